@@ -1,0 +1,20 @@
+#pragma once
+#include <windows.h>
+#include <string>
+
+// Runs one of the program's command-line tools (built beside the test
+// executables) as a child process and collects what it printed.
+struct ToolRun {
+    bool started = false;
+    DWORD exitCode = ~0u;   // ~0u when the program did not start or end in time
+    std::string output;     // standard output, CR LF turned into LF
+    std::string errors;     // standard error, CR LF turned into LF
+};
+
+// The path of a program in the folder of the running test executable.
+std::string SiblingProgram(const std::string& name);
+
+// Runs `"<sibling program>" arguments` and waits for it (at most timeoutMs).
+// The two streams go to temporary files, so a chatty child never blocks
+// on a full pipe.
+ToolRun RunSibling(const std::string& program, const std::string& arguments, DWORD timeoutMs = 120000);
