@@ -1,0 +1,11 @@
+// The commands of spxui, one file each in this folder, listed once in
+// CommandList.h. Each takes the arguments after its command word and
+// returns the process exit code (2 for bad arguments).
+#pragma once
+
+#define SPXUI_COMMAND(word, function, usage) int function(int argc, char** argv);
+#include "CommandList.h"
+#undef SPXUI_COMMAND
+
+// The toolkit's fonts as the program makes them (Tahoma 8 pt).
+void MakeFonts();
