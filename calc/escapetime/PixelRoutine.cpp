@@ -1,7 +1,8 @@
 // Joins the compiled pieces of an escape-time fractal's iteration formula
 // and its two colourings into one per-pixel routine: initialisation, the
 // iteration loop with bailout, periodicity check and optional orbit and
-// lastsqr bookkeeping, the periodic loop, and the two final sections. The
+// lastsqr bookkeeping, the periodic loop (which keeps the bailout), and the
+// two final sections. The
 // glue between the pieces is fixed machine code written here byte for byte.
 #include "calc/escapetime/PixelRoutine.h"
 
@@ -371,13 +372,30 @@ bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int ol
     w.PatchRel32(tail + TAIL_LOOP_JUMP + grow + 2, loopStart);
     const int finalJump = tail + TAIL_FINAL_JUMP + grow + 1;
 
-    // The periodic loop: no bailout and no outside colouring any more.
+    // The periodic loop: no periodicity test and no outside colouring any
+    // more. The bailout stays in it: a point that only came near a cycle
+    // (close to the set's edge) may still escape, and without the test its
+    // z would run on to overflow and NaN and the pixel would be taken for
+    // inside. Such a point leaves through the outside final with the count
+    // it has without the check. The tail's periodic exit jumps past its own
+    // count of the step just done, so the entry counts it (and numiter).
+    if (usesNumIter)
+        w.Template(kNumiterCount);
+    const uint8_t periodicEntry[3] = {0x49, 0x0F, 0x84};   // DEC ECX; JZ inside final
+    w.Bytes(periodicEntry, 3);
+    w.Dword(0);
+    const int entryFinalJump = w.position - 4;
     const int periodicStart = w.position;
+    int periodicBailoutEnd = -1;
+    if (bailoutFirst && w.Piece(F.last, true) >= 0)
+        periodicBailoutEnd = w.position;
     if (usesLastSqr)
         w.Template(kLastSqr);
     w.Piece(F.loop, true);
     if (oldz)
         w.Template(kOrbitStore);
+    if (!bailoutFirst && w.Piece(F.last, true) >= 0)
+        periodicBailoutEnd = w.position;
     w.Piece(I.loop, true);
     if (usesNumIter)
         w.Template(kNumiterCount);
@@ -387,6 +405,7 @@ bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int ol
     w.PatchRel32(w.position - 4, periodicStart);
 
     w.PatchRel32(finalJump, w.position);
+    w.PatchRel32(entryFinalJump, w.position);
     EmitFinal(w, block->inside.holder, I.last);
     w.Byte(0xE9);
     w.Dword(0);
@@ -394,6 +413,8 @@ bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int ol
 
     if (bailoutEnd >= 0)
         w.PatchRel32(bailoutEnd - 4, w.position);
+    if (periodicBailoutEnd >= 0)
+        w.PatchRel32(periodicBailoutEnd - 4, w.position);
     EmitFinal(w, block->outside.holder, O.last);
     w.PatchRel32(skipOutside, w.position);
     w.Template(kLeaveRet);

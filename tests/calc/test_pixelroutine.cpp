@@ -231,8 +231,8 @@ protected:
 };
 
 // Every glue byte of the fixture in its place and every jump landing where
-// the layout puts it: ENTER, init, loop, bailout, tail, periodic loop,
-// inside final, JMP, outside final, LEAVE RET.
+// the layout puts it: ENTER, init, loop, bailout, tail, periodic loop with
+// its bailout, inside final, JMP, outside final, LEAVE RET.
 TEST_F(PixelRoutine, MandelbrotBytesAndJumps)
 {
     Prepare();
@@ -259,10 +259,18 @@ TEST_F(PixelRoutine, MandelbrotBytesAndJumps)
             EXPECT_EQ(kTail[i], code[tail + i]) << "tail byte " << i;
         }
     }
-    const int periodic = tail + 128;
+    // The periodic loop's entry counts the step whose test found the cycle.
+    const int entry = tail + 128;
+    EXPECT_EQ(0x49, code[entry]);
+    EXPECT_EQ(0x0F, code[entry + 1]);
+    EXPECT_EQ(0x84, code[entry + 2]);
+    const int periodic = entry + 7;
     EXPECT_EQ(0, memcmp(code + periodic, loop->code->GetData(), nLoop));
     EXPECT_EQ(periodic, loop->placement2);
-    const int periodicTail = periodic + nLoop;
+    const int periodicBail = periodic + nLoop;
+    EXPECT_EQ(0, memcmp(code + periodicBail, bail->code->GetData(), nBail - 4));
+    EXPECT_EQ(periodicBail, bail->placement2);
+    const int periodicTail = periodicBail + nBail;
     EXPECT_EQ(0x49, code[periodicTail]);
     EXPECT_EQ(0x0F, code[periodicTail + 1]);
     EXPECT_EQ(0x85, code[periodicTail + 2]);
@@ -278,29 +286,31 @@ TEST_F(PixelRoutine, MandelbrotBytesAndJumps)
 
     EXPECT_EQ(loopStart, Rel32Target(code, tail + 119));          // JNZ loop start
     EXPECT_EQ(insideFinal, Rel32Target(code, tail + 124));        // JMP inside final
+    EXPECT_EQ(insideFinal, Rel32Target(code, entry + 3));         // JZ inside final
     EXPECT_EQ(periodic, Rel32Target(code, periodicTail + 3));     // JNZ periodic start
     EXPECT_EQ(outsideFinal, Rel32Target(code, tail - 4));         // bailout exit
+    EXPECT_EQ(outsideFinal, Rel32Target(code, periodicTail - 4)); // the periodic loop's bailout exit
     EXPECT_EQ(leave, Rel32Target(code, skip + 1));                // past the outside final
 }
 
 // The optional bookkeeping changes the length by exactly its templates: orbit
 // start 26, orbit store 33 (twice), lastsqr 17 (twice), the 134-byte tail
-// and the 13-byte periodic tail with the numiter count.
+// and the numiter count in the periodic loop's entry and tail.
 TEST_F(PixelRoutine, BookkeepingTemplatesAndTheLongTail)
 {
     Prepare();
     const int pieces = (int)(Piece(&formula, "Vinit@@")->codeLength + 2 * Piece(&formula, "Vloop@@")->codeLength +
-                             Piece(&formula, "Bbailout@@")->codeLength);
+                             2 * Piece(&formula, "Bbailout@@")->codeLength);
     struct Case {
         int oldz, lastsqr, numiter, extra;
     } cases[] = {
         {0, 0, 0, 0},
         {1, 0, 0, 26 + 2 * 33},
         {0, 1, 0, 2 * 17},
-        {0, 0, 1, 6 + 6},
-        {1, 1, 1, 26 + 2 * 33 + 2 * 17 + 12},
+        {0, 0, 1, 3 * 6},
+        {1, 1, 1, 26 + 2 * 33 + 2 * 17 + 3 * 6},
     };
-    const int plain = 4 + 128 + 7 + 44 + 5 + 44 + 2;
+    const int plain = 4 + 128 + 7 + 7 + 44 + 5 + 44 + 2;
     for (const Case& c : cases) {
         Assemble(c.oldz, c.lastsqr, c.numiter);
         // Nothing is linked behind the RET: the end is LEAVE RET.
@@ -384,6 +394,41 @@ TEST_F(PixelRoutine, PeriodicLoopRunsTheBudgetOut)
     for (double re : {0.3, -0.75, 0.26}) {
         PeriodicitySlots s = {1000, 1, 4, 4, 1e-9f};
         EXPECT_EQ(ReferenceRemaining(re, 0.05, 1000), Run(re, 0.05, 1000, &s)) << re;
+    }
+}
+
+// Points that come near a cycle and escape later (close to c = i, whose
+// orbit falls on the repelling cycle -1+i, -i; chaotic points of the real
+// axis that a rounding error lifts off it) pass the periodicity test with
+// a coarse tolerance. The periodic loop still tests the bailout, so they
+// leave with the count of the plain loop, through the outside final, and
+// raise no invalid operation (they used to run on to overflow and NaN).
+TEST_F(PixelRoutine, PointsTakenForPeriodicStillEscape)
+{
+    Prepare();
+    Assemble();
+    SetRuntimeInt(Base(), RT_MAXITER, 150);
+    struct Case {
+        double re, im;
+    } cases[] = {
+        {1.3877787807814457e-16, 0.99999999999999997},
+        {1.3877787807814457e-16, 1.0000000000000001},
+        {-1.6374999999999999521, 8.3266726846886741e-17},
+        {-1.906249999999999967, 8.3266726846886741e-17},
+    };
+    for (const Case& c : cases) {
+        // The same routine without the check: these orbits are chaotic, so
+        // only the routine's own rounding gives their exact count.
+        uint32_t want = Run(c.re, c.im, 150);
+        ASSERT_GT(want, 0u) << c.re << "," << c.im << ": the point escapes";
+        PeriodicitySlots slots = {146, 1, 4, 4, 0.000625f};
+        SetRuntimeExtended(Base(), RT_PIXEL, c.re);
+        SetRuntimeExtended(Base(), RT_PIXEL + 16, c.im);
+        WritePeriodicitySlots(Base(), slots);
+        uint16_t status = 0;
+        EXPECT_EQ(want, CallPixelRoutine(Code(), Base(), 150, &status)) << c.re << "," << c.im;
+        EXPECT_EQ(0, status & 1) << c.re << "," << c.im;
+        EXPECT_EQ((long double)(150 - (int)want) / 252, GetRuntimeExtended(Base(), RT_INDEX));
     }
 }
 

@@ -261,6 +261,27 @@ TEST(SpxcalcRender, PixelsTakeTheGradientsColours)
     DeleteFileA(bgr.c_str());
 }
 
+// The invalid-result warning is for arithmetic that really failed. The
+// shipped Startup (default passes and periodicity "Normal") has points
+// near the set's edge that the periodicity test takes for periodic and
+// that escape later: they once ran on to NaN and warned at every start.
+// A formula that divides zero by zero still warns, for every pixel.
+TEST(SpxcalcRender, OnlyRealArithmeticFailuresWarn)
+{
+    std::string root = std::string(kData).substr(0, strlen(kData) - strlen("/tests/data"));
+    ToolRun startup = RunSibling("spxcalc.exe", "render \"" + root + "/Fractals/Spiralix.par\" --entry Startup --path \"" +
+                                                    root + "/Formulas\" --stats");
+    ASSERT_EQ(0u, startup.exitCode) << startup.errors;
+    EXPECT_EQ(0, Stat(startup.output, "invalid")) << startup.output;
+    EXPECT_EQ(std::string::npos, startup.errors.find("invalid results")) << startup.errors;
+
+    ToolRun broken = Render("NotANumber", "--size 32x24 --stats");
+    ASSERT_EQ(0u, broken.exitCode) << broken.errors;
+    EXPECT_GE(Stat(broken.output, "invalid"), 32 * 24) << broken.output;
+    EXPECT_NE(std::string::npos, broken.errors.find("The calculation function produced invalid results"))
+        << broken.errors;
+}
+
 // A formula that does not compile fails with its text; bad arguments, an
 // unknown entry or an unreadable file exit with 2 before calculating.
 TEST(SpxcalcRender, FailuresHaveTheirExitCodes)
