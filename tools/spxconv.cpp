@@ -115,18 +115,13 @@ int Convert(const char* kind, int argc, char** argv)
     }
     if (file == NULL)
         return Usage();
-    // The converter is chosen by the extension of the file it reads.
+    // The converter is the command's, whatever the file's extension.
+    int fileCode = strcmp(kind, "frm") == 0   ? FFC_FRACTINT
+                   : strcmp(kind, "ufm") == 0 ? FFC_UF_FORMULA
+                   : strcmp(kind, "ucl") == 0 ? FFC_UF_COLORING
+                                              : FFC_UF_TRANSFORM;
     std::string source = FullPath(file);
-    std::string dot = std::string(".") + kind;
-    if (source.size() < dot.size() || _stricmp(source.c_str() + source.size() - dot.size(), dot.c_str()) != 0) {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        std::string copy = std::string(temp) + "spxconv_input" + dot;
-        if (!CopyFileA(source.c_str(), copy.c_str(), FALSE))
-            return 2;
-        source = copy;
-    }
-    char* converted = ConvertForeignFile(source.c_str());
+    char* converted = ConvertForeignFile(source.c_str(), fileCode);
     if (converted == NULL) {
         fprintf(stderr, "cannot read %s\n", file);
         return 2;

@@ -19,9 +19,11 @@ public:
     int mode = 1;
 
     // Converts one entry; true on success, the text is then Output(). Any
-    // exception yields false.
+    // exception yields false. A failure the converter can name leaves its
+    // reason in Failure() (empty otherwise).
     bool Convert(const char* entryText);
     const std::string& Output() const { return output.text; }
+    const std::string& Failure() const { return failure; }
 
     // The winning rule at position in state, or -1.
     int MatchRules(const char* text, int position, int state);
@@ -66,6 +68,7 @@ private:
     std::string input;
     convert::ConvertOutput output;
     std::string currentName;
+    std::string failure;
     int statementStart = 0;
     int statementEnd = 0;
     int pendingType = -1;

@@ -57,9 +57,11 @@ TEST(ForeignFixtures, FractintEntriesConvertCompileAndRun)
 {
     TempFolder folder;
     std::string text = ConvertFixture(folder, "fractint.frm");
-    // A group the compiler does not know leaves its entry out.
+    // Groups the compiler does not know are dropped; an entry calling a
+    // function Fractint does not have is left out.
     EXPECT_NE(std::string::npos, text.find("Noparm  {"));
-    EXPECT_EQ(std::string::npos, text.find("Unknown"));
+    EXPECT_NE(std::string::npos, text.find("Unknown  {"));
+    EXPECT_EQ(std::string::npos, text.find("Broken"));
 
     // z = c, then z*z + c while |z| (the squared modulus) stays at most 4.
     Complex c(0.3L, 0.5L), z = c;

@@ -135,9 +135,11 @@ TEST(Spxconv, ConvertsEntriesAndImports)
 {
     TempFolder work;
     std::string frm = work.CopyFixture("fractint.frm");
-    ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\" --entry Unknown");
+    ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\" --entry Broken");
     EXPECT_EQ(1u, run.exitCode);
-    EXPECT_NE(std::string::npos, run.errors.find("Formula Unknown in ")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("Formula Broken in ")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("does not convert: \"z = frob(z)\": the function \"frob\""))
+        << run.errors;
 
     work.MakeFolder("in");
     work.MakeFolder("out");
