@@ -39,6 +39,23 @@ const char* const kOwnPredefined[] = {
     "magn", "width", "height", "index", "numiter", "random", "screenpixel", "solid", "x", "y", "alpha",
 };
 
+// Words of the own language no variable may be called, and the names of
+// Fractint's own predefined values, which the own language shares.
+const char* const kOwnWords[] = {
+    "as", "break", "default", "do", "else", "enabled", "for", "if", "of", "randomizable", "return",
+    "separator", "visible", "void", "while", "vector", "quaternion", "double", "complex", "float", "bool",
+    "real", "int", "color", "parameter", "this", "import", "true", "false",
+};
+const char* const kFractintPredefined[] = {"z", "pixel", "e", "pi", "scrnmax", "maxit", "rand", "scrnpix", "whitesq"};
+
+bool IsOwnPredefined(const std::string& name)
+{
+    for (const PredefinedVariable* p = PredefinedTable(FK_ITERATION, SK_PLANE); p != NULL && p->name != NULL; p++)
+        if (EqualNoCase(name, p->name))
+            return true;
+    return false;
+}
+
 // Characters an expression is made of (besides letters and digits).
 bool IsExpressionChar(char c)
 {
@@ -103,12 +120,17 @@ bool FractintConverter::IsKnownName(const std::string& lowerName) const
 std::string FractintConverter::OwnVariable(const std::string& lowerName)
 {
     std::string name = lowerName;
-    for (const char* own : kOwnPredefined)
-        if (name == own) {
-            name = "var_" + name;
-            break;
-        }
-    if (name != "true" && name != "false" && !IsKnownName(name))
+    bool fractintOwn = false;
+    for (const char* word : kFractintPredefined)
+        fractintOwn = fractintOwn || name == word;
+    bool taken = false;
+    for (const char* word : kOwnPredefined)
+        taken = taken || name == word;
+    for (const char* word : kOwnWords)
+        taken = taken || name == word;
+    if (taken || (!fractintOwn && IsOwnPredefined(name)))
+        name = "var_" + name;
+    if (!IsKnownName(name))
         variables.push_back({name, name == "ismand" ? "bool" : "complex"});
     return name;
 }
