@@ -51,6 +51,7 @@ private:
     Symbol* FindSymbol(const std::string& name);
     void Statement(const std::string& matched);
     void EndOfCode(bool description);
+    void CloseBailoutSection();
     void CutBailoutStatement(const char* close);
     void PropertyLine(const std::string& property);
     void CopyValue(const char* text, int* position);
@@ -72,7 +73,8 @@ private:
     int statementStart = 0;
     int statementEnd = 0;
     int pendingType = -1;
-    int bailoutState = -1;
+    int bailoutState = -1;      // 1 loop may end in the test, 3 in a "bailout:" section
+    int bailoutStatements = 0;  // statements written in the "bailout:" section
     int headingCounter = 1;
     bool hasInit = false, hasLoop = false, hasBailout = false, hasFinal = false, hasTransform = false;
 };

@@ -236,9 +236,30 @@ const UfCase kUltraCases[] = {
      "this.title = \"T\";"},
     {"a builtin section fails", 1, "F {\nbuiltin:\n  type = 1\n}", "FAILED"},
     {"a later builtin section fails too", 1, "F {\ninit:\n  z = 0\nbuiltin:\n  type = 1\n}", "FAILED"},
+    {"a bailout section runs its statements, its last expression is the test", 1,
+     "F {\nloop:\n  z = z*z + #pixel\nbailout:\n  float r = |z|\n  r < @limit\ndefault:\n}",
+     "\t\tr = |z|;\n\t}\n\tbool bailout(void)\n\t{\n\t\treturn(r < limit);\n\t}\n"},
+    {"a fixed array size", 1, "F {\ninit:\n  float a[3, 4]\nloop:\n  z = z\n}", "double a[3, 4];"},
     {"an entry without description ends plainly", 2, "F {\nfinal:\n  #index = 1\n}",
      "\t\tindex = 1;\n\t}\n}"},
 };
+
+TEST(UltraFractalConverter, NamesWhatItCannotConvert)
+{
+    const Case cases[] = {
+        {"an array sized by a parameter", "F {\ninit:\n  float a[@n]\nloop:\n  z = z\n}",
+         "the array a is sized while the formula runs"},
+        {"a dynamic array", "F {\ninit:\n  complex a[]\n  setLength(a, 4)\nloop:\n  z = z\n}",
+         "the array a is sized while the formula runs"},
+        {"a builtin section", "F {\nbuiltin:\n  type = 1\n}", "builtin: section"},
+    };
+    for (const Case& c : cases) {
+        UltraFractalConverter converter;
+        converter.mode = 1;
+        EXPECT_FALSE(converter.Convert(c.entry)) << c.what;
+        EXPECT_NE(std::string::npos, converter.Failure().find(c.expected)) << c.what << ": " << converter.Failure();
+    }
+}
 
 TEST(UltraFractalConverter, EdgeCases)
 {

@@ -112,6 +112,26 @@ TEST(ForeignFixtures, UltraFractalFormulaRuns)
     EXPECT_EQ(0u, run.output.find(Iterations(k))) << run.output;
 }
 
+TEST(ForeignFixtures, UltraFractalBailoutSectionRunsItsStatements)
+{
+    TempFolder folder;
+    std::string text = ConvertFixture(folder, "julia.ufm");
+    // m = |z|, inside = m <= 4, then inside is the test: z*z + (0.25, 0.5).
+    Complex c(0.25L, 0.5L), z(0.3L, 0.3L);
+    int k = 0;
+    while (k < 300) {
+        z = z * z + c;
+        k++;
+        if (!(std::norm(z) <= 4))
+            break;
+    }
+    ToolRun run =
+        Spxfc(folder, text, ".sfm", "run --kind iteration --entry TwoStepBailout --pixel 0.3,0.3 --maxiter 300");
+    EXPECT_EQ(0u, run.exitCode) << run.output << text;
+    EXPECT_EQ(0u, run.output.find(Iterations(k))) << run.output;
+    EXPECT_LT(k, 300);
+}
+
 TEST(ForeignFixtures, UltraFractalColoringAndTransformationCompile)
 {
     TempFolder folder;
