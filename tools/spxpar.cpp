@@ -87,6 +87,7 @@
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryWriter.h"
+#include "files/ParameterLoad.h"
 #include "files/entry/ParameterFile.h"
 #include "foundation/Messages.h"
 #include "calc/FractalTask.h"
@@ -716,6 +717,10 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
         if (entry && _stricmp(name.c_str(), entry) != 0)
             continue;
         found = true;
+        if (IsDefinitionEntryName(name.c_str())) {
+            fprintf(stderr, "spxpar: %s is a Fractint formula or definition, not a fractal: skipped\n", name.c_str());
+            continue;
+        }
         std::vector<char> buffer(piece.begin(), piece.end());
         buffer.push_back(0);
         Fractal* f = new Fractal();

@@ -294,6 +294,36 @@ const ForeignKind* ForeignKindOf(const char* fileName)
     return NULL;
 }
 
+FormulaNode* FileChild(FormulaNode* folder, const char* name)
+{
+    if (folder != NULL)
+        for (ListNode* n = folder->children.GetHead(); n != NULL; n = n->next) {
+            FormulaNode* child = static_cast<FormulaNode*>(n);
+            if (child->kind == FNK_FILE && child->nameText != NULL && _stricmp(child->nameText, name) == 0)
+                return child;
+        }
+    return NULL;
+}
+
+// Older versions named the twin of "a.frm" "a.sfm". Such a twin of the
+// same source (it carries the source's last-write time) is replaced by the
+// new one, so that its formulas do not stand twice in the library.
+void DropLegacyTwin(FormulaNode* folder, const char* twin, FILETIME sourceWrite)
+{
+    FormulaNode* old = FileChild(folder, LegacyTwinName(twin).c_str());
+    if (old == NULL || CompareFileTime(&old->lastWriteTime, &sourceWrite) != 0)
+        return;
+    TreeItemView* tree = g_FormulaTrees[old->formulaKind];
+    old->UnloadEntries(tree, 0);
+    if (tree != NULL)
+        tree->DeleteItem(old);
+    char path[FORMULA_PATH_SIZE];
+    old->GetPath(path, sizeof path);
+    folder->children.Remove(old);
+    DeleteFileA(path);
+    delete old;
+}
+
 }  // namespace
 
 void SetImportDataFolder(const char* folder)
@@ -344,22 +374,6 @@ void LockForeignImport()
 void UnlockForeignImport()
 {
     LeaveCriticalSection(ImportLock());
-}
-
-void TwinFileName(const char* fileName, char* out, size_t size)
-{
-    std::string name = fileName;
-    const char* extension = Extension(fileName);
-    const char* twin = NULL;
-    if (_stricmp(extension, ".frm") == 0 || _stricmp(extension, ".ufm") == 0)
-        twin = ".sfm";
-    else if (_stricmp(extension, ".ucl") == 0)
-        twin = ".scl";
-    else if (_stricmp(extension, ".uxf") == 0)
-        twin = ".str";
-    if (twin != NULL)
-        name = name.substr(0, name.size() - strlen(extension)) + twin;
-    CopyCut(out, size, name.c_str());
 }
 
 char* ConvertForeignFile(const char* sourcePath, int fileCode)
@@ -464,15 +478,9 @@ int AskOverwrite(const char* sourceName, const char* targetName, uint32_t newSiz
 
 FormulaNode* ImportFormulaFile(const char* sourceFolder, const char* fileName, FormulaNode* destination)
 {
-    char target[MAX_PATH];
-    TwinFileName(fileName, target, sizeof target);
-    FormulaNode* existing = NULL;
-    if (destination != NULL)
-        for (ListNode* n = destination->children.GetHead(); n != NULL; n = n->next) {
-            FormulaNode* child = static_cast<FormulaNode*>(n);
-            if (child->kind == FNK_FILE && child->nameText != NULL && _stricmp(child->nameText, target) == 0)
-                existing = child;
-        }
+    std::string twin = TwinFileName(fileName);
+    const char* target = twin.c_str();
+    FormulaNode* existing = FileChild(destination, target);
     if (DownloadRunning && DownloadCancel) {
         WorkerCancelState = 1;
         return NULL;
@@ -534,6 +542,7 @@ FormulaNode* ImportFormulaFile(const char* sourceFolder, const char* fileName, F
         CloseHandle(h);
     }
     ProgressMessage("", 2);
+    DropLegacyTwin(destination, target, lastWrite);
     if (existing != NULL) {
         existing->creationTime = creation;
         existing->lastWriteTime = lastWrite;

@@ -45,9 +45,6 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode = -1);
 // the converter cannot name it).
 const char* LastConversionFailure();
 
-// The name of the converted twin of a foreign file name ("a.frm" gives
-// "a.sfm"); the name itself for other extensions.
-void TwinFileName(const char* fileName, char* out, size_t size);
 
 // The overwrite question: answers 3 yes, 4 yes to all, 5 no, 2 abort.
 struct OverwriteQuestion {

@@ -63,15 +63,15 @@ protected:
 TEST_F(ForeignImport, SecondImportConvertsNothingAndChangedSourcesAsk)
 {
     EXPECT_EQ(3, Import());
-    const char* const pairs[][2] = {{"fractint.frm", "fractint.sfm"},
-                                    {"sub\\julia.ufm", "sub\\julia.sfm"},
-                                    {"banded.ucl", "banded.scl"}};
+    const char* const pairs[][2] = {{"fractint.frm", "fractint.frm.sfm"},
+                                    {"sub\\julia.ufm", "sub\\julia.ufm.sfm"},
+                                    {"banded.ucl", "banded.ucl.scl"}};
     for (const auto& pair : pairs) {
         std::string twin = destination + "\\" + pair[1];
         ASSERT_TRUE(FileExists(twin)) << twin;
         EXPECT_TRUE(SameTime(LastWriteTime(source + "\\" + pair[0]), LastWriteTime(twin))) << twin;
     }
-    EXPECT_NE(std::string::npos, ReadBytes(destination + "\\sub\\julia.sfm").find("JuliaUF {"));
+    EXPECT_NE(std::string::npos, ReadBytes(destination + "\\sub\\julia.ufm.sfm").find("JuliaUF {"));
 
     // Current twins: nothing is converted, nothing asked, and the subfolder
     // keeps its one node.
@@ -88,8 +88,8 @@ TEST_F(ForeignImport, SecondImportConvertsNothingAndChangedSourcesAsk)
     g_Answer = 5;
     EXPECT_EQ(0, Import());
     ASSERT_EQ(1u, g_Questions.size());
-    EXPECT_EQ("fractint.frm->fractint.sfm", g_Questions[0]);
-    EXPECT_FALSE(SameTime(LastWriteTime(source + "\\fractint.frm"), LastWriteTime(destination + "\\fractint.sfm")));
+    EXPECT_EQ("fractint.frm->fractint.frm.sfm", g_Questions[0]);
+    EXPECT_FALSE(SameTime(LastWriteTime(source + "\\fractint.frm"), LastWriteTime(destination + "\\fractint.frm.sfm")));
 
     // "Yes to all" replaces it and asks no more.
     ShiftLastWriteTime(source + "\\banded.ucl", 60);
@@ -97,8 +97,8 @@ TEST_F(ForeignImport, SecondImportConvertsNothingAndChangedSourcesAsk)
     g_Questions.clear();
     EXPECT_EQ(2, Import());
     EXPECT_EQ(1u, g_Questions.size());
-    EXPECT_TRUE(SameTime(LastWriteTime(source + "\\fractint.frm"), LastWriteTime(destination + "\\fractint.sfm")));
-    EXPECT_TRUE(SameTime(LastWriteTime(source + "\\banded.ucl"), LastWriteTime(destination + "\\banded.scl")));
+    EXPECT_TRUE(SameTime(LastWriteTime(source + "\\fractint.frm"), LastWriteTime(destination + "\\fractint.frm.sfm")));
+    EXPECT_TRUE(SameTime(LastWriteTime(source + "\\banded.ucl"), LastWriteTime(destination + "\\banded.ucl.scl")));
 }
 
 TEST_F(ForeignImport, AbortStopsTheImport)
@@ -147,7 +147,7 @@ TEST(Spxconv, ConvertsEntriesAndImports)
     run = RunSibling("spxconv.exe", "import \"" + work / "in" + "\" \"" + work / "out" + "\"");
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_EQ("converted=1\n", run.output);
-    EXPECT_TRUE(FileExists(work / "out\\julia.sfm"));
+    EXPECT_TRUE(FileExists(work / "out\\julia.ufm.sfm"));
 }
 
 }  // namespace
