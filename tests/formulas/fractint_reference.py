@@ -2,7 +2,10 @@
 """Evaluates Fractint formula files (".frm") the plain way, by Fractint's
 rules, and writes the iteration counts of chosen pixels to
 tests/data/formulas/fractint_counts.txt, which tests/formulas/
-test_fractint_reference.cpp compares with the converted formulas.
+test_fractint_reference.cpp compares with the converted formulas. It also
+runs some of Fractint's built-in types with Fractint's arithmetic for them
+(tests/data/formulas/fractint_types_counts.txt, compared with the shipped
+FractInt.sfm by tests/files/test_fractintentries.cpp).
 
 Fractint's rules as this evaluator applies them:
 - Blanks are dropped; ";" starts a comment; a backslash at a line end joins
@@ -32,6 +35,7 @@ import re
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "data", "formulas")
 OUT = os.path.join(DATA, "fractint_counts.txt")
+TYPES_OUT = os.path.join(DATA, "fractint_types_counts.txt")
 
 
 class Overflow(Exception):
@@ -414,6 +418,141 @@ CASES = [
 ]
 
 
+# --- Fractint's built-in types ---------------------------------------------
+# Each follows Fractint's own arithmetic for the type; params are the
+# numbers of the parameter entry's "params=" in Fractint's order.
+
+def cpow(z, n):
+    r = 1 + 0j
+    for _ in range(n):
+        r *= z
+    return r
+
+
+def phoenix_step(z, y, p, q, degree):
+    if degree == 0:
+        return z * z + p + q * y
+    if degree >= 2:
+        return cpow(z, degree - 1) * (z + p) + q * y
+    return cpow(z, -degree - 2) * (z * z + p) + q * y
+
+
+def phoenix_degree(value):
+    d = int(value)
+    return 0 if -3 < d < 2 else d
+
+
+def run_phoenix(pixel, p, q, degree, maxiter):
+    z, y = pixel, 0j
+    for k in range(1, maxiter + 1):
+        z, y = phoenix_step(z, y, p, q, degree), z
+        if abs(z) ** 2 >= 4:
+            return k
+    return maxiter
+
+
+def t_phoenix(pixel, params, maxiter):
+    # p and q real (the first two numbers), the degree the third.
+    return run_phoenix(pixel, params[0], params[1], phoenix_degree(params[2]), maxiter)
+
+
+def t_phoenixcplx(pixel, params, maxiter):
+    return run_phoenix(pixel, complex(params[0], params[1]), complex(params[2], params[3]),
+                       phoenix_degree(params[4]), maxiter)
+
+
+def t_mandphoenixclx(pixel, params, maxiter):
+    # The pixel is p; q is the third and fourth number, the degree the fifth.
+    return run_phoenix(pixel, pixel, complex(params[2], params[3]), phoenix_degree(params[4]), maxiter)
+
+
+def t_halley(pixel, params, maxiter):
+    # Roots of z^(a+1) - z; order a, relaxation (second, fourth), epsilon third.
+    a = max(2, int(params[0]))
+    relax = complex(params[1], params[3])
+    x, y = pixel.real, pixel.imag
+    for k in range(1, maxiter + 1):
+        old = complex(x, y)
+        xa_less1 = cpow(old, a - 1)
+        xa = xa_less1 * old
+        fx = xa * old - old
+        f2 = (a + 1) * a * xa_less1
+        f1 = (a + 1) * xa - 1
+        numer = f2 * fx / (2 * f1)
+        step = relax * (fx / (f1 - numer))
+        x, y = old.real - step.real, old.imag - step.imag
+        if abs((x * x + y * y) - (old.real ** 2 + old.imag ** 2)) < params[2]:
+            return k
+    return maxiter
+
+
+def t_volterra_lotka(pixel, params, maxiter):
+    h = min(max(params[0], 0.0), 1.0)
+    pp = min(max(params[1], 0.0), 1.0)
+    x, y = pixel.real, pixel.imag
+    for k in range(1, maxiter + 1):
+        half = h / 2.0
+        xy = x * y
+        u = x - xy
+        w = -y + xy
+        a = x + pp * u
+        b = y + pp * w
+        ab = a * b
+        x, y = x + half * (u + (a - ab)), y + half * (w + (-b + ab))
+        if x * x + y * y >= 256:
+            return k
+    return maxiter
+
+
+SQRT3 = math.sqrt(3)
+
+
+def t_frothybasin(pixel, params, maxiter):
+    # z^2 - (1 + a i) conj(z) until the orbit is within 1e-6 of one of the
+    # attracting lines Im z = a/2, y = sqrt(3) x - a, y = -sqrt(3) x - a.
+    a = params[2] if len(params) > 2 and params[2] != 0 else 1.028713768218725
+    x, y = pixel.real, pixel.imag
+    twice = params[0] == 2
+    for k in range(1, maxiter + 1):
+        for _ in range(2 if twice else 1):
+            x, y = x * x - y * y - x - a * y, 2 * x * y - a * x + y
+        if x * x + y * y >= 4:
+            return k
+        d = min(abs(y - a / 2), abs(SQRT3 * x - y - a) / 2, abs(-SQRT3 * x - y - a) / 2)
+        if d < 1e-6:
+            return k
+    return maxiter
+
+
+# (type, params, maxiter, pixels)
+TYPE_CASES = [
+    ("phoenix", [0.56667, -0.5, 0], 200, [(0.3, 0.4), (-0.4, 0.9), (0.0, 0.3)]),
+    ("phoenix", [0.3, 1.402, 2], 200, [(0.3, 0.4), (-0.4, 0.0), (-1.2, 0.3)]),
+    ("phoenix", [-0.4, 0.2, -3], 200, [(0.5, 0.6), (-0.8, 0.6)]),
+    ("phoenixcplx", [0.2, 0.1, 0.3, -0.1, 0], 200, [(0.3, 0.4), (-0.8, 0.3), (0.8, 0.3)]),
+    ("mandphoenixclx", [0, 0, 0.5, 0, 0], 200, [(0.3, 0.4), (-0.5, 0.3), (0.1, 0.7)]),
+    ("halley", [6, 1.0, 0.0001, 0], 200, [(0.3, 0.4), (-0.9, 0.6), (1.1, -0.2)]),
+    ("halley", [4, 0.8, 0.001, 0.2], 200, [(0.3, 0.4), (0.7, 0.7)]),
+    ("volterra-lotka", [0.739, 0.25], 300, [(1.0, 2.0), (3.0, 0.5), (4.5, 3.0)]),
+    ("frothybasin", [1, 0, 1.028713768218725], 200, [(0.3, 0.4), (-0.8, 0.1), (0.2, -0.7)]),
+]
+TYPES = {"phoenix": t_phoenix, "phoenixcplx": t_phoenixcplx, "mandphoenixclx": t_mandphoenixclx,
+         "halley": t_halley, "volterra-lotka": t_volterra_lotka, "frothybasin": t_frothybasin}
+
+
+def type_lines():
+    lines = ["# Written by tests/formulas/fractint_reference.py: Fractint type, params=, pixel, maxiter",
+             "# and the iterations Fractint's arithmetic for the type gives."]
+    for name, params, maxiter, pixels in TYPE_CASES:
+        for re_, im in pixels:
+            counts = {TYPES[name](complex(re_ + d, im - d), params, maxiter) for d in (0, 1e-9, -1e-9)}
+            if len(counts) != 1:
+                raise SystemExit("%s at %g,%g: unstable; pick another pixel" % (name, re_, im))
+            lines.append("%s %s %.17g %.17g %d %d" % (name, "/".join("%.17g" % v for v in params), re_, im,
+                                                      maxiter, counts.pop()))
+    return lines
+
+
 def stable_count(body, pixel, maxiter, settings):
     """The count, or None when a nudge of the pixel changes it (rounding
     of either side could then decide)."""
@@ -445,6 +584,10 @@ def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote %s (%d cases)" % (OUT, len(lines) - 2))
+    types = type_lines()
+    with open(TYPES_OUT, "w", newline="\n") as f:
+        f.write("\n".join(types) + "\n")
+    print("wrote %s (%d cases)" % (TYPES_OUT, len(types) - 2))
 
 
 if __name__ == "__main__":
