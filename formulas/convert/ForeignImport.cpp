@@ -447,7 +447,14 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode)
         if (nameOffset >= 0 && HasCommentText(text + position, nameOffset))
             fputs(CommentEntry(text + position, nameOffset).c_str(), out);
         if (node != NULL) {
-            if (entry != NULL) {
+            std::string converted = entry != NULL ? entry : "";
+            // A Fractint comment entry may hold braces of any kind: its
+            // text goes in as a comment entry whose braces cannot count.
+            if (fractint && _stricmp(node->name, "comment") == 0) {
+                size_t open = converted.find('{'), close = converted.rfind('}');
+                if (open != std::string::npos && close != std::string::npos && close > open)
+                    fputs(CommentEntry(converted.c_str() + open + 1, (int)(close - open - 1)).c_str(), out);
+            } else if (entry != NULL) {
                 fputs(entry, out);
                 fputs("\n\n\n", out);
             }
