@@ -53,6 +53,8 @@
 // settings as dims.KEY and dims.knots, the formula slots, gradient and
 // alpha channel, and the layers with their fractals' lines prefixed
 // layerN. Numbers print with %.10g, arbitrary-precision numbers in full.
+// Fractint's frm:, ifs: and lsys: definitions in a parameter file are no
+// fractals: dump and rewrite skip them with a line on standard error.
 // Bad arguments: a message on standard error, exit code 2.
 #include <windows.h>
 #include <stdio.h>
