@@ -305,25 +305,6 @@ FormulaNode* FileChild(FormulaNode* folder, const char* name)
     return NULL;
 }
 
-// Older versions named the twin of "a.frm" "a.sfm". Such a twin of the
-// same source (it carries the source's last-write time) is replaced by the
-// new one, so that its formulas do not stand twice in the library.
-void DropLegacyTwin(FormulaNode* folder, const char* twin, FILETIME sourceWrite)
-{
-    FormulaNode* old = FileChild(folder, LegacyTwinName(twin).c_str());
-    if (old == NULL || CompareFileTime(&old->lastWriteTime, &sourceWrite) != 0)
-        return;
-    TreeItemView* tree = g_FormulaTrees[old->formulaKind];
-    old->UnloadEntries(tree, 0);
-    if (tree != NULL)
-        tree->DeleteItem(old);
-    char path[FORMULA_PATH_SIZE];
-    old->GetPath(path, sizeof path);
-    folder->children.Remove(old);
-    DeleteFileA(path);
-    delete old;
-}
-
 }  // namespace
 
 void SetImportDataFolder(const char* folder)
@@ -549,7 +530,6 @@ FormulaNode* ImportFormulaFile(const char* sourceFolder, const char* fileName, F
         CloseHandle(h);
     }
     ProgressMessage("", 2);
-    DropLegacyTwin(destination, target, lastWrite);
     if (existing != NULL) {
         existing->creationTime = creation;
         existing->lastWriteTime = lastWrite;
