@@ -21,6 +21,7 @@
 #include "foundation/LogFile.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
+#include "foundation/Messages.h"
 #include "foundation/Services.h"
 
 const char* const kImageEntryBackupFile = "~tmp0091.bac";
@@ -207,6 +208,11 @@ bool ReadParameterFile(const char* directory, const char* fileName, ParameterFil
     EntryRange range;
     for (int from = 0; NextEntryRange(text, from, &range); from = range.close + 1) {
         std::string name = EntryNameBeforeBrace(text + range.begin, range.open - range.begin, NULL);
+        if (IsDefinitionEntryName(name.c_str())) {
+            std::string note = "The entry " + name + " in " + path +
+                               " is a Fractint formula or definition, not a fractal: it is not listed.";
+            AddWarningMessage(note.c_str());
+        }
         if (_stricmp(name.c_str(), "comment") != 0 && name.find(':') == std::string::npos) {
             ParameterFileEntries::Entry entry;
             entry.name = name;
@@ -219,6 +225,15 @@ bool ReadParameterFile(const char* directory, const char* fileName, ParameterFil
             break;
     }
     return true;
+}
+
+bool IsDefinitionEntryName(const char* name)
+{
+    static const char* const kPrefixes[] = {"frm:", "ifs:", "lsys:"};
+    for (const char* prefix : kPrefixes)
+        if (_strnicmp(name, prefix, strlen(prefix)) == 0)
+            return true;
+    return false;
 }
 
 FractalFolder* MakeParameterFolder(const ParameterFileEntries& file)

@@ -46,6 +46,10 @@ struct ParameterFileEntries {
 // and so does WorkerCancelState after an entry. False when there is no
 // path or the file is missing or empty (nothing is read then).
 bool ReadParameterFile(const char* directory, const char* fileName, ParameterFileEntries* file);
+// True for the names Fractint gives formulas and definitions it keeps in a
+// parameter file ("frm:NAME", "ifs:NAME", "lsys:NAME"): they are no
+// fractals (the reader leaves them out with a message).
+bool IsDefinitionEntryName(const char* name);
 
 // Makes the folder of a file read (main thread): null when it holds no
 // entry; else the folder is added to the folder list and listed with its

@@ -360,13 +360,7 @@ FormulaNode* AddFormulaFile(const char* folder, const char* fileName, FormulaNod
     bool counts = true;
     FILETIME foreignTime;
     if (LastWriteTimeOf(path.c_str(), &foreignTime)) {
-        std::string twin = std::string(fileName, strlen(fileName) - strlen(extension));
-        if (_stricmp(extension, ".uxf") == 0)
-            twin += ".str";
-        else if (_stricmp(extension, ".ucl") == 0)
-            twin += ".scl";
-        else
-            twin += ".sfm";
+        std::string twin = TwinFileName(fileName);
         for (ListNode* n = folderNode->children.GetHead(); n != NULL; n = n->next) {
             FormulaNode* child = static_cast<FormulaNode*>(n);
             if (child->kind != FNK_FILE || child->nameText == NULL)

@@ -59,10 +59,25 @@ size_t BaseLength(const char* name)
     return n >= 4 && name[n - 4] == '.' ? n - 4 : n;
 }
 
-bool SameFileName(const char* a, const char* b)
+bool SameBaseName(const char* a, const char* b)
 {
     size_t na = BaseLength(a), nb = BaseLength(b);
     return na == nb && _strnicmp(a, b, na) == 0;
+}
+
+// A file answers to its name with or without the extension. A foreign
+// file's name ("a.frm") finds only its twin ("a.frm.sfm"), never a file of
+// the own language of the same base name (the shipped "FractInt.sfm"); the
+// twin also answers to "a.sfm", as entries of older versions name it.
+bool SameFileName(const char* fileName, const char* wanted)
+{
+    std::string twin = TwinFileName(wanted);
+    if (twin != wanted)
+        return _stricmp(fileName, twin.c_str()) == 0;
+    if (SameBaseName(fileName, wanted))
+        return true;
+    std::string legacy = LegacyTwinName(fileName);
+    return !legacy.empty() && _stricmp(legacy.c_str(), wanted) == 0;
 }
 
 // The fractal as the lookup messages name it.

@@ -107,6 +107,45 @@ int FormulaFileCode(const char* fileName)
     return FFC_ITERATION;
 }
 
+namespace {
+
+// The own extension a foreign one converts into, or null.
+const char* TwinExtension(const char* extension)
+{
+    static const char* const kPairs[][2] = {
+        {".frm", ".sfm"}, {".ufm", ".sfm"}, {".ucl", ".scl"}, {".uxf", ".str"}};
+    for (const auto& pair : kPairs)
+        if (_stricmp(extension, pair[0]) == 0)
+            return pair[1];
+    return NULL;
+}
+
+const char* LastExtension(const char* name)
+{
+    const char* dot = strrchr(name, '.');
+    return dot != NULL && strpbrk(dot, "\\/") == NULL ? dot : "";
+}
+
+}  // namespace
+
+std::string TwinFileName(const char* fileName)
+{
+    const char* twin = TwinExtension(LastExtension(fileName));
+    return twin != NULL ? std::string(fileName) + twin : std::string(fileName);
+}
+
+std::string LegacyTwinName(const char* twinName)
+{
+    std::string name = twinName;
+    const char* last = LastExtension(twinName);
+    std::string base = name.substr(0, name.size() - strlen(last));
+    const char* middle = LastExtension(base.c_str());
+    const char* twin = TwinExtension(middle);
+    if (twin == NULL || _stricmp(twin, last) != 0)
+        return "";
+    return base.substr(0, base.size() - strlen(middle)) + last;
+}
+
 char* ReadFormulaTextFile(const char* path, int extra, int* length)
 {
     if (length != NULL)

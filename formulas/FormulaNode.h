@@ -1,7 +1,10 @@
 #pragma once
+
 #include <windows.h>
 #include <stddef.h>
 #include <stdint.h>
+
+#include <string>
 
 #include "foundation/List.h"
 #include "formulas/FormulaKind.h"
@@ -125,6 +128,15 @@ NodeList* FormulaRoot(int formulaKind);
 
 // File code of a file name by its extension (compared without case).
 int FormulaFileCode(const char* fileName);
+// The name of the converted twin of a foreign formula file: the source's
+// name with the own extension added ("fractint.frm" gives
+// "fractint.frm.sfm", "a.ucl" "a.ucl.scl", "b.uxf" "b.uxf.str"), so that no
+// twin can take the name of a file of the own language, such as the
+// shipped "FractInt.sfm". Other names stay as they are.
+std::string TwinFileName(const char* fileName);
+// The name older versions gave that twin ("fractint.sfm"), "" for a name
+// that is no twin's.
+std::string LegacyTwinName(const char* twinName);
 
 // Reads a whole file in text mode (CR LF becomes LF) into a new zero-filled
 // block (malloc) with extra bytes of room behind the text; *length receives

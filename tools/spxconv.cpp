@@ -10,15 +10,19 @@
 //
 // frm and the others print the converted file as the importer writes it
 // (comment entries and converted entries), or with --entry only the
-// converted entry NAME (exit 1 when it does not convert). import loads DEST
+// converted entry NAME (exit 1 when it does not convert); the command, not
+// FILE's extension, chooses the converter. import loads DEST
 // into the formula trees as the start-up does, imports the foreign files of
 // DIR into it (answering the overwrite question as told; without --answer
 // every question is answered "yes") and prints "converted=N", the number
 // of files moved into place. fetch and unzip exit 0 on success and 1 on a
-// failure. download runs the formula download without a window against
-// SERVER (http://host:port) and prints "own=..." and "uf=..." (updated,
-// failed or skipped); it exits 1 when the list cannot be read. Messages go
-// to standard error. Usage errors exit 2.
+// failure (unzip says what failed: an archive that cannot be opened, an
+// entry that names no file inside DIR, such as "../x" or "NUL.frm", or
+// that cannot be written). download runs the formula download without a
+// window against SERVER (http://host:port) and prints "own=..." and
+// "uf=..." (updated, failed or skipped); it exits 1 when the list cannot be
+// read. Messages go to standard error (an entry that does not convert is
+// named with its reason). Usage errors exit 2.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -115,18 +119,13 @@ int Convert(const char* kind, int argc, char** argv)
     }
     if (file == NULL)
         return Usage();
-    // The converter is chosen by the extension of the file it reads.
+    // The converter is the command's, whatever the file's extension.
+    int fileCode = strcmp(kind, "frm") == 0   ? FFC_FRACTINT
+                   : strcmp(kind, "ufm") == 0 ? FFC_UF_FORMULA
+                   : strcmp(kind, "ucl") == 0 ? FFC_UF_COLORING
+                                              : FFC_UF_TRANSFORM;
     std::string source = FullPath(file);
-    std::string dot = std::string(".") + kind;
-    if (source.size() < dot.size() || _stricmp(source.c_str() + source.size() - dot.size(), dot.c_str()) != 0) {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        std::string copy = std::string(temp) + "spxconv_input" + dot;
-        if (!CopyFileA(source.c_str(), copy.c_str(), FALSE))
-            return 2;
-        source = copy;
-    }
-    char* converted = ConvertForeignFile(source.c_str());
+    char* converted = ConvertForeignFile(source.c_str(), fileCode);
     if (converted == NULL) {
         fprintf(stderr, "cannot read %s\n", file);
         return 2;
@@ -284,8 +283,13 @@ int main(int argc, char** argv)
         return Import(argc - 2, argv + 2);
     if (command == "fetch" && argc == 4)
         return DownloadUrl(argv[2], argv[3]) == 0 ? 0 : 1;
-    if (command == "unzip" && argc == 4)
-        return ExtractZip(argv[2], argv[3]) == 0 ? 0 : 1;
+    if (command == "unzip" && argc == 4) {
+        std::string error;
+        if (ExtractZip(argv[2], argv[3], &error) == 0)
+            return 0;
+        fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     if (command == "download")
         return RunDownloadCommand(argc - 2, argv + 2);
     return Usage();

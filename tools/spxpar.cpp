@@ -53,6 +53,8 @@
 // settings as dims.KEY and dims.knots, the formula slots, gradient and
 // alpha channel, and the layers with their fractals' lines prefixed
 // layerN. Numbers print with %.10g, arbitrary-precision numbers in full.
+// Fractint's frm:, ifs: and lsys: definitions in a parameter file are no
+// fractals: dump and rewrite skip them with a line on standard error.
 // Bad arguments: a message on standard error, exit code 2.
 #include <windows.h>
 #include <stdio.h>
@@ -87,6 +89,7 @@
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryWriter.h"
+#include "files/ParameterLoad.h"
 #include "files/entry/ParameterFile.h"
 #include "foundation/Messages.h"
 #include "calc/FractalTask.h"
@@ -716,6 +719,10 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
         if (entry && _stricmp(name.c_str(), entry) != 0)
             continue;
         found = true;
+        if (IsDefinitionEntryName(name.c_str())) {
+            fprintf(stderr, "spxpar: %s is a Fractint formula or definition, not a fractal: skipped\n", name.c_str());
+            continue;
+        }
         std::vector<char> buffer(piece.begin(), piece.end());
         buffer.push_back(0);
         Fractal* f = new Fractal();

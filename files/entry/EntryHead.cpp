@@ -105,7 +105,11 @@ EntryTypeScan ScanEntryType(const char* body)
             }
         }
     }
-    if (scan.fractint) {
+    // Fractint's types the program draws itself stay its own; the others
+    // read into escape-time fractals with the built-in Fractint formulas.
+    int own = scan.fractint ? FindEntryType(scan.typeName.c_str()) : -1;
+    bool ownType = own == 5 || own == 6 || own == 7 || own == 9 || own == 10;
+    if (scan.fractint && !ownType) {
         scan.type = -1;
         scan.subtype = -1;
     } else {

@@ -91,7 +91,7 @@ const OldTypeFormulas* FormulasOfOldType(int type)
                                         "Spiralix", "Refactor_JulMand24_O"};
     static const OldTypeFormulas k8 = {"Spiralix", "SX_JulMand8", "Spiralix", "Refactor_JulMand8_I",
                                        "Spiralix", "Refactor_JulMand8_O"};
-    static const OldTypeFormulas kLyapunov = {"Spiralix", "compLyap", "", "compLyap", "Spiralix", ""};
+    static const OldTypeFormulas kLyapunov = {"Spiralix", "compLyap", "Spiralix", "compLyap", "Spiralix", ""};
     static const OldTypeFormulas kBifurcation = {"Spiralix", "compBif", "", "", "Spiralix", "compBif"};
     static const OldTypeFormulas kTiera = {"Spiralix", "SXTiera_Mandelbrot", "Spiralix", "Refactor_Tierazon",
                                            "Spiralix", "Refactor_Tierazon"};
@@ -141,17 +141,25 @@ int ConvertOldType(Fractal* fractal, const EntryTypeScan& scan)
     if (type == 4) {
         lstrcpynA(file, scan.formulaFile.c_str(), sizeof file);
         lstrcpynA(name, scan.formulaName.c_str(), sizeof name);
+    } else if (type == 7 && scan.fractint) {
+        // Fractint's bifurcation grows its population by Verhulst's rule,
+        // p + r*p*(1 - p); the built-in one of the FractInt file draws it.
+        lstrcpynA(file, "FractInt", sizeof file);
+        lstrcpynA(name, "bifurcation", sizeof name);
     } else if (type == -1) {
         if (scan.typeName == "FORMULA") {
             fractintFormula = true;
             lstrcpynA(file, scan.formulaFile.c_str(), sizeof file);
             lstrcpynA(name, scan.formulaName.c_str(), sizeof name);
-            LocateFormulaEntry(file, name);
-            std::string upper = file;
-            for (char& c : upper)
-                c = (char)toupper((unsigned char)c);
-            if (upper.find(".FRM") != std::string::npos)
-                file[0] = 0;
+            // A Fractint file that is nowhere to be found: the formula is
+            // then looked up by its name alone.
+            if (!LocateFormulaEntry(file, name)) {
+                std::string upper = file;
+                for (char& c : upper)
+                    c = (char)toupper((unsigned char)c);
+                if (upper.find(".FRM") != std::string::npos)
+                    file[0] = 0;
+            }
         } else {
             FormulaNameOfType(scan.typeName.c_str(), name, sizeof name);
         }

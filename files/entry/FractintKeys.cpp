@@ -36,7 +36,8 @@ namespace {
     X(BAILIN, "bailin") X(TESTINF, "TestForInfinity") X(TESTFIN, "TestForFinite")                          \
     X(TESTCYC, "TestForCyclus") X(PASSES, "passes") X(ANALYSIS, "Analysis") X(OPERATION, "Operation")     \
     X(COLORMODE, "Colormode") X(COLORSEPARATION, "Colorseparation") X(FACTOR1, "factor1")                 \
-    X(FACTOR2, "factor2") X(FACTOR3, "factor3") X(PARAMS, "PARAMS") X(FUNCTION, "FUNCTION")
+    X(FACTOR2, "factor2") X(FACTOR3, "factor3") X(PARAMS, "PARAMS") X(FUNCTION, "FUNCTION")               \
+    X(ISMAND, "ISMAND")
 
 enum FormulaKey {
 #define KEY_ENUM(id, text) FK_KEY_##id,
@@ -301,6 +302,26 @@ void ReadFractintParams(const Context& c, const double* numbers, int count)
     }
 }
 
+// Fractint's lyapunov: the order's bits from the highest set one down,
+// after a leading A and before a closing B, spell the rate sequence (a set
+// bit is A); then the population seed (used when in 0..1) and the filter
+// cycles (0: half of maxiter).
+void ReadLyapunovParams(const Context& c, const double* n, int count)
+{
+    long order = count >= 1 ? (long)n[0] : 0;
+    double sequence = 1;
+    int top = 31;
+    while (top >= 0 && !(order & (1L << top)))
+        top--;
+    for (; top >= 0; top--)
+        sequence = sequence * 10 + ((order & (1L << top)) ? 1 : 2);
+    setSymbolReal(Formula(c), "sequence", sequence * 10 + 2);
+    if (count >= 2 && n[1] > 0 && n[1] <= 1)
+        setSymbolReal(Formula(c), "start", n[1]);
+    double cycles = count >= 3 ? n[2] : 0;
+    setSymbolReal(Formula(c), "settle", cycles > 0 ? cycles : c.block->MaxIter / 2);
+}
+
 void ReadParams(const Context& c, const char* value)
 {
     double n[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -308,6 +329,10 @@ void ReadParams(const Context& c, const char* value)
                        &n[7]);
     if (count < 0)
         count = 0;
+    if (c.fractint && c.oldType == 5) {
+        ReadLyapunovParams(c, n, count);
+        return;
+    }
     if (c.fractint) {
         ReadFractintParams(c, n, count);
         return;
@@ -502,6 +527,13 @@ int ReadEscapeTimeKey(const Context& c, int which, char* value)
             if (ReadIntValue(value, &i))
                 c.block->Periodicity = i != 0 ? 2 : 0;
             return 1;
+        case FK_KEY_ISMAND:
+            // "n": the formula's Julia form (its parameter ismand false).
+            if (Is(value, "n") || Is(value, "no") || Is(value, "0"))
+                setSymbolReal(Formula(c), "ismand", 0);
+            else if (Is(value, "y") || Is(value, "yes") || Is(value, "1"))
+                setSymbolReal(Formula(c), "ismand", 1);
+            return 1;
         case FK_KEY_LOGMAP: {
             static const char* const words[] = {"yes", "no", "old", "auto", NULL};
             static const int numbers[] = {1, 0, -1, 2};
@@ -536,6 +568,7 @@ bool ConsumedWhenNotTaken(int which)
     case FK_KEY_BAILOUTEST:
     case FK_KEY_DECOMP:
     case FK_KEY_PARAMS:
+    case FK_KEY_ISMAND:
         return true;
     }
     return false;
@@ -585,6 +618,8 @@ int ReadFormulaKeys(Fractal* fractal, const char* key, char* value, int oldType,
     c.oldType = oldType;
     c.fractint = fractint;
     c.old = c.block && (oldType <= 4 || oldType == 5 || oldType == 7 || oldType == 11 || oldType == 12);
+    if (fractint && !c.block && ReadFractintPlainKey(fractal, key, value))
+        return 1;
     int which = FindFormulaKey(key);
     if (which >= 0) {
         int result = c.block ? ReadEscapeTimeKey(c, which, value) : -1;

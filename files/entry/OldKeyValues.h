@@ -11,6 +11,10 @@ class Fractal;
 // Called for every key that the header keys did not take.
 int ReadFormulaKeys(Fractal* fractal, const char* key, char* value, int oldType, bool fractint);
 
+// The keys of a Fractint entry of type ifs, lsystem or plasma (read into
+// the program's own type): consumed (1) or handed back (0).
+int ReadFractintPlainKey(Fractal* fractal, const char* key, const char* value);
+
 // DisplayDepth= of an old escape-time entry: the smooth and solid switches
 // of the converted colourings follow the depth.
 void ApplyOldDisplayDepth(Fractal* fractal, int depth, int oldType);

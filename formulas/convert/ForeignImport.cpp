@@ -1,5 +1,5 @@
 // Importing foreign formula files: the converter seam of the formula
-// library, the conversion of a whole file into "~tmp0089", and the import
+// library, the conversion of a whole file into a temporary file, and the import
 // of files and folders next to (or below) a destination folder, asking
 // before a changed twin is replaced.
 #include "formulas/convert/ForeignImport.h"
@@ -38,18 +38,28 @@ struct ForeignConverters {
 };
 ForeignConverters* g_Converters = NULL;
 
+// A critical section made on first use, by whichever thread comes first.
+struct LazyLock {
+    CRITICAL_SECTION section;
+    LONG made;
+    volatile LONG ready;
+
+    CRITICAL_SECTION* Get()
+    {
+        if (InterlockedCompareExchange(&made, 1, 0) == 0) {
+            InitializeCriticalSection(&section);
+            ready = 1;
+        }
+        while (!ready)
+            Sleep(1);
+        return &section;
+    }
+};
+
 CRITICAL_SECTION* ImportLock()
 {
-    static CRITICAL_SECTION lock;
-    static LONG made = 0;
-    static volatile LONG ready = 0;
-    if (InterlockedCompareExchange(&made, 1, 0) == 0) {
-        InitializeCriticalSection(&lock);
-        ready = 1;
-    }
-    while (!ready)
-        Sleep(1);
-    return &lock;
+    static LazyLock lock;
+    return lock.Get();
 }
 
 ForeignConverters* Converters()
@@ -59,20 +69,55 @@ ForeignConverters* Converters()
     return g_Converters;
 }
 
-char* ConvertEntry(int fileCode, const char* entryText)
+// The shared converters serve one entry at a time: a load on one thread
+// and an import on another may convert at once.
+CRITICAL_SECTION* ConverterLock()
+{
+    static LazyLock lock;
+    return lock.Get();
+}
+
+thread_local std::string t_Failure;
+
+char* ConvertEntryLocked(int fileCode, const char* entryText)
 {
     ForeignConverters* c = Converters();
     if (fileCode == FFC_FRACTINT) {
-        if (!c->fractint.Convert(entryText))
+        if (!c->fractint.Convert(entryText)) {
+            t_Failure = c->fractint.Failure().empty() ? "the converter stopped" : c->fractint.Failure();
             return NULL;
+        }
         std::string text = c->fractint.Output();
-        NarrowComplexDeclarations(&c->compiler, text);
+        // What the converter writes must compile; when it does not, the
+        // compiler's own messages say why.
+        if (!NarrowComplexDeclarations(&c->compiler, text)) {
+            char name[64] = "";
+            FindEntryName(text.c_str(), name, NULL, 0);
+            c->compiler.setKind(FK_ITERATION);
+            c->compiler.compile(text.c_str(), 0, -128, nullptr, nullptr, nullptr, name, SK_PLANE, nullptr,
+                                false, false);
+            c->compiler.freeResults();
+            t_Failure = "its converted text does not compile";
+            return NULL;
+        }
         return _strdup(text.c_str());
     }
     c->ultraFractal.mode = fileCode == FFC_UF_TRANSFORM ? 0 : fileCode == FFC_UF_COLORING ? 2 : 1;
-    if (!c->ultraFractal.Convert(entryText))
+    if (!c->ultraFractal.Convert(entryText)) {
+        t_Failure = c->ultraFractal.Failure().empty() ? "a construct the converter does not know"
+                                                      : c->ultraFractal.Failure();
         return NULL;
+    }
     return _strdup(c->ultraFractal.Output().c_str());
+}
+
+char* ConvertEntry(int fileCode, const char* entryText)
+{
+    t_Failure.clear();
+    EnterCriticalSection(ConverterLock());
+    char* converted = ConvertEntryLocked(fileCode, entryText);
+    LeaveCriticalSection(ConverterLock());
+    return converted;
 }
 
 const char* Extension(const char* name)
@@ -81,11 +126,12 @@ const char* Extension(const char* name)
     return dot != NULL && strpbrk(dot, "\\/") == NULL ? dot : "";
 }
 
-// Skips a ";" comment or a quoted text at p (the quote ends at its partner
-// or the line end); answers the last character skipped, or p.
-int SkipForeignComment(const char* text, int p)
+// The end of a ";" comment, or of a quoted text in UltraFractal files
+// (a quote ends at its partner or the line end), that starts at p: the
+// offset of its last character. p itself when neither starts there.
+int SkipForeignComment(const char* text, int p, bool quotes)
 {
-    if (text[p] == ';' || text[p] == '"') {
+    if (text[p] == ';' || (quotes && text[p] == '"')) {
         char end = text[p] == ';' ? '\n' : '"';
         while (text[p + 1] != 0 && text[p + 1] != end && text[p + 1] != '\n')
             p++;
@@ -95,26 +141,71 @@ int SkipForeignComment(const char* text, int p)
     return p;
 }
 
-// The next "{" at depth 0 from from on, outside comments and quotes.
-int FindForeignBrace(const char* text, int from)
+bool StartsComment(const char* text, int p, bool quotes)
+{
+    return text[p] == ';' || (quotes && text[p] == '"');
+}
+
+// The next "{" from from on, outside comments (and quotes).
+int FindForeignBrace(const char* text, int from, bool quotes)
 {
     for (int p = from; text[p] != 0; p++) {
-        p = SkipForeignComment(text, p);
-        if (text[p] == '{')
+        if (StartsComment(text, p, quotes))
+            p = SkipForeignComment(text, p, quotes);
+        else if (text[p] == '{')
             return p;
     }
     return -1;
 }
 
-int FindForeignClosingBrace(const char* text, int open)
+// Does the "{" at brace open an entry: only a name (and a symmetry group
+// in parentheses) stands before it on its line?
+bool OpensFractintEntry(const char* text, int brace)
+{
+    int start = brace;
+    while (start > 0 && text[start - 1] != '\n')
+        start--;
+    std::string head(text + start, (size_t)(brace - start));
+    size_t paren = head.find('(');
+    if (paren != std::string::npos) {
+        size_t close = head.find(')', paren);
+        if (close == std::string::npos || head.find_first_not_of(" \t\r", close + 1) != std::string::npos)
+            return false;
+        head.erase(paren);
+    }
+    size_t first = head.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return false;
+    size_t end = head.find_last_not_of(" \t\r");
+    return head.find_first_of(" \t", first) == std::string::npos || head.find_first_of(" \t", first) > end;
+}
+
+// The "}" that ends the entry opened at open, or -1. Fractint ends an
+// entry at its first "}" outside comments; a "{" in between belongs to a
+// comment entry's text, unless a name stands before it on its line: then
+// this entry's "}" was written inside its comment ("name { ; note }"), and
+// the last "}" before that line ends it. In UltraFractal files braces nest
+// and quoted text holds none.
+int FindForeignClosingBrace(const char* text, int open, bool fractint)
 {
     int depth = 0;
+    int lastBrace = -1;   // the last "}" seen, comments included
     for (int p = open; text[p] != 0; p++) {
-        p = SkipForeignComment(text, p);
-        if (text[p] == '{')
-            depth++;
-        else if (text[p] == '}' && --depth == 0)
-            return p;
+        if (StartsComment(text, p, !fractint)) {
+            int end = SkipForeignComment(text, p, !fractint);
+            for (int k = p; k <= end; k++)
+                if (text[k] == '}')
+                    lastBrace = k;
+            p = end;
+        } else if (text[p] == '{') {
+            if (fractint && p > open && OpensFractintEntry(text, p))
+                return lastBrace;
+            depth = fractint ? 1 : depth + 1;
+        } else if (text[p] == '}') {
+            if (--depth == 0)
+                return p;
+            lastBrace = p;
+        }
     }
     return -1;
 }
@@ -152,9 +243,10 @@ bool HasCommentText(const char* text, int length)
     return count >= 2;
 }
 
-void ReportUnconverted(const char* name, const char* sourcePath)
+void ReportUnconverted(const char* name, const char* sourcePath, const char* reason)
 {
-    std::string line = std::string("Formula ") + name + " in " + sourcePath + " could not be converted.";
+    std::string line = std::string("Formula ") + name + " in " + sourcePath + " does not convert";
+    line += reason != NULL && reason[0] != 0 ? std::string(": ") + reason + "." : std::string(".");
     const char* lines[] = {line.c_str(), NULL};
     AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, false);
 }
@@ -202,6 +294,17 @@ const ForeignKind* ForeignKindOf(const char* fileName)
     return NULL;
 }
 
+FormulaNode* FileChild(FormulaNode* folder, const char* name)
+{
+    if (folder != NULL)
+        for (ListNode* n = folder->children.GetHead(); n != NULL; n = n->next) {
+            FormulaNode* child = static_cast<FormulaNode*>(n);
+            if (child->kind == FNK_FILE && child->nameText != NULL && _stricmp(child->nameText, name) == 0)
+                return child;
+        }
+    return NULL;
+}
+
 }  // namespace
 
 void SetImportDataFolder(const char* folder)
@@ -228,8 +331,15 @@ void InstallForeignConverters()
 
 void DeleteForeignConverters()
 {
+    EnterCriticalSection(ConverterLock());
     delete g_Converters;
     g_Converters = NULL;
+    LeaveCriticalSection(ConverterLock());
+}
+
+const char* LastConversionFailure()
+{
+    return t_Failure.c_str();
 }
 
 bool TryLockForeignImport()
@@ -247,55 +357,50 @@ void UnlockForeignImport()
     LeaveCriticalSection(ImportLock());
 }
 
-void TwinFileName(const char* fileName, char* out, size_t size)
-{
-    std::string name = fileName;
-    const char* extension = Extension(fileName);
-    const char* twin = NULL;
-    if (_stricmp(extension, ".frm") == 0 || _stricmp(extension, ".ufm") == 0)
-        twin = ".sfm";
-    else if (_stricmp(extension, ".ucl") == 0)
-        twin = ".scl";
-    else if (_stricmp(extension, ".uxf") == 0)
-        twin = ".str";
-    if (twin != NULL)
-        name = name.substr(0, name.size() - strlen(extension)) + twin;
-    CopyCut(out, size, name.c_str());
-}
-
-char* ConvertForeignFile(const char* sourcePath)
+char* ConvertForeignFile(const char* sourcePath, int fileCode)
 {
     int length = 0;
     char* text = ReadFormulaTextFile(sourcePath, 10, &length);
     if (text == NULL)
         return NULL;
-    std::string tempPath = std::string(ImportDataFolder()) + "\\~tmp0089";
-    FILE* out = fopen(tempPath.c_str(), "w");
-    if (out == NULL) {
+    // A file of its own for every conversion: two programs (or threads)
+    // converting at once never share one.
+    char tempPath[MAX_PATH];
+    if (GetTempFileNameA(ImportDataFolder(), "spx", 0, tempPath) == 0) {
         free(text);
         return NULL;
     }
-    int fileCode = FormulaFileCode(sourcePath);
+    FILE* out = fopen(tempPath, "w");
+    if (out == NULL) {
+        DeleteFileA(tempPath);
+        free(text);
+        return NULL;
+    }
+    if (fileCode < 0)
+        fileCode = FormulaFileCode(sourcePath);
+    bool fractint = fileCode == FFC_FRACTINT;
     int formulaKind = fileCode == FFC_UF_COLORING ? FK_COLORING
                       : fileCode == FFC_UF_TRANSFORM ? FK_TRANSFORMATION
                                                       : FK_ITERATION;
     InstallForeignConverters();
     FormulaNode scratch(formulaKind, FNK_FILE);
-    // The entry search sees the text with comments and quotes blanked, so
-    // that a brace inside them is never taken for an entry's.
+    // The entry search sees the text with comments (and UltraFractal's
+    // quotes) blanked, so that a brace inside them is never taken for an
+    // entry's.
     std::string masked(text, (size_t)length);
     for (int p = 0; p < length; p++) {
-        int q = SkipForeignComment(text, p);
-        if (q > p || text[p] == ';')
-            for (int k = p; k <= q; k++)
-                if (masked[k] != '\n')
-                    masked[k] = ' ';
+        if (!StartsComment(text, p, !fractint))
+            continue;
+        int q = SkipForeignComment(text, p, !fractint);
+        for (int k = p; k <= q; k++)
+            if (masked[k] != '\n')
+                masked[k] = ' ';
         p = q;
     }
 
     int position = 0;
     while (position < length) {
-        if (fileCode == FFC_FRACTINT) {
+        if (fractint) {
             for (;;) {
                 while (position < length && strchr(" \t\r\n", text[position]) != NULL)
                     position++;
@@ -305,21 +410,32 @@ char* ConvertForeignFile(const char* sourcePath)
                     position++;
             }
         }
-        int open = FindForeignBrace(text, position);
-        int close = open >= 0 ? FindForeignClosingBrace(text, open) : -1;
+        int open = FindForeignBrace(text, position, !fractint);
+        int close = open >= 0 ? FindForeignClosingBrace(text, open, fractint) : -1;
         if (close < 0)
             break;
         // The entry itself is taken from the unmasked text.
         std::string segment = masked.substr((size_t)position, (size_t)(open - position)) +
                               std::string(text + open, (size_t)(close - open + 1));
+        // A "}" written inside the entry's last comment goes on a line of
+        // its own, so that the comment ends before it.
+        if (masked[close] != '}')
+            segment.insert(segment.size() - 1, "\n");
         int nameOffset = -1;
         char* entry = NULL;
-        FormulaNode* node =
-            ParseFormulaEntry(&scratch, segment.c_str(), close - position, fileCode, &entry, &nameOffset);
+        FormulaNode* node = ParseFormulaEntry(&scratch, segment.c_str(), (int)segment.size() - 1, fileCode, &entry,
+                                              &nameOffset);
         if (nameOffset >= 0 && HasCommentText(text + position, nameOffset))
             fputs(CommentEntry(text + position, nameOffset).c_str(), out);
         if (node != NULL) {
-            if (entry != NULL) {
+            std::string converted = entry != NULL ? entry : "";
+            // A Fractint comment entry may hold braces of any kind: its
+            // text goes in as a comment entry whose braces cannot count.
+            if (fractint && _stricmp(node->name, "comment") == 0) {
+                size_t open = converted.find('{'), close = converted.rfind('}');
+                if (open != std::string::npos && close != std::string::npos && close > open)
+                    fputs(CommentEntry(converted.c_str() + open + 1, (int)(close - open - 1)).c_str(), out);
+            } else if (entry != NULL) {
                 fputs(entry, out);
                 fputs("\n\n\n", out);
             }
@@ -327,7 +443,7 @@ char* ConvertForeignFile(const char* sourcePath)
         } else if (nameOffset >= 0) {
             char name[64];
             FindEntryName(segment.c_str(), name, NULL, 0);
-            ReportUnconverted(name, sourcePath);
+            ReportUnconverted(name, sourcePath, LastConversionFailure());
         }
         free(entry);
         if (WorkerCancelState)
@@ -336,7 +452,7 @@ char* ConvertForeignFile(const char* sourcePath)
     }
     fclose(out);
     free(text);
-    return _strdup(tempPath.c_str());
+    return _strdup(tempPath);
 }
 
 int AskOverwrite(const char* sourceName, const char* targetName, uint32_t newSize, uint32_t oldSize,
@@ -350,15 +466,9 @@ int AskOverwrite(const char* sourceName, const char* targetName, uint32_t newSiz
 
 FormulaNode* ImportFormulaFile(const char* sourceFolder, const char* fileName, FormulaNode* destination)
 {
-    char target[MAX_PATH];
-    TwinFileName(fileName, target, sizeof target);
-    FormulaNode* existing = NULL;
-    if (destination != NULL)
-        for (ListNode* n = destination->children.GetHead(); n != NULL; n = n->next) {
-            FormulaNode* child = static_cast<FormulaNode*>(n);
-            if (child->kind == FNK_FILE && child->nameText != NULL && _stricmp(child->nameText, target) == 0)
-                existing = child;
-        }
+    std::string twin = TwinFileName(fileName);
+    const char* target = twin.c_str();
+    FormulaNode* existing = FileChild(destination, target);
     if (DownloadRunning && DownloadCancel) {
         WorkerCancelState = 1;
         return NULL;

@@ -16,7 +16,7 @@ extern volatile LONG DownloadRunning;
 // Files an import moved into place since the counter was last cleared.
 extern volatile LONG ImportedFileCount;
 
-// The folder that receives the temporary file "~tmp0089" and, below
+// The folder that receives the temporary files of conversions and, below
 // "Formulas", the imported folders: the per-version data folder. Set by the
 // application at start-up (and by tools and tests).
 void SetImportDataFolder(const char* folder);
@@ -29,19 +29,22 @@ void InstallForeignConverters();
 void DeleteForeignConverters();
 
 // Only one import (a user's or the download's) converts at a time: they
-// share the converters, "~tmp0089", YesToAllFlag and the cancel state.
+// share YesToAllFlag and the cancel state.
 bool TryLockForeignImport();
 void LockForeignImport();
 void UnlockForeignImport();
 
-// Converts a whole foreign file into the temporary file: the text between
-// entries as comment entries, each entry converted. Returns the temporary
-// file's path (malloc), or null when the source cannot be read or is empty.
-char* ConvertForeignFile(const char* sourcePath);
+// Converts a whole foreign file into a temporary file of its own in the
+// import data folder: the text between entries as comment entries, each
+// entry converted, each entry that does not convert named in a message
+// with the reason. The file code (FFC_FRACTINT ...) is taken from the
+// source's extension unless given. Returns the temporary file's path
+// (malloc), or null when the source cannot be read or is empty.
+char* ConvertForeignFile(const char* sourcePath, int fileCode = -1);
+// Why the last entry converted on this thread did not convert ("" when
+// the converter cannot name it).
+const char* LastConversionFailure();
 
-// The name of the converted twin of a foreign file name ("a.frm" gives
-// "a.sfm"); the name itself for other extensions.
-void TwinFileName(const char* fileName, char* out, size_t size);
 
 // The overwrite question: answers 3 yes, 4 yes to all, 5 no, 2 abort.
 struct OverwriteQuestion {

@@ -65,8 +65,9 @@ void StartFormulaDownload(DownloadWindow* window, const char* dataFolder);
 int DownloadUrl(const char* address, const char* path, DownloadWindow* window = nullptr);
 // Unpacks a zip archive below folder with its subfolders: 0 on success,
 // non-zero when the archive cannot be read, an entry cannot be written or
-// names a place outside folder.
-int ExtractZip(const char* zipFile, const char* folder);
+// names no file inside folder (a place outside it, a device such as
+// "NUL.frm"); then *error (when given) says what failed.
+int ExtractZip(const char* zipFile, const char* folder, std::string* error = nullptr);
 // 1 when every level of path exists or was made; 0 when a level cannot be
 // made because its parent is missing.
 int MakeDirectories(const char* path);

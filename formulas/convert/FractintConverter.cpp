@@ -1,13 +1,16 @@
 // The Fractint converter: line joining, the rule machine over the entry
-// text, the output of each rule, the translation of statements and the
-// description and declarations added at the end.
+// text, the output of each rule (statements and conditions go through
+// Fractint's expression rules), the bailout test made of the loop's last
+// statement, and the description and declarations added at the end.
 #include "formulas/convert/FractintConverter.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "compiler/FormulaCompiler.h"
 #include "formulas/FormulaNode.h"
+#include "formulas/convert/FractintExpression.h"
 #include "formulas/convert/FractintRules.h"
 #include "foundation/Guard.h"
 
@@ -36,18 +39,50 @@ const char* const kOwnPredefined[] = {
     "magn", "width", "height", "index", "numiter", "random", "screenpixel", "solid", "x", "y", "alpha",
 };
 
+// Words of the own language no variable may be called, and the names of
+// Fractint's own predefined values, which the own language shares.
+const char* const kOwnWords[] = {
+    "as", "break", "default", "do", "else", "enabled", "for", "if", "of", "randomizable", "return",
+    "separator", "visible", "void", "while", "vector", "quaternion", "double", "complex", "float", "bool",
+    "real", "int", "color", "parameter", "this", "import", "true", "false",
+};
+const char* const kFractintPredefined[] = {"z", "pixel", "e", "pi", "scrnmax", "maxit", "rand", "scrnpix", "whitesq"};
+
+bool IsOwnPredefined(const std::string& name)
+{
+    for (const PredefinedVariable* p = PredefinedTable(FK_ITERATION, SK_PLANE); p != NULL && p->name != NULL; p++)
+        if (EqualNoCase(name, p->name))
+            return true;
+    return false;
+}
+
 // Characters an expression is made of (besides letters and digits).
 bool IsExpressionChar(char c)
 {
     return c != 0 && (IsLetter(c) || IsDigit(c) || (unsigned char)c >= 0x80 || strchr("_!+-*/()^=%&|<>.@#", c) != NULL);
 }
 
-bool IsBuiltinFunction(const std::string& name)
+// Fractint's choices for fn1..fn4 when an entry names none.
+const char* const kFunctionDefaults[4] = {"sin", "sqr", "sinh", "cosh"};
+
+bool IsParameterName(const std::string& name)
 {
-    for (int r = 0; r < BUILTIN_NAME_ROWS; r++)
-        if ((g_BuiltinNames[r].flags & 4) != 0 && name == g_BuiltinNames[r].name)
-            return true;
-    return false;
+    return name.size() == 2 && name[0] == 'p' && name[1] >= '1' && name[1] <= '5';
+}
+
+// Case-insensitive: the first word of the "|"-separated list the text
+// begins with, its length, or -1.
+int MatchOneOf(const char* text, const char* list)
+{
+    const char* word = list;
+    while (*word != 0) {
+        const char* bar = strchr(word, '|');
+        int n = bar != NULL ? (int)(bar - word) : (int)strlen(word);
+        if (_strnicmp(text, word, (size_t)n) == 0)
+            return n;
+        word += bar != NULL ? n + 1 : n;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -59,9 +94,16 @@ FractintConverter::~FractintConverter() {}
 bool FractintConverter::Convert(const char* entryText)
 {
     bool ok = false;
+    failure.clear();
     if (Guarded([&] { ok = ConvertEntry(entryText); }) != 0)
         return false;
     return ok;
+}
+
+void FractintConverter::Fail(const std::string& reason)
+{
+    if (failure.empty())
+        failure = reason;
 }
 
 bool FractintConverter::IsKnownName(const std::string& lowerName) const
@@ -73,6 +115,46 @@ bool FractintConverter::IsKnownName(const std::string& lowerName) const
         if (EqualNoCase(lowerName, p->name))
             return true;
     return false;
+}
+
+std::string FractintConverter::OwnVariable(const std::string& lowerName)
+{
+    std::string name = lowerName;
+    bool fractintOwn = false;
+    for (const char* word : kFractintPredefined)
+        fractintOwn = fractintOwn || name == word;
+    bool taken = false;
+    for (const char* word : kOwnPredefined)
+        taken = taken || name == word;
+    for (const char* word : kOwnWords)
+        taken = taken || name == word;
+    if (taken || (!fractintOwn && IsOwnPredefined(name)))
+        name = "var_" + name;
+    if (!IsKnownName(name))
+        variables.push_back({name, name == "ismand" ? "bool" : "complex"});
+    return name;
+}
+
+fractint::NameSource FractintConverter::Names()
+{
+    return {[this](const std::string& n) { return OwnVariable(n); },
+            [this](const std::string& n) {
+                if (n.size() == 3 && n.compare(0, 2, "fn") == 0 && n[2] >= '1' && n[2] <= '4')
+                    functionUsed[n[2] - '1'] = true;
+            },
+            [this] { return Temporary(); }};
+}
+
+// Values an expression reads before one of its own assignments changes
+// them are kept in variables of this form.
+std::string FractintConverter::Temporary()
+{
+    std::string name;
+    do
+        name = "value__" + std::to_string(++temporaries);
+    while (IsKnownName(name));
+    variables.push_back({name, "complex"});
+    return name;
 }
 
 void FractintConverter::JoinContinuedLines(const char* entryText)
@@ -102,15 +184,17 @@ bool FractintConverter::ConvertEntry(const char* entryText)
     memset(functionUsed, 0, sizeof(functionUsed));
     variables.clear();
     title.clear();
-    statementStart = statementEnd = statementCount = 0;
-    dropGroup = false;
+    failure.clear();
+    statementCount = totalStatements = temporaries = 0;
+    last = LastStatement();
+    dropGroup = elseIfPending = false;
 
     JoinContinuedLines(entryText);
     const char* text = input.c_str();
     int length = (int)input.size();
     int position = 0;
     int state = 0;
-    while (state >= 0) {
+    while (state >= 0 && failure.empty()) {
         while (position < length && IsSpace(text[position]))
             output.Write(text[position++]);
         if (position >= length)
@@ -124,15 +208,26 @@ bool FractintConverter::ConvertEntry(const char* entryText)
             continue;
         }
         int row = MatchRules(text, position, state);
-        if (row < 0)
+        if (row < 0) {
+            char shown[24];
+            snprintf(shown, sizeof shown, "%.20s", text + position);
+            for (char* c = shown; *c != 0; c++)
+                if (*c == '\n' || *c == '\r')
+                    *c = 0;
+            Fail(std::string("nothing in a formula can stand at \"") + shown + "\"");
             break;
+        }
         ApplyAction(text, matches[row].start, matches[row].end, row);
         state = kRules[row].next;
         if (state >= 0)
             position = matches[row].next;
     }
-    if (state >= 0)
+    if (!failure.empty())
         return false;
+    if (state >= 0) {
+        Fail("the entry has no closing brace");
+        return false;
+    }
     AddDescriptionAndDeclarations();
     return true;
 }
@@ -169,17 +264,9 @@ int FractintConverter::MatchRules(const char* text, int position, int state)
                 length = n;
             break;
         }
-        case FM_ONE_OF: {
-            const char* word = rule.pattern;
-            while (*word != 0 && length < 0) {
-                const char* bar = strchr(word, '|');
-                int n = bar != NULL ? (int)(bar - word) : (int)strlen(word);
-                if (strncmp(at, word, (size_t)n) == 0)
-                    length = n;
-                word += bar != NULL ? n + 1 : n;
-            }
+        case FM_ONE_OF:
+            length = MatchOneOf(at, rule.pattern);
             break;
-        }
         case FM_EXPRESSION: {
             int p = 0, depth = 0, count = 0, first = -1, last = -1;
             for (;; p++) {
@@ -199,15 +286,11 @@ int FractintConverter::MatchRules(const char* text, int position, int state)
                 last = p;
                 count++;
             }
-            if (count > 2) {
+            // Any expression is a statement, a lone "z" or "0" too.
+            if (count > 0) {
                 m.start = position + first;
                 m.end = position + last;
                 m.next = m.end + 1;
-                m.score = rule.priority;
-            } else if (count > 0 && (at[last + 1] == ',' || at[last + 1] == ';')) {
-                m.start = position + first;
-                m.end = position + last;
-                m.next = m.end + 2;
                 m.score = rule.priority;
             }
             break;
@@ -225,43 +308,86 @@ int FractintConverter::MatchRules(const char* text, int position, int state)
     return best;
 }
 
-std::string FractintConverter::TranslateExpression(const std::string& expression)
+void FractintConverter::WriteStatements(const std::vector<std::string>& statements)
 {
-    std::string out;
-    const char* e = expression.c_str();
-    for (size_t i = 0; i < expression.size();) {
-        // A number is copied whole, so that its exponent is never a name.
-        int number = IsDigit(e[i]) || (e[i] == '.' && IsDigit(e[i + 1])) ? NumberLength(e + i) : 0;
-        if (number > 0) {
-            out.append(e + i, (size_t)number);
-            i += (size_t)number;
-            continue;
-        }
-        if (!IsLetter(e[i])) {
-            out += e[i++];
-            continue;
-        }
-        size_t j = i;
-        while (j < expression.size() && IsWordChar(e[j]))
-            j++;
-        std::string name = LowerText(expression.substr(i, j - i));
-        i = j;
-        if (name.size() == 3 && name.compare(0, 2, "fn") == 0 && name[2] >= '1' && name[2] <= '4')
-            functionUsed[name[2] - '1'] = true;
-        if (IsBuiltinFunction(name) || e[j] == '(') {
-            out += name;
-            continue;
-        }
-        for (const char* own : kOwnPredefined)
-            if (name == own) {
-                name = "var_" + name;
+    for (size_t k = 0; k < statements.size(); k++) {
+        if (k > 0)
+            output.Write('\n');
+        output.NewLineAt(indentation);
+        output.Write(statements[k] + ";");
+    }
+}
+
+void FractintConverter::Statement(const std::string& text)
+{
+    statementCount++;
+    totalStatements++;
+    while (output.EndsWith(' ') || output.EndsWith('\t'))
+        output.text.pop_back();
+    if (!output.EndsWith('\n'))
+        output.Write('\n');
+    output.NewLineAt(indentation);
+    last.start = (int)output.text.size();
+    last.text = text;
+    last.topLevel = indentation == 2;
+
+    fractint::NameSource names = Names();
+    fractint::Lowered lowered;
+    std::string error;
+    if (!fractint::TranslateStatement(text, false, names, lowered, error)) {
+        Fail("\"" + text + "\": " + error);
+        return;
+    }
+    last.target = lowered.target;
+    if (lowered.statements.empty())
+        output.Write("// " + text);   // no effect in Fractint either, unless it is the bailout test
+    else
+        WriteStatements(lowered.statements);
+    last.end = (int)output.text.size();
+}
+
+void FractintConverter::Condition(const std::string& text)
+{
+    fractint::NameSource names = Names();
+    fractint::Lowered lowered;
+    std::string error;
+    if (!fractint::TranslateStatement(text, true, names, lowered, error)) {
+        Fail("\"" + text + "\": " + error);
+        return;
+    }
+    // Fractint tests the real part of any value.
+    std::string condition = lowered.boolean ? lowered.value : lowered.value + " != 0";
+    bool enclosed = false;
+    if (!condition.empty() && condition[0] == '(' && condition.back() == ')') {
+        int depth = 0;
+        enclosed = true;
+        for (size_t k = 0; k < condition.size(); k++) {
+            depth += condition[k] == '(' ? 1 : condition[k] == ')' ? -1 : 0;
+            if (depth == 0 && k + 1 < condition.size()) {
+                enclosed = false;
                 break;
             }
-        out += name;
-        if (name != "true" && name != "false" && !IsKnownName(name))
-            variables.push_back({name, name == "ismand" ? "bool" : "complex"});
+        }
     }
-    return out;
+    if (!enclosed)
+        condition = "(" + condition + ")";
+    if (elseIfPending) {
+        if (!lowered.statements.empty()) {
+            Fail("\"" + text + "\": an assignment inside an elseif condition");
+            return;
+        }
+        output.NewLineAt(indentation);
+        output.Write("else if " + condition);
+    } else {
+        WriteStatements(lowered.statements);
+        output.NewLineAt(indentation);
+        output.Write("if " + condition);
+    }
+    elseIfPending = false;
+    output.Write('\n');
+    output.NewLineAt(indentation);
+    output.Write('{');
+    indentation++;
 }
 
 void FractintConverter::ApplyAction(const char* text, int start, int end, int row)
@@ -272,17 +398,20 @@ void FractintConverter::ApplyAction(const char* text, int start, int end, int ro
         title = matched;
         output.Write(matched);
         break;
-    case FA_GROUP_WORD:
-        if (matched.find("_NOPARM") != std::string::npos) {
-            // Symmetric only while the parameters are zero: no group.
+    case FA_GROUP_WORD: {
+        std::string word;
+        for (char c : matched)
+            word += (char)toupper((unsigned char)c);
+        if (MatchOneOf(word.c_str(), FRACTINT_KEPT_GROUPS) == (int)word.size()) {
+            output.Write(word);
+        } else {
             size_t open = output.text.rfind('(');
             if (open != std::string::npos)
                 output.text.resize(open);
             dropGroup = true;
-        } else {
-            output.Write(matched);
         }
         break;
+    }
     case FA_CLOSE_GROUP:
         if (!dropGroup)
             output.Write(matched);
@@ -306,53 +435,26 @@ void FractintConverter::ApplyAction(const char* text, int start, int end, int ro
         output.Write("\t}\n\tvoid loop(void)\n\t{\n");
         indentation = 2;
         statementCount = 0;
+        last = LastStatement();
         break;
     case FA_STATEMENT:
-        statementCount++;
-        while (output.EndsWith(' ') || output.EndsWith('\t'))
-            output.text.pop_back();
-        if (!output.EndsWith('\n'))
-            output.Write('\n');
-        output.NewLineAt(indentation);
-        statementStart = (int)output.text.size();
-        output.Write(LowerText(TranslateExpression(matched)));
-        statementEnd = (int)output.text.size();
-        output.Write(';');
+        Statement(matched);
         break;
     case FA_IF:
-        output.NewLineAt(indentation);
-        output.Write("if ");
+        last.topLevel = false;
         break;
-    case FA_CONDITION: {
-        std::string condition = LowerText(TranslateExpression(matched));
-        // Parentheses are added unless one pair already encloses the whole.
-        bool enclosed = false;
-        if (!condition.empty() && condition[0] == '(' && condition.back() == ')') {
-            int depth = 0;
-            enclosed = true;
-            for (size_t k = 0; k < condition.size(); k++) {
-                depth += condition[k] == '(' ? 1 : condition[k] == ')' ? -1 : 0;
-                if (depth == 0 && k + 1 < condition.size()) {
-                    enclosed = false;
-                    break;
-                }
-            }
-        }
-        output.Write(enclosed ? condition : "(" + condition + ")");
-        output.Write('\n');
-        output.NewLineAt(indentation);
-        output.Write('{');
-        indentation++;
+    case FA_CONDITION:
+        Condition(matched);
         break;
-    }
     case FA_ELSE_IF:
+        last.topLevel = false;
         indentation--;
         output.NewLineAt(indentation);
         output.Write("}\n");
-        output.NewLineAt(indentation);
-        output.Write("else if ");
+        elseIfPending = true;
         break;
     case FA_ELSE:
+        last.topLevel = false;
         output.NewLineAt(indentation - 1);
         output.Write("}\n");
         output.NewLineAt(indentation - 1);
@@ -361,6 +463,7 @@ void FractintConverter::ApplyAction(const char* text, int start, int end, int ro
         output.Write("{\n");
         break;
     case FA_END_IF:
+        last.topLevel = false;
         indentation--;
         output.NewLineAt(indentation);
         output.Write('}');
@@ -372,32 +475,48 @@ void FractintConverter::ApplyAction(const char* text, int start, int end, int ro
     }
 }
 
+// The value of the section's last statement is the bailout test (Fractint
+// goes on while its real part is not 0): an assignment stays in the loop
+// and its variable is tested; a bare expression moves into the test, after
+// the assignments inside it.
 void FractintConverter::Finish()
 {
-    if (statementStart > 0) {
-        if (statementCount == 1) {
-            output.NewLineAt(1);
-            output.Write("}\n\tbool bailout(void)\n\t{\n\t\treturn(z!=0 && !overflowOccurred);\n\t}");
-        } else {
-            // The last statement is the bailout test; a comment behind it
-            // goes behind the return.
-            std::string statement = output.text.substr((size_t)statementStart, (size_t)(statementEnd - statementStart));
-            while (!statement.empty() && (IsSpace(statement.back()) || statement.back() == ';'))
-                statement.pop_back();
-            std::string after = output.text.substr((size_t)statementEnd);
-            size_t from = after.find_first_not_of(" \t\r\n/;");
-            after = from == std::string::npos ? std::string() : after.substr(from);
-            while (!after.empty() && IsSpace(after.back()))
-                after.pop_back();
-            output.text.resize((size_t)statementStart);
-            output.NewLineAt(1);
-            output.Write("}\n\tbool bailout(void)\n\t{\n\t\treturn(" + statement + " && !overflowOccurred);");
-            if (!after.empty())
-                output.Write("\t\t//" + after);
-            output.Write("\n\t}");
-        }
+    if (totalStatements == 0) {
+        Fail("it holds no formula");
+        return;
     }
-    output.Write("\n}");
+    if (statementCount == 0) {
+        Fail("its loop section is empty");
+        return;
+    }
+    if (!last.topLevel) {
+        Fail("its last statement, the bailout test, stands inside an if block");
+        return;
+    }
+    std::string test, comment;
+    if (!last.target.empty()) {
+        test = last.target + "!=0";
+        output.NewLineAt(1);
+    } else {
+        // A comment behind the test goes behind the return.
+        std::string after = output.text.substr((size_t)last.end);
+        size_t from = after.find_first_not_of(" \t\r\n/;");
+        comment = from == std::string::npos ? std::string() : after.substr(from);
+        while (!comment.empty() && IsSpace(comment.back()))
+            comment.pop_back();
+        output.text.resize((size_t)last.start);
+        fractint::NameSource names = Names();
+        fractint::Lowered lowered;
+        std::string error;
+        fractint::TranslateStatement(last.text, true, names, lowered, error);
+        WriteStatements(lowered.statements);
+        test = lowered.value;
+        output.NewLineAt(1);
+    }
+    output.Write("}\n\tbool bailout(void)\n\t{\n\t\treturn(" + test + " && !overflowOccurred);");
+    if (!comment.empty())
+        output.Write("\t\t//" + comment);
+    output.Write("\n\t}\n}");
 }
 
 void FractintConverter::AddDescriptionAndDeclarations()
@@ -427,9 +546,9 @@ void FractintConverter::AddDescriptionAndDeclarations()
         if (!functionUsed[f - 1])
             continue;
         snprintf(line, sizeof line,
-                 "\t\tfn%d.caption=\"Function %d\";\n\t\tfn%d.default=\"sinh\";\n"
+                 "\t\tfn%d.caption=\"Function %d\";\n\t\tfn%d.default=\"%s\";\n"
                  "\t\tfn%d.hint=\"Choose a function and watch the result.\";\n\n",
-                 f, f, f, f);
+                 f, f, f, kFunctionDefaults[f - 1], f);
         out.insert(insertion, line);
     }
     auto declare = [&](const std::string& declaration) {
@@ -440,7 +559,7 @@ void FractintConverter::AddDescriptionAndDeclarations()
     };
     for (const Variable& v : variables) {
         const char* n = v.name.c_str();
-        if (v.name == "p1" || v.name == "p2" || v.name == "p3") {
+        if (IsParameterName(v.name)) {
             declare("parameter complex " + v.name + ";\n");
             snprintf(line, sizeof line,
                      "\t\t%s.caption=\"%s\";\n\t\t%s.default=(0,0);\n"
@@ -466,7 +585,7 @@ bool NarrowComplexDeclarations(FormulaCompiler* compiler, std::string& converted
     compiler->setKind(FK_ITERATION);
     // Without a name the compiler reports nothing: the notes this compile
     // raises are acted on here.
-    bool ok = compiler->compile(convertedText.c_str(), 0, -128, nullptr, nullptr, fractal, "", SK_PLANE,
+    bool ok = compiler->compile(convertedText.c_str(), 0, -128, nullptr, nullptr, fractal, nullptr, SK_PLANE,
                                 nullptr, false, false);
     if (ok) {
         for (ListNode* n = compiler->symbols.GetHead(); n != NULL; n = n->next) {

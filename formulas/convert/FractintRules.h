@@ -14,10 +14,14 @@ enum FractintAction {
     FA_START_INIT = 101, FA_START_LOOP = 102,
 };
 
-// The symmetry groups: the four the compiler knows are kept; the "_NOPARM"
-// forms (symmetric only while the parameters are zero) are dropped.
-#define FRACTINT_GROUP_WORDS \
-    "XAXIS_NOPARM|YAXIS_NOPARM|XYAXIS_NOPARM|ORIGIN_NOPARM|PI_SYM_NOPARM|XAXIS|YAXIS|ORIGIN|XYAXIS"
+// Fractint's symmetry words, in any case, longer ones first. The four the
+// compiler knows are kept (in upper case); the others, which only save
+// Fractint some work (the "_NOPARM" forms hold only while the parameters
+// are zero), are dropped: every pixel is then computed.
+#define FRACTINT_GROUP_WORDS                                                                  \
+    "XAXIS_NOPARM|YAXIS_NOPARM|XYAXIS_NOPARM|ORIGIN_NOPARM|PI_SYM_NOPARM|XAXIS_NOREAL|" \
+    "XAXIS_NOIMAG|PI_SYM|NOPLOT|XYAXIS|XAXIS|YAXIS|ORIGIN"
+#define FRACTINT_KEPT_GROUPS "XAXIS|YAXIS|XYAXIS|ORIGIN"
 
 //  X(state, match, pattern, priority, action, next)
 #define FRACTINT_RULES(X)                                              \

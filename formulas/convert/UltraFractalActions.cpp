@@ -167,6 +167,7 @@ void UltraFractalConverter::CutBailoutStatement(const char* close)
 
 void UltraFractalConverter::EndOfCode(bool description)
 {
+    CloseBailoutSection();
     if (description) {
         if (bailoutState == 1)
             CutBailoutStatement(");\n");
@@ -248,6 +249,13 @@ void UltraFractalConverter::Statement(const std::string& matched)
         while (after < s.size() && IsBlank(s[after]))
             after++;
         if (after < s.size() && s[after] == '[') {
+            // The own language's arrays have a size fixed by the text.
+            size_t close = s.find(']', after);
+            std::string size = s.substr(after + 1, close == std::string::npos ? std::string::npos : close - after - 1);
+            if (size.find_first_not_of("0123456789, \t") != std::string::npos || size.find_first_of("0123456789") == std::string::npos) {
+                failure = "the array " + name + " is sized while the formula runs";
+                return;
+            }
             // Translating may add symbols, so the record is looked up again.
             std::string dimension = TranslateExpression(s.substr(after)) + ";";
             existing = FindSymbol(name);
@@ -277,7 +285,7 @@ void UltraFractalConverter::Statement(const std::string& matched)
     bool singleName = !core.empty() && (IsLetter(core[0]) || core[0] == '_');
     for (char c : core)
         singleName = singleName && IsWordChar(c);
-    if ((singleName || core.empty()) && bailoutState != 2)
+    if (core.empty() || (singleName && bailoutState != 3))
         return;
     // Statements that shared a line in the entry get a line each.
     size_t lineStart = output.text.rfind('\n');
@@ -286,15 +294,28 @@ void UltraFractalConverter::Statement(const std::string& matched)
         output.LineEnd();
     output.IndentAt(indentation);
     statementStart = (int)output.text.size();
-    if (bailoutState == 2) {
-        output.NewLineAt(indentation);
-        output.Write("return(" + core + ");");
-        bailoutState = -1;
-    } else {
-        output.Write(core);
-        statementEnd = (int)output.text.size();
-        output.Write(';');
+    output.Write(core);
+    statementEnd = (int)output.text.size();
+    output.Write(';');
+    if (bailoutState == 3)
+        bailoutStatements++;
+}
+
+// A "bailout:" section's value is its last expression. The own bailout
+// function holds nothing but its return, so the statements before that
+// expression end the loop function, which runs just before it.
+void UltraFractalConverter::CloseBailoutSection()
+{
+    if (bailoutState != 3)
+        return;
+    bailoutState = -1;
+    std::string value = "false";
+    if (bailoutStatements > 0) {
+        value = output.text.substr((size_t)statementStart, (size_t)(statementEnd - statementStart));
+        output.text.erase((size_t)statementStart, (size_t)(statementEnd - statementStart) + 1);
     }
+    output.NewLineAt(1);
+    output.Write("}\n\tbool bailout(void)\n\t{\n\t\treturn(" + value + ");");
 }
 
 std::string UltraFractalConverter::TranslateExpression(const std::string& textIn)
@@ -411,6 +432,10 @@ bool UltraFractalConverter::ApplyAction(const char* text, int start, int end, in
     };
     std::string matched(text + start, (size_t)(end >= start ? end - start + 1 : 0));
     int action = UltraFractalRuleAction(row);
+    static const int kSectionStarts[] = {8, 9, 100, 101, 102, 104, 105, 106, 120, 121, 122, 123, 124, 125, 126, 127};
+    for (int a : kSectionStarts)
+        if (a == action)
+            CloseBailoutSection();
 
     for (const auto& p : kPlainProperties)
         if (p.action == action) {
@@ -440,6 +465,7 @@ bool UltraFractalConverter::ApplyAction(const char* text, int start, int end, in
             output.Write("(" + matched + ")");
         break;
     case 91:
+        failure = "it has a builtin: section, which names one of UltraFractal's own fractal types";
         output.Clear();
         symbols.clear();
         return false;
@@ -476,10 +502,15 @@ bool UltraFractalConverter::ApplyAction(const char* text, int start, int end, in
         break;
     case 103:
         hasBailout = true;
-        output.NewLineAt(0);
-        output.Write("\t}\n\tbool bailout(void)\n\t{\n\t\t");
+        if (bailoutState != 1) {
+            // No loop section came just before: the statements need one.
+            hasLoop = true;
+            output.NewLineAt(0);
+            output.Write("\t}\n\tvoid loop(void)\n\t{");
+        }
         indentation = 2;
-        bailoutState = 2;
+        bailoutState = 3;
+        bailoutStatements = 0;
         break;
     case 122: case 123: case 125:
         hasFinal = true;
@@ -497,6 +528,8 @@ bool UltraFractalConverter::ApplyAction(const char* text, int start, int end, in
         break;
     case 20:
         Statement(matched);
+        if (!failure.empty())
+            return false;
         break;
     case 10:
         output.IndentAt(indentation);

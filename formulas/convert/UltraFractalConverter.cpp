@@ -69,6 +69,7 @@ UltraFractalConverter::~UltraFractalConverter() {}
 bool UltraFractalConverter::Convert(const char* entryText)
 {
     bool ok = false;
+    failure.clear();
     if (Guarded([&] { ok = ConvertEntry(entryText); }) != 0)
         return false;
     return ok;

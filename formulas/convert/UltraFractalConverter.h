@@ -19,9 +19,11 @@ public:
     int mode = 1;
 
     // Converts one entry; true on success, the text is then Output(). Any
-    // exception yields false.
+    // exception yields false. A failure the converter can name leaves its
+    // reason in Failure() (empty otherwise).
     bool Convert(const char* entryText);
     const std::string& Output() const { return output.text; }
+    const std::string& Failure() const { return failure; }
 
     // The winning rule at position in state, or -1.
     int MatchRules(const char* text, int position, int state);
@@ -49,6 +51,7 @@ private:
     Symbol* FindSymbol(const std::string& name);
     void Statement(const std::string& matched);
     void EndOfCode(bool description);
+    void CloseBailoutSection();
     void CutBailoutStatement(const char* close);
     void PropertyLine(const std::string& property);
     void CopyValue(const char* text, int* position);
@@ -66,10 +69,12 @@ private:
     std::string input;
     convert::ConvertOutput output;
     std::string currentName;
+    std::string failure;
     int statementStart = 0;
     int statementEnd = 0;
     int pendingType = -1;
-    int bailoutState = -1;
+    int bailoutState = -1;      // 1 loop may end in the test, 3 in a "bailout:" section
+    int bailoutStatements = 0;  // statements written in the "bailout:" section
     int headingCounter = 1;
     bool hasInit = false, hasLoop = false, hasBailout = false, hasFinal = false, hasTransform = false;
 };

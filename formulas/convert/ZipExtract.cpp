@@ -1,7 +1,8 @@
 // Unpacking the formula archives with minizip: every entry below the target
 // folder with its folders, carrying the date the archive recorded. An
 // entry whose name would leave the target folder (a "..", a root, a drive)
-// fails the whole archive, and so does an entry that cannot be written.
+// or names a device ("NUL.frm") fails the whole archive, and so does an
+// entry that cannot be written; the failure is said in words.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -22,8 +23,26 @@ void SetError(char* error, size_t size, const char* format, const char* name = "
         snprintf(error, size, format, name);
 }
 
-// Names that stay inside the target folder: relative, without a drive and
-// without a ".." component.
+// Windows opens a device, not a file, for these names, with any extension
+// and in any folder: "NUL.frm" writes nothing anywhere.
+bool IsDeviceName(const char* part, size_t length)
+{
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    size_t base = 0;
+    while (base < length && part[base] != '.')
+        base++;
+    while (base > 0 && (part[base - 1] == ' '))
+        base--;
+    for (const char* device : kDevices)
+        if (base == strlen(device) && _strnicmp(part, device, base) == 0)
+            return true;
+    // COM1 .. COM9, LPT1 .. LPT9
+    return base == 4 && (_strnicmp(part, "COM", 3) == 0 || _strnicmp(part, "LPT", 3) == 0) && part[3] >= '1' &&
+           part[3] <= '9';
+}
+
+// Names that stay inside the target folder and name files: relative,
+// without a drive, without a ".." component and without a device name.
 bool IsSafeEntryName(const char* name)
 {
     if (name[0] == 0 || name[0] == '/' || name[0] == '\\' || strchr(name, ':') != NULL)
@@ -32,6 +51,8 @@ bool IsSafeEntryName(const char* name)
     for (const char* p = name;; p++) {
         if (*p == '/' || *p == '\\' || *p == 0) {
             if (p - part == 2 && part[0] == '.' && part[1] == '.')
+                return false;
+            if (IsDeviceName(part, (size_t)(p - part)))
                 return false;
             if (*p == 0)
                 break;
@@ -53,7 +74,7 @@ int ExtractCurrentEntry(unzFile zip, const char* folder, bool keepPaths, char* e
         return result;
     }
     if (!IsSafeEntryName(name)) {
-        SetError(error, errorSize, "Refusing the entry %s outside the target folder", name);
+        SetError(error, errorSize, "Refusing the entry %s: it names no file inside the target folder", name);
         return UNZ_BADZIPFILE;
     }
     std::string entry = name;
@@ -154,13 +175,18 @@ int ExtractAllEntries(unzFile zip, const char* folder, bool keepPaths, char* err
     return UNZ_OK;
 }
 
-int ExtractZip(const char* zipFile, const char* folder)
+int ExtractZip(const char* zipFile, const char* folder, std::string* error)
 {
     unzFile zip = unzOpen(zipFile);
-    if (zip == NULL)
+    if (zip == NULL) {
+        if (error != NULL)
+            *error = std::string("Unable to open ") + zipFile + " as a zip archive";
         return 1;
-    char error[500] = "";
-    int result = ExtractAllEntries(zip, folder, true, error, sizeof error);
+    }
+    char text[500] = "";
+    int result = ExtractAllEntries(zip, folder, true, text, sizeof text);
     unzClose(zip);
+    if (result != UNZ_OK && error != NULL)
+        *error = text[0] != 0 ? text : "Unable to extract the archive";
     return result != UNZ_OK ? 1 : 0;
 }

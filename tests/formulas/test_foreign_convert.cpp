@@ -63,7 +63,7 @@ TEST(FractintConverter, DescribesParametersAndFunctions)
     EXPECT_TRUE(Has(out, "\t\tthis.title=\"J\";\n\n"
                          "\t\tp1.caption=\"p1\";\n\t\tp1.default=(0,0);\n"
                          "\t\tp1.hint=\"Parameter for formula. Change it and watch the result.\";\n\n"
-                         "\t\tfn1.caption=\"Function 1\";\n\t\tfn1.default=\"sinh\";\n"
+                         "\t\tfn1.caption=\"Function 1\";\n\t\tfn1.default=\"sin\";\n"
                          "\t\tfn1.hint=\"Choose a function and watch the result.\";\n\n\t}\n}"))
         << out;
 }
@@ -79,22 +79,69 @@ const Case kFractintCases[] = {
     {"a name beginning with a keyword is a variable", "F {\n  iffy = 1:\n  z = z + iffy\n  |z| < 4\n}",
      "\t\tiffy = 1;\n"},
     {"a condition with its own parentheses is not wrapped again", "F {\n  z = 0:\n  if (z == 0)\n  z = 1\n  endif\n  |z| < 4\n}",
-     "if  (z == 0)\n\t\t{"},
+     "if (z == 0)\n\t\t{"},
     {"two parenthesised parts get an outer pair", "F {\n  z = 0:\n  if (z == 0) && (1 < 2)\n  z = 1\n  endif\n  |z| < 4\n}",
      "((z == 0) && (1 < 2))"},
     {"an exponent is part of its number", "F {\n  z = 1e5:\n  z = z*z + pixel, |z| < 2.5e3\n}", "z = 1e5;"},
     {"x is renamed", "F {\n  x = pixel:\n  z = x*x, |z| < 4\n}", "complex var_x;\n"},
+    {"own words and predefined values are renamed",
+     "F {\n  while = pixel, shared_var = 2, pi = 3:\n  z = while*shared_var + pi, |z| < 4\n}",
+     "z = var_while*var_shared_var + pi;"},
     {"one loop statement bails out on z", "F {\n  z = 0:\n  z = z*z + pixel\n}",
      "\t\treturn(z!=0 && !overflowOccurred);"},
     {"without a colon the last statement is the test", "F {\n  z = pixel, z = z*z, |z| < 4\n}",
      "\tvoid init(void)\n\t{\n\t\tz = pixel;\n\t\tz = z*z;\n\t}\n\tbool bailout(void)\n\t{\n\t\treturn(|z| < 4 && "},
     {"continued lines are joined", "F {\n  z = 0:\n  z = z*z \\  \n    + pixel, |z| < 4\n}", "z = z*z + pixel;"},
     {"a _NOPARM group is dropped", "F (XAXIS_NOPARM) {\n  z = 0:\n  z = z*z + pixel, |z| < 4\n}", "F  {"},
-    {"an unknown group fails", "F (PI_SYM) {\n  z = 0:\n  z = z*z, |z| < 4\n}", "FAILED"},
-    {"a short statement needs a comma", "F {\n  z = 0:\n  z\n  |z| < 4\n}", "FAILED"},
+    {"a group the compiler does not know is dropped", "F (PI_SYM) {\n  z = 0:\n  z = z*z, |z| < 4\n}", "F  {"},
+    {"symmetry words in any case", "F (xyAxis) {\n  z = 0:\n  z = z*z, |z| < 4\n}", "F (XYAXIS) {"},
+    {"a short statement without effect stays as a comment", "F {\n  z = 0:\n  z\n  |z| < 4\n}", "\t\t// z\n"},
+    {"an assignment inside a product runs", "F {\n  z = 0:\n  (real(z)<0)*(z=sqr(z)+pixel)\n  |z| < 4\n}",
+     "\t\tz = sqr(z) + pixel;\n\t}"},
+    {"the left operand is read before the right one assigns", "F {\n  z = 0:\n  w = z + (z = z*z + pixel)\n  |w| < 4\n}",
+     "\t\tvalue__1 = z;\n\t\tz = z*z + pixel;\n\t\tw = value__1 + (z);\n"},
+    {"an assignment inside the bailout test runs in the loop", "F {\n  z = 0:\n  |z = z*z + pixel| < 4\n}",
+     "\t\tz = z*z + pixel;\n\t}\n\tbool bailout(void)\n\t{\n\t\treturn(|z| < 4 && "},
+    {"= binds tighter than a comparison", "F {\n  z = 0:\n  t = real(z) > 0, z = z*z + t, |z| < 4\n}",
+     "\t\tt = real(z);\n"},
+    {"an assignment as the last statement is tested in place", "F {\n  z = 0:\n  z = z*z + pixel, c = z\n}",
+     "\t\tc = z;\n\t}\n\tbool bailout(void)\n\t{\n\t\treturn(c!=0 && "},
+    {"a complex condition tests its real part", "F {\n  z = 0:\n  if (z)\n  z = 1\n  endif\n  |z| < 4\n}",
+     "if (z != 0)"},
+    {"complex constants, also as an argument", "F {\n  z = exp(1.,-2.) + (3, 4):\n  z = z*z, |z| < 4\n}",
+     "z = exp((1.,-2.)) + (3,4);"},
+    {"blanks inside operators and before a call", "F {\n  z = 0:\n  z = fn1 (z), | z | < = 4\n}",
+     "z = fn1(z);"},
+    {"one() is 1", "F {\n  z = 0:\n  z = one(z) + pixel, |z| < 4\n}", "z = 1 + pixel;"},
+    {"a part of a variable", "F {\n  z = 0:\n  imag(z) = 2, |z| < 4\n}", "z = complex(real(z), real(2));"},
+    {"-a^2 is (-a)^2 and a^-b stays", "F {\n  z = 0:\n  z = -z^2 + z^-1, |z| < 4\n}", "z = -z^2 + z^(-1);"},
     {"else and else-if blocks", "F {\n  z = 0:\n  if (z == 0)\n  z = 1\n  elseif (z == 1)\n  z = 2\n  else\n  z = 3\n  endif\n  |z| < 4\n}",
-     "\t\t}\n\t\telse if  (z == 1)\n\t\t{\n\t\t\tz = 2;\n\t\t}\n\t\telse\n\t\t{\n\t\t\tz = 3;\n\t\t}"},
+     "\t\t}\n\t\telse if (z == 1)\n\t\t{\n\t\t\tz = 2;\n\t\t}\n\t\telse\n\t\t{\n\t\t\tz = 3;\n\t\t}"},
 };
+
+// Each row: an entry that does not convert and the reason it gives.
+const Case kFractintFailures[] = {
+    {"an entry that is only a note", "Note {\n ; nothing but words\n}", "it holds no formula"},
+    {"an empty loop", "F {\n  z = pixel:\n}", "its loop section is empty"},
+    {"a function Fractint does not have", "F {\n  z = 0:\n  z = foo(z), |z| < 4\n}",
+     "\"z = foo(z)\": the function \"foo\" is not one of Fractint's"},
+    {"an assignment in an elseif condition",
+     "F {\n  z = 0:\n  if (z == 0)\n  z = 1\n  elseif (z = 2)\n  z = 3\n  endif\n  |z| < 4\n}",
+     "an assignment inside an elseif condition"},
+    {"a bailout inside a block", "F {\n  z = 0:\n  if (z == 0)\n  |z| < 4\n  endif\n}",
+     "its last statement, the bailout test, stands inside an if block"},
+    {"an unclosed parenthesis", "F {\n  z = 0:\n  z = (z*z\n  |z| < 4\n}", "a missing \")\""},
+    {"a comma inside parentheses", "F {\n  z = 0:\n  z = (z*z, z), |z| < 4\n}", "a \",\" inside parentheses"},
+};
+
+TEST(FractintConverter, NamesWhyAnEntryDoesNotConvert)
+{
+    for (const Case& c : kFractintFailures) {
+        FractintConverter converter;
+        EXPECT_FALSE(converter.Convert(c.entry)) << c.what;
+        EXPECT_NE(std::string::npos, converter.Failure().find(c.expected)) << c.what << ": " << converter.Failure();
+    }
+}
 
 TEST(FractintConverter, EdgeCases)
 {
@@ -189,9 +236,30 @@ const UfCase kUltraCases[] = {
      "this.title = \"T\";"},
     {"a builtin section fails", 1, "F {\nbuiltin:\n  type = 1\n}", "FAILED"},
     {"a later builtin section fails too", 1, "F {\ninit:\n  z = 0\nbuiltin:\n  type = 1\n}", "FAILED"},
+    {"a bailout section runs its statements, its last expression is the test", 1,
+     "F {\nloop:\n  z = z*z + #pixel\nbailout:\n  float r = |z|\n  r < @limit\ndefault:\n}",
+     "\t\tr = |z|;\n\t}\n\tbool bailout(void)\n\t{\n\t\treturn(r < limit);\n\t}\n"},
+    {"a fixed array size", 1, "F {\ninit:\n  float a[3, 4]\nloop:\n  z = z\n}", "double a[3, 4];"},
     {"an entry without description ends plainly", 2, "F {\nfinal:\n  #index = 1\n}",
      "\t\tindex = 1;\n\t}\n}"},
 };
+
+TEST(UltraFractalConverter, NamesWhatItCannotConvert)
+{
+    const Case cases[] = {
+        {"an array sized by a parameter", "F {\ninit:\n  float a[@n]\nloop:\n  z = z\n}",
+         "the array a is sized while the formula runs"},
+        {"a dynamic array", "F {\ninit:\n  complex a[]\n  setLength(a, 4)\nloop:\n  z = z\n}",
+         "the array a is sized while the formula runs"},
+        {"a builtin section", "F {\nbuiltin:\n  type = 1\n}", "builtin: section"},
+    };
+    for (const Case& c : cases) {
+        UltraFractalConverter converter;
+        converter.mode = 1;
+        EXPECT_FALSE(converter.Convert(c.entry)) << c.what;
+        EXPECT_NE(std::string::npos, converter.Failure().find(c.expected)) << c.what << ": " << converter.Failure();
+    }
+}
 
 TEST(UltraFractalConverter, EdgeCases)
 {

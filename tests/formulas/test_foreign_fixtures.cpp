@@ -57,9 +57,11 @@ TEST(ForeignFixtures, FractintEntriesConvertCompileAndRun)
 {
     TempFolder folder;
     std::string text = ConvertFixture(folder, "fractint.frm");
-    // A group the compiler does not know leaves its entry out.
+    // Groups the compiler does not know are dropped; an entry calling a
+    // function Fractint does not have is left out.
     EXPECT_NE(std::string::npos, text.find("Noparm  {"));
-    EXPECT_EQ(std::string::npos, text.find("Unknown"));
+    EXPECT_NE(std::string::npos, text.find("Unknown  {"));
+    EXPECT_EQ(std::string::npos, text.find("Broken"));
 
     // z = c, then z*z + c while |z| (the squared modulus) stays at most 4.
     Complex c(0.3L, 0.5L), z = c;
@@ -108,6 +110,26 @@ TEST(ForeignFixtures, UltraFractalFormulaRuns)
     ToolRun run = Spxfc(folder, text, ".sfm", "run --kind iteration --entry JuliaUF --pixel 0.2,0.3 --maxiter 500");
     EXPECT_EQ(0u, run.exitCode) << run.output << text;
     EXPECT_EQ(0u, run.output.find(Iterations(k))) << run.output;
+}
+
+TEST(ForeignFixtures, UltraFractalBailoutSectionRunsItsStatements)
+{
+    TempFolder folder;
+    std::string text = ConvertFixture(folder, "julia.ufm");
+    // m = |z|, inside = m <= 4, then inside is the test: z*z + (0.25, 0.5).
+    Complex c(0.25L, 0.5L), z(0.3L, 0.3L);
+    int k = 0;
+    while (k < 300) {
+        z = z * z + c;
+        k++;
+        if (!(std::norm(z) <= 4))
+            break;
+    }
+    ToolRun run =
+        Spxfc(folder, text, ".sfm", "run --kind iteration --entry TwoStepBailout --pixel 0.3,0.3 --maxiter 300");
+    EXPECT_EQ(0u, run.exitCode) << run.output << text;
+    EXPECT_EQ(0u, run.output.find(Iterations(k))) << run.output;
+    EXPECT_LT(k, 300);
 }
 
 TEST(ForeignFixtures, UltraFractalColoringAndTransformationCompile)

@@ -2,7 +2,9 @@
 // formula files with their sources' times, a second import converts
 // nothing, a changed source is converted again after the question, and
 // the answers of the question are kept. Also the naming of imported
-// folders and the spxconv command line.
+// folders and the spxconv command line: entries after a note-only entry
+// or a comment holding a brace, conversions running at once, and unzip
+// saying what failed.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,6 +13,7 @@
 
 #include "formulas/convert/ForeignImport.h"
 #include "foundation/FileUtil.h"
+#include "minizip/zip.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ToolRunner.h"
 
@@ -63,15 +66,15 @@ protected:
 TEST_F(ForeignImport, SecondImportConvertsNothingAndChangedSourcesAsk)
 {
     EXPECT_EQ(3, Import());
-    const char* const pairs[][2] = {{"fractint.frm", "fractint.sfm"},
-                                    {"sub\\julia.ufm", "sub\\julia.sfm"},
-                                    {"banded.ucl", "banded.scl"}};
+    const char* const pairs[][2] = {{"fractint.frm", "fractint.frm.sfm"},
+                                    {"sub\\julia.ufm", "sub\\julia.ufm.sfm"},
+                                    {"banded.ucl", "banded.ucl.scl"}};
     for (const auto& pair : pairs) {
         std::string twin = destination + "\\" + pair[1];
         ASSERT_TRUE(FileExists(twin)) << twin;
         EXPECT_TRUE(SameTime(LastWriteTime(source + "\\" + pair[0]), LastWriteTime(twin))) << twin;
     }
-    EXPECT_NE(std::string::npos, ReadBytes(destination + "\\sub\\julia.sfm").find("JuliaUF {"));
+    EXPECT_NE(std::string::npos, ReadBytes(destination + "\\sub\\julia.ufm.sfm").find("JuliaUF {"));
 
     // Current twins: nothing is converted, nothing asked, and the subfolder
     // keeps its one node.
@@ -88,8 +91,8 @@ TEST_F(ForeignImport, SecondImportConvertsNothingAndChangedSourcesAsk)
     g_Answer = 5;
     EXPECT_EQ(0, Import());
     ASSERT_EQ(1u, g_Questions.size());
-    EXPECT_EQ("fractint.frm->fractint.sfm", g_Questions[0]);
-    EXPECT_FALSE(SameTime(LastWriteTime(source + "\\fractint.frm"), LastWriteTime(destination + "\\fractint.sfm")));
+    EXPECT_EQ("fractint.frm->fractint.frm.sfm", g_Questions[0]);
+    EXPECT_FALSE(SameTime(LastWriteTime(source + "\\fractint.frm"), LastWriteTime(destination + "\\fractint.frm.sfm")));
 
     // "Yes to all" replaces it and asks no more.
     ShiftLastWriteTime(source + "\\banded.ucl", 60);
@@ -97,8 +100,8 @@ TEST_F(ForeignImport, SecondImportConvertsNothingAndChangedSourcesAsk)
     g_Questions.clear();
     EXPECT_EQ(2, Import());
     EXPECT_EQ(1u, g_Questions.size());
-    EXPECT_TRUE(SameTime(LastWriteTime(source + "\\fractint.frm"), LastWriteTime(destination + "\\fractint.sfm")));
-    EXPECT_TRUE(SameTime(LastWriteTime(source + "\\banded.ucl"), LastWriteTime(destination + "\\banded.scl")));
+    EXPECT_TRUE(SameTime(LastWriteTime(source + "\\fractint.frm"), LastWriteTime(destination + "\\fractint.frm.sfm")));
+    EXPECT_TRUE(SameTime(LastWriteTime(source + "\\banded.ucl"), LastWriteTime(destination + "\\banded.ucl.scl")));
 }
 
 TEST_F(ForeignImport, AbortStopsTheImport)
@@ -135,9 +138,11 @@ TEST(Spxconv, ConvertsEntriesAndImports)
 {
     TempFolder work;
     std::string frm = work.CopyFixture("fractint.frm");
-    ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\" --entry Unknown");
+    ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\" --entry Broken");
     EXPECT_EQ(1u, run.exitCode);
-    EXPECT_NE(std::string::npos, run.errors.find("Formula Unknown in ")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("Formula Broken in ")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("does not convert: \"z = frob(z)\": the function \"frob\""))
+        << run.errors;
 
     work.MakeFolder("in");
     work.MakeFolder("out");
@@ -145,7 +150,106 @@ TEST(Spxconv, ConvertsEntriesAndImports)
     run = RunSibling("spxconv.exe", "import \"" + work / "in" + "\" \"" + work / "out" + "\"");
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_EQ("converted=1\n", run.output);
-    EXPECT_TRUE(FileExists(work / "out\\julia.sfm"));
+    EXPECT_TRUE(FileExists(work / "out\\julia.ufm.sfm"));
+}
+
+// A zip archive of the given entries (name, text), made with minizip.
+bool MakeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    for (const auto& e : entries) {
+        zip_fileinfo info = {};
+        if (zipOpenNewFileInZip(zip, e.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) != ZIP_OK)
+            return false;
+        zipWriteInFileInZip(zip, e.second.data(), (unsigned)e.second.size());
+        zipCloseFileInZip(zip);
+    }
+    return zipClose(zip, nullptr) == ZIP_OK;
+}
+
+// unzip of an entry named like a device wrote nothing and exited 0; every
+// failure exited 1 without a word.
+TEST(Spxconv, UnzipSaysWhatFailed)
+{
+    TempFolder work;
+    std::string out = work.MakeFolder("out");
+    ASSERT_TRUE(MakeZip(work / "good.zip", {{"sub/a.frm", "A { z = 0: z = z*z + pixel, |z| < 4 }"}}));
+    ToolRun run = RunSibling("spxconv.exe", "unzip \"" + work / "good.zip" + "\" \"" + out + "\"");
+    EXPECT_EQ(0u, run.exitCode) << run.errors;
+    EXPECT_TRUE(FileExists(out + "\\sub\\a.frm"));
+
+    struct Case {
+        const char* entry;
+        const char* said;
+    } cases[] = {{"NUL.frm", "Refusing the entry NUL.frm"},
+                 {"sub/com1.txt", "Refusing the entry sub/com1.txt"},
+                 {"../evil.frm", "Refusing the entry ../evil.frm"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(MakeZip(work / "bad.zip", {{c.entry, "x"}}));
+        run = RunSibling("spxconv.exe", "unzip \"" + work / "bad.zip" + "\" \"" + out + "\"");
+        EXPECT_EQ(1u, run.exitCode) << c.entry;
+        EXPECT_NE(std::string::npos, run.errors.find(c.said)) << c.entry << ": " << run.errors;
+    }
+    WriteBytes(work / "not.zip", "no archive");
+    run = RunSibling("spxconv.exe", "unzip \"" + work / "not.zip" + "\" \"" + out + "\"");
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_NE(std::string::npos, run.errors.find("as a zip archive")) << run.errors;
+}
+
+// An entry that is only a note, a comment holding a brace and a "}" inside
+// a comment: every entry after them is still found.
+TEST(Spxconv, LaterEntriesAreFound)
+{
+    TempFolder work;
+    std::string frm = work / "notes.frm";
+    WriteBytes(frm, "!_Press_F2_! { ; a note }\n"
+                    "Braced { ; a { in a comment\n  z = 0: z = z*z + pixel, |z| < 4 }\n"
+                    "comment { text with { and } \n}\n"
+                    "After { z = 0: z = z*z + pixel, |z| < 4 }\n");
+    for (const char* entry : {"Braced", "After"}) {
+        ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\" --entry " + entry);
+        EXPECT_EQ(0u, run.exitCode) << entry << ": " << run.errors;
+        EXPECT_EQ(0u, run.output.find(std::string(entry) + " {")) << run.output;
+    }
+    ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\"");
+    EXPECT_NE(std::string::npos, run.errors.find("!_Press_F2_!")) << run.errors;
+}
+
+// Every conversion writes a temporary file of its own: two at once never
+// read each other's text.
+TEST(Spxconv, ConversionsAtOnceKeepApart)
+{
+    TempFolder work;
+    SetImportDataFolder(work.Path().c_str());
+    std::string a = work / "a.frm", b = work / "b.frm";
+    std::string textA, textB;
+    for (int i = 0; i < 300; i++) {
+        textA += "A" + std::to_string(i) + " { z = 0: z = z*z + pixel, |z| < 4 }\n";
+        textB += "B" + std::to_string(i) + " { z = pixel: z = z^3 + pixel, |z| < 9 }\n";
+    }
+    WriteBytes(a, textA);
+    WriteBytes(b, textB);
+    char* first = ConvertForeignFile(a.c_str());
+    char* second = ConvertForeignFile(b.c_str());
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_STRNE(first, second);
+    EXPECT_NE(std::string::npos, ReadBytes(first).find("A299 {"));
+    DeleteFileA(first);
+    DeleteFileA(second);
+    free(first);
+    free(second);
+
+    ToolRun aloneA = RunSibling("spxconv.exe", "frm \"" + a + "\"");
+    ToolRun aloneB = RunSibling("spxconv.exe", "frm \"" + b + "\"");
+    ToolRun together;
+    ToolRun runA = RunSiblingDriven("spxconv.exe", "frm \"" + a + "\"", [&](const PROCESS_INFORMATION&) {
+        together = RunSibling("spxconv.exe", "frm \"" + b + "\"");
+    });
+    EXPECT_EQ(aloneA.output, runA.output);
+    EXPECT_EQ(aloneB.output, together.output);
 }
 
 }  // namespace

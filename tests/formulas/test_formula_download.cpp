@@ -192,8 +192,8 @@ TEST_F(FormulaDownloadTest, UltraFractalUpdateEndsInConvertedTwins)
     EXPECT_EQ(DOWNLOAD_SKIPPED, result.own);
     EXPECT_EQ(std::vector<std::string>{"UpdateUF"}, window.recorded);
     std::string uf = data + "\\Formulas\\Ultra Fractal";
-    EXPECT_NE(std::string::npos, ReadBytes(uf + "\\julia.sfm").find("JuliaUF {"));
-    EXPECT_TRUE(FileExists(uf + "\\sub\\banded.scl"));
+    EXPECT_NE(std::string::npos, ReadBytes(uf + "\\julia.ufm.sfm").find("JuliaUF {"));
+    EXPECT_TRUE(FileExists(uf + "\\sub\\banded.ucl.scl"));
     EXPECT_TRUE(FileExists(uf + "\\readme.txt"));
     EXPECT_FALSE(FileExists(uf + "\\julia.ufm"));
     EXPECT_FALSE(FileExists(uf + "\\gradients\\one.ugr"));

@@ -212,12 +212,12 @@ TEST_F(FormulaLoaderTest, ForeignFilesAreCountedUnlessTheirTwinIsCurrent)
     WriteBytes(folder / "Formulas\\lone.ufm", "l { }");
     FormulaNode* top = FindOrMakeRootFolder(FK_ITERATION, root.c_str());
     FormulaNode* twin = new FormulaNode(FK_ITERATION, FNK_FILE);
-    twin->nameText = _strdup("frac.sfm");
-    twin->SetName("frac.sfm");
+    twin->nameText = _strdup("frac.frm.sfm");
+    twin->SetName("frac.frm.sfm");
     top->InsertChild(twin);
     FormulaNode* ufTwin = new FormulaNode(FK_ITERATION, FNK_FILE);
-    ufTwin->nameText = _strdup("UF.scl");
-    ufTwin->SetName("UF.scl");
+    ufTwin->nameText = _strdup("UF.ucl.scl");
+    ufTwin->SetName("UF.ucl.scl");
     top->InsertChild(ufTwin);
 
     FractintFileCount = UltraFractalFileCount = 0;

@@ -31,3 +31,8 @@ Unknown (PI_SYM) {
   z = 0:
   z = z*z + pixel, |z| < 4
 }
+
+Broken {
+  z = 0:
+  z = frob(z), |z| < 4
+}
