@@ -238,6 +238,7 @@ void Finish(EscapeTimeRun* run, int result)
     run->orbit = nullptr;
     g_EscapeTimeStatistics.evaluations = run->context.evaluations;
     g_EscapeTimeStatistics.invalid = run->context.invalidCounter;
+    g_EscapeTimeStatistics.context = run->context;
 }
 
 }  // namespace
