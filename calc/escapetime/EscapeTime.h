@@ -129,13 +129,16 @@ struct LineContext {
 
 // What the last calculation of this process did, for the test tools:
 // pixels whose per-pixel routine ran, pixels with invalid results, the
-// seconds the set-up took, the text it showed instead of the fractal
-// ("" when none) and its row context as the set-up made it (the view
-// mapping: steps, origin, symmetry; its buffers are gone).
+// seconds the set-up took, the time the interactive road spent calculating
+// rows (performance-counter ticks, without colouring and guessing), the
+// text it showed instead of the fractal ("" when none) and its row context
+// as the set-up made it (the view mapping: steps, origin, symmetry; its
+// buffers are gone).
 struct EscapeTimeStatistics {
     long long evaluations;
     long long invalid;
     double setupSeconds;
+    long long rowTicks;
     char shownText[200];
     LineContext context;
 };

@@ -79,9 +79,19 @@ inline bool X87Initial()
     return cw == 0x037F && ((top >> 11) & 7) == 0 && (top & classes) == empty && (below & classes) == empty;
 }
 
+// 80-bit slots are written and read with FSTP m80 and FLD m80 themselves:
+// a copy through smaller moves would make the routine's load (or the x87's
+// load after the routine's store) wait for the bytes to reach memory.
+typedef long double ExtendedSlot __attribute__((may_alias));
+
 inline void PutExtended(uint8_t* base, int offset, long double value)
 {
-    memcpy(base + offset, &value, 10);
+    *reinterpret_cast<ExtendedSlot*>(base + offset) = value;
+}
+
+inline long double TakeExtended(const uint8_t* base, int offset)
+{
+    return *reinterpret_cast<const ExtendedSlot*>(base + offset);
 }
 
 inline void PutFloat(uint8_t* base, int offset, float value)
@@ -181,17 +191,15 @@ float FloatOfBits(uint32_t bits)
 struct PixelResult {
     int32_t remaining;      // -2: the transformation chain set solid
     int32_t solid;
-    uint8_t index[10];
-    uint8_t alpha[10];
+    long double index;
+    long double alpha;
     float pixelColor[4];
 };
 
 void Classify(const LineContext* c, const PixelResult& p, float* value, uint8_t* flag, uint32_t* cell)
 {
-    long double indexValue = 0, alphaValue = 0;
-    memcpy(&indexValue, p.index, 10);
-    memcpy(&alphaValue, p.alpha, 10);
-    float a = Clamp01((float)alphaValue);
+    const long double indexValue = p.index;
+    float a = Clamp01((float)p.alpha);
     float pc = Clamp01(p.pixelColor[3]);
     float o = 0.0f;
     if (p.remaining == -2) {
@@ -317,8 +325,8 @@ int CalculateLine(LineContext* c)
         if (chainSolid) {
             p.remaining = -2;
             p.solid = TakeInt(chain, RT_SOLID);
-            memcpy(p.alpha, chain + RT_ALPHA, 10);
-            memset(p.index, 0, sizeof p.index);
+            p.alpha = TakeExtended(chain, RT_ALPHA);
+            p.index = 0;
             memset(p.pixelColor, 0, sizeof p.pixelColor);
         } else {
             if (chain) {
@@ -336,8 +344,8 @@ int CalculateLine(LineContext* c)
             routineRan = true;
             p.solid = TakeInt(main, RT_SOLID);
             memcpy(p.pixelColor, main + RT_PIXELCOLOR, 16);
-            memcpy(p.index, main + RT_INDEX, 10);
-            memcpy(p.alpha, main + RT_ALPHA, 10);
+            p.index = TakeExtended(main, RT_INDEX);
+            p.alpha = TakeExtended(main, RT_ALPHA);
         }
         if (!X87Initial())
             ResetX87();

@@ -2,12 +2,15 @@
 // the set-up (compiles and assembly) left out, best of three runs.
 //
 //   loop size=640x480 maxiter=1000 iterations=N routine_ips=X cpp_ips=Y ratio=R counts=equal
+//        row_ips=Z row_ratio=Q
 //     the default view with MaxIter 1000, one pass, no elimination, no
-//     periodicity check: iterations per second of the assembled routine
+//     periodicity check: iterations per second of the whole calculation
 //     against a C++ long double loop over the same points (folded by the
 //     formula's symmetry as the calculation folds them), the two taking
 //     turns, best of five; the iteration counts of both must be equal
-//     ("counts=differ" fails, exit 1).
+//     ("counts=differ" fails, exit 1). row_ips and row_ratio count only the
+//     time in the rows' pixels (routine and per-pixel glue), without the
+//     colouring of the image.
 //   default size=640x480 maxiter=150 evaluations=C brute_evaluations=P reduction=P/C speedup=T
 //     the default settings (passes, elimination, periodicity) against one
 //     pass without elimination and periodicity: pixels evaluated and time.
@@ -56,6 +59,7 @@ void SetCalculationFpu()
 
 struct Timing {
     double seconds = 1e30;      // best calculation time without the set-up
+    double rowSeconds = 1e30;   // best time in the rows' pixels (no colouring)
     long long evaluations = 0;
     int result = -1;
 };
@@ -76,6 +80,9 @@ Timing Calculate(Fractal* f, int runs)
         double seconds = Seconds() - start - g_EscapeTimeStatistics.setupSeconds;
         if (seconds < best.seconds)
             best.seconds = seconds;
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        best.rowSeconds = std::min(best.rowSeconds, (double)g_EscapeTimeStatistics.rowTicks / frequency.QuadPart);
         best.evaluations = g_EscapeTimeStatistics.evaluations;
     }
     return best;
@@ -162,8 +169,8 @@ int LoopLine()
                     g_EscapeTimeStatistics.shownText);
             return 1;
         }
-        if (run.seconds < routine.seconds)
-            routine = run;
+        routine.seconds = std::min(routine.seconds, run.seconds);
+        routine.rowSeconds = std::min(routine.rowSeconds, run.rowSeconds);
         best = std::min(best, ReferenceCounts(g_EscapeTimeStatistics.context, bufferWidth, maxiter, &reference));
     }
     long long iterations = 0;
@@ -178,8 +185,11 @@ int LoopLine()
     if (!equal)
         fprintf(stderr, "spxcalc bench: %d pixels differ\n", differing);
     double routineIps = iterations / routine.seconds, cppIps = iterations / best;
-    printf("loop size=%dx%d maxiter=%d iterations=%lld routine_ips=%.0f cpp_ips=%.0f ratio=%.2f counts=%s\n", WIDTH,
-           HEIGHT, maxiter, iterations, routineIps, cppIps, routineIps / cppIps, equal ? "equal" : "differ");
+    double rowIps = iterations / routine.rowSeconds;
+    printf("loop size=%dx%d maxiter=%d iterations=%lld routine_ips=%.0f cpp_ips=%.0f ratio=%.2f counts=%s "
+           "row_ips=%.0f row_ratio=%.2f\n",
+           WIDTH, HEIGHT, maxiter, iterations, routineIps, cppIps, routineIps / cppIps, equal ? "equal" : "differ",
+           rowIps, rowIps / cppIps);
     DeleteFractalTask(f, 1, 0, 0);
     return equal ? 0 : 1;
 }
