@@ -6,8 +6,9 @@
 // numiter bookkeeping, with and without the periodicity check), and the
 // remaining budget, the invalid-operation flag, the x87 tags and the whole
 // data block after each point (z, index and every variable) must agree to
-// the last bit. And the static measure: the shipped Mandelbrot's loop
-// loads neither z nor anything of |z| from the data block.
+// the last bit. And the static measure: the shipped Mandelbrot's loop (and
+// those of the other piece orders) loads neither z nor anything of |z|
+// from the data block.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -131,9 +132,13 @@ private:
         const char* const atoms[] = {"z", "w", "pixel", "(0.3, -0.2)", "z", "z"};
         if (depth == 0 || Next(4) == 0)
             return Next(5) == 0 ? Real(1) : atoms[Next(6)];
+        // Functions of every size of template, the transcendental ones with
+        // many scratch registers among them.
+        const char* const functions[] = {"sqr", "conj", "flip", "sin", "cos", "exp", "sqrt", "recip", "sinh",
+                                         "atan", "log10", "cotanh", "sqr3"};
         switch (Next(6)) {
-        case 0: return "sqr(" + Complex(depth - 1) + ")";
-        case 1: return "conj(" + Complex(depth - 1) + ")";
+        case 0: return std::string(functions[Next(13)]) + "(" + Complex(depth - 1) + ")";
+        case 1: return "(" + Complex(depth - 1) + " / (" + Complex(depth - 1) + " + 1.5))";
         case 2: return "(" + Complex(depth - 1) + " - " + Complex(depth - 1) + ")";
         case 3: return "(" + Complex(depth - 1) + " + " + Complex(depth - 1) + ")";
         default: return "(" + Complex(depth - 1) + " * " + Complex(depth - 1) + ")";
@@ -303,7 +308,7 @@ TEST_F(HandOver, RandomFormulasGiveTheSameBits)
 {
     FormulaMaker maker(20261211);
     int compared = 0;
-    for (int n = 0; n < 40; n++) {
+    for (int n = 0; n < 60; n++) {
         std::string text = maker.Make(n);
         Combination c{"Random" + std::to_string(n), text, "", ""};
         compared += Compare(c) ? 1 : 0;
@@ -312,42 +317,49 @@ TEST_F(HandOver, RandomFormulasGiveTheSameBits)
             return;
         }
     }
-    EXPECT_EQ(40, compared);
+    EXPECT_EQ(60, compared);
 }
 
 // The static measure: in the main loop of the shipped Mandelbrot (from its
 // start to the end of its tail) no x87 instruction reads z or anything of
 // |z| from the data block once the hand-over is on; the plain form does.
-// z is still stored there on every step.
-TEST_F(HandOver, TheMandelbrotLoopReloadsNothingOfZ)
+// z is still stored there on every step. The same holds for the other
+// orders of the pieces: bailout first, colourings first.
+TEST_F(HandOver, TheLoopsReloadNothingOfZ)
 {
-    const std::string text = IterationFormulas(SourceRoot() + "/Formulas/Spiralix.sfm")[0].formula;
-    Prepare(text.c_str(), "Mandelbrot");
-    struct Form {
-        bool handOver;
-        bool readsZ;
-    } forms[] = {{false, true}, {true, false}};
-    for (const Form& f : forms) {
-        PixelRoutineLayout layout = {};
-        g_PixelRoutineLayoutRecord = &layout;
-        handOver = f.handOver;
-        Assemble();
-        g_PixelRoutineLayoutRecord = nullptr;
-        std::vector<int> slots;
-        ASSERT_GE(CountDataBlockReads(Code(), layout.loopStart, layout.loopEnd, &slots), 0);
-        bool readsZ = false;
-        for (int slot : slots)
-            readsZ = readsZ || (slot >= RT_Z && slot < RT_Z + 0x20);
-        EXPECT_EQ(f.readsZ, readsZ) << "hand-over " << f.handOver;
-        // The stores of z stay.
-        StackFlow flow;
-        flow.Analyse(Code() + layout.loopStart, layout.loopEnd - layout.loopStart);
-        EXPECT_TRUE(flow.decoded);
-        EXPECT_TRUE(flow.WritesThroughEdi(RT_Z, RT_Z + 10) && flow.WritesThroughEdi(RT_Z + 16, RT_Z + 26));
-        // And the points still come out as the plain loop's.
-        EXPECT_EQ(0u, Run(-0.1, 0.2, 300));
-        EXPECT_EQ(96u, Run(0.5, 0.5, 100));
+    const std::string root = SourceRoot();
+    std::vector<Combination> formulas = {IterationFormulas(root + "/Formulas/Spiralix.sfm")[0]};
+    for (const Combination& c : IterationFormulas(root + "/tests/data/calc/HandOver.sfm")) {
+        if (c.name == "BailoutFirst" || c.name == "SX_JulMand24_Case")
+            formulas.push_back(c);
     }
+    ASSERT_EQ(3u, formulas.size());
+    for (const Combination& c : formulas) {
+        ASSERT_TRUE(Load(c)) << c.name;
+        for (bool withHandOver : {false, true}) {
+            PixelRoutineLayout layout = {};
+            g_PixelRoutineLayoutRecord = &layout;
+            handOver = withHandOver;
+            Assemble();
+            g_PixelRoutineLayoutRecord = nullptr;
+            std::vector<int> slots;
+            ASSERT_GE(CountDataBlockReads(Code(), layout.loopStart, layout.loopEnd, &slots), 0) << c.name;
+            bool readsZ = false;
+            for (int slot : slots)
+                readsZ = readsZ || (slot >= RT_Z && slot < RT_Z + 0x20);
+            EXPECT_EQ(!withHandOver, readsZ) << c.name << " hand-over " << withHandOver;
+            StackFlow flow;
+            flow.Analyse(Code() + layout.loopStart, layout.loopEnd - layout.loopStart);
+            EXPECT_TRUE(flow.decoded) << c.name;
+            EXPECT_TRUE(flow.WritesThroughEdi(RT_Z, RT_Z + 10) && flow.WritesThroughEdi(RT_Z + 16, RT_Z + 26))
+                << c.name;
+        }
+    }
+    // And the points still come out as the plain loop's.
+    ASSERT_TRUE(Load(formulas[0]));
+    Assemble();
+    EXPECT_EQ(0u, Run(-0.1, 0.2, 300));
+    EXPECT_EQ(96u, Run(0.5, 0.5, 100));
 }
 
 }  // namespace
