@@ -418,6 +418,8 @@ int FormulaCompiler::tokenizeExpression(const char* text, GrowBuffer* elements, 
                 if (strcmp(name, usageNames[u]) == 0)
                     usage[u] = 1;
             }
+            if (strcmp(name, "random") == 0 || strcmp(name, "rand") == 0)
+                randomRead = 1;
             FormulaSymbol* s = findVariableByName(name);
             if (s) {
                 bool allowed = mode == EXPRESSION_STATEMENT ||

@@ -490,6 +490,9 @@ public:
     GrowBuffer* expressionText = nullptr;    // prepared text of the expression being processed
     GrowBuffer* lexerElements = nullptr;     // the lexer's stream (infix)
     int32_t usageFlags[4] = {0, 0, 0, 0};    // "lastsqr", "numiter", "alpha", "pixelcolor" read
+    // 1 once an expression compiled here named the per-pixel "random" (or
+    // "rand"): the calculation draws its values only for such formulas.
+    int32_t randomRead = 0;
     int32_t constantCounter = 0;             // numbers the "INFO:" constants the compiler makes
 
     // ===== Precedence parser and expression pipeline

@@ -288,15 +288,10 @@ bool FormulaRun::Compile(const char* text, int formulaKind, int formulaSubKind, 
     return Assemble();
 }
 
-bool FormulaRun::ApplySettings(const Settings& settings)
+void DefaultParameterValues(const FormulaCompiler* compiler, NodeList* values, NodeList* functions)
 {
-    FormulaCompiler* compiler = holder->compiler;
-    NodeList* values = new NodeList();
-    inputSymbols = values;
-    NodeList* functions = new NodeList();
-    inputFuncParameters = functions;
     for (ListNode* n = compiler->symbols.GetHead(); n; n = n->next) {
-        FormulaSymbol* s = static_cast<FormulaSymbol*>(n);
+        const FormulaSymbol* s = static_cast<const FormulaSymbol*>(n);
         if (s->symbolClass != SYM_PARAMETER)
             continue;
         FormulaSymbol* copy = new FormulaSymbol();
@@ -305,13 +300,23 @@ bool FormulaRun::ApplySettings(const Settings& settings)
         values->Append(copy);
     }
     for (ListNode* n = compiler->funcParameters.GetHead(); n; n = n->next) {
-        FormulaFuncParameter* p = static_cast<FormulaFuncParameter*>(n);
+        const FormulaFuncParameter* p = static_cast<const FormulaFuncParameter*>(n);
         FormulaFuncParameter* copy = new FormulaFuncParameter();
         p->copyTo(copy);
         if (copy->defaultFunction >= 0)
             copy->selected = copy->defaultFunction;
         functions->Append(copy);
     }
+}
+
+bool FormulaRun::ApplySettings(const Settings& settings)
+{
+    FormulaCompiler* compiler = holder->compiler;
+    NodeList* values = new NodeList();
+    inputSymbols = values;
+    NodeList* functions = new NodeList();
+    inputFuncParameters = functions;
+    DefaultParameterValues(compiler, values, functions);
     for (const auto& setting : settings) {
         const char* name = setting.first.c_str();
         FormulaSymbol* s = static_cast<FormulaSymbol*>(findNodeByName(values->GetHead(), name));

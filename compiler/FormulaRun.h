@@ -18,6 +18,14 @@ class GrowBuffer;
 class FormulaSymbol;
 class NodeList;
 
+class FormulaCompiler;
+
+// Copies of the parameters (with their default values) and of the
+// selectable functions (their default chosen) of a compile, appended to
+// values and functions: what a compile that hands values over gets when
+// the user has set none.
+void DefaultParameterValues(const FormulaCompiler* compiler, NodeList* values, NodeList* functions);
+
 class FormulaRun {
 public:
     // name = value texts of parameters: a number, "(a,b)" or "(a,b,c,d)",

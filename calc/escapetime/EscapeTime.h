@@ -70,17 +70,6 @@ extern EscapeTimeRoad g_RenderJobRoad;
 // band and the lower band (buffer rows). Bound by the layered calculation.
 extern void (*g_NotifyLayeredParent)(Fractal* fractal, int upperFrom, int upperTo, int lowerFrom, int lowerTo);
 
-// What the last calculation of this process did, for the test tools:
-// pixels whose per-pixel routine ran, pixels with invalid results, the
-// seconds the set-up took and the text it showed instead of the fractal
-// ("" when none).
-struct EscapeTimeStatistics {
-    long long evaluations;
-    long long invalid;
-    double setupSeconds;
-    char shownText[200];
-};
-extern EscapeTimeStatistics g_EscapeTimeStatistics;
 
 // The iteration counts of the pixels, for the test tools: while counts is
 // set, every calculated pixel writes maxiter - remaining budget (maxiter
@@ -130,15 +119,38 @@ struct LineContext {
     int32_t maxiter;
     int32_t insideDirect, outsideDirect;   // the colouring writes pixelcolor
     const void* routine;        // the per-pixel routine
-    const void* chain;          // the transformation chain (null: none)
+    const void* chain;          // the transformation chain (null: none, or no active transformation)
+    int32_t readsRandom;        // a formula reads "random": draw its values for every pixel
     // The solid colours packed 0xAARRGGBB and the two mappings.
     uint32_t solidOutside, solidInside, solidTransformation;
     int32_t mappingOutside, mappingInside;
     int64_t evaluations;        // per-pixel routine runs
 };
 
+// What the last calculation of this process did, for the test tools:
+// pixels whose per-pixel routine ran, pixels with invalid results, the
+// seconds the set-up took, the time the interactive road spent calculating
+// rows (performance-counter ticks, without colouring and guessing), the
+// text it showed instead of the fractal ("" when none) and its row context
+// as the set-up made it (the view mapping: steps, origin, symmetry; its
+// buffers are gone).
+struct EscapeTimeStatistics {
+    long long evaluations;
+    long long invalid;
+    double setupSeconds;
+    long long rowTicks;
+    char shownText[200];
+    LineContext context;
+};
+extern EscapeTimeStatistics g_EscapeTimeStatistics;
+
 // Fills the solid colours and mappings of the context from the block.
 void TakeColouringSettings(LineContext* context, const EscapetimeParameters* block);
+// The point column x of buffer row r is calculated for: origin plus x
+// column steps plus r row steps in 80-bit arithmetic, folded by the
+// symmetry (1 "XAXIS" im = |im|; 2 "YAXIS" re = -|re|; 3 "ORIGIN" both
+// negated when im < 0; 4 "XYAXIS" re = -|re| and im = |im|).
+void PixelPoint(const LineContext* context, int x, int r, long double* re, long double* im);
 // Calculates every step-th column of the context's row whose flag lacks
 // PF_CALCULATED. 0 done, 1 a command stopped it. The adaptation state goes
 // back into the context either way.

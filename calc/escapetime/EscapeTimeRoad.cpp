@@ -28,7 +28,7 @@
 EscapeTimeRoad g_ImageFilterRoad = nullptr;
 EscapeTimeRoad g_RenderJobRoad = nullptr;
 void (*g_NotifyLayeredParent)(Fractal* fractal, int upperFrom, int upperTo, int lowerFrom, int lowerTo) = nullptr;
-EscapeTimeStatistics g_EscapeTimeStatistics = {0, 0, 0.0, ""};
+EscapeTimeStatistics g_EscapeTimeStatistics = {};
 
 namespace {
 
@@ -154,7 +154,12 @@ int CalculateRow(EscapeTimeRun* run, RowCopy& copy, int row, int step)
     LineContext& c = run->context;
     c.row = row;
     copy.Aim(&c);
-    if (CalculateLineGuarded(&c) != 0)
+    LARGE_INTEGER before, after;
+    QueryPerformanceCounter(&before);
+    const int stopped = CalculateLineGuarded(&c);
+    QueryPerformanceCounter(&after);
+    g_EscapeTimeStatistics.rowTicks += after.QuadPart - before.QuadPart;
+    if (stopped != 0)
         return 3;
 
     if (!TakeRowLock(f))
@@ -238,6 +243,7 @@ void Finish(EscapeTimeRun* run, int result)
     run->orbit = nullptr;
     g_EscapeTimeStatistics.evaluations = run->context.evaluations;
     g_EscapeTimeStatistics.invalid = run->context.invalidCounter;
+    g_EscapeTimeStatistics.context = run->context;
 }
 
 }  // namespace
@@ -388,6 +394,7 @@ int CalculateEscapeTime(Fractal* fractal, int x0, int y0, int x1, int y1)
     run.y1 = y1;
     g_EscapeTimeStatistics.evaluations = 0;
     g_EscapeTimeStatistics.invalid = 0;
+    g_EscapeTimeStatistics.rowTicks = 0;
     g_EscapeTimeStatistics.shownText[0] = 0;
     if (!run.task || !run.block)
         return 1;

@@ -455,7 +455,14 @@ int SetUpEscapeTime(EscapeTimeRun* run)
     c.insideDirect = s.insideDirect;
     c.outsideDirect = s.outsideDirect;
     c.routine = task->codeBuffer->GetData();
-    c.chain = task->codeBuffer3 ? task->codeBuffer3->GetData() : nullptr;
+    // A chain without an active transformation does nothing: it is not called.
+    int transformations = 0;
+    for (ListNode* n = block->transformations.GetHead(); n; n = n->next) {
+        const FormulaInstance* t = static_cast<FormulaInstance*>(n);
+        transformations += t->active && t->holder ? 1 : 0;
+    }
+    c.chain = task->codeBuffer3 && transformations ? task->codeBuffer3->GetData() : nullptr;
+    c.readsRandom = s.compiler->randomRead;
     c.evaluations = 0;
     TakeColouringSettings(&c, block);
     return 0;

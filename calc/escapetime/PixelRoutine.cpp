@@ -2,12 +2,16 @@
 // and its two colourings into one per-pixel routine: initialisation, the
 // iteration loop with bailout, periodicity check and optional orbit and
 // lastsqr bookkeeping, the periodic loop (which keeps the bailout), and the
-// two final sections. The
-// glue between the pieces is fixed machine code written here byte for byte.
+// two final sections. The glue between the pieces is fixed machine code
+// written here byte for byte; how values go from piece to piece on the x87
+// stack is planned in PixelRoutineHandOver.cpp.
 #include "calc/escapetime/PixelRoutine.h"
 
 #include <windows.h>
 #include <string.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "calc/FractalTask.h"
 #include "calc/escapetime/PixelRoutineCode.h"
@@ -289,7 +293,138 @@ const char* FormulaName(const EscapetimeParameters* block)
     return block->iteration.foundName;
 }
 
+// How the loops of one routine are made: the pieces, the bookkeeping the
+// formulas ask for and the order of the pieces.
+struct LoopRecipe {
+    Pieces F, O, I;
+    bool oldz, lastSqr, numIter;
+    bool bailoutFirst, colouringsFirst;
+
+    // The main loop: the formula's step and bailout, the colourings' loops;
+    // the tail goes on the end separately.
+    std::vector<LoopPart> Main() const
+    {
+        std::vector<LoopPart> parts;
+        if (bailoutFirst)
+            Add(parts, F.last, false, true);
+        if (lastSqr)
+            parts.push_back(GluePart(kLastSqr, (int)sizeof kLastSqr - 1));
+        if (colouringsFirst) {
+            Add(parts, I.loop, false, false);
+            Add(parts, O.loop, false, false);
+        }
+        Add(parts, F.loop, false, false);
+        if (oldz)
+            parts.push_back(GluePart(kOrbitStore, (int)sizeof kOrbitStore - 1, true));
+        if (!bailoutFirst)
+            Add(parts, F.last, false, true);
+        if (!colouringsFirst) {
+            Add(parts, I.loop, false, false);
+            Add(parts, O.loop, false, false);
+        }
+        return parts;
+    }
+
+    // The periodic loop: no periodicity test and no outside colouring any
+    // more. The bailout stays in it: a point that only came near a cycle
+    // (close to the set's edge) may still escape, and without the test its
+    // z would run on to overflow and NaN and the pixel would be taken for
+    // inside. Such a point leaves through the outside final with the count
+    // it has without the check.
+    std::vector<LoopPart> Periodic() const
+    {
+        std::vector<LoopPart> parts;
+        if (bailoutFirst)
+            Add(parts, F.last, true, true);
+        if (lastSqr)
+            parts.push_back(GluePart(kLastSqr, (int)sizeof kLastSqr - 1));
+        Add(parts, F.loop, true, false);
+        if (oldz)
+            parts.push_back(GluePart(kOrbitStore, (int)sizeof kOrbitStore - 1, true));
+        if (!bailoutFirst)
+            Add(parts, F.last, true, true);
+        Add(parts, I.loop, true, false);
+        if (numIter)
+            parts.push_back(GluePart(kNumiterCount, (int)sizeof kNumiterCount - 1));
+        return parts;
+    }
+
+    static void Add(std::vector<LoopPart>& parts, FormulaFunction* piece, bool second, bool bailout)
+    {
+        if (PieceHasCode(piece))
+            parts.push_back(PiecePart(piece, second, bailout));
+    }
+};
+
+// The loop tail as emitted (the 134-byte form counts numiter before DEC
+// ECX) and a copy whose jumps point far away, so that its reading sees them
+// leave it (they are patched once emitted).
+struct Tail {
+    explicit Tail(bool numIter) : grow(numIter ? 6 : 0)
+    {
+        bytes.assign(kLoopTail, kLoopTail + TAIL_COUNT);
+        if (numIter)
+            bytes.insert(bytes.end(), kNumiterCount, kNumiterCount + 6);
+        bytes.insert(bytes.end(), kLoopTail + TAIL_COUNT, kLoopTail + sizeof kLoopTail - 1);
+        bytes[TAIL_PERIODIC_EXIT + 1] = (uint8_t)(0x0C + grow);
+        shape = bytes;
+        const int32_t away = 0x40000000;
+        memcpy(&shape[LoopJump()], &away, 4);
+        memcpy(&shape[FinalJump()], &away, 4);
+    }
+    int LoopJump() const { return TAIL_LOOP_JUMP + grow + 2; }
+    int FinalJump() const { return TAIL_FINAL_JUMP + grow + 1; }
+    LoopPart Part() const
+    {
+        LoopPart p = GluePart(shape.data(), (int)shape.size());
+        p.glue = bytes.data();
+        p.mayLeave = true;
+        p.fixedLayout = true;
+        return p;
+    }
+    int grow;
+    std::vector<uint8_t> bytes, shape;
+};
+
+// A jump into a final section and the values it still holds.
+struct Exit {
+    int rel32;   // the displacement to patch
+    int held;
+};
+
+// Emits the loop's parts; the exits of those that may leave the loop (the
+// bailout) go to exits.
+void EmitLoop(CodeWriter& w, std::vector<LoopPart>& parts, size_t count, std::vector<Exit>* exits)
+{
+    for (size_t i = 0; i < count; i++) {
+        LoopPart& part = parts[i];
+        if (EmitPart(w, part) >= 0 && part.mayLeave)
+            exits->push_back({w.position - 4, (int)part.below.size()});
+    }
+}
+
+// Every way into a final section drops what it holds: a ladder of drops in
+// front of the final, entered as far down as each needs. fallThrough: what
+// the code before it holds (-1: nothing falls through).
+void EmitLadder(CodeWriter& w, const std::vector<Exit>& exits, int fallThrough)
+{
+    int rungs = fallThrough;
+    for (const Exit& e : exits)
+        rungs = std::max(rungs, e.held);
+    if (fallThrough >= 0 && fallThrough != rungs) {
+        w.Byte(0xE9);
+        w.Dword(2 * (rungs - fallThrough));
+    }
+    const int top = w.position;
+    EmitDrops(w, rungs);
+    for (const Exit& e : exits)
+        w.PatchRel32(e.rel32, top + 2 * (rungs - e.held));
+}
+
 }  // namespace
+
+bool g_PixelRoutineHandOver = true;
+PixelRoutineLayout* g_PixelRoutineLayoutRecord = nullptr;
 
 uint32_t PixelBudget(int maxIter)
 {
@@ -303,23 +438,26 @@ bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int ol
         return false;
     if (!task->codeBuffer)
         task->codeBuffer = new GrowBuffer(4096, true);
-    const bool usesLastSqr = usage && usage[USAGE_LASTSQR] != 0;
-    const bool usesNumIter = usage && usage[USAGE_NUMITER] != 0;
 
     Unplace(formulaPieces);
     Unplace(outsidePieces);
     Unplace(insidePieces);
-    Pieces F = FindPieces(formulaPieces, kFormulaPieces);
-    Pieces O = FindPieces(outsidePieces, kColouringPieces);
-    Pieces I = FindPieces(insidePieces, kColouringPieces);
+    LoopRecipe r;
+    r.F = FindPieces(formulaPieces, kFormulaPieces);
+    r.O = FindPieces(outsidePieces, kColouringPieces);
+    r.I = FindPieces(insidePieces, kColouringPieces);
+    const Pieces &F = r.F, &O = r.O, &I = r.I;
+    r.oldz = oldz != 0;
+    r.lastSqr = usage && usage[USAGE_LASTSQR] != 0;
+    r.numIter = usage && usage[USAGE_NUMITER] != 0;
 
     const char* name = FormulaName(block);
     const FormulaHolder* formulaHolder = block->iteration.holder;
     int functionOrder = formulaHolder && formulaHolder->compiler ? formulaHolder->compiler->functionOrder : 0;
     if (functionOrder == PROPERTY_NOT_GIVEN)
         functionOrder = 0;
-    const bool bailoutFirst = strncmp(name, "SXTiera_", 8) == 0 || functionOrder != 0;
-    const bool colouringsFirst = strncmp(name, "SX_JulMand24", 12) == 0;
+    r.bailoutFirst = strncmp(name, "SXTiera_", 8) == 0 || functionOrder != 0;
+    r.colouringsFirst = strncmp(name, "SX_JulMand24", 12) == 0;
 
     // Room for every piece, the second copies and the glue.
     int total = 1000;
@@ -339,85 +477,57 @@ bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int ol
     if (oldz)
         w.Template(kOrbitStart);
 
+    // The main loop, entered with what its end hands back already loaded.
+    std::vector<LoopPart> loop = r.Main();
+    const Tail tail(r.numIter);
+    loop.push_back(tail.Part());
+    const HeldSlots loopHeld = PlanLoop(loop, g_PixelRoutineHandOver);
+    EmitLoads(w, loopHeld);
     const int loopStart = w.position;
-    int bailoutEnd = -1;
-    if (bailoutFirst && w.Piece(F.last, false) >= 0)
-        bailoutEnd = w.position;
-    if (usesLastSqr)
-        w.Template(kLastSqr);
-    if (colouringsFirst) {
-        w.Piece(I.loop, false);
-        w.Piece(O.loop, false);
-    }
-    w.Piece(F.loop, false);
-    if (oldz)
-        w.Template(kOrbitStore);
-    if (!bailoutFirst && w.Piece(F.last, false) >= 0)
-        bailoutEnd = w.position;
-    if (!colouringsFirst) {
-        w.Piece(I.loop, false);
-        w.Piece(O.loop, false);
-    }
-
-    // The loop tail; the 134-byte form counts numiter before DEC ECX.
-    const int tail = w.position;
-    const int grow = usesNumIter ? 6 : 0;
-    w.TemplateBytes(kLoopTail, TAIL_COUNT + 1);
-    if (usesNumIter)
-        w.Template(kNumiterCount);
-    w.Bytes(kLoopTail + TAIL_COUNT, (int)sizeof kLoopTail - 1 - TAIL_COUNT);
-    if (w.failed)
+    std::vector<Exit> outsideExits, insideExits;
+    EmitLoop(w, loop, loop.size() - 1, &outsideExits);
+    const LoopPart& tailPart = loop.back();
+    const int tailAt = EmitPart(w, loop.back());
+    if (w.failed || tailAt < 0)
         return false;
-    w.Data()[tail + TAIL_PERIODIC_EXIT + 1] = (uint8_t)(0x0C + grow);
-    w.PatchRel32(tail + TAIL_LOOP_JUMP + grow + 2, loopStart);
-    const int finalJump = tail + TAIL_FINAL_JUMP + grow + 1;
+    w.PatchRel32(tailAt + tail.LoopJump(), loopStart);
+    insideExits.push_back({tailAt + tail.FinalJump(), (int)tailPart.below.size()});
+    const int loopEnd = w.position;
 
-    // The periodic loop: no periodicity test and no outside colouring any
-    // more. The bailout stays in it: a point that only came near a cycle
-    // (close to the set's edge) may still escape, and without the test its
-    // z would run on to overflow and NaN and the pixel would be taken for
-    // inside. Such a point leaves through the outside final with the count
-    // it has without the check. The tail's periodic exit jumps past its own
-    // count of the step just done, so the entry counts it (and numiter).
-    if (usesNumIter)
+    // The periodic loop. The tail's periodic exit jumps past its own count
+    // of the step just done, so the entry counts it (and numiter).
+    std::vector<LoopPart> periodic = r.Periodic();
+    const HeldSlots periodicHeld = PlanLoop(periodic, g_PixelRoutineHandOver);
+    if (tailPart.below != periodicHeld) {
+        EmitDrops(w, (int)tailPart.below.size());
+        EmitLoads(w, periodicHeld);
+    }
+    if (r.numIter)
         w.Template(kNumiterCount);
     const uint8_t periodicEntry[3] = {0x49, 0x0F, 0x84};   // DEC ECX; JZ inside final
     w.Bytes(periodicEntry, 3);
     w.Dword(0);
-    const int entryFinalJump = w.position - 4;
+    insideExits.push_back({w.position - 4, (int)periodicHeld.size()});
     const int periodicStart = w.position;
-    int periodicBailoutEnd = -1;
-    if (bailoutFirst && w.Piece(F.last, true) >= 0)
-        periodicBailoutEnd = w.position;
-    if (usesLastSqr)
-        w.Template(kLastSqr);
-    w.Piece(F.loop, true);
-    if (oldz)
-        w.Template(kOrbitStore);
-    if (!bailoutFirst && w.Piece(F.last, true) >= 0)
-        periodicBailoutEnd = w.position;
-    w.Piece(I.loop, true);
-    if (usesNumIter)
-        w.Template(kNumiterCount);
+    EmitLoop(w, periodic, periodic.size(), &outsideExits);
     const uint8_t periodicTail[3] = {0x49, 0x0F, 0x85};   // DEC ECX; JNZ periodic start
     w.Bytes(periodicTail, 3);
     w.Dword(0);
     w.PatchRel32(w.position - 4, periodicStart);
+    const int periodicEnd = w.position;
 
-    w.PatchRel32(finalJump, w.position);
-    w.PatchRel32(entryFinalJump, w.position);
+    EmitLadder(w, insideExits, (int)periodicHeld.size());
     EmitFinal(w, block->inside.holder, I.last);
     w.Byte(0xE9);
     w.Dword(0);
     const int skipOutside = w.position - 4;
 
-    if (bailoutEnd >= 0)
-        w.PatchRel32(bailoutEnd - 4, w.position);
-    if (periodicBailoutEnd >= 0)
-        w.PatchRel32(periodicBailoutEnd - 4, w.position);
+    EmitLadder(w, outsideExits, -1);
     EmitFinal(w, block->outside.holder, O.last);
     w.PatchRel32(skipOutside, w.position);
     w.Template(kLeaveRet);
+    if (g_PixelRoutineLayoutRecord)
+        *g_PixelRoutineLayoutRecord = {loopStart, loopEnd, periodicStart, periodicEnd, w.position};
 
     FormulaFunction* linkOrder[] = {F.initOnce, F.init, F.loop, F.last, I.initOnce, I.init, I.loop,
                                     I.last, O.initOnce, O.init, O.loop, O.last};

@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include <vector>
+
 class Fractal;
 class FractalTask;
 class NodeList;
@@ -119,6 +121,29 @@ enum { USAGE_LASTSQR = 0, USAGE_NUMITER = 1 };
 bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int oldz, const int32_t usage[2],
                           NodeList* formulaPieces, NodeList* outsidePieces, NodeList* insidePieces);
 
+// Values handed from one piece of a loop to the next stay on the x87 stack
+// as well as in the data block, so the next piece need not load them again
+// (PixelRoutineHandOver.cpp). On unless cleared; off, every piece loads
+// what it reads as it was compiled. Both forms give the same bits.
+extern bool g_PixelRoutineHandOver;
+
+// Where the assembly put the loops (offsets in the code buffer): the main
+// loop from its start (the target of its backward jump) to the end of its
+// tail, the periodic loop likewise, and the routine's length before the
+// user functions. Written by AssemblePixelRoutine while the record is set
+// (the tools' listings set it).
+struct PixelRoutineLayout {
+    int loopStart, loopEnd;
+    int periodicStart, periodicEnd;
+    int length;
+};
+extern PixelRoutineLayout* g_PixelRoutineLayoutRecord;
+
+// The x87 instructions of code[from..to) that read the data block (loads
+// and arithmetic with an operand [EDI+d], d >= 0): their count, and the
+// offsets read in order into slots. -1 when the bytes do not decode.
+int CountDataBlockReads(const uint8_t* code, int from, int to, std::vector<int>* slots);
+
 // Compiles every active transformation of the block with task->formulaCompiler
 // and emits the chain into task->codeBuffer3, its data into task->varBlock2
 // (both made when missing). *alphaUsed becomes 1 when a transformation uses
@@ -139,9 +164,10 @@ extern bool (*g_CompileTransformation)(FormulaCompiler* compiler, FormulaInstanc
 
 // Calls the per-pixel routine at code with EDI = base and ECX = budget;
 // returns the remaining budget (0: iterations ran out, inside final ran;
-// above 0: bailout, outside final ran). The x87 exception flags are cleared
-// before the call and the status word after it goes to *status (bit 0:
-// invalid operation). The caller keeps the x87 state around the call.
+// above 0: bailout, outside final ran). The invalid-operation flag is
+// cleared before the call (the other exception flags may stay) and the
+// status word after it goes to *status (bit 0: invalid operation). The
+// caller keeps the x87 state around the call.
 uint32_t CallPixelRoutine(const void* code, uint8_t* base, uint32_t budget, uint16_t* status);
 // Calls the transformation chain at code with EDI = base; the status word
 // as above.

@@ -7,6 +7,9 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <vector>
+
+#include "compiler/StackFlow.h"
 #include "foundation/Buffers.h"
 
 class FormulaFunction;
@@ -60,3 +63,48 @@ void EmitTransformationCall(CodeWriter& calls, CodeWriter& body, NodeList* funct
 // the parameters into block, which the compiler then points at its own
 // block again.
 void StoreTransformationValues(FormulaCompiler* compiler, AlignedBuffer* block, NodeList* parameters);
+
+// ---------------------------------------------------------------------------
+// Values that stay on the x87 stack from one part of a loop to the next
+// (PixelRoutineHandOver.cpp).
+
+// 80-bit data-block slots whose values lie on the x87 stack, top first;
+// each equals what the slot holds in memory.
+typedef std::vector<int> HeldSlots;
+
+// One part of a loop of the per-pixel routine: a compiled piece (first or
+// second copy) or glue bytes, what its code does (flow) and how it is
+// emitted (the plan).
+struct LoopPart {
+    FormulaFunction* piece = nullptr;
+    bool secondCopy = false;
+    const uint8_t* glue = nullptr;   // glue bytes when there is no piece
+    int glueLength = 0;
+    bool writesOnlyOutside = false;  // glue whose writes not through EDI miss the data block (the orbit)
+    bool mayLeave = false;           // its branches out of it leave the loop (bailout, tail)
+    bool fixedLayout = false;        // keeps every offset (the loop tail, whose jumps are patched by offset)
+    StackFlow flow;
+    // The plan: drop that many held values before it; leave out its first
+    // consumed loads (their values are on the stack already); keep below
+    // under its own registers (its loads of them become register copies);
+    // keep its trailing stores' values on the stack after it.
+    int drop = 0;
+    int consumed = 0;
+    HeldSlots below;
+    bool keep = false;
+};
+
+LoopPart PiecePart(FormulaFunction* piece, bool secondCopy, bool mayLeave);
+LoopPart GluePart(const uint8_t* bytes, int length, bool writesOnlyOutside = false);
+
+// Plans the parts of one loop (the last part's end joins the first part's
+// start) and returns what is held where the loop starts, which is also what
+// its end hands back. With enabled false nothing is held.
+HeldSlots PlanLoop(std::vector<LoopPart>& parts, bool enabled);
+
+// Emits a part as planned; returns the offset its first byte would have
+// (where the placement of a piece goes), or -1 for a part without code.
+int EmitPart(CodeWriter& w, LoopPart& part);
+// FSTP ST(0) count times; FLD m80 of each slot, the bottom one first.
+void EmitDrops(CodeWriter& w, int count);
+void EmitLoads(CodeWriter& w, const HeldSlots& held);

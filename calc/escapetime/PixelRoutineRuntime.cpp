@@ -12,18 +12,23 @@
 // ---------------------------------------------------------------------------
 // Calling compiled code
 
+// The invalid-operation flag is cleared before a call only when it is set:
+// FNCLEX costs more than the test, and the caller reads no other flag.
+#define CLEAR_INVALID "fnstsw %%ax\n\ttestb $1,%%al\n\tjz 1f\n\tfnclex\n1:\n\t"
+#define X87_REGISTERS "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
+
 uint32_t CallPixelRoutine(const void* code, uint8_t* base, uint32_t budget, uint16_t* status)
 {
     // A budget of 0 would wrap the count down to 2^32 - 1.
     uint32_t remaining = budget ? budget : 1;
     uint32_t word;
     __asm__ volatile(
-        "fnclex\n\t"
+        CLEAR_INVALID
         "call *%[code]\n\t"
         "fnstsw %%ax"
         : "+c"(remaining), "=&a"(word)
         : [code] "m"(code), "D"(base)
-        : "ebx", "edx", "esi", "memory", "cc");
+        : "ebx", "edx", "esi", "memory", "cc", X87_REGISTERS);
     if (status)
         *status = (uint16_t)word;
     return remaining;
@@ -33,12 +38,12 @@ void CallTransformChain(const void* code, uint8_t* base, uint16_t* status)
 {
     uint32_t word;
     __asm__ volatile(
-        "fnclex\n\t"
+        CLEAR_INVALID
         "call *%[code]\n\t"
         "fnstsw %%ax"
         : "=&a"(word)
         : [code] "m"(code), "D"(base)
-        : "ebx", "ecx", "edx", "esi", "memory", "cc");
+        : "ebx", "ecx", "edx", "esi", "memory", "cc", X87_REGISTERS);
     if (status)
         *status = (uint16_t)word;
 }

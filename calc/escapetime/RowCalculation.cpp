@@ -1,9 +1,9 @@
 // One buffer row of an escape-time fractal: per pixel the predefined
 // variables, the point of the view, the transformation chain and the
 // per-pixel routine, and the result turned into a value, an opacity cell
-// and a flag byte. The x87 unit is saved around every pixel, because the
-// compiled code may leave its stack and control word in any state; between
-// the save and the restore only memory copies touch the routines' results.
+// and a flag byte. The x87 unit is saved once per row; the whole row runs
+// in the initial state the routines expect, and a pixel whose compiled
+// code left the stack or the control word otherwise puts it back at once.
 #include "calc/escapetime/EscapeTime.h"
 
 #include <math.h>
@@ -56,9 +56,42 @@ void ResetX87()
     __asm__ __volatile__("fninit\n\tfldcw %0" : : "m"(cw));
 }
 
+// Whether the x87 unit is still in its initial state after compiled code:
+// control word 037Fh, stack top 0 and the registers at both ends of the
+// stack empty (FXAM of ST(0) and of the register below it), which compiled
+// code, whose pushes and pops balance, always leaves. Much cheaper than
+// saving and restoring the whole unit for every pixel.
+inline bool X87Initial()
+{
+    uint16_t cw, top, below;
+    __asm__ __volatile__(
+        "fnstcw %0\n\t"
+        "fxam\n\t"
+        "fnstsw %1\n\t"
+        "fdecstp\n\t"
+        "fxam\n\t"
+        "fnstsw %2\n\t"
+        "fincstp"
+        : "=m"(cw), "=m"(top), "=m"(below)
+        :
+        : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+    const uint16_t empty = 0x4100, classes = 0x4500;   // C3 and C0 set: FXAM of an empty register
+    return cw == 0x037F && ((top >> 11) & 7) == 0 && (top & classes) == empty && (below & classes) == empty;
+}
+
+// 80-bit slots are written and read with FSTP m80 and FLD m80 themselves:
+// a copy through smaller moves would make the routine's load (or the x87's
+// load after the routine's store) wait for the bytes to reach memory.
+typedef long double ExtendedSlot __attribute__((may_alias));
+
 inline void PutExtended(uint8_t* base, int offset, long double value)
 {
-    memcpy(base + offset, &value, 10);
+    *reinterpret_cast<ExtendedSlot*>(base + offset) = value;
+}
+
+inline long double TakeExtended(const uint8_t* base, int offset)
+{
+    return *reinterpret_cast<const ExtendedSlot*>(base + offset);
 }
 
 inline void PutFloat(uint8_t* base, int offset, float value)
@@ -79,11 +112,8 @@ inline int32_t TakeInt(const uint8_t* base, int offset)
 }
 
 // The per-pixel values both routines read.
-void WritePixelVariables(uint8_t* base, long double randomRe, long double randomIm, int x, int y, int r,
-                         long double re, long double im)
+void WritePixelVariables(uint8_t* base, int x, int y, int r, long double re, long double im)
 {
-    PutExtended(base, RT_RANDOM, randomRe);
-    PutExtended(base, RT_RANDOM + 16, randomIm);
     PutInt(base, RT_WHITESQ, (r + x) & 1);
     PutFloat(base, RT_SCREENPIXEL, (float)x);
     PutFloat(base, RT_SCREENPIXEL + 4, (float)y);
@@ -92,6 +122,13 @@ void WritePixelVariables(uint8_t* base, long double randomRe, long double random
     PutInt(base, RT_NUMITER, 0);
     PutExtended(base, RT_PIXEL, re);
     PutExtended(base, RT_PIXEL + 16, im);
+}
+
+// "random", drawn only for formulas that read it.
+void WriteRandom(uint8_t* base, long double re, long double im)
+{
+    PutExtended(base, RT_RANDOM, re);
+    PutExtended(base, RT_RANDOM + 16, im);
 }
 
 void Fold(int symmetry, long double* re, long double* im)
@@ -154,17 +191,15 @@ float FloatOfBits(uint32_t bits)
 struct PixelResult {
     int32_t remaining;      // -2: the transformation chain set solid
     int32_t solid;
-    uint8_t index[10];
-    uint8_t alpha[10];
+    long double index;
+    long double alpha;
     float pixelColor[4];
 };
 
 void Classify(const LineContext* c, const PixelResult& p, float* value, uint8_t* flag, uint32_t* cell)
 {
-    long double indexValue = 0, alphaValue = 0;
-    memcpy(&indexValue, p.index, 10);
-    memcpy(&alphaValue, p.alpha, 10);
-    float a = Clamp01((float)alphaValue);
+    const long double indexValue = p.index;
+    float a = Clamp01((float)p.alpha);
     float pc = Clamp01(p.pixelColor[3]);
     float o = 0.0f;
     if (p.remaining == -2) {
@@ -231,6 +266,13 @@ void TakeColouringSettings(LineContext* context, const EscapetimeParameters* blo
     context->mappingInside = block->insideColouring.Mapping;
 }
 
+void PixelPoint(const LineContext* c, int x, int r, long double* re, long double* im)
+{
+    *re = (long double)x * c->columnStep[0] + (long double)r * c->rowStep[0] + c->origin[0];
+    *im = (long double)x * c->columnStep[1] + (long double)r * c->rowStep[1] + c->origin[1];
+    Fold(c->symmetry, re, im);
+}
+
 int CalculateLine(LineContext* c)
 {
     FractalTask* task = c->fractal->task;
@@ -239,7 +281,11 @@ int CalculateLine(LineContext* c)
     const uint32_t budget = PixelBudget(c->maxiter);
     uint32_t toleranceBits;
     memcpy(&toleranceBits, &c->tolerance, 4);
+    uint8_t* main = c->mainBlock;
+    uint8_t* chain = c->chain ? c->chainBlock : nullptr;
     int result = 0;
+    X87State saved;
+    SaveX87(&saved);
     for (int x = c->x0; x <= c->x1; x += c->step) {
         c->pixelCounter++;
         if (CommandPending(task)) {
@@ -249,20 +295,19 @@ int CalculateLine(LineContext* c)
         if (c->flags[x] & PF_CALCULATED)
             continue;
 
-        int randoms[4];
-        for (int k = 0; k < 4; ++k)
-            randoms[k] = rand();
-
-        X87State saved;
-        SaveX87(&saved);
-        long double re = (long double)x * c->columnStep[0] + (long double)r * c->rowStep[0] + c->origin[0];
-        long double im = (long double)x * c->columnStep[1] + (long double)r * c->rowStep[1] + c->origin[1];
-        Fold(c->symmetry, &re, &im);
-        uint8_t* main = c->mainBlock;
-        uint8_t* chain = c->chainBlock;
+        long double re, im;
+        PixelPoint(c, x, r, &re, &im);
         if (chain)
-            WritePixelVariables(chain, randoms[0] / 32767.0L, randoms[1] / 32767.0L, x, y, r, re, im);
-        WritePixelVariables(main, randoms[2] / 32767.0L, randoms[3] / 32767.0L, x, y, r, re, im);
+            WritePixelVariables(chain, x, y, r, re, im);
+        WritePixelVariables(main, x, y, r, re, im);
+        if (c->readsRandom) {
+            int randoms[4];
+            for (int k = 0; k < 4; ++k)
+                randoms[k] = rand();
+            if (chain)
+                WriteRandom(chain, randoms[0] / 32767.0L, randoms[1] / 32767.0L);
+            WriteRandom(main, randoms[2] / 32767.0L, randoms[3] / 32767.0L);
+        }
         PutInt(main, RT_OVERFLOW, 0);
         PutExtended(main, RT_INDEX, 0.0L);
         PutExtended(main, RT_ALPHA, 1.0L);
@@ -271,7 +316,7 @@ int CalculateLine(LineContext* c)
         uint16_t chainStatus = 0, routineStatus = 0;
         bool routineRan = false;
         bool chainSolid = false;
-        if (chain && c->chain) {
+        if (chain) {
             PutInt(chain, RT_SOLID, 0);
             PutExtended(chain, RT_ALPHA, 1.0L);
             CallTransformChain(c->chain, chain, &chainStatus);
@@ -280,11 +325,11 @@ int CalculateLine(LineContext* c)
         if (chainSolid) {
             p.remaining = -2;
             p.solid = TakeInt(chain, RT_SOLID);
-            memcpy(p.alpha, chain + RT_ALPHA, 10);
-            memset(p.index, 0, sizeof p.index);
+            p.alpha = TakeExtended(chain, RT_ALPHA);
+            p.index = 0;
             memset(p.pixelColor, 0, sizeof p.pixelColor);
         } else {
-            if (chain && c->chain) {
+            if (chain) {
                 memcpy(main + RT_PIXEL, chain + RT_PIXEL, 32);
                 memcpy(main + RT_ALPHA, chain + RT_ALPHA, 16);
             }
@@ -299,10 +344,11 @@ int CalculateLine(LineContext* c)
             routineRan = true;
             p.solid = TakeInt(main, RT_SOLID);
             memcpy(p.pixelColor, main + RT_PIXELCOLOR, 16);
-            memcpy(p.index, main + RT_INDEX, 10);
-            memcpy(p.alpha, main + RT_ALPHA, 10);
+            p.index = TakeExtended(main, RT_INDEX);
+            p.alpha = TakeExtended(main, RT_ALPHA);
         }
-        RestoreX87(&saved);
+        if (!X87Initial())
+            ResetX87();
 
         if (routineRan)
             c->evaluations++;
@@ -315,6 +361,7 @@ int CalculateLine(LineContext* c)
             g_IterationRecord.counts[(size_t)r * g_IterationRecord.stride + x] =
                 p.remaining > 0 ? c->maxiter - p.remaining : c->maxiter;
     }
+    RestoreX87(&saved);
     return result;
 }
 

@@ -2,11 +2,13 @@
 // middle-out row order, guessing and elimination on a small buffer,
 // calculations of compiled formulas on a task without thread (a failed
 // compile is not compiled again, opacity cells only when needed, MaxIter 0,
-// the opacity cell), processor faults and the stop inside compiled code,
+// the opacity cell, random drawn only when read), processor faults, the
+// stop inside compiled code, the x87 state every pixel starts in,
 // and the re-apply of an edited formula to the slots that name it.
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -273,6 +275,42 @@ TEST(EscapeTimeCalculation, MandelbrotCalculatesEveryPixelOfOnePass)
     EXPECT_EQ(0, g_EscapeTimeStatistics.evaluations);
 }
 
+// "random" is drawn for every pixel only when a formula reads it: a
+// formula that does not read it draws the same numbers of the process's
+// generator (those of the data blocks' binding) whatever the image size;
+// one that reads it takes four more a pixel (the chain's and the main
+// block's real and imaginary part), the buffer's spare column included.
+TEST(EscapeTimeCalculation, RandomIsDrawnOnlyForFormulasThatReadIt)
+{
+    const char noisy[] = "Noisy {\n void init(void)\n {\n  z = random * 0.001;\n }\n void loop(void)\n {\n"
+                         "  z = z * z + pixel;\n }\n bool bailout(void)\n {\n  return(|z| < 4);\n }\n}\n";
+    // How many numbers a one-pass calculation of the formula draws.
+    auto draws = [](const char* text, const char* name, int width, int height) {
+        EscapeTimeTask e(width, height);
+        e.SetFormula(text, name);
+        e.Block()->Passes = 0;
+        e.Block()->Eliminate = 0;
+        e.Block()->Periodicity = 0;
+        srand(7);
+        EXPECT_EQ(0, e.Calculate()) << g_EscapeTimeStatistics.shownText;
+        const int next = rand();
+        srand(7);
+        int n = 0;
+        while (n < 100000 && rand() != next)
+            n++;
+        return n;
+    };
+    struct Case {
+        const char* text;
+        const char* name;
+        int perPixel;
+    } const cases[] = {{kMandelbrot, "Mandel", 0}, {noisy, "Noisy", 4}};
+    for (const Case& k : cases) {
+        const int small = draws(k.text, k.name, 8, 6), large = draws(k.text, k.name, 16, 12);
+        EXPECT_EQ(k.perPixel * (17 * 12 - 9 * 6), large - small) << k.name;
+    }
+}
+
 // A command pending during the set-up ends the calculation with 3 before
 // any pixel.
 TEST(EscapeTimeCalculation, CommandDuringSetUpStopsBeforeAnyPixel)
@@ -370,23 +408,32 @@ struct HandRoutine {
     GrowBuffer code;
 };
 
-int RunRow(EscapeTimeTask& e, const void* routine)
+// A row of columns pixels of the task's fractal in a context of its own:
+// one pass, MaxIter 10, the routine on the main block base.
+LineContext RowContext(EscapeTimeTask& e, uint8_t* base, float* values, uint8_t* flags, int columns,
+                       const void* routine)
 {
-    AlignedBuffer block(8192, 512);
-    float values[2] = {0, 0};
-    uint8_t flags[2] = {0, 0};
     LineContext c;
     memset(&c, 0, sizeof c);
     c.fractal = e.base.fractal;
-    c.x1 = 1;
+    c.x1 = columns - 1;
     c.height = 1;
     c.step = 1;
-    c.mainBlock = block.GetBase();
+    c.mainBlock = base;
     c.values = values;
     c.flags = flags;
     c.maxiter = 10;
     c.mappingOutside = c.mappingInside = 1;
     c.routine = routine;
+    return c;
+}
+
+int RunRow(EscapeTimeTask& e, const void* routine)
+{
+    AlignedBuffer block(8192, 512);
+    float values[2] = {0, 0};
+    uint8_t flags[2] = {0, 0};
+    LineContext c = RowContext(e, block.GetBase(), values, flags, 2, routine);
     return CalculateLineGuarded(&c);
 }
 
@@ -434,6 +481,35 @@ TEST(EscapeTimeRow, StopRequestEndsTheRowSilently)
     UnlockMessageList();
 }
 
+// The x87 unit is saved once per row, so a pixel whose compiled code leaves
+// a value on the stack and another control word must not hand them on:
+// every pixel's routine starts in the initial state (control word 037Fh,
+// every register empty), and the row gives its caller's state back.
+TEST(EscapeTimeRow, EveryPixelStartsInTheInitialX87State)
+{
+    EscapeTimeTask e(4, 3);
+    AlignedBuffer block(8192, 512);
+    // enter; fnstenv [edi+600h]; fld1; fldcw [edi+640h]; leave; ret
+    HandRoutine untidy({0xC8, 0xB0, 0x00, 0x00, 0xD9, 0xB7, 0x00, 0x06, 0x00, 0x00, 0xD9, 0xE8, 0xD9, 0xAF, 0x40,
+                        0x06, 0x00, 0x00, 0xC9, 0xC3});
+    const uint16_t truncating = 0x0F7F;
+    memcpy(block.GetBase() + 0x640, &truncating, 2);
+    float values[3] = {0, 0, 0};
+    uint8_t flags[3] = {0, 0, 0};
+    LineContext c = RowContext(e, block.GetBase(), values, flags, 3, untidy.code.GetData());
+    uint16_t before[14], after[14];
+    __asm__ volatile("fnstenv %0\n\tfldenv %0" : "=m"(before) : : "memory");
+    ASSERT_EQ(0, CalculateLine(&c));
+    __asm__ volatile("fnstenv %0\n\tfldenv %0" : "=m"(after) : : "memory");
+    uint16_t found[14];
+    memcpy(found, block.GetBase() + 0x600, sizeof found);   // as the third pixel's routine found it
+    EXPECT_EQ(0x037F, found[0]);
+    EXPECT_EQ(0xFFFF, found[4]);
+    EXPECT_EQ(before[0], after[0]);
+    EXPECT_EQ(before[4], after[4]);
+    EXPECT_EQ(3, c.evaluations);
+}
+
 // An escaping pixel's opacity goes into the cell's low 16 bits, clamped to
 // 0..1 and truncated; the high 16 bits stay.
 TEST(EscapeTimeRow, OpacityIsClampedIntoTheCell)
@@ -450,18 +526,8 @@ TEST(EscapeTimeRow, OpacityIsClampedIntoTheCell)
         float values[1] = {0};
         uint8_t flags[1] = {0};
         uint32_t cells[1] = {0xABCD0000u};
-        LineContext c;
-        memset(&c, 0, sizeof c);
-        c.fractal = e.base.fractal;
-        c.height = 1;
-        c.step = 1;
-        c.mainBlock = block.GetBase();
-        c.values = values;
-        c.flags = flags;
+        LineContext c = RowContext(e, block.GetBase(), values, flags, 1, keep.code.GetData());
         c.cells = cells;
-        c.maxiter = 10;
-        c.mappingOutside = c.mappingInside = 1;
-        c.routine = keep.code.GetData();
         // The transformation chain sets alpha from slot 300h (fld tbyte
         // [edi+300h]; fstp tbyte [edi+280h]); the row copies it over.
         AlignedBuffer chain(8192, 512);

@@ -13,15 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FractalTask.h"
-#include "calc/escapetime/PixelRoutine.h"
-#include "calc/escapetime/PredefinedVariables.h"
-#include "compiler/CodeTemplate.h"
-#include "compiler/FormulaCompiler.h"
-#include "compiler/FormulaSymbol.h"
-#include "document/EscapetimeParameters.h"
-#include "document/Fractal.h"
-#include "foundation/Buffers.h"
+#include "tests/calc/PixelRoutineFixture.h"
 
 namespace {
 
@@ -127,107 +119,12 @@ FormulaFunction* MakePiece(const char* decoratedName, const std::vector<uint8_t>
     return f;
 }
 
-// A windowless escape-time fractal with a task, compiling its formulas into
-// one main data block as a calculation does.
-class PixelRoutine : public ::testing::Test {
+// The fixture with the Mandelbrot whose bytes the tests hold as its default
+// formula.
+class PixelRoutine : public PixelRoutineFixture {
 protected:
-    PixelRoutine() : fractal(FT_ESCAPETIME, 0)
-    {
-        fixupTemplates();   // compiled code reaches the runtime constants
-        fractal.header->Width = 64;
-        fractal.header->Height = 48;
-        block = static_cast<EscapetimeParameters*>(fractal.typeParameters);
-        block->SetCorners(-2.5, 1.5, 1.5, -1.5);
-        block->MaxIter = 100;
-        block->inside.holder->SetSource(nullptr);
-        block->outside.holder->SetSource(nullptr);
-        task.fractal = &fractal;
-    }
-    ~PixelRoutine() override
-    {
-        DeleteAllNodes(&formula);
-        DeleteAllNodes(&outside);
-        DeleteAllNodes(&inside);
-        delete task.codeBuffer;
-        delete task.varBlock;
-    }
-
-    // Compiles text in the holder with the running offsets and keeps its pieces.
-    void Compile(FormulaHolder* holder, const char* text, const char* name, NodeList* pieces)
-    {
-        holder->SetSource(text);
-        FormulaCompiler* c = holder->compiler;
-        bool ok = c->compile(holder->text, top, bottom, nullptr, nullptr, &fractal, name, SK_PLANE, nullptr, false,
-                             false);
-        ASSERT_TRUE(ok) << name;
-        holder->word = 1;
-        top = c->dataTop;
-        bottom = c->dataBottom;
-        c->takeFunctions(pieces);
-        compiled.push_back(c);
-    }
-
-    // The main block with every compiled value and the predefined values.
-    void MakeBlock()
-    {
-        task.varBlock = new AlignedBuffer(top + 3000, -bottom + 3000);
-        for (FormulaCompiler* c : compiled) {
-            AlignedBuffer* own = c->dataBlock;
-            c->dataBlock = task.varBlock;
-            c->storeSymbolValues();
-            c->dataBlock = own;
-        }
-        BindPredefinedVariables(&fractal, block, Base(), nullptr);
-    }
-
-    void Assemble(int oldz = 0, int lastsqr = 0, int numiter = 0)
-    {
-        const int32_t usage[2] = {lastsqr, numiter};
-        ASSERT_TRUE(AssemblePixelRoutine(&task, block, oldz, usage, &formula, &outside, &inside));
-    }
-
-    // Drops the compiled formulas and the block for a new compile.
-    void Restart()
-    {
-        DeleteAllNodes(&formula);
-        DeleteAllNodes(&outside);
-        DeleteAllNodes(&inside);
-        compiled.clear();
-        top = 0;
-        bottom = -128;
-        delete task.varBlock;
-        task.varBlock = nullptr;
-    }
-
-    void Prepare(const char* text = kMandelbrot, const char* name = "Mandelbrot(XAXIS)")
-    {
-        ASSERT_NE('\0', text[0]) << "PixelRoutine.sfm lacks " << name;
-        strcpy(block->iteration.entryName, name);
-        Compile(block->iteration.holder, text, name, &formula);
-        MakeBlock();
-    }
-
-    uint8_t* Base() const { return task.varBlock->GetBase(); }
-    const uint8_t* Code() const { return static_cast<const uint8_t*>(task.codeBuffer->GetData()); }
-    FormulaFunction* Piece(NodeList* list, const char* name) const { return findFunction(list, name); }
-
-    // Runs the routine for the point; periodicity off unless slots are given.
-    uint32_t Run(double re, double im, uint32_t budget, const PeriodicitySlots* slots = nullptr)
-    {
-        SetRuntimeExtended(Base(), RT_PIXEL, re);
-        SetRuntimeExtended(Base(), RT_PIXEL + 16, im);
-        PeriodicitySlots off = {0, 0, 0, 0, 0.0f};
-        WritePeriodicitySlots(Base(), slots ? *slots : off);
-        uint16_t status = 0;
-        return CallPixelRoutine(Code(), Base(), budget, &status);
-    }
-
-    Fractal fractal;
-    FractalTask task;
-    EscapetimeParameters* block;
-    NodeList formula, outside, inside;
-    std::vector<FormulaCompiler*> compiled;
-    int top = 0, bottom = -128;
+    using PixelRoutineFixture::Prepare;
+    void Prepare() { Prepare(kMandelbrot, "Mandelbrot(XAXIS)"); }
 };
 
 // Every glue byte of the fixture in its place and every jump landing where
@@ -235,6 +132,7 @@ protected:
 // its bailout, inside final, JMP, outside final, LEAVE RET.
 TEST_F(PixelRoutine, MandelbrotBytesAndJumps)
 {
+    handOver = false;   // the layout as the pieces were compiled
     Prepare();
     Assemble();
     FormulaFunction* init = Piece(&formula, "Vinit@@");
@@ -298,6 +196,7 @@ TEST_F(PixelRoutine, MandelbrotBytesAndJumps)
 // and the numiter count in the periodic loop's entry and tail.
 TEST_F(PixelRoutine, BookkeepingTemplatesAndTheLongTail)
 {
+    handOver = false;
     Prepare();
     const int pieces = (int)(Piece(&formula, "Vinit@@")->codeLength + 2 * Piece(&formula, "Vloop@@")->codeLength +
                              2 * Piece(&formula, "Bbailout@@")->codeLength);
@@ -422,11 +321,8 @@ TEST_F(PixelRoutine, PointsTakenForPeriodicStillEscape)
         uint32_t want = Run(c.re, c.im, 150);
         ASSERT_GT(want, 0u) << c.re << "," << c.im << ": the point escapes";
         PeriodicitySlots slots = {146, 1, 4, 4, 0.000625f};
-        SetRuntimeExtended(Base(), RT_PIXEL, c.re);
-        SetRuntimeExtended(Base(), RT_PIXEL + 16, c.im);
-        WritePeriodicitySlots(Base(), slots);
         uint16_t status = 0;
-        EXPECT_EQ(want, CallPixelRoutine(Code(), Base(), 150, &status)) << c.re << "," << c.im;
+        EXPECT_EQ(want, Run(c.re, c.im, 150, &slots, &status)) << c.re << "," << c.im;
         EXPECT_EQ(0, status & 1) << c.re << "," << c.im;
         EXPECT_EQ((long double)(150 - (int)want) / 252, GetRuntimeExtended(Base(), RT_INDEX));
     }

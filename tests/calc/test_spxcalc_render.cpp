@@ -2,7 +2,8 @@
 // iteration counts of escape-time entries calculated through the real
 // thread protocol against a plain long double calculation of the same
 // points, the default passes (guessing, elimination, periodicity) close to
-// it, a stop that ends an endless formula at once, and the exit codes.
+// it, a stop that ends an endless formula at once, the invalid-result
+// warning, the listing of the bench, and the exit codes.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -280,6 +281,31 @@ TEST(SpxcalcRender, OnlyRealArithmeticFailuresWarn)
     EXPECT_GE(Stat(broken.output, "invalid"), 32 * 24) << broken.output;
     EXPECT_NE(std::string::npos, broken.errors.find("The calculation function produced invalid results"))
         << broken.errors;
+}
+
+// spxcalc bench --code lists the default routine's main loop as assembled:
+// with the register hand-over it reads z from the data block nowhere (it
+// still stores it), without it (--plain) it reloads z in every piece.
+TEST(SpxcalcRender, BenchCodeListsTheLoopAndItsReads)
+{
+    struct Form {
+        const char* options;
+        bool readsZ;
+    } const forms[] = {{"", false}, {" --plain", true}};
+    int reads[2] = {-1, -1};
+    for (int k = 0; k < 2; k++) {
+        ToolRun run = RunSibling("spxcalc.exe", "bench --code" + std::string(forms[k].options) + " --path \"" +
+                                                    FormulaPath() + "\"");
+        ASSERT_EQ(0u, run.exitCode) << run.errors;
+        const std::string& out = run.output;
+        EXPECT_NE(std::string::npos, out.find("fstp tbyte [edi]\n")) << out;
+        EXPECT_EQ(forms[k].readsZ, out.find("fld tbyte [edi]\n") != std::string::npos) << out;
+        EXPECT_EQ(forms[k].readsZ, Stat(out, "z_reads") > 0) << out;
+        reads[k] = (int)Stat(out, "data_reads");
+        EXPECT_GT(Stat(out, "instructions"), 20) << out;
+    }
+    EXPECT_LT(reads[0], reads[1]);
+    EXPECT_EQ(2u, RunSibling("spxcalc.exe", "bench --plain").exitCode);
 }
 
 // A formula that does not compile fails with its text; bad arguments, an

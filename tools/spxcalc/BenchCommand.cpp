@@ -2,30 +2,46 @@
 // the set-up (compiles and assembly) left out, best of three runs.
 //
 //   loop size=640x480 maxiter=1000 iterations=N routine_ips=X cpp_ips=Y ratio=R counts=equal
+//        row_ips=Z row_ratio=Q
 //     the default view with MaxIter 1000, one pass, no elimination, no
-//     periodicity check: iterations per second of the assembled routine
-//     against a C++ long double loop over the same points; the iteration
-//     counts of both must be equal ("counts=differ" fails, exit 1).
+//     periodicity check: iterations per second of the whole calculation
+//     against a C++ long double loop over the same points (folded by the
+//     formula's symmetry as the calculation folds them), the two taking
+//     turns, best of five; the iteration counts of both must be equal
+//     ("counts=differ" fails, exit 1). row_ips and row_ratio count only the
+//     time in the rows' pixels (routine and per-pixel glue), without the
+//     colouring of the image.
 //   default size=640x480 maxiter=150 evaluations=C brute_evaluations=P reduction=P/C speedup=T
 //     the default settings (passes, elimination, periodicity) against one
 //     pass without elimination and periodicity: pixels evaluated and time.
+//   spxcalc bench --code [--plain]
+//     the main loop of the default routine (MaxIter 1000, periodicity off)
+//     as assembled, one instruction a line ("OFFSET  BYTES  TEXT"), then
+//     "loop instructions=N data_reads=K z_reads=J reads=OFFSETS": the x87
+//     reads of the data block in the loop, those of z among them. --plain
+//     lists the routine without the register hand-over between pieces.
 // --path DIR names formula folders searched before the program's own.
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "calc/FractalTask.h"
 #include "calc/escapetime/EscapeTime.h"
+#include "calc/escapetime/PixelRoutine.h"
+#include "compiler/CodeDecoder.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "foundation/Buffers.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/RenderSupport.h"
 
 namespace {
 
-enum { WIDTH = 640, HEIGHT = 480, RUNS = 3 };
+enum { WIDTH = 640, HEIGHT = 480, RUNS = 3, LOOP_RUNS = 5 };
 
 double Seconds()
 {
@@ -43,6 +59,7 @@ void SetCalculationFpu()
 
 struct Timing {
     double seconds = 1e30;      // best calculation time without the set-up
+    double rowSeconds = 1e30;   // best time in the rows' pixels (no colouring)
     long long evaluations = 0;
     int result = -1;
 };
@@ -63,6 +80,9 @@ Timing Calculate(Fractal* f, int runs)
         double seconds = Seconds() - start - g_EscapeTimeStatistics.setupSeconds;
         if (seconds < best.seconds)
             best.seconds = seconds;
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        best.rowSeconds = std::min(best.rowSeconds, (double)g_EscapeTimeStatistics.rowTicks / frequency.QuadPart);
         best.evaluations = g_EscapeTimeStatistics.evaluations;
     }
     return best;
@@ -96,11 +116,12 @@ long long Work(int count, int maxiter)
     return count < maxiter ? count + 1 : maxiter;
 }
 
-Fractal* NewBenchFractal(int maxiter, int passes, int eliminate, int periodicity)
+Fractal* NewBenchFractal(int maxiter, int passes, int eliminate, int periodicity, int width = WIDTH,
+                         int height = HEIGHT)
 {
     Fractal* f = new Fractal(FT_ESCAPETIME, 0);
-    f->header->Width = WIDTH;
-    f->header->Height = HEIGHT;
+    f->header->Width = width;
+    f->header->Height = height;
     EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f->typeParameters);
     b->MaxIter = maxiter;
     b->Passes = passes;
@@ -111,6 +132,21 @@ Fractal* NewBenchFractal(int maxiter, int passes, int eliminate, int periodicity
     return f;
 }
 
+// The reference's counts of every buffer cell, the points built as the
+// calculation built them (its steps, origin and symmetry folding); the
+// seconds it took.
+double ReferenceCounts(const LineContext& mapping, int bufferWidth, int maxiter, std::vector<int32_t>* counts)
+{
+    double start = Seconds();
+    for (int r = 0; r < HEIGHT; ++r)
+        for (int c = 0; c < bufferWidth; ++c) {
+            long double re, im;
+            PixelPoint(&mapping, c, r, &re, &im);
+            (*counts)[(size_t)r * bufferWidth + c] = ReferenceCount(re, im, maxiter);
+        }
+    return Seconds() - start;
+}
+
 int LoopLine()
 {
     const int maxiter = 1000;
@@ -118,35 +154,24 @@ int LoopLine()
     if (!f)
         return 1;
     int bufferWidth = f->GetBufferWidth();
-    std::vector<int32_t> counts((size_t)bufferWidth * HEIGHT, 0);
-    g_IterationRecord.counts = counts.data();
-    g_IterationRecord.stride = bufferWidth;
-    Timing routine = Calculate(f, RUNS);
-    g_IterationRecord.counts = nullptr;
-    if (routine.result != 0) {
-        fprintf(stderr, "spxcalc bench: the calculation gave %d %s\n", routine.result,
-                g_EscapeTimeStatistics.shownText);
-        return 1;
-    }
-
-    BigNumber x[3], y[3];
-    f->GetViewCorners(x, y);
-    long double originRe = (x[0] + x[2] - x[1]).ToExtended(), originIm = (y[0] + y[2] - y[1]).ToExtended();
-    double dxc = (x[1] - x[0]).ToDouble() / WIDTH, dyc = (y[1] - y[0]).ToDouble() / WIDTH;
-    double dxr = (x[1] - x[2]).ToDouble() / HEIGHT, dyr = (y[1] - y[2]).ToDouble() / HEIGHT;
-    std::vector<int32_t> reference(counts.size());
+    std::vector<int32_t> counts((size_t)bufferWidth * HEIGHT, 0), reference(counts.size());
+    // Routine and reference take turns, so that a machine busy with other
+    // work slows both alike; the best run of each counts.
+    Timing routine;
     double best = 1e30;
-    for (int k = 0; k < RUNS; ++k) {
-        double start = Seconds();
-        for (int r = 0; r < HEIGHT; ++r)
-            for (int c = 0; c < bufferWidth; ++c) {
-                long double re = (long double)c * dxc + (long double)r * dxr + originRe;
-                long double im = (long double)c * dyc + (long double)r * dyr + originIm;
-                reference[(size_t)r * bufferWidth + c] = ReferenceCount(re, im, maxiter);
-            }
-        double seconds = Seconds() - start;
-        if (seconds < best)
-            best = seconds;
+    for (int k = 0; k < LOOP_RUNS; ++k) {
+        g_IterationRecord.counts = counts.data();
+        g_IterationRecord.stride = bufferWidth;
+        Timing run = Calculate(f, 1);
+        g_IterationRecord.counts = nullptr;
+        if (run.result != 0) {
+            fprintf(stderr, "spxcalc bench: the calculation gave %d %s\n", run.result,
+                    g_EscapeTimeStatistics.shownText);
+            return 1;
+        }
+        routine.seconds = std::min(routine.seconds, run.seconds);
+        routine.rowSeconds = std::min(routine.rowSeconds, run.rowSeconds);
+        best = std::min(best, ReferenceCounts(g_EscapeTimeStatistics.context, bufferWidth, maxiter, &reference));
     }
     long long iterations = 0;
     int differing = 0;
@@ -160,8 +185,11 @@ int LoopLine()
     if (!equal)
         fprintf(stderr, "spxcalc bench: %d pixels differ\n", differing);
     double routineIps = iterations / routine.seconds, cppIps = iterations / best;
-    printf("loop size=%dx%d maxiter=%d iterations=%lld routine_ips=%.0f cpp_ips=%.0f ratio=%.2f counts=%s\n", WIDTH,
-           HEIGHT, maxiter, iterations, routineIps, cppIps, routineIps / cppIps, equal ? "equal" : "differ");
+    double rowIps = iterations / routine.rowSeconds;
+    printf("loop size=%dx%d maxiter=%d iterations=%lld routine_ips=%.0f cpp_ips=%.0f ratio=%.2f counts=%s "
+           "row_ips=%.0f row_ratio=%.2f\n",
+           WIDTH, HEIGHT, maxiter, iterations, routineIps, cppIps, routineIps / cppIps, equal ? "equal" : "differ",
+           rowIps, rowIps / cppIps);
     DeleteFractalTask(f, 1, 0, 0);
     return equal ? 0 : 1;
 }
@@ -184,6 +212,51 @@ int DefaultLine()
     return 0;
 }
 
+// The default routine's main loop, listed, and its reads of the data block.
+int CodeLine(bool handOver)
+{
+    g_PixelRoutineHandOver = handOver;
+    PixelRoutineLayout layout = {};
+    g_PixelRoutineLayoutRecord = &layout;
+    Fractal* f = NewBenchFractal(1000, 0, 0, 0, 8, 6);
+    int result = f ? CalculateEscapeTime(f, 0, 0, f->header->Width, f->header->Height - 1) : -1;
+    g_PixelRoutineLayoutRecord = nullptr;
+    g_PixelRoutineHandOver = true;
+    if (result != 0 || layout.loopEnd <= layout.loopStart) {
+        fprintf(stderr, "spxcalc bench: the default routine was not assembled (%d)\n", result);
+        return 1;
+    }
+    const uint8_t* code = static_cast<const uint8_t*>(f->task->codeBuffer->GetData());
+    printf("code handover=%s loop=%X..%X\n", handOver ? "on" : "off", layout.loopStart, layout.loopEnd);
+    int instructions = 0;
+    for (int at = layout.loopStart; at < layout.loopEnd; instructions++) {
+        DecodedInstruction d;
+        DecodeInstruction(code, layout.loopEnd, at, &d);
+        char text[80];
+        FormatInstruction(code, at, d, text, sizeof text);
+        const int n = d.length > 0 ? d.length : 1;
+        char bytes[64] = "";
+        for (int i = 0; i < n && i < 10; i++)
+            snprintf(bytes + 3 * i, sizeof bytes - 3 * i, "%02X ", code[at + i]);
+        printf("%04X  %-30s %s\n", at, bytes, text);
+        at += n;
+    }
+    std::vector<int> slots;
+    int reads = CountDataBlockReads(code, layout.loopStart, layout.loopEnd, &slots);
+    int zReads = 0;
+    std::string list;
+    for (int slot : slots) {
+        zReads += slot < 0x20;
+        char item[16];
+        snprintf(item, sizeof item, "%s%X", list.empty() ? "" : ",", slot);
+        list += item;
+    }
+    printf("loop instructions=%d data_reads=%d z_reads=%d reads=%s\n", instructions, reads, zReads,
+           list.empty() ? "-" : list.c_str());
+    DeleteFractalTask(f, 1, 0, 0);
+    return reads < 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int RunBenchCommand(int argc, char** argv)
@@ -195,16 +268,27 @@ int RunBenchCommand(int argc, char** argv)
         if (strcmp(argv[i], "--type") == 0 && strcmp(argv[i + 1], "quaternion") == 0)
             return RunQuaternionBench(argc, argv);
     const char* path = nullptr;
+    bool code = false, plain = false;
     for (int i = 0; i < argc; ++i) {
         if (strcmp(argv[i], "--path") == 0 && i + 1 < argc) {
             path = argv[++i];
+        } else if (strcmp(argv[i], "--code") == 0) {
+            code = true;
+        } else if (strcmp(argv[i], "--plain") == 0 && code) {
+            plain = true;
         } else {
-            fprintf(stderr, "usage: spxcalc bench [--path DIR]\n");
+            fprintf(stderr, "usage: spxcalc bench [--code [--plain]] [--path DIR]\n");
             return 2;
         }
     }
     LoadRenderFormulaFolders(path);
     SetCalculationFpu();
+    if (code) {
+        int rc = CodeLine(!plain);
+        fflush(stdout);
+        FlushRenderMessages();
+        return rc;
+    }
     int rc = LoopLine();
     fflush(stdout);
     if (DefaultLine() != 0)
