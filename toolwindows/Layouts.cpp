@@ -112,7 +112,7 @@ const GridLineSpec* const kPadded[] = {&g_SharedGridLines[LINE_2PX], &g_SharedGr
                                        &g_SharedGridLines[LINE_2PX], NULL};
 
 // Window 460: the list fills the window inside a 2-pixel border.
-GridLayout g_MessageGrid = {kPadded, kPadded, {}, {}, 0, 0};
+GridLayout g_MessageGrid(kPadded, kPadded);
 
 struct TableGrid {
     ControlDescriptor* table;

@@ -397,7 +397,7 @@ TEST_F(ToolWindowTest, WorkerNoticeOpensAndFillsTheMessageWindow)
 TEST_F(ToolWindowTest, MissingGridColumnsShowTheFailureBox)
 {
     ScriptedBoxes boxes;
-    GridLayout empty = {};
+    GridLayout empty(NULL, NULL);
     EXPECT_FALSE(CheckGridLayout(&empty));
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Failure", boxes.Shown()[0].title);
