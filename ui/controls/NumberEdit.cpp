@@ -34,6 +34,12 @@ std::string LimitText(double limit)
     return text;
 }
 
+void ShowLimit(PNumberEdit* field, double limit)
+{
+    field->SetText(FormatNumberFieldText(field->kind, field->decimals, field->minimum, limit).c_str());
+    field->value = limit;
+}
+
 bool IsNumeric(const PNumberEdit* field)
 {
     return field->kind == NK_REAL || field->kind == NK_INTEGER;
@@ -205,10 +211,12 @@ void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unch
             return;
         }
         if (field->IsExact()) {
+            // A double may read the text as the limit itself: the limit is
+            // written whatever the double says.
             if (CompareDecimalTexts(text.c_str(), LimitText(field->minimum).c_str()) < 0)
-                field->SetValue(field->minimum);
+                ShowLimit(field, field->minimum);
             else if (CompareDecimalTexts(text.c_str(), LimitText(field->maximum).c_str()) > 0)
-                field->SetValue(field->maximum);
+                ShowLimit(field, field->maximum);
         } else if (v < field->minimum) {
             field->SetValue(field->minimum);
         } else if (v > field->maximum) {
