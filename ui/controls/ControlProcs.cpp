@@ -103,11 +103,13 @@ int CompareListViewRows(const char* const* row1, const char* const* row2, int co
 
 int RichEditIndentation(const char* text, char* out, int size)
 {
-    const int length = (int)strlen(text);
-    // The line before the caret starts after the last line break that
-    // precedes the final character (the break just typed).
+    int length = (int)strlen(text);
+    // The break just typed (CR, or CR LF) ends the text; the line before
+    // it starts after the break that precedes it.
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n'))
+        length--;
     int start = 0;
-    for (int i = length - 2; i >= 0; i--)
+    for (int i = length - 1; i >= 0; i--)
         if (text[i] == '\r' || text[i] == '\n') {
             start = i + 1;
             break;
