@@ -126,6 +126,27 @@ TEST_F(ControlTest, LabelsKeep199CharactersAndOwnerLabelsFitTheirRoom)
     EXPECT_EQ(std::string(151, 'z'), WindowText(overlong->hwnd));
 }
 
+TEST_F(ControlTest, TextOperationsOfEveryControl)
+{
+    PLabel label(window.get(), window->hwnd, "", 0, 0, 100, 20, 0, 0);
+    struct Case {
+        double x;
+        int decimals;
+        const char* text;
+    } cases[] = {{2.5, -1, "+2.5"}, {-3, -1, "-3.0"}, {2.5, 2, "2.50"}, {2.5, 0, "2"}};
+    for (const Case& c : cases) {
+        label.SetTextFixed(c.x, c.decimals);
+        EXPECT_EQ(c.text, WindowText(label.hwnd));
+    }
+    label.SetTextInt(-42);
+    EXPECT_EQ(-42, label.GetTextInt());
+    label.SetText("no number");
+    EXPECT_EQ(0, label.GetTextInt());
+    char* copy = label.GetTextCopy();
+    EXPECT_STREQ("no number", copy);
+    free(copy);
+}
+
 TEST_F(ControlTest, GroupFramesHaveTheEdgesTheyAskFor)
 {
     PGroupFrame all(window.get(), window->hwnd, "Frame", 10, 10, 200, 100, 0);
