@@ -70,14 +70,6 @@ void EndBatch(HDWP& batch)
     batch = NULL;
 }
 
-// A number slider whose size word is a second cell: bit 31 and some of
-// bits 16-30 set.
-bool HasSecondCell(const ControlDescriptor* row)
-{
-    return row->type == CT_NUMBERSLIDER && (row->size & 0x80000000u) != 0 &&
-           (row->size & 0x7FFF0000u) != 0;
-}
-
 // The panel's height for its content: all of it expanded, else its header
 // line or nothing.
 int PanelHeight(GridPanel* panel, int contentHeight)

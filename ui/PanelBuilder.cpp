@@ -49,12 +49,6 @@ const struct {
     {{100, 0, 1200, 1000}, "The name of the layer"},
 };
 
-// A number slider whose size word is a second cell for its field.
-bool HasSecondCell(const ControlDescriptor* row)
-{
-    return (row->size & 0x80000000u) != 0 && (row->size & 0x7FFF0000u) != 0;
-}
-
 int NumberFieldWidth(unsigned size, int cw)
 {
     if (size == 0)

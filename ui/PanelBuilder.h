@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "ui/Control.h"
 #include "ui/GridLayout.h"
 
 class PControl;
@@ -56,6 +57,14 @@ struct ImageButtonRecord {
     int style;
     int flags;
 };
+
+// Whether a number slider's size word is a second cell word that places
+// its number field (bit 31 and some of bits 16-30 set) rather than the
+// field's width.
+inline bool HasSecondCell(const ControlDescriptor* row)
+{
+    return row->type == CT_NUMBERSLIDER && (row->size & 0x80000000u) != 0 && (row->size & 0x7FFF0000u) != 0;
+}
 
 // One tool window's static description (it follows its control table in the
 // data): the variable holding the window while it exists, the window id,
