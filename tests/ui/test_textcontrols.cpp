@@ -91,44 +91,54 @@ TEST(ListViewSort, NumbersInColumnsTwoAndThreeTextElsewhere)
     EXPECT_GT(CompareListViewRows(ten, nine, 3), 0) << "equal: by column 0";
 }
 
+// One shown window for all the tests (showing a window takes Wine a while);
+// each test's controls go with the test.
 class ControlTest : public testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
         StartToolkitOnce();
-        window.reset(new PFrameWindow("controls", 2200, WT_TOOL, true, false, 0, 0, 500, 300, true, false));
-        window->Show(true);
+        shown = new PFrameWindow("controls", 2200, WT_TOOL, true, false, 0, 0, 500, 300, true, false);
+        shown->Show(true);
     }
-    std::unique_ptr<PFrameWindow> window;
+    static void TearDownTestSuite()
+    {
+        delete shown;
+        shown = nullptr;
+    }
+    void SetUp() override { window = shown; }
+    static PFrameWindow* shown;
+    PFrameWindow* window = nullptr;
 };
+PFrameWindow* ControlTest::shown = nullptr;
 
 TEST_F(ControlTest, LabelsKeep199CharactersAndOwnerLabelsFitTheirRoom)
 {
     const std::string long199(199, 'x');
-    PLabel whole(window.get(), window->hwnd, long199.c_str(), 0, 0, 100, 20, 0, 0);
+    PLabel whole(window, window->hwnd, long199.c_str(), 0, 0, 100, 20, 0, 0);
     EXPECT_EQ(long199, WindowText(whole.hwnd));
     const std::string long300(300, 'y');
-    PLabel cut(window.get(), window->hwnd, long300.c_str(), 0, 0, 100, 20, 0, 0);
+    PLabel cut(window, window->hwnd, long300.c_str(), 0, 0, 100, 20, 0, 0);
     EXPECT_EQ(std::string(199, 'y'), WindowText(cut.hwnd));
 
-    std::unique_ptr<PLabel> fits(CreateOwnerLabel(window.get(), window->hwnd, "Bailout", 200, 10, 20, 1));
+    std::unique_ptr<PLabel> fits(CreateOwnerLabel(window, window->hwnd, "Bailout", 200, 10, 20, 1));
     const int width = MeasureText("Bailout", 1);
     EXPECT_EQ(200 - width - 2, Placed(fits->hwnd).left);
     EXPECT_EQ(14, Placed(fits->hwnd).top);
-    std::unique_ptr<PLabel> shortened(CreateOwnerLabel(window.get(), window->hwnd, "Maximum iterations", 40, 0, 20, 1));
+    std::unique_ptr<PLabel> shortened(CreateOwnerLabel(window, window->hwnd, "Maximum iterations", 40, 0, 20, 1));
     const std::string text = WindowText(shortened->hwnd);
     EXPECT_EQ(1, Placed(shortened->hwnd).left);
     EXPECT_EQ(37, Placed(shortened->hwnd).right - 1);
     EXPECT_EQ("...", text.substr(text.size() - 3));
     EXPECT_LE(MeasureText(text.c_str(), 1), 37);
-    std::unique_ptr<PLabel> overlong(CreateOwnerLabel(window.get(), window->hwnd, std::string(400, 'z').c_str(),
+    std::unique_ptr<PLabel> overlong(CreateOwnerLabel(window, window->hwnd, std::string(400, 'z').c_str(),
                                                       4000, 0, 20, 1));
     EXPECT_EQ(std::string(151, 'z'), WindowText(overlong->hwnd));
 }
 
 TEST_F(ControlTest, TextOperationsOfEveryControl)
 {
-    PLabel label(window.get(), window->hwnd, "", 0, 0, 100, 20, 0, 0);
+    PLabel label(window, window->hwnd, "", 0, 0, 100, 20, 0, 0);
     struct Case {
         double x;
         int decimals;
@@ -149,12 +159,12 @@ TEST_F(ControlTest, TextOperationsOfEveryControl)
 
 TEST_F(ControlTest, GroupFramesHaveTheEdgesTheyAskFor)
 {
-    PGroupFrame all(window.get(), window->hwnd, "Frame", 10, 10, 200, 100, 0);
+    PGroupFrame all(window, window->hwnd, "Frame", 10, 10, 200, 100, 0);
     EXPECT_TRUE(all.topEdge && all.leftEdge && all.rightEdge && all.bottomEdge);
     EXPECT_EQ("Frame", WindowText(all.topEdge->hwnd));
-    PGroupFrame top(window.get(), window->hwnd, "Frame", 10, 10, 200, 100, GROUP_EDGE_TOP);
+    PGroupFrame top(window, window->hwnd, "Frame", 10, 10, 200, 100, GROUP_EDGE_TOP);
     EXPECT_TRUE(top.topEdge != NULL && top.leftEdge == NULL && top.rightEdge == NULL && top.bottomEdge == NULL);
-    PGroupFrame plain(window.get(), window->hwnd, NULL, 10, 20, 200, 100, 0);
+    PGroupFrame plain(window, window->hwnd, NULL, 10, 20, 200, 100, 0);
     RECT t = Placed(plain.topEdge->hwnd), l = Placed(plain.leftEdge->hwnd), b = Placed(plain.bottomEdge->hwnd);
     EXPECT_EQ(12, t.left);
     EXPECT_EQ(208, t.right);
@@ -168,7 +178,7 @@ TEST_F(ControlTest, GroupFramesHaveTheEdgesTheyAskFor)
 
 TEST_F(ControlTest, SectionHeadersAndTextFieldsPlaceTheirParts)
 {
-    PSectionHeader header(window.get(), window->hwnd, "Colouring", 90, 0, 0, 300, 20, 1);
+    PSectionHeader header(window, window->hwnd, "Colouring", 90, 0, 0, 300, 20, 1);
     ASSERT_NE(nullptr, header.button);
     const int captionWidth = MeasureText("Colouring", 2);
     EXPECT_EQ(19, Placed(header.caption->hwnd).left);
@@ -177,7 +187,7 @@ TEST_F(ControlTest, SectionHeadersAndTextFieldsPlaceTheirParts)
     header.SetExpanded(false);
     EXPECT_EQ(6038, header.button->imageId);
 
-    PTextField field(window.get(), window->hwnd, "Size", 100, 50, 80, 20, TEXT_LEFT, 0, WS_EX_CLIENTEDGE);
+    PTextField field(window, window->hwnd, "Size", 100, 50, 80, 20, TEXT_LEFT, 0, WS_EX_CLIENTEDGE);
     field.SetBounds(120, 60, 80, 20, KEEP_CURRENT, KEEP_CURRENT, NULL);
     RECT label = Placed(field.label->hwnd);
     EXPECT_EQ(63, label.top) << "3 pixels lower beside a sunken field";
@@ -188,13 +198,13 @@ TEST_F(ControlTest, SectionHeadersAndTextFieldsPlaceTheirParts)
 // owner's controls in creation order.
 TEST_F(ControlTest, EscapeAndTabFollowTheOwner)
 {
-    PNumberEdit number(window.get(), NULL, "Number", 1, 0, 100, 10, 80, 20, 0, 10, NK_REAL, -1);
-    PButton button(window.get(), NULL, "Press", 2, 100, 40, 80, 20);
-    PCheckBox check(window.get(), NULL, "Check", 3, 100, 70, 80, 20, 0);
+    PNumberEdit number(window, NULL, "Number", 1, 0, 100, 10, 80, 20, 0, 10, NK_REAL, -1);
+    PButton button(window, NULL, "Press", 2, 100, 40, 80, 20);
+    PCheckBox check(window, NULL, "Check", 3, 100, 70, 80, 20, 0);
     const char* items[] = {"a", "b", NULL};
-    PComboBox combo(window.get(), NULL, "Choice", 4, 100, 100, 80, 200, CBS_DROPDOWNLIST);
+    PComboBox combo(window, NULL, "Choice", 4, 100, 100, 80, 200, CBS_DROPDOWNLIST);
     combo.AddStrings(items);
-    PTrackBar bar(window.get(), NULL, "Bar", 5, 100, 130, 120, 24, 0);
+    PTrackBar bar(window, NULL, "Bar", 5, 100, 130, 120, 24, 0);
     const HWND order[] = {number.hwnd, button.hwnd, check.hwnd, combo.hwnd, bar.hwnd, number.hwnd};
     SetFocus(number.hwnd);
     for (int i = 0; i + 1 < 6; i++) {
@@ -214,7 +224,7 @@ TEST_F(ControlTest, EscapeAndTabFollowTheOwner)
 TEST_F(ControlTest, ListsKeepTheirItemsAndPaintTheCheckList)
 {
     const char* items[] = {"one", "two", "three", NULL};
-    PListBox list(window.get(), NULL, "", LIST_CHECKS, 10, 10, 200, 120, LBS_OWNERDRAWFIXED);
+    PListBox list(window, NULL, "", LIST_CHECKS, 10, 10, 200, 120, LBS_OWNERDRAWFIXED);
     list.AddStrings(items);
     ASSERT_EQ(3, list.GetCount());
     char text[10];
@@ -261,7 +271,7 @@ TEST_F(ControlTest, TheDelayedRenameOpensOnlyAfterTheDoubleClickTime)
     PTimerTable* savedTimers = g_Toolkit.timerTable;
     PTimerTable timers;
     g_Toolkit.timerTable = &timers;
-    PListBox list(window.get(), NULL, "", PRESET_LIST_ID, 10, 10, 200, 120, 0);
+    PListBox list(window, NULL, "", PRESET_LIST_ID, 10, 10, 200, 120, 0);
     list.AddString("Preset");
     list.SetCurSel(0);
     SendMessageA(list.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 2));
