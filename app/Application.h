@@ -165,7 +165,9 @@ extern ComputerShutdown g_ComputerShutdown;
 
 // ---- the entry (MessageLoop.cpp)
 // Makes the application, runs Init, the main initialisation, the message
-// loop and the shutdown sequence, then Cleanup. Returns 0.
+// loop and the shutdown sequence, then Cleanup. Returns 0, or the main
+// initialisation's non-zero code when it failed (the layouts could not be
+// built, the display has too few colours).
 int RunApplication(HINSTANCE instance);
 // The message loop: MDI accelerators, then the accelerator table except for
 // the key I typed into a formula editor. Returns when WM_QUIT arrives.

@@ -85,6 +85,7 @@ int PApplication::Init()
     InitLog();
     g_Toolkit.log = log;
     g_Toolkit.instance = hInstance;
+    g_Toolkit.startFolder = startFolder;
 
     InitCommonControls();
     INITCOMMONCONTROLSEX controls = {sizeof(controls), 0x1FFF};

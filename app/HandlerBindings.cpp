@@ -14,12 +14,15 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
+#include "toolwindows/ListRenames.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
+#include "ui/controls/NumberSlider.h"
+#include "ui/controls/OwnerDraw.h"
 
 namespace {
 
@@ -88,6 +91,16 @@ void BindApplicationHandlers()
     g_UiHandlers.ButtonClicked = &UR_ButtonClicked;
     g_UiHandlers.ListBoxSelected = &UR_ListBoxSelected;
     g_UiHandlers.ListBoxDblclk = &UR_ListBoxDblclk;
+    g_UiHandlers.HandlePopup = &UR_HandlePopup;
+    g_UiHandlers.HandleEntryChanged = [](int source, int id, int commit, int unchanged) {
+        HandleEntryChanged(nullptr, id, commit, unchanged);
+    };
+    g_UiHandlers.RenameListItem = &RenameListRow;
+    // The controls' own behaviour: slider positions to values, the
+    // owner-drawn buttons, rules and list rows.
+    g_UiHandlers.OnSliderStep = &OnSliderStep;
+    g_UiHandlers.OnSliderTrack = &OnSliderTrack;
+    g_UiHandlers.DrawOwnerDrawButton = &DrawOwnerDrawButton;
     BindControlEventWindows();
     BindToolWindowHandlers();
     BindFractalWindows();

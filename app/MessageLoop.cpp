@@ -50,10 +50,13 @@ int RunApplication(HINSTANCE instance)
     if (g_App->Init() != 0)
         return 0;
     g_App->log->Write("Now calling main initialization routine");
-    if (InitializeProgram() == 0) {
+    // A failed initialisation (no layouts, too few colours) ends the
+    // program with its non-zero code.
+    const int failed = InitializeProgram();
+    if (failed == 0) {
         RunMessageLoop();
         TerminateProgramGuarded();
     }
     g_App->Cleanup();
-    return 0;
+    return failed;
 }

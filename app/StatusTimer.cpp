@@ -20,6 +20,7 @@
 #include "foundation/Resample.h"
 #include "foundation/StatusHint.h"
 #include "ui/FrameWindow.h"
+#include "ui/ListBox.h"
 #include "ui/StatusBar.h"
 #include "ui/WindowProcs.h"
 #include "view3d/Parameters3D.h"
@@ -229,6 +230,7 @@ void UpdateStatusOnTimer(int timerId)
             MainStatusBar->SetHint("");
     }
     ApplyPendingShow();
+    OpenPendingListRename();
     FinishFractalWindowResize();
     if (++g_Ticks % 5 == 0)
         ShowProgress();

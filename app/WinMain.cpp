@@ -1,6 +1,7 @@
 // The entry of Spiralix.exe: runs the program under the exception guard,
-// which reports a failure that escapes everything else and ends with 0.
-// The command line is not read.
+// which reports a failure that escapes everything else. The exit code is
+// that of the run (non-zero when the initialisation failed). The command
+// line is not read.
 #include <windows.h>
 
 #include "app/Application.h"
@@ -10,6 +11,7 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
 {
     BindApplicationServices();
-    GuardedReport("WinMain", false, [instance] { RunApplication(instance); });
-    return 0;
+    int code = 0;
+    GuardedReport("WinMain", false, [instance, &code] { code = RunApplication(instance); });
+    return code;
 }

@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """Draws the window toolkit's pictures (the logo, the help link, the two
 blend-preview images and the window icons) and writes them as BMP and ICO
-files into ui/resources/. The pictures are simple geometric drawings made
-here; run again after changing a drawing and commit the files."""
+files into ui/resources/; draws the interface pictures of the buttons and
+owner-drawn lists and writes them as PNG files into UserInterface/, the
+folder the program reads them from. The pictures are simple geometric
+drawings made here; run again after changing a drawing and commit the
+files."""
 import math
 import os
 import struct
+import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui", "resources")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "ui", "resources")
+PICTURES = os.path.join(ROOT, "UserInterface")
 
 
 def bmp_bytes(width, height, pixel):
@@ -99,7 +105,383 @@ def icon(colour):
     return pixel
 
 
+# ---------------------------------------------------------------------------
+# Interface pictures. The grey (192, 192, 192) is transparent: the program
+# shows the button face (or the hover gradient) there.
+
+CLEAR = (192, 192, 192)
+INK = (40, 40, 40)
+BLUE = (40, 90, 190)
+LIGHT_BLUE = (150, 185, 235)
+GREEN = (30, 150, 60)
+RED = (200, 40, 40)
+PAPER = (250, 250, 245)
+YELLOW = (230, 190, 60)
+
+
+class Picture:
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.pixels = [[CLEAR] * width for _ in range(height)]
+
+    def dot(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def box(self, x0, y0, x1, y1, colour):
+        """Filled rectangle, both corners included."""
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.dot(x, y, colour)
+
+    def frame(self, x0, y0, x1, y1, colour):
+        for x in range(x0, x1 + 1):
+            self.dot(x, y0, colour)
+            self.dot(x, y1, colour)
+        for y in range(y0, y1 + 1):
+            self.dot(x0, y, colour)
+            self.dot(x1, y, colour)
+
+    def line(self, x0, y0, x1, y1, colour):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            self.dot(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), colour)
+
+    def triangle(self, points, colour):
+        """Filled triangle: pixel centres inside the three edges."""
+        (ax, ay), (bx, by), (cx, cy) = points
+        def side(px, py, x0, y0, x1, y1):
+            return (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)
+        for y in range(self.height):
+            for x in range(self.width):
+                px, py = x + 0.5, y + 0.5
+                d = (side(px, py, ax, ay, bx, by), side(px, py, bx, by, cx, cy), side(px, py, cx, cy, ax, ay))
+                if all(v >= 0 for v in d) or all(v <= 0 for v in d):
+                    self.dot(x, y, colour)
+
+    def disc(self, cx, cy, r, colour, ring=None):
+        for y in range(self.height):
+            for x in range(self.width):
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+                if ring is not None and d <= r and d >= r - ring:
+                    self.dot(x, y, colour)
+                elif ring is None and d <= r:
+                    self.dot(x, y, colour)
+
+    def png(self):
+        raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in self.pixels)
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+        head = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+                chunk(b"IEND", b""))
+
+
+def page(p, x0, y0, x1, y1):
+    """A sheet of paper with a folded corner."""
+    p.box(x0, y0, x1, y1, PAPER)
+    p.frame(x0, y0, x1, y1, INK)
+    p.triangle(((x1 - 3, y0), (x1 + 1, y0), (x1 + 1, y0 + 4)), CLEAR)
+    p.line(x1 - 3, y0, x1 - 3, y0 + 3, INK)
+    p.line(x1 - 3, y0 + 3, x1, y0 + 3, INK)
+    p.line(x1 - 3, y0, x1, y0 + 3, INK)
+
+
+def plus(p, cx, cy, r, colour):
+    p.box(cx - r, cy - 1, cx + r, cy, colour)
+    p.box(cx - 1, cy - r, cx, cy + r, colour)
+
+
+def minus(p, cx, cy, r, colour):
+    p.box(cx - r, cy - 1, cx + r, cy, colour)
+
+
+def arrow(p, up, colour, x0=3, x1=12, y0=2, y1=13):
+    mid = (x0 + x1 + 1) / 2
+    if up:
+        p.triangle(((mid, y0), (x1 + 1, y0 + 6), (x0, y0 + 6)), colour)
+        p.box(int(mid) - 2, y0 + 6, int(mid) + 1, y1, colour)
+    else:
+        p.triangle(((mid, y1 + 1), (x1 + 1, y1 - 5), (x0, y1 - 5)), colour)
+        p.box(int(mid) - 2, y0, int(mid) + 1, y1 - 5, colour)
+
+
+def layers(p):
+    """Three stacked sheets seen from the side."""
+    for i, colour in enumerate(((120, 160, 220), (90, 135, 205), BLUE)):
+        y = 3 + 3 * i
+        p.triangle(((1, y + 2), (7, y - 1), (13, y + 2)), colour)
+        p.triangle(((1, y + 2), (13, y + 2), (7, y + 5)), colour)
+
+
+def transformation(p):
+    """A slanted grid: a plane being transformed."""
+    for i in range(4):
+        p.line(2 + i * 3, 12, 5 + i * 3, 3, BLUE)
+        p.line(2 + i, 12 - i * 3, 11 + i, 12 - i * 3, BLUE)
+
+
+def trafo_add():
+    p = Picture(16, 16)
+    transformation(p)
+    plus(p, 11, 11, 3, GREEN)
+    return p
+
+
+def trafo_del():
+    p = Picture(16, 16)
+    transformation(p)
+    minus(p, 11, 11, 3, RED)
+    return p
+
+
+def arrow_picture(up):
+    def draw():
+        p = Picture(16, 16)
+        arrow(p, up, BLUE)
+        return p
+    return draw
+
+
+def copy_template():
+    p = Picture(16, 16)
+    page(p, 1, 1, 9, 11)
+    page(p, 5, 4, 14, 14)
+    for y in (8, 10, 12):
+        p.line(7, y, 11, y, BLUE)
+    return p
+
+
+def reset_credits():
+    p = Picture(16, 16)
+    p.disc(8, 8, 6.5, GREEN, ring=2)
+    p.box(8, 0, 15, 7, CLEAR)
+    p.triangle(((8, 0), (13, 4), (8, 8)), GREEN)
+    return p
+
+
+def layer_with(mark):
+    def draw():
+        p = Picture(16, 16)
+        layers(p)
+        mark(p)
+        return p
+    return draw
+
+
+def layer_clone():
+    p = Picture(16, 16)
+    layers(p)
+    page(p, 8, 7, 15, 15)
+    return p
+
+
+def texture_select():
+    p = Picture(16, 16)
+    for y in range(2, 14):
+        for x in range(2, 14):
+            p.dot(x, y, YELLOW if ((x - 2) // 3 + (y - 2) // 3) % 2 else (150, 90, 40))
+    p.frame(1, 1, 14, 14, INK)
+    return p
+
+
+def new_page():
+    p = Picture(16, 16)
+    page(p, 3, 1, 12, 14)
+    return p
+
+
+def trash():
+    p = Picture(16, 16)
+    p.box(3, 4, 12, 14, (170, 175, 185))
+    p.frame(3, 4, 12, 14, INK)
+    p.box(2, 2, 13, 3, INK)
+    p.box(6, 1, 9, 1, INK)
+    for x in (5, 8, 10):
+        p.line(x, 6, x, 12, (90, 90, 100))
+    return p
+
+
+def open_folder():
+    p = Picture(16, 16)
+    p.box(1, 3, 6, 4, YELLOW)
+    p.box(1, 5, 14, 13, YELLOW)
+    p.frame(1, 5, 14, 13, (150, 110, 20))
+    p.triangle(((3, 8), (16, 8), (13, 14)), (245, 215, 110))
+    return p
+
+
+def copy_pages():
+    p = Picture(16, 16)
+    page(p, 1, 1, 9, 11)
+    page(p, 6, 4, 14, 14)
+    return p
+
+
+def help_mark():
+    p = Picture(16, 16)
+    p.disc(8, 8, 7.5, BLUE)
+    white = (255, 255, 255)
+    p.box(6, 3, 9, 4, white)
+    p.box(10, 4, 11, 7, white)
+    p.box(8, 7, 9, 9, white)
+    p.box(5, 4, 6, 5, white)
+    p.box(8, 11, 9, 12, white)
+    return p
+
+
+def select_formula():
+    p = Picture(16, 16)
+    page(p, 1, 1, 11, 14)
+    # An "f" for the formula.
+    p.box(5, 5, 6, 12, INK)
+    p.box(6, 4, 8, 4, INK)
+    p.box(4, 7, 8, 7, INK)
+    p.triangle(((10, 7), (16, 11), (10, 15)), GREEN)
+    return p
+
+
+def clear_formula():
+    p = Picture(16, 16)
+    page(p, 1, 1, 11, 14)
+    p.line(7, 7, 14, 14, RED)
+    p.line(8, 7, 15, 14, RED)
+    p.line(14, 7, 7, 14, RED)
+    p.line(15, 7, 8, 14, RED)
+    return p
+
+
+def lupe():
+    p = Picture(16, 16)
+    p.disc(6, 6, 5, LIGHT_BLUE)
+    p.disc(6, 6, 5.5, INK, ring=1.5)
+    for i in range(5):
+        p.box(9 + i, 9 + i, 10 + i, 10 + i, (110, 70, 30))
+    return p
+
+
+def play(colour):
+    def draw():
+        p = Picture(16, 16)
+        p.triangle(((4, 2), (13, 8), (4, 14)), colour)
+        return p
+    return draw
+
+
+def pause():
+    p = Picture(16, 16)
+    p.box(4, 3, 6, 12, BLUE)
+    p.box(9, 3, 11, 12, BLUE)
+    return p
+
+
+def stopped():
+    p = Picture(16, 16)
+    p.box(4, 4, 11, 11, RED)
+    return p
+
+
+def job_with(mark):
+    def draw():
+        p = Picture(16, 16)
+        page(p, 1, 1, 10, 13)
+        mark(p, 11, 11, 3, GREEN if mark is plus else RED)
+        return p
+    return draw
+
+
+def included():
+    p = Picture(13, 12)
+    for i, (x, y) in enumerate(((2, 6), (3, 7), (4, 8), (5, 9), (6, 8), (7, 7), (8, 6), (9, 5), (10, 4), (11, 3))):
+        p.box(x, y - 1, x, y, GREEN)
+    return p
+
+
+def excluded():
+    p = Picture(13, 12)
+    p.line(3, 2, 10, 9, RED)
+    p.line(4, 2, 11, 9, RED)
+    p.line(10, 2, 3, 9, RED)
+    p.line(11, 2, 4, 9, RED)
+    return p
+
+
+def options():
+    """A cog on the left and the drop-down arrow part on the right."""
+    p = Picture(27, 16)
+    p.disc(8, 8, 6.5, (110, 110, 120))
+    for angle in range(0, 360, 45):
+        a = math.radians(angle)
+        x, y = 8 + 6.5 * math.cos(a), 8 + 6.5 * math.sin(a)
+        p.box(int(x) - 1, int(y) - 1, int(x), int(y), (110, 110, 120))
+    p.disc(8, 8, 2.5, CLEAR)
+    p.line(18, 2, 18, 13, (128, 128, 128))
+    p.triangle(((20, 6), (26, 6), (23, 10)), INK)
+    return p
+
+
+def expander(open_):
+    def draw():
+        p = Picture(9, 9)
+        p.box(1, 1, 7, 7, (255, 255, 255))
+        p.frame(0, 0, 8, 8, (128, 128, 128))
+        p.box(2, 4, 6, 4, INK)
+        if not open_:
+            p.box(4, 2, 4, 6, INK)
+        return p
+    return draw
+
+
+# id, file, drawing: the rows of the program's interface-image table.
+INTERFACE_PICTURES = [
+    (6001, "trafo_add.png", trafo_add),
+    (6002, "trafo_del.png", trafo_del),
+    (6003, "trafo_up.png", arrow_picture(True)),
+    (6004, "trafo_down.png", arrow_picture(False)),
+    (6005, "copy_template.png", copy_template),
+    (6006, "reset_credits.png", reset_credits),
+    (6007, "layerup.png", layer_with(lambda p: arrow(p, True, GREEN, 9, 14, 6, 15))),
+    (6008, "layerdown.png", layer_with(lambda p: arrow(p, False, GREEN, 9, 14, 6, 15))),
+    (6009, "layeradd.png", layer_with(lambda p: plus(p, 12, 12, 3, GREEN))),
+    (6010, "layerdel.png", layer_with(lambda p: minus(p, 12, 12, 3, RED))),
+    (6011, "layerclone.png", layer_clone),
+    (6012, "texture_select.png", texture_select),
+    (6013, "new.png", new_page),
+    (6014, "trash.png", trash),
+    (6015, "open.png", open_folder),
+    (6016, "copy.png", copy_pages),
+    (6017, "help.png", help_mark),
+    (6018, "select_formula.png", select_formula),
+    (6019, "clear_formula.png", clear_formula),
+    (6035, "move_up.png", arrow_picture(True)),
+    (6036, "move_down.png", arrow_picture(False)),
+    (6020, "lupe.png", lupe),
+    (6021, "job_running.png", play(GREEN)),
+    (6022, "job_paused.png", pause),
+    (6023, "job_stopped.png", stopped),
+    (6024, "btn_start.png", play(GREEN)),
+    (6025, "btn_pause.png", pause),
+    (6026, "btn_stopped.png", stopped),
+    (6028, "btn_addjob.png", job_with(plus)),
+    (6029, "btn_deljob.png", job_with(minus)),
+    (6030, "btn_included.png", included),
+    (6031, "btn_excluded.png", excluded),
+    (6034, "btn_options.png", options),
+    (6037, "expanded.png", expander(True)),
+    (6038, "collapsed.png", expander(False)),
+]
+
+
+def write_pictures():
+    os.makedirs(PICTURES, exist_ok=True)
+    for _, name, draw in INTERFACE_PICTURES:
+        with open(os.path.join(PICTURES, name), "wb") as f:
+            f.write(draw().png())
+
+
 def main():
+    write_pictures()
     os.makedirs(OUT, exist_ok=True)
     write_bmp("logo.bmp", 154, 48, logo)
     write_bmp("helplink.bmp", 85, 26, link)

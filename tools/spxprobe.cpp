@@ -21,6 +21,12 @@
 //                                                binary PPM (P6) image
 //   spxprobe origin HANDLE                       prints the screen position of
 //                                                the client area and its size
+//   spxprobe text HANDLE ID                      prints the text of the
+//                                                window's control with id ID
+//   spxprobe focus HANDLE                        prints the id of the control
+//                                                that has the focus in the
+//                                                window's thread, "window"
+//                                                for the window itself
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -309,6 +315,32 @@ int Placement(HWND w)
     return 0;
 }
 
+int ControlText(HWND w, int id)
+{
+    HWND control = IsWindow(w) ? GetDlgItem(w, id) : NULL;
+    if (control == NULL)
+        return 1;
+    char text[1001] = "";
+    // Another process's window: WM_GETTEXT travels between processes.
+    SendMessageA(control, WM_GETTEXT, sizeof(text), (LPARAM)text);
+    printf("%s\n", text);
+    return 0;
+}
+
+int Focus(HWND w)
+{
+    GUITHREADINFO info = {sizeof(info)};
+    if (!IsWindow(w) || !GetGUIThreadInfo(GetWindowThreadProcessId(w, NULL), &info))
+        return 1;
+    if (info.hwndFocus == w)
+        printf("window\n");
+    else if (info.hwndFocus == NULL)
+        printf("none\n");
+    else
+        printf("%d\n", GetDlgCtrlID(info.hwndFocus));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -336,6 +368,10 @@ int main(int argc, char** argv)
         return Pixels(ParseHandle(argv[2]), argv[3]);
     if (argc >= 3 && strcmp(argv[1], "origin") == 0)
         return Origin(ParseHandle(argv[2]));
-    fprintf(stderr, "usage: spxprobe window|title|status|list|answer|close|child|colours|placement|pixels|origin ...\n");
+    if (argc >= 4 && strcmp(argv[1], "text") == 0)
+        return ControlText(ParseHandle(argv[2]), atoi(argv[3]));
+    if (argc >= 3 && strcmp(argv[1], "focus") == 0)
+        return Focus(ParseHandle(argv[2]));
+    fprintf(stderr, "usage: spxprobe window|title|status|list|answer|close|child|colours|placement|pixels|origin|text|focus ...\n");
     return 2;
 }

@@ -112,12 +112,7 @@ const GridLineSpec* const kPadded[] = {&g_SharedGridLines[LINE_2PX], &g_SharedGr
                                        &g_SharedGridLines[LINE_2PX], NULL};
 
 // Window 460: the list fills the window inside a 2-pixel border.
-GridLayout g_MessageGrid = {kPadded, kPadded, {}, {}, 0, 0};
-
-struct TableGrid {
-    ControlDescriptor* table;
-    GridLayout* grid;
-};
+GridLayout g_MessageGrid(kPadded, kPadded);
 
 // Every table built so far with the grid of its rows.
 const TableGrid kTableGrids[] = {
@@ -142,12 +137,19 @@ bool BuildWindowLayouts()
     g_ParameterWindow = NULL;
     for (ToolWindowEntry* entry = ToolWindowTable(); entry->windowId != 0; entry++)
         entry->definition->descriptor = FindWindowDescriptor(entry->placement);
-    for (const TableGrid& link : kTableGrids) {
-        if (!CheckGridLayout(link.grid))
-            return false;
-        for (ControlDescriptor* row = link.table; row->type != 0; row++)
-            row->grid = link.grid;
-    }
+    if (!LinkTableGrids(kTableGrids, sizeof(kTableGrids) / sizeof(kTableGrids[0])))
+        return false;
     built = true;
+    return true;
+}
+
+bool LinkTableGrids(const TableGrid* links, int count)
+{
+    for (int i = 0; i < count; i++)
+        if (!CheckGridLayout(links[i].grid))
+            return false;
+    for (int i = 0; i < count; i++)
+        for (ControlDescriptor* row = links[i].table; row->type != 0; row++)
+            row->grid = links[i].grid;
     return true;
 }

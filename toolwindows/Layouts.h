@@ -16,9 +16,20 @@ extern const GridLineSpec g_SharedGridLines[SHARED_GRID_LINE_COUNT];
 // with "Parameters"), and stores the grid of every row of every table the
 // program has so far. A grid without columns shows the "Failure" box ("It
 // seems as if global layout information has not been created...") and
-// answers false: the program must end. True otherwise; later calls do
+// answers false: the program must end (the main initialisation fails and
+// the program exits with a non-zero code). True otherwise; later calls do
 // nothing and answer true.
 bool BuildWindowLayouts();
+
+// A control table and the grid of its rows.
+struct TableGrid {
+    ControlDescriptor* table;
+    GridLayout* grid;
+};
+// Checks every grid first (the failure box for the first without columns,
+// and false: the program must end), then stores each grid in its table's
+// rows.
+bool LinkTableGrids(const TableGrid* links, int count);
 
 // Whether a grid can be used: it has at least one column line. Shows the
 // failure box when not.

@@ -1,5 +1,6 @@
 // The Message Window's side of the message list: its control table, the
-// list box it builds, and the refill that shows every message as one line.
+// owner-drawn list box it builds, and the refill that shows every message
+// as one line with the icon of its type.
 #include "toolwindows/MessageWindow.h"
 
 #include "foundation/Messages.h"
@@ -10,7 +11,7 @@ HWND g_MessageListBox = NULL;
 void (*g_OpenMessageWindow)() = NULL;
 
 ControlDescriptor g_MessageWindowControls[] = {
-    {CT_LISTBOX, 0, MESSAGE_LIST_ID, 0, "", GridCell(1, 1, 1, 1), 0, 0, 0, &MessageList, NULL, NULL, 0,
+    {CT_LISTBOX, LBS_OWNERDRAWFIXED, MESSAGE_LIST_ID, 0, "", GridCell(1, 1, 1, 1), 0, 0, 0, &MessageList, NULL, NULL, 0,
      "The messages of the program: compiler errors and warnings, notes of the loaders and of the calculations.",
      "", NULL},
     {0, 0, 0, 0, NULL, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, NULL},
@@ -40,8 +41,10 @@ int FillMessageListBox(bool scrollToEnd)
     LockMessageList();
     int lines = 0;
     for (ListNode* node = g_Messages.GetHead(); node; node = node->next) {
-        const char* text = static_cast<MessageNode*>(node)->text;
-        SendMessageA(listBox, LB_ADDSTRING, 0, (LPARAM)(text ? text : ""));
+        const MessageNode* message = static_cast<MessageNode*>(node);
+        // The row's item data is the message type, whose icon it shows.
+        const LRESULT row = SendMessageA(listBox, LB_ADDSTRING, 0, (LPARAM)(message->text ? message->text : ""));
+        SendMessageA(listBox, LB_SETITEMDATA, row, message->type);
         lines++;
     }
     UnlockMessageList();

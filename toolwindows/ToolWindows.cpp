@@ -17,6 +17,7 @@
 #include "document/ParameterTables.h"
 #include "foundation/HelpContext.h"
 #include "toolwindows/MessageWindow.h"
+#include "ui/ControlTableLayout.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
 #include "ui/Toolkit.h"
@@ -543,13 +544,8 @@ void LayoutToolWindow(PFrameWindow* window, int width, int height)
         WindowDescriptor* descriptor = entry->definition->descriptor;
         if (entry->definition->slot == &g_ParameterWindow)
             table = descriptor != NULL ? descriptor->controlTable : NULL;
-        if (window->windowType == WT_DOCKED) {
-            width -= 2;
-            height += 2 - g_Toolkit.iCaptionHeight;
-        }
-        window->layoutWidth = width;
-        window->layoutHeight = height;
-        LayoutControls(table, window, width, height);
+        // The engine lays a docked window out inside its caption bar.
+        LayoutControls(entry->definition, table, width, height);
         return;
     }
 }

@@ -10,6 +10,7 @@
 #include "ui/SelectionRouting.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/controls/TrackBar.h"
 
 PFrameWindow* PendingShowWindow = NULL;
 int PendingShowState = 0;
@@ -63,30 +64,33 @@ bool RouteTrackbarScroll(WPARAM wParam, LPARAM lParam)
     PTypedObject* object = WindowObject(track);
     if (object == NULL || (object->typeId != CT_TRACKBAR && object->typeId != CT_NUMBERSLIDER_TRACK))
         return false;
-    PControl* trackbar = static_cast<PControl*>(object);
+    PTrackBar* trackbar = static_cast<PTrackBar*>(object);
     const int id = trackbar->controlId;
-    const int pos = (int)SendMessageA(track, TBM_GETPOS, 0, 0);
+    const int pos = trackbar->GetPos();
     int next;
     switch (LOWORD(wParam)) {
     case TB_LINEUP: next = pos - 1; break;
     case TB_LINEDOWN: next = pos + 1; break;
     case TB_PAGEUP: next = pos - 10; break;
     case TB_PAGEDOWN: next = pos + 10; break;
-    case TB_TOP: next = (int)SendMessageA(track, TBM_GETRANGEMIN, 0, 0); break;
-    case TB_BOTTOM: next = (int)SendMessageA(track, TBM_GETRANGEMAX, 0, 0); break;
+    case TB_TOP: next = (int)trackbar->minimum; break;
+    case TB_BOTTOM: next = (int)trackbar->maximum; break;
     case TB_ENDTRACK:
-        SendMessageA(track, TBM_SETPOS, TRUE, pos);
+        // The position stored by the last step or thumb move is set again;
+        // the step handler gets the position the bar showed.
+        trackbar->SetPos(trackbar->position);
         UI_CALL(OnSliderStep, trackbar, id, pos);
         return true;
     case TB_THUMBPOSITION:
     case TB_THUMBTRACK:
-        UI_CALL(OnSliderTrack, trackbar, id, (short)HIWORD(wParam),
-                LOWORD(wParam) == TB_THUMBPOSITION);
+        trackbar->position = (short)HIWORD(wParam);
+        UI_CALL(OnSliderTrack, trackbar, id, trackbar->position, LOWORD(wParam) == TB_THUMBPOSITION);
         return true;
     default:
         return true;
     }
-    SendMessageA(track, TBM_SETPOS, TRUE, next);
+    trackbar->SetPos(next);
+    trackbar->position = next;
     UI_CALL(OnSliderStep, trackbar, id, next);
     return true;
 }

@@ -3,12 +3,14 @@
 #include "ui/Control.h"
 
 #include <commctrl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
+#include "ui/controls/NumberText.h"
 
 PControl::PControl()
     : hwnd(NULL),
@@ -58,6 +60,13 @@ void PControl::Attach(HWND window, int type, PFrameWindow* ownerWindow, int id, 
         SendMessageA(hwnd, WM_SETFONT, (WPARAM)GuiFont()->hFont, TRUE);
     if (registerRecord && owner != NULL)
         childRecord = RegisterChildRecord(owner, hwnd);
+}
+
+void PControl::DropChildRecord()
+{
+    if (owner != NULL)
+        UnregisterChildRecord(owner, childRecord);
+    childRecord = NULL;
 }
 
 void SubclassWindow(HWND hwnd, WNDPROC procedure, WNDPROC* kept)
@@ -238,6 +247,18 @@ void UnregisterChildRecord(PFrameWindow* owner, ChildRecord* record)
 
 void EmptySlot(int) {}
 
+const char* ControlClassName(int typeId)
+{
+    switch (typeId) {
+#define CONTROL_TYPE_NAME(name, value, className) \
+    case value:                                   \
+        return className;
+        CONTROL_TYPES(CONTROL_TYPE_NAME)
+#undef CONTROL_TYPE_NAME
+    }
+    return "?";
+}
+
 char* EscapeToolTipText(const char* text)
 {
     if (text == NULL)
@@ -290,4 +311,55 @@ bool MeasureOwnerDrawItem(int controlId, MEASUREITEMSTRUCT* measureItem)
         return false;
     measureItem->itemHeight = height;
     return true;
+}
+
+void PControl::SetText(const char* text)
+{
+    SendMessageA(hwnd, WM_SETTEXT, 0, (LPARAM)(text != NULL ? text : ""));
+}
+
+void PControl::SetWindowText(const char* text)
+{
+    ::SetWindowTextA(hwnd, text != NULL ? text : "");
+}
+
+void PControl::GetText(char* buffer)
+{
+    buffer[0] = '\0';
+    SendMessageA(hwnd, WM_GETTEXT, TEXT_BUFFER_SIZE, (LPARAM)buffer);
+}
+
+char* PControl::GetTextCopy()
+{
+    const int length = (int)SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    char* copy = static_cast<char*>(calloc(length + 2, 1));
+    SendMessageA(hwnd, WM_GETTEXT, length + 1, (LPARAM)copy);
+    return copy;
+}
+
+void PControl::SetTextInt(int n)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "%d", n);
+    ::SetWindowTextA(hwnd, text);
+}
+
+int PControl::GetTextInt()
+{
+    char* text = GetTextCopy();
+    int n = 0;
+    if (sscanf(text, "%d", &n) != 1)
+        n = 0;
+    free(text);
+    return n;
+}
+
+void PControl::SetTextFixed(double x, int decimals)
+{
+    char text[400];
+    snprintf(text, sizeof(text), decimals < 0 ? "%+.*lf" : "%.*lf", decimals < 0 ? 16 : decimals, x);
+    std::string shown = text;
+    if (decimals < 0)
+        StripTrailingZeros(shown);
+    ::SetWindowTextA(hwnd, shown.c_str());
 }

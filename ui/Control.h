@@ -12,23 +12,59 @@
 class PFrameWindow;
 
 // Type ids of the toolkit's objects (the first field of every object bound to
-// a window). The widget Parts add the others.
+// a window) with the class that carries each: type, value, class name.
+#define CONTROL_TYPES(X)                                   \
+    X(CT_FRAMEWINDOW, 1000, "PFrameWindow")                \
+    X(CT_NUMBEREDIT, 1002, "PNumberEdit")                  \
+    X(CT_LISTBOX, 1004, "PListBox")                        \
+    X(CT_BUTTON, 1005, "PButton")                          \
+    X(CT_NUMBERSLIDER, 1006, "PNumberSlider")              \
+    X(CT_NUMBERSLIDER_EDIT, 1007, "PNumberEdit")           \
+    X(CT_NUMBERSLIDER_TRACK, 1008, "PTrackBar")            \
+    X(CT_COMBOBOX, 1010, "PComboBox")                      \
+    X(CT_CHECKBOX, 1011, "PCheckBox")                      \
+    X(CT_GROUPFRAME, 1012, "PGroupFrame")                  \
+    X(CT_BITMAPBUTTON, 1013, "PBitmapButton")              \
+    X(CT_TEXTFIELD, 1016, "PTextField")                    \
+    X(CT_LABEL, 1017, "PLabel")                            \
+    X(CT_DISPLAYFIELD, 1019, "PDisplayField")              \
+    X(CT_EDIT, 1020, "PEdit")                              \
+    X(CT_TIMELINE, 1021, "PTimeline")                      \
+    X(CT_RADIOBUTTON, 1023, "PRadioButton")                \
+    X(CT_TREEVIEW, 1025, "PTreeView")                      \
+    X(CT_TABCONTROL, 1026, "PTabControl")                  \
+    X(CT_RICHEDIT, 1027, "PRichEdit")                      \
+    X(CT_LISTVIEW, 1028, "PListView")                      \
+    X(CT_TIP, 1029, "PTip")                                \
+    X(CT_COLORSELECTOR, 1030, "PColorSelector")            \
+    X(CT_COLORCHOOSER, 1031, "PColorChooser")              \
+    X(CT_SECTIONHEADER, 1032, "PSectionHeader")            \
+    X(CT_NOP, 1033, "PNop")                                \
+    X(CT_DATEPICKER, 1034, "PDatePicker")                  \
+    X(CT_PROGRESS, 1035, "PProgressBar")                   \
+    X(CT_TRACKBAR, 1036, "PTrackBar")                      \
+    X(CT_LABELEDSLIDER, 1037, "PLabeledSlider")            \
+    X(CT_GRIPPER, 1038, "PGripper")                        \
+    X(CT_CAPTION, 1039, "PCaption")                        \
+    X(CT_IMAGEBUTTON, 1041, "PImageButton")                \
+    X(CT_FORMULAEDITOR, 1042, "PFormulaEditor")            \
+    X(CT_PAINTBOX, 1043, "PPaintBox")                      \
+    X(CT_PANEL, 1044, "PPanel")
+
 enum ControlType {
-    CT_FRAMEWINDOW = 1000,
-    CT_NUMBERSLIDER_EDIT = 1007,
-    CT_NUMBERSLIDER_TRACK = 1008,
-    CT_TREEVIEW = 1025,
-    CT_TABCONTROL = 1026,
-    CT_TIP = 1029,
-    CT_COLORCHOOSER = 1031,
-    CT_NOP = 1033,
-    CT_TRACKBAR = 1036,
-    CT_CAPTION = 1039,
-    CT_PANEL = 1044,
+#define CONTROL_TYPE_ENUM(name, value, className) name = value,
+    CONTROL_TYPES(CONTROL_TYPE_ENUM)
+#undef CONTROL_TYPE_ENUM
 };
+
+// The class name of a type id ("PNumberEdit"), "?" for an unknown one.
+const char* ControlClassName(int typeId);
 
 // Type ids of toolkit controls lie in this range (frame windows use 1000).
 enum { CT_FIRST_CONTROL = 1001, CT_LAST_CONTROL = 1100 };
+
+// The buffer GetText fills: 1000 characters and the terminating zero.
+enum { TEXT_BUFFER_SIZE = 1001 };
 
 // Argument value that leaves a coordinate, a size, the visibility or the
 // enabling as it is.
@@ -60,6 +96,20 @@ public:
     virtual void SetToolTipRect(int left, int top, int right, int bottom, const char* text);
     virtual void SetToolTip(const char* text);
 
+    // Text operations of every control. GetText fills buffer (at least
+    // TEXT_BUFFER_SIZE bytes) with at most 1000 characters; GetTextCopy is a
+    // zero-filled heap copy of the whole text the caller frees with free();
+    // GetTextInt answers 0 for a text that is no number; SetTextFixed
+    // prints decimals places, or with a negative decimals "%+.16lf" without
+    // its trailing zeros.
+    void SetText(const char* text);
+    void SetWindowText(const char* text);
+    void GetText(char* buffer);
+    char* GetTextCopy();
+    void SetTextInt(int n);
+    int GetTextInt();
+    void SetTextFixed(double x, int decimals);
+
     // Vertical scroll position of the control's window; negative positions
     // are set as 0.
     int GetVScrollPos();
@@ -70,6 +120,9 @@ public:
     // when asked and registers the child record with the owner.
     void Attach(HWND window, int type, PFrameWindow* ownerWindow, int id, int x, int y, int w,
                 int h, HWND parent, bool sendFont, bool registerRecord);
+    // Unlinks and deletes the child record Attach registered (the widgets'
+    // own destructors call it; the base destructor leaves the record).
+    void DropChildRecord();
 
     HWND hwnd;
     PFrameWindow* owner;

@@ -1,150 +1,207 @@
-// The grid arithmetic and the control builder. A grid line's size is its
-// pixels plus its font units in GUI-font characters plus a weighted share of
-// the room left over; a control's rectangle is the span of its cell. The
-// builder creates the widget of every row it knows and the layout moves them
-// when the window's size changes.
+// The builder of control tables: each row's control is created at the
+// rectangle of its cell for the container's current size (a tab page's
+// page size, or the window's layout size), in the tab page, the panel or
+// the window it lies on, and stored in the row's variable.
 #include "ui/PanelBuilder.h"
-
-#include <math.h>
 
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
+#include "ui/GridContainers.h"
 #include "ui/ListBox.h"
+#include "ui/PaintedPanels.h"
+#include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
+#include "ui/controls/BitmapButton.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/GroupFrame.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/LabeledSlider.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
+#include "ui/controls/ProgressBar.h"
+#include "ui/controls/RadioButton.h"
+#include "ui/controls/SectionHeader.h"
+#include "ui/controls/TextField.h"
+#include "ui/controls/TrackBar.h"
 
 namespace {
 
-int CountLines(const GridLineSpec* const* lines)
+// Tooltips over the columns of the layer list (list pixels).
+const struct {
+    RECT rect;
+    const char* text;
+} kLayerColumnTips[] = {
+    {{0, 0, 20, 1000}, "Lets you switch on/off the layer"},
+    {{20, 0, 40, 1000},
+     "Lets you choose the visibility state of the layer window:\nIf activated the layer will be (additionally) "
+     "displayed in its\nown window. If deactivated the layer window is hidden."},
+    {{40, 0, 60, 1000},
+     "If activated the layer automatically updates the fractal.\nIf deactivated the fractal only gets refreshed "
+     "when\nthe layer is finished,thus saving CPU."},
+    {{60, 0, 80, 1000},
+     "Specifies whether zooming and moving the fractal should\nzoom/move the layer as well.\nIf deactivated the "
+     "layer ignores zooms and moves."},
+    {{80, 0, 100, 1000}, "Specifies whether the transparency information\nfrom the layer will be used."},
+    {{100, 0, 1200, 1000}, "The name of the layer"},
+};
+
+int NumberFieldWidth(unsigned size, int cw)
 {
-    int count = 0;
-    while (lines != NULL && lines[count] != NULL && count < GRID_MAX_LINES)
-        count++;
-    return count;
+    if (size == 0)
+        return 0;
+    if (size < 0x10000)
+        return 20 + cw / 100;
+    return (int)((size >> 8) & 0xFF) + (int)(size & 0xFF) * cw;
 }
 
-float FontWidthUnit()
+void TipWhenSet(PControl* control, const char* caption)
 {
-    PFont* font = GuiFont();
-    return font != NULL ? font->averageCharWidth : 0.0f;
+    if (control != NULL && caption != NULL && caption[0] != '\0')
+        control->SetToolTip(caption);
 }
 
-float FontHeightUnit()
+// Creates the control of one row at (x, y, w, h) in parent.
+PControl* CreateRowControl(const ControlDescriptor* row, PFrameWindow* window, HWND parent, int x, int y, int w,
+                           int h, int cw)
 {
-    PFont* font = GuiFont();
-    return font != NULL ? font->charHeight : 0.0f;
-}
-
-// The rectangle of a row in the container's coordinates, shifted below the
-// caption a docked window draws itself.
-void RowRect(const ControlDescriptor& row, PFrameWindow* window, HWND parentWindow, int width, int height,
-             RECT* rect)
-{
-    if (row.grid != NULL) {
-        row.grid->SetSize(width, height);
-        row.grid->GetCellRect(row.cell, rect);
-    } else {
-        SetRect(rect, 0, 0, 100, 100);
+    const char* caption = row->caption;
+    switch (row->type) {
+    case CT_NUMBEREDIT: {
+        const int decimals = row->extra != NULL ? *static_cast<const int*>(row->extra) : -1;
+        return new PNumberEdit(window, parent, caption, row->id, 0, x, y, w, h, row->minimum, row->maximum,
+                               row->parameter, decimals);
     }
-    if (parentWindow == NULL && window != NULL && window->windowType == WT_DOCKED)
-        OffsetRect(rect, 1, g_Toolkit.iCaptionHeight);
-    if (rect->right == rect->left)
-        rect->right = rect->left + 50;
-    if (rect->bottom == rect->top)
-        rect->bottom = rect->top + 50;
+    case CT_LISTBOX: {
+        PListBox* list = new PListBox(window, parent, caption, row->id, x, y, w, h, (DWORD)row->parameter);
+        list->AddStrings(static_cast<const char* const*>(row->extra));
+        if (row->id == LAYER_LIST_ID) {
+            for (const auto& tip : kLayerColumnTips)
+                list->SetToolTipRect(tip.rect.left, tip.rect.top, tip.rect.right, tip.rect.bottom, tip.text);
+        } else {
+            TipWhenSet(list, caption);
+        }
+        return list;
+    }
+    case CT_BUTTON:
+        return new PButton(window, parent, caption, row->id, x, y, w, h);
+    case CT_NUMBERSLIDER: {
+        const NumberSliderRecord* r = static_cast<const NumberSliderRecord*>(row->extra);
+        const bool second = HasSecondCell(row);
+        const int fieldWidth = second ? 10 : NumberFieldWidth(row->size, cw);
+        PNumberSlider* slider = new PNumberSlider(
+            window, parent, caption, row->id, row->secondId, x, y, w, h, row->minimum, row->maximum,
+            r != NULL ? r->span : (row->maximum - row->minimum) * 0.1, r != NULL ? r->decimals : -1, fieldWidth,
+            row->parameter, r != NULL ? r->mode : NS_RELATIVE, r != NULL ? r->sliderStyle : 0,
+            r != NULL && r->withLabels != NULL, r != NULL ? r->logScale : 0, r != NULL ? r->logCurvature : 0);
+        if (second && row->grid != NULL) {
+            slider->SetLayoutMode(false);
+            int fx, fy, fw, fh;
+            row->grid->GetCellRect(row->size, &fx, &fy, &fw, &fh);
+            slider->edit->SetBounds(fx, fy, fw, fh, KEEP_CURRENT, KEEP_CURRENT, NULL);
+        }
+        return slider;
+    }
+    case CT_COMBOBOX: {
+        PComboBox* combo = new PComboBox(window, parent, caption, row->id, x, y, w, 400, (DWORD)row->parameter);
+        combo->AddStrings(static_cast<const char* const*>(row->extra));
+        return combo;
+    }
+    case CT_CHECKBOX:
+        return new PCheckBox(window, parent, caption, row->id, x, y, w, h, (DWORD)row->parameter);
+    case CT_GROUPFRAME:
+        return new PGroupFrame(window, parent, caption, x, y, w, h, row->parameter);
+    case CT_BITMAPBUTTON: {
+        PBitmapButton* button = new PBitmapButton(window, parent, row->id, row->secondId, x, y, w, h,
+                                                  (DWORD)row->parameter & 0x7FFFFFFF, (row->parameter & 0x80000000) != 0);
+        TipWhenSet(button, caption);
+        return button;
+    }
+    case CT_TEXTFIELD:
+        if (row->secondId != 0)
+            return new PTextField(window, parent, caption, x, y, w, h, TEXT_BITMAP, row->secondId, 0);
+        if (row->parameter == -1)
+            return new PTextField(window, parent, caption, x, y, w, h, TEXT_LEFT, 0, 0);
+        return new PTextField(window, parent, caption, x, y, w, h, 0, 0, (DWORD)row->parameter);
+    case CT_LABEL:
+        return new PLabel(window, parent, caption, x, y, w, h, (DWORD)row->parameter, 0);
+    case CT_EDIT: {
+        PEdit* edit = new PEdit(window, parent, caption, row->id, x, y, w, h, row->secondId != 0, row->parameter != 0);
+        TipWhenSet(edit, caption);
+        return edit;
+    }
+    case CT_RADIOBUTTON:
+        return new PRadioButton(window, parent, caption, row->id, x, y, w, h, (DWORD)row->parameter);
+    case CT_TIP:
+        return new PTip(window, parent, row->id, x, y, w, h);
+    case CT_SECTIONHEADER:
+        return new PSectionHeader(window, parent, caption, row->id, x, y, w, h, row->parameter & 1);
+    case CT_NOP:
+        return new PNop(window, parent, NULL, row->id, row->secondId, row->parameter, x, y, w, h);
+    case CT_PROGRESS:
+        return new PProgressBar(window, parent, caption, row->id, x, y, w, h, row->parameter);
+    case CT_TRACKBAR:
+        return new PTrackBar(window, parent, caption, row->id, x, y, w, h, (DWORD)row->parameter);
+    case CT_LABELEDSLIDER:
+        return new PLabeledSlider(window, parent, caption, row->id, x, y, w, h, (DWORD)row->parameter, false);
+    case CT_IMAGEBUTTON: {
+        const ImageButtonRecord* r = static_cast<const ImageButtonRecord*>(row->extra);
+        PImageButton* button = new PImageButton(window, parent, row->id, row->secondId, x, y, w, h,
+                                                r != NULL ? (DWORD)r->style : 0, r != NULL ? r->flags : 0);
+        if (caption != NULL)
+            button->SetToolTip(caption);
+        return button;
+    }
+    default:
+        return NULL;
+    }
 }
 
 }  // namespace
-
-int ComputeGridLines(const GridLineSpec* const* lines, int total, float fontUnit, int* positions)
-{
-    int count = CountLines(lines);
-    int fixed = 0, weights = 0, lastWeighted = -1;
-    for (int i = 0; i < count; i++) {
-        fixed += lines[i]->pixels + (int)lroundf(lines[i]->fontUnits * fontUnit);
-        if (lines[i]->weight > 0) {
-            weights += lines[i]->weight;
-            lastWeighted = i;
-        }
-    }
-    int room = total - fixed;
-    if (room < 0)
-        room = 0;
-    int shared = 0;
-    positions[0] = 0;
-    for (int i = 0; i < count; i++) {
-        int size = lines[i]->pixels + (int)lroundf(lines[i]->fontUnits * fontUnit);
-        if (lines[i]->weight > 0) {
-            int share = (int)((long long)room * lines[i]->weight / weights);
-            if (i == lastWeighted)
-                share = room - shared;
-            shared += share;
-            size += share;
-        }
-        positions[i + 1] = positions[i] + size;
-    }
-    return count;
-}
-
-void GridLayout::SetSize(int width, int height)
-{
-    columnCount = ComputeGridLines(columns, width, FontWidthUnit(), columnPositions);
-    rowCount = ComputeGridLines(rows, height, FontHeightUnit(), rowPositions);
-}
-
-void GridLayout::GetCellRect(unsigned cell, RECT* rect) const
-{
-    int column = 0, row = 0, columnSpan = columnCount, rowSpan = rowCount;
-    if (cell >= 0x10000) {
-        column = (int)((cell >> 24) & 0x7F);
-        row = (int)((cell >> 16) & 0xFF);
-        columnSpan = (int)((cell >> 8) & 0xFF);
-        rowSpan = (int)(cell & 0xFF);
-    }
-    int lastColumn = column + columnSpan > columnCount ? columnCount : column + columnSpan;
-    int lastRow = row + rowSpan > rowCount ? rowCount : row + rowSpan;
-    if (column > columnCount)
-        column = columnCount;
-    if (row > rowCount)
-        row = rowCount;
-    SetRect(rect, columnPositions[column], rowPositions[row], columnPositions[lastColumn], rowPositions[lastRow]);
-}
 
 void BuildControls(const ControlDescriptor* table, PFrameWindow* window, HWND parentWindow)
 {
     if (table == NULL || table->type == 0 || (table->variable != NULL && *table->variable != NULL))
         return;
-    HWND parent = parentWindow != NULL ? parentWindow : window != NULL ? window->hwnd : NULL;
+    const int cw = GuiFont() != NULL ? (int)GuiFont()->averageCharWidth : 0;
+    const float charHeight = GuiFont() != NULL ? GuiFont()->charHeight : 0;
     for (const ControlDescriptor* row = table; row->type != 0; row++) {
-        RECT r;
-        RowRect(*row, window, parentWindow, window ? window->layoutWidth : 0, window ? window->layoutHeight : 0, &r);
-        PControl* control = NULL;
-        switch (row->type) {
-        case CT_LISTBOX: {
-            PListBox* list = new PListBox(window, parent, row->caption, row->id, r.left, r.top, r.right - r.left,
-                                          r.bottom - r.top, (DWORD)row->parameter);
-            list->AddStrings(static_cast<const char* const*>(row->extra));
-            control = list;
-            break;
+        GridTabPages* tab = row->tabVariable != NULL ? AsGridTabPages(*row->tabVariable) : NULL;
+        int containerWidth = window != NULL ? window->layoutWidth : 0;
+        int containerHeight = window != NULL ? window->layoutHeight : 0;
+        if (tab != NULL) {
+            containerWidth = tab->PageWidth();
+            containerHeight = tab->PageHeight();
         }
-        default:
-            break;
+        int x = 0, y = 0, w = 100, h = 100;
+        if (row->grid != NULL) {
+            row->grid->SetSize(containerWidth, containerHeight);
+            row->grid->GetCellRect(row->cell, &x, &y, &w, &h);
         }
+        HWND parent = parentWindow;
+        PScrollPane* page = tab != NULL ? tab->FindPage(row->pageIndex) : NULL;
+        if (page != NULL) {
+            parent = page->hwnd;
+            const int bottom = y + (row->type == CT_COMBOBOX ? (int)(charHeight + 6) : h);
+            if (page->scrollMax < bottom)
+                page->SetScrollRange(bottom, page->height, false);
+        } else if (parent == NULL && window != NULL) {
+            parent = window->hwnd;
+            if (window->windowType == WT_DOCKED) {
+                y += g_Toolkit.iCaptionHeight;
+                x += 1;
+            }
+        }
+        if (w == 0)
+            w = 50;
+        if (h == 0)
+            h = 50;
+        PControl* control = CreateRowControl(row, window, parent, x, y, w, h, cw);
         if (row->variable != NULL)
             *row->variable = control;
-    }
-}
-
-void LayoutControls(const ControlDescriptor* table, PFrameWindow* window, int width, int height)
-{
-    if (table == NULL)
-        return;
-    for (const ControlDescriptor* row = table; row->type != 0; row++) {
-        if (row->variable == NULL || *row->variable == NULL)
-            continue;
-        RECT r;
-        RowRect(*row, window, NULL, width, height, &r);
-        (*row->variable)->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top, KEEP_CURRENT, KEEP_CURRENT,
-                                    NULL);
     }
 }
 

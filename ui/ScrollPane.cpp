@@ -11,6 +11,7 @@
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
+#include "ui/controls/ControlProcs.h"
 
 namespace {
 
@@ -18,26 +19,6 @@ HWND CreatePane(const char* className, DWORD style, HWND parent, int id, int w, 
 {
     return CreateWindowExA(0, className, NULL, style, 0, 0, w, h, parent, (HMENU)(INT_PTR)id,
                            g_Toolkit.instance, NULL);
-}
-
-struct MoveBatch {
-    HDWP batch;
-    HWND pane;
-    int dy;
-};
-
-BOOL CALLBACK MoveChild(HWND child, LPARAM data)
-{
-    MoveBatch* move = reinterpret_cast<MoveBatch*>(data);
-    if (GetParent(child) != move->pane)
-        return TRUE;
-    RECT rect;
-    GetWindowRect(child, &rect);
-    MapWindowPoints(NULL, move->pane, (POINT*)&rect, 2);
-    if (move->batch != NULL)
-        move->batch = DeferWindowPos(move->batch, child, NULL, rect.left, rect.top + move->dy, 0, 0,
-                                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return TRUE;
 }
 
 PFrameWindow* OwnerOf(HWND hwnd)
@@ -159,6 +140,24 @@ int PScrollPane::GetClientWidth() const
     return width;
 }
 
+int PScrollPane::GetScrollPosition() const
+{
+    return hwnd != NULL ? GetVerticalScrollPos(hwnd) : 0;
+}
+
+void PScrollPane::SetScrollRange(int maximum, int page, bool redraw)
+{
+    scrollMax = maximum;
+    SCROLLINFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMin = 0;
+    info.nMax = maximum;
+    info.nPage = page;
+    SetScrollInfo(hwnd, SB_VERT, &info, redraw);
+}
+
 void PScrollPane::ScrollTo(int position)
 {
     SCROLLINFO info;
@@ -169,10 +168,7 @@ void PScrollPane::ScrollTo(int position)
     SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     info.fMask = SIF_POS;
     GetScrollInfo(hwnd, SB_VERT, &info);
-    MoveBatch move = {BeginDeferWindowPos(8), hwnd, scrollPos - info.nPos};
-    EnumChildWindows(hwnd, MoveChild, (LPARAM)&move);
-    if (move.batch != NULL)
-        EndDeferWindowPos(move.batch);
+    MoveChildWindows(hwnd, 0, scrollPos - info.nPos);
     scrollPos = info.nPos;
 }
 

@@ -30,6 +30,10 @@ public:
     int GetClientWidth() const;
     // Scrolls to position: every child window moves by the difference.
     void ScrollTo(int position);
+    // The vertical scroll bar's position; its range 0 .. maximum with a
+    // page of page pixels.
+    int GetScrollPosition() const;
+    void SetScrollRange(int maximum, int page, bool redraw);
 
     HWND hwnd;
     int x, y, width, height;

@@ -21,6 +21,11 @@ struct PMouse {
     bool right = false;
     int x = 0;
     int y = 0;
+
+    // Whether the button is held now (GetKeyState, any of its top four
+    // bits), whatever the last mouse message said.
+    static bool IsLeftButtonDown() { return (GetKeyState(VK_LBUTTON) & 0xF000) != 0; }
+    static bool IsRightButtonDown() { return (GetKeyState(VK_RBUTTON) & 0xF000) != 0; }
 };
 
 // Font numbers of ToolkitState::fonts.
@@ -42,6 +47,7 @@ struct ToolkitState {
     HBITMAP linkBitmap = NULL;            // 85 x 26, resource 28083
     HPALETTE displayPalette = NULL;
     HMENU contextMenu = NULL;             // menu resource 29500, or null
+    const char* startFolder = NULL;       // its "UserInterface" holds the pictures
     int virtualScreenWidth = 0;           // measured once at start-up
     int virtualScreenHeight = 0;
 };

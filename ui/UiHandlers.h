@@ -18,6 +18,15 @@ struct UiHandlers {
     void (*HandleMenuCommand)(int id);
     int (*ConfirmWindowClose)(PFrameWindow* window);
     void (*ButtonClicked)(int controlId);
+    // Right clicks and drop-down parts of picture buttons.
+    void (*HandlePopup)(int controlId);
+    // A control's entry was committed: number fields (source 1, or 0 from
+    // a number slider), edit fields and rich edits (0), editable combo
+    // boxes (2); unchanged 1 tells that the value stayed the same.
+    void (*HandleEntryChanged)(int source, int controlId, int commit, int unchanged);
+    // The in-place editor of a list (the layers 1152, the presets 2611)
+    // renamed the row at index to text (63 characters at most).
+    void (*RenameListItem)(int listId, int index, const char* text);
     void (*ListBoxSelected)(int controlId);
     void (*ListBoxDblclk)(int controlId);
     void (*MouseClicked)(PFrameWindow* window, int x, int y, int code);

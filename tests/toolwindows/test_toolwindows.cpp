@@ -397,12 +397,25 @@ TEST_F(ToolWindowTest, WorkerNoticeOpensAndFillsTheMessageWindow)
 TEST_F(ToolWindowTest, MissingGridColumnsShowTheFailureBox)
 {
     ScriptedBoxes boxes;
-    GridLayout empty = {};
+    GridLayout empty(NULL, NULL);
     EXPECT_FALSE(CheckGridLayout(&empty));
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Failure", boxes.Shown()[0].title);
     EXPECT_EQ(0u, boxes.Shown()[0].text.find("It seems as if global layout information has not been created.\n"));
     EXPECT_EQ(0x2010u, boxes.Shown()[0].style);
+
+    // A table whose grid has no columns is not linked at all.
+    static const GridLineSpec line = {1, 0, 0};
+    const GridLineSpec* lines[] = {&line, NULL};
+    GridLayout good(lines, lines);
+    ControlDescriptor first[2] = {}, second[2] = {};
+    first[0].type = second[0].type = 1005;
+    const TableGrid links[] = {{first, &good}, {second, &empty}};
+    EXPECT_FALSE(LinkTableGrids(links, 2));
+    EXPECT_EQ(nullptr, first[0].grid);
+    EXPECT_EQ(2u, boxes.Count());
+    EXPECT_TRUE(LinkTableGrids(links, 1));
+    EXPECT_EQ(&good, first[0].grid);
 }
 
 }  // namespace

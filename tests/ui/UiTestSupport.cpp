@@ -50,6 +50,18 @@ HandlerRecorder::HandlerRecorder() : saved_(g_UiHandlers)
     UiHandlers h = {};
     h.HandleMenuCommand = [](int id) { Record("menu", id); };
     h.ButtonClicked = [](int id) { Record("button", id); };
+    h.HandlePopup = [](int id) { Record("popup", id); };
+    // "entry ID source commit unchanged"
+    h.HandleEntryChanged = [](int source, int id, int commit, int unchanged) {
+        Record("entry", id);
+        current->calls.back() += " " + std::to_string(source) + " " + std::to_string(commit) + " " +
+                                 std::to_string(unchanged);
+        if (current->onEntry)
+            current->onEntry(id);
+    };
+    h.RenameListItem = [](int listId, int index, const char* text) {
+        current->calls.push_back("rename " + std::to_string(listId) + " " + std::to_string(index) + " " + text);
+    };
     h.ListBoxSelected = [](int id) { Record("selected", id); };
     h.ListBoxDblclk = [](int id) { Record("dblclk", id); };
     h.ConfirmWindowClose = [](PFrameWindow*) {

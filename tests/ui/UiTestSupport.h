@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
     std::vector<void*> listedJobs;
     std::vector<void*> finishedJobs;
     int mergeCounter = 0;
+    // Runs inside the entry handler (what the handler sees of the field).
+    std::function<void(int id)> onEntry;
     bool layersMayMerge = true;
 
     int Count(const std::string& prefix) const;

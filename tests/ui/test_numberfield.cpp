@@ -1,0 +1,270 @@
+// Number fields: the display formats, the typing filter, the digit drag (in
+// doubles and, for the long values of exact fields, in decimals), the
+// commit that clamps and rewrites before the handlers hear of it, and the
+// in-place rename editor that goes only after its own focus loss.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/ui/UiTestSupport.h"
+#include "ui/Font.h"
+#include "ui/FrameWindow.h"
+#include "ui/ListBox.h"
+#include "ui/Toolkit.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberText.h"
+
+namespace {
+
+TEST(NumberFieldText, FormatsByKindAndDecimals)
+{
+    struct Case {
+        int kind, decimals;
+        double minimum, x;
+        const char* text;
+    } cases[] = {
+        {NK_INTEGER, 0, -10, 5, "+5"},
+        {NK_INTEGER, 0, -10, -3, "-3"},
+        {NK_INTEGER, 0, 0, 5, "5"},
+        {NK_INTEGER, 0, 0, 7.9, "7"},
+        {NK_REAL, -1, 0, 2.5, "2.5"},
+        {NK_REAL, -1, 0, 2, "2"},
+        {NK_REAL, -1, 0, 3.5, "3.5"},
+        {NK_REAL, -1, 0, 0.000000001, "0"},
+        {NK_REAL, -1, 0, 12.365, "12.365"},
+        {NK_REAL, 2, 0, 2.5, "2.50"},
+        {NK_REAL, 0, 0, 2.5, "2"},
+        {NK_REAL, -6, 0, 1234567.8, "1.234568E6"},
+        {NK_REAL, -6, 0, 999999, "999999"},
+        {NK_REAL, -2, 0, 1.5e7, "1.5E7"},
+        {NK_REAL, -2, 0, 1e12, "1.0E12"},
+        {NK_REAL, -2, -1e20, -1.5e7, "-1.5E7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, FormatNumberFieldText(c.kind, c.decimals, c.minimum, c.x))
+            << "kind " << c.kind << " decimals " << c.decimals << " x " << c.x;
+}
+
+TEST(NumberFieldText, TheFilterLetsOnlyNumberCharactersIn)
+{
+    struct Case {
+        int kind;
+        const char* allowed;
+        const char* refused;
+    } cases[] = {
+        {NK_REAL, "0123456789.+-eE\b\x01", "a,x /"},
+        {NK_INTEGER, "0123456789+-eE\b", ".a,"},
+        {NK_TEXT, "a.,x /9", ""},
+    };
+    for (const Case& c : cases) {
+        for (const char* p = c.allowed; *p; p++)
+            EXPECT_TRUE(IsAllowedInNumberField(c.kind, (unsigned char)*p)) << c.kind << " '" << *p << "'";
+        for (const char* p = c.refused; *p; p++)
+            EXPECT_FALSE(IsAllowedInNumberField(c.kind, (unsigned char)*p)) << c.kind << " '" << *p << "'";
+    }
+}
+
+TEST(NumberFieldText, ThePressedDigitAndItsPlaceValue)
+{
+    float widths[256];
+    for (float& w : widths)
+        w = 6.0f;
+    struct Case {
+        const char* text;
+        int x, index;
+        double step;
+    } cases[] = {
+        {"12.345", 27, 4, 0.01},  // the "4" covers 24 .. 30
+        {"12.345", 15, 1, 1.0},   // on the point: the digit to its left
+        {"12.345", 500, 5, 0.001},
+        {"-9", 0, 1, 1.0},        // a sign steps right to the digit; 9 steps down to 8
+    };
+    for (const Case& c : cases) {
+        const int index = DigitUnderPointer(c.text, widths, c.x);
+        EXPECT_EQ(c.index, index) << c.text << " at " << c.x;
+        double step = 0;
+        ASSERT_TRUE(DigitPlaceValue(c.text, index, &step));
+        EXPECT_NEAR(c.step, step, 1e-12) << c.text;
+    }
+    // Long values step in decimals: the 20th place keeps every other digit.
+    const char* longText = "0.12345678901234567891";
+    EXPECT_EQ("0.00000000000000000001", DigitPlaceText(longText, 21));
+    EXPECT_EQ("0.12345678901234567893", DragDecimalText(longText, "0.00000000000000000001", 40));
+    EXPECT_EQ("12.365", DragDecimalText("12.345", "0.01", 40));
+    EXPECT_EQ("12.335", DragDecimalText("12.345", "0.01", -20));
+    EXPECT_EQ(-1, CompareDecimalTexts("10000000000", "10000000000.000000000000000000001"));
+}
+
+class NumberFieldTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartToolkitOnce();
+        window.reset(new PFrameWindow("fields", 2200, WT_TOOL, true, false, 0, 0, 400, 200, true, false));
+    }
+    void TearDown() override
+    {
+        field.reset();
+        window.reset();
+    }
+    PNumberEdit* Make(double minimum, double maximum, int kind, int decimals)
+    {
+        field.reset(new PNumberEdit(window.get(), NULL, NULL, 77, 0, 10, 10, 200, 22, minimum, maximum, kind,
+                                    decimals));
+        return field.get();
+    }
+    std::string Text()
+    {
+        char text[TEXT_BUFFER_SIZE];
+        field->GetText(text);
+        return text;
+    }
+    void Type(const char* text)
+    {
+        for (const char* c = text; *c; c++)
+            SendMessageA(field->hwnd, WM_CHAR, (unsigned char)*c, 1);
+    }
+    // The client x of the middle of the character at index.
+    int CharacterX(int index)
+    {
+        const std::string text = Text();
+        const int margin = LOWORD(SendMessageA(field->hwnd, EM_GETMARGINS, 0, 0));
+        int sum = margin;
+        for (int i = 0; i < index; i++)
+            sum += (int)GuiFont()->charWidths[(unsigned char)text[i]];
+        return sum + (int)GuiFont()->charWidths[(unsigned char)text[index]] / 2;
+    }
+    std::unique_ptr<PFrameWindow> window;
+    std::unique_ptr<PNumberEdit> field;
+};
+
+// The handlers see the clamped text; an unedited field reports nothing;
+// a text that is no number gets the last value back, unreported.
+TEST_F(NumberFieldTest, CommitsClampedAndOnlyWhenEdited)
+{
+    HandlerRecorder recorder;
+    std::string seen;
+    recorder.onEntry = [&](int) { seen = Text(); };
+    Make(0, 100, NK_REAL, -1);
+    field->SetValue(5);
+    SetFocus(field->hwnd);
+    PumpPending();
+    SetFocus(window->hwnd);
+    EXPECT_EQ(0, recorder.Count("entry")) << "leaving an unedited field";
+
+    SetFocus(field->hwnd);
+    PumpPending();
+    SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)"500");
+    SendMessageA(field->hwnd, WM_CHAR, '\r', 1);
+    EXPECT_EQ("100", seen);
+    ASSERT_EQ(1, recorder.Count("entry"));
+    EXPECT_EQ("entry 77 1 1 0", recorder.calls.back());
+    SetFocus(window->hwnd);
+    EXPECT_EQ(1, recorder.Count("entry")) << "Enter took the text as the value";
+
+    for (const char* bad : {"-", "e", ".", ""}) {
+        SetFocus(field->hwnd);
+        PumpPending();
+        SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)bad);
+        SetFocus(window->hwnd);
+        EXPECT_EQ("100", Text()) << "\"" << bad << "\" brings the last value back";
+        EXPECT_EQ(1, recorder.Count("entry")) << "\"" << bad << "\" is not reported";
+    }
+}
+
+TEST_F(NumberFieldTest, SettingTheShownValueKeepsTheStoredOne)
+{
+    Make(0, 100, NK_REAL, 2);
+    field->SetValue(2.5);
+    EXPECT_EQ("2.50", Text());
+    field->SetValue(2.501);  // shows 2.50 too, but the text reads 2.5
+    EXPECT_DOUBLE_EQ(2.501, field->value);
+    field->value = 7;
+    field->SetValue(2.5);
+    EXPECT_DOUBLE_EQ(7, field->value) << "the text already shows 2.5";
+    field->SetValue(1e300);
+    EXPECT_DOUBLE_EQ(1e200, field->value);
+}
+
+// A press on the 4 of 12.345 and a drag 40 pixels below the press gives
+// 12.365; a move within the field's height starts nothing.
+TEST_F(NumberFieldTest, DraggingADigitStepsItsPlace)
+{
+    HandlerRecorder recorder;
+    Make(0, 100, NK_REAL, -1);
+    field->SetValue(12.345);
+    const int x = CharacterX(4);
+    SendMessageA(field->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
+    ASSERT_TRUE(field->armed);
+    EXPECT_EQ(4, field->digitIndex);
+    SendMessageA(field->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 15));
+    EXPECT_FALSE(field->dragging) << "still inside the field";
+    EXPECT_EQ("12.345", Text());
+    SendMessageA(field->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 45));
+    EXPECT_TRUE(field->dragging);
+    EXPECT_EQ("12.365", Text());
+    EXPECT_EQ(1, recorder.Count("entry 77 1 1 0"));
+    SendMessageA(field->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, (WORD)(short)-15));
+    EXPECT_EQ("12.335", Text()) << "up is minus";
+    SendMessageA(field->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+    EXPECT_FALSE(field->armed);
+    EXPECT_FALSE(field->dragging);
+}
+
+// Exact fields (limits +-1e10) keep every typed digit: an edit of the 20th
+// place is committed, a drag steps it in decimals and the clamp compares
+// decimals.
+TEST_F(NumberFieldTest, ExactFieldsKeepEveryDigit)
+{
+    HandlerRecorder recorder;
+    Make(-1e10, 1e10, NK_REAL, -1);
+    ASSERT_TRUE(field->IsExact());
+    SetFocus(field->hwnd);
+    PumpPending();
+    SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)"0.12345678901234567891");
+    SetFocus(window->hwnd);
+    SetFocus(field->hwnd);
+    PumpPending();
+    SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)"0.12345678901234567892");
+    SetFocus(window->hwnd);
+    EXPECT_EQ(2, recorder.Count("entry")) << "the 20th digit changed";
+    EXPECT_EQ("0.12345678901234567892", Text());
+
+    SendMessageA(field->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(CharacterX(21), 5));
+    ASSERT_TRUE(field->armed);
+    SendMessageA(field->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(CharacterX(21), 45));
+    EXPECT_EQ("0.12345678901234567894", Text());
+    SendMessageA(field->hwnd, WM_LBUTTONUP, 0, 0);
+
+    SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)"10000000000.000000000000000000001");
+    OnNumberFieldCommitted(field.get(), 1, 1, 0);
+    EXPECT_EQ("10000000000", Text()) << "just above the maximum";
+}
+
+// The rename editor renames on its focus loss and goes afterwards; the list
+// forgets it.
+TEST_F(NumberFieldTest, TheRenameEditorGoesAfterItsFocusLoss)
+{
+    HandlerRecorder recorder;
+    PListBox list(window.get(), NULL, "", PRESET_LIST_ID, 10, 40, 200, 100, 0);
+    list.AddString("first");
+    list.AddString("second");
+    list.SetCurSel(1);
+    list.EditSelectedItem();
+    ASSERT_NE(nullptr, list.inPlaceEditor);
+    HWND editor = list.inPlaceEditor->hwnd;
+    EXPECT_EQ(editor, GetFocus());
+    char text[100];
+    GetWindowTextA(editor, text, sizeof(text));
+    EXPECT_STREQ("second", text);
+    SetWindowTextA(editor, "renamed");
+    SendMessageA(editor, WM_CHAR, '\r', 1);  // Enter gives the focus to the list
+    EXPECT_EQ(nullptr, list.inPlaceEditor);
+    EXPECT_FALSE(IsWindow(editor));
+    ASSERT_EQ(1, recorder.Count("rename"));
+    EXPECT_EQ("rename 2611 1 renamed", recorder.calls.back());
+}
+
+}  // namespace

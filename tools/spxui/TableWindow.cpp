@@ -1,0 +1,127 @@
+// The shared set-up of spxui's table commands.
+#include "TableWindow.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "Commands.h"
+#include "ui/ControlTableLayout.h"
+#include "ui/Font.h"
+#include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
+#include "ui/WindowClasses.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
+#include "ui/controls/OwnerDraw.h"
+
+namespace {
+
+const ControlDescriptor* g_PrintedTable = NULL;
+PFrameWindow* g_PrintedWindow = NULL;
+
+std::string EntryText(int id)
+{
+    if (g_PrintedTable != NULL)
+        for (const ControlDescriptor* row = g_PrintedTable; row->type != 0; row++)
+            if (row->id == id && row->variable != NULL && *row->variable != NULL) {
+                PControl* control = *row->variable;
+                if (control->typeId == CT_NUMBERSLIDER)
+                    control = static_cast<PNumberSlider*>(control)->edit;
+                return ControlText(control);
+            }
+    if (g_PrintedWindow != NULL) {
+        char text[TEXT_BUFFER_SIZE] = "";
+        HWND field = GetDlgItem(g_PrintedWindow->hwnd, id);
+        if (field != NULL)
+            GetWindowTextA(field, text, sizeof(text));
+        return text;
+    }
+    return "";
+}
+
+void PrintId(const char* what, int id)
+{
+    printf("%s id=%d\n", what, id);
+    fflush(stdout);
+}
+
+}  // namespace
+
+bool StartToolkitWithFont(int* argc, char*** argv)
+{
+    char face[64] = "Tahoma";
+    int points = 8;
+    if (*argc >= 1 && strcmp((*argv)[0], "--font") == 0) {
+        const char* value = *argc >= 2 ? (*argv)[1] : "";
+        const char* comma = strrchr(value, ',');
+        if (comma == NULL || comma == value || (size_t)(comma - value) >= sizeof(face) || atoi(comma + 1) <= 0) {
+            fprintf(stderr, "spxui: --font FACE,POINTS expected\n");
+            return false;
+        }
+        memcpy(face, value, comma - value);
+        face[comma - value] = '\0';
+        points = atoi(comma + 1);
+        *argc -= 2;
+        *argv += 2;
+    }
+    HINSTANCE instance = GetModuleHandleA(NULL);
+    g_Toolkit.instance = instance;
+    InitToolkit(instance);
+    if (RegisterWindowClasses(instance) != 0) {
+        fprintf(stderr, "spxui: the window classes could not be registered\n");
+        return false;
+    }
+    CreateToolkitFonts(face, points);
+    return true;
+}
+
+PFrameWindow* MakeTableWindow(const ControlTableFile& file, bool visible)
+{
+    PFrameWindow* window = new PFrameWindow("spxui table", 2200, WT_TOOL, true, false, 40, 40, 200, 200, visible,
+                                            false);
+    window->SetClientSize(file.width, file.height);
+    // A docked window lays its controls out under its own caption bar.
+    if (file.docked)
+        window->windowType = WT_DOCKED;
+    window->layoutWidth = file.docked ? file.width - 2 : file.width;
+    window->layoutHeight = file.docked ? file.height - g_Toolkit.iCaptionHeight - 2 : file.height;
+    BuildControls(file.Table(), window, NULL);
+    LayoutControls(window, file.Table(), file.width, file.height);
+    if (visible)
+        ShowWindow(window->hwnd, SW_SHOW);
+    return window;
+}
+
+void BindPrintingHandlers(const ControlDescriptor* table, PFrameWindow* window)
+{
+    g_PrintedTable = table;
+    g_PrintedWindow = window;
+    g_UiHandlers.HandleEntryChanged = [](int source, int id, int commit, int unchanged) {
+        printf("entry id=%d source=%d commit=%d unchanged=%d text=\"%s\"\n", id, source, commit, unchanged,
+               EntryText(id).c_str());
+        fflush(stdout);
+    };
+    g_UiHandlers.ButtonClicked = [](int id) { PrintId("button", id); };
+    g_UiHandlers.HandlePopup = [](int id) { PrintId("popup", id); };
+    g_UiHandlers.ListBoxSelected = [](int id) { PrintId("select", id); };
+    g_UiHandlers.ListBoxDblclk = [](int id) { PrintId("dblclk", id); };
+    g_UiHandlers.OnSliderStep = &OnSliderStep;
+    g_UiHandlers.OnSliderTrack = &OnSliderTrack;
+    g_UiHandlers.DrawOwnerDrawButton = &DrawOwnerDrawButton;
+}
+
+int ReadTableArgument(int argc, char** argv, const char* usage, ControlTableFile* file)
+{
+    if (argc != 1) {
+        fprintf(stderr, "usage: %s\n", usage);
+        return 2;
+    }
+    std::string error;
+    if (!ReadControlTableFile(argv[0], file, &error)) {
+        fprintf(stderr, "spxui: %s:%s\n", argv[0], error.c_str());
+        return 2;
+    }
+    return 0;
+}
