@@ -299,7 +299,7 @@ TEST(AngleTemplates, ArgAndAtan2)
 }
 
 // ---------------------------------------------------------------------
-// Parts, conjugate, flip, quaternion halves.
+// Real and imaginary parts, conjugate, flip, quaternion halves.
 
 TEST(PartTemplates, ComponentsAndHalves)
 {

@@ -54,7 +54,7 @@ Blanks (Origin) {; blanks where Fractint drops them
   | z | < = 16
 }
 
-Parts (XAXIS_NOPARM) {; setting one part of a variable
+PartAssign (XAXIS_NOPARM) {; setting one part of a variable
   z = pixel:
   real(z) = real(z)*real(z) - imag(z)*imag(z) + real(pixel)
   imag(z) = 2*real(z)*imag(z) + imag(pixel)
