@@ -42,8 +42,11 @@ public:
     int Init();
     // Deletes what Init made, in reverse order of need.
     void Cleanup();
-    // Ends the message loop (PostQuitMessage(1)).
+    // Ends the message loop (PostQuitMessage(1)); from then on IsQuitting.
     void Quit();
+    // True once Quit posted the quit: the messages still queued before it
+    // are dispatched, but the program is on its way out.
+    bool IsQuitting() const { return quitting; }
     HACCEL GetAccelerators() const { return accelerators; }
     // Start-up step 3: when the running version's key cannot be opened, the
     // newest older version's key is copied to it. True when one was copied.
@@ -137,6 +140,9 @@ public:
     LogFile* log;             // debug log
     intptr_t* knownFormulas = nullptr;  // triples (name, file, count) of known formulas
     int knownFormulaSlots = 0;          // slots in use
+
+private:
+    bool quitting = false;
 };
 
 // The one application object.

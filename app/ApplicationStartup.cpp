@@ -176,6 +176,7 @@ void PApplication::Cleanup()
 
 void PApplication::Quit()
 {
+    quitting = true;
     PostQuitMessage(1);
 }
 

@@ -50,14 +50,14 @@ const char kAbortAnimationText[] =
     "This window belongs to the currently running animation.\n"
     "Are you sure you want to close it and thus to abort the animation?";
 
-void CloseMainFrame()
+// Takes the closes of the main frame out of the queue: they were asked
+// for while the question was open, and its answer was theirs too.
+void DropQueuedCloses()
 {
-    if (HasUnsavedChanges() && FractalTypeFlags[CNF_End]) {
-        PMessageBox box(MB_STYLE_YESNO);
-        if (box.Show("Unsaved changes", kUnsavedText) != IDYES)
-            return;
-    }
-    g_App->Quit();
+    HWND frame = g_App->mainFrame != NULL ? g_App->mainFrame->hwnd : NULL;
+    MSG msg;
+    while (frame != NULL && PeekMessageA(&msg, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE | PM_NOYIELD))
+        ;
 }
 
 void CloseFractalWindow(PFrameWindow* window)
@@ -115,13 +115,35 @@ bool HasUnsavedChanges()
     return false;
 }
 
+// One answer per close. The question's box runs a message loop of its own,
+// which dispatches a second close at once; a close posted while the box
+// was up waits in the queue behind the answer; and after the quit is
+// posted the queued messages still come before WM_QUIT. None of them may
+// ask again.
+void ConfirmExit()
+{
+    static bool asking = false;
+    if (asking || g_App->IsQuitting())
+        return;
+    if (HasUnsavedChanges() && FractalTypeFlags[CNF_End]) {
+        PMessageBox box(MB_STYLE_YESNO);
+        asking = true;
+        const int answer = box.Show("Unsaved changes", kUnsavedText);
+        asking = false;
+        DropQueuedCloses();
+        if (answer != IDYES)
+            return;
+    }
+    g_App->Quit();
+}
+
 int ConfirmWindowClose(PFrameWindow* window)
 {
     if (window == NULL)
         return 0;
     switch (window->windowId) {
     case WID_MAIN:
-        CloseMainFrame();
+        ConfirmExit();
         break;
     case WID_FRACTAL:
         CloseFractalWindow(window);

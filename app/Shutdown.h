@@ -10,6 +10,12 @@ class Fractal;
 // holds at least one fractal.
 bool HasUnsavedChanges();
 
+// The exit question of closing the main frame and of the Exit command:
+// asked only for unsaved changes with the confirmation option on; Yes (or
+// no question) posts the quit. A close that comes while the question is
+// open, or after the quit, asks nothing.
+void ConfirmExit();
+
 // The WM_CLOSE answer of every frame, child and tool window (by its id).
 // Returns 0.
 int ConfirmWindowClose(PFrameWindow* window);

@@ -8,7 +8,10 @@
 //   spxprobe list TITLE TIMEOUT                  waits for a list box line in
 //                                                the window TITLE, prints all
 //   spxprobe answer TITLE BUTTON TIMEOUT         presses BUTTON (IDYES 6 ...)
-//                                                in the message box TITLE
+//                                                in the shown message box
+//                                                TITLE, prints its handle
+//   spxprobe gone HANDLE TIMEOUT                 waits until the window is
+//                                                destroyed
 //   spxprobe close HANDLE                        posts WM_CLOSE
 //   spxprobe child TITLE TIMEOUT                 prints the handle of the
 //                                                main frame's MDI child whose
@@ -27,6 +30,7 @@
 //                                                that has the focus in the
 //                                                window's thread, "window"
 //                                                for the window itself
+//   spxprobe screen FILE                         writes the whole screen as PPM
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -169,13 +173,46 @@ int List(const char* title, DWORD timeout)
     return 0;
 }
 
+struct BoxSearch {
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleBox(HWND hwnd, LPARAM lParam)
+{
+    BoxSearch* search = reinterpret_cast<BoxSearch*>(lParam);
+    char name[16] = "", text[256] = "";
+    GetClassNameA(hwnd, name, sizeof(name));
+    GetWindowTextA(hwnd, text, sizeof(text));
+    if (strcmp(name, "#32770") == 0 && strcmp(text, search->title) == 0 && IsWindowVisible(hwnd)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A box that was answered stays, hidden, until its owner's code goes on:
+// only a shown box is one to answer.
 int Answer(const char* title, int button, DWORD timeout)
 {
-    HWND box = WaitFor([&] { return FindWindowA("#32770", title); }, timeout);
+    HWND box = WaitFor(
+        [&]() -> HWND {
+            BoxSearch search = {title, NULL};
+            EnumWindows(&FindVisibleBox, (LPARAM)&search);
+            return search.found;
+        },
+        timeout);
     if (box == NULL)
         return 1;
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(box, button));
+    printf("0x%lx\n", (unsigned long)(UINT_PTR)box);
     return 0;
+}
+
+// Waits until the window no longer exists.
+int Gone(HWND w, DWORD timeout)
+{
+    return WaitFor([&]() -> HWND { return IsWindow(w) ? NULL : (HWND)1; }, timeout) != NULL ? 0 : 1;
 }
 
 // The children of the main frame's MDI client (the first visible window
@@ -280,10 +317,8 @@ int Colours(HWND w)
     return 0;
 }
 
-int Pixels(HWND w, const char* path)
+int WritePpm(const std::vector<DWORD>& pixels, int width, int height, const char* path)
 {
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels = ClientPixels(w, &width, &height);
     FILE* out = pixels.empty() ? NULL : fopen(path, "wb");
     if (out == NULL)
         return 1;
@@ -293,6 +328,23 @@ int Pixels(HWND w, const char* path)
         fwrite(rgb, 1, 3, out);
     }
     return fclose(out) == 0 ? 0 : 1;
+}
+
+int Pixels(HWND w, const char* path)
+{
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels = ClientPixels(w, &width, &height);
+    return WritePpm(pixels, width, height, path);
+}
+
+// The whole screen as the user sees it: which window lies over which.
+int Screen(const char* path)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(NULL);
+    std::vector<DWORD> pixels = Capture(screen, 0, 0, width, height);
+    ReleaseDC(NULL, screen);
+    return WritePpm(pixels, width, height, path);
 }
 
 int Origin(HWND w)
@@ -356,6 +408,8 @@ int main(int argc, char** argv)
         return List(argv[2], strtoul(argv[3], NULL, 10));
     if (argc >= 5 && strcmp(argv[1], "answer") == 0)
         return Answer(argv[2], atoi(argv[3]), strtoul(argv[4], NULL, 10));
+    if (argc >= 4 && strcmp(argv[1], "gone") == 0)
+        return Gone(ParseHandle(argv[2]), strtoul(argv[3], NULL, 10));
     if (argc >= 3 && strcmp(argv[1], "close") == 0)
         return PostMessageA(ParseHandle(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
     if (argc >= 4 && strcmp(argv[1], "child") == 0)
@@ -366,12 +420,14 @@ int main(int argc, char** argv)
         return Placement(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "pixels") == 0)
         return Pixels(ParseHandle(argv[2]), argv[3]);
+    if (argc >= 3 && strcmp(argv[1], "screen") == 0)
+        return Screen(argv[2]);
     if (argc >= 3 && strcmp(argv[1], "origin") == 0)
         return Origin(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "text") == 0)
         return ControlText(ParseHandle(argv[2]), atoi(argv[3]));
     if (argc >= 3 && strcmp(argv[1], "focus") == 0)
         return Focus(ParseHandle(argv[2]));
-    fprintf(stderr, "usage: spxprobe window|title|status|list|answer|close|child|colours|placement|pixels|origin|text|focus ...\n");
+    fprintf(stderr, "usage: spxprobe window|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen ...\n");
     return 2;
 }

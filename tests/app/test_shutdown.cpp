@@ -1,11 +1,16 @@
 // Closing the main frame: the exit question comes only for unsaved work
 // outside the render-job folder, only with the confirmation option on, and
-// No keeps the program running (no quit message is posted).
+// No keeps the program running (no quit message is posted). One answer
+// serves every close asked for while the question is open, and after the
+// quit no close asks again.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "app/Application.h"
 #include "app/Shutdown.h"
 #include "document/ParameterTables.h"
+#include "foundation/MessageBox.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "ui/FrameWindow.h"
@@ -71,6 +76,9 @@ TEST_F(ExitQuestion, AskedOnlyForUnsavedFractalsOutsideRenderJobs)
         {"unsaved fractal", "a.par", true, true, 1, true, true},
     };
     for (const Case& c : cases) {
+        // Each case is a program of its own: the one before has quit.
+        PApplication app(GetModuleHandleA(NULL));
+        g_App = &app;
         AddFolder(c.folder, c.modified, c.withFractal);
         FractalTypeFlags[CNF_End] = c.option;
         EXPECT_EQ(c.unsaved, HasUnsavedChanges()) << c.what;
@@ -80,6 +88,7 @@ TEST_F(ExitQuestion, AskedOnlyForUnsavedFractalsOutsideRenderJobs)
         EXPECT_TRUE(TakeQuitMessage()) << c.what;
         while (ListNode* head = FolderList.GetHead())
             DeleteFolder(static_cast<FractalFolder*>(head), false, false);
+        g_App = &app_;
     }
 }
 
@@ -102,6 +111,65 @@ TEST_F(ExitQuestion, NoKeepsTheProgramRunningYesEndsIt)
     EXPECT_EQ("There are unsaved changes. If you exit now, all unsaved changes will be lost!\n"
               "Are you sure you want to exit Spiralix?",
               box.text);
+}
+
+// While the box is up its own message loop may dispatch another close of
+// the frame, and a close may be posted behind the answer; the user of the
+// real program saw a second question after Yes, and a hang when the second
+// answer went to the first box.
+struct CloseDuringQuestion {
+    HWND frame;
+    std::vector<int> answers;
+    int shown;
+    int depth;
+};
+CloseDuringQuestion* g_During = nullptr;
+
+int AnswerWhileClosingAgain(UINT, const char*, const char*)
+{
+    CloseDuringQuestion& d = *g_During;
+    const int answer = d.shown < (int)d.answers.size() ? d.answers[d.shown] : IDNO;
+    d.shown++;
+    if (d.depth++ == 0) {
+        PFrameWindow main;
+        main.windowId = WID_MAIN;
+        ConfirmWindowClose(&main);  // dispatched by the box's loop
+        PostMessageA(d.frame, WM_CLOSE, 0, 0);
+    }
+    d.depth--;
+    return answer;
+}
+
+TEST_F(ExitQuestion, OneAnswerServesTheClosesThatCameWhileItWasOpen)
+{
+    AddFolder("work.par", true, true);
+    FractalTypeFlags[CNF_End] = 1;
+    PFrameWindow main;
+    main.windowId = WID_MAIN;
+    main.hwnd = CreateWindowExA(0, "STATIC", "frame", 0, 0, 0, 10, 10, HWND_MESSAGE, NULL, GetModuleHandleA(NULL), NULL);
+    ASSERT_TRUE(main.hwnd != NULL);
+    app_.mainFrame = &main;
+    CloseDuringQuestion during = {main.hwnd, {IDNO, IDYES}, 0, 0};
+    g_During = &during;
+    MessageBoxAnswerer previous = SetMessageBoxAnswerer(&AnswerWhileClosingAgain);
+
+    ConfirmWindowClose(&main);
+    EXPECT_EQ(1, during.shown) << "the close inside the open question asked again";
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, main.hwnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE))
+        << "the close posted while the question was open is still queued";
+    EXPECT_FALSE(TakeQuitMessage()) << "No ends the program";
+
+    ConfirmWindowClose(&main);  // a new close: a new question
+    EXPECT_EQ(2, during.shown);
+    EXPECT_TRUE(TakeQuitMessage());
+    ConfirmWindowClose(&main);  // queued before WM_QUIT
+    EXPECT_EQ(2, during.shown) << "a close after the quit asked again";
+    EXPECT_FALSE(TakeQuitMessage()) << "a second quit";
+
+    SetMessageBoxAnswerer(previous);
+    g_During = nullptr;
+    app_.mainFrame = nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 # cleanly. Between the two, the fixture's one-pass "Startup"
 # (tests/gui/fixtures) is drawn and driven with the mouse (xdotool): the
 # status bar, a double-click zoom, a drag that moves the view, a click that
-# does not, and the "Unsaved changes" question on closing. Every wait polls
+# does not, and the "Unsaved changes" question on closing, asked once per
+# close however many closes come while it is open. Every wait polls
 # with a timeout (tools/spxprobe.exe).
 #   smoke.sh --bench   only times the window's calculation of a larger
 #                      Startup against spxcalc render of the same entry
@@ -182,14 +183,20 @@ for _ in $(seq 6); do
 done
 [ "$(probe title "$CHILD")" = "Startup (100%)" ] || fail "a drag of 3 pixels started a calculation"
 
-step "WM_CLOSE with unsaved changes: No keeps the program, Yes ends it"
+step "WM_CLOSE with unsaved changes: one question per close, No keeps the program, one Yes ends it"
 probe close "$FRAME" || fail "WM_CLOSE could not be posted"
-probe answer "Unsaved changes" 7 30000 || fail "no \"Unsaved changes\" question"
-sleep 1
+probe window "#32770" "Unsaved changes" 30000 >/dev/null || fail "no \"Unsaved changes\" question"
+# A second close while the question is open gets the same answer.
+probe close "$FRAME" || fail "WM_CLOSE could not be posted"
+BOX=$(probe answer "Unsaved changes" 7 30000) || fail "no \"Unsaved changes\" question"
+probe gone "$BOX" 30000 || fail "the answered question stays"
+! probe answer "Unsaved changes" 7 3000 >/dev/null || fail "a second question for one close"
 kill -0 "$PID" 2>/dev/null || fail "the program ended after No"
 probe window vuzaz_defwindow Spiralix 5000 >/dev/null || fail "the main window is gone after No"
 probe close "$FRAME" || fail "WM_CLOSE could not be posted"
-probe answer "Unsaved changes" 6 30000 || fail "no \"Unsaved changes\" question the second time"
+BOX=$(probe answer "Unsaved changes" 6 30000) || fail "no \"Unsaved changes\" question the second time"
+probe gone "$BOX" 30000 || fail "the answered question stays"
+! probe answer "Unsaved changes" 6 3000 >/dev/null || fail "a second question after Yes"
 wait_program
 check_clean_end
 
