@@ -181,3 +181,7 @@ void RunMessageLoop();
 // True when msg is WM_KEYDOWN of 'I' aimed at a formula editor control,
 // which must get the letter rather than the accelerator.
 bool IsFormulaEditorLetterI(const MSG& msg);
+// True when msg is the Escape key in a fractal window that shows a
+// selection box: the key takes the box away there rather than stopping
+// the calculation (the accelerator's Calculation > Stop).
+bool IsEscapeOfSelectionBox(const MSG& msg);

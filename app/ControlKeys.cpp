@@ -40,15 +40,13 @@ int FractalWindowKey(PFrameWindow* window, int key)
         return false;
     FractalTask* t = f->task;
     if (key == VK_ESCAPE) {
-        t->mouseMode = BOX_NONE;
-        t->selectionBoxShown = 0;
-        f->SetSelectionBox(NOT_SET, 0, 0, 0);
+        RemoveBox(f);
         return true;
     }
     if (f->header->Dims || ParameterPickActive)
         return KEY_TO_MNEMONICS;
     const bool shift = PKeyboard::IsShiftDown();
-    const bool hasBox = t->mouseMode != BOX_NONE && t->selectionBox[0] != NOT_SET;
+    const bool hasBox = HasBox(t);
     if (key == VK_RETURN || key == VK_SPACE) {
         if (hasBox) {
             UI_CALL(HandleMenuCommand, shift ? CMD_BOXZOOM_OUT : CMD_BOXZOOM_IN);

@@ -170,6 +170,29 @@ void SplitterMoved(PFrameWindow* window, int x, int y)
 
 }  // namespace
 
+bool HasBox(const FractalTask* t)
+{
+    return t->mouseMode != BOX_NONE && t->selectionBox[0] != NOT_SET;
+}
+
+void ShowBox(Fractal* f, const SelectionBox& b)
+{
+    if (f->task == nullptr)
+        return;
+    f->task->mouseMode = BOX_IDLE;
+    f->task->selectionBoxShown = 1;
+    f->SetSelectionBox(b.x1, b.y1, b.x2, b.y2);
+}
+
+void RemoveBox(Fractal* f)
+{
+    if (f->task == nullptr)
+        return;
+    f->task->mouseMode = BOX_NONE;
+    f->task->selectionBoxShown = 0;
+    f->SetSelectionBox(NOT_SET, 0, 0, 0);
+}
+
 bool IsPastDragThreshold(int startX, int startY, int x, int y)
 {
     return abs(x - startX) + abs(y - startY) > 5;
@@ -229,11 +252,6 @@ SelectionBox BoxOf(const FractalTask* t)
     return {t->selectionBox[0], t->selectionBox[1], t->selectionBox[2], t->selectionBox[3]};
 }
 
-bool HasBox(const FractalTask* t)
-{
-    return t->mouseMode != BOX_NONE && t->selectionBox[0] != NOT_SET;
-}
-
 void SetBox(Fractal* f, const SelectionBox& b)
 {
     f->SetSelectionBox(b.x1, b.y1, b.x2, b.y2);
@@ -266,11 +284,8 @@ void ZoomByDoubleClick(Fractal* f, FractalTask* t, int x, int y, const ModifierK
     // A box of less than 3 pixels both ways is what a click with the box
     // modifier leaves behind: it goes before the zoom at the point.
     if (HasBox(t) && abs(t->selectionBox[1] - t->selectionBox[0]) < 3 &&
-        abs(t->selectionBox[3] - t->selectionBox[2]) < 3) {
-        t->mouseMode = BOX_NONE;
-        t->selectionBoxShown = 0;
-        f->SetSelectionBox(NOT_SET, 0, 0, 0);
-    }
+        abs(t->selectionBox[3] - t->selectionBox[2]) < 3)
+        RemoveBox(f);
     if (!HasFlag(f, TF_ZOOM_BOX))
         return;
     if (HasBox(t)) {

@@ -44,6 +44,15 @@ struct SelectionBox {
     int x1, x2, y1, y2;
 };
 
+class FractalTask;
+
+// Whether the task shows a selection box (a box mode and a first corner).
+bool HasBox(const FractalTask* t);
+// Shows the box (corners in any order), idle, on the fractal's window.
+void ShowBox(Fractal* f, const SelectionBox& b);
+// Takes the box away; the window repaints where it was.
+void RemoveBox(Fractal* f);
+
 // The box mode a left press at (x, y) starts on a shown box: a handle
 // within 4 pixels (corners first, then the edge middles), BOX_MOVING
 // strictly inside, else BOX_IDLE.

@@ -13,6 +13,7 @@
 #include "app/FractalMouse.h"
 #include "app/StatusTimer.h"
 #include "calc/FractalTask.h"
+#include "calc/task/Plot.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
@@ -101,6 +102,32 @@ void InvalidateImageRows(Fractal* fractal, int firstRow, int lastRow)
     InvalidateRect(task->window->hwnd, &rows, FALSE);
 }
 
+// The overlays (selection box, markers) and the drawing types invalidate
+// inclusive window rectangles; the main thread repaints them from the
+// image. Any thread may invalidate.
+void InvalidateWindowRect(Fractal* fractal, const RECT* rect)
+{
+    FractalTask* task = fractal->task;
+    if (task == NULL || task->window == NULL || task->window->hwnd == NULL)
+        return;
+    if (rect == NULL) {
+        InvalidateRect(task->window->hwnd, NULL, FALSE);
+        return;
+    }
+    RECT area = {rect->left, rect->top, rect->right + 1, rect->bottom + 1};
+    InvalidateRect(task->window->hwnd, &area, FALSE);
+}
+
+void WindowScrollPosition(Fractal* fractal, int* x, int* y)
+{
+    FractalTask* task = fractal->task;
+    *x = *y = 0;
+    if (task != NULL && task->window != NULL) {
+        *x = task->window->hScrollPos;
+        *y = task->window->vScrollPos;
+    }
+}
+
 // The tool windows' layout stays with the handler bound before; a fractal
 // window's new size is applied by the status timer once the drag is over.
 void (*g_ResizeOtherWindow)(PFrameWindow* window, int width, int height) = nullptr;
@@ -133,6 +160,8 @@ void BindFractalWindows()
     g_TaskHooks.setWindowHelp = &SetHelpOfTask;
     g_TaskHooks.bringMainFrameToFront = &BringFrameToFront;
     g_TaskHooks.drawImageRows = &InvalidateImageRows;
+    g_PlotWindow.invalidate = &InvalidateWindowRect;
+    g_PlotWindow.scrollPosition = &WindowScrollPosition;
     g_UiHandlers.PaintFractalWindow = &PaintFractalWindow;
     g_UiHandlers.MouseClicked = &MouseClickedGuarded;
     g_UiHandlers.MouseMoved = &MouseMovedGuarded;

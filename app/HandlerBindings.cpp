@@ -1,23 +1,28 @@
 // Binds the window toolkit's handler table (ui/UiHandlers.h) to the
-// application: window closing, the registry, fractal lookups, the tool windows
-// and the fractal windows. RunApplication calls it before the first window is made.
+// application: menu commands, window closing, the registry, fractal lookups,
+// the menu states, the tool windows and the fractal windows. RunApplication
+// calls it before the first window is made.
 #include "app/HandlerBindings.h"
 
 #include "app/Application.h"
 #include "app/ControlEvents.h"
 #include "app/FractalImage.h"
 #include "app/FractalWindows.h"
+#include "app/MenuCommands.h"
 #include "app/Shutdown.h"
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
+#include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
+#include "files/settings/Settings.h"
 #include "toolwindows/ListRenames.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
+#include "ui/MenuBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
@@ -67,10 +72,34 @@ void BindControlEventWindows()
     };
 }
 
+// Check marks, grey states and texts of the commands follow the current
+// fractal in the main menu and the context menus alike.
+void BindMenuStates()
+{
+    g_Menu.check = [](int id, bool checked) {
+        if (g_Toolkit.menuBar != NULL)
+            g_Toolkit.menuBar->CheckItem(id, checked);
+    };
+    g_Menu.gray = [](int id, bool grayed) {
+        if (g_Toolkit.menuBar != NULL)
+            g_Toolkit.menuBar->GrayItem(id, grayed);
+    };
+    g_Menu.checkRadio = [](int id, int first, int last) {
+        if (g_Toolkit.menuBar != NULL)
+            g_Toolkit.menuBar->CheckRadioItem(id, first, last);
+    };
+    g_Menu.setText = [](int id, const char* text) {
+        if (g_Toolkit.menuBar != NULL)
+            g_Toolkit.menuBar->SetItemText(id, text);
+    };
+    g_Listings.isAutoSaveOn = [] { return AutoSave != 0; };
+}
+
 }  // namespace
 
 void BindApplicationHandlers()
 {
+    g_UiHandlers.HandleMenuCommand = &HandleMenuCommand;
     g_UiHandlers.ConfirmWindowClose = &ConfirmWindowClose;
     // Tool windows lay their controls out for the new size; fractal windows
     // draw their image at any size.
@@ -102,6 +131,7 @@ void BindApplicationHandlers()
     g_UiHandlers.OnSliderTrack = &OnSliderTrack;
     g_UiHandlers.DrawOwnerDrawButton = &DrawOwnerDrawButton;
     BindControlEventWindows();
+    BindMenuStates();
     BindToolWindowHandlers();
     BindFractalWindows();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;

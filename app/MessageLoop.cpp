@@ -1,11 +1,16 @@
 // The program's run: the application object, its start-up, the message
-// loop with the MDI and menu accelerators, the shutdown sequence and the
-// clean-up. WinMain (WinMain.cpp) runs it under the exception guard.
+// loop with the MDI and menu accelerators (but for the keys a window keeps
+// for itself), the shutdown sequence and the clean-up. WinMain
+// (WinMain.cpp) runs it under the exception guard.
 #include "app/Application.h"
 
+#include "app/FractalMouse.h"
 #include "app/HandlerBindings.h"
 #include "app/MainInit.h"
 #include "app/Shutdown.h"
+#include "calc/FractalTask.h"
+#include "document/Fractal.h"
+#include "document/Selection.h"
 #include "foundation/LogFile.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
@@ -27,6 +32,21 @@ bool IsFormulaEditorLetterI(const MSG& msg)
     return object != NULL && object->typeId == kFormulaEditorType;
 }
 
+bool IsEscapeOfSelectionBox(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || msg.hwnd == NULL)
+        return false;
+    PTypedObject* object =
+        reinterpret_cast<PTypedObject*>((LONG_PTR)GetWindowLongA(msg.hwnd, GWL_USERDATA));
+    if (object == NULL || object->typeId != CT_FRAMEWINDOW)
+        return false;
+    PFrameWindow* window = static_cast<PFrameWindow*>(object);
+    if (window->windowId != WID_FRACTAL)
+        return false;
+    Fractal* fractal = FindFractalByWindow(window);
+    return fractal != NULL && fractal->task != NULL && HasBox(fractal->task);
+}
+
 void RunMessageLoop()
 {
     MSG msg;
@@ -35,7 +55,8 @@ void RunMessageLoop()
         if (frame != NULL && frame->mdiClient != NULL && TranslateMDISysAccel(frame->mdiClient, &msg))
             continue;
         HACCEL accelerators = g_App != NULL ? g_App->GetAccelerators() : NULL;
-        if (!IsFormulaEditorLetterI(msg) && accelerators != NULL && frame != NULL &&
+        const bool keyOfWindow = IsFormulaEditorLetterI(msg) || IsEscapeOfSelectionBox(msg);
+        if (!keyOfWindow && accelerators != NULL && frame != NULL &&
             TranslateAcceleratorA(frame->hwnd, accelerators, &msg))
             continue;
         TranslateMessage(&msg);

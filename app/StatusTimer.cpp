@@ -31,7 +31,10 @@ Fractal* PendingResizeFractal = nullptr;
 namespace {
 
 int g_Ticks = 0;
+// What the status bar shows: a recalculation that ends between two
+// refreshes has the same progress as the one before, but its own time.
 double g_ShownProgress = -1.0;
+int g_ShownElapsed = -1;
 
 void FormatDuration(char* out, size_t size, const char* label, int ms)
 {
@@ -55,10 +58,12 @@ void ShowProgress()
     if (!focused && f->baseFractal != nullptr)
         f = f->baseFractal;
     const double progress = f->GetProgress();
-    if (progress != g_ShownProgress) {
+    const int elapsed = f->GetCalculationTime();
+    if (progress != g_ShownProgress || elapsed != g_ShownElapsed) {
         g_ShownProgress = progress;
+        g_ShownElapsed = elapsed;
         ProgressTexts texts;
-        FormatProgressTexts(progress, f->GetCalculationTime(), &texts);
+        FormatProgressTexts(progress, elapsed, &texts);
         MainStatusBar->SetPercentText(texts.percent);
         MainStatusBar->SetElapsedText(texts.elapsed);
         MainStatusBar->SetRemainingText(texts.remaining);
@@ -88,9 +93,13 @@ void ApplyPendingShow()
     if (state == 1) {
         InvalidateRect(window->hwnd, NULL, FALSE);
     } else {
+        // The size message says the state the window is in: the MDI client
+        // takes any other as the end of the maximised state and takes the
+        // restore and close buttons out of the menu bar.
         RECT client;
         GetClientRect(window->hwnd, &client);
-        SendMessageA(window->hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        SendMessageA(window->hwnd, WM_SIZE, state == 3 ? SIZE_MAXIMIZED : SIZE_MINIMIZED,
+                     MAKELPARAM(client.right, client.bottom));
     }
 }
 

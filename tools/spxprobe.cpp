@@ -31,6 +31,13 @@
 //                                                window's thread, "window"
 //                                                for the window itself
 //   spxprobe screen FILE                         writes the whole screen as PPM
+//   spxprobe style HANDLE                        prints the window's style,
+//                                                extended style and owner (hex)
+//   spxprobe mdiclient HANDLE                    prints the handle of the
+//                                                frame's MDI client
+//   spxprobe zorder                              prints the shown top-level
+//                                                windows (handle, title), the
+//                                                topmost first
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -357,6 +364,37 @@ int Origin(HWND w)
     return 0;
 }
 
+int Style(HWND w)
+{
+    if (!IsWindow(w))
+        return 1;
+    printf("0x%08lx 0x%08lx 0x%lx\n", (unsigned long)GetWindowLongA(w, GWL_STYLE),
+           (unsigned long)GetWindowLongA(w, GWL_EXSTYLE), (unsigned long)(UINT_PTR)GetWindow(w, GW_OWNER));
+    return 0;
+}
+
+// The shown top-level windows from the top of the z-order down.
+int ZOrder()
+{
+    for (HWND w = GetTopWindow(NULL); w != NULL; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(w))
+            continue;
+        char title[256] = "";
+        GetWindowTextA(w, title, sizeof(title));
+        printf("0x%lx %s\n", (unsigned long)(UINT_PTR)w, title);
+    }
+    return 0;
+}
+
+int MdiClient(HWND frame)
+{
+    HWND client = IsWindow(frame) ? FindWindowExA(frame, NULL, "MDIClient", NULL) : NULL;
+    if (client == NULL)
+        return 1;
+    printf("0x%lx\n", (unsigned long)(UINT_PTR)client);
+    return 0;
+}
+
 int Placement(HWND w)
 {
     WINDOWPLACEMENT placement = {sizeof(placement)};
@@ -420,6 +458,12 @@ int main(int argc, char** argv)
         return Placement(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "pixels") == 0)
         return Pixels(ParseHandle(argv[2]), argv[3]);
+    if (argc >= 3 && strcmp(argv[1], "style") == 0)
+        return Style(ParseHandle(argv[2]));
+    if (argc >= 2 && strcmp(argv[1], "zorder") == 0)
+        return ZOrder();
+    if (argc >= 3 && strcmp(argv[1], "mdiclient") == 0)
+        return MdiClient(ParseHandle(argv[2]));
     if (argc >= 3 && strcmp(argv[1], "screen") == 0)
         return Screen(argv[2]);
     if (argc >= 3 && strcmp(argv[1], "origin") == 0)
@@ -428,6 +472,6 @@ int main(int argc, char** argv)
         return ControlText(ParseHandle(argv[2]), atoi(argv[3]));
     if (argc >= 3 && strcmp(argv[1], "focus") == 0)
         return Focus(ParseHandle(argv[2]));
-    fprintf(stderr, "usage: spxprobe window|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen ...\n");
+    fprintf(stderr, "usage: spxprobe window|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder ...\n");
     return 2;
 }

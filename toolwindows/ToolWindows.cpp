@@ -32,6 +32,15 @@ namespace {
 // One slot per row; the parameter windows use g_ParameterWindow instead.
 PFrameWindow* g_Slots[TOOL_WINDOW_COUNT] = {};
 
+// The table of a window whose controls are not there yet: the menu still
+// opens and closes the (empty) window.
+const ControlDescriptor kNoControls[1] = {};
+
+const ControlDescriptor* ControlsOf(const ToolWindowEntry* entry)
+{
+    return entry->controlTable != NULL ? entry->controlTable : kNoControls;
+}
+
 WindowDefinition g_Definitions[TOOL_WINDOW_COUNT] = {
 #define TOOL_WINDOW(id, menu, name, title, help, placement, shared) \
     {shared ? &g_ParameterWindow : NULL, id, title, help, NULL},
@@ -294,14 +303,14 @@ int CreateToolWindow(const WindowDefinition* definition, const ControlDescriptor
 int OpenToolWindow(int id)
 {
     ToolWindowEntry* entry = FindToolWindowEntry(id);
-    if (entry == NULL || entry->controlTable == NULL || entry->definition->descriptor == NULL)
+    if (entry == NULL || entry->definition->descriptor == NULL)
         return 2;
     CheckMenuItem(entry->menuCommand, true);
     const WindowDefinition* definition = entry->definition;
     WindowDescriptor* descriptor = definition->descriptor;
     if (*definition->slot == NULL) {
         int width = 0, height = 0;
-        CreateToolWindow(definition, entry->controlTable, &width, &height);
+        CreateToolWindow(definition, ControlsOf(entry), &width, &height);
         PFrameWindow* window = *definition->slot;
         if (window == NULL)
             return 2;
@@ -332,7 +341,7 @@ int CloseToolWindow(int id, bool save)
         return 0;
     const WindowDefinition* definition = entry->definition;
     WindowDescriptor* descriptor = definition->descriptor;
-    const ControlDescriptor* table = entry->controlTable;
+    const ControlDescriptor* table = ControlsOf(entry);
     // The shared parameter window holds the controls of the type its
     // placement links, which need not be the row asked for: those are the
     // controls to delete.
@@ -418,8 +427,10 @@ void UpdateToolWindow(int id)
         if (!showing) {
             if (shared->definition != NULL)
                 CloseToolWindow(shared->definition->windowId, false);
-            if (row != NULL && row->controlTable != NULL)
-                CreateToolWindow(row->definition, row->controlTable, NULL, NULL);
+            // A type whose controls are not there yet gets the frame only
+            // when the user has it open already.
+            if (row != NULL && (row->controlTable != NULL || g_ParameterWindow != NULL))
+                CreateToolWindow(row->definition, ControlsOf(row), NULL, NULL);
         }
         if (v.hide) {
             if (g_ParameterWindow != NULL)
@@ -453,10 +464,16 @@ void ReopenToolWindows()
     auto idOf = [&](const ToolWindowEntry& row) {
         return row.menuCommand == CMD_WIN_PARAMETERS ? parameterWindow : row.windowId;
     };
+    // A window whose controls are not there yet stays closed at start-up:
+    // only the menu opens it, empty.
+    auto hasControls = [&](const ToolWindowEntry& row) {
+        ToolWindowEntry* opened = FindToolWindowEntry(idOf(row));
+        return opened != NULL && opened->controlTable != NULL;
+    };
     auto wanted = [&](int i, bool attached) {
         WindowDescriptor* d = table[i].definition->descriptor;
         return !tried[i] && d != NULL && table[i].windowId != WID_ZOOM && idOf(table[i]) != 0 && d->IsOpened() &&
-               d->IsAttached() == attached;
+               d->IsAttached() == attached && hasControls(table[i]);
     };
     for (int i = 0; i < TOOL_WINDOW_COUNT; i++) {
         if (!wanted(i, false))
@@ -523,7 +540,7 @@ void CloseAllToolWindows()
         if (entry->definition->descriptor != NULL)
             RecordPlacement(*entry->definition->slot, entry->definition->descriptor);
         bool opened = entry->definition->descriptor != NULL && entry->definition->descriptor->IsOpened();
-        DestroyToolWindow(entry->definition, entry->controlTable, true);
+        DestroyToolWindow(entry->definition, ControlsOf(entry), true);
         if (*entry->definition->slot != NULL) {
             delete *entry->definition->slot;
             *entry->definition->slot = NULL;

@@ -54,7 +54,8 @@ typedef void (*ToolWindowRefresh)(Fractal* fractal);
 
 // One row of the tool-window table; a row with window id 0 ends it. The
 // control table and the refresh function are filled in by the window's own
-// code when it exists (a row without a control table opens no window).
+// code when it exists (until then the window opens empty, and only when
+// asked for: start-up reopens only windows with controls).
 struct ToolWindowEntry {
     int windowId;
     int menuCommand;        // 0: no menu item
@@ -84,7 +85,7 @@ ToolWindowEntry* FindToolWindowEntry(int id);
 int CreateToolWindow(const WindowDefinition* definition, const ControlDescriptor* table, int* width,
                      int* height);
 // Opens, places and refreshes the window of id (nothing for ids without a
-// row or without a control table). Always 2.
+// row; a row without a control table opens an empty window). Always 2.
 int OpenToolWindow(int id);
 // Records the placement and destroys the window; save also unchecks the
 // menu item and records it closed. The stored position is the one
@@ -104,9 +105,10 @@ bool IsToolWindowOpen(int id);
 // The placement record of id's row, null when none.
 WindowDescriptor* DescriptorOfToolWindow(int id);
 
-// Start-up: opens every window whose placement says isOpened, trying each
-// row once (a window that fails to open is not tried again); the parameter
-// windows only through the row of the current type, when there is one.
+// Start-up: opens every window whose placement says isOpened and whose
+// controls exist, trying each row once (a window that fails to open is not
+// tried again); the parameter windows only through the row of the current
+// type, when there is one.
 void ReopenToolWindows();
 // Shutdown: stores every open window's position and size (same convention
 // as CloseToolWindow) and destroys all windows without changing isOpened.

@@ -407,5 +407,8 @@ int PFrameWindow::GetScrollPosition(bool horizontal) const
 
 LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT result;
+    if (RouteMdiScrolling(hwnd, message, wParam, lParam, &result))
+        return result;
     return CallWindowProcA(g_MdiClientClassProc, hwnd, message, wParam, lParam);
 }

@@ -113,6 +113,12 @@ extern PFrameWindow* g_DragWindow;
 // its MDI client, and the subclass procedure itself.
 extern WNDPROC g_MdiClientClassProc;
 LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The MDI area's scroll bars (ui/MdiScrollBars.cpp): set to the extent of
+// its shown windows, each bar shown when they reach beyond the area, none
+// while one is maximised; and the recalculation and scroll messages of the
+// area, answered in result (false for other messages).
+void UpdateMdiScrollBars(HWND client);
+bool RouteMdiScrolling(HWND client, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // One step of dragging a tool window's caption (mouse code 0 a move, 200 the
 // release). False when the window was re-created and its object is gone.

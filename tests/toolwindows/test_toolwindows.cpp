@@ -230,8 +230,11 @@ TEST_F(ToolWindowTest, OpenAndCloseRecordPlacementAndMenuChecks)
     EXPECT_EQ(2, OpenToolWindow(260));
     EXPECT_EQ(0, CloseToolWindow(260, true));
     UpdateToolWindow(260);
-    // A row without a control table opens no window.
+    // A row whose controls are not there yet opens and closes an empty
+    // window: its menu command must do something visible.
     EXPECT_EQ(2, OpenToolWindow(WID_ZOOM));
+    EXPECT_TRUE(IsToolWindowOpen(WID_ZOOM));
+    ToggleToolWindow(WID_ZOOM);
     EXPECT_FALSE(IsToolWindowOpen(WID_ZOOM));
 }
 
@@ -315,9 +318,9 @@ TEST_F(ToolWindowTest, HideRulesByFractalType)
 
 TEST_F(ToolWindowTest, ReopenTriesEachRowOnceAndShowsMessages)
 {
-    // Every record says closed but these: a window that cannot open (no
-    // control table), one docked that cannot open either, and the
-    // Message Window.
+    // Every record says closed but these: a window without its controls
+    // yet, which start-up leaves closed, one docked that stays closed for
+    // the same reason, and the Message Window.
     for (int i = 0; i < WINDOW_DESCRIPTOR_COUNT; i++)
         WindowDescriptorAt(i)->SetOpened(0);
     FindWindowDescriptor("Size")->SetOpened(1);
