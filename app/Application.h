@@ -181,6 +181,10 @@ void RunMessageLoop();
 // True when msg is WM_KEYDOWN of 'I' aimed at a formula editor control,
 // which must get the letter rather than the accelerator.
 bool IsFormulaEditorLetterI(const MSG& msg);
+// The keys of a fractal window's system menu that the MDI accelerators
+// leave out: Ctrl+F5 restores, Ctrl+F9 minimises and Ctrl+F10 maximises
+// the active window. True when msg was one of them.
+bool TranslateMdiChildKeys(HWND client, const MSG& msg);
 // True when msg is the Escape key in a fractal window that shows a
 // selection box: the key takes the box away there rather than stopping
 // the calculation (the accelerator's Calculation > Stop).

@@ -541,6 +541,7 @@ int InitializeProgram()
     if (startup != NULL)
         SelectFractal(startup, true);
     ShowMainFrame();
+    LiftToolWindows();
     if (CurrentFolder != NULL && CurrentFolder->currentFractal == NULL && CurrentFolder->fractals.GetHead() != NULL)
         SelectFractal(static_cast<Fractal*>(CurrentFolder->fractals.GetHead()), false);
     if (MainStatusBar != NULL)

@@ -47,12 +47,31 @@ bool IsEscapeOfSelectionBox(const MSG& msg)
     return fractal != NULL && fractal->task != NULL && HasBox(fractal->task);
 }
 
+bool TranslateMdiChildKeys(HWND client, const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    WPARAM command;
+    switch (msg.wParam) {
+    case VK_F5: command = SC_RESTORE; break;
+    case VK_F9: command = SC_MINIMIZE; break;
+    case VK_F10: command = SC_MAXIMIZE; break;
+    default: return false;
+    }
+    HWND active = (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0);
+    if (active == NULL)
+        return false;
+    SendMessageA(active, WM_SYSCOMMAND, command, 0);
+    return true;
+}
+
 void RunMessageLoop()
 {
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0) {
         PFrameWindow* frame = g_App != NULL ? g_App->mainFrame : NULL;
-        if (frame != NULL && frame->mdiClient != NULL && TranslateMDISysAccel(frame->mdiClient, &msg))
+        if (frame != NULL && frame->mdiClient != NULL &&
+            (TranslateMDISysAccel(frame->mdiClient, &msg) || TranslateMdiChildKeys(frame->mdiClient, msg)))
             continue;
         HACCEL accelerators = g_App != NULL ? g_App->GetAccelerators() : NULL;
         const bool keyOfWindow = IsFormulaEditorLetterI(msg) || IsEscapeOfSelectionBox(msg);

@@ -1,6 +1,8 @@
 // The Message Window's side of the message list: its control table, the
+// The Message Window's side of the message list: its control table, the
 // owner-drawn list box it builds, and the refill that shows every message
-// as one line with the icon of its type.
+// as one line with the icon of its type (the list scrolls sideways to the
+// widest).
 #include "toolwindows/MessageWindow.h"
 
 #include "foundation/Messages.h"
@@ -11,13 +13,18 @@ HWND g_MessageListBox = NULL;
 void (*g_OpenMessageWindow)() = NULL;
 
 ControlDescriptor g_MessageWindowControls[] = {
-    {CT_LISTBOX, LBS_OWNERDRAWFIXED, MESSAGE_LIST_ID, 0, "", GridCell(1, 1, 1, 1), 0, 0, 0, &MessageList, NULL, NULL, 0,
+    {CT_LISTBOX, LBS_OWNERDRAWFIXED | WS_HSCROLL, MESSAGE_LIST_ID, 0, "", GridCell(1, 1, 1, 1), 0, 0, 0,
+     &MessageList, NULL, NULL, 0,
      "The messages of the program: compiler errors and warnings, notes of the loaders and of the calculations.",
      "", NULL},
     {0, 0, 0, 0, NULL, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, NULL},
 };
 
 namespace {
+
+// The type icon's column before a line's text (26 pixels) and some room
+// after it, so that the last letter is not at the edge.
+const int kLineMargin = 34;
 
 // The list box to fill: the one the window built, or one bound from
 // outside; a window that has gone since counts as closed.
@@ -38,16 +45,29 @@ int FillMessageListBox(bool scrollToEnd)
     if (!listBox)
         return 0;
     SendMessageA(listBox, LB_RESETCONTENT, 0, 0);
+    // The widest line sets how far the list scrolls sideways.
+    HDC dc = GetDC(listBox);
+    HGDIOBJ font = dc != NULL ? SelectObject(dc, (HFONT)SendMessageA(listBox, WM_GETFONT, 0, 0)) : NULL;
+    int widest = 0;
     LockMessageList();
     int lines = 0;
     for (ListNode* node = g_Messages.GetHead(); node; node = node->next) {
         const MessageNode* message = static_cast<MessageNode*>(node);
+        const char* text = message->text != NULL ? message->text : "";
         // The row's item data is the message type, whose icon it shows.
-        const LRESULT row = SendMessageA(listBox, LB_ADDSTRING, 0, (LPARAM)(message->text ? message->text : ""));
+        const LRESULT row = SendMessageA(listBox, LB_ADDSTRING, 0, (LPARAM)text);
         SendMessageA(listBox, LB_SETITEMDATA, row, message->type);
+        SIZE size;
+        if (dc != NULL && GetTextExtentPoint32A(dc, text, lstrlenA(text), &size) && size.cx > widest)
+            widest = size.cx;
         lines++;
     }
     UnlockMessageList();
+    if (dc != NULL) {
+        SelectObject(dc, font);
+        ReleaseDC(listBox, dc);
+    }
+    SendMessageA(listBox, LB_SETHORIZONTALEXTENT, widest + kLineMargin, 0);
     if (scrollToEnd && lines > 0)
         SendMessageA(listBox, LB_SETTOPINDEX, lines - 1, 0);
     return 1;
@@ -58,6 +78,8 @@ void ShowMessageWindow()
     if (!ListWindow() && g_OpenMessageWindow)
         g_OpenMessageWindow();
     FillMessageListBox(true);
+    // New lines must be seen: the window comes above the frame.
+    LiftMessageWindow();
 }
 
 void LiftMessageWindow()

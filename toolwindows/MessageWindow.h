@@ -27,7 +27,8 @@ extern void (*g_OpenMessageWindow)();
 // is shown. Returns 0 when the window is closed, 1 otherwise. Main thread.
 int FillMessageListBox(bool scrollToEnd);
 
-// Opens the window when it is closed, then refills it scrolled to the end.
+// Opens the window when it is closed, then refills it scrolled to the end
+// and lifts it above the other windows.
 void ShowMessageWindow();
 
 // Lifts the window (the top-level window of its list box) to the top of the

@@ -500,6 +500,15 @@ void ReopenToolWindows()
         OpenToolWindow(WID_OUTPUT);
 }
 
+void LiftToolWindows()
+{
+    for (ToolWindowEntry* entry = ToolWindowTable(); entry->windowId != 0; entry++) {
+        PFrameWindow* window = *entry->definition->slot;
+        if (window != NULL && window->hwnd != NULL && window->windowType == WT_TOOL && window->IsVisible())
+            SetWindowPos(window->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
 void StoreToolWindowPositions(bool visibleOnly)
 {
     for (ToolWindowEntry* entry = ToolWindowTable(); entry->windowId != 0; entry++) {
@@ -572,7 +581,11 @@ void BindToolWindowHandlers()
     g_UiHandlers.ToggleToolWindow = &ToggleToolWindow;
     g_UiHandlers.IsToolWindowOpen = &IsToolWindowOpen;
     g_UiHandlers.DescriptorOfWindow = &DescriptorOfToolWindow;
-    g_UiHandlers.RefreshMessageList = [](bool scrollToEnd) { FillMessageListBox(scrollToEnd); };
+    // A worker's new message: the lines shown and the window above the frame.
+    g_UiHandlers.RefreshMessageList = [](bool scrollToEnd) {
+        FillMessageListBox(scrollToEnd);
+        LiftMessageWindow();
+    };
     g_Listings.updateToolWindow = &UpdateToolWindow;
     g_Listings.storeToolWindowPositions = &StoreToolWindowPositions;
     g_Listings.isParameterWindowOpen = [] {

@@ -110,6 +110,10 @@ WindowDescriptor* DescriptorOfToolWindow(int id);
 // tried again); the parameter windows only through the row of the current
 // type, when there is one.
 void ReopenToolWindows();
+// Puts the shown floating tool windows on top of the z-order (not
+// activated): they float above the main frame, also after the frame was
+// shown or raised after them.
+void LiftToolWindows();
 // Shutdown: stores every open window's position and size (same convention
 // as CloseToolWindow) and destroys all windows without changing isOpened.
 void CloseAllToolWindows();

@@ -16,6 +16,13 @@
 #                             a little, so the share is below 1 (0.86 here,
 #                             0.76 a pixel off); exit code 3 when a shift up
 #                             to 2 pixels away matches better
+#   frame BEFORE AFTER X1 Y1 X2 Y2
+#                             the selection box (X1, Y1)-(X2, Y2) drawn in
+#                             AFTER over BEFORE: prints "edge E inside I",
+#                             the share of the pixels of the frame's outer
+#                             ring (x1 - 1 to x2, y1 - 1 to y2, where the
+#                             sunken edge is drawn) that changed, and the share of the pixels more
+#                             than 6 inside the box that did not
 # Exit code 0 otherwise; the smoke test sets the share it needs.
 #   facts CAPTURE R G B [REFERENCE TOLERANCE]
 #                             prints "corner R G B drawn D colours N" and,
@@ -67,6 +74,19 @@ def shift(before, after, dx, dy):
     return alike / max(total, 1)
 
 
+def frame(before, after, x1, y1, x2, y2):
+    w, h, old = read_ppm(before)
+    _, _, new = read_ppm(after)
+    left, top, right, bottom = x1 - 1, y1 - 1, x2, y2
+    edge = [(x, y) for x in range(left, right + 1) for y in (top, bottom)]
+    edge += [(x, y) for y in range(top + 1, bottom) for x in (left, right)]
+    inner = [(x, y) for x in range(x1 + 6, x2 - 5) for y in range(y1 + 6, y2 - 5)]
+    def share(points, changed):
+        points = [(x, y) for x, y in points if 0 <= x < w and 0 <= y < h]
+        return sum((new(x, y) != old(x, y)) == changed for x, y in points) / max(len(points), 1)
+    return "edge %.3f inside %.3f" % (share(edge, True), share(inner, False))
+
+
 def facts(capture, background, reference=None, tolerance=0):
     w, h, pixel = read_ppm(capture)
     px = [tuple(pixel(x, y)) for y in range(h) for x in range(w)]
@@ -93,6 +113,9 @@ if __name__ == "__main__":
             print(facts(args[0], background, args[4], int(args[5])))
         else:
             print(facts(args[0], background))
+        sys.exit(0)
+    if sys.argv[1] == "frame":
+        print(frame(sys.argv[2], sys.argv[3], *(int(c) for c in sys.argv[4:8])))
         sys.exit(0)
     check, a, b, u, v = sys.argv[1:6]
     u, v = int(u), int(v)

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# GUI test of the windows a user manages, in a fresh Wine prefix under a
+# virtual X display, with a "Startup" taller than the MDI area
+# (tests/gui/fixtures/Tall.par): the keyboard menu Windows > Messages and
+# the F2 key open and close their tool windows, F5 recalculates, a
+# Shift+drag box shows at once and Escape takes it away, Enter zooms into
+# the next one and the status bar's time follows that quick calculation,
+# the MDI area scrolls to the window's hidden rows, and a maximised window
+# comes back by the menu bar's restore button and by Ctrl+F5. Keys go to
+# the window under the pointer (no window manager gives the focus). Every
+# wait polls with a timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "windows: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-windows-failure"
+    probe screen "$(winepath -w "$BUILD/gui-windows-failure/screen.ppm")" >/dev/null || true
+    cp "$WORK"/*.ppm "$BUILD/gui-windows-failure/" 2>/dev/null || true
+    exit 1
+}
+step() { echo "windows: $*"; }
+# Tenths of a second to wait for n seconds' worth of work on this machine.
+tenths() { echo $(($1 * 10 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
+# Polls until the command succeeds, at most $1 seconds (scaled).
+wait_for() {
+    local seconds=$1
+    shift
+    for _ in $(seq "$(tenths "$seconds")"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
+title_is_not() { [ "$(probe title "$CHILD")" != "$1" ]; }
+elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }
+elapsed_is_not() { [ "$(elapsed)" != "$1" ]; }
+shown() { probe window - "$1" 100 >/dev/null; }
+not_shown() { ! shown "$1"; }
+placement_is() { [ "$(probe placement "$CHILD" | cut -d' ' -f1)" = "$1" ]; }
+client_origin() { read -r OX OY CW CH <<<"$(probe origin "$CHILD")"; }
+capture() { probe pixels "$CHILD" "$(winepath -w "$WORK/$1.ppm")" >/dev/null || fail "no capture $1"; }
+frame_of_box() { python3 "$ROOT/tests/gui/pictures.py" frame "$WORK/$1.ppm" "$WORK/$2.ppm" "${@:3}"; }
+# A Shift+drag from (8, 8) to (48, 48) of the client area: the box keeps
+# the image's aspect, 40 x 87 pixels for 320 x 700.
+draw_box() {
+    xdotool mousemove $((OX + 8)) $((OY + 8)) keydown shift mousedown 1 mousemove $((OX + 20)) $((OY + 20)) \
+        mousemove $((OX + 40)) $((OY + 40)) mousemove $((OX + 48)) $((OY + 48)) mouseup 1 keyup shift
+}
+BOX="8 8 48 95"
+box_edge() { frame_of_box before "$1" $BOX | cut -d' ' -f2; }
+box_shown() { capture now && awk -v e="$(box_edge now)" 'BEGIN { exit !(e >= 0.9) }'; }
+box_gone() { capture now && awk -v e="$(box_edge now)" 'BEGIN { exit !(e <= 0.05) }'; }
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Tall.par
+
+step "the tall Startup"
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
+wait_for 60 title_is "Startup (100%)" || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
+client_origin
+MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
+read -r MX MY MW MH <<<"$(probe origin "$MDI")"
+# Keys go to the window under the pointer: a click on an empty place of
+# the MDI area makes the frame the active window there.
+xdotool mousemove $((MX + MW - 60)) $((MY + 60)) click 1
+
+step "Windows > Messages and F2 open and close their tool windows"
+# A fresh start opens the Messages window (its placement says so): the
+# menu closes it and opens it again.
+messages_menu() {
+    xdotool key alt+w
+    sleep 0.5
+    xdotool key m
+}
+if shown Messages; then first=not_shown second=shown; else first=shown second=not_shown; fi
+messages_menu
+wait_for 10 $first Messages || fail "Windows > Messages did not toggle the Messages window ($first)"
+messages_menu
+wait_for 10 $second Messages || fail "Windows > Messages did not toggle the Messages window back ($second)"
+xdotool key F2
+wait_for 10 shown "Parameters : Startup" || fail "F2 opened no parameter window"
+xdotool key F2
+wait_for 10 not_shown "Parameters : Startup" || fail "F2 did not close the parameter window"
+
+step "F5 recalculates"
+xdotool key F5
+wait_for 10 title_is_not "Startup (100%)" || fail "F5 started no calculation"
+wait_for 60 title_is "Startup (100%)" || fail "the recalculation did not end"
+
+step "a Shift+drag box shows at once, Escape takes it away"
+capture before
+xdotool mousemove $((OX + 100)) $((OY + 100))
+draw_box
+wait_for 5 box_shown || fail "the box is not drawn (its frame: $(box_edge now) changed)"
+xdotool key Escape
+wait_for 5 box_gone || fail "Escape left the box (its frame: $(box_edge now) changed)"
+
+step "Enter zooms into the box; the status bar shows that calculation's time"
+ELAPSED=$(elapsed)
+[ -n "$ELAPSED" ] || fail "no elapsed time in the status bar"
+draw_box
+wait_for 5 box_shown || fail "the second box is not drawn"
+xdotool key Return
+# The corner outside the set calculates in a fraction of the first time.
+wait_for 30 elapsed_is_not "$ELAPSED" || fail "the status bar still shows the elapsed time $ELAPSED"
+wait_for 30 title_is "Startup (100%)" || fail "the zoom did not end"
+capture zoomed
+! cmp -s "$WORK/before.ppm" "$WORK/zoomed.ppm" || fail "Enter did not zoom into the box"
+
+step "the MDI area scrolls to the window's hidden rows"
+STYLE=$(probe style "$MDI" | cut -d' ' -f1)
+(((STYLE & 0x200000) != 0)) || fail "the MDI area has no vertical scroll bar (style $STYLE)"
+client_origin
+[ $((OY + CH)) -gt $((MY + MH)) ] || fail "the window fits the area: nothing to scroll"
+for _ in 1 2 3 4 5; do
+    client_origin
+    [ $((OY + CH)) -le $((MY + MH)) ] && break
+    # A click in the bar's trough above the down arrow pages down.
+    xdotool mousemove $((MX + MW + 8)) $((MY + MH - 30)) click 1
+    sleep 0.3
+done
+client_origin
+[ $((OY + CH)) -le $((MY + MH)) ] || fail "the lowest rows stay hidden (client bottom $((OY + CH)), area bottom $((MY + MH)))"
+for _ in 1 2 3 4 5; do
+    client_origin
+    [ "$OY" -ge "$MY" ] && break
+    xdotool mousemove $((MX + MW + 8)) $((MY + 30)) click 1
+    sleep 0.3
+done
+client_origin
+[ "$OY" -ge "$MY" ] || fail "the top rows do not come back"
+
+step "a maximised window comes back by the menu bar's button and by Ctrl+F5"
+read -r FX FY FW FH <<<"$(probe origin "$FRAME")"
+maximise() {
+    client_origin
+    xdotool mousemove $((OX + 60)) $((OY - 10)) click --repeat 2 --delay 80 1
+    wait_for 10 placement_is 3 || fail "a double click on the caption did not maximise the window"
+}
+maximise
+# The restore button is the middle one of the three at the menu bar's end.
+xdotool mousemove $((FX + FW - 23)) $((FY - 10)) click 1
+wait_for 10 placement_is 1 || fail "the menu bar's restore button did not restore the window"
+maximise
+xdotool mousemove $((MX + MW - 60)) $((MY + 60)) key ctrl+F5
+wait_for 10 placement_is 1 || fail "Ctrl+F5 did not restore the window"
+
+probe close "$FRAME" >/dev/null || fail "WM_CLOSE could not be posted"
+probe answer "Unsaved changes" 6 $((10000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})) >/dev/null || true
+wait_program
+[ "$RC" = 0 ] || fail "exit code $RC"
+step "passed"
