@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # GUI smoke test of Spiralix.exe: in a fresh Wine prefix under a virtual X
 # display the program starts, shows its main frame maximised, opens and
-# calculates the shipped "Startup" fractal without an error message and
+# calculates the shipped "Startup" fractal without any message and
 # ends cleanly on WM_CLOSE (exit code 0, RunState, the log lines in order,
 # the settings file); then a "Startup" of an unknown type brings up the
 # Messages window with the reader's warning and the program still ends
@@ -109,8 +109,11 @@ for _ in $(seq 40); do
     sleep 0.5
 done
 [ "${COLOURS:-0}" -gt 8 ] || fail "the Startup window shows $COLOURS colours (title \"$TITLE\")"
-MESSAGES=$(probe list Messages 1000) || MESSAGES=""
-! grep -q "Error" <<<"$MESSAGES" || fail "error messages at start: $MESSAGES"
+# A default fractal calculates without a note, warning or error: the
+# Messages window gets no line (a calculation's note comes a moment after
+# its end).
+MESSAGES=$(probe list Messages 3000) || MESSAGES=""
+[ -z "$MESSAGES" ] || fail "messages at start: $MESSAGES"
 probe close "$FRAME" || fail "WM_CLOSE could not be posted"
 wait_program
 check_clean_end
