@@ -1,11 +1,23 @@
 // The status timer's texts and arithmetic: progress, elapsed and remaining
 // time (unknown at 2 % or less), the colour-cycling step and its wrap into
-// the 252 gradient entries, and the image size a resized window gives.
+// the 252 gradient entries, the image size a resized window gives, and the
+// status bar's time after a calculation too short for a refresh between.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
 #include "app/StatusTimer.h"
+#include "calc/FractalTask.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/FrameWindow.h"
+#include "ui/StatusBar.h"
+#include "ui/Toolkit.h"
 
 TEST(StatusTimer, ProgressTexts)
 {
@@ -62,4 +74,44 @@ TEST(StatusTimer, ImageSizeOfAResizedWindow)
         EXPECT_EQ(c.w, w) << c.cw << " x " << c.ch;
         EXPECT_EQ(c.h, h) << c.cw << " x " << c.ch;
     }
+}
+
+// A calculation that starts and ends between two refreshes leaves the
+// progress at 100 %: its own time must show all the same, not the one of
+// the calculation before.
+TEST(StatusTimer, TheElapsedTimeOfEveryCalculationShows)
+{
+    StartToolkitOnce();
+    PFrameWindow frame("status", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+    ASSERT_NE(nullptr, frame.hwnd);
+    g_Toolkit.mainFrame = &frame;
+    MainStatusBar = new PStatusBar();
+    FractalFolder* saved = CurrentFolder;
+    FractalFolder* folder = new FractalFolder("C:\\Test", "Status.par", FOLDER_PARAMETERS, true, false);
+    Fractal* fractal = new Fractal(FT_ESCAPETIME, 0);
+    folder->AddFractal(fractal, false);
+    folder->currentFractal = fractal;
+    CurrentFolder = folder;
+    FractalTask task;
+    task.fractal = fractal;
+    fractal->task = &task;
+    task.progress = 1.0;
+    auto shown = [&](int start, int end) {
+        fractal->header->CalcStart = start;
+        fractal->header->CalcEnd = end;
+        fractal->header->PausedTime = fractal->header->ExtraTime = 0;
+        for (int tick = 0; tick < 5; tick++)
+            UpdateStatusOnTimer(TIMER_STATUS);
+        char text[64] = "";
+        SendMessageA(MainStatusBar->hwnd, SB_GETTEXTA, 1, (LPARAM)text);
+        return std::string(text);
+    };
+    EXPECT_EQ("Elapsed: 0:00:01.500", shown(1000, 2500));
+    EXPECT_EQ("Elapsed: 0:00:00.040", shown(3000, 3040));
+    fractal->task = nullptr;
+    CurrentFolder = saved;
+    DeleteFolder(folder, false, false);
+    delete MainStatusBar;
+    MainStatusBar = NULL;
+    g_Toolkit.mainFrame = NULL;
 }

@@ -50,11 +50,12 @@ start_program() {
     wine "$BUILD/Spiralix.exe" </dev/null >/dev/null 2>&1 &
     PID=$!
 }
-# Waits (at most 90 s) for the program to end; its exit code goes to RC.
+# Waits (at most 90 s, times SPIRALIX_TIMEOUT_FACTOR under the emulator)
+# for the program to end; its exit code goes to RC.
 wait_program() {
-    local waited=0
+    local waited=0 limit=$((900 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))
     while kill -0 "$PID" 2>/dev/null; do
-        [ $waited -ge 900 ] && { kill "$PID"; fail "the program did not end"; }
+        [ $waited -ge $limit ] && { kill "$PID"; fail "the program did not end"; }
         sleep 0.1; waited=$((waited + 1))
     done
     RC=0; wait "$PID" || RC=$?
