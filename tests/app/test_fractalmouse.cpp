@@ -11,6 +11,7 @@
 
 #include "app/ControlKeys.h"
 #include "app/FractalMouse.h"
+#include "tests/app/CurrentFractalFixture.h"
 #include "calc/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -120,41 +121,21 @@ TEST(FractalMouse, ArrowKeysStepOnePixelOrTenWithShift)
 
 namespace {
 
-// A current escape-time fractal in a listed folder, with a task whose
-// window object (no window) is what the mouse handlers are given.
-class MouseOnFractal : public ::testing::Test {
+// The current fractal of the fixture, with the box modifier setting kept.
+class MouseOnFractal : public CurrentFractalFixture {
 protected:
     void SetUp() override
     {
-        savedFolder = CurrentFolder;
+        CurrentFractalFixture::SetUp();
         savedZoomRect = keyboardZoomRect;
-        folder = new FractalFolder("C:\\Test", "Mouse.par", FOLDER_PARAMETERS, true, false);
-        fractal = new Fractal(FT_ESCAPETIME, 0);
-        fractal->header->Width = 120;
-        fractal->header->Height = 80;
-        folder->AddFractal(fractal, false);
-        folder->currentFractal = fractal;
-        CurrentFolder = folder;
-        window.windowId = WID_FRACTAL;
-        task.window = &window;
-        task.fractal = fractal;
-        fractal->task = &task;
     }
     void TearDown() override
     {
-        fractal->task = nullptr;
-        task.window = nullptr;
-        DeleteFolder(folder, false, false);
-        CurrentFolder = savedFolder;
         keyboardZoomRect = savedZoomRect;
+        CurrentFractalFixture::TearDown();
     }
 
-    FractalFolder* folder = nullptr;
-    FractalFolder* savedFolder = nullptr;
     int savedZoomRect = 0;
-    Fractal* fractal = nullptr;
-    FractalTask task;
-    PFrameWindow window;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/FractalMouse.h"
 #include "app/MenuCommands.h"
+#include "tests/app/CurrentFractalFixture.h"
 #include "calc/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -19,44 +20,15 @@
 
 namespace {
 
-// A current escape-time fractal with a task whose window object has no
-// window: what the box commands act on.
-class MenuOnFractal : public ::testing::Test {
+// The current fractal of the fixture and its view's width.
+class MenuOnFractal : public CurrentFractalFixture {
 protected:
-    void SetUp() override
-    {
-        savedFolder = CurrentFolder;
-        folder = new FractalFolder("C:\\Test", "Menu.par", FOLDER_PARAMETERS, true, false);
-        fractal = new Fractal(FT_ESCAPETIME, 0);
-        fractal->header->Width = 120;
-        fractal->header->Height = 80;
-        folder->AddFractal(fractal, false);
-        folder->currentFractal = fractal;
-        CurrentFolder = folder;
-        window.windowId = WID_FRACTAL;
-        task.window = &window;
-        task.fractal = fractal;
-        fractal->task = &task;
-    }
-    void TearDown() override
-    {
-        fractal->task = nullptr;
-        task.window = nullptr;
-        DeleteFolder(folder, false, false);
-        CurrentFolder = savedFolder;
-    }
     double ViewWidth()
     {
         BigNumber x[3], y[3];
         fractal->GetViewCorners(x, y);
         return (x[1] - x[0]).ToDouble();
     }
-
-    FractalFolder* folder = nullptr;
-    FractalFolder* savedFolder = nullptr;
-    Fractal* fractal = nullptr;
-    FractalTask task;
-    PFrameWindow window;
 };
 
 TEST_F(MenuOnFractal, BoxCommandsStartCoverAndRemoveTheBox)
