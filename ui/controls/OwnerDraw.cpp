@@ -100,6 +100,11 @@ void RowText(HDC dc, const DRAWITEMSTRUCT* item, int x)
     if (length >= 0 && length < (LRESULT)sizeof(text))
         SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, (LPARAM)text);
     RECT r = item->rcItem;
+    // A list that scrolls sideways is as wide as its horizontal extent: the
+    // text is cut there, not at the visible edge.
+    const LRESULT extent = SendMessageA(item->hwndItem, LB_GETHORIZONTALEXTENT, 0, 0);
+    if (r.left + extent > r.right)
+        r.right = r.left + (LONG)extent;
     r.left += x;
     DrawTextA(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
