@@ -196,17 +196,25 @@ bool ReadParameterFile(const char* directory, const char* fileName, ParameterFil
         std::string action = "Loading file " + file->name;
         g_ParameterLoadProgress.setAction(action.c_str());
     }
-    std::string buffer;
-    char line[LINE_SIZE];
-    while (fgets(line, sizeof line, stream) != NULL)
-        AppendLine(buffer, line);
+    // Whole lines, however long: a line cut in pieces would lose the
+    // blanks that start each piece.
+    std::string buffer, line;
+    char piece[LINE_SIZE];
+    while (fgets(piece, sizeof piece, stream) != NULL) {
+        line += piece;
+        if (line.back() == '\n' || feof(stream)) {
+            AppendLine(buffer, line.c_str());
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        AppendLine(buffer, line.c_str());
     fclose(stream);
 
     // Each entry runs from the end of the one before, so the name of the
     // first one may start at the very beginning of the text.
     const char* text = buffer.c_str();
-    EntryRange range;
-    for (int from = 0; NextEntryRange(text, from, &range); from = range.close + 1) {
+    EntryWalk walk = WalkEntries(text, [&](const EntryRange& range) {
         std::string name = EntryNameBeforeBrace(text + range.begin, range.open - range.begin, NULL);
         if (IsDefinitionEntryName(name.c_str())) {
             std::string note = "The entry " + name + " in " + path +
@@ -221,9 +229,13 @@ bool ReadParameterFile(const char* directory, const char* fileName, ParameterFil
             if (g_ParameterLoadProgress.setFraction)
                 g_ParameterLoadProgress.setFraction((double)(range.close + 1) / (double)buffer.size());
         }
-        if (WorkerCancelState > 0)
-            break;
-    }
+        return WorkerCancelState <= 0;
+    });
+    // What was left unread is named, so that a missing entry is never a
+    // mystery (the loader runs on a worker: the message is posted).
+    std::string problem = EntryWalkProblem(walk, text, path.c_str());
+    if (!problem.empty())
+        PostThreadMessageText(problem.c_str(), nullptr, MSG_WARNING);
     return true;
 }
 

@@ -306,7 +306,7 @@ void DumpAttractorFormulas(Dump& d, const NodeList& formulas)
         const AttractorFormula* f = static_cast<const AttractorFormula*>(n);
         std::string map = "map" + std::to_string(index);
         d.Double(map + ".weight", f->weight);
-        d.Int(map + ".color", f->colour);
+        d.Double(map + ".color", f->colour);
         d.Int(map + ".hide", f->flags);
         int k = 0;
         for (ListNode* tn = f->transformations.GetHead(); tn; tn = tn->next, ++k) {
@@ -712,12 +712,11 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
         return Fail("cannot read %s", path);
     int rc = 0;
     bool found = false;
-    EntryRange range;
-    for (int from = 0; NextEntryRange(text.c_str(), from, &range); from = range.close + 1) {
+    EntryWalk walk = WalkEntries(text.c_str(), [&](const EntryRange& range) {
         std::string piece = text.substr(range.begin, range.close + 1 - range.begin);
         std::string name = EntryNameBeforeBrace(piece.c_str(), range.open - range.begin, nullptr);
         if (entry && _stricmp(name.c_str(), entry) != 0)
-            continue;
+            return true;
         found = true;
         if (IsDefinitionEntryName(name.c_str())) {
             fprintf(stderr, "spxpar: %s is a Fractint formula or definition, not a fractal: skipped\n", name.c_str());
@@ -735,10 +734,29 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
             folder->fractals.Remove(f);
             rc = 1;
         }
+        return true;
+    });
+    std::string problem = EntryWalkProblem(walk, text.c_str(), path);
+    if (!problem.empty()) {
+        fprintf(stderr, "spxpar: %s\n", problem.c_str());
+        rc = 1;
     }
     if (entry && !found)
         return Fail("no entry %s", entry);
     return rc;
+}
+
+// Whether two paths name one file (the same full path, any case).
+bool SameFile(const char* a, const char* b)
+{
+    char fullA[MAX_PATH], fullB[MAX_PATH];
+    if (!GetFullPathNameA(a, sizeof fullA, fullA, nullptr) || !GetFullPathNameA(b, sizeof fullB, fullB, nullptr))
+        return _stricmp(a, b) == 0;
+    for (char* p = fullA; *p; ++p)
+        if (*p == '/') *p = '\\';
+    for (char* p = fullB; *p; ++p)
+        if (*p == '/') *p = '\\';
+    return _stricmp(fullA, fullB) == 0;
 }
 
 int ReadCommand(int argc, char** argv)
@@ -768,6 +786,12 @@ int ReadCommand(int argc, char** argv)
     if (rc == 2)
         return rc;
     if (rewrite) {
+        // A file that read with errors is never written over with less
+        // than it holds.
+        if (rc != 0 && SameFile(files[0], files[1])) {
+            Fail("%s read with errors: not written over", files[0]);
+            return 1;
+        }
         if (!SaveFolderAsParameterFile(folder, files[1]))
             return Fail("cannot write %s", files[1]);
         return rc;

@@ -43,10 +43,16 @@ std::string BigText(const BigNumber& value, int digits)
 // apart at the view's width.
 int CornerDigits(const ViewParameters& view)
 {
-    double width = (view.BottomRightR - view.TopLeftR).Abs().ToDouble();
-    if (!(width > 0) || !isfinite(width))
+    // The logarithm comes from the decimal record itself: a width below
+    // the range of a double (a zoom past 1e308) must not read as 0.
+    BigNumber width = (view.BottomRightR - view.TopLeftR).Abs();
+    if (width.Sign() == 0)
         return 16;
-    double d = floor(4.5 - log10(width));
+    const M_APM w = width.Handle();
+    double mantissa = w->data[0] / 100.0 + (w->datalength > 2 ? w->data[1] / 10000.0 : 0.0);
+    if (!(mantissa > 0))
+        return 16;
+    double d = floor(4.5 - (w->exponent + log10(mantissa)));
     if (d < 1)
         return 1;
     return d > 2000 ? 2000 : (int)d;

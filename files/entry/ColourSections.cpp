@@ -188,6 +188,14 @@ CurveKnot* KnotAt(const NodeList& list, int i)
     return AsKnot(list.GetAt(i));
 }
 
+// A knot value clamped by its channel's range: the hue of HSV and HSL
+// knots runs to 360 degrees.
+double ClampKnot(const Palette* palette, int channel, double value)
+{
+    double top = ChannelMaximum(palette->colormodel, channel);
+    return value < 0.0 ? 0.0 : value > top ? top : value;
+}
+
 void ReadGradientKey(Palette* palette, const char* key, const char* value)
 {
     double a, b, c, d;
@@ -204,9 +212,9 @@ void ReadGradientKey(Palette* palette, const char* key, const char* value)
             palette->colormodel = model;
     } else if (_stricmp(key, "knotrgb") == 0) {
         if (sscanf(value, "(%lf,%lf,%lf,%lf)", &a, &b, &c, &d) == 4) {
-            palette->InsertKnot(0, a, ClampComponent(b));
-            palette->InsertKnot(1, a, ClampComponent(c));
-            palette->InsertKnot(2, a, ClampComponent(d));
+            palette->InsertKnot(0, a, ClampKnot(palette, 0, b));
+            palette->InsertKnot(1, a, ClampKnot(palette, 1, c));
+            palette->InsertKnot(2, a, ClampKnot(palette, 2, d));
         }
     } else if (_stricmp(key, "Offset") == 0) {
         if (ReadRealValue(value, &a))
@@ -219,11 +227,11 @@ void ReadGradientKey(Palette* palette, const char* key, const char* value)
             return;
         int i = (int)palette->pendingIndex;
         int channel = i < 256 ? 0 : i < 512 ? 1 : 2;
-        palette->InsertKnot(channel, i - 256 * channel, ClampComponent(a));
+        palette->InsertKnot(channel, i - 256 * channel, ClampKnot(palette, channel, a));
     } else {
         for (int channel = 0; channel < 3; ++channel)
             if (_stricmp(key, kChannelKeys[channel]) == 0 && sscanf(value, "(%lf,%lf)", &a, &b) == 2)
-                palette->InsertKnot(channel, a, ClampComponent(b));
+                palette->InsertKnot(channel, a, ClampKnot(palette, channel, b));
     }
 }
 

@@ -60,8 +60,10 @@ int DecodeBase64(const char* text, unsigned char* out)
     return written;
 }
 
-char* InflateText(const unsigned char* data, int length)
+char* InflateText(const unsigned char* data, int length, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     z_stream stream;
     memset(&stream, 0, sizeof stream);
     if (length < 0 || inflateInit(&stream) != Z_OK)
@@ -82,10 +84,15 @@ char* InflateText(const unsigned char* data, int length)
             stream.avail_out = sizeof window;
             int result = inflate(&stream, Z_NO_FLUSH);
             output.insert(output.end(), window, window + (sizeof window - stream.avail_out));
-            if (result == Z_STREAM_END)
-                ended = true;
-            else if (result != Z_OK && !(result == Z_BUF_ERROR && stream.avail_in == 0))
+            if (output.size() > MAX_INFLATED_BYTES) {
+                if (tooLarge)
+                    *tooLarge = true;
                 failed = true;
+            } else if (result == Z_STREAM_END) {
+                ended = true;
+            } else if (result != Z_OK && !(result == Z_BUF_ERROR && stream.avail_in == 0)) {
+                failed = true;
+            }
         }
         consumed += offer - (int)stream.avail_in;
     }
@@ -103,8 +110,10 @@ char* InflateText(const unsigned char* data, int length)
     return text;
 }
 
-char* DecodeCompressedBlock(const char* text)
+char* DecodeCompressedBlock(const char* text, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     const char* p = text;
     for (int i = 0; i < 2 && *p == ':'; i++)
         p++;
@@ -121,5 +130,5 @@ char* DecodeCompressedBlock(const char* text)
     int count = DecodeBase64(sextets.c_str(), bytes.data());
     if (count < 4)
         return NULL;
-    return InflateText(bytes.data() + 4, count - 4);
+    return InflateText(bytes.data() + 4, count - 4, tooLarge);
 }

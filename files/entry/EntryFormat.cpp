@@ -1,23 +1,109 @@
 // Items are short; the buffer holds the longest numeric item with room.
 #include "files/entry/EntryFormat.h"
 
+#include <math.h>
 #include <stdarg.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <vector>
 
 #include "foundation/CrtFormat.h"
 
+namespace {
+
+// Whether any floating-point argument of format is an infinity or NaN:
+// walks the conversions as the formatter does, taking each argument by its
+// type.
+bool HasNonFiniteArgument(const char* format, va_list args)
+{
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%')
+            continue;
+        ++p;
+        if (*p == '%')
+            continue;
+        while (*p && strchr("-+ #0", *p))
+            ++p;
+        for (int part = 0; part < 2; ++part) {   // width, then precision
+            if (*p == '*') {
+                va_arg(args, int);
+                ++p;
+            }
+            while (*p >= '0' && *p <= '9')
+                ++p;
+            if (part == 0 && *p == '.')
+                ++p;
+            else
+                break;
+        }
+        bool wide = false, longDouble = false;
+        for (;; ++p) {
+            if (*p == 'h' || *p == 'l') {
+                wide = wide || (p[0] == 'l' && p[1] == 'l');
+            } else if (*p == 'L') {
+                longDouble = true;
+            } else if (*p == 'I' && p[1] == '6' && p[2] == '4') {
+                wide = true;
+                p += 2;
+            } else if (*p == 'I' && p[1] == '3' && p[2] == '2') {
+                p += 2;
+            } else {
+                break;
+            }
+        }
+        if (!*p)
+            break;
+        if (strchr("eEfFgGaA", *p)) {
+            double v = longDouble ? (double)va_arg(args, long double) : va_arg(args, double);
+            if (!isfinite(v))
+                return true;
+        } else if (strchr("diouxXc", *p)) {
+            if (wide)
+                va_arg(args, long long);
+            else
+                va_arg(args, int);
+        } else {
+            va_arg(args, void*);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string EntryFormat(const char* format, ...)
 {
-    char buffer[256];
     va_list args;
     va_start(args, format);
-    CrtFormatV(buffer, sizeof buffer, format, args);
+    va_list check;
+    va_copy(check, args);
+    bool nonFinite = HasNonFiniteArgument(format, check);
+    va_end(check);
+    if (nonFinite) {
+        // 1.#INF or 1.#QNAN would read back as 1: no text at all, so that
+        // the item is left out and the reader keeps the default.
+        va_end(args);
+        return std::string();
+    }
+    std::vector<char> buffer(256);
+    for (;;) {
+        va_list attempt;
+        va_copy(attempt, args);
+        int written = CrtFormatV(buffer.data(), buffer.size(), format, attempt);
+        va_end(attempt);
+        if (written >= 0 || buffer.size() > (1u << 20))
+            break;
+        buffer.resize(buffer.size() * 4);
+    }
     va_end(args);
-    return buffer;
+    return buffer.data();
 }
 
 std::string ExactNumber(const char* format, double value)
 {
+    if (!isfinite(value))
+        return std::string();
     std::string text = EntryFormat(format, value);
     if (strtod(text.c_str(), nullptr) == value)
         return text;
@@ -64,8 +150,35 @@ bool ReadRealValue(const char* text, double* out)
     }
     char* end;
     double v = strtod(p, &end);
-    if (end == p)
+    // "1.#INF" and "1.#QNAN" (how the runtime prints non-finite values) and
+    // numbers beyond the range of a double are refused, never read as 1.
+    if (end == p || !isfinite(v) || *end == '#')
         return false;
     *out = v;
     return true;
+}
+
+bool HoldsNonFiniteNumber(const char* value)
+{
+    std::string part;
+    for (const char* p = value;; ++p) {
+        if (*p && !strchr("/,() \t", *p)) {
+            part += *p;
+            continue;
+        }
+        const char* q = part.c_str();
+        if (*q == '+' || *q == '-')
+            ++q;
+        if (_stricmp(q, "inf") == 0 || _stricmp(q, "infinity") == 0 || _stricmp(q, "nan") == 0)
+            return true;
+        if ((*q >= '0' && *q <= '9') || (*q == '.' && q[1] >= '0' && q[1] <= '9')) {
+            char* end;
+            strtod(q, &end);
+            if (*end == '#')
+                return true;
+        }
+        part.clear();
+        if (!*p)
+            return false;
+    }
 }

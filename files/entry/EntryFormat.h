@@ -5,11 +5,13 @@
 
 #include <string>
 
+// A number that is infinite or not a number makes the result empty: entries
+// never hold such values (the writer leaves the item out).
 std::string EntryFormat(const char* format, ...) __attribute__((format(ms_printf, 1, 2)));
 
 // The value in format when that text reads back as the same value ("%.0lf"
 // of 12 gives "12"), else with 15 significant digits ("%.15lg"), so that
-// formats with few digits lose nothing.
+// formats with few digits lose nothing; empty for a non-finite value.
 std::string ExactNumber(const char* format, double value);
 
 // Values read into bytes and colour components, clamped into 0..255 (256
@@ -29,8 +31,15 @@ std::string TrimmedNumber(const char* text);
 // A decimal integer (leading blanks and a sign allowed, the rest of the text
 // ignored), clamped to the 32-bit range. False when no digit starts it.
 bool ReadIntValue(const char* text, int* out);
-// A real number as "%lf" reads it; false when none starts the text.
+// A real number as "%lf" reads it; false when none starts the text or it is
+// not finite ("1.#INF", "1e999").
 bool ReadRealValue(const char* text, double* out);
+
+// Whether an item's value spells a number that is not finite: the
+// runtime's "1.#INF", "-1.#IND", "1.#QNAN" (which "%lf" would read as 1) or
+// the words inf, infinity and nan, alone or among '/'-, ','- or
+// parenthesis-separated numbers.
+bool HoldsNonFiniteNumber(const char* value);
 
 // "yes" or "no", as entries write switches.
 inline const char* YesNo(int flag)

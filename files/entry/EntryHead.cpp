@@ -18,6 +18,19 @@ std::string EntryNameBeforeBrace(const char* text, int brace, std::string* folde
     while (start > 0 && (signed char)text[start - 1] >= ' ')
         start--;
     std::string name = end >= 0 ? std::string(text + start, end - start + 1) : std::string();
+    // A ';' outside quotes starts a comment: a comment line above an
+    // unnamed entry is no name, and a comment behind a name not part of it.
+    bool quoted = false;
+    for (size_t i = 0; i < name.size(); i++) {
+        if (name[i] == '"') {
+            quoted = !quoted;
+        } else if (name[i] == ';' && !quoted) {
+            name.resize(i);
+            break;
+        }
+    }
+    while (!name.empty() && (signed char)name.back() <= ' ')
+        name.pop_back();
     if (name.empty())
         return "No name";
     if (folder != nullptr && name[0] == '[') {

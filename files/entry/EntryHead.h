@@ -7,8 +7,9 @@
 
 // The name before the opening brace at text[brace]: from the last
 // character above a blank back to the nearest control character (blanks
-// belong to the name, a byte from 0x80 up ends it); "No name" when there is
-// none. With folder, a name "[FOLDER].NAME" is split into the folder and
+// belong to the name, a byte from 0x80 up ends it), without a ';' comment
+// on that line; "No name" when there is none (a comment line above an
+// unnamed entry is not its name). With folder, a name "[FOLDER].NAME" is split into the folder and
 // NAME (at most 63 characters).
 std::string EntryNameBeforeBrace(const char* text, int brace, std::string* folder);
 

@@ -34,6 +34,7 @@
 #include "files/entry/ContinuedLines.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryTokens.h"
+#include "files/entry/EntryFormat.h"
 #include "files/entry/EntryTypeNames.h"
 #include "files/entry/EscapeTimeSections.h"
 #include "files/entry/NamedValues.h"
@@ -217,6 +218,21 @@ bool SplitItem(char* token, char** key, char** value)
     return true;
 }
 
+// An unquoted value that spells an infinity or NaN is left out with a
+// warning: "1.#INF" would otherwise read as 1 and the fractal change.
+bool RefusedNonFinite(const Fractal* fractal, const char* key, const char* value)
+{
+    // SplitItem leaves a quoted value just after its opening quote.
+    bool quoted = value[-1] == '"';
+    if (quoted || !HoldsNonFiniteNumber(value))
+        return false;
+    char message[300];
+    snprintf(message, sizeof message, "Entry %s: the value of %s is no finite number (%.40s); the item is left out.",
+             fractal->name, key, value);
+    AddWarningMessage(message);
+    return true;
+}
+
 struct OwnFormState {
     Fractal* fractal;
     int section = SEC_NONE;
@@ -302,11 +318,11 @@ void InsertLayerFractal(Fractal* parent, Fractal* layerFractal, Fractal* previou
 // token or the closing brace is the layer fractal's entry without frame.
 int ReadLayerFractal(OwnFormState& s, const char* body, int position)
 {
-    char token[LONG_TOKEN_CAPACITY];
+    std::string token;
     int end = position;
     for (;;) {
-        int next = NextLongToken(body, token, end);
-        if (next < 0 || token[0] == '}' || StartsWithNoCase(token, "LAYER:"))
+        int next = NextWholeToken(body, token, end);
+        if (next < 0 || token[0] == '}' || StartsWithNoCase(token.c_str(), "LAYER:"))
             break;
         end = next;
     }
@@ -323,6 +339,9 @@ int ReadLayerFractal(OwnFormState& s, const char* body, int position)
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back(0);
     ReadParameterEntry(child, buffer.data(), nullptr, false, -1, s.version);
+    // The caption is the layer fractal's name, also when it is empty: the
+    // reader would name an unnamed fractal "No name".
+    child->SetName(s.layer->name);
     RebuildPalette(child);
     InsertLayerFractal(parent, child, s.previousLayerFractal);
     s.previousLayerFractal = child;
@@ -335,6 +354,8 @@ void ReadOwnItem(OwnFormState& s, char* token)
     char* key;
     char* value;
     SplitItem(token, &key, &value);
+    if (RefusedNonFinite(f, key, value))
+        return;
     if (strcmp(key, "version") == 0) {
         sscanf(value, "%lf", &s.version);
         return;
@@ -367,22 +388,24 @@ void ReadOwnItem(OwnFormState& s, char* token)
 
 void ParseOwnForm(OwnFormState& s, const char* body)
 {
-    char token[LONG_TOKEN_CAPACITY];
+    // Tokens of any length: the corners of a deep zoom run to thousands of
+    // digits.
+    std::string token;
     int position = 0;
     for (;;) {
-        int next = NextLongToken(body, token, position);
+        int next = NextWholeToken(body, token, position);
         if (next < 0 || token[0] == '}')
             break;
         position = next;
         if (token[0] == '{')
             continue;
-        if (_stricmp(token, "layerfractal:") == 0 && s.fractal->header->Type == FT_LAYERED) {
+        if (_stricmp(token.c_str(), "layerfractal:") == 0 && s.fractal->header->Type == FT_LAYERED) {
             position = ReadLayerFractal(s, body, position);
             continue;
         }
-        if (OwnSection(s, token))
+        if (OwnSection(s, token.c_str()))
             continue;
-        ReadOwnItem(s, token);
+        ReadOwnItem(s, &token[0]);
     }
 }
 
@@ -426,6 +449,11 @@ void StartLayer(LayeredFormState& s)
     f->header->Height = parent->header->Height;
     FractalModified(f) = FractalModified(parent);
     static_cast<EscapetimeParameters*>(f->typeParameters)->Eliminate = 2;
+    // A layer fractal carries no credits or comment of its own (the writer
+    // gives it none): a new fractal's would be lost on the first saving.
+    f->ClearCredits();
+    SetBufferText(f->commentTemplate, "");
+    SetBufferText(f->commentText, "");
     Layer* layer = new Layer();
     layer->opacity = 100.0;
     layer->SetName(f->name);
@@ -480,18 +508,20 @@ bool LayeredSection(LayeredFormState& s, const char* token)
 
 void ParseLayeredForm(LayeredFormState& s, const char* body)
 {
-    char token[LONG_TOKEN_CAPACITY];
+    std::string token;
     int position = 0;
     for (;;) {
-        int next = NextLongToken(body, token, position);
+        int next = NextWholeToken(body, token, position);
         if (next < 0 || token[0] == '}')
             break;
         position = next;
-        if (token[0] == '{' || LayeredSection(s, token))
+        if (token[0] == '{' || LayeredSection(s, token.c_str()))
             continue;
         char* key;
         char* value;
-        if (!SplitItem(token, &key, &value) || s.section < 0)
+        if (!SplitItem(&token[0], &key, &value) || s.section < 0)
+            continue;
+        if (RefusedNonFinite(s.layerFractal ? s.layerFractal : s.parent, key, value))
             continue;
         if (s.section == SEC_FRACTAL)
             ReadOldKeys(s.parent, nullptr, key, value, FT_ESCAPETIME, false, -1);
@@ -584,6 +614,25 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
     RebuildPalette(f);
 }
 
+// How deep the reader is in entries of layer fractals on this thread.
+thread_local int g_EntryNesting = 0;
+struct NestingLevel {
+    NestingLevel() { ++g_EntryNesting; }
+    ~NestingLevel() { --g_EntryNesting; }
+};
+
+// The "layer:" headers of a body (either form); the tokens are only
+// counted, so the count costs one pass.
+int CountLayerHeaders(const char* body)
+{
+    int count = 0;
+    std::string token;
+    for (int position = 0; (position = NextWholeToken(body, token, position)) >= 0;)
+        if (StartsWithNoCase(token.c_str(), "layer:"))
+            count++;
+    return count;
+}
+
 // The fractal's name, or the one its entry gives when it has none yet.
 std::string NameForMessages(Fractal* fractal, const char* text, const char* open)
 {
@@ -597,6 +646,7 @@ Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool
 {
     if (!fractal || !text)
         return nullptr;
+    NestingLevel level;
     double version = versionOverride > 0 ? versionOverride : 4.0;
     JoinContinuedLines(text);
     const char* open = FindUncommentedUnquoted(text, '{');
@@ -633,14 +683,37 @@ Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool
         const char* block = open + 1;
         while (*block && (unsigned char)*block <= ' ')
             block++;
-        char* inflated = DecodeCompressedBlock(block);
+        bool tooLarge = false;
+        char* inflated = DecodeCompressedBlock(block, &tooLarge);
         if (!inflated) {
             std::string name = NameForMessages(fractal, text, open);
-            AddWarningMessage(("The compressed entry " + name + " cannot be decoded  (Fractal not loaded)").c_str());
+            char message[300];
+            if (tooLarge)
+                snprintf(message, sizeof message,
+                         "The compressed entry %s inflates to more than %d MB  (Fractal not loaded)", name.c_str(),
+                         (int)(MAX_INFLATED_BYTES >> 20));
+            else
+                snprintf(message, sizeof message, "The compressed entry %s cannot be decoded  (Fractal not loaded)",
+                         name.c_str());
+            AddWarningMessage(message);
             return nullptr;
         }
         decoded = std::string("{\r\n") + inflated;
         free(inflated);
+    }
+    // Refused before anything of the fractal changes: beyond these limits
+    // a file can only be hostile, and reading it would take all memory.
+    if (g_EntryNesting > MAX_ENTRY_NESTING ||
+        CountLayerHeaders(scan.compressed ? decoded.c_str() : body.c_str()) > MAX_LAYERS) {
+        char message[300];
+        snprintf(message, sizeof message,
+                 g_EntryNesting > MAX_ENTRY_NESTING
+                     ? "Entry %s nests layered fractals more than %d deep  (Fractal not loaded)"
+                     : "Entry %s holds more than %d layers  (Fractal not loaded)",
+                 NameForMessages(fractal, text, open).c_str(),
+                 g_EntryNesting > MAX_ENTRY_NESTING ? (int)MAX_ENTRY_NESTING : (int)MAX_LAYERS);
+        AddWarningMessage(message);
+        return nullptr;
     }
 
     // The layers of a layered fractal read again go first: they sit behind

@@ -7,13 +7,19 @@
 
 class Fractal;
 
+// Limits no real entry reaches: more layers in one layered fractal, or
+// layer fractals nested deeper, refuse the entry with a warning.
+enum { MAX_LAYERS = 1000, MAX_ENTRY_NESTING = 8 };
+
 // Parses text (from anywhere before the name to the closing brace; joined
 // in place where lines were continued) into fractal. folderName (64 bytes
 // or null) receives FOLDER of a name "[FOLDER].NAME" when the fractal has
 // no name yet; keepType keeps the fractal's type and renews only its
 // block; mask goes to the base-key reader; versionOverride, when above 0,
 // is the version assumed before a version= item. Returns fractal, or null
-// when the text has no braces, names a type no table holds (a warning,
-// the fractal left as it was) or its compressed body does not decode.
+// when the text has no braces, names a type no table holds, its compressed
+// body does not decode (or inflates beyond MAX_INFLATED_BYTES) or it goes
+// beyond MAX_LAYERS or MAX_ENTRY_NESTING (a warning each; the fractal is
+// left as it was).
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride);

@@ -17,10 +17,9 @@ bool IsBlank(char c)
     return (signed char)c <= ' ';
 }
 
-// The one tokenizer behind the three entry points. longForm turns line
-// breaks inside quotes into a single blank; limit is the number of
+// The one tokenizer behind the entry points; limit is the number of
 // characters kept (the rest of the token is consumed and dropped).
-int ScanToken(const char* text, int position, bool longForm, size_t limit, std::string& out)
+int ScanToken(const char* text, int position, size_t limit, std::string& out)
 {
     out.clear();
     if (text == NULL || position < 0)
@@ -35,14 +34,12 @@ int ScanToken(const char* text, int position, bool longForm, size_t limit, std::
         char c = *p;
         if (c == '"')
             quoted = !quoted;
+        // A quote left open ends with its line: one stray quote never
+        // swallows the items after it.
+        if (quoted && (c == '\r' || c == '\n'))
+            quoted = false;
         if (!quoted && IsBlank(c))
             break;
-        if (longForm && quoted && (c == '\r' || c == '\n')) {
-            // CR LF and LF CR are one break.
-            if ((p[1] == '\r' || p[1] == '\n') && p[1] != c)
-                p++;
-            c = ' ';
-        }
         if (out.size() < limit)
             out += c;
         p++;
@@ -50,10 +47,10 @@ int ScanToken(const char* text, int position, bool longForm, size_t limit, std::
     return (int)(p - text);
 }
 
-int CopyToken(const char* text, char* out, int position, bool longForm, size_t limit)
+int CopyToken(const char* text, char* out, int position, size_t limit)
 {
     std::string token;
-    int next = ScanToken(text, position, longForm, limit, token);
+    int next = ScanToken(text, position, limit, token);
     memcpy(out, token.c_str(), token.size() + 1);
     return next;
 }
@@ -62,22 +59,27 @@ int CopyToken(const char* text, char* out, int position, bool longForm, size_t l
 
 int NextToken(const char* text, char* out, int position)
 {
-    return CopyToken(text, out, position, false, TOKEN_CAPACITY - 1);
+    return CopyToken(text, out, position, TOKEN_CAPACITY - 1);
 }
 
 int NextLongToken(const char* text, char* out, int position)
 {
-    return CopyToken(text, out, position, true, LONG_TOKEN_CAPACITY - 1);
+    return CopyToken(text, out, position, LONG_TOKEN_CAPACITY - 1);
 }
 
 int NextWholeToken(const char* text, char** out, int position)
 {
     std::string token;
-    int next = ScanToken(text, position, true, (size_t)-1, token);
+    int next = ScanToken(text, position, (size_t)-1, token);
     *out = (char*)malloc(token.size() + 1);
     if (*out != NULL)
         memcpy(*out, token.c_str(), token.size() + 1);
     return next;
+}
+
+int NextWholeToken(const char* text, std::string& out, int position)
+{
+    return ScanToken(text, position, (size_t)-1, out);
 }
 
 const char* FindUnquoted(const char* text, char ch)
@@ -94,10 +96,20 @@ const char* FindUnquoted(const char* text, char ch)
     return NULL;
 }
 
+bool IsContinuedLineBreak(const char* text, const char* at)
+{
+    const char* p = at;
+    // The LF of a CR LF pair (or the CR of LF CR) belongs to the same break.
+    if (p > text && (p[-1] == '\r' || p[-1] == '\n') && p[-1] != *p)
+        p--;
+    return p > text && p[-1] == '\\';
+}
+
 namespace {
 
 // Walks text outside quotes and ';' comments, calling visit for every
-// character there; stops at the first character visit accepts.
+// character there; stops at the first character visit accepts. A quote left
+// open ends with its line, unless the line is continued with a final '\'.
 template <class Visit>
 const char* WalkCode(const char* text, Visit visit)
 {
@@ -116,6 +128,8 @@ const char* WalkCode(const char* text, Visit visit)
             quoted = !quoted;
             continue;
         }
+        if (quoted && (c == '\r' || c == '\n') && !IsContinuedLineBreak(text, p))
+            quoted = false;
         if (quoted)
             continue;
         if (c == ';') {

@@ -4,6 +4,8 @@
 // here keeps state between calls.
 #pragma once
 
+#include <string>
+
 enum { TOKEN_CAPACITY = 511, LONG_TOKEN_CAPACITY = 1025 };
 
 // Copies the next token at or after position into out (TOKEN_CAPACITY
@@ -12,11 +14,17 @@ enum { TOKEN_CAPACITY = 511, LONG_TOKEN_CAPACITY = 1025 };
 // the token, quotes included.
 int NextToken(const char* text, char* out, int position);
 // The same for tokens of up to 1024 characters (out needs
-// LONG_TOKEN_CAPACITY bytes); inside quotes a line break (CR LF, LF CR, CR
-// or LF) becomes one blank, so a quoted value may span lines.
+// LONG_TOKEN_CAPACITY bytes). In every form a quote left open ends with
+// its line, so a stray quote never takes the lines after it.
 int NextLongToken(const char* text, char* out, int position);
 // Like NextLongToken, but keeps the whole token however long it is.
 int NextWholeToken(const char* text, char** out, int position);
+int NextWholeToken(const char* text, std::string& out, int position);
+
+// Whether the line break at text[at] ends a line that goes on: the line's
+// last character is '\' (the writer's continuation mark), so a quote open
+// on it stays open.
+bool IsContinuedLineBreak(const char* text, const char* at);
 
 // The first ch outside double quotes, or null.
 const char* FindUnquoted(const char* text, char ch);

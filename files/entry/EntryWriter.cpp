@@ -66,8 +66,13 @@ void WriteInfoItems(TextWriter& writer, Fractal* fractal)
         std::string credits = "credits=\"";
         for (ListNode* n = fractal->credits.GetHead(); n; n = n->next) {
             const CreditEntry* c = static_cast<const CreditEntry*>(n);
-            credits += EntryFormat("%s;%d/%d/%d/%d/%d;", c->author ? c->author : "", c->month, c->day, c->year,
-                                   c->hour, c->minute);
+            // ';' separates the records: an author's own becomes ','.
+            std::string author = c->author ? c->author : "";
+            for (char& ch : author)
+                if (ch == ';')
+                    ch = ',';
+            credits += EntryFormat("%s;%d/%d/%d/%d/%d;", author.c_str(), c->month, c->day, c->year, c->hour,
+                                   c->minute);
         }
         credits.back() = '"';
         writer.WriteItem(credits.c_str());
@@ -170,6 +175,26 @@ const char kSameName[] =
 
 }  // namespace
 
+std::string EntryNameForFile(const char* name)
+{
+    std::string out = name ? name : "";
+    for (char& c : out) {
+        if (c == '{')
+            c = '(';
+        else if (c == '}')
+            c = ')';
+        else if (c == '"')
+            c = '\'';
+        else if (c == ';')
+            c = ',';
+        else if (c >= 0 && c < ' ')
+            c = ' ';
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out.find_first_not_of(' ') == std::string::npos ? std::string("No name") : out;
+}
+
 void WriteLayers(TextWriter& writer, Fractal* layered)
 {
     if (!layered || layered->header->Type != FT_LAYERED || !layered->typeParameters)
@@ -210,12 +235,13 @@ void WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const
         withBraces = true;
     }
     Fractal* defaultFractal = new Fractal(fractal->header->Type, fractal->header->Subtype);
+    std::string name = EntryNameForFile(fractal->name);
     if (fractal->pendingEntryText) {
-        fprintf(file, "%s  %s", fractal->name, fractal->pendingEntryText);
+        fprintf(file, "%s  %s", name.c_str(), fractal->pendingEntryText);
     } else {
         TextWriter writer(file, 70);
         if (withBraces)
-            fprintf(file, "%s  {\n", fractal->name);
+            fprintf(file, "%s  {\n", name.c_str());
         GetLocalTime(&fractal->header->SaveTime);
         WriteBody(writer, fractal, defaultFractal, withInfo, mask, presetType, withBraces);
     }
@@ -251,7 +277,7 @@ bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
     WriteParameterEntry(nullptr, fractal, folder.c_str(), "~tmp0091.bac", false, true, -1, 0, true);
 
     int start = 0, end = 0;
-    int flags = CheckParameterFile(path, fractal->name, &start, &end);
+    int flags = CheckParameterFile(path, EntryNameForFile(fractal->name).c_str(), &start, &end);
     std::string entry;
     bool ok = ReadWholeFile(temporary.c_str(), entry) && !entry.empty();
     // The temporary file was written in text mode: its CR LF go back to LF,
@@ -290,18 +316,35 @@ bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
 
 bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
 {
-    FILE* file = OpenWritableFile(path, "w", 1);
-    if (!file) {
+    // The entries go to a file beside it first, which then replaces the
+    // file: a write that fails half-way never leaves it cut short.
+    std::string temporary = std::string(path) + ".~new";
+    FILE* file = fopen(temporary.c_str(), "w");
+    if (!file || !MakeFileWritable(path, 1)) {
+        if (file)
+            fclose(file);
+        DeleteFileA(temporary.c_str());
         ReportWriteError(path);
         return false;
     }
-    fclose(file);
     for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
         Fractal* fractal = static_cast<Fractal*>(n);
         if (fractal->baseFractal || fractal->layer)
             continue;
-        WriteParameterEntry(nullptr, fractal, path, nullptr, true, true, -1, 0, true);
-        FractalModified(fractal) = 0;
+        WriteParameterEntry(file, fractal, nullptr, nullptr, true, true, -1, 0, true);
+        fputs("\n\n\n", file);
+    }
+    bool ok = !ferror(file);
+    ok = fclose(file) == 0 && ok;
+    if (!ok || !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temporary.c_str());
+        ReportWriteError(path);
+        return false;
+    }
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
+        Fractal* fractal = static_cast<Fractal*>(n);
+        if (!fractal->baseFractal && !fractal->layer)
+            FractalModified(fractal) = 0;
     }
     folder->int2 = 0;
     return true;

@@ -6,6 +6,8 @@
 
 #include <stdio.h>
 
+#include <string>
+
 class Fractal;
 class FractalFolder;
 class TextWriter;
@@ -19,6 +21,12 @@ class TextWriter;
 // Sets the header's save time; a file that cannot be opened writes nothing.
 void WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const char* fileName, bool append,
                          bool withInfo, int mask, int presetType, bool withBraces);
+
+// The name as its entry's name line holds it: the characters that would
+// open, close or quote the entry or start a comment ("{", "}", a double
+// quote, ";") become "(", ")", an apostrophe and ",", control characters
+// blanks; "No name" for a name without any other character.
+std::string EntryNameForFile(const char* name);
 
 // Every layer of a layered fractal, in list order, with its fractal.
 void WriteLayers(TextWriter& writer, Fractal* layered);

@@ -108,7 +108,7 @@ bool ReadClamped(const char* text, double low, double high, long* out)
 {
     char* end;
     double v = strtod(text, &end);
-    if (end == text || v != v)
+    if (end == text || v != v || *end == '#')
         return false;
     v = trunc(v);
     if (v < low)
@@ -147,7 +147,7 @@ void ReadField(const ParameterDescriptor& row, unsigned char* field, const char*
     switch (row.valueType) {
     case PT_DOUBLE: {
         double v;
-        if (sscanf(text, "%lf", &v) == 1)
+        if (ReadRealValue(text, &v))
             memcpy(field, &v, 8);
         break;
     }

@@ -1,6 +1,7 @@
 // The structure check walks the bytes as a small state machine: between
 // entries, in a name, after a name, in a body. Quotes and ';' comments are
-// honoured in bodies so a quoted '}' does not end one early, and only the
+// honoured in bodies so a quoted '}' does not end one early (a quote left
+// open ends with its line, as for the reader), and only the
 // first entry of the wanted name is reported, so a replacement never
 // swallows the entries between two of the same name.
 #include "files/entry/ParameterFile.h"
@@ -11,6 +12,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "files/entry/EntryHead.h"
 #include "files/entry/EntryTokens.h"
 #include "formulas/FormulaEdit.h"
 
@@ -134,6 +136,9 @@ int CheckParameterText(const std::string& text, const char* entryName, int* star
             } else if (c == '"') {
                 quoted = !quoted;
             } else if (quoted) {
+                // A quote left open ends with its line (as the reader has it).
+                if ((c == '\n' || c == '\r') && !IsContinuedLineBreak(text.c_str(), text.c_str() + i))
+                    quoted = false;
             } else if (c == ';') {
                 comment = true;
             } else if (c == '}') {
@@ -218,4 +223,27 @@ bool NextEntryRange(const char* text, int from, EntryRange* range)
     range->open = (int)(open - text);
     range->close = (int)(close - text);
     return true;
+}
+
+int OpenBraceWithoutClose(const char* text, int from)
+{
+    const char* open = FindUncommentedUnquoted(text + from, '{');
+    return open ? (int)(open - text) : -1;
+}
+
+std::string EntryWalkProblem(const EntryWalk& walk, const char* text, const char* fileName)
+{
+    char line[400];
+    if (walk.tooMany) {
+        snprintf(line, sizeof line, "The file %s holds more than %d entries: the rest is not read.", fileName,
+                 (int)MAX_ENTRIES_PER_FILE);
+        return line;
+    }
+    if (walk.unclosed) {
+        std::string name = EntryNameBeforeBrace(text + walk.unclosedFrom, walk.unclosedOpen - walk.unclosedFrom, nullptr);
+        snprintf(line, sizeof line, "The entry %s of file %s has no closing brace: it is not read.", name.c_str(),
+                 fileName);
+        return line;
+    }
+    return std::string();
 }

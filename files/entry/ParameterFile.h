@@ -46,5 +46,45 @@ struct EntryRange {
 };
 bool NextEntryRange(const char* text, int from, EntryRange* range);
 
+// The most entries one parameter file gives: far beyond any real
+// collection, low enough that reading them all stays within memory.
+enum { MAX_ENTRIES_PER_FILE = 10000 };
+
+// How a walk over the entries of a text ended.
+struct EntryWalk {
+    int count = 0;          // entries handed to the visitor
+    bool unclosed = false;  // an entry without its closing brace follows
+    int unclosedFrom = -1;  // ... where its text starts
+    int unclosedOpen = -1;  // ... its '{'
+    bool tooMany = false;   // more than MAX_ENTRIES_PER_FILE entries
+};
+// The '{' at or after from that no '}' closes, or -1.
+int OpenBraceWithoutClose(const char* text, int from);
+// Calls visit(range) for each complete entry of text in order, at most
+// MAX_ENTRIES_PER_FILE times; visit returns false to stop early.
+template <class Visit>
+EntryWalk WalkEntries(const char* text, Visit visit)
+{
+    EntryWalk walk;
+    EntryRange range;
+    int from = 0;
+    for (; NextEntryRange(text, from, &range); from = range.close + 1) {
+        if (walk.count == MAX_ENTRIES_PER_FILE) {
+            walk.tooMany = true;
+            return walk;
+        }
+        walk.count++;
+        if (!visit(range))
+            return walk;
+    }
+    walk.unclosedFrom = from;
+    walk.unclosedOpen = OpenBraceWithoutClose(text, from);
+    walk.unclosed = walk.unclosedOpen >= 0;
+    return walk;
+}
+// What a walk could not read, as one line naming the file (and the entry
+// without its brace); empty when it read everything.
+std::string EntryWalkProblem(const EntryWalk& walk, const char* text, const char* fileName);
+
 // The whole content of a file (binary), false when it cannot be read.
 bool ReadWholeFile(const char* path, std::string& text);

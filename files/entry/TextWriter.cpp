@@ -9,8 +9,44 @@ static bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+std::string ReadableItem(const char* item)
+{
+    std::string text = item;
+    size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return text;
+    std::string value = text.substr(equals + 1);
+    if (value.empty())
+        return std::string();
+    bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    std::string inner = quoted ? value.substr(1, value.size() - 2) : value;
+    // The format has no escape for a double quote inside a quoted value
+    // (it would end the value there): an apostrophe stands for it. Line
+    // breaks would end the item's line.
+    bool needsQuotes = false;
+    for (char& c : inner) {
+        if (c == '"')
+            c = '\'';
+        else if (c == '\r' || c == '\n')
+            c = ' ';
+        if ((signed char)c <= ' ' || c == ';')
+            needsQuotes = true;
+    }
+    // A blank or ';' in an unquoted value would end it or start a comment,
+    // and a final '\' would join the next line to it.
+    if (!inner.empty() && inner.back() == '\\')
+        needsQuotes = true;
+    if (quoted || needsQuotes)
+        inner = "\"" + inner + "\"";
+    return text.substr(0, equals + 1) + inner;
+}
+
 void TextWriter::WriteItem(const char* item, int indent)
 {
+    std::string readable = ReadableItem(item);
+    if (readable.empty())
+        return;
+    item = readable.c_str();
     int n = (int)strlen(item);
     if (column + n + 1 >= width) {
         if (n + 2 >= width) {

@@ -25,6 +25,10 @@ TEST(EntryHead, NameBeforeTheBrace)
         {"\xE4x name {", false, "x name", ""},
         {"   {", false, "No name", ""},
         {"{", false, "No name", ""},
+        // A comment line is never a name: it would be lost on saving.
+        {"; a note on the next entry\n{", false, "No name", ""},
+        {"Named ; with a note\n{", false, "Named", ""},
+        {"Quoted \"a;b\"  {", false, "Quoted \"a;b\"", ""},
     };
     for (const Case& c : cases) {
         std::string folder;

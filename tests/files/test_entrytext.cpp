@@ -44,8 +44,9 @@ TEST(EntryTokens, SplitAtBlanksOutsideQuotes)
     EXPECT_EQ(V{}, Tokens("   \r\n\t ", NextToken));
     EXPECT_EQ((V{"a", "b"}), Tokens("a\xE4" "b", NextToken));
     EXPECT_EQ((V{"t=\"a\xE4" "b\""}), Tokens("t=\"a\xE4" "b\"", NextToken));
-    EXPECT_EQ((V{"t=\"a\r\nb\""}), Tokens("t=\"a\r\nb\"", NextToken));
-    EXPECT_EQ((V{"t=\"a b c d\"", "x"}), Tokens("t=\"a\r\nb\n\rc\nd\" x", NextLongToken));
+    // A quote left open ends with its line: a stray quote takes no more.
+    EXPECT_EQ((V{"t=\"a", "b", "x=1"}), Tokens("t=\"a\r\nb x=1", NextToken));
+    EXPECT_EQ((V{"t=\"a", "u=\"b c\"", "x"}), Tokens("t=\"a\r\nu=\"b c\" x", NextLongToken));
     char out[TOKEN_CAPACITY];
     EXPECT_EQ(-1, NextToken("", out, 0));
 }
@@ -87,6 +88,9 @@ TEST(EntryTokens, SearchesSkipCommentsAndQuotes)
         {"top level after a nested block", "{ = } a=1", FindCharAtTopLevel, '=', 7},
         {"'}' never goes below depth 0", "} = ", FindCharAtTopLevel, '=', 2},
         {"top level skips comments", "; =\n\"=\" =", FindCharAtTopLevel, '=', 8},
+        // One stray quote must not hide the rest of a file.
+        {"an open quote ends with its line", "a=\"x\n}", FindUncommentedUnquoted, '}', 5},
+        {"... unless the line is continued", "a=\"x\\\r\n}\" }", FindUncommentedUnquoted, '}', 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.offset, Offset(c.text, c.search(c.text, c.ch))) << c.what;
@@ -177,9 +181,9 @@ TEST(TextWriter, LongItemAfterOtherItemsUsesTheRestOfTheLine)
 // cut falls in an item with blanks, the joined text is the item again.
 TEST(TextWriter, CutsNeverStartAPieceWithABlank)
 {
-    const std::string words = "commentTemplate=\"Saved on $month$, $day$ $year$ at $hour$:$min$  two  blanks\"";
+    const std::string words = "Saved on $month$, $day$ $year$ at $hour$:$min$  two  blanks";
     for (int lead = 0; lead < 40; ++lead) {
-        std::string item = std::string(lead, 'x') + words + std::string(80, 'y') + " z";
+        std::string item = std::string(lead, 'x') + "commentTemplate=\"" + words + std::string(80, 'y') + " z\"";
         WrittenText out;
         out.writer.WriteItem(item.c_str());
         std::string text = out.Text();

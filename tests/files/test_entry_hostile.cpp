@@ -1,0 +1,292 @@
+// What the entry reader and writer do with hostile or odd text: nothing the
+// writer writes swallows the next entry, no value is lost to a stray quote,
+// a long token or a number that is not finite, hue knots keep their
+// degrees, and bodies that would take all memory (a compressed bomb,
+// thousands of layers) are refused with a warning naming the entry.
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "document/EscapetimeParameters.h"
+#include "document/Layer.h"
+#include "document/PlainBlocks.h"
+#include "files/entry/CompressedBlock.h"
+#include "files/entry/EntryHead.h"
+#include "files/entry/ParameterFile.h"
+#include "foundation/Buffers.h"
+#include "foundation/bignum/Apm.h"
+#include "tests/files/EntryTestSupport.h"
+
+using entrytest::EntryTest;
+using entrytest::Messages;
+using entrytest::Read;
+using entrytest::Text;
+
+namespace {
+
+class EntryHostile : public EntryTest {};
+
+std::string BufferText(const GrowBuffer* b)
+{
+    return b && b->GetData() ? (const char*)b->GetData() : "";
+}
+
+void SetBuffer(GrowBuffer*& buffer, const std::string& text)
+{
+    if (!buffer)
+        buffer = new GrowBuffer((int)text.size() + 1);
+    buffer->Reset((int)text.size() + 1);
+    memcpy(buffer->GetData(), text.c_str(), text.size() + 1);
+}
+
+// Every entry of a parameter text read into its own fractal, as the
+// program's loaders cut them.
+std::vector<Fractal*> ReadAll(const std::string& text)
+{
+    std::vector<Fractal*> read;
+    WalkEntries(text.c_str(), [&](const EntryRange& range) {
+        Fractal* f = new Fractal();
+        f->SetName(EntryNameBeforeBrace(text.c_str() + range.begin, range.open - range.begin, nullptr).c_str());
+        if (Read(text.substr(range.begin, range.close + 1 - range.begin), f))
+            read.push_back(f);
+        else
+            delete f;
+        return true;
+    });
+    return read;
+}
+
+void DeleteAll(std::vector<Fractal*>& fractals)
+{
+    for (Fractal* f : fractals)
+        delete f;
+    fractals.clear();
+}
+
+std::string Full(const BigNumber& v)
+{
+    int digits = v.SignificantDigits();
+    std::vector<char> text(FormatBigNumberSize(v, digits) + 2);
+    FormatBigNumber(v, text.data(), digits);
+    return text.data();
+}
+
+// The compressed-entry form of a body: four bytes, the zlib stream, in
+// sextets packed little-endian.
+std::string CompressedEntry(const std::string& name, const std::string& body)
+{
+    uLongf size = compressBound((uLong)body.size());
+    std::vector<unsigned char> bytes(4 + size);
+    compress2(bytes.data() + 4, &size, (const Bytef*)body.data(), (uLong)body.size(), 9);
+    bytes.resize(4 + size);
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text = name + "  {\n::";
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
+        unsigned long v = 0;
+        for (size_t k = 0; k < n; ++k)
+            v |= (unsigned long)bytes[i + k] << (8 * k);
+        for (size_t k = 0; k < 4; ++k)
+            text += k <= n ? kAlphabet[(v >> (6 * k)) & 63] : '=';
+        if (i % 48 == 45)
+            text += "\n  ";
+    }
+    return text + "\n}";
+}
+
+}  // namespace
+
+// Texts with the characters the format gives a meaning (quotes, ';',
+// braces, '\', tabs) are written so that they read back, and the entry
+// after them is still found: a double quote becomes an apostrophe, the
+// only character the format cannot hold inside a quoted value.
+TEST_F(EntryHostile, SpecialCharactersReadBackAndSwallowNothing)
+{
+    const std::string special = "Ann \"Q\" ; {x} \\ tab\there \\";
+    Fractal* f = new Fractal(FT_LAYERED, 0);
+    f->SetName("A \"b\" {c};d");
+    SetBuffer(f->header->Author, special);
+    SetBuffer(f->header->ModifiedBy, "\"");
+    SetBuffer(f->commentTemplate, "line \"one\" {\nline } two; three");
+    LayeredParameters* block = static_cast<LayeredParameters*>(f->typeParameters);
+    Layer* layer = new Layer();
+    block->layers.Append(layer);
+    Fractal* layerFractal = new Fractal(FT_PLASMA, 0);
+    layerFractal->SetName("Cap \"x\" ;");
+    layer->fractal = layerFractal;
+    layerFractal->layer = layer;
+    Fractal* next = new Fractal(FT_IFS, 0);
+    next->SetName("Next");
+    std::string text = Text(f) + "\n\n" + Text(next);
+
+    std::vector<Fractal*> read = ReadAll(text);
+    ASSERT_EQ(2u, read.size()) << text;
+    EXPECT_STREQ("A 'b' (c),d", read[0]->name);
+    EXPECT_EQ("Ann 'Q' ; {x} \\ tab\there \\", BufferText(read[0]->header->Author));
+    EXPECT_EQ("'", BufferText(read[0]->header->ModifiedBy));
+    EXPECT_EQ("line 'one' {\nline } two; three", BufferText(read[0]->commentTemplate));
+    LayeredParameters* readBlock = static_cast<LayeredParameters*>(read[0]->typeParameters);
+    ASSERT_EQ(1, readBlock->layers.Count());
+    EXPECT_STREQ("Cap 'x' ;", static_cast<Layer*>(readBlock->layers.GetHead())->fractal->name);
+    EXPECT_STREQ("Next", read[1]->name);
+    EXPECT_EQ(FT_IFS, read[1]->header->Type);
+    DeleteAll(read);
+    delete f;
+    delete next;
+}
+
+// A quote left open ends with its line: the items after it are read.
+TEST_F(EntryHostile, StrayQuoteEndsWithItsLine)
+{
+    Fractal* f = new Fractal();
+    ASSERT_EQ(f, Read("A  {\n Creator=\"Ann\n Type=IFS\n}", f));
+    EXPECT_EQ(FT_IFS, f->header->Type);
+    EXPECT_EQ("Ann", BufferText(f->header->Author));
+    delete f;
+}
+
+// Infinities and NaN are never written (the item is left out, so the
+// reader keeps the default), and their text is refused when read, with a
+// warning: "1.#INF" would otherwise read as 1.
+TEST_F(EntryHostile, NonFiniteNumbersAreNeitherWrittenNorRead)
+{
+    Fractal* f = new Fractal(FT_ESCAPETIME, 0);
+    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f->typeParameters);
+    f->header->ColCycSpeed = NAN;
+    b->insideColouring.Density = INFINITY;
+    std::string text = Text(f);
+    EXPECT_EQ(std::string::npos, text.find('#')) << text;
+    EXPECT_EQ(std::string::npos, text.find("ColCycSpeed")) << text;
+    Fractal* back = new Fractal();
+    ASSERT_TRUE(Read(text, back));
+    EXPECT_EQ(4.0, back->header->ColCycSpeed);
+    EXPECT_EQ(1.0, static_cast<EscapetimeParameters*>(back->typeParameters)->insideColouring.Density);
+
+    const char* hostile[] = {"ColCycSpeed=1.#INF", "ColCycSpeed=-1.#IND", "ColCycSpeed=1.#QNAN",
+                             "ColCycSpeed=inf", "ColCycSpeed=1e999"};
+    for (const char* item : hostile) {
+        DeleteAllMessages();
+        Fractal* p = new Fractal();
+        ASSERT_TRUE(Read(std::string("P  {\n Type=Plasma ") + item + "\n}", p)) << item;
+        EXPECT_EQ(4.0, p->header->ColCycSpeed) << item;
+        delete p;
+    }
+    DeleteAllMessages();
+    Fractal* p = new Fractal();
+    ASSERT_TRUE(Read("P  {\n Type=Plasma Sigma=2.5/1.#QNAN\n}", p));
+    EXPECT_NE(std::string::npos, Messages().find("Entry P: the value of Sigma is no finite number")) << Messages();
+    delete p;
+    delete back;
+    delete f;
+}
+
+// Corners of thousands of digits (a deep zoom) read back whole, written
+// by the program or by hand on one line.
+TEST_F(EntryHostile, LongCornersReadBackWhole)
+{
+    // A view 2e-701 wide: its corners are written with 705 digits.
+    std::string digits(700, '7');
+    std::string left = "0." + digits + "1", right = "0." + digits + "3";
+    Fractal* f = new Fractal(FT_PLASMA, 0);
+    f->typeParameters->TopLeftR = BigNumber(left.c_str());
+    f->typeParameters->BottomRightR = BigNumber(right.c_str());
+    f->typeParameters->BottomRightI = BigNumber(left.c_str());
+    f->typeParameters->TopLeftI = BigNumber(right.c_str());
+    Fractal* back = new Fractal();
+    ASSERT_TRUE(Read(Text(f), back));
+    EXPECT_EQ(Full(f->typeParameters->TopLeftI), Full(back->typeParameters->TopLeftI));
+    EXPECT_EQ(Full(f->typeParameters->BottomRightI), Full(back->typeParameters->BottomRightI));
+    Fractal* hand = new Fractal();
+    ASSERT_TRUE(Read("H  {\n Type=Plasma Corners=" + left + "/" + right + "/" + left + "/" + right + "\n}", hand));
+    EXPECT_EQ(Full(f->typeParameters->TopLeftI), Full(hand->typeParameters->TopLeftI));
+    delete hand;
+    delete back;
+    delete f;
+}
+
+// The hue of HSV and HSL knots runs to 360 degrees; the other channels and
+// models keep 0..255.
+TEST_F(EntryHostile, HueKnotsKeepTheirDegrees)
+{
+    struct Case {
+        const char* model;
+        const char* knots;
+        double hue, other;
+    };
+    const Case cases[] = {
+        {"CM_HSV", "knotr=(0,359) knotg=(0,300)", 359, 255},
+        {"CM_HSL", "knotrgb=(0,400,300,20)", 360, 255},
+        {"CM_RGB", "knotr=(0,359) knotg=(0,300)", 255, 255},
+    };
+    for (const Case& c : cases) {
+        Fractal* f = new Fractal();
+        ASSERT_TRUE(Read(std::string("G  {\n Type=Plasma\ngradient:\n colormodel=") + c.model + " knotmode=each " +
+                             c.knots + "\n}",
+                         f));
+        ASSERT_NE(nullptr, f->palette.knots[0].GetHead()) << c.model;
+        EXPECT_EQ(c.hue, AsKnot(f->palette.knots[0].GetHead())->y) << c.model;
+        EXPECT_EQ(c.other, AsKnot(f->palette.knots[1].GetHead())->y) << c.model;
+        delete f;
+    }
+}
+
+// A layer's empty caption stays empty, and layers of other programs'
+// layered entries carry no credits or comment of a new fractal, so that
+// saving and reading again changes nothing.
+TEST_F(EntryHostile, LayerNamesAndForeignLayersSurviveSaving)
+{
+    Fractal* own = new Fractal();
+    ASSERT_TRUE(Read("L  {\n Type=Layered_Fractal\nlayer:\n caption=\"\"\nlayerfractal:\n Type=Plasma\n}", own));
+    Layer* layer = static_cast<Layer*>(static_cast<LayeredParameters*>(own->typeParameters)->layers.GetHead());
+    ASSERT_NE(nullptr, layer);
+    EXPECT_STREQ("", layer->fractal->name);
+
+    Fractal* foreign = new Fractal();
+    ASSERT_TRUE(Read("Two  {\n; a comment\nfractal:\n  credits=\"Fred;7/8/2002\"\nlayer:\n  caption=\"Back\"\n}",
+                     foreign));
+    Fractal* layerFractal =
+        static_cast<Layer*>(static_cast<LayeredParameters*>(foreign->typeParameters)->layers.GetHead())->fractal;
+    EXPECT_EQ(nullptr, layerFractal->credits.GetHead());
+    EXPECT_EQ("", BufferText(layerFractal->commentTemplate));
+    EXPECT_EQ("a comment", BufferText(foreign->commentTemplate));
+    std::string once = Text(foreign);
+    Fractal* again = new Fractal();
+    ASSERT_TRUE(Read(once, again));
+    EXPECT_EQ(entrytest::WithoutSaveTime(once), entrytest::WithoutSaveTime(Text(again)));
+    delete again;
+    delete foreign;
+    delete own;
+}
+
+// Beyond the limits the entry is refused before the fractal changes, with
+// a warning naming it: a zlib bomb, more layers than any real file holds.
+TEST_F(EntryHostile, MemoryBombsAreRefused)
+{
+    std::string bomb(MAX_INFLATED_BYTES + 1000, ' ');
+    std::string bombEntry = CompressedEntry("Bomb", "fractal:\n" + bomb);
+    EXPECT_LT(bombEntry.size(), 20000u);
+    Fractal* f = new Fractal(FT_PLASMA, 0);
+    f->SetName("Bomb");
+    EXPECT_EQ(nullptr, Read(bombEntry, f));
+    EXPECT_EQ(FT_PLASMA, f->header->Type);
+    EXPECT_NE(std::string::npos, Messages().find("The compressed entry Bomb inflates to more than 8 MB")) << Messages();
+    Fractal* small = new Fractal();
+    EXPECT_EQ(small, Read(CompressedEntry("Small", "fractal:\nlayer:\n caption=\"One\"\n"), small));
+    delete small;
+
+    DeleteAllMessages();
+    std::string layers = "Many  {\n Type=Layered_Fractal\n";
+    for (int i = 0; i <= MAX_LAYERS; ++i)
+        layers += "layer:\nlayerfractal:\n Type=Plasma\n";
+    f->SetName("Many");
+    EXPECT_EQ(nullptr, Read(layers + "}", f));
+    EXPECT_EQ(FT_PLASMA, f->header->Type);
+    EXPECT_NE(std::string::npos, Messages().find("Entry Many holds more than 1000 layers")) << Messages();
+    delete f;
+}
