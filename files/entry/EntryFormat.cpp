@@ -104,10 +104,12 @@ std::string ExactNumber(const char* format, double value)
 {
     if (!isfinite(value))
         return std::string();
-    std::string text = EntryFormat(format, value);
-    if (strtod(text.c_str(), nullptr) == value)
-        return text;
-    return EntryFormat("%.15lg", value);
+    for (const char* form : {format, "%.15lg"}) {
+        std::string text = EntryFormat(form, value);
+        if (strtod(text.c_str(), nullptr) == value)
+            return text;
+    }
+    return EntryFormat("%.17lg", value);
 }
 
 std::string TrimmedNumber(const char* text)

@@ -10,8 +10,9 @@
 std::string EntryFormat(const char* format, ...) __attribute__((format(ms_printf, 1, 2)));
 
 // The value in format when that text reads back as the same value ("%.0lf"
-// of 12 gives "12"), else with 15 significant digits ("%.15lg"), so that
-// formats with few digits lose nothing; empty for a non-finite value.
+// of 12 gives "12"), else with 15 significant digits ("%.15lg") when those
+// do, else with 17, so that formats with few digits lose nothing; empty
+// for a non-finite value.
 std::string ExactNumber(const char* format, double value);
 
 // Values read into bytes and colour components, clamped into 0..255 (256

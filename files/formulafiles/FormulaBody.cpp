@@ -37,7 +37,8 @@ std::string PrepareFormulaBody(const char* body, size_t length)
     bool comment = false;
     for (size_t i = 0; i < length && body[i]; i++) {
         unsigned char c = (unsigned char)body[i];
-        if (c == '\n') {
+        // A lone CR ends a line too (files of old Macintosh editors).
+        if (c == '\n' || c == '\r') {
             comment = false;
             if (!out.empty() && out.back() != '\n')
                 out += '\n';
@@ -86,10 +87,9 @@ int LoadFormulaFile(const char* directory, const char* fileName, const char* log
     }
     ShowLoadingFile(path.c_str());
     int loaded = 0, position = 0;
-    while (strchr(text + position, '{')) {
-        const char* close = strchr(text + position, '}');
-        if (!close)
-            break;
+    const char* open;
+    const char* close;
+    while (FindFormulaEntryBraces(text + position, &open, &close)) {
         char percent[16];
         snprintf(percent, sizeof percent, "%d%%", (int)(100.0 * (close - text) / length));
         ProgressMessage(percent, 0);
@@ -111,16 +111,47 @@ FILE* OpenFormulaOutput(const char* directory, const char* fileName, FILE* file)
     return path.empty() ? nullptr : OpenWritableFile(path.c_str(), "w", 1);
 }
 
+bool FindFormulaEntryBraces(const char* text, const char** open, const char** close)
+{
+    *open = *close = nullptr;
+    bool comment = false;
+    for (const char* p = text; p && *p; p++) {
+        if (comment) {
+            comment = *p != '\n' && *p != '\r';
+        } else if (*p == ';') {
+            comment = true;
+        } else if (*p == '{' && !*open) {
+            *open = p;
+        } else if (*p == '}' && *open) {
+            *close = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SplitFormulaEntry(const char* text, char* name, std::string* body)
 {
+    const char* open;
+    const char* close;
+    if (!text || !FindFormulaEntryBraces(text, &open, &close))
+        return false;
+    // The name is looked for in the text before the brace with its
+    // comments blanked: a comment line never names an entry.
+    std::string head(text, open + 1);
+    bool comment = false;
+    for (char& c : head) {
+        if (c == '\n' || c == '\r')
+            comment = false;
+        else if (c == ';')
+            comment = true;
+        if (comment)
+            c = ' ';
+    }
     int brace = -1;
-    if (!text || FindEntryName(text, name, &brace, 0) < 0 || brace < 0)
+    if (FindEntryName(head.c_str(), name, &brace, 0) < 0 || brace < 0)
         return false;
     if (_stricmp(name, "COMMENT") == 0)
-        return false;
-    const char* open = text + brace;
-    const char* close = strchr(open + 1, '}');
-    if (!close)
         return false;
     body->assign(open + 1, close);
     return true;

@@ -1,6 +1,7 @@
 // The text between the braces of an IFS or L-system entry made ready for
 // reading line by line: comments out, control characters blanked, upper
-// case, runs of line feeds collapsed and none at either end.
+// case, line ends (LF, CR LF or a lone CR) as line feeds, runs of them
+// collapsed and none at either end.
 #pragma once
 #include <stdio.h>
 #include <string.h>
@@ -22,9 +23,14 @@ void ForEachFormulaLine(const char* body, ReadLine read)
     }
 }
 
+// The first '{' of text and the first '}' after it, both outside ';'
+// comments (comments never hold structure); false when there is no pair.
+bool FindFormulaEntryBraces(const char* text, const char** open, const char** close);
+
 // The name (ListNode::NODE_NAME_SIZE bytes) and the text between the
-// braces of the entry text starts with; false for an entry named COMMENT
-// or one without its name or braces.
+// braces of the entry text starts with, braces and name found outside
+// comments; false for an entry named COMMENT or one without its name or
+// braces.
 bool SplitFormulaEntry(const char* text, char* name, std::string* body);
 
 // The path of a formula file: directory + "\" + fileName, or whichever of

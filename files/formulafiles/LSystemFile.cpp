@@ -8,6 +8,7 @@
 #include <string.h>
 #include <string>
 
+#include "files/entry/EntryFormat.h"
 #include "files/entry/EntryTokens.h"
 #include "files/formulafiles/FormulaBody.h"
 #include "formulas/FormulaEdit.h"
@@ -98,12 +99,18 @@ void WriteLSystemFormula(const LSystemFormula* formula, const char* directory, c
     FILE* out = OpenFormulaOutput(directory, fileName, file);
     if (!out)
         return;
+    // Everything is written as it reads back into the same drawing: the
+    // divisor with all the digits it needs, no made-up axiom or rule text
+    // for empty ones (a symbol in them could have a rule of its own).
     fprintf(out, "%s  {\n", formula->name);
-    fprintf(out, "Angle %.3lf\n", formula->angleDivisor);
-    fprintf(out, "Axiom %s\n", formula->axiom && *formula->axiom ? formula->axiom : "x");
+    fprintf(out, "Angle %s\n", ExactNumber("%.3lf", formula->angleDivisor).c_str());
+    if (formula->axiom && *formula->axiom)
+        fprintf(out, "Axiom %s\n", formula->axiom);
+    else
+        fputs("Axiom\n", out);
     for (const ListNode* n = formula->rules.GetHead(); n; n = n->next) {
         const LSystemRule* r = static_cast<const LSystemRule*>(n);
-        fprintf(out, " %c=%s\n", r->symbol, r->replacement && *r->replacement ? r->replacement : "y");
+        fprintf(out, " %c=%s\n", r->symbol, r->replacement ? r->replacement : "");
     }
     fputs("}", out);
     if (!file)

@@ -1,17 +1,21 @@
 // Expands an L-system on the calculation thread. The formula is copied
 // under the formulas' lock first; the expansion keeps its levels on a heap
 // stack instead of recursing, so MaxIter in the hundred thousands cannot
-// overflow the thread's stack, and it polls the command word per character.
+// overflow the thread's stack. The stack is sized from the rules before it
+// starts (bounded), and it polls the command word per character; each
+// character costs the same whatever the length of its text.
 #include "fractals/lsystem/LSystemCalculator.h"
 
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
+#include <new>
 #include <vector>
 
 #include "calc/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
+#include "calc/task/Reports.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
@@ -46,8 +50,10 @@ bool CopyFormula(const char* name, LSystemCopy* copy)
         for (const ListNode* n = f->rules.GetHead(); n; n = n->next) {
             const LSystemRule* r = static_cast<const LSystemRule*>(n);
             unsigned char s = (unsigned char)r->symbol;
-            if (!copy->rules[s])
+            if (!copy->rules[s]) {
                 copy->rules[s] = CopyOrEmpty(r->replacement);
+                copy->ruleLength[s] = copy->rules[s] ? (int)strlen(copy->rules[s]) : 0;
+            }
         }
     }
     g_LSystemFormulasLock.Unlock();
@@ -78,26 +84,84 @@ int PollCommand(FractalTask* task)
 struct Level {
     const char* text;
     int position;
+    int length;
 };
+
+const long long kUnbounded = 1LL << 40;
+
+// How many rules can nest below symbol s: 0 without a rule, kUnbounded
+// when a rule leads back to s. state: 0 unknown, 1 being walked, 2 known.
+long long RuleChain(const LSystemCopy* formula, unsigned char s, unsigned char* state, long long* chain)
+{
+    if (!formula->rules[s])
+        return 0;
+    if (state[s] == 2)
+        return chain[s];
+    if (state[s] == 1)
+        return kUnbounded;
+    state[s] = 1;
+    long long deepest = 0;
+    const char* r = formula->rules[s];
+    for (int i = 0; i < formula->ruleLength[s] && deepest < kUnbounded; ++i) {
+        long long below = RuleChain(formula, (unsigned char)r[i], state, chain);
+        if (below > deepest)
+            deepest = below;
+    }
+    state[s] = 2;
+    chain[s] = deepest >= kUnbounded ? kUnbounded : deepest + 1;
+    return chain[s];
+}
+
+// The levels the expansion of string holds at most: one per rule that can
+// nest below it, and never more than the depths that remain.
+long long LevelsNeeded(const LSystemCopy* formula, const char* string, int length, long long remaining)
+{
+    unsigned char state[256] = {};
+    long long chain[256] = {};
+    long long deepest = 0;
+    bool seen[256] = {};
+    for (int i = 0; i < length && deepest < remaining; ++i) {
+        unsigned char c = (unsigned char)string[i];
+        if (seen[c])
+            continue;
+        seen[c] = true;
+        long long below = RuleChain(formula, c, state, chain);
+        if (below > deepest)
+            deepest = below;
+    }
+    return 1 + (deepest < remaining ? deepest : remaining);
+}
 
 }  // namespace
 
 int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
 {
+    int length = (int)strlen(string);
     if (depth >= cx->maxDepth) {
-        DrawLSystemString(cx, string, (int)strlen(string));
+        DrawLSystemString(cx, string, length);
         return 0;
     }
-    FractalTask* task = cx->fractal->task;
+    // The stack of levels is sized before the expansion starts: a depth
+    // that would take more than the limit fails at once instead of
+    // growing until memory runs out.
+    long long needed = LevelsNeeded(cx->formula, string, length, (long long)cx->maxDepth - depth - 1);
+    if (needed > MAX_LSYSTEM_LEVELS)
+        return 2;
     std::vector<Level> levels;
-    levels.push_back(Level{ string, 0 });
+    try {
+        levels.reserve((size_t)needed);
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    FractalTask* task = cx->fractal->task;
+    levels.push_back(Level{ string, 0, length });
     while (!levels.empty()) {
         Level& level = levels.back();
-        char c = level.text[level.position];
-        if (!c) {
+        if (level.position >= level.length) {
             levels.pop_back();
             continue;
         }
+        char c = level.text[level.position];
         DWORD now = GetTickCount();
         if (now - task->lastDisplayTick >= 300) {
             task->lastDisplayTick = now;
@@ -105,20 +169,21 @@ int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
         }
         if (PollCommand(task))
             return 3;
-        const char* replacement = cx->formula->rules[(unsigned char)c];
+        unsigned char symbol = (unsigned char)c;
+        const char* replacement = cx->formula->rules[symbol];
+        int replacementLength = cx->formula->ruleLength[symbol];
         int levelDepth = depth + (int)levels.size() - 1;
         if (replacement) {
             level.position++;
             if (levelDepth + 1 >= cx->maxDepth)
-                DrawLSystemString(cx, replacement, (int)strlen(replacement));
+                DrawLSystemString(cx, replacement, replacementLength);
             else
-                levels.push_back(Level{ replacement, 0 });
+                levels.push_back(Level{ replacement, 0, replacementLength });
         } else {
             level.position += 1 + DrawLSystemString(cx, level.text + level.position, 1);
             // A number may have run to the end of the text: never step past it.
-            int n = (int)strlen(level.text);
-            if (level.position > n)
-                level.position = n;
+            if (level.position > level.length)
+                level.position = level.length;
         }
     }
     return 0;
@@ -164,6 +229,8 @@ int CalculateLSystem(Fractal* fractal)
     task->lastDisplayTick = GetTickCount();
 
     int result = ExpandLSystem(&cx, formula.axiom ? formula.axiom : "", 0);
+    if (result == 2)
+        ReportNotEnoughMemory(fractal);
     ShowImage(fractal);
     FreeCopy(&formula);
     return result;

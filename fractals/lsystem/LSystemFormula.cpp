@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 #include "files/entry/EntryTokens.h"
 #include "foundation/Thread.h"
 
@@ -29,33 +31,37 @@ bool IsLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Joins later rules of the same symbol into the first one; the caller
-// holds the lock or owns the formula alone.
+// Joins later rules of the same symbol into the first one, in one pass
+// (a file of a million rules for one symbol must not take minutes); the
+// caller holds the lock or owns the formula alone.
 void MergeRulesUnlocked(NodeList& rules)
 {
-    for (ListNode* n = rules.GetHead(); n; n = n->next) {
-        LSystemRule* first = static_cast<LSystemRule*>(n);
-        ListNode* m = n->next;
-        while (m) {
-            ListNode* following = m->next;
-            LSystemRule* later = static_cast<LSystemRule*>(m);
-            if (later->symbol == first->symbol) {
-                size_t a = first->replacement ? strlen(first->replacement) : 0;
-                size_t b = later->replacement ? strlen(later->replacement) : 0;
-                char* joined = (char*)malloc(a + b + 1);
-                if (joined) {
-                    if (a)
-                        memcpy(joined, first->replacement, a);
-                    if (b)
-                        memcpy(joined + a, later->replacement, b);
-                    joined[a + b] = 0;
-                    free(first->replacement);
-                    first->replacement = joined;
-                }
-                rules.Remove(later);
-                delete later;
-            }
-            m = following;
+    LSystemRule* first[256] = {};
+    std::string joined[256];
+    bool merged[256] = {};
+    for (ListNode* n = rules.GetHead(); n;) {
+        ListNode* following = n->next;
+        LSystemRule* rule = static_cast<LSystemRule*>(n);
+        unsigned char s = (unsigned char)rule->symbol;
+        const char* text = rule->replacement ? rule->replacement : "";
+        if (!first[s]) {
+            first[s] = rule;
+            joined[s] = text;
+        } else {
+            joined[s] += text;
+            merged[s] = true;
+            rules.Remove(rule);
+            delete rule;
+        }
+        n = following;
+    }
+    for (int s = 0; s < 256; ++s) {
+        if (!merged[s])
+            continue;
+        char* copy = CopyText(joined[s].c_str());
+        if (copy) {
+            free(first[s]->replacement);
+            first[s]->replacement = copy;
         }
     }
 }

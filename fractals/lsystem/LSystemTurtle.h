@@ -25,6 +25,7 @@ enum { TURTLE_STACK_ROOM = 500, TURTLE_STACK_USED = 491 };
 struct LSystemCopy {
     char* axiom;              // heap, never null once copied
     char* rules[256];         // replacement by symbol (first rule wins), heap or null
+    int ruleLength[256];      // strlen of each replacement
     double angleDivisor;
 };
 

@@ -107,8 +107,8 @@ TEST_F(LSystemFiles, WriterTextAndRoundTrip)
     LSystemFormula empty("Bare");
     WriteLSystemFormula(&f, folder.Path().c_str(), "weed.l", nullptr);
     WriteLSystemFormula(&empty, folder.Path().c_str(), "bare.l", nullptr);
-    EXPECT_EQ("Weed  {\r\nAngle 22.500\r\nAxiom F\r\n F=F[+F]F\r\n X=y\r\n Y=-\r\n}", ReadBytes(folder / "weed.l"));
-    EXPECT_EQ("Bare  {\r\nAngle 8.000\r\nAxiom x\r\n}", ReadBytes(folder / "bare.l"));
+    EXPECT_EQ("Weed  {\r\nAngle 22.500\r\nAxiom F\r\n F=F[+F]F\r\n X=\r\n Y=-\r\n}", ReadBytes(folder / "weed.l"));
+    EXPECT_EQ("Bare  {\r\nAngle 8.000\r\nAxiom\r\n}", ReadBytes(folder / "bare.l"));
 
     // Nothing is written without a formula; an open file stays open.
     WriteLSystemFormula(nullptr, folder.Path().c_str(), "none.l", nullptr);
@@ -118,18 +118,48 @@ TEST_F(LSystemFiles, WriterTextAndRoundTrip)
     EXPECT_EQ(0, fputs("\n", open) < 0);
     fclose(open);
 
-    // Saved, loaded and saved again: the same bytes (for a formula in the
-    // reader's upper case whose rules all have text: the "y" written for an
-    // empty rule reads back as the rule text "Y").
+    // Saved, loaded and saved again: the same bytes and the same drawing
+    // (for a formula in the reader's upper case), also for a divisor with
+    // more than three decimals and an empty rule for a symbol that has a
+    // rule of its own elsewhere.
     LSystemFormula tree("Tree");
-    tree.angleDivisor = 7;
+    tree.angleDivisor = 7.0004;
     tree.SetAxiom("X");
-    tree.SetRules("X=F[@.5+X]-X F=FF");
+    tree.SetRules("X=F[@.5+X]-X F=FF Y= Z=Y");
     WriteLSystemFormula(&tree, folder.Path().c_str(), "tree.l", nullptr);
     ASSERT_EQ(1, LoadLSystemFile(folder.Path().c_str(), "tree.l"));
     LSystemFormula* loaded = static_cast<LSystemFormula*>(g_LSystemFormulas.GetHead());
     WriteLSystemFormula(loaded, folder.Path().c_str(), "again.l", nullptr);
     EXPECT_EQ(ReadBytes(folder / "tree.l"), ReadBytes(folder / "again.l"));
+    EXPECT_EQ(7.0004, loaded->angleDivisor);
+    ASSERT_NE(nullptr, loaded->FindRule('Y'));
+    EXPECT_STREQ("", loaded->FindRule('Y')->replacement);
+}
+
+// Comments never hold structure: a brace in a comment neither opens nor
+// ends an entry, and a header block of comment lines names nothing. Line
+// ends of every kind (CR alone too) separate the statements.
+TEST_F(LSystemFiles, CommentsAndLineEnds)
+{
+    formulatest::TempFolder folder;
+    WriteBytes(folder / "notes.l",
+               "; L-systems collected {by hand}\r\n; a second line of the header\r\n"
+               "Koch  { ; the snowflake }\r\n Angle 6 ; sixths } of a turn\r\n Axiom F--F--F\r\n F=F+F--F+F\r\n}\r\n");
+    WriteBytes(folder / "mac.l", "Mac  {\rAngle 4\rAxiom F\rF=F+F\r}\r");
+    ASSERT_EQ(1, LoadLSystemFile(folder.Path().c_str(), "notes.l"));
+    ASSERT_EQ(1, LoadLSystemFile(folder.Path().c_str(), "mac.l"));
+    ASSERT_EQ(2, g_LSystemFormulas.Count());
+    const LSystemFormula* koch = static_cast<LSystemFormula*>(g_LSystemFormulas.Find("Koch"));
+    ASSERT_NE(nullptr, koch);
+    EXPECT_EQ(6.0, koch->angleDivisor);
+    EXPECT_STREQ("F--F--F", koch->axiom);
+    ASSERT_NE(nullptr, koch->FindRule('F'));
+    EXPECT_STREQ("F+F--F+F", koch->FindRule('F')->replacement);
+    const LSystemFormula* mac = static_cast<LSystemFormula*>(g_LSystemFormulas.Find("Mac"));
+    ASSERT_NE(nullptr, mac);
+    EXPECT_EQ(4.0, mac->angleDivisor);
+    EXPECT_STREQ("F", mac->axiom);
+    ASSERT_NE(nullptr, mac->FindRule('F'));
 }
 
 TEST_F(LSystemFiles, ProgramShipsKoch1)

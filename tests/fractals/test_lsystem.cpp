@@ -15,6 +15,7 @@
 #include "fractals/lsystem/LSystemTurtle.h"
 #include "fractals/lsystem/LSystemWindow.h"
 #include "document/FractalFolder.h"
+#include "foundation/Messages.h"
 #include "tests/fractals/DrawingTestSupport.h"
 
 namespace {
@@ -321,6 +322,31 @@ TEST(LSystemCalculation, DepthBeyondAnyRecursionEnds)
     TraceRecorder trace;
     EXPECT_EQ(0, CalculateLSystem(t.fractal));
     EXPECT_EQ(1u, TraceRecorder::steps().size());
+}
+
+// The stack of levels is bounded: rules that nest without end at the
+// largest depth the tables take fail at once as every calculator does for
+// lack of memory; rules that cannot nest run at any depth.
+TEST(LSystemCalculation, EndlessNestingIsNotEnoughMemory)
+{
+    DeleteAllMessages();
+    LSystemCase endless("F", "F=F", 4, 2147483647);
+    EXPECT_EQ(2, CalculateLSystem(endless.fractal));
+    std::string messages;
+    LockMessageList();
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+        messages += std::string(static_cast<MessageNode*>(n)->text) + "\n";
+    UnlockMessageList();
+    EXPECT_NE(std::string::npos, messages.find("Not enough memory available")) << messages;
+    DeleteAllMessages();
+
+    LSystemCase bounded("F", "F=G+G G=-F", 4, 2147483647);
+    EXPECT_EQ(2, CalculateLSystem(bounded.fractal)) << "F and G call each other";
+    LSystemCase shallow("FF", "F=G+G G=-", 4, 2147483647);
+    TraceRecorder trace;
+    EXPECT_EQ(0, CalculateLSystem(shallow.fractal));
+    EXPECT_TRUE(TraceRecorder::steps().empty());
+    DeleteAllMessages();
 }
 
 TEST(LSystemCalculation, FormulaWithoutAxiomDrawsNothing)

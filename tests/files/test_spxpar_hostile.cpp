@@ -1,0 +1,112 @@
+// spxpar over damaged parameter files, as a user meets them: nothing is
+// lost without a word. A stray quote takes no entry with it, an unnamed
+// entry keeps a name that survives saving, whatever cannot be read is
+// named with exit code 1, and rewrite never writes such a file over
+// itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/files/EntryTestSupport.h"
+#include "tests/support/ToolRunner.h"
+
+using formulatest::TempFolder;
+
+namespace {
+
+ToolRun Spxpar(const std::string& arguments)
+{
+    return RunSibling("spxpar.exe", arguments + " --path \"" + entrytest::FormulaFolder() + "\"");
+}
+
+std::string Quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+// Damaged files read as much as there is: each case gives the exit code,
+// the lines the dump must hold and what standard error must name.
+TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        unsigned exitCode;
+        std::vector<std::string> lines;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a stray quote ends with its line", "First  {\r\n Type=Plasma Creator=\"Ann\r\n}\r\nSecond  {\r\n Type=IFS\r\n}\r\n",
+         0, {"entry=First", "Creator=Ann", "entry=Second", "Type=IFS"}, ""},
+        {"a comment line is no name", "; my favourite\r\n{\r\n Type=Plasma\r\n}\r\n", 0,
+         {"entry=No name", "Type=Plasma"}, ""},
+        {"an entry without its brace is named", "A  {\r\n Type=Plasma\r\n}\r\nB  {\r\n Type=IFS\r\n", 1,
+         {"entry=A"}, "The entry B of file "},
+        {"attractor colours are reals", "M  {\r\n Type=Attractor\r\niteration:\r\n weight=1 color=0.25\r\n}\r\n", 0,
+         {"map0.color=0.25"}, ""},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        std::string file = temp / "case.par";
+        formulatest::WriteBytes(file, c.text);
+        ToolRun run = Spxpar("dump " + Quoted(file));
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.what << "\n" << run.errors;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(Has("\n" + run.output, "\n" + line + "\n")) << c.what << ": " << line << "\n" << run.output;
+        EXPECT_TRUE(Has(run.errors, c.error)) << c.what << "\n" << run.errors;
+    }
+}
+
+// What was read is what is saved: a file with a stray quote and an unnamed
+// entry rewritten over itself keeps every entry, also on the next reading.
+TEST(SpxparHostile, RewriteKeepsEveryEntry)
+{
+    TempFolder temp;
+    std::string file = temp / "keep.par";
+    formulatest::WriteBytes(file, "; note\r\n{\r\n Type=Plasma\r\n}\r\nQuoted  {\r\n Type=Plasma Creator=\"Ann\r\n}\r\n"
+                                  "Last  {\r\n Type=IFS\r\n}\r\n");
+    for (int round = 0; round < 2; ++round) {
+        ToolRun rewrite = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+        ASSERT_EQ(0u, rewrite.exitCode) << rewrite.errors;
+    }
+    ToolRun dump = Spxpar("dump " + Quoted(file));
+    ASSERT_EQ(0u, dump.exitCode) << dump.errors;
+    for (const char* line : {"entry=No name", "entry=Quoted", "Creator=Ann", "entry=Last"})
+        EXPECT_TRUE(Has("\n" + dump.output, "\n" + std::string(line) + "\n")) << line << "\n" << dump.output;
+}
+
+// A file that read with errors (a refused entry, an entry without its
+// brace, more entries than a file may hold) is never written over itself;
+// into another file what was read is written. More entries than the limit
+// are named (only the one asked for is parsed, so the run stays short).
+TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
+{
+    TempFolder temp;
+    std::string file = temp / "broken.par", other = temp / "other.par";
+    const std::string text = "Good  {\r\n Type=Plasma\r\n}\r\nBad  {\r\n Type=foo\r\n}\r\nOpen  {\r\n Type=IFS\r\n";
+    formulatest::WriteBytes(file, text);
+    ToolRun same = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(1u, same.exitCode);
+    EXPECT_TRUE(Has(same.errors, "read with errors: not written over")) << same.errors;
+    EXPECT_EQ(text, formulatest::ReadBytes(file));
+    ToolRun elsewhere = Spxpar("rewrite " + Quoted(file) + " " + Quoted(other));
+    EXPECT_EQ(1u, elsewhere.exitCode);
+    EXPECT_TRUE(Has(formulatest::ReadBytes(other), "Good  {"));
+
+    std::string many;
+    for (int i = 0; i <= 10000; ++i)
+        many += "E" + std::to_string(i) + " {\n}\n";
+    std::string big = temp / "many.par";
+    formulatest::WriteBytes(big, many);
+    ToolRun dump = Spxpar("dump " + Quoted(big) + " --entry E7");
+    EXPECT_EQ(1u, dump.exitCode);
+    EXPECT_TRUE(Has(dump.output, "entry=E7\n"));
+    EXPECT_TRUE(Has(dump.errors, "holds more than 10000 entries")) << dump.errors;
+}
