@@ -153,6 +153,15 @@ void BuildMultiplyTable()
         for (int j = 0; j < 256; ++j) g_MultiplyTable[i][j] = (uint8_t)(i * j / 256);
 }
 
+namespace {
+// The table is filled when the program loads, before anything can compose:
+// every program that merges layers (the tools and render jobs too) has it,
+// not only the one whose start-up asks for it.
+struct MultiplyTableAtLoad {
+    MultiplyTableAtLoad() { BuildMultiplyTable(); }
+} g_MultiplyTableAtLoad;
+}  // namespace
+
 int MergeChannel(int mode, int s, int d)
 {
     switch (mode) {

@@ -24,7 +24,8 @@ enum MergeMode {
 
 // M[i][j] = floor(i * j / 256).
 extern uint8_t g_MultiplyTable[256][256];
-// Fills g_MultiplyTable (once, at program start).
+// Fills g_MultiplyTable. Done when the program loads (wherever compositing
+// is linked in); calling it again changes nothing.
 void BuildMultiplyTable();
 
 // What MergeLayerLine works from for one visible layer of a row.

@@ -339,6 +339,35 @@ TEST_F(JobTest, LayeredEntryRendersToTheMergeOfItsLayersOwnImages)
     EXPECT_EQ(0, wrong);
 }
 
+// Every program that composes layers has the product table the merge
+// modes work with: a "Multiply" layer gives floor(255 * floor(s * d / 256)
+// / 256) per channel through spxcalc render and through a render job, not
+// black.
+TEST_F(JobTest, MultiplyLayersComposeInEveryProgram)
+{
+    const std::string file = std::string(kData) + "/files/layered.par";
+    Bytes top = BruteForceRows("16x12", file, "Grey"), bottom = BruteForceRows("16x12", file, "Bottom");
+    ASSERT_EQ(16u * 12 * 3, top.size());
+    ASSERT_EQ(16u * 12 * 3, bottom.size());
+    Bytes expected(top.size());
+    for (size_t i = 0; i < top.size(); i++)
+        expected[i] = (unsigned char)(255 * (top[i] * bottom[i] / 256) / 256);
+    EXPECT_NE(Bytes(top.size(), 0), expected);
+
+    std::string out = TempPath("spx_multiplied.bgr");
+    DeleteFileA(out.c_str());
+    ToolRun render = Spxcalc("render", "\"" + file + "\" --entry Multiplied --size 16x12 --dump-bgr \"" + out + "\"");
+    ASSERT_EQ(0u, render.exitCode) << render.errors;
+    EXPECT_TRUE(ReadAll(out) == expected);
+    for (const char* id : {"MULT", "1_MULT", "2_MULT"})
+        for (const char* ext : {"bits", "alpha", "flags"})
+            DeleteFileA((temp + "\\" + id + "." + ext).c_str());
+    ToolRun job = Spxcalc("job", "\"" + file + "\" --entry Multiplied --size 16x12 --temp \"" + temp + "\" --dest \"" +
+                          dest + "\" --id MULT");
+    ASSERT_EQ(0u, job.exitCode) << job.errors;
+    EXPECT_TRUE(ReadAll(temp + "\\MULT.bits") == expected);
+}
+
 // --filters loads the filters before the entry is read, so that the
 // entry's ImageFilter= finds its filter: the identity (one weight of 1)
 // leaves the plain image as it is, a weight of 1 over DIVISOR=2 halves it.

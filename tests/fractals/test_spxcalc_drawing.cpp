@@ -22,9 +22,11 @@ const char kEntries[] =
     "Missing {\r\n  Type=LSystem Corners=-5.0/5.0/-5.0/5.0 DisplayDepth=8 MaxIter=3 Formula=Nowhere\r\n}\r\n"
     "Fern {\r\n  Type=IFS Corners=-5.0/5.0/-1.0/11.0 DisplayDepth=8 MaxIter=20000\r\n}\r\n"
     "Clouds {\r\n  Type=Plasma DisplayDepth=8\r\n}\r\n"
-    "Orbit {\r\n  Type=Dynamic_System DisplayDepth=8\r\n}\r\n";
+    "Orbit {\r\n  Type=Dynamic_System DisplayDepth=8\r\n}\r\n"
+    "Endless {\r\n  Type=LSystem DisplayDepth=8 MaxIter=1000000000000 Formula=Self\r\n}\r\n";
 
-const char kSquare[] = "Sq {\r\n  Angle 4\r\n  Axiom F+F+F+F\r\n}\r\n";
+const char kSquare[] = "Sq {\r\n  Angle 4\r\n  Axiom F+F+F+F\r\n}\r\n"
+                       "Self {\r\n  Angle 4\r\n  Axiom F\r\n  F=F\r\n}\r\n";
 
 class SpxcalcDrawing : public ::testing::Test {
 protected:
@@ -153,3 +155,14 @@ TEST_F(SpxcalcDrawing, RendersRepeatExactly)
 }
 
 }  // namespace
+
+// A depth the tables take (1e12 becomes the largest int) with a rule that
+// nests for ever fails as every calculator fails for lack of memory, at
+// once, instead of growing until the process aborts.
+TEST_F(SpxcalcDrawing, EndlessNestingFailsWithNotEnoughMemory)
+{
+    ToolRun run = Render("Endless", "--formulas \"" + Temp("square.l") + "\"");
+    EXPECT_EQ(1u, run.exitCode) << run.output << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("result=2")) << run.output;
+    EXPECT_NE(std::string::npos, run.errors.find("Not enough memory")) << run.errors;
+}
