@@ -7,6 +7,7 @@
 // values it does not have.
 #include "files/ImageFilterFile.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -39,6 +40,18 @@ bool StartsWithNoCase(const char* text, const char* prefix)
     return _strnicmp(text, prefix, strlen(prefix)) == 0;
 }
 
+// The whole text as a finite number; false for anything else ("x", "1x",
+// "1.#INF"), which would otherwise read as 0 and black out the image.
+bool WholeNumber(const char* text, double* value)
+{
+    char* end;
+    double v = strtod(text, &end);
+    if (end == text || *end != 0 || !isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
 }  // namespace
 
 ImageFilter* ReadImageFilters(const char* name, const char* text, int length, const char* fileName)
@@ -49,6 +62,7 @@ ImageFilter* ReadImageFilters(const char* name, const char* text, int length, co
     bool values = false;
     int valueCount = 0;
     int side = 1;
+    std::string notNumber;   // the first item that should be a number and is not
     for (int at = NextLongToken(body.c_str(), token, 0); at >= 0; at = NextLongToken(body.c_str(), token, at)) {
         if (strcmp(token, "{") == 0 && !filter) {
             filter = new ImageFilter();
@@ -61,8 +75,11 @@ ImageFilter* ReadImageFilters(const char* name, const char* text, int length, co
         if (strcmp(token, "}") == 0)
             break;
         if (values) {
+            double v = 0;
+            if (!WholeNumber(token, &v) && notNumber.empty())
+                notNumber = token;
             if (valueCount < ImageFilter::MAX_VALUES)
-                filter->SetValue(valueCount, atof(token));
+                filter->SetValue(valueCount, v);
             valueCount++;
             continue;
         }
@@ -80,17 +97,26 @@ ImageFilter* ReadImageFilters(const char* name, const char* text, int length, co
             value[valueLength - 1] = 0;
             value++;
         }
+        double number = 0;
+        bool numeric = _stricmp(token, "SIZE") == 0 || _stricmp(token, "DIVISOR") == 0 || _stricmp(token, "BIAS") == 0;
+        if (numeric && !WholeNumber(value, &number) && notNumber.empty())
+            notNumber = std::string(token) + "=" + value;
         if (_stricmp(token, "NAME") == 0)
             filter->SetName(value);
         else if (_stricmp(token, "SIZE") == 0)
-            side = atoi(value);
+            side = number == floor(number) && fabs(number) < 1000 ? (int)number : 0;
         else if (_stricmp(token, "DIVISOR") == 0)
-            filter->SetDivisor(atof(value));
+            filter->SetDivisor(number);
         else if (_stricmp(token, "BIAS") == 0)
-            filter->SetBias(atof(value));
+            filter->SetBias(number);
     }
     if (!filter)
         return nullptr;
+    if (!notNumber.empty()) {
+        Refuse(fileName, name, ("\"" + notNumber + "\" is no number.").c_str());
+        delete filter;
+        return nullptr;
+    }
     // An entry without values keeps the identity kernel whatever its size says.
     if (valueCount > 0 || side != 1) {
         if (side < 1 || side > ImageFilter::MAX_SIDE) {

@@ -12,7 +12,8 @@ class ImageFilter;
 int LoadImageFilterFile(const char* directory, const char* fileName);
 
 // Reads one entry (text from its '{' to its '}', length bytes) named name
-// into a new filter and appends it to g_ImageFilters. A SIZE outside 1..10
-// or fewer values than SIZE x SIZE refuses the entry with an error message
-// naming fileName and the entry; null then.
+// into a new filter and appends it to g_ImageFilters. A SIZE outside 1..10,
+// fewer values than SIZE x SIZE, or a SIZE, DIVISOR, BIAS or value that is
+// not a number refuses the entry with an error message naming fileName and
+// the entry; null then.
 ImageFilter* ReadImageFilters(const char* name, const char* text, int length, const char* fileName = nullptr);

@@ -102,6 +102,11 @@ TEST_F(FilterFile, KernelsTheCalculationCannotApplyAreRefused)
         {"Zero", "SIZE=0 VALUES: 1", "SIZE must be 1 to 10"},
         {"Short", "SIZE=3 VALUES: " + Ones(8), "fewer values"},
         {"SizeOnly", "SIZE=2", "fewer values"},
+        // Text where numbers belong would read as 0 and black the image out.
+        {"Letters", "SIZE=3 VALUES: 1 1 1 1 x 1 1 1 1", "\"x\" is no number"},
+        {"WordDivisor", "DIVISOR=nine SIZE=1 VALUES: 1", "\"DIVISOR=nine\" is no number"},
+        {"HalfNumber", "SIZE=1 BIAS=0.5x VALUES: 1", "\"BIAS=0.5x\" is no number"},
+        {"WordSize", "SIZE=three VALUES: 1", "\"SIZE=three\" is no number"},
     };
     for (const Case& c : cases) {
         std::string entry = std::string("{ ") + c.body + " }";
