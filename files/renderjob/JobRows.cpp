@@ -3,7 +3,8 @@
 // and appended to the three raw files; an interruption leaves a checkpoint
 // (".hist") that the next start continues from. The raw files always hold
 // exactly the rows finished: a fresh start empties them, a resumed one cuts
-// them to the checkpoint's row before appending.
+// them to the checkpoint's row before appending. A checkpoint that does not
+// fit the job or whose rows the raw files do not hold is not resumed.
 #include "files/renderjob/RenderJob.h"
 
 #include <io.h>
@@ -77,6 +78,30 @@ float SampleAlpha(const Fractal* fractal, float first, uint32_t third)
     return (float)(a * third / 65535.0);
 }
 
+long FileSize(const char* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) || data.nFileSizeHigh)
+        return -1;
+    return (long)data.nFileSizeLow;
+}
+
+// A checkpoint at row is whole when it lies inside the image and each raw
+// file holds at least its rows before it (rows after it are cut off).
+bool CheckpointMatchesRows(const ImageStore& store, int row, int width, int height)
+{
+    if (row < 0 || row > height)
+        return false;
+    const struct {
+        const char* path;
+        long rowBytes;
+    } files[] = {{store.bitsPath, 3L * width}, {store.alphaPath, 4L * width}, {store.flagsPath, (long)width}};
+    for (const auto& file : files)
+        if (FileSize(file.path) < (long)row * file.rowBytes)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, bool (*interrupted)(void*),
@@ -90,9 +115,16 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
         return JR_FILE_FAILED;
     int ss = store.ss;
     int row = 0;
-    RestoreHistory(&store, &row);
-    if (row < 0 || row > height)
+    if (RestoreHistory(&store, &row) && !CheckpointMatchesRows(store, row, width, height)) {
+        // Rows that were never calculated must not go out as black ones:
+        // the job is calculated again from its first row.
+        char first[300];
+        snprintf(first, sizeof first, "Renderjob \"%s\": its checkpoint does not match its rows", f->name);
+        const char* lines[] = {first, "The job is calculated again from the first row.", nullptr};
+        AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, false);
+        store.Allocate(width, e, b);
         row = 0;
+    }
     RawFiles files;
     files.bits = OpenRawFile(store.bitsPath, row, 3L * width);
     files.alpha = OpenRawFile(store.alphaPath, row, 4L * width);
@@ -180,6 +212,8 @@ bool RenderJob::RestoreHistory(ImageStore* store, int* row)
     int32_t head[2] = {0, 0};
     bool ok = fread(head, 4, 2, file) == 2 && head[0] == version;
     size_t n = (size_t)store->ss * store->width;
+    // A checkpoint of another job size (or a cut one) is not this job's.
+    ok = ok && FileSize(path) == (long)(8 + (size_t)store->ss * n * 16);
     for (int i = 0; ok && i < store->ss; i++) {
         ok = fread(store->flags[i], 1, n, file) == n && fread(store->colours[i], 3, n, file) == n &&
              fread(store->firstValues[i], 4, n, file) == n && fread(store->secondValues[i], 4, n, file) == n &&

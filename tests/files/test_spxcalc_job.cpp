@@ -170,6 +170,46 @@ TEST_F(JobTest, StoppedJobResumesFromItsCheckpointWithoutDuplicatedRows)
     EXPECT_EQ(24u * 18, ReadAll(Raw("flags")).size());
 }
 
+// A damaged checkpoint is never resumed into black rows reported as
+// success: raw rows cut or deleted, or a checkpoint row beyond what the
+// raw files hold, make the job start again from its first row (with a
+// warning), and its rows are the plain calculation's.
+TEST_F(JobTest, DamagedCheckpointIsCalculatedAgain)
+{
+    // Each damage gets the raw files' common path, up to the extension.
+    const struct {
+        const char* what;
+        void (*damage)(const std::string& raw);
+    } cases[] = {
+        {"raw rows cut", [](const std::string& raw) { WriteAll(raw + "bits", std::string(2 * 24 * 3, '\x7f')); }},
+        {"raw rows deleted", [](const std::string& raw) { DeleteFileA((raw + "alpha").c_str()); }},
+        {"checkpoint beyond the rows", [](const std::string& raw) {
+             Bytes hist = ReadAll(raw + "hist");
+             ASSERT_GT(hist.size(), 8u);
+             hist[4] = 17;
+             WriteAll(raw + "hist", std::string(hist.begin(), hist.end()));
+         }},
+        {"checkpoint of another size", [](const std::string& raw) {
+             Bytes hist = ReadAll(raw + "hist");
+             WriteAll(raw + "hist", std::string(hist.begin(), hist.end()) + "more");
+         }},
+    };
+    Bytes plain = BruteForceRows("24x18");
+    for (const auto& c : cases) {
+        ToolRun first = Job("--size 24x18 --stop-after-rows 5");
+        ASSERT_NE(std::string::npos, first.output.find("result=3")) << c.what << first.output;
+        c.damage(Raw(""));
+        ToolRun second = Job("--size 24x18");
+        ASSERT_EQ(0u, second.exitCode) << c.what << second.errors;
+        EXPECT_NE(std::string::npos, second.output.find("result=0")) << c.what << second.output;
+        EXPECT_TRUE(ReadAll(Raw("bits")) == plain) << c.what;
+        EXPECT_EQ(24u * 18 * 4, ReadAll(Raw("alpha")).size()) << c.what;
+        if (strcmp(c.what, "checkpoint of another size") != 0)
+            EXPECT_NE(std::string::npos, second.errors.find("its checkpoint does not match its rows"))
+                << c.what << second.errors;
+    }
+}
+
 // Raw files that cannot be opened fail the calculation: a message, result
 // 2 and no image.
 TEST_F(JobTest, UnwritableRawFilesFailWithoutAnImage)
