@@ -83,6 +83,7 @@
 #include "formulas/FormulaLoader.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/MessageBox.h"
+#include "tools/CommandNumbers.h"
 
 namespace {
 
@@ -539,12 +540,7 @@ int ParseNumbers(const char* text, double values[4])
 
 bool ParseInt(const char* text, int* value)
 {
-    char* end;
-    long v = strtol(text, &end, 10);
-    if (end == text || *end)
-        return false;
-    *value = (int)v;
-    return true;
+    return ParseWholeInt(text, -2147483647LL - 1, 2147483647, value);
 }
 
 // The entry's text (a file of one entry).
@@ -714,7 +710,7 @@ int Bench(int argc, char** argv)
         const char* a = argv[i];
         bool more = i + 1 < argc;
         if (strcmp(a, "--size") == 0 && more) {
-            if (sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 2 || height < 2)
+            if (!ParseWholeSize(argv[++i], 16384, &width, &height) || width < 2 || height < 2)
                 return Usage();
         } else if (strcmp(a, "--maxiter") == 0 && more) {
             if (!ParseInt(argv[++i], &maxIter) || maxIter < 1)

@@ -95,6 +95,7 @@
 #include "calc/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "document/Undo.h"
+#include "tools/CommandNumbers.h"
 
 namespace {
 
@@ -552,11 +553,8 @@ bool ParseInts(const char* text, int* out, size_t count)
     if (!SplitList(text, parts, count))
         return false;
     for (size_t k = 0; k < count; ++k) {
-        char* end = nullptr;
-        long v = strtol(parts[k].c_str(), &end, 10);
-        if (!end || *end)
+        if (!ParseWholeInt(parts[k].c_str(), -2147483647LL - 1, 2147483647, &out[k]))
             return false;
-        out[k] = (int)v;
     }
     return true;
 }
@@ -579,8 +577,8 @@ int ApplyViewOperations(Fractal* f, int argc, char** argv, int first)
 {
     ViewParameters* v = f->typeParameters;
     for (int i = first; i + 1 < argc; ++i)
-        if (strcmp(argv[i], "--undosteps") == 0)
-            g_UndoSteps = atoi(argv[i + 1]);
+        if (strcmp(argv[i], "--undosteps") == 0 && !ParseWholeInt(argv[i + 1], 0, 1000000, &g_UndoSteps))
+            return Fail("bad value %s", argv[i + 1]);
     AddUndoStep(f, "###Starting point");
     for (int i = first; i < argc; ++i) {
         const char* a = argv[i];
@@ -605,8 +603,7 @@ int ApplyViewOperations(Fractal* f, int argc, char** argv, int first)
             return Fail("missing value or unknown option %s", a);
         } else if (strcmp(a, "--size") == 0) {
             int w = 0, h = 0;
-            char tail = 0;
-            if (sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0)
+            if (!ParseWholeSize(argv[++i], 16384, &w, &h))
                 return Fail("bad size %s", argv[i]);
             FreeBareTask(f);   // made again for the new size
             f->header->Width = w;

@@ -327,6 +327,12 @@ TEST(SpxcalcRender, FailuresHaveTheirExitCodes)
         {"Default", "--size 0x10"},
         {"Default", "--frobnicate 1"},
         {"NoSuchEntry", "--size 16x12"},
+        // Numbers beyond their range are refused, never clamped (a clamped
+        // --maxiter would run for ever).
+        {"Default", "--maxiter 99999999999"},
+        {"Default", "--seed 4294967296"},
+        {"Default", "--stop-after 99999999999"},
+        {"Default", "--size 4294967312x12"},
     };
     for (const Bad& b : bad) {
         ToolRun run = Render(b.entry, b.options);
@@ -335,6 +341,24 @@ TEST(SpxcalcRender, FailuresHaveTheirExitCodes)
     }
     ToolRun missing = RunSibling("spxcalc.exe", "render \"" + std::string(kData) + "/calc/none.par\" --entry X");
     EXPECT_EQ(2u, missing.exitCode);
+
+    // The other commands refuse them the same way.
+    const std::string tempDir = TempPath("");
+    const struct {
+        const char* program;
+        std::string arguments;
+    } others[] = {
+        {"spxcalc.exe", "job \"" + EntryFile() + "\" --entry Default --size 8x6 --temp \"" + tempDir + "\" --dest \"" +
+                            tempDir + "\" --stop-after-rows 99999999999"},
+        {"spxcalc.exe", "job \"" + EntryFile() + "\" --entry Default --size 8x6 --temp \"" + tempDir + "\" --dest \"" +
+                            tempDir + "\" --depth 4294967297"},
+        {"spxcalc.exe", "task 4294967296"},
+        {"spxpar.exe", "view --type Plasma --size 4294967297x2"},
+    };
+    for (const auto& o : others) {
+        ToolRun run = RunSibling(o.program, o.arguments);
+        EXPECT_EQ(2u, run.exitCode) << o.arguments << "\n" << run.output << run.errors;
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "fractals/attractor/UnitCube.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/RenderSupport.h"
+#include "tools/CommandNumbers.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ int RunAttractorBench(int argc, char** argv)
             file = argv[i];
         } else if (strcmp(argv[i], "--entry") == 0 && i + 1 < argc) {
             entry = argv[++i];
-        } else if (strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
-            workers = atoi(argv[++i]);
+        } else if (strcmp(argv[i], "--workers") == 0 && i + 1 < argc && ParseWholeInt(argv[i + 1], 1, 32, &workers)) {
+            ++i;
         } else if (strcmp(argv[i], "--points") == 0 && i + 1 < argc) {
             target = atof(argv[++i]);
         } else {

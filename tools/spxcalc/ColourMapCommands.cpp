@@ -30,6 +30,7 @@
 #include "document/Layer.h"
 #include "foundation/bignum/Apm.h"
 #include "tools/spxcalc/Commands.h"
+#include "tools/CommandNumbers.h"
 
 namespace {
 
@@ -178,8 +179,8 @@ int RunColourOtherMapCommand(int argc, char** argv)
             mode = FindName(g_ColourModeNames, arg);
             if (mode < 0) return Fail("othermap", "unknown mode ", arg);
         } else if (strcmp(option, "--bits") == 0) {
-            bits = atoi(arg);
-            if (bits != 8 && bits != 24) return Fail("othermap", "--bits takes 8 or 24");
+            if (!ParseWholeInt(arg, 8, 24, &bits) || (bits != 8 && bits != 24))
+                return Fail("othermap", "--bits takes 8 or 24");
         } else {
             return Fail("othermap", "unknown option ", option);
         }

@@ -17,6 +17,7 @@
 #include "calc/task/TaskBuffers.h"
 #include "document/Fractal.h"
 #include "tools/spxcalc/Commands.h"
+#include "tools/CommandNumbers.h"
 
 namespace {
 
@@ -31,17 +32,7 @@ int PrintLookup()
 
 bool ParseSize(const char* text, int* width, int* height)
 {
-    char* end;
-    long w = strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X'))
-        return false;
-    const char* rest = end + 1;
-    long h = strtol(rest, &end, 10);
-    if (end == rest || *end != '\0' || w <= 0 || h <= 0 || w > 65536 || h > 65536)
-        return false;
-    *width = (int)w;
-    *height = (int)h;
-    return true;
+    return ParseWholeSize(text, 65536, width, height);
 }
 
 bool ReadPixels(const char* path, size_t count, std::vector<unsigned char>& pixels)

@@ -27,6 +27,7 @@
 #include "foundation/Services.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/RenderSupport.h"
+#include "tools/CommandNumbers.h"
 
 namespace {
 
@@ -129,29 +130,36 @@ int RunJobCommand(int argc, char** argv)
     int width = 0, height = 0, base = 2, depth = 1, aa = 0, jpeg = 0;
     long stopAfter = -1;
     double threshold = 0.0;
+    int stopRow = -1;
     for (int i = 0; i < argc; i++) {
         const char* a = argv[i];
         bool more = i + 1 < argc;
         if (strcmp(a, "--entry") == 0 && more) entry = argv[++i];
         else if (strcmp(a, "--size") == 0 && more) {
-            if (sscanf(argv[++i], "%dx%d", &width, &height) != 2) width = 0;
+            if (!ParseWholeSize(argv[++i], 16384, &width, &height)) width = 0;
         } else if (strcmp(a, "--temp") == 0 && more) temp = argv[++i];
         else if (strcmp(a, "--dest") == 0 && more) dest = argv[++i];
         else if (strcmp(a, "--path") == 0 && more) path = argv[++i];
         else if (strcmp(a, "--id") == 0 && more) id = argv[++i];
         else if (strcmp(a, "--aa") == 0) aa = 1;
-        else if (strcmp(a, "--base") == 0 && more) base = atoi(argv[++i]);
-        else if (strcmp(a, "--depth") == 0 && more) depth = atoi(argv[++i]);
+        else if (strcmp(a, "--base") == 0 && more) { if (!ParseWholeInt(argv[++i], 2, 3, &base)) base = 0; }
+        else if (strcmp(a, "--depth") == 0 && more) { if (!ParseWholeInt(argv[++i], 0, 16, &depth)) depth = -1; }
         else if (strcmp(a, "--threshold") == 0 && more) threshold = atof(argv[++i]);
         else if (strcmp(a, "--jpeg") == 0) jpeg = 1;
-        else if (strcmp(a, "--stop-after-rows") == 0 && more) stopAfter = atol(argv[++i]);
+        else if (strcmp(a, "--stop-after-rows") == 0 && more) {
+            if (!ParseWholeInt(argv[++i], 0, 2147483647, &stopRow)) {
+                fprintf(stderr, "job: bad value %s\n", argv[i]);
+                return 2;
+            }
+            stopAfter = stopRow;
+        }
         else if (a[0] != '-' && !file) file = a;
         else {
             fprintf(stderr, "job: unknown argument %s\n", a);
             return 2;
         }
     }
-    if (!file || !entry || !temp || !dest || width <= 0 || height <= 0 || (base != 2 && base != 3)) {
+    if (!file || !entry || !temp || !dest || width <= 0 || height <= 0 || (base != 2 && base != 3) || depth < 0) {
         fprintf(stderr, "usage: spxcalc job FILE --entry NAME --size WxH --temp DIR --dest DIR [--path DIR] "
                         "[--id ID] [--aa] [--base 2|3] [--depth D] [--threshold X] [--jpeg] "
                         "[--stop-after-rows N]\n");

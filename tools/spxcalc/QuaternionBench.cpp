@@ -18,6 +18,7 @@
 #include "fractals/quaternion/CalculateQuaternion.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/RenderSupport.h"
+#include "tools/CommandNumbers.h"
 
 namespace {
 
@@ -71,10 +72,9 @@ int RunQuaternionBench(int argc, char** argv)
             path = argv[++i];
         } else if (strcmp(a, "--entry") == 0 && value) {
             entry = argv[++i];
-        } else if (strcmp(a, "--workers") == 0 && value) {
-            workers = atoi(argv[++i]);
-        } else if (strcmp(a, "--size") == 0 && value && sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 &&
-                   width > 0 && height > 0) {
+        } else if (strcmp(a, "--workers") == 0 && value && ParseWholeInt(argv[i + 1], 1, 32, &workers)) {
+            ++i;
+        } else if (strcmp(a, "--size") == 0 && value && ParseWholeSize(argv[i + 1], 16384, &width, &height)) {
             ++i;
         } else if (a[0] != '-' && !file) {
             file = a;

@@ -64,6 +64,7 @@
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/QuaternionRender.h"
 #include "tools/spxcalc/RenderSupport.h"
+#include "tools/CommandNumbers.h"
 
 namespace {
 
@@ -99,29 +100,14 @@ int Fail(const char* format, const char* detail)
     return 2;
 }
 
-bool ParseInt(const char* text, int low, int high, int* out)
+bool ParseInt(const char* text, long long low, long long high, int* out)
 {
-    char* end;
-    long v = strtol(text, &end, 10);
-    if (end == text || *end || v < low || v > high)
-        return false;
-    *out = (int)v;
-    return true;
+    return ParseWholeInt(text, low, high, out);
 }
 
 bool ParseSize(const char* text, int* width, int* height)
 {
-    char* end;
-    long w = strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X'))
-        return false;
-    const char* rest = end + 1;
-    long h = strtol(rest, &end, 10);
-    if (end == rest || *end || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-        return false;
-    *width = (int)w;
-    *height = (int)h;
-    return true;
+    return ParseWholeSize(text, 16384, width, height);
 }
 
 // 0 when the arguments are good, else the exit code (the reason printed).

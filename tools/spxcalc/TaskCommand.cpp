@@ -20,6 +20,7 @@
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "files/entry/EntryTypeNames.h"
+#include "tools/CommandNumbers.h"
 
 namespace {
 
@@ -64,11 +65,10 @@ bool ParseCommand(const char* word, NamedCommand* out)
             *out = c;
             return true;
         }
-    char* end = nullptr;
-    long value = strtol(word, &end, 10);
-    if (!*word || *end)
+    int value;
+    if (!ParseWholeInt(word, -2147483647LL - 1, 2147483647, &value))
         return false;
-    *out = {word, (int)value, 0};
+    *out = {word, value, 0};
     return true;
 }
 
