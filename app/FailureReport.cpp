@@ -14,6 +14,8 @@ struct ExceptionText {
 
 const ExceptionText kExceptionTexts[] = {
     {0x00001000, "Exception in order to stop the thread"},
+    {0x20000001, "Not enough memory - The routine needed more memory than the program could get."},
+    {0x20000002, "Program failure - The routine ended with an error of the program's own."},
     {0x80000002, "Datatype Misalignment - The thread attempted to read or write data that is misaligned on hardware that does not provide alignment. For example, 16-bit values must be aligned on 2-byte boundaries, 32-bit values on 4-byte boundaries, and so on."},
     {0xC0000005, "Access Violation - The thread attempted to read from or write to a virtual address for which it does not have the appropriate access."},
     {0xC0000008, "Invalid Handle - The handle provided is not valid."},

@@ -1,6 +1,7 @@
 #include "foundation/Guard.h"
 #include "foundation/FailureReport.h"
 #include <cstdint>
+#include <new>
 
 namespace {
 
@@ -87,7 +88,19 @@ __attribute__((noinline)) void InvokeFramed(GuardFrame* frame, void (*routine)(v
 {
     SetChainHead(frame);
     FramePop pop{frame};
-    routine(arg);
+    // A C++ exception is turned into a software exception of this guard
+    // once its handler has ended (leaving a handler by the guard's jump
+    // would leave the C++ runtime's record of it behind).
+    DWORD failure = 0;
+    try {
+        routine(arg);
+    } catch (const std::bad_alloc&) {
+        failure = EXCEPTION_NOT_ENOUGH_MEMORY;
+    } catch (...) {
+        failure = EXCEPTION_PROGRAM_FAILURE;
+    }
+    if (failure)
+        RaiseException(failure, 0, 0, nullptr);
 }
 
 // Raised from the stop redirection: the redirected thread "calls" this

@@ -15,13 +15,21 @@
 // single steps). Exceptions inside the routine that Windows code of its own
 // handles never reach the guard, because that code's frames come first.
 //
-// C++ exceptions do not travel as Windows exceptions here: they pass
-// through a guard unchanged (the guard's frame is taken off the chain on
-// the way). Do not let them cross Windows callback frames.
+// C++ exceptions do not travel as Windows exceptions here. One that leaves
+// the guarded routine is caught at the guard and ends the routine as a
+// software exception would: std::bad_alloc as EXCEPTION_NOT_ENOUGH_MEMORY,
+// any other as EXCEPTION_PROGRAM_FAILURE, so that no exception ends the
+// program.
 
 // The stop request of a calculation thread: raised in a thread that is
 // redirected out of compiled formula code. Calculation guards swallow it.
-enum : DWORD { EXCEPTION_STOP_THREAD = 0x1000 };
+// The other two are the C++ exceptions a guard caught (positive codes:
+// software exceptions).
+enum : DWORD {
+    EXCEPTION_STOP_THREAD = 0x1000,
+    EXCEPTION_NOT_ENOUGH_MEMORY = 0x20000001,
+    EXCEPTION_PROGRAM_FAILURE = 0x20000002,
+};
 
 // True for the exception codes a guard catches.
 bool IsGuardedException(DWORD code);

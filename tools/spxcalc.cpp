@@ -17,6 +17,7 @@
 #include <string.h>
 
 #include "tools/spxcalc/Commands.h"
+#include "tools/ToolGuard.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const char* command = argv[1];
     if (strcmp(command, "task") == 0) return RunTaskCommand(argc - 2, argv + 2);
@@ -40,4 +41,8 @@ int main(int argc, char** argv) {
     if (strcmp(command, "load") == 0) return RunLoadCommand(argc - 2, argv + 2);
     if (strcmp(command, "job") == 0) return RunJobCommand(argc - 2, argv + 2);
     return Usage();
+}
+
+int main(int argc, char** argv) {
+    return RunToolCommand("spxcalc", [&] { return Main(argc, argv); });
 }

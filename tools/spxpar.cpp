@@ -96,6 +96,7 @@
 #include "calc/task/BareTask.h"
 #include "document/Undo.h"
 #include "tools/CommandNumbers.h"
+#include "tools/ToolGuard.h"
 
 namespace {
 
@@ -959,5 +960,5 @@ int main(int argc, char** argv)
     BindApplicationServices();
     SetMessageBoxAnswerer(&PrintBox);
     PrepareDocumentEngine();
-    return Main(argc, argv);
+    return RunToolCommand("spxpar", [&] { return Main(argc, argv); });
 }

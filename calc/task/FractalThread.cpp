@@ -16,6 +16,7 @@
 #include "foundation/ImageFilter.h"
 #include "calc/FractalTask.h"
 #include "calc/DisplayPalette.h"
+#include "calc/task/Reports.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/layers/LayeredCalculation.h"
@@ -467,8 +468,19 @@ DWORD FractalThreadProc(Thread* thread)
 void DrawFractal(Fractal* fractal, Thread* thread, int x0, int y0, int x1, int y1)
 {
     DWORD code = Guarded([&] { DispatchFractalCalculation(fractal, thread, x0, y0, x1, y1); }, &IsSoftwareException);
-    if (code)
+    if (code == EXCEPTION_NOT_ENOUGH_MEMORY) {
+        // Reported and finished as a calculator that found too little
+        // memory finishes (result 2); the thread goes on.
+        ReportNotEnoughMemory(fractal);
+        fractal->lastResult = 2;
+        int c = ReadCommand(fractal->task);
+        if (c == 0 || c == FTC_REDRAW3D) {
+            fractal->SetCalculationState(CS_IMAGE_DONE);
+            PostToMainFrame(UM_CALCULATION_DONE, reinterpret_cast<WPARAM>(fractal), 0);
+        }
+    } else if (code) {
         ReportGuardedFailure(code, "DrawFractal", fractal);
+    }
 }
 
 void RethinkFractal(Fractal* fractal, Thread* thread)

@@ -3,6 +3,8 @@
 // start, recolour turned into continue, interrupted runs, the two guards,
 // deleting a task whose thread never answers, and the worker-slot loop.
 #include <gtest/gtest.h>
+
+#include <new>
 #include <png.h>
 #include <stdio.h>
 #include <string.h>
@@ -18,6 +20,7 @@
 #include "calc/task/TaskBuffers.h"
 #include "document/Fractal.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "foundation/Messages.h"
 
 namespace {
 
@@ -57,9 +60,13 @@ int CalculateUntilCommand(Fractal* f, int, int, int, int)
     return 3;
 }
 
+// A raise code of -1 throws std::bad_alloc, as a calculator that runs out
+// of memory in a C++ allocation does.
 int CalculateAtOnce(Fractal*, int, int, int, int)
 {
     InterlockedIncrement(&g_calculatorRuns);
+    if (g_raiseCode == -1)
+        throw std::bad_alloc();
     if (g_raiseCode)
         RaiseException((DWORD)g_raiseCode, 0, 0, nullptr);
     return 0;
@@ -233,9 +240,9 @@ TEST_F(TaskThread, GuardsReportAllButTheStopRequest)
         const char* report;   // null: nothing reported
     } cases[] = {
         {FTC_RECALCULATE, 0, 0x1000, nullptr},
-        {FTC_RECALCULATE, 0, 0x20000001, "DrawFractal Type=9 Name=Guarded"},
+        {FTC_RECALCULATE, 0, 0x20000101, "DrawFractal Type=9 Name=Guarded"},
         {FTC_RECOLOUR, 1, 0x1000, nullptr},
-        {FTC_RECOLOUR, 1, 0x20000002, "RethinkFractal Type=9 Name=Guarded"},
+        {FTC_RECOLOUR, 1, 0x20000102, "RethinkFractal Type=9 Name=Guarded"},
     };
     Start();
     for (const Case& c : cases) {
@@ -258,6 +265,34 @@ TEST_F(TaskThread, GuardsReportAllButTheStopRequest)
         Send(FTC_RECALCULATE, 0);
         EXPECT_EQ(g_doneMessages, 1);
     }
+}
+
+// A calculation that runs out of memory in a C++ allocation ends as a
+// calculator that found too little memory: result 2, the message of it,
+// the calculation finished, no failure box; the thread goes on.
+TEST_F(TaskThread, FailedAllocationIsNotEnoughMemory)
+{
+    Start();
+    DeleteAllMessages();
+    g_failures.clear();
+    g_doneMessages = 0;
+    g_raiseCode = -1;
+    Send(FTC_RECALCULATE, 0);
+    g_raiseCode = 0;
+    EXPECT_EQ(2, fractal->lastResult);
+    EXPECT_EQ(1, g_doneMessages);
+    EXPECT_TRUE(g_failures.empty());
+    std::string messages;
+    LockMessageList();
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+        messages += std::string(static_cast<MessageNode*>(n)->text) + "\n";
+    UnlockMessageList();
+    EXPECT_NE(std::string::npos, messages.find("Not enough memory available")) << messages;
+    DeleteAllMessages();
+    g_doneMessages = 0;
+    Send(FTC_RECALCULATE, 0);
+    EXPECT_EQ(1, g_doneMessages);
+    EXPECT_EQ(0, fractal->lastResult);
 }
 
 // A thread that never answers FTC_QUIT: after the "Critical Error" box the

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 #include "foundation/Guard.h"
 #include "foundation/Buffers.h"
 #include "app/Application.h"
@@ -137,18 +138,31 @@ TEST(Guard, DebugOutputPassesThrough)
     EXPECT_TRUE(after);
 }
 
-TEST(Guard, CppExceptionPassesThroughAndTakesFrameOff)
+// No C++ exception ends the program: the guard ends the routine with a code
+// of its own (a failed allocation as lack of memory), takes its frame off,
+// and C++ exceptions are thrown and caught as before afterwards.
+TEST(Guard, CppExceptionsEndTheRoutineAtTheGuard)
 {
     void* before = ChainHead();
+    bool after = false;
+    EXPECT_EQ(EXCEPTION_NOT_ENOUGH_MEMORY, Guarded([&] {
+                  std::vector<char> huge;
+                  huge.reserve((size_t)-1 / 2);
+                  after = true;
+              }));
+    EXPECT_FALSE(after);
+    EXPECT_EQ(before, ChainHead());
+    EXPECT_EQ(EXCEPTION_PROGRAM_FAILURE, Guarded([] { throw std::runtime_error("ends here"); }));
+    EXPECT_EQ(EXCEPTION_NOT_ENOUGH_MEMORY,
+              Guarded([] { Guarded([] { throw 7; }); throw std::bad_alloc(); }, &IsSoftwareException));
+    EXPECT_EQ(before, ChainHead());
     bool caught = false;
     try {
-        Guarded([] { throw std::runtime_error("passes"); });
+        throw std::runtime_error("outside any guard");
     } catch (const std::runtime_error&) {
         caught = true;
     }
     EXPECT_TRUE(caught);
-    EXPECT_EQ(before, ChainHead());
-    // The guard still works afterwards.
     EXPECT_EQ(EXCEPTION_ACCESS_VIOLATION, Guarded([] { *g_nullPointer = 5; }));
 }
 
