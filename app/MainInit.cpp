@@ -31,6 +31,7 @@
 #include "foundation/LogFile.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "foundation/bignum/Apm.h"
 #include "foundation/bignum/BigNumber.h"
@@ -310,6 +311,19 @@ Fractal* FindFractalNamed(FractalFolder* folder, const char* name)
     return NULL;
 }
 
+// A start that opens no fractal says why: the loader and the reader name
+// what they could not read; this names the fractal that is missing.
+void ReportMissingStartup()
+{
+    char path[MAX_PATH + 40];
+    snprintf(path, sizeof(path), "%s\\Fractals\\Spiralix.par", g_App->dataFolder);
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        return;
+    char text[MAX_PATH + 120];
+    snprintf(text, sizeof(text), "No fractal \"Startup\" could be read from %s", path);
+    AddWarningMessage(text);
+}
+
 // Step 39: the stored window state. Showing and maximising in one call
 // maximises the window before it is mapped: a window shown first and
 // maximised afterwards is restored again by Wine's X11 driver when no
@@ -540,6 +554,8 @@ int InitializeProgram()
     Fractal* startup = FindFractalNamed(FindFolderNamed("Spiralix.par"), "Startup");
     if (startup != NULL)
         SelectFractal(startup, true);
+    else
+        ReportMissingStartup();
     ShowMainFrame();
     LiftToolWindows();
     if (CurrentFolder != NULL && CurrentFolder->currentFractal == NULL && CurrentFolder->fractals.GetHead() != NULL)
