@@ -27,7 +27,15 @@ const char kDeadlockText[] =
     "wait until all fractals have been calculated (but most likely they simple wait for you to close this "
     "dialog in order to start right away...)";
 
-enum { SEND_POLLS = 300, SEND_POLL_MS = 10, HIGHEST_PRIORITY = 4 };
+enum { SEND_POLLS = 300, SEND_POLL_MS = 10, QUICK_POLLS = 20, HIGHEST_PRIORITY = 4 };
+
+// The first polls come after a millisecond each: a thread that answers at
+// once (most do) is not kept waiting ten, which a layered fractal of many
+// layers pays once per layer and command.
+void WaitForAnswer(int poll)
+{
+    Sleep(poll < QUICK_POLLS ? 1 : SEND_POLL_MS);
+}
 
 // Generated code lives in executable memory the program allocated itself;
 // the program's image and the system's DLLs are mapped images. A thread
@@ -103,8 +111,8 @@ void Fractal::SendThreadCommand(int command, int answer)
     task->command = command;
     thread->SetPriority(HIGHEST_PRIORITY);
     bool answered = false;
-    for (int poll = 0; poll < SEND_POLLS && !answered; ++poll) {
-        Sleep(SEND_POLL_MS);
+    for (int poll = 0; poll < SEND_POLLS + QUICK_POLLS && !answered; ++poll) {
+        WaitForAnswer(poll);
         thread->Suspend();
         answered = task->command == answer;
         if (!answered)
@@ -127,12 +135,12 @@ bool Fractal::SendLayerThreadCommand(Fractal* layerFractal, int command, int ans
     lt->command = command;
     thread->SetPriority(HIGHEST_PRIORITY);
     bool answered = false;
-    for (int poll = 0; poll < SEND_POLLS && !answered; ++poll) {
+    for (int poll = 0; poll < SEND_POLLS + QUICK_POLLS && !answered; ++poll) {
         if (own->command != 0) {
             thread->SetPriority(g_TaskPriority);
             return false;
         }
-        Sleep(SEND_POLL_MS);
+        WaitForAnswer(poll);
         thread->Suspend();
         answered = lt->command != command;
         if (!answered)

@@ -38,7 +38,17 @@ BYTE SoundOnFinish = 1;
 
 namespace {
 
-enum { POLL_MS = 10, LONG_RUN_MS = 10000, FINISH_SOUND = 28300 };
+enum { POLL_MS = 10, QUICK_POLL_MS = 1, QUICK_SPAN_MS = 250, LONG_RUN_MS = 10000, FINISH_SOUND = 28300 };
+
+// When this thread last had a command. For a moment after one the thread
+// polls every millisecond: the next command of a sequence (start,
+// calculate, stop) is taken at once, while an idle thread stays cheap.
+thread_local DWORD g_lastCommandTick = 0;
+
+void IdleWait()
+{
+    Sleep(GetTickCount() - g_lastCommandTick < (DWORD)QUICK_SPAN_MS ? QUICK_POLL_MS : POLL_MS);
+}
 
 // The calculators by type. A type whose calculator has not arrived yet
 // calculates nothing (result 0), like the types that have none.
@@ -322,6 +332,7 @@ bool WaitForStart(Fractal* f)
             int c = ReadCommand(t);
             if (c == FTC_START) {
                 ReplaceCommand(t, c, 0);
+                g_lastCommandTick = GetTickCount();
                 return true;
             }
             if (c == FTC_QUIT)
@@ -331,7 +342,7 @@ bool WaitForStart(Fractal* f)
             else if (c != 0 && c != FTC_STOPPED)
                 ReplaceCommand(t, c, 0);
         }
-        Sleep(POLL_MS);
+        IdleWait();
     }
 }
 
@@ -341,9 +352,10 @@ bool CommandCycle(Fractal* f, Thread* thread)
     FractalTask* t = f->task;
     int c = ReadCommand(t);
     if (c == 0 || c == FTC_STOPPED) {
-        Sleep(POLL_MS);
+        IdleWait();
         return ReadCommand(t) != FTC_QUIT;
     }
+    g_lastCommandTick = GetTickCount();
     int type = f->header->Type;
     if (c == FTC_RECOLOUR && type != FT_LAYERED && type != FT_ATTRACTOR && NothingToRecolour(f)) {
         // The word itself keeps FTC_RECOLOUR until it is cleared below.
@@ -455,6 +467,7 @@ bool TakeCommand(FractalTask* task, int expected, int value)
 DWORD FractalThreadProc(Thread* thread)
 {
     SetCalculationFpu();
+    g_lastCommandTick = GetTickCount();
     Fractal* f = static_cast<Fractal*>(thread->userData);
     if (WaitForStart(f))
         while (CommandCycle(f, thread)) {
