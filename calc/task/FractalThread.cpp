@@ -40,14 +40,12 @@ namespace {
 
 enum { POLL_MS = 10, QUICK_POLL_MS = 1, QUICK_SPAN_MS = 250, LONG_RUN_MS = 10000, FINISH_SOUND = 28300 };
 
-// When this thread last had a command. For a moment after one the thread
+// For a moment after a command (lastCommand: its tick count) the thread
 // polls every millisecond: the next command of a sequence (start,
 // calculate, stop) is taken at once, while an idle thread stays cheap.
-thread_local DWORD g_lastCommandTick = 0;
-
-void IdleWait()
+void IdleWait(DWORD lastCommand)
 {
-    Sleep(GetTickCount() - g_lastCommandTick < (DWORD)QUICK_SPAN_MS ? QUICK_POLL_MS : POLL_MS);
+    Sleep(GetTickCount() - lastCommand < (DWORD)QUICK_SPAN_MS ? QUICK_POLL_MS : POLL_MS);
 }
 
 // The calculators by type. A type whose calculator has not arrived yet
@@ -324,7 +322,7 @@ void AnimationStep(Fractal* f)
 }
 
 // Before FTC_START: answers stops, ignores everything else. False on FTC_QUIT.
-bool WaitForStart(Fractal* f)
+bool WaitForStart(Fractal* f, DWORD* lastCommand)
 {
     for (;;) {
         FractalTask* t = f->task;
@@ -332,7 +330,7 @@ bool WaitForStart(Fractal* f)
             int c = ReadCommand(t);
             if (c == FTC_START) {
                 ReplaceCommand(t, c, 0);
-                g_lastCommandTick = GetTickCount();
+                *lastCommand = GetTickCount();
                 return true;
             }
             if (c == FTC_QUIT)
@@ -342,20 +340,20 @@ bool WaitForStart(Fractal* f)
             else if (c != 0 && c != FTC_STOPPED)
                 ReplaceCommand(t, c, 0);
         }
-        IdleWait();
+        IdleWait(*lastCommand);
     }
 }
 
 // One cycle of the command loop; false when the thread must end.
-bool CommandCycle(Fractal* f, Thread* thread)
+bool CommandCycle(Fractal* f, Thread* thread, DWORD* lastCommand)
 {
     FractalTask* t = f->task;
     int c = ReadCommand(t);
     if (c == 0 || c == FTC_STOPPED) {
-        IdleWait();
+        IdleWait(*lastCommand);
         return ReadCommand(t) != FTC_QUIT;
     }
-    g_lastCommandTick = GetTickCount();
+    *lastCommand = GetTickCount();
     int type = f->header->Type;
     if (c == FTC_RECOLOUR && type != FT_LAYERED && type != FT_ATTRACTOR && NothingToRecolour(f)) {
         // The word itself keeps FTC_RECOLOUR until it is cleared below.
@@ -467,10 +465,10 @@ bool TakeCommand(FractalTask* task, int expected, int value)
 DWORD FractalThreadProc(Thread* thread)
 {
     SetCalculationFpu();
-    g_lastCommandTick = GetTickCount();
+    DWORD lastCommand = GetTickCount();
     Fractal* f = static_cast<Fractal*>(thread->userData);
-    if (WaitForStart(f))
-        while (CommandCycle(f, thread)) {
+    if (WaitForStart(f, &lastCommand))
+        while (CommandCycle(f, thread, &lastCommand)) {
         }
     f->task->command = FTC_QUIT_DONE;
     while (thread->state != THREAD_STATE_STOP)

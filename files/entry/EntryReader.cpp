@@ -47,6 +47,9 @@
 
 namespace {
 
+Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
+                     double versionOverride, int nesting);
+
 bool StartsWithNoCase(const char* text, const char* prefix)
 {
     return _strnicmp(text, prefix, strlen(prefix)) == 0;
@@ -241,6 +244,7 @@ struct OwnFormState {
     AttractorTransformation* pixelTransformation = nullptr;
     Layer* layer = nullptr;
     Fractal* previousLayerFractal = nullptr;
+    int nesting = 0;   // how deep in layer fractals this entry stands
     int oldType;
     bool fractint;
     int mask;
@@ -338,7 +342,7 @@ int ReadLayerFractal(OwnFormState& s, const char* body, int position)
     s.layer->fractal = child;
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back(0);
-    ReadParameterEntry(child, buffer.data(), nullptr, false, -1, s.version);
+    ReadEntryAt(child, buffer.data(), nullptr, false, -1, s.version, s.nesting + 1);
     // The caption is the layer fractal's name, also when it is empty: the
     // reader would name an unnamed fractal "No name".
     child->SetName(s.layer->name);
@@ -614,13 +618,6 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
     RebuildPalette(f);
 }
 
-// How deep the reader is in entries of layer fractals on this thread.
-thread_local int g_EntryNesting = 0;
-struct NestingLevel {
-    NestingLevel() { ++g_EntryNesting; }
-    ~NestingLevel() { --g_EntryNesting; }
-};
-
 // The "layer:" headers of a body (either form); the tokens are only
 // counted, so the count costs one pass.
 int CountLayerHeaders(const char* body)
@@ -644,9 +641,16 @@ std::string NameForMessages(Fractal* fractal, const char* text, const char* open
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride)
 {
+    return ReadEntryAt(fractal, text, folderName, keepType, mask, versionOverride, 0);
+}
+
+namespace {
+
+Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
+                     double versionOverride, int nesting)
+{
     if (!fractal || !text)
         return nullptr;
-    NestingLevel level;
     double version = versionOverride > 0 ? versionOverride : 4.0;
     JoinContinuedLines(text);
     const char* open = FindUncommentedUnquoted(text, '{');
@@ -703,15 +707,15 @@ Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool
     }
     // Refused before anything of the fractal changes: beyond these limits
     // a file can only be hostile, and reading it would take all memory.
-    if (g_EntryNesting > MAX_ENTRY_NESTING ||
+    if (nesting >= MAX_ENTRY_NESTING ||
         CountLayerHeaders(scan.compressed ? decoded.c_str() : body.c_str()) > MAX_LAYERS) {
         char message[300];
         snprintf(message, sizeof message,
-                 g_EntryNesting > MAX_ENTRY_NESTING
+                 nesting >= MAX_ENTRY_NESTING
                      ? "Entry %s nests layered fractals more than %d deep  (Fractal not loaded)"
                      : "Entry %s holds more than %d layers  (Fractal not loaded)",
                  NameForMessages(fractal, text, open).c_str(),
-                 g_EntryNesting > MAX_ENTRY_NESTING ? (int)MAX_ENTRY_NESTING : (int)MAX_LAYERS);
+                 nesting >= MAX_ENTRY_NESTING ? (int)MAX_ENTRY_NESTING : (int)MAX_LAYERS);
         AddWarningMessage(message);
         return nullptr;
     }
@@ -771,6 +775,7 @@ Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool
     }
     OwnFormState s;
     s.fractal = fractal;
+    s.nesting = nesting;
     s.oldType = oldType;
     s.fractint = scan.fractint;
     s.mask = mask;
@@ -779,3 +784,5 @@ Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool
     FinishOwnForm(fractal, oldType, converted, s.version);
     return fractal;
 }
+
+}  // namespace
