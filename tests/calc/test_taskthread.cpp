@@ -20,7 +20,7 @@
 #include "calc/task/TaskBuffers.h"
 #include "document/Fractal.h"
 #include "tests/support/ScriptedBoxes.h"
-#include "foundation/Messages.h"
+#include "tests/support/MessageText.h"
 
 namespace {
 
@@ -282,11 +282,7 @@ TEST_F(TaskThread, FailedAllocationIsNotEnoughMemory)
     EXPECT_EQ(2, fractal->lastResult);
     EXPECT_EQ(1, g_doneMessages);
     EXPECT_TRUE(g_failures.empty());
-    std::string messages;
-    LockMessageList();
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-        messages += std::string(static_cast<MessageNode*>(n)->text) + "\n";
-    UnlockMessageList();
+    std::string messages = AllMessageText();
     EXPECT_NE(std::string::npos, messages.find("Not enough memory available")) << messages;
     DeleteAllMessages();
     g_doneMessages = 0;

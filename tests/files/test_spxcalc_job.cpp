@@ -101,6 +101,27 @@ protected:
     }
     std::string Raw(const char* ext) const { return temp + "\\JOBT." + ext; }
 
+    // The 16 x 12 rows of a layered entry through spxcalc render.
+    Bytes RenderedRows(const std::string& file, const char* entry)
+    {
+        std::string out = TempPath("spx_layered.bgr");
+        DeleteFileA(out.c_str());
+        ToolRun render = Spxcalc("render", "\"" + file + "\" --entry " + entry + " --size 16x12 --dump-bgr \"" + out +
+                                               "\"");
+        EXPECT_EQ(0u, render.exitCode) << render.errors;
+        return ReadAll(out);
+    }
+    // A 16 x 12 render job of a layered entry under id, with no raw files
+    // of the job or its layers left from before.
+    ToolRun LayeredJob(const std::string& file, const char* entry, const std::string& id)
+    {
+        for (const std::string& job : {id, "1_" + id, "2_" + id})
+            for (const char* ext : {"bits", "alpha", "flags"})
+                DeleteFileA((temp + "\\" + job + "." + ext).c_str());
+        return Spxcalc("job", "\"" + file + "\" --entry " + entry + " --size 16x12 --temp \"" + temp + "\" --dest \"" +
+                                  dest + "\" --id " + id);
+    }
+
     std::string temp, dest;
 };
 
@@ -347,17 +368,8 @@ TEST_F(JobTest, LayeredEntryRendersToTheMergeOfItsLayersOwnImages)
             }
     EXPECT_FALSE(merged == bottom);   // the top layer shows
 
-    std::string out = TempPath("spx_layered.bgr");
-    DeleteFileA(out.c_str());
-    ToolRun render = Spxcalc("render", "\"" + file + "\" --entry Layered --size 16x12 --dump-bgr \"" + out + "\"");
-    ASSERT_EQ(0u, render.exitCode) << render.errors;
-    EXPECT_TRUE(ReadAll(out) == merged);
-
-    for (const char* id : {"LAYT", "1_LAYT", "2_LAYT"})
-        for (const char* ext : {"bits", "alpha", "flags"})
-            DeleteFileA((temp + "\\" + id + "." + ext).c_str());
-    ToolRun job = Spxcalc("job", "\"" + file + "\" --entry Layered --size 16x12 --temp \"" + temp + "\" --dest \"" +
-                          dest + "\" --id LAYT");
+    EXPECT_TRUE(RenderedRows(file, "Layered") == merged);
+    ToolRun job = LayeredJob(file, "Layered", "LAYT");
     ASSERT_EQ(0u, job.exitCode) << job.errors;
     std::string output = dest + "\\layered\\Layered.png";
     EXPECT_NE(std::string::npos, job.output.find("id=LAYT result=0 output=" + output)) << job.output;
@@ -394,16 +406,8 @@ TEST_F(JobTest, MultiplyLayersComposeInEveryProgram)
         expected[i] = (unsigned char)(255 * (top[i] * bottom[i] / 256) / 256);
     EXPECT_NE(Bytes(top.size(), 0), expected);
 
-    std::string out = TempPath("spx_multiplied.bgr");
-    DeleteFileA(out.c_str());
-    ToolRun render = Spxcalc("render", "\"" + file + "\" --entry Multiplied --size 16x12 --dump-bgr \"" + out + "\"");
-    ASSERT_EQ(0u, render.exitCode) << render.errors;
-    EXPECT_TRUE(ReadAll(out) == expected);
-    for (const char* id : {"MULT", "1_MULT", "2_MULT"})
-        for (const char* ext : {"bits", "alpha", "flags"})
-            DeleteFileA((temp + "\\" + id + "." + ext).c_str());
-    ToolRun job = Spxcalc("job", "\"" + file + "\" --entry Multiplied --size 16x12 --temp \"" + temp + "\" --dest \"" +
-                          dest + "\" --id MULT");
+    EXPECT_TRUE(RenderedRows(file, "Multiplied") == expected);
+    ToolRun job = LayeredJob(file, "Multiplied", "MULT");
     ASSERT_EQ(0u, job.exitCode) << job.errors;
     EXPECT_TRUE(ReadAll(temp + "\\MULT.bits") == expected);
 }

@@ -15,7 +15,7 @@
 #include "fractals/lsystem/LSystemTurtle.h"
 #include "fractals/lsystem/LSystemWindow.h"
 #include "document/FractalFolder.h"
-#include "foundation/Messages.h"
+#include "tests/support/MessageText.h"
 #include "tests/fractals/DrawingTestSupport.h"
 
 namespace {
@@ -332,11 +332,7 @@ TEST(LSystemCalculation, EndlessNestingIsNotEnoughMemory)
     DeleteAllMessages();
     LSystemCase endless("F", "F=F", 4, 2147483647);
     EXPECT_EQ(2, CalculateLSystem(endless.fractal));
-    std::string messages;
-    LockMessageList();
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-        messages += std::string(static_cast<MessageNode*>(n)->text) + "\n";
-    UnlockMessageList();
+    std::string messages = AllMessageText();
     EXPECT_NE(std::string::npos, messages.find("Not enough memory available")) << messages;
     DeleteAllMessages();
 
