@@ -84,6 +84,7 @@
 #include "formulas/FormulaNode.h"
 #include "foundation/MessageBox.h"
 #include "tools/CommandNumbers.h"
+#include "tools/ToolGuard.h"
 
 namespace {
 
@@ -844,13 +845,8 @@ int BenchCompile(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
-    BindApplicationServices();
-    SetMessageBoxAnswerer(&PrintBox);
-    g_NumberOfOutputMessages = 100000;
-    buildParseStateIndex();
-    buildBuiltinIndex();
     if (argc >= 2 && strcmp(argv[1], "check") == 0)
         return Check(argc - 2, argv + 2);
     if (argc >= 2 && strcmp(argv[1], "index") == 0)
@@ -862,4 +858,14 @@ int main(int argc, char** argv)
     if (argc >= 2 && strcmp(argv[1], "bench-compile") == 0)
         return BenchCompile(argc - 2, argv + 2);
     return Usage();
+}
+
+int main(int argc, char** argv)
+{
+    BindApplicationServices();
+    SetMessageBoxAnswerer(&PrintBox);
+    g_NumberOfOutputMessages = 100000;
+    buildParseStateIndex();
+    buildBuiltinIndex();
+    return RunToolCommand("spxfc", [&] { return Main(argc, argv); });
 }
