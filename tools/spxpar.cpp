@@ -702,8 +702,9 @@ void FlushMessages()
 
 // Reads the entries of the file at path (all, or the one named entry) into
 // folder. 0 when all were read, 1 when the reader refused one, 2 when the
-// file or the named entry is missing.
-int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder)
+// file or the named entry is missing. *skipped (when given) counts the
+// entries that are no fractals (Fractint definitions).
+int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder, int* skipped = nullptr)
 {
     std::string text;
     if (!ReadWholeFile(path, text))
@@ -718,7 +719,9 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
         found = true;
         if (IsDefinitionEntryName(name.c_str())) {
             fprintf(stderr, "spxpar: %s is a Fractint formula or definition, not a fractal: skipped\n", name.c_str());
-            continue;
+            if (skipped)
+                ++*skipped;
+            return true;
         }
         std::vector<char> buffer(piece.begin(), piece.end());
         buffer.push_back(0);
@@ -780,14 +783,18 @@ int ReadCommand(int argc, char** argv)
     // The fractals stay until the program ends: layer fractals stand in
     // the folder as well as in their layers.
     FractalFolder* folder = new FractalFolder();
-    int rc = ReadParameterFile(files[0], entry, folder);
+    int skipped = 0;
+    int rc = ReadParameterFile(files[0], entry, folder, &skipped);
     if (rc == 2)
         return rc;
     if (rewrite) {
-        // A file that read with errors is never written over with less
-        // than it holds.
-        if (rc != 0 && SameFile(files[0], files[1])) {
-            Fail("%s read with errors: not written over", files[0]);
+        // A file is never written over with less than it holds: not when
+        // it read with errors, nor when it holds entries that are no
+        // fractals (they would be dropped).
+        if ((rc != 0 || skipped > 0) && SameFile(files[0], files[1])) {
+            Fail(rc != 0 ? "%s read with errors: not written over"
+                         : "%s holds entries that are no fractals: not written over",
+                 files[0]);
             return 1;
         }
         if (!SaveFolderAsParameterFile(folder, files[1]))
