@@ -83,7 +83,8 @@ TEST(SpxparHostile, RewriteKeepsEveryEntry)
 }
 
 // A file that read with errors (a refused entry, an entry without its
-// brace, more entries than a file may hold) is never written over itself;
+// brace, more entries than a file may hold) or holds entries that are no
+// fractals is never written over itself;
 // into another file what was read is written. More entries than the limit
 // are named (only the one asked for is parsed, so the run stays short).
 TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
@@ -99,6 +100,13 @@ TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
     ToolRun elsewhere = Spxpar("rewrite " + Quoted(file) + " " + Quoted(other));
     EXPECT_EQ(1u, elsewhere.exitCode);
     EXPECT_TRUE(Has(formulatest::ReadBytes(other), "Good  {"));
+    // Entries that are no fractals would be dropped: not over itself either.
+    const std::string definitions = "Good  {\r\n Type=Plasma\r\n}\r\nfrm:Twice  {\r\n z=z*z+c\r\n}\r\n";
+    formulatest::WriteBytes(file, definitions);
+    ToolRun kept = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(1u, kept.exitCode);
+    EXPECT_TRUE(Has(kept.errors, "holds entries that are no fractals: not written over")) << kept.errors;
+    EXPECT_EQ(definitions, formulatest::ReadBytes(file));
 
     std::string many;
     for (int i = 0; i <= 10000; ++i)
