@@ -128,6 +128,27 @@ void WindowScrollPosition(Fractal* fractal, int* x, int* y)
     }
 }
 
+// The 3D view's strips: all rows of the columns.
+void InvalidateImageColumns(Fractal* fractal, int firstColumn, int lastColumn)
+{
+    FractalTask* task = fractal->task;
+    if (task == NULL || task->window == NULL || task->window->hwnd == NULL || firstColumn > lastColumn)
+        return;
+    RECT columns = {firstColumn, 0, lastColumn + 1, fractal->header->Height};
+    if (fractal->header->Scrollbar)
+        OffsetRect(&columns, -task->window->hScrollPos, -task->window->vScrollPos);
+    InvalidateRect(task->window->hwnd, &columns, FALSE);
+}
+
+// An OpenGL view draws on its window, except in fixed-size mode, where
+// the window scrolls over an image larger than itself.
+HWND OpenGLWindowOf(FractalTask* task)
+{
+    if (task->window == NULL || task->fractal == NULL || task->fractal->header->Scrollbar)
+        return NULL;
+    return task->window->hwnd;
+}
+
 // The tool windows' layout stays with the handler bound before; a fractal
 // window's new size is applied by the status timer once the drag is over.
 void (*g_ResizeOtherWindow)(PFrameWindow* window, int width, int height) = nullptr;
@@ -162,6 +183,8 @@ void BindFractalWindows()
     g_TaskHooks.drawImageRows = &InvalidateImageRows;
     g_PlotWindow.invalidate = &InvalidateWindowRect;
     g_PlotWindow.scrollPosition = &WindowScrollPosition;
+    g_TaskHooks.drawImageColumns = &InvalidateImageColumns;
+    g_TaskHooks.openGLWindow = &OpenGLWindowOf;
     g_UiHandlers.PaintFractalWindow = &PaintFractalWindow;
     g_UiHandlers.MouseClicked = &MouseClickedGuarded;
     g_UiHandlers.MouseMoved = &MouseMovedGuarded;

@@ -23,6 +23,7 @@
 #include "fractals/attractor/SearchAttractor.h"
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
+#include "view3d/Draw3D.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ void BindApplicationServices()
     g_TaskBufferHooks.updateLayeredParents = &UpdateLayeredParents;
     g_ShowAttractorSearchText = &ShowSearchText;
     g_ExceptionText = &PApplication::GetExceptionText;
+    BindDraw3D();
     InstallRenderJobRoad();
     InstallImageFilterRoad();
 }

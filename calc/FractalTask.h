@@ -58,8 +58,16 @@ struct Array2D {
 // renderer (view3d/OpenGLRenderer, which the task owns).
 struct RendererLink {
     virtual ~RendererLink() = default;   // the task deletes its OpenGLRenderer through this
-    uint8_t rebuild[3] = {0, 0, 0};   // what the renderer must rebuild
-    char loadedTexture[260] = "";     // name of its loaded texture
+    // Builds the view's context for an image of width x height: on window,
+    // or offscreen when window is null. False (nothing made) on failure.
+    virtual bool CreateView(int width, int height, HWND window) { return false; }
+    // Gives back the context and everything made in it.
+    virtual void ReleaseView() {}
+    // What the renderer must rebuild: [0] recolour the 2D image before the
+    // next frame, [1] the mesh (an attractor's points), [2] the mesh for
+    // the observer (new colours or a new viewing side).
+    uint8_t rebuild[3] = {0, 0, 0};
+    char loadedTexture[512] = "";     // name of its loaded terrain texture
     void* data = nullptr;             // non-null once it holds an image
     int imageWidth = 0, imageHeight = 0;
 };

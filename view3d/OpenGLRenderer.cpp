@@ -11,6 +11,7 @@
 #include "document/QuaternionParameters.h"
 
 GLFunctions g_GL;
+GLUFunctions g_GLU;
 
 namespace {
 
@@ -37,6 +38,20 @@ bool LoadOpenGL() {
 #undef SPIRALIX_GL_LOAD
     loaded = 1;
     return true;
+}
+
+void LoadGLU() {
+    static bool tried = false;
+    if (tried)
+        return;
+    tried = true;
+    HMODULE library = LoadLibraryA("glu32.dll");
+    if (!library)
+        return;
+#define SPIRALIX_GLU_LOAD(result, name, arguments) \
+    g_GLU.name = reinterpret_cast<result(WINAPI*) arguments>(GetProcAddress(library, #name));
+    SPIRALIX_GLU_FUNCTIONS(SPIRALIX_GLU_LOAD)
+#undef SPIRALIX_GLU_LOAD
 }
 
 bool PreviewCloud::Allocate(int n) {
@@ -235,10 +250,11 @@ void OpenGLRenderer::DoneCurrent() {
         g_GL.wglMakeCurrent(nullptr, nullptr);
 }
 
-bool OpenGLRenderer::ReadBack(uint8_t* image, int w, int h) {
+bool OpenGLRenderer::ReadBack(uint8_t* image, int w, int h, int rowBytes) {
     if (!image || w <= 0 || h <= 0)
         return false;
-    int rowBytes = (w * 3 + 3) & ~3;
+    if (rowBytes <= 0)
+        rowBytes = (w * 3 + 3) & ~3;
     if (bitmapContext && dibBits) {
         g_GL.glFinish();
         GdiFlush();
@@ -256,17 +272,40 @@ bool OpenGLRenderer::ReadBack(uint8_t* image, int w, int h) {
         return true;
     }
     if (windowContext) {
-        g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        g_GL.glPixelStorei(GL_PACK_ROW_LENGTH, rowBytes / 3);
         g_GL.glReadBuffer(GL_BACK);
         g_GL.glReadPixels(0, 0, w, h, GL_BGR_EXT, GL_UNSIGNED_BYTE, image);
+        g_GL.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         return g_GL.glGetError() == GL_NO_ERROR;
     }
     return false;
 }
 
+bool OpenGLRenderer::CreateView(int w, int h, HWND window) {
+    if (window && Create(w, h, window))
+        return true;
+    return Create(w, h, nullptr);
+}
+
 void OpenGLRenderer::Release() {
     if (windowContext || bitmapContext) {
-        if (MakeCurrent() && owner && owner->header && owner->header->Type == FT_ATTRACTOR &&
+        bool current = MakeCurrent();
+        if (current) {
+            // The scene's lists and textures live in this context.
+            if (meshListCount)
+                g_GL.glDeleteLists(meshLists, meshListCount);
+            if (waterList)
+                g_GL.glDeleteLists(waterList, 1);
+            if (skyList)
+                g_GL.glDeleteLists(skyList, 1);
+            for (unsigned& texture : textures)
+                if (texture)
+                    g_GL.glDeleteTextures(1, &texture);
+        }
+        if (nurbs && g_GLU.gluDeleteNurbsRenderer)
+            g_GLU.gluDeleteNurbsRenderer(nurbs);
+        if (current && owner && owner->header && owner->header->Type == FT_ATTRACTOR &&
             owner->typeParameters) {
             // The point display lives in this context: it goes with it.
             AttractorParameters* b = static_cast<AttractorParameters*>(owner->typeParameters);
@@ -276,9 +315,24 @@ void OpenGLRenderer::Release() {
         }
         g_GL.wglMakeCurrent(nullptr, nullptr);
     }
+    nurbs = nullptr;
+    meshLists = waterList = skyList = 0;
+    meshListCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        textures[i] = 0;
+        textureSizes[i][0] = textureSizes[i][1] = 0;
+    }
+    loadedTexture[0] = waterTexture[0] = skyTexture[0] = 0;
     rebuild[0] = rebuild[1] = rebuild[2] = 1;
+    rebuildWater = rebuildSky = 1;
+    observerSide = -1;
     rebuildPoints = 1;
     cloud.Free();
+    free(vertices);
+    free(normals);
+    free(colours);
+    vertices = normals = colours = nullptr;
+    gridCapacity = 0;
     free(readBack);
     readBack = nullptr;
     data = nullptr;

@@ -56,6 +56,31 @@ class Fractal;
     X(void, glReadBuffer, (GLenum)) \
     X(void, glReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*)) \
     X(GLenum, glGetError, (void)) \
+    X(void, glMaterialfv, (GLenum, GLenum, const GLfloat*)) \
+    X(void, glMaterialf, (GLenum, GLenum, GLfloat)) \
+    X(void, glNormal3f, (GLfloat, GLfloat, GLfloat)) \
+    X(void, glColor4f, (GLfloat, GLfloat, GLfloat, GLfloat)) \
+    X(void, glTexCoord2f, (GLfloat, GLfloat)) \
+    X(void, glGenTextures, (GLsizei, GLuint*)) \
+    X(void, glBindTexture, (GLenum, GLuint)) \
+    X(void, glDeleteTextures, (GLsizei, const GLuint*)) \
+    X(void, glTexParameteri, (GLenum, GLenum, GLint)) \
+    X(void, glTexEnvi, (GLenum, GLenum, GLint)) \
+    X(void, glTexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const GLvoid*)) \
+    X(void, glLineWidth, (GLfloat)) \
+    X(void, glRotated, (GLdouble, GLdouble, GLdouble, GLdouble)) \
+    X(void, glTranslated, (GLdouble, GLdouble, GLdouble)) \
+    X(void, glPushMatrix, (void)) \
+    X(void, glPopMatrix, (void)) \
+    X(void, glMultMatrixd, (const GLdouble*)) \
+    X(void, glGetDoublev, (GLenum, GLdouble*)) \
+    X(void, glGetIntegerv, (GLenum, GLint*)) \
+    X(void, glGetLightfv, (GLenum, GLenum, GLfloat*)) \
+    X(void, glGetFloatv, (GLenum, GLfloat*)) \
+    X(void, glBlendFunc, (GLenum, GLenum)) \
+    X(void, glDepthMask, (GLboolean)) \
+    X(void, glLightModeliv, (GLenum, const GLint*)) \
+    X(BOOL, wglSwapBuffers, (HDC)) \
     X(HGLRC, wglCreateContext, (HDC)) \
     X(BOOL, wglDeleteContext, (HGLRC)) \
     X(BOOL, wglMakeCurrent, (HDC, HGLRC))
@@ -66,6 +91,26 @@ struct GLFunctions {
 #undef SPIRALIX_GL_POINTER
 };
 extern GLFunctions g_GL;
+
+// The GLU entry points the views use when glu32.dll has them (Wine's has no
+// NURBS renderer: gluNewNurbsRenderer answers null there). Each may be null.
+#define SPIRALIX_GLU_FUNCTIONS(X) \
+    X(GLint, gluBuild2DMipmaps, (GLenum, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*)) \
+    X(void*, gluNewNurbsRenderer, (void)) \
+    X(void, gluDeleteNurbsRenderer, (void*)) \
+    X(void, gluNurbsProperty, (void*, GLenum, GLfloat)) \
+    X(void, gluBeginSurface, (void*)) \
+    X(void, gluEndSurface, (void*)) \
+    X(void, gluNurbsSurface, (void*, GLint, GLfloat*, GLint, GLfloat*, GLint, GLint, GLfloat*, GLint, GLint, GLenum))
+
+struct GLUFunctions {
+#define SPIRALIX_GLU_POINTER(result, name, arguments) result(WINAPI* name) arguments;
+    SPIRALIX_GLU_FUNCTIONS(SPIRALIX_GLU_POINTER)
+#undef SPIRALIX_GLU_POINTER
+};
+extern GLUFunctions g_GLU;
+// Loads glu32.dll once (when present) and fills g_GLU with what it has.
+void LoadGLU();
 // Loads opengl32.dll once (it stays loaded) and fills g_GL; false when the
 // library or one of the entry points is missing.
 bool LoadOpenGL();
@@ -122,10 +167,24 @@ public:
     // takes it back.
     bool MakeCurrent();
     void DoneCurrent();
-    // After a frame: the offscreen pixels into a 24-bit bottom-up image of
-    // rows padded to 4 bytes (width x height as created), blue, green, red.
-    // The window context swaps its buffers instead and copies nothing.
-    bool ReadBack(uint8_t* image24, int width, int height);
+    // After a frame: width x height pixels into a 24-bit bottom-up image,
+    // blue, green, red, rows rowBytes apart (0: padded to 4 bytes); from
+    // the DIB section offscreen, from the back buffer on a window.
+    bool ReadBack(uint8_t* image24, int width, int height, int rowBytes = 0);
+
+    // The task's view: offscreen when window is null, else on the window,
+    // falling back to offscreen when the window gives no context.
+    bool CreateView(int width, int height, HWND window) override;
+    void ReleaseView() override { Release(); }
+    // Loads texture slot 0 (terrain: the fractal's own image for
+    // TextureSource 1, the file Texturename for 2), 1 (water) or 2 (sky)
+    // into a new texture object with mipmaps. A file that cannot be read
+    // leaves an empty texture and a message; false then. The context must
+    // be current.
+    bool LoadTexture(Fractal* fractal, int slot);
+    // The device context the frames draw through (the memory context
+    // offscreen), null without a context.
+    HDC FrameDC() const { return bitmapContext ? memoryDC : windowContext ? windowDC : nullptr; }
 
     Fractal* owner;
     HWND formatWindow = nullptr;     // the window whose pixel format is set
@@ -145,6 +204,27 @@ public:
     // it standing until its first composition replaces it.
     uint8_t previewInImage = 0;
     PreviewCloud cloud;
+
+    // ----- The height-field scene (GLScene.cpp and its neighbours)
+    uint8_t rebuildWater = 1, rebuildSky = 1;
+    volatile uint8_t frameDone = 0;
+    uint8_t readBackRequest = 0;     // the next window frame is read back
+    int observerSide = -1;           // 1 above, 0 below the water level the mesh was built for
+    void* nurbs = nullptr;           // GLU's NURBS renderer, null when glu32 has none
+    unsigned meshLists = 0;          // first of meshListCount display lists
+    int meshListCount = 0;
+    unsigned waterList = 0, skyList = 0;
+    // Grid points of the mesh: vertices and normals (3 floats), colours
+    // (4 floats), for gridCapacity points.
+    float* vertices = nullptr;
+    float* normals = nullptr;
+    float* colours = nullptr;
+    int gridCapacity = 0;
+    char waterTexture[512] = "";
+    char skyTexture[512] = "";
+    unsigned textures[3] = {0, 0, 0};   // terrain, water, sky
+    int textureSizes[3][2] = {};        // width, height of each loaded texture (0 when empty)
+
     // The attractor's shadow maps, one float map per light that casts
     // shadows (unallocated otherwise), sized by shadowScaleX/Y times the
     // image; they live with the task like the preview's sphere they frame.

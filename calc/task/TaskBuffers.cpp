@@ -12,6 +12,7 @@
 #include "calc/FractalTask.h"
 #include "calc/ImageSnapshot.h"
 #include "calc/task/Plot.h"
+#include "calc/task/TaskHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
@@ -167,9 +168,13 @@ void Free3DBuffers(Fractal* fractal)
     FreeAndClear(task->image3D);
     FreeAndClear(task->heights);
     FreeAndClear(task->image3D8);
-    // The OpenGL view forgets the image it showed.
-    if (task->renderer)
+    // The OpenGL view forgets the image it showed; an attractor's context
+    // belongs to its preview and stays.
+    if (task->renderer) {
+        if (fractal->header->Type != FT_ATTRACTOR)
+            task->renderer->ReleaseView();
         task->renderer->data = nullptr;
+    }
 }
 
 int Allocate3DBuffers(Fractal* fractal, int width, int height)
@@ -193,11 +198,15 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
         failed = failed || !task->image3D;
         task->size3DWidth = width;
         task->size3DHeight = height;
-        if (task->renderer)
+        if (task->renderer && fractal->header->Type != FT_QUATERNION) {
+            task->renderer->ReleaseView();
             task->renderer->data = nullptr;
+        }
     } else if (Mode3D(fractal) == 1) {
         FreeAndClear(task->image3D);
         FreeAndClear(task->image3D8);
+        HWND window = g_TaskHooks.openGLWindow ? g_TaskHooks.openGLWindow(task) : nullptr;
+        failed = !task->renderer || !task->renderer->CreateView(width, height, window);
     }
     bool sameSize = fractal->header->Width == width && fractal->header->Height == height;
     if (!failed && !(sameSize && task->heights)) {

@@ -26,6 +26,12 @@ struct TaskHooks {
     // Draws image rows firstRow..lastRow (counted from the bottom) into the
     // fractal's window with the display palette selected.
     void (*drawImageRows)(Fractal* fractal, int firstRow, int lastRow);
+    // Draws image columns firstColumn..lastColumn, every row (the 3D view's
+    // strips).
+    void (*drawImageColumns)(Fractal* fractal, int firstColumn, int lastColumn);
+    // The window an OpenGL view draws on: null for a task without window
+    // or in fixed-size (scroll-bar) mode, where the view draws offscreen.
+    HWND (*openGLWindow)(FractalTask* task);
 
     // ----- 3D views
     void (*draw3D)(Fractal* fractal);

@@ -60,8 +60,9 @@ bool TakeSource(Fractal* fractal, bool want3D, SourceImage& source)
             source.bits = static_cast<const unsigned char*>(task->renderer->data);
             source.width = task->renderer->imageWidth;
             source.height = task->renderer->imageHeight;
-            // The OpenGL read-back packs rows to 4 bytes.
-            source.rowBytes = (source.width * 3 + 3) & ~3;
+            // The OpenGL read-back keeps rows of the padded width
+            // ((width + 4) & ~3 pixels), as the window shows them.
+            source.rowBytes = ((source.width + 4) & ~3) * 3;
         }
     } else {
         source.bits = task->imageBits;

@@ -30,7 +30,7 @@
 #include "fractals/attractor/AttractorWorkers.h"
 #include "fractals/attractor/UnitCube.h"
 #include "tools/spxcalc/Commands.h"
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
 
 namespace {

@@ -37,7 +37,7 @@
 #include "document/Fractal.h"
 #include "foundation/Buffers.h"
 #include "tools/spxcalc/Commands.h"
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderSupport.h"
 
 namespace {
 

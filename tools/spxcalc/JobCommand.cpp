@@ -26,7 +26,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
 #include "tools/spxcalc/Commands.h"
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "files/image/ImageLoad.h"
 #include "files/image/ImageWrite.h"
 #include "tools/spxcalc/Commands.h"
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderSupport.h"
 
 namespace {
 

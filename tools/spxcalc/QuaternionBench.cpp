@@ -17,7 +17,7 @@
 #include "document/Fractal.h"
 #include "fractals/quaternion/CalculateQuaternion.h"
 #include "tools/spxcalc/Commands.h"
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
 #include "fractals/quaternion/CalculateQuaternion.h"
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderSupport.h"
 
 namespace {
 

@@ -63,7 +63,8 @@
 #include "tools/spxcalc/AttractorRender.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/QuaternionRender.h"
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderDumps.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
 
 namespace {
@@ -224,10 +225,7 @@ int ApplySettings(Fractal* f, const RenderOptions& o)
 
 FILE* OpenOut(const char* path, const char* mode)
 {
-    FILE* file = fopen(path, mode);
-    if (!file)
-        fprintf(stderr, "spxcalc render: cannot write %s\n", path);
-    return file;
+    return OpenDumpFile("spxcalc render", path, mode);
 }
 
 // The 24-bit colour of an image pixel (column x, stored row y).
@@ -247,37 +245,18 @@ void PixelColour(const Fractal* f, int x, int y, unsigned char bgr[3])
 
 bool WriteBgr(const Fractal* f, const char* path)
 {
-    FILE* file = OpenOut(path, "wb");
-    if (!file)
-        return false;
-    for (int y = 0; y < f->header->Height; ++y)
-        for (int x = 0; x < f->header->Width; ++x) {
-            unsigned char bgr[3];
-            PixelColour(f, x, y, bgr);
-            fwrite(bgr, 1, 3, file);
-        }
-    fclose(file);
-    return true;
+    const int w = f->header->Width, h = f->header->Height;
+    std::vector<unsigned char> rows((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            PixelColour(f, x, y, &rows[((size_t)y * w + x) * 3]);
+    return WriteBgrRows("spxcalc render", rows.data(), w, h, w * 3, path);
 }
 
-// A text dump: one line per image row, top first, of what cell(x, y)
-// prints for stored row y.
 template <class Cell>
 bool WriteRows(const Fractal* f, const char* path, Cell cell)
 {
-    FILE* file = OpenOut(path, "w");
-    if (!file)
-        return false;
-    for (int y = f->header->Height - 1; y >= 0; --y) {
-        for (int x = 0; x < f->header->Width; ++x) {
-            if (x)
-                fputc(' ', file);
-            cell(file, x, y);
-        }
-        fputc('\n', file);
-    }
-    fclose(file);
-    return true;
+    return WriteRows("spxcalc render", f, f->header->Width, f->header->Height, path, cell);
 }
 
 // The open --dump-draw file; the trace hook writes one line per step.
@@ -382,9 +361,7 @@ int RunRenderCommand(int argc, char** argv)
             fprintf(file, "%d", (int)counts[(size_t)y * bufferWidth + x]);
         });
     if (o.dumpValues)
-        written &= WriteRows(f, o.dumpValues, [&](FILE* file, int x, int y) {
-            fprintf(file, "%.9g", (double)t->values[(size_t)y * bufferWidth + x]);
-        });
+        written &= WriteValueRows("spxcalc render", f, o.dumpValues);
     if (o.dumpIndex) {
         if (f->header->DisplayDepth != 8) {
             fprintf(stderr, "spxcalc render: --dump-index needs an 8-bit image\n");

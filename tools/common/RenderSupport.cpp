@@ -1,7 +1,7 @@
 // The shared part of spxcalc render and spxcalc bench: formula folders,
 // one entry read through the program's reader, and a calculation run by
 // the fractal's own calculation thread with a recording main frame.
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderSupport.h"
 
 #include <windows.h>
 #include <stdio.h>

@@ -1,0 +1,117 @@
+// Export > "as 3D Object": the notices of the menu command, the export
+// requester (POV-Ray, and OBJ for height fields), the worker beside the
+// progress dialog and the report of the worker's code.
+#include "app/Export3DCommand.h"
+
+#include <stdio.h>
+
+#include "calc/FractalTask.h"
+#include "document/Fractal.h"
+#include "files/image/ImageWrite.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Thread.h"
+#include "ui/FileDialog.h"
+#include "ui/ProgressDialog.h"
+#include "view3d/Export3D.h"
+
+namespace {
+
+const char kTitle[] = "Animation system";
+
+void ReportExportCode(int code, const char* path)
+{
+    char text[MAX_PATH + 120];
+    switch (code) {
+    case 1:
+        snprintf(text, sizeof text,
+                 "Unable to save image/animation frame.\nCould not open file for writing\nFilename: %s", path);
+        PMessageBox(MB_STYLE_ERROR).Show(kTitle, text);
+        break;
+    case 2:
+        PMessageBox(MB_STYLE_ERROR)
+            .Show(kTitle, "Unable to save image/animation frame.\nCould not write data to file.\n"
+                          "Perhaps not enough bytes free on disk?");
+        break;
+    case 3:
+        PMessageBox(MB_STYLE_ERROR)
+            .Show(kTitle, "Unable to save image/animation frame.\nUnknown error while creating PNG data "
+                          "structures.\nPerhaps too few memory. Please close other applications and try again...");
+        break;
+    case 4:
+        PMessageBox(MB_STYLE_ERROR).Show("Error during saving JPEG-image", WorkerText);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void ExportFractalObject(Fractal* f)
+{
+    if (!f || !f->task || !f->header->Dims || f->header->Type == FT_ATTRACTOR)
+        return;
+    FileDialog& requester = g_FileRequesters[FR_EXPORT_3D];
+    requester.SetTitle("Export as 3D Object");
+    if (f->header->Type == FT_QUATERNION)
+        requester.SetFilter("Povray Scene File (*.pov)\0*.pov\0");
+    else
+        requester.SetFilter("Povray Scene File (*.pov)\0*.pov\0Wavefront Object File (*.obj)\0*.obj\0");
+    requester.request.lpstrDefExt = "pov";
+    requester.SetFileName(f->name);
+    requester.SetMode(FD_SAVE);
+    if (!requester.Show(true))
+        return;
+    char path[MAX_PATH];
+    if (!requester.GetPath(path, 0, sizeof path))
+        return;
+    g_ExportJob.fractal = f;
+    lstrcpynA(g_ExportJob.path, path, sizeof g_ExportJob.path);
+    g_ExportJob.filter = (int)requester.request.nFilterIndex;
+    g_ExportJob.thread = nullptr;
+    WorkerCancelState = 0;
+    WorkerErrorCode = 0;
+    g_ExportProgress.close = [] { g_ProgressDialog.Close(); };
+    g_ExportProgress.setFraction = [](double fraction) { g_ProgressDialog.fraction = fraction; };
+    Thread* thread = new Thread(&ExportThread, nullptr, false, 0);
+    g_ExportJob.thread = thread;
+    g_ProgressDialog.SetAction("Exporting Fractal Object");
+    g_ProgressDialog.fraction = -1;
+    thread->Resume();
+    if (g_ProgressDialog.Run() == PROGRESS_ABORTED) {
+        WorkerCancelState = 1;
+        WaitForExportWorker(thread);
+    }
+    delete thread;
+    g_ExportJob.thread = nullptr;
+    g_ExportProgress.close = nullptr;
+    g_ExportProgress.setFraction = nullptr;
+    const int code = WorkerErrorCode;
+    WorkerErrorCode = 0;
+    ReportExportCode(code, path);
+    char folder[MAX_PATH];
+    if (requester.GetDirectory(folder, 0, sizeof folder))
+        requester.SetInitialDir(folder);
+}
+
+void Export3DCommand(Fractal* f)
+{
+    if (!f)
+        return;
+    PMessageBox box(MB_STYLE_INFO);
+    const int type = f->header->Type;
+    const bool threeDType = type == FT_ESCAPETIME || type == FT_PLASMA || type == FT_QUATERNION;
+    if (!threeDType) {
+        box.Show("Information", "The fractal type is not a 3D fractal, so you cannot export it.");
+    } else if (!f->header->Dims) {
+        box.Show("Information", "In order to export an object file for use in WaveFront or POVRay you need\n"
+                                "to activate \"3D Transform\" first. After that you can do the export.");
+    } else if (!f->task || f->task->calculationState < CS_IMAGE_DONE) {
+        box.Show("Information",
+                 "In order to export an object file of that fractal for use in WaveFront or POVRay\n"
+                 "you first need to render the fractal.\n\nAfter that make sure that \"3D transformation\" is "
+                 "selected and verify that the\nheightfield has the correct settings. Then you can do the export.");
+    } else {
+        ExportFractalObject(f);
+    }
+}

@@ -1,0 +1,11 @@
+// The 3D export command of the Export menu.
+#pragma once
+
+class Fractal;
+
+// The requester, the worker beside the progress dialog and the report of
+// its code; nothing without a task, without the 3D flag or for attractors.
+void ExportFractalObject(Fractal* fractal);
+// The menu command: its three notices (not a 3D type, no 3D transform, not
+// calculated), else ExportFractalObject.
+void Export3DCommand(Fractal* fractal);

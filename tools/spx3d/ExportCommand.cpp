@@ -1,0 +1,66 @@
+// spx3d export FILE --entry NAME [--path DIR] [--size WxH] --pov OUT | --obj OUT
+// Calculates the entry with its 3D view, then runs the export worker with
+// that path, as the program's command does after its requester (no
+// dialog). Prints "error=N", the worker's code (0 done, 1 a file cannot be
+// opened, 2 a write failed, 3 PNG structures). Exit 0 when N is 0, 1 for an
+// entry without a height field or a failed export, 2 for bad arguments.
+#include <stdio.h>
+#include <string.h>
+
+#include "calc/task/TaskLifecycle.h"
+#include "document/Fractal.h"
+#include "tools/common/RenderSupport.h"
+#include "tools/spx3d/Commands.h"
+#include "view3d/Export3D.h"
+
+namespace {
+
+const char kTool[] = "spx3d export";
+
+struct ExportTarget {
+    const char* path = nullptr;
+    int filter = 0;
+};
+
+bool TakeOption(const char* name, const char* value, void* context)
+{
+    ExportTarget* t = static_cast<ExportTarget*>(context);
+    if (t->path)
+        return false;
+    if (strcmp(name, "--pov") == 0)
+        t->filter = EXPORT_POV;
+    else if (strcmp(name, "--obj") == 0)
+        t->filter = EXPORT_OBJ;
+    else
+        return false;
+    t->path = value;
+    return true;
+}
+
+}  // namespace
+
+int RunExport3DCommand(int argc, char** argv)
+{
+    Entry3DOptions options;
+    ExportTarget target;
+    int rc = ParseEntry3DOptions(kTool, argc, argv, &options, &TakeOption, &target);
+    if (rc)
+        return rc;
+    if (!target.path) {
+        fprintf(stderr, "%s: --pov OUT or --obj OUT is needed\n", kTool);
+        return 2;
+    }
+    Fractal* f = nullptr;
+    if ((rc = ReadHeightFieldEntry(kTool, options, &f)) != 0)
+        return rc;
+    int result = -1;
+    if (!Calculate3D(kTool, f, &result))
+        return 1;
+    // The calculation thread rests meanwhile: the worker only reads.
+    const int code = RunExport(f, target.path, target.filter);
+    FlushRenderMessages();
+    DeleteFractalTask(f, 1, 0, 0);
+    printf("error=%d\n", code);
+    fflush(stdout);
+    return code == 0 ? 0 : 1;
+}
