@@ -299,7 +299,7 @@ bool OwnSection(OwnFormState& s, const char* token)
         s.section = SEC_INSIDE;
     } else if (_stricmp(token, "outside:") == 0 && escape) {
         s.section = SEC_OUTSIDE;
-    } else if (_stricmp(token, "dims:") == 0 && (escape || quaternion)) {
+    } else if (_stricmp(token, "dims:") == 0 && (escape || quaternion || type == FT_PLASMA)) {
         s.section = SEC_DIMS;
     } else if (_stricmp(token, "dimensional:") == 0 && (quaternion || attractor)) {
         s.section = quaternion ? SEC_DIMENSIONAL : SEC_ATTRACTOR_DIMENSIONAL;

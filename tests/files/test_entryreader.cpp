@@ -15,6 +15,7 @@
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
 #include "files/entry/EscapeTimeSections.h"
+#include "view3d/Parameters3D.h"
 #include "tests/files/EntryTestSupport.h"
 
 using entrytest::EntryTest;
@@ -359,4 +360,34 @@ TEST_F(EntryReader, OldQuaternionEntriesAreUpgraded)
     delete old;
     delete current;
     delete fresh;
+}
+
+// The 3D settings of plasma fractals: the writer writes their "dims:"
+// section and the reader reads it back (it skipped it once, so a saved
+// plasma lost its 3D view); a colour byte given as 256 is clamped to 255
+// instead of wrapping to 0.
+TEST_F(EntryReader, PlasmaKeepsItsThreeDSettings)
+{
+    Fractal* source = new Fractal();
+    ASSERT_TRUE(Read("P  {\n Type=Plasma Dims=1\ndims:\n ObserverVAngle=75 ColorRed=256 ColorBlue=17 3DMode=1\n"
+                     " FirstKnot=(-10.0,1.0) Knot=(40.0,9.0)\n}",
+                     source));
+    ASSERT_NE(nullptr, source->params3D);
+    EXPECT_EQ(75, source->params3D->ObserverVAngle);
+    EXPECT_EQ(255, source->params3D->ColorRed);
+    EXPECT_EQ(17, source->params3D->ColorBlue);
+    EXPECT_EQ(1, source->params3D->Mode3D);
+    const std::string text = Text(source);
+    EXPECT_NE(std::string::npos, text.find("dims:"));
+    Fractal* copy = new Fractal();
+    ASSERT_EQ(copy, Read(text, copy));
+    EXPECT_EQ(75, copy->params3D->ObserverVAngle);
+    EXPECT_EQ(1, copy->params3D->Mode3D);
+    ASSERT_EQ(2, copy->params3D->ControlPointList->Count());
+    const CurveKnot* last = static_cast<const CurveKnot*>(copy->params3D->ControlPointList->GetTail());
+    EXPECT_EQ(40, last->x);
+    EXPECT_EQ(9, last->y);
+    EXPECT_EQ(WithoutSaveTime(text), WithoutSaveTime(Text(copy)));
+    delete source;
+    delete copy;
 }
