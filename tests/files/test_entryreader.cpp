@@ -363,13 +363,14 @@ TEST_F(EntryReader, OldQuaternionEntriesAreUpgraded)
 }
 
 // The 3D settings of plasma fractals: the writer writes their "dims:"
-// section and the reader reads it back (it skipped it once, so a saved
-// plasma lost its 3D view); a colour byte given as 256 is clamped to 255
-// instead of wrapping to 0.
+// section and the reader takes it as a section of the type (it did not,
+// so the settings were read only while no other section came before
+// them: after "gradient:" they were lost); a colour byte given as 256 is
+// clamped to 255 instead of wrapping to 0.
 TEST_F(EntryReader, PlasmaKeepsItsThreeDSettings)
 {
     Fractal* source = new Fractal();
-    ASSERT_TRUE(Read("P  {\n Type=Plasma Dims=1\ndims:\n ObserverVAngle=75 ColorRed=256 ColorBlue=17 3DMode=1\n"
+    ASSERT_TRUE(Read("P  {\n Type=Plasma Dims=1\ngradient:\n knotmode=all\ndims:\n ObserverVAngle=75 ColorRed=256 ColorBlue=17 3DMode=1\n"
                      " FirstKnot=(-10.0,1.0) Knot=(40.0,9.0)\n}",
                      source));
     ASSERT_NE(nullptr, source->params3D);
