@@ -593,9 +593,43 @@ const char* MoveViewpoint(Fractal* f, FractalTask* t, int x, int y, const Modifi
     return "Modify Viewpoint";
 }
 
+// Control+click on the object shows the camera widget there: marker 0
+// holds its centre; the Zoom window opens beside the fractal window. On
+// background the widget stays hidden and the Zoom window closes.
+void ShowCameraWidget(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y)
+{
+    CameraWidget* widget = t->cameraWidget;
+    if (t->markerX[0] != NOT_SET)
+        InvalidateSquare(window, t->markerX[0], t->markerY[0], 5);
+    const int row = f->header->Height - 1 - y;
+    if (widget == nullptr || !widget->Show(x, row, widget->radius)) {
+        if (IsToolWindowOpen(WID_ZOOM))
+            CloseToolWindow(WID_ZOOM, true);
+        return;
+    }
+    t->markerX[0] = x;
+    t->markerY[0] = y;
+    const double noCamera[3] = {0, 0, 0};
+    widget->MoveCamera(x, y, 1, noCamera, noCamera, 1);
+    if (window != nullptr && window->hwnd != nullptr) {
+        InvalidateRect(window->hwnd, nullptr, FALSE);
+        if (!IsToolWindowOpen(WID_ZOOM))
+            OpenToolWindow(WID_ZOOM);
+        RECT frame;
+        ToolWindowEntry* zoom = FindToolWindowEntry(WID_ZOOM);
+        PFrameWindow* zoomWindow = zoom != nullptr && zoom->definition != nullptr && zoom->definition->slot != nullptr
+                                       ? *zoom->definition->slot
+                                       : nullptr;
+        if (zoomWindow != nullptr && zoomWindow->hwnd != nullptr && GetWindowRect(window->hwnd, &frame))
+            SetWindowPos(zoomWindow->hwnd, nullptr, frame.right, frame.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        UpdateToolWindow(WID_ZOOM);
+    }
+}
+
 // Presses and double clicks in quaternion windows (image pixels: the
 // scroll position is added). A plain press starts a drag that moves the
-// view or a handle of the camera widget.
+// view or a handle of the camera widget; Control+click shows the widget.
 void QuaternionClick(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, int event,
                      const ModifierKeys& keys)
 {
@@ -609,17 +643,16 @@ void QuaternionClick(Fractal* f, FractalTask* t, PFrameWindow* window, int x, in
         t->dragX = x;
         t->dragY = y;
         t->dragValue = 1;
-        if (widget != nullptr) {
-            widget->radiusAtDragStart = widget->radius;
-            widget->handleAtDragStart[0] = widget->cameraHandle[0];
-            widget->handleAtDragStart[1] = widget->cameraHandle[1];
-        }
+        if (widget != nullptr)
+            widget->BeginDrag();
         SetCapture(window->hwnd);
     }
     if (!InsideImage(f, x, y) || f->typeParameters == nullptr)
         return;
     if (event == ME_LEFT_DOWN) {
-        if (shown && !keys.control)
+        if (keys.control)
+            ShowCameraWidget(f, t, window, x, y);
+        else if (shown)
             PickWidgetHandle(widget, t, x, y);
         return;
     }
@@ -641,14 +674,53 @@ void EndViewMove(Fractal* f, FractalTask* t)
         AddUndoStep(f, "Moving fractal");
 }
 
+// A drag of a camera-widget handle: the camera over the sphere (1), the
+// top vector (2) or the sphere's radius (3); the squares of the old and
+// new handles are repainted.
+void DragWidgetHandle(Fractal* f, FractalTask* t, CameraWidget* w, PFrameWindow* window, int x, int y)
+{
+    const int oldCamera[2] = {w->cameraHandle[0], w->cameraHandle[1]};
+    const int oldTop[2] = {w->topHandle[0], w->topHandle[1]};
+    switch (w->dragMode) {
+    case 1:
+        w->MoveCamera(x, y, w->front, w->savedCamera, w->savedTopVector, 0);
+        break;
+    case 2:
+        w->MoveTopVector(x, y);
+        break;
+    case 3: {
+        const double cx = t->markerX[0], cy = t->markerY[0];
+        const int r = w->radiusAtDragStart +
+                      (int)lround(hypot(x - cx, y - cy) - hypot(t->dragX - cx, t->dragY - cy));
+        if (r >= 4 && r != w->radius)
+            w->SetRadius(r);
+        if (window != nullptr && window->hwnd != nullptr)
+            InvalidateRect(window->hwnd, nullptr, FALSE);
+        break;
+    }
+    default:
+        return;
+    }
+    int ox, oy;
+    ScrollOffsets(f, window, &ox, &oy);
+    InvalidateSquare(window, oldCamera[0] - ox, oldCamera[1] - oy, 10);
+    InvalidateSquare(window, oldTop[0] - ox, oldTop[1] - oy, 10);
+    InvalidateSquare(window, w->cameraHandle[0] - ox, w->cameraHandle[1] - oy, 10);
+    InvalidateSquare(window, w->topHandle[0] - ox, w->topHandle[1] - oy, 10);
+    UpdateToolWindow(WID_ZOOM);
+}
+
 void QuaternionMove(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y)
 {
     int ox, oy;
     ScrollOffsets(f, window, &ox, &oy);
     CameraWidget* widget = t->cameraWidget;
     if (t->dragX != NOT_SET) {
-        if (widget != nullptr && widget->shown)
+        if (widget != nullptr && widget->shown) {
+            if (g_Toolkit.mouse.left)
+                DragWidgetHandle(f, t, widget, window, x + ox, y + oy);
             return;
+        }
         if (!g_Toolkit.mouse.left) {
             // The button went up outside the window.
             EndViewMove(f, t);

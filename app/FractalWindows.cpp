@@ -18,8 +18,15 @@
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "foundation/HelpContext.h"
+#include <commctrl.h>
+#include <stdlib.h>
+
+#include "app/ControlEvents.h"
+#include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "view3d/CameraWidget.h"
 
 namespace {
 
@@ -149,6 +156,55 @@ HWND OpenGLWindowOf(FractalTask* task)
     return task->window->hwnd;
 }
 
+// The camera widget's two handle tooltips, tools 1 and 2 of the fractal
+// window, over squares in image pixels (less the scroll position).
+HWND CameraWindowOf(CameraWidget* widget)
+{
+    Fractal* f = widget->owner;
+    if (f == NULL || f->task == NULL || f->task->window == NULL)
+        return NULL;
+    return f->task->window->hwnd;
+}
+
+void RemoveCameraTooltips(CameraWidget* widget)
+{
+    HWND hwnd = CameraWindowOf(widget);
+    if (hwnd == NULL || g_ToolTipWindow == NULL)
+        return;
+    for (UINT_PTR id = 1; id <= 2; id++) {
+        TOOLINFOA info;
+        memset(&info, 0, sizeof info);
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.hwnd = hwnd;
+        info.uId = id;
+        SendMessageA(g_ToolTipWindow, TTM_DELTOOLA, 0, (LPARAM)&info);
+    }
+}
+
+void AddCameraTooltips(CameraWidget* widget, const RECT squares[2], const char* const texts[2])
+{
+    HWND hwnd = CameraWindowOf(widget);
+    if (hwnd == NULL || g_ToolTipWindow == NULL)
+        return;
+    Fractal* f = widget->owner;
+    for (int k = 0; k < 2; k++) {
+        RECT r = squares[k];
+        if (f->header->Scrollbar)
+            OffsetRect(&r, -f->task->window->hScrollPos, -f->task->window->vScrollPos);
+        char* text = EscapeToolTipText(texts[k]);
+        TOOLINFOA info;
+        memset(&info, 0, sizeof info);
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.uFlags = TTF_SUBCLASS;
+        info.hwnd = hwnd;
+        info.uId = (UINT_PTR)(k + 1);
+        info.rect = r;
+        info.lpszText = text;
+        SendMessageA(g_ToolTipWindow, TTM_ADDTOOLA, 0, (LPARAM)&info);
+        free(text);
+    }
+}
+
 // The tool windows' layout stays with the handler bound before; a fractal
 // window's new size is applied by the status timer once the drag is over.
 void (*g_ResizeOtherWindow)(PFrameWindow* window, int width, int height) = nullptr;
@@ -185,6 +241,12 @@ void BindFractalWindows()
     g_PlotWindow.scrollPosition = &WindowScrollPosition;
     g_TaskHooks.drawImageColumns = &InvalidateImageColumns;
     g_TaskHooks.openGLWindow = &OpenGLWindowOf;
+    g_RemoveCameraTooltips = &RemoveCameraTooltips;
+    g_AddCameraTooltips = &AddCameraTooltips;
+    g_ControlEventWindows.updateCameraTooltips = [](Fractal* fractal) {
+        if (fractal->task != NULL && fractal->task->cameraWidget != NULL)
+            fractal->task->cameraWidget->UpdateTooltips();
+    };
     g_UiHandlers.PaintFractalWindow = &PaintFractalWindow;
     g_UiHandlers.MouseClicked = &MouseClickedGuarded;
     g_UiHandlers.MouseMoved = &MouseMovedGuarded;

@@ -5,6 +5,7 @@
 #include <string.h>
 
 void (*g_RemoveCameraTooltips)(CameraWidget* widget) = nullptr;
+void (*g_AddCameraTooltips)(CameraWidget* widget, const RECT squares[2], const char* const texts[2]) = nullptr;
 
 CameraWidget::CameraWidget(Fractal* ownerIn)
     : owner(ownerIn), shown(0), overlayBitmap(nullptr), memoryDC(nullptr), bits(nullptr), overlayWidth(0),
@@ -53,7 +54,7 @@ bool CameraWidget::AllocateOverlay(int r)
     overlayHeight = 2 * r + 2;
     header.biSize = sizeof header;
     header.biWidth = overlayWidth;
-    header.biHeight = -overlayHeight;   // top-down: row 0 is the sphere's top
+    header.biHeight = overlayHeight;    // bottom-up: rows count up, as the image's
     header.biPlanes = 1;
     header.biBitCount = 32;
     header.biCompression = BI_RGB;
