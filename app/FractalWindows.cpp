@@ -147,15 +147,6 @@ void InvalidateImageColumns(Fractal* fractal, int firstColumn, int lastColumn)
     InvalidateRect(task->window->hwnd, &columns, FALSE);
 }
 
-// An OpenGL view draws on its window, except in fixed-size mode, where
-// the window scrolls over an image larger than itself.
-HWND OpenGLWindowOf(FractalTask* task)
-{
-    if (task->window == NULL || task->fractal == NULL || task->fractal->header->Scrollbar)
-        return NULL;
-    return task->window->hwnd;
-}
-
 // The camera widget's two handle tooltips, tools 1 and 2 of the fractal
 // window, over squares in image pixels (less the scroll position).
 HWND CameraWindowOf(CameraWidget* widget)
@@ -240,7 +231,6 @@ void BindFractalWindows()
     g_PlotWindow.invalidate = &InvalidateWindowRect;
     g_PlotWindow.scrollPosition = &WindowScrollPosition;
     g_TaskHooks.drawImageColumns = &InvalidateImageColumns;
-    g_TaskHooks.openGLWindow = &OpenGLWindowOf;
     g_RemoveCameraTooltips = &RemoveCameraTooltips;
     g_AddCameraTooltips = &AddCameraTooltips;
     g_ControlEventWindows.updateCameraTooltips = [](Fractal* fractal) {

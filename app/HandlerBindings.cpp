@@ -9,6 +9,7 @@
 #include "app/FractalImage.h"
 #include "app/FractalWindows.h"
 #include "app/MenuCommands.h"
+#include "app/PositionViewDialog.h"
 #include "app/Shutdown.h"
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
@@ -134,5 +135,6 @@ void BindApplicationHandlers()
     BindMenuStates();
     BindToolWindowHandlers();
     BindFractalWindows();
+    BindPositionView();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

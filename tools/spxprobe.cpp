@@ -38,6 +38,8 @@
 //   spxprobe zorder                              prints the shown top-level
 //                                                windows (handle, title), the
 //                                                topmost first
+//   spxprobe command HANDLE ID                   posts WM_COMMAND with ID (a
+//                                                button click or menu command)
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -472,6 +474,9 @@ int main(int argc, char** argv)
         return ControlText(ParseHandle(argv[2]), atoi(argv[3]));
     if (argc >= 3 && strcmp(argv[1], "focus") == 0)
         return Focus(ParseHandle(argv[2]));
-    fprintf(stderr, "usage: spxprobe window|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder ...\n");
+    if (argc >= 4 && strcmp(argv[1], "command") == 0)
+        return PostMessageA(ParseHandle(argv[2]), WM_COMMAND, MAKEWPARAM(strtoul(argv[3], NULL, 10), BN_CLICKED), 0) ? 0
+                                                                                                                     : 1;
+    fprintf(stderr, "usage: spxprobe window|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command ...\n");
     return 2;
 }

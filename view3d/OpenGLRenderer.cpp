@@ -274,7 +274,11 @@ bool OpenGLRenderer::ReadBack(uint8_t* image, int w, int h, int rowBytes) {
     if (windowContext) {
         g_GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
         g_GL.glPixelStorei(GL_PACK_ROW_LENGTH, rowBytes / 3);
-        g_GL.glReadBuffer(GL_BACK);
+        // Wine draws child windows without XComposite into a pixmap that
+        // has no back buffer: the frame is then in the front one.
+        GLint doubleBuffered = 0;
+        g_GL.glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+        g_GL.glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
         g_GL.glReadPixels(0, 0, w, h, GL_BGR_EXT, GL_UNSIGNED_BYTE, image);
         g_GL.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         return g_GL.glGetError() == GL_NO_ERROR;

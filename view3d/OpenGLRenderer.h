@@ -79,6 +79,7 @@ class Fractal;
     X(void, glGetFloatv, (GLenum, GLfloat*)) \
     X(void, glBlendFunc, (GLenum, GLenum)) \
     X(void, glDepthMask, (GLboolean)) \
+    X(void, glScissor, (GLint, GLint, GLsizei, GLsizei)) \
     X(void, glLightModeliv, (GLenum, const GLint*)) \
     X(BOOL, wglSwapBuffers, (HDC)) \
     X(HGLRC, wglCreateContext, (HDC)) \

@@ -12,7 +12,6 @@
 #include "calc/FractalTask.h"
 #include "calc/ImageSnapshot.h"
 #include "calc/task/Plot.h"
-#include "calc/task/TaskHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
@@ -205,8 +204,10 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
     } else if (Mode3D(fractal) == 1) {
         FreeAndClear(task->image3D);
         FreeAndClear(task->image3D8);
-        HWND window = g_TaskHooks.openGLWindow ? g_TaskHooks.openGLWindow(task) : nullptr;
-        failed = !task->renderer || !task->renderer->CreateView(width, height, window);
+        // Offscreen also for ordinary windows: under Wine an OpenGL context
+        // on an MDI child draws where GDI cannot see it (the window shows
+        // black), so every window is painted from the read-back frame.
+        failed = !task->renderer || !task->renderer->CreateView(width, height, nullptr);
     }
     bool sameSize = fractal->header->Width == width && fractal->header->Height == height;
     if (!failed && !(sameSize && task->heights)) {

@@ -29,9 +29,6 @@ struct TaskHooks {
     // Draws image columns firstColumn..lastColumn, every row (the 3D view's
     // strips).
     void (*drawImageColumns)(Fractal* fractal, int firstColumn, int lastColumn);
-    // The window an OpenGL view draws on: null for a task without window
-    // or in fixed-size (scroll-bar) mode, where the view draws offscreen.
-    HWND (*openGLWindow)(FractalTask* task);
 
     // ----- 3D views
     void (*draw3D)(Fractal* fractal);

@@ -24,6 +24,13 @@
 #                             sunken edge is drawn) that changed, and the share of the pixels more
 #                             than 6 inside the box that did not
 # Exit code 0 otherwise; the smoke test sets the share it needs.
+#   differ A B                prints the share of pixels of two captures of
+#                             the same size that differ by more than 24 in
+#                             a channel
+#   panes CAPTURE STRIP       the capture less a strip of STRIP rows at the
+#                             bottom, cut into 2 x 2 panes: prints the number
+#                             of distinct colours of each (top left, top
+#                             right, bottom left, bottom right)
 #   facts CAPTURE R G B [REFERENCE TOLERANCE]
 #                             prints "corner R G B drawn D colours N" and,
 #                             with a reference, " alike A": the top left
@@ -105,7 +112,30 @@ def facts(capture, background, reference=None, tolerance=0):
     return line
 
 
+def differ(first, second):
+    w, h, a = read_ppm(first)
+    w2, h2, b = read_ppm(second)
+    assert (w, h) == (w2, h2), "captures of different sizes"
+    changed = sum(1 for y in range(h) for x in range(w) if any(abs(p - q) > 24 for p, q in zip(a(x, y), b(x, y))))
+    return changed / (w * h)
+
+
+def panes(capture, strip):
+    w, h, pixel = read_ppm(capture)
+    hw, hh = w // 2, (h - strip) // 2
+    counts = []
+    for top, left in ((0, 0), (0, hw), (hh, 0), (hh, hw)):
+        counts.append(len({pixel(x, y) for y in range(top + 1, top + hh - 1) for x in range(left + 1, left + hw - 1)}))
+    return counts
+
+
 if __name__ == "__main__":
+    if sys.argv[1] == "differ":
+        print("%.4f" % differ(sys.argv[2], sys.argv[3]))
+        sys.exit(0)
+    if sys.argv[1] == "panes":
+        print(" ".join(str(n) for n in panes(sys.argv[2], int(sys.argv[3]))))
+        sys.exit(0)
     if sys.argv[1] == "facts":
         args = sys.argv[2:]
         background = tuple(int(c) for c in args[1:4])

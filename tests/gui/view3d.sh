@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# GUI test of the 3D views in Spiralix.exe, in a fresh Wine prefix under a
+# virtual X display: an escape-time "Startup" with its 3D view on
+# (tests/gui/fixtures/View3D.par) shows the software height field and
+# then, with 3DMode 1, the OpenGL view, each like the windowless spx3d
+# render of the same entry and unlike the flat image; the position view
+# (opened as the 3D window's "Graphical Positioning" button does) shows
+# four panes with different pictures; on the default quaternion a
+# Control+click shows the camera widget, a drag of its camera handle and a
+# double click move the camera, and the recalculated picture changes.
+# Every wait polls with a timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "view3d: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-view3d-failure"
+    cp "$WORK"/*.ppm "$WORK"/*.bgr "$BUILD/gui-view3d-failure/" 2>/dev/null || true
+    exit 1
+}
+step() { echo "view3d: $*"; }
+pictures() { python3 "$ROOT/tests/gui/pictures.py" "$@"; }
+share_at_least() { awk -v s="$1" -v m="$2" 'BEGIN { exit !(s >= m) }'; }
+
+# Waits for the window $1 of a fractal called $2 to show a steady picture
+# with the title at 100 %; the capture goes to $3.
+steady_picture() {
+    local previous="" shot
+    for i in $(seq 240); do
+        shot="$WORK/steady$i.ppm"
+        TITLE=$(probe title "$1") || fail "the $2 window is gone"
+        if [ "$TITLE" = "$2 (100%)" ] || [ "$TITLE" = "$2" ]; then
+            probe pixels "$1" "$(winepath -w "$shot")" >/dev/null || { sleep 0.25; continue; }
+            if [ -n "$previous" ] && cmp -s "$shot" "$previous"; then
+                cp "$shot" "$3"
+                return 0
+            fi
+            previous="$shot"
+        fi
+        sleep 0.25
+    done
+    fail "no steady picture of $2 (title \"$TITLE\")"
+}
+
+# Starts the program on the current Spiralix.par and waits for its Startup.
+start_startup() {
+    start_program
+    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
+}
+
+ENTRIES=$(winepath -w "$ROOT/tests/gui/fixtures/View3D.par")
+FORMULAS="$(winepath -w "$ROOT/tests/data/view3d");$(winepath -w "$ROOT/Formulas")"
+render3d() {
+    wine "$BUILD/spx3d.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" --renderer "$1" \
+        --dump-bgr "$(winepath -w "$2")" </dev/null >/dev/null 2>&1 || fail "spx3d render --renderer $1 failed"
+}
+
+step "fresh Wine prefix"
+fresh_prefix
+step "first start installs the data folder"
+install_fixture View3D.par
+cp "$ROOT/tests/data/view3d/Heights.scl" "$DATA/Formulas/Compiler/"
+wine "$BUILD/spxcalc.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" \
+    --dump-bgr "$(winepath -w "$WORK/flat.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
+
+for renderer in soft gl; do
+    if [ "$renderer" = gl ]; then
+        sed -i 's/3DMode=0/3DMode=1/' "$DATA/Fractals/Spiralix.par"
+    fi
+    step "$renderer: the window shows the height field"
+    start_startup
+    steady_picture "$CHILD" Startup "$WORK/$renderer.ppm"
+    render3d "$renderer" "$WORK/$renderer.bgr"
+    ALIKE=$(pictures facts "$WORK/$renderer.ppm" 0 0 0 "$WORK/$renderer.bgr" 24 | sed -n 's/.* alike //p')
+    FLAT=$(pictures facts "$WORK/$renderer.ppm" 0 0 0 "$WORK/flat.bgr" 24 | sed -n 's/.* alike //p')
+    step "$renderer: $ALIKE like the windowless 3D render, $FLAT like the flat image"
+    share_at_least "$ALIKE" 0.9 || fail "$renderer: only $ALIKE of the picture is like the windowless 3D render"
+    share_at_least 0.5 "$FLAT" || fail "$renderer: $FLAT of the picture is still the flat image"
+    if [ "$renderer" = gl ]; then
+        step "gl: the position view's four panes"
+        probe command "$FRAME" 1488 >/dev/null || fail "the Graphical Positioning command could not be posted"
+        VIEW=$(probe window vuzaz_openglpos "Observer and Light Position" 30000) || fail "no position view"
+        for i in $(seq 40); do
+            probe pixels "$VIEW" "$(winepath -w "$WORK/panes.ppm")" >/dev/null && \
+                read -r A B C D <<<"$(pictures panes "$WORK/panes.ppm" 15)" && \
+                [ "$A" -ge 8 ] && [ "$B" -ge 8 ] && [ "$C" -ge 8 ] && [ "$D" -ge 8 ] && break
+            sleep 0.25
+        done
+        step "gl: pane colours $A $B $C $D"
+        for n in $A $B $C $D; do [ "$n" -ge 8 ] || fail "a pane of the position view is plain ($A $B $C $D)"; done
+        probe close "$VIEW" >/dev/null || true
+    fi
+    close_program
+done
+
+step "quaternion: the camera widget moves the camera"
+cp "$ROOT/tests/gui/fixtures/Quaternion.par" "$DATA/Fractals/Spiralix.par"
+start_startup
+steady_picture "$CHILD" Startup "$WORK/quaternion.ppm"
+read -r X0 Y0 _ _ <<<"$(probe origin "$CHILD")"
+# The middle of the 400 x 200 picture lies on the object.
+CX=$((X0 + 200)); CY=$((Y0 + 100))
+xdotool mousemove "$CX" "$CY" keydown ctrl click 1 keyup ctrl
+for i in $(seq 40); do
+    probe pixels "$CHILD" "$(winepath -w "$WORK/widget.ppm")" >/dev/null && \
+        SHOWN=$(pictures differ "$WORK/quaternion.ppm" "$WORK/widget.ppm") && \
+        share_at_least "$SHOWN" 0.01 && break
+    sleep 0.25
+done
+share_at_least "${SHOWN:-0}" 0.01 || fail "Control+click showed no camera widget"
+step "quaternion: the widget covers $SHOWN of the picture"
+xdotool mousemove "$CX" "$CY" mousedown 1 mousemove $((CX + 20)) $((CY - 20)) mousemove $((CX + 40)) $((CY - 30)) mouseup 1
+xdotool mousemove $((CX + 40)) $((CY - 30)) click --repeat 2 --delay 80 1
+steady_picture "$CHILD" Startup "$WORK/moved.ppm"
+MOVED=$(pictures differ "$WORK/quaternion.ppm" "$WORK/moved.ppm")
+step "quaternion: $MOVED of the picture changed with the new camera"
+share_at_least "$MOVED" 0.05 || fail "the camera did not move (only $MOVED of the picture changed)"
+close_program
+step "passed"
