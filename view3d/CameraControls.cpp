@@ -1,0 +1,245 @@
+// The relative camera controls: one table of ids, what each moves and how,
+// the saved state of the running movement and the moves themselves, made
+// from that state each time so that a slider back at its middle gives the
+// saved position exactly.
+#include "view3d/CameraControls.h"
+
+#include <math.h>
+#include <string.h>
+
+#include "calc/FractalTask.h"
+#include "document/Fractal.h"
+#include "document/QuaternionParameters.h"
+#include "foundation/Vector.h"
+#include "fractals/quaternion/QuaternionCamera.h"
+#include "view3d/CameraWidget.h"
+#include "view3d/Parameters3D.h"
+#include "view3d/PositionView.h"
+
+CameraControlHooks g_CameraControlHooks;
+
+namespace {
+
+#define CAMERA_CONTROLS(X)                              \
+    X(1221, CC_QUATERNION_VIEW, CC_ANGLE1, 0)           \
+    X(1223, CC_QUATERNION_VIEW, CC_ANGLE2, 0)           \
+    X(1225, CC_QUATERNION_VIEW, CC_ANGLE3, 0)           \
+    X(1227, CC_QUATERNION_VIEW, CC_DISTANCE, 100)       \
+    X(1463, CC_OPENGL_VIEW, CC_ANGLE1, 0)               \
+    X(1465, CC_OPENGL_VIEW, CC_ANGLE2, 0)               \
+    X(1467, CC_OPENGL_VIEW, CC_ANGLE3, 0)               \
+    X(1469, CC_OPENGL_VIEW, CC_DISTANCE, 100)           \
+    X(2402, CC_ATTRACTOR_VIEW, CC_ANGLE1, 0)            \
+    X(2404, CC_ATTRACTOR_VIEW, CC_ANGLE2, 0)            \
+    X(2406, CC_ATTRACTOR_VIEW, CC_ANGLE3, 0)            \
+    X(2408, CC_ATTRACTOR_VIEW, CC_DISTANCE, 100)        \
+    X(2478, CC_ATTRACTOR_LIGHT, CC_DISTANCE, 100)       \
+    X(1331, CC_QUATERNION_LIGHT, CC_DISTANCE, 100)      \
+    X(479, CC_WIDGET_RADIUS, CC_DISTANCE, 100)
+
+#define CAMERA_CONTROL_ROW(id, target, motion, rest) {id, target, motion, rest},
+const CameraControl kControls[] = {CAMERA_CONTROLS(CAMERA_CONTROL_ROW)};
+#undef CAMERA_CONTROL_ROW
+
+// The camera of a movement as it was at its start (one movement runs at a
+// time: a slider drag or a typed value).
+struct SavedCamera {
+    double observer[3], viewpoint[3], top[3];
+    double light[3];
+    int lightIndex;
+} g_Saved;
+
+void Copy3(double* to, const double* from)
+{
+    memcpy(to, from, 3 * sizeof(double));
+}
+
+int SelectedLight(int target)
+{
+    int light = g_CameraControlHooks.selectedLight ? g_CameraControlHooks.selectedLight(target) : 0;
+    return light < 0 || light > 7 ? 0 : light;
+}
+
+// The three camera vectors of a target, in its own block.
+bool CameraOf(Fractal* f, int target, double** observer, double** viewpoint, double** top)
+{
+    if (target == CC_OPENGL_VIEW && f->params3D) {
+        Parameters3D* p = f->params3D;
+        *observer = &p->GLObsX, *viewpoint = &p->ViewpointX, *top = &p->GLObsTopX;
+        return true;
+    }
+    if (target == CC_QUATERNION_VIEW && f->header->Type == FT_QUATERNION && f->typeParameters) {
+        QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+        *observer = &q->Obs_x, *viewpoint = &q->Viewpoint_x, *top = &q->top_x;
+        return true;
+    }
+    if (target == CC_ATTRACTOR_VIEW && f->header->Type == FT_ATTRACTOR && f->typeParameters) {
+        AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+        *observer = &a->Obs_x, *viewpoint = &a->Viewpoint_x, *top = &a->top_x;
+        return true;
+    }
+    return false;
+}
+
+double* LightOf(Fractal* f, int target, int light)
+{
+    if (target == CC_ATTRACTOR_LIGHT && f->header->Type == FT_ATTRACTOR && f->typeParameters)
+        return static_cast<AttractorParameters*>(f->typeParameters)->lights.position[light];
+    if (target == CC_QUATERNION_LIGHT && f->header->Type == FT_QUATERNION && f->typeParameters)
+        return static_cast<QuaternionParameters*>(f->typeParameters)->lights.position[light];
+    return nullptr;
+}
+
+uint8_t LightShadow(Fractal* f, int target, int light)
+{
+    if (target == CC_ATTRACTOR_LIGHT)
+        return static_cast<AttractorParameters*>(f->typeParameters)->lights.shadow[light];
+    return static_cast<QuaternionParameters*>(f->typeParameters)->lights.shadow[light];
+}
+
+CameraWidget* WidgetOf(Fractal* f)
+{
+    return f->task && f->task->cameraWidget && f->task->cameraWidget->shown ? f->task->cameraWidget : nullptr;
+}
+
+void Refresh(Fractal* f, int target)
+{
+    if (target == CC_OPENGL_VIEW)
+        g_PositionView.UpdateFromParameters(true);
+    if (g_CameraControlHooks.refresh)
+        g_CameraControlHooks.refresh(f, target);
+}
+
+}  // namespace
+
+const CameraControl* FindCameraControl(int id)
+{
+    for (const CameraControl& c : kControls)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+void SaveCameraControlState(Fractal* f, const CameraControl& c)
+{
+    double *observer, *viewpoint, *top;
+    if (CameraOf(f, c.target, &observer, &viewpoint, &top)) {
+        Copy3(g_Saved.observer, observer);
+        Copy3(g_Saved.viewpoint, viewpoint);
+        Copy3(g_Saved.top, top);
+        if (c.target == CC_QUATERNION_VIEW)
+            SaveQuaternionCamera(static_cast<QuaternionParameters*>(f->typeParameters));
+        if (c.target == CC_OPENGL_VIEW) {
+            // The OpenGL view keeps its saved camera in the six spare doubles.
+            Parameters3D* p = f->params3D;
+            p->SpareObserver1 = observer[0], p->SpareObserver2 = observer[1], p->SpareObserver3 = observer[2];
+            p->SpareObserver4 = top[0], p->SpareObserver5 = top[1], p->SpareObserver6 = top[2];
+        }
+        return;
+    }
+    g_Saved.lightIndex = SelectedLight(c.target);
+    if (double* light = LightOf(f, c.target, g_Saved.lightIndex)) {
+        Copy3(g_Saved.light, light);
+        return;
+    }
+    if (CameraWidget* w = WidgetOf(f))
+        w->BeginDrag();
+}
+
+void MoveFromSavedState(Fractal* f, const CameraControl& c, double value)
+{
+    double *observer, *viewpoint, *top;
+    if (CameraOf(f, c.target, &observer, &viewpoint, &top)) {
+        Copy3(observer, g_Saved.observer);
+        Copy3(viewpoint, g_Saved.viewpoint);
+        Copy3(top, g_Saved.top);
+        if (c.motion == CC_DISTANCE) {
+            InterpolatePoint(viewpoint, observer, g_Saved.observer, value);
+            return;
+        }
+        const double a1 = c.motion == CC_ANGLE1 ? value : 0, a2 = c.motion == CC_ANGLE2 ? value : 0,
+                     a3 = c.motion == CC_ANGLE3 ? value : 0;
+        if (c.target == CC_OPENGL_VIEW) {
+            if (c.motion == CC_ANGLE1) {
+                // Round the top vector: the horizontal turn.
+                const double axis[3] = {-top[0], -top[1], -top[2]};
+                RotatePointAboutAxis(viewpoint, axis, observer, -value);
+                RotateVectorAboutAxis(axis, top, -value);
+            } else {
+                RotateCamera(viewpoint, top, g_Saved.top, observer, g_Saved.observer, 0, -a2, -a3);
+            }
+            return;
+        }
+        const bool aboutObserver = c.target == CC_QUATERNION_VIEW && c.motion != CC_ANGLE3 &&
+                                   static_cast<QuaternionParameters*>(f->typeParameters)->POR != 0;
+        if (aboutObserver)
+            RotateCamera(observer, top, g_Saved.top, viewpoint, g_Saved.viewpoint, a1, a2, a3);
+        else
+            RotateCamera(viewpoint, top, g_Saved.top, observer, g_Saved.observer, a1, a2, a3);
+        return;
+    }
+    if (double* light = LightOf(f, c.target, g_Saved.lightIndex)) {
+        for (int i = 0; i < 3; ++i)
+            light[i] = g_Saved.light[i] * value / 100;
+        return;
+    }
+    if (CameraWidget* w = WidgetOf(f))
+        w->SetRadius((int)lround(w->radiusAtDragStart * value / 100));
+}
+
+void ApplyTypedCameraValue(Fractal* f, const CameraControl& c, double value, int record, int recordOnly)
+{
+    if (c.target == CC_WIDGET_RADIUS) {
+        if (CameraWidget* w = WidgetOf(f)) {
+            w->BeginDrag();
+            w->SetRadius((int)lround(w->radius * value / 100));
+        }
+        Refresh(f, c.target);
+        return;
+    }
+    if (!recordOnly)
+        f->StopCalculation();
+    SaveCameraControlState(f, c);
+    MoveFromSavedState(f, c, value);
+    switch (c.target) {
+    case CC_QUATERNION_VIEW:
+        f->ApplyRecalculate("Observer Position", record, recordOnly);
+        break;
+    case CC_ATTRACTOR_VIEW:
+        f->CommitAndCalculate(0, "Observer Position");
+        break;
+    case CC_OPENGL_VIEW:
+        f->Commit3DChange(0, "Observer Position");
+        break;
+    default:
+        if (LightShadow(f, c.target, g_Saved.lightIndex))
+            f->CommitAndRecalculate(0, "Light Position");
+        else
+            f->CommitAndRecolour(0, "Light Position");
+        break;
+    }
+    Refresh(f, c.target);
+}
+
+void ApplySliderCameraValue(Fractal* f, const CameraControl& c, double value, int record, int recordOnly)
+{
+    MoveFromSavedState(f, c, value);
+    switch (c.target) {
+    case CC_QUATERNION_VIEW:
+        f->ApplyRecalculate("Observer Position", record, recordOnly);
+        break;
+    case CC_OPENGL_VIEW:
+        f->ApplyRedraw3D("Observer Position", record, recordOnly);
+        break;
+    case CC_ATTRACTOR_VIEW:
+        f->ApplyCalculate("Observer Position", record, recordOnly);
+        break;
+    case CC_ATTRACTOR_LIGHT:
+    case CC_QUATERNION_LIGHT:
+        f->ApplyRecolour("Light Position", record, recordOnly);
+        break;
+    default:
+        break;
+    }
+    Refresh(f, c.target);
+}
