@@ -17,7 +17,9 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "animation/Spline.h"
 #include "foundation/CurveKnot.h"
+#include "view3d/Parameters3D.h"
 
 CurveEditorWindows g_CurveEditorWindows;
 
@@ -26,6 +28,11 @@ namespace {
 Fractal* CurrentFractal()
 {
     return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+}
+
+bool IsHeightEditor(const CurveEditor* editor)
+{
+    return editor != NULL && (editor->controlId == HEIGHT_SPLINE_EDITOR || editor->controlId == HEIGHT_SPLINE_EDITOR_3D);
 }
 
 int PaletteChannel(const CurveEditor* editor)
@@ -256,16 +263,37 @@ CurveKnot* CreateCurvePoint(CurveEditor* editor, double x, double y)
     }
     if (editor->controlId == ALPHA_CURVE_EDITOR && g_CurveEditorWindows.alphaViews != NULL)
         return AddAlphaPoint(g_CurveEditorWindows.alphaViews(), x, y);
+    if (IsHeightEditor(editor)) {
+        CurveKnot* knot = AddHeightSplinePoint(fractal, x, y);
+        if (knot != NULL && g_CurveEditorWindows.redrawPlot != NULL)
+            g_CurveEditorWindows.redrawPlot(editor);
+        return knot;
+    }
     return NULL;
+}
+
+void ShowHeightSplineValue(CurveEditor* editor, double x, double value)
+{
+    if (!IsHeightEditor(editor) || g_CurveEditorWindows.showHeightValue == NULL)
+        return;
+    g_CurveEditorWindows.showHeightValue(editor->controlId,
+                                         HeightSplineValueText(x, editor->minimum, editor->maximum, value).c_str());
 }
 
 void CurveMouseMoved(CurveEditor* editor, double x, double y)
 {
-    // Only the height-spline editors show the value under the mouse, and
-    // their display is not part of the program yet.
-    (void)editor;
-    (void)x;
     (void)y;
+    if (!IsHeightEditor(editor) || editor->knots == NULL || editor->knots->Count() == 0)
+        return;
+    Spline curve(NULL, SPLINE_CUBIC);
+    curve.SetCount(editor->knots->Count());
+    int i = 0;
+    for (ListNode* n = editor->knots->GetHead(); n != NULL; n = n->next, i++) {
+        curve.X()[i] = AsKnot(n)->x;
+        curve.Y()[i] = AsKnot(n)->y;
+    }
+    curve.Compute(SPLINE_END_NATURAL);
+    ShowHeightSplineValue(editor, x, curve.Evaluate(x));
 }
 
 void RecomputeEditorCurve(CurveEditor* editor, int dx, int dy)

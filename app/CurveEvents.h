@@ -72,6 +72,9 @@ struct CurveEditorWindows {
     void (*redrawPalettePreviews)();
     // The value fields of the selected knot (see CurveFields).
     void (*showFields)(int controlId, const struct CurveFields& fields);
+    // The value field beside a height-curve editor (425, 1560); bound
+    // while the window holding the editors exists.
+    void (*showHeightValue)(int controlId, const char* text);
 };
 extern CurveEditorWindows g_CurveEditorWindows;
 
@@ -87,11 +90,15 @@ struct CurveFields {
     int grey;
 };
 
-// A new knot at x, y by the editor's id: palette channel or alpha point,
-// selected; null for others.
+// A new knot at x, y by the editor's id: palette channel, alpha point or
+// height-curve knot (AddHeightSplinePoint), selected; null for others.
 CurveKnot* CreateCurvePoint(CurveEditor* editor, double x, double y);
-// The mouse over a curve: nothing yet for any editor the program has.
+// The mouse over a curve: the height-curve editors show the curve's value
+// at x (ShowHeightSplineValue); the others nothing.
 void CurveMouseMoved(CurveEditor* editor, double x, double y);
+// The value of a height curve at x in the field beside its editor; only
+// for the editors 425 and 1560.
+void ShowHeightSplineValue(CurveEditor* editor, double x, double value);
 // The drag of the selected knots: in palette knot mode "all" the three
 // channel editors move together (y only in the dragged one); then the
 // curve is applied and the changed band repainted.

@@ -11,6 +11,7 @@
 #include "calc/colour/ColorModels.h"
 #include "foundation/CurveKnot.h"
 #include "tests/document/FolderTestSupport.h"
+#include "view3d/Parameters3D.h"
 
 namespace {
 
@@ -204,9 +205,49 @@ TEST_F(CurveGlue, CreatePointByControlId)
 
     NodeList none;
     CurveEditor alpha = Editor(&none, true, false, ALPHA_CURVE_EDITOR);
-    CurveEditor spline = Editor(&none, false, true, HEIGHT_SPLINE_EDITOR);
     EXPECT_EQ(nullptr, CreateCurvePoint(&alpha, 10, 10)) << "no alpha window";
-    EXPECT_EQ(nullptr, CreateCurvePoint(&spline, 10, 10));
+}
+
+// A knot of the height curve lands at its rounded position, becomes the
+// selection instead of the former one and records "Height Field changed";
+// a second knot at the same x is refused (the curve would divide by zero).
+// The editor's value field shows the curve's value, empty outside its range.
+TEST_F(CurveGlue, HeightCurvePointAndValue)
+{
+    Parameters3D& p = *fractal->params3D;
+    p.ClearControlPoints();
+    p.AppendControlPoint(0, 0);
+    p.AppendControlPoint(40, 40);
+    CurveKnot* first = AsKnot(p.ControlPointList->GetHead());
+    first->selected = 1;
+    p.firstSelected = first;
+    CurveEditor editor = Editor(p.ControlPointList, false, true, HEIGHT_SPLINE_EDITOR_3D);
+    g_CurveEditorWindows.redrawPlot = [](CurveEditor* e) { g_calls.push_back("plot " + std::to_string(e->controlId)); };
+    g_CurveEditorWindows.showHeightValue = [](int id, const char* text) {
+        g_calls.push_back(std::to_string(id) + " value \"" + text + "\"");
+    };
+    const int steps = fractal->undoSteps.Count();
+    CurveKnot* knot = CreateCurvePoint(&editor, 10.5, 20.4);
+    ASSERT_NE(nullptr, knot);
+    EXPECT_EQ(11, knot->x);
+    EXPECT_EQ(20, knot->y);
+    EXPECT_EQ(knot, p.ControlPointList->GetAt(1)) << "in x order";
+    EXPECT_TRUE(knot->selected);
+    EXPECT_FALSE(first->selected);
+    EXPECT_EQ(knot, p.firstSelected);
+    EXPECT_EQ(steps + 1, fractal->undoSteps.Count());
+    EXPECT_EQ((std::vector<std::string>{"plot 1560"}), g_calls);
+    EXPECT_EQ(nullptr, CreateCurvePoint(&editor, 11.2, 5));
+    EXPECT_EQ(3, p.ControlPointList->Count());
+
+    editor.minimum = 0;
+    editor.maximum = 200;
+    g_calls.clear();
+    CurveMouseMoved(&editor, 40, 0);
+    CurveMouseMoved(&editor, 250, 0);
+    CurveEditor other = Editor(p.ControlPointList, false, true, ALPHA_CURVE_EDITOR);
+    ShowHeightSplineValue(&other, 40, 1);
+    EXPECT_EQ((std::vector<std::string>{"1560 value \"40\"", "1560 value \"\""}), g_calls);
 }
 
 // The palette index wraps past 251; an RGB palette shows its HSV samples.
