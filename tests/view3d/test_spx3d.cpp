@@ -379,9 +379,36 @@ TEST(Spx3dExport, PovWritesItsFolderAndAFullRangeHeightImage)
               std::string::npos);
 }
 
+// A flat field maps every height of its height image to 0 (it divided 0 by
+// 0 once, which put garbage into the image).
+TEST(Spx3dExport, FlatFieldHeightsAreZero)
+{
+    const std::string pov = TempPath("spx3d_flat.pov");
+    ToolRun run = Spx3d("export", "Flat", "--pov \"" + pov + "\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.errors;
+    int w = 0, h = 0;
+    unsigned char* heights = ReadPngFile(TempPath("spx3d_flat_files\\spx3d_flat_fld.png").c_str(), &w, &h);
+    ASSERT_NE(heights, nullptr);
+    EXPECT_EQ(w, 12);
+    EXPECT_EQ(h, 9);
+    for (int k = 0; k < w * h * 3; ++k)
+        EXPECT_EQ(heights[k], 0) << k;
+    delete[] heights;
+    // The OpenGL view's scene: its camera, water switched off and a light.
+    const std::string glScene = TempPath("spx3d_fog.pov");
+    ToolRun gl = Spx3d("export", "FlatFog", "--pov \"" + glScene + "\"");
+    ASSERT_EQ(gl.exitCode, 0u) << gl.errors;
+    const std::string scene = ReadWholeFile(glScene);
+    EXPECT_NE(scene.find("\tlocation <0.00, 60.00, -0.00>\r\n"), std::string::npos);
+    EXPECT_NE(scene.find("// No water enabled in Spiralix."), std::string::npos);
+    EXPECT_NE(scene.find("light_source {\r\n\t<10.00,10.00,-10.00>"), std::string::npos);
+}
+
 // Bad input: an entry without a height field is named with exit 1, a
-// path that cannot be written reports code 1 and writes nothing, bad
-// arguments exit 2.
+// path that cannot be written reports code 1 and writes nothing, a texture
+// file that cannot be read leaves the surface untextured with a message,
+// a mesh grid too large to have shows no mesh and exports with code 2,
+// bad arguments exit 2.
 TEST(Spx3dExport, RefusalsAndCodes)
 {
     ToolRun noField = Spx3d("render", "NoHeights", "");
@@ -392,6 +419,13 @@ TEST(Spx3dExport, RefusalsAndCodes)
     EXPECT_NE(unwritable.output.find("error=1"), std::string::npos);
     ToolRun sceneUnwritable = Spx3d("export", "Smooth", "--pov \"Z:\\no\\such\\folder\\x.pov\"");
     EXPECT_NE(sceneUnwritable.output.find("error=1"), std::string::npos);
+    ToolRun texture = Spx3d("render", "MissingTexture", "");
+    EXPECT_EQ(texture.exitCode, 0u) << texture.errors;
+    EXPECT_NE(texture.errors.find("Cannot read the texture image \"Z:\\no\\such\\texture.png\""), std::string::npos)
+        << texture.errors;
+    EXPECT_EQ(Spx3d("render", "HugeGrid", "").exitCode, 0u);
+    ToolRun huge = Spx3d("export", "HugeGrid", "--obj \"" + TempPath("spx3d_huge.obj") + "\"");
+    EXPECT_NE(huge.output.find("error=2"), std::string::npos) << huge.output;
     EXPECT_EQ(Spx3d("render", "Smooth", "--renderer wire").exitCode, 2u);
     EXPECT_EQ(Spx3d("render", "Smooth", "--size 1x0").exitCode, 2u);
     EXPECT_EQ(Spx3d("export", "Smooth", "").exitCode, 2u);
