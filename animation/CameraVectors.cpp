@@ -6,6 +6,8 @@
 
 #include <math.h>
 
+#include "foundation/Vector.h"
+
 namespace {
 
 double Dot(const double a[3], const double b[3])
@@ -16,16 +18,6 @@ double Dot(const double a[3], const double b[3])
 double Length(const double v[3])
 {
     return sqrt(Dot(v, v));
-}
-
-void Cross(const double a[3], const double b[3], double out[3])
-{
-    double x = a[1] * b[2] - a[2] * b[1];
-    double y = a[2] * b[0] - a[0] * b[2];
-    double z = a[0] * b[1] - a[1] * b[0];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
 }
 
 // v -= (v.d / d.d) d
@@ -58,14 +50,14 @@ double AngleFromSides(double a, double b, double c)
 double TripleProduct(const double u[3], const double v[3], const double w[3])
 {
     double vw[3];
-    Cross(v, w, vw);
+    CrossProduct(v, w, vw);
     return Dot(u, vw);
 }
 
 void BuildOrthonormalFrame(const double a[3], const double b[3], double e1[3], double e2[3], double e3[3])
 {
     double n[3];
-    Cross(a, b, n);
+    CrossProduct(a, b, n);
     for (int i = 0; i < 3; ++i) {
         e1[i] = a[i];
         e2[i] = b[i];
@@ -101,7 +93,7 @@ void OrthogonalizeUpVector(const double p[3], const double q[3], double up[3])
     double d[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
     RemoveAlong(up, d);
     double w[3];
-    Cross(d, up, w);
+    CrossProduct(d, up, w);
     RemoveAlong(up, w);
     Scale(up, 1 / Length(up));
 }

@@ -56,8 +56,7 @@ PositionViewItem::PositionViewItem(int kind, int light) : itemKind(kind), enable
 }
 
 OpenGLPositionView::OpenGLPositionView()
-    : open(false), terrainBuilt(false), dialog(nullptr), memoryDC(nullptr), bitmap(nullptr), oldBitmap(nullptr),
-      bits(nullptr), context(nullptr), starTexture(0), dragMode(0), dragged(nullptr), hot(nullptr), dragViewport(0),
+    : open(false), terrainBuilt(false), dialog(nullptr), surface(nullptr), starTexture(0), dragMode(0), dragged(nullptr), hot(nullptr), dragViewport(0),
       pressX(0), pressY(0), pressRotationX(0), pressRotationY(0), rotationX(0), rotationY(0), clientWidth(0),
       clientHeight(0)
 {
@@ -92,9 +91,9 @@ bool OpenGLPositionView::Start(HWND dialogWindow, const HWND paneWindows[POSITIO
         return false;
     }
     open = true;
-    if (g_GL.wglMakeCurrent(memoryDC, context)) {
+    if (MakeCurrent()) {
         LoadStar();
-        g_GL.wglMakeCurrent(nullptr, nullptr);
+        surface->DoneCurrent();
     }
     items.DeleteAllNodes();
     for (int i = 0; i < 8; ++i)
@@ -109,19 +108,13 @@ bool OpenGLPositionView::Start(HWND dialogWindow, const HWND paneWindows[POSITIO
 
 void OpenGLPositionView::Close()
 {
-    if (context) {
-        if (starTexture && g_GL.wglMakeCurrent(memoryDC, context)) {
-            g_GL.glDeleteTextures(1, &starTexture);
-            g_GL.wglMakeCurrent(nullptr, nullptr);
-        }
-        g_GL.wglDeleteContext(context);
+    if (surface && starTexture && MakeCurrent()) {
+        g_GL.glDeleteTextures(1, &starTexture);
+        surface->DoneCurrent();
     }
-    context = nullptr;
     starTexture = 0;
-    FreeBitmap();
-    if (memoryDC)
-        DeleteDC(memoryDC);
-    memoryDC = nullptr;
+    delete surface;   // its context, bitmap and DC go with it
+    surface = nullptr;
     items.DeleteAllNodes();
     dragged = hot = nullptr;
     dragMode = 0;
@@ -149,64 +142,19 @@ bool OpenGLPositionView::Layout(int width, int height)
         MoveWindow(zoomButtons[0], middle - 5, strip, 20, 15, TRUE);
     if (zoomButtons[1])
         MoveWindow(zoomButtons[1], middle + 25, strip, 20, 15, TRUE);
-    if (!MakeBitmap(clientWidth, clientHeight)) {
+    // The context stays with its memory DC; only the bitmap is made anew.
+    const bool made = surface ? surface->Resize(clientWidth, clientHeight, true)
+                              : (surface = new OpenGLRenderer(nullptr))->Create(clientWidth, clientHeight, nullptr);
+    if (!made) {
         Close();
         return false;
     }
     return true;
 }
 
-bool OpenGLPositionView::MakeBitmap(int width, int height)
+bool OpenGLPositionView::MakeCurrent()
 {
-    if (!memoryDC) {
-        memoryDC = CreateCompatibleDC(nullptr);
-        if (!memoryDC)
-            return false;
-    }
-    BITMAPINFO info;
-    memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    // 32 bits: Wine draws a 24-bit DIB section with red and blue swapped.
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* pixels = nullptr;
-    HBITMAP made = CreateDIBSection(memoryDC, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    if (!made)
-        return false;
-    HBITMAP previous = (HBITMAP)SelectObject(memoryDC, made);
-    if (bitmap)
-        DeleteObject(bitmap);
-    else
-        oldBitmap = previous;
-    bitmap = made;
-    bits = pixels;
-    // The pixel format of a memory DC is set once; its context stays.
-    if (!context) {
-        for (int format = 0, tries = 0; tries < 999 && !context; ++tries) {
-            format = ChooseGLPixelFormat(memoryDC, 2, format + 1);
-            if (!format)
-                break;
-            PIXELFORMATDESCRIPTOR pfd;
-            DescribePixelFormat(memoryDC, format, sizeof pfd, &pfd);
-            if (SetPixelFormat(memoryDC, format, &pfd))
-                context = g_GL.wglCreateContext(memoryDC);
-        }
-    }
-    return context != nullptr;
-}
-
-void OpenGLPositionView::FreeBitmap()
-{
-    if (bitmap) {
-        if (memoryDC && oldBitmap)
-            SelectObject(memoryDC, oldBitmap);
-        DeleteObject(bitmap);
-    }
-    bitmap = oldBitmap = nullptr;
-    bits = nullptr;
+    return surface && surface->MakeCurrent();
 }
 
 void OpenGLPositionView::UpdateFromParameters(bool redraw)

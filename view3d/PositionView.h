@@ -12,6 +12,7 @@
 #include "foundation/List.h"
 
 class Fractal;
+class OpenGLRenderer;
 
 enum PositionItemKind { PVI_LIGHT = 9, PVI_OBSERVER = 10, PVI_VIEWPOINT = 11, PVI_TOP = 12 };
 
@@ -77,10 +78,9 @@ public:
     HWND dialog;
     HWND panes[POSITION_VIEWPORTS];
     HWND zoomButtons[2];              // in, out
-    HDC memoryDC;
-    HBITMAP bitmap, oldBitmap;
-    void* bits;
-    HGLRC context;
+    // The offscreen bitmap of the client size with its OpenGL context (a
+    // renderer without fractal; null while closed).
+    OpenGLRenderer* surface;
     unsigned starTexture;
     NodeList items;
     int dragMode;                     // 0 none, 1 an item, 2 turning the perspective
@@ -100,8 +100,7 @@ public:
     int viewports[POSITION_VIEWPORTS][4];
 
 private:
-    bool MakeBitmap(int width, int height);
-    void FreeBitmap();
+    bool MakeCurrent();
     void LoadStar();
     PositionViewItem* ItemAt(int x, int y, int* viewport);
 };

@@ -345,14 +345,14 @@ void OpenGLPositionView::DrawViewport(int v)
 
 void OpenGLPositionView::Paint()
 {
-    if (!open || !context || !g_GL.wglMakeCurrent(memoryDC, context))
+    if (!open || !MakeCurrent())
         return;
     SetupPositionViewGL(clientWidth, clientHeight);
     for (int v = 0; v < POSITION_VIEWPORTS; ++v)
         DrawViewport(v);
     g_GL.glFlush();
     g_GL.glFinish();
-    g_GL.wglMakeCurrent(nullptr, nullptr);
+    surface->DoneCurrent();
     GdiFlush();
     for (int v = 0; v < POSITION_VIEWPORTS; ++v) {
         if (!panes[v])
@@ -365,8 +365,8 @@ void OpenGLPositionView::Paint()
 
 void OpenGLPositionView::BlitPane(int v, HDC dc)
 {
-    if (!open || !memoryDC || v < 0 || v >= POSITION_VIEWPORTS)
+    if (!open || !surface || !surface->memoryDC || v < 0 || v >= POSITION_VIEWPORTS)
         return;
     const RECT& r = paneRects[v];
-    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, memoryDC, r.left, r.top, SRCCOPY);
+    BitBlt(dc, 0, 0, r.right - r.left, r.bottom - r.top, surface->memoryDC, r.left, r.top, SRCCOPY);
 }

@@ -11,27 +11,13 @@
 #include "calc/FractalTask.h"
 #include "document/Fractal.h"
 #include "tools/common/RenderSupport.h"
+#include "tools/CommandNumbers.h"
 #include "view3d/Draw3D.h"
 #include "view3d/Parameters3D.h"
 
 namespace {
 
 const DWORD kDrawTimeoutMs = 180000;
-
-bool ParseSize(const char* text, int* width, int* height)
-{
-    char* end;
-    long w = strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X'))
-        return false;
-    const char* rest = end + 1;
-    long h = strtol(rest, &end, 10);
-    if (end == rest || *end || w < 2 || h < 2 || w > 8192 || h > 8192)
-        return false;
-    *width = (int)w;
-    *height = (int)h;
-    return true;
-}
 
 bool ViewReady(const Fractal* f)
 {
@@ -64,7 +50,8 @@ int ParseEntry3DOptions(const char* tool, int argc, char** argv, Entry3DOptions*
         } else if (strcmp(a, "--path") == 0) {
             o->path = v;
         } else if (strcmp(a, "--size") == 0) {
-            if (!ParseSize(v, &o->width, &o->height)) {
+            // A height field needs two samples each way.
+            if (!ParseWholeSize(v, 8192, &o->width, &o->height) || o->width < 2 || o->height < 2) {
                 fprintf(stderr, "%s: bad size %s\n", tool, v);
                 return 2;
             }
