@@ -15,6 +15,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "fractals/attractor/Camera.h"
 #include "fractals/attractor/Composition.h"
+#include "view3d/GLMatrix.h"
 #include "view3d/OpenGLRenderer.h"
 #include "view3d/ViewPlane.h"
 
@@ -27,26 +28,6 @@ AttractorParameters* Block(Fractal* fractal) { return static_cast<AttractorParam
 double Distance(const float* a, const float* b) {
     double dx = (double)a[0] - b[0], dy = (double)a[1] - b[1], dz = (double)a[2] - b[2];
     return sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-// Column-major view matrix of an eye at eye looking at centre with up.
-void LookAtMatrix(const double eye[3], const double centre[3], const double up[3], double m[16]) {
-    double f[3] = {centre[0] - eye[0], centre[1] - eye[1], centre[2] - eye[2]};
-    NormalizeVector(f);
-    double s[3], u[3];
-    CrossProduct(f, up, s);
-    NormalizeVector(s);
-    CrossProduct(s, f, u);
-    memset(m, 0, 16 * sizeof(double));
-    for (int i = 0; i < 3; ++i) {
-        m[i * 4 + 0] = s[i];
-        m[i * 4 + 1] = u[i];
-        m[i * 4 + 2] = -f[i];
-    }
-    m[12] = -(s[0] * eye[0] + s[1] * eye[1] + s[2] * eye[2]);
-    m[13] = -(u[0] * eye[0] + u[1] * eye[1] + u[2] * eye[2]);
-    m[14] = f[0] * eye[0] + f[1] * eye[1] + f[2] * eye[2];
-    m[15] = 1;
 }
 
 }  // namespace
