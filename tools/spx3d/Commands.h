@@ -21,11 +21,12 @@ struct Entry3DOptions {
 int ParseEntry3DOptions(const char* tool, int argc, char** argv, Entry3DOptions* o,
                         bool (*extra)(const char* name, const char* value, void* context), void* context);
 // Reads the entry, gives it the size, requires a height field (escape-time
-// or plasma with the 3D flag): 0, 1 (no height field, message on stderr)
-// or 2 (unreadable).
-int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fractal);
+// or plasma with the 3D flag), or with quaternionToo also takes a
+// quaternion: 0, 1 (nothing 3D, message on stderr) or 2 (unreadable).
+int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fractal, bool quaternionToo = false);
 // Calculates the fractal on a windowless task and waits until its 3D view
-// is drawn. False (message on stderr) when no task or no view came.
+// is drawn (a quaternion's calculation is its view). False (message on
+// stderr) when no task or no view came.
 bool Calculate3D(const char* tool, Fractal* fractal, int* result);
 // Draws the 3D view once more and waits for it; milliseconds taken, or -1.
 long Redraw3DOnce(Fractal* fractal);

@@ -1,7 +1,8 @@
 // spx3d export FILE --entry NAME [--path DIR] [--size WxH] --pov OUT | --obj OUT
-// Calculates the entry with its 3D view, then runs the export worker with
-// that path, as the program's command does after its requester (no
-// dialog). Prints "error=N", the worker's code (0 done, 1 a file cannot be
+// Calculates the entry with its 3D view (a height field, or for --pov also
+// a quaternion, whose scene holds a julia_fractal), then runs the export
+// worker with that path, as the program's command does after its
+// requester (no dialog). Prints "error=N", the worker's code (0 done, 1 a file cannot be
 // opened, 2 a write failed, 3 PNG structures). Exit 0 when N is 0, 1 for an
 // entry without a height field or a failed export, 2 for bad arguments.
 #include <stdio.h>
@@ -51,7 +52,7 @@ int RunExport3DCommand(int argc, char** argv)
         return 2;
     }
     Fractal* f = nullptr;
-    if ((rc = ReadHeightFieldEntry(kTool, options, &f)) != 0)
+    if ((rc = ReadHeightFieldEntry(kTool, options, &f, target.filter == EXPORT_POV)) != 0)
         return rc;
     int result = -1;
     if (!Calculate3D(kTool, f, &result))

@@ -67,7 +67,7 @@ int ParseEntry3DOptions(const char* tool, int argc, char** argv, Entry3DOptions*
     return 0;
 }
 
-int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fractal)
+int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fractal, bool quaternionToo)
 {
     LoadRenderFormulaFolders(o.path);
     Fractal* f = nullptr;
@@ -78,7 +78,8 @@ int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fr
         return 2;
     }
     const int type = f->header->Type;
-    if ((type != FT_ESCAPETIME && type != FT_PLASMA) || f->header->Dims != 1 || !f->params3D) {
+    const bool shape = quaternionToo && type == FT_QUATERNION;
+    if (!shape && ((type != FT_ESCAPETIME && type != FT_PLASMA) || f->header->Dims != 1 || !f->params3D)) {
         fprintf(stderr, "%s: the entry %s has no height field (an escape-time or plasma fractal with the 3D view on)\n",
                 tool, o.entry);
         return 1;
@@ -102,6 +103,9 @@ bool Calculate3D(const char* tool, Fractal* f, int* result)
     }
     *result = run.result;
     FractalTask* t = f->task;
+    // A quaternion is its own 3D view.
+    if (f->header->Type == FT_QUATERNION)
+        return true;
     DWORD start = GetTickCount();
     // The calculation thread draws the 3D view right after the image.
     while (t->calculationState != CS_3D_DONE) {
