@@ -19,6 +19,8 @@ fail() {
     exit 1
 }
 step() { echo "view3d: $*"; }
+# Under the emulator everything is slower: the polls wait longer.
+FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
 pictures() { python3 "$ROOT/tests/gui/pictures.py" "$@"; }
 share_at_least() { awk -v s="$1" -v m="$2" 'BEGIN { exit !(s >= m) }'; }
 
@@ -26,7 +28,7 @@ share_at_least() { awk -v s="$1" -v m="$2" 'BEGIN { exit !(s >= m) }'; }
 # with the title at 100 %; the capture goes to $3.
 steady_picture() {
     local previous="" shot
-    for i in $(seq 240); do
+    for i in $(seq $((240 * FACTOR))); do
         shot="$WORK/steady$i.ppm"
         TITLE=$(probe title "$1") || fail "the $2 window is gone"
         if [ "$TITLE" = "$2 (100%)" ] || [ "$TITLE" = "$2" ]; then
@@ -80,8 +82,8 @@ for renderer in soft gl; do
     if [ "$renderer" = gl ]; then
         step "gl: the position view's four panes"
         probe command "$FRAME" 1488 >/dev/null || fail "the Graphical Positioning command could not be posted"
-        VIEW=$(probe window vuzaz_openglpos "Observer and Light Position" 30000) || fail "no position view"
-        for i in $(seq 40); do
+        VIEW=$(probe window vuzaz_openglpos "Observer and Light Position" $((30000 * FACTOR))) || fail "no position view"
+        for i in $(seq $((40 * FACTOR))); do
             probe pixels "$VIEW" "$(winepath -w "$WORK/panes.ppm")" >/dev/null && \
                 read -r A B C D <<<"$(pictures panes "$WORK/panes.ppm" 15)" && \
                 [ "$A" -ge 8 ] && [ "$B" -ge 8 ] && [ "$C" -ge 8 ] && [ "$D" -ge 8 ] && break
@@ -102,7 +104,7 @@ read -r X0 Y0 _ _ <<<"$(probe origin "$CHILD")"
 # The middle of the 400 x 200 picture lies on the object.
 CX=$((X0 + 200)); CY=$((Y0 + 100))
 xdotool mousemove "$CX" "$CY" keydown ctrl click 1 keyup ctrl
-for i in $(seq 40); do
+for i in $(seq $((40 * FACTOR))); do
     probe pixels "$CHILD" "$(winepath -w "$WORK/widget.ppm")" >/dev/null && \
         SHOWN=$(pictures differ "$WORK/quaternion.ppm" "$WORK/widget.ppm") && \
         share_at_least "$SHOWN" 0.01 && break
