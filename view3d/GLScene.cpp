@@ -325,38 +325,20 @@ void RenderGLScene(Fractal* f)
         t->progress = 0.9;
 }
 
-void DrawOpenGL3D(Fractal* f)
+// The frame with the context current: false when it ended early (a
+// command, or smoothing stopped) or was not read back.
+bool DrawFrame(Fractal* f, OpenGLRenderer* r)
 {
-    OpenGLRenderer* r = RendererOf(f);
-    if (!r || !f->params3D)
-        return;
     FractalTask* t = f->task;
     const Parameters3D& p = *f->params3D;
-    r->frameDone = 0;
-    if (!r->FrameDC() || !r->readBack) {
-        r->frameDone = 1;
-        return;
-    }
-    if (r->rebuild[0]) {
-        RecolourAllLines(f, f->dither);
-        r->rebuild[0] = 0;
-    }
-    t->progress = 0;
-    if (!r->MakeCurrent()) {
-        r->frameDone = 1;
-        return;
-    }
     g_GL.glClearColor(0, 0, 0, 0);
     g_GL.glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     LoadGLU();
     if (!r->nurbs && g_GLU.gluNewNurbsRenderer)
         r->nurbs = g_GLU.gluNewNurbsRenderer();
     if (p.Smooth && t->heights && !t->heightsValid) {
-        if (!SmoothHeights(f, t->heights)) {
-            r->DoneCurrent();
-            r->frameDone = 1;
-            return;
-        }
+        if (!SmoothHeights(f, t->heights))
+            return false;
         t->heightsValid = 1;
         r->rebuild[1] = 1;
     }
@@ -379,36 +361,43 @@ void DrawOpenGL3D(Fractal* f)
     r->rebuildWater |= waterChanged;
 
     RenderGLScene(f);
-
-    if (t->progress > 0.8) {
-        const int rowBytes = r->readBackHeader.biWidth * 3;
-        if (r->bitmapContext) {
-            f->Lock();
-            r->ReadBack(r->readBack, r->width, r->height, rowBytes);
-            f->Unlock();
-            r->frameDone = 1;
-            if (g_TaskHooks.drawImageRows)
-                g_TaskHooks.drawImageRows(f, 0, f->header->Height - 1);
-        } else {
-            // The window is also painted from the read-back image (after
-            // an overlapping window or a scroll), so every frame is kept.
-            f->Lock();
-            r->ReadBack(r->readBack, r->width, r->height, rowBytes);
-            g_GL.glFlush();
-            g_GL.glFinish();
-            f->Unlock();
-            r->readBackRequest = 0;
-            r->frameDone = 1;
-            g_GL.wglSwapBuffers(r->windowDC);
-            if (Pending(f)) {
-                r->DoneCurrent();
-                t->progress = 1;
-                return;
-            }
-            if (g_TaskHooks.drawImageRows)
-                g_TaskHooks.drawImageRows(f, 0, f->header->Height - 1);
-        }
+    if (t->progress <= 0.8)
+        return false;
+    r->ReadBack(r->readBack, r->width, r->height, r->readBackHeader.biWidth * 3);
+    if (r->windowContext) {
+        // The window is also painted from the read-back image (after an
+        // overlapping window or a scroll), so every frame is kept.
+        g_GL.glFlush();
+        g_GL.glFinish();
+        r->readBackRequest = 0;
+        g_GL.wglSwapBuffers(r->windowDC);
     }
-    r->DoneCurrent();
-    t->progress = 1;
+    return !Pending(f);
+}
+
+void DrawOpenGL3D(Fractal* f)
+{
+    OpenGLRenderer* r = RendererOf(f);
+    if (!r || !f->params3D)
+        return;
+    FractalTask* t = f->task;
+    r->frameDone = 0;
+    if (r->FrameDC() && r->readBack) {
+        if (r->rebuild[0]) {
+            RecolourAllLines(f, f->dither);
+            r->rebuild[0] = 0;
+        }
+        t->progress = 0;
+        // The frame holds the image lock while its context is current: the
+        // main thread reads the frame and releases the context (a resize)
+        // only under that lock.
+        f->Lock();
+        const bool drawn = r->MakeCurrent() && DrawFrame(f, r);
+        r->DoneCurrent();
+        f->Unlock();
+        if (drawn && g_TaskHooks.drawImageRows)
+            g_TaskHooks.drawImageRows(f, 0, f->header->Height - 1);
+        t->progress = 1;
+    }
+    r->frameDone = 1;
 }
