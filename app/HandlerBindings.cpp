@@ -9,6 +9,7 @@
 #include "app/FractalImage.h"
 #include "app/FractalWindows.h"
 #include "app/MenuCommands.h"
+#include "app/NumberFieldEvents.h"
 #include "app/PositionViewDialog.h"
 #include "app/Shutdown.h"
 #include "calc/DisplayPalette.h"
@@ -128,8 +129,9 @@ void BindApplicationHandlers()
     g_UiHandlers.RenameListItem = &RenameListRow;
     // The controls' own behaviour: slider positions to values, the
     // owner-drawn buttons, rules and list rows.
-    g_UiHandlers.OnSliderStep = &OnSliderStep;
-    g_UiHandlers.OnSliderTrack = &OnSliderTrack;
+    g_UiHandlers.OnSliderStep = &CameraSliderStep;
+    g_UiHandlers.OnSliderTrack = &CameraSliderTrack;
+    g_UiHandlers.NumberFieldCommitted = &CameraFieldCommitted;
     g_UiHandlers.DrawOwnerDrawButton = &DrawOwnerDrawButton;
     BindControlEventWindows();
     BindMenuStates();

@@ -24,6 +24,10 @@ struct UiHandlers {
     // a number slider), edit fields and rich edits (0), editable combo
     // boxes (2); unchanged 1 tells that the value stayed the same.
     void (*HandleEntryChanged)(int source, int controlId, int commit, int unchanged);
+    // After the request handlers of a number field's commit: the field's
+    // window (gone when the handlers deleted it), its id and the committed
+    // value, with the arguments HandleEntryChanged had.
+    void (*NumberFieldCommitted)(HWND field, int controlId, double value, int source, int commit, int unchanged);
     // The in-place editor of a list (the layers 1152, the presets 2611)
     // renamed the row at index to text (63 characters at most).
     void (*RenameListItem)(int listId, int index, const char* text);

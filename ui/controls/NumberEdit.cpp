@@ -225,7 +225,13 @@ void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unch
         field->TakeTextAsValue();
     }
     // The handlers may delete the field: nothing touches it afterwards.
-    UI_CALL(HandleEntryChanged, source, field->controlId, commit, unchanged);
+    const HWND hwnd = field->hwnd;
+    const int id = field->controlId;
+    const bool numeric = IsNumeric(field);
+    const double value = field->value;
+    UI_CALL(HandleEntryChanged, source, id, commit, unchanged);
+    if (numeric)
+        UI_CALL(NumberFieldCommitted, hwnd, id, value, source, commit, unchanged);
 }
 
 bool ArmNumberDrag(PNumberEdit* field, int x, int y)
