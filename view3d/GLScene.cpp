@@ -17,6 +17,8 @@
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
+#include "foundation/MainFramePost.h"
+#include "foundation/MainWindowMessages.h"
 #include "view3d/GLMatrix.h"
 #include "view3d/HeightField.h"
 #include "view3d/OpenGLRenderer.h"
@@ -398,6 +400,7 @@ void DrawOpenGL3D(Fractal* f)
         if (drawn && g_TaskHooks.drawImageRows)
             g_TaskHooks.drawImageRows(f, 0, f->header->Height - 1);
         t->progress = 1;
+        PostToMainFrame(UM_PROGRESS, reinterpret_cast<WPARAM>(f), 0);
     }
     r->frameDone = 1;
 }
