@@ -37,8 +37,10 @@ MENU_COMMAND(29185, Redraw)                 // Calculation > Redraw
 MENU_COMMAND(29188, ToggleWindow)           // Windows > Fractal Tree
 MENU_COMMAND(29192, ToggleWindow)           // Windows > Fractal Formulas
 MENU_COMMAND(29220, ToggleWindow)           // Help > Tip of the Day
+MENU_COMMAND(29223, Toggle3DTransform)      // Calculation > 3D Transform
 MENU_COMMAND(29243, ToggleWindow)           // Windows > Alpha Channel
 MENU_COMMAND(29251, ToggleWindow)           // Options > Options...
+MENU_COMMAND(29252, Export3D)               // File > Export 3D Object...
 MENU_COMMAND(29253, ToggleWindow)           // Windows > Layer Properties
 MENU_COMMAND(29269, ToggleWindow)           // Windows > Update Formulas
 MENU_COMMAND(29283, ClearMessages)          // Edit > Clear Messages

@@ -7,19 +7,24 @@
 #include <windows.h>
 
 #include "app/Application.h"
+#include "app/Export3DCommand.h"
 #include "app/FractalMouse.h"
 #include "app/FractalWindowOps.h"
 #include "app/LoadCommands.h"
 #include "app/Shutdown.h"
 #include "calc/FractalTask.h"
+#include "calc/task/TaskBuffers.h"
+#include "calc/task/TaskLifecycle.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/FractalThreads.h"
 #include "document/Layers.h"
+#include "document/ParameterTables.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "files/settings/Settings.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusHint.h"
 #include "toolwindows/ToolWindows.h"
@@ -230,6 +235,42 @@ void SetColourDepth(int id)
         f->SetColorDepth(id == CMD_PALETTE_INTERPOLATED ? 24 : 8);
         UpdateColourDepthMenu(f);
     }
+}
+
+// Turns the height-field view of the current fractal on (its buffers,
+// then the view drawn from the image it has) or off (the flat image
+// again). Types without a height field keep their state: the menu item is
+// greyed for them.
+void Toggle3DTransform(int)
+{
+    Fractal* f = Current();
+    if (f == nullptr || f->task == nullptr)
+        return;
+    const int type = f->header->Type;
+    if (type < 0 || type >= TYPE_FLAG_CODES || !TypeFlag(TF_HEIGHT_FIELD, type))
+        return;
+    if (!f->header->Dims) {
+        f->header->Dims = 1;
+        if (Allocate3DBuffers(f, f->header->Width, f->header->Height) != 0) {
+            Free3DBuffers(f);
+            f->header->Dims = 0;
+            PMessageBox(MB_STYLE_ERROR).Show("Creating 3D image", NoMemoryText);
+        } else {
+            f->Redraw3D();
+        }
+    } else {
+        f->StopWithLayers();
+        Free3DBuffers(f);
+        f->header->Dims = 0;
+        f->Recolour();
+    }
+    UpdateToolWindow(WID_DIMS);
+    Update3DMenu(f);
+}
+
+void Export3D(int)
+{
+    Export3DCommand(Current());
 }
 
 void ClearMessages(int)

@@ -36,10 +36,7 @@
 
 TaskHooks g_TaskHooks = {};
 
-namespace {
-
-const char kSubtaskTitle[] = "Creating subtask";
-const char kNoMemoryText[] =
+const char NoMemoryText[] =
     "There is not enough memory available for this operation.\n\nYou have the following possibilities:\n\n"
     "1. Close other applications to free some memory.\n"
     "2. Increase the swap file size (System Configuration/System).\n"
@@ -47,6 +44,10 @@ const char kNoMemoryText[] =
     "  3.1  deleting some files on the harddisk partition which contains\n"
     "        the swap file\n"
     "  3.2  placing the swap file on a partition with more space.";
+
+namespace {
+
+const char kSubtaskTitle[] = "Creating subtask";
 const char kDeleteText[] =
     "You are about to delete a calculated fractal image.\nIf you delete it, the window and thus the image will\n"
     "be destroyed.\n\nDo you really want to delete it?";
@@ -413,7 +414,7 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
         h->Height = height;
         DiscardTask(f, t);
         if (showMessages)
-            g_ErrorBox.Show(kSubtaskTitle, kNoMemoryText);
+            g_ErrorBox.Show(kSubtaskTitle, NoMemoryText);
         return 2;
     }
     t->backgroundBrush = CreateSolidBrush(0x959595);

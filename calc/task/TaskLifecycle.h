@@ -7,6 +7,9 @@
 class Fractal;
 class FractalTask;
 
+// The out-of-memory text of the program's boxes.
+extern const char NoMemoryText[];
+
 // CreateFractalTask under the exception guard. 0 = the task exists (also
 // when it existed already), 1 = an exception (reported as "PictureToTask
 // Type=%d Name=%s"; what was built is removed), 2 = not enough memory,

@@ -1,14 +1,18 @@
 // The menu commands: the box commands start, cover and remove the
 // selection box and zoom into it or out of it; every tool window with a
 // menu item is reached through the command table; Exit asks the exit
-// question; ids without a row (commands still to come) do nothing.
+// question; the 3D commands answer fractals they cannot serve with their
+// notices; ids without a row (commands still to come) do nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <string>
+
 #include "app/Application.h"
 #include "app/FractalMouse.h"
 #include "app/MenuCommands.h"
+#include "foundation/MessageBox.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "calc/FractalTask.h"
 #include "document/DocumentSettings.h"
@@ -96,6 +100,50 @@ TEST(MenuCommands, ExitAsksNothingWithoutChangesAndQuits)
     EXPECT_TRUE(quit);
     EXPECT_TRUE(app.IsQuitting());
     g_App = saved;
+}
+
+std::string g_boxTexts;
+
+int RecordBox(UINT, const char* title, const char* text)
+{
+    g_boxTexts += std::string(title) + ": " + text + "\n";
+    return IDOK;
+}
+
+// Export 3D Object before there is a height field to export says why and
+// opens no file requester; 3D Transform leaves a type without a height
+// field alone.
+TEST_F(MenuOnFractal, ThreeDCommandsOnFractalsTheyCannotServe)
+{
+    MessageBoxAnswerer previous = SetMessageBoxAnswerer(&RecordBox);
+    Fractal* ifs = new Fractal(FT_IFS, 0);
+    struct Case {
+        Fractal* current;
+        int dims;
+        const char* notice;
+    } const cases[] = {
+        {ifs, 0, "The fractal type is not a 3D fractal"},
+        {fractal, 0, "you need\nto activate \"3D Transform\" first"},
+        {fractal, 1, "you first need to render the fractal"},
+    };
+    for (const Case& c : cases) {
+        g_boxTexts.clear();
+        folder->currentFractal = c.current;
+        c.current->header->Dims = c.dims;
+        task.calculationState = CS_NONE;
+        HandleMenuCommand(29252);
+        EXPECT_NE(std::string::npos, g_boxTexts.find(c.notice)) << g_boxTexts;
+        EXPECT_EQ(0u, g_boxTexts.find("Information: ")) << g_boxTexts;
+    }
+    folder->currentFractal = ifs;
+    g_boxTexts.clear();
+    HandleMenuCommand(29223);
+    EXPECT_EQ(0, ifs->header->Dims);
+    EXPECT_EQ("", g_boxTexts);
+    folder->currentFractal = fractal;
+    fractal->header->Dims = 0;
+    delete ifs;
+    SetMessageBoxAnswerer(previous);
 }
 
 // Commands still to come (print, page setup, about) and ids beyond the

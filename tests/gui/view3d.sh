@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # GUI test of the 3D views in Spiralix.exe, in a fresh Wine prefix under a
-# virtual X display: an escape-time "Startup" with its 3D view on
-# (tests/gui/fixtures/View3D.par) shows the software height field and
-# then, with 3DMode 1, the OpenGL view, each like the windowless spx3d
-# render of the same entry and unlike the flat image; the position view
+# virtual X display: an escape-time "Startup" (tests/gui/fixtures/View3D.par)
+# started flat turns its 3D view on with Calculation > 3D Transform and
+# shows the software height field and then, with 3DMode 1, the OpenGL view,
+# each like the windowless spx3d render of the same entry and unlike the
+# flat image, which the command brings back; the position view
 # (opened as the 3D window's "Graphical Positioning" button does) shows
 # four panes with different pictures; on the default quaternion a
 # Control+click shows the camera widget, a drag of its camera handle and a
@@ -66,12 +67,20 @@ cp "$ROOT/tests/data/view3d/Heights.scl" "$DATA/Formulas/Compiler/"
 wine "$BUILD/spxcalc.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" \
     --dump-bgr "$(winepath -w "$WORK/flat.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
 
+sed -i 's/Dims=1/Dims=0/' "$DATA/Fractals/Spiralix.par"
 for renderer in soft gl; do
     if [ "$renderer" = gl ]; then
         sed -i 's/3DMode=0/3DMode=1/' "$DATA/Fractals/Spiralix.par"
     fi
-    step "$renderer: the window shows the height field"
+    step "$renderer: 3D Transform turns the flat picture into the height field"
     start_startup
+    steady_picture "$CHILD" Startup "$WORK/before.ppm"
+    probe command "$FRAME" 29223 >/dev/null || fail "the 3D Transform command could not be posted"
+    for i in $(seq $((40 * FACTOR))); do
+        probe pixels "$CHILD" "$(winepath -w "$WORK/turning.ppm")" >/dev/null && \
+            share_at_least "$(pictures differ "$WORK/before.ppm" "$WORK/turning.ppm")" 0.2 && break
+        sleep 0.25
+    done
     steady_picture "$CHILD" Startup "$WORK/$renderer.ppm"
     render3d "$renderer" "$WORK/$renderer.bgr"
     ALIKE=$(pictures facts "$WORK/$renderer.ppm" 0 0 0 "$WORK/$renderer.bgr" 24 | sed -n 's/.* alike //p')
@@ -79,6 +88,17 @@ for renderer in soft gl; do
     step "$renderer: $ALIKE like the windowless 3D render, $FLAT like the flat image"
     share_at_least "$ALIKE" 0.9 || fail "$renderer: only $ALIKE of the picture is like the windowless 3D render"
     share_at_least 0.5 "$FLAT" || fail "$renderer: $FLAT of the picture is still the flat image"
+    if [ "$renderer" = soft ]; then
+        step "soft: 3D Transform again brings the flat picture back"
+        probe command "$FRAME" 29223 >/dev/null || fail "the 3D Transform command could not be posted"
+        for i in $(seq $((40 * FACTOR))); do
+            probe pixels "$CHILD" "$(winepath -w "$WORK/off.ppm")" >/dev/null && \
+                LEFT=$(pictures differ "$WORK/before.ppm" "$WORK/off.ppm") && \
+                share_at_least 0.001 "$LEFT" && break
+            sleep 0.25
+        done
+        share_at_least 0.001 "${LEFT:-1}" || fail "soft: $LEFT of the picture still differs from the flat one"
+    fi
     if [ "$renderer" = gl ]; then
         step "gl: the position view's four panes"
         probe command "$FRAME" 1488 >/dev/null || fail "the Graphical Positioning command could not be posted"
