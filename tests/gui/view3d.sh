@@ -4,7 +4,8 @@
 # started flat turns its 3D view on with Calculation > 3D Transform and
 # shows the software height field and then, with 3DMode 1, the OpenGL view,
 # each like the windowless spx3d render of the same entry and unlike the
-# flat image, which the command brings back; the position view
+# flat image, which the command brings back; File > Export 3D Object
+# writes the POV-Ray scene with its folder; the position view
 # (opened as the 3D window's "Graphical Positioning" button does) shows
 # four panes with different pictures; on the default quaternion a
 # Control+click shows the camera widget, a drag of its camera handle and a
@@ -89,6 +90,18 @@ for renderer in soft gl; do
     share_at_least "$ALIKE" 0.9 || fail "$renderer: only $ALIKE of the picture is like the windowless 3D render"
     share_at_least 0.5 "$FLAT" || fail "$renderer: $FLAT of the picture is still the flat image"
     if [ "$renderer" = soft ]; then
+        step "soft: File > Export 3D Object writes the POV-Ray scene and its pictures"
+        probe command "$FRAME" 29252 >/dev/null || fail "the Export 3D Object command could not be posted"
+        probe window '#32770' "Export as 3D Object" $((15000 * FACTOR)) >/dev/null || fail "no export requester"
+        xdotool type --delay 20 "$(winepath -w "$WORK/scene.pov")"
+        xdotool key Return
+        for i in $(seq $((40 * FACTOR))); do
+            [ -s "$WORK/scene_files/scene_fld.png" ] && [ -s "$WORK/scene_files/scene_img.png" ] && \
+                grep -q "scene_files" "$WORK/scene.pov" 2>/dev/null && break
+            sleep 0.25
+        done
+        grep -q "scene_files" "$WORK/scene.pov" 2>/dev/null || fail "no POV-Ray scene written"
+        [ -s "$WORK/scene_files/scene_fld.png" ] || fail "no height picture written"
         step "soft: 3D Transform again brings the flat picture back"
         probe command "$FRAME" 29223 >/dev/null || fail "the 3D Transform command could not be posted"
         for i in $(seq $((40 * FACTOR))); do
