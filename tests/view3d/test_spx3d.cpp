@@ -427,7 +427,9 @@ TEST(Spx3dExport, RefusalsAndCodes)
     ToolRun huge = Spx3d("export", "HugeGrid", "--obj \"" + TempPath("spx3d_huge.obj") + "\"");
     EXPECT_NE(huge.output.find("error=2"), std::string::npos) << huge.output;
     EXPECT_EQ(Spx3d("render", "Smooth", "--renderer wire").exitCode, 2u);
-    EXPECT_EQ(Spx3d("render", "Smooth", "--size 1x0").exitCode, 2u);
+    // A height field needs two samples each way; sides beyond 8192 are refused.
+    for (const char* size : {"--size 1x0", "--size 1x40", "--size 40x1", "--size 8193x40", "--size 40x"})
+        EXPECT_EQ(Spx3d("render", "Smooth", size).exitCode, 2u) << size;
     EXPECT_EQ(Spx3d("export", "Smooth", "").exitCode, 2u);
     EXPECT_EQ(RunSibling("spx3d.exe", "spin").exitCode, 2u);
 }
