@@ -92,7 +92,12 @@ for renderer in soft gl; do
     if [ "$renderer" = soft ]; then
         step "soft: File > Export 3D Object writes the POV-Ray scene and its pictures"
         probe command "$FRAME" 29252 >/dev/null || fail "the Export 3D Object command could not be posted"
-        probe window '#32770' "Export as 3D Object" $((15000 * FACTOR)) >/dev/null || fail "no export requester"
+        REQUESTER=$(probe window '#32770' "Export as 3D Object" $((15000 * FACTOR))) || fail "no export requester"
+        # Typing waits for the requester's file name field (1148) to have the focus.
+        for i in $(seq $((40 * FACTOR))); do
+            [ "$(probe focus "$REQUESTER")" = 1148 ] && break
+            sleep 0.25
+        done
         xdotool type --delay 20 "$(winepath -w "$WORK/scene.pov")"
         xdotool key Return
         for i in $(seq $((40 * FACTOR))); do
