@@ -1,5 +1,5 @@
 // spx3d as a user runs it: the software height field against a plain
-// reference drawn from the spec'd equations on the tool's own value dump
+// reference worked out independently from the tool's own value dump
 // (seen from the front and from behind), the OpenGL view of a flat field
 // under fog, the OBJ and POV-Ray export files, and the exit codes.
 #include <gtest/gtest.h>
