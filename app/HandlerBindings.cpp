@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/ControlEvents.h"
+#include "app/CurveEvents.h"
 #include "app/FractalImage.h"
 #include "app/FractalWindows.h"
 #include "app/MenuCommands.h"
@@ -28,6 +29,7 @@
 #include "ui/WindowProcs.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/OwnerDraw.h"
+#include "ui/widgets/DisplayField.h"
 
 namespace {
 
@@ -97,6 +99,19 @@ void BindMenuStates()
 
 }  // namespace
 
+void BindWidgetCallbacks()
+{
+    g_UiHandlers.CreateCurvePoint = &CreateCurvePoint;
+    g_UiHandlers.ShowCurvePosition = &ShowCurvePosition;
+    g_UiHandlers.ShowCurveSelection = &ShowCurveSelection;
+    g_UiHandlers.MoveSelectedKnots = &MoveSelectedKnots;
+    g_UiHandlers.CurveKnotsChanged = &CurveKnotsChanged;
+    g_CurveEditorWindows.paletteEditor = [](int channel) -> CurveEditor* { return PaletteChannelEditor(channel); };
+    g_UiHandlers.TimelineKeySelected = [](int controlId, NodeList* keys, Fractal* key) {
+        TimelineKeySelected(controlId, keys, key);
+    };
+}
+
 void BindApplicationHandlers()
 {
     g_UiHandlers.HandleMenuCommand = &HandleMenuCommand;
@@ -132,6 +147,7 @@ void BindApplicationHandlers()
     g_UiHandlers.DrawOwnerDrawButton = &DrawOwnerDrawButton;
     BindControlEventWindows();
     BindMenuStates();
+    BindWidgetCallbacks();
     BindToolWindowHandlers();
     BindFractalWindows();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
