@@ -29,6 +29,8 @@
 #include "ui/WindowProcs.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/OwnerDraw.h"
+#include "formulas/FormulaNode.h"
+#include "ui/TreeView.h"
 #include "ui/widgets/DisplayField.h"
 
 namespace {
@@ -109,6 +111,22 @@ void BindWidgetCallbacks()
     g_CurveEditorWindows.paletteEditor = [](int channel) -> CurveEditor* { return PaletteChannelEditor(channel); };
     g_UiHandlers.TimelineKeySelected = [](int controlId, NodeList* keys, Fractal* key) {
         TimelineKeySelected(controlId, keys, key);
+    };
+    g_UiHandlers.TabChanged = [](PControl* tab, int controlId, int index) { HandleTabChanged(tab, controlId, index); };
+    g_UiHandlers.ColorChosen = [](void* target, int controlId, int commit) {
+        UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0);
+    };
+    g_UiHandlers.EntryChanged = [](int controlId) { HandleEntryChanged(NULL, controlId, 1, 0); };
+    g_UiHandlers.ItemActivated = &HandleItemActivated;
+    g_UiHandlers.TreeSelectionChanged = &TreeSelectionChanged;
+    g_UiHandlers.TreeItemRenamed = [](ListNode* item, const char* text) { TreeItemRenamed(NULL, item, text); };
+    g_UiHandlers.TreeItemExpanded = [](PControl* tree, ListNode* item, int action, bool expanding) {
+        PTreeView* view = static_cast<PTreeView*>(tree);
+        FormulaNode* node = static_cast<FormulaNode*>(item);
+        if (expanding)
+            OnFormulaTreeExpand(view, node, action);
+        else
+            OnFormulaTreeCollapse(view, node, action);
     };
 }
 
