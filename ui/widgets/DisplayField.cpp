@@ -126,6 +126,11 @@ void PDisplayField::ForEachPeerKnot(const CurveKnot* knot, void (*action)(PDispl
     }
 }
 
+void PDisplayField::DeselectPeersOf(const CurveKnot* knot)
+{
+    ForEachPeerKnot(knot, [](PDisplayField* peer, CurveKnot*) { peer->DeselectAll(); });
+}
+
 void PDisplayField::RedrawKnot(const CurveKnot* knot, bool fullHeight)
 {
     if (hwnd == NULL || knot == NULL)

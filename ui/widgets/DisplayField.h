@@ -94,6 +94,8 @@ private:
     // The knot of each peer at the index of knot in this editor (peers
     // that lack it are skipped).
     void ForEachPeerKnot(const CurveKnot* knot, void (*action)(PDisplayField*, CurveKnot*));
+    // Clears the selection of the peers that hold a twin of knot.
+    void DeselectPeersOf(const CurveKnot* knot);
 };
 
 // The palette editor's curve editor of channel 0..2 (the last made with

@@ -57,8 +57,7 @@ void PDisplayField::PressKnot(CurveKnot* knot, bool shift, int x, int y)
     dragStartY = y;
     dragState = CURVE_DRAGGING_KNOTS;
     if (!shift) {
-        for (PDisplayField* peer : Peers())
-            peer->DeselectAll();
+        DeselectPeersOf(knot);
         ForEachPeerKnot(knot, [](PDisplayField* peer, CurveKnot* twin) {
             *peer->current = twin;
             twin->selected = 1;
@@ -146,6 +145,15 @@ void PDisplayField::EndBand(bool shift)
                     break;
                 }
         }
+        // A linked channel that held none of the knots keeps its current one.
+        for (PDisplayField* peer : Peers())
+            if (peer->Current() != NULL && !peer->Current()->selected) {
+                bool any = false;
+                for (ListNode* n = peer->knots->GetHead(); n != NULL && !any; n = n->next)
+                    any = AsKnot(n)->selected != 0;
+                if (!any)
+                    peer->Current()->selected = 1;
+            }
         UI_CALL(ShowCurveSelection, this);
         return;
     }
@@ -232,9 +240,6 @@ void PDisplayField::OnMouse(int x, int y, int action)
 
 void PDisplayField::StepCurrent(bool forward, bool shift)
 {
-    if (!shift)
-        for (PDisplayField* peer : Peers())
-            peer->DeselectAll();
     CurveKnot* old = Current();
     CurveKnot* next;
     if (old == NULL)
@@ -243,6 +248,8 @@ void PDisplayField::StepCurrent(bool forward, bool shift)
         next = AsKnot(old->next != NULL ? old->next : knots->GetHead());
     else
         next = AsKnot(old->prev != NULL ? old->prev : knots->GetTail());
+    if (!shift)
+        DeselectPeersOf(next);
     if (old != NULL)
         ForEachPeerKnot(old, [](PDisplayField* peer, CurveKnot* twin) { peer->RedrawKnot(twin, true); });
     ForEachPeerKnot(next, [](PDisplayField* peer, CurveKnot* twin) {
@@ -255,11 +262,10 @@ void PDisplayField::StepCurrent(bool forward, bool shift)
 
 void PDisplayField::JumpCurrent(bool home, bool shift)
 {
-    if (!shift)
-        for (PDisplayField* peer : Peers())
-            peer->DeselectAll();
     CurveKnot* old = Current();
     CurveKnot* next = home ? FindFirstKnot() : FindLastKnot();
+    if (!shift)
+        DeselectPeersOf(next);
     ForEachPeerKnot(next, [](PDisplayField* peer, CurveKnot* twin) {
         *peer->current = twin;
         twin->selected = 1;
