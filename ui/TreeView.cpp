@@ -20,7 +20,7 @@
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/widgets/PopupMenu.h"
-#include "ui/widgets/SubclassSteps.h"
+#include "ui/controls/ControlProcs.h"
 
 namespace {
 
@@ -124,10 +124,8 @@ PTreeView::~PTreeView()
         hwnd = NULL;  // another's window
         return;
     }
-    if (owner != NULL) {
-        UnregisterChildRecord(owner, childRecord);
-        childRecord = NULL;
-    }
+    ReleaseWindowObject();
+    DropChildRecord();
     if (hwnd != NULL)
         SendMessageA(hwnd, TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
     if (images != NULL)
@@ -289,7 +287,7 @@ void PTreeView::SelectItem(ListNode* node)
 
 LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    PTreeView* tree = static_cast<PTreeView*>(SubclassedControl(hwnd));
+    PTreeView* tree = static_cast<PTreeView*>(ControlOfWindow(hwnd));
     if (tree == NULL)
         return PassOn(g_TreeViewClassProc, hwnd, message, wParam, lParam);
     ShowHintOnMove(hwnd, message);
@@ -309,19 +307,19 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
                 SendMessageA(hwnd, TVM_EDITLABELA, 0, (LPARAM)item);
             return 0;
         }
-        if (ControlKeysUsed(tree, message, wParam))
+        if (UseControlKey(tree, message, wParam))
             return 0;
         break;
     case WM_SYSKEYDOWN:
-        if (ControlKeysUsed(tree, message, wParam))
+        if (UseControlKey(tree, message, wParam))
             return 0;
         break;
     case WM_CHAR:
         if (wParam == VK_TAB) {
-            FocusKeysUsed(tree, message, wParam, true);
+            HandleFocusKeys(tree->owner, hwnd, message, wParam, true);
             return 0;
         }
-        EscapeToOwner(tree, message, wParam);
+        EscapeToOwnerWindow(tree, message, wParam);
         break;
     case WM_LBUTTONDBLCLK:
         UI_CALL(ItemActivated, tree->controlId);

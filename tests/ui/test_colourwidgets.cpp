@@ -13,6 +13,7 @@
 
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FrameWindow.h"
+#include "ui/controls/Label.h"
 #include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
 
@@ -201,7 +202,8 @@ TEST_F(ColourWidgetTest, TheSwatchReportsClicksAndShowsWhenDisabled)
     SendMessageA(selector.hwnd, WM_CHAR, VK_SPACE, 1);
     SendMessageA(selector.hwnd, WM_CHAR, 'x', 1);
     EXPECT_EQ((std::vector<int>{777, 777, 777}), g_clicks);
-    EXPECT_NE((HWND)NULL, selector.label);
+    ASSERT_NE(nullptr, selector.label);
+    EXPECT_STREQ("Colour", selector.label->text);
 
     selector.SetColor(1.0, 0.5, 0.0);
     EXPECT_EQ(127, selector.green) << "components are truncated";

@@ -149,31 +149,30 @@ TEST_F(CommonControlTest, ListViewWidthsRows)
     EXPECT_EQ(4, bare.columnCount);
 }
 
-// Columns 2 and 3 sort as numbers, larger first; the others as text; equal
-// texts by column 0. A header click sorts through the tool window.
+// A header click through the tool window sorts the rows by that column;
+// column 2 as numbers, the larger first, also for a row without it.
 TEST_F(CommonControlTest, ListViewSort)
 {
     const char* nine[] = {"b", "9", "9", nullptr};
     const char* ten[] = {"a", "10", "10", nullptr};
-    const char* tie[] = {"c", "10", "10", nullptr};
-    ListViewRow r9(nine), r10(ten), rTie(tie);
-    EXPECT_LT(CompareListViewRows((LPARAM)&r10, (LPARAM)&r9, 2), 0) << "10 before 9 as numbers";
-    EXPECT_LT(CompareListViewRows((LPARAM)&r10, (LPARAM)&r9, 1), 0) << "as text \"10\" < \"9\" too";
-    EXPECT_LT(CompareListViewRows((LPARAM)&r10, (LPARAM)&rTie, 2), 0) << "equal: by column 0";
-    EXPECT_EQ(0, CompareListViewRows((LPARAM)&r10, (LPARAM)&r10, 3));
-
+    const char* shortRow[] = {"c", nullptr};
     PListView list(window, window->hwnd, "", 2622, 0, 0, 300, 200, 0, nullptr);
     const char* const titles[] = {"Name", "A", "B", nullptr};
     list.AddColumns(titles);
+    list.AddRow(shortRow);
     list.AddRow(nine);
     list.AddRow(ten);
     NMLISTVIEW click = {};
     click.hdr = {list.hwnd, 2622, (UINT)LVN_COLUMNCLICK};
     click.iSubItem = 2;
     SendMessageA(window->hwnd, WM_NOTIFY, 2622, (LPARAM)&click);
-    char first[8] = "";
-    ListView_GetItemText(list.hwnd, 0, 0, first, sizeof first);
-    EXPECT_STREQ("a", first);
+    std::string order;
+    for (int i = 0; i < 3; i++) {
+        char name[8] = "";
+        ListView_GetItemText(list.hwnd, i, 0, name, sizeof name);
+        order += name;
+    }
+    EXPECT_EQ("abc", order);
 }
 
 TEST_F(CommonControlTest, DatePickerAndPopupMenu)

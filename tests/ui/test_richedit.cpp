@@ -10,6 +10,7 @@
 
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FrameWindow.h"
+#include "ui/controls/Edit.h"
 #include "ui/widgets/RichEdit.h"
 
 namespace {
@@ -27,7 +28,7 @@ const std::string kTail = "\\par}\n}";
 std::string Rtf(const char* text, int size = 20)
 {
     GrowBuffer out(10);
-    const int length = BuildRtf(NormaliseLineEnds(text).c_str(), size, &out);
+    const int length = BuildRtf(ToCrLf(text).c_str(), size, &out);
     return std::string(static_cast<const char*>(out.GetData()), length);
 }
 
@@ -61,7 +62,7 @@ TEST(RichEditRtf, LongTextsAndLineEnds)
     for (int i = 0; i < 20000; i++)
         escaped += "\\{";
     EXPECT_EQ(kHead + escaped + kTail, Rtf(braces.c_str()));
-    EXPECT_EQ("a\r\nb\r\nc\r\nd\r\ne\r\n", NormaliseLineEnds("a\rb\nc\r\nd\n\re\n"));
+    EXPECT_EQ("a\r\nb\r\nc\r\nd\r\ne\r\n", ToCrLf("a\rb\nc\r\nd\n\re\n"));
     EXPECT_EQ(0, RichEditTextLimit(9998));
     EXPECT_EQ(9999 + 65538, RichEditTextLimit(9999));
 }

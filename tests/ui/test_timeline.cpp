@@ -13,6 +13,7 @@
 #include "document/Fractal.h"
 #include "ui/FrameWindow.h"
 #include "ui/SelectionRouting.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/widgets/Timeline.h"
 
 namespace {
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(TimelineTest, ScrollRangeAndPositions)
 {
-    SendMessageA(timeline->combo, CB_SETCURSEL, 0, 0);  // "1"
+    timeline->combo->SetCurSel(0);  // "1"
     OnSelectionChanged(window, 505);
     EXPECT_EQ(1, timeline->pixelsPerFrame);
     Key("a", 10);

@@ -13,6 +13,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "ui/FrameWindow.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/widgets/Timeline.h"
 
 namespace {
@@ -119,7 +120,7 @@ int RunTimelineCommand(int argc, char** argv)
     g_Timeline->SetFillColor3(255, 0, 0);
     g_Timeline->SetAnimation(&g_Animation->fractals);
     if (scale >= 0) {
-        SendMessageA(g_Timeline->combo, CB_SETCURSEL, scale, 0);
+        g_Timeline->combo->SetCurSel(scale);
         g_Timeline->OnScaleChanged();
     }
     g_Timeline->UpdateScrollRange(-1);

@@ -40,10 +40,8 @@ PColorChooser::PColorChooser(PFrameWindow* ownerWindow, HWND parent, int id, int
 
 PColorChooser::~PColorChooser()
 {
-    if (owner != NULL) {
-        UnregisterChildRecord(owner, childRecord);
-        childRecord = NULL;
-    }
+    ReleaseWindowObject();
+    DropChildRecord();
     if (dc != NULL)
         ReleaseDC(hwnd, dc);
 }

@@ -9,6 +9,7 @@
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
+#include "ui/controls/Label.h"
 #include "ui/widgets/WidgetFrame.h"
 
 void ColorRefToRgb(COLORREF colour, int* red, int* green, int* blue)
@@ -28,8 +29,7 @@ void ColorRefToBgrArray(COLORREF colour, int array[3])
 PColorSelector::PColorSelector(PFrameWindow* ownerWindow, HWND parent, const char* labelText, int id, int left,
                                int top, int w, int h, int flags)
     : red(0), green(0), blue(0), square((flags & COLOR_SELECTOR_SQUARE) != 0), innerLeft(3), innerTop(3),
-      innerWidth(w - 6), innerHeight(h - 6), colorBrush(CreateSolidBrush(RGB(255, 255, 255))), label(NULL),
-      labelWidth(0)
+      innerWidth(w - 6), innerHeight(h - 6), colorBrush(CreateSolidBrush(RGB(255, 255, 255))), label(NULL)
 {
     HWND window = CreateWindowExA(0, "vuzaz_colorselector", NULL, WS_CHILD | WS_VISIBLE | WS_GROUP, left, top, w,
                                   h, parent, (HMENU)(INT_PTR)id, g_Toolkit.instance, NULL);
@@ -38,32 +38,24 @@ PColorSelector::PColorSelector(PFrameWindow* ownerWindow, HWND parent, const cha
     if ((flags & COLOR_SELECTOR_LABEL) && labelText != NULL) {
         const int textWidth = MeasureText(labelText, 1);
         const int fontHeight = GuiFont() != NULL ? (int)GuiFont()->charHeight : 13;
-        labelWidth = textWidth + 4;
-        label = CreateWindowExA(0, "STATIC", labelText, WS_CHILD | WS_VISIBLE | SS_RIGHT, left - textWidth - 8,
-                                (h - fontHeight) / 2 + top + 1, labelWidth, fontHeight, parent, NULL,
-                                g_Toolkit.instance, NULL);
-        if (label != NULL && GuiFont() != NULL)
-            SendMessageA(label, WM_SETFONT, (WPARAM)GuiFont()->hFont, TRUE);
+        label = new PLabel(ownerWindow, parent, labelText, left - textWidth - 8, (h - fontHeight) / 2 + top + 1,
+                           textWidth + 4, fontHeight, SS_RIGHT, 0);
     }
 }
 
 PColorSelector::~PColorSelector()
 {
-    if (owner != NULL) {
-        UnregisterChildRecord(owner, childRecord);
-        childRecord = NULL;
-    }
-    if (label != NULL)
-        DestroyWindow(label);
+    ReleaseWindowObject();
+    DropChildRecord();
+    delete label;
     DeleteObject(colorBrush);
 }
 
 HDWP PColorSelector::SetBounds(int newX, int newY, int w, int h, int show, int enable, HDWP hdwp)
 {
     HDWP result = PControl::SetBounds(newX, newY, w, h, show, enable, hdwp);
-    if (label != NULL) {
-        SetWindowPos(label, NULL, x - labelWidth - 2, y + 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    if (label != NULL)
+        SetWindowPos(label->hwnd, NULL, x - label->width - 2, y + 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return result;
 }
 

@@ -9,6 +9,8 @@
 
 #include "ui/Control.h"
 
+class PLabel;
+
 // Flags of the selector's descriptor word.
 enum { COLOR_SELECTOR_LABEL = 1, COLOR_SELECTOR_SQUARE = 2 };
 
@@ -32,8 +34,7 @@ public:
     bool square;
     int innerLeft, innerTop, innerWidth, innerHeight;
     HBRUSH colorBrush;
-    HWND label;  // the label on the left, null when none
-    int labelWidth;
+    PLabel* label;  // the label on the left, null when none
 };
 
 LRESULT CALLBACK ColorSelectorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

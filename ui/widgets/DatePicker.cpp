@@ -6,7 +6,7 @@
 
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
-#include "ui/widgets/SubclassSteps.h"
+#include "ui/controls/ControlProcs.h"
 
 namespace {
 
@@ -26,10 +26,8 @@ PDatePicker::PDatePicker(PFrameWindow* ownerWindow, HWND parent, const char* cap
 
 PDatePicker::~PDatePicker()
 {
-    if (owner != NULL) {
-        UnregisterChildRecord(owner, childRecord);
-        childRecord = NULL;
-    }
+    ReleaseWindowObject();
+    DropChildRecord();
 }
 
 void PDatePicker::SetDate(int day, int month, int year)
@@ -54,10 +52,10 @@ void PDatePicker::GetDate(int* day, int* month, int* year) const
 
 LRESULT CALLBACK DatePickerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    PControl* control = SubclassedControl(hwnd);
+    PControl* control = ControlOfWindow(hwnd);
     if (control != NULL) {
         ShowHintOnMove(hwnd, message);
-        if (message == WM_CHAR && wParam == VK_TAB && FocusKeysUsed(control, message, wParam, true))
+        if (message == WM_CHAR && wParam == VK_TAB && HandleFocusKeys(control->owner, hwnd, message, wParam, true))
             return 0;
     }
     return PassOn(g_DatePickerClassProc, hwnd, message, wParam, lParam);

@@ -64,9 +64,9 @@ PDisplayField::PDisplayField(PFrameWindow* ownerWindow, HWND parent, int id, int
 
 PDisplayField::~PDisplayField()
 {
+    ReleaseWindowObject();
+    DropChildRecord();
     if (owner != NULL) {
-        UnregisterChildRecord(owner, childRecord);
-        childRecord = NULL;
         if (owner->displayFields.IndexOf(static_cast<ListNode*>(this)) >= 0)
             owner->displayFields.Remove(static_cast<ListNode*>(this));
         if (owner->activeDisplayField == this)
@@ -201,7 +201,7 @@ void PDisplayField::ShowPosition(double x, double y)
             snprintf(text, sizeof text, "%d", NearestInt(x));
         else
             snprintf(text, sizeof text, "%.1lf", x);
-        SetWindowTextA(partner->hwnd, text);
+        ::SetWindowTextA(partner->hwnd, text);
     }
     UI_CALL(ShowCurvePosition, this, inside ? x : xMin - 1, y);
 }

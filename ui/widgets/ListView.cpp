@@ -7,22 +7,25 @@
 
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
-#include "ui/widgets/SubclassSteps.h"
+#include "ui/controls/ControlProcs.h"
 
 namespace {
 
 WNDPROC g_ListViewClassProc = NULL;
 
-const char* Text(const ListViewRow* row, int column)
+// LVM_SORTITEMS hands over the rows' records.
+int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM column)
 {
-    return column < row->count && row->texts[column] != NULL ? row->texts[column] : "";
+    return CompareListViewRows(reinterpret_cast<const ListViewRow*>(first)->texts,
+                               reinterpret_cast<const ListViewRow*>(second)->texts, (int)column);
 }
 
 }  // namespace
 
 ListViewRow::ListViewRow(const char* const* source) : count(0), buffer(40)
 {
-    memset(texts, 0, sizeof texts);
+    for (const char*& text : texts)
+        text = "";
     int size = 40;
     while (source != NULL && source[count] != NULL && count < LIST_VIEW_MAX_TEXTS)
         size += (int)strlen(source[count++]) + 1;
@@ -54,10 +57,8 @@ PListView::~PListView()
 {
     for (int i = 0; i < columnCount && columnWidths != NULL && hwnd != NULL; i++)
         columnWidths[i] = (int)SendMessageA(hwnd, LVM_GETCOLUMNWIDTH, i, 0);
-    if (owner != NULL) {
-        UnregisterChildRecord(owner, childRecord);
-        childRecord = NULL;
-    }
+    ReleaseWindowObject();
+    DropChildRecord();
     rows.DeleteAllNodes();
 }
 
@@ -87,7 +88,7 @@ int PListView::AddRow(const char* const* texts)
     memset(&item, 0, sizeof item);
     item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
     item.iItem = (int)SendMessageA(hwnd, LVM_GETITEMCOUNT, 0, 0);
-    item.pszText = const_cast<char*>(Text(row, 0));
+    item.pszText = const_cast<char*>(row->texts[0]);
     item.lParam = (LPARAM)row;
     const int index = (int)SendMessageA(hwnd, LVM_INSERTITEMA, 0, (LPARAM)&item);
     for (int i = 0; i < row->count; i++) {
@@ -108,32 +109,11 @@ void PListView::DeleteAllRows()
 
 void PListView::SortByColumn(int column)
 {
-    SendMessageA(hwnd, LVM_SORTITEMS, (WPARAM)column, (LPARAM)CompareListViewRows);
-}
-
-int CALLBACK CompareListViewRows(LPARAM first, LPARAM second, LPARAM column)
-{
-    const ListViewRow* a = reinterpret_cast<const ListViewRow*>(first);
-    const ListViewRow* b = reinterpret_cast<const ListViewRow*>(second);
-    const int c = (int)column;
-    int order;
-    if (c == 2 || c == 3) {
-        const int x = atoi(Text(a, c)), y = atoi(Text(b, c));
-        order = x > y ? -1 : x < y ? 1 : 0;
-    } else {
-        order = strcmp(Text(a, c), Text(b, c));
-    }
-    return order != 0 ? order : strcmp(Text(a, 0), Text(b, 0));
+    SendMessageA(hwnd, LVM_SORTITEMS, (WPARAM)column, (LPARAM)CompareRows);
 }
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    PControl* control = SubclassedControl(hwnd);
-    if (control == NULL)
-        return PassOn(g_ListViewClassProc, hwnd, message, wParam, lParam);
-    FocusKeysUsed(control, message, wParam, false);
-    if (ControlKeysUsed(control, message, wParam))
-        return 0;
-    EscapeToOwner(control, message, wParam);
-    return PassOn(g_ListViewClassProc, hwnd, message, wParam, lParam);
+    // Up and down walk the rows, not the focus.
+    return CommonControlProc(g_ListViewClassProc, true, hwnd, message, wParam, lParam);
 }

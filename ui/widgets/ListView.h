@@ -21,7 +21,8 @@ struct ListViewColumns {
 
 enum { LIST_VIEW_MAX_TEXTS = 10 };
 
-// One row: copies of its texts one after another in one buffer.
+// One row: copies of its texts one after another in one buffer (columns
+// beyond its texts read as empty).
 class ListViewRow : public ListNode {
 public:
     // The first LIST_VIEW_MAX_TEXTS texts of a null-terminated array.
@@ -44,17 +45,13 @@ public:
     // A row at the end; texts beyond the tenth are left out. Answers 0.
     int AddRow(const char* const* texts);
     void DeleteAllRows();
-    // The header click: the rows sorted by column.
+    // The header click: the rows sorted by column (CompareListViewRows of
+    // ui/controls/ControlProcs.h).
     void SortByColumn(int column);
 
     int* columnWidths;
     int columnCount;
     NodeList rows;
 };
-
-// The sort order of two rows (ListViewRow pointers) by column: columns 2
-// and 3 as integers, the larger first; the others byte by byte; equal rows
-// by the texts of column 0.
-int CALLBACK CompareListViewRows(LPARAM row1, LPARAM row2, LPARAM column);
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -13,7 +13,8 @@
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/widgets/PopupMenu.h"
-#include "ui/widgets/SubclassSteps.h"
+#include "ui/controls/ControlProcs.h"
+#include "ui/controls/Edit.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ DWORD CALLBACK StreamOut(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* giv
     return 0;
 }
 
-// After Enter: the new line gets the indent of the line before, a tab for
-// every three columns (a blank 1, a tab 3) and blanks for the rest.
+// After Enter: the new line gets the indent of the line before.
 void IndentNewLine(HWND hwnd)
 {
     CHARRANGE selection = {0, 0};
@@ -88,22 +88,11 @@ void IndentNewLine(HWND hwnd)
     const LONG end = selection.cpMin, start = end > 100 ? end - 100 : 0;
     char text[128] = "";
     TEXTRANGEA range = {{start, end}, text};
-    const int length = (int)SendMessageA(hwnd, EM_GETTEXTRANGE, 0, (LPARAM)&range);
-    if (length <= 0)
+    if (SendMessageA(hwnd, EM_GETTEXTRANGE, 0, (LPARAM)&range) <= 0)
         return;
-    int lineStart = 0;
-    for (int i = length - 2; i >= 0; i--)
-        if (text[i] == '\r' || text[i] == '\n') {
-            lineStart = i + 1;
-            break;
-        }
-    int width = 0;
-    for (int i = lineStart; i < length - 1 && (text[i] == ' ' || text[i] == '\t'); i++)
-        width += text[i] == '\t' ? 3 : 1;
-    std::string indent(width / 3, '\t');
-    indent.append(width % 3, ' ');
-    if (!indent.empty())
-        SendMessageA(hwnd, EM_REPLACESEL, FALSE, (LPARAM)indent.c_str());
+    char indent[128];
+    if (RichEditIndentation(text, indent, sizeof indent) > 0)
+        SendMessageA(hwnd, EM_REPLACESEL, FALSE, (LPARAM)indent);
 }
 
 // The text's length when Enter went down: the control breaks the line on
@@ -117,22 +106,6 @@ int TextLength(HWND hwnd)
 }
 
 }  // namespace
-
-std::string NormaliseLineEnds(const char* text)
-{
-    std::string out;
-    out.reserve(2 * strlen(text) + 4);
-    for (const char* c = text; *c != 0; c++) {
-        if (*c == '\r' || *c == '\n') {
-            if ((c[1] == '\r' || c[1] == '\n') && c[1] != c[0])
-                c++;
-            out += "\r\n";
-        } else {
-            out += *c;
-        }
-    }
-    return out;
-}
 
 int BuildRtf(const char* text, int fontSize, GrowBuffer* out)
 {
@@ -227,11 +200,13 @@ PRichEdit::PRichEdit(PFrameWindow* ownerWindow, HWND parent, const char* caption
     for (int i = 0; i < 32; i++)
         format.rgxTabs[i] = 270 * i;
     SendMessageA(hwnd, EM_SETPARAFORMAT, 0, (LPARAM)&format);
-    if (caption != NULL && caption[0] != 0)
-        SetToolTip(caption);
 }
 
-PRichEdit::~PRichEdit() {}
+PRichEdit::~PRichEdit()
+{
+    // Its focus loss reports the edit, which must not reach a dying object.
+    ReleaseWindowObject();
+}
 
 void PRichEdit::SetContextMenu(PPopupMenu* menu, int submenu)
 {
@@ -243,11 +218,11 @@ void PRichEdit::SetText(const char* text, int size)
 {
     if (text == NULL)
         text = "";
-    SetWindowTextA(hwnd, NULL);
+    ::SetWindowTextA(hwnd, NULL);
     if (int limit = RichEditTextLimit((int)strlen(text)))
         SendMessageA(hwnd, EM_EXLIMITTEXT, 0, limit);
     fontSize = size;
-    const std::string normalised = NormaliseLineEnds(text);
+    const std::string normalised = ToCrLf(text);
     const int length = BuildRtf(normalised.c_str(), fontSize, &rtf);
     StreamSource source = {static_cast<const char*>(rtf.GetData()), length};
     EDITSTREAM stream = {(DWORD_PTR)&source, 0, StreamOut};
@@ -264,7 +239,7 @@ void PRichEdit::SetText(const char* text, int size)
 
 LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    PRichEdit* edit = static_cast<PRichEdit*>(SubclassedControl(hwnd));
+    PRichEdit* edit = static_cast<PRichEdit*>(ControlOfWindow(hwnd));
     if (edit == NULL)
         return PassOn(g_RichEditClassProc, hwnd, message, wParam, lParam);
     ShowHintOnMove(hwnd, message);
@@ -284,7 +259,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (ControlKeysUsed(edit, message, wParam))
+        if (UseControlKey(edit, message, wParam))
             return 0;
         if (message == WM_KEYDOWN && wParam == VK_RETURN) {
             g_LengthAtEnter = TextLength(hwnd);
@@ -296,7 +271,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_CHAR:
         if (wParam == VK_ESCAPE) {
-            EscapeToOwner(edit, message, wParam);
+            EscapeToOwnerWindow(edit, message, wParam);
             return 0;
         }
         if (wParam == VK_RETURN) {

@@ -31,9 +31,7 @@ public:
     GrowBuffer rtf;  // the RTF text last built, zero-terminated
 };
 
-// CR LF, LF CR, a lone CR and a lone LF each become CR LF.
-std::string NormaliseLineEnds(const char* text);
-// The RTF of a text with normalised line ends into out (zero-terminated);
+// The RTF of a text with CR LF line ends (ToCrLf of ui/controls/Edit.h) into out (zero-terminated);
 // answers its length.
 int BuildRtf(const char* text, int fontSize, GrowBuffer* out);
 // The text limit SetText asks for a text of length characters (0: the

@@ -7,7 +7,7 @@
 #include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
-#include "ui/widgets/SubclassSteps.h"
+#include "ui/controls/ControlProcs.h"
 
 namespace {
 
@@ -70,10 +70,8 @@ PTabControl::PTabControl(PFrameWindow* ownerWindow, HWND parent, const char* cap
 PTabControl::~PTabControl()
 {
     SelectPage(-1);
-    if (owner != NULL) {
-        UnregisterChildRecord(owner, childRecord);
-        childRecord = NULL;
-    }
+    ReleaseWindowObject();
+    DropChildRecord();
     pages.DeleteAllNodes();
 }
 
@@ -126,6 +124,11 @@ PScrollPane* PTabControl::Page(int index) const
     return NULL;
 }
 
+PScrollPane* PTabControl::PageAt(int position)
+{
+    return static_cast<PScrollPane*>(pages.GetAt(position));
+}
+
 void PTabControl::SelectPage(int index)
 {
     ClearFormulaSlots(controlId);
@@ -169,12 +172,5 @@ int PTabControl::GetCurSel() const
 
 LRESULT CALLBACK TabControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    PControl* control = SubclassedControl(hwnd);
-    if (control == NULL)
-        return PassOn(g_TabControlClassProc, hwnd, message, wParam, lParam);
-    FocusKeysUsed(control, message, wParam, false);
-    if (ControlKeysUsed(control, message, wParam))
-        return 0;
-    EscapeToOwner(control, message, wParam);
-    return PassOn(g_TabControlClassProc, hwnd, message, wParam, lParam);
+    return CommonControlProc(g_TabControlClassProc, false, hwnd, message, wParam, lParam);
 }

@@ -2,8 +2,8 @@
 // scrolling pane with its own control table whose controls exist only while
 // the page is shown: selecting a page builds its table and deletes the
 // others' (their variables are null meanwhile), and the owner window is
-// laid out again. The window's right and bottom 2 pixels are cut off by its
-// region.
+// laid out again. The grid engine sizes the pages (GridTabPages). The
+// window's right and bottom 2 pixels are cut off by its region.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 
 #include "foundation/List.h"
 #include "ui/Control.h"
+#include "ui/GridContainers.h"
 
 struct ControlDescriptor;
 class PScrollPane;
@@ -26,7 +27,7 @@ struct TabPageEntry {
 
 enum { TAB_PAGE_PANE_ID = 15000 };
 
-class PTabControl : public PControl {
+class PTabControl : public PControl, public GridTabPages {
 public:
     // images: the tabs' image list (null: none); withPages: every tab gets
     // a page.
@@ -46,10 +47,17 @@ public:
     void SelectPage(int index);
     void SetCurSel(int index);
     int GetCurSel() const;
-    bool HasPageTables() const { return hasPageTables; }
-    void SetPageSize(int w, int h) { pageWidth = w; pageHeight = h; }
     // The pane of page index, null when none.
     PScrollPane* Page(int index) const;
+
+    // What the grid engine and the builder ask of a tab control.
+    PScrollPane* FindPage(int pageIndex) override { return Page(pageIndex); }
+    PScrollPane* PageAt(int position) override;
+    bool HasPageTables() override { return hasPageTables; }
+    void SetPageSize(int w, int h) override { pageWidth = w; pageHeight = h; }
+    int PageWidth() override { return pageWidth; }
+    int PageHeight() override { return pageHeight; }
+    HDWP& Batch() override { return pendingBatch; }
 
     NodeList pages;  // PScrollPane nodes in the order added
     bool withPages;

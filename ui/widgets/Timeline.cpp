@@ -4,12 +4,11 @@
 
 #include <stdlib.h>
 
-#include <initializer_list>
-
 #include "document/Fractal.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
+#include "ui/controls/ComboBox.h"
 
 namespace {
 
@@ -24,29 +23,23 @@ float GuiFontHeight()
 
 PTimeline::PTimeline(PFrameWindow* ownerWindow, HWND parent, const char* caption, int id, int descriptorId,
                      int secondId, int left, int top, int w, int h)
-    : keys(NULL), selected(NULL), hover(NULL), dragging(0), pixelsPerFrame(6), combo(NULL), comboLabel(NULL),
+    : keys(NULL), selected(NULL), hover(NULL), dragging(0), pixelsPerFrame(6), combo(NULL),
       comboId(secondId), comboHeight(0), clientWidth(0), clientHeight(0), innerLeft(5), innerTop(5), innerRight(0), innerBottom(0), innerWidth(0),
       innerHeight(0), lastScrollPos(0), dotColour(0), fillColours{0, 0, 0}, dotPen(CreatePen(PS_DOT, 1, 0)),
       dc(NULL), backing(NULL)
 {
     (void)descriptorId;
+    (void)caption;  // the builder makes it the tooltip
     for (HBRUSH& brush : fillBrushes)
         brush = CreateSolidBrush(0);
     const int fontHeight = (int)GuiFontHeight();
-    HFONT font = GuiFont() != NULL ? GuiFont()->hFont : NULL;
-    comboLabel = CreateWindowExA(0, "STATIC", "Scale", WS_CHILD | WS_VISIBLE, left, top + h - fontHeight - 4 + 3, 75,
-                                 fontHeight, parent, NULL, g_Toolkit.instance, NULL);
-    combo = CreateWindowExA(0, "COMBOBOX", NULL, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST,
-                            left + 80, top + h - fontHeight - 4, w - 80, 200, parent, (HMENU)(INT_PTR)secondId,
-                            g_Toolkit.instance, NULL);
-    for (HWND window : {comboLabel, combo})
-        if (window != NULL && font != NULL)
-            SendMessageA(window, WM_SETFONT, (WPARAM)font, TRUE);
+    combo = new PComboBox(ownerWindow, parent, "Scale", secondId, left + 80, top + h - fontHeight - 4, w - 80, 200,
+                          CBS_DROPDOWNLIST);
     for (const char* scale : kScales)
-        SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)scale);
-    SendMessageA(combo, CB_SETCURSEL, 3, 0);
+        combo->AddString(scale);
+    combo->SetCurSel(3);
     RECT comboRect = {};
-    GetWindowRect(combo, &comboRect);
+    GetWindowRect(combo->hwnd, &comboRect);
     comboHeight = comboRect.bottom - comboRect.top;
 
     if (ownerWindow != NULL)
@@ -61,23 +54,18 @@ PTimeline::PTimeline(PFrameWindow* ownerWindow, HWND parent, const char* caption
     if (hwnd != NULL)
         GetClientRect(hwnd, &client);
     OnClientSize(client.right, client.bottom);
-    if (caption != NULL && caption[0] != 0 && hwnd != NULL)
-        SetToolTip(caption);
     UpdateScrollRange(-1);
 }
 
 PTimeline::~PTimeline()
 {
+    ReleaseWindowObject();
+    DropChildRecord();
     if (owner != NULL) {
-        UnregisterChildRecord(owner, childRecord);
-        childRecord = NULL;
         if (owner->timelines.IndexOf(static_cast<ListNode*>(this)) >= 0)
             owner->timelines.Remove(static_cast<ListNode*>(this));
     }
-    if (combo != NULL)
-        DestroyWindow(combo);
-    if (comboLabel != NULL)
-        DestroyWindow(comboLabel);
+    delete combo;
     if (dc != NULL)
         ReleaseDC(hwnd, dc);
     DeleteObject(backing);
@@ -109,9 +97,7 @@ float PTimeline::RowFontHeight() const
 void PTimeline::Layout(int left, int top, int w, int h)
 {
     const float fontHeight = GuiFontHeight();
-    SetWindowPos(comboLabel, NULL, left, (int)(top + h - fontHeight - 10) + 3, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(combo, NULL, left + 80, (int)(top + h - fontHeight - 10), w - 80, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    combo->SetBounds(left + 80, (int)(top + h - fontHeight - 10), w - 80, 200, KEEP_CURRENT, KEEP_CURRENT, NULL);
     x = left;
     y = top;
     width = w;
@@ -134,8 +120,8 @@ HDWP PTimeline::SetBounds(int left, int top, int w, int h, int show, int enable,
 
 void PTimeline::Show(int visible)
 {
-    for (HWND window : {hwnd, combo, comboLabel})
-        ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+    ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE);
+    combo->Show(visible);
 }
 
 void PTimeline::SetAnimation(NodeList* keyList)
@@ -250,7 +236,7 @@ TimelineRow PTimeline::GetRowGeometry(int n) const
 
 void PTimeline::OnScaleChanged()
 {
-    const int index = (int)SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    const int index = combo->GetCurSel();
     if (index < 0 || index >= 5)
         return;
     pixelsPerFrame = atoi(kScales[index]);

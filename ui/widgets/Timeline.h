@@ -16,6 +16,7 @@
 #include "ui/widgets/WidgetInput.h"
 
 class Fractal;
+class PComboBox;
 
 // The rectangles of one key row (right and bottom inclusive, as the hit
 // tests take them) and the origin of its text.
@@ -77,7 +78,7 @@ public:
     Fractal* hover;
     int dragging;
     int pixelsPerFrame;
-    HWND combo, comboLabel;
+    PComboBox* combo;  // "Scale": pixels per frame
     int comboId;
     int comboHeight;
     int clientWidth, clientHeight;  // the window less its scroll bar
