@@ -497,6 +497,22 @@ void PrintWindowControl(PControl* control)
     PrintLine(control->controlId, control, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+// The tabs of a tab control, each in the tab control's parent coordinates,
+// where a click selects it.
+void PrintTabItems(PControl* tab)
+{
+    RECT placed;
+    GetWindowPlacementRect(tab->hwnd, &placed);
+    const int count = (int)SendMessageA(tab->hwnd, TCM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < count; i++) {
+        RECT r;
+        if (!SendMessageA(tab->hwnd, TCM_GETITEMRECT, i, (LPARAM)&r))
+            continue;
+        printf("tabitem id=%d index=%d x=%d y=%d w=%d h=%d\n", tab->controlId, i, placed.left + r.left,
+               placed.top + r.top, r.right - r.left, r.bottom - r.top);
+    }
+}
+
 }  // namespace
 
 void PrintPageControls(const ControlDescriptor* pageTable)
@@ -525,6 +541,7 @@ void PrintControlTable(const ControlDescriptor* table, int layoutWidth)
             PrintWindowControl(slider->edit);
         } else if (control->typeId == CT_TABCONTROL) {
             PrintWindowControl(control);
+            PrintTabItems(control);
             for (const TabPageEntry* e = static_cast<const TabPageEntry*>(row->extra); e != NULL && e->caption != NULL;
                  e++)
                 PrintPageControls(e->table);
