@@ -49,10 +49,22 @@ bool IsFormulaNode(const ListNode* node)
     return node->kind >= FNK_TRANSFORMATION && node->kind <= FNK_FILE;
 }
 
+// Appends one picture. A missing one takes its place with a copy of
+// picture 0, so that the pictures after it keep their positions.
+void AddPicture(HIMAGELIST images, HBITMAP bitmap)
+{
+    if (bitmap != NULL && ImageList_Add(images, bitmap, NULL) >= 0)
+        return;
+    const int at = ImageList_GetImageCount(images);
+    ImageList_SetImageCount(images, at + 1);
+    if (at > 0)
+        ImageList_Copy(images, at, images, 0, ILCF_MOVE);
+}
+
 void AddBitmap(HIMAGELIST images, int resource)
 {
     HBITMAP bitmap = (HBITMAP)LoadImageA(g_Toolkit.instance, MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 16, 16, 0);
-    ImageList_Add(images, bitmap, NULL);
+    AddPicture(images, bitmap);
     if (bitmap != NULL)
         DeleteObject(bitmap);
 }
@@ -75,8 +87,7 @@ HIMAGELIST MakeImageList()
     for (int copy = 0; copy < 3; copy++)
         AddBitmap(images, 28015);
     for (HBITMAP bitmap : g_Toolkit.typeBitmaps)
-        if (bitmap == NULL || ImageList_Add(images, bitmap, NULL) < 0)
-            ImageList_Add(images, NULL, NULL);
+        AddPicture(images, bitmap);
     return images;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/List.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
 #include "ui/TreeView.h"
 
 namespace {
@@ -119,6 +120,48 @@ TEST_F(TreeViewTest, ImagesByKindAndType)
         EXPECT_EQ(c.expectSelected, item.iSelectedImage) << "kind " << c.kind << " type " << c.type;
         tree->DeleteItem(&node);
     }
+}
+
+// The colour at (8, 8) of picture index of an image list, drawn.
+COLORREF PictureColour(HIMAGELIST images, int index)
+{
+    HDC screen = GetDC(NULL);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(NULL, screen);
+    HDC dc = CreateCompatibleDC(NULL);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    const COLORREF colour = ImageList_Draw(images, index, dc, 0, 0, ILD_NORMAL) ? GetPixel(dc, 8, 8) : CLR_INVALID;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(canvas);
+    return colour;
+}
+
+// Every fractal type has its place after the fixed pictures: a type
+// without a bitmap shows picture 0 there, and the types after it keep
+// their places.
+TEST_F(TreeViewTest, TypePicturesKeepTheirPlaces)
+{
+    HDC screen = GetDC(NULL);
+    HBITMAP red = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(NULL, screen);
+    HDC dc = CreateCompatibleDC(NULL);
+    HGDIOBJ old = SelectObject(dc, red);
+    RECT all = {0, 0, 16, 16};
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    g_Toolkit.typeBitmaps[4] = red;
+    PTreeView typed(window, window->hwnd, 872, 0, 0, 100, 100, 0);
+    g_Toolkit.typeBitmaps[4] = NULL;
+    DeleteObject(red);
+
+    EXPECT_EQ(TI_FIRST_TYPE + 30, ImageList_GetImageCount(typed.images));
+    EXPECT_EQ(RGB(255, 0, 0), PictureColour(typed.images, TI_FIRST_TYPE + 4));
+    EXPECT_EQ(PictureColour(typed.images, 0), PictureColour(typed.images, TI_FIRST_TYPE + 3));
+    EXPECT_EQ(PictureColour(typed.images, 0), PictureColour(typed.images, TI_FIRST_TYPE + 29));
 }
 
 // A formula file shows its expand button before its entries are loaded
