@@ -249,6 +249,15 @@ void TimelineKeySelected(int controlId, FractalFolder* animation, Fractal* key)
     animation->currentKey = key;
 }
 
+void TimelineKeySelected(int controlId, const NodeList* keys, Fractal* key)
+{
+    for (ListNode* n = FolderList.GetHead(); n != NULL; n = n->next)
+        if (&static_cast<FractalFolder*>(n)->fractals == keys) {
+            TimelineKeySelected(controlId, static_cast<FractalFolder*>(n), key);
+            return;
+        }
+}
+
 void HandleWindowActivation(int windowId, Fractal* fractal, bool active)
 {
     if (!active) {

@@ -9,6 +9,7 @@
 class Fractal;
 class FractalFolder;
 class ListNode;
+class NodeList;
 class PFrameWindow;
 
 enum {
@@ -56,6 +57,8 @@ void TreeItemRenamed(void* unused, ListNode* item, const char* text);
 // A key of the animation was selected on its timeline (null: none): its
 // name goes to the key-name field and it becomes the animation's current key.
 void TimelineKeySelected(int controlId, FractalFolder* animation, Fractal* key);
+// The same for the animation folder whose key list keys is.
+void TimelineKeySelected(int controlId, const NodeList* keys, Fractal* key);
 // A window was activated or deactivated; fractal is the window's fractal
 // for a fractal window (null for others).
 void HandleWindowActivation(int windowId, Fractal* fractal, bool active);

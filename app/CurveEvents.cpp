@@ -1,7 +1,8 @@
-// The curve editors' glue. A drag takes the selected knots out of the list,
-// moves each in pixels, wraps (cyclic editors) and clamps it between its
-// limits, and puts it back in x order, nudged off any knot at the same x
-// so two knots never share a position. Only the band of the plot the curve
+// The curve editors' glue. A drag moves each selected knot from where it
+// was when the drag began (its saved position) by the pointer's offset
+// since the press, wraps (circular editors) and clamps it between its
+// limits, and puts it back in x order, nudged off any knot at the same x so
+// two knots never share a position. Only the band of the plot the curve
 // changed in is repainted: the spans around the moved knots before and
 // after the move.
 #include "app/CurveEvents.h"
@@ -11,15 +12,16 @@
 
 #include <vector>
 
+#include "animation/Spline.h"
+#include "calc/FractalTask.h"
 #include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
-#include "animation/Spline.h"
+#include "document/Undo.h"
 #include "foundation/CurveKnot.h"
-#include "view3d/Parameters3D.h"
 
 CurveEditorWindows g_CurveEditorWindows;
 
@@ -30,20 +32,10 @@ Fractal* CurrentFractal()
     return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
 }
 
-bool IsHeightEditor(const CurveEditor* editor)
-{
-    return editor != NULL && (editor->controlId == HEIGHT_SPLINE_EDITOR || editor->controlId == HEIGHT_SPLINE_EDITOR_3D);
-}
-
 int PaletteChannel(const CurveEditor* editor)
 {
     int channel = editor->controlId - PALETTE_CHANNEL_EDITOR;
     return channel >= 0 && channel < 3 ? channel : -1;
-}
-
-double Offset(const CurveEditor& editor)
-{
-    return editor.xOffset != NULL ? *editor.xOffset : 0.0;
 }
 
 double Span(double a, double b)
@@ -51,9 +43,31 @@ double Span(double a, double b)
     return b != a ? b - a : 1.0;
 }
 
+// The editor's value mapping without its clamping: a drag may carry a knot
+// past the ends of a circular editor.
+double XToPixel(const CurveEditor& e, double x)
+{
+    return e.plotLeft + (e.plotWidth - 1) * (x - e.xMin) / Span(e.xMin, e.xMax);
+}
+
+double YToPixel(const CurveEditor& e, double y)
+{
+    return e.plotBottom - (e.plotHeight - 1) * (y - e.yMin) / Span(e.yMin, e.yMax);
+}
+
+double PixelToX(const CurveEditor& e, double px)
+{
+    return e.xMin + (px - e.plotLeft) * Span(e.xMin, e.xMax) / (e.plotWidth > 1 ? e.plotWidth - 1 : 1);
+}
+
+double PixelToY(const CurveEditor& e, double py)
+{
+    return e.yMin + (e.plotBottom - py) * Span(e.yMin, e.yMax) / (e.plotHeight > 1 ? e.plotHeight - 1 : 1);
+}
+
 int Slot(const CurveEditor& editor, double x)
 {
-    int slot = (int)floor((x - editor.minimum) * 255.0 / Span(editor.minimum, editor.maximum) + 0.5);
+    int slot = (int)floor((x - editor.xMin) * 255.0 / Span(editor.xMin, editor.xMax) + 0.5);
     return slot < 0 ? 0 : slot > 255 ? 255 : slot;
 }
 
@@ -63,18 +77,18 @@ void MarkSpan(CurveBand* band, const CurveEditor& editor, double from, double to
         band->marked[s] = true;
 }
 
-// The span from the knot's left neighbour to its right one; in cyclic
+// The span from the knot's left neighbour to its right one; in circular
 // editors the neighbours of the ends are the other ends across the seam.
 void MarkAround(CurveBand* band, const CurveEditor& editor, const CurveKnot* knot)
 {
     const CurveKnot* prev = AsKnot(knot->prev);
     const CurveKnot* next = AsKnot(knot->next);
-    double from = prev != NULL ? prev->x : editor.minimum;
-    double to = next != NULL ? next->x : editor.maximum;
-    if (editor.cyclic && prev == NULL)
-        MarkSpan(band, editor, AsKnot(editor.knots->GetTail())->x, editor.maximum);
-    if (editor.cyclic && next == NULL)
-        MarkSpan(band, editor, editor.minimum, AsKnot(editor.knots->GetHead())->x);
+    double from = prev != NULL ? prev->x : editor.xMin;
+    double to = next != NULL ? next->x : editor.xMax;
+    if (editor.wrap && prev == NULL)
+        MarkSpan(band, editor, AsKnot(editor.knots->GetTail())->x, editor.xMax);
+    if (editor.wrap && next == NULL)
+        MarkSpan(band, editor, editor.xMin, AsKnot(editor.knots->GetHead())->x);
     MarkSpan(band, editor, from, to);
 }
 
@@ -86,6 +100,7 @@ bool EqualsAnother(const CurveEditor& editor, const CurveKnot* knot)
     return false;
 }
 
+// A whole position on the circle; -0.5 up to 0 is 0, not the end.
 double Wrap(double x, double period)
 {
     if (x >= -0.5 && x < 0)
@@ -118,8 +133,12 @@ std::string FormatInt(int value)
     return text;
 }
 
-CurveKnot* SelectedKnot(const CurveEditor* editor)
+// The knot the owner's fields show: the current one, else the first
+// selected.
+CurveKnot* ShownKnot(const CurveEditor* editor)
 {
+    if (editor->Current() != NULL)
+        return editor->Current();
     for (ListNode* n = editor->knots->GetHead(); n != NULL; n = n->next)
         if (AsKnot(n)->selected)
             return AsKnot(n);
@@ -131,27 +150,63 @@ int Round(double v)
     return (int)floor(v + 0.5);
 }
 
+// The editors a palette change reaches: the three channel editors in knot
+// mode "all", else the editor alone.
+std::vector<CurveEditor*> LinkedEditors(CurveEditor* editor, Fractal* fractal)
+{
+    std::vector<CurveEditor*> editors;
+    if (PaletteChannel(editor) >= 0 && fractal != NULL && fractal->palette.knotmode == KNOTMODE_ALL &&
+        g_CurveEditorWindows.paletteEditor != NULL) {
+        for (int c = 0; c < 3; c++)
+            if (CurveEditor* e = g_CurveEditorWindows.paletteEditor(c))
+                editors.push_back(e);
+    }
+    if (editors.empty())
+        editors.push_back(editor);
+    return editors;
+}
+
+void ApplyPalette(Fractal* fractal)
+{
+    PaletteEditorView* view = g_CurveEditorWindows.paletteView != NULL ? g_CurveEditorWindows.paletteView() : NULL;
+    if (view != NULL)
+        view->ApplyPaletteChange();
+    else
+        fractal->palette.Rebuild();
+}
+
+AlphaChannelViews* AlphaViews()
+{
+    return g_CurveEditorWindows.alphaViews != NULL ? g_CurveEditorWindows.alphaViews() : NULL;
+}
+
+// The height curve changed: the next render of the OpenGL view takes its
+// mesh heights through it again (the renderer's second rebuild flag).
+bool MarkHeightsForRebuild(Fractal* fractal)
+{
+    if (fractal == NULL || fractal->task == NULL)
+        return false;
+    if (fractal->task->renderer != NULL)
+        fractal->task->renderer->rebuild[1] = 1;
+    return true;
+}
+
+CurveKnot* AddHeightKnot(CurveEditor* editor, Fractal* fractal, double x, double y)
+{
+    if (!editor->IsPositionFree(NearestInt(x), NULL))
+        return NULL;
+    CurveKnot* knot = editor->AddKnot(x, y);
+    for (ListNode* n = editor->knots->GetHead(); n != NULL; n = n->next)
+        AsKnot(n)->selected = 0;
+    knot->selected = 1;
+    *editor->current = knot;
+    if (MarkHeightsForRebuild(fractal))
+        fractal->Redraw3D();
+    AddUndoStep(fractal, "Height Field changed");
+    return knot;
+}
+
 }  // namespace
-
-double CurveXToPixel(const CurveEditor& e, double x)
-{
-    return (x - e.minimum) * (e.width - 1) / Span(e.minimum, e.maximum);
-}
-
-double CurveYToPixel(const CurveEditor& e, double y)
-{
-    return (e.yMaximum - y) * (e.height - 1) / Span(e.yMinimum, e.yMaximum);
-}
-
-double CurvePixelToX(const CurveEditor& e, double px)
-{
-    return e.minimum + px * Span(e.minimum, e.maximum) / (e.width > 1 ? e.width - 1 : 1);
-}
-
-double CurvePixelToY(const CurveEditor& e, double py)
-{
-    return e.yMaximum - py * Span(e.yMinimum, e.yMaximum) / (e.height > 1 ? e.height - 1 : 1);
-}
 
 void CurveBand::Mark(const CurveEditor& editor)
 {
@@ -186,20 +241,21 @@ bool CurveBand::Extent(const CurveBand& other, int* low, int* high) const
     return *high >= 0;
 }
 
-void MoveSelectedKnots(CurveEditor& editor, int dx, int dy, bool moveY, CurveBand* before, CurveBand* after)
+void MoveKnotsOfEditor(CurveEditor& editor, int dx, int dy, bool moveY, CurveBand* before, CurveBand* after)
 {
     *before = CurveBand{};
     *after = CurveBand{};
     before->Mark(editor);
-    // Limits from the unselected neighbours, taken before any knot leaves.
+    // Limits from the unselected neighbours, taken before any knot leaves;
+    // those neighbours never move during the drag.
     std::vector<CurveKnot*> moving;
     for (ListNode* n = editor.knots->GetHead(); n != NULL; n = n->next) {
         CurveKnot* knot = AsKnot(n);
         if (!knot->selected)
             continue;
-        knot->minX = editor.minimum - 1;
-        knot->maxX = editor.maximum;
-        if (editor.ordered) {
+        knot->minX = editor.xMin;
+        knot->maxX = editor.xMax;
+        if (editor.KeepsOrder()) {
             for (ListNode* p = knot->prev; p != NULL; p = p->prev)
                 if (!AsKnot(p)->selected) {
                     knot->minX = AsKnot(p)->x;
@@ -216,14 +272,14 @@ void MoveSelectedKnots(CurveEditor& editor, int dx, int dy, bool moveY, CurveBan
     for (CurveKnot* knot : moving)
         editor.knots->Remove(knot);
 
-    double offset = Offset(editor);
+    const double offset = editor.Offset();
     for (CurveKnot* knot : moving) {
-        double x = CurvePixelToX(editor, CurveXToPixel(editor, knot->x + offset) + dx) - offset;
+        double x = PixelToX(editor, XToPixel(editor, knot->savedX + offset) + dx) - offset;
         if (moveY) {
-            double y = CurvePixelToY(editor, CurveYToPixel(editor, knot->y) + dy);
-            knot->y = y < editor.yMinimum ? editor.yMinimum : y > editor.yMaximum ? editor.yMaximum : y;
+            double y = PixelToY(editor, YToPixel(editor, knot->savedY) + dy);
+            knot->y = y < editor.yMin ? editor.yMin : y > editor.yMax ? editor.yMax : y;
         }
-        if (editor.cyclic && editor.period > 0)
+        if (editor.wrap && editor.period > 0)
             x = Wrap(x, editor.period);
         knot->x = x < knot->minX ? knot->minX : x > knot->maxX ? knot->maxX : x;
         InsertInOrder(editor.knots, knot);
@@ -231,7 +287,7 @@ void MoveSelectedKnots(CurveEditor& editor, int dx, int dy, bool moveY, CurveBan
         while (EqualsAnother(editor, knot)) {
             editor.knots->Remove(knot);
             knot->x += nudge;
-            if (editor.cyclic && editor.period > 0)
+            if (editor.wrap && editor.period > 0)
                 knot->x = Wrap(knot->x, editor.period);
             InsertInOrder(editor.knots, knot);
         }
@@ -254,99 +310,104 @@ CurveKnot* CreateCurvePoint(CurveEditor* editor, double x, double y)
             palette.selectedKnot[channel]->selected = 0;
         knot->selected = 1;
         palette.selectedKnot[channel] = knot;
-        PaletteEditorView* view = g_CurveEditorWindows.paletteView != NULL ? g_CurveEditorWindows.paletteView() : NULL;
-        if (view != NULL)
-            view->ApplyPaletteChange();
-        else
-            palette.Rebuild();
+        ApplyPalette(fractal);
+        AddUndoStep(fractal, "Palette changed");
         return knot;
     }
-    if (editor->controlId == ALPHA_CURVE_EDITOR && g_CurveEditorWindows.alphaViews != NULL)
-        return AddAlphaPoint(g_CurveEditorWindows.alphaViews(), x, y);
-    if (IsHeightEditor(editor)) {
-        CurveKnot* knot = AddHeightSplinePoint(fractal, x, y);
-        if (knot != NULL && g_CurveEditorWindows.redrawPlot != NULL)
-            g_CurveEditorWindows.redrawPlot(editor);
-        return knot;
-    }
+    if (editor->controlId == ALPHA_CURVE_EDITOR && AlphaViews() != NULL)
+        return AddAlphaPoint(AlphaViews(), x, y);
+    if (editor->IsHeightCurve())
+        return AddHeightKnot(editor, fractal, x, y);
     return NULL;
 }
 
-void ShowHeightSplineValue(CurveEditor* editor, double x, double value)
+void ShowCurvePosition(CurveEditor* editor, double x, double y)
 {
-    if (!IsHeightEditor(editor) || g_CurveEditorWindows.showHeightValue == NULL)
+    if (editor == NULL || !editor->IsHeightCurve() || g_CurveEditorWindows.showHeightValue == NULL)
         return;
-    g_CurveEditorWindows.showHeightValue(editor->controlId,
-                                         HeightSplineValueText(x, editor->minimum, editor->maximum, value).c_str());
-}
-
-void CurveMouseMoved(CurveEditor* editor, double x, double y)
-{
-    (void)y;
-    if (!IsHeightEditor(editor) || editor->knots == NULL || editor->knots->Count() == 0)
+    if (x < editor->xMin || x > editor->xMax || editor->knots->IsEmpty()) {
+        g_CurveEditorWindows.showHeightValue(editor->controlId, "");
         return;
-    Spline curve(NULL, SPLINE_CUBIC);
-    curve.SetCount(editor->knots->Count());
+    }
+    // The value of the cubic curve the editor draws.
+    Spline spline(NULL, SPLINE_CUBIC);
+    spline.SetCount(editor->knots->Count());
     int i = 0;
     for (ListNode* n = editor->knots->GetHead(); n != NULL; n = n->next, i++) {
-        curve.X()[i] = AsKnot(n)->x;
-        curve.Y()[i] = AsKnot(n)->y;
+        spline.X()[i] = AsKnot(n)->x;
+        spline.Y()[i] = AsKnot(n)->y;
     }
-    curve.Compute(SPLINE_END_NATURAL);
-    ShowHeightSplineValue(editor, x, curve.Evaluate(x));
+    spline.Compute(SPLINE_END_CLAMPED);
+    char text[32];
+    snprintf(text, sizeof text, "%.3lg", spline.Evaluate(x));
+    g_CurveEditorWindows.showHeightValue(editor->controlId, text);
 }
 
-void RecomputeEditorCurve(CurveEditor* editor, int dx, int dy)
+void MoveSelectedKnots(CurveEditor* editor, int dx, int dy)
 {
     Fractal* fractal = CurrentFractal();
     if (editor == NULL)
         return;
-    int channel = PaletteChannel(editor);
-    std::vector<CurveEditor*> editors;
-    if (channel >= 0 && fractal != NULL && fractal->palette.knotmode == KNOTMODE_ALL &&
-        g_CurveEditorWindows.paletteEditor != NULL) {
-        for (int c = 0; c < 3; c++)
-            if (CurveEditor* e = g_CurveEditorWindows.paletteEditor(c))
-                editors.push_back(e);
-    } else {
-        editors.push_back(editor);
-    }
+    std::vector<CurveEditor*> editors = LinkedEditors(editor, fractal);
     std::vector<CurveBand> before(editors.size()), after(editors.size());
     for (size_t i = 0; i < editors.size(); i++)
-        MoveSelectedKnots(*editors[i], dx, dy, editors[i] == editor, &before[i], &after[i]);
+        MoveKnotsOfEditor(*editors[i], dx, dy, editors[i] == editor, &before[i], &after[i]);
 
-    if (channel >= 0 && fractal != NULL) {
-        if (PaletteEditorView* view = g_CurveEditorWindows.paletteView != NULL ? g_CurveEditorWindows.paletteView() : NULL)
-            view->ApplyPaletteChange();
-        else
-            fractal->palette.Rebuild();
-    } else if (editor->controlId == ALPHA_CURVE_EDITOR && g_CurveEditorWindows.alphaViews != NULL) {
-        RefreshAlphaChannel(g_CurveEditorWindows.alphaViews(), fractal, false, true);
-    } else if ((editor->controlId == HEIGHT_SPLINE_EDITOR || editor->controlId == HEIGHT_SPLINE_EDITOR_3D) &&
-               g_CurveEditorWindows.redrawPlot != NULL) {
-        g_CurveEditorWindows.redrawPlot(editor);
-    }
+    if (PaletteChannel(editor) >= 0 && fractal != NULL)
+        ApplyPalette(fractal);
+    else if (editor->controlId == ALPHA_CURVE_EDITOR && AlphaViews() != NULL)
+        RefreshAlphaChannel(AlphaViews(), fractal, false, true);
+    else if (editor->IsHeightCurve())
+        editor->RedrawPlot();
 
-    if (g_CurveEditorWindows.redrawStrip == NULL)
-        return;
     for (size_t i = 0; i < editors.size(); i++) {
         int low, high;
         if (!before[i].Extent(after[i], &low, &high))
             continue;
         const CurveEditor& e = *editors[i];
-        double range = e.maximum - e.minimum;
-        int left = (int)floor(CurveXToPixel(e, e.minimum + low * range / 255.0));
-        int right = (int)ceil(CurveXToPixel(e, e.minimum + high * range / 255.0));
-        g_CurveEditorWindows.redrawStrip(editors[i], left, right);
+        double range = e.xMax - e.xMin;
+        int left = (int)floor(XToPixel(e, e.xMin + low * range / 255.0));
+        int right = (int)ceil(XToPixel(e, e.xMin + high * range / 255.0));
+        editors[i]->RedrawStrip(left, right);
+    }
+}
+
+void CurveKnotsChanged(CurveEditor* editor, int change)
+{
+    Fractal* fractal = CurrentFractal();
+    if (editor == NULL)
+        return;
+    if (change == CURVE_KNOTS_MOVED) {
+        if (editor->IsHeightCurve() && MarkHeightsForRebuild(fractal))
+            fractal->Redraw3D();
+        return;
+    }
+    if (editor->IsHeightCurve()) {
+        if (MarkHeightsForRebuild(fractal))
+            fractal->Commit3DChange(0, "3D: Spline");
+        editor->RedrawPlot();
+    } else if (editor->controlId == ALPHA_CURVE_EDITOR) {
+        if (AlphaViews() != NULL && fractal != NULL)
+            RefreshAlphaChannel(AlphaViews(), fractal, false, true);
+        editor->RedrawPlot();
+    } else if (PaletteChannel(editor) >= 0) {
+        if (fractal != NULL)
+            ApplyPalette(fractal);
+        for (int c = 0; c < 3; c++) {
+            CurveEditor* e = g_CurveEditorWindows.paletteEditor != NULL ? g_CurveEditorWindows.paletteEditor(c) : NULL;
+            (e != NULL ? e : editor)->RedrawPlot();
+        }
+    } else {
+        editor->RedrawPlot();
     }
 }
 
 void ShowCurveSelection(CurveEditor* editor)
 {
     Fractal* fractal = CurrentFractal();
-    if (editor == NULL || !editor->current || fractal == NULL || g_CurveEditorWindows.showFields == NULL)
+    if (editor == NULL || !editor->focused || fractal == NULL || g_CurveEditorWindows.showFields == NULL)
         return;
-    CurveKnot* knot = SelectedKnot(editor);
+    CurveKnot* knot = ShownKnot(editor);
     if (knot == NULL)
         return;
     CurveFields fields{};
@@ -376,7 +437,7 @@ void ShowCurveSelection(CurveEditor* editor)
             fields.samples[c] = Format("%.0lf", samples[c]);
     } else if (editor->controlId == ALPHA_CURVE_EDITOR) {
         const AlphaChannel& alpha = fractal->alphaChannel;
-        int period = editor->period > 0 ? (int)editor->period : ALPHA_TABLE_SIZE;
+        int period = editor->period > 0 ? editor->period : ALPHA_TABLE_SIZE;
         int index = (Round(alpha.offset) + Round(knot->x)) % period;
         if (index < 0)
             index += period;

@@ -1,46 +1,19 @@
 // The curve editors' callbacks: a new knot by the editor's control id, the
-// values of the selected knot in the editor's fields, and the drag of the
-// selected knots with its limits, the wrap of cyclic editors and the band
-// of the plot that needs repainting. The drag itself works on CurveEditor,
-// the editor's properties, so it runs without a window.
+// position under the pointer and the values of the current knot in the
+// owner's fields, the drag of the selected knots with its limits, the wrap
+// of circular editors and the band of the plot that needs repainting, and
+// what follows a move or a deletion of knots. They work on CurveEditor, the
+// editor without its window, so they run without one.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-class CurveKnot;
-class NodeList;
+#include "ui/widgets/CurveEditor.h"
+
 class AlphaChannelViews;
 class PaletteEditorView;
-
-enum {
-    HEIGHT_SPLINE_EDITOR = 425,
-    HEIGHT_SPLINE_EDITOR_3D = 1560,
-    PALETTE_CHANNEL_EDITOR = 2001,  // 2001, 2002, 2003: channels 0..2
-    ALPHA_CURVE_EDITOR = 2031,
-};
-
-// A curve editor's properties: the knots it edits (CurveKnot, ascending x),
-// the x range and, for the pixel mapping, the y range and the plot size.
-struct CurveEditor {
-    int controlId;
-    NodeList* knots;
-    double minimum, maximum;    // x range
-    double yMinimum, yMaximum;
-    int width, height;          // plot in pixels
-    bool cyclic;                // x wraps into [0, period)
-    double period;
-    const double* xOffset;      // shift of the shown curve (null: none)
-    bool ordered;               // knots never pass their neighbours
-    bool current;               // the owner's current editor
-};
-
-// Value x, y of the editor to plot pixels and back (y grows downwards).
-double CurveXToPixel(const CurveEditor& editor, double x);
-double CurveYToPixel(const CurveEditor& editor, double y);
-double CurvePixelToX(const CurveEditor& editor, double px);
-double CurvePixelToY(const CurveEditor& editor, double py);
 
 // The x samples (0..255 over the x range) a drag touches: all of them when
 // the editor has at most one knot, else the spans between the neighbours of
@@ -52,10 +25,12 @@ struct CurveBand {
     bool Extent(const CurveBand& other, int* low, int* high) const;
 };
 
-// Moves the selected knots of editor by dx, dy pixels (dy ignored when
-// moveY is false) within their limits and puts them back in x order; the
-// band before and after the move goes to before and after.
-void MoveSelectedKnots(CurveEditor& editor, int dx, int dy, bool moveY, CurveBand* before, CurveBand* after);
+// Moves the selected knots of one editor to their saved positions shifted
+// by dx, dy pixels (dy ignored when moveY is false), within their limits,
+// and puts them back in x order; the band before and after the move goes to
+// before and after.
+void MoveKnotsOfEditor(CurveEditor& editor, int dx, int dy, bool moveY, CurveBand* before,
+                       CurveBand* after);
 
 // What the curve glue asks of the windows; each skipped while null.
 struct CurveEditorWindows {
@@ -64,16 +39,11 @@ struct CurveEditorWindows {
     PaletteEditorView* (*paletteView)();
     // The alpha channel window's views.
     AlphaChannelViews* (*alphaViews)();
-    // Repaints pixels left..right of the editor's plot.
-    void (*redrawStrip)(CurveEditor* editor, int left, int right);
-    // Redraws the plot of a height-spline editor.
-    void (*redrawPlot)(CurveEditor* editor);
     // The channel previews of the palette editor.
     void (*redrawPalettePreviews)();
-    // The value fields of the selected knot (see CurveFields).
+    // The value fields of the current knot (see CurveFields).
     void (*showFields)(int controlId, const struct CurveFields& fields);
-    // The value field beside a height-curve editor (425, 1560); bound
-    // while the window holding the editors exists.
+    // The text field beside a height-curve editor.
     void (*showHeightValue)(int controlId, const char* text);
 };
 extern CurveEditorWindows g_CurveEditorWindows;
@@ -91,17 +61,23 @@ struct CurveFields {
 };
 
 // A new knot at x, y by the editor's id: palette channel, alpha point or
-// height-curve knot (AddHeightSplinePoint), selected; null for others.
+// height-curve knot, current and selected, with its undo step; null for
+// other ids and where the position is taken.
 CurveKnot* CreateCurvePoint(CurveEditor* editor, double x, double y);
-// The mouse over a curve: the height-curve editors show the curve's value
-// at x (ShowHeightSplineValue); the others nothing.
-void CurveMouseMoved(CurveEditor* editor, double x, double y);
-// The value of a height curve at x in the field beside its editor; only
-// for the editors 425 and 1560.
-void ShowHeightSplineValue(CurveEditor* editor, double x, double value);
-// The drag of the selected knots: in palette knot mode "all" the three
-// channel editors move together (y only in the dragged one); then the
-// curve is applied and the changed band repainted.
-void RecomputeEditorCurve(CurveEditor* editor, int dx, int dy);
-// The value fields of the editor's selected knot.
+// The pointer over a height curve: the curve's value at x ("%.3lg") beside
+// the editor, empty outside the x range.
+void ShowCurvePosition(CurveEditor* editor, double x, double y);
+// The drag of the selected knots by dx, dy pixels since the press: in
+// palette knot mode "all" the three channel editors move together (y only
+// in the dragged one); then the curve is applied and the changed band
+// repainted.
+void MoveSelectedKnots(CurveEditor* editor, int dx, int dy);
+// The value fields of the editor's current knot.
 void ShowCurveSelection(CurveEditor* editor);
+
+// What follows a change of an editor's knots made by the editor itself.
+enum CurveChange {
+    CURVE_KNOTS_MOVED,    // a drag step or a key move
+    CURVE_KNOTS_DELETED,  // Delete or Backspace
+};
+void CurveKnotsChanged(CurveEditor* editor, int change);

@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/ControlEvents.h"
+#include "app/CurveEvents.h"
 #include "app/FractalImage.h"
 #include "app/FractalWindows.h"
 #include "app/MenuCommands.h"
@@ -30,6 +31,9 @@
 #include "ui/WindowProcs.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/OwnerDraw.h"
+#include "formulas/FormulaNode.h"
+#include "ui/TreeView.h"
+#include "ui/widgets/DisplayField.h"
 
 namespace {
 
@@ -99,6 +103,35 @@ void BindMenuStates()
 
 }  // namespace
 
+void BindWidgetCallbacks()
+{
+    g_UiHandlers.CreateCurvePoint = &CreateCurvePoint;
+    g_UiHandlers.ShowCurvePosition = &ShowCurvePosition;
+    g_UiHandlers.ShowCurveSelection = &ShowCurveSelection;
+    g_UiHandlers.MoveSelectedKnots = &MoveSelectedKnots;
+    g_UiHandlers.CurveKnotsChanged = &CurveKnotsChanged;
+    g_CurveEditorWindows.paletteEditor = [](int channel) -> CurveEditor* { return PaletteChannelEditor(channel); };
+    g_UiHandlers.TimelineKeySelected = [](int controlId, NodeList* keys, Fractal* key) {
+        TimelineKeySelected(controlId, keys, key);
+    };
+    g_UiHandlers.TabChanged = [](PControl* tab, int controlId, int index) { HandleTabChanged(tab, controlId, index); };
+    g_UiHandlers.ColorChosen = [](void* target, int controlId, int commit) {
+        UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0);
+    };
+    g_UiHandlers.EntryChanged = [](int controlId) { HandleEntryChanged(NULL, controlId, 1, 0); };
+    g_UiHandlers.ItemActivated = &HandleItemActivated;
+    g_UiHandlers.TreeSelectionChanged = &TreeSelectionChanged;
+    g_UiHandlers.TreeItemRenamed = [](ListNode* item, const char* text) { TreeItemRenamed(NULL, item, text); };
+    g_UiHandlers.TreeItemExpanded = [](PControl* tree, ListNode* item, int action, bool expanding) {
+        PTreeView* view = static_cast<PTreeView*>(tree);
+        FormulaNode* node = static_cast<FormulaNode*>(item);
+        if (expanding)
+            OnFormulaTreeExpand(view, node, action);
+        else
+            OnFormulaTreeCollapse(view, node, action);
+    };
+}
+
 void BindApplicationHandlers()
 {
     g_UiHandlers.HandleMenuCommand = &HandleMenuCommand;
@@ -135,6 +168,7 @@ void BindApplicationHandlers()
     g_UiHandlers.DrawOwnerDrawButton = &DrawOwnerDrawButton;
     BindControlEventWindows();
     BindMenuStates();
+    BindWidgetCallbacks();
     BindToolWindowHandlers();
     BindFractalWindows();
     BindPositionView();

@@ -4,3 +4,8 @@
 // Fills g_UiHandlers with the application's handlers (the tool-window
 // manager's included). Safe to call again.
 void BindApplicationHandlers();
+
+// The widgets' callbacks alone (curve editors, timelines, tab controls,
+// colour choosers, tree views): part of BindApplicationHandlers, and what
+// the toolkit's own tools bind.
+void BindWidgetCallbacks();

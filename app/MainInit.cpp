@@ -44,6 +44,7 @@
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
 #include "ui/WindowPlacement.h"
+#include "ui/widgets/PopupMenu.h"
 
 int FoldingStyle = 1;
 int ShowLineNumbers = 0;
@@ -200,7 +201,12 @@ void CreateDummyWindow()
 // Step 31: the context menus, with the formula editor's check marks.
 void CreateContextMenu()
 {
-    HMENU menu = LoadMenuA(g_App->hInstance, MAKEINTRESOURCEA(29500));
+    // One menu behind every context menu: the tree views and rich edits
+    // show it through the popup object, the lists and the menu-bar state
+    // code by its handle, so a check mark set by either shows in both.
+    if (g_Toolkit.popupMenu == NULL)
+        g_Toolkit.popupMenu = new PPopupMenu(CONTEXT_MENU_RESOURCE);
+    HMENU menu = g_Toolkit.popupMenu->menu;
     g_Toolkit.contextMenu = menu;
     g_App->menuBar->secondMenu = menu;
     if (menu == NULL)

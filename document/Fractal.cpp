@@ -291,6 +291,7 @@ Fractal::Fractal(const Fractal& o)
     palette.CopyFrom(o.palette);
     palette.offset = o.palette.offset;
     paletteAnimation = o.paletteAnimation;
+    paletteKey = o.paletteKey;
     treeExpanded = o.treeExpanded;
     stopRequested = 0;
     pendingLayerNotices = 0;

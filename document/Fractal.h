@@ -258,6 +258,9 @@ public:
     BYTE stopRequested;
     int pendingLayerNotices;
     int lastResult;
+    // As an animation key: 1 when the key brings its palette into the
+    // animation (the timeline's palette toggle).
+    int paletteKey = 0;
 };
 
 // True while p points at a fractal that has been constructed and not yet

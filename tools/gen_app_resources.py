@@ -14,10 +14,10 @@ import gen_ui_resources as ui  # noqa: E402  (BMP and ICO writers)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "resources")
 
-# Interface bitmaps loaded by PApplication::LoadBitmaps (28082 and 28083 are
-# the toolkit's own, in ui/resources).
+# Interface bitmaps loaded by PApplication::LoadBitmaps (28073-28075, 28082
+# and 28083 are the toolkit's own, in ui/resources).
 INTERFACE_BITMAPS = ([28006, 28007] + list(range(28018, 28022)) + list(range(28025, 28046))
-                     + list(range(28065, 28076)) + [28080, 28081, 28084])
+                     + list(range(28065, 28073)) + [28080, 28081, 28084])
 CHECK_MARKS = list(range(28047, 28063))
 TREE_ICONS = list(range(28206, 28237))
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the window toolkit's pictures (the logo, the help link, the two
-blend-preview images and the window icons) and writes them as BMP and ICO
+blend-preview images, of which the first is also the checker behind the
+colour chooser's opacity bar, the window icons, the timeline's key and
+palette icons and the tree views' images) and writes them as BMP and ICO
 files into ui/resources/; draws the interface pictures of the buttons and
 owner-drawn lists and writes them as PNG files into UserInterface/, the
 folder the program reads them from. The pictures are simple geometric
@@ -89,13 +91,73 @@ def link(x, y):
 
 
 def blend_a(x, y):
-    return (int(255 * x / 99), int(255 * y / 49), 128)
+    # A light checker of 5-pixel cells: what shows through a transparent
+    # colour.
+    return (255, 255, 255) if (x // 5 + y // 5) % 2 else (200, 200, 200)
 
 
 def blend_b(x, y):
     # Black background with a white ring: black pixels keep the first image.
     r = math.hypot(x - 50, y - 25)
     return (255, 255, 255) if 12 <= r <= 20 else (0, 0, 0)
+
+
+def key_icon(x, y):
+    # The timeline's key frame: a small film frame.
+    if x in (0, 26) or y in (0, 22):
+        return (60, 60, 60)
+    if 3 <= x <= 23 and 4 <= y <= 18:
+        return (120, 170, 230) if (x + y) % 7 else (90, 140, 200)
+    if y in (2, 20) and x % 4 == 1:
+        return (60, 60, 60)
+    return (235, 235, 235)
+
+
+def palette_toggle(on):
+    # The palette switch of a key: colour stripes when the key brings its
+    # palette, grey ones when it does not.
+    def pixel(x, y):
+        if x in (0, 19) or y in (0, 19):
+            return (80, 80, 80)
+        band = (x - 1) * 4 // 18
+        colours = [(230, 60, 50), (240, 200, 40), (60, 180, 80), (50, 110, 220)]
+        r, g, b = colours[band]
+        if not on:
+            grey = (r + g + b) // 3
+            r = g = b = 150 + grey // 5
+        return (r, g, b)
+    return pixel
+
+
+def tree_image(kind):
+    # 16 x 16 pictures of the tree views: folders (open and closed), files,
+    # formula entries; kind picks the drawing and the colour.
+    colours = {28000: (230, 190, 70), 28001: (210, 170, 50), 28002: (120, 120, 120), 28003: (120, 200, 120),
+               28004: (90, 170, 90), 28009: (250, 250, 250), 28010: (235, 235, 235), 28011: (200, 110, 200),
+               28012: (80, 130, 220), 28013: (220, 120, 60), 28015: (60, 170, 170)}
+    colour = colours[kind]
+
+    def pixel(x, y):
+        if kind in (28000, 28001, 28003, 28004):
+            tab = y == 3 and 1 <= x <= 6
+            body = 4 <= y <= 13 and 1 <= x <= 14
+            if (tab or body) and (x in (1, 14) or y in (3, 4, 13)):
+                return (90, 70, 20)
+            if body:
+                return colour
+        elif kind in (28009, 28010):
+            if 3 <= x <= 12 and 1 <= y <= 14:
+                if x in (3, 12) or y in (1, 14):
+                    return (80, 80, 80)
+                return (150, 150, 150) if y % 3 == 0 and 5 <= x <= 10 else colour
+        else:
+            if abs(x - 7.5) + abs(y - 7.5) <= 6:
+                return colour if abs(x - 7.5) + abs(y - 7.5) <= 5 else (50, 50, 50)
+        return (255, 255, 255)
+    return pixel
+
+
+TREE_BITMAPS = [28000, 28001, 28002, 28003, 28004, 28009, 28010, 28011, 28012, 28013, 28015]
 
 
 def icon(colour):
@@ -487,6 +549,13 @@ def main():
     write_bmp("helplink.bmp", 85, 26, link)
     write_bmp("blend_a.bmp", 100, 50, blend_a)
     write_bmp("blend_b.bmp", 100, 50, blend_b)
+    write_bmp("key.bmp", 27, 23, key_icon)
+    write_bmp("palette_on.bmp", 20, 20, palette_toggle(True))
+    write_bmp("palette_off.bmp", 20, 20, palette_toggle(False))
+    for kind in TREE_BITMAPS:
+        write_bmp("tree%d.bmp" % kind, 16, 16, tree_image(kind))
+    write_ico("fractal_open.ico", (16,), icon((230, 120, 60)))
+    write_ico("fractal.ico", (16,), icon((200, 90, 40)))
     write_ico("main.ico", (16, 32), icon((60, 120, 255)))
     write_ico("child.ico", (16, 32), icon((255, 160, 40)))
     write_ico("tool.ico", (16, 32), icon((80, 200, 120)))

@@ -11,6 +11,7 @@
 #include "document/FractalFolder.h"
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
+#include "ui/widgets/TabControl.h"
 
 RequestHandlers g_RequestHandlers;
 TabPageHooks g_TabPageHooks;
@@ -159,6 +160,10 @@ void HandleEntryChanged(void* control, int id, int record, int recordOnly)
 
 void HandleTabChanged(void* tabControl, int id, int index)
 {
+    // The page follows its tab before the window fills it.
+    PTypedObject* object = static_cast<PTypedObject*>(tabControl);
+    if (object != NULL && object->typeId == CT_TABCONTROL)
+        static_cast<PTabControl*>(object)->SelectPage(index);
     const TabControl* row = NULL;
     for (const TabControl& c : kTabControls)
         if (id >= c.first && id <= c.last)

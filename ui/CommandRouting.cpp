@@ -117,6 +117,8 @@ void StoreMouseButtons(WPARAM keys)
     g_Toolkit.mouse.left = (keys & MK_LBUTTON) != 0;
     g_Toolkit.mouse.middle = (keys & MK_MBUTTON) != 0;
     g_Toolkit.mouse.right = (keys & MK_RBUTTON) != 0;
+    g_Toolkit.mouse.shift = (keys & MK_SHIFT) != 0;
+    g_Toolkit.mouse.control = (keys & MK_CONTROL) != 0;
 }
 
 bool RoutePaletteMessage(PFrameWindow* window, UINT message, WPARAM wParam, LRESULT* result)

@@ -69,6 +69,12 @@ void PControl::DropChildRecord()
     childRecord = NULL;
 }
 
+void PControl::ReleaseWindowObject()
+{
+    if (hwnd != NULL)
+        SetWindowLongA(hwnd, GWL_USERDATA, 0);
+}
+
 void SubclassWindow(HWND hwnd, WNDPROC procedure, WNDPROC* kept)
 {
     LONG previous = SetWindowLongA(hwnd, GWL_WNDPROC, (LONG)(LONG_PTR)procedure);

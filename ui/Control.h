@@ -123,6 +123,11 @@ public:
     // Unlinks and deletes the child record Attach registered (the widgets'
     // own destructors call it; the base destructor leaves the record).
     void DropChildRecord();
+    // Unbinds the object from its window (GWL_USERDATA 0): a widget's
+    // destructor calls it first, so that the messages the window still gets
+    // while it is destroyed (focus loss, destruction) never reach an object
+    // whose members are already gone.
+    void ReleaseWindowObject();
 
     HWND hwnd;
     PFrameWindow* owner;

@@ -3,6 +3,7 @@
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/Keyboard.h"
+#include "ui/widgets/ColorChooser.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ void CycleFocus(PFrameWindow* window, HWND startHwnd, bool forward)
     if (startHwnd == (HWND)-1)
         startHwnd = GetFocus();
     ChildRecord* start = FindRecord(records, startHwnd);
+    // The colour chooser first steps through its own parts.
+    PTypedObject* object = start != NULL ? WindowObject(start->hwnd) : NULL;
+    if (object != NULL && object->typeId == CT_COLORCHOOSER &&
+        static_cast<PColorChooser*>(static_cast<PControl*>(object))->StepFocusPart(forward))
+        return;
     ListNode* node;
     if (start != NULL)
         node = forward ? start->next : start->prev;

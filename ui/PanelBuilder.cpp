@@ -27,6 +27,16 @@
 #include "ui/controls/SectionHeader.h"
 #include "ui/controls/TextField.h"
 #include "ui/controls/TrackBar.h"
+#include "ui/TreeView.h"
+#include "ui/widgets/ColorChooser.h"
+#include "ui/widgets/ColorSelector.h"
+#include "ui/widgets/DatePicker.h"
+#include "ui/widgets/DisplayField.h"
+#include "ui/widgets/ListView.h"
+#include "ui/widgets/PopupMenu.h"
+#include "ui/widgets/RichEdit.h"
+#include "ui/widgets/TabControl.h"
+#include "ui/widgets/Timeline.h"
 
 namespace {
 
@@ -62,6 +72,31 @@ void TipWhenSet(PControl* control, const char* caption)
 {
     if (control != NULL && caption != NULL && caption[0] != '\0')
         control->SetToolTip(caption);
+}
+
+// A tab control's tabs from its row's page list (ended by a null caption):
+// a single tab gets 100 x 1 pixel items; the page size is the display area
+// of its rectangle.
+void AddTabPages(PTabControl* tab, const TabPageEntry* entries, int x, int y, int w, int h)
+{
+    int count = 0;
+    while (entries != NULL && entries[count].caption != NULL)
+        count++;
+    if (count == 1)
+        SendMessageA(tab->hwnd, TCM_SETITEMSIZE, 0, MAKELPARAM(100, 1));
+    for (int i = 0; i < count; i++)
+        tab->AddPage(entries[i].caption, entries[i].image, entries[i].pageIndex, entries[i].table);
+    RECT area = {x, y, x + w, y + h};
+    SendMessageA(tab->hwnd, TCM_ADJUSTRECT, FALSE, (LPARAM)&area);
+    tab->SetPageSize(area.right - area.left + 1, area.bottom - area.top - 3);
+}
+
+// The program's context menu with the row's submenu, when it names one.
+template <class Widget>
+void ContextMenuOfRow(Widget* widget, const ControlDescriptor* row)
+{
+    if (row->secondId > 0)
+        widget->SetContextMenu(g_Toolkit.popupMenu, row->secondId);
 }
 
 // Creates the control of one row at (x, y, w, h) in parent.
@@ -147,6 +182,53 @@ PControl* CreateRowControl(const ControlDescriptor* row, PFrameWindow* window, H
         return new PTrackBar(window, parent, caption, row->id, x, y, w, h, (DWORD)row->parameter);
     case CT_LABELEDSLIDER:
         return new PLabeledSlider(window, parent, caption, row->id, x, y, w, h, (DWORD)row->parameter, false);
+    case CT_DISPLAYFIELD: {
+        PDisplayField* editor = new PDisplayField(window, parent, row->id, x, y, w, h, NULL);
+        TipWhenSet(editor, caption);
+        return editor;
+    }
+    case CT_TIMELINE: {
+        PTimeline* timeline = new PTimeline(window, parent, caption, row->parameter, row->id, row->secondId, x, y, w, h);
+        TipWhenSet(timeline, caption);
+        return timeline;
+    }
+    case CT_TREEVIEW: {
+        PTreeView* tree = new PTreeView(window, parent, row->id, x, y, w, h, (DWORD)row->parameter);
+        ContextMenuOfRow(tree, row);
+        TipWhenSet(tree, caption);
+        return tree;
+    }
+    case CT_TABCONTROL: {
+        PTabControl* tab = new PTabControl(window, parent, caption, row->id, x, y, w, h,
+                                           (row->parameter & 1) ? g_Toolkit.tabImages : NULL,
+                                           (row->parameter & 2) != 0);
+        AddTabPages(tab, static_cast<const TabPageEntry*>(row->extra), x, y, w, h);
+        return tab;
+    }
+    case CT_RICHEDIT: {
+        PRichEdit* edit = new PRichEdit(window, parent, caption, row->id, x, y, w, h, (row->parameter & 2) != 0,
+                                        (row->parameter & 1) != 0);
+        ContextMenuOfRow(edit, row);
+        TipWhenSet(edit, caption);
+        return edit;
+    }
+    case CT_LISTVIEW: {
+        const ListViewColumns* columns = static_cast<const ListViewColumns*>(row->extra);
+        PListView* list = new PListView(window, parent, caption, row->id, x, y, w, h, (DWORD)row->parameter,
+                                        columns != NULL ? columns->widths : NULL);
+        if (columns != NULL)
+            list->AddColumns(columns->titles);
+        return list;
+    }
+    case CT_COLORSELECTOR: {
+        PColorSelector* selector = new PColorSelector(window, parent, caption, row->id, x, y, w, h, row->parameter);
+        TipWhenSet(selector, caption);
+        return selector;
+    }
+    case CT_COLORCHOOSER:
+        return new PColorChooser(window, parent, row->id, x, y, w, h, row->parameter != 0);
+    case CT_DATEPICKER:
+        return new PDatePicker(window, parent, caption, row->id, x, y, w, h);
     case CT_IMAGEBUTTON: {
         const ImageButtonRecord* r = static_cast<const ImageButtonRecord*>(row->extra);
         PImageButton* button = new PImageButton(window, parent, row->id, row->secondId, x, y, w, h,

@@ -12,6 +12,7 @@
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
 #include "ui/controls/ControlProcs.h"
+#include "ui/widgets/WidgetNotify.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ bool RouteLikeToolWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_HSCROLL:
     case WM_VSCROLL:
         return lParam != 0 && RouteTrackbarScroll(wParam, lParam);
+    case WM_NOTIFY:
+        return RouteWidgetNotification((const NMHDR*)lParam, result);
     }
     return false;
 }

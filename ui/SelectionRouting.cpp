@@ -2,8 +2,13 @@
 #include "ui/SelectionRouting.h"
 
 #include "ui/UiHandlers.h"
+#include "ui/widgets/Timeline.h"
 
 void OnSelectionChanged(PFrameWindow* window, int controlId)
 {
+    if (PTimeline* timeline = TimelineOfScaleCombo(window, controlId)) {
+        timeline->OnScaleChanged();
+        return;
+    }
     UI_CALL(ListBoxSelected, controlId);
 }

@@ -10,6 +10,7 @@
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/widgets/WidgetNotify.h"
 
 namespace {
 
@@ -84,6 +85,9 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             info->hinst = NULL;
             info->lpszText = (char*)ToolTipTextOf(header->idFrom);
         }
+        LRESULT result;
+        if (RouteWidgetNotification(header, &result))
+            return result;
         break;
     }
     case WM_DESTROY:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 class PFrameWindow;
 class PFont;
@@ -12,13 +13,16 @@ class PMenuBar;
 class PTimerTable;
 class PKeyboard;
 class LogFile;
+class PPopupMenu;
 
-// The three mouse-button flags and the last pointer position over a fractal
+// The three mouse-button flags, the modifier keys and the last pointer position over a fractal
 // window, written by the window procedures on every mouse message.
 struct PMouse {
     bool left = false;
     bool middle = false;
     bool right = false;
+    bool shift = false;    // MK_SHIFT and MK_CONTROL of the last mouse message
+    bool control = false;
     int x = 0;
     int y = 0;
 
@@ -48,6 +52,13 @@ struct ToolkitState {
     HPALETTE displayPalette = NULL;
     HMENU contextMenu = NULL;             // menu resource 29500, or null
     const char* startFolder = NULL;       // its "UserInterface" holds the pictures
+    PPopupMenu* popupMenu = NULL;         // the context menu as a popup menu object, or null
+    HIMAGELIST tabImages = NULL;          // 16 x 16 pictures of tab items, or null
+    // The picture of each fractal type in the tree views (null: none).
+    HBITMAP typeBitmaps[30] = {};
+    // The cursor the curve editor and the timeline show on WM_SETCURSOR;
+    // null shows the arrow.
+    HCURSOR currentCursor = NULL;
     int virtualScreenWidth = 0;           // measured once at start-up
     int virtualScreenHeight = 0;
 };

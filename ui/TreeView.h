@@ -1,36 +1,88 @@
+// The tree view widget over the common control "SysTreeView32": its items
+// stand for list nodes of the program's collections (fractal folders with
+// their fractals and layers, the formula library's folders, files and
+// entries). Each item carries its node as lParam and the node keeps the
+// item handle in its data pointer, so owners update, expand, select and
+// delete items by node. The image follows the node's kind; a node marked
+// modified (int2) shows a "*" after its name. Enter and a double click
+// activate the item, F2 edits the current fractal's label, a right click
+// opens the context menu.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
 
 #include "foundation/Services.h"
-#include "ui/Object.h"
+#include "ui/Control.h"
 
 class ListNode;
+class NodeList;
+class PPopupMenu;
 
-// A tree-view control whose items stand for list nodes: each item carries
-// its node as lParam, and the node keeps the item handle in its data
-// pointer.
-class PTreeView : public PObject, public TreeItemView {
+// Positions of the images in the tree views' image list, in the order they
+// are added (resource ids in the comments).
+enum TreeImage {
+    TI_FOLDER_SELECTED,     // 28000
+    TI_FOLDER,              // 28001
+    TI_ANIMATION_SELECTED,  // 28003
+    TI_ANIMATION,           // 28004
+    TI_FILE_SELECTED,       // 28009
+    TI_FILE,                // 28010
+    TI_TRANSFORMATION,      // 28011
+    TI_FORMULA,             // 28012
+    TI_COLORING,            // 28013, also the function libraries
+    TI_CHILD,               // 28002
+    TI_THIRD_SELECTED,      // icon 28200
+    TI_THIRD,               // icon 28201
+    TI_SPECIAL_TRANSFORMATION,  // 28015: quaternion and attractor formulas
+    TI_SPECIAL_FORMULA,         // 28015
+    TI_SPECIAL_COLORING,        // 28015
+    TI_FIRST_TYPE,          // the per-type pictures of fractal items follow
+};
+
+// Item types of InsertItem and InsertItems.
+enum { TREE_TOP = 0, TREE_FOLDER = 1, TREE_CHILD = 2, TREE_THIRD = 3 };
+
+class PTreeView : public PControl, public TreeItemView {
 public:
-    explicit PTreeView(HWND hwnd = NULL) : hwnd(hwnd) {}
+    // A view over an existing tree-view window (null: none), which it
+    // neither owns nor destroys.
+    explicit PTreeView(HWND existing = NULL);
+    // The widget: a tree view made in parent with its image list.
+    PTreeView(PFrameWindow* owner, HWND parent, int controlId, int x, int y, int w, int h, DWORD extraStyle);
+    virtual ~PTreeView();
 
+    void SetContextMenu(PPopupMenu* menu, int submenu);
     // Inserts an item for node under parent's item (null parent: the top
-    // level), after the item of the node after (or of the nearest node
-    // before it that has an item; none: first). level: 1 folder, 2 fractal
-    // or formula file, 3 layer fractal; kind: the folder kind or the
-    // formula-library node's kind; image: the image index, or -1 for none.
-    // The label is the node's name, followed by "*" when its modified mark
-    // (int2) is set. Stores the item in node->data and returns it; answers
-    // null (and inserts nothing) without a window, or when parent has no
-    // item.
-    HTREEITEM InsertItem(ListNode* node, ListNode* parent, ListNode* after, int level, int kind,
+    // level), after the item of previous (or of the nearest node before it
+    // that has one; none: first). type: TREE_FOLDER, TREE_CHILD or
+    // TREE_THIRD; variant: the folder kind, or the node's own kind; image:
+    // the image for both states, or negative for the images of the node's
+    // kind and the type. A formula file gets an expand button. The label is
+    // the node's name, "*" after it when modified. Stores the item in
+    // node->data and returns it; null (nothing inserted) without a window
+    // or when parent has no item.
+    HTREEITEM InsertItem(ListNode* node, ListNode* parent, ListNode* previous, int type, int variant,
                          int image) override;
-    // Deletes the node's item (when it has one) and forgets the handle.
+    // Items for the nodes of list whose flag byte is set, in order, with
+    // their own kinds and without expand buttons, under parentItem (type
+    // TREE_CHILD) or at the top level, each after the item the previous
+    // InsertItems made (the first after TVI_FIRST).
+    void InsertItems(HTREEITEM parentItem, NodeList* list, int type);
     void DeleteItem(ListNode* node) override;
-    // Rewrites the item's label: the node's name, "*" after it when its
-    // modified mark (int2) is set.
     void UpdateItem(ListNode* node) override;
+    void Expand(ListNode* node);
+    // Every item goes; the nodes keep their handles until inserted again.
+    void DeleteAll();
+    void SelectItem(ListNode* node);
     HWND TreeWindow() const override { return hwnd; }
 
-    HWND hwnd;  // the control, null while there is none
+    // The image and selected image of an item (see InsertItem).
+    void ItemImages(const ListNode* node, int type, int variant, int* image, int* selected) const;
+
+    HIMAGELIST images;
+    PPopupMenu* contextMenu;
+    int contextSubmenu;
+    bool ownsWindow;
 };
+
+LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,8 +7,12 @@
 
 #include <windows.h>
 
+class CurveEditor;
+class CurveKnot;
 class Fractal;
 class FractalTask;
+class ListNode;
+class NodeList;
 class PControl;
 class PFrameWindow;
 class WindowDescriptor;
@@ -107,6 +111,36 @@ struct UiHandlers {
     void (*RepaintRenderJobList)();
     // Shuts the computer down after the last job when that option is set.
     void (*AfterLastRenderJob)();
+
+    // The widgets' callbacks (ui/widgets), dispatched by control id.
+    // Curve editors: a new knot (null when none was made), the position
+    // under the pointer, the current knot in the owner's fields, the drag
+    // of the selected knots by the offset since the press, and what follows
+    // a change of the knots (CurveChange of app/CurveEvents.h).
+    CurveKnot* (*CreateCurvePoint)(CurveEditor* editor, double x, double y);
+    void (*ShowCurvePosition)(CurveEditor* editor, double x, double y);
+    void (*ShowCurveSelection)(CurveEditor* editor);
+    void (*MoveSelectedKnots)(CurveEditor* editor, int dx, int dy);
+    void (*CurveKnotsChanged)(CurveEditor* editor, int change);
+    // A timeline selected a key (null: none) of the key list it shows.
+    void (*TimelineKeySelected)(int controlId, NodeList* keys, Fractal* key);
+    // A tab control shows another page (the tab control object, its id).
+    void (*TabChanged)(PControl* tabControl, int controlId, int index);
+    // The colour chooser changed its colour: the entry-changed report to
+    // the target the chooser popup stored (commit 0 live, 1 final).
+    void (*ColorChosen)(void* target, int controlId, int commit);
+    // A text control lost the focus with its edit (HandleEntryChanged).
+    void (*EntryChanged)(int controlId);
+    // Tree views: an item activated (Enter, double click), the selection
+    // changed to item (userAction: the user did it), a label edited, a
+    // formula file expanded or collapsed.
+    int (*ItemActivated)(int controlId);
+    void (*TreeSelectionChanged)(int controlId, ListNode* item, bool userAction);
+    void (*TreeItemRenamed)(ListNode* item, const char* text);
+    void (*TreeItemExpanded)(PControl* tree, ListNode* item, int action, bool expanding);
+    // The parameter controls of formula slot `slot` of panel panelId are
+    // deleted (a tab page of a formula parameter window goes).
+    void (*ClearFormulaSlotControls)(int panelId, int slot);
 };
 
 extern UiHandlers g_UiHandlers;

@@ -8,6 +8,10 @@
 #include "ui/PaintedPanels.h"
 #include "ui/ScrollPane.h"
 #include "ui/WindowProcs.h"
+#include "ui/widgets/ColorChooser.h"
+#include "ui/widgets/ColorSelector.h"
+#include "ui/widgets/DisplayField.h"
+#include "ui/widgets/Timeline.h"
 
 HBRUSH checkerBrush = NULL;
 HBRUSH lightBrush = NULL;
@@ -28,8 +32,8 @@ struct WindowClassRow {
     int menu;
 };
 
-// The classes of the frame windows and the small windows; the widget
-// classes of later Parts join this table with their procedures.
+// The classes of the frame windows, the small windows and the widgets that
+// paint themselves (a null cursor: the widget sets its own).
 const WindowClassRow kClasses[] = {
     {"vuzaz_defwindow", CS_PARENTDC, wndFrameProc, 12, ICON_MAIN, IDC_ARROW, BG_SYSTEM, COLOR_APPWORKSPACE, MENU_MAIN},
     {"vuzaz_childwindow", CS_PARENTDC | CS_DBLCLKS, wndChildProc, 12, ICON_CHILD, IDC_ARROW, BG_NONE, 0, 0},
@@ -43,6 +47,10 @@ const WindowClassRow kClasses[] = {
     {"vuzaz_3dlabel", CS_PARENTDC | CS_DBLCLKS, Label3dProc, 12, ICON_TOOL, IDC_ARROW, BG_SYSTEM, COLOR_INACTIVEBORDER, 0},
     {"vuzaz_openglpos", CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, DefDlgProcA, DLGWINDOWEXTRA, ICON_TOOL, IDC_ARROW, BG_SYSTEM, COLOR_INACTIVEBORDER, 0},
     {"vuzaz_panel", CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, PanelProc, 12, ICON_TOOL, IDC_ARROW, BG_SYSTEM, COLOR_BTNFACE, 0},
+    {"vuzaz_displayfield", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS | CS_OWNDC, DisplayFieldProc, 12, ICON_TOOL, NULL, BG_NONE, 0, 0},
+    {"vuzaz_colorselector", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ColorSelectorProc, 12, ICON_TOOL, IDC_ARROW, BG_NONE, 0, 0},
+    {"vuzaz_timeline", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS | CS_OWNDC, TimelineProc, 12, ICON_TOOL, NULL, BG_NONE, 0, 0},
+    {"vuzaz_colorchooser", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS | CS_OWNDC, ColorChooserProc, 12, ICON_TOOL, NULL, BG_NONE, 0, 0},
 };
 
 const int kClassCount = sizeof(kClasses) / sizeof(kClasses[0]);
@@ -102,7 +110,7 @@ int RegisterWindowClasses(HINSTANCE instance)
         wc.cbWndExtra = row.extraBytes;
         wc.hInstance = instance;
         wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(row.icon));
-        wc.hCursor = LoadCursorA(NULL, row.cursor);
+        wc.hCursor = row.cursor != NULL ? LoadCursorA(NULL, row.cursor) : NULL;
         switch (row.background) {
         case BG_SYSTEM: wc.hbrBackground = (HBRUSH)(INT_PTR)(row.systemColour + 1); break;
         case BG_CHECKER_NEW: wc.hbrBackground = MakeChecker(); break;

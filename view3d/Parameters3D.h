@@ -79,17 +79,6 @@ struct HeightFieldSource {
     int fractalType;
 };
 
-// A knot of the height curve added by its curve editors at (x, y) rounded
-// to whole numbers: it becomes the selection (the former one is no longer
-// selected); the OpenGL mesh is flagged for rebuilding and the 3D view
-// committed ("3D: Spline") when the fractal is open, and the undo step
-// "Height Field changed" recorded. Null (nothing changed) when a knot has
-// that x already, or without 3D settings.
-CurveKnot* AddHeightSplinePoint(Fractal* fractal, double x, double y);
-// What the value field beside a height-curve editor shows for the curve's
-// value at x: empty outside the editor's x range, else "%.3lg".
-std::string HeightSplineValueText(double x, double minimum, double maximum, double value);
-
 // Replaces the knots of p3d by ones suggested from the height distribution
 // of the source (finer knots where heights are rough). Leaves no knot for a
 // flat or empty image; the selection is cleared.

@@ -1,7 +1,8 @@
-// The curve editors' glue: the knot drag (cyclic wrap with the half-step
-// below 0, limits of ordered and free editors, the nudge off an equal x),
-// the band that is repainted, the palette channels moving together, knot
-// creation by control id and the selected knot's fields with wrapping.
+// The curve editors' glue: the knot drag (from the saved positions, cyclic
+// wrap with the half-step below 0, limits of ordered and free editors, the
+// nudge off an equal x), the band that is repainted, the palette channels
+// moving together, knot creation by control id (with the height curve's)
+// and the current knot's fields with wrapping.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,23 +16,42 @@
 
 namespace {
 
+std::vector<std::string> g_calls;
+
 // 252 pixels over 0..251: one pixel is one unit of x; y 0..255 over 256.
-CurveEditor Editor(NodeList* knots, bool cyclic, bool ordered, int id = 425)
+// Its repaints are recorded.
+class Editor : public CurveEditor {
+public:
+    Editor() = default;
+    Editor(NodeList* list, bool cyclic, bool ordered, int id = 425) { Bind(list, cyclic, ordered, id); }
+    void Bind(NodeList* list, bool cyclic, bool ordered, int id)
+    {
+        controlId = id;
+        knots = list;
+        SetXRange(0, 251);
+        SetYRange(0, 255);
+        plotLeft = plotTop = 0;
+        plotWidth = 252;
+        plotHeight = 256;
+        plotRight = 251;
+        plotBottom = 255;
+        wrap = cyclic;
+        period = 252;
+        ownKeepOrder = ordered;
+        focused = true;
+    }
+    void RedrawStrip(int l, int r) override
+    {
+        g_calls.push_back(std::to_string(controlId) + " " + std::to_string(l) + ".." + std::to_string(r));
+    }
+    void RedrawPlot() override { g_calls.push_back(std::to_string(controlId) + " plot"); }
+};
+
+// A drag step of one editor from the knots' present positions.
+void Drag(CurveEditor& e, int dx, int dy, bool moveY, CurveBand* before, CurveBand* after)
 {
-    CurveEditor e{};
-    e.controlId = id;
-    e.knots = knots;
-    e.minimum = 0;
-    e.maximum = 251;
-    e.yMinimum = 0;
-    e.yMaximum = 255;
-    e.width = 252;
-    e.height = 256;
-    e.cyclic = cyclic;
-    e.period = 252;
-    e.ordered = ordered;
-    e.current = true;
-    return e;
+    e.SaveKnotPositions();
+    MoveKnotsOfEditor(e, dx, dy, moveY, before, after);
 }
 
 void Fill(NodeList* list, std::vector<double> xs, int selected)
@@ -72,16 +92,38 @@ TEST(CurveDrag, WrapLimitsAndNudge)
         {"ordered: stops at the left neighbour", false, true, {10, 20, 30}, 1, -50, {10, 11, 30}},
         {"free: passes its neighbours", false, false, {10, 20, 30}, 0, 15, {20, 25, 30}},
         {"free: clamped to the range", false, false, {10, 20}, 1, 400, {10, 251}},
-        {"free: one below the minimum at most", false, false, {10, 20}, 0, -400, {-1, 20}},
+        {"free: not below the range", false, false, {10, 20}, 0, -400, {0, 20}},
     };
     NodeList knots;
     for (const auto& c : kCases) {
         Fill(&knots, c.xs, c.selected);
-        CurveEditor e = Editor(&knots, c.cyclic, c.ordered);
+        Editor e(&knots, c.cyclic, c.ordered);
         CurveBand before, after;
-        MoveSelectedKnots(e, c.dx, 0, true, &before, &after);
+        Drag(e, c.dx, 0, true, &before, &after);
         EXPECT_EQ(c.expected, Xs(knots)) << c.what;
     }
+    knots.DeleteAllNodes();
+}
+
+// The editor passes the offset since the press at every step: each step
+// starts from the saved position, so a drag of 5 then 10 pixels ends 10
+// pixels away, not 15 (adding each step to the present position made the
+// knot run away from the pointer).
+TEST(CurveDrag, StepsStartFromTheSavedPosition)
+{
+    NodeList knots;
+    Fill(&knots, {50, 200}, 0);
+    Editor e(&knots, false, false);
+    e.SaveKnotPositions();
+    CurveBand before, after;
+    for (int dx : {5, 10, 10, 3}) {
+        MoveKnotsOfEditor(e, dx, -dx, true, &before, &after);
+        EXPECT_EQ(50 + dx, AsKnot(knots.GetHead())->x) << dx;
+        EXPECT_NEAR(100 + dx, AsKnot(knots.GetHead())->y, 1e-9) << dx;
+    }
+    EXPECT_TRUE(e.MovedSinceSaved());
+    MoveKnotsOfEditor(e, 0, 0, true, &before, &after);
+    EXPECT_FALSE(e.MovedSinceSaved());
     knots.DeleteAllNodes();
 }
 
@@ -91,16 +133,16 @@ TEST(CurveDrag, OffsetAndY)
 {
     NodeList knots;
     Fill(&knots, {50, 200}, 0);
-    CurveEditor e = Editor(&knots, true, false);
+    Editor e(&knots, true, false);
     double offset = 10;
-    e.xOffset = &offset;
+    e.offset = &offset;
     CurveBand before, after;
-    MoveSelectedKnots(e, 5, -20, true, &before, &after);
+    Drag(e, 5, -20, true, &before, &after);
     EXPECT_EQ(55, AsKnot(knots.GetHead())->x);
     EXPECT_NEAR(120, AsKnot(knots.GetHead())->y, 1e-9);
-    MoveSelectedKnots(e, 0, -500, true, &before, &after);
+    Drag(e, 0, -500, true, &before, &after);
     EXPECT_EQ(255, AsKnot(knots.GetHead())->y);
-    MoveSelectedKnots(e, 0, 40, false, &before, &after);
+    Drag(e, 0, 40, false, &before, &after);
     EXPECT_EQ(255, AsKnot(knots.GetHead())->y);
     knots.DeleteAllNodes();
 }
@@ -111,9 +153,9 @@ TEST(CurveDrag, ChangedBand)
 {
     NodeList knots;
     Fill(&knots, {0, 51, 102, 153, 251}, 2);
-    CurveEditor e = Editor(&knots, false, false);
+    Editor e(&knots, false, false);
     CurveBand before, after;
-    MoveSelectedKnots(e, 60, 0, true, &before, &after);  // 102 -> 162, now between 153 and 251
+    Drag(e, 60, 0, true, &before, &after);  // 102 -> 162, now between 153 and 251
     int low, high;
     ASSERT_TRUE(before.Extent(after, &low, &high));
     EXPECT_EQ(52, low);    // slot of 51
@@ -121,15 +163,14 @@ TEST(CurveDrag, ChangedBand)
     EXPECT_FALSE(before.marked[10]);
 
     Fill(&knots, {100}, 0);
-    MoveSelectedKnots(e, 1, 0, true, &before, &after);
+    Drag(e, 1, 0, true, &before, &after);
     ASSERT_TRUE(before.Extent(after, &low, &high));
     EXPECT_EQ(0, low);
     EXPECT_EQ(255, high);
     knots.DeleteAllNodes();
 }
 
-CurveEditor g_channels[3];
-std::vector<std::string> g_calls;
+Editor g_channels[3];
 
 class CurveGlue : public FolderFixture {
 protected:
@@ -142,10 +183,7 @@ protected:
         folder->AddFractal(fractal, false);
         folder->currentFractal = fractal;
         g_calls.clear();
-        g_CurveEditorWindows.paletteEditor = [](int c) { return &g_channels[c]; };
-        g_CurveEditorWindows.redrawStrip = [](CurveEditor* e, int l, int r) {
-            g_calls.push_back(std::to_string(e->controlId) + " " + std::to_string(l) + ".." + std::to_string(r));
-        };
+        g_CurveEditorWindows.paletteEditor = [](int c) -> CurveEditor* { return &g_channels[c]; };
         g_CurveEditorWindows.showFields = [](int id, const CurveFields& f) {
             g_calls.push_back(std::to_string(id) + " pos " + f.position + " rgb " + f.red + "," + f.green + "," +
                               f.blue + " samples " + f.samples[0] + "," + f.samples[1] + "," + f.samples[2] +
@@ -159,7 +197,7 @@ protected:
             p.InsertKnot(c, 200, 255);
             AsKnot(p.knots[c].GetAt(1))->selected = 1;
             p.selectedKnot[c] = AsKnot(p.knots[c].GetAt(1));
-            g_channels[c] = Editor(&p.knots[c], true, false, PALETTE_CHANNEL_EDITOR + c);
+            g_channels[c].Bind(&p.knots[c], true, false, PALETTE_CHANNEL_EDITOR + c);
         }
     }
     void TearDown() override
@@ -176,7 +214,9 @@ protected:
 TEST_F(CurveGlue, PaletteChannelsMoveTogetherInKnotModeAll)
 {
     fractal->palette.knotmode = KNOTMODE_ALL;
-    RecomputeEditorCurve(&g_channels[1], 10, -10);
+    for (Editor& e : g_channels)
+        e.SaveKnotPositions();
+    MoveSelectedKnots(&g_channels[1], 10, -10);
     for (int c = 0; c < 3; c++) {
         CurveKnot* k = AsKnot(fractal->palette.knots[c].GetAt(1));
         EXPECT_EQ(110, k->x) << c;
@@ -187,7 +227,9 @@ TEST_F(CurveGlue, PaletteChannelsMoveTogetherInKnotModeAll)
 
     g_calls.clear();
     fractal->palette.knotmode = KNOTMODE_EACH;
-    RecomputeEditorCurve(&g_channels[2], -20, 0);
+    for (Editor& e : g_channels)
+        e.SaveKnotPositions();
+    MoveSelectedKnots(&g_channels[2], -20, 0);
     EXPECT_EQ(90, AsKnot(fractal->palette.knots[2].GetAt(1))->x);
     EXPECT_EQ(110, AsKnot(fractal->palette.knots[0].GetAt(1))->x);
     EXPECT_EQ((std::vector<std::string>{"2003 0..200"}), g_calls);
@@ -204,50 +246,33 @@ TEST_F(CurveGlue, CreatePointByControlId)
     EXPECT_EQ(nullptr, CreateCurvePoint(&g_channels[1], 50, 10)) << "position taken";
 
     NodeList none;
-    CurveEditor alpha = Editor(&none, true, false, ALPHA_CURVE_EDITOR);
+    Editor alpha(&none, true, false, ALPHA_CURVE_EDITOR);
+    Editor other(&none, false, true, 77);
     EXPECT_EQ(nullptr, CreateCurvePoint(&alpha, 10, 10)) << "no alpha window";
+    EXPECT_EQ(nullptr, CreateCurvePoint(&other, 10, 10)) << "no curve of that id";
 }
 
-// A knot of the height curve lands at its rounded position, becomes the
-// selection instead of the former one and records "Height Field changed";
-// a second knot at the same x is refused (the curve would divide by zero).
-// The editor's value field shows the curve's value, empty outside its range.
-TEST_F(CurveGlue, HeightCurvePointAndValue)
+// The height curve's knot lands at the nearest whole position, becomes
+// the current and only selected knot and records its undo step.
+TEST_F(CurveGlue, HeightCurveKnot)
 {
-    Parameters3D& p = *fractal->params3D;
-    p.ClearControlPoints();
-    p.AppendControlPoint(0, 0);
-    p.AppendControlPoint(40, 40);
-    CurveKnot* first = AsKnot(p.ControlPointList->GetHead());
-    first->selected = 1;
-    p.firstSelected = first;
-    CurveEditor editor = Editor(p.ControlPointList, false, true, HEIGHT_SPLINE_EDITOR_3D);
-    g_CurveEditorWindows.redrawPlot = [](CurveEditor* e) { g_calls.push_back("plot " + std::to_string(e->controlId)); };
-    g_CurveEditorWindows.showHeightValue = [](int id, const char* text) {
-        g_calls.push_back(std::to_string(id) + " value \"" + text + "\"");
-    };
+    NodeList heights;
+    heights.Append(new CurveKnot(0, 0));
+    heights.Append(new CurveKnot(100, 50));
+    AsKnot(heights.GetHead())->selected = 1;
+    Editor spline(&heights, false, true, HEIGHT_SPLINE_EDITOR);
+    *spline.current = AsKnot(heights.GetHead());
     const int steps = fractal->undoSteps.Count();
-    CurveKnot* knot = CreateCurvePoint(&editor, 10.5, 20.4);
+    CurveKnot* knot = CreateCurvePoint(&spline, 40.6, 20);
     ASSERT_NE(nullptr, knot);
-    EXPECT_EQ(11, knot->x);
-    EXPECT_EQ(20, knot->y);
-    EXPECT_EQ(knot, p.ControlPointList->GetAt(1)) << "in x order";
-    EXPECT_TRUE(knot->selected);
-    EXPECT_FALSE(first->selected);
-    EXPECT_EQ(knot, p.firstSelected);
-    EXPECT_EQ(steps + 1, fractal->undoSteps.Count());
-    EXPECT_EQ((std::vector<std::string>{"plot 1560"}), g_calls);
-    EXPECT_EQ(nullptr, CreateCurvePoint(&editor, 11.2, 5));
-    EXPECT_EQ(3, p.ControlPointList->Count());
-
-    editor.minimum = 0;
-    editor.maximum = 200;
-    g_calls.clear();
-    CurveMouseMoved(&editor, 40, 0);
-    CurveMouseMoved(&editor, 250, 0);
-    CurveEditor other = Editor(p.ControlPointList, false, true, ALPHA_CURVE_EDITOR);
-    ShowHeightSplineValue(&other, 40, 1);
-    EXPECT_EQ((std::vector<std::string>{"1560 value \"40\"", "1560 value \"\""}), g_calls);
+    EXPECT_EQ((std::vector<double>{0, 41, 100}), Xs(heights));
+    EXPECT_EQ(knot, spline.Current());
+    EXPECT_EQ(1, knot->selected);
+    EXPECT_EQ(0, AsKnot(heights.GetHead())->selected);
+    ASSERT_EQ(steps + 1, fractal->undoSteps.Count());
+    EXPECT_STREQ("Height Field changed", fractal->undoSteps.GetTail()->name);
+    EXPECT_EQ(nullptr, CreateCurvePoint(&spline, 41.2, 10)) << "position taken";
+    heights.DeleteAllNodes();
 }
 
 // The palette index wraps past 251; an RGB palette shows its HSV samples.
@@ -268,15 +293,15 @@ TEST_F(CurveGlue, SelectionFieldsWrap)
     ASSERT_EQ(1u, g_calls.size());
     EXPECT_EQ(expected, g_calls[0]);
 
-    // Not the owner's current editor: nothing.
-    g_channels[0].current = false;
+    // Not the owner's focused editor: nothing.
+    g_channels[0].focused = false;
     ShowCurveSelection(&g_channels[0]);
     EXPECT_EQ(1u, g_calls.size());
 
     NodeList points;
     points.Append(new CurveKnot(5, 0));
     AsKnot(points.GetHead())->selected = 1;
-    CurveEditor alpha = Editor(&points, true, false, ALPHA_CURVE_EDITOR);
+    Editor alpha(&points, true, false, ALPHA_CURVE_EDITOR);
     alpha.period = 400;
     fractal->alphaChannel.offset = 398;  // 398 + 5 -> 3
     fractal->alphaChannel.alphaTable[3] = 77;

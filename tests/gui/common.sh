@@ -24,6 +24,22 @@ XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$WORK/display")"
 
+# The scripts that run spxui read its lines from $WORK/out.txt.
+SCALE=${SPIRALIX_TIMEOUT_FACTOR:-1}
+
+# The program's lines so far (it writes CR LF).
+output() { tr -d '\r' <"$WORK/out.txt"; }
+# Waits (at most $2 tenths of a second, scaled) until the output has a line
+# matching $1.
+wait_line() {
+    local tries=$(($2 * SCALE))
+    for _ in $(seq "$tries"); do
+        output | grep -q -E "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 probe() { wine "$BUILD/spxprobe.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 registry() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 

@@ -20,20 +20,6 @@ fail() {
     exit 1
 }
 step() { echo "controls: $*"; }
-SCALE=${SPIRALIX_TIMEOUT_FACTOR:-1}
-
-# The program's lines so far (it writes CR LF).
-output() { tr -d '\r' <"$WORK/out.txt"; }
-# Waits (at most $2 tenths of a second, scaled) until the output has a line
-# matching $1.
-wait_line() {
-    local tries=$(($2 * SCALE))
-    for _ in $(seq "$tries"); do
-        output | grep -q -E "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 count_lines() { output | grep -c -E "$1" || true; }
 # Waits until the focus is on control $1 ("window": the window itself).
 wait_focus() {

@@ -7,3 +7,8 @@ SPXUI_COMMAND("show", RunShowCommand, "spxui show [--font FACE,POINTS] TABLEFILE
 SPXUI_COMMAND("field", RunFieldCommand,
               "spxui field real|integer|text MIN MAX DECIMALS [set=X|int=N|type=TEXT|enter|focus|leave|escape ...]")
 SPXUI_COMMAND("progress", RunProgressCommand, "spxui progress [--no-time] MS:P...")
+SPXUI_COMMAND("curve", RunCurveCommand,
+              "spxui curve [--id N] [--knots X:Y,...] [--current I] [--x A,B] [--y A,B] [--size WxH] [--wrap P] [--offset O] [--mode M] [--show] ACTION...")
+SPXUI_COMMAND("chooser", RunChooserCommand, "spxui chooser W H [--opacity] [--rgba R,G,B,A] [--wheel OUT] [--show] ACTION...")
+SPXUI_COMMAND("timeline", RunTimelineCommand, "spxui timeline [--size WxH] [--scale S] [--show] --keys NAME:F,... ACTION...")
+SPXUI_COMMAND("rtf", RunRtfCommand, "spxui rtf IN OUT [--size N]")

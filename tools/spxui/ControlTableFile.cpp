@@ -28,7 +28,9 @@ namespace {
 const int kBuildableTypes[] = {CT_NUMBEREDIT, CT_LISTBOX, CT_BUTTON, CT_NUMBERSLIDER, CT_COMBOBOX,
                                CT_CHECKBOX, CT_GROUPFRAME, CT_BITMAPBUTTON, CT_TEXTFIELD, CT_LABEL,
                                CT_EDIT, CT_RADIOBUTTON, CT_TIP, CT_SECTIONHEADER, CT_NOP, CT_PROGRESS,
-                               CT_TRACKBAR, CT_LABELEDSLIDER, CT_IMAGEBUTTON};
+                               CT_TRACKBAR, CT_LABELEDSLIDER, CT_IMAGEBUTTON, CT_TABCONTROL, CT_DISPLAYFIELD,
+                               CT_TIMELINE, CT_TREEVIEW, CT_RICHEDIT, CT_LISTVIEW, CT_COLORSELECTOR,
+                               CT_COLORCHOOSER, CT_DATEPICKER};
 
 int TypeOfClass(const std::string& name)
 {
@@ -106,8 +108,21 @@ bool SplitWords(const std::string& line, std::vector<std::string>* words, std::s
             i++;
             word = "\"" + word;  // marks a quoted word
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-                word += line[i++];
+            // A value may be quoted after its key (pages="A B|C"): the
+            // quotes go, the blanks stay.
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+                if (line[i] != '"') {
+                    word += line[i++];
+                    continue;
+                }
+                for (i++; i < line.size() && line[i] != '"'; i++)
+                    word += line[i];
+                if (i >= line.size()) {
+                    *error = "a text without its closing quote";
+                    return false;
+                }
+                i++;
+            }
         }
         words->push_back(word);
     }
@@ -117,6 +132,21 @@ bool SplitWords(const std::string& line, std::vector<std::string>* words, std::s
 struct Reader {
     ControlTableFile* file;
     std::string error;
+    // The page table a control line with page= goes into (null: the
+    // window's table) and the tab rows read so far (row index by id).
+    PageTableOfFile* page = NULL;
+    std::vector<std::pair<int, size_t>> tabRows;
+
+    PageTableOfFile* PageTable(int tabId, int index)
+    {
+        for (auto& p : file->pageTables)
+            if (p->tabId == tabId && p->pageIndex == index)
+                return p.get();
+        file->pageTables.emplace_back(new PageTableOfFile);
+        file->pageTables.back()->tabId = tabId;
+        file->pageTables.back()->pageIndex = index;
+        return file->pageTables.back().get();
+    }
 
     const char* Keep(const std::string& text)
     {
@@ -236,6 +266,32 @@ struct Reader {
             good = ParseInt(value, &row->secondId);
         } else if (key == "flags") {
             good = ParseInt(value, imageFlags);
+        } else if (key == "pages" && row->type == CT_TABCONTROL) {
+            auto* pages = new std::vector<TabPageEntry>;
+            file->tabPages.emplace_back(pages);
+            std::stringstream parts(value);
+            std::string caption;
+            for (int index = 0; std::getline(parts, caption, '|'); index++)
+                pages->push_back(TabPageEntry{0, index, Keep(caption), NULL});
+            pages->push_back(TabPageEntry{0, 0, NULL, NULL});
+            row->extra = pages->data();
+            row->parameter = 2;  // with pages
+            good = pages->size() > 1;
+        } else if (key == "page") {
+            int tabId, index;
+            char tail;
+            good = sscanf(value.c_str(), "%d:%d%c", &tabId, &index, &tail) == 2 && index >= 0;
+            bool known = false;
+            for (const auto& tab : tabRows)
+                known = known || tab.first == tabId;
+            if (good && !known) {
+                error = "page=" + value + " names no PTabControl read before";
+                return false;
+            }
+            if (good) {
+                page = PageTable(tabId, index);
+                row->pageIndex = index;
+            }
         } else {
             error = "unknown key \"" + key + "\"";
             return false;
@@ -272,6 +328,7 @@ struct Reader {
         }
         row.caption = Keep(words[4].substr(1));
         row.maximum = 100;
+        page = NULL;
         if (type == CT_NUMBEREDIT || type == CT_NUMBERSLIDER)
             row.parameter = NK_REAL;
         int decimals = -1, mode = NS_ABSOLUTE, logScale = 0, imageFlags = 0;
@@ -303,6 +360,17 @@ struct Reader {
         } else if (type == CT_IMAGEBUTTON) {
             file->imageButtons.emplace_back(new ImageButtonRecord{0, imageFlags});
             row.extra = file->imageButtons.back().get();
+        }
+        if (type == CT_TABCONTROL) {
+            if (row.extra == NULL) {
+                error = "a PTabControl needs pages=\"A|B...\"";
+                return false;
+            }
+            tabRows.push_back({row.id, file->rows.size()});
+        }
+        if (page != NULL) {
+            page->rows.push_back(row);
+            return true;
         }
         file->rows.push_back(row);
         return true;
@@ -359,6 +427,32 @@ bool ReadControlTableFile(const char* path, ControlTableFile* file, std::string*
     file->variables.assign(file->rows.size(), NULL);
     for (size_t i = 0; i < file->rows.size(); i++)
         file->rows[i].variable = &file->variables[i];
+    // Every page table lies on its tab control's page, whose entry points
+    // at it.
+    for (auto& page : file->pageTables) {
+        size_t tabRow = 0;
+        for (const auto& tab : reader.tabRows)
+            if (tab.first == page->tabId)
+                tabRow = tab.second;
+        page->variables.assign(page->rows.size(), NULL);
+        for (size_t i = 0; i < page->rows.size(); i++) {
+            page->rows[i].variable = &page->variables[i];
+            page->rows[i].tabVariable = &file->variables[tabRow];
+        }
+        page->rows.push_back(ControlDescriptor{});
+        bool found = false;
+        for (TabPageEntry* entry = static_cast<TabPageEntry*>(const_cast<void*>(file->rows[tabRow].extra));
+             entry->caption != NULL; entry++)
+            if (entry->pageIndex == page->pageIndex) {
+                entry->table = page->rows.data();
+                found = true;
+            }
+        if (!found) {
+            *error = std::to_string(number) + ": tab " + std::to_string(page->tabId) + " has no page " +
+                     std::to_string(page->pageIndex);
+            return false;
+        }
+    }
     file->rows.push_back(ControlDescriptor{});
     return true;
 }
@@ -403,7 +497,31 @@ void PrintWindowControl(PControl* control)
     PrintLine(control->controlId, control, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+// The tabs of a tab control, each in the tab control's parent coordinates,
+// where a click selects it.
+void PrintTabItems(PControl* tab)
+{
+    RECT placed;
+    GetWindowPlacementRect(tab->hwnd, &placed);
+    const int count = (int)SendMessageA(tab->hwnd, TCM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < count; i++) {
+        RECT r;
+        if (!SendMessageA(tab->hwnd, TCM_GETITEMRECT, i, (LPARAM)&r))
+            continue;
+        printf("tabitem id=%d index=%d x=%d y=%d w=%d h=%d\n", tab->controlId, i, placed.left + r.left,
+               placed.top + r.top, r.right - r.left, r.bottom - r.top);
+    }
+}
+
 }  // namespace
+
+void PrintPageControls(const ControlDescriptor* pageTable)
+{
+    for (const ControlDescriptor* row = pageTable; row != NULL && row->type != 0; row++)
+        if (row->variable != NULL && *row->variable != NULL && (*row->variable)->hwnd != NULL)
+            PrintWindowControl(*row->variable);
+    fflush(stdout);
+}
 
 void PrintControlTable(const ControlDescriptor* table, int layoutWidth)
 {
@@ -421,6 +539,12 @@ void PrintControlTable(const ControlDescriptor* table, int layoutWidth)
             PNumberSlider* slider = static_cast<PNumberSlider*>(control);
             PrintWindowControl(slider->TrackBar());
             PrintWindowControl(slider->edit);
+        } else if (control->typeId == CT_TABCONTROL) {
+            PrintWindowControl(control);
+            PrintTabItems(control);
+            for (const TabPageEntry* e = static_cast<const TabPageEntry*>(row->extra); e != NULL && e->caption != NULL;
+                 e++)
+                PrintPageControls(e->table);
         } else if (control->hwnd != NULL && control->typeId != CT_PROGRESS) {
             PrintWindowControl(control);
         } else {

@@ -15,11 +15,23 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/OwnerDraw.h"
+#include "ui/ScrollPane.h"
+#include "ui/widgets/TabControl.h"
 
 namespace {
 
 const ControlDescriptor* g_PrintedTable = NULL;
 PFrameWindow* g_PrintedWindow = NULL;
+const ControlDescriptor* g_LaidOutTable = NULL;
+
+// The tab controls of a table show their first pages, as a window shows
+// them when it opens.
+void ShowFirstPages(const ControlDescriptor* table)
+{
+    for (const ControlDescriptor* row = table; row->type != 0; row++)
+        if (row->type == CT_TABCONTROL && row->variable != NULL && *row->variable != NULL)
+            static_cast<PTabControl*>(*row->variable)->SelectPage(0);
+}
 
 std::string EntryText(int id)
 {
@@ -87,7 +99,13 @@ PFrameWindow* MakeTableWindow(const ControlTableFile& file, bool visible)
         window->windowType = WT_DOCKED;
     window->layoutWidth = file.docked ? file.width - 2 : file.width;
     window->layoutHeight = file.docked ? file.height - g_Toolkit.iCaptionHeight - 2 : file.height;
+    // A page built when it is shown lays the window out again.
+    g_LaidOutTable = file.Table();
+    g_UiHandlers.ResizeWindowContents = [](PFrameWindow* owner, int width, int height) {
+        LayoutControls(owner, g_LaidOutTable, width, height);
+    };
     BuildControls(file.Table(), window, NULL);
+    ShowFirstPages(file.Table());
     LayoutControls(window, file.Table(), file.width, file.height);
     if (visible)
         ShowWindow(window->hwnd, SW_SHOW);
@@ -104,6 +122,14 @@ void BindPrintingHandlers(const ControlDescriptor* table, PFrameWindow* window)
         fflush(stdout);
     };
     g_UiHandlers.ButtonClicked = [](int id) { PrintId("button", id); };
+    // A tab click shows its page, built anew, and prints its controls.
+    g_UiHandlers.TabChanged = [](PControl* tab, int id, int index) {
+        PTabControl* tabControl = static_cast<PTabControl*>(tab);
+        tabControl->SelectPage(index);
+        printf("tab id=%d page=%d\n", id, index);
+        PScrollPane* page = tabControl->Page(index);
+        PrintPageControls(page != NULL ? static_cast<const ControlDescriptor*>(page->pageTable) : NULL);
+    };
     g_UiHandlers.HandlePopup = [](int id) { PrintId("popup", id); };
     g_UiHandlers.ListBoxSelected = [](int id) { PrintId("select", id); };
     g_UiHandlers.ListBoxDblclk = [](int id) { PrintId("dblclk", id); };

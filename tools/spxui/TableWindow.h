@@ -13,13 +13,14 @@ class PFrameWindow;
 bool StartToolkitWithFont(int* argc, char*** argv);
 
 // A tool window with the client size of the file, laid out as a docked
-// window when the file says so, with the table built and placed by the
-// grid engine.
+// window when the file says so, with the table built, its tab controls
+// showing their first pages, and placed by the grid engine.
 PFrameWindow* MakeTableWindow(const ControlTableFile& file, bool visible);
 
 // Binds request handlers that print, at once:
 //   entry id=ID source=S commit=C unchanged=U text="TEXT"
 //   button id=ID / popup id=ID / select id=ID / dblclk id=ID
+//   tab id=ID page=N and the controls of the page it built
 // and the slider notifications and owner-drawn painting of the program.
 // The entry text is that of the table's control with the id (null table:
 // the field's own window with that id, looked up in the window).

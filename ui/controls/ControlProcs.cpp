@@ -50,6 +50,18 @@ LRESULT PassOn(WNDPROC kept, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return CallWindowProcA(kept, hwnd, message, wParam, lParam);
 }
 
+LRESULT CommonControlProc(WNDPROC kept, bool noArrows, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PControl* control = ControlOfWindow(hwnd);
+    if (control != NULL) {
+        HandleFocusKeys(control->GetOwner(), hwnd, message, wParam, noArrows);
+        if (UseControlKey(control, message, wParam))
+            return 0;
+        EscapeToOwnerWindow(control, message, wParam);
+    }
+    return PassOn(kept, hwnd, message, wParam, lParam);
+}
+
 namespace {
 
 struct ChildMove {

@@ -22,6 +22,11 @@ bool UseControlKey(PControl* control, UINT message, WPARAM key);
 bool EscapeToOwnerWindow(PControl* control, UINT message, WPARAM key);
 // The class procedure's answer, 0 once the window is gone.
 LRESULT PassOn(WNDPROC kept, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The whole procedure of a subclassed common control that adds nothing of
+// its own (tab control, list view): Tab and, unless noArrows, the up and
+// down arrows cycle the owner's focus, then the control keys and Escape as
+// above, the rest to kept.
+LRESULT CommonControlProc(WNDPROC kept, bool noArrows, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Moves every visible child of pane by (dx, dy) in one deferred batch.
 void MoveChildWindows(HWND pane, int dx, int dy);

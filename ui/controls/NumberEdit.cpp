@@ -117,6 +117,9 @@ PNumberEdit::PNumberEdit(PFrameWindow* ownerWindow, HWND parent, const char* lab
 
 PNumberEdit::~PNumberEdit()
 {
+    // Destroying a focused field sends it a focus loss, whose commit would
+    // write into the texts destroyed with this object.
+    ReleaseWindowObject();
     DropChildRecord();
     delete label;
 }
