@@ -6,9 +6,11 @@
 
 #include "app/Application.h"
 #include "app/ControlEvents.h"
+#include "app/ControlHints.h"
 #include "app/CurveEvents.h"
 #include "app/FractalImage.h"
 #include "app/FractalWindows.h"
+#include "app/Help.h"
 #include "app/MenuCommands.h"
 #include "app/NumberFieldEvents.h"
 #include "app/PositionViewDialog.h"
@@ -166,6 +168,10 @@ void BindApplicationHandlers()
     g_UiHandlers.OnSliderTrack = &CameraSliderTrack;
     g_UiHandlers.NumberFieldCommitted = &CameraFieldCommitted;
     g_UiHandlers.DrawOwnerDrawButton = &DrawOwnerDrawButton;
+    g_UiHandlers.ShowControlHint = &ShowControlHint;
+    g_UiHandlers.ShowWindowHelp = &ShowWindowHelp;
+    g_UiHandlers.ShowHelpALink = [](const char* keywords) { ShowHelpALink(keywords); };
+    g_UiHandlers.ShowHelpPage = [](const char* path) { ShowHelpPage(path); };
     BindControlEventWindows();
     BindMenuStates();
     BindWidgetCallbacks();

@@ -4,10 +4,15 @@
 // nothing. Rows may share a routine, which is handed the id.
 // MENU_COMMAND(id, routine)
 MENU_COMMAND(29002, LoadFiles)              // File > Load..., Ctrl+O
+MENU_COMMAND(29011, ShowAbout)              // Help > About Spiralix...
 MENU_COMMAND(29012, ExitProgram)            // File > Exit
+MENU_COMMAND(29020, NewFractal)             // Fractal > New Plasma
+MENU_COMMAND(29023, NewFractal)             // Fractal > New Dynamic System
+MENU_COMMAND(29024, ResetLayer)             // Fractal > Reset Layer
 MENU_COMMAND(29026, UndoOrRedo)             // Edit > Undo, Ctrl+Z
 MENU_COMMAND(29027, UndoOrRedo)             // Edit > Redo, Ctrl+Y
 MENU_COMMAND(29028, MakeProportional)       // Calculation > Proportional
+MENU_COMMAND(29030, ToggleScrollbars)       // Calculation > Scrollbars
 MENU_COMMAND(29032, SaveConfiguration)      // File > Save Configuration
 MENU_COMMAND(29034, SelectCentre)           // Edit > Select, Ctrl+B
 MENU_COMMAND(29035, Deselect)               // Edit > Deselect
@@ -15,15 +20,27 @@ MENU_COMMAND(29036, BoxZoom)                // Calculation > Boxzoom in, I
 MENU_COMMAND(29037, BoxZoom)                // Calculation > Boxzoom out
 MENU_COMMAND(29038, ToggleAutoSave)         // File > Autosave Configuration
 MENU_COMMAND(29041, SelectAll)              // Edit > Select All
+MENU_COMMAND(29042, CopyFractal)            // Edit > Copy Fractal, Ctrl+C
 MENU_COMMAND(29048, ToggleWindow)           // Windows > 3D Parameters
 MENU_COMMAND(29052, ToggleWindow)           // Windows > Comments
 MENU_COMMAND(29057, ToggleWindow)           // Windows > Formula Editor IFS
 MENU_COMMAND(29058, ToggleWindow)           // Windows > Formula Editor LSystem
 MENU_COMMAND(29063, ToggleWindow)           // Windows > Animations
 MENU_COMMAND(29087, ToggleWindow)           // Windows > Parameters, F2
+MENU_COMMAND(29089, HelpCommand)            // Help > Contents
+MENU_COMMAND(29090, HelpCommand)            // Help > Keys
+MENU_COMMAND(29091, HelpCommand)            // Help > Help Index
+MENU_COMMAND(29103, NewProject)             // File > New Folder
+MENU_COMMAND(29106, SaveFractal)            // File > Save Fractal, Ctrl+S
+MENU_COMMAND(29107, SaveFolder)             // File > Save Folder
+MENU_COMMAND(29109, DeleteCurrentFolder)    // File > Delete Folder
+MENU_COMMAND(29110, DeleteCurrentFractal)   // Fractal > Delete
 MENU_COMMAND(29123, TileWindows)            // Options > Tile
 MENU_COMMAND(29126, CascadeWindows)         // Options > Cascade
 MENU_COMMAND(29129, ToggleWindow)           // Windows > Palette Editor
+MENU_COMMAND(29131, RenameFolder)           // File > Rename Folder...
+MENU_COMMAND(29132, DuplicateFolder)        // File > Duplicate Folder
+MENU_COMMAND(29133, RenameFractal)          // Fractal > Rename...
 MENU_COMMAND(29134, Duplicate)              // Fractal > Duplicate
 MENU_COMMAND(29139, ToggleWindow)           // Windows > Messages
 MENU_COMMAND(29141, ToggleWindow)           // Windows > Fractal Size
@@ -34,14 +51,60 @@ MENU_COMMAND(29181, SetColourDepth)         // Calculation > 256 Colors
 MENU_COMMAND(29182, SetColourDepth)         // Calculation > Interpolated Colors
 MENU_COMMAND(29184, Recalculate)            // Calculation > Recalculate, F5
 MENU_COMMAND(29185, Redraw)                 // Calculation > Redraw
+MENU_COMMAND(29186, ShowInformation)        // Help > Info...
 MENU_COMMAND(29188, ToggleWindow)           // Windows > Fractal Tree
+MENU_COMMAND(29189, NewFractal)             // Fractal > New IFS
+MENU_COMMAND(29190, NewFractal)             // Fractal > New LSystem
+MENU_COMMAND(29191, NewAnimation)           // File > New Animation
 MENU_COMMAND(29192, ToggleWindow)           // Windows > Fractal Formulas
+MENU_COMMAND(29193, NewFractal)             // Fractal > New Escapetime, Ctrl+N
+MENU_COMMAND(29200, NewFractal)             // Fractal > New Layered Fractal
+MENU_COMMAND(29201, UndoOrRedo)             // formula editor > Undo
+MENU_COMMAND(29202, UndoOrRedo)             // formula editor > Redo
+MENU_COMMAND(29203, EditorCut)              // formula editor > Cut
+MENU_COMMAND(29204, CopyFractal)            // formula editor > Copy
+MENU_COMMAND(29205, PasteFractal)           // formula editor > Paste
+MENU_COMMAND(29206, EditorSelectAll)        // formula editor > Select All
+MENU_COMMAND(29207, EditorZoom)             // formula editor > Zoom In
+MENU_COMMAND(29209, EditorZoom)             // formula editor > Zoom Out
+MENU_COMMAND(29210, UndoOrRedo)             // formula editor (second) > Undo
+MENU_COMMAND(29211, UndoOrRedo)             // formula editor (second) > Redo
+MENU_COMMAND(29212, EditorCut)              // formula editor (second) > Cut
+MENU_COMMAND(29213, CopyFractal)            // formula editor (second) > Copy
+MENU_COMMAND(29214, PasteFractal)           // formula editor (second) > Paste
+MENU_COMMAND(29219, NewFractal)             // Fractal > New Quaternion
 MENU_COMMAND(29220, ToggleWindow)           // Help > Tip of the Day
 MENU_COMMAND(29223, Toggle3DTransform)      // Calculation > 3D Transform
 MENU_COMMAND(29243, ToggleWindow)           // Windows > Alpha Channel
 MENU_COMMAND(29251, ToggleWindow)           // Options > Options...
 MENU_COMMAND(29252, Export3D)               // File > Export 3D Object...
 MENU_COMMAND(29253, ToggleWindow)           // Windows > Layer Properties
+MENU_COMMAND(29261, NewLayer)               // Layers > New Escapetime Layer
+MENU_COMMAND(29263, NewLayer)               // Layers > New Dynamic System Layer
+MENU_COMMAND(29264, NewLayer)               // Layers > New Plasma Layer
+MENU_COMMAND(29266, NewLayer)               // Layers > New IFS Layer
+MENU_COMMAND(29267, NewLayer)               // Layers > New LSystem Layer
+MENU_COMMAND(29268, NewLayer)               // Layers > New Quaternion Layer
 MENU_COMMAND(29269, ToggleWindow)           // Windows > Update Formulas
+MENU_COMMAND(29271, ToggleLayerSwitch)      // Layers > Visible
+MENU_COMMAND(29272, ToggleLayerSwitch)      // Layers > Use as Mask
+MENU_COMMAND(29275, ToggleLayerSwitch)      // Layers > Show Window
+MENU_COMMAND(29276, ToggleLayerSwitch)      // Layers > Auto Update
+MENU_COMMAND(29277, ToggleLayerSwitch)      // Layers > Auto Zoom
+MENU_COMMAND(29278, ToggleLayerSwitch)      // Layers > Alpha Channel
+MENU_COMMAND(29281, CopyFractal)            // Layer list > Copy Layer
+MENU_COMMAND(29282, PasteFractal)           // Layer list > Paste Layer
 MENU_COMMAND(29283, ClearMessages)          // Edit > Clear Messages
+MENU_COMMAND(29285, NewFractal)             // Fractal > New Attractor
+MENU_COMMAND(29286, NewLayer)               // Layers > New Attractor Layer
 MENU_COMMAND(29287, ToggleWindow)           // Windows > Render Jobs
+MENU_COMMAND(29291, SetFoldingStyle)        // formula editor > Folding Arrow
+MENU_COMMAND(29292, SetFoldingStyle)        // formula editor > Folding Plus/Minus
+MENU_COMMAND(29293, SetFoldingStyle)        // formula editor > Folding Circle Tree
+MENU_COMMAND(29294, SetFoldingStyle)        // formula editor > Folding Box Tree
+MENU_COMMAND(29295, ToggleLineNumbers)      // formula editor > Line Numbers
+MENU_COMMAND(29296, ResetFractal)           // Fractal > Reset
+MENU_COMMAND(29297, RevertAll)              // Fractal > Revert All
+MENU_COMMAND(29298, CopyFractal)            // Edit > Copy Layer
+MENU_COMMAND(29299, PasteFractal)           // Edit > Paste Fractal, Ctrl+V
+MENU_COMMAND(29300, PasteFractal)           // Edit > Paste Layer

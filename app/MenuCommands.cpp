@@ -5,13 +5,22 @@
 #include "app/MenuCommands.h"
 
 #include <windows.h>
+#include <richedit.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
 
 #include "app/Application.h"
 #include "app/Export3DCommand.h"
+#include "app/FractalClipboard.h"
 #include "app/FractalMouse.h"
 #include "app/FractalWindowOps.h"
+#include "app/Help.h"
 #include "app/LoadCommands.h"
+#include "app/MainInit.h"
 #include "app/Shutdown.h"
+#include "app/SplashDialog.h"
 #include "calc/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
@@ -23,15 +32,22 @@
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
+#include "files/entry/EntryReader.h"
+#include "files/entry/EntryWriter.h"
 #include "files/settings/Settings.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusHint.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
+#include "ui/MessageBox.h"
+#include "ui/TextInputDialog.h"
 
 namespace {
+
+HWND FocusedFormulaEditor();
 
 // How long the hint of a box zoom without a box stays (status-timer ticks
 // of 100 ms).
@@ -72,8 +88,12 @@ void ExitProgram(int)
 
 void UndoOrRedo(int id)
 {
+    if (HWND editor = FocusedFormulaEditor()) {
+        SendMessageA(editor, id == CMD_UNDO || id == 29201 || id == 29210 ? WM_UNDO : EM_REDO, 0, 0);
+        return;
+    }
     if (Fractal* base = Base()) {
-        DoUndo(base, id == CMD_REDO);
+        DoUndo(base, id == CMD_REDO || id == 29202 || id == 29211);
         UpdateUndoMenu(Current());
     }
 }
@@ -266,6 +286,429 @@ void Toggle3DTransform(int)
     }
     UpdateToolWindow(WID_DIMS);
     Update3DMenu(f);
+}
+
+// The formula editor of the compiler window that has the focus, if any:
+// the editor commands and Ctrl+C/V/Z/Y then act on its text.
+HWND FocusedFormulaEditor()
+{
+    HWND focus = GetFocus();
+    if (focus == NULL)
+        return NULL;
+    PTypedObject* object = WindowObject(focus);
+    if (object == nullptr || object->typeId != CT_FORMULAEDITOR)
+        return NULL;
+    PFrameWindow* owner = static_cast<PControl*>(object)->GetOwner();
+    return owner != nullptr && owner->windowId == WID_COMPILER ? focus : NULL;
+}
+
+void CheckCommand(int id, bool checked)
+{
+    if (g_App != nullptr && g_App->menuBar != nullptr)
+        g_App->menuBar->CheckItem(id, checked);
+}
+
+// The name types give their new fractals (made unique in the folder).
+const char* NewFractalName(int type)
+{
+    switch (type) {
+    case FT_PLASMA: return "Plasma";
+    case FT_DYNAMICSYSTEM: return "Dynamic System";
+    case FT_LSYSTEM: return "LSystem";
+    case FT_IFS: return "IFS";
+    case FT_LAYERED: return "Layered";
+    case FT_QUATERNION: return "Quaternion";
+    case FT_ATTRACTOR: return "Attractor";
+    }
+    return "Escapetime";
+}
+
+// The fractal type a new-fractal or new-layer command makes, -1 for other ids.
+int NewFractalType(int id)
+{
+    switch (id) {
+    case 29020: case 29264: return FT_PLASMA;
+    case 29023: case 29263: return FT_DYNAMICSYSTEM;
+    case 29190: case 29267: return FT_LSYSTEM;
+    case 29189: case 29266: return FT_IFS;
+    case 29193: case 29261: return FT_ESCAPETIME;
+    case 29200: return FT_LAYERED;
+    case 29219: case 29268: return FT_QUATERNION;
+    case 29285: case 29286: return FT_ATTRACTOR;
+    }
+    return -1;
+}
+
+void NewFractal(int id)
+{
+    const int type = NewFractalType(id);
+    if (type < 0)
+        return;
+    Fractal* fractal = new Fractal(type, 0);
+    FractalFolder* folder = FolderForNewFractals();
+    fractal->SetName(NewFractalName(type));
+    folder->AddFractal(fractal, false);
+    fractal->Rename(NewFractalName(type), true);
+    g_NewFractalFolder = folder;
+    folder->UpdateListings();
+    PictureToTask(fractal, 0, 1, 1, 0, 1, 1);
+    SelectFractal(fractal, true);
+}
+
+void NewLayer(int id)
+{
+    const int type = NewFractalType(id);
+    Fractal* base = Base();
+    if (type < 0 || base == nullptr || LayersOf(base) == nullptr)
+        return;
+    Fractal* fractal = new Fractal(type, 0);
+    fractal->SetName(NewFractalName(type));
+    AddLayer(base, fractal, true, true);
+    base->CommitAndRecalculate(0, "Layer added");
+    SelectFractal(base, false);
+}
+
+// Gives the fractal its type's defaults again (the view, the formulas,
+// the type's own values); the window, palette and name stay.
+void ResetTypeBlock(Fractal* f)
+{
+    f->StopCalculation();
+    ViewParameters* old = f->typeParameters;
+    f->typeParameters = f->CreateTypeParameters(f->header->Type, f->header->Subtype);
+    f->FreeTypeParameters(old);
+}
+
+void ResetLayer(int)
+{
+    if (Fractal* f = Current()) {
+        ResetTypeBlock(f);
+        f->CommitAndRecalculate(0, "Layer Reset");
+        SelectFractal(f, false);
+    }
+}
+
+void ResetFractal(int)
+{
+    Fractal* base = Base();
+    if (base == nullptr)
+        return;
+    if (LayersOf(base) != nullptr) {
+        ForEachLayerFractal(base, [](Fractal* layer) { ResetTypeBlock(layer); });
+        base->CommitAndRecalculate(0, "Complete Reset");
+    } else {
+        ResetTypeBlock(base);
+        base->CommitAndRecalculate(0, "Reset");
+    }
+    SelectFractal(base, false);
+}
+
+// The base fractal as it was last loaded or saved: a fractal read from
+// that entry takes its place in the folder (with its layers) and its
+// window opens where the old one was.
+void RevertAll(int)
+{
+    Fractal* base = Base();
+    if (base == nullptr || base->keptEntryText == nullptr || base->folder == nullptr)
+        return;
+    std::string text = base->keptEntryText;
+    text.append(20, '\0');
+    Fractal* fresh = new Fractal();
+    if (ReadParameterEntry(fresh, &text[0], nullptr, false, -1, 0) == nullptr) {
+        delete fresh;
+        return;
+    }
+    fresh->SetName(base->name);
+    fresh->keptEntryText = _strdup(base->keptEntryText);
+    FractalFolder* folder = base->folder;
+    PFrameWindow* window = base->task != nullptr ? base->task->window : nullptr;
+    int x = -1, y = -1;
+    if (window != nullptr && window->hwnd != NULL)
+        window->GetPosition(&x, &y, false);
+    folder->InsertFractalAfter(fresh, base);
+    Fractal* previous = fresh;
+    ForEachLayerFractal(fresh, [&](Fractal* layer) {
+        folder->InsertLayerFractal(layer, previous, fresh);
+        previous = layer;
+    });
+    DeleteFractal(base, false, false);
+    folder->UpdateListings();
+    if (window != nullptr) {
+        PictureToTask(fresh, 0, 1, 1, 0, 1, 1);
+        if (x >= 0 && fresh->task != nullptr && fresh->task->window != nullptr)
+            fresh->task->window->Move(x, y);
+    }
+    SelectFractal(fresh, true);
+}
+
+void ToggleScrollbars(int)
+{
+    if (Fractal* f = Current()) {
+        f->SetScrollbarMode(f->header->Scrollbar ? 0 : 1);
+        CheckCommand(CMD_SCROLLBARS, f->header->Scrollbar != 0);
+    }
+}
+
+void CopyFractal(int id)
+{
+    if ((id == CMD_EDITOR_COPY || id == CMD_EDITOR_COPY_2) && FocusedFormulaEditor() != NULL) {
+        SendMessageA(FocusedFormulaEditor(), WM_COPY, 0, 0);
+        return;
+    }
+    Fractal* current = Current();
+    if (current == nullptr)
+        return;
+    Fractal* source = id == CMD_COPY_FRACTAL ? current : id == CMD_COPY_LAYER || id == 29281 ? current : Base();
+    CopyFractalToClipboard(source);
+}
+
+void PasteFractal(int id)
+{
+    if (HWND editor = FocusedFormulaEditor()) {
+        SendMessageA(editor, WM_PASTE, 0, 0);
+        return;
+    }
+    if (id == CMD_PASTE_LAYER || id == 29282) {
+        Fractal* base = Base();
+        if (base != nullptr && LayersOf(base) != nullptr)
+            PasteFractalFromClipboard(base);
+        return;
+    }
+    PasteFractalFromClipboard(nullptr);
+}
+
+void EditorCut(int)
+{
+    if (HWND editor = FocusedFormulaEditor())
+        SendMessageA(editor, WM_CUT, 0, 0);
+}
+
+void EditorSelectAll(int)
+{
+    if (HWND editor = FocusedFormulaEditor())
+        SendMessageA(editor, EM_SETSEL, 0, -1);
+}
+
+// The formula editors' view settings, kept under "Properties".
+void WriteProperty(const char* name, int value)
+{
+    if (g_App != nullptr)
+        g_App->SetRegistryDword("Properties", name, (DWORD)value);
+}
+
+void EditorZoom(int id)
+{
+    CompilerFontZoom += id == 29207 ? 1 : -1;
+    WriteProperty("CompilerFontZoom", CompilerFontZoom);
+}
+
+void SetFoldingStyle(int id)
+{
+    FoldingStyle = id - 29291;
+    WriteProperty("FoldingStyle", FoldingStyle);
+}
+
+void ToggleLineNumbers(int)
+{
+    ShowLineNumbers = !ShowLineNumbers;
+    WriteProperty("showLineNumbers", ShowLineNumbers);
+    CheckCommand(29295, ShowLineNumbers != 0);
+}
+
+void NewProject(int)
+{
+    FractalFolder* folder = new FractalFolder(ProjectFolder, "Change me", FOLDER_PARAMETERS, true, true);
+    SetCurrentFolder(folder);
+}
+
+void NewAnimation(int)
+{
+    FractalFolder* folder = new FractalFolder(ProjectFolder, "Animation", FOLDER_ANIMATION, true, true);
+    SetCurrentFolder(folder);
+}
+
+// The parameter file the user picks to save into; false when cancelled.
+bool PickParameterFile(const char* title, const char* initialName, char* path, int size)
+{
+    snprintf(path, size, "%s", initialName);
+    OPENFILENAMEA request = {};
+    request.lStructSize = sizeof(request);
+    request.hwndOwner = g_App != nullptr && g_App->mainFrame != nullptr ? g_App->mainFrame->hwnd : NULL;
+    request.lpstrFilter = "Parameter files (*.par)\0*.par\0All files (*.*)\0*.*\0";
+    request.lpstrFile = path;
+    request.nMaxFile = size;
+    request.lpstrInitialDir = ProjectFolder;
+    request.lpstrTitle = title;
+    request.lpstrDefExt = "par";
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    return RunFileRequester(&request, true) != FALSE;
+}
+
+void SaveFractal(int)
+{
+    Fractal* base = Base();
+    char path[MAX_PATH] = "";
+    if (base != nullptr && PickParameterFile("Save Fractal", "", path, sizeof(path)))
+        SaveFractalToParameterFile(base, path);
+}
+
+void SaveFolder(int)
+{
+    char path[MAX_PATH] = "";
+    if (CurrentFolder != nullptr && PickParameterFile("Save Folder", CurrentFolder->name, path, sizeof(path)))
+        SaveFolderAsParameterFile(CurrentFolder, path);
+}
+
+void DeleteCurrentFolder(int)
+{
+    if (CurrentFolder != nullptr)
+        DeleteFolder(CurrentFolder, true, false);
+}
+
+void DeleteCurrentFractal(int)
+{
+    Fractal* base = Base();
+    if (base != nullptr && base->folder != nullptr)
+        base->folder->DeleteEntry(base, true, true);
+}
+
+// The name the user types in the text input, cut to a name's 63
+// characters; false when cancelled or empty.
+bool AskName(const char* title, const char* line2, const char* current, char* name)
+{
+    if (g_TextInputDialog.Run(title, "Please change the name of the", line2, current) != 0 ||
+        g_TextInputDialog.result == nullptr || g_TextInputDialog.result[0] == '\0')
+        return false;
+    lstrcpynA(name, g_TextInputDialog.result, ListNode::NODE_NAME_SIZE);
+    return true;
+}
+
+void RenameFolder(int)
+{
+    FractalFolder* folder = CurrentFolder;
+    char name[ListNode::NODE_NAME_SIZE];
+    if (folder == nullptr || !AskName("Change name of folder", "folder below:", folder->name, name))
+        return;
+    folder->SetName(name);
+    char unique[ListNode::NODE_NAME_SIZE * 2];
+    FolderList.MakeUniqueName(name, unique, true);
+    unique[ListNode::NODE_NAME_MAX] = '\0';
+    folder->SetName(unique);
+    folder->UpdateListings();
+}
+
+void RenameFractal(int)
+{
+    Fractal* f = Current();
+    char name[ListNode::NODE_NAME_SIZE];
+    if (f != nullptr && AskName("Change name of fractal", "fractal below:", f->name, name)) {
+        f->Rename(name, true);
+        if (f->folder != nullptr)
+            f->folder->UpdateListings();
+    }
+}
+
+void DuplicateFolder(int)
+{
+    FractalFolder* source = CurrentFolder;
+    if (source == nullptr)
+        return;
+    char name[ListNode::NODE_NAME_SIZE * 2];
+    snprintf(name, sizeof(name), "Copy of %s", source->name);
+    name[ListNode::NODE_NAME_MAX] = '\0';
+    std::string directory = source->path;
+    directory.erase(directory.find_last_of('\\') == std::string::npos ? 0 : directory.find_last_of('\\'));
+    FractalFolder* copy = new FractalFolder(directory.c_str(), name, source->Kind(), true, true);
+    for (ListNode* n = source->fractals.GetHead(); n; n = n->next) {
+        Fractal* f = static_cast<Fractal*>(n);
+        if (f->baseFractal != nullptr)
+            continue;  // layers come along with their layered fractal
+        Fractal* twin = new Fractal(*f);
+        copy->AddFractal(twin, false);
+        Fractal* previous = twin;
+        ForEachLayerFractal(twin, [&](Fractal* layer) {
+            copy->InsertLayerFractal(layer, previous, twin);
+            previous = layer;
+        });
+    }
+    copy->UpdateListings();
+    SetCurrentFolder(copy);
+}
+
+// The layer record selected in the layer list of the base (layered)
+// fractal, null when there is none.
+Layer* SelectedLayer()
+{
+    LayeredParameters* block = LayersOf(Base());
+    if (block == nullptr || block->currentLayer < 0)
+        return nullptr;
+    ListNode* node = block->layers.GetHead();
+    for (int i = 0; node != nullptr && i < block->currentLayer; i++)
+        node = node->next;
+    return static_cast<Layer*>(node);
+}
+
+// The switches of the selected layer; each takes effect in the merged
+// image at once.
+void ToggleLayerSwitch(int id)
+{
+    Layer* layer = SelectedLayer();
+    Fractal* base = Base();
+    if (layer == nullptr)
+        return;
+    switch (id) {
+    case 29271:
+        layer->visible = !layer->visible;
+        base->Recolour();
+        break;
+    case 29272:
+        layer->mask = !layer->mask;
+        base->CommitAndRecolour(0, "Change mask state");
+        UpdateToolWindow(WID_LAYERPROP);
+        break;
+    case 29275:
+        layer->windowShown = !layer->windowShown;
+        if (layer->fractal != nullptr && layer->fractal->task != nullptr && layer->fractal->task->window != nullptr &&
+            layer->fractal->task->window->hwnd != NULL)
+            ShowWindow(layer->fractal->task->window->hwnd, layer->windowShown ? SW_SHOW : SW_HIDE);
+        break;
+    case 29276:
+        layer->autoUpdate = !layer->autoUpdate;
+        break;
+    case 29277:
+        layer->autoZoom = !layer->autoZoom;
+        break;
+    case 29278:
+        layer->usesAlpha = !layer->usesAlpha;
+        if (layer->fractal != nullptr)
+            base->RecalculateLayer(layer->fractal);
+        break;
+    }
+}
+
+void ShowAbout(int)
+{
+    char text[600];
+    snprintf(text, sizeof(text),
+             "Spiralix V%d.%d Revision %d - compiled on %s\n\nSpiralix draws fractals of many kinds: escape-time "
+             "fractals, quaternions, attractors, IFS and L-systems, plasmas and layered fractals.\n\nHave fun "
+             "exploring the fractal worlds!",
+             SPIRALIX_VERSION_MAJOR, SPIRALIX_VERSION_MINOR, SPIRALIX_VERSION_BUILD, "Feb 20 2011");
+    g_InfoBox.Show("About Spiralix...", text);
+}
+
+void ShowInformation(int)
+{
+    g_SplashDialog.Run(SPLASH_INFORMATION);
+}
+
+void HelpCommand(int id)
+{
+    if (id == CMD_HELP_CONTENTS)
+        ShowHelpTopic("Getting Started");
+    else if (id == CMD_HELP_KEYS)
+        ShowHelpTopic("Keys help");
+    else
+        ShowHelpContents();
 }
 
 void Export3D(int)

@@ -1,10 +1,16 @@
 // The application's side of the service table of foundation/Services.h.
 #include "app/ServiceBindings.h"
 
+#include <windows.h>
+#include <shellapi.h>
+#include <wininet.h>
+
 #include "app/Application.h"
 #include "app/FailureReport.h"
 #include "app/FractalImage.h"
 #include "app/FractalWindowOps.h"
+#include "app/Help.h"
+#include "app/HelpViewer.h"
 #include "app/MessageWindow.h"
 #include "app/ScanProgressDialog.h"
 #include "app/SplashDialog.h"
@@ -156,6 +162,23 @@ void StoreRenderJobResult(Fractal* fractal)
         RenderJob::StoreResult(fractal, fractal->renderJob);
 }
 
+// The help goes to the program's own viewer; WinHelp files, the browser
+// and the connection test go to the system.
+void BindHelpCalls()
+{
+    g_HelpCalls.htmlHelp = &HelpViewerCommand;
+    g_HelpCalls.winHelp = [](HWND window, const char* file, UINT command, ULONG_PTR data) {
+        return WinHelpA(window, file, command, data);
+    };
+    g_HelpCalls.openProgram = [](const char* program, const char* parameters) {
+        return ShellExecuteA(NULL, "open", program, parameters, NULL, SW_SHOWNORMAL);
+    };
+    g_HelpCalls.isConnected = [] {
+        DWORD flags = 0;
+        return InternetGetConnectedState(&flags, 0) != FALSE;
+    };
+}
+
 }  // namespace
 
 void BindApplicationServices()
@@ -193,4 +216,5 @@ void BindApplicationServices()
     BindDraw3D();
     InstallRenderJobRoad();
     InstallImageFilterRoad();
+    BindHelpCalls();
 }

@@ -476,8 +476,10 @@ void UpdateUndoMenu(Fractal* fractal)
         Update3DMenu(nullptr);
         for (int id : {CMD_UNDO, CMD_REDO, CMD_RESET_LAYER, CMD_RESET_FRACTAL, CMD_COPY_FRACTAL, CMD_COPY_LAYER,
                        CMD_PASTE_FRACTAL, CMD_PASTE_LAYER, CMD_SELECT, CMD_SELECT_ALL, CMD_DESELECT,
-                       CMD_BOXZOOM_IN, CMD_BOXZOOM_OUT, CMD_WIN_SIZE, CMD_PALETTE_256, CMD_PALETTE_INTERPOLATED})
+                       CMD_BOXZOOM_IN, CMD_BOXZOOM_OUT, CMD_WIN_SIZE, CMD_PALETTE_256, CMD_PALETTE_INTERPOLATED,
+                       CMD_PROPORTIONAL, CMD_SCROLLBARS})
             GrayItem(id, true);
+        CheckItem(CMD_SCROLLBARS, false);
         return;
     }
     int type = fractal->header->Type;
@@ -512,6 +514,8 @@ void UpdateUndoMenu(Fractal* fractal)
     for (int id : {CMD_WIN_SIZE, CMD_RESET_LAYER, CMD_RESET_FRACTAL})
         GrayItem(id, false);
     GrayItem(CMD_PROPORTIONAL, !TypeHas(TF_VIEW_AREA, type));
+    GrayItem(CMD_SCROLLBARS, false);
+    CheckItem(CMD_SCROLLBARS, fractal->header->Scrollbar != 0);
     Update3DMenu(fractal);
     bool window = fractal->task && fractal->task->window;
     for (int id : {CMD_SELECT, CMD_DESELECT, CMD_SELECT_ALL})

@@ -35,6 +35,9 @@
 //                                                extended style and owner (hex)
 //   spxprobe mdiclient HANDLE                    prints the handle of the
 //                                                frame's MDI client
+//   spxprobe menuselect HANDLE ID                sends WM_MENUSELECT of the
+//                                                menu item ID (its hint)
+//   spxprobe clipboard                           prints the clipboard's text
 //   spxprobe zorder                              prints the shown top-level
 //                                                windows (handle, title), the
 //                                                topmost first
@@ -433,6 +436,20 @@ int Focus(HWND w)
     return 0;
 }
 
+int Clipboard()
+{
+    if (!OpenClipboard(NULL))
+        return 1;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char* text = data != NULL ? (const char*)GlobalLock(data) : NULL;
+    if (text != NULL) {
+        fputs(text, stdout);
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text != NULL ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -477,6 +494,13 @@ int main(int argc, char** argv)
     if (argc >= 4 && strcmp(argv[1], "command") == 0)
         return PostMessageA(ParseHandle(argv[2]), WM_COMMAND, MAKEWPARAM(strtoul(argv[3], NULL, 10), BN_CLICKED), 0) ? 0
                                                                                                                      : 1;
-    fprintf(stderr, "usage: spxprobe window|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command ...\n");
+    if (argc >= 4 && strcmp(argv[1], "menuselect") == 0) {
+        HWND w = ParseHandle(argv[2]);
+        return IsWindow(w) && (SendMessageA(w, WM_MENUSELECT, MAKEWPARAM(atoi(argv[3]), 0), (LPARAM)GetMenu(w)),
+                               true) ? 0 : 1;
+    }
+    if (argc >= 2 && strcmp(argv[1], "clipboard") == 0)
+        return Clipboard();
+    fprintf(stderr, "usage: spxprobe window|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command ...\n");
     return 2;
 }

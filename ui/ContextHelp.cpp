@@ -34,7 +34,7 @@ std::string FormulaHelpLink(const char* word)
     return link.empty() ? std::string(row->topic) : link;
 }
 
-int ShowHelpTopic(const char* text)
+int ShowFormulaTopics(const char* text)
 {
     if (text == NULL || text[0] == '\0')
         return 1;
@@ -54,7 +54,7 @@ void FindHelp(HELPINFO* info)
             g_UiHandlers.FormulaWordAtCaret != NULL) {
             char word[256];
             if (g_UiHandlers.FormulaWordAtCaret(control, word, sizeof(word))) {
-                ShowHelpTopic(FormulaHelpLink(word).c_str());
+                ShowFormulaTopics(FormulaHelpLink(word).c_str());
                 return;
             }
         }
@@ -62,7 +62,9 @@ void FindHelp(HELPINFO* info)
             g_UiHandlers.ShowControlHelp(owner, control, info))
             return;
     }
-    UI_CALL(ShowWindowHelp, NULL, (int)info->dwContextId);
+    // The window asked about goes along: a null window means a menu item.
+    HWND window = (HWND)info->hItemHandle;
+    UI_CALL(ShowWindowHelp, window != NULL ? window : GetDesktopWindow(), (int)info->dwContextId);
 }
 
 }  // namespace

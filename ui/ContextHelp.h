@@ -21,7 +21,7 @@ void GetAHelp(HELPINFO* info);
 std::string FormulaHelpLink(const char* word);
 
 // Opens the help by associative link; 1 (nothing shown) for an empty text.
-int ShowHelpTopic(const char* text);
+int ShowFormulaTopics(const char* text);
 
 // The keyword-topic table: 255 rows, then the end row with the fallback.
 struct FormulaHelpTopic {

@@ -65,6 +65,7 @@ struct UiHandlers {
     WindowDescriptor* (*DescriptorOfWindow)(int windowId);
 
     // Help.
+    // F1 on a window or control (window not null) or a menu item (null).
     void (*ShowWindowHelp)(HWND window, int contextId);
     void (*ShowHelpALink)(const char* keywords);
     void (*ShowHelpPage)(const char* path);

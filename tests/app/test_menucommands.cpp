@@ -11,6 +11,8 @@
 
 #include "app/Application.h"
 #include "app/FractalMouse.h"
+#include "app/FractalWindowOps.h"
+#include "app/MainInit.h"
 #include "app/MenuCommands.h"
 #include "foundation/MessageBox.h"
 #include "tests/app/CurrentFractalFixture.h"
@@ -20,9 +22,26 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "toolwindows/ToolWindows.h"
+#include "document/Layers.h"
+#include "files/entry/EntryWriter.h"
+#include "foundation/List.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "ui/FrameWindow.h"
+#include "ui/MessageBox.h"
+#include "ui/TextInputDialog.h"
 
 namespace {
+
+// The text the scripted text input answers with.
+std::string g_TypedName;
+
+INT_PTR TypeName(int, HWND, DLGPROC, LPARAM param)
+{
+    PTextInputDialog* input = reinterpret_cast<PTextInputDialog*>(param);
+    free(input->result);
+    input->result = _strdup(g_TypedName.c_str());
+    return 0;
+}
 
 // The current fractal of the fixture and its view's width.
 class MenuOnFractal : public CurrentFractalFixture {
@@ -146,11 +165,11 @@ TEST_F(MenuOnFractal, ThreeDCommandsOnFractalsTheyCannotServe)
     SetMessageBoxAnswerer(previous);
 }
 
-// Commands still to come (print, page setup, about) and ids beyond the
-// table change nothing, with or without a current fractal.
+// Commands still to come (print, page setup) and ids beyond the table
+// change nothing, with or without a current fractal.
 TEST_F(MenuOnFractal, CommandsWithoutARowDoNothing)
 {
-    for (int id : {29009, 29010, 29011, 29500, 31999}) {
+    for (int id : {29009, 29010, 29500, 31999}) {
         EXPECT_FALSE(IsMenuCommandKnown(id)) << id;
         HandleMenuCommand(id);
         EXPECT_FALSE(HasBox(&task)) << id;
@@ -160,6 +179,216 @@ TEST_F(MenuOnFractal, CommandsWithoutARowDoNothing)
     HandleMenuCommand(29184);
     EXPECT_FALSE(HasBox(&task));
     CurrentFolder = folder;
+}
+
+// Each new-fractal id adds a fractal of its type to the current folder and
+// makes it current; the new-layer ids add nothing without a layered base.
+TEST_F(MenuOnFractal, NewFractalIdsMakeTheirTypes)
+{
+    struct Case {
+        int id;
+        int type;
+    } const cases[] = {
+        {29020, FT_PLASMA},      {29023, FT_DYNAMICSYSTEM}, {29189, FT_IFS},       {29190, FT_LSYSTEM},
+        {29193, FT_ESCAPETIME},  {29200, FT_LAYERED},       {29219, FT_QUATERNION}, {29285, FT_ATTRACTOR},
+    };
+    // Without the shipped IFS definitions the new IFS fractal reports that
+    // it cannot be calculated, as in a program without them.
+    ScriptedBoxes boxes;
+    for (const Case& c : cases) {
+        const int before = folder->fractals.Count();
+        HandleMenuCommand(c.id);
+        ASSERT_EQ(before + 1, folder->fractals.Count()) << c.id;
+        Fractal* made = CurrentFolder->currentFractal;
+        ASSERT_NE(fractal, made) << c.id;
+        EXPECT_EQ(c.type, made->header->Type) << c.id;
+        EXPECT_EQ(folder, made->folder) << c.id;
+    }
+    SelectFractal(fractal, true);
+    const int count = folder->fractals.Count();
+    for (int id : {29261, 29263, 29264, 29266, 29267, 29268, 29286})
+        HandleMenuCommand(id);
+    EXPECT_EQ(count, folder->fractals.Count()) << "no layer without a layered fractal";
+}
+
+TEST_F(MenuOnFractal, NewLayerIdsAddLayersToTheLayeredFractal)
+{
+    HandleMenuCommand(29200);
+    Fractal* layered = CurrentFolder->currentFractal;
+    ASSERT_NE(nullptr, LayersOf(layered));
+    const int before = LayersOf(layered)->layers.Count();
+    HandleMenuCommand(29263);
+    HandleMenuCommand(29286);
+    ASSERT_EQ(before + 2, LayersOf(layered)->layers.Count());
+    int types[2] = {-1, -1}, n = 0;
+    ForEachLayerFractal(layered, [&](Fractal* layer) {
+        if (layer->header->Type != FT_ESCAPETIME && n < 2)
+            types[n++] = layer->header->Type;
+    });
+    EXPECT_TRUE((types[0] == FT_DYNAMICSYSTEM && types[1] == FT_ATTRACTOR) ||
+                (types[0] == FT_ATTRACTOR && types[1] == FT_DYNAMICSYSTEM));
+}
+
+// Reset gives the fractal its type's defaults back; Scrollbars switches the
+// fixed-size mode back and forth.
+TEST_F(MenuOnFractal, ResetAndScrollbars)
+{
+    BigNumber x[3], y[3], dx[3], dy[3];
+    Fractal defaults(FT_ESCAPETIME, 0);
+    defaults.GetViewCorners(dx, dy);
+    HandleMenuCommand(CMD_SELECT);
+    HandleMenuCommand(CMD_BOXZOOM_IN);
+    fractal->GetViewCorners(x, y);
+    ASSERT_NE(dx[0].ToDouble(), x[0].ToDouble());
+    HandleMenuCommand(29296);
+    fractal->GetViewCorners(x, y);
+    EXPECT_EQ(dx[0].ToDouble(), x[0].ToDouble());
+    EXPECT_EQ(dx[1].ToDouble(), x[1].ToDouble());
+
+    const int mode = fractal->header->Scrollbar;
+    HandleMenuCommand(29030);
+    EXPECT_NE(mode, fractal->header->Scrollbar);
+    HandleMenuCommand(29030);
+    EXPECT_EQ(mode, fractal->header->Scrollbar);
+}
+
+// Renamed and copied names keep within a name's 63 characters; a new
+// folder is "Change me" and becomes current.
+TEST_F(MenuOnFractal, FolderAndFractalNamesStayWithinTheirSize)
+{
+    DialogRunner saved = SetDialogRunner(&TypeName);
+    g_TypedName = std::string(80, 'n');
+    HandleMenuCommand(29133);
+    EXPECT_EQ(std::string(63, 'n'), fractal->name);
+    g_TypedName = std::string(70, 'f');
+    HandleMenuCommand(29131);
+    EXPECT_EQ(std::string(63, 'f'), folder->name);
+    SetDialogRunner(saved);
+
+    HandleMenuCommand(29132);
+    FractalFolder* copy = CurrentFolder;
+    ASSERT_NE(folder, copy);
+    EXPECT_EQ("Copy of " + std::string(55, 'f'), copy->name);
+    EXPECT_EQ(1, copy->fractals.Count());
+    EXPECT_NE(fractal, copy->fractals.GetHead());
+    DeleteFolder(copy, false, false);
+
+    HandleMenuCommand(29103);
+    FractalFolder* made = CurrentFolder;
+    ASSERT_NE(folder, made);
+    EXPECT_STREQ("Change me", made->name);
+    DeleteFolder(made, false, false);
+    CurrentFolder = folder;
+}
+
+TEST_F(MenuOnFractal, AboutNamesTheVersion)
+{
+    ScriptedBoxes boxes;
+    HandleMenuCommand(29011);
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("About Spiralix...", boxes.Shown()[0].title);
+    EXPECT_EQ(0u, boxes.Shown()[0].text.find("Spiralix V4.0 Revision 246 - compiled on Feb 20 2011\n"));
+}
+
+// The layer switches act on the layer selected in the layered fractal.
+TEST_F(MenuOnFractal, LayerSwitchesToggleTheSelectedLayer)
+{
+    HandleMenuCommand(29200);
+    Fractal* layered = CurrentFolder->currentFractal;
+    HandleMenuCommand(29264);
+    LayeredParameters* block = LayersOf(layered);
+    ASSERT_NE(nullptr, block);
+    ASSERT_GE(block->currentLayer, 0);
+    ListNode* node = block->layers.GetHead();
+    for (int i = 0; i < block->currentLayer; i++)
+        node = node->next;
+    Layer* layer = static_cast<Layer*>(node);
+    ASSERT_EQ(FT_PLASMA, layer->fractal->header->Type);
+    struct Case {
+        int id;
+        int32_t Layer::*field;
+    } const cases[] = {
+        {29271, &Layer::visible},    {29272, &Layer::mask},     {29275, &Layer::windowShown},
+        {29276, &Layer::autoUpdate}, {29277, &Layer::autoZoom}, {29278, &Layer::usesAlpha},
+    };
+    for (const Case& c : cases) {
+        const int32_t before = layer->*c.field;
+        HandleMenuCommand(c.id);
+        EXPECT_EQ(!before, layer->*c.field) << c.id;
+        HandleMenuCommand(c.id);
+        EXPECT_EQ(before, layer->*c.field) << c.id;
+    }
+}
+
+// Revert All brings back the fractal as it was loaded, in its place.
+TEST_F(MenuOnFractal, RevertAllReadsTheFractalAsItWasStored)
+{
+    fractal->SetName("Kept");
+    fractal->keptEntryText = MakeParameterText(fractal, false, -1, true);
+    BigNumber x[3], y[3], kx[3], ky[3];
+    fractal->GetViewCorners(kx, ky);
+    HandleMenuCommand(CMD_SELECT);
+    HandleMenuCommand(CMD_BOXZOOM_IN);
+    fractal->task = nullptr;  // the fixture's task is no real one
+    const int count = folder->fractals.Count();
+    HandleMenuCommand(29297);
+    Fractal* reverted = CurrentFolder->currentFractal;
+    ASSERT_NE(nullptr, reverted);
+    EXPECT_STREQ("Kept", reverted->name);
+    EXPECT_EQ(count, folder->fractals.Count());
+    reverted->GetViewCorners(x, y);
+    EXPECT_EQ(kx[0].ToDouble(), x[0].ToDouble());
+    EXPECT_EQ(kx[1].ToDouble(), x[1].ToDouble());
+    fractal = reverted;  // the fixture tears the one in the folder down
+    fractal->task = &task;
+}
+
+// Without a current fractal the commands that act on one do nothing, and
+// ask nothing; a new fractal then makes the folder "Unnamed".
+TEST_F(MenuOnFractal, WithoutAFractalOnlyNewFractalsAct)
+{
+    ScriptedBoxes boxes;
+    CurrentFolder = nullptr;
+    for (int id : {29024, 29026, 29027, 29028, 29030, 29034, 29035, 29036, 29037, 29041, 29042, 29106, 29107,
+                   29109, 29110, 29131, 29132, 29133, 29134, 29161, 29162, 29181, 29182, 29184, 29185, 29252,
+                   29271, 29272, 29275, 29276, 29277, 29278, 29296, 29297, 29298, 29300}) {
+        HandleMenuCommand(id);
+        EXPECT_EQ(nullptr, CurrentFolder) << id;
+    }
+    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_FALSE(HasBox(&task));
+
+    FractalFolder* savedNew = g_NewFractalFolder;
+    g_NewFractalFolder = nullptr;
+    HandleMenuCommand(29193);
+    FractalFolder* made = CurrentFolder;
+    ASSERT_NE(nullptr, made);
+    EXPECT_STREQ("Unnamed", made->name);
+    ASSERT_EQ(1, made->fractals.Count());
+    EXPECT_EQ(FT_ESCAPETIME, static_cast<Fractal*>(made->fractals.GetHead())->header->Type);
+    DeleteFolder(made, false, false);
+    g_NewFractalFolder = savedNew;
+    CurrentFolder = folder;
+}
+
+// The formula editor's view settings follow their menu items.
+TEST(MenuCommands, EditorSettingsFollowTheirItems)
+{
+    const int lines = ShowLineNumbers, folding = FoldingStyle, zoom = CompilerFontZoom;
+    HandleMenuCommand(29295);
+    EXPECT_EQ(!lines, ShowLineNumbers);
+    HandleMenuCommand(29295);
+    EXPECT_EQ(lines, ShowLineNumbers);
+    for (int id : {29294, 29291, 29293}) {
+        HandleMenuCommand(id);
+        EXPECT_EQ(id - 29291, FoldingStyle);
+    }
+    HandleMenuCommand(29207);
+    HandleMenuCommand(29207);
+    HandleMenuCommand(29209);
+    EXPECT_EQ(zoom + 1, CompilerFontZoom);
+    FoldingStyle = folding;
+    CompilerFontZoom = zoom;
 }
 
 }  // namespace

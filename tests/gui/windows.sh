@@ -20,18 +20,6 @@ fail() {
     exit 1
 }
 step() { echo "windows: $*"; }
-# Tenths of a second to wait for n seconds' worth of work on this machine.
-tenths() { echo $(($1 * 10 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
-# Polls until the command succeeds, at most $1 seconds (scaled).
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq "$(tenths "$seconds")"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
 title_is_not() { [ "$(probe title "$CHILD")" != "$1" ]; }
 elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }

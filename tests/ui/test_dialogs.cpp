@@ -241,8 +241,8 @@ TEST(FormulaHelp, WordsOpenAllTheirTopics)
     EXPECT_EQ(nullptr, FormulaHelpTopics[FORMULA_HELP_TOPIC_COUNT].keyword);
 
     HandlerRecorder recorder;
-    EXPECT_EQ(1, ShowHelpTopic(""));
-    EXPECT_EQ(0, ShowHelpTopic("functionSin"));
+    EXPECT_EQ(1, ShowFormulaTopics(""));
+    EXPECT_EQ(0, ShowFormulaTopics("functionSin"));
     EXPECT_EQ((std::vector<std::string>{"alink functionSin"}), recorder.calls);
 
     HELPINFO info = {};

@@ -1,0 +1,112 @@
+// The status-bar hints and the keys the menus show: every key a menu item
+// shows after a tab is in the accelerator table with that item's command,
+// and the table has no key that no menu shows; hints are found by kind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <string.h>
+
+#include <map>
+#include <string>
+
+#include "app/ControlHints.h"
+
+namespace {
+
+TEST(ControlHints, EachKindHasItsOwnTableAndNoHintIsEmpty)
+{
+    struct Case {
+        int id, kind;
+        const char* text;
+    } const cases[] = {
+        {29103, 1, "Creates a new folder in which you can store fractals"},
+        {29191, 1, "Creates a new animation in which you can store key frames"},
+        {29002, 1, "Loads a parameter file"},
+        {29109, 1, "Deletes a project"},
+        {29251, 1, "Opens the options of Spiralix"},  // the last row
+        {212, 2, "Creates a new default Escapetime fractal."},
+        {743, 2, "Restores the default values for the current type/subtype combination"},
+        {212, 1, ""},
+        {29103, 2, ""},
+        {29283, 1, ""},
+        {0, 1, ""},
+        {29103, 3, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.text, ControlHintText(c.id, c.kind)) << c.id << " kind " << c.kind;
+}
+
+// The key a menu text shows after its tab, in the accelerator's terms.
+struct Key {
+    bool control;
+    int virtualKey;
+    bool operator<(const Key& o) const
+    {
+        return control != o.control ? control < o.control : virtualKey < o.virtualKey;
+    }
+};
+
+bool ParseKey(const char* text, Key* key)
+{
+    key->control = _strnicmp(text, "Ctrl+", 5) == 0;
+    if (key->control)
+        text += 5;
+    if (strcmp(text, "Esc") == 0)
+        key->virtualKey = VK_ESCAPE;
+    else if (text[0] == 'F' && text[1] >= '1' && text[1] <= '9')
+        key->virtualKey = VK_F1 + atoi(text + 1) - 1;
+    else if (text[0] != '\0' && text[1] == '\0')
+        key->virtualKey = text[0];
+    else
+        return false;
+    return true;
+}
+
+void CollectMenuKeys(HMENU menu, std::map<Key, int>* keys)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); i++) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            CollectMenuKeys(sub, keys);
+            continue;
+        }
+        char text[200] = "";
+        GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
+        const char* tab = strchr(text, '\t');
+        if (tab == nullptr)
+            continue;
+        Key key;
+        ASSERT_TRUE(ParseKey(tab + 1, &key)) << text;
+        (*keys)[key] = (int)GetMenuItemID(menu, i);
+    }
+}
+
+TEST(MenuKeys, TheAcceleratorsAreTheKeysTheMenusShow)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, sizeof(path));
+    strcpy(strrchr(path, '\\') + 1, "Spiralix.exe");
+    HMODULE program = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE((HMODULE)NULL, program) << path;
+    std::map<Key, int> shown;
+    for (int menuId : {100, 29500}) {
+        HMENU menu = LoadMenuA(program, MAKEINTRESOURCEA(menuId));
+        ASSERT_NE((HMENU)NULL, menu) << menuId;
+        CollectMenuKeys(menu, &shown);
+        DestroyMenu(menu);
+    }
+    HACCEL table = LoadAcceleratorsA(program, MAKEINTRESOURCEA(107));
+    ASSERT_NE((HACCEL)NULL, table);
+    ACCEL entries[64];
+    const int count = CopyAcceleratorTableA(table, entries, 64);
+    EXPECT_EQ((int)shown.size(), count);
+    for (int i = 0; i < count; i++) {
+        const Key key = {(entries[i].fVirt & FCONTROL) != 0, entries[i].key};
+        auto item = shown.find(key);
+        ASSERT_NE(shown.end(), item) << "key " << entries[i].key << " is in no menu text";
+        EXPECT_EQ(item->second, entries[i].cmd) << "key " << entries[i].key;
+    }
+    DestroyAcceleratorTable(table);
+    FreeLibrary(program);
+}
+
+}  // namespace

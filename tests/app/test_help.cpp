@@ -1,0 +1,326 @@
+// The help: the viewer shows the pages of the Help folder by topic, keyword
+// or page and explains its failures; a failed help call is reported, never
+// taken for success; F1 picks the topic of the window or "Mainwindow", and
+// "Menu" for menu items; formula help goes to the browser (quoted address),
+// WinHelp (context numbers) or the viewer, with its notices and failures.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <htmlhelp.h>
+#include <oleauto.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Help.h"
+#include "app/HelpViewer.h"
+#include "app/MainInit.h"
+#include "compiler/FormulaCompiler.h"
+#include "foundation/HelpContext.h"
+#include "tests/support/ScriptedBoxes.h"
+
+namespace {
+
+std::string TempFolder(const char* name)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof(temp), temp);
+    std::string folder = std::string(temp) + name;
+    CreateDirectoryA(folder.c_str(), NULL);
+    return folder;
+}
+
+void WriteFile(const std::string& path, const char* text)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, file) << path;
+    fputs(text, file);
+    fclose(file);
+}
+
+std::string Title(HWND window)
+{
+    char text[300] = "";
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
+}
+
+std::string Shown(HWND window)
+{
+    char text[2000] = "";
+    GetDlgItemTextA(window, 100, text, sizeof(text));
+    return text;
+}
+
+std::string LastError()
+{
+    HelpLastError error = {sizeof(error), S_OK, nullptr};
+    HelpViewerCommand(NULL, nullptr, HH_GET_LAST_ERROR, (DWORD_PTR)&error);
+    std::string text;
+    if (FAILED(error.hr) && error.description != nullptr)
+        for (const wchar_t* p = error.description; *p; p++)
+            text += (char)*p;
+    SysFreeString(error.description);
+    return text;
+}
+
+TEST(HelpViewer, ShowsPagesByTopicKeywordAndTheIndex)
+{
+    const std::string root = TempFolder("spx-help-viewer");
+    CreateDirectoryA((root + "\\Help").c_str(), NULL);
+    WriteFile(root + "\\Help\\Getting Started.txt", "First steps\n");
+    WriteFile(root + "\\Help\\Menu.txt", "The menus\r\nline two\n");
+    const std::string chm = root + "\\Spiralix.chm";
+
+    HWND window = HelpViewerCommand(NULL, chm.c_str(), HH_DISPLAY_TOPIC, 0);
+    ASSERT_NE((HWND)NULL, window);
+    EXPECT_EQ("Spiralix Help - Getting Started", Title(window));
+    EXPECT_EQ("First steps\r\n", Shown(window));
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof(className));
+    EXPECT_STREQ("SpiralixHelp", className);
+
+    struct Case {
+        const char* keywords;
+        const char* title;
+        const char* textStart;
+    } const cases[] = {
+        {"Menu", "Spiralix Help - Menu", "The menus\r\nline two\r\n"},
+        {"none;Menu", "Spiralix Help - Menu", "The menus"},  // the first keyword with a page
+        {"functionSin", "Spiralix Help - functionSin", "There is no page for \"functionSin\"."},
+    };
+    for (const Case& c : cases) {
+        HH_AKLINK link = {sizeof(link), FALSE, c.keywords, nullptr, nullptr, nullptr, nullptr, TRUE};
+        EXPECT_EQ(window, HelpViewerCommand(NULL, chm.c_str(), HH_KEYWORD_LOOKUP, (DWORD_PTR)&link));
+        EXPECT_EQ(c.title, Title(window)) << c.keywords;
+        EXPECT_EQ(0u, Shown(window).find(c.textStart)) << Shown(window);
+    }
+    EXPECT_NE(std::string::npos, Shown(window).find("    Getting Started\r\n    Menu\r\n"));
+
+    const std::string page = chm + "::/Menu.htm";
+    EXPECT_EQ(window, HelpViewerCommand(NULL, page.c_str(), HH_DISPLAY_TOPIC, 0));
+    EXPECT_EQ("Spiralix Help - Menu", Title(window));
+
+    HH_AKLINK strict = {sizeof(strict), FALSE, "nothing", nullptr, nullptr, nullptr, nullptr, FALSE};
+    EXPECT_EQ((HWND)NULL, HelpViewerCommand(NULL, chm.c_str(), HH_ALINK_LOOKUP, (DWORD_PTR)&strict));
+    EXPECT_EQ("There is no help page for \"nothing\".", LastError());
+
+    HelpViewerCommand(NULL, nullptr, HH_CLOSE_ALL, 0);
+    EXPECT_EQ((HWND)NULL, HelpViewerWindow());
+}
+
+TEST(HelpViewer, AMissingHelpFolderIsTheLastError)
+{
+    const std::string root = TempFolder("spx-help-nofolder");
+    const std::string chm = root + "\\Spiralix.chm";
+    EXPECT_EQ((HWND)NULL, HelpViewerCommand(NULL, chm.c_str(), HH_DISPLAY_TOPIC, 0));
+    EXPECT_EQ("The help folder \"" + root + "\\Help\" is missing.", LastError());
+}
+
+// The help seam recorded: each call as "command keyword-or-file", answered
+// by the scripted result.
+struct HelpRecorder {
+    static std::vector<std::string> calls;
+    static bool succeed;
+    static const wchar_t* error;
+    static bool connected;
+
+    HelpRecorder()
+    {
+        saved = g_HelpCalls;
+        calls.clear();
+        succeed = true;
+        error = nullptr;
+        connected = false;
+        g_HelpCalls.htmlHelp = [](HWND, const char* file, UINT command, DWORD_PTR data) -> HWND {
+            if (command == HH_GET_LAST_ERROR) {
+                HelpLastError* e = (HelpLastError*)data;
+                e->hr = error != nullptr ? E_FAIL : S_OK;
+                e->description = error != nullptr ? SysAllocString(error) : nullptr;
+                return (HWND)1;
+            }
+            std::string call = std::to_string(command) + " ";
+            if (command == HH_KEYWORD_LOOKUP || command == HH_ALINK_LOOKUP)
+                call += ((HH_AKLINK*)data)->pszKeywords;
+            else
+                call += file;
+            calls.push_back(call);
+            return succeed ? (HWND)1 : NULL;
+        };
+        g_HelpCalls.winHelp = [](HWND, const char* file, UINT command, ULONG_PTR data) -> BOOL {
+            calls.push_back("winhelp " + std::string(file) + " " + std::to_string(command) + " " +
+                            std::to_string(data));
+            return TRUE;
+        };
+        g_HelpCalls.openProgram = [](const char* program, const char* parameters) {
+            calls.push_back("open " + std::string(program) + " | " + parameters);
+            return (HINSTANCE)33;
+        };
+        g_HelpCalls.isConnected = [] { return connected; };
+        snprintf(HelpFilePath, sizeof(HelpFilePath), "C:\\Prog\\Spiralix.chm");
+    }
+    ~HelpRecorder() { g_HelpCalls = saved; }
+
+    HelpCalls saved;
+};
+std::vector<std::string> HelpRecorder::calls;
+bool HelpRecorder::succeed;
+const wchar_t* HelpRecorder::error;
+bool HelpRecorder::connected;
+
+const std::string kOpen = std::to_string(HH_DISPLAY_TOPIC) + " C:\\Prog\\Spiralix.chm";
+const std::string kKeyword = std::to_string(HH_KEYWORD_LOOKUP) + " ";
+
+TEST(Help, AFailedCallIsReportedWithTheViewersReasonOrTheFile)
+{
+    HelpRecorder recorder;
+    ScriptedBoxes boxes;
+    EXPECT_TRUE(ReportHelpError((HWND)1));
+    EXPECT_EQ(0u, boxes.Count());
+
+    HelpRecorder::error = L"A reason that goes on and on and on, far beyond the hundred characters that the "
+                          L"error box shows of it";
+    EXPECT_FALSE(ReportHelpError(NULL));
+    HelpRecorder::error = nullptr;
+    EXPECT_FALSE(ReportHelpError(NULL));
+    ASSERT_EQ(2u, boxes.Count());
+    EXPECT_EQ(0x2010u, boxes.Shown()[0].style);
+    EXPECT_EQ("Error", boxes.Shown()[0].title);
+    EXPECT_EQ(100u, boxes.Shown()[0].text.size());
+    EXPECT_EQ("The help \"C:\\Prog\\Spiralix.chm\" could not be opened.", boxes.Shown()[1].text);
+
+    // A failed opening stops the keyword lookup.
+    HelpRecorder::calls.clear();
+    HelpRecorder::succeed = false;
+    EXPECT_FALSE(ShowHelpTopic("Menu"));
+    EXPECT_EQ(std::vector<std::string>{kOpen}, HelpRecorder::calls);
+}
+
+TEST(Help, F1OpensTheTopicOfTheWindowOrMainwindowAndMenuForMenuItems)
+{
+    HelpRecorder recorder;
+    const int registered = g_HelpContexts.GetId("Palette Editor");
+    struct Case {
+        HWND window;
+        int contextId;
+        const char* topic;
+    } const cases[] = {
+        {GetDesktopWindow(), registered, "Palette Editor"},
+        {GetDesktopWindow(), 0, "Mainwindow"},
+        {GetDesktopWindow(), 99999, "Mainwindow"},
+        {NULL, registered, "Menu"},
+    };
+    for (const Case& c : cases) {
+        HelpRecorder::calls.clear();
+        ShowWindowHelp(c.window, c.contextId);
+        EXPECT_EQ((std::vector<std::string>{kOpen, kKeyword + c.topic}), HelpRecorder::calls) << c.topic;
+    }
+}
+
+TEST(Help, TheBrowserGetsTheQuotedAddress)
+{
+    struct Case {
+        const char* command;
+        const char* topic;
+        const char* program;
+        const char* parameters;
+    } const cases[] = {
+        {"\"C:\\Program Files\\Web\\web.exe\" -nohome", "t1",
+         "C:\\Program Files\\Web\\web.exe", "-nohome \"file://C:\\My Data\\a.htm#t1\""},
+        {"  web.exe  ", "", "web.exe", "\"file://C:\\My Data\\a.htm\""},
+    };
+    for (const Case& c : cases) {
+        char program[300], parameters[300];
+        BrowserCall(c.command, "C:\\My Data\\a.htm", c.topic, program, sizeof(program), parameters,
+                    sizeof(parameters));
+        EXPECT_STREQ(c.program, program) << c.command;
+        EXPECT_STREQ(c.parameters, parameters) << c.command;
+    }
+}
+
+// A formula's help files, looked up in the data folder.
+class FormulaHelp : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = TempFolder("spx-help-formula");
+        for (const char* sub : {"\\Formulas", "\\Formulas\\Compiler"})
+            CreateDirectoryA((root + sub).c_str(), NULL);
+        WriteFile(root + "\\Formulas\\page.htm", "<p>");
+        WriteFile(root + "\\Formulas\\Compiler\\old.hlp", "?");
+        WriteFile(root + "\\book.chm", "?");
+        savedApp = g_App;
+        g_App = &app;
+        snprintf(app.dataFolder, sizeof(app.dataFolder), "%s", root.c_str());
+        snprintf(HtmlBrowserCommand, sizeof(HtmlBrowserCommand), "web.exe -x");
+    }
+    void TearDown() override { g_App = savedApp; }
+
+    void Name(const char* file, const char* topic)
+    {
+        const int i = formula.helpFileCount++;
+        formula.helpFiles[i] = _strdup(file);
+        formula.helpTopics[i] = topic != nullptr ? _strdup(topic) : nullptr;
+    }
+
+    std::string root;
+    PApplication app{GetModuleHandleA(NULL)};
+    PApplication* savedApp = nullptr;
+    FormulaCompiler formula;
+    HelpRecorder recorder;
+};
+
+TEST_F(FormulaHelp, EachKindOfHelpFileOpensItsWay)
+{
+    struct Case {
+        const char* file;
+        const char* topic;
+        std::string call;
+    } const cases[] = {
+        {"\\page.htm", "sec", "open web.exe | -x \"file://" + root + "\\Formulas\\page.htm#sec\""},
+        {"old.hlp", "123", "winhelp " + root + "\\Formulas\\Compiler\\old.hlp 1 123"},
+        {"old.hlp", "intro", "winhelp " + root + "\\Formulas\\Compiler\\old.hlp 3 0"},
+        {"book.chm", "", std::to_string(HH_DISPLAY_TOPIC) + " " + root + "\\book.chm"},
+    };
+    ScriptedBoxes boxes;
+    for (const Case& c : cases) {
+        FormulaCompiler one;
+        one.helpFileCount = 1;
+        one.helpFiles[0] = _strdup(c.file);
+        one.helpTopics[0] = _strdup(c.topic);
+        HelpRecorder::calls.clear();
+        ShowFormulaHelp(&one, 1, "Mandel", "");
+        EXPECT_EQ(std::vector<std::string>{c.call}, HelpRecorder::calls) << c.file;
+    }
+    EXPECT_EQ(0u, boxes.Count());
+}
+
+TEST_F(FormulaHelp, NoticesAndFailures)
+{
+    ScriptedBoxes boxes;
+    ShowFormulaHelp(&formula, 1, "Mandel", "std.sfm");
+    Name("http://example.org/mandel", "t");
+    ShowFormulaHelp(&formula, 1, "Mandel", "std.sfm");  // offline: the notice only
+    Name("missing.htm", nullptr);
+    ShowFormulaHelp(&formula, 1, "Mandel", "std.sfm");
+    EXPECT_TRUE(HelpRecorder::calls.empty());
+    ASSERT_EQ(4u, boxes.Count());
+    EXPECT_EQ("Info", boxes.Shown()[0].title);
+    EXPECT_EQ("Sorry, no help for this formula available.", boxes.Shown()[0].text);
+    EXPECT_EQ("Formula Help", boxes.Shown()[1].title);
+    EXPECT_NE(std::string::npos, boxes.Shown()[1].text.find("The URL is:\nhttp://example.org/mandel"));
+    EXPECT_EQ("Formula Help", boxes.Shown()[2].title);
+    EXPECT_EQ("Failure", boxes.Shown()[3].title);
+    EXPECT_EQ("Unable to find help for formula Mandel (in std.sfm):\nFile \"http://example.org/mandel\" was not "
+              "found on this computer.",
+              boxes.Shown()[3].text);
+
+    HelpRecorder::connected = true;
+    ShowFormulaHelp(&formula, 1, "Mandel", "std.sfm");
+    EXPECT_EQ(std::vector<std::string>{std::to_string(HH_DISPLAY_TOPIC) + " http://example.org/mandel#t"},
+              HelpRecorder::calls);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# GUI test of the main menu's commands, their hints and the help, in a fresh
+# Wine prefix under a virtual X display, starting without any fractal
+# (tests/gui/fixtures/Empty.par): a highlighted menu item puts its hint into
+# the status bar, F1 on the main window opens the help's "Mainwindow" page,
+# and a table of
+# commands posted as WM_COMMAND (and one accelerator key) shows each
+# command's effect: help pages, the About box, a new fractal, copy and
+# paste of a fractal, the 3D export's notice and an id without a command.
+# The key comes first: after a message box Wine's windows no longer take
+# keys from the X server without a window manager.
+# Every wait polls with a timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "menus: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-menus-failure"
+    probe screen "$(winepath -w "$BUILD/gui-menus-failure/screen.ppm")" >/dev/null || true
+    exit 1
+}
+step() { echo "menus: $*"; }
+ms() { echo $(($1 * 1000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
+hint_is() { [ "$(probe status "$FRAME" | sed -n 's/^0: //p')" = "$1" ]; }
+children() { probe child "$1" 100 >/dev/null; }
+clipboard_has() { probe clipboard | grep -q "$1"; }
+# The help window showing a page; it is closed again for the next case.
+help_shows() {
+    local window
+    window=$(probe window SpiralixHelp "Spiralix Help - $1" "$(ms 20)") || return 1
+    probe close "$window" >/dev/null
+    probe gone "$window" "$(ms 10)" >/dev/null
+}
+box_answered() { probe answer "$1" 1 "$(ms 20)" >/dev/null; }
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Empty.par
+
+step "the main window without fractals"
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+
+step "a highlighted menu item shows its hint"
+probe menuselect "$FRAME" 29103 >/dev/null || fail "no WM_MENUSELECT"
+wait_for 10 hint_is "Creates a new folder in which you can store fractals" ||
+    fail "hint \"$(probe status "$FRAME" | sed -n 's/^0: //p')\""
+probe menuselect "$FRAME" 29999 >/dev/null
+wait_for 10 hint_is "" || fail "an item without a hint kept the old one"
+
+step "F1 on the main window"
+MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
+read -r MX MY MW MH <<<"$(probe origin "$MDI")"
+xdotool mousemove $((MX + MW - 60)) $((MY + MH - 40)) click 1
+xdotool key F1
+help_shows Mainwindow || fail "F1 opened no \"Mainwindow\" help"
+
+step "Ctrl+N makes a new fractal"
+# Keys go to the active window under the pointer: a click on the empty
+# corner of the MDI area makes the frame active again after the help.
+xdotool mousemove $((MX + MW - 60)) $((MY + MH - 40)) click 1
+sleep 0.5
+xdotool key ctrl+n
+wait_for 30 children Escapetime || fail "Ctrl+N made no new fractal"
+
+step "commands and their effects"
+# command id | what shows it worked
+while IFS='|' read -r id check; do
+    [ -z "$id" ] && continue
+    probe command "$FRAME" "$id" >/dev/null || fail "command $id not posted"
+    eval "$check" || fail "command $id: $check"
+done <<'CASES'
+29089|help_shows "Getting Started"
+29090|help_shows "Keys help"
+29011|box_answered "About Spiralix..."
+29193|wait_for 30 children Escapetime.1
+29042|wait_for 10 clipboard_has "^Escapetime.1 *{"
+29299|wait_for 30 children Escapetime.2
+29252|box_answered Information
+CASES
+# An id without a command leaves the windows as they are.
+BEFORE=$(probe zorder | wc -l)
+probe command "$FRAME" 29500 >/dev/null
+sleep 1
+[ "$(probe zorder | wc -l)" = "$BEFORE" ] || fail "id 29500 changed the windows"
+
+probe close "$FRAME" >/dev/null || fail "WM_CLOSE could not be posted"
+probe answer "Unsaved changes" 6 "$(ms 10)" >/dev/null || true
+wait_program
+[ "$RC" = 0 ] || fail "exit code $RC"
+step "passed"
