@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "animation/Spline.h"
+#include "document/Fractal.h"
 #include "foundation/bignum/BigNumber.h"
 
 InterpolationWorkSet::InterpolationWorkSet(int keyCount) : count(keyCount)
@@ -17,6 +18,14 @@ InterpolationWorkSet::InterpolationWorkSet(int keyCount) : count(keyCount)
         a = (M_APM*)calloc(length, sizeof(M_APM));
     for (void**& a : pointers)
         a = (void**)calloc(length, sizeof(void*));
+}
+
+void InterpolationWorkSet::MakeHandles()
+{
+    for (M_APM* a : handles)
+        for (int i = 0; i < count + 10; i++)
+            if (!a[i])
+                a[i] = m_apm_init_mt();
 }
 
 InterpolationWorkSet::~InterpolationWorkSet()
@@ -71,7 +80,17 @@ void Animation::Reset()
     memset(Comment, 0, sizeof Comment);
     memset(Copyright, 0, sizeof Copyright);
     memset(Suggestion, 0, sizeof Suggestion);
+    frameCount = 0;
+    memset(outputName, 0, sizeof outputName);
     delete spline;
     spline = nullptr;
     FreeWorkSet();
+}
+
+Fractal* FirstKey(const NodeList& keys)
+{
+    ListNode* node = keys.GetHead();
+    if (node && node->kind == NODE_KIND_LAYER)
+        node = ListNode::NextNonLayer(node);
+    return static_cast<Fractal*>(node);
 }

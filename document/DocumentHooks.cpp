@@ -22,6 +22,7 @@ int (*g_OpenTask)(Fractal*, int, int, int, int, int, int) = &PictureToTask;
 int (*g_CloseTask)(Fractal*, int, int, int) = &DeleteFractalTask;
 int (*g_DeleteAnimationKey)(FractalFolder*, Fractal*, bool) = nullptr;
 bool (*g_AnimationPaused)() = nullptr;
+Fractal* (*g_RunningAnimationFractal)() = nullptr;
 
 static char* SystemClipboardText()
 {

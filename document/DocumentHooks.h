@@ -112,6 +112,8 @@ extern int (*g_CloseTask)(Fractal* fractal, int deleteWindow, int confirm, int k
 // (answer as a question box's), and whether the running animation is paused.
 extern int (*g_DeleteAnimationKey)(FractalFolder* folder, Fractal* key, bool ask);
 extern bool (*g_AnimationPaused)();
+// The fractal whose window shows the running animation (null: none).
+extern Fractal* (*g_RunningAnimationFractal)();
 
 // ----- Zoom, move and undo (Zoom.cpp, Undo.cpp)
 // The fractal window's side of zooming, moving and undo. Each entry is

@@ -328,10 +328,11 @@ void Fractal::UpdateWindowTitle()
     char title[200];
     const Fractal* owner = baseFractal ? baseFractal : this;
     FractalFolder* animation = RunningAnimationFolder;
-    if (animation && owner->folder == animation) {
-        int last = animation->Endframe >= 1 ? animation->Endframe : animation->frameCounter;
+    Fractal* running = g_RunningAnimationFractal ? g_RunningAnimationFractal() : nullptr;
+    if (animation && running && owner == running) {
+        int last = animation->Endframe >= 1 ? animation->Endframe : animation->frameCount;
         bool paused = g_AnimationPaused && g_AnimationPaused();
-        snprintf(title, sizeof title, paused ? "%s %d/%d (%d%%) (paused)" : "%s %d/%d (%d%%)", animation->name,
+        snprintf(title, sizeof title, paused ? "%s %d/%d (%d%%) (paused)" : "%s %d/%d (%d%%)", animation->AnimName,
                  animation->frameCounter, last, percent);
     } else if (progress > 0) {
         snprintf(title, sizeof title, "%s (%d%%)", name, percent);

@@ -50,6 +50,18 @@ public:
     {
         return Row(u, key, PT_TEXT, size, mn, mx, nullptr, 0.0, sub);
     }
+    // The animation's easing mode (4: the logarithm is interpolated) and
+    // rule (3: must be equal in every key) of the last row.
+    TableBuilder& Easing(int mode)
+    {
+        rows.back().easing = (int16_t)mode;
+        return *this;
+    }
+    TableBuilder& Rule(int rule)
+    {
+        rows.back().subKind = (int16_t)rule;
+        return *this;
+    }
     // A NodeList held inside the block.
     TableBuilder& List(const char* key = "")
     {
@@ -166,9 +178,10 @@ const ParameterDescriptor* IFSTable()
 }
 
 // A formula slot: file, entry and found name, the two lists, the holder.
+// Keys of an animation must name the same formula file and entry.
 void SlotRows(TableBuilder& t, const Use& names, const char* file, const char* entry, const char* holder)
 {
-    t.Text(names, file, 64).Text(names, entry, 64).Text(names, entry, 64);
+    t.Text(names, file, 64).Rule(3).Text(names, entry, 64).Rule(3).Text(names, entry, 64);
     t.List().List();
     t.Text(GENERAL_FIXED, holder, 4, 0, 0, -1);
 }
@@ -179,7 +192,8 @@ const ParameterDescriptor* EscapetimeTable()
     const Use shown = GENERAL_ANIMATED;   // nothing here goes through the generic writer
     ViewRows(t, kEscapeView);
     t.Int(HIDDEN, "Delimiter", 1, 1e13).List();
-    t.Int(shown, "MaxIter", 1, 1e13);
+    // An animation counts iterations up by a constant factor per frame.
+    t.Int(shown, "MaxIter", 1, 1e13).Easing(4);
     for (const char* key : {"Passes", "Periodicity", "Eliminate"})
         t.Int(shown, key, 0, 3);
     SlotRows(t, shown, "Formula Filename", "Formula Name", "Formula");
@@ -238,7 +252,7 @@ const ParameterDescriptor* QuaternionTable()
     for (const char* key : {"Normal_r", "Normal_i", "Normal_j", "Normal_k", "Base_r", "Base_i", "Base_j", "Base_k",
                             "Viewpoint_x", "Viewpoint_y", "Viewpoint_z", "HighresMult", "Backtrace", "Maxjump"})
         t.Double(value, key, -1e7, 1e7);
-    t.Int(value, "MaxIter", 1, 1e13).Int(value, "precision", -1e7, 1e7).Int(value, "calculationMode", -1e7, 1e7);
+    t.Int(value, "MaxIter", 1, 1e13).Easing(4).Int(value, "precision", -1e7, 1e7).Int(value, "calculationMode", -1e7, 1e7);
     t.Int(written, "insideOut", 0, 1);
     t.Row(value, "frontClippingPlane", PT_DOUBLE, 0, -1e7, 1e7, nullptr, 0.2);
     t.Row(value, "backClippingPlane", PT_DOUBLE, 0, -1e7, 1e7, nullptr, 0.2);

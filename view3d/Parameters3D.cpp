@@ -19,9 +19,21 @@ namespace {
 #define DIMS_PT_KNOTS PT_BLOB
 #define DIMS_PT_KNOTREF PT_BLOB
 
+constexpr bool SameKey(const char* a, const char* b)
+{
+    return *a == *b && (*a == 0 || SameKey(a + 1, b + 1));
+}
+
+// The front and back stretch factors change by a constant factor per frame
+// in an animation.
+constexpr int16_t DimsEasing(const char* key)
+{
+    return SameKey(key, "FrontMult") || SameKey(key, "BackMult") ? 3 : 0;
+}
+
 const ParameterDescriptor kDimsTable[] = {
 #define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, plasma, copied) \
-    { group, name, key, sub, DIMS_PT_##type, size, 0, step, mn, mx, w, a, nullptr },
+    { group, name, key, sub, DIMS_PT_##type, size, DimsEasing(key), step, mn, mx, w, a, nullptr },
 #include "view3d/DimsRows.h"
 #undef DIMS_ROW
     { 0, nullptr, nullptr, 0, PT_END, 0, 0, 0, 0, 0, 0, 0, nullptr },

@@ -1,0 +1,63 @@
+// Running an animation: its keys copied into a running folder, each frame
+// built into the fractal "(running anim)", calculated by that fractal's own
+// thread and, when the thread reports it finished (UM_ANIMATION_STEP),
+// written into an AVI file or as a numbered PNG picture before the next
+// frame is built. Also the conversion of an animation into a parameter
+// folder with one fractal per frame. One animation runs at a time; all of
+// it runs on the main thread except the PNG writer and the conversion.
+#pragma once
+
+#include <windows.h>
+
+class Animation;
+class Fractal;
+class FractalFolder;
+
+// The one running animation (null while none runs).
+extern Fractal* RunningAnimationFractal;
+// Frames written since the animation started.
+extern int AnimationFramesWritten;
+// 0 running, 1 paused, 2 paused with a finished frame waiting to be written.
+extern int AnimationPauseState;
+
+// Starts the current animation (CurrentAnimationFolder). False when it
+// started; true when it was refused or failed (a message said why, nothing
+// is left running).
+bool StartAnimation();
+// The frame has been calculated: writes it and builds the next one (the
+// last one ends the animation). Paused, it only marks the frame waiting.
+void NextAnimationFrame();
+// Pause (state 1), and Continue: a frame that finished meanwhile is
+// written now and the animation goes on.
+void PauseAnimation();
+void ContinueAnimation();
+// Ends a running animation and releases everything; harmless when none
+// runs. The AVI file and the pictures written so far stay.
+void AbortAnimation();
+
+// The checks before an animation runs or is converted: at least two keys,
+// no gap below one frame (a message titled title says which). True when
+// refused; the frame count in *frames.
+bool RefuseToRun(Animation* animation, const char* title, int* frames);
+
+// The name of an AVI result code.
+const char* AviErrorText(HRESULT result);
+
+// Converts the animation into a new parameter folder "<name>.par" with one
+// fractal per frame (built on a worker beside the progress dialog). The
+// new folder, or null when refused.
+FractalFolder* ConvertAnimation(Animation* animation);
+
+// The file of a picture of the series: folder\name followed by the frame
+// number in 2, 3, 4 or 6 digits as the frame count needs, ".png".
+void AnimationPictureName(char* out, int size, const char* folder, const char* name, int frame, int frameCount);
+
+// Builds frame `frame` of animation into target (null: a new fractal named
+// name) as a run does, with its palette and alpha channel; the change mask
+// in *mask (palette change adds 2, alpha change 1). Null when there is no
+// such frame.
+Fractal* BuildAnimationFrame(Animation* animation, Fractal* target, int frame, const char* name, int* mask);
+
+// Binds what the document model and the calculation ask of the animation
+// (the running fractal, the pause, deleting an animation key).
+void BindAnimationHooks();

@@ -1,0 +1,180 @@
+// Converting an animation into a parameter folder: a worker builds every
+// frame from Startframe to Endframe (or the last) into a fractal of its own,
+// named by the animation, the frame and the frame count, while the main
+// thread runs the progress dialog; the main thread lists the new folder
+// when the worker is done.
+#include "animation/AnimationRun.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <vector>
+
+#include "animation/Animation.h"
+#include "animation/AnimationShell.h"
+#include "animation/FrameWriter.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/Layers.h"
+#include "document/Selection.h"
+#include "foundation/FileUtil.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Services.h"
+#include "foundation/Thread.h"
+
+namespace {
+
+struct ConversionJob {
+    Animation* animation;
+    FractalFolder* folder;
+};
+ConversionJob g_Conversion;
+
+// The name of a frame: "%s-%2d[%2d]" up to 99 frames, 3 digits up to 999,
+// else 4, cut to the 63 characters of a name.
+void FrameName(char* out, const char* name, int frame, int total, int last)
+{
+    int digits = last <= 99 ? 2 : last <= 999 ? 3 : 4;
+    snprintf(out, ListNode::NODE_NAME_SIZE, "%s-%*d[%*d]", name, digits, frame, digits, total);
+}
+
+void Progress(const char* text, double fraction)
+{
+    ANIMATION_SHELL(setProgressAction, text);
+    ANIMATION_SHELL(setProgressFraction, fraction);
+}
+
+void AppendToFolder(FractalFolder* folder, Fractal* f, int kind)
+{
+    f->kind = kind;
+    f->folder = folder;
+    folder->fractals.Append(f);
+}
+
+// The frames, built into the folder; false when cancelled.
+bool ConvertFrames(Animation* source, FractalFolder* folder)
+{
+    // A private copy of the keys, one key list per layer beside them.
+    Animation keys;
+    std::vector<Animation*> layers;
+    keys.Interpolation = source->Interpolation;
+    keys.Dimension = source->Dimension;
+    for (ListNode* n = FirstKey(source->keys); n; n = ListNode::NextNonLayer(n)) {
+        Fractal* key = static_cast<Fractal*>(n);
+        Fractal* copy = new Fractal(*key);
+        copy->kind = 0;
+        keys.keys.Append(copy);
+        int index = 0;
+        ForEachLayerFractal(key, [&](Fractal* layer) {
+            if ((size_t)index >= layers.size()) {
+                layers.push_back(new Animation());
+                layers.back()->Interpolation = source->Interpolation;
+                layers.back()->Dimension = source->Dimension;
+            }
+            Fractal* layerCopy = new Fractal(*layer);
+            layerCopy->kind = 0;
+            layerCopy->key = key->key;
+            layers[index++]->keys.Append(layerCopy);
+        });
+    }
+    int frames = 0, keyCount = 0;
+    source->CountFrames(&frames, &keyCount);
+    int first = source->Startframe > 1 ? source->Startframe : 1;
+    int last = source->Endframe >= 1 ? source->Endframe : frames;
+    bool cancelled = false;
+    int converted = 0;
+    for (int frame = first; frame <= last; frame++) {
+        char text[100];
+        snprintf(text, sizeof text, "Converting frame %d of %d", frame, converted);
+        Progress(text, (double)frame / (last > 0 ? last : 1));
+        if (WorkerCancelState == 1) {
+            cancelled = true;
+            break;
+        }
+        char name[ListNode::NODE_NAME_SIZE];
+        FrameName(name, source->AnimName, frame, frames, last);
+        Fractal* f = BuildAnimationFrame(&keys, nullptr, frame, name, nullptr);
+        if (!f)
+            break;
+        f->header->Width = f->header->WinWidth = source->Width;
+        f->header->Height = f->header->WinHeight = source->Height;
+        f->header->Dims = f->header->Type == FT_QUATERNION ? 1 : source->Dimension;
+        if (!folder->currentFractal)
+            folder->currentFractal = f;
+        AppendToFolder(folder, f, 0);
+        int index = 0;
+        ForEachLayerFractal(f, [&](Fractal* layer) {
+            if ((size_t)index < layers.size()) {
+                char layerName[ListNode::NODE_NAME_SIZE];
+                FrameName(layerName, layer->name, frame, frames, last);
+                BuildAnimationFrame(layers[index], layer, frame, layerName, nullptr);
+                layer->SetName(layerName);
+            }
+            AppendToFolder(folder, layer, NODE_KIND_LAYER);
+            index++;
+        });
+        converted++;
+    }
+    for (Animation* layer : layers) {
+        while (ListNode* n = layer->keys.GetHead()) {
+            layer->keys.Remove(n);
+            delete n;
+        }
+        delete layer;
+    }
+    while (ListNode* n = keys.keys.GetHead()) {
+        keys.keys.Remove(n);
+        delete n;
+    }
+    return !cancelled;
+}
+
+DWORD ConvertAnimationThread(Thread* thread)
+{
+    while (g_AnimationShell.isProgressOpen && !g_AnimationShell.isProgressOpen()) {
+        if (WorkerCancelState || thread->state == THREAD_STATE_STOP) {
+            WorkerCancelState = 0;
+            return 0;
+        }
+        Sleep(100);
+    }
+    if (ConvertFrames(g_Conversion.animation, g_Conversion.folder))
+        ANIMATION_SHELL(closeProgress);
+    else
+        WorkerCancelState = 0;
+    return 0;
+}
+
+}  // namespace
+
+FractalFolder* ConvertAnimation(Animation* animation)
+{
+    int frames = 0;
+    if (!animation || RefuseToRun(animation, "Converting Animation", &frames))
+        return nullptr;
+    char name[ListNode::NODE_NAME_SIZE + 8];
+    snprintf(name, sizeof name, "%s.par", animation->AnimName);
+    const char* data = Services().dataFolder ? Services().dataFolder() : "";
+    FractalFolder* folder = new FractalFolder(data, name, FOLDER_PARAMETERS, true, true);
+    bool treeWasOpen = g_AnimationShell.closeFractalTree && g_AnimationShell.closeFractalTree();
+    g_Conversion = {animation, folder};
+    WorkerCancelState = 0;
+    if (!g_AnimationShell.runProgress) {
+        ConvertFrames(animation, folder);
+    } else {
+        Thread* thread = new Thread(&ConvertAnimationThread, &g_Conversion, false, 0);
+        thread->Resume();
+        if (g_AnimationShell.runProgress("Creating Animation Frames ...") == 2)
+            WaitForCancelledWorker(thread->handle);
+        WaitForSingleObject(thread->handle, 5000);
+        delete thread;
+    }
+    WorkerCancelState = 0;
+    if (treeWasOpen)
+        ANIMATION_SHELL(openFractalTree);
+    FillFolderCombo();
+    folder->UpdateListings();
+    if (folder->currentFractal)
+        SelectFractal(folder->currentFractal, true);
+    return folder;
+}

@@ -1,0 +1,277 @@
+// Writing and reading animation-data files. Reading first lays the file's
+// tokens out again (comments dropped, pieces of a continued item joined),
+// then walks it block by block: the first block that is a specification
+// sets the animation, every block after it is a key. Braces inside quoted
+// texts (a comment holding "}") neither open nor close a block.
+#include "files/AnimationData.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "animation/Animation.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "files/entry/EntryReader.h"
+#include "files/entry/EntryTokens.h"
+#include "files/entry/EntryWriter.h"
+#include "files/entry/ParameterFile.h"
+#include "files/entry/TextWriter.h"
+#include "foundation/FileUtil.h"
+
+AnimationDataProgress g_AnimationDataProgress;
+
+namespace {
+
+const char kHeader[] = "AnimDataSpecification";
+
+// The number and text items of the block, in file order.
+enum ItemKind { ITEM_NUMBER, ITEM_NAME, ITEM_TEXT };
+struct Item {
+    const char* key;
+    ItemKind kind;
+    size_t offset;
+    size_t size;
+};
+
+#define ANIM_NUMBER(field) {#field, ITEM_NUMBER, offsetof(Animation, field), sizeof(int32_t)}
+#define ANIM_TEXT(field) {#field, ITEM_TEXT, offsetof(Animation, field), sizeof(((Animation*)0)->field)}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+const Item kItems[] = {
+    ANIM_NUMBER(Width), ANIM_NUMBER(Height), {"AnimName", ITEM_NAME, offsetof(Animation, AnimName), Animation::NAME_SIZE},
+    ANIM_NUMBER(Planes), ANIM_NUMBER(Interpolation), ANIM_NUMBER(Dimension), ANIM_NUMBER(Startframe), ANIM_NUMBER(Endframe),
+    ANIM_TEXT(Author), ANIM_TEXT(Address), ANIM_TEXT(Date), ANIM_TEXT(Comment), ANIM_TEXT(Copyright), ANIM_TEXT(Suggestion),
+    ANIM_NUMBER(Savemode), ANIM_NUMBER(FPS),
+};
+#pragma GCC diagnostic pop
+#undef ANIM_NUMBER
+#undef ANIM_TEXT
+
+char* Field(Animation* a, const Item& item)
+{
+    return reinterpret_cast<char*>(a) + item.offset;
+}
+
+const char* Field(const Animation* a, const Item& item)
+{
+    return reinterpret_cast<const char*>(a) + item.offset;
+}
+
+// Step 3 of reading: tokens of every line, comments dropped, a token that
+// ends in '\' joined to the next without a blank.
+std::string LayOutTokens(const std::string& file)
+{
+    std::string out;
+    std::vector<char> token(TOKEN_CAPACITY + 1);
+    size_t start = 0;
+    while (start < file.size()) {
+        size_t end = file.find('\n', start);
+        if (end == std::string::npos)
+            end = file.size();
+        std::string line = file.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        start = end + 1;
+        char* whole = nullptr;
+        for (int pos = 0; (pos = NextWholeToken(line.c_str(), &whole, pos)) >= 0;) {
+            std::string t = whole ? whole : "";
+            free(whole);
+            whole = nullptr;
+            if (!t.empty() && t[0] == ';')
+                break;
+            if (!t.empty() && t.back() == '\\') {
+                t.pop_back();
+                out += t;
+            } else {
+                out += t;
+                out += ' ';
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// The display name: the part after the last '\' or ':', each run of
+// letters with a capital first letter.
+std::string DisplayName(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p; p++)
+        if (*p == '\\' || *p == ':')
+            name = p + 1;
+    std::string out(name);
+    bool inWord = false;
+    for (char& c : out) {
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (letter)
+            c = inWord ? (char)tolower(c) : (char)toupper(c);
+        inWord = letter;
+    }
+    return out;
+}
+
+// The value of an item: quotes taken off.
+std::string Unquote(const char* value)
+{
+    std::string v(value);
+    if (!v.empty() && v[0] == '"') {
+        size_t close = v.find('"', 1);
+        return v.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    return v;
+}
+
+}  // namespace
+
+bool WriteAnimDataFile(const Animation* animation, const char* path)
+{
+    if (!animation)
+        return false;
+    FILE* file = fopen(path, "w");
+    if (!file)
+        return false;
+    fputs("AnimDataSpecification { ; AnimData-file created by Spiralix\n", file);
+    TextWriter writer(file);
+    for (const Item& item : kItems) {
+        std::string text = item.key;
+        const char* field = Field(animation, item);
+        char number[20];
+        switch (item.kind) {
+        case ITEM_NUMBER:
+            snprintf(number, sizeof number, "%d", *reinterpret_cast<const int32_t*>(field));
+            text += "=";
+            text += number;
+            break;
+        case ITEM_NAME:
+            // One word as it always was; a name with blanks is quoted so
+            // that it reads back whole.
+            text += strchr(field, ' ') ? "=\"" + std::string(field) + "\"" : "=" + std::string(field);
+            break;
+        case ITEM_TEXT:
+            text += "=\"" + std::string(field) + "\"";
+            break;
+        }
+        writer.WriteItem(text);
+    }
+    fputs("\n}\n\n", file);
+    fclose(file);
+    return true;
+}
+
+bool SaveAnimationDataFile(Animation* animation, const char* path)
+{
+    if (!WriteAnimDataFile(animation, path))
+        return false;
+    int number = 1;
+    for (ListNode* n = FirstKey(animation->keys); n; n = ListNode::NextNonLayer(n), number++) {
+        Fractal* key = static_cast<Fractal*>(n);
+        char original[ListNode::NODE_NAME_SIZE];
+        lstrcpynA(original, key->name, sizeof original);
+        char numbered[ListNode::NODE_NAME_SIZE];
+        snprintf(numbered, sizeof numbered, "$%d$%s", number, original);
+        key->SetName(numbered);
+        WriteParameterEntry(nullptr, key, path, nullptr, true, true, -1, 0, true);
+        key->SetName(original);
+    }
+    return true;
+}
+
+int ReadAnimDataSpecification(Animation* animation, const char* text)
+{
+    char token[TOKEN_CAPACITY + 1];
+    int pos = NextToken(text, token, 0);
+    if (pos < 0 || _stricmp(token, kHeader) != 0)
+        return 0;
+    pos = NextToken(text, token, pos);
+    if (pos < 0 || strcmp(token, "{") != 0)
+        return 0;
+    animation->Reset();
+    while ((pos = NextToken(text, token, pos)) >= 0) {
+        if (strcmp(token, "}") == 0)
+            break;
+        char* equals = strchr(token, '=');
+        if (!equals)
+            continue;
+        *equals = 0;
+        const char* value = equals + 1;
+        for (const Item& item : kItems) {
+            if (_stricmp(token, item.key) != 0)
+                continue;
+            char* field = Field(animation, item);
+            if (item.kind == ITEM_NUMBER) {
+                long number = 0;
+                sscanf(value, "%ld", &number);
+                *reinterpret_cast<int32_t*>(field) = (int32_t)number;
+            } else {
+                lstrcpynA(field, Unquote(value).c_str(), (int)item.size);
+            }
+        }
+    }
+    return 1;
+}
+
+int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder* folder)
+{
+    std::string path;
+    if (directory && *directory && fileName && *fileName)
+        path = std::string(directory) + "\\" + fileName;
+    else
+        path = directory && *directory ? directory : fileName ? fileName : "";
+    std::string file;
+    if (!folder || path.empty() || !ReadWholeFile(path.c_str(), file) || file.empty())
+        return 0;
+    if (g_AnimationDataProgress.setAction)
+        g_AnimationDataProgress.setAction(("Loading animation data " + DisplayName(path.c_str())).c_str());
+    std::string text = LayOutTokens(file);
+    bool specified = false;
+    int read = 0;
+    size_t position = 0;
+    while (WorkerCancelState == 0) {
+        const char* open = FindUnquoted(text.c_str() + position, '{');
+        if (!open)
+            break;
+        const char* close = FindUnquoted(open, '}');
+        if (!close)
+            break;
+        size_t closeAt = close - text.c_str();
+        if (g_AnimationDataProgress.setFraction)
+            g_AnimationDataProgress.setFraction((double)closeAt / text.size());
+        std::string block = text.substr(position);
+        if (!specified) {
+            specified = ReadAnimDataSpecification(folder, block.c_str()) == 1;
+        } else {
+            Fractal* key = new Fractal();
+            key->folder = folder;
+            folder->fractals.Append(key);
+            std::vector<char> copy(block.begin(), block.end());
+            copy.push_back(0);
+            char folderName[ListNode::NODE_NAME_SIZE] = "";
+            if (!ReadParameterEntry(key, copy.data(), folderName, false, -1, 0)) {
+                folder->fractals.Remove(key);
+                key->folder = nullptr;
+                delete key;
+            } else {
+                if (folderName[0])
+                    key->kind = NODE_KIND_LAYER;
+                read++;
+            }
+        }
+        position = closeAt + 1;
+    }
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
+        if (n->kind == NODE_KIND_LAYER || n->name[0] != '$')
+            continue;
+        const char* second = strchr(n->name + 1, '$');
+        if (second) {
+            char rest[ListNode::NODE_NAME_SIZE];
+            lstrcpynA(rest, second + 1, sizeof rest);
+            n->SetName(rest);
+        }
+    }
+    return read;
+}

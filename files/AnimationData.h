@@ -1,0 +1,34 @@
+// The animation-data file: an animation's settings as a specification
+// block ("AnimDataSpecification { ... }") followed by one parameter entry
+// per key, each named "$N$name" so that keys of equal names stay apart.
+// Layer keys are not written: their layered key's entry carries them.
+#pragma once
+
+class Animation;
+class FractalFolder;
+
+// Writes the specification block (created with mode "w"). False when there
+// is no animation or the file cannot be made.
+bool WriteAnimDataFile(const Animation* animation, const char* path);
+// The block, then every key's entry appended; the keys keep their names.
+// False when the file cannot be made.
+bool SaveAnimationDataFile(Animation* animation, const char* path);
+
+// Reads one specification block at the start of text (blanks skipped):
+// 1 when it begins with "AnimDataSpecification" (any case) and "{", after
+// resetting the animation and applying the items up to "}"; 0 otherwise,
+// nothing changed.
+int ReadAnimDataSpecification(Animation* animation, const char* text);
+
+// Reads the file directory\fileName (or the one part given) into the
+// animation folder: the settings, then every key entry (entries the
+// reader refuses are dropped). Stops between blocks when WorkerCancelState
+// is set. Returns the number of keys read.
+int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder* folder);
+
+// What a load shows on its progress dialog; each skipped while null.
+struct AnimationDataProgress {
+    void (*setAction)(const char* text);
+    void (*setFraction)(double fraction);
+};
+extern AnimationDataProgress g_AnimationDataProgress;

@@ -1,0 +1,55 @@
+// spxanim rewrite FILE OUT: the animation read from FILE saved again as an
+//   animation-data file OUT (settings block, then every key).
+// spxanim convert FILE OUT: the animation converted into a parameter
+//   folder (one fractal per frame, as the program's Convert makes it) and
+//   saved as the parameter file OUT; prints fractals=N.
+// Both take --path DIR for a formula folder.
+#include <stdio.h>
+
+#include "animation/AnimationRun.h"
+#include "document/FractalFolder.h"
+#include "files/AnimationData.h"
+#include "files/entry/EntryWriter.h"
+#include "tools/spxanim/Commands.h"
+
+namespace {
+
+FractalFolder* Load(int argc, char** argv, Arguments& a, const char* usage)
+{
+    if (!ParseArguments(argc, argv, {"--path"}, {}, &a))
+        return nullptr;
+    if (a.files.size() != 2) {
+        Fail("%s", usage);
+        return nullptr;
+    }
+    PrintBoxes({});
+    return LoadAnimation(a.files[0].c_str(), a.Option("--path"));
+}
+
+}  // namespace
+
+int RunRewriteCommand(int argc, char** argv)
+{
+    Arguments a;
+    FractalFolder* folder = Load(argc, argv, a, "usage: spxanim rewrite FILE OUT [--path DIR]");
+    if (!folder)
+        return 2;
+    if (!SaveAnimationDataFile(folder, a.files[1].c_str()))
+        return Fail("cannot write %s", a.files[1].c_str());
+    return 0;
+}
+
+int RunConvertCommand(int argc, char** argv)
+{
+    Arguments a;
+    FractalFolder* folder = Load(argc, argv, a, "usage: spxanim convert FILE OUT [--path DIR]");
+    if (!folder)
+        return 2;
+    FractalFolder* frames = ConvertAnimation(folder);
+    if (!frames)
+        return 1;
+    if (!SaveFolderAsParameterFile(frames, a.files[1].c_str()))
+        return Fail("cannot write %s", a.files[1].c_str());
+    printf("fractals=%d\n", frames->fractals.CountNonLayers());
+    return 0;
+}

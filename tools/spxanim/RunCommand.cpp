@@ -1,0 +1,159 @@
+// spxanim run FILE --avi OUT | --png-series DIR [--size WxH] [--codec dib|cancel] [--path DIR]
+//
+// Runs the animation as the program's Start does: StartAnimation builds
+// the first frame and lets its calculation thread work; every
+// UM_ANIMATION_STEP the thread posts reaches NextAnimationFrame, which
+// writes the frame and builds the next. The dialogs are answered by the
+// options: the output is OUT (an AVI file) or the folder DIR (pictures
+// named by the animation's name and the frame number), --size sets the
+// frame size, --codec the codec dialog's answer (dib: uncompressed 'DIB ';
+// cancel: the user cancels; default dib). Message boxes print as in
+// spxanim verify. Each written frame prints "frame N", the last line
+// frames=N result=0. A start that fails prints its box and ends with exit
+// code 1.
+#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "animation/AnimationRun.h"
+#include "animation/AnimationShell.h"
+#include "animation/CurrentAnimation.h"
+#include "document/FractalFolder.h"
+#include "foundation/MainWindowMessages.h"
+#include "foundation/Services.h"
+#include "tools/spxanim/Commands.h"
+
+namespace {
+
+DWORD g_MainThread = 0;
+std::string g_OutputFolder, g_OutputName;
+bool g_CancelCodec = false;
+HANDLE g_ProgressEnded = nullptr;
+volatile bool g_ProgressOpen = false;
+
+bool PostToThisThread(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PostThreadMessageA(g_MainThread, message, wParam, lParam) != 0;
+}
+
+bool ChooseOutput(const Animation*, const char*, char* folder, int folderSize, char* name, int nameSize)
+{
+    lstrcpynA(folder, g_OutputFolder.c_str(), folderSize);
+    lstrcpynA(name, g_OutputName.c_str(), nameSize);
+    return true;
+}
+
+bool ChooseCodec(PAVISTREAM, AVICOMPRESSOPTIONS* options)
+{
+    if (g_CancelCodec)
+        return false;
+    options->fccType = streamtypeVIDEO;
+    options->fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
+    return true;
+}
+
+// The progress dialog: open until the worker closes it.
+int RunProgress(const char*)
+{
+    ResetEvent(g_ProgressEnded);
+    g_ProgressOpen = true;
+    WaitForSingleObject(g_ProgressEnded, 600000);
+    g_ProgressOpen = false;
+    return 1;
+}
+
+void CloseProgress()
+{
+    SetEvent(g_ProgressEnded);
+}
+
+bool IsProgressOpen()
+{
+    return g_ProgressOpen;
+}
+
+std::string FullPath(const char* path)
+{
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
+    return n > 0 && n < sizeof full ? std::string(full) : std::string(path);
+}
+
+}  // namespace
+
+int RunRunCommand(int argc, char** argv)
+{
+    Arguments a;
+    if (!ParseArguments(argc, argv, {"--avi", "--png-series", "--size", "--codec", "--path"}, {}, &a))
+        return 2;
+    const char* avi = a.Option("--avi");
+    const char* series = a.Option("--png-series");
+    if (a.files.size() != 1 || (avi == nullptr) == (series == nullptr))
+        return Fail("usage: spxanim run FILE --avi OUT | --png-series DIR [--size WxH] [--codec dib|cancel]");
+    const char* codec = a.Option("--codec");
+    if (codec && strcmp(codec, "dib") != 0 && strcmp(codec, "cancel") != 0)
+        return Fail("unknown codec %s", codec);
+    g_CancelCodec = codec && strcmp(codec, "cancel") == 0;
+    PrintBoxes({});
+    FractalFolder* folder = LoadAnimation(a.files[0].c_str(), a.Option("--path"));
+    if (!folder)
+        return 2;
+    if (const char* size = a.Option("--size")) {
+        int w = 0, h = 0;
+        if (sscanf(size, "%dx%d", &w, &h) != 2 || w < 1 || h < 1 || w > 8192 || h > 8192)
+            return Fail("bad size %s", size);
+        folder->Width = w;
+        folder->Height = h;
+    }
+    if (avi) {
+        std::string path = FullPath(avi);
+        size_t slash = path.find_last_of("\\/");
+        g_OutputFolder = path.substr(0, slash);
+        g_OutputName = path.substr(slash + 1);
+        folder->Savemode = 1;
+    } else {
+        g_OutputFolder = FullPath(series);
+        g_OutputName = folder->AnimName;
+        folder->Savemode = 0;
+    }
+
+    g_MainThread = GetCurrentThreadId();
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);   // the thread's queue
+    Services().postToMainFrame = &PostToThisThread;
+    g_ProgressEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_AnimationShell.chooseOutput = &ChooseOutput;
+    g_AnimationShell.chooseCodec = &ChooseCodec;
+    g_AnimationShell.runProgress = &RunProgress;
+    g_AnimationShell.closeProgress = &CloseProgress;
+    g_AnimationShell.isProgressOpen = &IsProgressOpen;
+
+    BindAnimationHooks();
+    SelectAnimationFolder(folder);
+    if (StartAnimation())
+        return 1;
+    int printed = 0;
+    DWORD start = GetTickCount();
+    while (RunningAnimationFractal) {
+        if (GetTickCount() - start > 300000) {
+            AbortAnimation();
+            return Fail("the animation did not end");
+        }
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLPOSTMESSAGE) != WAIT_OBJECT_0)
+            continue;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message != UM_ANIMATION_STEP)
+                continue;
+            int frame = RunningAnimationFolder ? RunningAnimationFolder->frameCounter : 0;
+            NextAnimationFrame();
+            for (; printed < AnimationFramesWritten; printed++)
+                printf("frame %d\n", frame);
+            fflush(stdout);
+        }
+    }
+    printf("frames=%d result=0\n", AnimationFramesWritten);
+    return 0;
+}
