@@ -4,6 +4,7 @@
 // calls it before the first window is made.
 #include "app/HandlerBindings.h"
 
+#include "animation/AnimationRun.h"
 #include "app/Application.h"
 #include "app/ControlEvents.h"
 #include "app/ControlHints.h"
@@ -162,6 +163,8 @@ void BindApplicationHandlers()
         HandleEntryChanged(nullptr, id, commit, unchanged);
     };
     g_UiHandlers.RenameListItem = &RenameListRow;
+    // A frame of the running animation has been calculated.
+    g_UiHandlers.NextAnimationFrame = &NextAnimationFrame;
     // The controls' own behaviour: slider positions to values, the
     // owner-drawn buttons, rules and list rows.
     g_UiHandlers.OnSliderStep = &CameraSliderStep;

@@ -2,6 +2,7 @@
 // steps. Steps whose subsystem the program does not have yet (presets, the
 // toolbar, render jobs, the dock container, the file requesters) are left
 // out; their neighbours keep their order so that the log reads the same.
+#include "animation/CurrentAnimation.h"
 #include "app/MainInit.h"
 
 #include <stdio.h>
@@ -256,6 +257,7 @@ void CreateStandardFolders()
         new FractalFolder(ProjectFolder, "Spiralix.par", FOLDER_PARAMETERS, true, true);
     g_App->renderJobsFolder = new FractalFolder(ProjectFolder, "RenderJobs.par", FOLDER_PARAMETERS, true, true);
     g_AnimationFolder = new FractalFolder(AnimPath, "Animation", FOLDER_ANIMATION, true, true);
+    SelectAnimationFolder(g_AnimationFolder);
 }
 
 // Step 34: the offer to convert foreign formulas of the search path.

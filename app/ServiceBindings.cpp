@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <wininet.h>
 
+#include "animation/AnimationRun.h"
+#include "app/AnimationCommands.h"
 #include "app/Application.h"
 #include "app/FailureReport.h"
 #include "app/FractalImage.h"
@@ -13,6 +15,7 @@
 #include "app/HelpViewer.h"
 #include "app/MessageWindow.h"
 #include "app/ScanProgressDialog.h"
+#include "app/Shutdown.h"
 #include "app/SplashDialog.h"
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
@@ -217,4 +220,11 @@ void BindApplicationServices()
     InstallRenderJobRoad();
     InstallImageFilterRoad();
     BindHelpCalls();
+    // The animation: the running fractal for the calculation and the
+    // captions, its requester, progress dialog and displays, and its end
+    // when its window closes or the program shuts down.
+    BindAnimationHooks();
+    BindAnimationShell();
+    g_AnimationShutdown.runningFractal = [] { return RunningAnimationFractal; };
+    g_AnimationShutdown.abort = &AbortAnimation;
 }

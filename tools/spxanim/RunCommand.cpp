@@ -131,7 +131,6 @@ int RunRunCommand(int argc, char** argv)
     g_AnimationShell.closeProgress = &CloseProgress;
     g_AnimationShell.isProgressOpen = &IsProgressOpen;
 
-    BindAnimationHooks();
     SelectAnimationFolder(folder);
     if (StartAnimation())
         return 1;

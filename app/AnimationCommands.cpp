@@ -1,0 +1,188 @@
+// Saving and loading animation-data files through the program's
+// requesters, and the animation's dialogs bound to the program's windows.
+// The load reads on a worker into a folder the main thread made; the main
+// thread then lists the keys (the worker never touches a window).
+#include "app/AnimationCommands.h"
+
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <vector>
+
+#include "animation/Animation.h"
+#include "animation/AnimationShell.h"
+#include "animation/CurrentAnimation.h"
+#include "animation/FrameWriter.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "files/AnimationData.h"
+#include "formulas/FormulaEdit.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Thread.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/FileDialog.h"
+#include "ui/ProgressDialog.h"
+
+namespace {
+
+FileDialog& DataRequester()
+{
+    return g_FileRequesters[FR_ANIMATION_DATA];
+}
+
+// The worker's file and the folder it reads into.
+struct LoadJob {
+    char directory[MAX_PATH];
+    char name[MAX_PATH];
+    FractalFolder* folder;
+};
+LoadJob g_LoadJob;
+
+DWORD LoadAnimationDataThread(Thread* thread)
+{
+    while (g_ProgressDialog.window == NULL) {
+        if (WorkerCancelState || thread->state == THREAD_STATE_STOP) {
+            WorkerCancelState = 0;
+            return 0;
+        }
+        Sleep(100);
+    }
+    if (WorkerCancelState == 0)
+        LoadAnimDataFile(g_LoadJob.directory, g_LoadJob.name, g_LoadJob.folder);
+    if (WorkerCancelState)
+        WorkerCancelState = 0;
+    else
+        g_ProgressDialog.Close();
+    return 0;
+}
+
+// Keys read on the worker get their places in the listings.
+void ListKeys(FractalFolder* folder)
+{
+    std::vector<Fractal*> keys;
+    while (ListNode* n = folder->fractals.GetHead()) {
+        folder->fractals.Remove(n);
+        keys.push_back(static_cast<Fractal*>(n));
+    }
+    Fractal* behind = nullptr;
+    Fractal* base = nullptr;
+    for (Fractal* key : keys) {
+        if (key->kind == NODE_KIND_LAYER && base) {
+            folder->InsertLayerFractal(key, behind, base);
+        } else {
+            folder->InsertFractalAfter(key, behind);
+            base = key;
+        }
+        behind = key;
+    }
+}
+
+bool ChooseOutput(const Animation* animation, const char* proposed, char* folder, int folderSize, char* name,
+                  int nameSize)
+{
+    FileDialog& requester = g_FileRequesters[FR_ANIMATION_OUTPUT];
+    requester.SetMode(FD_SAVE);
+    requester.SetTitle(animation->Savemode == 1 ? "Save animation as AVI file..."
+                                                : "Save animation as series of pictures...");
+    requester.SetFileName(proposed);
+    if (!requester.Show(true))
+        return false;
+    bool chosen = requester.GetDirectory(folder, 0, folderSize) != NULL &&
+                  requester.GetFileName(name, 0, nameSize) != NULL;
+    if (chosen)
+        requester.SetInitialDir(folder);
+    requester.FreeResult();
+    return chosen;
+}
+
+int RunProgress(const char* action)
+{
+    g_ProgressDialog.SetAction(action);
+    return g_ProgressDialog.Run();
+}
+
+void ShowFrame(Fractal* fractal)
+{
+    fractal->UpdatePalette();
+    UpdateToolWindow(WID_PALEDIT);
+    UpdateToolWindow(WID_ALPHAWIN);
+}
+
+bool CloseFractalTree()
+{
+    if (!IsToolWindowOpen(WID_FRACTALTREE))
+        return false;
+    CloseToolWindow(WID_FRACTALTREE, true);
+    return true;
+}
+
+}  // namespace
+
+int SaveAnimationData(Animation* animation)
+{
+    if (!animation)
+        return 0;
+    FileDialog& requester = DataRequester();
+    requester.SetMode(FD_SAVE);
+    requester.SetTitle("Please specify a name for the animation data file...");
+    requester.SetFileName(animation->AnimName);
+    if (!requester.Show(true))
+        return 0;
+    char path[MAX_PATH];
+    int written = 0;
+    if (requester.GetPath(path, 0, sizeof path) != NULL) {
+        FILE* file = OpenWritableFile(path, "w", 1);
+        if (file) {
+            fclose(file);
+            written = SaveAnimationDataFile(animation, path) ? 1 : 0;
+        }
+    }
+    requester.FreeResult();
+    return written;
+}
+
+int LoadAnimationData()
+{
+    FileDialog& requester = DataRequester();
+    requester.SetMode(FD_OPEN);
+    requester.SetTitle("Loading animation. Choose path...");
+    if (!requester.Show(true))
+        return 0;
+    FractalFolder* folder = nullptr;
+    if (requester.GetDirectory(g_LoadJob.directory, 0, sizeof g_LoadJob.directory) != NULL &&
+        requester.GetFileName(g_LoadJob.name, 0, sizeof g_LoadJob.name) != NULL) {
+        folder = new FractalFolder(g_LoadJob.directory, g_LoadJob.name, FOLDER_ANIMATION, true, true);
+        g_LoadJob.folder = folder;
+        WorkerCancelState = 0;
+        Thread* thread = new Thread(&LoadAnimationDataThread, &g_LoadJob, false, 0);
+        g_ProgressDialog.SetAction("Loading Animation data");
+        thread->Resume();
+        if (g_ProgressDialog.Run() == PROGRESS_ABORTED)
+            WaitForCancelledWorker(thread->handle);
+        WaitForSingleObject(thread->handle, 5000);
+        delete thread;
+        WorkerCancelState = 0;
+        ListKeys(folder);
+    }
+    requester.FreeResult();
+    if (folder)
+        SelectAnimationFolder(folder);
+    return 1;
+}
+
+void BindAnimationShell()
+{
+    AnimationShell& s = g_AnimationShell;
+    s.chooseOutput = &ChooseOutput;
+    s.runProgress = &RunProgress;
+    s.setProgressAction = [](const char* text) { g_ProgressDialog.SetAction(text); };
+    s.setProgressFraction = [](double fraction) { g_ProgressDialog.fraction = fraction; };
+    s.closeProgress = [] { g_ProgressDialog.Close(); };
+    s.isProgressOpen = [] { return g_ProgressDialog.window != NULL; };
+    s.showFrame = &ShowFrame;
+    s.closeFractalTree = &CloseFractalTree;
+    s.openFractalTree = [] { OpenToolWindow(WID_FRACTALTREE); };
+    g_AnimationDataProgress.setAction = [](const char* text) { g_ProgressDialog.SetAction(text); };
+    g_AnimationDataProgress.setFraction = [](double fraction) { g_ProgressDialog.fraction = fraction; };
+}
