@@ -16,6 +16,7 @@
 
 #include "app/ServiceBindings.h"
 #include "document/DocumentSettings.h"
+#include "tools/ToolGuard.h"
 #include "tools/spxanim/Commands.h"
 
 namespace {
@@ -26,14 +27,8 @@ int Usage()
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
-    if (argc < 2)
-        return Usage();
-    BindApplicationServices();
-    PrepareDocumentEngine();
     const char* command = argv[1];
     if (strcmp(command, "frame") == 0)
         return RunFrameCommand(argc - 2, argv + 2);
@@ -48,4 +43,15 @@ int main(int argc, char** argv)
     if (strcmp(command, "bench") == 0)
         return RunBenchCommand(argc - 2, argv + 2);
     return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    BindApplicationServices();
+    PrepareDocumentEngine();
+    return RunToolCommand("spxanim", [&] { return Run(argc, argv); });
 }

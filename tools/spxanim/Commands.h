@@ -23,6 +23,11 @@ int Fail(const char* format, const char* detail = "");
 // message) when the file holds no animation.
 FractalFolder* LoadAnimation(const char* file, const char* formulaPath);
 
+// The progress dialog beside the frame writer and the conversion: it
+// stays open (the calling thread waits) until the worker closes it; the
+// program's windows the shell would refresh are left alone.
+void BindHeadlessProgress();
+
 // Every message box is printed as
 //   box "TITLE" "TEXT" -> ANSWER
 // with line breaks as \n; questions take the answers in order (default

@@ -45,6 +45,7 @@ int RunConvertCommand(int argc, char** argv)
     FractalFolder* folder = Load(argc, argv, a, "usage: spxanim convert FILE OUT [--path DIR]");
     if (!folder)
         return 2;
+    BindHeadlessProgress();
     FractalFolder* frames = ConvertAnimation(folder);
     if (!frames)
         return 1;

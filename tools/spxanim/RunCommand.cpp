@@ -31,8 +31,6 @@ namespace {
 DWORD g_MainThread = 0;
 std::string g_OutputFolder, g_OutputName;
 bool g_CancelCodec = false;
-HANDLE g_ProgressEnded = nullptr;
-volatile bool g_ProgressOpen = false;
 
 bool PostToThisThread(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -53,26 +51,6 @@ bool ChooseCodec(PAVISTREAM, AVICOMPRESSOPTIONS* options)
     options->fccType = streamtypeVIDEO;
     options->fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
     return true;
-}
-
-// The progress dialog: open until the worker closes it.
-int RunProgress(const char*)
-{
-    ResetEvent(g_ProgressEnded);
-    g_ProgressOpen = true;
-    WaitForSingleObject(g_ProgressEnded, 600000);
-    g_ProgressOpen = false;
-    return 1;
-}
-
-void CloseProgress()
-{
-    SetEvent(g_ProgressEnded);
-}
-
-bool IsProgressOpen()
-{
-    return g_ProgressOpen;
 }
 
 std::string FullPath(const char* path)
@@ -124,12 +102,9 @@ int RunRunCommand(int argc, char** argv)
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);   // the thread's queue
     Services().postToMainFrame = &PostToThisThread;
-    g_ProgressEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     g_AnimationShell.chooseOutput = &ChooseOutput;
     g_AnimationShell.chooseCodec = &ChooseCodec;
-    g_AnimationShell.runProgress = &RunProgress;
-    g_AnimationShell.closeProgress = &CloseProgress;
-    g_AnimationShell.isProgressOpen = &IsProgressOpen;
+    BindHeadlessProgress();
 
     SelectAnimationFolder(folder);
     if (StartAnimation())

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "animation/AnimationShell.h"
 #include "document/FractalFolder.h"
 #include "files/AnimationData.h"
 #include "foundation/MessageBox.h"
@@ -52,6 +53,29 @@ int PrintBox(UINT style, const char* title, const char* text)
     return answer;
 }
 
+// The progress dialog beside a worker: open until the worker closes it.
+HANDLE g_ProgressEnded = nullptr;
+volatile bool g_ProgressOpen = false;
+
+int RunProgress(const char*)
+{
+    ResetEvent(g_ProgressEnded);
+    g_ProgressOpen = true;
+    WaitForSingleObject(g_ProgressEnded, 600000);
+    g_ProgressOpen = false;
+    return 1;
+}
+
+void CloseProgress()
+{
+    SetEvent(g_ProgressEnded);
+}
+
+bool IsProgressOpen()
+{
+    return g_ProgressOpen;
+}
+
 std::string FullPath(const char* path)
 {
     char full[MAX_PATH];
@@ -67,6 +91,20 @@ int Fail(const char* format, const char* detail)
     fprintf(stderr, format, detail);
     fprintf(stderr, "\n");
     return 2;
+}
+
+void BindHeadlessProgress()
+{
+    if (!g_ProgressEnded)
+        g_ProgressEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_AnimationShell.runProgress = &RunProgress;
+    g_AnimationShell.closeProgress = &CloseProgress;
+    g_AnimationShell.isProgressOpen = &IsProgressOpen;
+    g_AnimationShell.setProgressAction = nullptr;
+    g_AnimationShell.setProgressFraction = nullptr;
+    g_AnimationShell.closeFractalTree = nullptr;
+    g_AnimationShell.openFractalTree = nullptr;
+    g_AnimationShell.showFrame = nullptr;
 }
 
 void PrintBoxes(const std::vector<std::string>& answers)
