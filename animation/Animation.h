@@ -6,7 +6,7 @@
 // ParameterInterpolation.cpp; formula slots in FormulaInterpolation.cpp;
 // the checks of a new key in KeyVerification.cpp; view, cameras and
 // colours in ViewInterpolation.cpp, CameraFrames.cpp and
-// ColourInterpolation.cpp.
+// ColourInterpolation.cpp; the camera helpers in CameraInterpolation.cpp.
 #pragma once
 
 #include <stdint.h>
@@ -20,6 +20,7 @@ class Spline;
 class Palette;
 class AlphaChannel;
 struct ParameterDescriptor;
+struct CameraState;
 
 // The arrays one interpolation step works in, for n keys: each array has
 // n + 10 zero-filled elements. It exists only while a step runs.
@@ -164,8 +165,16 @@ private:
     int InterpolateLayers(Fractal* target, double time);
     int InterpolateFormulas(Fractal* previous, Fractal* next, Fractal* target, int verify, double time, int keyCount);
     int InterpolateView(Fractal* previous, Fractal* target, double fraction, int keyCount);
-    int InterpolateCamera(Fractal* previous, Fractal* next, Fractal* target, double fraction, int keyCount);
-    int InterpolateObserver(Fractal* target, int keyCount, double time);
+    // The cameras; before holds the target's camera as it was before the
+    // step (null: as it is).
+    int InterpolateCamera(Fractal* previous, Fractal* next, Fractal* target, double fraction,
+                          const CameraState* before);
+    int InterpolateObserver(Fractal* target, double time, const CameraState* before);
+    // The camera and lights of target (the 3D view's observer with
+    // observer): observer and roll at cameraTime, lights at lightTime,
+    // the top vector carried from key previousIndex's reference.
+    int MoveCamera(Fractal* target, int previousIndex, double cameraTime, double lightTime, bool observer,
+                   const CameraState* before);
     // The interval of previous: T0, T1 and the key count.
     void KeyInterval(Fractal* previous, double* t0, double* t1) const;
     // Splines over the work set's times and values for time t.

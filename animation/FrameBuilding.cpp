@@ -8,6 +8,7 @@
 
 #include <string.h>
 
+#include "animation/CameraInterpolation.h"
 #include "animation/KeyValues.h"
 #include "animation/Spline.h"
 #include "document/Fractal.h"
@@ -142,6 +143,17 @@ int Animation::InterpolateKeys(Fractal* previous, Fractal* next, double fraction
     double time = frame - 1;
     int type = next->header->Type;
 
+    // The cameras as they were: the parameter rows below write their
+    // fields too.
+    CameraState typeCamera, observerCamera;
+    CameraFields fields;
+    bool hasTypeCamera = TypeCamera(target, &fields);
+    if (hasTypeCamera)
+        CaptureCamera(fields, &typeCamera);
+    bool hasObserver = ObserverCamera(target, &fields);
+    if (hasObserver)
+        CaptureCamera(fields, &observerCamera);
+
     int result = InterpolateParameterTable(GetParameterTable(type), previous->typeParameters, next->typeParameters,
                                            target->typeParameters, time, keyCount, verify, BLOCK_TYPE);
     if (result == 0)
@@ -153,7 +165,7 @@ int Animation::InterpolateKeys(Fractal* previous, Fractal* next, double fraction
         return 0;
     result |= formulas;
     if (!verify && (type == FT_QUATERNION || type == FT_ATTRACTOR))
-        result |= InterpolateCamera(previous, next, target, fraction, keyCount);
+        result |= InterpolateCamera(previous, next, target, fraction, hasTypeCamera ? &typeCamera : nullptr);
     if (TypeFlag(TF_VIEW_AREA, type)) {
         if (verify) {
             if (CheckOrientation(next) != 0 || CheckOrientation(previous) != 0)
@@ -176,7 +188,7 @@ int Animation::InterpolateKeys(Fractal* previous, Fractal* next, double fraction
     result |= dims;
     if (!verify) {
         if (target->params3D && target->params3D->Mode3D != 0 && Dimension != 0)
-            result |= InterpolateObserver(target, keyCount, time);
+            result |= InterpolateObserver(target, time, hasObserver ? &observerCamera : nullptr);
         if (InterpolateHeightCurve(target, frame))
             result |= FRAME_REDRAW3D;
     }
