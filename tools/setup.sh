@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian 12 machine:
 # the i686 mingw-w64 cross compiler, Wine (32-bit), Xvfb, the i386 Mesa
-# libraries, GoogleTest's source, and static cross builds of libpng,
+# libraries, ffmpeg (its ffprobe reads the AVI files of the animation tests), GoogleTest's source, and static cross builds of libpng,
 # libjpeg-turbo and minizip made from Debian's source packages.
 # Safe to run again: every step is skipped when its result is already there.
 set -euo pipefail
@@ -14,7 +14,7 @@ SUDO=
 export DEBIAN_FRONTEND=noninteractive
 
 PKGS="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
-      cmake make googletest dpkg-dev xvfb xauth xdotool python3
+      cmake make googletest dpkg-dev xvfb xauth xdotool python3 ffmpeg
       wine wine32:i386 wine64 fonts-wine
       libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libosmesa6:i386
       povray"

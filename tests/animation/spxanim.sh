@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# spxanim as a user of the command line meets it: deep-zoom frames against
+# an independent reference in Python decimals, cameras that roll and zoom,
+# AVI files read back by ffprobe, picture series, the key checks with their
+# messages, and rewritten and converted animations read back.
+set -uo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD=${SPIRALIX_BUILD:-$ROOT/build}
+source "$ROOT/tools/wine-env.sh"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+REF="$ROOT/tests/animation/anim_reference.py"
+FAILED=0
+
+fail() { echo "FAIL: $*"; FAILED=1; }
+win() { local p=${1//\//\\}; echo "Z:$p"; }
+anim() { wine "$BUILD/spxanim.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+expect() {   # expect NAME EXPECTED ACTUAL
+    [ "$2" == "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+
+# --- Deep zooms: centres sharing 50 digits, in the three modes.
+for mode in 0 1 2; do
+    python3 "$REF" write $mode "$WORK/deep$mode.anim"
+    for frame in 4 15 21; do
+        got=$(anim frame "$(win "$WORK/deep$mode.anim")" --frame $frame --dump | python3 "$REF" check $mode $frame)
+        expect "deep zoom mode $mode frame $frame" ok "$got"
+    done
+done
+out=$(anim frame "$(win "$WORK/deep1.anim")" --frame 22); rc=$?
+expect "frame past the end" "error=no frame 22" "$out"
+expect "exit code past the end" 1 $rc
+
+# --- Cameras: a roll of 90 degrees is 45 degrees mid-way; a distance from
+# 2 to 8 grows by the same factor every frame.
+camera() {   # camera NAME OBSERVER TOP
+    cat >"$WORK/$1.anim" <<EOF
+AnimDataSpecification {
+  Width=64 Height=48 AnimName=$1 Interpolation=1
+}
+\$1\$A {
+  Type=Quaternion Subtype=0 NumFrames=10
+dimensional:
+  observer=0/0/-2 topview=0/1/0 viewpoint=0/0/0
+}
+\$2\$B {
+  Type=Quaternion Subtype=0 NumFrames=10
+dimensional:
+  observer=$2 topview=$3 viewpoint=0/0/0
+}
+EOF
+}
+field() { grep "^$1=" | cut -d= -f2; }
+camera roll 0/0/-2 1/0/0
+dump=$(anim frame "$(win "$WORK/roll.anim")" --frame 6 --dump)
+expect "roll mid-way" "0.7071067812 0.7071067812 -2" \
+    "$(echo "$dump" | field top_x) $(echo "$dump" | field top_y) $(echo "$dump" | field Obs_z)"
+camera zoom 0/0/-8 0/1/0
+for frame in 1 2 3 6; do
+    z[$frame]=$(anim frame "$(win "$WORK/zoom.anim")" --frame $frame --dump | field Obs_z)
+done
+python3 - "${z[1]}" "${z[2]}" "${z[3]}" "${z[6]}" <<'EOF' || fail "camera distances ${z[*]}"
+import sys
+z1, z2, z3, z6 = (-float(v) for v in sys.argv[1:])
+step = 4 ** 0.1
+assert abs(z2 / z1 - step) < 1e-8 and abs(z3 / z2 - step) < 1e-8 and abs(z6 - 4) < 1e-8
+EOF
+
+# --- Runs: frames 3 to 6 into an AVI file, a picture series of a
+# 100-frame animation, a cancelled codec.
+zoom() {   # zoom NAME STARTFRAME ENDFRAME GAP
+    cat >"$WORK/$1.anim" <<EOF
+AnimDataSpecification {
+  Width=64 Height=48 AnimName=$1 Startframe=$2 Endframe=$3 FPS=12
+}
+\$1\$Wide {
+  Type=Escapetime Subtype=0 NumFrames=10
+  Corners=-2.0/2.0/-1.5/1.5
+formula:
+  filename="Spiralix.sfm" entry="Mandelbrot" maxiter=50
+}
+\$2\$Near {
+  Type=Escapetime Subtype=0 NumFrames=$4
+  Corners=-1.0/0.0/-0.375/0.375
+formula:
+  filename="Spiralix.sfm" entry="Mandelbrot" maxiter=500
+}
+EOF
+}
+zoom part 3 6 10
+out=$(anim run "$(win "$WORK/part.anim")" --avi "$(win "$WORK/part.avi")" --size 40x30)
+expect "AVI run" "frame 3 frame 4 frame 5 frame 6 frames=4 result=0" "$(echo $out)"
+probe=$(ffprobe -v error -count_frames -select_streams v:0 \
+        -show_entries stream=nb_read_frames,width,height,r_frame_rate -of csv=p=0 "$WORK/part.avi")
+expect "AVI read by ffprobe" "40,30,12/1,4" "$probe"
+zoom long 1 2 99
+mkdir "$WORK/series"
+out=$(anim run "$(win "$WORK/long.anim")" --png-series "$(win "$WORK/series")")
+expect "picture run" "frame 1 frame 2 frames=2 result=0" "$(echo $out)"
+expect "picture names" "long001.png long002.png" "$(ls "$WORK/series" | tr '\n' ' ' | sed 's/ $//')"
+out=$(anim run "$(win "$WORK/part.anim")" --avi "$(win "$WORK/cancel.avi")" --codec cancel); rc=$?
+expect "cancelled codec" "" "$out"
+expect "exit code of a cancelled codec" 1 $rc
+
+# --- Key checks: every message as the user reads it.
+cat >"$WORK/keys.anim" <<'EOF'
+AnimDataSpecification {
+  Width=64 Height=48 AnimName="Check keys"
+}
+$1$A {
+  Type=Escapetime Subtype=0 NumFrames=0.5
+  Corners=-2.0/2.0/-1.5/1.5
+formula:
+  filename="Spiralix.sfm" entry="Mandelbrot" maxiter=100
+}
+$2$B {
+  Type=Escapetime Subtype=0 NumFrames=10
+  Corners=2.0/-2.0/-1.5/1.5
+formula:
+  filename="Spiralix.sfm" entry="Mandelbrot" maxiter=200
+}
+$3$C {
+  Type=Quaternion NumFrames=10
+}
+$4$D {
+  Type=Escapetime Subtype=0 NumFrames=10
+  Corners=-2.0/2.0/-1.5/1.5
+formula:
+  filename="Other.sfm" entry="Mandelbrot" maxiter=100
+}
+$5$E {
+  Type=Escapetime Subtype=0 NumFrames=5
+  Corners=-2.0/2.0/-1.5/1.5
+formula:
+  filename="Other.sfm" entry="Mandelbrot" maxiter=100
+}
+EOF
+out=$(anim verify "$(win "$WORK/keys.anim")" --answer yes --answer no --answer yes)
+expected='key 1 A added
+box "Checking Animation Keyframe..." "Picture is twisted...\nRight-Left or Top-Bottom is negativ.\nShould I exchange the values?" -> yes
+key 2 B added
+box "Verifying keyframe" "The keyframe does not fit to the others already in the list.\nThe fractal is of different type or subtype." -> ok
+key 3 C refused
+box "Checking AnimKey..." "The following parameter does not match:\nFormula Filename\nShould the new picture be adjusted to the old?" -> no
+key 4 D refused
+box "Checking AnimKey..." "The following parameter does not match:\nFormula Filename\nShould the new picture be adjusted to the old?" -> yes
+key 5 E added
+keys=3 frames=16 short=1'
+expect "key checks" "$expected" "$out"
+
+# --- Rewritten and converted animations read back equal.
+anim rewrite "$(win "$WORK/keys.anim")" "$(win "$WORK/again.anim")" >/dev/null
+grep -q 'AnimName="Check keys"' "$WORK/again.anim" || fail "a name with blanks is not quoted"
+anim rewrite "$(win "$WORK/part.anim")" "$(win "$WORK/part2.anim")" >/dev/null
+for frame in 1 7 11; do
+    a=$(anim frame "$(win "$WORK/part.anim")" --frame $frame --dump)
+    b=$(anim frame "$(win "$WORK/part2.anim")" --frame $frame --dump)
+    [ "$a" == "$b" ] || fail "rewritten animation differs at frame $frame"
+done
+out=$(anim convert "$(win "$WORK/part.anim")" "$(win "$WORK/part.par")")
+expect "conversion" "fractals=4" "$out"
+corners='^(TopLeft|BottomRight|TopRight)'
+a=$(anim frame "$(win "$WORK/part.anim")" --frame 5 --dump | grep -Ev "^(entry|mask)=|$corners")
+b=$(wine "$BUILD/spxpar.exe" dump "$(win "$WORK/part.par")" --entry "part- 5[11]" --path "$(win "$BUILD/Formulas")" </dev/null 2>/dev/null | tr -d '\r' |
+    grep -Ev "^entry=|$corners")
+[ -n "$b" ] && [ "$a" == "$b" ] || fail "converted frame 5 differs from the built one"
+
+[ $FAILED -eq 0 ] && echo "spxanim: passed"
