@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian 12 machine:
 # the i686 mingw-w64 cross compiler, Wine (32-bit), Xvfb, the i386 Mesa
-# libraries, ffmpeg (its ffprobe reads the AVI files of the animation tests), GoogleTest's source, and static cross builds of libpng,
-# libjpeg-turbo and minizip made from Debian's source packages.
+# libraries, ffmpeg (whose ffprobe reads the animation tests' AVI files),
+# GoogleTest's source, and static cross builds of libpng, libjpeg-turbo and
+# minizip made from Debian's source packages.
 # Safe to run again: every step is skipped when its result is already there.
 set -euo pipefail
 
