@@ -1,0 +1,209 @@
+// Running an animation: the refusals before it starts (and before a
+// conversion), a cancelled codec that leaves nothing running, a pause that
+// holds the finished frame until Continue, picture names by frame count,
+// an abort that keeps the pictures written, and the AVI result names.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "animation/AnimationRun.h"
+#include "animation/AnimationShell.h"
+#include "animation/CurrentAnimation.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/support/ScriptedBoxes.h"
+
+namespace {
+
+// The dialogs of a run, answered without windows: the output goes to a
+// temporary folder, the codec dialog is cancelled or not, and the progress
+// dialog beside a worker stays until the worker closes it.
+std::string g_Output;
+bool g_CodecChosen = true;
+int g_StartEnabled = -1;
+HANDLE g_ProgressEnded;
+volatile bool g_ProgressOpen;
+
+bool ChooseOutput(const Animation*, const char*, char* folder, int folderSize, char* name, int nameSize)
+{
+    lstrcpynA(folder, g_Output.c_str(), folderSize);
+    lstrcpynA(name, "run", nameSize);
+    return true;
+}
+
+bool ChooseCodec(PAVISTREAM, AVICOMPRESSOPTIONS* options)
+{
+    options->fccType = streamtypeVIDEO;
+    options->fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
+    return g_CodecChosen;
+}
+
+int RunProgress(const char*)
+{
+    ResetEvent(g_ProgressEnded);
+    g_ProgressOpen = true;
+    WaitForSingleObject(g_ProgressEnded, 60000);
+    g_ProgressOpen = false;
+    return 1;
+}
+
+class AnimationRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepareDocumentModel();
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        g_Output = std::string(temp) + "spiralix_run_" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(g_Output.c_str(), nullptr);
+        g_ProgressEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        g_AnimationShell = AnimationShell{};
+        g_AnimationShell.chooseOutput = &ChooseOutput;
+        g_AnimationShell.chooseCodec = &ChooseCodec;
+        g_AnimationShell.runProgress = &RunProgress;
+        g_AnimationShell.closeProgress = [] { SetEvent(g_ProgressEnded); };
+        g_AnimationShell.isProgressOpen = [] { return (bool)g_ProgressOpen; };
+        g_AnimationShell.enableButtons = [](int start, int, int) {
+            if (start >= 0)
+                g_StartEnabled = start;
+        };
+        g_CodecChosen = true;
+        folder = new FractalFolder("", "Run", FOLDER_ANIMATION, false, false);
+        folder->Width = 16;
+        folder->Height = 12;
+        SelectAnimationFolder(folder);
+    }
+    void TearDown() override
+    {
+        AbortAnimation();
+        CurrentAnimationFolder = nullptr;
+        delete folder;
+        for (const char* name : {"run001.png", "run002.png", "run.AVI"})
+            DeleteFileA((g_Output + "\\" + name).c_str());
+        RemoveDirectoryA(g_Output.c_str());
+        CloseHandle(g_ProgressEnded);
+        g_AnimationShell = AnimationShell{};
+    }
+    void AddKeys(int count, double gap)
+    {
+        for (int i = 0; i < count; i++) {
+            Fractal* f = new Fractal(FT_ESCAPETIME, 0);
+            f->key = gap;
+            Fractal* last = nullptr;
+            for (ListNode* n = FirstKey(folder->keys); n; n = ListNode::NextNonLayer(n))
+                last = static_cast<Fractal*>(n);
+            ASSERT_NE(folder->AddKey(last, f, folder), nullptr);
+            delete f;
+        }
+    }
+    bool Exists(const char* name) const
+    {
+        return GetFileAttributesA((g_Output + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    FractalFolder* folder = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AnimationRun, RefusalsBeforeAStartOrAConversion)
+{
+    const char* kOneKey = "There must be at least two AnimKeys to create an animation...";
+    const char* kShortGap = "Number of frames between two AnimKeys is less than 1.\nThis is not allowed. Please correct "
+                            "it by increasing the time\ngap between these AnimKeys...";
+    AddKeys(1, 10);
+    {
+        ScriptedBoxes boxes;
+        EXPECT_TRUE(StartAnimation());
+        // The conversion once skipped these checks.
+        EXPECT_EQ(ConvertAnimation(folder), nullptr);
+        ASSERT_EQ(boxes.Count(), 2u);
+        EXPECT_EQ(boxes.Shown()[0].title, "Starting animation");
+        EXPECT_EQ(boxes.Shown()[0].text, kOneKey);
+        EXPECT_EQ(boxes.Shown()[1].title, "Converting Animation");
+        EXPECT_EQ(boxes.Shown()[1].text, kOneKey);
+    }
+    AddKeys(1, 0.5);
+    ScriptedBoxes boxes;
+    EXPECT_TRUE(StartAnimation());
+    EXPECT_EQ(ConvertAnimation(folder), nullptr);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text, kShortGap);
+    EXPECT_EQ(boxes.Shown()[1].text, kShortGap);
+    EXPECT_EQ(RunningAnimationFractal, nullptr);
+}
+
+TEST_F(AnimationRun, ACancelledCodecLeavesNothingRunning)
+{
+    AddKeys(2, 10);
+    folder->Savemode = 1;
+    g_CodecChosen = false;
+    EXPECT_TRUE(StartAnimation());
+    EXPECT_EQ(RunningAnimationFractal, nullptr);
+    EXPECT_EQ(g_StartEnabled, 1);
+    EXPECT_FALSE(IsLiveFractal(RunningAnimationFractal));
+}
+
+// A frame that finishes while paused is written only on Continue; an abort
+// keeps what was written.
+TEST_F(AnimationRun, PauseHoldsTheFrameUntilContinue)
+{
+    AddKeys(2, 99);   // 100 frames: three digits
+    folder->Savemode = 0;
+    ASSERT_FALSE(StartAnimation());
+    ASSERT_NE(RunningAnimationFractal, nullptr);
+    EXPECT_STREQ(RunningAnimationFractal->name, "(running anim)");
+    {
+        ScriptedBoxes boxes;
+        EXPECT_TRUE(StartAnimation());
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "There's already an animation running...");
+    }
+    PauseAnimation();
+    NextAnimationFrame();
+    EXPECT_EQ(AnimationPauseState, 2);
+    EXPECT_FALSE(Exists("run001.png"));
+    EXPECT_EQ(AnimationFramesWritten, 0);
+    ContinueAnimation();
+    EXPECT_EQ(AnimationPauseState, 0);
+    EXPECT_TRUE(Exists("run001.png"));
+    EXPECT_EQ(AnimationFramesWritten, 1);
+    AbortAnimation();
+    EXPECT_EQ(RunningAnimationFractal, nullptr);
+    EXPECT_EQ(g_StartEnabled, 1);
+    EXPECT_TRUE(Exists("run001.png"));
+}
+
+TEST(AnimationPictures, NamesCarryAsManyDigitsAsTheFrameCountNeeds)
+{
+    struct {
+        int frame, count;
+        const char* name;
+    } cases[] = {{1, 99, "C:\\out\\zoom01.png"},     {1, 100, "C:\\out\\zoom001.png"},
+                 {100, 100, "C:\\out\\zoom100.png"}, {7, 1000, "C:\\out\\zoom0007.png"},
+                 {7, 10000, "C:\\out\\zoom000007.png"}};
+    for (const auto& c : cases) {
+        char name[MAX_PATH];
+        AnimationPictureName(name, sizeof name, "C:\\out", "zoom", c.frame, c.count);
+        EXPECT_STREQ(name, c.name);
+    }
+    // A name too long for the buffer is cut, never written past it.
+    char small[16];
+    small[15] = 'x';
+    AnimationPictureName(small, 15, "C:\\a-long-folder", "zoom", 1, 99);
+    EXPECT_EQ(small[15], 'x');
+    EXPECT_EQ(strlen(small), 14u);
+}
+
+TEST(AnimationPictures, AviResultNames)
+{
+    EXPECT_STREQ(AviErrorText(0), "Success");
+    EXPECT_STREQ(AviErrorText((HRESULT)0x80044067), "AVIERR_MEMORY: insufficient memory");
+    EXPECT_STREQ(AviErrorText((HRESULT)0x8004406E), "AVIERR_FILEWRITE: disk error while writing file");
+    EXPECT_STREQ(AviErrorText((HRESULT)0x800440C7), "AVIERR_ERROR");
+    EXPECT_STREQ(AviErrorText((HRESULT)0x80040154), "REGDB_E_CLASSNOTREG: file type not recognised");
+    EXPECT_STREQ(AviErrorText((HRESULT)0x12345678), "unknown avi result code");
+}
