@@ -77,13 +77,15 @@ std::string LayOutTokens(const std::string& file)
             line.pop_back();
         start = end + 1;
         char* whole = nullptr;
+        bool continued = false;
         for (int pos = 0; (pos = NextWholeToken(line.c_str(), &whole, pos)) >= 0;) {
             std::string t = whole ? whole : "";
             free(whole);
             whole = nullptr;
             if (!t.empty() && t[0] == ';')
                 break;
-            if (!t.empty() && t.back() == '\\') {
+            continued = !t.empty() && t.back() == '\\';
+            if (continued) {
                 t.pop_back();
                 out += t;
             } else {
@@ -91,7 +93,10 @@ std::string LayOutTokens(const std::string& file)
                 out += ' ';
             }
         }
-        out += '\n';
+        // An item cut at the line's end goes on with the next line's first
+        // token: no line break between the pieces.
+        if (!continued)
+            out += '\n';
     }
     return out;
 }

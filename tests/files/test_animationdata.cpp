@@ -1,0 +1,137 @@
+// The animation-data file: the settings block with its sixteen items in
+// order, the keys as "$N$name" entries that read back under their own
+// names, names with blanks, texts holding a closing brace, blocks tried as
+// settings until one is, and an entry the reader refuses.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <string.h>
+
+#include <string>
+
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "files/AnimationData.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/support/ToolRunner.h"
+
+namespace {
+
+class AnimationData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepareDocumentModel();
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        path = std::string(temp) + "spiralix_animdata_" + std::to_string(GetCurrentProcessId()) + ".anm";
+    }
+    void TearDown() override { DeleteFileA(path.c_str()); }
+
+    // The file read into a new animation folder; the number of keys read.
+    int Load(FractalFolder** out)
+    {
+        *out = new FractalFolder("", "Loaded", FOLDER_ANIMATION, false, false);
+        return LoadAnimDataFile(nullptr, path.c_str(), *out);
+    }
+    std::string Names(FractalFolder* f)
+    {
+        std::string out;
+        for (ListNode* n = f->keys.GetHead(); n; n = n->next)
+            out += std::string(out.empty() ? "" : ",") + n->name;
+        return out;
+    }
+
+    std::string path;
+};
+
+}  // namespace
+
+TEST_F(AnimationData, KeysAndSettingsReadBack)
+{
+    FractalFolder source("", "Source", FOLDER_ANIMATION, false, false);
+    strcpy(source.AnimName, "Deep zoom");   // blanks: written quoted, read whole
+    source.Width = 400;
+    source.Height = 300;
+    source.Interpolation = 2;
+    source.Startframe = 3;
+    source.Endframe = 40;
+    source.Savemode = 0;
+    source.FPS = 25;
+    // Long enough for the writer to cut it over lines.
+    const char* comment = "two words } and a brace, then a long tail that the writer has to continue on the next "
+                          "line of the file";
+    strcpy(source.Comment, comment);
+    strcpy(source.Author, "Someone");
+    for (const char* name : {"Start", "Start", "End"}) {
+        Fractal* f = new Fractal(FT_ESCAPETIME, 0);
+        f->SetName(name);
+        f->key = 12;
+        f->folder = &source;
+        source.keys.Append(f);
+    }
+    ASSERT_TRUE(SaveAnimationDataFile(&source, path.c_str()));
+    EXPECT_EQ(Names(&source), "Start,Start,End");   // the keys keep their names
+
+    std::string text = ReadWholeFile(path);
+    EXPECT_EQ(text.find("AnimDataSpecification { ; AnimData-file created by Spiralix"), 0u);
+    const char* items[] = {"Width=400", "Height=300", "AnimName=\"Deep zoom\"", "Planes=0", "Interpolation=2",
+                           "Dimension=0", "Startframe=3", "Endframe=40", "Author=\"Someone\"", "Address=\"\"",
+                           "Date=\"\"", "Comment=\"two words", "Copyright=\"\"",
+                           "Suggestion=\"\"", "Savemode=0", "FPS=25"};
+    size_t at = 0;
+    for (const char* item : items) {
+        size_t found = text.find(item, at);
+        ASSERT_NE(found, std::string::npos) << item << " missing or out of order";
+        at = found;
+    }
+    size_t first = text.find("$1$Start"), second = text.find("$2$Start"), third = text.find("$3$End");
+    EXPECT_TRUE(first != std::string::npos && first < second && second < third && third != std::string::npos);
+
+    FractalFolder* loaded = nullptr;
+    EXPECT_EQ(Load(&loaded), 3);
+    EXPECT_EQ(Names(loaded), "Start,Start,End");
+    EXPECT_STREQ(loaded->AnimName, "Deep zoom");
+    EXPECT_STREQ(loaded->Comment, comment);
+    EXPECT_EQ(loaded->Width, 400);
+    EXPECT_EQ(loaded->Interpolation, 2);
+    EXPECT_EQ(loaded->Startframe, 3);
+    EXPECT_EQ(loaded->Endframe, 40);
+    EXPECT_EQ(loaded->Savemode, 0);
+    EXPECT_EQ(loaded->FPS, 25);
+    EXPECT_EQ(static_cast<Fractal*>(loaded->keys.GetTail())->key, 12);
+    delete loaded;
+}
+
+// Blocks before the settings are no keys; an entry that the reader
+// refuses is dropped and the others stay.
+TEST_F(AnimationData, BlocksBeforeTheSettingsAndRefusedEntries)
+{
+    ASSERT_TRUE(WriteWholeFile(path,
+        "Stray { Type=Escapetime }\r\n"
+        "animdataspecification { Width=64 Height=48 AnimName=Run\\\r\n"
+        "Away Comment=\"a } inside\" }\r\n"
+        "$1$First { Type=Escapetime Subtype=0 NumFrames=5 }\r\n"
+        "$2$Broken { Type=NoSuchType }\r\n"
+        "$3$Last { Type=Escapetime Subtype=0 }\r\n"));
+    FractalFolder* loaded = nullptr;
+    EXPECT_EQ(Load(&loaded), 2);
+    EXPECT_EQ(Names(loaded), "First,Last");
+    EXPECT_STREQ(loaded->AnimName, "RunAway");   // a continued item joined again
+    EXPECT_STREQ(loaded->Comment, "a } inside");
+    EXPECT_EQ(loaded->Width, 64);
+    delete loaded;
+}
+
+TEST_F(AnimationData, MissingOrEmptyFilesReadNothing)
+{
+    FractalFolder* loaded = nullptr;
+    EXPECT_EQ(Load(&loaded), 0);
+    EXPECT_EQ(loaded->keys.Count(), 0);
+    delete loaded;
+    ASSERT_TRUE(WriteWholeFile(path, ""));
+    EXPECT_EQ(Load(&loaded), 0);
+    EXPECT_STREQ(loaded->AnimName, "Animation");
+    delete loaded;
+    EXPECT_FALSE(WriteAnimDataFile(nullptr, path.c_str()));
+}
