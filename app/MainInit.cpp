@@ -46,9 +46,6 @@
 #include "ui/WindowPlacement.h"
 #include "ui/widgets/PopupMenu.h"
 
-int FoldingStyle = 1;
-int ShowLineNumbers = 0;
-int CompilerFontZoom = 0;
 const char* const kQuaternionPanelNames[QUATERNION_PANEL_COUNT] = {
     "lightModelPanel", "lightPanel",         "ambientOcclusionPanel",
     "fogPanel",        "lightSettingsPanel", "lightShadowPanel",

@@ -43,6 +43,8 @@
 //                                                topmost first
 //   spxprobe command HANDLE ID                   posts WM_COMMAND with ID (a
 //                                                button click or menu command)
+//   spxprobe rect HANDLE                         prints the window's outer
+//                                                rectangle on the screen
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -359,6 +361,15 @@ int Screen(const char* path)
     return WritePpm(pixels, width, height, path);
 }
 
+int Rect(HWND w)
+{
+    RECT outer;
+    if (!IsWindow(w) || !GetWindowRect(w, &outer))
+        return 1;
+    printf("%ld %ld %ld %ld\n", outer.left, outer.top, outer.right, outer.bottom);
+    return 0;
+}
+
 int Origin(HWND w)
 {
     RECT client;
@@ -501,6 +512,8 @@ int main(int argc, char** argv)
     }
     if (argc >= 2 && strcmp(argv[1], "clipboard") == 0)
         return Clipboard();
-    fprintf(stderr, "usage: spxprobe window|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command ...\n");
+    if (argc >= 3 && strcmp(argv[1], "rect") == 0)
+        return Rect(ParseHandle(argv[2]));
+    fprintf(stderr, "usage: spxprobe window|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect ...\n");
     return 2;
 }

@@ -12,6 +12,7 @@
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
 #include "ui/controls/ControlProcs.h"
+#include "ui/scilexer/SciMessages.h"
 #include "ui/widgets/WidgetNotify.h"
 
 namespace {
@@ -198,6 +199,17 @@ LRESULT CALLBACK ScrollPaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     if (message == WM_CHAR && wParam == 27) {
         SetFocus(GetParent(hwnd));
+        return 0;
+    }
+    // A click in a formula editor's fold margin opens or closes the block
+    // of the clicked line.
+    if (message == WM_NOTIFY && ((NMHDR*)lParam)->code == SCN_MARGINCLICK) {
+        const SCNotification* note = reinterpret_cast<const SCNotification*>(lParam);
+        if (note->margin == 1) {
+            HWND editor = note->nmhdr.hwndFrom;
+            LRESULT line = SendMessageA(editor, SCI_LINEFROMPOSITION, note->position, 0);
+            SendMessageA(editor, SCI_TOGGLEFOLD, line, 0);
+        }
         return 0;
     }
     LRESULT result;
