@@ -24,6 +24,7 @@
 #include "document/Selection.h"
 #include "files/settings/Settings.h"
 #include "toolwindows/ListRenames.h"
+#include "toolwindows/MainToolbar.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
@@ -176,6 +177,7 @@ void BindApplicationHandlers()
     BindMenuStates();
     BindWidgetCallbacks();
     BindToolWindowHandlers();
+    BindToolbarListings();
     BindFractalWindows();
     BindPositionView();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;

@@ -36,6 +36,7 @@
 #include "foundation/bignum/Apm.h"
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/Layouts.h"
+#include "toolwindows/MainToolbar.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
@@ -531,6 +532,7 @@ int InitializeProgram()
     g_App->LoadBitmaps();
     CreateDummyWindow();
     Log("Creating toolbar 1");
+    CreateMainToolbar();
 
     Log("Position project window");
     g_App->mainFrame->Move(g_MainWindowSetting.x, g_MainWindowSetting.y);

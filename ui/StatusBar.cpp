@@ -4,10 +4,10 @@
 #include <commctrl.h>
 
 #include "ui/FrameWindow.h"
+#include "ui/Toolbar.h"
 #include "ui/Toolkit.h"
 
 PStatusBar* MainStatusBar = NULL;
-HWND g_ToolbarStrip = NULL;
 
 // Posted texts must outlive the message, so the empty hint is static.
 static const char s_emptyHint[] = "";
@@ -119,8 +119,8 @@ void LayoutMainFrame(PFrameWindow* frame, int containerWidth)
     if (frame->mdiClient != NULL)
         SetWindowPos(frame->mdiClient, NULL, 0, TOOLBAR_BAND_HEIGHT, mdiWidth,
                      h - TOOLBAR_BAND_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (g_ToolbarStrip != NULL)
-        SetWindowPos(g_ToolbarStrip, NULL, 0, 0, stripWidth, TOOLBAR_BAND_HEIGHT,
+    if (g_RebarWindow != NULL)
+        SetWindowPos(g_RebarWindow, NULL, 0, 0, stripWidth, TOOLBAR_BAND_HEIGHT,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (barShown)
         bar->SetParts(w);
