@@ -38,6 +38,7 @@
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MainToolbar.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/DockContainer.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
@@ -549,12 +550,15 @@ int InitializeProgram()
     if (CurrentFolder == NULL && FolderList.GetHead() != NULL)
         SetCurrentFolder(static_cast<FractalFolder*>(FolderList.GetHead()));
     FillFolderCombo();
+    CreateDockContainer();
 
     WindowDescriptor* zoom = DescriptorOfToolWindow(WID_ZOOM);
     if (zoom != NULL)
         zoom->SetOpened(0);
     CurrentFolder = NULL;
     ReopenToolWindows();
+    if (g_DockContainer != NULL)
+        g_DockContainer->Relayout();
 
     Fractal* startup = FindFractalNamed(FindFolderNamed("Spiralix.par"), "Startup");
     if (startup != NULL)

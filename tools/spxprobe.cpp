@@ -3,6 +3,9 @@
 // for what it looks for and exits 1 when it does not come.
 //   spxprobe window CLASS|- TITLE|- TIMEOUT      prints the handle of the
 //                                                window once it is visible
+//   spxprobe inner PARENT CLASS TITLE TIMEOUT    prints the handle of a visible
+//                                                window inside PARENT (any
+//                                                depth) of that class and title
 //   spxprobe title HANDLE                        prints the title
 //   spxprobe status HANDLE                       prints the status-bar parts
 //   spxprobe list TITLE TIMEOUT                  waits for a list box line in
@@ -107,6 +110,40 @@ int Window(const char* className, const char* title, DWORD timeout)
         [&]() -> HWND {
             HWND found = FindWindowA(className, title);
             return found != NULL && IsWindowVisible(found) ? found : NULL;
+        },
+        timeout);
+    if (w == NULL)
+        return 1;
+    printf("0x%lx\n", (unsigned long)(UINT_PTR)w);
+    return 0;
+}
+
+struct InnerSearch {
+    const char* className;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindInner(HWND hwnd, LPARAM lParam)
+{
+    InnerSearch* search = reinterpret_cast<InnerSearch*>(lParam);
+    char name[64], text[256];
+    GetClassNameA(hwnd, name, sizeof(name));
+    GetWindowTextA(hwnd, text, sizeof(text));
+    if (_stricmp(name, search->className) == 0 && strcmp(text, search->title) == 0 && IsWindowVisible(hwnd)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int Inner(HWND parent, const char* className, const char* title, DWORD timeout)
+{
+    HWND w = WaitFor(
+        [&]() -> HWND {
+            InnerSearch search = {className, title, NULL};
+            EnumChildWindows(parent, &FindInner, (LPARAM)&search);
+            return search.found;
         },
         timeout);
     if (w == NULL)
@@ -468,6 +505,8 @@ int main(int argc, char** argv)
     setvbuf(stdout, NULL, _IONBF, 0);
     if (argc >= 5 && strcmp(argv[1], "window") == 0)
         return Window(OrNull(argv[2]), OrNull(argv[3]), strtoul(argv[4], NULL, 10));
+    if (argc >= 6 && strcmp(argv[1], "inner") == 0)
+        return Inner(ParseHandle(argv[2]), argv[3], argv[4], strtoul(argv[5], NULL, 10));
     if (argc >= 3 && strcmp(argv[1], "title") == 0)
         return Title(ParseHandle(argv[2]));
     if (argc >= 3 && strcmp(argv[1], "status") == 0)
@@ -514,6 +553,7 @@ int main(int argc, char** argv)
         return Clipboard();
     if (argc >= 3 && strcmp(argv[1], "rect") == 0)
         return Rect(ParseHandle(argv[2]));
+
     fprintf(stderr, "usage: spxprobe window|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect ...\n");
     return 2;
 }

@@ -4,6 +4,7 @@
 
 #include "ui/Control.h"
 #include "ui/ContextHelp.h"
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
 #include "ui/ProgressDialog.h"
 #include "ui/StatusBar.h"
@@ -29,7 +30,9 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
         if (g_Toolkit.mainFrame == NULL)
             return DefaultFrame(hwnd, message, wParam, lParam);
-        LayoutMainFrame(g_Toolkit.mainFrame, 0);
+        LayoutMainFrame(g_Toolkit.mainFrame, g_DockContainer != NULL ? g_DockContainer->width : 0);
+        if (g_DockContainer != NULL)
+            g_DockContainer->Redraw();
         return 1;
     case WM_SETFOCUS:
     case WM_SYSCOMMAND:

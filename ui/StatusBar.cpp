@@ -3,7 +3,9 @@
 
 #include <commctrl.h>
 
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
+#include "ui/ScrollPane.h"
 #include "ui/Toolbar.h"
 #include "ui/Toolkit.h"
 
@@ -105,10 +107,19 @@ void LayoutMainFrame(PFrameWindow* frame, int containerWidth)
     if (barShown)
         h -= bar->height;
 
-    // The dock container's band on the right joins with the container; the
-    // MDI client and the toolbar strip take the whole width until then.
-    const int mdiWidth = w;
-    const int stripWidth = w;
+    // The attached dock container takes a band on the right, from the top
+    // down to the status bar; collapsed, only its strip.
+    int mdiWidth = w;
+    int stripWidth = w;
+    PContainer* container = g_DockContainer;
+    if (container != NULL && container->hwnd != NULL && container->attached) {
+        const int cw = container->open ? containerWidth : container->button.right;
+        container->SetBounds(w - cw, 0, cw, h, KEEP_CURRENT, KEEP_CURRENT, NULL);
+        container->pane->SetBounds(11, 1, cw - 12, h - 2, NULL);
+        container->Relayout();
+        mdiWidth = w - cw;
+        stripWidth = container->open ? w - cw : w - cw + 2;
+    }
 
     if (bar != NULL && bar->hwnd != NULL && (bar->width != w || bar->y != h))
         bar->SetBounds(0, h, w, bar->height, bar->shown, KEEP_CURRENT, NULL);

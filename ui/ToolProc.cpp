@@ -6,6 +6,7 @@
 
 #include "ui/Control.h"
 #include "ui/ContextHelp.h"
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
@@ -43,6 +44,25 @@ bool ToolWindowMouse(PFrameWindow* object, UINT message, WPARAM wParam, LPARAM l
     else
         UI_CALL(MouseClicked, object, x, y, code);
     return true;
+}
+
+// A docked window's background: the container's face colour with a
+// one-pixel edge, light on the left and top, dark on the right and bottom.
+void PaintDockedBackground(PFrameWindow* window, HDC dc)
+{
+    PContainer* c = g_DockContainer;
+    int w = 0, h = 0;
+    window->GetSize(&w, &h, false);
+    RECT all = {0, 0, w, h};
+    FillRect(dc, &all, c->faceBrush);
+    HGDIOBJ old = SelectObject(dc, c->whitePen);
+    MoveToEx(dc, 0, h - 2, NULL);
+    LineTo(dc, 0, 0);
+    LineTo(dc, w - 1, 0);
+    SelectObject(dc, c->workspacePen);
+    LineTo(dc, w - 1, h - 1);
+    LineTo(dc, -1, h - 1);
+    SelectObject(dc, old);
 }
 
 }  // namespace
@@ -130,6 +150,20 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZING:
         UI_CALL(ApplyMinimumWindowSize, object, (int)wParam, (RECT*)lParam);
         return 1;
+    case WM_ERASEBKGND:
+        if (object->windowType == WT_DOCKED && g_DockContainer != NULL) {
+            PaintDockedBackground(object, (HDC)wParam);
+            return 1;
+        }
+        break;
+    case WM_MOVING:
+        // A docked window keeps its place: the system may not drag it.
+        if (object->windowType == WT_DOCKED) {
+            RECT* rect = (RECT*)lParam;
+            GetWindowRect(hwnd, rect);
+            return 0;
+        }
+        break;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED: {
         LRESULT result;

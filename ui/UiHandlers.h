@@ -59,6 +59,10 @@ struct UiHandlers {
     LRESULT (*OnPaletteChanged)(PFrameWindow* window, PFrameWindow* changer);
     bool (*IsToolWindowOpen)(int windowId);
     void (*ToggleToolWindow)(int windowId);
+    // The tool-window manager's open and close (the caption drag re-creates
+    // a window docked or floating through them).
+    int (*OpenToolWindow)(int windowId);
+    int (*CloseToolWindow)(int windowId, bool save);
     // The placement of a tool window by its id (the tool-window table's
     // descriptor), null for windows without one; such windows have no
     // window definition either.
