@@ -587,6 +587,22 @@ void BindToolWindowHandlers()
     g_UiHandlers.IsToolWindowOpen = &IsToolWindowOpen;
     g_UiHandlers.OpenToolWindow = &OpenToolWindow;
     g_UiHandlers.CloseToolWindow = &CloseToolWindow;
+    g_UiHandlers.CreateToolWindowById = [](int id) -> PFrameWindow* {
+        ToolWindowEntry* entry = FindToolWindowEntry(id);
+        if (entry == NULL || entry->controlTable == NULL)
+            return NULL;
+        CreateToolWindow(entry->definition, entry->controlTable, NULL, NULL);
+        return *entry->definition->slot;
+    };
+    g_UiHandlers.DestroyToolWindowById = [](int id) {
+        if (ToolWindowEntry* entry = FindToolWindowEntry(id))
+            DestroyToolWindow(entry->definition, entry->controlTable, true);
+    };
+    g_UiHandlers.ControlTableOfWindow = [](int id) -> ControlDescriptor* {
+        ToolWindowEntry* entry = FindToolWindowEntry(id);
+        return entry != NULL ? const_cast<ControlDescriptor*>(entry->controlTable) : NULL;
+    };
+    g_UiHandlers.LayoutToolWindow = &LayoutToolWindow;
     g_UiHandlers.DescriptorOfWindow = &DescriptorOfToolWindow;
     // A worker's new message: the lines shown and the window above the frame.
     g_UiHandlers.RefreshMessageList = [](bool scrollToEnd) {

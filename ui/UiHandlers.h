@@ -14,6 +14,7 @@ class FractalTask;
 class ListNode;
 class NodeList;
 class PControl;
+struct ControlDescriptor;
 class PFrameWindow;
 class WindowDescriptor;
 
@@ -63,6 +64,14 @@ struct UiHandlers {
     // a window docked or floating through them).
     int (*OpenToolWindow)(int windowId);
     int (*CloseToolWindow)(int windowId, bool save);
+    // Popups: the window of a table row made (its controls built) and
+    // destroyed with its controls, without the placement steps of opening.
+    PFrameWindow* (*CreateToolWindowById)(int windowId);
+    void (*DestroyToolWindowById)(int windowId);
+    // The control table of a window id (null when it has none) and the
+    // layout of a tool window's table for a new client size.
+    ControlDescriptor* (*ControlTableOfWindow)(int windowId);
+    void (*LayoutToolWindow)(PFrameWindow* window, int width, int height);
     // The placement of a tool window by its id (the tool-window table's
     // descriptor), null for windows without one; such windows have no
     // window definition either.
