@@ -603,6 +603,16 @@ void BindToolWindowHandlers()
         return entry != NULL ? const_cast<ControlDescriptor*>(entry->controlTable) : NULL;
     };
     g_UiHandlers.LayoutToolWindow = &LayoutToolWindow;
+    g_UiHandlers.ToolWindowRow = [](int index, PFrameWindow** window, const ControlDescriptor** table) {
+        if (index < 0 || index >= TOOL_WINDOW_COUNT)
+            return false;
+        ToolWindowEntry& row = ToolWindowTable()[index];
+        *window = *row.definition->slot;
+        *table = row.definition->slot == &g_ParameterWindow && row.definition->descriptor != NULL
+                     ? row.definition->descriptor->controlTable
+                     : row.controlTable;
+        return true;
+    };
     g_UiHandlers.DescriptorOfWindow = &DescriptorOfToolWindow;
     // A worker's new message: the lines shown and the window above the frame.
     g_UiHandlers.RefreshMessageList = [](bool scrollToEnd) {

@@ -7,6 +7,7 @@
 #include "ui/Control.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
+#include "ui/MouseWheel.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
@@ -201,6 +202,11 @@ LRESULT CALLBACK ScrollPaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         SetFocus(GetParent(hwnd));
         return 0;
     }
+    if (message == WM_MOUSEWHEEL) {
+        MouseWheelRouting(WHEEL_SCROLL_PANE, NULL, pane, NULL, (short)LOWORD(lParam), (short)HIWORD(lParam),
+                          (short)HIWORD(wParam));
+        return 1;
+    }
     // A click in a formula editor's fold margin opens or closes the block
     // of the clicked line.
     if (message == WM_NOTIFY && ((NMHDR*)lParam)->code == SCN_MARGINCLICK) {
@@ -237,6 +243,11 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 {
     if (WindowObject(hwnd) == NULL)
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message == WM_MOUSEWHEEL) {
+        MouseWheelRouting(WHEEL_TOOL_WINDOW, NULL, NULL, NULL, (short)LOWORD(lParam), (short)HIWORD(lParam),
+                          (short)HIWORD(wParam));
+        return 1;
+    }
     if (message == WM_CHAR && wParam == 27) {
         SetFocus(GetParent(hwnd));
         return 0;

@@ -8,6 +8,9 @@
 #include "ui/ContextHelp.h"
 #include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
+#include "ui/MouseWheel.h"
+#include "ui/PanelBuilder.h"
+#include "ui/ScrollPane.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
@@ -63,6 +66,24 @@ void PaintDockedBackground(PFrameWindow* window, HDC dc)
     LineTo(dc, w - 1, h - 1);
     LineTo(dc, -1, h - 1);
     SelectObject(dc, old);
+}
+
+// The page shown by the tab control that opens the window's table, null
+// when the table starts with anything else.
+PScrollPane* ShownTabPage(PFrameWindow* window)
+{
+    const ControlDescriptor* table =
+        g_UiHandlers.ControlTableOfWindow != NULL ? g_UiHandlers.ControlTableOfWindow(window->windowId) : NULL;
+    if (table == NULL || table->type != CT_TABCONTROL || table->variable == NULL || *table->variable == NULL)
+        return NULL;
+    for (HWND child = GetWindow((*table->variable)->hwnd, GW_CHILD); child != NULL;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[40];
+        GetClassNameA(child, name, sizeof(name));
+        if (lstrcmpiA(name, "vuzaz_scrollpane") == 0 && IsWindowVisible(child))
+            return reinterpret_cast<PScrollPane*>(GetWindowLongA(child, GWL_USERDATA));
+    }
+    return NULL;
 }
 
 }  // namespace
@@ -149,6 +170,10 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SIZING:
         UI_CALL(ApplyMinimumWindowSize, object, (int)wParam, (RECT*)lParam);
+        return 1;
+    case WM_MOUSEWHEEL:
+        MouseWheelRouting(WHEEL_TOOL_WINDOW, NULL, ShownTabPage(object), NULL, (short)LOWORD(lParam),
+                          (short)HIWORD(lParam), (short)HIWORD(wParam));
         return 1;
     case WM_ERASEBKGND:
         if (object->windowType == WT_DOCKED && g_DockContainer != NULL) {

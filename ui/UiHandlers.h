@@ -72,6 +72,13 @@ struct UiHandlers {
     // layout of a tool window's table for a new client size.
     ControlDescriptor* (*ControlTableOfWindow)(int windowId);
     void (*LayoutToolWindow)(PFrameWindow* window, int width, int height);
+    // The tool-window table row by row: its open window (null when none)
+    // and its control table; false past the last row.
+    bool (*ToolWindowRow)(int index, PFrameWindow** window, const ControlDescriptor** table);
+    // The quaternion camera widget: the sphere placed at (x, y from the
+    // top) with a radius, and the camera moved to a handle position.
+    void (*PlaceCameraSphere)(Fractal* fractal, int x, int y, int radius);
+    void (*MoveCameraHandle)(Fractal* fractal, int x, int y);
     // The placement of a tool window by its id (the tool-window table's
     // descriptor), null for windows without one; such windows have no
     // window definition either.
