@@ -9,7 +9,8 @@
 //   spxprobe title HANDLE                        prints the title
 //   spxprobe status HANDLE                       prints the status-bar parts
 //   spxprobe list TITLE TIMEOUT                  waits for a list box line in
-//                                                the window TITLE, prints all
+//                                                the window TITLE (also a docked
+//                                                one), prints all
 //   spxprobe answer TITLE BUTTON TIMEOUT         presses BUTTON (IDYES 6 ...)
 //                                                in the shown message box
 //                                                TITLE, prints its handle
@@ -104,20 +105,6 @@ HWND ChildOfClass(HWND parent, const char* className)
     return search.found;
 }
 
-int Window(const char* className, const char* title, DWORD timeout)
-{
-    HWND w = WaitFor(
-        [&]() -> HWND {
-            HWND found = FindWindowA(className, title);
-            return found != NULL && IsWindowVisible(found) ? found : NULL;
-        },
-        timeout);
-    if (w == NULL)
-        return 1;
-    printf("0x%lx\n", (unsigned long)(UINT_PTR)w);
-    return 0;
-}
-
 struct InnerSearch {
     const char* className;
     const char* title;
@@ -135,6 +122,20 @@ BOOL CALLBACK FindInner(HWND hwnd, LPARAM lParam)
         return FALSE;
     }
     return TRUE;
+}
+
+int Window(const char* className, const char* title, DWORD timeout)
+{
+    HWND w = WaitFor(
+        [&]() -> HWND {
+            HWND found = FindWindowA(className, title);
+            return found != NULL && IsWindowVisible(found) ? found : NULL;
+        },
+        timeout);
+    if (w == NULL)
+        return 1;
+    printf("0x%lx\n", (unsigned long)(UINT_PTR)w);
+    return 0;
 }
 
 int Inner(HWND parent, const char* className, const char* title, DWORD timeout)
@@ -204,7 +205,14 @@ int List(const char* title, DWORD timeout)
 {
     HWND box = WaitFor(
         [&]() -> HWND {
+            // A docked tool window lives inside the main frame.
             HWND w = FindWindowA(NULL, title);
+            if (w == NULL) {
+                InnerSearch search = {"vuzaz_window", title, NULL};
+                if (HWND frame = FindWindowA("vuzaz_defwindow", NULL))
+                    EnumChildWindows(frame, &FindInner, (LPARAM)&search);
+                w = search.found;
+            }
             HWND list = w != NULL ? ChildOfClass(w, "ListBox") : NULL;
             return list != NULL && SendMessageA(list, LB_GETCOUNT, 0, 0) > 0 ? list : NULL;
         },

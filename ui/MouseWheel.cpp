@@ -97,15 +97,15 @@ PFrameWindow* ToolWindowUnder(int x, int y, const ControlDescriptor** table)
             window->zRank = -1;
     HWND main = g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
     int rank = 1;
+    // The z-order holds other programs' windows too: only the handles are
+    // compared, never their user data, which means nothing in this process.
     for (HWND h = main != NULL ? GetWindow(main, GW_HWNDFIRST) : NULL; h != NULL; h = GetWindow(h, GW_HWNDNEXT)) {
-        PFrameWindow* frame = FrameObjectOf(h);
-        if (frame == NULL)
-            continue;
-        bool listed = false;
-        for (int i = 0; !listed && g_UiHandlers.ToolWindowRow(i, &window, &rowTable); i++)
-            listed = window == frame;
-        if (listed)
-            frame->zRank = rank++;
+        PFrameWindow* listed = NULL;
+        for (int i = 0; listed == NULL && g_UiHandlers.ToolWindowRow(i, &window, &rowTable); i++)
+            if (window != NULL && window->hwnd == h)
+                listed = window;
+        if (listed != NULL)
+            listed->zRank = rank++;
     }
     PFrameWindow* taken = NULL;
     int best = 10000;

@@ -55,6 +55,9 @@ struct UiHandlers {
     void (*RepaintFractalWindow)(PFrameWindow* window, int hScroll, int vScroll, bool withCamera);
     Fractal* (*FindFractalByWindow)(PFrameWindow* window);
     void (*ResizeWindowContents)(PFrameWindow* window, int width, int height);
+    // Applies a fractal window's pending new size (the image follows the
+    // window once the mouse button is up).
+    void (*FinishFractalWindowResize)();
     void (*ApplyMinimumWindowSize)(PFrameWindow* window, int edge, RECT* rect);
     LRESULT (*OnQueryNewPalette)(PFrameWindow* window);
     LRESULT (*OnPaletteChanged)(PFrameWindow* window, PFrameWindow* changer);
