@@ -78,12 +78,15 @@ void PaintContainer(PContainer* c, HDC dc)
     Line(dc, c->workspacePen, b.right, 0, b.right, client.bottom);
     RECT strip = {2, 2, b.right, client.bottom};
     FillRect(dc, &strip, c->faceBrush);
-    // The arrow points where a click takes the column: right to collapse.
-    const COLORREF arrow[3] = {c->whiteColour, c->workspaceColour, c->brownColour};
-    for (int row = 0; row < 3; row++)
-        for (int x = 3; x <= 8; x++)
-            if (c->open ? x - 3 <= 2 + (row == 1) && x - 3 >= 0 : 8 - x <= 2 + (row == 1))
-                SetPixelV(dc, x, 6 + row, arrow[row]);
+    // A chevron pointing where a click takes the column: right to collapse,
+    // left to open again; lit on top, shaded below.
+    const COLORREF shades[3] = {c->whiteColour, c->brownColour, c->workspaceColour};
+    for (int row = 0; row < 3; row++) {
+        const bool tip = row == 1;
+        const int x = (tip == c->open) ? 6 : 4;
+        SetPixelV(dc, x, 6 + row, shades[row]);
+        SetPixelV(dc, x + 1, 6 + row, shades[row]);
+    }
     for (int y = 12; y <= b.bottom - 2; y += 3) {
         SetPixelV(dc, 4, y, c->whiteColour);
         SetPixelV(dc, 5, y + 1, c->brownColour);
@@ -121,13 +124,13 @@ PContainer::PContainer(PFrameWindow* ownerWindow, HWND mainFrameWindow, int id, 
     workspacePen = CreatePen(PS_SOLID, 1, workspaceColour);
     bluePen = CreatePen(PS_SOLID, 1, blueColour);
     brownPen = CreatePen(PS_SOLID, 1, brownColour);
-    // An attached container is made a child at once: turning a top-level
-    // window into a child makes the X server wait for it to be withdrawn.
+    // The window is made with the style of its stored state: turning a
+    // shown top-level window into a child, or changing its frame, makes the
+    // X server withdraw and map it again, and it then stays unpainted.
     const bool startAttached = ReadSetting("isAttached", 1) != 0;
     HWND window = CreateWindowExA(0, "vuzaz_container", "Container",
-                                  startAttached ? kAttachedStyle & ~WS_VISIBLE
-                                                : WS_POPUPWINDOW | WS_CLIPCHILDREN | WS_DLGFRAME,
-                                  0, 0, 250, 600, mainFrameWindow, NULL, g_Toolkit.instance, NULL);
+                                  (startAttached ? kAttachedStyle : kFloatingStyle) & ~WS_VISIBLE, 0, 0, 250, 600,
+                                  mainFrameWindow, NULL, g_Toolkit.instance, NULL);
     Attach(window, CT_CONTAINER, ownerWindow, id, left, top, w, h, mainFrameWindow, false, false);
 
     pane = new PScrollPane(window, CONTAINER_PANE_ID, 0);
@@ -140,11 +143,15 @@ PContainer::PContainer(PFrameWindow* ownerWindow, HWND mainFrameWindow, int id, 
     const int y = (int)ReadSetting("Y", (DWORD)(GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION)));
     const int storedHeight = (int)ReadSetting("Height", (DWORD)ScreenHeight());
     width = (int)ReadSetting("Width", 355);
-    SetAttached(startAttached);
-    if (attached)
+    if (startAttached) {
+        SetAttached(true);
         LayoutMainFrame(g_Toolkit.mainFrame, width);
-    else if (hwnd != NULL)
+    } else if (hwnd != NULL) {
+        attached = false;
         MoveWindow(hwnd, x, y, width, storedHeight, TRUE);
+        ShowWindow(hwnd, SW_SHOWNA);
+        LayoutMainFrame(g_Toolkit.mainFrame, 350);
+    }
 }
 
 PContainer::~PContainer()
@@ -191,11 +198,15 @@ void PContainer::SetAttached(bool attach)
     RECT rect;
     GetWindowPlacementRect(hwnd, &rect);
     HWND main = MainFrameWindow();
+    // Hidden while its style and parent change, so that it is painted anew
+    // where it shows again.
+    ShowWindow(hwnd, SW_HIDE);
     if (attach) {
         SetWindowLongA(hwnd, GWL_STYLE, (LONG)kAttachedStyle);
         if (GetAncestor(hwnd, GA_PARENT) != main)
             SetParent(hwnd, main);
-        SetWindowPos(hwnd, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        SetWindowPos(hwnd, NULL, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_NOACTIVATE);
         LayoutMainFrame(g_Toolkit.mainFrame, rect.right - rect.left);
         Redraw();
     } else {
@@ -357,7 +368,7 @@ void PContainer::Relayout()
 void PContainer::Redraw()
 {
     if (hwnd != NULL)
-        RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CreateDockContainer()

@@ -172,6 +172,13 @@ TEST_F(DockContainerTest, LeftEdgeDragStopsAt322AndTheButtonCollapses)
 {
     MakeContainer();
     PContainer* c = g_DockContainer;
+    // The sizing cursor over the strip costs no wait on the window's thread
+    // (it used to sleep 200 ms every time): ten answers come well inside a
+    // second.
+    const DWORD start = GetTickCount();
+    for (int i = 0; i < 10; i++)
+        SendMessageA(c->hwnd, WM_SETCURSOR, (WPARAM)c->hwnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_LT(GetTickCount() - start, 1000u);
     SendMessageA(c->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 300));
     SendMessageA(c->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-40, 300));
     EXPECT_EQ(400, c->width);
