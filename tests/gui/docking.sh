@@ -54,28 +54,14 @@ read -r ML MT MR MB <<<"$(probe rect "$MESSAGES")"
 
 step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
 CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""
-wait_steady() {
-    local out=$1 other=$2 previous="$WORK/previous.ppm"
-    rm -f "$previous"
-    for _ in $(seq 240); do
-        if [ "$(probe title "$CHILD")" = "Startup (100%)" ] && probe pixels "$CHILD" "$(winepath -w "$out")" >/dev/null; then
-            if [ -f "$previous" ] && cmp -s "$out" "$previous" && { [ -z "$other" ] || ! cmp -s "$out" "$other"; }; then
-                return 0
-            fi
-            cp "$out" "$previous"
-        fi
-        sleep 0.25
-    done
-    return 1
-}
-wait_steady "$WORK/before.ppm" "" || fail "the Startup picture did not settle"
+wait_picture Startup 120 "" "$WORK/before.ppm" || fail "the Startup picture did not settle"
 read -r OX OY CW CH <<<"$(probe origin "$CHILD")"
 # A click gives the window the focus (the wheel goes to the focus); it
 # does not change the picture.
 xdotool mousemove $((OX + 20)) $((OY + 20)) click 1
 PX=$((CW / 2 + 60)); PY=$((CH / 2 + 40))
 xdotool mousemove $((OX + PX)) $((OY + PY)) click 4
-wait_steady "$WORK/after.ppm" "$WORK/before.ppm" || fail "no new picture after the wheel turn"
+wait_picture Startup 120 "$WORK/before.ppm" "$WORK/after.ppm" || fail "no new picture after the wheel turn"
 share() { python3 "$ROOT/tests/gui/pictures.py" zoom "$WORK/before.ppm" "$WORK/after.ppm" "$@"; }
 EXPECTED=$(share $((CW / 2 + PX / 5 - CW / 10)) $((CH / 2 + PY / 5 - CH / 10)) 1.2)
 POINTER=$(share "$PX" "$PY" 1.2)
