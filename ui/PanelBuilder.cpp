@@ -5,6 +5,7 @@
 #include "ui/PanelBuilder.h"
 
 #include "ui/Font.h"
+#include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
 #include "ui/GridContainers.h"
 #include "ui/ListBox.h"
@@ -229,6 +230,13 @@ PControl* CreateRowControl(const ControlDescriptor* row, PFrameWindow* window, H
         return new PColorChooser(window, parent, row->id, x, y, w, h, row->parameter != 0);
     case CT_DATEPICKER:
         return new PDatePicker(window, parent, caption, row->id, x, y, w, h);
+    case CT_FORMULAEDITOR: {
+        // The context menu is the application's, its sub-menu secondId;
+        // bit 0 of the parameter adds a horizontal scroll bar.
+        PFormulaEditor* editor =
+            new PFormulaEditor(window, parent, caption, row->id, x, y, w, h, row->secondId, (row->parameter & 1) != 0);
+        return editor;
+    }
     case CT_IMAGEBUTTON: {
         const ImageButtonRecord* r = static_cast<const ImageButtonRecord*>(row->extra);
         PImageButton* button = new PImageButton(window, parent, row->id, row->secondId, x, y, w, h,

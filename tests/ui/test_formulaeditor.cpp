@@ -14,6 +14,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
+#include "ui/PanelBuilder.h"
 #include "ui/ScrollPane.h"
 #include "ui/scilexer/SciMessages.h"
 
@@ -237,6 +238,44 @@ TEST_F(FormulaEditorTest, WithoutItsWindowGetTextFailsRatherThanGivingAnEmptyFor
     char word[FORMULA_WORD_SIZE] = "stale";
     editor->GetWordAtCaret(word);
     EXPECT_STREQ("", word);
+}
+
+
+// The editor as a control table row makes it: in its cell, once, below
+// the caption of a docked window.
+TEST(FormulaEditorRow, BuiltOnceInItsCell)
+{
+    StartToolkitOnce();
+    static const GridLineSpec kBorder = {4, 0.0f, 0}, kFill = {0, 0.0f, 1};
+    static const GridLineSpec* const kLines[] = {&kBorder, &kFill, &kBorder, nullptr};
+    static GridLayout grid = {kLines, kLines, {}, {}, 0, 0};
+    PControl* variable = nullptr;
+    ControlDescriptor table[2] = {};
+    table[0].type = CT_FORMULAEDITOR;
+    table[0].id = 1804;
+    table[0].caption = "";
+    table[0].cell = GridCell(1, 1, 1, 1);
+    table[0].variable = &variable;
+    table[0].grid = &grid;
+    PFrameWindow* window = new PFrameWindow("rows", 1800, WT_TOOL, true, false, 0, 0, 400, 300, false, false);
+    window->layoutWidth = 300;
+    window->layoutHeight = 200;
+    BuildControls(table, window, NULL);
+    ASSERT_NE(nullptr, variable);
+    EXPECT_EQ(CT_FORMULAEDITOR, variable->typeId);
+    RECT r;
+    GetWindowRect(variable->hwnd, &r);
+    MapWindowPoints(NULL, window->hwnd, (POINT*)&r, 2);
+    EXPECT_EQ(4, r.left);
+    EXPECT_EQ(4, r.top);
+    EXPECT_EQ(292, r.right - r.left);
+    EXPECT_EQ(192, r.bottom - r.top);
+    PControl* first = variable;
+    BuildControls(table, window, NULL);
+    EXPECT_EQ(first, variable);  // a built table is not built again
+    DestroyControlTable(table);
+    EXPECT_EQ(nullptr, variable);
+    delete window;
 }
 
 }  // namespace

@@ -14,3 +14,5 @@ SPXUI_COMMAND("timeline", RunTimelineCommand, "spxui timeline [--size WxH] [--sc
 SPXUI_COMMAND("rtf", RunRtfCommand, "spxui rtf IN OUT [--size N]")
 SPXUI_COMMAND("editor", RunEditorCommand,
               "spxui editor FILE [--fold-style N] [--line-numbers 0|1] [--caret P | --select A,B] [--fold LINE] [--show]")
+SPXUI_COMMAND("layout", RunLayoutCommand,
+              "spxui layout WINDOW [--type TYPE] [--page N] [--font FACE,POINTS] [--size WxH] [--docked]")
