@@ -29,12 +29,14 @@ stored() {
 step "fresh Wine prefix"
 fresh_prefix
 step "first start: toolbar and the attached container"
-install_fixture Spiralix.par
-# A broken entry beside Startup: its warning opens the Messages window.
+# The data folder made before the first start keeps the fixture: the
+# program copies only what is missing. A broken entry beside Startup: its
+# warning opens the Messages window.
+APPDATA=$(winepath -u "$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')")
+DATA="$APPDATA/Spiralix 4.0"
+mkdir -p "$DATA/Fractals"
+cp "$ROOT/tests/gui/fixtures/Spiralix.par" "$DATA/Fractals/Spiralix.par"
 printf 'Broken {\r\n  Type=Bogus\r\n}\r\n' >>"$DATA/Fractals/Spiralix.par"
-[ "$(stored isAttached)" = 1 ] && [ "$(stored Width)" = 355 ] ||
-    fail "after the first start the container is not stored attached and 355 wide"
-
 start_program
 FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
 TOOLBAR=$(probe inner "$FRAME" ToolbarWindow32 "" 10000) || fail "no toolbar"
@@ -71,20 +73,20 @@ awk -v e="$EXPECTED" -v p="$POINTER" -v u="$UNZOOMED" -v c="$CENTRE" \
     'BEGIN { exit !(e >= 0.97 && e > p + 0.02 && e > u + 0.02 && e > c + 0.02) }' ||
     fail "not a 1.2 zoom about the predicted point ($EXPECTED; pointer $POINTER, no zoom $UNZOOMED, centre $CENTRE)"
 close_program
+[ "$(stored isAttached)" = 1 ] && [ "$(stored Width)" = 355 ] ||
+    fail "after the first start the container is not stored attached and 355 wide"
 
-step "floated, the container keeps its rectangle run after run"
+step "floated, the container comes back at its rectangle and stores it unchanged"
 registry add "$key" /v isAttached /t REG_DWORD /d 0 /f >/dev/null
 for value in "X 860" "Y 90" "Width 380" "Height 520"; do
     registry add "$key" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
 done
-for run in 1 2; do
-    start_program
-    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window (run $run)"
-    FLOATING=$(probe window vuzaz_container Container 30000) || fail "no floating container (run $run)"
-    [ "$(probe rect "$FLOATING")" = "860 90 1240 610" ] ||
-        fail "run $run: the floating container is at $(probe rect "$FLOATING"), not 860 90 1240 610"
-    close_program
-    [ "$(stored X) $(stored Y) $(stored Width) $(stored Height) $(stored isAttached)" = "860 90 380 520 0" ] ||
-        fail "run $run stored $(stored X) $(stored Y) $(stored Width) $(stored Height) $(stored isAttached)"
-done
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+FLOATING=$(probe window vuzaz_container Container 30000) || fail "no floating container"
+[ "$(probe rect "$FLOATING")" = "860 90 1240 610" ] ||
+    fail "the floating container is at $(probe rect "$FLOATING"), not 860 90 1240 610"
+close_program
+[ "$(stored X) $(stored Y) $(stored Width) $(stored Height) $(stored isAttached)" = "860 90 380 520 0" ] ||
+    fail "the next run would find $(stored X) $(stored Y) $(stored Width) $(stored Height) $(stored isAttached)"
 step "passed"
