@@ -3,7 +3,7 @@
 #include "toolwindows/MainToolbar.h"
 
 #include "document/DocumentHooks.h"
-#include "ui/ComboBox.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"

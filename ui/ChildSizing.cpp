@@ -13,6 +13,7 @@
 #include "document/FractalType.h"
 #include "foundation/MessageBox.h"
 #include "ui/Font.h"
+#include "ui/GridLayout.h"
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/Toolkit.h"
@@ -140,11 +141,11 @@ bool ChooserCell(const ControlDescriptor* table, int* dw, int* dh, int* extra)
         if (row->type != CT_COLORCHOOSER || row->grid == NULL)
             continue;
         row->grid->SetSize(800, 600);
-        RECT cell, whole;
-        row->grid->GetCellRect(row->cell, &cell);
-        row->grid->GetCellRect(0, &whole);
-        *dw = (whole.right - whole.left) - (cell.right - cell.left);
-        *dh = (whole.bottom - whole.top) - (cell.bottom - cell.top);
+        int cx, cy, cellWidth, cellHeight, wx, wy, wholeWidth, wholeHeight;
+        row->grid->GetCellRect(row->cell, &cx, &cy, &cellWidth, &cellHeight);
+        row->grid->GetCellRect(0u, &wx, &wy, &wholeWidth, &wholeHeight);
+        *dw = wholeWidth - cellWidth;
+        *dh = wholeHeight - cellHeight;
         *extra = row->parameter != 0 ? 44 : 22;
         return true;
     }
@@ -205,20 +206,15 @@ bool IsUsableFractalWindowSize(int width, int height)
 void MinimumGridSize(const ControlDescriptor* table, int* width, int* height)
 {
     *width = *height = 0;
-    PFont* font = GuiFont();
-    const float unitWidth = font != NULL ? font->averageCharWidth : 0.0f;
-    const float unitHeight = font != NULL ? font->charHeight : 0.0f;
+    // The minimums as the grids last computed them: a window never laid
+    // out has none.
     for (const ControlDescriptor* row = table; row != NULL && row->type != 0; row++) {
-        if (row->grid == NULL)
+        if (row->grid == NULL || !row->grid->computed)
             continue;
-        // Laid out over no room, the lines keep only their fixed parts.
-        int positions[GRID_MAX_LINES + 1];
-        const int columns = ComputeGridLines(row->grid->columns, 0, unitWidth, positions);
-        if (positions[columns] > *width)
-            *width = positions[columns];
-        const int rows = ComputeGridLines(row->grid->rows, 0, unitHeight, positions);
-        if (positions[rows] > *height)
-            *height = positions[rows];
+        if (row->grid->minWidth > *width)
+            *width = row->grid->minWidth;
+        if (row->grid->minHeight > *height)
+            *height = row->grid->minHeight;
     }
 }
 

@@ -12,7 +12,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
-#include "ui/ComboBox.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"

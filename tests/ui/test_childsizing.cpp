@@ -45,8 +45,8 @@ const GridLineSpec kWide = {150, 0.0f, 0}, kHigh = {60, 0.0f, 0}, kLow = {20, 0.
 const GridLineSpec* const kColumns[] = {&kWide, &kFill, nullptr};
 const GridLineSpec* const kRows[] = {&kHigh, &kFill, nullptr};
 const GridLineSpec* const kLowRows[] = {&kLow, nullptr};
-GridLayout g_Grid = {kColumns, kRows, {}, {}, 0, 0};
-GridLayout g_LowGrid = {kColumns, kLowRows, {}, {}, 0, 0};
+GridLayout g_Grid(kColumns, kRows);
+GridLayout g_LowGrid(kColumns, kLowRows);
 ControlDescriptor g_Table[2];
 WindowDescriptor g_Placement("sizing test", 175, 1, 0, 0, 300, 300, 0, 0, 0, 0);
 
@@ -92,8 +92,17 @@ protected:
 // placement's minimum.
 TEST_F(MinimumSize, FromTheGridsAndTheFrame)
 {
-    g_Table[0] = Row(CT_LISTBOX, &g_Grid);
+    // A window never laid out has grids of no minimum: only the floors.
+    static GridLayout fresh(kColumns, kRows);
+    g_Table[0] = Row(CT_LISTBOX, &fresh);
     g_Table[1] = {};
+    RECT floors = Proposed();
+    EXPECT_EQ(100, floors.right);
+    EXPECT_EQ(80, floors.bottom);
+
+    g_Grid.SetSize(400, 300);
+    g_LowGrid.SetSize(400, 300);
+    g_Table[0] = Row(CT_LISTBOX, &g_Grid);
     RECT rect = Proposed();
     EXPECT_EQ(158, rect.right);
     EXPECT_EQ(60 + frameHeight - 2, rect.bottom);

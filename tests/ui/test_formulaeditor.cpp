@@ -248,7 +248,7 @@ TEST(FormulaEditorRow, BuiltOnceInItsCell)
     StartToolkitOnce();
     static const GridLineSpec kBorder = {4, 0.0f, 0}, kFill = {0, 0.0f, 1};
     static const GridLineSpec* const kLines[] = {&kBorder, &kFill, &kBorder, nullptr};
-    static GridLayout grid = {kLines, kLines, {}, {}, 0, 0};
+    static GridLayout grid(kLines, kLines);
     PControl* variable = nullptr;
     ControlDescriptor table[2] = {};
     table[0].type = CT_FORMULAEDITOR;

@@ -20,7 +20,7 @@ TEST(SpxuiLayout, TheMessageWindowFloatingAndDocked)
     } cases[] = {
         {"Messages --size 300x200", "id=461 class=PListBox x=2 y=2 w=296 h=196 text=\"\"\n"},
         {"460 --docked --size 330x150", "id=461 class=PListBox x=3 y=" + std::to_string(2 + caption) +
-                                            " w=324 h=" + std::to_string(150 + 2 - caption - 4) + " text=\"\"\n"},
+                                            " w=324 h=" + std::to_string(150 - caption - 2 - 4) + " text=\"\"\n"},
     };
     for (const Case& c : cases) {
         ToolRun run = RunSibling("spxui.exe", "layout " + c.arguments);

@@ -16,7 +16,7 @@
 #include "document/Layers.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
-#include "ui/ComboBox.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolbar.h"
 #include "ui/Toolkit.h"
