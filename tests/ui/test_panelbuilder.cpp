@@ -1,12 +1,15 @@
-// The panel builder's own rules: rows it leaves out (a page the tab does
-// not have, a number slider without its record) while the rest of the
-// table is built, a cell of no size made 50 pixels, a tab page's scroll
-// range grown by a combo's text height, and a nested panel that builds its
-// own table under its header and takes it along when it goes.
+// The panel builder's own rules: rows start in their cells (the whole grid
+// for a cell word below 0x10000, under the caption of a docked window), a
+// table is built once, rows it cannot place are left out while the rest is
+// built, a cell of no size is made 50 pixels, a tab page's scroll range
+// grows by a combo's text height, a number slider's second cell takes its
+// field, and a nested panel builds its own table under its header and
+// takes it along when it goes.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "tests/ui/UiTestSupport.h"
+#include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/GridContainers.h"
 #include "ui/ListBox.h"
@@ -15,6 +18,9 @@
 #include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
 #include "ui/controls/Label.h"
+#include "ui/controls/LabeledSlider.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
 #include "ui/controls/SectionHeader.h"
 
 namespace {
@@ -106,6 +112,103 @@ TEST_F(Builder, LeavesOutRowsItCannotPlaceAndBuildsTheRest)
     EXPECT_EQ(50, r.bottom - r.top);
     DestroyControlTable(table);
     delete tab;
+}
+
+RECT InParent(HWND control)
+{
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(NULL, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Each row starts at its cell for the window's layout size: a cell word
+// below 0x10000 is the whole grid, and on a docked window the control
+// moves under the caption bar and one pixel right.
+TEST_F(Builder, RowsStartInTheirCellsAndUnderADockedCaption)
+{
+    const int caption = g_Toolkit.iCaptionHeight;
+    const struct {
+        int windowType;
+        unsigned cell;
+        RECT expected;  // left, top, right, bottom in the window's client
+    } cases[] = {
+        {WT_TOOL, GridCell(0, 0, 1, 1), {0, 0, 300, 40}},
+        {WT_TOOL, 0x0000u, {0, 0, 300, 200}},
+        {WT_DOCKED, GridCell(0, 0, 1, 1), {1, caption, 301, caption + 40}},
+        {WT_DOCKED, GridCell(0, 2, 1, 1), {1, caption + 40, 301, caption + 200}},
+    };
+    for (const auto& c : cases) {
+        window->windowType = c.windowType;
+        PControl* button = nullptr;
+        ControlDescriptor table[2] = {Row(CT_BUTTON, 30, &button, &grid, c.cell), {}};
+        BuildControls(table, window, NULL);
+        ASSERT_NE(nullptr, button);
+        const RECT r = InParent(button->hwnd);
+        EXPECT_EQ(c.expected.left, r.left) << c.windowType << " " << std::hex << c.cell;
+        EXPECT_EQ(c.expected.top, r.top) << c.windowType << " " << std::hex << c.cell;
+        EXPECT_EQ(c.expected.right, r.right) << c.windowType << " " << std::hex << c.cell;
+        EXPECT_EQ(c.expected.bottom, r.bottom) << c.windowType << " " << std::hex << c.cell;
+        // The table is built once: a second call while it exists makes nothing.
+        PControl* first = button;
+        BuildControls(table, window, NULL);
+        EXPECT_EQ(first, button);
+        DestroyControlTable(table);
+    }
+    window->windowType = WT_TOOL;
+}
+
+// A combo box on a tab page grows the page's scroll range by its text
+// height (character height + 6), not by its 400-pixel drop-down.
+TEST_F(Builder, AComboOnAPageGrowsTheScrollRangeByItsTextHeight)
+{
+    OnePageTab* tab = new OnePageTab(window->hwnd);
+    PControl* tabVariable = tab;
+    PControl* combo = nullptr;
+    ControlDescriptor table[2] = {Row(CT_COMBOBOX, 40, &combo, &grid, GridCell(0, 2, 1, 1)), {}};
+    table[0].tabVariable = &tabVariable;
+    BuildControls(table, window, NULL);
+    ASSERT_NE(nullptr, combo);
+    EXPECT_EQ(tab->page->hwnd, GetParent(combo->hwnd));
+    int top = 0, unused = 0;
+    grid.SetSize(280, 150);
+    grid.GetCellRect(GridCell(0, 2, 1, 1), &unused, &top, &unused, &unused);
+    EXPECT_EQ(top + (int)(GuiFont()->charHeight + 6), tab->page->scrollMax);
+    DestroyControlTable(table);
+    delete tab;
+}
+
+// A number slider whose size word is a second cell gets a field 10 pixels
+// wide in its composite, and the field then moves into that cell at the
+// cell's own coordinates, also on a docked window.
+TEST_F(Builder, ANumberSlidersSecondCellTakesItsField)
+{
+    static const GridLineSpec c100 = {100, 0.0f, 0}, c60 = {60, 0.0f, 0}, r24 = {24, 0.0f, 0};
+    const GridLineSpec* columns[] = {&c100, &c60, &c60, &c60, &c60, nullptr};
+    const GridLineSpec* rows[17];
+    for (int i = 0; i < 16; i++)
+        rows[i] = &r24;
+    rows[16] = nullptr;
+    GridLayout sliderGrid(columns, rows);
+    NumberSliderRecord record = {0, NULL, NS_ABSOLUTE, 1, -1, 0, 0};
+    PControl* slider = nullptr;
+    ControlDescriptor table[2] = {Row(CT_NUMBERSLIDER, 50, &slider, &sliderGrid, GridCell(0, 0, 1, 1)), {}};
+    table[0].secondId = 51;
+    table[0].size = GridCell(4, 15, 1, 1);
+    table[0].maximum = 10;
+    table[0].extra = &record;
+    window->windowType = WT_DOCKED;
+    BuildControls(table, window, NULL);
+    window->windowType = WT_TOOL;
+    ASSERT_NE(nullptr, slider);
+    PNumberSlider* s = static_cast<PNumberSlider*>(slider);
+    EXPECT_FALSE(s->layoutMode);
+    EXPECT_EQ(100 - 10, s->slider->width);
+    const RECT field = InParent(s->edit->hwnd);
+    EXPECT_EQ(100 + 3 * 60, field.left);
+    EXPECT_EQ(15 * 24, field.top);
+    EXPECT_EQ(60, field.right - field.left);
+    DestroyControlTable(table);
 }
 
 TEST_F(Builder, APanelBuildsItsOwnTableUnderItsHeader)
