@@ -3,10 +3,14 @@
 // table is built once, rows it cannot place are left out while the rest is
 // built, a cell of no size is made 50 pixels, a tab page's scroll range
 // grows by a combo's text height, a number slider's second cell takes its
-// field, and a nested panel builds its own table under its header and
-// takes it along when it goes.
+// field, the layer list has a tooltip per column, and a nested panel
+// builds its own table under its header and takes it along when it goes.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
 
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Font.h"
@@ -208,6 +212,65 @@ TEST_F(Builder, ANumberSlidersSecondCellTakesItsField)
     EXPECT_EQ(100 + 3 * 60, field.left);
     EXPECT_EQ(15 * 24, field.top);
     EXPECT_EQ(60, field.right - field.left);
+    DestroyControlTable(table);
+}
+
+struct Tool {
+    HWND window;
+    UINT_PTR id;
+    RECT rect;
+    std::string text;
+};
+
+std::vector<Tool> ToolsOf(HWND control)
+{
+    std::vector<Tool> tools;
+    const int count = (int)SendMessageA(g_ToolTipWindow, TTM_GETTOOLCOUNT, 0, 0);
+    for (int i = 0; i < count; i++) {
+        char text[512] = "";
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.lpszText = text;
+        if (!SendMessageA(g_ToolTipWindow, TTM_ENUMTOOLSA, i, (LPARAM)&info))
+            continue;
+        if (info.hwnd == control || ((info.uFlags & TTF_IDISHWND) && (HWND)info.uId == control))
+            tools.push_back({info.hwnd, info.uId, info.rect, text});
+    }
+    return tools;
+}
+
+// The layer list gets one tooltip per owner-drawn column instead of its
+// caption; any other list with a caption has that as its one tooltip.
+TEST_F(Builder, TheLayerListHasATooltipPerColumn)
+{
+    PControl *layers = nullptr, *other = nullptr;
+    ControlDescriptor table[3] = {Row(CT_LISTBOX, LAYER_LIST_ID, &layers, &grid, GridCell(0, 0, 1, 1)),
+                                  Row(CT_LISTBOX, 70, &other, &grid, GridCell(0, 2, 1, 1)), {}};
+    table[0].caption = "Layers";
+    table[1].caption = "Pick one";
+    BuildControls(table, window, NULL);
+    ASSERT_NE(nullptr, layers);
+    ASSERT_NE(nullptr, other);
+    const struct {
+        RECT rect;
+        const char* start;
+    } columns[] = {
+        {{0, 0, 20, 1000}, "Lets you switch on/off the layer"},
+        {{20, 0, 40, 1000}, "Lets you choose the visibility state of the layer window:"},
+        {{40, 0, 60, 1000}, "If activated the layer automatically updates the fractal."},
+        {{60, 0, 80, 1000}, "Specifies whether zooming and moving the fractal should"},
+        {{80, 0, 100, 1000}, "Specifies whether the transparency information"},
+        {{100, 0, 1200, 1000}, "The name of the layer"},
+    };
+    const std::vector<Tool> tools = ToolsOf(layers->hwnd);
+    ASSERT_EQ(6u, tools.size());
+    for (size_t i = 0; i < tools.size(); i++) {
+        EXPECT_TRUE(EqualRect(&columns[i].rect, &tools[i].rect)) << i;
+        EXPECT_EQ(0u, tools[i].text.find(columns[i].start)) << tools[i].text;
+    }
+    const std::vector<Tool> single = ToolsOf(other->hwnd);
+    ASSERT_EQ(1u, single.size());
+    EXPECT_EQ("Pick one", single[0].text);
     DestroyControlTable(table);
 }
 
