@@ -3,7 +3,8 @@
 // table is built once, rows it cannot place are left out while the rest is
 // built, a cell of no size is made 50 pixels, a tab page's scroll range
 // grows by a combo's text height, a number slider's second cell takes its
-// field, the layer list has a tooltip per column, and a nested panel
+// field, a tab row adds its pages (single page: 100 x 1 tabs), the layer
+// list has a tooltip per column, and a nested panel
 // builds its own table under its header and takes it along when it goes.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -26,6 +27,7 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/SectionHeader.h"
+#include "ui/widgets/TabControl.h"
 
 namespace {
 
@@ -272,6 +274,45 @@ TEST_F(Builder, TheLayerListHasATooltipPerColumn)
     ASSERT_EQ(1u, single.size());
     EXPECT_EQ("Pick one", single[0].text);
     DestroyControlTable(table);
+}
+
+// A tab control's row adds its pages: a single page gets tab items of
+// 100 x 1 pixels (two pages keep their own size), the pages are sized to
+// the display area of the row's rectangle, and a page's table waits until
+// the page is first shown.
+TEST_F(Builder, TabRowsAddTheirPagesAndBuildThemWhenShown)
+{
+    for (int pages = 1; pages <= 2; pages++) {
+        PControl *tab = nullptr, *onPage = nullptr;
+        ControlDescriptor pageTable[2] = {Row(CT_BUTTON, 61, &onPage, &grid, GridCell(0, 0, 1, 1)), {}};
+        const TabPageEntry entries[3] = {{0, 0, "First", pageTable}, {0, 1, pages == 2 ? "Second" : nullptr, nullptr},
+                                         {0, 0, nullptr, nullptr}};
+        ControlDescriptor table[2] = {Row(CT_TABCONTROL, 60, &tab, &grid, 0x0000u), {}};
+        table[0].parameter = 2;  // with pages
+        table[0].extra = entries;
+        BuildControls(table, window, NULL);
+        ASSERT_NE(nullptr, tab);
+        PTabControl* t = static_cast<PTabControl*>(tab);
+        EXPECT_EQ(pages, (int)SendMessageA(t->hwnd, TCM_GETITEMCOUNT, 0, 0));
+        RECT item = {};
+        SendMessageA(t->hwnd, TCM_GETITEMRECT, 0, (LPARAM)&item);
+        if (pages == 1) {
+            EXPECT_EQ(1, item.bottom - item.top);
+        } else {
+            EXPECT_GT(item.bottom - item.top, 1);
+        }
+        RECT area = {0, 0, 300, 200};
+        SendMessageA(t->hwnd, TCM_ADJUSTRECT, FALSE, (LPARAM)&area);
+        EXPECT_EQ(area.right - area.left + 1, t->PageWidth());
+        EXPECT_EQ(area.bottom - area.top - 3, t->PageHeight());
+        EXPECT_LT(t->PageHeight(), 200);
+        EXPECT_EQ(nullptr, onPage) << "built when first shown";
+        t->SelectPage(0);
+        ASSERT_NE(nullptr, onPage);
+        EXPECT_EQ(t->Page(0)->hwnd, GetParent(onPage->hwnd));
+        DestroyControlTable(table);
+        EXPECT_EQ(nullptr, onPage);
+    }
 }
 
 TEST_F(Builder, APanelBuildsItsOwnTableUnderItsHeader)
