@@ -562,6 +562,6 @@ int main(int argc, char** argv)
     if (argc >= 3 && strcmp(argv[1], "rect") == 0)
         return Rect(ParseHandle(argv[2]));
 
-    fprintf(stderr, "usage: spxprobe window|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect ...\n");
     return 2;
 }
