@@ -196,18 +196,6 @@ void AddCameraTooltips(CameraWidget* widget, const RECT squares[2], const char* 
     }
 }
 
-// The tool windows' layout stays with the handler bound before; a fractal
-// window's new size is applied by the status timer once the drag is over.
-void (*g_ResizeOtherWindow)(PFrameWindow* window, int width, int height) = nullptr;
-
-void ResizeWindowContents(PFrameWindow* window, int width, int height)
-{
-    if (window->windowId == WID_FRACTAL)
-        NoteFractalWindowResize(window);
-    else if (g_ResizeOtherWindow != nullptr)
-        g_ResizeOtherWindow(window, width, height);
-}
-
 // A worker's progress title waits for the main thread's own update (the
 // progress message): setting a title sends to the window's thread.
 void SetFractalWindowTitle(PFrameWindow* window, const char* text)
@@ -244,10 +232,6 @@ void BindFractalWindows()
     g_UiHandlers.UpdateStatusOnTimer = &UpdateStatusOnTimer;
     g_UiHandlers.OnQueryNewPalette = &OnQueryNewPalette;
     g_UiHandlers.OnPaletteChanged = &OnPaletteChanged;
-    if (g_UiHandlers.ResizeWindowContents != &ResizeWindowContents) {
-        g_ResizeOtherWindow = g_UiHandlers.ResizeWindowContents;
-        g_UiHandlers.ResizeWindowContents = &ResizeWindowContents;
-    }
     g_UiHandlers.UpdateWindowTitle = [](Fractal* fractal) { fractal->UpdateWindowTitle(); };
     g_Listings.setWindowTitle = &SetFractalWindowTitle;
 }

@@ -16,6 +16,7 @@
 #include "app/NumberFieldEvents.h"
 #include "app/PositionViewDialog.h"
 #include "app/Shutdown.h"
+#include "app/StatusTimer.h"
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
 #include "document/DocumentHooks.h"
@@ -25,8 +26,10 @@
 #include "document/Selection.h"
 #include "files/settings/Settings.h"
 #include "toolwindows/ListRenames.h"
+#include "toolwindows/MainToolbar.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
 #include "ui/Toolkit.h"
@@ -139,12 +142,12 @@ void BindApplicationHandlers()
 {
     g_UiHandlers.HandleMenuCommand = &HandleMenuCommand;
     g_UiHandlers.ConfirmWindowClose = &ConfirmWindowClose;
-    // Tool windows lay their controls out for the new size; fractal windows
-    // draw their image at any size.
-    g_UiHandlers.ResizeWindowContents = [](PFrameWindow* window, int width, int height) {
-        if (window->windowType != WT_MDICHILD)
-            LayoutToolWindow(window, width, height);
+    g_UiHandlers.ResizeWindowContents = &ResizeWindowContents;
+    g_UiHandlers.ApplyMinimumWindowSize = [](PFrameWindow* window, int edge, RECT* rect) {
+        ApplyMinimumWindowSize(window, edge, rect);
     };
+    g_UiHandlers.FinishFractalWindowResize = &FinishFractalWindowResize;
+    g_FractalDestroyed = &ForgetPendingResize;
     g_UiHandlers.GetRegistryDword = [](const char* subKey, const char* name, DWORD* value) {
         return g_App->GetRegistryDword(subKey, name, value);
     };
@@ -179,6 +182,7 @@ void BindApplicationHandlers()
     BindMenuStates();
     BindWidgetCallbacks();
     BindToolWindowHandlers();
+    BindToolbarListings();
     BindFractalWindows();
     BindPositionView();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;

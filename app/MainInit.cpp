@@ -37,7 +37,9 @@
 #include "foundation/bignum/Apm.h"
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/Layouts.h"
+#include "toolwindows/MainToolbar.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/DockContainer.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
@@ -47,9 +49,6 @@
 #include "ui/WindowPlacement.h"
 #include "ui/widgets/PopupMenu.h"
 
-int FoldingStyle = 1;
-int ShowLineNumbers = 0;
-int CompilerFontZoom = 0;
 const char* const kQuaternionPanelNames[QUATERNION_PANEL_COUNT] = {
     "lightModelPanel", "lightPanel",         "ambientOcclusionPanel",
     "fogPanel",        "lightSettingsPanel", "lightShadowPanel",
@@ -536,6 +535,7 @@ int InitializeProgram()
     g_App->LoadBitmaps();
     CreateDummyWindow();
     Log("Creating toolbar 1");
+    CreateMainToolbar();
 
     Log("Position project window");
     g_App->mainFrame->Move(g_MainWindowSetting.x, g_MainWindowSetting.y);
@@ -552,12 +552,15 @@ int InitializeProgram()
     if (CurrentFolder == NULL && FolderList.GetHead() != NULL)
         SetCurrentFolder(static_cast<FractalFolder*>(FolderList.GetHead()));
     FillFolderCombo();
+    CreateDockContainer();
 
     WindowDescriptor* zoom = DescriptorOfToolWindow(WID_ZOOM);
     if (zoom != NULL)
         zoom->SetOpened(0);
     CurrentFolder = NULL;
     ReopenToolWindows();
+    if (g_DockContainer != NULL)
+        g_DockContainer->Relayout();
 
     Fractal* startup = FindFractalNamed(FindFolderNamed("Spiralix.par"), "Startup");
     if (startup != NULL)

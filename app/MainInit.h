@@ -9,6 +9,8 @@
 #include <commctrl.h>
 #include <stddef.h>
 
+#include "ui/FormulaEditor.h"
+
 // The 44 logged steps. 0 on success; 1 ends the program (too few colours,
 // or no window layouts).
 int InitializeProgram();
@@ -62,10 +64,9 @@ extern int WindowsVersion;
 extern char HtmlBrowserCommand[1000];
 void FindHtmlBrowser();
 
-// Settings of the formula editors (registry "Properties").
-extern int FoldingStyle;      // "FoldingStyle", 1 when missing
-extern int ShowLineNumbers;   // "showLineNumbers", off when missing
-extern int CompilerFontZoom;  // "CompilerFontZoom", 0
+// Settings of the formula editors (registry "Properties": "FoldingStyle",
+// 1 when missing; "showLineNumbers", off; "CompilerFontZoom", 0) are the
+// widget's (ui/FormulaEditor.h).
 
 // The nine panel states of the quaternion parameter window
 // ("Windows\Quaternion\Panels"), 1 unless the registry says otherwise.

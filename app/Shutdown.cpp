@@ -24,6 +24,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
 #include "ui/WindowPlacement.h"
 
@@ -203,6 +204,7 @@ void TerminateProgram()
     Log("Freeing default comment template");
     delete g_DefaultComment;
     g_DefaultComment = NULL;
+    delete g_DockContainer;
 
     Log("Freeing main HDC:");
     g_App->DeleteMemoryDC();

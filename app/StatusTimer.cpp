@@ -26,7 +26,6 @@
 #include "view3d/Parameters3D.h"
 
 ColourCycling g_ColourCycling = {0, 1, 10.0, 0};
-Fractal* PendingResizeFractal = nullptr;
 
 namespace {
 
@@ -166,13 +165,6 @@ double WrapPaletteOffset(double offset, double step)
     if (wrapped < 0)
         wrapped = wrapped + 252.0;
     return wrapped >= 252.0 ? 0.0 : (double)wrapped;
-}
-
-void NoteFractalWindowResize(PFrameWindow* window)
-{
-    Fractal* f = FindFractalByWindow(window);
-    if (f != nullptr && !f->header->Scrollbar)
-        PendingResizeFractal = f;
 }
 
 void ImageSizeForClient(int clientWidth, int clientHeight, int* width, int* height)

@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include "ui/ChildSizing.h"
+
 class Fractal;
 class PFrameWindow;
 
@@ -42,12 +44,6 @@ double ColourCyclingStep(DWORD elapsedMs, double speed, int up, DWORD limitMs);
 // offset + step wrapped into [0, 252).
 double WrapPaletteOffset(double offset, double step);
 
-// The fractal whose window was resized and whose image follows once the
-// left button is up; null when none.
-extern Fractal* PendingResizeFractal;
-// Marks the fractal of a resized fractal window (not in scroll-bar mode) as
-// waiting for the new image size.
-void NoteFractalWindowResize(PFrameWindow* window);
 // The image size for a window client: the width rounded down to a
 // multiple of 4 (a wider image would show columns past the window's edge),
 // the height at least 10.

@@ -39,6 +39,7 @@ static char* SystemClipboardText()
     return copy;
 }
 char* (*g_ClipboardText)() = &SystemClipboardText;
+void (*g_FractalDestroyed)(Fractal* fractal) = nullptr;
 
 // ----- Zoom, move and undo
 ZoomDisplay g_ZoomDisplay = {};

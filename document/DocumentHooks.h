@@ -97,6 +97,10 @@ struct ListingHooks {
 };
 extern ListingHooks g_Listings;
 
+// Called by every fractal's destructor, so that whoever keeps a pointer to
+// one can forget it; skipped while null.
+extern void (*g_FractalDestroyed)(Fractal* fractal);
+
 // A heap copy (free()) of the clipboard's text, or null when the clipboard
 // cannot be opened or holds none. Bound to the system clipboard.
 extern char* (*g_ClipboardText)();

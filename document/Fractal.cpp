@@ -304,6 +304,8 @@ Fractal::~Fractal()
 {
     magic = 0;
     Unregister(this);
+    if (g_FractalDestroyed)
+        g_FractalDestroyed(this);
     // A fractal deleted without DeleteFractal leaves neither a folder node
     // nor a layer record pointing at it.
     UnlinkFromFolder(this);

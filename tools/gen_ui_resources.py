@@ -2,12 +2,13 @@
 """Draws the window toolkit's pictures (the logo, the help link, the two
 blend-preview images, of which the first is also the checker behind the
 colour chooser's opacity bar, the window icons, the timeline's key and
-palette icons and the tree views' images) and writes them as BMP and ICO
-files into ui/resources/; draws the interface pictures of the buttons and
-owner-drawn lists and writes them as PNG files into UserInterface/, the
-folder the program reads them from. The pictures are simple geometric
-drawings made here; run again after changing a drawing and commit the
-files."""
+palette icons, the tree views' images, the toolbar's ten own button images
+and the 30 fractal-type pictures of the owner-drawn lists) and writes them
+as BMP and ICO files into ui/resources/; draws the interface pictures of
+the buttons and owner-drawn lists and writes them as PNG files into
+UserInterface/, the folder the program reads them from. The pictures are
+simple geometric drawings made here; run again after changing a drawing
+and commit the files."""
 import math
 import os
 import struct
@@ -542,6 +543,94 @@ def write_pictures():
             f.write(draw().png())
 
 
+# The toolbar's own images, 16 x 15 each, left to right in this order; the
+# toolbar takes RGB(192, 192, 192) as their transparent colour.
+TOOLBAR_BACK = (192, 192, 192)
+
+
+def toolbar_image(index, x, y):
+    """One of the ten own toolbar images at its own x (0..15), y (0..14)."""
+    ink, red, green, blue = (40, 40, 40), (200, 30, 30), (30, 150, 50), (40, 80, 190)
+    if index == 0:  # SaveAll: two disks, one behind the other
+        for ox, oy in ((4, 0), (0, 4)):
+            if ox <= x <= ox + 10 and oy <= y <= oy + 10:
+                if x in (ox, ox + 10) or y in (oy, oy + 10):
+                    return ink
+                if oy + 1 <= y <= oy + 3 and ox + 3 <= x <= ox + 7:
+                    return (230, 230, 230)
+                return blue
+    elif index == 1:  # Calculate: a green triangle pointing right
+        if 3 <= x <= 13 and abs(y - 7) <= (13 - x) * 0.7:
+            return green
+    elif index == 2:  # StopPic: a window with a red cross
+        if 1 <= x <= 14 and 1 <= y <= 13:
+            if y <= 3:
+                return blue
+            if x in (1, 14) or y == 13:
+                return ink
+            if abs((x - 7.5) - (y - 8)) < 1 or abs((x - 7.5) + (y - 8)) < 1:
+                return red
+            return (250, 250, 250)
+    elif index == 3:  # Clone: two overlapping frames
+        for ox, oy in ((1, 1), (6, 5)):
+            if ox <= x <= ox + 8 and oy <= y <= oy + 8 and (x in (ox, ox + 8) or y in (oy, oy + 8)):
+                return ink
+    elif index == 4:  # DefValues: a circular arrow
+        r = math.hypot(x - 7.5, y - 7.5)
+        if 4 <= r <= 6 and not (x > 8 and y < 7):
+            return blue
+        if 9 <= x <= 13 and 3 <= y <= 7 and x - 9 <= y - 3:
+            return blue
+    elif index == 5:  # DeletePic: a red cross
+        if abs(x - y - 0.5) <= 1.2 and 2 <= x <= 13 or abs(x + y - 14.5) <= 1.2 and 2 <= x <= 13:
+            return red
+    elif index == 6:  # Resume: a blue triangle after a bar
+        if 3 <= x <= 4 and 3 <= y <= 11:
+            return blue
+        if 6 <= x <= 13 and abs(y - 7) <= (13 - x) * 0.6:
+            return blue
+    elif index == 7:  # Size: a frame with a diagonal two-way arrow
+        if x in (1, 14) and 1 <= y <= 13 or y in (1, 13) and 1 <= x <= 14:
+            return ink
+        if abs(x - y) <= 0.5 and 3 <= x <= 11 or (x == 3 and 3 <= y <= 6) or (y == 3 and 3 <= x <= 6) \
+                or (x == 11 and 8 <= y <= 11) or (y == 11 and 8 <= x <= 11):
+            return green
+    elif index == 8:  # Stop: two pause bars
+        if 3 <= y <= 11 and (4 <= x <= 6 or 9 <= x <= 11):
+            return red
+    elif index == 9:  # Presets: a palette of four swatches
+        swatches = ((1, 1, red), (8, 1, green), (1, 8, blue), (8, 8, (230, 180, 30)))
+        for ox, oy, colour in swatches:
+            if ox <= x <= ox + 5 and oy <= y <= oy + 5:
+                return ink if x in (ox, ox + 5) or y in (oy, oy + 5) else colour
+    return TOOLBAR_BACK
+
+
+def toolbar_strip(x, y):
+    return toolbar_image(x // 16, x % 16, y)
+
+
+# The fractal-type pictures, 16 x 16, resource ids 28100 + FractalType
+# (0..29): a tile in a colour of its own with a white mark, so that the
+# types in the lists are told apart.
+TYPE_PICTURE_FIRST = 28100
+
+
+def type_picture(kind):
+    colour = tuple(int(128 + 100 * math.cos(2 * math.pi * kind / 30 + k * 2 * math.pi / 3)) for k in range(3))
+
+    def pixel(x, y):
+        if x in (0, 15) or y in (0, 15):
+            return (64, 64, 64)
+        if kind == 15 and (x - 3 in (0, 6) and 3 <= y <= 9 or y - 3 in (0, 6) and 3 <= x <= 9 or
+                           x - 6 in (0, 6) and 6 <= y <= 12 or y - 6 in (0, 6) and 6 <= x <= 12):
+            return (255, 255, 255)  # layered: two stacked frames
+        if kind != 15 and spiral(x, y, 7.5, 7.5, 2.5 + kind % 4) > 0.8:
+            return (255, 255, 255)
+        return colour
+    return pixel
+
+
 def main():
     write_pictures()
     os.makedirs(OUT, exist_ok=True)
@@ -559,6 +648,9 @@ def main():
     write_ico("main.ico", (16, 32), icon((60, 120, 255)))
     write_ico("child.ico", (16, 32), icon((255, 160, 40)))
     write_ico("tool.ico", (16, 32), icon((80, 200, 120)))
+    write_bmp("toolbar.bmp", 160, 15, toolbar_strip)
+    for kind in range(30):
+        write_bmp("type%d.bmp" % (TYPE_PICTURE_FIRST + kind), 16, 16, type_picture(kind))
 
 
 if __name__ == "__main__":

@@ -3,10 +3,14 @@
 // for what it looks for and exits 1 when it does not come.
 //   spxprobe window CLASS|- TITLE|- TIMEOUT      prints the handle of the
 //                                                window once it is visible
+//   spxprobe inner PARENT CLASS TITLE TIMEOUT    prints the handle of a visible
+//                                                window inside PARENT (any
+//                                                depth) of that class and title
 //   spxprobe title HANDLE                        prints the title
 //   spxprobe status HANDLE                       prints the status-bar parts
 //   spxprobe list TITLE TIMEOUT                  waits for a list box line in
-//                                                the window TITLE, prints all
+//                                                the window TITLE (also a docked
+//                                                one), prints all
 //   spxprobe answer TITLE BUTTON TIMEOUT         presses BUTTON (IDYES 6 ...)
 //                                                in the shown message box
 //                                                TITLE, prints its handle
@@ -43,6 +47,8 @@
 //                                                topmost first
 //   spxprobe command HANDLE ID                   posts WM_COMMAND with ID (a
 //                                                button click or menu command)
+//   spxprobe rect HANDLE                         prints the window's outer
+//                                                rectangle on the screen
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -99,12 +105,46 @@ HWND ChildOfClass(HWND parent, const char* className)
     return search.found;
 }
 
+struct InnerSearch {
+    const char* className;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindInner(HWND hwnd, LPARAM lParam)
+{
+    InnerSearch* search = reinterpret_cast<InnerSearch*>(lParam);
+    char name[64], text[256];
+    GetClassNameA(hwnd, name, sizeof(name));
+    GetWindowTextA(hwnd, text, sizeof(text));
+    if (_stricmp(name, search->className) == 0 && strcmp(text, search->title) == 0 && IsWindowVisible(hwnd)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 int Window(const char* className, const char* title, DWORD timeout)
 {
     HWND w = WaitFor(
         [&]() -> HWND {
             HWND found = FindWindowA(className, title);
             return found != NULL && IsWindowVisible(found) ? found : NULL;
+        },
+        timeout);
+    if (w == NULL)
+        return 1;
+    printf("0x%lx\n", (unsigned long)(UINT_PTR)w);
+    return 0;
+}
+
+int Inner(HWND parent, const char* className, const char* title, DWORD timeout)
+{
+    HWND w = WaitFor(
+        [&]() -> HWND {
+            InnerSearch search = {className, title, NULL};
+            EnumChildWindows(parent, &FindInner, (LPARAM)&search);
+            return search.found;
         },
         timeout);
     if (w == NULL)
@@ -165,7 +205,14 @@ int List(const char* title, DWORD timeout)
 {
     HWND box = WaitFor(
         [&]() -> HWND {
+            // A docked tool window lives inside the main frame.
             HWND w = FindWindowA(NULL, title);
+            if (w == NULL) {
+                InnerSearch search = {"vuzaz_window", title, NULL};
+                if (HWND frame = FindWindowA("vuzaz_defwindow", NULL))
+                    EnumChildWindows(frame, &FindInner, (LPARAM)&search);
+                w = search.found;
+            }
             HWND list = w != NULL ? ChildOfClass(w, "ListBox") : NULL;
             return list != NULL && SendMessageA(list, LB_GETCOUNT, 0, 0) > 0 ? list : NULL;
         },
@@ -359,6 +406,15 @@ int Screen(const char* path)
     return WritePpm(pixels, width, height, path);
 }
 
+int Rect(HWND w)
+{
+    RECT outer;
+    if (!IsWindow(w) || !GetWindowRect(w, &outer))
+        return 1;
+    printf("%ld %ld %ld %ld\n", outer.left, outer.top, outer.right, outer.bottom);
+    return 0;
+}
+
 int Origin(HWND w)
 {
     RECT client;
@@ -457,6 +513,8 @@ int main(int argc, char** argv)
     setvbuf(stdout, NULL, _IONBF, 0);
     if (argc >= 5 && strcmp(argv[1], "window") == 0)
         return Window(OrNull(argv[2]), OrNull(argv[3]), strtoul(argv[4], NULL, 10));
+    if (argc >= 6 && strcmp(argv[1], "inner") == 0)
+        return Inner(ParseHandle(argv[2]), argv[3], argv[4], strtoul(argv[5], NULL, 10));
     if (argc >= 3 && strcmp(argv[1], "title") == 0)
         return Title(ParseHandle(argv[2]));
     if (argc >= 3 && strcmp(argv[1], "status") == 0)
@@ -501,6 +559,9 @@ int main(int argc, char** argv)
     }
     if (argc >= 2 && strcmp(argv[1], "clipboard") == 0)
         return Clipboard();
-    fprintf(stderr, "usage: spxprobe window|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command ...\n");
+    if (argc >= 3 && strcmp(argv[1], "rect") == 0)
+        return Rect(ParseHandle(argv[2]));
+
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect ...\n");
     return 2;
 }

@@ -18,6 +18,7 @@
 #include "foundation/HelpContext.h"
 #include "toolwindows/MessageWindow.h"
 #include "ui/ControlTableLayout.h"
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
 #include "ui/Toolkit.h"
@@ -318,11 +319,15 @@ int OpenToolWindow(int id)
             descriptor->SetX(VirtualScreenWidth() - 20);
         if (descriptor->GetY() > VirtualScreenHeight() - 20)
             descriptor->SetY(VirtualScreenHeight() - 20);
-        // Without a dock container nothing is attached (the placement
-        // forces it off), so every window floats.
-        if (descriptor->thickFrame && descriptor->GetWidth() != 0 && descriptor->GetHeight() != 0)
-            window->Resize(descriptor->GetWidth(), descriptor->GetHeight());
-        window->Move(descriptor->GetX(), descriptor->GetY());
+        // A docked window takes its place in the container's stack (Y is
+        // its position there); a floating one its own rectangle.
+        if (descriptor->IsAttached() && window->windowType == WT_DOCKED && g_DockContainer != NULL) {
+            g_DockContainer->AttachWindow(definition);
+        } else {
+            if (descriptor->thickFrame && descriptor->GetWidth() != 0 && descriptor->GetHeight() != 0)
+                window->Resize(descriptor->GetWidth(), descriptor->GetHeight());
+            window->Move(descriptor->GetX(), descriptor->GetY());
+        }
         descriptor->SetOpened(1);
         UpdateToolWindow(id);
     }
@@ -580,6 +585,34 @@ void BindToolWindowHandlers()
 {
     g_UiHandlers.ToggleToolWindow = &ToggleToolWindow;
     g_UiHandlers.IsToolWindowOpen = &IsToolWindowOpen;
+    g_UiHandlers.OpenToolWindow = &OpenToolWindow;
+    g_UiHandlers.CloseToolWindow = &CloseToolWindow;
+    g_UiHandlers.CreateToolWindowById = [](int id) -> PFrameWindow* {
+        ToolWindowEntry* entry = FindToolWindowEntry(id);
+        if (entry == NULL || entry->controlTable == NULL)
+            return NULL;
+        CreateToolWindow(entry->definition, entry->controlTable, NULL, NULL);
+        return *entry->definition->slot;
+    };
+    g_UiHandlers.DestroyToolWindowById = [](int id) {
+        if (ToolWindowEntry* entry = FindToolWindowEntry(id))
+            DestroyToolWindow(entry->definition, entry->controlTable, true);
+    };
+    g_UiHandlers.ControlTableOfWindow = [](int id) -> ControlDescriptor* {
+        ToolWindowEntry* entry = FindToolWindowEntry(id);
+        return entry != NULL ? const_cast<ControlDescriptor*>(entry->controlTable) : NULL;
+    };
+    g_UiHandlers.LayoutToolWindow = &LayoutToolWindow;
+    g_UiHandlers.ToolWindowRow = [](int index, PFrameWindow** window, const ControlDescriptor** table) {
+        if (index < 0 || index >= TOOL_WINDOW_COUNT)
+            return false;
+        ToolWindowEntry& row = ToolWindowTable()[index];
+        *window = *row.definition->slot;
+        *table = row.definition->slot == &g_ParameterWindow && row.definition->descriptor != NULL
+                     ? row.definition->descriptor->controlTable
+                     : row.controlTable;
+        return true;
+    };
     g_UiHandlers.DescriptorOfWindow = &DescriptorOfToolWindow;
     // A worker's new message: the lines shown and the window above the frame.
     g_UiHandlers.RefreshMessageList = [](bool scrollToEnd) {

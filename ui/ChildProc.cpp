@@ -5,6 +5,7 @@
 #include "ui/Control.h"
 #include "ui/ContextHelp.h"
 #include "ui/FrameWindow.h"
+#include "ui/MouseWheel.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
@@ -89,6 +90,10 @@ LRESULT ChildWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
                                                        : 0;
     case WM_HELP:
         AnswerHelpRequest((HELPINFO*)lParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        MouseWheelRouting(WHEEL_FRACTAL_WINDOW, object, NULL, FractalOf(object), (short)LOWORD(lParam),
+                          (short)HIWORD(lParam), (short)HIWORD(wParam));
         return 0;
     case WM_DESTROY:
         return 0;

@@ -49,7 +49,9 @@ class PFrameWindow;
     X(CT_IMAGEBUTTON, 1041, "PImageButton")                \
     X(CT_FORMULAEDITOR, 1042, "PFormulaEditor")            \
     X(CT_PAINTBOX, 1043, "PPaintBox")                      \
-    X(CT_PANEL, 1044, "PPanel")
+    X(CT_PANEL, 1044, "PPanel")                            \
+    /* not a type of the control tables: the dock container itself */ \
+    X(CT_CONTAINER, 1045, "PContainer")
 
 enum ControlType {
 #define CONTROL_TYPE_ENUM(name, value, className) name = value,

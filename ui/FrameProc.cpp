@@ -4,10 +4,12 @@
 
 #include "ui/Control.h"
 #include "ui/ContextHelp.h"
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
 #include "ui/ProgressDialog.h"
 #include "ui/StatusBar.h"
 #include "ui/TimerTable.h"
+#include "ui/Toolbar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 
@@ -28,7 +30,9 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
         if (g_Toolkit.mainFrame == NULL)
             return DefaultFrame(hwnd, message, wParam, lParam);
-        LayoutMainFrame(g_Toolkit.mainFrame, 0);
+        LayoutMainFrame(g_Toolkit.mainFrame, g_DockContainer != NULL ? g_DockContainer->width : 0);
+        if (g_DockContainer != NULL)
+            g_DockContainer->Redraw();
         return 1;
     case WM_SETFOCUS:
     case WM_SYSCOMMAND:
@@ -41,10 +45,22 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         if (MeasureOwnerDrawItem((int)wParam, (MEASUREITEMSTRUCT*)lParam))
             return 1;
         return DefaultFrame(hwnd, message, wParam, lParam);
-    case WM_NOTIFY:
-        if (((NMHDR*)lParam)->code != (UINT)-520 && object == NULL)
+    case WM_NOTIFY: {
+        // The toolbar's own parent has no object: it answers the tooltip
+        // texts and nothing else.
+        LRESULT result = 0;
+        if (AnswerToolbarNotify(object, lParam, &result))
+            return result;
+        if (object == NULL)
             return DefWindowProcA(hwnd, message, wParam, lParam);
         return DefaultFrame(hwnd, message, wParam, lParam);
+    }
+    case WM_DRAWITEM: {
+        LRESULT result = 0;
+        if (DrawToolbarListEntry((const DRAWITEMSTRUCT*)lParam, &result))
+            return result;
+        return DefaultFrame(hwnd, message, wParam, lParam);
+    }
     case WM_HELP:
         AnswerHelpRequest((HELPINFO*)lParam);
         return 0;

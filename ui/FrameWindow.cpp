@@ -5,6 +5,9 @@
 #include <stdio.h>
 
 #include "ui/Caption.h"
+#include "ui/DockContainer.h"
+#include "ui/Gripper.h"
+#include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowPlacement.h"
@@ -133,7 +136,7 @@ void PFrameWindow::CreateOther(const char* title, bool thickFrame, int x, int y,
         exStyle = 0x588;
         style = 0x46000000;
         container = g_DockContainer;
-        parent = NULL;
+        parent = container != NULL && container->pane != NULL ? container->pane->hwnd : NULL;
         break;
     case WT_POPUP:
         exStyle = WS_EX_CONTROLPARENT;
@@ -178,7 +181,13 @@ PFrameWindow::~PFrameWindow()
             DestroyWindow(hwnd);
     }
     hwnd = mdiClient = NULL;
+    if (windowType == WT_DOCKED && container != NULL) {
+        container->DetachWindow(this);
+        container->Relayout();
+    }
     windowType = 0;
+    delete gripper;
+    gripper = NULL;
     delete caption;
     caption = NULL;
     // The child records belong to the controls: the list only lets go.
@@ -234,12 +243,18 @@ void PFrameWindow::RollUp(bool byUser, bool forHiding, bool up)
     if (windowType == WT_DOCKED && up) {
         int width = 0, height = 0;
         GetSize(&width, &height, false);
+        if (container != NULL && container->pane != NULL)
+            width = container->pane->GetClientWidth() + 2;
         Resize(width, g_Toolkit.iCaptionHeight + 2);
     }
+    if (windowType == WT_DOCKED && gripper != NULL)
+        gripper->Show(!up);
     rolledUpByUser = byUser;
     rolledUpForHiding = forHiding;
     if (caption != NULL)
         InvalidateRect(caption->hwnd, NULL, FALSE);
+    if (windowType == WT_DOCKED && container != NULL)
+        container->Relayout();
 }
 
 void PFrameWindow::Minimize(bool byUser, bool forHiding)
@@ -329,9 +344,9 @@ void PFrameWindow::GetPosition(int* x, int* y, bool screen) const
     if (hwnd == NULL)
         return;
     if (windowType == WT_DOCKED && !screen) {
-        // Only the container knows the stack; without it the window is last.
+        // The placement of a docked window keeps its place in the stack.
         *x = 0;
-        *y = 10000;
+        *y = container != NULL ? container->IndexOf(const_cast<PFrameWindow*>(this)) : 10000;
         return;
     }
     WINDOWPLACEMENT placement;
@@ -354,6 +369,13 @@ void PFrameWindow::GetPosition(int* x, int* y, bool screen) const
         *x = screenWidth - 20;
     if (*y >= screenHeight - 10)
         *y = screenHeight - 20;
+    // A docked window's placement counts in the pane that holds it.
+    if (windowType == WT_DOCKED && screen) {
+        POINT point = {*x, *y};
+        ClientToScreen(GetParent(hwnd), &point);
+        *x = point.x;
+        *y = point.y;
+    }
 }
 
 void PFrameWindow::SetScrollRange(bool horizontal, int min, int max, int page, bool redraw)

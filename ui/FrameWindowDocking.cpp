@@ -1,11 +1,43 @@
 // Dragging a tool window by its caption: the outline window follows the
-// pointer, and the drop moves the window there. Docking into the container
-// and undocking from it re-create the window through the tool-window
-// manager, which joins with the dock container.
+// pointer; over the open dock container it takes the width of the column
+// and the place between the docked windows where the drop would put the
+// window. Dropping moves a docked window within the stack, docks a floating
+// one, floats a docked one dropped outside or just moves a floating one.
+// Docking and floating re-create the window through the tool-window
+// manager (its placement records where it goes).
 #include "ui/FrameWindow.h"
 
+#include "ui/DockContainer.h"
+#include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/WindowPlacement.h"
+
+namespace {
+
+// Where a drop at screen y lands in the stack: the index of the first
+// docked window whose bottom lies below y (the count when none), and the
+// top of that place in the pane's screen coordinates.
+int InsertionIndex(PContainer* c, int paneTop, int y, int* placeTop)
+{
+    int running = -1 - GetVerticalScrollPos(c->pane->hwnd);
+    int index = 0;
+    for (ListNode* node = c->docked.GetHead(); node != NULL; node = node->next, index++) {
+        DockNode* dock = static_cast<DockNode*>(node);
+        PFrameWindow* window = dock->Window();
+        const int before = running;
+        running += window == NULL || window->IsRolledUp() ? c->GetCaptionHeight()
+                                                           : dock->descriptor->GetHeight() + c->gripperHeight;
+        if (paneTop + running > y) {
+            *placeTop = paneTop + before;
+            return index;
+        }
+    }
+    *placeTop = paneTop + running;
+    return index;
+}
+
+}  // namespace
 
 void StartDockDrag(PFrameWindow* window, LPARAM screenPoint)
 {
@@ -29,14 +61,25 @@ bool DockToolWindow(PFrameWindow* window, int x, int y, int mouseCode)
     const int dx = point.x - window->dragStartX;
     const int dy = point.y - window->dragStartY;
 
-    // Without an open container there is nowhere to dock: the outline is the
-    // window's own rectangle moved with the pointer.
+    PContainer* c = g_DockContainer;
+    RECT pane = {0, 0, 0, 0};
+    if (c != NULL && c->pane != NULL)
+        GetWindowRect(c->pane->hwnd, &pane);
+    const bool overContainer = c != NULL && c->open && c->pane != NULL && PointInRect(pane, point.x, point.y);
     RECT outline;
     GetWindowRect(window->hwnd, &outline);
-    OffsetRect(&outline, dx, dy);
+    int index = -1;
+    if (overContainer) {
+        const int height = outline.bottom - outline.top;
+        int top = 0;
+        index = InsertionIndex(c, pane.top, point.y, &top);
+        SetRect(&outline, pane.left, top, pane.left + c->pane->GetClientWidth(), top + height);
+    } else {
+        OffsetRect(&outline, dx, dy);
+    }
     if (g_DragWindow != NULL && g_DragWindow->hwnd != NULL)
-        SetWindowPos(g_DragWindow->hwnd, HWND_TOPMOST, outline.left, outline.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(g_DragWindow->hwnd, HWND_TOPMOST, outline.left, outline.top, outline.right - outline.left,
+                     outline.bottom - outline.top, SWP_NOACTIVATE);
     if (mouseCode != 200)
         return true;
 
@@ -44,11 +87,37 @@ bool DockToolWindow(PFrameWindow* window, int x, int y, int mouseCode)
     if (g_DragWindow != NULL)
         g_DragWindow->Show(false);
     window->dockDragging = false;
-    if (g_UiHandlers.DescriptorOfWindow == NULL ||
-        g_UiHandlers.DescriptorOfWindow(window->windowId) == NULL)
+    WindowDescriptor* descriptor =
+        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(window->windowId) : NULL;
+    if (descriptor == NULL || descriptor->definition == NULL)
         return true;
-    SetWindowPos(window->hwnd, NULL, outline.left, outline.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int id = window->windowId;
+    const bool attached = descriptor->IsAttached() && window->windowType == WT_DOCKED;
+    if (attached && overContainer) {
+        c->MoveTo(window, index);
+        c->Relayout();
+        c->Redraw();
+        return true;
+    }
+    if (overContainer || attached) {
+        if (g_UiHandlers.CloseToolWindow == NULL || g_UiHandlers.OpenToolWindow == NULL)
+            return true;
+        // The window is made anew: this object is gone after the close.
+        g_UiHandlers.CloseToolWindow(id, true);
+        if (attached) {
+            descriptor->SetAttached(0);
+            descriptor->SetX(outline.left);
+            descriptor->SetY(outline.top);
+        } else {
+            descriptor->SetY(index);
+            descriptor->SetAttached(1);
+        }
+        g_UiHandlers.OpenToolWindow(id);
+        if (g_DockContainer != NULL)
+            g_DockContainer->Relayout();
+        return false;
+    }
+    SetWindowPos(window->hwnd, NULL, outline.left, outline.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetFocus(window->hwnd);
     return true;
 }

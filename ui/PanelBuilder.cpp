@@ -4,11 +4,15 @@
 // the window it lies on, and stored in the row's variable.
 #include "ui/PanelBuilder.h"
 
+#include <stdio.h>
+
 #include "ui/Font.h"
+#include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
 #include "ui/GridContainers.h"
 #include "ui/ListBox.h"
 #include "ui/PaintedPanels.h"
+#include "ui/Panel.h"
 #include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
 #include "ui/controls/BitmapButton.h"
@@ -100,8 +104,8 @@ void ContextMenuOfRow(Widget* widget, const ControlDescriptor* row)
 }
 
 // Creates the control of one row at (x, y, w, h) in parent.
-PControl* CreateRowControl(const ControlDescriptor* row, PFrameWindow* window, HWND parent, int x, int y, int w,
-                           int h, int cw)
+PControl* CreateRowControl(const ControlDescriptor* row, PFrameWindow* window, HWND parent, PScrollPane* page, int x,
+                           int y, int w, int h, int cw)
 {
     const char* caption = row->caption;
     switch (row->type) {
@@ -229,6 +233,16 @@ PControl* CreateRowControl(const ControlDescriptor* row, PFrameWindow* window, H
         return new PColorChooser(window, parent, row->id, x, y, w, h, row->parameter != 0);
     case CT_DATEPICKER:
         return new PDatePicker(window, parent, caption, row->id, x, y, w, h);
+    case CT_PANEL:
+        return new PPanel(window, page, parent, caption, row->id, x, y, w, h,
+                          static_cast<const ControlDescriptor*>(row->extra));
+    case CT_FORMULAEDITOR: {
+        // The context menu is the application's, its sub-menu secondId;
+        // bit 0 of the parameter adds a horizontal scroll bar.
+        PFormulaEditor* editor =
+            new PFormulaEditor(window, parent, caption, row->id, x, y, w, h, row->secondId, (row->parameter & 1) != 0);
+        return editor;
+    }
     case CT_IMAGEBUTTON: {
         const ImageButtonRecord* r = static_cast<const ImageButtonRecord*>(row->extra);
         PImageButton* button = new PImageButton(window, parent, row->id, row->secondId, x, y, w, h,
@@ -265,6 +279,20 @@ void BuildControls(const ControlDescriptor* table, PFrameWindow* window, HWND pa
         }
         HWND parent = parentWindow;
         PScrollPane* page = tab != NULL ? tab->FindPage(row->pageIndex) : NULL;
+        // A row on a page its tab control does not have, or a number slider
+        // without its record, is left out (and said so in the log) rather
+        // than made somewhere else or from guessed values.
+        const char* fault = row->tabVariable != NULL && page == NULL ? "names a missing tab page"
+                            : row->type == CT_NUMBERSLIDER && row->extra == NULL ? "is a slider without its record"
+                                                                                 : NULL;
+        if (fault != NULL) {
+            char line[120];
+            snprintf(line, sizeof line, "Control %d %s: not built", row->id, fault);
+            ToolkitLog(line);
+            if (row->variable != NULL)
+                *row->variable = NULL;
+            continue;
+        }
         if (page != NULL) {
             parent = page->hwnd;
             const int bottom = y + (row->type == CT_COMBOBOX ? (int)(charHeight + 6) : h);
@@ -281,7 +309,7 @@ void BuildControls(const ControlDescriptor* table, PFrameWindow* window, HWND pa
             w = 50;
         if (h == 0)
             h = 50;
-        PControl* control = CreateRowControl(row, window, parent, x, y, w, h, cw);
+        PControl* control = CreateRowControl(row, window, parent, page, x, y, w, h, cw);
         if (row->variable != NULL)
             *row->variable = control;
     }

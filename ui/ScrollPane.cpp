@@ -7,11 +7,13 @@
 #include "ui/Control.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
+#include "ui/MouseWheel.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
 #include "ui/controls/ControlProcs.h"
+#include "ui/scilexer/SciMessages.h"
 #include "ui/widgets/WidgetNotify.h"
 
 namespace {
@@ -200,6 +202,22 @@ LRESULT CALLBACK ScrollPaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         SetFocus(GetParent(hwnd));
         return 0;
     }
+    if (message == WM_MOUSEWHEEL) {
+        MouseWheelRouting(WHEEL_SCROLL_PANE, NULL, pane, NULL, (short)LOWORD(lParam), (short)HIWORD(lParam),
+                          (short)HIWORD(wParam));
+        return 1;
+    }
+    // A click in a formula editor's fold margin opens or closes the block
+    // of the clicked line.
+    if (message == WM_NOTIFY && ((NMHDR*)lParam)->code == SCN_MARGINCLICK) {
+        const SCNotification* note = reinterpret_cast<const SCNotification*>(lParam);
+        if (note->margin == 1) {
+            HWND editor = note->nmhdr.hwndFrom;
+            LRESULT line = SendMessageA(editor, SCI_LINEFROMPOSITION, note->position, 0);
+            SendMessageA(editor, SCI_TOGGLEFOLD, line, 0);
+        }
+        return 0;
+    }
     LRESULT result;
     if (RouteLikeToolWindow(hwnd, message, wParam, lParam, &result))
         return result;
@@ -225,6 +243,11 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 {
     if (WindowObject(hwnd) == NULL)
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message == WM_MOUSEWHEEL) {
+        MouseWheelRouting(WHEEL_TOOL_WINDOW, NULL, NULL, NULL, (short)LOWORD(lParam), (short)HIWORD(lParam),
+                          (short)HIWORD(wParam));
+        return 1;
+    }
     if (message == WM_CHAR && wParam == 27) {
         SetFocus(GetParent(hwnd));
         return 0;

@@ -3,11 +3,13 @@
 
 #include <commctrl.h>
 
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
+#include "ui/ScrollPane.h"
+#include "ui/Toolbar.h"
 #include "ui/Toolkit.h"
 
 PStatusBar* MainStatusBar = NULL;
-HWND g_ToolbarStrip = NULL;
 
 // Posted texts must outlive the message, so the empty hint is static.
 static const char s_emptyHint[] = "";
@@ -105,10 +107,19 @@ void LayoutMainFrame(PFrameWindow* frame, int containerWidth)
     if (barShown)
         h -= bar->height;
 
-    // The dock container's band on the right joins with the container; the
-    // MDI client and the toolbar strip take the whole width until then.
-    const int mdiWidth = w;
-    const int stripWidth = w;
+    // The attached dock container takes a band on the right, from the top
+    // down to the status bar; collapsed, only its strip.
+    int mdiWidth = w;
+    int stripWidth = w;
+    PContainer* container = g_DockContainer;
+    if (container != NULL && container->hwnd != NULL && container->attached) {
+        const int cw = container->open ? containerWidth : container->button.right;
+        container->SetBounds(w - cw, 0, cw, h, KEEP_CURRENT, KEEP_CURRENT, NULL);
+        container->pane->SetBounds(11, 1, cw - 12, h - 2, NULL);
+        container->Relayout();
+        mdiWidth = w - cw;
+        stripWidth = container->open ? w - cw : w - cw + 2;
+    }
 
     if (bar != NULL && bar->hwnd != NULL && (bar->width != w || bar->y != h))
         bar->SetBounds(0, h, w, bar->height, bar->shown, KEEP_CURRENT, NULL);
@@ -119,8 +130,8 @@ void LayoutMainFrame(PFrameWindow* frame, int containerWidth)
     if (frame->mdiClient != NULL)
         SetWindowPos(frame->mdiClient, NULL, 0, TOOLBAR_BAND_HEIGHT, mdiWidth,
                      h - TOOLBAR_BAND_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (g_ToolbarStrip != NULL)
-        SetWindowPos(g_ToolbarStrip, NULL, 0, 0, stripWidth, TOOLBAR_BAND_HEIGHT,
+    if (g_RebarWindow != NULL)
+        SetWindowPos(g_RebarWindow, NULL, 0, 0, stripWidth, TOOLBAR_BAND_HEIGHT,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (barShown)
         bar->SetParts(w);

@@ -54,8 +54,4 @@ class PFrameWindow;
 // top, the status bar at the bottom, the MDI client in between.
 void LayoutMainFrame(PFrameWindow* frame, int containerWidth);
 
-// The toolbar strip's window (the rebar), placed by the layout; null while
-// there is none.
-extern HWND g_ToolbarStrip;
-
 enum { TOOLBAR_BAND_HEIGHT = 30 };

@@ -6,7 +6,11 @@
 
 #include "ui/Control.h"
 #include "ui/ContextHelp.h"
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
+#include "ui/MouseWheel.h"
+#include "ui/PanelBuilder.h"
+#include "ui/ScrollPane.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
@@ -43,6 +47,43 @@ bool ToolWindowMouse(PFrameWindow* object, UINT message, WPARAM wParam, LPARAM l
     else
         UI_CALL(MouseClicked, object, x, y, code);
     return true;
+}
+
+// A docked window's background: the container's face colour with a
+// one-pixel edge, light on the left and top, dark on the right and bottom.
+void PaintDockedBackground(PFrameWindow* window, HDC dc)
+{
+    PContainer* c = g_DockContainer;
+    int w = 0, h = 0;
+    window->GetSize(&w, &h, false);
+    RECT all = {0, 0, w, h};
+    FillRect(dc, &all, c->faceBrush);
+    HGDIOBJ old = SelectObject(dc, c->whitePen);
+    MoveToEx(dc, 0, h - 2, NULL);
+    LineTo(dc, 0, 0);
+    LineTo(dc, w - 1, 0);
+    SelectObject(dc, c->workspacePen);
+    LineTo(dc, w - 1, h - 1);
+    LineTo(dc, -1, h - 1);
+    SelectObject(dc, old);
+}
+
+// The page shown by the tab control that opens the window's table, null
+// when the table starts with anything else.
+PScrollPane* ShownTabPage(PFrameWindow* window)
+{
+    const ControlDescriptor* table =
+        g_UiHandlers.ControlTableOfWindow != NULL ? g_UiHandlers.ControlTableOfWindow(window->windowId) : NULL;
+    if (table == NULL || table->type != CT_TABCONTROL || table->variable == NULL || *table->variable == NULL)
+        return NULL;
+    for (HWND child = GetWindow((*table->variable)->hwnd, GW_CHILD); child != NULL;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[40];
+        GetClassNameA(child, name, sizeof(name));
+        if (lstrcmpiA(name, "vuzaz_scrollpane") == 0 && IsWindowVisible(child))
+            return reinterpret_cast<PScrollPane*>(GetWindowLongA(child, GWL_USERDATA));
+    }
+    return NULL;
 }
 
 }  // namespace
@@ -130,6 +171,24 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZING:
         UI_CALL(ApplyMinimumWindowSize, object, (int)wParam, (RECT*)lParam);
         return 1;
+    case WM_MOUSEWHEEL:
+        MouseWheelRouting(WHEEL_TOOL_WINDOW, NULL, ShownTabPage(object), NULL, (short)LOWORD(lParam),
+                          (short)HIWORD(lParam), (short)HIWORD(wParam));
+        return 1;
+    case WM_ERASEBKGND:
+        if (object->windowType == WT_DOCKED && g_DockContainer != NULL) {
+            PaintDockedBackground(object, (HDC)wParam);
+            return 1;
+        }
+        break;
+    case WM_MOVING:
+        // A docked window keeps its place: the system may not drag it.
+        if (object->windowType == WT_DOCKED) {
+            RECT* rect = (RECT*)lParam;
+            GetWindowRect(hwnd, rect);
+            return 0;
+        }
+        break;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED: {
         LRESULT result;

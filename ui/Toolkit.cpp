@@ -30,8 +30,12 @@ void InitToolkit(HINSTANCE instance)
         g_Toolkit.greyPen = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
     if (g_Toolkit.lightGreyPen == NULL)
         g_Toolkit.lightGreyPen = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
+    for (int type = 0; type < TYPE_PICTURE_COUNT; type++)
+        if (g_Toolkit.typeBitmaps[type] == NULL)
+            g_Toolkit.typeBitmaps[type] = (HBITMAP)LoadImageA(instance, MAKEINTRESOURCEA(TYPE_PICTURE_FIRST + type),
+                                                              IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     if (g_ToolTipWindow == NULL) {
-        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
+        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_COOL_CLASSES};
         InitCommonControlsEx(&controls);
         g_ToolTipWindow = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, NULL,
                                           WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -32,6 +32,10 @@ struct PMouse {
     static bool IsRightButtonDown() { return (GetKeyState(VK_RBUTTON) & 0xF000) != 0; }
 };
 
+// The pictures of the fractal types (one per FractalType) that the lists
+// and the tree views show beside names: bitmaps TYPE_PICTURE_FIRST + type.
+enum { TYPE_PICTURE_COUNT = 30, TYPE_PICTURE_FIRST = 28100 };
+
 // Font numbers of ToolkitState::fonts.
 enum { FONT_SMALL = 0, FONT_GUI = 1, FONT_SANS9 = 2, FONT_BOLD_GUI = 3 };
 
@@ -49,13 +53,12 @@ struct ToolkitState {
     HPEN lightGreyPen = NULL;             // solid 1 pixel RGB(192, 192, 192)
     HBITMAP logoBitmap = NULL;            // 154 x 48, resource 28082
     HBITMAP linkBitmap = NULL;            // 85 x 26, resource 28083
+    HBITMAP typeBitmaps[TYPE_PICTURE_COUNT] = {};
     HPALETTE displayPalette = NULL;
     HMENU contextMenu = NULL;             // menu resource 29500, or null
     const char* startFolder = NULL;       // its "UserInterface" holds the pictures
     PPopupMenu* popupMenu = NULL;         // the context menu as a popup menu object, or null
     HIMAGELIST tabImages = NULL;          // 16 x 16 pictures of tab items, or null
-    // The picture of each fractal type in the tree views (null: none).
-    HBITMAP typeBitmaps[30] = {};
     // The cursor the curve editor and the timeline show on WM_SETCURSOR;
     // null shows the arrow.
     HCURSOR currentCursor = NULL;

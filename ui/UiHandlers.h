@@ -14,6 +14,7 @@ class FractalTask;
 class ListNode;
 class NodeList;
 class PControl;
+struct ControlDescriptor;
 class PFrameWindow;
 class WindowDescriptor;
 
@@ -54,11 +55,33 @@ struct UiHandlers {
     void (*RepaintFractalWindow)(PFrameWindow* window, int hScroll, int vScroll, bool withCamera);
     Fractal* (*FindFractalByWindow)(PFrameWindow* window);
     void (*ResizeWindowContents)(PFrameWindow* window, int width, int height);
+    // Applies a fractal window's pending new size (the image follows the
+    // window once the mouse button is up).
+    void (*FinishFractalWindowResize)();
     void (*ApplyMinimumWindowSize)(PFrameWindow* window, int edge, RECT* rect);
     LRESULT (*OnQueryNewPalette)(PFrameWindow* window);
     LRESULT (*OnPaletteChanged)(PFrameWindow* window, PFrameWindow* changer);
     bool (*IsToolWindowOpen)(int windowId);
     void (*ToggleToolWindow)(int windowId);
+    // The tool-window manager's open and close (the caption drag re-creates
+    // a window docked or floating through them).
+    int (*OpenToolWindow)(int windowId);
+    int (*CloseToolWindow)(int windowId, bool save);
+    // Popups: the window of a table row made (its controls built) and
+    // destroyed with its controls, without the placement steps of opening.
+    PFrameWindow* (*CreateToolWindowById)(int windowId);
+    void (*DestroyToolWindowById)(int windowId);
+    // The control table of a window id (null when it has none) and the
+    // layout of a tool window's table for a new client size.
+    ControlDescriptor* (*ControlTableOfWindow)(int windowId);
+    void (*LayoutToolWindow)(PFrameWindow* window, int width, int height);
+    // The tool-window table row by row: its open window (null when none)
+    // and its control table; false past the last row.
+    bool (*ToolWindowRow)(int index, PFrameWindow** window, const ControlDescriptor** table);
+    // The quaternion camera widget: the sphere placed at (x, y from the
+    // top) with a radius, and the camera moved to a handle position.
+    void (*PlaceCameraSphere)(Fractal* fractal, int x, int y, int radius);
+    void (*MoveCameraHandle)(Fractal* fractal, int x, int y);
     // The placement of a tool window by its id (the tool-window table's
     // descriptor), null for windows without one; such windows have no
     // window definition either.

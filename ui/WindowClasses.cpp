@@ -5,6 +5,8 @@
 #include <string.h>
 
 #include "ui/Caption.h"
+#include "ui/DockContainer.h"
+#include "ui/Gripper.h"
 #include "ui/PaintedPanels.h"
 #include "ui/ScrollPane.h"
 #include "ui/WindowProcs.h"
@@ -41,9 +43,11 @@ const WindowClassRow kClasses[] = {
     {"vuzaz_dragwindow", CS_DBLCLKS, DragWindowProc, DLGWINDOWEXTRA, ICON_TOOL, IDC_ARROW, BG_CHECKER_NEW, 0, 0},
     {"vuzaz_scrollpane", CS_PARENTDC | CS_DBLCLKS, ScrollPaneProc, DLGWINDOWEXTRA, ICON_TOOL, IDC_ARROW, BG_SYSTEM, COLOR_BTNFACE, 0},
     {"vuzaz_container_scrollpane", CS_PARENTDC | CS_DBLCLKS, ScrollPaneProc, DLGWINDOWEXTRA, ICON_TOOL, IDC_ARROW, BG_CHECKER, 0, 0},
+    {"vuzaz_container", CS_PARENTDC | CS_DBLCLKS, ContainerProc, 12, ICON_TOOL, IDC_ARROW, BG_SYSTEM, COLOR_BTNFACE, 0},
     {"vuzaz_tip", CS_PARENTDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, TipProc, 12, ICON_TOOL, IDC_ARROW, BG_SYSTEM, COLOR_BTNFACE, 0},
     {"vuzaz_nop", CS_PARENTDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, NopProc, 12, ICON_TOOL, IDC_ARROW, BG_NONE, 0, 0},
     {"vuzaz_caption", CS_PARENTDC | CS_DBLCLKS, CaptionProc, 12, ICON_TOOL, IDC_ARROW, BG_NONE, 0, 0},
+    {"vuzaz_gripper", CS_PARENTDC | CS_DBLCLKS, GripperProc, 12, ICON_TOOL, IDC_SIZENS, BG_NONE, 0, 0},
     {"vuzaz_3dlabel", CS_PARENTDC | CS_DBLCLKS, Label3dProc, 12, ICON_TOOL, IDC_ARROW, BG_SYSTEM, COLOR_INACTIVEBORDER, 0},
     {"vuzaz_openglpos", CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, DefDlgProcA, DLGWINDOWEXTRA, ICON_TOOL, IDC_ARROW, BG_SYSTEM, COLOR_INACTIVEBORDER, 0},
     {"vuzaz_panel", CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, PanelProc, 12, ICON_TOOL, IDC_ARROW, BG_SYSTEM, COLOR_BTNFACE, 0},

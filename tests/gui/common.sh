@@ -109,3 +109,22 @@ install_fixture() {
     [ -n "$DATA" ] || fail "no data folder"
     cp "$ROOT/tests/gui/fixtures/$1" "$DATA/Fractals/Spiralix.par"
 }
+
+# Polls (at most $2 half-seconds) until the title of the fractal window
+# $CHILD is "$1 (100%)" and two captures of its client area in a row are
+# equal and differ from the capture $3 (none: any); the capture is left in
+# $4.
+wait_picture() {
+    local title=$1 tries=$2 other=$3 out=$4 previous="$WORK/previous.ppm"
+    rm -f "$previous"
+    for _ in $(seq "$tries"); do
+        if [ "$(probe title "$CHILD")" = "$title (100%)" ] && probe pixels "$CHILD" "$(winepath -w "$out")" >/dev/null; then
+            if [ -f "$previous" ] && cmp -s "$out" "$previous" && { [ -z "$other" ] || ! cmp -s "$out" "$other"; }; then
+                return 0
+            fi
+            cp "$out" "$previous"
+        fi
+        sleep 0.5
+    done
+    return 1
+}

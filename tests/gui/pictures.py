@@ -2,10 +2,12 @@
 # Picture checks of the GUI tests on binary PPM captures of a fractal
 # window. zoom and shift print the share (0..1) of the compared pixels that
 # agree:
-#   zoom BEFORE AFTER CX CY   AFTER is BEFORE magnified 2x about (CX, CY),
-#                             which became the centre: pixel (x, y) of AFTER
-#                             against pixel (CX + (x - W/2) / 2,
-#                             CY + (y - H/2) / 2) of BEFORE. Only the inside
+#   zoom BEFORE AFTER CX CY [FACTOR]
+#                             AFTER is BEFORE magnified FACTOR times (2 when
+#                             not given) about (CX, CY), which became the
+#                             centre: pixel (x, y) of AFTER against pixel
+#                             (CX + (x - W/2) / FACTOR, CY + (y - H/2) /
+#                             FACTOR) of BEFORE. Only the inside
 #                             of the set (black) is compared: the colouring
 #                             of the outside follows the new view, the set
 #                             does not (a view 4 pixels off scores 0.93, a
@@ -57,13 +59,13 @@ def inside(pixel):
     return pixel == b"\0\0\0"
 
 
-def zoom(before, after, cx, cy):
+def zoom(before, after, cx, cy, factor=2.0):
     w, h, old = read_ppm(before)
     _, _, new = read_ppm(after)
     alike = total = 0
     for y in range(h):
         for x in range(w):
-            sx, sy = cx + (x - w // 2) // 2, cy + (y - h // 2) // 2
+            sx, sy = int(cx + (x - w // 2) / factor), int(cy + (y - h // 2) / factor)
             if 0 <= sx < w and 0 <= sy < h:
                 total += 1
                 alike += inside(new(x, y)) == inside(old(sx, sy))
@@ -149,7 +151,8 @@ if __name__ == "__main__":
         sys.exit(0)
     check, a, b, u, v = sys.argv[1:6]
     u, v = int(u), int(v)
-    share = {"zoom": zoom, "shift": shift}[check](a, b, u, v)
+    extra = [float(f) for f in sys.argv[6:7]]
+    share = {"zoom": zoom, "shift": shift}[check](a, b, u, v, *extra)
     print("%.4f" % share)
     if check == "shift":
         for du in range(-2, 3):

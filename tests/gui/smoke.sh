@@ -38,23 +38,6 @@ check_clean_end() {
         fail "RunState is not \"Successfully terminated\""
 }
 
-# Polls (at most $2 half-seconds) until the window's title is "$1 (100%)"
-# and two captures of its client area in a row are equal and differ from
-# the capture $3 (none: any); the capture is left in $4.
-wait_picture() {
-    local title=$1 tries=$2 other=$3 out=$4 previous="$WORK/previous.ppm"
-    rm -f "$previous"
-    for _ in $(seq "$tries"); do
-        if [ "$(probe title "$CHILD")" = "$title (100%)" ] && probe pixels "$CHILD" "$(winepath -w "$out")" >/dev/null; then
-            if [ -f "$previous" ] && cmp -s "$out" "$previous" && { [ -z "$other" ] || ! cmp -s "$out" "$other"; }; then
-                return 0
-            fi
-            cp "$out" "$previous"
-        fi
-        sleep 0.5
-    done
-    return 1
-}
 # Screen position of the fractal window's client area and its size.
 client_origin() { read -r OX OY CW CH <<<"$(probe origin "$CHILD")"; }
 # The share of the pixels (0..1) that a picture check in tests/gui finds

@@ -24,7 +24,8 @@ title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
 title_is_not() { [ "$(probe title "$CHILD")" != "$1" ]; }
 elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }
 elapsed_is_not() { [ "$(elapsed)" != "$1" ]; }
-shown() { probe window - "$1" 100 >/dev/null; }
+# A tool window floats (top-level) or is docked in the container.
+shown() { probe window - "$1" 100 >/dev/null || probe inner "$FRAME" vuzaz_window "$1" 100 >/dev/null; }
 not_shown() { ! shown "$1"; }
 placement_is() { [ "$(probe placement "$CHILD" | cut -d' ' -f1)" = "$1" ]; }
 client_origin() { read -r OX OY CW CH <<<"$(probe origin "$CHILD")"; }
@@ -58,8 +59,8 @@ read -r MX MY MW MH <<<"$(probe origin "$MDI")"
 xdotool mousemove $((MX + MW - 60)) $((MY + 60)) click 1
 
 step "Windows > Messages and F2 open and close their tool windows"
-# A fresh start opens the Messages window (its placement says so): the
-# menu closes it and opens it again.
+# A fresh start opens the Messages window (its placement says so), docked
+# in the container: the menu closes it and opens it again.
 messages_menu() {
     xdotool key alt+w
     sleep 0.5

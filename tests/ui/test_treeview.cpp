@@ -153,9 +153,15 @@ TEST_F(TreeViewTest, TypePicturesKeepTheirPlaces)
     DeleteObject(brush);
     SelectObject(dc, old);
     DeleteDC(dc);
+    // The toolkit's own pictures of types 3, 4 and 29 are set aside while
+    // the tree is made: 3 and 29 have none, 4 the red one.
+    HBITMAP kept[3] = {g_Toolkit.typeBitmaps[3], g_Toolkit.typeBitmaps[4], g_Toolkit.typeBitmaps[29]};
+    g_Toolkit.typeBitmaps[3] = g_Toolkit.typeBitmaps[29] = NULL;
     g_Toolkit.typeBitmaps[4] = red;
     PTreeView typed(window, window->hwnd, 872, 0, 0, 100, 100, 0);
-    g_Toolkit.typeBitmaps[4] = NULL;
+    g_Toolkit.typeBitmaps[3] = kept[0];
+    g_Toolkit.typeBitmaps[4] = kept[1];
+    g_Toolkit.typeBitmaps[29] = kept[2];
     DeleteObject(red);
 
     EXPECT_EQ(TI_FIRST_TYPE + 30, ImageList_GetImageCount(typed.images));

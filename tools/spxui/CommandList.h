@@ -12,3 +12,7 @@ SPXUI_COMMAND("curve", RunCurveCommand,
 SPXUI_COMMAND("chooser", RunChooserCommand, "spxui chooser W H [--opacity] [--rgba R,G,B,A] [--wheel OUT] [--show] ACTION...")
 SPXUI_COMMAND("timeline", RunTimelineCommand, "spxui timeline [--size WxH] [--scale S] [--show] --keys NAME:F,... ACTION...")
 SPXUI_COMMAND("rtf", RunRtfCommand, "spxui rtf IN OUT [--size N]")
+SPXUI_COMMAND("editor", RunEditorCommand,
+              "spxui editor FILE [--fold-style N] [--line-numbers 0|1] [--caret P | --select A,B] [--fold LINE] [--show]")
+SPXUI_COMMAND("layout", RunLayoutCommand,
+              "spxui layout WINDOW [--type TYPE] [--page N] [--font FACE,POINTS] [--size WxH] [--docked]")

@@ -64,7 +64,8 @@ PComboBox::PComboBox(PFrameWindow* ownerWindow, HWND parent, const char* labelTe
 PComboBox::PComboBox(HWND parent, int id, int left, int top, int w, int h, DWORD style)
     : label(NULL), editWindow(NULL)
 {
-    HWND window = CreateCombo(parent, id, left, top, w, h, style);
+    // A child of its parent like every combo without label.
+    HWND window = CreateCombo(parent, id, left, top, w, h, style | 0x50230602);
     Attach(window, CT_COMBOBOX, NULL, id, left, top, w, h, parent, true, false);
     if (window != NULL)
         SubclassWindow(window, ComboBoxProc, &g_ComboClassProc);

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# GUI test of the toolbar, the dock container and the wheel zoom: in a
+# fresh Wine prefix under a virtual X display Spiralix.exe shows its
+# toolbar with the button pictures; on a first start the dock container is
+# attached at the right of the main frame, 355 pixels wide, with the open
+# tool window (the Messages window a broken entry opens) stacked at its top;
+# floated, the container comes back at the very same rectangle run after
+# run; a wheel turn over the fixture's Startup zooms it 1.2 times about the
+# point a fifth of the way from the centre to the pointer. Every wait polls
+# with a timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "docking: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-docking-failure"
+    cp "$WORK"/*.ppm "$BUILD/gui-docking-failure/" 2>/dev/null || true
+    exit 1
+}
+step() { echo "docking: $*"; }
+key='HKCU\Software\Spiralix\4.0\Windows\Container'
+# The container's stored value NAME (decimal), empty when missing.
+stored() {
+    local hex
+    hex=$(registry query "$key" /v "$1" | awk -v n="$1" '$1 == n { print $3 }')
+    [ -n "$hex" ] && echo $((hex))
+}
+
+step "fresh Wine prefix"
+fresh_prefix
+step "first start: toolbar and the attached container"
+# The data folder made before the first start keeps the fixture: the
+# program copies only what is missing. A broken entry beside Startup: its
+# warning opens the Messages window.
+APPDATA=$(winepath -u "$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')")
+DATA="$APPDATA/Spiralix 4.0"
+mkdir -p "$DATA/Fractals"
+cp "$ROOT/tests/gui/fixtures/Spiralix.par" "$DATA/Fractals/Spiralix.par"
+printf 'Broken {\r\n  Type=Bogus\r\n}\r\n' >>"$DATA/Fractals/Spiralix.par"
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+TOOLBAR=$(probe inner "$FRAME" ToolbarWindow32 "" 10000) || fail "no toolbar"
+COLOURS=$(probe colours "$TOOLBAR") || COLOURS=0
+[ "${COLOURS:-0}" -ge 12 ] || fail "the toolbar shows $COLOURS colours: no button pictures"
+CONTAINER=$(probe inner "$FRAME" vuzaz_container Container 10000) || fail "no attached container"
+MESSAGES=$(probe inner "$FRAME" vuzaz_window Messages 30000) || fail "the Messages window is not docked"
+read -r CL CT CR CB <<<"$(probe rect "$CONTAINER")"
+read -r FX FY FW FH <<<"$(probe origin "$FRAME")"
+[ $((CR - CL)) = 355 ] || fail "the container is $((CR - CL)) pixels wide"
+[ "$CR" = $((FX + FW)) ] && [ "$CT" = "$FY" ] || fail "the container is not at the frame's right ($CL $CT $CR $CB)"
+read -r ML MT MR MB <<<"$(probe rect "$MESSAGES")"
+# The docked window heads the stack in the pane, 11 pixels right of the
+# container's collapse strip, the column's width.
+[ "$ML" = $((CL + 11)) ] && [ "$MT" = $((CT + 1)) ] && [ "$MR" -le "$CR" ] && [ $((MR - ML)) -ge 330 ] ||
+    fail "the Messages window is not stacked at the top of the container ($ML $MT $MR $MB)"
+
+step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
+CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""
+wait_picture Startup 120 "" "$WORK/before.ppm" || fail "the Startup picture did not settle"
+read -r OX OY CW CH <<<"$(probe origin "$CHILD")"
+# A click gives the window the focus (the wheel goes to the focus); it
+# does not change the picture.
+xdotool mousemove $((OX + 20)) $((OY + 20)) click 1
+PX=$((CW / 2 + 60)); PY=$((CH / 2 + 40))
+xdotool mousemove $((OX + PX)) $((OY + PY)) click 4
+wait_picture Startup 120 "$WORK/before.ppm" "$WORK/after.ppm" || fail "no new picture after the wheel turn"
+share() { python3 "$ROOT/tests/gui/pictures.py" zoom "$WORK/before.ppm" "$WORK/after.ppm" "$@"; }
+EXPECTED=$(share $((CW / 2 + PX / 5 - CW / 10)) $((CH / 2 + PY / 5 - CH / 10)) 1.2)
+POINTER=$(share "$PX" "$PY" 1.2)
+UNZOOMED=$(share $((CW / 2 + PX / 5 - CW / 10)) $((CH / 2 + PY / 5 - CH / 10)) 1.0)
+CENTRE=$(share $((CW / 2)) $((CH / 2)) 1.2)
+awk -v e="$EXPECTED" -v p="$POINTER" -v u="$UNZOOMED" -v c="$CENTRE" \
+    'BEGIN { exit !(e >= 0.97 && e > p + 0.02 && e > u + 0.02 && e > c + 0.02) }' ||
+    fail "not a 1.2 zoom about the predicted point ($EXPECTED; pointer $POINTER, no zoom $UNZOOMED, centre $CENTRE)"
+close_program
+[ "$(stored isAttached)" = 1 ] && [ "$(stored Width)" = 355 ] ||
+    fail "after the first start the container is not stored attached and 355 wide"
+
+step "floated, the container comes back at its rectangle and stores it unchanged"
+registry add "$key" /v isAttached /t REG_DWORD /d 0 /f >/dev/null
+for value in "X 860" "Y 90" "Width 380" "Height 520"; do
+    registry add "$key" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+done
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+FLOATING=$(probe window vuzaz_container Container 30000) || fail "no floating container"
+[ "$(probe rect "$FLOATING")" = "860 90 1240 610" ] ||
+    fail "the floating container is at $(probe rect "$FLOATING"), not 860 90 1240 610"
+close_program
+[ "$(stored X) $(stored Y) $(stored Width) $(stored Height) $(stored isAttached)" = "860 90 380 520 0" ] ||
+    fail "the next run would find $(stored X) $(stored Y) $(stored Width) $(stored Height) $(stored isAttached)"
+step "passed"

@@ -1,0 +1,283 @@
+// The dock container in a main frame: its first-start placement, the stack
+// order that stored positions give and that relayouts write back, the
+// gripper's height floor, the left-edge drag and the collapse button, the
+// floating container's placement run after run, closing it, and dropping a
+// window by its caption drag.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/ui/UiTestSupport.h"
+#include "ui/DockContainer.h"
+#include "ui/FrameWindow.h"
+#include "ui/Gripper.h"
+#include "ui/PanelBuilder.h"
+#include "ui/ScrollPane.h"
+#include "ui/StatusBar.h"
+#include "ui/Toolkit.h"
+#include "ui/WindowPlacement.h"
+
+namespace {
+
+// A docked tool window of the test: its placement, definition and slot.
+struct Docked {
+    std::unique_ptr<WindowDescriptor> descriptor;
+    WindowDefinition definition;
+    PFrameWindow* window = nullptr;
+};
+
+class DockContainerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartToolkitOnce();
+        current = this;
+        g_UiHandlers.DescriptorOfWindow = [](int id) -> WindowDescriptor* {
+            for (auto& d : current->docked)
+                if (d->definition.windowId == id)
+                    return d->descriptor.get();
+            return nullptr;
+        };
+        frame = new PFrameWindow("dock test", WID_MAIN, WT_MAIN, true, false, 0, 0, 800, 600, true, false);
+        g_Toolkit.mainFrame = frame;
+    }
+    void TearDown() override
+    {
+        for (auto& d : docked)
+            delete d->window;
+        docked.clear();
+        delete g_DockContainer;
+        delete frame;
+        g_Toolkit.mainFrame = nullptr;
+        current = nullptr;
+    }
+    void MakeContainer()
+    {
+        CreateDockContainer();
+        ASSERT_NE(nullptr, g_DockContainer);
+    }
+    // A window docked with its stored position y and height.
+    Docked* Dock(const char* name, int id, int y, int height = 120, int minHeight = 100)
+    {
+        auto d = std::make_unique<Docked>();
+        d->descriptor = std::make_unique<WindowDescriptor>(name, minHeight, 1, 0, y, 300, height, 1, 1, 1, 0);
+        d->definition = {&d->window, id, name, "", d->descriptor.get()};
+        d->descriptor->definition = &d->definition;
+        d->window = new PFrameWindow(name, id, WT_DOCKED, true, false, -1, -1, -1, -1, true, true);
+        g_DockContainer->AttachWindow(&d->definition);
+        docked.push_back(std::move(d));
+        return docked.back().get();
+    }
+    std::string Order()
+    {
+        std::string names;
+        for (ListNode* n = g_DockContainer->docked.GetHead(); n; n = n->next)
+            names += std::string(names.empty() ? "" : "|") + static_cast<DockNode*>(n)->descriptor->name;
+        return names;
+    }
+    RECT ClientRectIn(HWND window, HWND parent)
+    {
+        RECT r;
+        GetWindowRect(window, &r);
+        MapWindowPoints(NULL, parent, (POINT*)&r, 2);
+        return r;
+    }
+
+    HandlerRecorder recorder;
+    PFrameWindow* frame = nullptr;
+    std::vector<std::unique_ptr<Docked>> docked;
+    static DockContainerTest* current;
+};
+DockContainerTest* DockContainerTest::current = nullptr;
+
+TEST_F(DockContainerTest, FirstStartIsAttached355PixelsAtTheRight)
+{
+    MakeContainer();
+    PContainer* c = g_DockContainer;
+    EXPECT_TRUE(c->attached);
+    EXPECT_EQ(frame->hwnd, GetParent(c->hwnd));
+    RECT client, box = ClientRectIn(c->hwnd, frame->hwnd), mdi = ClientRectIn(frame->mdiClient, frame->hwnd);
+    GetClientRect(frame->hwnd, &client);
+    EXPECT_EQ(355, box.right - box.left);
+    EXPECT_EQ(client.right, box.right);
+    EXPECT_EQ(0, box.top);
+    EXPECT_EQ(client.right - 355, mdi.right);
+    EXPECT_EQ(10000, c->IndexOf(frame));
+    // A relayout of the frame keeps the column.
+    SendMessageA(frame->hwnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    box = ClientRectIn(c->hwnd, frame->hwnd);
+    EXPECT_EQ(355, box.right - box.left);
+}
+
+// Stored positions order the stack; every relayout writes the positions
+// 0, 1, 2 ... back, and a window asks the container for its place.
+TEST_F(DockContainerTest, StoredPositionsOrderTheStack)
+{
+    MakeContainer();
+    Dock("A", 5001, 0);
+    Dock("B", 5002, 1);
+    Dock("C", 5003, 2);
+    Docked* second = Dock("D", 5004, 1);
+    EXPECT_EQ("A|D|B|C", Order());
+    Docked* last = Dock("E", 5005, 10);
+    EXPECT_EQ("A|D|B|C|E", Order());
+    const int kPositions[5] = {0, 2, 3, 1, 4};  // A, B, C, D, E
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(kPositions[i], docked[i]->descriptor->Y) << docked[i]->descriptor->name;
+    EXPECT_EQ(1, second->descriptor->Y);
+    EXPECT_EQ(4, last->descriptor->Y);
+    int x = -1, y = -1;
+    second->window->GetPosition(&x, &y, false);
+    EXPECT_EQ(0, x);
+    EXPECT_EQ(1, y);
+    // Windows follow each other with a 4-pixel gripper between them.
+    RECT a = ClientRectIn(docked[0]->window->hwnd, g_DockContainer->pane->hwnd);
+    RECT d = ClientRectIn(second->window->hwnd, g_DockContainer->pane->hwnd);
+    EXPECT_EQ(0, a.top);
+    EXPECT_EQ(120, a.bottom - a.top);
+    EXPECT_EQ(124, d.top);
+    RECT grip = ClientRectIn(docked[0]->window->gripper->hwnd, g_DockContainer->pane->hwnd);
+    EXPECT_EQ(120, grip.top);
+    EXPECT_EQ(4, grip.bottom - grip.top);
+    // Removing a window closes the gap.
+    delete second->window;
+    second->window = nullptr;
+    EXPECT_EQ("A|B|C|E", Order());
+    EXPECT_EQ(1, docked[1]->descriptor->Y);
+}
+
+TEST_F(DockContainerTest, GripperDragKeepsTheMinimumHeight)
+{
+    MakeContainer();
+    Docked* a = Dock("A", 5001, 0, 200, 150);
+    PGripper* gripper = a->window->gripper;
+    ASSERT_NE(nullptr, gripper);
+    gripper->Mouse(100, 50, 400);
+    const int writes = recorder.Count("write Windows\\A/Height");
+    gripper->Mouse(0, 50, 430);
+    EXPECT_EQ(230, a->descriptor->Height);
+    EXPECT_EQ(writes + 1, recorder.Count("write Windows\\A/Height"));  // written at once
+    gripper->Mouse(0, 50, 100);
+    EXPECT_EQ(150, a->descriptor->Height);
+    gripper->Mouse(200, 50, 100);
+    int w = 0, h = 0;
+    a->window->GetSize(&w, &h, false);
+    EXPECT_EQ(150, h);
+}
+
+TEST_F(DockContainerTest, LeftEdgeDragStopsAt322AndTheButtonCollapses)
+{
+    MakeContainer();
+    PContainer* c = g_DockContainer;
+    // The sizing cursor over the strip costs no wait on the window's thread
+    // (it used to sleep 200 ms every time): ten answers come well inside a
+    // second.
+    const DWORD start = GetTickCount();
+    for (int i = 0; i < 10; i++)
+        SendMessageA(c->hwnd, WM_SETCURSOR, (WPARAM)c->hwnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    SendMessageA(c->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 300));
+    SendMessageA(c->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-40, 300));
+    EXPECT_EQ(400, c->width);
+    SendMessageA(c->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 300));
+    SendMessageA(c->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(200, 300));
+    EXPECT_EQ(322, c->width);
+
+    RECT client;
+    GetClientRect(frame->hwnd, &client);
+    // Releasing outside the button changes nothing.
+    SendMessageA(c->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+    SendMessageA(c->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 200));
+    EXPECT_TRUE(c->open);
+    SendMessageA(c->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+    SendMessageA(c->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 20));
+    EXPECT_FALSE(c->open);
+    RECT mdi = ClientRectIn(frame->mdiClient, frame->hwnd);
+    EXPECT_EQ(client.right - c->button.right, mdi.right);
+    SendMessageA(c->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+    SendMessageA(c->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 20));
+    EXPECT_TRUE(c->open);
+    mdi = ClientRectIn(frame->mdiClient, frame->hwnd);
+    EXPECT_EQ(client.right - 322, mdi.right);
+}
+
+// The floating container comes back at exactly the rectangle it saved
+// (it used to save one pixel more each way and grow every run); closing it
+// docks it again; sizing keeps 322 x 100.
+TEST_F(DockContainerTest, FloatingPlacementIsKeptRunAfterRun)
+{
+    const char* key = "Windows\\Container/";
+    recorder.registry[std::string(key) + "isAttached"] = 0;
+    recorder.registry[std::string(key) + "X"] = 60;
+    recorder.registry[std::string(key) + "Y"] = 70;
+    recorder.registry[std::string(key) + "Width"] = 400;
+    recorder.registry[std::string(key) + "Height"] = 500;
+    for (int run = 0; run < 2; run++) {
+        MakeContainer();
+        EXPECT_FALSE(g_DockContainer->attached);
+        EXPECT_EQ(0, GetWindowLongA(g_DockContainer->hwnd, GWL_STYLE) & WS_CHILD);
+        RECT r;
+        GetWindowRect(g_DockContainer->hwnd, &r);
+        EXPECT_EQ(60, r.left) << run;
+        EXPECT_EQ(70, r.top) << run;
+        EXPECT_EQ(400, r.right - r.left) << run;
+        EXPECT_EQ(500, r.bottom - r.top) << run;
+        delete g_DockContainer;
+        EXPECT_EQ(400u, recorder.registry[std::string(key) + "Width"]);
+        EXPECT_EQ(500u, recorder.registry[std::string(key) + "Height"]);
+    }
+    MakeContainer();
+    RECT sizing = {0, 0, 100, 50};
+    SendMessageA(g_DockContainer->hwnd, WM_SIZING, WMSZ_BOTTOMRIGHT, (LPARAM)&sizing);
+    EXPECT_EQ(322, sizing.right);
+    EXPECT_EQ(100, sizing.bottom);
+    SendMessageA(g_DockContainer->hwnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(g_DockContainer->attached);
+    EXPECT_EQ(frame->hwnd, GetParent(g_DockContainer->hwnd));
+    EXPECT_EQ(1u, recorder.registry[std::string(key) + "isAttached"]);
+}
+
+// A caption drag dropped on the lower half of the third window puts the
+// first one before it; dropped on the frame's client area it floats the
+// window through the manager, which re-creates it from its placement.
+TEST_F(DockContainerTest, CaptionDragMovesWithinTheStackAndFloats)
+{
+    MakeContainer();
+    Docked* a = Dock("A", 5001, 0);
+    Dock("B", 5002, 1);
+    Docked* c = Dock("C", 5003, 2);
+    RECT target;
+    GetWindowRect(c->window->hwnd, &target);
+    RECT start;
+    GetWindowRect(a->window->hwnd, &start);
+    StartDockDrag(a->window, MAKELPARAM(start.left + 20, start.top + 5));
+    POINT drop = {target.left + 30, target.bottom - 10};
+    ScreenToClient(a->window->hwnd, &drop);
+    EXPECT_TRUE(DockToolWindow(a->window, drop.x, drop.y, 0));
+    EXPECT_TRUE(DockToolWindow(a->window, drop.x, drop.y, 200));
+    EXPECT_EQ("B|A|C", Order());
+    EXPECT_EQ(1, a->descriptor->Y);
+
+    static std::vector<std::string> manager;
+    manager.clear();
+    g_UiHandlers.CloseToolWindow = [](int id, bool) {
+        manager.push_back("close " + std::to_string(id));
+        return 0;
+    };
+    g_UiHandlers.OpenToolWindow = [](int id) {
+        manager.push_back("open " + std::to_string(id));
+        return 2;
+    };
+    StartDockDrag(c->window, MAKELPARAM(target.left + 20, target.top + 5));
+    POINT outside = {100, 300};
+    ClientToScreen(frame->hwnd, &outside);
+    ScreenToClient(c->window->hwnd, &outside);
+    EXPECT_FALSE(DockToolWindow(c->window, outside.x, outside.y, 200));
+    EXPECT_EQ((std::vector<std::string>{"close 5003", "open 5003"}), manager);
+    EXPECT_FALSE(c->descriptor->isAttached);
+}
+
+}  // namespace

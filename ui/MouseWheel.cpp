@@ -1,0 +1,328 @@
+// The wheel's routing by what lies under the pointer, and the wheel zoom
+// of fractal windows. Tool windows are ranked by their place in the
+// z-order so that the topmost floating window under the pointer takes the
+// wheel; a docked one under it comes before any floating one.
+#include "ui/MouseWheel.h"
+
+#include <math.h>
+
+#include "calc/FractalTask.h"
+#include "calc/ImageSnapshot.h"
+#include "document/Fractal.h"
+#include "document/FractalType.h"
+#include "document/Layers.h"
+#include "document/QuaternionParameters.h"
+#include "files/settings/Settings.h"
+#include "fractals/quaternion/QuaternionCamera.h"
+#include "ui/DockContainer.h"
+#include "ui/FrameWindow.h"
+#include "ui/Keyboard.h"
+#include "ui/PanelBuilder.h"
+#include "ui/ScrollPane.h"
+#include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
+#include "view3d/CameraWidget.h"
+
+namespace {
+
+bool Contains(const RECT& r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// The shown page of a tab control: its visible scroll pane.
+struct PageSearch {
+    PScrollPane* page;
+};
+
+BOOL CALLBACK FindShownPage(HWND child, LPARAM data)
+{
+    char name[40];
+    GetClassNameA(child, name, sizeof(name));
+    if (lstrcmpiA(name, "vuzaz_scrollpane") != 0 || !IsWindowVisible(child))
+        return TRUE;
+    reinterpret_cast<PageSearch*>(data)->page = reinterpret_cast<PScrollPane*>(GetWindowLongA(child, GWL_USERDATA));
+    return FALSE;
+}
+
+PScrollPane* ShownPage(HWND tab)
+{
+    PageSearch search = {NULL};
+    EnumChildWindows(tab, FindShownPage, (LPARAM)&search);
+    return search.page;
+}
+
+// A page whose content is higher than its view and that can still move in
+// the turn's direction.
+bool PageCanScroll(PScrollPane* page, int delta)
+{
+    SCROLLINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (page == NULL || !GetScrollInfo(page->hwnd, SB_VERT, &info))
+        return false;
+    const int content = info.nMax - info.nMin + 1;
+    const int view = (int)info.nPage;
+    if (view >= content)
+        return false;
+    return IsForwardTurn(delta) ? info.nPos != 0 : info.nPos + view < content;
+}
+
+bool TableScrolls(const ControlDescriptor* table, int delta)
+{
+    for (const ControlDescriptor* row = table; row != NULL && row->type != 0; row++) {
+        if (row->type != CT_TABCONTROL || row->variable == NULL || *row->variable == NULL)
+            continue;
+        PScrollPane* page = ShownPage((*row->variable)->hwnd);
+        if (PageCanScroll(page, delta)) {
+            ScrollWheelLines(page, delta);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The tool window under the point: a docked one first, else the floating
+// one highest in the z-order. Null when none; its table in *table.
+PFrameWindow* ToolWindowUnder(int x, int y, const ControlDescriptor** table)
+{
+    if (g_UiHandlers.ToolWindowRow == NULL)
+        return NULL;
+    PFrameWindow* window = NULL;
+    const ControlDescriptor* rowTable = NULL;
+    for (int i = 0; g_UiHandlers.ToolWindowRow(i, &window, &rowTable); i++)
+        if (window != NULL)
+            window->zRank = -1;
+    HWND main = g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
+    int rank = 1;
+    // The z-order holds other programs' windows too: only the handles are
+    // compared, never their user data, which means nothing in this process.
+    for (HWND h = main != NULL ? GetWindow(main, GW_HWNDFIRST) : NULL; h != NULL; h = GetWindow(h, GW_HWNDNEXT)) {
+        PFrameWindow* listed = NULL;
+        for (int i = 0; listed == NULL && g_UiHandlers.ToolWindowRow(i, &window, &rowTable); i++)
+            if (window != NULL && window->hwnd == h)
+                listed = window;
+        if (listed != NULL)
+            listed->zRank = rank++;
+    }
+    PFrameWindow* taken = NULL;
+    int best = 10000;
+    for (int i = 0; g_UiHandlers.ToolWindowRow(i, &window, &rowTable); i++) {
+        if (window == NULL || window->IsRolledUp() || !window->IsVisible())
+            continue;
+        RECT box;
+        GetWindowRect(window->hwnd, &box);
+        if (!Contains(box, x, y))
+            continue;
+        if (window->windowType == WT_DOCKED) {
+            const bool built = rowTable != NULL && rowTable->variable != NULL && *rowTable->variable != NULL;
+            if (best > 9999 && built) {
+                taken = window;
+                *table = rowTable;
+                best = 9999;
+            }
+        } else if (window->zRank > 0 && window->zRank < best) {
+            taken = window;
+            *table = rowTable;
+            best = window->zRank;
+        }
+    }
+    return taken;
+}
+
+// Every layer's fractal of a layered fractal, else the fractal itself.
+template <class F>
+void ForZoomTargets(Fractal* fractal, F&& zoom)
+{
+    if (fractal->header->Type == FT_LAYERED)
+        ForEachLayerFractal(fractal, zoom);
+    else
+        zoom(fractal);
+}
+
+void CameraWheel(Fractal* fractal, int delta)
+{
+    CameraWidget* widget = fractal->task->cameraWidget;
+    const int imageWidth = fractal->header->Width, imageHeight = fractal->header->Height;
+    const int r = widget->radius;
+    const int next = NextCameraRadius(r, IsForwardTurn(delta), imageWidth);
+    const int cx = widget->centrePixel[0], cy = imageHeight - widget->centrePixel[1] - 1;
+    UI_CALL(PlaceCameraSphere, fractal, cx, cy, next);
+    // The camera handle keeps its direction from the centre and its
+    // share of the radius.
+    const double dx = widget->cameraHandle[0] - cx, dy = widget->cameraHandle[1] - cy;
+    double length = sqrt(dx * dx + dy * dy);
+    const double share = r > 0 && length / r < 1 ? length / r : 1;
+    if (length == 0)
+        length = 1;
+    const int hx = (int)(cx + next * share * dx / length);
+    const int hy = (int)(cy + next * share * dy / length);
+    UI_CALL(MoveCameraHandle, fractal, hx, hy);
+    if (fractal->task->window != NULL)
+        InvalidateRect(fractal->task->window->hwnd, NULL, FALSE);
+}
+
+void AttractorWheel(Fractal* fractal, int delta)
+{
+    AttractorParameters* block = static_cast<AttractorParameters*>(fractal->typeParameters);
+    if (block == NULL)
+        return;
+    const double factor = IsForwardTurn(delta) ? 88 : 115;
+    fractal->StopCalculation();
+    const double viewpoint[3] = {block->Viewpoint_x, block->Viewpoint_y, block->Viewpoint_z};
+    const double observer[3] = {block->Obs_x, block->Obs_y, block->Obs_z};
+    double moved[3];
+    InterpolatePoint(viewpoint, moved, observer, factor);
+    block->Obs_x = moved[0];
+    block->Obs_y = moved[1];
+    block->Obs_z = moved[2];
+    fractal->CommitAndCalculate(false, "Observer Position");
+    UI_CALL(RefreshAttractorView, fractal);
+}
+
+}  // namespace
+
+bool WheelZoomAllowed(int setting, bool shift, bool control, bool alt)
+{
+    switch (setting) {
+    case 0: return !shift && !control && !alt;
+    case 1: return shift;
+    case 2: return control;
+    case 4: return alt;
+    }
+    return false;
+}
+
+WheelZoomStep ForwardWheelStep(int x, int row, int w, int h, double left, double top, double right, double bottom)
+{
+    WheelZoomStep step;
+    step.column = (int)((x - w / 2) * 0.2 + w / 2);
+    step.row = (int)((row - h / 2) * 0.2 + h / 2);
+    const double a = w / 1.2 / 2, b = (h - 2) / 1.2 / 2;
+    step.left = left + (right - left) * (step.column - a) / w;
+    step.right = left + (right - left) * (step.column + a) / w;
+    step.top = top + (bottom - top) * (step.row - b) / (h - 2);
+    step.bottom = top + (bottom - top) * (step.row + b) / (h - 2);
+    return step;
+}
+
+void BackwardWheelRect(double* left, double* top, double* right, double* bottom)
+{
+    const double cx = (*left + *right) / 2, cy = (*top + *bottom) / 2;
+    const double hw = (*right - *left) / 2 * 1.2, hh = (*bottom - *top) / 2 * 1.2;
+    *left = cx - hw;
+    *right = cx + hw;
+    *top = cy - hh;
+    *bottom = cy + hh;
+}
+
+int NextCameraRadius(int r, bool forward, int imageWidth)
+{
+    int next;
+    if (forward) {
+        next = r < 100 ? (int)(r * 1.1f + 0.5f) : r + 10;
+        if (next > imageWidth / 2)
+            next = imageWidth / 2;
+        if (next == r)
+            next = r + 1;
+    } else {
+        next = r < 100 ? (int)(r * 0.9f + 0.5f) : r - 10;
+        if (next < 4)
+            next = 4;
+    }
+    return next;
+}
+
+void ScrollWheelLines(PScrollPane* pane, int delta)
+{
+    if (pane == NULL)
+        return;
+    for (int i = 0; i < 5; i++)
+        SendMessageA(pane->hwnd, WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+}
+
+void MouseWheelRouting(int source, PFrameWindow* window, PScrollPane* pane, Fractal* fractal, int x, int y,
+                       int delta)
+{
+    PContainer* c = g_DockContainer;
+    RECT containerBox = {0, 0, 0, 0};
+    if (c != NULL && c->hwnd != NULL) {
+        GetWindowRect(c->hwnd, &containerBox);
+    }
+    const bool overContainer = c != NULL && c->hwnd != NULL && PointInRect(containerBox, x, y);
+    const ControlDescriptor* table = NULL;
+    if (ToolWindowUnder(x, y, &table) != NULL && TableScrolls(table, delta))
+        return;
+    if (overContainer) {
+        ScrollWheelLines(c->pane, delta);
+        return;
+    }
+    if (source == WHEEL_FRACTAL_WINDOW)
+        WheelZoom(window, fractal, x, y, delta);
+    else
+        ScrollWheelLines(pane, delta);
+}
+
+void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY, int delta)
+{
+    if (fractal == NULL || fractal->task == NULL || window == NULL)
+        return;
+    FractalTask* task = fractal->task;
+    const int type = fractal->header->Type;
+    if (type == FT_QUATERNION && task->cameraWidget != NULL && task->cameraWidget->shown) {
+        CameraWheel(fractal, delta);
+        return;
+    }
+    if (!WheelZoomAllowed(keyboardMouseWheel, PKeyboard::IsShiftDown(), PKeyboard::IsControlDown(),
+                          PKeyboard::IsAltDown()))
+        return;
+    if (type == FT_ESCAPETIME && fractal->header->Dims && task->calculationState >= 1)
+        return;
+    if (type == FT_ATTRACTOR) {
+        AttractorWheel(fractal, delta);
+        return;
+    }
+
+    POINT point = {screenX, screenY};
+    ScreenToClient(window->hwnd, &point);
+    int clientWidth = 0, clientHeight = 0;
+    window->GetSize(&clientWidth, &clientHeight, true);
+    if (point.x < 0 || point.x >= clientWidth || point.y < 0 || point.y >= clientHeight) {
+        point.x = clientWidth / 2;
+        point.y = clientHeight / 2;
+    }
+    const int w = fractal->header->Width, h = fractal->header->Height;
+    const int row = h - point.y - 1;
+    if (task->snapshot == NULL) {
+        fractal->StopWithLayers();
+        fractal->TakeImageSnapshot();
+    }
+    ImageSnapshot* snapshot = task->snapshot;
+    if (IsForwardTurn(delta)) {
+        WheelZoomStep step = snapshot != NULL ? ForwardWheelStep(point.x, row, w, h, snapshot->left, snapshot->top,
+                                                                 snapshot->right, snapshot->bottom)
+                                              : ForwardWheelStep(point.x, row, w, h, 0, 0, 1, 1);
+        if (snapshot != NULL) {
+            snapshot->left = step.left;
+            snapshot->top = step.top;
+            snapshot->right = step.right;
+            snapshot->bottom = step.bottom;
+        }
+        const int zoomColumn = type == FT_QUATERNION ? point.x : step.column;
+        const int zoomRow = type == FT_QUATERNION ? row : h - step.row - 1;
+        ForZoomTargets(fractal, [&](Fractal* target) { target->ZoomAt(zoomColumn, zoomRow, 1.2); });
+    } else {
+        if (snapshot != NULL)
+            BackwardWheelRect(&snapshot->left, &snapshot->top, &snapshot->right, &snapshot->bottom);
+        ForZoomTargets(fractal, [&](Fractal* target) { target->ZoomAt(w / 2, h / 2 + 2, 0.8333333333333334); });
+    }
+    if (snapshot != NULL)
+        snapshot->Apply(fractal);
+    if (RedrawOnMouseWheel) {
+        if (type == FT_LAYERED)
+            ForEachLayerFractal(fractal, [](Fractal* layer) { layer->Recalculate(); });
+        fractal->CommitAndRecalculate(false, "Zoom with mouse wheel");
+    }
+}
