@@ -119,12 +119,7 @@ void BindMenuStates()
 // of the application's windows.
 void BindEditingHandlers()
 {
-    g_RequestHandlers.fractPicEntryChanged = &FractPic_EntryChanged;
-    g_RequestHandlers.noFractPicEntryChanged = &NoFractPic_EntryChanged;
-    g_RequestHandlers.listBoxSelected = &ListBoxSelected;
-    g_RequestHandlers.listBoxDblclk = &ListBoxDblclk;
-    g_RequestHandlers.handlePopup = &HandlePopup;
-    g_RequestHandlers.formulaControl = &HandleFormulaControl;
+    BindRequestHandlers();
     BindParameterPages();
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 

@@ -69,22 +69,35 @@ void FreeWork(FormulaHolder* holder)
         holder->compiler->freeWorkBuffers();
 }
 
-// Whether the row's parameter is visible and enabled now.
+// Whether the row's parameter is visible and enabled now: the compiled
+// formula keeps the property expressions, evaluated over the stored values
+// the slot compiler's data block holds.
 void Evaluate(FormulaSlotControls* row, bool* visible, bool* enabled)
 {
     *visible = true;
     *enabled = true;
-    bool compiled = row->holder != nullptr && row->holder->word == 1;
-    if (FormulaSymbol* s = row->function == nullptr ? FindSlotSymbol(row) : nullptr) {
-        if (compiled)
+    FormulaCompiler* c = row->holder != nullptr && row->holder->word == 1 ? row->holder->compiler : nullptr;
+    if (row->function == nullptr) {
+        FormulaSymbol* s = c != nullptr ? static_cast<FormulaSymbol*>(c->symbols.Find(row->name)) : nullptr;
+        if (s == nullptr)
+            s = FindSlotSymbol(row);
+        else
             s->evaluateVisibility(row->holder);
-        *visible = s->visible != 0;
-        *enabled = s->enabled != 0;
-    } else if (FormulaFuncParameter* f = FindSlotFuncParameter(row)) {
-        if (compiled)
+        if (s != nullptr) {
+            *visible = s->visible != 0;
+            *enabled = s->enabled != 0;
+        }
+    } else {
+        FormulaFuncParameter* f =
+            c != nullptr ? static_cast<FormulaFuncParameter*>(c->funcParameters.Find(row->name)) : nullptr;
+        if (f == nullptr)
+            f = FindSlotFuncParameter(row);
+        else
             f->evaluateVisibility(row->holder);
-        *visible = f->visible != 0;
-        *enabled = f->enabled != 0;
+        if (f != nullptr) {
+            *visible = f->visible != 0;
+            *enabled = f->enabled != 0;
+        }
     }
 }
 
