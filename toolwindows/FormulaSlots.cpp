@@ -324,30 +324,32 @@ int BuildFormulaSlotControls(bool withHeader, FormulaHolder* holder, NodeList* s
     return id;
 }
 
+namespace {
+
+// The stored lists of the current fractal's slot that owns the row.
+bool RowContents(const FormulaSlotControls* row, SlotContents* contents)
+{
+    int type, slot;
+    return FormulaSlotOfId(row->firstId, &type, &slot) && GetSlotContents(CurrentFractal(), slot, contents);
+}
+
+}  // namespace
+
 FormulaSymbol* FindSlotSymbol(FormulaSlotControls* row)
 {
-    if (row == nullptr)
-        return nullptr;
-    if (row->transformation != nullptr)
-        return row->symbol;
-    int type, slot;
+    if (row == nullptr || row->transformation != nullptr)
+        return row != nullptr ? row->symbol : nullptr;
     SlotContents contents;
-    if (!FormulaSlotOfId(row->firstId, &type, &slot) || !GetSlotContents(CurrentFractal(), slot, &contents))
-        return nullptr;
-    return static_cast<FormulaSymbol*>(contents.symbols->Find(row->name));
+    return RowContents(row, &contents) ? static_cast<FormulaSymbol*>(contents.symbols->Find(row->name)) : nullptr;
 }
 
 FormulaFuncParameter* FindSlotFuncParameter(FormulaSlotControls* row)
 {
-    if (row == nullptr)
-        return nullptr;
-    if (row->transformation != nullptr)
-        return row->function;
-    int type, slot;
+    if (row == nullptr || row->transformation != nullptr)
+        return row != nullptr ? row->function : nullptr;
     SlotContents contents;
-    if (!FormulaSlotOfId(row->firstId, &type, &slot) || !GetSlotContents(CurrentFractal(), slot, &contents))
-        return nullptr;
-    return static_cast<FormulaFuncParameter*>(contents.functions->Find(row->name));
+    return RowContents(row, &contents) ? static_cast<FormulaFuncParameter*>(contents.functions->Find(row->name))
+                                       : nullptr;
 }
 
 bool SymbolReadByElements(const int32_t* elements, const FormulaSymbol* symbol)

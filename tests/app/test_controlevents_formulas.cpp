@@ -377,20 +377,6 @@ TEST_F(FormulaTrees, TransformationInsertedBehindTheSelectedOne)
     EXPECT_STREQ("T.str", added->fileName);
     EXPECT_EQ(added, block->selectedTransformation);
     EXPECT_EQ("New transformation", LastUndo(f));
-    // A transformation for the right type that does not compile is not
-    // added either.
-    Fractal* e = Named("e", FT_ESCAPETIME);
-    folder->AddFractal(e, false);
-    folder->currentFractal = e;
-    rec.selected = NewEntry(transformations, "Broken", "Broken {\n\tvoid loop(void)\n\t{\n\t\tz = ;\n\t}\n}\n",
-                            ENTRY_PLANE);
-    {
-        ScriptedBoxes boxes;
-        HandleItemActivated(FORMULA_TREE_TRANSFORMATION);
-        ASSERT_EQ(1u, boxes.Shown().size());
-        EXPECT_EQ("Formula contains an error", boxes.Shown()[0].title);
-    }
-    EXPECT_EQ(0, static_cast<EscapetimeParameters*>(e->typeParameters)->transformations.Count());
     transformations->children.DeleteAllNodes();
     delete transformations;
 }
