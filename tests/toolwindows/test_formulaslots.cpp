@@ -16,6 +16,9 @@
 #include "toolwindows/FormulaCommands.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/RequestRouting.h"
+#include <commctrl.h>
+
+#include "ui/Toolkit.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/SectionHeader.h"
@@ -225,6 +228,25 @@ TEST_F(FormulaSlots, WidgetsShowTheStoredValues)
     EXPECT_STREQ("+3", text);
     EXPECT_EQ(nullptr, Row("fn1")->controls[1]);
     ASSERT_NE(nullptr, Row("seed")->controls[2]) << "the pick button";
+
+    // The formula's hint replaces the fields' own tips, not the pick
+    // button's.
+    auto tip = [](PControl* c) {
+        char text[200] = "";
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.uFlags = TTF_IDISHWND;
+        info.hwnd = c->parentHwnd;
+        info.uId = (UINT_PTR)c->hwnd;
+        info.lpszText = text;
+        SendMessageA(g_ToolTipWindow, TTM_GETTEXTA, sizeof text, (LPARAM)&info);
+        return std::string(text);
+    };
+    FormulaSlotControls* seed = Row("seed");
+    EXPECT_EQ("The seed", tip(seed->controls[0]));
+    EXPECT_EQ("The seed", tip(seed->controls[1]));
+    EXPECT_EQ("Click to select a complex value from any fractal image", tip(seed->controls[2]));
+    EXPECT_EQ("Click to specify the number", tip(Row("amount")->controls[0]));
 }
 
 // A typed value goes to the parameter within its limits under its caption
