@@ -33,6 +33,8 @@
 #include "files/settings/Settings.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/controls/LabeledSlider.h"
@@ -142,6 +144,12 @@ bool ColouringList(Fractal* f, int id)
         return true;
     }
     return false;
+}
+
+void RefreshPage(Fractal* f)
+{
+    if (ParameterPage* page = PageOfType(f->header->Type))
+        page->Refresh(f);
 }
 
 // A choice stored in an int field: (id, type, field, label, commit).
@@ -325,8 +333,7 @@ void AttractorChoice(Fractal* f, int id, int index)
         a->rebuildPoints = 1;
         if (f->task != nullptr && f->task->renderer != nullptr)
             f->task->renderer->rebuild[1] = 1;
-        if (g_ListWindowHooks.refreshPage != nullptr)
-            g_ListWindowHooks.refreshPage(f);
+        RefreshPage(f);
         if (AddUndoStep(f, "Render Mode") == 1)
             f->Recalculate();
     } else if (id == 2438) {
@@ -344,8 +351,7 @@ void AttractorChoice(Fractal* f, int id, int index)
         if (formula == nullptr)
             return;
         a->currentFormula = static_cast<AttractorFormula*>(formula);
-        if (g_ListWindowHooks.refreshPage != nullptr)
-            g_ListWindowHooks.refreshPage(f);
+        RefreshPage(f);
     }
 }
 
@@ -518,13 +524,14 @@ void ListBoxSelected(int id)
     case 1044:
         if (EscapetimeParameters* e = Block<EscapetimeParameters>(f, FT_ESCAPETIME)) {
             e->selectedTransformation = static_cast<FormulaInstance*>(e->transformations.GetAt(index));
-            if (g_ListWindowHooks.refreshPage != nullptr)
-                g_ListWindowHooks.refreshPage(f);
+            RefreshPage(f);
         }
         break;
     case 1259:
-        if (g_ListWindowHooks.quaternionTransformationChosen != nullptr && f->header->Type == FT_QUATERNION)
-            g_ListWindowHooks.quaternionTransformationChosen(f, index);
+        if (QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION)) {
+            SelectQuaternionTransformation(static_cast<FormulaInstance*>(q->transformations.GetAt(index)));
+            RefreshPage(f);
+        }
         break;
     case 2437: case 2438: case 2472: case 2481: AttractorChoice(f, id, index); break;
     default: break;

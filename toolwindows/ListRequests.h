@@ -51,13 +51,8 @@ struct ListWindowHooks {
     void (*refreshAnimation)();
     // The layer window's list, properties and status.
     void (*refreshLayers)(Fractal* f);
-    // The quaternion transformation list's selection (the page keeps it).
-    void (*quaternionTransformationChosen)(Fractal* f, int index);
     // The colour cycling speed typed into the Colorcycling window (661).
     void (*colourCyclingSpeed)(double speed);
-    // The parameter page of the fractal shows its values again (after a
-    // choice that changes what the page enables).
-    void (*refreshPage)(Fractal* f);
 };
 struct MenuItem {
     int id;
