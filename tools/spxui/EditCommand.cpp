@@ -307,13 +307,12 @@ bool IsClass(HWND hwnd, const char* className)
     return _stricmp(name, className) == 0;
 }
 
-// One key as the keyboard gives it: down, the character, up.
-void PressKey(HWND hwnd, UINT vk, char c)
+// One key as the keyboard gives it: down and up, the character made of
+// the key down by TranslateMessage in between.
+void PressKey(HWND hwnd, UINT vk)
 {
     PostMessageA(hwnd, WM_KEYDOWN, vk, 1);
     Pump();
-    if (c != 0 && vk != VK_RETURN)
-        return;
     PostMessageA(hwnd, WM_KEYUP, vk, 0xC0000001);
     Pump();
 }
@@ -324,19 +323,14 @@ void TypeText(HWND edit, const char* text, bool keys)
     SendMessageA(edit, EM_SETSEL, 0, -1);
     Pump();
     for (const char* c = text; *c; c++) {
-        if (keys) {
-            SHORT scan = VkKeyScanA(*c);
-            // TranslateMessage makes the character of the key down.
-            PostMessageA(edit, WM_KEYDOWN, LOBYTE(scan), 1);
-            Pump();
-            PostMessageA(edit, WM_KEYUP, LOBYTE(scan), 0xC0000001);
-        } else {
+        if (keys)
+            PressKey(edit, LOBYTE(VkKeyScanA(*c)));
+        else
             SendMessageA(edit, WM_CHAR, (unsigned char)*c, 1);
-        }
         Pump();
     }
     if (keys)
-        PressKey(edit, VK_RETURN, '\r');
+        PressKey(edit, VK_RETURN);
     else
         SendMessageA(edit, WM_CHAR, '\r', 1);
     Pump();
