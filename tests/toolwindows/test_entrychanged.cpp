@@ -171,6 +171,26 @@ TEST_F(EntryChanged, SliderDragsShowEachStepAndRecordOnRelease)
     EXPECT_EQ(std::vector<int>{FTC_RECOLOUR}, TakeRecordedCommands(p));
 }
 
+// Colour components are bytes: the chooser's 255.6 rounds to 255, never to
+// 256 stored as 0; what lies outside 0..255 is kept at its end.
+TEST_F(EntryChanged, ColourComponentsStayInsideTheByteRange)
+{
+    Fractal* f = Make(FT_ESCAPETIME, 1);
+    const EntryWindowHooks saved = g_EntryWindowHooks;
+    g_EntryWindowHooks.chooserColour = [](double rgb[3]) {
+        rgb[0] = 255.6;
+        rgb[1] = 300;
+        rgb[2] = -2;
+        return true;
+    };
+    HandleEntryChanged(nullptr, 434, 1, 0);
+    g_EntryWindowHooks = saved;
+    EXPECT_EQ(255, f->params3D->Backgroundred);
+    EXPECT_EQ(255, f->params3D->Backgroundgreen);
+    EXPECT_EQ(0, f->params3D->Backgroundblue);
+    EXPECT_EQ("3D: Background Color", LastUndo(f));
+}
+
 // A fractal type without the height-field view keeps a 3D value but
 // records nothing and redraws nothing.
 TEST_F(EntryChanged, HeightFieldSettingsOfOtherTypesAreStoredOnly)
