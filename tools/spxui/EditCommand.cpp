@@ -154,25 +154,6 @@ void Pump()
     }
 }
 
-void LoadFormulaFolders(const char* list)
-{
-    std::string folders, rest = list;
-    while (!rest.empty()) {
-        size_t semicolon = rest.find(';');
-        std::string folder = rest.substr(0, semicolon);
-        rest = semicolon == std::string::npos ? std::string() : rest.substr(semicolon + 1);
-        if (folder.empty())
-            continue;
-        char full[MAX_PATH];
-        DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
-        if (n > 0 && n < sizeof full)
-            folder = full;
-        ScanFormulaFolder(folder.c_str(), folder.c_str());
-        folders += folders.empty() ? folder : ";" + folder;
-    }
-    SetCompilerFormulaPath(folders.c_str());
-}
-
 // The fractal of the named entry of a parameter file; null after the
 // reason was printed.
 Fractal* ReadEntry(const char* path, const char* name)
@@ -492,7 +473,7 @@ const char* RefreshName(int command)
 int Run(const Options& o)
 {
     if (o.path != nullptr)
-        LoadFormulaFolders(o.path);
+        LoadFormulaSearchPath(o.path);
     Fractal* fractal = o.file != nullptr ? ReadEntry(o.file, o.entry) : new Fractal(o.type, 0);
     if (fractal == nullptr)
         return 2;
