@@ -43,6 +43,7 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/TrackBar.h"
+#include "ui/widgets/TabControl.h"
 
 namespace {
 
@@ -226,11 +227,11 @@ bool FindRow(const ControlDescriptor* table, int id, const char* label, FoundRow
         if (row->type == CT_PANEL && FindRow(static_cast<const ControlDescriptor*>(row->extra), id, label, found))
             return true;
         if (row->type == CT_TABCONTROL && row->extra != nullptr) {
-            const ControlDescriptor* const* pages = static_cast<const ControlDescriptor* const*>(row->extra);
-            for (int p = 0; pages[p] != nullptr; p++) {
+            const TabPageEntry* pages = static_cast<const TabPageEntry*>(row->extra);
+            for (int p = 0; pages[p].caption != nullptr; p++) {
                 found->tabs.push_back(row);
-                found->pages.push_back(p);
-                if (FindRow(pages[p], id, label, found))
+                found->pages.push_back(pages[p].pageIndex);
+                if (FindRow(pages[p].table, id, label, found))
                     return true;
                 found->tabs.pop_back();
                 found->pages.pop_back();
