@@ -22,6 +22,7 @@
 #include "formulas/FormulaKind.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/MessageBox.h"
+#include "toolwindows/FormulaBrowser.h"
 
 FormulaTreeWindows g_FormulaTreeWindows;
 
@@ -167,13 +168,21 @@ void AddTransformation(FormulaNode* entry)
         (g_FormulaTreeWindows.isEdited == NULL || g_FormulaTreeWindows.isEdited(entry)))
         text = g_FormulaTreeWindows.editorText();
 
-    fractal->StopCalculation();
     FormulaInstance* instance = new FormulaInstance(
         fractal, entry->nameText, entry->parent != NULL ? entry->parent->nameText : "");
     instance->holder->SetSource(text);
     instance->holder->word = instance->holder->compiler->compile(
         instance->holder->text, 0, -128, NULL, NULL, fractal, entry->nameText,
         type == FT_ESCAPETIME ? SK_PLANE : SK_QUATERNION, NULL, false, false);
+    // A transformation that does not compile is not added: the running
+    // calculation and the list stay as they were.
+    if (!instance->holder->word) {
+        instance->holder->compiler->freeResults();
+        delete instance;
+        g_ErrorBox.Show(kFormulaErrorTitle, kFormulaErrorText);
+        return;
+    }
+    fractal->StopCalculation();
     ApplyFormulaParameters(fractal, &instance->parameters, &instance->functions, instance->holder, ShiftDown() ? 0 : 1);
     instance->holder->compiler->freeResults();
 
@@ -203,24 +212,35 @@ FormulaNode* SelectedEntry(int controlId, int nodeKind)
     return node != NULL && node->kind == nodeKind ? node : NULL;
 }
 
-// The editor's text compiled into the slot for target; accepted formulas
-// take the slot (names, source, parameters), recorded as undoText.
-// accept(ok, compiledType) decides; refusal is the box's text.
-template <typename Accept>
-bool AssignToSlot(Fractal* fractal, FormulaSlot* slot, FormulaNode* entry, int target, Accept accept,
-                  const char* refusal)
+// The editor's text compiled into the slot for target (the sub kind
+// expected, entryMark the entry flag that kind has): only a formula that
+// compiles for that sub kind takes the slot (names, source, parameters);
+// otherwise a box says why and the slot is left as it was.
+bool AssignToSlot(Fractal* fractal, FormulaSlot* slot, FormulaNode* entry, int target, int entryMark,
+                  const char* wrongFormula)
 {
     const char* text = g_FormulaTreeWindows.editorText();
     if (text == NULL || slot->holder == NULL)
         return false;
-    FormulaCompiler* compiler = slot->holder->compiler;
-    bool ok = compiler->compile(text, 0, -128, NULL, NULL, fractal, entry->nameText, target, NULL, false, false);
-    int compiledType = compiler->subKind;
-    compiler->freeResults();
-    if (!accept(ok, compiledType)) {
-        g_ErrorBox.Show("Wrong Formula", refusal);
+    // The trial runs in a compiler of its own: a refused formula leaves
+    // nothing in the slot's.
+    bool ok;
+    int compiledType;
+    {
+        FormulaCompiler trial;
+        trial.setKind(slot->holder->compiler->kind);
+        ok = trial.compile(text, 0, -128, NULL, NULL, fractal, entry->nameText, target, NULL, false, false);
+        compiledType = trial.subKind;
+        trial.freeResults();
+    }
+    AssignmentVerdict verdict = JudgeAssignment(ok, compiledType, target, entry->int1, entryMark, wrongFormula);
+    if (!verdict.accepted) {
+        g_ErrorBox.Show(verdict.title, verdict.text);
         return false;
     }
+    FormulaCompiler* compiler = slot->holder->compiler;
+    ok = compiler->compile(text, 0, -128, NULL, NULL, fractal, entry->nameText, target, NULL, false, false);
+    compiler->freeResults();
     fractal->StopCalculation();
     slot->SetNames(entry->parent != NULL ? entry->parent->nameText : "", entry->nameText,
                    entry->fileText != NULL ? entry->fileText : entry->nameText);
@@ -257,8 +277,7 @@ void AssignFormula(Fractal* fractal, bool keepValues)
                      "Escapetime and thus cannot\nbe assigned to an Escapetime fractal."
                    : "This formula has not been written for fractal type \"Quaternion\".\nIt cannot be compiled for "
                      "Quaternions and thus cannot\nbe assigned to a Quaternion.";
-    auto accept = [&](bool ok, int compiledType) { return compiledType == target && (ok || entry->int1 == mark); };
-    if (!AssignToSlot(fractal, slot, entry, target, accept, refusal))
+    if (!AssignToSlot(fractal, slot, entry, target, mark, refusal))
         return;
     // Shift (no kept values) also gives the formula's default view.
     if (escapetime)
@@ -303,8 +322,7 @@ void AssignColoringFormula(Fractal* fractal, bool keepValues, int slotChoice)
               "Escapetime and thus cannot\nbe assigned to an Escapetime fractal."
             : "This formula has been written for fractal type \"Escapetime\".\nIt cannot be compiled for "
               "Quaternions and thus cannot\nbe assigned to a Quaternion.";
-    auto accept = [&](bool ok, int) { return ok || entry->int1 == mark; };
-    if (!AssignToSlot(fractal, slot, entry, target, accept, refusal))
+    if (!AssignToSlot(fractal, slot, entry, target, mark, refusal))
         return;
     ApplyFormulaParameters(fractal, &slot->parameters, &slot->functions, slot->holder, keepValues ? 0 : 1);
     RefreshTypePage(fractal);

@@ -6,6 +6,7 @@
 // widget handles and move the viewpoint. The window procedures call the
 // guarded entry points, so a failure here is reported and input goes on.
 #include "app/FractalMouse.h"
+#include "toolwindows/ComplexPick.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -373,6 +374,8 @@ void PickParameter(Fractal* f, int x, int y)
         *g_ParameterPick.im = im;
     if (g_ParameterPick.showValues)
         g_ParameterPick.showValues(re, im);
+    if (g_ComplexParameterPicker.cursor != nullptr)
+        SetCursor(g_ComplexParameterPicker.cursor);
     if (g_Toolkit.mouse.left)
         target->Recalculate();
 }
@@ -770,7 +773,16 @@ void MouseClicked(PFrameWindow* window, int x, int y, int event)
             SelectFractal(f, false);
     }
     FractalTask* t = f->task;
-    if (t == nullptr || ParameterPickActive)
+    // A pick of a complex parameter ends with any button's release; a right
+    // press gives the value from before the pick back.
+    if (ParameterPickActive) {
+        if (event == ME_RIGHT_DOWN)
+            g_ComplexParameterPicker.Apply(1, window);
+        else if (event == ME_LEFT_UP || event == ME_RIGHT_UP || event == ME_MIDDLE_UP)
+            g_ComplexParameterPicker.Apply(0, window);
+        return;
+    }
+    if (t == nullptr)
         return;
     const int type = f->header->Type;
     if ((event == ME_LEFT_DOWN || event == ME_RIGHT_DOWN) && StartObserverDrag(f, t, window, x, y))

@@ -9,7 +9,9 @@
 #include "app/ControlEvents.h"
 #include "app/ControlHints.h"
 #include "app/CurveEvents.h"
+#include "app/FormulaTreeEvents.h"
 #include "app/FractalImage.h"
+#include "app/FractalMouse.h"
 #include "app/FractalWindows.h"
 #include "app/Help.h"
 #include "app/MenuCommands.h"
@@ -25,20 +27,27 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "files/settings/Settings.h"
+#include "formulas/FormulaNode.h"
+#include "toolwindows/ComplexPick.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaBrowser.h"
+#include "toolwindows/FormulaCommands.h"
+#include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ListRenames.h"
+#include "toolwindows/ListRequests.h"
 #include "toolwindows/MainToolbar.h"
+#include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
 #include "ui/Toolkit.h"
+#include "ui/TreeView.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/OwnerDraw.h"
-#include "formulas/FormulaNode.h"
-#include "ui/TreeView.h"
 #include "ui/widgets/DisplayField.h"
 
 namespace {
@@ -105,6 +114,59 @@ void BindMenuStates()
             g_Toolkit.menuBar->SetItemText(id, text);
     };
     g_Listings.isAutoSaveOn = [] { return AutoSave != 0; };
+}
+
+// Editing the current fractal: the request handlers behind the UR_ entry
+// points, the parameter pages and their formula slots, and what they need
+// of the application's windows.
+void BindEditingHandlers()
+{
+    BindRequestHandlers();
+    BindParameterPages();
+    g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
+
+    g_EntryWindowHooks.paletteView = [] {
+        return g_CurveEditorWindows.paletteView != NULL ? g_CurveEditorWindows.paletteView() : NULL;
+    };
+    g_EntryWindowHooks.paletteChannel = [] {
+        for (int c = 0; c < 3 && g_CurveEditorWindows.paletteEditor != NULL; c++)
+            if (CurveEditor* editor = g_CurveEditorWindows.paletteEditor(c))
+                if (editor->current)
+                    return c;
+        return 0;
+    };
+    g_EntryWindowHooks.showPaletteSelection = [] {
+        for (int c = 0; c < 3 && g_CurveEditorWindows.paletteEditor != NULL; c++)
+            if (CurveEditor* editor = g_CurveEditorWindows.paletteEditor(c))
+                if (editor->current)
+                    ShowCurveSelection(editor);
+    };
+    g_EntryWindowHooks.alphaViews = [] {
+        return g_CurveEditorWindows.alphaViews != NULL ? g_CurveEditorWindows.alphaViews() : NULL;
+    };
+    g_ListWindowHooks.colourCyclingSpeed = [](double speed) { g_ColourCycling.speed = speed; };
+
+    // A pick of a complex parameter: the fractal windows write the point
+    // under the mouse into the parameter and the row's fields.
+    g_ComplexParameterPicker.armMouse = [](ComplexParameterPicker* picker, bool on) {
+        if (on)
+            g_ParameterPick = {picker->fractal, picker->real, picker->imaginary,
+                               [](double re, double im) { g_ComplexParameterPicker.ShowValues(re, im); }};
+        else
+            g_ParameterPick = {NULL, NULL, NULL, NULL};
+    };
+    g_FormulaSlotHooks.focusMainFrame = [] {
+        if (HWND main = MainFrameWindow())
+            SetFocus(main);
+    };
+    g_FormulaTreeWindows.assignFromBrowser = [](FormulaNode* item, bool keepValues) {
+        AssignFormulaToSlot(&g_FormulaBrowser, keepValues ? 0 : 1, item);
+        g_FormulaBrowser.Close();
+    };
+    g_FormulaTreeWindows.refreshTypePage = [](Fractal* fractal) {
+        if (ParameterPage* page = fractal != NULL ? PageOfType(fractal->header->Type) : NULL)
+            page->Refresh(fractal);
+    };
 }
 
 }  // namespace
@@ -183,6 +245,7 @@ void BindApplicationHandlers()
     BindWidgetCallbacks();
     BindToolWindowHandlers();
     BindToolbarListings();
+    BindEditingHandlers();
     BindFractalWindows();
     BindPositionView();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;

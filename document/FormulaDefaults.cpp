@@ -138,6 +138,9 @@ void ApplyFormulaDefaults(EscapetimeParameters* block, Fractal* fractal, int res
         cy = c->center[1];
     }
     double m = c && c->magnification != PROPERTY_NOT_GIVEN_DOUBLE ? c->magnification : 1.0;
+    // A magnification of 0 would divide by zero: it counts as none.
+    if (m == 0.0)
+        m = 1.0;
     BigNumber bm(m), centreRe(cx), centreIm(cy);
     BigNumber halfWidth = BigNumber(2) / bm;
     BigNumber halfHeight = BigNumber("1.5") / bm;

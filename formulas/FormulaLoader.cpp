@@ -459,3 +459,22 @@ char* BrowseForFolder(const char* initialPath, const char* title)
     }
     return result;
 }
+
+void LoadFormulaSearchPath(const char* list)
+{
+    std::string folders, rest = list;
+    while (!rest.empty()) {
+        size_t semicolon = rest.find(';');
+        std::string folder = rest.substr(0, semicolon);
+        rest = semicolon == std::string::npos ? std::string() : rest.substr(semicolon + 1);
+        if (folder.empty())
+            continue;
+        char full[MAX_PATH];
+        DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, NULL);
+        if (n > 0 && n < sizeof full)
+            folder = full;
+        ScanFormulaFolder(folder.c_str(), folder.c_str());
+        folders += folders.empty() ? folder : ";" + folder;
+    }
+    SetCompilerFormulaPath(folders.c_str());
+}

@@ -35,6 +35,10 @@ unsigned long FormulaLoaderThread(Thread* thread);
 // Scans a folder into all four trees, below the root folder node of
 // rootPath (found or made).
 void ScanFormulaFolder(const char* folder, const char* rootPath);
+// Scans every folder of a ";"-separated list (relative ones made full)
+// into the trees, at once on this thread, and makes the list of full
+// folders the search path: what the command-line tools' --path does.
+void LoadFormulaSearchPath(const char* list);
 // Adds one file (".str", ".sfm", ".scl" or ".lib") below the root folder
 // node of rootPath; returns its node (null for another extension).
 FormulaNode* ScanFormulaFile(const char* filePath, const char* rootPath);

@@ -9,7 +9,7 @@
 #include "formulas/FormulaLookup.h"
 
 AttractorTransformation::AttractorTransformation(AttractorFormula* parentIn)
-    : parent(parentIn), number(0), final(0), hidden(0), owner(nullptr), holder(nullptr)
+    : parent(parentIn), number(0), final(0), hidden(0), expanded(1), owner(nullptr), holder(nullptr)
 {
     foundName[0] = entryName[0] = fileName[0] = 0;
 }
@@ -56,6 +56,7 @@ void CopyAttractorTransformations(const NodeList* source, AttractorFormula* form
         copy->number = from->number;
         copy->final = from->final;
         copy->hidden = from->hidden;
+        copy->expanded = from->expanded;
         copy->owner = from->owner;
         copy->holder = new FormulaHolder(FK_ITERATION);
         CopyFormulaSource(copy->holder, from->holder, SK_ATTRACTOR);

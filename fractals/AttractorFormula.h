@@ -23,6 +23,7 @@ public:
     int32_t number;
     uint8_t final;             // the "Final" check box
     uint8_t hidden;            // the "Hide" check box
+    uint8_t expanded;          // its parameters are shown in the parameter window
     Fractal* owner;
     FormulaHolder* holder;     // owned
     NodeList parameters;       // FormulaSymbol nodes

@@ -330,24 +330,6 @@ std::string FullPath(const char* path)
     return n > 0 && n < sizeof full ? std::string(full) : std::string(path);
 }
 
-// Loads every folder of a ";"-separated search path into the formula trees.
-void LoadSearchPath(const char* list)
-{
-    std::string folders;
-    std::string rest = list;
-    while (!rest.empty()) {
-        size_t semicolon = rest.find(';');
-        std::string folder = rest.substr(0, semicolon);
-        rest = semicolon == std::string::npos ? std::string() : rest.substr(semicolon + 1);
-        if (folder.empty())
-            continue;
-        folder = FullPath(folder.c_str());
-        ScanFormulaFolder(folder.c_str(), folder.c_str());
-        folders += folders.empty() ? folder : ";" + folder;
-    }
-    SetCompilerFormulaPath(folders.c_str());
-}
-
 // The text of the entry NAME of the formula file at path (null when the
 // file has no such entry).
 char* EntryOfFile(const char* path, const char* name)
@@ -433,7 +415,7 @@ int Check(int argc, char** argv)
         return Usage();
 
     if (searchPath)
-        LoadSearchPath(searchPath);
+        LoadFormulaSearchPath(searchPath);
     char* text = entry ? EntryOfFile(path, entry) : ReadTextFile(path);
     if (!text) {
         if (entry)
@@ -624,7 +606,7 @@ int Run(int argc, char** argv)
     if (kind == FK_ITERATION && (pixelCount < 2 || maxIter < 0))
         return Usage();
     if (searchPath)
-        LoadSearchPath(searchPath);
+        LoadFormulaSearchPath(searchPath);
     char* text = entry ? EntryOfFile(path, entry) : ReadEntry(path);
     if (!text) {
         if (entry)

@@ -101,7 +101,6 @@
 
 namespace {
 
-
 int Fail(const char* format, const char* detail = "")
 {
     fprintf(stderr, "spxpar: ");
@@ -134,25 +133,6 @@ int PrintBox(UINT, const char* title, const char* text)
 int ParseType(const char* name)
 {
     return ParseTypeName(name);
-}
-
-void LoadSearchPath(const char* list)
-{
-    std::string folders, rest = list;
-    while (!rest.empty()) {
-        size_t semicolon = rest.find(';');
-        std::string folder = rest.substr(0, semicolon);
-        rest = semicolon == std::string::npos ? std::string() : rest.substr(semicolon + 1);
-        if (folder.empty())
-            continue;
-        char full[MAX_PATH];
-        DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
-        if (n > 0 && n < sizeof full)
-            folder = full;
-        ScanFormulaFolder(folder.c_str(), folder.c_str());
-        folders += folders.empty() ? folder : ";" + folder;
-    }
-    SetCompilerFormulaPath(folders.c_str());
 }
 
 // Splits "a,b,c" into exactly count pieces (or count2 when given).
@@ -459,7 +439,7 @@ int ReadCommand(int argc, char** argv)
     if (files.size() != (rewrite ? 2u : 1u))
         return Usage();
     if (path)
-        LoadSearchPath(path);
+        LoadFormulaSearchPath(path);
     // The fractals stay until the program ends: layer fractals stand in
     // the folder as well as in their layers.
     FractalFolder* folder = new FractalFolder();
@@ -536,7 +516,7 @@ int Main(int argc, char** argv)
     if (view && types.size() > 1)
         return Fail("view takes one --type");
     if (path)
-        LoadSearchPath(path);
+        LoadFormulaSearchPath(path);
     if (view)
         return ViewCommand(type, argc, argv, i);
     FILE* file = out ? fopen(out, "w") : nullptr;
@@ -571,7 +551,7 @@ int ViewEntryCommand(int argc, char** argv)
     const char* entry = nullptr;
     for (int k = 3; k + 1 < argc; ++k) {
         if (strcmp(argv[k], "--path") == 0)
-            LoadSearchPath(argv[k + 1]);
+            LoadFormulaSearchPath(argv[k + 1]);
     }
     int i = 3;
     for (; i < argc; ++i) {

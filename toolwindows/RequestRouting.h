@@ -31,6 +31,8 @@ struct RequestHandlers {
     void (*formulaControl)(int event, Fractal* fractal, int id, int record, int recordOnly);
 };
 extern RequestHandlers g_RequestHandlers;
+// Binds the handler bodies of the tool windows (all but the buttons').
+void BindRequestHandlers();
 
 // The guarded entry points. The report names the fractal current when it
 // is made ("No fractal selected" without one); UR_FractPic_EntryChanged

@@ -307,15 +307,21 @@ void LayoutControls(PFrameWindow* window, const ControlDescriptor* table, int wi
         PScrollPane* page = pages != NULL ? pages->FindPage(grid->formulaPage) : NULL;
         if (page == NULL || grid->formulaPage < 0 || grid->formulaPage >= LAYOUT_MAX_PAGES)
             continue;
-        PlaceFormulaRows(grid, page->GetContentWidth(),
-                         lowestTop[grid->formulaPage] + lowestHeight[grid->formulaPage] + 6);
+        const int bottom = PlaceFormulaRows(grid, page->GetContentWidth(),
+                                            lowestTop[grid->formulaPage] + lowestHeight[grid->formulaPage] + 6);
+        // The page scrolls over its controls and the formula rows below
+        // them, whose number changes with the formula and its choices.
+        page->GrowExtent(bottom, true);
+        GridTabPages* owner = AsGridTabPages(*grid->formulaTab);
+        const int pageHeight = owner->PageHeight();
+        page->SetScrollRange(bottom > pageHeight ? bottom : pageHeight - 1, pageHeight, true);
     }
 }
 
-void PlaceFormulaRows(GridLayout* layout, int width, int y)
+int PlaceFormulaRows(GridLayout* layout, int width, int y)
 {
     if (layout == NULL || layout->formulaRows == NULL)
-        return;
+        return y;
     const GridUnits units = CurrentGridUnits();
     const int r = (int)(1.5f * units.charHeight);
     const int cw = (int)units.charWidth;
@@ -407,6 +413,7 @@ void PlaceFormulaRows(GridLayout* layout, int width, int y)
     }
     if (batch != NULL)
         EndDeferWindowPos(batch);
+    return y;
 }
 
 void ResetControlTableLayouts(const ControlDescriptor* table)

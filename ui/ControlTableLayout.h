@@ -40,8 +40,8 @@ void LayoutControls(const WindowDefinition* definition, const ControlDescriptor*
 void LayoutControls(PFrameWindow* window, const ControlDescriptor* table, int width, int height);
 
 // Places the active formula rows of a grid from the running top y, over a
-// page of the given width, in one batch.
-void PlaceFormulaRows(GridLayout* layout, int width, int y);
+// page of the given width, in one batch; answers the y below the last.
+int PlaceFormulaRows(GridLayout* layout, int width, int y);
 
 // Clears the computed minimums of every grid of a table, of its panels'
 // tables and of its tab controls' page tables, so that the next layout

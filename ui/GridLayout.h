@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "ui/FormulaSlotControls.h"
+
 class PControl;
 
 // One column or row: pixels + round(font unit x fontUnits) + its weight's
@@ -37,23 +39,10 @@ struct GridUnits {
 // the fonts exist).
 GridUnits CurrentGridUnits();
 
-// Kinds of formula rows besides the formula data types: the rows of the
-// formula list (row ids 32000-32002).
-enum { FORMULA_ROW_LIST = 0x8000 };
-enum { FORMULA_ROW_NAME = 32000, FORMULA_ROW_BUTTONS = 32001, FORMULA_ROW_PAIR = 32002 };
-
-// One row of a parameter page's variable list of formula parameters, as
-// the grid sees it: its kind (a formula data type: 0 complex, 1 real, 2
-// integer, 3 bool, 4 quaternion, 6 and 7 array, 8 colour, 9 separator,
-// 11 vector, -2, -3, or FORMULA_ROW_LIST), the row id of a formula-list row
-// and its first five controls. Inactive rows take no room and stay put.
-struct FormulaSlotControls {
-    bool active;
-    int kind;
-    int rowId;
-    PControl* controls[5];
-    FormulaSlotControls* next;
-};
+// The formula rows a parameter page's grid stacks under its controls are
+// FormulaSlotControls (ui/FormulaSlotControls.h): the grid reads their shown
+// flag, data type, row kind, first five controls and next link; inactive
+// rows take no room and stay put.
 
 class GridLayout {
 public:

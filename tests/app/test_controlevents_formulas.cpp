@@ -268,6 +268,20 @@ TEST_F(FormulaTrees, TransformationRefusals)
         EXPECT_EQ(c.title, shown[0].title);
         EXPECT_EQ(c.text, shown[0].text);
     }
+    // A transformation for the right type that does not compile is not
+    // added either.
+    Fractal* e = Named("e", FT_ESCAPETIME);
+    folder->AddFractal(e, false);
+    folder->currentFractal = e;
+    rec.selected = NewEntry(transformations, "Broken", "Broken {\n\tvoid loop(void)\n\t{\n\t\tz = ;\n\t}\n}\n",
+                            ENTRY_PLANE);
+    {
+        ScriptedBoxes boxes;
+        HandleItemActivated(FORMULA_TREE_TRANSFORMATION);
+        ASSERT_EQ(1u, boxes.Shown().size());
+        EXPECT_EQ("Formula contains an error", boxes.Shown()[0].title);
+    }
+    EXPECT_EQ(0, static_cast<EscapetimeParameters*>(e->typeParameters)->transformations.Count());
     transformations->children.DeleteAllNodes();
     delete transformations;
 }
@@ -317,6 +331,24 @@ TEST_F(FormulaTrees, IterationEntryBecomesTheFormula)
     }
     EXPECT_STREQ("Good", block->iteration.entryName);
     EXPECT_STREQ(kGood, block->iteration.holder->GetSource());
+
+    // An entry written for escape-time fractals that does not compile was
+    // assigned because its mark fitted; it is refused like any other.
+    const char* broken = "Broken {\n\tvoid loop(void)\n\t{\n\t\tz = z * ;\n\t}\n}\n";
+    rec.selected = NewEntry(file, "Broken", broken, ENTRY_PLANE);
+    rec.editorText = broken;
+    int steps = f->undoSteps.Count();
+    {
+        ScriptedBoxes boxes;
+        HandleItemActivated(FORMULA_TREE_ITERATION);
+        ASSERT_EQ(1u, boxes.Shown().size());
+        EXPECT_EQ("Formula contains an error", boxes.Shown()[0].title);
+        EXPECT_EQ("The formula contains an error and cannot be compiled.", boxes.Shown()[0].text);
+    }
+    EXPECT_STREQ("Good", block->iteration.entryName);
+    EXPECT_STREQ(kGood, block->iteration.holder->GetSource());
+    EXPECT_EQ(1, block->iteration.holder->word) << "the slot's compiler still holds the good formula";
+    EXPECT_EQ(steps, f->undoSteps.Count());
 }
 
 // A fitting transformation entry is inserted behind the selected

@@ -16,3 +16,5 @@ SPXUI_COMMAND("editor", RunEditorCommand,
               "spxui editor FILE [--fold-style N] [--line-numbers 0|1] [--caret P | --select A,B] [--fold LINE] [--show]")
 SPXUI_COMMAND("layout", RunLayoutCommand,
               "spxui layout WINDOW [--type TYPE] [--page N] [--font FACE,POINTS] [--size WxH] [--docked]")
+SPXUI_COMMAND("edit", RunEditCommand,
+              "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] [--browse FILE\\ENTRY] [--shift]")

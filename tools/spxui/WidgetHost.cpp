@@ -144,13 +144,6 @@ bool IsActionWord(const char* text)
     return false;
 }
 
-std::string Number(double value)
-{
-    char text[40];
-    snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
 bool ParsePair(const char* text, double* a, double* b)
 {
     char end;

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "tools/common/FractalDump.h"  // Number
+
 class PFrameWindow;
 
 // Errors go to stderr and give exit code 2.
@@ -36,8 +38,6 @@ public:
     bool shown = false;
 };
 
-// "%.10g" of a number.
-std::string Number(double value);
 // "A,B" into two numbers; "WxH" into two integers.
 bool ParsePair(const char* text, double* a, double* b);
 bool ParseSize(const char* text, int* width, int* height);

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# GUI test of editing the current fractal in Spiralix.exe, in a fresh Wine
+# prefix under a virtual X display, with the small one-pass Mandelbrot
+# "Startup" (tests/gui/fixtures/Spiralix.par, 150 iterations): F2 opens the
+# Parameters window, a click on its "Formula" tab shows the "&Iteration"
+# field, "500" typed into it with Enter starts a new calculation that ends
+# at 100 % with another picture (points that escape between 150 and 500
+# iterations are no longer inside), and Ctrl+Z takes the edit back: the
+# field shows 150 again. Every wait polls with a timeout
+# (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "paramedit: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-paramedit-failure"
+    probe screen "$(winepath -w "$BUILD/gui-paramedit-failure/screen.ppm")" >/dev/null || true
+    cp "$WORK"/*.ppm "$BUILD/gui-paramedit-failure/" 2>/dev/null || true
+    exit 1
+}
+step() { echo "paramedit: $*"; }
+title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
+capture() { probe pixels "$CHILD" "$(winepath -w "$WORK/$1.ppm")" >/dev/null || fail "no capture $1"; }
+elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }
+# The Parameters window floats or is docked in the main frame.
+parameters() {
+    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
+}
+# The shown edit field with id $1 in the Parameters window: its handle and text.
+field() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { print $3; exit }'; }
+field_text() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+field_shown() { [ -n "$(field "$1")" ]; }
+field_shows() { [ "$(field_text "$1")" = "$2" ]; }
+# A new calculation was seen: the title left 100 %, the picture or the
+# elapsed time changed.
+recalculated() {
+    title_is "Startup (100%)" || { SEEN=1; return 1; }
+    [ "$SEEN" = 1 ] && return 0
+    capture now
+    ! cmp -s "$WORK/before.ppm" "$WORK/now.ppm" || [ "$(elapsed)" != "$ELAPSED" ]
+}
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+
+step "the Startup at 100 %"
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
+wait_for 60 title_is "Startup (100%)" || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
+MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
+read -r MX MY MW MH <<<"$(probe origin "$MDI")"
+# Keys go to the window under the pointer: a click on an empty place of
+# the MDI area makes the frame the active window there.
+xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+
+step "F2 opens the Parameters window; its Formula tab shows the iterations"
+xdotool key F2
+wait_for 10 parameters || fail "F2 opened no Parameters window"
+TAB=$(probe tab "$PARM" 1002 2) || fail "no Formula tab"
+read -r TX TY TW TH <<<"$TAB"
+xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
+wait_for 10 field_shown 1003 || fail "the Formula tab shows no \"&Iteration\" field"
+[ "$(field_text 1003)" = 150 ] || fail "the field shows \"$(field_text 1003)\", not the 150 iterations of the Startup"
+
+step "500 typed into \"&Iteration\" recalculates to 100 %"
+capture before
+ELAPSED=$(elapsed)
+FIELD=$(probe origin "$(field 1003)") || fail "the \"&Iteration\" field is gone"
+read -r FX FY FW FH <<<"$FIELD"
+xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
+xdotool key End shift+Home
+xdotool type 500
+xdotool key Return
+SEEN=0
+wait_for 30 recalculated || fail "no new calculation after 500 was typed (title \"$(probe title "$CHILD")\")"
+wait_for 60 title_is "Startup (100%)" || fail "the new calculation did not end"
+field_shows 1003 500 || fail "the field shows \"$(field_text 1003)\" after the edit"
+
+step "Ctrl+Z takes the edit back"
+xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+xdotool key ctrl+z
+wait_for 10 field_shows 1003 150 || fail "after Ctrl+Z the field shows \"$(field_text 1003)\", not 150"
+wait_for 60 title_is "Startup (100%)" || fail "the calculation after Ctrl+Z did not end"
+close_program
+step "passed"

@@ -1,0 +1,268 @@
+// The entry changes of the current fractal, by window: each case types a
+// value into the control of its id and checks the field it lands in, the
+// undo label and the command the task is sent (4 recalculate, 6 redraw 3D,
+// 7 recolour, 9 calculate on). Also the mended faults: big integers clamp
+// instead of wrapping, corner fields land in the corner they are shown for,
+// bytes never wrap to 0. The task is a recording one (its thread, new
+// Thread( in RecordingTask.cpp, writes the commands down).
+#include <math.h>
+
+#include "calc/task/RecordingTask.h"
+#include "compiler/CompileHost.h"
+#include "document/EscapetimeParameters.h"
+#include "document/Layer.h"
+#include "document/PlainBlocks.h"
+#include "document/QuaternionParameters.h"
+#include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/RequestRouting.h"
+#include "view3d/Parameters3D.h"
+
+namespace {
+
+template <typename T>
+T* Block(Fractal* f)
+{
+    return static_cast<T*>(f->typeParameters);
+}
+
+struct Case {
+    int type;
+    int id;
+    const char* typed;
+    double (*stored)(Fractal* f);
+    double expected;
+    const char* label;         // "" when no undo step is taken
+    std::vector<int> commands; // what the task is sent (stops left out)
+};
+
+std::vector<int> WithoutStops(const std::vector<int>& commands)
+{
+    std::vector<int> kept;
+    for (int c : commands)
+        if (c != FTC_STOP)
+            kept.push_back(c);
+    return kept;
+}
+
+class EntryChanged : public EditingFixture {};
+
+// One row of each commit kind and window family.
+TEST_F(EntryChanged, TypedValuesReachTheirFieldWithTheirLabelAndCommit)
+{
+    const Case cases[] = {
+        {FT_ESCAPETIME, 1003, "500", [](Fractal* f) { return (double)Block<EscapetimeParameters>(f)->MaxIter; }, 500,
+         "Max Iterations", {FTC_RECALCULATE}},
+        {FT_ESCAPETIME, 1066, "12.5",
+         [](Fractal* f) { return Block<EscapetimeParameters>(f)->insideColouring.Density; }, 12.5, "Density",
+         {FTC_RECOLOUR}},
+        {FT_ESCAPETIME, 1083, "17",
+         [](Fractal* f) { return (double)Block<EscapetimeParameters>(f)->outsideColouring.SolidOpacity; }, 17,
+         "Solid Opacity", {FTC_RECALCULATE}},
+        {FT_ESCAPETIME, 401, "0.25", [](Fractal* f) { return f->params3D->Intensity; }, 0.25, "3D: Light intensity",
+         {FTC_REDRAW3D}},
+        {FT_PLASMA, 553, "77", [](Fractal* f) { return (double)Block<PlasmaParameters>(f)->Seed; }, 77, "Seed",
+         {FTC_RECALCULATE}},
+        {FT_DYNAMICSYSTEM, 618, "0.02", [](Fractal* f) { return Block<DynamicSystemParameters>(f)->Delta; }, 0.02,
+         "Delta", {FTC_RECALCULATE}},
+        {FT_IFS, 886, "321.9", [](Fractal* f) { return (double)Block<IFSParameters>(f)->MaxIter; }, 321,
+         "Max Iter", {FTC_RECALCULATE}},
+        {FT_QUATERNION, 1217, "3", [](Fractal* f) { return Block<QuaternionParameters>(f)->HighresMult; }, 3,
+         "Resolution", {FTC_RECALCULATE}},
+        {FT_QUATERNION, 1350, "0.5", [](Fractal* f) { return Block<QuaternionParameters>(f)->roughness; }, 0.5,
+         "Roughness", {FTC_RECOLOUR}},
+        {FT_ATTRACTOR, 2413, "55", [](Fractal* f) { return Block<AttractorParameters>(f)->FieldOfView; }, 55,
+         "Field of View", {FTC_CONTINUE}},
+        {FT_ATTRACTOR, 2439, "0.3", [](Fractal* f) { return Block<AttractorParameters>(f)->weightThreshold; }, 0.3,
+         "Weight Threshold", {}},
+        {FT_ATTRACTOR, 2473, "2", [](Fractal* f) { return Block<AttractorParameters>(f)->FilterRadius; }, 2,
+         "Filter radius", {FTC_RECOLOUR}},
+        {FT_ATTRACTOR, 2487, "40", [](Fractal* f) { return Block<AttractorParameters>(f)->Randomness; }, 40, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Fractal* f = Make(c.type, c.id < 1000 && c.type == FT_ESCAPETIME ? 1 : 0);
+        int steps = f->undoSteps.Count();
+        if (c.id == 1066)
+            Combo(c.id, c.typed);
+        else
+            Field(c.id, c.typed);
+        HandleEntryChanged(nullptr, c.id, 1, 0);
+        EXPECT_DOUBLE_EQ(c.expected, c.stored(f));
+        if (c.label[0] != 0) {
+            EXPECT_EQ(c.label, LastUndo(f));
+            EXPECT_EQ(steps + 1, f->undoSteps.Count());
+        } else {
+            EXPECT_EQ(steps, f->undoSteps.Count());
+        }
+        EXPECT_EQ(c.commands, WithoutStops(TakeRecordedCommands(f)));
+        controls.clear();
+    }
+}
+
+// Integer fields whose limits reach 1e10 kept 99999999999 as a negative
+// 32-bit number; now the value is clamped to the integer range first.
+TEST_F(EntryChanged, IntegerFieldsClampToTheIntegerRange)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    Field(1003, "99999999999");
+    HandleEntryChanged(nullptr, 1003, 1, 0);
+    EXPECT_EQ(2147483647, Block<EscapetimeParameters>(f)->MaxIter);
+    EXPECT_EQ(2147483647, TruncateToInt(1e300));
+    EXPECT_EQ(-2147483647 - 1, TruncateToInt(-99999999999.0));
+    EXPECT_EQ(-3, TruncateToInt(-3.9));
+    EXPECT_EQ(0, TruncateToInt(NAN));
+}
+
+// Each corner field lands in the corner it is shown for: 1051 lies under
+// "Bottom Right" (its real part), 1052 under "Top Left" (the imaginary).
+TEST_F(EntryChanged, CornerFieldsSetTheCornerTheyShow)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    struct {
+        int id;
+        const char* text;
+        BigNumber EscapetimeParameters::*corner;
+        const char* label;
+    } corners[] = {
+        {1050, "-2.123456789012345678901", &EscapetimeParameters::TopLeftR, "Area: Top-Left Real"},
+        {1051, "1.5", &EscapetimeParameters::BottomRightR, "Area: Bottom-Right Real"},
+        {1052, "1.25", &EscapetimeParameters::TopLeftI, "Area: Top-Left Imag"},
+        {1053, "-1.25", &EscapetimeParameters::BottomRightI, "Area: Bottom-Right Imag"},
+    };
+    for (const auto& c : corners) {
+        controls.clear();
+        Field(c.id, c.text);
+        HandleEntryChanged(nullptr, c.id, 1, 0);
+        char text[64];
+        FormatBigNumber(Block<EscapetimeParameters>(f)->*c.corner, text, 22, sizeof text);
+        EXPECT_STREQ(c.text, text) << c.id;
+        EXPECT_EQ(c.label, LastUndo(f));
+    }
+}
+
+// A slider drag shows each step at once without an undo step; its release
+// records one.
+TEST_F(EntryChanged, SliderDragsShowEachStepAndRecordOnRelease)
+{
+    Fractal* f = Make(FT_ESCAPETIME, 1);
+    int steps = f->undoSteps.Count();
+    PNumberEdit* field = Field(1569, "10");
+    HandleEntryChanged(nullptr, 1569, 0, 0);
+    field->SetText("20");
+    HandleEntryChanged(nullptr, 1569, 0, 0);
+    EXPECT_EQ(steps, f->undoSteps.Count());
+    EXPECT_EQ((std::vector<int>{FTC_REDRAW3D, FTC_REDRAW3D}), TakeRecordedCommands(f));
+    HandleEntryChanged(nullptr, 1569, 1, 0);
+    EXPECT_EQ(steps + 1, f->undoSteps.Count());
+    EXPECT_EQ("Object Rotation X", LastUndo(f));
+    EXPECT_DOUBLE_EQ(20, f->params3D->ObjectRotateX);
+
+    // The plasma's mapping sliders recolour while dragged, record when
+    // released and recolour then too.
+    Fractal* p = Make(FT_PLASMA);
+    steps = p->undoSteps.Count();
+    Field(575, "3");
+    HandleEntryChanged(nullptr, 575, 0, 0);
+    EXPECT_EQ(steps, p->undoSteps.Count());
+    EXPECT_EQ(std::vector<int>{FTC_RECOLOUR}, TakeRecordedCommands(p));
+    HandleEntryChanged(nullptr, 575, 1, 0);
+    EXPECT_EQ("Speed", LastUndo(p));
+    EXPECT_EQ(std::vector<int>{FTC_RECOLOUR}, TakeRecordedCommands(p));
+}
+
+// Colour components are bytes: the chooser's 255.6 rounds to 255, never to
+// 256 stored as 0; what lies outside 0..255 is kept at its end.
+TEST_F(EntryChanged, ColourComponentsStayInsideTheByteRange)
+{
+    Fractal* f = Make(FT_ESCAPETIME, 1);
+    const EntryWindowHooks saved = g_EntryWindowHooks;
+    g_EntryWindowHooks.chooserColour = [](double rgb[3]) {
+        rgb[0] = 255.6;
+        rgb[1] = 300;
+        rgb[2] = -2;
+        return true;
+    };
+    HandleEntryChanged(nullptr, 434, 1, 0);
+    g_EntryWindowHooks = saved;
+    EXPECT_EQ(255, f->params3D->Backgroundred);
+    EXPECT_EQ(255, f->params3D->Backgroundgreen);
+    EXPECT_EQ(0, f->params3D->Backgroundblue);
+    EXPECT_EQ("3D: Background Color", LastUndo(f));
+}
+
+// A fractal type without the height-field view keeps a 3D value but
+// records nothing and redraws nothing.
+TEST_F(EntryChanged, HeightFieldSettingsOfOtherTypesAreStoredOnly)
+{
+    Fractal* f = Make(FT_QUATERNION);
+    int steps = f->undoSteps.Count();
+    Field(401, "0.4");
+    HandleEntryChanged(nullptr, 401, 1, 0);
+    EXPECT_DOUBLE_EQ(0.4, f->params3D->Intensity);
+    EXPECT_EQ(steps, f->undoSteps.Count());
+    EXPECT_TRUE(TakeRecordedCommands(f).empty());
+}
+
+// A field of another type's window writes nothing into this fractal's
+// block: the rows of a page serve fractals of its type only.
+TEST_F(EntryChanged, PageRowsServeOnlyTheirType)
+{
+    Fractal* f = Make(FT_PLASMA);
+    double before = Block<PlasmaParameters>(f)->Sigma;
+    Field(1003, "777");
+    HandleEntryChanged(nullptr, 1003, 1, 0);
+    EXPECT_DOUBLE_EQ(before, Block<PlasmaParameters>(f)->Sigma);
+    EXPECT_TRUE(TakeRecordedCommands(f).empty());
+    EXPECT_EQ(nullptr, FindEntryRow(1003, FT_PLASMA));
+    ASSERT_NE(nullptr, FindEntryRow(1003, FT_ESCAPETIME));
+}
+
+// The camera's fields keep the top vector perpendicular to the view, and a
+// light's angle turns its position about the origin at the same distance,
+// the position fields showing it.
+TEST_F(EntryChanged, CameraAndLightFieldsKeepTheirGroupsConsistent)
+{
+    Fractal* f = Make(FT_QUATERNION);
+    QuaternionParameters* q = Block<QuaternionParameters>(f);
+    q->Obs_x = 0, q->Obs_y = 0, q->Obs_z = -5;
+    q->Viewpoint_x = 0, q->Viewpoint_y = 0, q->Viewpoint_z = 0;
+    q->top_x = 0, q->top_y = 1, q->top_z = 0;
+    Field(1219, "3");  // view point y
+    HandleEntryChanged(nullptr, 1219, 1, 0);
+    const double view[3] = {0, 3, 5};
+    double dot = q->top_x * view[0] + q->top_y * view[1] + q->top_z * view[2];
+    EXPECT_NEAR(0, dot, 1e-12);
+    EXPECT_EQ("View Point", LastUndo(f));
+
+    g_QuaternionSelectedLight = 1;
+    q->lights.position[1][0] = 0, q->lights.position[1][1] = 0, q->lights.position[1][2] = -10;
+    PNumberEdit* x = Field(1320, "0");
+    Field(1321, "0");
+    Field(1322, "0");
+    Field(1327, "90");  // horizontal angle: towards +x
+    HandleEntryChanged(nullptr, 1327, 1, 0);
+    EXPECT_NEAR(10, q->lights.position[1][0], 1e-9);
+    EXPECT_NEAR(0, q->lights.position[1][2], 1e-9);
+    EXPECT_NEAR(10, x->GetValue(), 1e-9);
+    EXPECT_EQ("Light Position", LastUndo(f));
+    g_QuaternionSelectedLight = 0;
+}
+
+// The layer fields change the current layer of the layered fractal and
+// recalculate the layered fractal, also while its layer is current.
+TEST_F(EntryChanged, LayerFieldsChangeTheCurrentLayer)
+{
+    Fractal* base = Make(FT_LAYERED);
+    LayeredParameters* block = Block<LayeredParameters>(base);
+    Layer* layer = new Layer();
+    block->layers.Append(layer);
+    block->currentLayer = 0;
+    Field(1156, "40");
+    HandleEntryChanged(nullptr, 1156, 1, 0);
+    EXPECT_DOUBLE_EQ(40, layer->opacity);
+    EXPECT_EQ("Layer Opacity", LastUndo(base));
+    EXPECT_EQ(std::vector<int>{FTC_RECALCULATE}, WithoutStops(TakeRecordedCommands(base)));
+}
+
+}  // namespace

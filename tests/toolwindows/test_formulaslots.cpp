@@ -1,0 +1,339 @@
+// The formula slot rows of an escape-time fractal's iteration formula: ids
+// by slot and their gaps, rows built in the formula's order with their ids
+// and values, stored values kept by name, the visibility and section gates,
+// the widgets' values, and the commands of the rows (a recording task, new
+// Thread( in RecordingTask.cpp, takes the recalculations).
+#include <string>
+
+#include "calc/FractalTask.h"
+#include "compiler/EnumValues.h"
+#include "compiler/FormulaCompiler.h"
+#include "document/EscapetimeParameters.h"
+#include "document/FormulaDefaults.h"
+#include "foundation/Buffers.h"
+#include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/ComplexPick.h"
+#include "toolwindows/FormulaCommands.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/RequestRouting.h"
+#include <commctrl.h>
+
+#include "ui/Toolkit.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/SectionHeader.h"
+
+namespace {
+
+const char* const kFormula =
+    "Slots {\n"
+    "  parameter complex seed;\n"
+    "  parameter real amount;\n"
+    "  parameter int count;\n"
+    "  parameter bool flag;\n"
+    "  parameter int mode;\n"
+    "  parameter real unused;\n"
+    "  function complex fn1;\n"
+    "  void init(void) { z = 0; }\n"
+    "  void loop(void) {\n"
+    "    if (flag) { z = fn1(z*z) + seed*amount + count + mode; } else { z = z*z + seed; }\n"
+    "  }\n"
+    "  bool bailout(void) { return(|z| < 4); }\n"
+    "  void description(void) {\n"
+    "    seed.caption = \"Seed\";\n"
+    "    seed.hint = \"The seed\";\n"
+    "    amount.default = 2.5;\n"
+    "    amount.min = 0;\n"
+    "    amount.max = 10;\n"
+    "    separator.more.caption = \"More\";\n"
+    "    count.visible = flag;\n"
+    "    flag.default = true;\n"
+    "    mode.enum = \"one\\ntwo\\nthree\";\n"
+    "    mode.default = 1;\n"
+    "  }\n"
+    "}\n";
+
+class FormulaSlots : public EditingFixture {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        f = Make(FT_ESCAPETIME);
+        block = static_cast<EscapetimeParameters*>(f->typeParameters);
+        Assign(kFormula, 1);
+    }
+    void TearDown() override
+    {
+        ClearFormulaSlotControls(FT_ESCAPETIME, 1);
+        EditingFixture::TearDown();
+    }
+    // The formula compiled into the iteration slot, its parameters applied.
+    void Assign(const char* text, int reset)
+    {
+        FormulaHolder* holder = block->iteration.holder;
+        holder->SetSource(text);
+        holder->word = holder->compiler->compile(holder->text, 0, -128, nullptr, nullptr, f, "Slots", SK_PLANE,
+                                                 nullptr, false, false) ? 1 : 0;
+        ASSERT_EQ(1, holder->word);
+        ApplyFormulaParameters(f, &block->iteration.parameters, &block->iteration.functions, holder, reset);
+        holder->compiler->freeResults();
+    }
+    FormulaSlotControls* Build(HWND parent)
+    {
+        FormulaSlotControls** rows = FormulaSlotList(FT_ESCAPETIME, 1);
+        ClearFormulaSlotControls(FT_ESCAPETIME, 1);
+        BuildFormulaSlotControls(false, block->iteration.holder, &block->iteration.parameters,
+                                 &block->iteration.functions, parent, rows, FormulaSlotFirstId(FT_ESCAPETIME, 1),
+                                 nullptr);
+        for (FormulaSlotControls* row = *rows; row != nullptr; row = row->next)
+            row->owner = window;
+        return *rows;
+    }
+    FormulaSlotControls* Row(const char* name)
+    {
+        for (FormulaSlotControls* row = *FormulaSlotList(FT_ESCAPETIME, 1); row != nullptr; row = row->next)
+            if (strcmp(row->name, name) == 0)
+                return row;
+        return nullptr;
+    }
+    FormulaSymbol* Stored(const char* name)
+    {
+        return static_cast<FormulaSymbol*>(block->iteration.parameters.Find(name));
+    }
+    Fractal* f = nullptr;
+    EscapetimeParameters* block = nullptr;
+};
+
+TEST(FormulaSlotIds, SlotsOwnTheirRangesAndNothingBetween)
+{
+    const struct {
+        int id, type, slot;  // type -1: no slot
+    } cases[] = {
+        {999999, -1, 0},           {1000000, FT_ESCAPETIME, 0}, {1399999, FT_ESCAPETIME, 3},
+        {1400000, -1, 0},          {1999999, -1, 0},            {2000000, FT_QUATERNION, 0},
+        {2299999, FT_QUATERNION, 2}, {2300000, -1, 0},          {3000000, -1, 0},
+        {3099999, -1, 0},          {3100000, FT_ATTRACTOR, 1},  {3299999, FT_ATTRACTOR, 2},
+        {3300000, -1, 0},          {4000000, -1, 0},
+    };
+    for (const auto& c : cases) {
+        int type = -1, slot = 0;
+        bool owned = FormulaSlotOfId(c.id, &type, &slot);
+        EXPECT_EQ(c.type >= 0, owned) << c.id;
+        EXPECT_EQ(c.type >= 0, FindFormulaSlotList(c.id) != nullptr) << c.id;
+        if (owned) {
+            EXPECT_EQ(c.type, type) << c.id;
+            EXPECT_EQ(c.slot, slot) << c.id;
+        }
+    }
+    EXPECT_EQ(1100000, FormulaSlotFirstId(FT_ESCAPETIME, 1));
+    EXPECT_EQ(3200000, FormulaSlotFirstId(FT_ATTRACTOR, 2));
+    EXPECT_EQ(-1, FormulaSlotFirstId(FT_ATTRACTOR, 0));
+    EXPECT_EQ(-1, FormulaSlotFirstId(FT_PLASMA, 1));
+}
+
+// Rows follow the description's order (a function parameter before the
+// parameters that follow it in the declarations), take the ids their
+// controls need, and leave out parameters the formula never reads.
+TEST_F(FormulaSlots, RowsFollowTheFormulaWithTheirIdsAndValues)
+{
+    Build(nullptr);
+    struct Expected {
+        const char* name;
+        int kind, firstId;
+        const char* caption;
+    } expected[] = {
+        {"fn1", FORMULA_ROW_FUNCTION, 1100000, "fn1"}, {"seed", DT_COMPLEX, 1100001, "Seed "},
+        {"amount", DT_REAL, 1100004, "amount"},         {"more", DT_SEPARATOR, 1100005, "More"},
+        {"count", DT_INT, 1100007, "count"},           {"flag", DT_BOOL, 1100008, "flag"},
+        {"mode", DT_INT, 1100009, "mode"},
+    };
+    std::vector<std::string> names;
+    for (FormulaSlotControls* row = *FormulaSlotList(FT_ESCAPETIME, 1); row != nullptr; row = row->next)
+        names.push_back(row->name);
+    std::vector<std::string> order;
+    for (const Expected& e : expected)
+        order.push_back(e.name);
+    EXPECT_EQ(order, names) << "\"unused\" is never read: no row";
+    for (const Expected& e : expected) {
+        FormulaSlotControls* row = Row(e.name);
+        ASSERT_NE(nullptr, row) << e.name;
+        EXPECT_EQ(e.kind, row->kind) << e.name;
+        EXPECT_EQ(e.firstId, row->firstId) << e.name;
+        EXPECT_STREQ(e.caption, row->caption) << e.name;
+        EXPECT_EQ(row, FindFormulaParameterControl(row->firstId)) << e.name;
+        EXPECT_EQ(row, FindFormulaParameterControl(row->firstId + row->IdCount() - 1)) << e.name;
+    }
+    EXPECT_EQ(CT_COMBOBOX, Row("mode")->rowId) << "an integer with names is a list";
+    EXPECT_EQ(CT_NUMBEREDIT, Row("count")->rowId);
+    EXPECT_STREQ("The seed", Row("seed")->hint);
+    EXPECT_DOUBLE_EQ(2.5, Row("amount")->values[0]);
+    EXPECT_EQ(nullptr, FindFormulaParameterControl(1100000 + 100));
+}
+
+// Stored values stay with their parameter's name when the formula is
+// compiled again; a parameter the formula no longer has loses its value,
+// and a reset gives the defaults back.
+TEST_F(FormulaSlots, StoredValuesAreKeptByName)
+{
+    Stored("amount")->value[0] = 7;
+    Stored("seed")->value[1] = -0.5;
+    std::string renamed = kFormula;
+    for (size_t at; (at = renamed.find("amount")) != std::string::npos;)
+        renamed.replace(at, 6, "weight");
+    Assign(renamed.c_str(), 0);
+    EXPECT_EQ(nullptr, Stored("amount"));
+    ASSERT_NE(nullptr, Stored("weight"));
+    EXPECT_DOUBLE_EQ(2.5, Stored("weight")->value[0]);
+    EXPECT_DOUBLE_EQ(-0.5, Stored("seed")->value[1]);
+
+    Assign(renamed.c_str(), 1);
+    EXPECT_DOUBLE_EQ(0, Stored("seed")->value[1]);
+}
+
+// "count" shows only while "flag" is set; a collapsed separator hides the
+// rows up to the next separator, itself staying.
+TEST_F(FormulaSlots, VisibilityAndSectionGates)
+{
+    Build(nullptr);
+    LayoutFormulaSlot(f, block->iteration.holder, 1, 0);
+    EXPECT_TRUE(Row("count")->active);
+    Stored("flag")->value[0] = 0;
+    LayoutFormulaSlot(f, block->iteration.holder, 1, 0);
+    EXPECT_FALSE(Row("count")->active);
+    EXPECT_TRUE(Row("flag")->active);
+
+    Stored("more")->value[0] = 0;
+    LayoutFormulaSlot(f, block->iteration.holder, 1, 0);
+    EXPECT_TRUE(Row("more")->active);
+    EXPECT_TRUE(Row("amount")->active);
+    for (const char* hidden : {"flag", "mode"})
+        EXPECT_FALSE(Row(hidden)->active) << hidden;
+    EXPECT_TRUE(Row("fn1")->active) << "before the separator";
+}
+
+// Widgets show the stored values: an integer 2.5 shows 2 when the field is
+// made and 3 after a refresh.
+TEST_F(FormulaSlots, WidgetsShowTheStoredValues)
+{
+    Stored("count")->value[0] = 2.5;
+    Build(window->hwnd);
+    LayoutFormulaSlot(f, block->iteration.holder, 1, 0);
+    PControl* count = Row("count")->controls[0];
+    ASSERT_NE(nullptr, count);
+    char text[64];
+    count->GetText(text);
+    EXPECT_STREQ("+2", text);  // the limits take negative values: a sign shows
+    RefreshFormulaSlotValues(f, block->iteration.holder, 1, 0);
+    count->GetText(text);
+    EXPECT_STREQ("+3", text);
+    EXPECT_EQ(nullptr, Row("fn1")->controls[1]);
+    ASSERT_NE(nullptr, Row("seed")->controls[2]) << "the pick button";
+
+    // The formula's hint replaces the fields' own tips, not the pick
+    // button's.
+    auto tip = [](PControl* c) {
+        char text[200] = "";
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.uFlags = TTF_IDISHWND;
+        info.hwnd = c->parentHwnd;
+        info.uId = (UINT_PTR)c->hwnd;
+        info.lpszText = text;
+        SendMessageA(g_ToolTipWindow, TTM_GETTEXTA, sizeof text, (LPARAM)&info);
+        return std::string(text);
+    };
+    FormulaSlotControls* seed = Row("seed");
+    EXPECT_EQ("The seed", tip(seed->controls[0]));
+    EXPECT_EQ("The seed", tip(seed->controls[1]));
+    EXPECT_EQ("Click to select a complex value from any fractal image", tip(seed->controls[2]));
+    EXPECT_EQ("Click to specify the number", tip(Row("amount")->controls[0]));
+}
+
+// A typed value goes to the parameter within its limits under its caption
+// (else its name) and recalculates; a separator folds without either; a
+// chosen name goes in as its index.
+TEST_F(FormulaSlots, RowCommandsStoreRecordAndRecalculate)
+{
+    Build(window->hwnd);
+    LayoutFormulaSlot(f, block->iteration.holder, 1, 0);
+    TakeRecordedCommands(f);
+
+    PControl* amount = Row("amount")->controls[0];
+    amount->SetText("25");
+    HandleEntryChanged(nullptr, Row("amount")->firstId, 1, 0);
+    EXPECT_DOUBLE_EQ(10, Stored("amount")->value[0]) << "kept inside 0..10";
+    EXPECT_EQ("amount", LastUndo(f));
+
+    Row("seed")->controls[1]->SetText("0.75");
+    HandleEntryChanged(nullptr, Row("seed")->firstId + 1, 1, 0);
+    EXPECT_DOUBLE_EQ(0.75, Stored("seed")->value[1]);
+    EXPECT_EQ("Seed", LastUndo(f));
+    std::vector<int> commands = TakeRecordedCommands(f);
+    EXPECT_EQ(FTC_RECALCULATE, commands.back());
+
+    int steps = f->undoSteps.Count();
+    UR_ButtonClicked(Row("more")->firstId);
+    EXPECT_EQ(0, Stored("more")->value[0]);
+    EXPECT_FALSE(Row("mode")->active);
+    EXPECT_EQ(steps, f->undoSteps.Count());
+    EXPECT_TRUE(TakeRecordedCommands(f).empty());
+    UR_ButtonClicked(Row("more")->firstId);
+    EXPECT_TRUE(Row("mode")->active);
+
+    // The names of an enumerated parameter, chosen and read back.
+    FormulaSlotControls* mode = Row("mode");
+    SendMessageA(mode->controls[0]->hwnd, CB_SETCURSEL, 2, 0);
+    UR_ListBoxSelected(mode->firstId);
+    EXPECT_DOUBLE_EQ(2, Stored("mode")->value[0]);
+    const void* names = mode->listText;
+    EXPECT_EQ(2, FindEnumValue(names, "THREE"));
+    char name[16];
+    EXPECT_EQ(1, GetEnumText(names, (int)Stored("mode")->value[0], name, sizeof name));
+    EXPECT_STREQ("three", name);
+}
+
+// A pick ended with the right button gives the values from before back;
+// one ended by a release keeps the picked value with an undo step.
+TEST_F(FormulaSlots, ComplexPickRestoresOnCancel)
+{
+    Build(window->hwnd);
+    LayoutFormulaSlot(f, block->iteration.holder, 1, 0);
+    FormulaSymbol* seed = Stored("seed");
+    seed->value[0] = 0.25;
+    seed->value[1] = -0.5;
+    FormulaSlotControls* row = Row("seed");
+    SendMessageA(row->controls[2]->hwnd, BM_SETCHECK, BST_CHECKED, 0);
+    UR_ButtonClicked(row->firstId + 2);
+    ASSERT_TRUE(g_ComplexParameterPicker.active);
+    EXPECT_DOUBLE_EQ(-10, ReadFormulaControlValue(row, row->firstId + 2, seed, nullptr, SLOT_CLICK, nullptr));
+    *g_ComplexParameterPicker.real = 1;
+    *g_ComplexParameterPicker.imaginary = 2;
+    g_ComplexParameterPicker.Apply(1, nullptr);
+    EXPECT_DOUBLE_EQ(0.25, seed->value[0]);
+    EXPECT_DOUBLE_EQ(-0.5, seed->value[1]);
+    EXPECT_FALSE(g_ComplexParameterPicker.active);
+    EXPECT_EQ(BST_UNCHECKED, SendMessageA(row->controls[2]->hwnd, BM_GETCHECK, 0, 0));
+
+    SendMessageA(row->controls[2]->hwnd, BM_SETCHECK, BST_CHECKED, 0);
+    UR_ButtonClicked(row->firstId + 2);
+    *g_ComplexParameterPicker.real = 1;
+    g_ComplexParameterPicker.Apply(0, nullptr);
+    EXPECT_DOUBLE_EQ(1, seed->value[0]);
+    EXPECT_EQ("Complex formula Parameter", LastUndo(f));
+}
+
+// A default section with magnification 0 gives the plain view instead of
+// dividing by zero.
+TEST_F(FormulaSlots, DefaultsWithoutMagnificationGiveThePlainView)
+{
+    std::string zero = kFormula;
+    zero.replace(zero.find("    seed.caption"), 0, "    this.magn = 0;\n    this.maxiter = 321;\n");
+    Assign(zero.c_str(), 1);
+    ApplyFormulaDefaults(block, f, 1, 1);
+    EXPECT_EQ(321, block->MaxIter);
+    EXPECT_DOUBLE_EQ(-2, block->TopLeftR.ToDouble());
+    EXPECT_DOUBLE_EQ(2, block->BottomRightR.ToDouble());
+    EXPECT_DOUBLE_EQ(1.5, block->TopLeftI.ToDouble());
+}
+
+}  // namespace

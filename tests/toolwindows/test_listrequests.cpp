@@ -1,0 +1,181 @@
+// List, popup and settings requests: the colouring lists recolour unless the
+// task computes that colouring while it calculates (new Thread( of the
+// recording task answers the commands), a mapping chosen again does
+// nothing, the attractor's search menu and its modes, and the settings
+// fields (the animation width rounded up to 4, names cut at 63 characters,
+// a folder renamed only when its name changed).
+#include <string>
+
+#include "calc/FractalTask.h"
+#include "compiler/FormulaSymbol.h"
+#include "document/EscapetimeParameters.h"
+#include "document/QuaternionParameters.h"
+#include "fractals/AttractorFormula.h"
+#include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/ListRequests.h"
+#include "toolwindows/RequestRouting.h"
+
+namespace {
+
+class ListRequests : public EditingFixture {
+protected:
+    // A drop-down list of the given items with one selected.
+    PComboBox* List(int id, std::initializer_list<const char*> items, int selected)
+    {
+        PComboBox* box = new PComboBox(window, window->hwnd, nullptr, id, 0, 0, 80, 200, CBS_DROPDOWNLIST);
+        for (const char* item : items)
+            box->AddString(item);
+        box->SetCurSel(selected);
+        controls.emplace_back(box);
+        return box;
+    }
+    void TearDown() override
+    {
+        g_ListWindowHooks = ListWindowHooks{};
+        EditingFixture::TearDown();
+    }
+};
+
+const std::initializer_list<const char*> kMappings = {"None", "Linear", "Sqr", "Sqrt", "Cube"};
+const std::initializer_list<const char*> kSpeeds = {"0.01", "0.1", "0.2", "0.5", "1", "2"};
+
+// Recolour-or-recalculate: the outside colouring computed during the
+// calculation needs a new calculation, otherwise a recolour does.
+TEST_F(ListRequests, ColouringListsRecolourUnlessTheCalculationColours)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    List(1073, kSpeeds, 3);
+    UR_ListBoxSelected(1073);
+    EXPECT_DOUBLE_EQ(0.5, e->outsideColouring.Density);
+    EXPECT_EQ("Density (outside)", LastUndo(f));
+    EXPECT_EQ(std::vector<int>{FTC_RECOLOUR}, TakeRecordedCommands(f));
+
+    f->task->outsideColouringMark = 1;
+    controls.clear();
+    List(1073, kSpeeds, 4);
+    UR_ListBoxSelected(1073);
+    EXPECT_DOUBLE_EQ(1, e->outsideColouring.Density);
+    EXPECT_EQ(std::vector<int>{FTC_RECALCULATE}, TakeRecordedCommands(f));
+
+    // Nothing chosen changes nothing.
+    controls.clear();
+    List(1066, kSpeeds, -1);
+    double density = e->insideColouring.Density;
+    UR_ListBoxSelected(1066);
+    EXPECT_DOUBLE_EQ(density, e->insideColouring.Density);
+    EXPECT_TRUE(TakeRecordedCommands(f).empty());
+}
+
+TEST_F(ListRequests, MappingChosenAgainDoesNothingButLeavingNoneRecalculates)
+{
+    Fractal* f = Make(FT_QUATERNION);
+    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    q->Transfer = 2;
+    AddUndoStep(f, "set");
+    TakeRecordedCommands(f);
+    int steps = f->undoSteps.Count();
+    List(1288, kMappings, 2);
+    UR_ListBoxSelected(1288);
+    EXPECT_EQ(steps, f->undoSteps.Count());
+    EXPECT_TRUE(TakeRecordedCommands(f).empty());
+
+    q->Transfer = 0;
+    AddUndoStep(f, "none");
+    TakeRecordedCommands(f);
+    controls.clear();
+    List(1288, kMappings, 1);
+    UR_ListBoxSelected(1288);
+    EXPECT_EQ(1, q->Transfer);
+    EXPECT_EQ("Mapping", LastUndo(f));
+    EXPECT_EQ(std::vector<int>{FTC_RECALCULATE}, TakeRecordedCommands(f));
+}
+
+// The search menu offers the variable counts only where the formulas have
+// variable parameters; the chosen item sets the task's search mode.
+TEST_F(ListRequests, AttractorSearchMenuSetsTheSearchMode)
+{
+    const int modes[][2] = {{101, 2},     {102, 0x502},  {103, 0xA02}, {104, 0xFF02}, {201, 0},
+                            {202, 0x500}, {203, 0xA00},  {204, 0xFF00}, {105, -1},    {0, -1}};
+    for (const auto& m : modes)
+        EXPECT_EQ(m[1], AttractorSearchMode(m[0])) << m[0];
+
+    Fractal* f = Make(FT_ATTRACTOR);
+    AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+    static std::vector<std::string> shown;
+    static int answer;
+    g_ListWindowHooks.trackMenu = [](const MenuItem* items, int count, int, int) {
+        shown.clear();
+        for (int i = 0; i < count; i++)
+            shown.push_back(std::to_string(items[i].id) + (items[i].text ? std::string(" ") + items[i].text : ""));
+        return answer;
+    };
+    answer = 104;
+    ShowAttractorVariablesMenu(f, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"104 Current Formula", "0", "204 All Formulas"}), shown);
+    EXPECT_EQ(0xFF02, f->task->commandArgument);
+    EXPECT_EQ((std::vector<int>{FTC_STOP, FTC_SEARCH}), TakeRecordedCommands(f));
+
+    // A variable parameter in the current formula brings the counts.
+    AttractorTransformation* t =
+        static_cast<AttractorTransformation*>(a->currentFormula->transformations.GetHead());
+    FormulaSymbol* variable = new FormulaSymbol();
+    variable->SetName("v");
+    variable->randomizable = 1;
+    t->parameters.Append(variable);
+    answer = 0;
+    ShowAttractorVariablesMenu(f, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"0 Current Formula", "102   5 Vars", "103   10 Vars", "101   All Vars",
+                                        "104   Keep", "0", "0 All Formulas", "202   5 Vars", "203   10 Vars",
+                                        "201   All Vars", "204   Keep"}),
+              shown);
+    EXPECT_TRUE(TakeRecordedCommands(f).empty()) << "a dismissed menu starts nothing";
+}
+
+TEST_F(ListRequests, AnimationSettingsAndNames)
+{
+    FractalFolder* animation = new FractalFolder("C:\\Test", "Anim", FOLDER_ANIMATION, false, false);
+    CurrentFolder = animation;
+    Fractal* key = new Fractal(FT_ESCAPETIME, 0);
+    animation->AddFractal(key, false);
+    animation->currentKey = key;
+
+    PNumberEdit* width = Field(520, "321");
+    HandleEntryChanged(nullptr, 520, 1, 0);
+    EXPECT_EQ(324, animation->Width);
+    EXPECT_EQ(324, width->GetValue());
+
+    // Names go into 64-byte records: at most 63 characters are kept.
+    const std::string longName(100, 'k');
+    Field(506, longName.c_str());
+    Field(524, longName.c_str());
+    HandleEntryChanged(nullptr, 506, 1, 0);
+    HandleEntryChanged(nullptr, 524, 1, 0);
+    EXPECT_EQ(std::string(63, 'k'), key->name);
+    EXPECT_EQ(std::string(63, 'k'), animation->AnimName);
+
+    UnlinkFromFolder(key);
+    delete key;
+    CurrentFolder = folder;
+    delete animation;
+}
+
+TEST_F(ListRequests, FolderRenamedOnlyWhenTheNameChanged)
+{
+    FractalFolder* a = new FractalFolder("C:\\Test", "Alpha", FOLDER_PARAMETERS, true, false);
+    FractalFolder* b = new FractalFolder("C:\\Test", "Beta", FOLDER_PARAMETERS, true, false);
+    CurrentFolder = b;
+    PComboBox* box = Combo(205, "Beta");
+    HandleEntryChanged(nullptr, 205, 1, 0);
+    EXPECT_STREQ("Beta", b->name);
+    box->SetText("Alpha");
+    HandleEntryChanged(nullptr, 205, 1, 0);
+    EXPECT_STRNE("Alpha", b->name) << "made unique among the folders";
+    EXPECT_EQ(0, strncmp("Alpha", b->name, 5));
+    EXPECT_STREQ("Alpha", a->name);
+    CurrentFolder = folder;
+    DeleteFolder(a, false, false);
+    DeleteFolder(b, false, false);
+}
+
+}  // namespace

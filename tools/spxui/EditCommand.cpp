@@ -1,0 +1,571 @@
+// spxui edit: one edit of a tool window as a user makes it, on a fractal
+// whose task only records the commands it is sent. The window is opened
+// for a new fractal of a type or for an entry of a parameter file, the
+// control is found by its id or the label text of its row (its tab page
+// shown first) and given the value; then the fractal's changed dump lines,
+// the undo label and steps and the last command of the task are printed.
+#include <windows.h>
+#include <commctrl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "TableWindow.h"
+#include "app/HandlerBindings.h"
+#include "app/ServiceBindings.h"
+#include "calc/task/RecordingTask.h"
+#include "compiler/CompileHost.h"
+#include "compiler/FormulaCompiler.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/Undo.h"
+#include "files/entry/EntryHead.h"
+#include "files/entry/EntryReader.h"
+#include "tools/common/FractalDump.h"
+#include "files/entry/ParameterFile.h"
+#include "foundation/MessageBox.h"
+#include "formulas/FormulaLoader.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaBrowser.h"
+#include "toolwindows/Layouts.h"
+#include "toolwindows/ParameterPages.h"
+#include "toolwindows/RequestRouting.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
+#include "ui/FrameWindow.h"
+#include "ui/PanelBuilder.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
+#include "ui/controls/TrackBar.h"
+#include "ui/widgets/TabControl.h"
+
+namespace {
+
+const char* const kUsage =
+    "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] "
+    "[--browse FILE\\ENTRY] [--shift]";
+
+int Bad(const char* format, const char* detail)
+{
+    fprintf(stderr, "spxui: ");
+    fprintf(stderr, format, detail);
+    fprintf(stderr, "\nusage: %s\n", kUsage);
+    return 2;
+}
+
+struct Options {
+    const char* window = nullptr;
+    const char* control = nullptr;
+    const char* value = nullptr;
+    int type = -1;
+    const char* file = nullptr;
+    const char* entry = nullptr;
+    const char* path = nullptr;
+    bool keys = false;
+    std::vector<double> drag;
+    const char* browse = nullptr;
+    bool shift = false;
+};
+
+bool ParseDrag(const char* text, std::vector<double>* values)
+{
+    std::string rest = text;
+    for (;;) {
+        size_t comma = rest.find(',');
+        std::string piece = rest.substr(0, comma);
+        char* end = nullptr;
+        double v = strtod(piece.c_str(), &end);
+        if (piece.empty() || *end != '\0')
+            return false;
+        values->push_back(v);
+        if (comma == std::string::npos)
+            return true;
+        rest = rest.substr(comma + 1);
+    }
+}
+
+// 0, or the exit code after the reason was printed.
+int ParseOptions(int argc, char** argv, Options* o)
+{
+    std::vector<const char*> words;
+    for (int i = 0; i < argc; i++) {
+        const char* a = argv[i];
+        if (strcmp(a, "--type") == 0 && i + 1 < argc) {
+            o->type = ParseTypeName(argv[++i]);
+            if (o->type < 0)
+                return Bad("unknown type \"%s\"", argv[i]);
+        } else if (strcmp(a, "--entry") == 0 && i + 2 < argc) {
+            o->file = argv[++i];
+            o->entry = argv[++i];
+        } else if (strcmp(a, "--path") == 0 && i + 1 < argc) {
+            o->path = argv[++i];
+        } else if (strcmp(a, "--keys") == 0) {
+            o->keys = true;
+        } else if (strcmp(a, "--drag") == 0 && i + 1 < argc) {
+            if (!ParseDrag(argv[++i], &o->drag))
+                return Bad("bad drag values \"%s\"", argv[i]);
+        } else if (strcmp(a, "--browse") == 0 && i + 1 < argc) {
+            o->browse = argv[++i];
+            if (strchr(o->browse, '\\') == nullptr)
+                return Bad("--browse takes FILE\\ENTRY, not \"%s\"", o->browse);
+        } else if (strcmp(a, "--shift") == 0) {
+            o->shift = true;
+        } else if (a[0] == '-' && a[1] == '-') {
+            return Bad("unknown argument \"%s\"", a);
+        } else {
+            words.push_back(a);
+        }
+    }
+    if (words.size() != 3)
+        return Bad("%s", "WINDOW, CONTROL and VALUE are needed");
+    o->window = words[0];
+    o->control = words[1];
+    o->value = words[2];
+    if ((o->type < 0) == (o->file == nullptr))
+        return Bad("%s", "give either --type or --entry");
+    return 0;
+}
+
+// Message boxes are answered by their default button.
+int AnswerByDefault(UINT style, const char* title, const char* text)
+{
+    printf("box=\"%s\"\n", title != nullptr ? title : "");
+    const bool second = (style & MB_DEFMASK) == MB_DEFBUTTON2;
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return second ? IDCANCEL : IDOK;
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return second ? IDNO : IDYES;
+    case MB_RETRYCANCEL: return second ? IDCANCEL : IDRETRY;
+    default: return IDOK;
+    }
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// The fractal of the named entry of a parameter file; null after the
+// reason was printed.
+Fractal* ReadEntry(const char* path, const char* name)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        fprintf(stderr, "spxui: cannot read %s\n", path);
+        return nullptr;
+    }
+    Fractal* fractal = nullptr;
+    WalkEntries(text.c_str(), [&](const EntryRange& range) {
+        std::string piece = text.substr(range.begin, range.close + 1 - range.begin);
+        if (_stricmp(EntryNameBeforeBrace(piece.c_str(), range.open - range.begin, nullptr).c_str(), name) != 0)
+            return true;
+        std::vector<char> buffer(piece.begin(), piece.end());
+        buffer.push_back(0);
+        fractal = ReadParameterEntry(new Fractal(), buffer.data(), nullptr, false, -1, 0);
+        return false;
+    });
+    if (fractal == nullptr)
+        fprintf(stderr, "spxui: no fractal \"%s\" in %s\n", name, path);
+    return fractal;
+}
+
+// The tool window of WINDOW: its id, or the title or name of its row; the
+// parameter windows' title "Parameters" means the one of the fractal's type.
+int WindowIdOf(const char* text, int fractalType)
+{
+    char* end = nullptr;
+    long id = strtol(text, &end, 10);
+    if (*end == '\0' && FindToolWindowEntry((int)id) != nullptr)
+        return (int)id;
+    if (_stricmp(text, "Parameters") == 0)
+        return ParameterWindowOfType(fractalType);
+    for (ToolWindowEntry* e = ToolWindowTable(); e->windowId != 0; e++)
+        if ((e->definition->title != nullptr && _stricmp(e->definition->title, text) == 0) ||
+            (e->name != nullptr && e->name[0] != '\0' && _stricmp(e->name, text) == 0))
+            return e->windowId;
+    return 0;
+}
+
+// A row of the window's tables with the tab pages that lead to it, the
+// outermost first.
+struct FoundRow {
+    const ControlDescriptor* row = nullptr;
+    std::vector<const ControlDescriptor*> tabs;
+    std::vector<int> pages;
+};
+
+bool SameLabel(const char* caption, const char* text)
+{
+    if (caption == nullptr)
+        return false;
+    if (strcmp(caption, text) == 0)
+        return true;
+    std::string plain;
+    for (const char* c = caption; *c; c++)
+        if (*c != '&')
+            plain += *c;
+    return plain == text;
+}
+
+bool FindRow(const ControlDescriptor* table, int id, const char* label, FoundRow* found)
+{
+    for (const ControlDescriptor* row = table; row != nullptr && row->type != 0; row++) {
+        if ((id != 0 && row->id == id) || (id == 0 && SameLabel(row->caption, label))) {
+            found->row = row;
+            return true;
+        }
+        if (row->type == CT_PANEL && FindRow(static_cast<const ControlDescriptor*>(row->extra), id, label, found))
+            return true;
+        if (row->type == CT_TABCONTROL && row->extra != nullptr) {
+            const TabPageEntry* pages = static_cast<const TabPageEntry*>(row->extra);
+            for (int p = 0; pages[p].caption != nullptr; p++) {
+                found->tabs.push_back(row);
+                found->pages.push_back(pages[p].pageIndex);
+                if (FindRow(pages[p].table, id, label, found))
+                    return true;
+                found->tabs.pop_back();
+                found->pages.pop_back();
+            }
+        }
+    }
+    return false;
+}
+
+// Shows each tab page on the way to the row, as a click on its tab would.
+void ShowPages(const FoundRow& found, Fractal* fractal)
+{
+    for (size_t i = 0; i < found.tabs.size(); i++) {
+        const ControlDescriptor* tab = found.tabs[i];
+        ParameterPage* page = PageOfType(fractal->header->Type);
+        if (page != nullptr && page->tabControlId == tab->id) {
+            page->ShowTab(fractal, found.pages[i]);
+        } else if (tab->variable != nullptr && *tab->variable != nullptr) {
+            SendMessageA((*tab->variable)->hwnd, TCM_SETCURSEL, found.pages[i], 0);
+            HandleTabChanged(*tab->variable, tab->id, found.pages[i]);
+        }
+        Pump();
+    }
+}
+
+struct IdSearch {
+    int id;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindById(HWND hwnd, LPARAM lParam)
+{
+    IdSearch* search = reinterpret_cast<IdSearch*>(lParam);
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    if (GetDlgCtrlID(hwnd) == search->id && (search->className == nullptr || _stricmp(name, search->className) == 0)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindWindowById(HWND parent, int id, const char* className)
+{
+    IdSearch search = {id, className, NULL};
+    EnumChildWindows(parent, &FindById, (LPARAM)&search);
+    return search.found;
+}
+
+bool IsClass(HWND hwnd, const char* className)
+{
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    return _stricmp(name, className) == 0;
+}
+
+// One key as the keyboard gives it: down and up, the character made of
+// the key down by TranslateMessage in between.
+void PressKey(HWND hwnd, UINT vk)
+{
+    PostMessageA(hwnd, WM_KEYDOWN, vk, 1);
+    Pump();
+    PostMessageA(hwnd, WM_KEYUP, vk, 0xC0000001);
+    Pump();
+}
+
+void TypeText(HWND edit, const char* text, bool keys)
+{
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    Pump();
+    for (const char* c = text; *c; c++) {
+        if (keys)
+            PressKey(edit, LOBYTE(VkKeyScanA(*c)));
+        else
+            SendMessageA(edit, WM_CHAR, (unsigned char)*c, 1);
+        Pump();
+    }
+    if (keys)
+        PressKey(edit, VK_RETURN);
+    else
+        SendMessageA(edit, WM_CHAR, '\r', 1);
+    Pump();
+}
+
+void Notify(HWND control, int code)
+{
+    SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), (LPARAM)control);
+    Pump();
+}
+
+// The thumb position of a number slider showing x.
+int SliderPosition(PNumberSlider* slider, double x)
+{
+    PNumberEdit* edit = slider->edit;
+    if (slider->mode == NS_ABSOLUTE)
+        return AbsoluteSliderPosition(x, edit->minimum, edit->maximum, slider->logScale, slider->logCurvature);
+    double base = slider->dragBase != NO_DRAG_BASE ? slider->dragBase : edit->value;
+    int p = slider->span != 0 ? 500 + (int)((x - base) * 500 / slider->span) : 500;
+    return p < 0 ? 0 : p > 1000 ? 1000 : p;
+}
+
+void MoveThumb(HWND track, int position, int code)
+{
+    SendMessageA(track, TBM_SETPOS, TRUE, position);
+    const UINT message = (GetWindowLongA(track, GWL_STYLE) & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+    SendMessageA(GetParent(track), message, MAKEWPARAM(code, position), (LPARAM)track);
+    Pump();
+}
+
+// Gives the control the value as a user would; false after the reason was
+// printed.
+bool Act(HWND control, PControl* object, const Options& o)
+{
+    PNumberSlider* slider =
+        object != nullptr && object->typeId == CT_NUMBERSLIDER ? static_cast<PNumberSlider*>(object) : nullptr;
+    if (slider != nullptr && slider->edit != nullptr)
+        control = slider->edit->hwnd;
+    if (!o.drag.empty()) {
+        HWND track = slider != nullptr && slider->TrackBar() != nullptr ? slider->TrackBar()->hwnd : NULL;
+        if (track == NULL) {
+            fprintf(stderr, "spxui: --drag needs a slider, \"%s\" is none\n", o.control);
+            return false;
+        }
+        for (double v : o.drag)
+            MoveThumb(track, SliderPosition(slider, v), TB_THUMBTRACK);
+        const int last = SliderPosition(slider, atof(o.value));
+        MoveThumb(track, last, TB_THUMBPOSITION);
+        MoveThumb(track, last, TB_ENDTRACK);
+        return true;
+    }
+    if (IsClass(control, "ComboBox")) {
+        int item = (int)SendMessageA(control, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)o.value);
+        if (item >= 0) {
+            SendMessageA(control, CB_SETCURSEL, item, 0);
+            Notify(control, CBN_SELCHANGE);
+            return true;
+        }
+        HWND edit = FindWindowExA(control, NULL, "Edit", NULL);
+        if (edit == NULL) {
+            fprintf(stderr, "spxui: no item \"%s\" in the combo box\n", o.value);
+            return false;
+        }
+        TypeText(edit, o.value, o.keys);
+        return true;
+    }
+    if (IsClass(control, "ListBox")) {
+        int item = (int)SendMessageA(control, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)o.value);
+        if (item < 0) {
+            fprintf(stderr, "spxui: no item \"%s\" in the list\n", o.value);
+            return false;
+        }
+        SendMessageA(control, LB_SETCURSEL, item, 0);
+        Notify(control, LBN_SELCHANGE);
+        return true;
+    }
+    if (IsClass(control, "Button")) {
+        SendMessageA(control, BM_CLICK, 0, 0);
+        Pump();
+        return true;
+    }
+    HWND edit = IsClass(control, "Edit") ? control : FindWindowExA(control, NULL, "Edit", NULL);
+    if (edit == NULL) {
+        fprintf(stderr, "spxui: \"%s\" takes no value\n", o.control);
+        return false;
+    }
+    TypeText(edit, o.value, o.keys);
+    return true;
+}
+
+// Activates FILE\ENTRY in the formula browser the control opened.
+bool Browse(const Options& o)
+{
+    if (!g_FormulaBrowser.IsOpen()) {
+        fprintf(stderr, "spxui: \"%s\" opened no formula browser\n", o.control);
+        return false;
+    }
+    std::string text = o.browse;
+    size_t slash = text.rfind('\\');
+    FormulaNode* node = g_FormulaBrowser.FindEntry(text.substr(0, slash).c_str(), text.substr(slash + 1).c_str());
+    if (node == nullptr) {
+        fprintf(stderr, "spxui: no entry \"%s\" in the formula browser\n", o.browse);
+        return false;
+    }
+    AssignFormulaToSlot(&g_FormulaBrowser, o.shift ? 0 : 1, node);
+    g_FormulaBrowser.Close();
+    Pump();
+    return true;
+}
+
+void HoldShift(bool down)
+{
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = state[VK_LSHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+// "key=value" lines by key, in their order.
+std::vector<std::pair<std::string, std::string>> SplitDump(const std::vector<std::string>& lines)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const std::string& l : lines) {
+        size_t equals = l.find('=');
+        pairs.emplace_back(l.substr(0, equals), equals == std::string::npos ? "" : l.substr(equals + 1));
+    }
+    return pairs;
+}
+
+void PrintChanges(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    auto old = SplitDump(before);
+    auto now = SplitDump(after);
+    std::map<std::string, std::string> oldByKey(old.begin(), old.end());
+    std::map<std::string, std::string> newByKey(now.begin(), now.end());
+    for (const auto& kv : now) {
+        auto o = oldByKey.find(kv.first);
+        if (o == oldByKey.end() || o->second != kv.second)
+            printf("%s: %s -> %s\n", kv.first.c_str(), o == oldByKey.end() ? "" : o->second.c_str(),
+                   kv.second.c_str());
+    }
+    for (const auto& kv : old)
+        if (newByKey.find(kv.first) == newByKey.end())
+            printf("%s: %s -> \n", kv.first.c_str(), kv.second.c_str());
+}
+
+const char* RefreshName(int command)
+{
+    switch (command) {
+    case FTC_RECALCULATE: return "recalculate";
+    case FTC_START:
+    case FTC_CONTINUE: return "calculate";
+    case FTC_RECOLOUR: return "recolour";
+    case FTC_REDRAW3D: return "redraw3d";
+    default: return "none";
+    }
+}
+
+int Run(const Options& o)
+{
+    if (o.path != nullptr)
+        LoadFormulaSearchPath(o.path);
+    Fractal* fractal = o.file != nullptr ? ReadEntry(o.file, o.entry) : new Fractal(o.type, 0);
+    if (fractal == nullptr)
+        return 2;
+    const int windowId = WindowIdOf(o.window, fractal->header->Type);
+    if (windowId == 0) {
+        fprintf(stderr, "spxui: no tool window \"%s\" for this fractal\nusage: %s\n", o.window, kUsage);
+        return 2;
+    }
+    FractalFolder* folder = new FractalFolder("C:\\spxui", "Edit.par", FOLDER_PARAMETERS, false, false);
+    folder->AddFractal(fractal, false);
+    folder->currentFractal = fractal;
+    CurrentFolder = folder;
+    if (!AttachRecordingTask(fractal)) {
+        fprintf(stderr, "spxui: no task for the fractal\n");
+        return 2;
+    }
+    AddUndoStep(fractal, "###Starting point");
+    OpenToolWindow(windowId);
+    Pump();
+    ToolWindowEntry* entry = FindToolWindowEntry(windowId);
+    PFrameWindow* window = *entry->definition->slot;
+    if (window == nullptr) {
+        fprintf(stderr, "spxui: the window \"%s\" did not open\n", o.window);
+        return 2;
+    }
+
+    char* end = nullptr;
+    const long numericId = strtol(o.control, &end, 10);
+    const int id = *end == '\0' ? (int)numericId : 0;
+    FoundRow found;
+    if (FindRow(entry->controlTable, id, o.control, &found))
+        ShowPages(found, fractal);
+    const int controlId = found.row != nullptr ? found.row->id : id;
+    PControl* object = controlId != 0 ? FindControlIn(window, controlId) : nullptr;
+    if (found.row != nullptr && found.row->variable != nullptr && *found.row->variable != nullptr)
+        object = *found.row->variable;
+    HWND control = object != nullptr ? object->hwnd : controlId != 0 ? FindWindowById(window->hwnd, controlId, nullptr) : NULL;
+    if (control == NULL) {
+        fprintf(stderr, "spxui: no control \"%s\" in the window \"%s\"\nusage: %s\n", o.control, o.window, kUsage);
+        return 2;
+    }
+
+    const std::vector<std::string> before = DumpFractal(fractal).lines;
+    const int stepsBefore = fractal->undoSteps.Count();
+    TakeRecordedCommands(fractal);
+    if (o.shift)
+        HoldShift(true);
+    bool acted = Act(control, object, o) && (o.browse == nullptr || Browse(o));
+    if (o.shift)
+        HoldShift(false);
+    if (!acted)
+        return 2;
+    Pump();
+
+    PrintChanges(before, DumpFractal(fractal).lines);
+    const int steps = fractal->undoSteps.Count() - stepsBefore;
+    ListNode* last = fractal->undoSteps.GetTail();
+    if (steps > 0 && last != nullptr)
+        printf("undo=\"%s\"\n", last->name);
+    else
+        printf("undo=none\n");
+    printf("steps=%d\n", steps > 0 ? steps : 0);
+    int lastCommand = 0;
+    bool recalculate = false;
+    for (int c : TakeRecordedCommands(fractal)) {
+        if (c == FTC_STOP || c == FTC_STOPPED)
+            continue;
+        lastCommand = c;
+        recalculate = recalculate || c == FTC_RECALCULATE;
+    }
+    printf("recalculate=%s\n", recalculate ? "yes" : "no");
+    printf("refresh=%s\n", RefreshName(lastCommand));
+    FreeRecordingTask(fractal);
+    return 0;
+}
+
+}  // namespace
+
+int RunEditCommand(int argc, char** argv)
+{
+    Options o;
+    if (int rc = ParseOptions(argc, argv, &o))
+        return rc;
+    BindApplicationServices();
+    SetMessageBoxAnswerer(&AnswerByDefault);
+    PrepareDocumentEngine();
+    int noFont = 0;
+    char** none = nullptr;
+    if (!StartToolkitWithFont(&noFont, &none) || !BuildWindowLayouts())
+        return 2;
+    BindApplicationHandlers();
+    g_UndoSteps = 50;
+    return Run(o);
+}

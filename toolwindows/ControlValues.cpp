@@ -1,0 +1,180 @@
+// Controls are found through their windows rather than through the table
+// rows that made them: a page's table exists only while the page is shown,
+// and every control object is bound to its window (GWL_USERDATA), so a walk
+// over the open tool windows' child windows finds exactly the controls that
+// exist now.
+#include "toolwindows/ControlValues.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
+#include "ui/FrameWindow.h"
+#include "ui/ListBox.h"
+#include "ui/Toolkit.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
+#include "ui/controls/RadioButton.h"
+
+namespace {
+
+struct Search {
+    int id;
+    PControl* found;
+};
+
+bool IsControlType(int type)
+{
+    return type >= CT_FIRST_CONTROL && type <= CT_LAST_CONTROL;
+}
+
+BOOL CALLBACK MatchChild(HWND child, LPARAM parameter)
+{
+    Search* search = reinterpret_cast<Search*>(parameter);
+    PTypedObject* object = WindowObject(child);
+    if (object == NULL || !IsControlType(object->typeId))
+        return TRUE;
+    PControl* control = static_cast<PControl*>(object);
+    if (control->controlId != search->id || control->hwnd != child)
+        return TRUE;
+    // A number slider's field carries the id the handlers ask for.
+    if (control->typeId == CT_NUMBERSLIDER && static_cast<PNumberSlider*>(control)->edit != NULL)
+        control = static_cast<PNumberSlider*>(control)->edit;
+    search->found = control;
+    return FALSE;
+}
+
+PNumberEdit* AsNumberEdit(PControl* c)
+{
+    if (c == NULL)
+        return NULL;
+    if (c->typeId == CT_NUMBEREDIT || c->typeId == CT_NUMBERSLIDER_EDIT)
+        return static_cast<PNumberEdit*>(c);
+    return NULL;
+}
+
+}  // namespace
+
+PControl* FindControlIn(PFrameWindow* window, int id)
+{
+    if (window == NULL || window->hwnd == NULL)
+        return NULL;
+    Search search = {id, NULL};
+    EnumChildWindows(window->hwnd, &MatchChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+PControl* FindToolControl(int id)
+{
+    for (ToolWindowEntry* row = ToolWindowTable(); row->windowId != 0; ++row) {
+        if (row->definition == NULL || row->definition->slot == NULL)
+            continue;
+        if (PControl* c = FindControlIn(*row->definition->slot, id))
+            return c;
+    }
+    // The toolbar's folder and fractal boxes live in the main frame.
+    return FindControlIn(g_Toolkit.mainFrame, id);
+}
+
+bool ReadControlNumber(int id, double* value)
+{
+    PControl* c = FindToolControl(id);
+    if (c == NULL)
+        return false;
+    if (PNumberEdit* field = AsNumberEdit(c)) {
+        *value = field->GetValue();
+        return true;
+    }
+    char text[TEXT_BUFFER_SIZE];
+    c->GetText(text);
+    return sscanf(text, "%lf", value) == 1;
+}
+
+bool ReadControlText(int id, char* text, int size)
+{
+    PControl* c = FindToolControl(id);
+    if (c == NULL || size <= 0)
+        return false;
+    char* whole = c->GetTextCopy();
+    lstrcpynA(text, whole != NULL ? whole : "", size);
+    free(whole);
+    return true;
+}
+
+int ReadControlSelection(int id)
+{
+    PControl* c = FindToolControl(id);
+    if (c == NULL)
+        return -1;
+    if (c->typeId == CT_COMBOBOX)
+        return static_cast<PComboBox*>(c)->GetCurSel();
+    if (c->typeId == CT_LISTBOX)
+        return static_cast<PListBox*>(c)->GetCurSel();
+    return -1;
+}
+
+int ReadControlCheck(int id)
+{
+    PControl* c = FindToolControl(id);
+    if (c == NULL)
+        return -1;
+    return SendMessageA(c->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+}
+
+bool WriteControlNumber(int id, double value)
+{
+    PNumberEdit* field = AsNumberEdit(FindToolControl(id));
+    if (field == NULL)
+        return false;
+    if (field->typeId == CT_NUMBERSLIDER_EDIT && field->companion != NULL)
+        static_cast<PNumberSlider*>(field->companion)->SetValue(value, true, true);
+    else
+        field->SetValue(value);
+    return true;
+}
+
+bool WriteControlText(int id, const char* text)
+{
+    PControl* c = FindToolControl(id);
+    if (c == NULL)
+        return false;
+    c->SetText(text);
+    return true;
+}
+
+bool WriteControlSelection(int id, int index)
+{
+    PControl* c = FindToolControl(id);
+    if (c == NULL)
+        return false;
+    if (c->typeId == CT_COMBOBOX)
+        static_cast<PComboBox*>(c)->SetCurSel(index);
+    else if (c->typeId == CT_LISTBOX)
+        static_cast<PListBox*>(c)->SetCurSel(index);
+    else
+        return false;
+    return true;
+}
+
+bool WriteControlCheck(int id, bool checked)
+{
+    PControl* c = FindToolControl(id);
+    if (c == NULL)
+        return false;
+    SendMessageA(c->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    return true;
+}
+
+bool EnableToolControl(int id, bool enabled)
+{
+    PControl* c = FindToolControl(id);
+    if (c == NULL)
+        return false;
+    c->Enable(enabled ? 1 : 0);
+    return true;
+}

@@ -1,0 +1,35 @@
+// What the request handlers read and write of a tool window's control,
+// found by its control id among the controls of the open tool windows
+// (pages and panels included). Each reader answers false (or -1) when no
+// such control exists, so a handler whose control is gone stores nothing.
+#pragma once
+
+class PControl;
+class PFrameWindow;
+
+// The control with that id in the open tool windows, in table order, then
+// in the main frame (the toolbar's boxes); null when none. A number slider
+// answers its number field.
+PControl* FindToolControl(int id);
+// The same within one window.
+PControl* FindControlIn(PFrameWindow* window, int id);
+
+// The value of a number field (or a number slider's field); the text of an
+// editable combo box or text field read as a number.
+bool ReadControlNumber(int id, double* value);
+// The text of a field, combo box or text (at most size - 1 characters).
+bool ReadControlText(int id, char* text, int size);
+// The selected index of a combo or list box; -1 without a control or a
+// selection.
+int ReadControlSelection(int id);
+// A check box or radio button: 1 checked, 0 not, -1 no such control.
+int ReadControlCheck(int id);
+
+// Shows a value in a number field (the slider's thumb follows); false
+// without the control.
+bool WriteControlNumber(int id, double value);
+bool WriteControlText(int id, const char* text);
+bool WriteControlSelection(int id, int index);
+bool WriteControlCheck(int id, bool checked);
+// Enables or disables a control; false without it.
+bool EnableToolControl(int id, bool enabled);

@@ -1,0 +1,158 @@
+// The entry changes of the current fractal: a typed, dragged or chosen value
+// of a parameter page, the 3D window or another tool window is read from its
+// control, stored in the fractal and committed under its undo label. Each
+// window family lists its rows in a table of its own (EntryRows*.cpp): the
+// control id, how the value is stored, the field, the label and the commit.
+#pragma once
+
+#include <stdint.h>
+
+class Fractal;
+class PaletteEditorView;
+class AlphaChannelViews;
+
+// How a change is committed (the fractal's commit operations).
+enum EntryCommit {
+    EC_NONE,  // stored only; recorded with the next change
+    EC_A,     // ApplyRecalculate (record, recordOnly)
+    EC_A3,    // ApplyRedraw3D
+    EC_AC,    // ApplyRecolour
+    EC_R,     // CommitAndRecalculate, force 0
+    EC_CA,    // CommitAndCalculate
+    EC_K,     // CommitAndRecolour
+    EC_3,     // Commit3DChange
+    EC_Z,     // CommitAreaChange
+    EC_U,     // AddUndoStep only
+    EC_UK,    // AddUndoStep, then Recolour
+    EC_UR,    // AddUndoStep, then Recalculate
+    EC_UC,    // AddUndoStep, then Calculate
+    EC_INSIDE_COLOURING,   // recolour-or-recalculate of the inside (or only) colouring
+    EC_OUTSIDE_COLOURING,  // ... of the outside colouring
+};
+
+// The colourings CommitColouring tells apart: the inside colouring stands
+// for the only colouring of quaternions and attractors.
+enum ColouringSide { COLOURING_INSIDE = 0, COLOURING_OUTSIDE = 1 };
+// Recolour-or-recalculate: an undo step under label, then a new
+// calculation when the task computes that colouring during the calculation
+// (or always with alwaysRecalculate), else a recolour when a step was
+// recorded. Attractors calculate on instead of recalculating.
+void CommitColouring(Fractal* fractal, const char* label, int side, bool alwaysRecalculate);
+
+// How the control's value reaches the field.
+enum EntryValueKind {
+    EV_DOUBLE,      // the number as it is
+    EV_INT,         // truncated, clamped to the 32-bit range first
+    EV_BYTE,        // truncated, clamped to 0..255
+    EV_NAME,        // text, at most 63 characters
+    EV_COLOUR,      // the colour chooser's colour into three bytes
+    EV_CORNER,      // the text as an arbitrary-precision corner
+    EV_COLOURTEXT,  // an editable combo's text read with "%lf"
+    EV_VECTOR,      // a component of a vector with a perpendicular top
+    EV_LIGHT,       // a light position component or direction angle
+};
+
+// Extra work of a row before its commit.
+enum EntryFlags {
+    EF_STOP = 0x01,           // stop the calculation first
+    EF_RELOAD_MESH = 0x02,    // the 3D view rebuilds its mesh
+    EF_RELOAD_TEXTURE = 0x04, // ... reloads the object texture
+    EF_RELOAD_WATER = 0x08,
+    EF_RELOAD_SKY = 0x10,
+    EF_CURVE_RANGE = 0x20,    // the height curve display takes the new range
+};
+
+// One row: the control, how its value is stored, where, and the commit.
+struct EntryRow {
+    int id;
+    int kind;                      // EntryValueKind
+    void* (*field)(Fractal* f);   // the field; for EV_VECTOR and EV_LIGHT the group's first component
+    const char* label;
+    int commit;                    // EntryCommit
+    int flags;                     // EntryFlags
+    int part;                      // component index of EV_VECTOR / EV_LIGHT rows
+};
+
+// A window family's rows for fractals of one type (-1: any type), and the
+// rows its own code handles (true when the id was one of them).
+struct EntryFamily {
+    int fractalType;
+    const EntryRow* rows;
+    int count;
+    bool (*special)(Fractal* f, int id, int record, int recordOnly);
+    // After a row's value was stored: the family's follow-up (the camera's
+    // top vector, the other form of a light's direction); may be null.
+    void (*afterStore)(Fractal* f, const EntryRow& row);
+};
+
+// The families (EntryRows*.cpp).
+extern const EntryFamily g_DimsEntries;
+extern const EntryFamily g_EscapeTimeEntries;
+extern const EntryFamily g_PlasmaEntries;
+extern const EntryFamily g_DynamicSystemEntries;
+extern const EntryFamily g_IfsEntries;
+extern const EntryFamily g_LSystemEntries;
+extern const EntryFamily g_QuaternionEntries;
+extern const EntryFamily g_AttractorEntries;
+extern const EntryFamily g_OtherWindowEntries;
+
+// The body of UR_FractPic_EntryChanged for plain control ids.
+void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly);
+// The row of an id in the families that serve a fractal of that type
+// (null when none): what tests and tools read the label and commit from.
+const EntryRow* FindEntryRow(int id, int fractalType);
+
+// Stores a row's value and commits it (the common patterns); false when the
+// control (or the chooser's colour) is missing and nothing was stored.
+bool ApplyEntryRow(Fractal* fractal, const EntryRow& row, int record, int recordOnly);
+// The commit of a row's kind.
+void CommitEntry(Fractal* fractal, int commit, const char* label, int record, int recordOnly);
+// The camera after one of its vector fields changed: the top vector made
+// perpendicular to the viewing direction (all three are three doubles).
+void StraightenTopVector(const double* observer, const double* viewpoint, double* top);
+// The light pattern's write-back: a position change shows the direction's
+// angles in the two sliders, an angle change the position in the fields.
+void ShowLightDirection(const double* position, int firstPositionId, int horizontalId, int verticalId,
+                        bool angleChanged);
+// A number as an integer field stores it: truncated toward zero after the
+// value was clamped to the 32-bit range.
+int32_t TruncateToInt(double value);
+// Copies text into a 64-byte name field: at most 63 characters.
+void StoreName(char* field, const char* text);
+
+// The selected light of the 3D window, the quaternion and the attractor
+// light tabs (0..7).
+extern int g_DimsSelectedLight;
+extern int g_QuaternionSelectedLight;
+extern int g_AttractorSelectedLight;
+
+// What the entry handlers need of windows built elsewhere; each skipped
+// while null.
+struct EntryWindowHooks {
+    // The colour chooser's current colour (red, green, blue 0..255); false
+    // when the chooser or its colour is missing.
+    bool (*chooserColour)(double rgb[3]);
+    // A colour swatch of the tool windows shows the colour.
+    void (*showSwatch)(int id, const uint8_t rgb[3]);
+    // The 3D window's height curve display takes the new x / y range.
+    void (*curveRangeChanged)(Fractal* f);
+    // The observer and light position view follows the 3D camera.
+    void (*positionViewChanged)(Fractal* f);
+    // The View tab of the quaternion or attractor page shows the camera.
+    void (*refreshViewTab)(Fractal* f);
+    // The renderer of the 3D view is told what to reload (EntryFlags).
+    void (*reloadRenderer)(Fractal* f, int flags);
+    // The palette editor: its view (null while closed), the channel whose
+    // knot is edited, and its fields showing the selected knot.
+    PaletteEditorView* (*paletteView)();
+    int (*paletteChannel)();
+    void (*showPaletteSelection)();
+    // The alpha channel window's views (null while closed) and its fields.
+    AlphaChannelViews* (*alphaViews)();
+    void (*showAlphaSelection)();
+    // A field of the colour chooser (1601-1606) was typed into.
+    void (*chooserField)(int id);
+    // A slider of the quaternion camera widget (471, 473, 475, 477) moved.
+    void (*cameraWidgetSlider)(Fractal* f, int id);
+};
+extern EntryWindowHooks g_EntryWindowHooks;

@@ -1,0 +1,320 @@
+// Assigning a library entry to a formula slot. The entry is compiled first
+// in a compiler of its own: only a formula that compiles, for the sub kind
+// the slot needs, replaces the slot's formula; otherwise the slot and the
+// running calculation are left exactly as they were.
+#include "toolwindows/FormulaBrowser.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <vector>
+
+#include "calc/FormulaInstance.h"
+#include "calc/FractalTask.h"
+#include "compiler/FormulaCompiler.h"
+#include "document/EscapetimeParameters.h"
+#include "document/FormulaDefaults.h"
+#include "document/Fractal.h"
+#include "document/QuaternionParameters.h"
+#include "document/Undo.h"
+#include "formulas/FormulaNode.h"
+#include "foundation/MessageBox.h"
+#include "fractals/AttractorFormula.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/ParameterPages.h"
+
+const char* const kWrongFormulaTitle = "Wrong Formula";
+const char* const kFormulaErrorTitle = "Formula contains an error";
+const char* const kFormulaErrorText = "The formula contains an error and cannot be compiled.";
+const char* const kWrongFormulaText =
+    "This formula has not been written for this fractal type.\nIt cannot be compiled for this type and thus "
+    "cannot\nbe assigned to your fractal.";
+
+namespace {
+
+const char* const kQuaternionEntryText =
+    "This formula has been written for fractal type \"Quaternion\".\nIt cannot be compiled for Escapetime and "
+    "thus cannot\nbe assigned to an Escapetime fractal.";
+const char* const kEscapeTimeEntryText =
+    "This formula has been written for fractal type \"Escapetime\".\nIt cannot be compiled for Quaternions and "
+    "thus cannot\nbe assigned to a Quaternion.";
+
+// The file nodes of that name in a tree, depth first.
+void CollectFiles(const NodeList& nodes, const char* fileName, std::vector<FormulaNode*>* out)
+{
+    for (ListNode* n = nodes.GetHead(); n != nullptr; n = n->next) {
+        FormulaNode* node = static_cast<FormulaNode*>(n);
+        if (node->kind == FNK_FILE && node->nameText != nullptr && _stricmp(node->nameText, fileName) == 0)
+            out->push_back(node);
+        else if (node->kind == FNK_FOLDER)
+            CollectFiles(node->children, fileName, out);
+    }
+}
+
+// The entry's text from the first file of its name that holds it, looking
+// in the iteration, transformation and colouring trees in turn.
+char* FindLibraryEntryText(const char* fileName, const char* entryName)
+{
+    for (int kind : {FK_ITERATION, FK_TRANSFORMATION, FK_COLORING}) {
+        NodeList* root = FormulaRoot(kind);
+        if (root == nullptr)
+            continue;
+        std::vector<FormulaNode*> files;
+        CollectFiles(*root, fileName, &files);
+        for (FormulaNode* file : files)
+            if (char* text = file->FindEntryText(entryName, nullptr))
+                return text;
+    }
+    return nullptr;
+}
+
+// Where an assigned formula goes.
+struct Target {
+    int kind = FK_ITERATION;
+    int subKind = SK_PLANE;
+    int flag = ENTRY_PLANE;
+    FormulaHolder* holder = nullptr;
+    FormulaSlot* slot = nullptr;                  // a fixed slot of the block
+    FormulaInstance* instance = nullptr;          // a new transformation (made here)
+    AttractorFormula* formula = nullptr;          // a new attractor formula (made here)
+    AttractorTransformation* transformation = nullptr;
+    bool newTransformation = false;               // transformation made here
+    const char* label = "New formula: %s";
+};
+
+bool ChooseTarget(PFormulaBrowserPopup* browser, Fractal* f, const char* entryName, Target* t)
+{
+    int type = f->header->Type;
+    t->subKind = type == FT_QUATERNION ? SK_QUATERNION : type == FT_ATTRACTOR ? SK_ATTRACTOR : SK_PLANE;
+    t->flag = type == FT_QUATERNION ? ENTRY_QUATERNION : type == FT_ATTRACTOR ? ENTRY_ATTRACTOR : ENTRY_PLANE;
+    switch (browser->formulaKind) {
+    case BROWSE_ITERATION:
+        t->kind = FK_ITERATION;
+        if (type == FT_ESCAPETIME) {
+            t->slot = &static_cast<EscapetimeParameters*>(f->typeParameters)->iteration;
+        } else if (type == FT_QUATERNION) {
+            t->slot = &static_cast<QuaternionParameters*>(f->typeParameters)->iteration;
+        } else if (type == FT_ATTRACTOR) {
+            if (browser->action == BROWSE_NEW_FORMULA) {
+                t->formula = new AttractorFormula();
+                t->transformation = new AttractorTransformation(t->formula);
+                t->newTransformation = true;
+            } else if (browser->action == BROWSE_INSERT_AFTER && browser->target != nullptr) {
+                t->transformation = new AttractorTransformation(browser->target->parent);
+                t->newTransformation = true;
+            } else if (browser->action == BROWSE_REPLACE && browser->target != nullptr) {
+                t->transformation = browser->target;
+            } else {
+                return false;
+            }
+            if (t->newTransformation) {
+                t->transformation->owner = f;
+                t->transformation->holder = new FormulaHolder(FK_ITERATION);
+            }
+            t->holder = t->transformation->holder;
+        } else {
+            return false;
+        }
+        break;
+    case BROWSE_TRANSFORMATION:
+        if (type != FT_ESCAPETIME && type != FT_QUATERNION)
+            return false;
+        t->kind = FK_TRANSFORMATION;
+        t->instance = new FormulaInstance(f, entryName, "");
+        t->holder = t->instance->holder;
+        t->label = "New transformation";
+        break;
+    case BROWSE_COLOURING:
+        t->kind = FK_COLORING;
+        if (type == FT_ESCAPETIME) {
+            EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+            bool inside = browser->colouringSide == 0;
+            t->slot = inside ? &e->inside : &e->outside;
+            t->label = inside ? "Inside Coloring: %s" : "Outside Coloring: %s";
+        } else if (type == FT_QUATERNION) {
+            t->slot = &static_cast<QuaternionParameters*>(f->typeParameters)->colouring;
+            t->label = "Coloring Formula: %s";
+        } else if (type == FT_ATTRACTOR) {
+            t->slot = &static_cast<AttractorParameters*>(f->typeParameters)->colouring;
+            t->label = "Coloring Formula: %s";
+        } else {
+            return false;
+        }
+        break;
+    default:
+        return false;
+    }
+    if (t->slot != nullptr)
+        t->holder = t->slot->holder;
+    return t->holder != nullptr;
+}
+
+void Discard(Target* t)
+{
+    delete t->instance;
+    if (t->formula != nullptr) {
+        delete t->transformation;  // not yet in the formula's list
+        delete t->formula;
+    } else if (t->newTransformation) {
+        delete t->transformation;
+    }
+}
+
+// The refusal of a failed trial.
+void Refuse(const Target& t, int type, bool compiled, int subKind, int entryFlag)
+{
+    if (t.kind == FK_TRANSFORMATION) {
+        // A transformation written for the other type says so; one that
+        // merely fails to compile is refused silently.
+        if (type == FT_ESCAPETIME && entryFlag != ENTRY_PLANE)
+            g_ErrorBox.Show(kWrongFormulaTitle, kQuaternionEntryText);
+        else if (type == FT_QUATERNION && entryFlag != ENTRY_QUATERNION)
+            g_ErrorBox.Show(kWrongFormulaTitle, kEscapeTimeEntryText);
+        return;
+    }
+    AssignmentVerdict v = JudgeAssignment(compiled, subKind, t.subKind, entryFlag, t.flag, kWrongFormulaText);
+    if (!v.accepted)
+        g_ErrorBox.Show(v.title, v.text);
+}
+
+void StoreNames(Target* t, const char* fileName, const char* entryName)
+{
+    if (t->slot != nullptr) {
+        t->slot->SetNames(fileName, entryName, entryName);
+    } else if (t->instance != nullptr) {
+        lstrcpynA(t->instance->fileName, fileName, sizeof t->instance->fileName);
+        lstrcpynA(t->instance->entryName, entryName, sizeof t->instance->entryName);
+        lstrcpynA(t->instance->foundName, entryName, sizeof t->instance->foundName);
+        t->instance->SetName(entryName);
+    } else if (t->transformation != nullptr) {
+        AttractorTransformation* a = t->transformation;
+        lstrcpynA(a->fileName, fileName, sizeof a->fileName);
+        lstrcpynA(a->entryName, entryName, sizeof a->entryName);
+        lstrcpynA(a->foundName, entryName, sizeof a->foundName);
+        a->SetName(entryName);
+    }
+}
+
+void ApplyParameters(Target* t, Fractal* f, int reset)
+{
+    int type = f->header->Type;
+    if (t->slot != nullptr && t->kind == FK_ITERATION && type == FT_ESCAPETIME) {
+        ApplyFormulaDefaults(static_cast<EscapetimeParameters*>(f->typeParameters), f, reset, reset);
+    } else if (t->slot != nullptr && t->kind == FK_ITERATION && type == FT_QUATERNION) {
+        ApplyQuaternionFormulaDefaults(static_cast<QuaternionParameters*>(f->typeParameters), f, reset, reset);
+    } else if (t->transformation != nullptr) {
+        ApplyFormulaParameters(f, &t->transformation->parameters, &t->transformation->functions, t->holder, 1);
+    } else if (t->instance != nullptr) {
+        ApplyFormulaParameters(f, &t->instance->parameters, &t->instance->functions, t->holder, reset);
+    } else if (t->slot != nullptr) {
+        ApplyFormulaParameters(f, &t->slot->parameters, &t->slot->functions, t->holder, reset);
+    }
+}
+
+// New transformations and attractor formulas join their lists.
+void Insert(Target* t, PFormulaBrowserPopup* browser, Fractal* f)
+{
+    int type = f->header->Type;
+    if (t->instance != nullptr) {
+        if (type == FT_ESCAPETIME) {
+            EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+            if (e->transformations.IndexOf(e->selectedTransformation) >= 0)
+                e->transformations.InsertAfter(t->instance, e->selectedTransformation);
+            else
+                e->transformations.Append(t->instance);
+            e->selectedTransformation = t->instance;
+        } else {
+            QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+            FormulaInstance* selected = SelectedQuaternionTransformation(f);
+            if (selected != nullptr)
+                q->transformations.InsertAfter(t->instance, selected);
+            else
+                q->transformations.Append(t->instance);
+            SelectQuaternionTransformation(t->instance);
+        }
+    } else if (t->formula != nullptr) {
+        AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+        t->formula->transformations.Append(t->transformation);
+        t->formula->SetName(t->transformation->entryName);
+        a->formulas.Append(t->formula);
+        a->currentFormula = t->formula;
+    } else if (t->newTransformation && browser->targetList != nullptr) {
+        if (browser->targetList->IndexOf(browser->target) >= 0)
+            browser->targetList->InsertAfter(t->transformation, browser->target);
+        else
+            browser->targetList->Append(t->transformation);
+    }
+    if (type == FT_ATTRACTOR) {
+        AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+        a->rebuildPoints = 1;
+        if (f->task != nullptr && f->task->renderer != nullptr)
+            f->task->renderer->rebuild[1] = 1;
+    }
+}
+
+}  // namespace
+
+AssignmentVerdict JudgeAssignment(bool compiled, int compiledSubKind, int expectedSubKind, int entryFlag,
+                                  int expectedFlag, const char* wrongFormulaText)
+{
+    if (compiled && compiledSubKind == expectedSubKind)
+        return {true, nullptr, nullptr};
+    if (entryFlag == expectedFlag && compiledSubKind == expectedSubKind)
+        return {false, kFormulaErrorTitle, kFormulaErrorText};
+    return {false, kWrongFormulaTitle, wrongFormulaText};
+}
+
+bool AssignFormulaToSlot(PFormulaBrowserPopup* browser, int resetParameters, FormulaNode* node)
+{
+    Fractal* f = browser != nullptr ? browser->fractal : nullptr;
+    if (f == nullptr || node == nullptr || node->kind < FNK_TRANSFORMATION || node->kind > FNK_LIBRARY ||
+        node->parent == nullptr || node->nameText == nullptr)
+        return false;
+    const char* fileName = node->parent->nameText != nullptr ? node->parent->nameText : "";
+    const char* entryName = node->nameText;
+    char* text = FindLibraryEntryText(fileName, entryName);
+    if (text == nullptr)
+        return false;
+    Target target;
+    if (!ChooseTarget(browser, f, entryName, &target)) {
+        Discard(&target);
+        free(text);
+        return false;
+    }
+    // The trial: a compiler of its own, so a failure leaves the slot's.
+    bool compiled;
+    int subKind;
+    {
+        FormulaCompiler trial;
+        trial.setKind(target.kind);
+        compiled = trial.compile(text, 0, -128, nullptr, nullptr, f, entryName, target.subKind, nullptr, false, false);
+        subKind = trial.subKind;
+        trial.freeResults();
+    }
+    if (!compiled || subKind != target.subKind) {
+        Refuse(target, f->header->Type, compiled, subKind, node->int1);
+        Discard(&target);
+        free(text);
+        return false;
+    }
+    FormulaHolder* holder = target.holder;
+    int result = holder->compiler->compile(text, 0, -128, nullptr, nullptr, f, entryName, target.subKind, nullptr,
+                                           false, false) ? 1 : 0;
+    f->StopCalculation();
+    StoreNames(&target, fileName, entryName);
+    holder->SetSource(text);
+    holder->word = result;
+    free(text);
+    ApplyParameters(&target, f, resetParameters);
+    holder->compiler->freeResults();
+    Insert(&target, browser, f);
+
+    if (ParameterPage* page = PageOfType(f->header->Type))
+        page->Refresh(f);
+    char label[160];
+    snprintf(label, sizeof label, target.label, entryName);
+    AddUndoStep(f, label);
+    f->Recalculate();
+    return true;
+}

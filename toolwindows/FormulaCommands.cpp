@@ -1,0 +1,262 @@
+// The commands of formula-slot controls. Values go to the part of the
+// parameter the control shows and are kept inside the parameter's limits;
+// a parameter that other parameters' visible or enabled expressions read
+// lays its slot out again, so dependent rows appear or disappear at once.
+// Separators only fold: no undo step, no new calculation.
+#include "toolwindows/FormulaCommands.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "calc/FractalTask.h"
+#include "compiler/FormulaCompiler.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/QuaternionParameters.h"
+#include "document/Undo.h"
+#include "formulas/ParameterClamp.h"
+#include "foundation/Buffers.h"
+#include "fractals/AttractorFormula.h"
+#include "toolwindows/ComplexPick.h"
+#include "toolwindows/FormulaBrowser.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/ListRequests.h"
+#include "toolwindows/ParameterPages.h"
+#include "toolwindows/RequestRouting.h"
+#include "ui/Control.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/NumberEdit.h"
+
+FormulaSlotHooks g_FormulaSlotHooks;
+
+namespace {
+
+Fractal* CurrentFractal()
+{
+    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+}
+
+// The image name of an image parameter: a buffer of its length + 50.
+void StoreText(FormulaSymbol* s, const char* text)
+{
+    int needed = (int)strlen(text) + 50;
+    if (s->enumList == nullptr)
+        s->enumList = new GrowBuffer(needed);
+    else if (s->enumList->GetCapacity() < needed)
+        s->enumList->Reserve(needed);
+    memcpy(s->enumList->GetData(), text, strlen(text) + 1);
+}
+
+// The compiled symbol of a stored one's name, for the property readers.
+const FormulaSymbol* Compiled(FormulaHolder* holder, const char* name)
+{
+    if (holder == nullptr || holder->compiler == nullptr)
+        return nullptr;
+    return static_cast<const FormulaSymbol*>(holder->compiler->symbols.Find(name));
+}
+
+void StartOrEndPick(FormulaSlotControls* row, FormulaSymbol* s, Fractal* f)
+{
+    if (g_FormulaSlotHooks.focusMainFrame != nullptr)
+        g_FormulaSlotHooks.focusMainFrame();
+    PControl* button = row->controls[2];
+    bool down = button != nullptr && SendMessageA(button->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (down)
+        g_ComplexParameterPicker.Start(f, button, &s->value[0], &s->value[1],
+                                       static_cast<PNumberEdit*>(row->controls[0]),
+                                       static_cast<PNumberEdit*>(row->controls[1]));
+    else
+        g_ComplexParameterPicker.End();
+}
+
+void ParameterCommand(FormulaSlotControls* row, int controlId, int mode, Fractal* f)
+{
+    char text[MAX_PATH] = "";
+    double colour[4] = {0, 0, 0, 0};
+    FormulaSymbol* s = row->function == nullptr ? FindSlotSymbol(row) : nullptr;
+    double value = ReadFormulaControlValue(row, controlId, s, text, mode, colour);
+    if (row->kind == DT_COLOR && mode == SLOT_CLICK)
+        return;
+    const bool separator = row->kind == DT_SEPARATOR;
+    int part = controlId - row->firstId;
+    char label[128] = "";
+    bool picking = false;
+    if (s != nullptr) {
+        snprintf(label, sizeof label, "%s", s->captionText()[0] != 0 ? s->captionText() : s->name);
+        if (!separator)
+            f->StopCalculation();
+        switch (row->kind) {
+        case DT_COMPLEX:
+            if (part == 2) {
+                StartOrEndPick(row, s, f);
+                picking = true;
+            } else {
+                s->value[part] = value;
+            }
+            break;
+        case DT_QUATERNION:
+        case DT_VECTOR:
+            s->value[part] = value;
+            break;
+        case DT_ARRAY:
+        case DT_PREDEFINED_ARRAY:
+            if (text[0] == 0)
+                return;
+            StoreText(s, text);
+            break;
+        case DT_COLOR:
+            for (int i = 0; i < 4; i++)
+                s->value[i] = colour[i] / 255.0;
+            ShowFormulaColour(row->controls[0], s->value);
+            break;
+        default:
+            s->value[0] = value;
+            break;
+        }
+        ClampParameterValue(s);
+    } else if (FormulaFuncParameter* fp = FindSlotFuncParameter(row)) {
+        fp->selected = (int)(value + 0.5);
+        snprintf(label, sizeof label, "%s",
+                 fp->caption != nullptr && static_cast<const char*>(fp->caption->GetData())[0] != 0
+                     ? static_cast<const char*>(fp->caption->GetData())
+                     : fp->name);
+    }
+    if (label[0] == 0 && !separator)
+        return;
+    if (picking)
+        return;
+    int type, slot;
+    FormulaSlotOfId(row->firstId, &type, &slot);
+    FormulaHolder* holder = row->holder;
+    const FormulaSymbol* compiled = s != nullptr ? Compiled(holder, s->name) : nullptr;
+    bool readByProperties = compiled != nullptr && holder->compiler != nullptr &&
+                            IsReadByProperties(&holder->compiler->symbols, &holder->compiler->funcParameters, compiled);
+    if (holder != nullptr && (readByProperties || separator)) {
+        AttractorTransformation* t = row->transformation;
+        LayoutFormulaSlot(f, holder, slot, 1);
+        // The search's range of an attractor parameter may follow others.
+        if (t != nullptr && s != nullptr && compiled != nullptr)
+            s->evaluateRandomization(t->holder);
+    }
+    if (separator)
+        return;
+    AddUndoStep(f, label);
+    if (f->header->Type == FT_ATTRACTOR && f->task != nullptr && f->task->renderer != nullptr)
+        f->task->renderer->rebuild[1] = 1;
+    f->Recalculate();
+}
+
+void RefreshAttractorFormulaTab(Fractal* f)
+{
+    if (ParameterPage* page = PageOfType(FT_ATTRACTOR))
+        page->Refresh(f);
+}
+
+void HeaderCommand(FormulaSlotControls* row, int controlId, Fractal* f)
+{
+    AttractorTransformation* t = row->transformation;
+    if (t == nullptr)
+        return;
+    int offset = controlId - row->firstId;
+    NodeList* list = t->parent != nullptr ? &t->parent->transformations : nullptr;
+    const char* label = nullptr;
+    if (row->rowId == FORMULA_ROW_NAME) {
+        if (offset != 0)
+            return;
+        t->expanded = t->expanded ? 0 : 1;
+        int type, slot;
+        if (FormulaSlotOfId(row->firstId, &type, &slot))
+            LayoutFormulaSlot(f, nullptr, slot, 1);
+        return;
+    }
+    if (row->rowId == FORMULA_ROW_BUTTONS) {
+        if (offset == 1) {
+            g_FormulaBrowser.Open(f, t->fileName, t->entryName, 0, BROWSE_ITERATION, BROWSE_REPLACE, list, t);
+            return;
+        }
+        if (offset == 3) {
+            if (g_FormulaSlotHooks.showFormulaHelp != nullptr)
+                g_FormulaSlotHooks.showFormulaHelp(t->holder, t->entryName, t->fileName);
+            return;
+        }
+        if (offset != 2 || list == nullptr || list->Count() < 2)
+            return;
+        f->StopCalculation();
+        list->Remove(t);
+        delete t;  // its rows go with the refresh below
+        label = "Formula changed";
+    } else if (row->rowId == FORMULA_ROW_PAIR) {
+        if (offset == 0) {
+            g_FormulaBrowser.Open(f, t->fileName, t->entryName, 0, BROWSE_ITERATION, BROWSE_INSERT_AFTER, list, t);
+            return;
+        }
+        if (list == nullptr)
+            return;
+        f->StopCalculation();
+        if (offset == 1 || offset == 2) {
+            list->MoveNode(t, offset == 1);
+            label = "Formula order changed";
+        } else if (offset == 3 || offset == 4) {
+            PControl* box = row->controls[offset];
+            bool checked = box != nullptr && static_cast<PCheckBox*>(box)->IsChecked();
+            if (offset == 3) {
+                t->final = checked ? 1 : 0;
+                label = "Final Flag";
+            } else {
+                t->hidden = checked ? 1 : 0;
+                label = "Hide Flag";
+            }
+        } else {
+            return;
+        }
+    } else {
+        return;
+    }
+    RefreshAttractorFormulaTab(f);
+    f->CommitAndRecalculate(1, label);
+}
+
+// The preset menus of an attractor transformation's header rows: the
+// "add" button offers formulas to insert, the "change" button formulas to
+// replace this one with.
+void FormulaSlotPopup(FormulaSlotControls* row, int id)
+{
+    if (row->kind != FORMULA_ROW_LIST || g_ListWindowHooks.showPresetMenu == nullptr)
+        return;
+    int offset = id - row->firstId;
+    int mode = row->rowId == FORMULA_ROW_PAIR && offset == 0 ? 2 : row->rowId == FORMULA_ROW_BUTTONS && offset == 1 ? 3 : 0;
+    if (mode != 0)
+        g_ListWindowHooks.showPresetMenu(id, FT_ATTRACTOR, 2, mode, row->transformation, row->holder);
+}
+
+}  // namespace
+
+void FormulaSlotCommand(FormulaSlotControls* row, int controlId, int mode)
+{
+    Fractal* f = CurrentFractal();
+    if (row == nullptr || f == nullptr)
+        return;
+    if (row->kind == FORMULA_ROW_LIST)
+        HeaderCommand(row, controlId, f);
+    else
+        ParameterCommand(row, controlId, mode, f);
+}
+
+void HandleFormulaControl(int event, Fractal* fractal, int id, int record, int recordOnly)
+{
+    FormulaSlotControls* row = FindFormulaParameterControl(id);
+    if (row == nullptr)
+        return;
+    switch (event) {
+    case FCE_BUTTON: FormulaSlotCommand(row, id, SLOT_CLICK); break;
+    case FCE_LIST_SELECTED: FormulaSlotCommand(row, id, SLOT_SELECTION); break;
+    case FCE_ENTRY_CHANGED:
+        // A colour being dragged in the chooser is shown when released.
+        if (record)
+            FormulaSlotCommand(row, id, SLOT_ENTRY);
+        break;
+    case FCE_POPUP: FormulaSlotPopup(row, id); break;
+    default: break;
+    }
+}

@@ -1,0 +1,27 @@
+// What the controls of a formula slot do: a parameter row stores its new
+// value in the current fractal's slot (within the parameter's limits),
+// records it under the parameter's caption and recalculates; the header
+// rows of an attractor transformation change, move, remove, flag or fold
+// the transformation.
+#pragma once
+
+class Fractal;
+class FormulaHolder;
+struct FormulaSlotControls;
+
+// Modes of a command: a click, a list selection, a value entered.
+enum { SLOT_CLICK = 1, SLOT_SELECTION = 2, SLOT_ENTRY = 3 };
+
+// The command of one control of a row.
+void FormulaSlotCommand(FormulaSlotControls* row, int controlId, int mode);
+// The request routing's entry for formula-parameter ids (every event kind).
+void HandleFormulaControl(int event, Fractal* fractal, int id, int record, int recordOnly);
+
+// What the slot commands need of other windows; each skipped while null.
+struct FormulaSlotHooks {
+    // The formula's help pages (the formula's compiled help files).
+    void (*showFormulaHelp)(FormulaHolder* holder, const char* entryName, const char* fileName);
+    // The main frame takes the keyboard focus (a pick starts).
+    void (*focusMainFrame)();
+};
+extern FormulaSlotHooks g_FormulaSlotHooks;

@@ -1,0 +1,557 @@
+// The selections of list and combo boxes and the double click of the layer
+// list. A choice that changes the fractal is recorded under its label and
+// brought to the image as its row says: recalculated, recoloured, or for
+// the colourings recoloured unless the task computes that colouring while
+// it calculates.
+#include "toolwindows/ListRequests.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#include "calc/FormulaInstance.h"
+#include "calc/FractalTask.h"
+#include "calc/task/TaskBuffers.h"
+#include "calc/task/TaskLifecycle.h"
+#include "document/DocumentSettings.h"
+#include "document/EscapetimeParameters.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/Layer.h"
+#include "document/PlainBlocks.h"
+#include "document/QuaternionParameters.h"
+#include "document/Selection.h"
+#include "document/Undo.h"
+#include "foundation/ImageFilter.h"
+#include "foundation/Messages.h"
+#include "fractals/AttractorFormula.h"
+#include "fractals/ifs/IfsFormula.h"
+#include "foundation/Thread.h"
+#include "fractals/lsystem/LSystemFormula.h"
+#include "fractals/lsystem/LSystemWindow.h"
+#include "calc/task/FractalThread.h"
+#include "files/settings/Settings.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/ParameterPages.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/FrameWindow.h"
+#include "ui/controls/LabeledSlider.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
+#include "view3d/Parameters3D.h"
+
+namespace {
+
+const char* const kSpeedValues[] = {"0.01", "0.1", "0.2", "0.5", "1", "2", "5", "10", "20", "50", nullptr};
+const char* const kSmoothValues[] = {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", nullptr};
+const char* const kOffsetValues[] = {"0", "50", "100", "150", "200", "250", nullptr};
+const char* const kRefreshValues[] = {"10", "50", "100", "200", "500", "1000", nullptr};
+const char* const kUndoValues[] = {"0", "10", "20", "50", "100", "500", "1000", nullptr};
+
+Fractal* Current()
+{
+    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+}
+
+Fractal* Base(Fractal* f)
+{
+    return f != nullptr && f->baseFractal != nullptr ? f->baseFractal : f;
+}
+
+template <typename T>
+T* Block(Fractal* f, int type)
+{
+    return f != nullptr && f->header->Type == type ? static_cast<T*>(f->typeParameters) : nullptr;
+}
+
+// The value of a fixed list at index; false for -1 or past its end.
+bool ListValue(const char* const* list, int index, double* value)
+{
+    for (int i = 0; list[i] != nullptr; i++)
+        if (i == index)
+            return sscanf(list[i], "%lf", value) == 1;
+    return false;
+}
+
+// The colouring values of the three formula types, with the ids of their
+// Speed, Accel, Smooth, Offset and Mapping boxes.
+struct ColouringBoxes {
+    int type, first, mappingId, side;
+    const char* suffix;  // label ending ("" for the single colouring)
+};
+const ColouringBoxes kColouringBoxes[] = {
+    {FT_ESCAPETIME, 1066, 1070, COLOURING_INSIDE, " (inside)"},
+    {FT_ESCAPETIME, 1073, 1077, COLOURING_OUTSIDE, " (outside)"},
+    {FT_QUATERNION, 1284, 1288, COLOURING_INSIDE, ""},
+    {FT_ATTRACTOR, 2427, 2431, COLOURING_INSIDE, ""},
+};
+
+// The four values and the mapping of one colouring box set.
+struct ColouringFields {
+    double* values[4];  // density, acceleration, smoothing, offset
+    int32_t* mapping;
+};
+
+bool FieldsOf(Fractal* f, const ColouringBoxes& boxes, ColouringFields* out)
+{
+    if (EscapetimeParameters* e = Block<EscapetimeParameters>(f, FT_ESCAPETIME)) {
+        ColouringSettings& c = boxes.side == COLOURING_INSIDE ? e->insideColouring : e->outsideColouring;
+        *out = {{&c.Density, &c.Accel, &c.Smooth, &c.Offset}, &c.Mapping};
+    } else if (QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION)) {
+        *out = {{&q->Density, &q->Accel, &q->Smooth, &q->Offset}, &q->Transfer};
+    } else if (AttractorParameters* a = Block<AttractorParameters>(f, FT_ATTRACTOR)) {
+        *out = {{&a->Density, &a->Accel, &a->Smooth, &a->Offset}, &a->Transfer};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ColouringList(Fractal* f, int id)
+{
+    static const char* const kNames[] = {"Density", "Acceleration", "Smooth", "Offset", "Mapping"};
+    for (const ColouringBoxes& boxes : kColouringBoxes) {
+        if (id < boxes.first || id > boxes.mappingId)
+            continue;
+        ColouringFields fields;
+        if (f == nullptr || f->header->Type != boxes.type || !FieldsOf(f, boxes, &fields))
+            return true;
+        int part = id - boxes.first;
+        int index = ReadControlSelection(id);
+        if (index < 0)
+            return true;
+        bool alwaysRecalculate = false;
+        if (part == 4) {
+            // A mapping chosen again changes nothing, unless the old one
+            // was None: leaving None needs values the recolour has not got.
+            int old = *fields.mapping;
+            if (old == index && old != 0)
+                return true;
+            alwaysRecalculate = old == 0;
+            *fields.mapping = index;
+        } else {
+            const char* const* list = part < 2 ? kSpeedValues : part == 2 ? kSmoothValues : kOffsetValues;
+            double value;
+            if (!ListValue(list, index, &value))
+                return true;
+            *fields.values[part] = value;
+        }
+        char label[64];
+        snprintf(label, sizeof label, "%s%s", kNames[part], boxes.suffix);
+        CommitColouring(f, label, boxes.side, alwaysRecalculate);
+        return true;
+    }
+    return false;
+}
+
+void RefreshPage(Fractal* f)
+{
+    if (ParameterPage* page = PageOfType(f->header->Type))
+        page->Refresh(f);
+}
+
+// A choice stored in an int field: (id, type, field, label, commit).
+struct ChoiceRow {
+    int id;
+    int type;  // fractal type whose block holds the field; -1: the 3D settings
+    int32_t* (*field)(Fractal* f);
+    const char* label;
+    int commit;  // EntryCommit
+    int flags;   // EntryFlags (stop, reloads)
+};
+
+#define CHOICE(T, type, member) \
+    [](Fractal* f) -> int32_t* { T* b = Block<T>(f, type); return b ? &b->member : nullptr; }
+#define DIMS(member) [](Fractal* f) -> int32_t* { return f->params3D ? &f->params3D->member : nullptr; }
+
+const ChoiceRow kChoices[] = {
+    {562, FT_PLASMA, CHOICE(PlasmaParameters, FT_PLASMA, Passes), "Passes", EC_UR, 0},
+    {1005, FT_ESCAPETIME, CHOICE(EscapetimeParameters, FT_ESCAPETIME, Passes), "Passes", EC_UR, 0},
+    {1006, FT_ESCAPETIME, CHOICE(EscapetimeParameters, FT_ESCAPETIME, Periodicity), "Periodicity", EC_UR, 0},
+    {1007, FT_ESCAPETIME, CHOICE(EscapetimeParameters, FT_ESCAPETIME, Eliminate), "Elimination", EC_UR, 0},
+    {624, FT_DYNAMICSYSTEM, CHOICE(DynamicSystemParameters, FT_DYNAMICSYSTEM, Drawmode), "Drawmode", EC_R, 0},
+    {881, FT_IFS, CHOICE(IFSParameters, FT_IFS, Colormode), "Colormode", EC_R, 0},
+    {1300, FT_QUATERNION, CHOICE(QuaternionParameters, FT_QUATERNION, BackgroundDetect), "Background Detect",
+     EC_UR, 0},
+    {1356, FT_QUATERNION, CHOICE(QuaternionParameters, FT_QUATERNION, POR), "Rotate around", EC_U, 0},
+    {2491, FT_ATTRACTOR, CHOICE(AttractorParameters, FT_ATTRACTOR, POR), "Rotate around", EC_U, 0},
+    {452, -1, DIMS(OvlType), "3D: Overlay type", EC_3, 0},
+    {1475, -1, DIMS(TextureSource), "3D: Texture Source", EC_3, EF_STOP | EF_RELOAD_TEXTURE},
+    {1577, -1, DIMS(TextureMapMode), "3D: Texture Map Mode", EC_3, EF_STOP | EF_RELOAD_TEXTURE},
+    {1493, -1, DIMS(WaterType), "3D: Water Settings", EC_3, EF_RELOAD_WATER},
+    {1504, -1, DIMS(SkyType), "3D: Sky Settings", EC_3, EF_RELOAD_SKY},
+    {1513, -1, DIMS(FogType), "3D: Fog Mode", EC_3, 0},
+    {1548, -1, DIMS(PolygonMode), "3D: Draw Mode", EC_3, 0},
+    {1549, -1, DIMS(NurbsMode), "3D: Draw Mode", EC_3, 0},
+    {1550, -1, DIMS(Shadetype), "3D: Shading", EC_3, 0},
+};
+
+#undef CHOICE
+#undef DIMS
+
+bool Choice(Fractal* f, int id)
+{
+    for (const ChoiceRow& row : kChoices) {
+        if (row.id != id)
+            continue;
+        int32_t* field = f != nullptr ? row.field(f) : nullptr;
+        int index = ReadControlSelection(id);
+        if (field == nullptr || index < 0)
+            return true;
+        if (row.flags & EF_STOP)
+            f->StopCalculation();
+        *field = index;
+        if (row.flags & (EF_RELOAD_TEXTURE | EF_RELOAD_WATER | EF_RELOAD_SKY)) {
+            if (f->task != nullptr && f->task->renderer != nullptr && (row.flags & EF_RELOAD_TEXTURE))
+                f->task->renderer->loadedTexture[0] = 0;
+            if (g_EntryWindowHooks.reloadRenderer != nullptr)
+                g_EntryWindowHooks.reloadRenderer(f, row.flags);
+        }
+        // The 3D window shows or hides the controls of the new choice.
+        if (row.type < 0 && id != 452 && id != 1550)
+            UpdateToolWindow(WID_DIMS);
+        CommitEntry(f, row.commit, row.label, 1, 0);
+        return true;
+    }
+    return false;
+}
+
+// The colour mapping type of a plasma recolours every pass.
+void PlasmaMapping(Fractal* f, int index)
+{
+    PlasmaParameters* p = Block<PlasmaParameters>(f, FT_PLASMA);
+    if (p == nullptr)
+        return;
+    p->ColormodeType = index;
+    if (f->task != nullptr)
+        f->task->passLimit = 1000;
+    if (AddUndoStep(f, "Color mapping type") == 1)
+        f->Recolour();
+}
+
+// The plasma's Speed and Accel range boxes set how far their relative
+// slider moves the value, and its end labels say so.
+void PlasmaRange(int id, int index)
+{
+    static const char* const kRanges[] = {"0.001", "0.01", "0.1", "1"};
+    const char* range = kRanges[index >= 0 && index < 3 ? index : 3];
+    PControl* field = FindToolControl(id == 582 ? 575 : 577);
+    if (field == nullptr || field->typeId != CT_NUMBERSLIDER_EDIT)
+        return;
+    PNumberSlider* slider = static_cast<PNumberSlider*>(static_cast<PNumberEdit*>(field)->companion);
+    if (slider == nullptr)
+        return;
+    double span;
+    sscanf(range, "%lf", &span);
+    slider->span = span;
+    char minus[16], plus[16];
+    snprintf(minus, sizeof minus, "-%s", range);
+    snprintf(plus, sizeof plus, "+%s", range);
+    if (slider->slider != nullptr) {
+        slider->slider->SetLabelText(0, minus);
+        slider->slider->SetLabelText(1, "0");
+        slider->slider->SetLabelText(2, plus);
+    }
+}
+
+void DynamicSystemColouring(Fractal* f, int index)
+{
+    DynamicSystemParameters* d = Block<DynamicSystemParameters>(f, FT_DYNAMICSYSTEM);
+    if (d == nullptr)
+        return;
+    d->Coloring = index;
+    // Measured colourings draw points only.
+    bool measured = index == 4 || index == 5;
+    if (measured) {
+        d->Drawmode = 1;
+        WriteControlSelection(624, 1);
+    }
+    EnableToolControl(624, !measured);
+    f->CommitAndRecalculate(0, "Coloring");
+}
+
+void ImageFilterChoice(Fractal* f, int id, int index)
+{
+    f->StopCalculation();
+    if (id == 696) {
+        f->header->FilterStep = index + 1;
+        f->CommitAndRecalculate(0, "Imagefilter Step");
+        return;
+    }
+    f->header->ImageFilter = index <= 0 ? nullptr : static_cast<ImageFilter*>(g_ImageFilters.GetAt(index - 1));
+    UpdateToolWindow(WID_SIZE);
+    f->CommitAndRecalculate(0, "Image Filter");
+}
+
+void FormulaName(Fractal* f, int id, int index)
+{
+    const NodeList& list = id == 892 ? g_IfsFormulas : g_LSystemFormulas;
+    ListNode* formula = list.GetAt(index);
+    if (formula == nullptr)
+        return;
+    if (IFSParameters* b = Block<IFSParameters>(f, FT_IFS); b != nullptr && id == 892)
+        StoreName(b->Formula, formula->name);
+    else if (LSystemParameters* l = Block<LSystemParameters>(f, FT_LSYSTEM); l != nullptr && id == 909)
+        StoreName(l->Formula, formula->name);
+    else
+        return;
+    f->CommitAndRecalculate(0, "Formula");
+}
+
+// The four plane records the Flame and Plasma modes accumulate into: made
+// for the image size or freed, as the new mode needs them.
+bool UsesColourPlanes(int mode)
+{
+    return mode == 1 || mode == 2;
+}
+
+void ResizeAttractorBuffers(Fractal* f)
+{
+    if (f->task == nullptr)
+        return;
+    int width = f->header->Width, height = f->header->Height;
+    FreeTaskBuffers(f, 1);
+    f->header->Width = f->header->Height = 0;
+    SetTaskImageSize(f, width, height);
+    f->header->Width = width;
+    f->header->Height = height;
+}
+
+void AttractorChoice(Fractal* f, int id, int index)
+{
+    AttractorParameters* a = Block<AttractorParameters>(f, FT_ATTRACTOR);
+    if (a == nullptr)
+        return;
+    if (id == 2437) {
+        f->StopCalculation();
+        int old = a->RenderMode;
+        a->RenderMode = index;
+        if (UsesColourPlanes(old) != UsesColourPlanes(index))
+            ResizeAttractorBuffers(f);
+        a->rebuildPoints = 1;
+        if (f->task != nullptr && f->task->renderer != nullptr)
+            f->task->renderer->rebuild[1] = 1;
+        RefreshPage(f);
+        if (AddUndoStep(f, "Render Mode") == 1)
+            f->Recalculate();
+    } else if (id == 2438) {
+        a->weightRadius = index;
+        if (AddUndoStep(f, "Weight Radius") == 1)
+            f->Calculate();
+    } else if (id == 2472) {
+        f->StopCalculation();
+        a->Oversample = index;
+        ResizeAttractorBuffers(f);
+        AddUndoStep(f, "Oversample");
+        f->Recalculate();
+    } else if (id == 2481) {
+        ListNode* formula = a->formulas.GetAt(index);
+        if (formula == nullptr)
+            return;
+        a->currentFormula = static_cast<AttractorFormula*>(formula);
+        RefreshPage(f);
+    }
+}
+
+// The toolbar's fractal box: the chosen fractal of the current folder.
+void FractalBox(int index)
+{
+    if (CurrentFolder == nullptr)
+        return;
+    Fractal* f = static_cast<Fractal*>(CurrentFolder->fractals.GetAt(index));
+    if (f == nullptr)
+        return;
+    PFrameWindow* window = f->task != nullptr ? f->task->window : nullptr;
+    if (window == nullptr || window->hwnd == nullptr) {
+        if (SelectFractal(f, false))
+            PictureToTask(f, 0, 1, 1, 0, 1, 1);
+        return;
+    }
+    HWND client = GetParent(window->hwnd);
+    HWND active = client != nullptr ? (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0) : nullptr;
+    if (active == window->hwnd)
+        SelectFractal(f, false);
+    else if (client != nullptr)
+        SendMessageA(client, WM_MDIACTIVATE, (WPARAM)window->hwnd, 0);
+}
+
+void FolderBox(int index)
+{
+    FractalFolder* folder = GetFolderByIndex(index);
+    if (folder == nullptr)
+        return;
+    SetCurrentFolder(folder);
+    Fractal* f = folder->currentFractal != nullptr ? folder->currentFractal
+                                                    : static_cast<Fractal*>(folder->fractals.GetHead());
+    SelectFractal(f, false);
+    folder->MakeCurrent(false);
+}
+
+void LayerChoice(int id, int index)
+{
+    Fractal* base = Base(Current());
+    LayeredParameters* block = base != nullptr && base->header->Type == FT_LAYERED
+                                   ? static_cast<LayeredParameters*>(base->typeParameters)
+                                   : nullptr;
+    if (block == nullptr)
+        return;
+    if (id == 1152) {
+        Layer* layer = static_cast<Layer*>(block->layers.GetAt(index));
+        if (layer == nullptr)
+            return;
+        block->currentLayer = index;
+        if (g_ListWindowHooks.refreshLayers != nullptr)
+            g_ListWindowHooks.refreshLayers(base);
+        if (layer->fractal != nullptr)
+            SetCurrentFractal(layer->fractal, false);
+        return;
+    }
+    Layer* layer = block->currentLayer >= 0 ? static_cast<Layer*>(block->layers.GetAt(block->currentLayer)) : nullptr;
+    if (layer == nullptr)
+        return;
+    layer->mergeMode = index;
+    base->Recalculate();
+    AddUndoStep(base, "Layer Merge Type");
+}
+
+void AnimationChoice(int id, int index)
+{
+    FractalFolder* animation = CurrentFolder;
+    if (animation == nullptr || animation->Kind() != FOLDER_ANIMATION)
+        return;
+    if (id == 505)
+        animation->currentKey = static_cast<Fractal*>(animation->keys.GetAt(index));
+    else if (id == 527)
+        animation->Interpolation = index;
+    else
+        animation->Savemode = index;
+    if (g_ListWindowHooks.refreshAnimation != nullptr)
+        g_ListWindowHooks.refreshAnimation();
+}
+
+// The Options window's lists.
+bool OptionsChoice(int id, int index)
+{
+    double value;
+    switch (id) {
+    case 2203:
+        if (ListValue(kRefreshValues, index, &value))
+            DrawingSpeed = (int)value;
+        return true;
+    case 2220:
+        if (g_ListWindowHooks.showOptionsSetting != nullptr && index >= 0)
+            g_ListWindowHooks.showOptionsSetting(index);
+        return true;
+    case 2227:
+    case 2228:
+        if (index >= 0)
+            (id == 2227 ? ZoomFactor1 : ZoomFactor2) = index + 2;
+        return true;
+    case 2229:
+        if (ListValue(kUndoValues, index, &value))
+            g_UndoSteps = (int)value;
+        return true;
+    case 2238:
+        if (index >= 0)
+            SetTaskPriority(index);
+        return true;
+    case 2239:
+        if (ListValue(kRefreshValues, index, &value)) {
+            g_NumberOfOutputMessages = (int)value;
+            if (g_SettingsRegistry.setDword != nullptr)
+                g_SettingsRegistry.setDword("Properties", "NumberOfOutputMessages", (DWORD)g_NumberOfOutputMessages);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+const char* const* ColouringValueList(int kind)
+{
+    return kind == 0 ? kSpeedValues : kind == 1 ? kSmoothValues : kOffsetValues;
+}
+
+void ListBoxSelected(int id)
+{
+    Fractal* f = Current();
+    if (ColouringList(f, id) || Choice(f, id) || OptionsChoice(id, ReadControlSelection(id)))
+        return;
+    int index = ReadControlSelection(id);
+    switch (id) {
+    case 204: FractalBox(index); return;
+    case 205: FolderBox(index); return;
+    case 505: case 527: case 530: AnimationChoice(id, index); return;
+    case 1152: case 1159: LayerChoice(id, index); return;
+    case 2502: case 2509: case 2511: case 2512: case 2516: case 2517: case 2518: case 2519: case 2701:
+        if (g_ListWindowHooks.renderJobList != nullptr)
+            g_ListWindowHooks.renderJobList(id, index);
+        return;
+    case 927:
+        if (index >= 0)
+            ShowIfsFormula(static_cast<IfsFormula*>(g_IfsFormulas.GetAt(index)), 0);
+        return;
+    case 1707:
+        if (index >= 0)
+            ShowLSystemFormula(static_cast<LSystemFormula*>(g_LSystemFormulas.GetAt(index)));
+        return;
+    case 1911:
+        if (g_ListWindowHooks.applyPresetPalette != nullptr && index >= 0)
+            g_ListWindowHooks.applyPresetPalette(index);
+        return;
+    case 582: case 583:
+        PlasmaRange(id, index);
+        return;
+    default: break;
+    }
+    if (f == nullptr || index < 0)
+        return;
+    switch (id) {
+    case 581: PlasmaMapping(f, index); break;
+    case 623:
+        if (f->header->Type == FT_DYNAMICSYSTEM) {
+            f->header->Subtype = index;
+            f->CommitAndRecalculate(0, "Subtype");
+        }
+        break;
+    case 625: DynamicSystemColouring(f, index); break;
+    case 696: case 697: ImageFilterChoice(f, id, index); break;
+    case 892: case 909: FormulaName(f, id, index); break;
+    case 1044:
+        if (EscapetimeParameters* e = Block<EscapetimeParameters>(f, FT_ESCAPETIME)) {
+            e->selectedTransformation = static_cast<FormulaInstance*>(e->transformations.GetAt(index));
+            RefreshPage(f);
+        }
+        break;
+    case 1259:
+        if (QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION)) {
+            SelectQuaternionTransformation(static_cast<FormulaInstance*>(q->transformations.GetAt(index)));
+            RefreshPage(f);
+        }
+        break;
+    case 2437: case 2438: case 2472: case 2481: AttractorChoice(f, id, index); break;
+    default: break;
+    }
+}
+
+void ListBoxDblclk(int id)
+{
+    if (id != 1152)
+        return;
+    Fractal* base = Base(Current());
+    if (base == nullptr || base->header->Type != FT_LAYERED)
+        return;
+    LayeredParameters* block = static_cast<LayeredParameters*>(base->typeParameters);
+    Layer* layer = block->currentLayer >= 0 ? static_cast<Layer*>(block->layers.GetAt(block->currentLayer)) : nullptr;
+    if (layer == nullptr || layer->fractal == nullptr || layer->fractal->task != nullptr)
+        return;
+    PictureToTask(layer->fractal, 0, 1, 1, 0, 1, 1);
+    layer->windowShown = 1;
+    if (g_ListWindowHooks.refreshLayers != nullptr)
+        g_ListWindowHooks.refreshLayers(base);
+    base->Recalculate();
+}

@@ -1,0 +1,62 @@
+// The requests of list and combo boxes (a selection, a double click), of
+// popup menus and of the settings fields that need no fractal. Each handler
+// decides by control id; ids it does not know do nothing.
+#pragma once
+
+class Fractal;
+#include <windows.h>
+
+// The bodies of UR_ListBoxSelected, UR_ListBoxDblclk, UR_HandlePopup and
+// UR_NoFractPic_EntryChanged.
+void ListBoxSelected(int id);
+void ListBoxDblclk(int id);
+void HandlePopup(int id);
+void NoFractPic_EntryChanged(int id, int record, int recordOnly);
+
+// The fixed value lists of the colouring combo boxes (parsed with "%lf"),
+// by kind: 0 speed and acceleration, 1 smoothing, 2 offset; null-ended.
+const char* const* ColouringValueList(int kind);
+
+// The attractor's search menu beside the Search button (screen rectangle)
+// and the view menu of an attractor's fractal window (screen point).
+void ShowAttractorVariablesMenu(Fractal* fractal, const RECT* button);
+void ShowAttractorViewMenu(Fractal* fractal, int screenX, int screenY);
+// The task's search mode for an item of the search menu (101-104, 201-204);
+// -1 for any other item.
+int AttractorSearchMode(int item);
+
+// What the handlers need of windows and libraries built elsewhere; each
+// skipped while null.
+struct ListWindowHooks {
+    // The preset menu of a slot kind (1 transformation, 2 iteration
+    // formula, 4 inside or only colouring, 8 outside colouring) for a
+    // fractal type beside control id; mode 1 adds an attractor formula,
+    // 2 and 3 replace the formula of an attractor transformation (target
+    // the row's formula text, slot and compiler in rowSlot, rowHolder).
+    void (*showPresetMenu)(int id, int fractalType, int slotKind, int mode, void* rowSlot, void* rowHolder);
+    // The render-jobs window's add-job menu (2702).
+    void (*showAddJobMenu)();
+    // A popup menu at a screen point: the chosen item, 0 when dismissed
+    // (items: id, text, flags MF_GRAYED / MF_CHECKED / MF_SEPARATOR).
+    int (*trackMenu)(const struct MenuItem* items, int count, int x, int y);
+    // The render job window's list and combo boxes (2502, 2509, 2511,
+    // 2512, 2516-2519, 2701) and its typed fields (2511, 2512, 2517).
+    void (*renderJobList)(int id, int index);
+    void (*renderJobField)(int id);
+    // The Options window shows the setting chosen in its list (2220).
+    void (*showOptionsSetting)(int index);
+    // The preset palette list applies its palette (1911).
+    void (*applyPresetPalette)(int index);
+    // The Animation window shows the key list and settings again.
+    void (*refreshAnimation)();
+    // The layer window's list, properties and status.
+    void (*refreshLayers)(Fractal* f);
+    // The colour cycling speed typed into the Colorcycling window (661).
+    void (*colourCyclingSpeed)(double speed);
+};
+struct MenuItem {
+    int id;
+    const char* text;
+    unsigned flags;
+};
+extern ListWindowHooks g_ListWindowHooks;

@@ -1,0 +1,777 @@
+// The parameter pages: the tab a page shows is filled from the current
+// fractal by control id, each tab by one function of this file; formula
+// tabs rebuild their slot's rows. Controls that change a fractal's
+// structure (formula choice and removal, list buttons, mapping and mode
+// boxes) are disabled for the fractals of an animation folder, whose keys
+// must keep their formulas.
+#include "toolwindows/ParameterPages.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "calc/FormulaInstance.h"
+#include "compiler/FormulaCompiler.h"
+#include "document/EscapetimeParameters.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/PlainBlocks.h"
+#include "document/QuaternionParameters.h"
+#include "foundation/Util.h"
+#include "fractals/AttractorFormula.h"
+#include "fractals/ifs/IfsFormula.h"
+#include "fractals/lsystem/LSystemWindow.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/RequestRouting.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
+#include "ui/FrameWindow.h"
+#include "ui/GridContainers.h"
+#include "ui/ListBox.h"
+#include "ui/ScrollPane.h"
+#include <commctrl.h>
+
+#include "ui/controls/BitmapButton.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/LabeledSlider.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
+
+ParameterPageHooks g_ParameterPageHooks;
+EscapeTimePage g_EscapeTimePage;
+QuaternionPage g_QuaternionPage;
+AttractorPage g_AttractorPage;
+PlasmaPage g_PlasmaPage;
+DynamicSystemPage g_DynamicSystemPage;
+LSystemPage g_LSystemPage;
+IfsPage g_IfsPage;
+
+EscapeTimePage::EscapeTimePage() : ParameterPage(WID_PARM_ESCAPETIME, 1002, FT_ESCAPETIME) {}
+QuaternionPage::QuaternionPage() : ParameterPage(WID_PARM_QUATERNION, 1201, FT_QUATERNION) {}
+AttractorPage::AttractorPage() : ParameterPage(WID_PARM_ATTRACTOR, 2401, FT_ATTRACTOR) {}
+PlasmaPage::PlasmaPage() : ParameterPage(WID_PARM_PLASMA, 563, FT_PLASMA) {}
+DynamicSystemPage::DynamicSystemPage() : ParameterPage(WID_PARM_DYNSYS, 627, FT_DYNAMICSYSTEM) {}
+LSystemPage::LSystemPage() : ParameterPage(WID_PARM_LSYSTEM, 906, FT_LSYSTEM) {}
+IfsPage::IfsPage() : ParameterPage(WID_PARM_IFS, 897, FT_IFS) {}
+
+namespace {
+
+enum { LIGHT_ON_BITMAP = 28016, LIGHT_OFF_BITMAP = 28017 };
+
+// ----- Writing into the controls of the shown tab by id.
+
+void Number(int id, double value)
+{
+    WriteControlNumber(id, value);
+}
+
+// A value as text with at most decimals places (trailing zeros dropped).
+void Text(int id, double value, int decimals)
+{
+    char text[FORMAT_NUMBER_SIZE];
+    FormatNumber(value, text, decimals);
+    WriteControlText(id, text);
+}
+
+void Select(int id, int index)
+{
+    WriteControlSelection(id, index);
+}
+
+void Check(int id, bool on)
+{
+    WriteControlCheck(id, on);
+}
+
+void Enable(int id, bool on)
+{
+    EnableToolControl(id, on);
+}
+
+void Swatch(int id, const uint8_t rgb[3])
+{
+    if (g_EntryWindowHooks.showSwatch != nullptr)
+        g_EntryWindowHooks.showSwatch(id, rgb);
+}
+
+// The three labels of a slider (left, middle, right).
+void SliderLabels(int id, const char* left, const char* middle, const char* right)
+{
+    PControl* field = FindToolControl(id);
+    if (field == nullptr || field->typeId != CT_NUMBERSLIDER_EDIT)
+        return;
+    PNumberSlider* slider = static_cast<PNumberSlider*>(static_cast<PNumberEdit*>(field)->companion);
+    if (slider == nullptr || slider->slider == nullptr)
+        return;
+    slider->slider->SetLabelText(0, left);
+    slider->slider->SetLabelText(1, middle);
+    slider->slider->SetLabelText(2, right);
+}
+
+bool InAnimationFolder(const Fractal* f)
+{
+    return f->folder != nullptr && f->folder->Kind() == FOLDER_ANIMATION;
+}
+
+// The topmost passive text field of a slot's page: its formula's name.
+void ShowFormulaName(int fractalType, int slot, const char* text)
+{
+    PScrollPane* pane = FindSlotPane(fractalType, slot);
+    if (pane == nullptr || pane->hwnd == nullptr)
+        return;
+    PControl* best = nullptr;
+    for (HWND child = GetWindow(pane->hwnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        PTypedObject* object = WindowObject(child);
+        if (object == nullptr || object->typeId != CT_TEXTFIELD)
+            continue;
+        PControl* c = static_cast<PControl*>(object);
+        if (c->y >= 0 && (best == nullptr || c->y < best->y))
+            best = c;
+    }
+    if (best != nullptr)
+        best->SetText(text);
+}
+
+void ShowSlotName(int fractalType, int slot, const FormulaSlot& s, const char* none)
+{
+    char text[200];
+    FormulaNameText(s.entryName, s.fileName, none, text, sizeof text);
+    ShowFormulaName(fractalType, slot, text);
+}
+
+// The transformation list of the escape-time or quaternion page.
+void ShowTransformations(int listId, const NodeList& list, FormulaInstance* selected, int firstButton, bool locked)
+{
+    PControl* control = FindToolControl(listId);
+    if (control != nullptr && control->typeId == CT_LISTBOX) {
+        PListBox* box = static_cast<PListBox*>(control);
+        box->ResetContent();
+        for (ListNode* n = list.GetHead(); n != nullptr; n = n->next) {
+            FormulaInstance* t = static_cast<FormulaInstance*>(n);
+            char line[100];
+            if (t->holder == nullptr || t->holder->text == nullptr)
+                snprintf(line, sizeof line, "not found: %s", t->entryName);
+            else
+                snprintf(line, sizeof line, "%s", t->entryName);
+            box->AddString(line);
+        }
+        box->SetCurSel(list.IndexOf(selected));
+    }
+    for (int id = firstButton; id < firstButton + 4; id++)
+        Enable(id, !locked);
+}
+
+// The colouring values as the editable boxes show them.
+void ShowColouringValues(int firstId, double density, double accel, double smooth, double offset)
+{
+    Text(firstId, density, 6);
+    Text(firstId + 1, accel, 6);
+    Text(firstId + 2, smooth, 6);
+    Text(firstId + 3, offset, 6);
+}
+
+// ----- The lights of the quaternion and attractor pages.
+
+struct LightIds {
+    int firstButton, enabled, shadow, relative, x, horizontal, vertical, distance;
+    int colour, specularColour, intensity, specular, ambient, diffuse, shiny, reflection;
+};
+const LightIds kQuaternionLights = {1304, 1312, 1313, 1333, 1320, 1327, 1329, 1331,
+                                    1316, 1319, 1314, 1317, 1323, 1324, 1325, 1326};
+const LightIds kAttractorLights = {2443, 2451, 2452, 2480, 2459, 2474, 2476, 2478,
+                                   2455, 2458, 2453, 2456, 2462, 2463, 2464, 2465};
+
+void ShowLights(const LightBlock& lights, int selected, const LightIds& ids)
+{
+    for (int i = 0; i < 8; i++) {
+        PControl* button = FindToolControl(ids.firstButton + i);
+        if (button == nullptr || button->typeId != CT_BITMAPBUTTON)
+            continue;
+        static_cast<PBitmapButton*>(button)->SetImage(lights.enabled[i] ? LIGHT_ON_BITMAP : LIGHT_OFF_BITMAP);
+        SendMessageA(button->hwnd, BM_SETSTATE, i == selected, 0);
+    }
+    const double* p = lights.position[selected];
+    Check(ids.enabled, lights.enabled[selected] != 0);
+    Check(ids.shadow, lights.shadow[selected] != 0);
+    Check(ids.relative, lights.relative[selected] != 0);
+    for (int i = 0; i < 3; i++)
+        Number(ids.x + i, p[i]);
+    ShowLightDirection(p, ids.x, ids.horizontal, ids.vertical, false);
+    Number(ids.distance, 100);
+    Swatch(ids.colour, lights.colour[selected]);
+    Swatch(ids.specularColour, lights.specular[selected]);
+    Number(ids.intensity, lights.intensity[selected]);
+    Number(ids.specular, lights.specularStrength[selected]);
+    Number(ids.ambient, lights.ambient[selected]);
+    Number(ids.diffuse, lights.diffuse[selected]);
+    Number(ids.shiny, lights.shiny[selected]);
+    Number(ids.reflection, lights.reflection[selected]);
+}
+
+// The observer sliders rest at their neutral places: they move the
+// camera relative to where it is.
+void ResetObserverSliders(int horizontal, int vertical, int rotation, int distance)
+{
+    for (int id : {horizontal, vertical, rotation}) {
+        Number(id, 0);
+        SliderLabels(id, "-90", "0", "+90");
+    }
+    Number(distance, 100);
+    SliderLabels(distance, "50%", "100%", "150%");
+}
+
+// ----- The pages' tabs.
+
+void EscapeTimeTab(Fractal* f, int n)
+{
+    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    const bool locked = InAnimationFolder(f);
+    switch (n) {
+    case 0:
+        RefreshAreaTab(f);
+        Number(1056, e->Angle);
+        SliderLabels(1056, "-45", "0", "+45");
+        Number(1054, e->RotateX);
+        Number(1055, e->RotateY);
+        break;
+    case 1: {
+        Swatch(1100, e->SolidColorTransformation);
+        Number(1101, e->SolidOpacityTransformation);
+        FormulaInstance* selected =
+            e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
+        ShowTransformations(1044, e->transformations, selected, 1045, locked);
+        ReloadFormulaSlot(f, selected != nullptr ? selected->holder : nullptr, 0);
+        break;
+    }
+    case 2:
+        ShowSlotName(FT_ESCAPETIME, 1, e->iteration, "<no formula assigned>");
+        Number(1003, e->MaxIter);
+        Select(1005, e->Passes);
+        Select(1006, e->Periodicity);
+        Select(1007, e->Eliminate);
+        for (int id : {1001, 1005, 1006, 1007})
+            Enable(id, !locked);
+        ReloadFormulaSlot(f, e->iteration.holder, 1);
+        break;
+    case 3:
+    case 4: {
+        const bool inside = n == 3;
+        const FormulaSlot& s = inside ? e->inside : e->outside;
+        const ColouringSettings& c = inside ? e->insideColouring : e->outsideColouring;
+        const int first = inside ? 1066 : 1073, mapping = inside ? 1070 : 1077, wrap = inside ? 1071 : 1078;
+        ShowSlotName(FT_ESCAPETIME, n - 1, s, inside ? "<no inside coloring assigned>" : "<no outside coloring assigned>");
+        ShowColouringValues(first, c.Density, c.Accel, c.Smooth, c.Offset);
+        Select(mapping, c.Mapping);
+        Check(wrap, c.WrapAround != 0);
+        for (int id : {mapping, wrap, inside ? 1102 : 1103, inside ? 1081 : 1080})
+            Enable(id, !locked);
+        Number(inside ? 1082 : 1083, c.SolidOpacity);
+        Swatch(inside ? 1072 : 1079, c.SolidColor);
+        ReloadFormulaSlot(f, s.holder, n - 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void QuaternionTab(Fractal* f, int n)
+{
+    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    const bool locked = InAnimationFolder(f);
+    switch (n) {
+    case 0: {
+        const double values[8] = {q->Normal_r, q->Normal_i, q->Normal_j, q->Normal_k,
+                                  q->Base_r,   q->Base_i,   q->Base_j,   q->Base_k};
+        for (int i = 0; i < 8; i++)
+            Number(1202 + i, values[i]);
+        Number(1217, q->HighresMult);
+        Number(1295, q->Backtrace);
+        Number(1293, q->precision);
+        Text(1350, q->roughness, 8);
+        Text(1351, q->gamma, 2);
+        Text(1352, q->contrast, 2);
+        break;
+    }
+    case 1:
+        Select(1356, q->POR);
+        ResetObserverSliders(1221, 1223, 1225, 1227);
+        Check(1302, q->relativeToViewpoint != 0);
+        Number(1301, q->aspectRatio);
+        Number(1353, q->Viewangle);
+        RefreshQuaternionViewTab(f, true, true);
+        Check(1377, q->DOFEnabled != 0);
+        Number(1378, q->DOFAperture);
+        Number(1379, q->DOFFocalLength);
+        Number(1380, q->DOFPlaneDistance);
+        break;
+    case 2:
+        ShowLights(q->lights, g_QuaternionSelectedLight, kQuaternionLights);
+        Number(1342, q->lights.intensity[g_QuaternionSelectedLight]);
+        Number(1344, q->lights.specularStrength[g_QuaternionSelectedLight]);
+        Number(1357, q->shadowMapMultiplier);
+        Number(1358, q->fudge);
+        Number(1359, q->softShadow);
+        Number(1360, q->shadowDepth);
+        Check(1362, q->AOEnabled != 0);
+        Check(1363, q->AOOnly != 0);
+        Number(1364, q->AORadius);
+        Number(1365, q->AOStrength);
+        Number(1366, q->AOIntensity);
+        Number(1367, q->AOSamples);
+        Number(1368, q->AOConeRadius);
+        Check(1384, q->FogEnabled != 0);
+        Number(1385, q->FogFront);
+        Number(1386, q->FogBack);
+        Number(1387, q->FogDensity);
+        Number(1388, q->FogLinear);
+        Number(1389, q->FogSquare);
+        Number(1390, q->FogExp);
+        Swatch(1391, &q->FogRed);
+        break;
+    case 3: {
+        FormulaInstance* selected = SelectedQuaternionTransformation(f);
+        ShowTransformations(1259, q->transformations, selected, 1244, locked);
+        ReloadFormulaSlot(f, selected != nullptr ? selected->holder : nullptr, 0);
+        break;
+    }
+    case 4:
+        ShowSlotName(FT_QUATERNION, 1, q->iteration, "<no formula assigned>");
+        Number(1214, q->MaxIter);
+        Select(1300, q->BackgroundDetect);
+        Check(1376, q->insideOut != 0);
+        Enable(1260, !locked);
+        Enable(1300, !locked);
+        ReloadFormulaSlot(f, q->iteration.holder, 1);
+        break;
+    case 5:
+        ShowSlotName(FT_QUATERNION, 2, q->colouring, "<no coloring formula assigned>");
+        ShowColouringValues(1284, q->Density, q->Accel, q->Smooth, q->Offset);
+        Select(1288, q->Transfer);
+        Swatch(1290, q->SolidColor);
+        Swatch(1291, q->BackgroundColor);
+        Check(1289, q->WrapAround != 0);
+        for (int id : {1288, 1289, 1299, 1283})
+            Enable(id, !locked);
+        ReloadFormulaSlot(f, q->colouring.holder, 2);
+        break;
+    default:
+        break;
+    }
+}
+
+void AttractorTab(Fractal* f, int n)
+{
+    AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+    const bool locked = InAnimationFolder(f);
+    switch (n) {
+    case 0: {
+        char text[32];
+        snprintf(text, sizeof text, "%d", a->PreviewPixels);
+        WriteControlText(2440, text);
+        Select(2438, a->weightRadius);
+        Select(2437, a->RenderMode);
+        Enable(2437, !locked);
+        Select(2472, a->Oversample);
+        Text(2439, a->weightThreshold, 8);
+        Text(2466, a->Roughness, 8);
+        Text(2467, a->opacity, 2);
+        Text(2468, a->Gamma, 2);
+        Text(2469, a->Contrast, 2);
+        Text(2470, a->Brightness, 2);
+        Text(2471, a->WhiteLevel, 2);
+        Text(2473, a->FilterRadius, 2);
+        UpdateAttractorRenderControls(a->RenderMode);
+        break;
+    }
+    case 1:
+        ResetObserverSliders(2402, 2404, 2406, 2408);
+        Number(2413, a->FieldOfView);
+        RefreshAttractorViewTab(f, true);
+        Check(2420, a->followObject != 0);
+        break;
+    case 2:
+        ShowLights(a->lights, g_AttractorSelectedLight, kAttractorLights);
+        break;
+    case 3: {
+        PControl* box = FindToolControl(2481);
+        if (a->formulas.IndexOf(a->currentFormula) < 0)
+            a->currentFormula = static_cast<AttractorFormula*>(a->formulas.GetHead());
+        if (box != nullptr && box->typeId == CT_COMBOBOX) {
+            PComboBox* combo = static_cast<PComboBox*>(box);
+            combo->ResetContent();
+            int i = 1;
+            for (ListNode* node = a->formulas.GetHead(); node != nullptr; node = node->next, i++) {
+                const AttractorTransformation* first = static_cast<const AttractorTransformation*>(
+                    static_cast<AttractorFormula*>(node)->transformations.GetHead());
+                char line[200];
+                snprintf(line, sizeof line, "%d. %s (in %s)", i, first != nullptr ? first->entryName : "",
+                         first != nullptr ? first->fileName : "");
+                combo->AddString(line);
+            }
+            combo->SetCurSel(a->formulas.IndexOf(a->currentFormula));
+        }
+        Number(2423, a->Maxiter);
+        if (a->currentFormula != nullptr) {
+            Number(2482, a->currentFormula->weight);
+            Number(2483, a->currentFormula->colour);
+            Check(2484, (a->currentFormula->flags & 1) != 0);
+        }
+        Enable(2486, a->formulas.Count() > 1 && !locked);
+        Enable(2485, !locked);
+        Number(2487, a->Randomness);
+        ReloadFormulaSlot(f, nullptr, 1);
+        break;
+    }
+    case 4:
+        ShowSlotName(FT_ATTRACTOR, 2, a->colouring, "<no coloring formula assigned>");
+        ShowColouringValues(2427, a->Density, a->Accel, a->Smooth, a->Offset);
+        Select(2431, a->Transfer);
+        Swatch(2433, a->SolidColor);
+        Swatch(2434, a->BackgroundColor);
+        Check(2432, a->WrapAround != 0);
+        for (int id : {2431, 2432, 2436, 2426})
+            Enable(id, !locked);
+        ReloadFormulaSlot(f, a->colouring.holder, 2);
+        break;
+    default:
+        break;
+    }
+}
+
+void PlasmaTab(Fractal* f, int n)
+{
+    PlasmaParameters* p = static_cast<PlasmaParameters*>(f->typeParameters);
+    const bool locked = InAnimationFolder(f);
+    switch (n) {
+    case 0:
+        RefreshAreaTab(f);
+        Number(570, p->Angle);
+        SliderLabels(570, "-45", "0", "+45");
+        Number(568, p->RotateX);
+        Number(569, p->RotateY);
+        break;
+    case 1: {
+        Number(551, p->H);
+        Number(553, p->Seed);
+        Number(554, p->Sigma);
+        Number(557, p->Anglestep);
+        Number(560, p->Power);
+        Number(561, p->Step);
+        Number(558, p->Octaves);
+        Select(562, p->Passes);
+        for (int id : {555, 556, 562})
+            Enable(id, !locked);
+        // The controls of the other algorithm are off.
+        const bool fbm = p->Method != 0;
+        Check(555, !fbm);
+        Check(556, fbm);
+        for (int id : {551, 553, 554})
+            Enable(id, !fbm);
+        for (int id : {557, 558, 560, 561})
+            Enable(id, fbm);
+        break;
+    }
+    case 2: {
+        Number(575, p->ColormodeSpeed);
+        Number(577, p->ColormodeAccel);
+        Number(579, p->ColorSmoothing);
+        SliderLabels(579, "0", "0.5", "1");
+        Select(581, p->ColormodeType);
+        static const char* const kRanges[] = {"0.001", "0.01", "0.1", "1"};
+        const int speedRange = ReadControlSelection(582), accelRange = ReadControlSelection(583);
+        const int ranges[2] = {speedRange < 0 ? 2 : speedRange, accelRange < 0 ? 2 : accelRange};
+        for (int i = 0; i < 2; i++) {
+            Select(582 + i, ranges[i]);
+            char minus[16], plus[16];
+            snprintf(minus, sizeof minus, "-%s", kRanges[ranges[i] & 3]);
+            snprintf(plus, sizeof plus, "+%s", kRanges[ranges[i] & 3]);
+            SliderLabels(i == 0 ? 575 : 577, minus, "0", plus);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DynamicSystemTab(Fractal* f, int n)
+{
+    DynamicSystemParameters* d = static_cast<DynamicSystemParameters*>(f->typeParameters);
+    if (n == 0) {
+        RefreshAreaTab(f);
+        return;
+    }
+    if (n != 1)
+        return;
+    const double values[8] = {d->A, d->B, d->C, d->X, d->Y, d->Z, d->Time, d->Delta};
+    for (int i = 0; i < 8; i++)
+        Number(611 + i, values[i]);
+    Check(632, d->WrapAround != 0);
+    Number(619, d->Alpha);
+    Number(620, d->Beta);
+    SliderLabels(619, "-90", "0", "+90");
+    SliderLabels(620, "-90", "0", "+90");
+    Select(623, f->header->Subtype);
+    Select(624, d->Drawmode);
+    Select(625, d->Coloring);
+    Number(626, d->ColMult);
+    const bool locked = InAnimationFolder(f);
+    for (int id : {623, 624})
+        Enable(id, !locked);
+    // Measured colourings draw points only.
+    if (d->Drawmode == 4 || d->Drawmode == 5) {
+        d->Coloring = 1;
+        Select(625, 1);
+        Enable(625, false);
+    } else {
+        Enable(625, !locked);
+    }
+}
+
+void IfsTab(Fractal* f, int n)
+{
+    IFSParameters* p = static_cast<IFSParameters*>(f->typeParameters);
+    if (n == 0) {
+        RefreshAreaTab(f);
+        return;
+    }
+    if (n != 1)
+        return;
+    Number(882, p->Alpha);
+    Number(884, p->Beta);
+    SliderLabels(882, "-90", "0", "+90");
+    SliderLabels(884, "-90", "0", "+90");
+    Number(886, p->MaxIter);
+    Select(881, p->Colormode);
+    Number(898, p->ColorMult);
+    Check(899, p->WrapAround != 0);
+    Number(888, p->Parm1);
+    Number(889, p->Parm2);
+    Number(890, p->Parm3);
+    Number(891, p->Parm4);
+    RefreshIfsFormulaLists();
+    IfsFormula* formula = FindIfsFormula(p->Formula);
+    Select(892, formula != nullptr ? g_IfsFormulas.IndexOf(formula) : -1);
+    const bool locked = InAnimationFolder(f);
+    Enable(892, !locked);
+    Enable(881, !locked);
+}
+
+void LSystemTab(Fractal* f, int n)
+{
+    LSystemParameters* p = static_cast<LSystemParameters*>(f->typeParameters);
+    if (n == 0) {
+        RefreshAreaTab(f);
+        return;
+    }
+    if (n != 1)
+        return;
+    Number(907, p->MaxIter);
+    RefreshLSystemFormulaLists();
+    ListNode* formula = g_LSystemFormulas.FindNoCase(p->Formula);
+    Select(909, formula != nullptr ? g_LSystemFormulas.IndexOf(formula) : -1);
+    Enable(909, !InAnimationFolder(f));
+}
+
+// The corner fields of each type's area tab: top-left real, bottom-right
+// real, top-left imaginary, bottom-right imaginary.
+int FirstCornerId(int type)
+{
+    switch (type) {
+    case FT_ESCAPETIME: return 1050;
+    case FT_PLASMA: return 564;
+    case FT_DYNAMICSYSTEM: return 628;
+    case FT_IFS: return 893;
+    case FT_LSYSTEM: return 910;
+    default: return -1;
+    }
+}
+
+void ShowCorner(int id, const BigNumber& value, int digits)
+{
+    char text[200];
+    FormatBigNumber(value, text, digits, sizeof text);
+    WriteControlText(id, text);
+}
+
+}  // namespace
+
+PControl* ParameterPage::TabControl() const
+{
+    return FindControlIn(g_ParameterWindow, tabControlId);
+}
+
+void ParameterPage::Refresh(Fractal* fractal)
+{
+    if (fractal == nullptr || fractal->header->Type != fractalType || TabControl() == nullptr)
+        return;
+    ShowTab(fractal, currentTab);
+}
+
+void ParameterPage::ShowTab(Fractal* fractal, int n)
+{
+    currentTab = n;
+    PControl* tab = TabControl();
+    if (tab == nullptr)
+        return;
+    // The tab control builds the page's controls and deletes the others'.
+    SendMessageA(tab->hwnd, TCM_SETCURSEL, n, 0);
+    if (fractal != nullptr && fractal->header->Type == fractalType)
+        FillTab(fractal, n);
+}
+
+void EscapeTimePage::FillTab(Fractal* f, int n) { EscapeTimeTab(f, n); }
+void QuaternionPage::FillTab(Fractal* f, int n) { QuaternionTab(f, n); }
+void AttractorPage::FillTab(Fractal* f, int n) { AttractorTab(f, n); }
+void PlasmaPage::FillTab(Fractal* f, int n) { PlasmaTab(f, n); }
+void DynamicSystemPage::FillTab(Fractal* f, int n) { DynamicSystemTab(f, n); }
+void LSystemPage::FillTab(Fractal* f, int n) { LSystemTab(f, n); }
+void IfsPage::FillTab(Fractal* f, int n) { IfsTab(f, n); }
+
+ParameterPage* PageOfType(int fractalType)
+{
+    switch (fractalType) {
+    case FT_PLASMA: return &g_PlasmaPage;
+    case FT_DYNAMICSYSTEM: return &g_DynamicSystemPage;
+    case FT_LSYSTEM: return &g_LSystemPage;
+    case FT_IFS: return &g_IfsPage;
+    case FT_ESCAPETIME: return &g_EscapeTimePage;
+    case FT_QUATERNION: return &g_QuaternionPage;
+    case FT_ATTRACTOR: return &g_AttractorPage;
+    default: return nullptr;
+    }
+}
+
+void RefreshParameterWindow(Fractal* fractal)
+{
+    if (fractal == nullptr)
+        return;
+    if (fractal->header->Type == FT_LAYERED) {
+        if (g_ParameterPageHooks.refreshLayerList != nullptr)
+            g_ParameterPageHooks.refreshLayerList(fractal);
+        return;
+    }
+    if (ParameterPage* page = PageOfType(fractal->header->Type))
+        page->Refresh(fractal);
+}
+
+void ReloadFormulaSlot(Fractal* fractal, FormulaHolder* holder, int slot)
+{
+    if (fractal == nullptr)
+        return;
+    if (holder != nullptr && (holder->compiler == nullptr || holder->word != 1))
+        holder = nullptr;
+    ClearFormulaSlotControls(fractal->header->Type, slot);
+    RebuildFormulaSlot(fractal, holder, slot);
+}
+
+int AreaDigits(double dx, double dy, int width, int height)
+{
+    double sx = fabs(dx) / (width != 0 ? width : 640);
+    double sy = fabs(dy) / (height != 0 ? height : 480);
+    double s = sx < sy ? sx : sy;
+    if (!(s > 0))
+        return 3;
+    int d = (int)(-log10(s)) + 1;
+    return d < 0 ? 3 : d + 3;
+}
+
+void RefreshAreaTab(Fractal* f)
+{
+    if (f == nullptr || f->typeParameters == nullptr)
+        return;
+    ParameterPage* page = PageOfType(f->header->Type);
+    int first = FirstCornerId(f->header->Type);
+    if (page == nullptr || first < 0 || page->currentTab != 0 || page->TabControl() == nullptr)
+        return;
+    ViewParameters* v = f->typeParameters;
+    int digits = 30;
+    if (f->header->Type == FT_ESCAPETIME)
+        digits = AreaDigits((v->BottomRightR - v->TopLeftR).ToDouble(), (v->BottomRightI - v->TopLeftI).ToDouble(),
+                            f->header->Width, f->header->Height);
+    ShowCorner(first, v->TopLeftR, digits);
+    ShowCorner(first + 1, v->BottomRightR, digits);
+    ShowCorner(first + 2, v->TopLeftI, digits);
+    ShowCorner(first + 3, v->BottomRightI, digits);
+    if (f->header->Type == FT_PLASMA) {
+        ShowCorner(572, v->TopRightR, digits);
+        ShowCorner(573, v->TopRightI, digits);
+        Number(568, v->RotateX);
+        Number(569, v->RotateY);
+        Check(574, v->Stretch != 0);
+        Enable(572, v->Stretch != 0);
+        Enable(573, v->Stretch != 0);
+        Enable(574, !InAnimationFolder(f));
+    }
+}
+
+void FormulaNameText(const char* entryName, const char* fileName, const char* none, char* out, int size)
+{
+    if (entryName != nullptr && entryName[0] != 0)
+        snprintf(out, size, "%s (in %s)", entryName, fileName != nullptr ? fileName : "");
+    else
+        snprintf(out, size, "%s", none);
+}
+
+void RefreshQuaternionViewTab(Fractal* f, bool withObserver, bool withAspect)
+{
+    if (f == nullptr || f->header->Type != FT_QUATERNION || g_QuaternionPage.currentTab != 1 ||
+        g_QuaternionPage.TabControl() == nullptr)
+        return;
+    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    const double* groups[3] = {&q->Viewpoint_x, &q->top_x, &q->Obs_x};
+    const int ids[3] = {1218, 1338, 1335};
+    for (int g = 0; g < (withObserver ? 3 : 2); g++)
+        for (int i = 0; i < 3; i++)
+            Number(ids[g] + i, groups[g][i]);
+    if (withAspect) {
+        Number(1229, q->frontClippingPlane);
+        Number(1230, q->backClippingPlane);
+    }
+}
+
+void RefreshAttractorViewTab(Fractal* f, bool withObserver)
+{
+    if (f == nullptr || f->header->Type != FT_ATTRACTOR || g_AttractorPage.currentTab != 1 ||
+        g_AttractorPage.TabControl() == nullptr)
+        return;
+    AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+    const double* groups[3] = {&a->Viewpoint_x, &a->top_x, &a->Obs_x};
+    const int ids[3] = {2410, 2417, 2414};
+    for (int g = 0; g < (withObserver ? 3 : 2); g++)
+        for (int i = 0; i < 3; i++)
+            Number(ids[g] + i, groups[g][i]);
+}
+
+void UpdateAttractorRenderControls(int renderMode)
+{
+    Enable(2466, renderMode == 3);
+    Enable(2467, renderMode == 2 || renderMode == 3);
+    Enable(2470, renderMode == 1);
+    Enable(2471, renderMode == 1);
+}
+
+void BindParameterPages()
+{
+    for (int id : {WID_PARM_ESCAPETIME, WID_PARM_PLASMA, WID_PARM_QUATERNION, WID_PARM_ATTRACTOR, WID_PARM_DYNSYS,
+                   WID_PARM_IFS, WID_PARM_LSYSTEM})
+        if (ToolWindowEntry* row = FindToolWindowEntry(id))
+            row->refresh = &RefreshParameterWindow;
+    // A tab change shows the tab's values.
+    g_TabPageHooks.showTab[TAB_PAGE_ESCAPETIME] = [](Fractal* f, int n) { g_EscapeTimePage.ShowTab(f, n); };
+    g_TabPageHooks.showTab[TAB_PAGE_QUATERNION] = [](Fractal* f, int n) { g_QuaternionPage.ShowTab(f, n); };
+    g_TabPageHooks.showTab[TAB_PAGE_ATTRACTOR] = [](Fractal* f, int n) { g_AttractorPage.ShowTab(f, n); };
+    g_TabPageHooks.showTab[TAB_PAGE_PLASMA] = [](Fractal* f, int n) { g_PlasmaPage.ShowTab(f, n); };
+    g_TabPageHooks.showTab[TAB_PAGE_DYNAMIC_SYSTEM] = [](Fractal* f, int n) { g_DynamicSystemPage.ShowTab(f, n); };
+    g_TabPageHooks.showTab[TAB_PAGE_IFS] = [](Fractal* f, int n) { g_IfsPage.ShowTab(f, n); };
+    g_TabPageHooks.showTab[TAB_PAGE_LSYSTEM] = [](Fractal* f, int n) { g_LSystemPage.ShowTab(f, n); };
+    // The parameter window's formula rows go before its controls do.
+    g_ToolWindowHooks.clearFormulaSlotControls = [](int id, Fractal*) {
+        int type = id == WID_PARM_ESCAPETIME ? FT_ESCAPETIME : id == WID_PARM_QUATERNION ? FT_QUATERNION : FT_ATTRACTOR;
+        for (int slot = 0; slot < 4; slot++)
+            ClearFormulaSlotControls(type, slot);
+    };
+}

@@ -1,0 +1,122 @@
+// The page objects of the parameter windows: each knows its window's tab
+// control, the tab it shows and how to fill that tab from the current
+// fractal. One object per fractal type lives for the whole run, so the
+// shown tab survives closing and reopening the window.
+#pragma once
+
+class Fractal;
+class PControl;
+
+class ParameterPage {
+public:
+    ParameterPage(int windowId, int tabControlId, int fractalType) :
+        windowId(windowId), tabControlId(tabControlId), fractalType(fractalType)
+    {
+    }
+    virtual ~ParameterPage() {}
+    // Shows the current tab again when the fractal has the page's type and
+    // the page's tab control exists.
+    virtual void Refresh(Fractal* fractal);
+    // Makes tab n the current one and fills it.
+    void ShowTab(Fractal* fractal, int n);
+    // The window's tab control, null while the window (or its table) is
+    // not built.
+    PControl* TabControl() const;
+
+    const int windowId;
+    const int tabControlId;
+    const int fractalType;
+    int currentTab = 0;
+
+protected:
+    // Fills tab n from the fractal (the tab is shown already).
+    virtual void FillTab(Fractal* fractal, int n) {}
+};
+
+class EscapeTimePage : public ParameterPage {
+public:
+    EscapeTimePage();
+protected:
+    void FillTab(Fractal* fractal, int n) override;
+};
+class QuaternionPage : public ParameterPage {
+public:
+    QuaternionPage();
+protected:
+    void FillTab(Fractal* fractal, int n) override;
+};
+class AttractorPage : public ParameterPage {
+public:
+    AttractorPage();
+protected:
+    void FillTab(Fractal* fractal, int n) override;
+};
+class PlasmaPage : public ParameterPage {
+public:
+    PlasmaPage();
+protected:
+    void FillTab(Fractal* fractal, int n) override;
+};
+class DynamicSystemPage : public ParameterPage {
+public:
+    DynamicSystemPage();
+protected:
+    void FillTab(Fractal* fractal, int n) override;
+};
+class LSystemPage : public ParameterPage {
+public:
+    LSystemPage();
+protected:
+    void FillTab(Fractal* fractal, int n) override;
+};
+class IfsPage : public ParameterPage {
+public:
+    IfsPage();
+protected:
+    void FillTab(Fractal* fractal, int n) override;
+};
+
+extern EscapeTimePage g_EscapeTimePage;
+extern QuaternionPage g_QuaternionPage;
+extern AttractorPage g_AttractorPage;
+extern PlasmaPage g_PlasmaPage;
+extern DynamicSystemPage g_DynamicSystemPage;
+extern LSystemPage g_LSystemPage;
+extern IfsPage g_IfsPage;
+
+// The page of a fractal type, null for types without one.
+ParameterPage* PageOfType(int fractalType);
+
+// The refresh function of the seven parameter windows: the page of the
+// fractal's type, the layer list for a layered fractal.
+void RefreshParameterWindow(Fractal* fractal);
+// Rebuilds a formula tab's rows: the holder only when it compiled.
+void ReloadFormulaSlot(Fractal* fractal, class FormulaHolder* holder, int slot);
+// Writes the view area into tab 0 of the fractal's page when it is shown.
+void RefreshAreaTab(Fractal* fractal);
+// The significant digits the escape-time corners are shown with for a view
+// dx x dy units wide and high on width x height pixels.
+int AreaDigits(double dx, double dy, int width, int height);
+// The text of a slot's formula: "%s (in %s)" of entry and file, or the
+// type's "<no ... assigned>" text.
+void FormulaNameText(const char* entryName, const char* fileName, const char* none, char* out, int size);
+
+// The View tab of the quaternion page (its current tab 1) shows the view
+// point and top vector, with withObserver the observer, with withAspect the
+// clipping planes; the attractor's View tab the same without clipping.
+void RefreshQuaternionViewTab(Fractal* fractal, bool withObserver, bool withAspect);
+void RefreshAttractorViewTab(Fractal* fractal, bool withObserver);
+// The attractor's render values that the render mode (0-3) uses are
+// enabled, the others not.
+void UpdateAttractorRenderControls(int renderMode);
+
+// What the pages need of windows built elsewhere; each skipped while null.
+struct ParameterPageHooks {
+    // The layer window's list for a layered fractal.
+    void (*refreshLayerList)(Fractal* fractal);
+};
+extern ParameterPageHooks g_ParameterPageHooks;
+
+// Binds the pages: the parameter windows' refresh function, the tab
+// changes of their tab controls and the clearing of their formula rows.
+void BindParameterPages();

@@ -1,0 +1,193 @@
+// The popup requests: the preset menus of the formula slots, the attractor's
+// search menu and the view menu of an attractor window. The menus are
+// built as item tables and shown through one tracking function, so the
+// choice they lead to is the same whoever shows them.
+#include <stdio.h>
+#include <windows.h>
+
+#include "calc/FractalTask.h"
+#include "compiler/FormulaSymbol.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/QuaternionParameters.h"
+#include "fractals/AttractorFormula.h"
+#include "fractals/attractor/AttractorProgram.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/ListRequests.h"
+#include "ui/Control.h"
+#include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
+
+ListWindowHooks g_ListWindowHooks;
+
+namespace {
+
+Fractal* Current()
+{
+    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+}
+
+// The menu shown by the system: TrackPopupMenu on the main frame, the
+// chosen command returned.
+int TrackSystemMenu(const MenuItem* items, int count, int x, int y)
+{
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr)
+        return 0;
+    for (int i = 0; i < count; i++) {
+        if (items[i].flags & MF_SEPARATOR)
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuA(menu, MF_STRING | items[i].flags, items[i].id, items[i].text);
+    }
+    HWND owner = g_Toolkit.mainFrame != nullptr ? g_Toolkit.mainFrame->hwnd : nullptr;
+    int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, owner, nullptr);
+    DestroyMenu(menu);
+    return chosen;
+}
+
+int Track(const MenuItem* items, int count, int x, int y)
+{
+    if (g_ListWindowHooks.trackMenu != nullptr)
+        return g_ListWindowHooks.trackMenu(items, count, x, y);
+    return TrackSystemMenu(items, count, x, y);
+}
+
+// Parameters of a formula's transformations that the search may vary.
+int CountVariables(const AttractorFormula* formula)
+{
+    int count = 0;
+    for (ListNode* t = formula->transformations.GetHead(); t != nullptr; t = t->next)
+        for (ListNode* p = static_cast<AttractorTransformation*>(t)->parameters.GetHead(); p != nullptr; p = p->next)
+            if (static_cast<FormulaSymbol*>(p)->randomizable)
+                count++;
+    return count;
+}
+
+// The preset menus by control id: fractal type and slot kind.
+struct PresetPopup {
+    int id, type, kind, mode;
+};
+const PresetPopup kPresetPopups[] = {
+    {1001, FT_ESCAPETIME, 2, 0}, {1045, FT_ESCAPETIME, 1, 0}, {1102, FT_ESCAPETIME, 4, 0},
+    {1103, FT_ESCAPETIME, 8, 0}, {1244, FT_QUATERNION, 1, 0}, {1260, FT_QUATERNION, 2, 0},
+    {1299, FT_QUATERNION, 4, 0}, {2436, FT_ATTRACTOR, 4, 0},  {2485, FT_ATTRACTOR, 2, 1},
+};
+
+}  // namespace
+
+int AttractorSearchMode(int item)
+{
+    switch (item) {
+    case 101: return 2;
+    case 102: return 0x502;
+    case 103: return 0xA02;
+    case 104: return 0xFF02;
+    case 201: return 0;
+    case 202: return 0x500;
+    case 203: return 0xA00;
+    case 204: return 0xFF00;
+    default: return -1;
+    }
+}
+
+void ShowAttractorVariablesMenu(Fractal* fractal, const RECT* button)
+{
+    if (fractal == nullptr || fractal->header->Type != FT_ATTRACTOR)
+        return;
+    AttractorParameters* block = static_cast<AttractorParameters*>(fractal->typeParameters);
+    int all = 0, current = 0;
+    for (ListNode* n = block->formulas.GetHead(); n != nullptr; n = n->next) {
+        int count = CountVariables(static_cast<AttractorFormula*>(n));
+        all += count;
+        if (n == block->currentFormula)
+            current = count;
+    }
+    MenuItem items[12];
+    int n = 0;
+    auto group = [&](const char* title, int base, int variables) {
+        if (variables > 0) {
+            items[n++] = {0, title, MF_GRAYED};
+            items[n++] = {base + 2, "  5 Vars", 0};
+            items[n++] = {base + 3, "  10 Vars", 0};
+            items[n++] = {base + 1, "  All Vars", 0};
+            items[n++] = {base + 4, "  Keep", 0};
+        } else {
+            items[n++] = {base + 4, title, 0};
+        }
+    };
+    group("Current Formula", 100, current);
+    items[n++] = {0, nullptr, MF_SEPARATOR};
+    group("All Formulas", 200, all);
+    int chosen = Track(items, n, button != nullptr ? button->left : 0, button != nullptr ? button->bottom : 0);
+    int mode = AttractorSearchMode(chosen);
+    if (mode < 0 || fractal->task == nullptr)
+        return;
+    fractal->task->commandArgument = mode;
+    fractal->StartSearch();
+}
+
+void ShowAttractorViewMenu(Fractal* fractal, int screenX, int screenY)
+{
+    if (fractal == nullptr || fractal->header->Type != FT_ATTRACTOR)
+        return;
+    AttractorParameters* block = static_cast<AttractorParameters*>(fractal->typeParameters);
+    enum { MOST_FORMULAS = 64 };
+    MenuItem items[MOST_FORMULAS + 3];
+    char texts[MOST_FORMULAS][80];
+    int n = 0;
+    items[n++] = {100, "Show Attractor", 0};
+    items[n++] = {101, "Show Constructors", 0};
+    items[n++] = {0, nullptr, MF_SEPARATOR};
+    int index = 0;
+    for (ListNode* f = block->formulas.GetHead(); f != nullptr && index < MOST_FORMULAS; f = f->next, index++) {
+        AttractorFormula* formula = static_cast<AttractorFormula*>(f);
+        const AttractorTransformation* first = static_cast<AttractorTransformation*>(formula->transformations.GetHead());
+        snprintf(texts[index], sizeof texts[index], "%d. %s", index + 1,
+                 first != nullptr ? first->entryName : formula->name);
+        items[n++] = {1000 + index, texts[index],
+                      (unsigned)((formula->flags & ATTRACTOR_SHOW_CONSTRUCTOR) ? MF_CHECKED : 0)};
+    }
+    int chosen = Track(items, n, screenX, screenY);
+    if (chosen == 0)
+        return;
+    index = 0;
+    for (ListNode* f = block->formulas.GetHead(); f != nullptr; f = f->next, index++) {
+        AttractorFormula* formula = static_cast<AttractorFormula*>(f);
+        if (chosen == 100)
+            formula->flags &= ~ATTRACTOR_SHOW_CONSTRUCTOR;
+        else if (chosen == 101)
+            formula->flags |= ATTRACTOR_SHOW_CONSTRUCTOR;
+        else if (chosen == 1000 + index)
+            formula->flags ^= ATTRACTOR_SHOW_CONSTRUCTOR;
+    }
+    fractal->Recalculate();
+}
+
+void HandlePopup(int id)
+{
+    Fractal* fractal = Current();
+    if (id == 2702) {
+        if (g_ListWindowHooks.showAddJobMenu != nullptr)
+            g_ListWindowHooks.showAddJobMenu();
+        return;
+    }
+    if (fractal == nullptr)
+        return;
+    if (id == 2442) {
+        // The menu opens at the button's lower left corner.
+        RECT button = {0, 0, 0, 0};
+        if (PControl* control = FindToolControl(id))
+            GetWindowRect(control->hwnd, &button);
+        ShowAttractorVariablesMenu(fractal, &button);
+        return;
+    }
+    for (const PresetPopup& popup : kPresetPopups) {
+        if (popup.id != id)
+            continue;
+        if (fractal->header->Type == popup.type && g_ListWindowHooks.showPresetMenu != nullptr)
+            g_ListWindowHooks.showPresetMenu(id, popup.type, popup.kind, popup.mode, nullptr, nullptr);
+        return;
+    }
+}

@@ -1,0 +1,232 @@
+// The entry changes that need no fractal: the folder name in the toolbar,
+// the animation's settings, the IFS and L-system formula editors and the
+// Options window's fields. Names go into 64-byte records: they are cut at
+// 63 characters before anything is renamed.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+#include "calc/task/FractalThread.h"
+#include "document/DocumentHooks.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "files/settings/Settings.h"
+#include "foundation/Messages.h"
+#include "fractals/ifs/IfsFormula.h"
+#include "foundation/Thread.h"
+#include "fractals/lsystem/LSystemFormula.h"
+#include "fractals/lsystem/LSystemWindow.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/ListRequests.h"
+#include "ui/Control.h"
+
+namespace {
+
+enum { NAME_SIZE = 64 };
+
+// The control's text cut to a name.
+bool ReadName(int id, char name[NAME_SIZE])
+{
+    return ReadControlText(id, name, NAME_SIZE);
+}
+
+FractalFolder* Animation()
+{
+    return CurrentFolder != nullptr && CurrentFolder->Kind() == FOLDER_ANIMATION ? CurrentFolder : nullptr;
+}
+
+void RenameFolder()
+{
+    char name[NAME_SIZE];
+    FractalFolder* folder = CurrentFolder;
+    if (folder == nullptr || !ReadName(FOLDER_COMBO_ID, name) || strcmp(name, folder->name) == 0)
+        return;
+    // Taken out first, so that its own old name does not count as taken.
+    bool listed = FolderList.IndexOf(folder) >= 0;
+    if (listed)
+        FolderList.Remove(folder);
+    char unique[ListNode::NODE_NAME_SIZE * 2];
+    FolderList.MakeUniqueName(name, unique, false);
+    unique[ListNode::NODE_NAME_MAX] = 0;
+    folder->SetName(unique);
+    if (listed)
+        FolderList.InsertSorted(folder, false);
+    FillFolderCombo();
+    if (g_Listings.treeUpdate != nullptr)
+        g_Listings.treeUpdate(folder);
+}
+
+void AnimationEntry(int id)
+{
+    FractalFolder* animation = Animation();
+    if (animation == nullptr)
+        return;
+    char name[NAME_SIZE];
+    double value;
+    switch (id) {
+    case 506:
+        if (animation->currentKey != nullptr && ReadName(id, name))
+            animation->currentKey->Rename(name, false);
+        break;
+    case 524:
+        if (ReadName(id, name))
+            StoreName(animation->AnimName, name);
+        break;
+    case 520:
+        if (ReadControlNumber(id, &value)) {
+            // Video frames take widths in multiples of 4.
+            int width = TruncateToInt(value);
+            if (width > 0x7FFFFFF0)
+                width = 0x7FFFFFF0;
+            animation->Width = (width + 3) & ~3;
+            WriteControlNumber(id, animation->Width);
+        }
+        break;
+    case 521:
+        if (ReadControlNumber(id, &value))
+            animation->Height = TruncateToInt(value);
+        break;
+    case 522:
+    case 523:
+        if (ReadControlNumber(id, &value))
+            (id == 522 ? animation->Startframe : animation->Endframe) = TruncateToInt(value);
+        break;
+    default: return;
+    }
+    if (g_ListWindowHooks.refreshAnimation != nullptr)
+        g_ListWindowHooks.refreshAnimation();
+}
+
+// A coefficient cell of the transformation after the last one adds it.
+void IfsCell(int id)
+{
+    IfsFormula* formula = g_CurrentIfsFormula;
+    if (formula == nullptr)
+        return;
+    int index = g_CurrentIfsTransformation;
+    IfsTransformation* t = static_cast<IfsTransformation*>(formula->transformations.GetAt(index));
+    if (t == nullptr) {
+        if (index != formula->transformations.Count())
+            return;
+        t = new IfsTransformation();
+        LockIfsFormulas();
+        formula->transformations.Append(t);
+        UnlockIfsFormulas();
+    }
+    UpdateIfsExpressionFromControl(t, id);
+    ShowIfsFormula(formula, index);
+}
+
+bool FormulaEditorEntry(int id)
+{
+    char name[NAME_SIZE];
+    double value;
+    if (id == 928) {
+        if (g_CurrentIfsFormula != nullptr && ReadName(id, name))
+            RenameIfsFormula(g_CurrentIfsFormula, name);
+    } else if (id >= IFS_CONTROL_FIRST && id <= IFS_CONTROL_LAST) {
+        IfsCell(id);
+    } else if (id == 944) {
+        if (g_CurrentIfsFormula != nullptr && ReadControlNumber(id, &value))
+            ShowIfsFormula(g_CurrentIfsFormula, TruncateToInt(value) - 1);
+    } else if (id == 1708) {
+        if (g_CurrentLSystemFormula != nullptr && ReadName(id, name))
+            RenameLSystemFormula(g_CurrentLSystemFormula, name);
+    } else if (id == 1709 || id == 1710) {
+        LSystemFormula* formula = g_CurrentLSystemFormula;
+        if (formula == nullptr)
+            return true;
+        if (id == 1709) {
+            if (!ReadControlNumber(id, &value))
+                return true;
+            g_LSystemFormulasLock.Lock();
+            formula->angleDivisor = value;
+            g_LSystemFormulasLock.Unlock();
+        } else {
+            PControl* control = FindToolControl(id);
+            char* text = control != nullptr ? control->GetTextCopy() : nullptr;
+            if (text == nullptr)
+                return true;
+            g_LSystemFormulasLock.Lock();
+            formula->SetAxiom(text);
+            g_LSystemFormulasLock.Unlock();
+            free(text);
+        }
+        RecalculateLSystemFractals(formula);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool OptionsEntry(int id)
+{
+    double value;
+    switch (id) {
+    case 2203:
+        if (ReadControlNumber(id, &value))
+            DrawingSpeed = TruncateToInt(value);
+        return true;
+    case 2206:
+        if (ReadControlNumber(id, &value))
+            g_ZoomSpeed = value < 1.0 ? 1.0 : value;
+        return true;
+    case 2219: {
+        PControl* control = FindToolControl(id);
+        char* text = control != nullptr ? control->GetTextCopy() : nullptr;
+        if (text != nullptr) {
+            SetDefaultComment(text);
+            free(text);
+        }
+        return true;
+    }
+    case 2229:
+        if (ReadControlNumber(id, &value))
+            g_UndoSteps = TruncateToInt(value);
+        return true;
+    case 2230:
+        ReadControlText(id, g_AuthorName, sizeof g_AuthorName);
+        return true;
+    case 2239:
+        if (ReadControlNumber(id, &value)) {
+            g_NumberOfOutputMessages = TruncateToInt(value);
+            if (g_SettingsRegistry.setDword != nullptr)
+                g_SettingsRegistry.setDword("Properties", "NumberOfOutputMessages", (DWORD)g_NumberOfOutputMessages);
+        }
+        return true;
+    case 2511:
+    case 2512:
+    case 2517:
+        if (g_ListWindowHooks.renderJobField != nullptr)
+            g_ListWindowHooks.renderJobField(id);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void NoFractPic_EntryChanged(int id, int record, int recordOnly)
+{
+    if (id == FOLDER_COMBO_ID) {
+        RenameFolder();
+        return;
+    }
+    if (id == 661) {
+        double speed;
+        if (ReadControlNumber(id, &speed) && g_ListWindowHooks.colourCyclingSpeed != nullptr)
+            g_ListWindowHooks.colourCyclingSpeed(speed);
+        return;
+    }
+    if (id >= 506 && id <= 524) {
+        AnimationEntry(id);
+        return;
+    }
+    if (FormulaEditorEntry(id))
+        return;
+    OptionsEntry(id);
+}
