@@ -11,8 +11,10 @@
 #include "app/FractalImage.h"
 #include "app/FractalWindows.h"
 #include "app/Help.h"
+#include "app/LoadCommands.h"
 #include "app/MenuCommands.h"
 #include "app/NumberFieldEvents.h"
+#include "app/PaletteCommands.h"
 #include "app/PositionViewDialog.h"
 #include "app/Shutdown.h"
 #include "calc/DisplayPalette.h"
@@ -175,6 +177,8 @@ void BindApplicationHandlers()
     BindControlEventWindows();
     BindMenuStates();
     BindWidgetCallbacks();
+    // The general "Load..." reaches the palette worker.
+    g_GeneralLoadHooks.loadPalettesThread = &LoadPalettesThread;
     BindToolWindowHandlers();
     BindFractalWindows();
     BindPositionView();
