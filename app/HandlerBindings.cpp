@@ -11,6 +11,7 @@
 #include "app/FractalImage.h"
 #include "app/FractalWindows.h"
 #include "app/Help.h"
+#include "app/ImageCommands.h"
 #include "app/LoadCommands.h"
 #include "app/MenuCommands.h"
 #include "app/NumberFieldEvents.h"
@@ -24,12 +25,14 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
+#include "files/image/ImageWorkers.h"
 #include "files/settings/Settings.h"
 #include "toolwindows/ListRenames.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
+#include "ui/ProgressDialog.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
@@ -177,8 +180,12 @@ void BindApplicationHandlers()
     BindControlEventWindows();
     BindMenuStates();
     BindWidgetCallbacks();
-    // The general "Load..." reaches the palette worker.
+    // The general "Load..." reaches the palette worker and the image loader;
+    // the image workers wait for and close the progress dialog.
     g_GeneralLoadHooks.loadPalettesThread = &LoadPalettesThread;
+    g_GeneralLoadHooks.loadFractalImage = &LoadFractalImage;
+    g_FileWorkerDialog.isOpen = [] { return g_ProgressDialog.window != NULL; };
+    g_FileWorkerDialog.close = [] { g_ProgressDialog.Close(); };
     BindToolWindowHandlers();
     BindFractalWindows();
     BindPositionView();

@@ -44,14 +44,6 @@ FileDialog& GeneralRequester()
     return g_FileRequesters[FR_GENERAL_LOAD];
 }
 
-// The chosen folder becomes the requester's starting folder next time.
-void RememberFolder(FileDialog& requester)
-{
-    char folder[MAX_PATH];
-    if (requester.GetDirectory(folder, 0, sizeof folder) != NULL)
-        requester.SetInitialDir(folder);
-}
-
 std::vector<std::string> ChosenPaths(const FileDialog& requester)
 {
     std::vector<std::string> paths;
@@ -179,7 +171,7 @@ void LoadParameterFiles()
     FileDialog& requester = ParameterRequester();
     if (!requester.Show(true))
         return;
-    RememberFolder(requester);
+    requester.RememberChosenFolder();
     WorkerCancelState = LOAD_RUN;
     RunLoadWorker(&LoadParameterFilesThread, "Loading parameter files");
     requester.FreeResult();
@@ -192,7 +184,7 @@ int LoadFileByExtension()
     FileDialog& requester = GeneralRequester();
     if (!requester.Show(true))
         return 0;
-    RememberFolder(requester);
+    requester.RememberChosenFolder();
     PMessageBox box(MB_STYLE_INFO);
     char name[MAX_PATH], path[MAX_PATH];
     if (requester.GetFileName(name, 0, sizeof name) == NULL || requester.GetPath(path, 0, sizeof path) == NULL) {

@@ -44,9 +44,7 @@ void LoadPalettes()
     FileDialog& requester = g_FileRequesters[FR_PALETTES];
     if (!requester.Show(true))
         return;
-    char folder[MAX_PATH];
-    if (requester.GetDirectory(folder, 0, sizeof folder) != NULL)
-        requester.SetInitialDir(folder);
+    requester.RememberChosenFolder();
     WorkerCancelState = LOAD_RUN;
     RunLoadWorker(&LoadPalettesThread, "Loading palettes");
     requester.FreeResult();
