@@ -21,6 +21,7 @@
 #include "app/LoadCommands.h"
 #include "app/MainInit.h"
 #include "app/PaletteCommands.h"
+#include "app/Printing.h"
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
 #include "calc/FractalTask.h"
@@ -736,6 +737,16 @@ void ExportImage(int)
         return;
     }
     SaveFractalImage(f);
+}
+
+void PrintCurrent(int)
+{
+    PrintFractal(Base());
+}
+
+void PageSetup(int)
+{
+    ShowPageSetup();
 }
 
 void ImportImage(int)
