@@ -12,3 +12,4 @@ SPXUI_COMMAND("curve", RunCurveCommand,
 SPXUI_COMMAND("chooser", RunChooserCommand, "spxui chooser W H [--opacity] [--rgba R,G,B,A] [--wheel OUT] [--show] ACTION...")
 SPXUI_COMMAND("timeline", RunTimelineCommand, "spxui timeline [--size WxH] [--scale S] [--show] --keys NAME:F,... ACTION...")
 SPXUI_COMMAND("rtf", RunRtfCommand, "spxui rtf IN OUT [--size N]")
+SPXUI_COMMAND("preview", RunPreviewCommand, "spxui preview IMAGE [--area WxH] [--ppm OUT]")
