@@ -13,12 +13,21 @@
 #include <string>
 
 #include "document/Fractal.h"
+#include "foundation/MessageBox.h"
 #include "files/print/PrintPage.h"
 #include "calc/task/TaskLifecycle.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/RenderSupport.h"
 
 namespace {
+
+// A failing print step's box goes to standard error: nothing may wait for
+// a click here.
+int PrintBox(UINT, const char* title, const char* text)
+{
+    fprintf(stderr, "[box] %s: %s\n", title ? title : "", text ? text : "");
+    return IDOK;
+}
 
 int Usage()
 {
@@ -88,6 +97,7 @@ int RunPrintCommand(int argc, char** argv)
     }
     ThreadRun run;
     bool ran = (f->header->Type != FT_LAYERED || RunLayerCalculations(f)) && RunThreadCalculation(f, -1, &run);
+    SetMessageBoxAnswerer(&PrintBox);
     PrintedPage page;
     bool printed = ran && PrintFractalPage(f, request.hDC, mode, margins, &page);
     FlushRenderMessages();
