@@ -17,7 +17,7 @@
 #include "files/print/PrintPage.h"
 #include "calc/task/TaskLifecycle.h"
 #include "tools/spxcalc/Commands.h"
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "files/image/ImageWorkers.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/Thread.h"
-#include "tools/spxcalc/RenderSupport.h"
+#include "tools/common/RenderSupport.h"
 
 int SaveTypeNumber(const char* word)
 {
