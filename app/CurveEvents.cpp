@@ -17,6 +17,7 @@
 #include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -301,19 +302,8 @@ CurveKnot* CreateCurvePoint(CurveEditor* editor, double x, double y)
     if (editor == NULL || fractal == NULL)
         return NULL;
     int channel = PaletteChannel(editor);
-    if (channel >= 0) {
-        Palette& palette = fractal->palette;
-        CurveKnot* knot = palette.InsertKnot(channel, x, y);
-        if (knot == NULL)
-            return NULL;
-        if (palette.selectedKnot[channel] != NULL)
-            palette.selectedKnot[channel]->selected = 0;
-        knot->selected = 1;
-        palette.selectedKnot[channel] = knot;
-        ApplyPalette(fractal);
-        AddUndoStep(fractal, "Palette changed");
-        return knot;
-    }
+    if (channel >= 0)
+        return AddPaletteKnot(g_PaletteEditor, channel, x, y);
     if (editor->controlId == ALPHA_CURVE_EDITOR && AlphaViews() != NULL)
         return AddAlphaPoint(AlphaViews(), x, y);
     if (editor->IsHeightCurve())

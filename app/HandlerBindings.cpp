@@ -14,8 +14,11 @@
 #include "app/FractalMouse.h"
 #include "app/FractalWindows.h"
 #include "app/Help.h"
+#include "app/ImageCommands.h"
+#include "app/LoadCommands.h"
 #include "app/MenuCommands.h"
 #include "app/NumberFieldEvents.h"
+#include "app/PaletteCommands.h"
 #include "app/PositionViewDialog.h"
 #include "app/Shutdown.h"
 #include "app/StatusTimer.h"
@@ -26,6 +29,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
+#include "files/image/ImageWorkers.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaNode.h"
 #include "toolwindows/ComplexPick.h"
@@ -42,6 +46,7 @@
 #include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
+#include "ui/ProgressDialog.h"
 #include "ui/Toolkit.h"
 #include "ui/TreeView.h"
 #include "ui/UiHandlers.h"
@@ -243,6 +248,12 @@ void BindApplicationHandlers()
     BindControlEventWindows();
     BindMenuStates();
     BindWidgetCallbacks();
+    // The general "Load..." reaches the palette worker and the image loader;
+    // the image workers wait for and close the progress dialog.
+    g_GeneralLoadHooks.loadPalettesThread = &LoadPalettesThread;
+    g_GeneralLoadHooks.loadFractalImage = &LoadFractalImage;
+    g_FileWorkerDialog.isOpen = [] { return g_ProgressDialog.window != NULL; };
+    g_FileWorkerDialog.close = [] { g_ProgressDialog.Close(); };
     BindToolWindowHandlers();
     BindToolbarListings();
     BindEditingHandlers();

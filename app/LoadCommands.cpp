@@ -14,6 +14,7 @@
 #include "document/Selection.h"
 #include "files/ParameterLoad.h"
 #include "files/formulafiles/FormulaFiles.h"
+#include "files/settings/Settings.h"
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "foundation/MessageBox.h"
@@ -41,14 +42,6 @@ FileDialog& ParameterRequester()
 FileDialog& GeneralRequester()
 {
     return g_FileRequesters[FR_GENERAL_LOAD];
-}
-
-// The chosen folder becomes the requester's starting folder next time.
-void RememberFolder(FileDialog& requester)
-{
-    char folder[MAX_PATH];
-    if (requester.GetDirectory(folder, 0, sizeof folder) != NULL)
-        requester.SetInitialDir(folder);
 }
 
 std::vector<std::string> ChosenPaths(const FileDialog& requester)
@@ -79,9 +72,13 @@ void SetProgressFraction(double fraction)
     g_ProgressDialog.fraction = fraction;
 }
 
-// Runs the worker behind the progress dialog. After an abort the worker is
-// asked to stop and waited for (until it answers or has ended); the
-// folders it read so far are listed either way.
+bool EndsWith(const char* name, size_t longerThan, const char* extension)
+{
+    return strlen(name) > longerThan && EndsWithNoCase(name, extension);
+}
+
+}  // namespace
+
 void RunLoadWorker(unsigned long (*routine)(Thread*), const char* action)
 {
     g_ParameterLoadProgress.setAction = &SetProgressAction;
@@ -104,13 +101,6 @@ void RunLoadWorker(unsigned long (*routine)(Thread*), const char* action)
     MakeQueuedParameterFolders();
 }
 
-bool EndsWith(const char* name, size_t longerThan, const char* extension)
-{
-    return strlen(name) > longerThan && EndsWithNoCase(name, extension);
-}
-
-}  // namespace
-
 void PrepareLoadRequesters()
 {
     static bool prepared = false;
@@ -121,10 +111,33 @@ void PrepareLoadRequesters()
     parameters.SetTitle("Load parameter files...");
     parameters.SetFilter("Parameter files\0*.par;*.upr;*.zar\0All files\0*.*\0");
     parameters.SetMode(FD_OPEN_MULTIPLE);
+    FileDialog& palettes = g_FileRequesters[FR_PALETTES];
+    palettes.SetTitle("Loading palettes");
+    palettes.SetFilter("Palettes and gradients\0*.map;*.ugr\0All files\0*.*\0");
+    palettes.SetMode(FD_OPEN_MULTIPLE);
+    if (PaletteFolder[0])
+        palettes.SetInitialDir(PaletteFolder);
     FileDialog& general = GeneralRequester();
     general.SetTitle("Loading...");
     general.SetFilter("Spiralix files\0*.par;*.zar;*.upr;*.png;*.map;*.ugr;*.ifs;*.l\0All files\0*.*\0");
     general.SetMode(FD_OPEN_MULTIPLE);
+}
+
+bool WaitForLoadDialog(Thread* thread)
+{
+    // An abort pressed before this worker saw the dialog ends the dialog
+    // for good: the request is answered here, or the main thread would
+    // wait for ever.
+    while (g_ProgressDialog.window == NULL) {
+        if (WorkerCancelState != LOAD_RUN) {
+            WorkerCancelState = LOAD_RUN;
+            return false;
+        }
+        if (thread->state == THREAD_STATE_STOP)
+            return false;
+        Sleep(100);
+    }
+    return true;
 }
 
 unsigned long LoadParameterFilesThread(Thread* thread)
@@ -134,18 +147,8 @@ unsigned long LoadParameterFilesThread(Thread* thread)
         WorkerCancelState = LOAD_RUN;
         requester = &GeneralRequester();
     }
-    // An abort pressed before this worker saw the dialog ends the dialog
-    // for good: the request is answered here, or the main thread would
-    // wait for ever.
-    while (g_ProgressDialog.window == NULL) {
-        if (WorkerCancelState != LOAD_RUN) {
-            WorkerCancelState = LOAD_RUN;
-            return 0;
-        }
-        if (thread->state == THREAD_STATE_STOP)
-            return 0;
-        Sleep(100);
-    }
+    if (!WaitForLoadDialog(thread))
+        return 0;
     char path[MAX_PATH];
     for (int i = 0; WorkerCancelState == LOAD_RUN && requester->GetPath(path, i, sizeof path) != NULL; i++) {
         ParameterFileEntries* file = new ParameterFileEntries;
@@ -168,7 +171,7 @@ void LoadParameterFiles()
     FileDialog& requester = ParameterRequester();
     if (!requester.Show(true))
         return;
-    RememberFolder(requester);
+    requester.RememberChosenFolder();
     WorkerCancelState = LOAD_RUN;
     RunLoadWorker(&LoadParameterFilesThread, "Loading parameter files");
     requester.FreeResult();
@@ -181,7 +184,7 @@ int LoadFileByExtension()
     FileDialog& requester = GeneralRequester();
     if (!requester.Show(true))
         return 0;
-    RememberFolder(requester);
+    requester.RememberChosenFolder();
     PMessageBox box(MB_STYLE_INFO);
     char name[MAX_PATH], path[MAX_PATH];
     if (requester.GetFileName(name, 0, sizeof name) == NULL || requester.GetPath(path, 0, sizeof path) == NULL) {

@@ -35,6 +35,17 @@ void LoadParameterFiles();
 // were loaded. Returns 0.
 unsigned long LoadParameterFilesThread(Thread* thread);
 
+// Runs a load worker behind the progress dialog with the action text.
+// After an abort the worker is asked to stop and waited for (until it
+// answers or has ended, one "Aborting" box); the folders it read so far
+// are listed either way. The thread object is deleted at the end.
+void RunLoadWorker(unsigned long (*routine)(Thread*), const char* action);
+
+// A worker's first step: waits in 100 ms sleeps for the progress dialog.
+// False when the worker must end at once (an abort came first, answered
+// here, or its thread is being deleted).
+bool WaitForLoadDialog(Thread* thread);
+
 // "Load...": non-zero when the requester was confirmed.
 int LoadFileByExtension();
 

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "app/Application.h"
+#include "app/PresetMenu.h"
 #include "app/SplashDialog.h"
 #include "app/StartupLoader.h"
 #include "calc/colour/AlphaChannelWindow.h"
@@ -514,6 +515,7 @@ int InitializeProgram()
         ImageList_AddIcon(TreeImageList, LoadIconA(g_App->hInstance, MAKEINTRESOURCEA(id)));
 
     Log("Reading presets");
+    LoadPresetLibrary();
     Log("Starting up timer thread");
     g_App->timerTable->Add(1000, 100);
 

@@ -4,6 +4,9 @@
 // nothing. Rows may share a routine, which is handed the id.
 // MENU_COMMAND(id, routine)
 MENU_COMMAND(29002, LoadFiles)              // File > Load..., Ctrl+O
+MENU_COMMAND(29008, ExportImage)            // File > Export Image...
+MENU_COMMAND(29009, PrintCurrent)           // File > Print...
+MENU_COMMAND(29010, PageSetup)              // File > Page Setup...
 MENU_COMMAND(29011, ShowAbout)              // Help > About Spiralix...
 MENU_COMMAND(29012, ExitProgram)            // File > Exit
 MENU_COMMAND(29020, NewFractal)             // Fractal > New Plasma
@@ -47,6 +50,7 @@ MENU_COMMAND(29141, ToggleWindow)           // Windows > Fractal Size
 MENU_COMMAND(29142, ToggleWindow)           // Windows > Colorcycling
 MENU_COMMAND(29161, StopCalculation)        // Calculation > Stop, Escape
 MENU_COMMAND(29162, ResumeCalculation)      // Calculation > Resume
+MENU_COMMAND(29176, ImportImage)            // File > Import Image...
 MENU_COMMAND(29181, SetColourDepth)         // Calculation > 256 Colors
 MENU_COMMAND(29182, SetColourDepth)         // Calculation > Interpolated Colors
 MENU_COMMAND(29184, Recalculate)            // Calculation > Recalculate, F5
@@ -75,6 +79,22 @@ MENU_COMMAND(29214, PasteFractal)           // formula editor (second) > Paste
 MENU_COMMAND(29219, NewFractal)             // Fractal > New Quaternion
 MENU_COMMAND(29220, ToggleWindow)           // Help > Tip of the Day
 MENU_COMMAND(29223, Toggle3DTransform)      // Calculation > 3D Transform
+MENU_COMMAND(29226, GradientCommand)        // Gradient > Colormodel RGB
+MENU_COMMAND(29227, GradientCommand)        // Gradient > Colormodel CMY
+MENU_COMMAND(29228, GradientCommand)        // Gradient > Colormodel HSV
+MENU_COMMAND(29229, GradientCommand)        // Gradient > Colormodel HSL
+MENU_COMMAND(29230, GradientCommand)        // Gradient > YIQ (no menu item)
+MENU_COMMAND(29231, GradientCommand)        // Gradient > YUV (no menu item)
+MENU_COMMAND(29232, GradientCommand)        // Gradient > Reorganize Small
+MENU_COMMAND(29233, GradientCommand)        // Gradient > Reorganize Medium
+MENU_COMMAND(29234, GradientCommand)        // Gradient > Reorganize Large
+MENU_COMMAND(29235, GradientCommand)        // Gradient > Choose Preset
+MENU_COMMAND(29236, GradientCommand)        // Gradient > Load Presets
+MENU_COMMAND(29237, GradientCommand)        // Gradient > Create Preset
+MENU_COMMAND(29239, GradientCommand)        // Gradient > Control Point per Component
+MENU_COMMAND(29240, GradientCommand)        // Gradient > Move Control Points
+MENU_COMMAND(29241, GradientCommand)        // Gradient > Select All
+MENU_COMMAND(29242, GradientCommand)        // Gradient > Invert Selection
 MENU_COMMAND(29243, ToggleWindow)           // Windows > Alpha Channel
 MENU_COMMAND(29251, ToggleWindow)           // Options > Options...
 MENU_COMMAND(29252, Export3D)               // File > Export 3D Object...

@@ -17,8 +17,11 @@
 #include "app/FractalMouse.h"
 #include "app/FractalWindowOps.h"
 #include "app/Help.h"
+#include "app/ImageCommands.h"
 #include "app/LoadCommands.h"
 #include "app/MainInit.h"
+#include "app/PaletteCommands.h"
+#include "app/Printing.h"
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
 #include "calc/FractalTask.h"
@@ -720,6 +723,40 @@ void ClearMessages(int)
 {
     DeleteAllMessages();
     RefreshMessageList(false);
+}
+
+void ExportImage(int)
+{
+    Fractal* f = Base();
+    if (f == nullptr)
+        return;
+    if (f->task == nullptr || f->task->calculationState == CS_NONE) {
+        g_InfoBox.Show("Information",
+                       "In order to save an image of a fractal you need to render\nthe fractal. After having rendered "
+                       "it you can save an\nimage in PNG, JPG oder BMP format.");
+        return;
+    }
+    SaveFractalImage(f);
+}
+
+void PrintCurrent(int)
+{
+    PrintFractal(Base());
+}
+
+void PageSetup(int)
+{
+    ShowPageSetup();
+}
+
+void ImportImage(int)
+{
+    LoadFractalImage(nullptr, nullptr);
+}
+
+void GradientCommand(int id)
+{
+    HandleGradientMenuCommand(id);
 }
 
 struct MenuCommand {

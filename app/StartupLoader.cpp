@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/SplashDialog.h"
 #include "files/ImageFilterFile.h"
+#include "files/PaletteFile.h"
 #include "files/ParameterLoad.h"
 #include "files/formulafiles/IfsFile.h"
 #include "files/formulafiles/LSystemFile.h"
@@ -81,7 +82,8 @@ void ImageFiltersOf(const char* folder)
 }  // namespace
 
 StartupLoaders g_StartupLoaders = {
-    &LoadRenderJobFile, &LoadIfs, &LoadLSystem, NULL, NULL, &LoadParameterFile, &LoadImageFilter,
+    &LoadRenderJobFile, &LoadIfs, &LoadLSystem, &LoadPaletteFile, &LoadPaletteFile, &LoadParameterFile,
+    &LoadImageFilter,
 };
 
 void ForEachFolder(const char* list, void (*visit)(const char* folder))

@@ -7,6 +7,7 @@
 #include <string.h>
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
@@ -98,6 +99,9 @@ void Fractal::ApplyPalette()
     DistributePalette(this, table, compare);
     if (g_PaletteDisplay.realise)
         g_PaletteDisplay.realise(this, table, changed);
+    // The editor shows the current fractal's palette only.
+    if (this == PaletteEditorFractal())
+        BuildPalettePreview(g_PaletteEditor, table, true);
 }
 
 void Fractal::DistributePalette(Fractal* changedFractal, const RGBQUAD* colours, int compare)

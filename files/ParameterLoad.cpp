@@ -154,6 +154,12 @@ void FolderNameFromFile(char* text)
 
 bool ReadParameterFile(const char* directory, const char* fileName, ParameterFileEntries* file)
 {
+    return ReadEntryFile(directory, fileName, file, "Loading parameters from file ", true);
+}
+
+bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEntries* file, const char* logText,
+                   bool showAction)
+{
     bool fromImage = directory != NULL && strcmp(directory, kImageEntryBackupFile) == 0;
     std::string path;
     if (fromImage)
@@ -168,7 +174,7 @@ bool ReadParameterFile(const char* directory, const char* fileName, ParameterFil
         return false;
     LogFile* log = Services().log ? Services().log() : NULL;
     if (!fromImage && log != NULL)
-        log->WriteJoined("Loading parameters from file ", path.c_str());
+        log->WriteJoined(logText, path.c_str());
 
     // The folder: beside the file and named after it, or, for the entries
     // of an image, beside the image and named after it without extension.
@@ -192,7 +198,7 @@ bool ReadParameterFile(const char* directory, const char* fileName, ParameterFil
     FILE* stream = fopen(path.c_str(), "r");
     if (stream == NULL)
         return false;
-    if (g_ParameterLoadProgress.setAction) {
+    if (showAction && g_ParameterLoadProgress.setAction) {
         std::string action = "Loading file " + file->name;
         g_ParameterLoadProgress.setAction(action.c_str());
     }

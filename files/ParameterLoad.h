@@ -46,6 +46,10 @@ struct ParameterFileEntries {
 // and so does WorkerCancelState after an entry. False when there is no
 // path or the file is missing or empty (nothing is read then).
 bool ReadParameterFile(const char* directory, const char* fileName, ParameterFileEntries* file);
+// The same walk for other files made of entries (gradient files): logs
+// logText and the path, and shows the action only with showAction.
+bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEntries* file, const char* logText,
+                   bool showAction);
 // True for the names Fractint gives formulas and definitions it keeps in a
 // parameter file ("frm:NAME", "ifs:NAME", "lsys:NAME"): they are no
 // fractals (the reader leaves them out with a message).

@@ -39,6 +39,7 @@ int Main(int argc, char** argv) {
     if (strcmp(command, "ifs-eval") == 0) return RunIfsEvalCommand(argc - 2, argv + 2);
     if (strcmp(command, "formulas") == 0) return RunFormulasCommand(argc - 2, argv + 2);
     if (strcmp(command, "load") == 0) return RunLoadCommand(argc - 2, argv + 2);
+    if (strcmp(command, "print") == 0) return RunPrintCommand(argc - 2, argv + 2);
     if (strcmp(command, "job") == 0) return RunJobCommand(argc - 2, argv + 2);
     return Usage();
 }

@@ -94,7 +94,9 @@
 #include "foundation/Messages.h"
 #include "calc/FractalTask.h"
 #include "calc/task/BareTask.h"
+#include "app/PresetMenu.h"
 #include "document/Undo.h"
+#include "files/PresetLibrary.h"
 #include "tools/CommandNumbers.h"
 #include "tools/ToolGuard.h"
 #include "tools/common/FractalDump.h"
@@ -120,6 +122,8 @@ int Usage()
             "                   [--pixel X,Y] [--zoom X,Y,F] [--click X,Y,F] [--box X1,Y1,X2,Y2]\n"
             "                   [--box-out X1,Y1,X2,Y2] [--move DX,DY] [--calculated] [--undo] [--redo]\n"
             "                   [--undosteps N] ...\n"
+            "       spxpar presets PRESETS --type TYPE --mask M\n"
+            "       spxpar presets PRESETS --apply ID FILE --entry NAME [--path DIRS]\n"
             "       spxpar bench\n");
     return 2;
 }
@@ -469,6 +473,73 @@ int ReadCommand(int argc, char** argv)
     return rc;
 }
 
+// spxpar presets: the library read from PRESETS; the list box's names
+// ("list NAME") and the slot's popup menu ("ID TEXT", "---" for a
+// separator), or a menu id applied to an entry, dumped as dump prints it,
+// then "undo=" with the steps after the starting point.
+int PresetsCommand(int argc, char** argv)
+{
+    const char *library = nullptr, *file = nullptr, *entry = nullptr, *path = nullptr;
+    int type = -1, mask = -1, apply = -1;
+    for (int i = 2; i < argc; ++i) {
+        bool more = i + 1 < argc;
+        if (strcmp(argv[i], "--type") == 0 && more) {
+            if ((type = ParseType(argv[++i])) < 0)
+                return Fail("unknown type %s", argv[i]);
+        } else if (strcmp(argv[i], "--mask") == 0 && more) {
+            mask = (int)strtol(argv[++i], nullptr, 0);
+        } else if (strcmp(argv[i], "--apply") == 0 && i + 2 < argc) {
+            apply = atoi(argv[++i]);
+            file = argv[++i];
+        } else if (strcmp(argv[i], "--entry") == 0 && more) {
+            entry = argv[++i];
+        } else if (strcmp(argv[i], "--path") == 0 && more) {
+            path = argv[++i];
+        } else if (!library && argv[i][0] != '-') {
+            library = argv[i];
+        } else {
+            return Fail("unknown argument %s", argv[i]);
+        }
+    }
+    if (!library || (apply < 0 && (type < 0 || mask < 0)) || (apply >= 0 && !entry))
+        return Usage();
+    g_PresetLibrary.Load(library);
+    if (apply < 0) {
+        for (const std::string& name : g_PresetLibrary.FillList(type, mask))
+            printf("list %s\n", name.c_str());
+        for (const PresetMenuItem& item : g_PresetLibrary.MenuItems(type, mask))
+            if (item.id == 0)
+                printf("---\n");
+            else
+                printf("%d %s\n", item.id, item.text.c_str());
+        return 0;
+    }
+    const Preset* preset = g_PresetLibrary.FromMenuId(apply);
+    if (!preset)
+        return Fail("no preset of id %s", std::to_string(apply).c_str());
+    if (path)
+        LoadFormulaSearchPath(path);
+    FractalFolder* folder = new FractalFolder();
+    int rc = ReadParameterFile(file, entry, folder);
+    if (rc == 2)
+        return rc;
+    Fractal* f = static_cast<Fractal*>(folder->fractals.GetHead());
+    if (!f)
+        return Fail("no entry %s", entry);
+    folder->currentFractal = f;
+    CurrentFolder = folder;
+    AddUndoStep(f, "###Starting point");
+    ApplyPreset(f, preset);
+    FlushMessages();
+    Print(DumpFractal(f));
+    std::string names;
+    for (ListNode* n = f->undoSteps.GetHead(); n; n = n->next)
+        if (strcmp(n->name, "###Starting point") != 0)
+            names += (names.empty() ? "" : "|") + std::string(n->name);
+    printf("undo=%s\n", names.c_str());
+    return rc;
+}
+
 int ViewCommand(int type, int argc, char** argv, int i);
 int BenchCommand();
 int ViewEntryCommand(int argc, char** argv);
@@ -482,6 +553,8 @@ int Main(int argc, char** argv)
         return ReadCommand(argc, argv);
     if (strcmp(argv[1], "bench") == 0)
         return BenchCommand();
+    if (strcmp(argv[1], "presets") == 0)
+        return PresetsCommand(argc, argv);
     bool view = strcmp(argv[1], "view") == 0;
     if (!view && strcmp(argv[1], "new") != 0)
         return Usage();

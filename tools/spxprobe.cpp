@@ -49,6 +49,14 @@
 //                                                button click or menu command)
 //   spxprobe rect HANDLE                         prints the window's outer
 //                                                rectangle on the screen
+//   spxprobe settext HANDLE ID TEXT              sets the text of the
+//                                                window's control ID
+//   spxprobe pick HANDLE ID INDEX                selects item INDEX of the
+//                                                window's combo box ID as a
+//                                                user does (CBN_SELENDOK,
+//                                                CBN_SELCHANGE)
+//   spxprobe click HANDLE ID                     presses the window's button
+//                                                ID (BM_CLICK)
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -506,6 +514,25 @@ int Clipboard()
     return text != NULL ? 0 : 1;
 }
 
+// The window's control id, or exit 1 when it has none.
+HWND Control(HWND window, int id)
+{
+    HWND control = GetDlgItem(window, id);
+    if (control == NULL)
+        fprintf(stderr, "spxprobe: no control %d\n", id);
+    return control;
+}
+
+int Pick(HWND window, int id, int index)
+{
+    HWND combo = Control(window, id);
+    if (combo == NULL || SendMessageA(combo, CB_SETCURSEL, index, 0) == CB_ERR)
+        return 1;
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), (LPARAM)combo);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -561,7 +588,17 @@ int main(int argc, char** argv)
         return Clipboard();
     if (argc >= 3 && strcmp(argv[1], "rect") == 0)
         return Rect(ParseHandle(argv[2]));
+    if (argc >= 5 && strcmp(argv[1], "settext") == 0) {
+        HWND control = Control(ParseHandle(argv[2]), atoi(argv[3]));
+        return control != NULL && SendMessageA(control, WM_SETTEXT, 0, (LPARAM)argv[4]) ? 0 : 1;
+    }
+    if (argc >= 5 && strcmp(argv[1], "pick") == 0)
+        return Pick(ParseHandle(argv[2]), atoi(argv[3]), atoi(argv[4]));
+    if (argc >= 4 && strcmp(argv[1], "click") == 0) {
+        HWND button = Control(ParseHandle(argv[2]), atoi(argv[3]));
+        return button != NULL && PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
+    }
 
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click ...\n");
     return 2;
 }

@@ -81,6 +81,13 @@ void FileDialog::SetFilter(const char* pairs)
     filter = copy;
 }
 
+void FileDialog::RememberChosenFolder()
+{
+    char folder[MAX_PATH];
+    if (GetDirectory(folder, 0, sizeof folder) != NULL)
+        SetInitialDir(folder);
+}
+
 void FileDialog::FreeResult()
 {
     free(result);

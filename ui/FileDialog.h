@@ -39,6 +39,8 @@ public:
     char* GetFileName(char* buffer, int index, size_t size = MAX_PATH) const;
     char* GetDirectory(char* buffer, int index, size_t size = MAX_PATH) const;
     void FreeResult();
+    // The chosen folder becomes the starting folder of the next use.
+    void RememberChosenFolder();
 
     // Puts a result as the common dialog leaves it (tests, previews).
     void SetResult(const char* bytes, size_t length);

@@ -15,8 +15,16 @@ BOOL SystemFileRequester(OPENFILENAMEA* request, bool save)
     return save ? GetSaveFileNameA(request) : GetOpenFileNameA(request);
 }
 
+BOOL SystemPrinterDialog(PRINTDLGA* print, PAGESETUPDLGA* setup, DWORD* error)
+{
+    BOOL chosen = print != nullptr ? PrintDlgA(print) : PageSetupDlgA(setup);
+    *error = chosen ? 0 : CommDlgExtendedError();
+    return chosen;
+}
+
 volatile DialogRunner s_dialogRunner = nullptr;
 volatile FileRequesterRunner s_fileRequesterRunner = nullptr;
+volatile PrinterDialogRunner s_printerDialogRunner = nullptr;
 
 }  // namespace
 
@@ -34,6 +42,13 @@ FileRequesterRunner SetFileRequesterRunner(FileRequesterRunner runner)
     return old;
 }
 
+PrinterDialogRunner SetPrinterDialogRunner(PrinterDialogRunner runner)
+{
+    PrinterDialogRunner old = s_printerDialogRunner;
+    s_printerDialogRunner = runner;
+    return old;
+}
+
 INT_PTR RunModalDialog(int resourceId, HWND owner, DLGPROC procedure, LPARAM param)
 {
     DialogRunner runner = s_dialogRunner;
@@ -44,4 +59,11 @@ BOOL RunFileRequester(OPENFILENAMEA* request, bool save)
 {
     FileRequesterRunner runner = s_fileRequesterRunner;
     return (runner ? runner : SystemFileRequester)(request, save);
+}
+
+BOOL RunPrinterDialog(PRINTDLGA* print, PAGESETUPDLGA* setup, DWORD* error)
+{
+    PrinterDialogRunner runner = s_printerDialogRunner;
+    *error = 0;
+    return (runner ? runner : SystemPrinterDialog)(print, setup, error);
 }

@@ -77,6 +77,8 @@ void PProgressDialog::Refresh()
     HWND shown = window;
     if (shown == NULL)
         return;
+    if (followedFraction != NULL)
+        fraction = *followedFraction;
     char text[64];
     FormatElapsed(text, sizeof(text), GetTickCount() - startTick);
     SetDlgItemTextA(shown, IDC_PROGRESS_ELAPSED, text);

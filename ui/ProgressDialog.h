@@ -42,6 +42,9 @@ public:
     DWORD startTick;
     char* actionText;
     volatile double fraction;    // 0..1, negative for unknown
+    // A fraction the worker keeps elsewhere (the image workers' progress):
+    // while set, Refresh shows it. Null by default.
+    const volatile double* followedFraction = nullptr;
 
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -18,6 +18,7 @@
 #include "files/entry/EntryFormat.h"
 #include "files/entry/EntryWriter.h"
 #include "files/entry/TextWriter.h"
+#include "foundation/Messages.h"
 #include "view3d/Parameters3D.h"
 
 namespace {
@@ -247,10 +248,15 @@ void ReadImportedGradientKey(Palette* palette, const char* key, const char* valu
     } else if (strcmp(key, "color") == 0) {
         if (!ReadIntValue(value, &colour))
             return;
-        double scaled = floor(palette->pendingIndex * PALETTE_SIZE / 400.0 + 0.5);
-        // An index outside 0..400 would land outside the gradient.
-        if (!(scaled >= 0 && scaled < PALETTE_SIZE))
+        // Indices 0..399 cover the 252 gradient entries; any other would
+        // land outside the colour table.
+        if (!(palette->pendingIndex >= 0 && palette->pendingIndex <= 399)) {
+            std::string message = "Gradient index " + EntryFormat("%g", palette->pendingIndex) +
+                                  " is outside 0..399: its colour is left out";
+            AddWarningMessage(message.c_str());
             return;
+        }
+        double scaled = floor(palette->pendingIndex * PALETTE_SIZE / 400.0 + 0.5);
         int p = (int)scaled;
         for (ListNode* k = palette->knots[0].GetHead(); k; k = k->next) {
             if (AsKnot(k)->x == p)
@@ -435,6 +441,16 @@ void ReadColourSectionKey(Fractal* fractal, int section, const char* key, char* 
     default:
         break;
     }
+}
+
+void ReadGradientFileKey(Palette* palette, const char* key, const char* value)
+{
+    // The index forms are older than gradient files.
+    static const char* const kEntryOnly[] = {"indexR", "indexG", "indexB", "component"};
+    for (const char* only : kEntryOnly)
+        if (strcmp(key, only) == 0)
+            return;
+    ReadGradientKey(palette, key, value);
 }
 
 int ReadKnotKey(Fractal* fractal, int section, const char* key, const char* value)

@@ -6,6 +6,7 @@
 class TextWriter;
 class Fractal;
 class Layer;
+class Palette;
 
 // "layer:" with the layer's items, then "layerfractal:" and the layer
 // fractal's entry without its frame.
@@ -23,5 +24,8 @@ void WriteHeightKnots(TextWriter& writer, Fractal* fractal);
 // (101, 102, 103, 104; imported is set for that form and for gradient
 // files). Items of other sections change nothing.
 void ReadColourSectionKey(Fractal* fractal, int section, const char* key, char* value, Layer* layer, bool imported);
+// One item of a gradient text file: the own-form gradient: keys without
+// the older index forms.
+void ReadGradientFileKey(Palette* palette, const char* key, const char* value);
 // A height-spline item (FirstKnot, Knot, the old knotxN/knotyN); always 0.
 int ReadKnotKey(Fractal* fractal, int section, const char* key, const char* value);

@@ -47,8 +47,23 @@
 
 namespace {
 
-Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
+// What a reading keeps of the fractal: nothing (the entry's type and a new
+// block), its type (a new block of that type), or its type and block (the
+// entry's items and sections read over them).
+enum EntryKeep { KEEP_NOTHING, KEEP_TYPE, KEEP_BLOCK };
+
+Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep keep, int mask,
                      double versionOverride, int nesting);
+
+// Whether one of the body's tokens is the section header (without case).
+bool HasSectionToken(const std::string& body, const char* header)
+{
+    std::string token;
+    for (int position = 0; (position = NextWholeToken(body.c_str(), token, position)) >= 0;)
+        if (_stricmp(token.c_str(), header) == 0)
+            return true;
+    return false;
+}
 
 bool StartsWithNoCase(const char* text, const char* prefix)
 {
@@ -342,7 +357,7 @@ int ReadLayerFractal(OwnFormState& s, const char* body, int position)
     s.layer->fractal = child;
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back(0);
-    ReadEntryAt(child, buffer.data(), nullptr, false, -1, s.version, s.nesting + 1);
+    ReadEntryAt(child, buffer.data(), nullptr, KEEP_NOTHING, -1, s.version, s.nesting + 1);
     // The caption is the layer fractal's name, also when it is empty: the
     // reader would name an unnamed fractal "No name".
     child->SetName(s.layer->name);
@@ -641,12 +656,17 @@ std::string NameForMessages(Fractal* fractal, const char* text, const char* open
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride)
 {
-    return ReadEntryAt(fractal, text, folderName, keepType, mask, versionOverride, 0);
+    return ReadEntryAt(fractal, text, folderName, keepType ? KEEP_TYPE : KEEP_NOTHING, mask, versionOverride, 0);
+}
+
+Fractal* ApplyEntryOver(Fractal* fractal, char* text, int mask)
+{
+    return ReadEntryAt(fractal, text, nullptr, KEEP_BLOCK, mask, 0, 0);
 }
 
 namespace {
 
-Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
+Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep keep, int mask,
                      double versionOverride, int nesting)
 {
     if (!fractal || !text)
@@ -664,7 +684,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, bool keepTy
         hasComment = hasComment || (unsigned char)c > ' ';
 
     EntryTypeScan scan;
-    if (keepType) {
+    if (keep != KEEP_NOTHING) {
         scan.type = fractal->header->Type;
         scan.subtype = fractal->header->Subtype;
     } else {
@@ -722,7 +742,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, bool keepTy
 
     // The layers of a layered fractal read again go first: they sit behind
     // it in its folder, and the links kept below must not name them.
-    if (fractal->header->Type == FT_LAYERED)
+    if (fractal->header->Type == FT_LAYERED && keep != KEEP_BLOCK)
         fractal->FreeFormulas();
     char keptName[ListNode::NODE_NAME_SIZE];
     lstrcpynA(keptName, fractal->name, sizeof keptName);
@@ -732,23 +752,26 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, bool keepTy
 
     int oldType = scan.type;
     bool converted = false;
-    if (!keepType && FormulasOfOldType(scan.type)) {
+    if (keep == KEEP_NOTHING && FormulasOfOldType(scan.type)) {
         oldType = ConvertOldType(fractal, scan);
         converted = true;
-    } else if (!keepType) {
+    } else if (keep == KEEP_NOTHING) {
         fractal->SetDefaults(scan.type, scan.subtype);
         fractal->ChangeType(scan.type, scan.subtype);
-    } else {
+    } else if (keep == KEEP_TYPE) {
         fractal->ChangeType(fractal->header->Type, fractal->header->Subtype);
     }
-    if (!keepType) {
+    if (keep == KEEP_NOTHING) {
         SetBufferText(fractal->commentTemplate, "");
         SetBufferText(fractal->commentText, "");
         fractal->ClearCredits();
         free(fractal->commentLines);
         fractal->commentLines = hasComment ? _strdup(comment.c_str()) : nullptr;
     }
-    if (fractal->header->Type == FT_ATTRACTOR && fractal->typeParameters)
+    // Maps are appended by their sections: an entry read over the block
+    // replaces them only when it brings maps of its own.
+    if (fractal->header->Type == FT_ATTRACTOR && fractal->typeParameters &&
+        (keep != KEEP_BLOCK || HasSectionToken(body, "iteration:")))
         static_cast<AttractorParameters*>(fractal->typeParameters)->formulas.DeleteAllNodes();
 
     fractal->SetName(keptName);

@@ -23,3 +23,9 @@ enum { MAX_LAYERS = 1000, MAX_ENTRY_NESTING = 8 };
 // left as it was).
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride);
+// Reads the entry over the fractal without renewing anything: its type,
+// block, palette and 3D settings stay, and the entry's items and sections
+// replace only what they name (a transformation section adds one, maps
+// replace the maps). For presets, which hold only some sections. Returns
+// fractal, or null as ReadParameterEntry.
+Fractal* ApplyEntryOver(Fractal* fractal, char* text, int mask);

@@ -30,17 +30,17 @@ namespace {
 
 const char kEmbeddedPrefix[] = "SPIRALIX:";
 
-// The picture a save takes from the fractal: rows bottom-up, rowBytes
-// apart, 1 (colour-table index) or 3 (blue, green, red) bytes per pixel.
-struct SourceImage {
-    const unsigned char* bits = nullptr;
-    int width = 0, height = 0, rowBytes = 0, bytesPerPixel = 0;
-    const RGBQUAD* colours = nullptr;
+FILE* OpenForWriting(const char* path)
+{
+    FILE* file = fopen(path, "wb");
+    if (!file)
+        WorkerErrorCode = 1;
+    return file;
+}
 
-    const unsigned char* RowFromTop(int row) const { return bits + (size_t)(height - 1 - row) * rowBytes; }
-};
+}  // namespace
 
-bool TakeSource(Fractal* fractal, bool want3D, SourceImage& source)
+bool TakeFractalImage(Fractal* fractal, bool want3D, FractalImageSource& source)
 {
     FractalTask* task = fractal ? fractal->task : nullptr;
     if (!task)
@@ -72,15 +72,6 @@ bool TakeSource(Fractal* fractal, bool want3D, SourceImage& source)
     return source.bits && source.width > 0 && source.height > 0;
 }
 
-FILE* OpenForWriting(const char* path)
-{
-    FILE* file = fopen(path, "wb");
-    if (!file)
-        WorkerErrorCode = 1;
-    return file;
-}
-
-}  // namespace
 
 // ----- Embedded entry
 
@@ -225,8 +216,8 @@ bool WritePngRows(const char* path, int width, int height, int bytesPerPixel, co
 
 bool SaveFractalPng(Fractal* fractal, const char* path, bool want3D, const ImageSaveOptions* options)
 {
-    SourceImage source;
-    if (!TakeSource(fractal, want3D, source))
+    FractalImageSource source;
+    if (!TakeFractalImage(fractal, want3D, source))
         return false;
     FractalTask* task = fractal->task;
     bool alpha = source.bytesPerPixel == 3 && fractal->Is3DType() && options && (options->pngTransparency & 0xFF) &&
@@ -344,7 +335,7 @@ namespace {
 
 bool SourceRowToRgb(void* context, int rowFromTop, unsigned char* rgb)
 {
-    const SourceImage& source = *static_cast<const SourceImage*>(context);
+    const FractalImageSource& source = *static_cast<const FractalImageSource*>(context);
     const unsigned char* in = source.RowFromTop(rowFromTop);
     for (int x = 0; x < source.width; x++, rgb += 3) {
         if (source.bytesPerPixel == 1) {
@@ -361,8 +352,8 @@ bool SourceRowToRgb(void* context, int rowFromTop, unsigned char* rgb)
 
 bool SaveFractalJpeg(Fractal* fractal, const char* path, bool want3D, const ImageSaveOptions* options)
 {
-    SourceImage source;
-    if (!TakeSource(fractal, want3D, source) || WorkerCancelState)
+    FractalImageSource source;
+    if (!TakeFractalImage(fractal, want3D, source) || WorkerCancelState)
         return false;
     std::string text;
     if (!MakeEmbeddedEntryText(fractal, text)) {
@@ -383,8 +374,8 @@ void Put32(unsigned char* p, uint32_t v) { Put16(p, v & 0xFFFF), Put16(p + 2, v 
 
 bool SaveFractalBmp(Fractal* fractal, const char* path, bool want3D)
 {
-    SourceImage source;
-    if (!TakeSource(fractal, want3D, source))
+    FractalImageSource source;
+    if (!TakeFractalImage(fractal, want3D, source))
         return false;
     int rowLength = (source.width * source.bytesPerPixel + 3) & ~3;
     uint32_t offset = source.bytesPerPixel == 1 ? 1078 : 54;

@@ -5,6 +5,7 @@
 // WorkerText and WorkerProgress and stop when WorkerCancelState is set.
 #pragma once
 
+#include <windows.h>
 #include <setjmp.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -76,6 +77,21 @@ bool WritePngFile(unsigned char** rows, int width, int height, int bytesPerPixel
 typedef bool (*PngRowSource)(void* context, int rowFromTop, unsigned char** row);
 bool WritePngRows(const char* path, int width, int height, int bytesPerPixel, const int* palette, const char* text,
                   bool alpha, PngRowSource source, void* context, const unsigned char* backgroundRgb = nullptr);
+
+// The picture a save or a print takes from the fractal: rows bottom-up,
+// rowBytes apart, 1 (colour-table index) or 3 (blue, green, red) bytes per
+// pixel.
+struct FractalImageSource {
+    const unsigned char* bits = nullptr;
+    int width = 0, height = 0, rowBytes = 0, bytesPerPixel = 0;
+    const RGBQUAD* colours = nullptr;
+
+    const unsigned char* RowFromTop(int row) const { return bits + (size_t)(height - 1 - row) * rowBytes; }
+};
+// want3D: the 3D image (the software height-field image, or the OpenGL
+// renderer's read-back with its own size); else the 2D image. False when
+// the fractal has no task or the image is missing.
+bool TakeFractalImage(Fractal* fractal, bool want3D, FractalImageSource& source);
 
 // The writers of a fractal with an open task. want3D saves the 3D image;
 // otherwise 24-bit images are saved at three bytes per pixel and 8-bit

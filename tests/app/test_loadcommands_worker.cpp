@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/LoadCommands.h"
+#include "app/PaletteCommands.h"
+#include "foundation/Messages.h"
 #include "files/ParameterLoad.h"
 #include "foundation/FileUtil.h"
 #include "foundation/MainWindowMessages.h"
@@ -194,6 +196,79 @@ TEST_F(LoadWorker, TheMainFrameListsWhatTheWorkerPosted)
     EXPECT_TRUE(FolderNames().empty());
     EXPECT_TRUE(HandleWorkerMessage(UM_PARAMETER_FILES_READ, 0, 0));
     EXPECT_EQ(std::vector<std::string>{"Posted.Par"}, FolderNames());
+}
+
+// The palette worker: "Load Palettes" and the general command's ".map"
+// and ".ugr" files reach the loaded palettes; an abort waits once and ends
+// even when the worker has made its last test already.
+class PaletteWorker : public LoadWorker {
+protected:
+    void SetUp() override
+    {
+        LoadWorker::SetUp();
+        g_GeneralLoadHooks.loadPalettesThread = &LoadPalettesThread;
+    }
+    void TearDown() override
+    {
+        g_GeneralLoadHooks = GeneralLoadHooks{};
+        g_Palettes.DeleteAllNodes();
+        g_Messages.DeleteAllNodes();
+        LoadWorker::TearDown();
+    }
+    void ChooseMaps(const std::vector<std::string>& names)
+    {
+        g_choice = temp.Path() + '\0';
+        static int shade = 0;
+        for (const std::string& name : names) {
+            FILE* f = fopen((temp / name).c_str(), "w");
+            for (int i = 0; i < 6; i++)
+                fprintf(f, "%d %d %d\n", shade, 20 * i, 100);
+            fclose(f);
+            shade += 40;
+            g_choice += name + '\0';
+        }
+        g_choice += '\0';
+    }
+    std::vector<std::string> PaletteNames()
+    {
+        std::vector<std::string> names;
+        for (ListNode* n = g_Palettes.GetHead(); n; n = n->next)
+            names.push_back(n->name);
+        return names;
+    }
+};
+
+TEST_F(PaletteWorker, LoadPalettesAndTheGeneralCommand)
+{
+    ChooseMaps({"warm.map", "cold.map"});
+    ScriptedBoxes boxes;
+    LoadPalettes();
+    EXPECT_EQ((std::vector<std::string>{"Cold", "Warm"}), PaletteNames());
+    EXPECT_EQ(temp.Path(), g_FileRequesters[FR_PALETTES].initialDir);
+
+    ChooseMaps({"third.MAP", "fourth.map"});
+    EXPECT_EQ(1, LoadFileByExtension());
+    EXPECT_EQ((std::vector<std::string>{"Cold", "Fourth", "Third", "Warm"}), PaletteNames());
+    EXPECT_EQ(0, WorkerCancelState);
+    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_EQ(nullptr, g_LoadWorker);
+}
+
+TEST_F(PaletteWorker, AbortShowsOneBoxAndEnds)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; i++)
+        names.push_back("p" + std::to_string(i) + ".map");
+    ChooseMaps(names);
+    ScriptedBoxes boxes;
+    HANDLE presser = CreateThread(NULL, 0, PressAbortWhenShown, NULL, 0, NULL);
+    LoadPalettes();
+    WaitForSingleObject(presser, 5000);
+    CloseHandle(presser);
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Load was aborted...", boxes.Shown()[0].text);
+    EXPECT_EQ(0, WorkerCancelState);
+    EXPECT_EQ(nullptr, g_LoadWorker);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/FractalMouse.h"
@@ -165,11 +166,26 @@ TEST_F(MenuOnFractal, ThreeDCommandsOnFractalsTheyCannotServe)
     SetMessageBoxAnswerer(previous);
 }
 
-// Commands still to come (print, page setup) and ids beyond the table
-// change nothing, with or without a current fractal.
+// Print and Page Setup reach their printer dialogs (cancelled here).
+TEST_F(MenuOnFractal, PrintAndPageSetupAskThroughThePrinterDialogs)
+{
+    static std::vector<bool> asked;   // true: the print dialog
+    asked.clear();
+    PrinterDialogRunner previous = SetPrinterDialogRunner([](PRINTDLGA* print, PAGESETUPDLGA*, DWORD*) {
+        asked.push_back(print != nullptr);
+        return FALSE;
+    });
+    HandleMenuCommand(29009);
+    HandleMenuCommand(29010);
+    SetPrinterDialogRunner(previous);
+    EXPECT_EQ((std::vector<bool>{true, false}), asked);
+    EXPECT_FALSE(HasBox(&task));
+}
+
+// Ids beyond the table change nothing, with or without a current fractal.
 TEST_F(MenuOnFractal, CommandsWithoutARowDoNothing)
 {
-    for (int id : {29009, 29010, 29500, 31999}) {
+    for (int id : {29500, 31999}) {
         EXPECT_FALSE(IsMenuCommandKnown(id)) << id;
         HandleMenuCommand(id);
         EXPECT_FALSE(HasBox(&task)) << id;

@@ -13,6 +13,7 @@
 #include "files/settings/Settings.h"
 #include "formulas/FormulaLoader.h"
 #include "foundation/FileUtil.h"
+#include "foundation/List.h"
 
 namespace {
 
@@ -107,6 +108,24 @@ TEST_F(LoaderWalk, StopLeavesLaterFoldersAndLoadersAloneAndTheStateSet)
     ASSERT_FALSE(g_Calls.empty());
     EXPECT_EQ("par:f.par", g_Calls.back());
     EXPECT_EQ(1, WorkerCancelState);
+}
+
+// The program's own binding reads the maps and gradients of the palette
+// folder into the loaded palettes.
+TEST_F(LoaderWalk, PaletteFolderFillsThePaletteList)
+{
+    g_StartupLoaders = saved_;
+    FILE* f = fopen((root_ + "\\palettes\\d.map").c_str(), "w");
+    ASSERT_TRUE(f);
+    for (int i = 0; i < 8; i++)
+        fprintf(f, "%d %d %d\n", 30 * i, 100, 200 - 20 * i);
+    fclose(f);
+    LoadPaletteFolders();
+    ListNode* loaded = g_Palettes.Find("D");
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(1, g_Palettes.Count()) << "the empty e.ugr adds nothing";
+    g_Palettes.Remove(loaded);
+    delete loaded;
 }
 
 }  // namespace

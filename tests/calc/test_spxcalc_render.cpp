@@ -232,6 +232,27 @@ TEST(SpxcalcRender, DumpsHaveTheImageShape)
         DeleteFileA(p.c_str());
 }
 
+// The save worker writes by the chosen file type, whatever the name says:
+// every type saved under a ".png" name starts with that type's signature.
+TEST(SpxcalcRender, SaveTypeDecidesTheWriterNotTheName)
+{
+    struct Case {
+        const char* type;
+        std::string signature;
+    } cases[] = {{"png", "\x89PNG"}, {"jpeg", "\xFF\xD8"}, {"bmp", "BM"}};
+    std::string out = TempPath("spx_render_saved.png");
+    for (const Case& c : cases) {
+        ToolRun run = Render("Default", "--size 16x12 --save " + std::string(c.type) + " \"" + out + "\"");
+        ASSERT_EQ(0u, run.exitCode) << c.type << run.errors;
+        std::ifstream in(out.c_str(), std::ios::binary);
+        std::string head(c.signature.size(), '\0');
+        in.read(&head[0], (std::streamsize)head.size());
+        EXPECT_EQ(c.signature, head) << c.type;
+    }
+    DeleteFileA(out.c_str());
+    EXPECT_EQ(2u, Render("Default", "--save gif \"" + out + "\"").exitCode);
+}
+
 // The colours come from the fractal's gradient: a windowless fractal of no
 // folder gets its palette too (it once rendered all black), and pixels of
 // equal counts share their colour.

@@ -44,3 +44,11 @@ bool RunLayerCalculations(Fractal* layered);
 
 // Moves the message list's lines to standard error.
 void FlushRenderMessages();
+
+// The save dialog's file type of "png", "jpeg" or "bmp" (1, 2, 3); 0 for
+// another word. (RenderSave.cpp)
+int SaveTypeNumber(const char* word);
+// Saves the fractal's 2D image as the image command does: the save worker
+// on a thread of its own, writing by type with the saved options. False
+// when the worker set an error code or wrote nothing.
+bool SaveThroughWorker(Fractal* fractal, int type, const char* path);

@@ -17,6 +17,8 @@ int RunQuaternionBench(int argc, char** argv);
 int RunIfsEvalCommand(int argc, char** argv);
 int RunFormulasCommand(int argc, char** argv);
 int RunLoadCommand(int argc, char** argv);
+// spxcalc print: the entry printed on the default printer (PrintCommand.cpp).
+int RunPrintCommand(int argc, char** argv);
 // spxcalc job: one render job through its runner (JobCommand.cpp).
 int RunJobCommand(int argc, char** argv);
 

@@ -10,50 +10,17 @@
 // Exit 0 loaded, 1 the image could not be loaded ("error=CODE" and the
 // library's text on stderr), 2 bad arguments or not a PNG named .png.
 #include <windows.h>
-#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 #include <string>
 
-#include <png.h>
-
 #include "document/Fractal.h"
 #include "files/entry/EntryWriter.h"
+#include "files/image/ImageKind.h"
 #include "files/image/ImageLoad.h"
 #include "files/image/ImageWrite.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/common/RenderSupport.h"
-
-namespace {
-
-enum ImageKind { KIND_UNKNOWN, KIND_PNG, KIND_JPEG };
-
-ImageKind KindOfName(const char* path)
-{
-    const char* dot = strrchr(path, '.');
-    if (!dot || strlen(dot) > 5)
-        return KIND_UNKNOWN;
-    std::string extension;
-    for (const char* p = dot + 1; *p; p++)
-        extension += (char)toupper((unsigned char)*p);
-    if (extension == "PNG")
-        return KIND_PNG;
-    if (extension == "JPG" || extension == "JPE" || extension == "JIF" || extension == "JPEG")
-        return KIND_JPEG;
-    return KIND_UNKNOWN;
-}
-
-bool HasPngSignature(const char* path)
-{
-    unsigned char signature[8];
-    FILE* file = fopen(path, "rb");
-    bool png = file && fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
-    if (file)
-        fclose(file);
-    return png;
-}
-
-}  // namespace
 
 int RunLoadCommand(int argc, char** argv)
 {
@@ -77,20 +44,16 @@ int RunLoadCommand(int argc, char** argv)
         return 2;
     }
     LoadRenderFormulaFolders(formulaPath);
-    ImageKind kind = KindOfName(image);
-    if (kind != KIND_JPEG) {
-        bool png = HasPngSignature(image);
-        if (!png && kind == KIND_PNG) {
-            fprintf(stderr, "The file %s is not a valid PNG file.\nPNG signature not correct...\n", image);
-            return 2;
-        }
-        kind = png ? KIND_PNG : KIND_JPEG;
+    ImageKind kind = ImageKindOfFile(image);
+    if (kind == IMAGE_KIND_UNKNOWN) {
+        fprintf(stderr, "The file %s is not a valid PNG file.\nPNG signature not correct...\n", image);
+        return 2;
     }
     ImageFractalPair pair;
     MakeImageFractalPair("Image", &pair);
     Fractal* both[2] = {pair.normal, pair.fixedSize};
     WorkerErrorCode = 0;
-    bool loaded = kind == KIND_PNG ? LoadPngWithParameters(image, &pair) : LoadJpegWithParameters(image, &pair);
+    bool loaded = kind == IMAGE_KIND_PNG ? LoadPngWithParameters(image, &pair) : LoadJpegWithParameters(image, &pair);
     Fractal* kept = pair.normal ? pair.normal : pair.fixedSize;
     if (!loaded || !kept) {
         fprintf(stderr, "error=%d %s\n", (int)WorkerErrorCode, WorkerErrorCode == 5 ? WorkerText : "");

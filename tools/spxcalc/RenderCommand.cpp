@@ -12,6 +12,9 @@
 //   --png OUT           the image as a PNG with the entry embedded
 //   --jpeg OUT          the image as a JPEG with the entry embedded
 //   --bmp OUT           the image as a BMP
+//   --save png|jpeg|bmp OUT   the image through the image save worker
+//                       with the saved options: the type decides the
+//                       writer, whatever OUT's extension
 //   --filters FILE      an image-filter file (".flt") loaded before the
 //                       entry is read, so that its ImageFilter= finds it
 //   --dump-iter OUT     a line per image row, top first: the iteration
@@ -80,6 +83,8 @@ struct RenderOptions {
     const char* png = nullptr;
     const char* jpeg = nullptr;
     const char* bmp = nullptr;
+    const char* saveType = nullptr;
+    const char* savePath = nullptr;
     const char* filters = nullptr;
     const char* dumpIter = nullptr;
     const char* dumpBgr = nullptr;
@@ -126,6 +131,14 @@ int ParseOptions(int argc, char** argv, RenderOptions* o)
         }
         if (strcmp(a, "--stats") == 0) {
             o->stats = true;
+            continue;
+        }
+        if (strcmp(a, "--save") == 0) {
+            if (i + 2 >= argc || !SaveTypeNumber(argv[i + 1]))
+                return Fail("%s wants png, jpeg or bmp and a file", a);
+            o->saveType = argv[i + 1];
+            o->savePath = argv[i + 2];
+            i += 2;
             continue;
         }
         if (!hasValue)
@@ -182,6 +195,7 @@ int ParseOptions(int argc, char** argv, RenderOptions* o)
     if (!o->file || !o->entry) {
         fprintf(stderr, "usage: spxcalc render FILE --entry NAME [--path DIR] [--size WxH] [--passes N] "
                         "[--eliminate N] [--periodicity N] [--maxiter N] [--png OUT] [--jpeg OUT] [--bmp OUT] "
+                        "[--save png|jpeg|bmp OUT] "
                         "[--filters FILE] [--dump-iter OUT] "
                         "[--dump-bgr OUT] [--dump-index OUT] [--dump-values OUT] [--dump-draw OUT] [--dump-depth OUT] [--formulas F.ifs|F.l ...] "
                         "[--stats] [--stop-after MS]\n");
@@ -391,6 +405,10 @@ int RunRenderCommand(int argc, char** argv)
             fprintf(stderr, "spxcalc render: cannot write %s (error %d)\n", out.path, (int)WorkerErrorCode);
             written = false;
         }
+    if (o.savePath && !SaveThroughWorker(f, SaveTypeNumber(o.saveType), o.savePath)) {
+        fprintf(stderr, "spxcalc render: cannot write %s (error %d)\n", o.savePath, (int)WorkerErrorCode);
+        written = false;
+    }
     if (f->header->Type == FT_ATTRACTOR) {
         // Attractors count accumulated points; the stop is sent as soon as
         // --stop-after has passed, so the rest of the run is the answer time.

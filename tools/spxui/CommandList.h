@@ -18,3 +18,4 @@ SPXUI_COMMAND("layout", RunLayoutCommand,
               "spxui layout WINDOW [--type TYPE] [--page N] [--font FACE,POINTS] [--size WxH] [--docked]")
 SPXUI_COMMAND("edit", RunEditCommand,
               "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] [--browse FILE\\ENTRY] [--shift]")
+SPXUI_COMMAND("preview", RunPreviewCommand, "spxui preview IMAGE [--area WxH] [--ppm OUT]")

@@ -1,0 +1,20 @@
+// The palette commands of the menus: "Load Palettes" (the chosen files read
+// on a worker behind the progress dialog into the loaded palettes; the
+// general "Load..." hands its ".map" and ".ugr" files to the same worker)
+// and the palette editor's "Gradient" menu.
+#pragma once
+
+class Thread;
+
+// Asks for palette files and loads them.
+void LoadPalettes();
+// Its worker: the files of the palette requester, or of the general one
+// when WorkerCancelState is 2, one by one until an abort; closes the
+// progress dialog when all were read. Returns 0.
+unsigned long LoadPalettesThread(Thread* thread);
+
+// A command of the "Gradient" menu (29226 to 29242): the palette
+// operations on the current fractal, and "Load Presets". False for other
+// ids and for the items whose windows the program does not have yet
+// (29235 the preset palette popup, 29237 a new preset palette).
+bool HandleGradientMenuCommand(int id);

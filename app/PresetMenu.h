@@ -1,0 +1,34 @@
+// Presets in the program: the library read at start-up from the presets
+// file, the popup menu beside a formula slot's preset button, and applying
+// a preset to the current fractal as one "Preset" undo step.
+#pragma once
+
+#include <windows.h>
+
+class Fractal;
+class Preset;
+
+// "%s\Presets\Presets.par" of the data folder (the file system ignores
+// case, so start-up's "presets.par" is the same file).
+void PresetFilePath(char* path, size_t size);
+// Start-up: reads the presets file into the library.
+void LoadPresetLibrary();
+// Writes the library back (after each change); false when it failed.
+bool SavePresetLibrary();
+
+// Applies the preset's entry over the fractal: only the parts it holds
+// change (type, block, palette, image size stay), then the fractal is
+// selected again and recalculated with the undo step "Preset". For an
+// attractor a change into or out of Flame or Plasma brings or frees the
+// task's four colour planes.
+void ApplyPreset(Fractal* fractal, const Preset* preset);
+
+// Shows the popup menu of the slot (type, kind mask) at the button's
+// top-right corner and carries out the choice; the chosen id, 0 for none.
+int ShowPresetMenu(int type, int mask, HWND button);
+// Carries out a menu id on the current fractal (Define..., a preset).
+void RunPresetMenuChoice(int id, int type, int mask);
+
+// Tells the attractor page to show the render mode a preset brought;
+// bound by the tool windows, null while there is none.
+extern void (*g_UpdateAttractorRenderControls)(Fractal* fractal);

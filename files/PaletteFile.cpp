@@ -1,0 +1,400 @@
+// Reading palette files into the loaded palettes and writing one back.
+// A Fractint map gives a colour per line; the program's maps may mark
+// knots on their lines, and its gradient text (first line "version...")
+// lists the knots themselves. Plain maps get two repairs that Fractint maps
+// need: a black first colour that does not belong to the gradient, and the
+// four reserved greys some maps carry in front. UltraFractal gradients are
+// entries whose gradient: section the entry reader's key reader takes.
+#include "files/PaletteFile.h"
+
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/colour/ColorModels.h"
+#include "calc/colour/Palette.h"
+#include "document/Fractal.h"
+#include "files/ParameterLoad.h"
+#include "files/entry/ColourSections.h"
+#include "files/entry/EntryFormat.h"
+#include "files/entry/EntryTokens.h"
+#include "files/entry/EscapeTimeSections.h"
+#include "formulas/FormulaEdit.h"
+#include "foundation/LogFile.h"
+#include "foundation/Messages.h"
+#include "foundation/Services.h"
+
+namespace {
+
+enum { NAME_FROM_FILE_LENGTH = 31, PROGRAM_VERSION_MAJOR = 4, PROGRAM_VERSION_MINOR = 0 };
+
+std::string JoinedPath(const char* directory, const char* fileName)
+{
+    if (directory && fileName)
+        return std::string(directory) + "\\" + fileName;
+    return directory ? directory : fileName ? fileName : "";
+}
+
+void Log(const char* text, const std::string& path)
+{
+    LogFile* log = Services().log ? Services().log() : nullptr;
+    if (log)
+        log->WriteJoined(text, path.c_str());
+}
+
+bool IsGradientFileName(const std::string& path)
+{
+    return path.size() >= 4 && _stricmp(path.c_str() + path.size() - 4, ".ugr") == 0;
+}
+
+// Loaders run on workers as well: there the line is posted to the main
+// thread, which shows it.
+void ReportInfo(const std::string& text)
+{
+    bool main = Services().isMainThread && Services().isMainThread();
+    if (main)
+        AddInfoMessage(text.c_str());
+    else
+        PostThreadMessageText(text.c_str(), nullptr, MSG_INFO);
+}
+
+// One line of the file, however long (the reader never splits a line, so
+// the rest of an overlong one cannot pass for a line of its own). False at
+// the end of the file.
+bool ReadWholeLine(FILE* file, std::string& line)
+{
+    line.clear();
+    char piece[512];
+    while (fgets(piece, sizeof piece, file)) {
+        line += piece;
+        if (!line.empty() && line.back() == '\n')
+            return true;
+    }
+    return !line.empty();
+}
+
+// The knot channel of each bit of a map line's mark: 4 red, 2 green, 1 blue.
+const int kMarkBits[3] = {4, 2, 1};
+
+int Sum(const RGBQUAD& c)
+{
+    return c.rgbRed + c.rgbGreen + c.rgbBlue;
+}
+
+int Distance(const RGBQUAD& a, const RGBQUAD& b)
+{
+    return abs(a.rgbRed - b.rgbRed) + abs(a.rgbGreen - b.rgbGreen) + abs(a.rgbBlue - b.rgbBlue);
+}
+
+// A black first colour far from the second one (twice the step from the
+// second to the third) is a Fractint background, not part of the gradient:
+// it takes the mean of its neighbours round the cycle. Only the colour
+// table changes; the knots keep black, so the next rebuild brings it back.
+void SoftenDarkFirstColour(Palette& p, int colours)
+{
+    RGBQUAD* t = p.colorTable;
+    bool black = t[0].rgbRed == 0 && t[0].rgbGreen == 0 && t[0].rgbBlue == 0;
+    if (!black || !(2 * Distance(t[1], t[2]) < Distance(t[0], t[1])))
+        return;
+    const RGBQUAD& last = t[colours > 0 ? colours - 1 : 0];
+    t[0].rgbRed = (BYTE)((t[1].rgbRed + last.rgbRed) / 2);
+    t[0].rgbGreen = (BYTE)((t[1].rgbGreen + last.rgbGreen) / 2);
+    t[0].rgbBlue = (BYTE)((t[1].rgbBlue + last.rgbBlue) / 2);
+}
+
+// Grey with little spread: its mean below 20 (dark) or above 235 (light).
+bool IsGrey(const RGBQUAD& c, bool dark)
+{
+    double m = Sum(c) / 3.0;
+    double s = sqrt((c.rgbRed - m) * (c.rgbRed - m) + (c.rgbGreen - m) * (c.rgbGreen - m) +
+                    (c.rgbBlue - m) * (c.rgbBlue - m));
+    return s < 10 && (dark ? m < 20 : m > 235);
+}
+
+// Maps whose first four colours hold a dark and a light grey carry the
+// colours some programs reserve for themselves: they are dropped and the
+// gradient starts at the fifth colour.
+void DropReservedGreys(Palette& p)
+{
+    bool dark = false, light = false;
+    for (int i = 0; i < 4; i++) {
+        dark = dark || IsGrey(p.colorTable[i], true);
+        light = light || IsGrey(p.colorTable[i], false);
+    }
+    if (!dark || !light)
+        return;
+    memmove(p.colorTable, p.colorTable + 4, PALETTE_SIZE * sizeof(RGBQUAD));
+    for (int c = 0; c < 3; c++) {
+        for (ListNode* n = p.knots[c].GetHead(); n;) {
+            ListNode* next = n->next;
+            if (AsKnot(n)->x < 4) {
+                p.knots[c].Remove(n);
+                delete n;
+            } else {
+                AsKnot(n)->x -= 4;
+            }
+            n = next;
+        }
+    }
+}
+
+// The palette's name from its file: the name without folder, cut to 31
+// characters, its words capitalised and cut at the first '.'.
+std::string NameOfFile(const std::string& path)
+{
+    // Forward slashes separate folders on the platform as well.
+    size_t slash = path.rfind('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<char> name(file.size() + 1);
+    FileNameOfPath(file.c_str(), name.data());
+    if (strlen(name.data()) > NAME_FROM_FILE_LENGTH)
+        name[NAME_FROM_FILE_LENGTH] = 0;
+    FolderNameFromFile(name.data());
+    return name.data();
+}
+
+// One key=value item, split at the first '=' (no '=': an empty value),
+// one pair of enclosing double quotes taken off the value.
+void SplitItem(const char* token, std::string& key, std::string& value)
+{
+    const char* equals = strchr(token, '=');
+    key.assign(token, equals ? (size_t)(equals - token) : strlen(token));
+    value = equals ? equals + 1 : "";
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+}
+
+// Writes the items with two blanks before each, perLine items a line;
+// the last item gets no line break.
+void WriteItems(FILE* file, const std::vector<std::string>& items, int perLine)
+{
+    for (size_t i = 0; i < items.size(); i++) {
+        fprintf(file, "  %s", items[i].c_str());
+        if ((i + 1) % perLine == 0 && i + 1 < items.size())
+            fputs("\r\n", file);
+    }
+}
+
+}  // namespace
+
+Palette* FindDuplicatePalette(const Palette* palette)
+{
+    for (ListNode* n = g_Palettes.GetHead(); n; n = n->next) {
+        const Palette* loaded = static_cast<const Palette*>(n);
+        if (_stricmp(loaded->name, palette->name) == 0) {
+            int sums[2][3] = {};
+            for (int i = 0; i < PALETTE_TABLE_SIZE; i++) {
+                const RGBQUAD* entries[2] = {&loaded->colorTable[i], &palette->colorTable[i]};
+                for (int k = 0; k < 2; k++) {
+                    sums[k][0] += entries[k]->rgbRed;
+                    sums[k][1] += entries[k]->rgbGreen;
+                    sums[k][2] += entries[k]->rgbBlue;
+                }
+            }
+            if (abs(sums[0][0] - sums[1][0]) < 1500 && abs(sums[0][1] - sums[1][1]) < 1500 &&
+                abs(sums[0][2] - sums[1][2]) < 1500)
+                return const_cast<Palette*>(loaded);
+        } else {
+            bool equal = true;
+            for (int i = 0; i < PALETTE_SIZE && equal; i++) {
+                const RGBQUAD& a = loaded->colorTable[i];
+                const RGBQUAD& b = palette->colorTable[i];
+                equal = a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
+            }
+            if (equal)
+                return const_cast<Palette*>(loaded);
+        }
+    }
+    return nullptr;
+}
+
+Palette* AddLoadedPalette(const Palette& palette)
+{
+    if (Palette* duplicate = FindDuplicatePalette(&palette)) {
+        ReportInfo(EntryFormat("Duplicate palette: %s loaded as %s", palette.name, duplicate->name));
+        return nullptr;
+    }
+    Palette* copy = new Palette(&palette);
+    copy->offset = palette.offset;
+    for (int c = 0; c < 3; c++) {
+        for (ListNode* n = copy->knots[c].GetHead(); n; n = n->next)
+            AsKnot(n)->selected = 0;
+        copy->selectedKnot[c] = AsKnot(copy->knots[c].GetHead());
+        if (copy->selectedKnot[c])
+            copy->selectedKnot[c]->selected = 1;
+    }
+    copy->Rebuild();
+    g_Palettes.InsertSorted(copy, true);
+    return copy;
+}
+
+void ReadGradientKeys(FILE* file, Palette* palette)
+{
+    std::string line, key, value;
+    char token[LONG_TOKEN_CAPACITY];
+    while (ReadWholeLine(file, line))
+        for (int position = 0; (position = NextLongToken(line.c_str(), token, position)) >= 0;) {
+            SplitItem(token, key, value);
+            ReadGradientFileKey(palette, key.c_str(), value.c_str());
+        }
+}
+
+void LoadPaletteFile(const char* directory, const char* fileName)
+{
+    std::string path = JoinedPath(directory, fileName);
+    if (path.empty())
+        return;
+    Log("Loading palette from file ", path);
+    if (IsGradientFileName(path)) {
+        LoadGradientFile(directory, fileName);
+        return;
+    }
+    Palette working(static_cast<const Palette*>(nullptr));
+    working.ClearKnots(-1);
+    FILE* file = fopen(path.c_str(), "r");
+    if (!file)
+        return;
+
+    bool gradient = false, marked = false;
+    int colours = 0;
+    std::string line;
+    while (colours < PALETTE_TABLE_SIZE && ReadWholeLine(file, line)) {
+        if (_strnicmp(line.c_str(), "version", 7) == 0) {
+            ReadGradientKeys(file, &working);
+            gradient = true;
+            break;
+        }
+        int rgb[3], mark = 0;
+        int fields = sscanf(line.c_str(), "%d %d %d ; key=%d", &rgb[0], &rgb[1], &rgb[2], &mark);
+        if (fields < 3)
+            break;
+        if (colours == 0)
+            marked = fields == 4;
+        RGBQUAD& entry = working.colorTable[colours];
+        entry.rgbRed = (BYTE)rgb[0];
+        entry.rgbGreen = (BYTE)rgb[1];
+        entry.rgbBlue = (BYTE)rgb[2];
+        if (marked && fields == 4)
+            for (int c = 0; c < 3; c++)
+                if (mark & kMarkBits[c])
+                    working.InsertKnot(c, colours, rgb[c]);
+        colours++;
+    }
+    fclose(file);
+    // A file without a single colour (empty, or text of another kind)
+    // adds nothing.
+    if (!gradient && colours == 0)
+        return;
+
+    bool plain = !gradient && !marked;
+    if (plain) {
+        for (int c = 0; c < 3; c++)
+            for (int i = 0; i < PALETTE_SIZE; i++) {
+                const RGBQUAD& e = working.colorTable[i];
+                working.knots[c].Append(new CurveKnot(i, c == 0 ? e.rgbRed : c == 1 ? e.rgbGreen : e.rgbBlue));
+            }
+    }
+    working.Rebuild();
+    if (plain)
+        SoftenDarkFirstColour(working, colours);
+    working.SetName(NameOfFile(path).c_str());
+    // The grey test sees colour 0 as the step before left it.
+    if (plain)
+        DropReservedGreys(working);
+    working.Rebuild();
+    AddLoadedPalette(working);
+}
+
+void LoadGradientFile(const char* directory, const char* fileName)
+{
+    ParameterFileEntries file;
+    if (!ReadEntryFile(directory, fileName, &file, "Loading gradient from file ", false))
+        return;
+    for (const ParameterFileEntries::Entry& entry : file.entries)
+        ReadGradientEntry(entry.name.c_str(), entry.text.c_str(), (int)entry.text.size());
+}
+
+void ReadGradientEntry(const char* name, const char* text, int length)
+{
+    const double version = PROGRAM_VERSION_MAJOR + PROGRAM_VERSION_MINOR / 10.0;
+    std::string body(text, (size_t)length);
+    // An escape-time fractal for the section reader, without its type's
+    // block: only its palette and alpha channel are read, and the block's
+    // formula lookups would only cost time and messages.
+    Fractal* working = new Fractal();
+    working->header->Type = FT_ESCAPETIME;
+    working->header->Subtype = 0;
+    Palette& palette = working->palette;
+    int section = SEC_NONE;
+    std::string key, value;
+    char token[LONG_TOKEN_CAPACITY];
+    for (int position = 0; (position = NextLongToken(body.c_str(), token, position)) >= 0;) {
+        if (token[0] == '}')
+            break;
+        if (token[0] == '{') {
+            char cut[ListNode::NODE_NAME_SIZE];
+            lstrcpynA(cut, name, sizeof cut);
+            palette.SetName(cut);
+            section = SEC_NONE;
+        } else if (strncmp(token, "gradient:", 9) == 0) {
+            palette.ClearKnots(-1);
+            palette.knotmode = KNOTMODE_ALL;
+            section = SEC_IMPORTED_GRADIENT;
+        } else if (strncmp(token, "opacity:", 8) == 0) {
+            working->alphaChannel.Clear();
+            section = SEC_ALPHA;
+        } else if (strchr(token, '=') && section != SEC_NONE) {
+            SplitItem(token, key, value);
+            std::vector<char> writable(value.begin(), value.end());
+            writable.push_back(0);
+            ReadSectionKeys(working, section, nullptr, key.c_str(), writable.data(), nullptr, true, version);
+        }
+    }
+    palette.Rebuild();
+    AddLoadedPalette(palette);
+    delete working;
+}
+
+bool SavePaletteFile(const Palette* palette, const char* directory, const char* fileName)
+{
+    std::string path = JoinedPath(directory, fileName);
+    if (!palette || path.empty())
+        return false;
+    // Binary: the line ends are written as they must stand, CR LF.
+    FILE* file = OpenWritableFile(path.c_str(), "wb", 1);
+    if (!file)
+        return false;
+    const char* model = ColorModelName(palette->colormodel);
+    std::string head = EntryFormat("version=%d.%d\r\n", PROGRAM_VERSION_MAJOR, PROGRAM_VERSION_MINOR);
+    head += palette->smooth ? "  smooth=yes" : "  smooth=no";
+    if (model)
+        head += std::string("  colormodel=") + model;
+    head += palette->knotmode == KNOTMODE_ALL ? "  knotmode=all" : "  knotmode=each";
+    head += palette->dragknotmode == 1 ? "  dragknotmode=local" : "  dragknotmode=global";
+    head += EntryFormat("  Offset=%.2lf\r\n", palette->offset);
+    fputs(head.c_str(), file);
+
+    std::vector<std::string> items;
+    if (palette->knotmode == KNOTMODE_ALL) {
+        const ListNode* g = palette->knots[1].GetHead();
+        const ListNode* b = palette->knots[2].GetHead();
+        for (const ListNode* r = palette->knots[0].GetHead(); r; r = r->next) {
+            items.push_back(EntryFormat("knotrgb=(%.0lf,%.0lf,%.0lf,%.0lf)", AsKnot(r)->x, AsKnot(r)->y,
+                                        g ? AsKnot(g)->y : 0.0, b ? AsKnot(b)->y : 0.0));
+            g = g ? g->next : nullptr;
+            b = b ? b->next : nullptr;
+        }
+        WriteItems(file, items, 3);
+    } else {
+        static const char* const kKeys[3] = {"knotr", "knotg", "knotb"};
+        for (int c = 0; c < 3; c++)
+            for (const ListNode* k = palette->knots[c].GetHead(); k; k = k->next)
+                items.push_back(EntryFormat("%s=(%.0lf,%.0lf)", kKeys[c], AsKnot(k)->x, AsKnot(k)->y));
+        WriteItems(file, items, 4);
+    }
+    bool written = ferror(file) == 0;
+    return fclose(file) == 0 && written;
+}

@@ -1,0 +1,40 @@
+// Palette and gradient files: Fractint maps (plain, or with knot marks),
+// the program's own gradient text and UltraFractal gradients (".ugr") are
+// read into the sorted list of loaded palettes (g_Palettes); a palette that
+// duplicates a loaded one is reported and left out. One palette is written
+// back as gradient text. The loaders run on worker threads too.
+#pragma once
+
+#include <stdio.h>
+
+class Palette;
+
+// Loads one palette file (directory\fileName, or whichever is given);
+// names ending in ".ugr" (any case) go to LoadGradientFile. A file that
+// cannot be opened or is empty is skipped without a message.
+void LoadPaletteFile(const char* directory, const char* fileName);
+// Loads every entry of an UltraFractal gradient file.
+void LoadGradientFile(const char* directory, const char* fileName);
+// One ".ugr" entry (text from its '{' to its '}', length characters) read
+// through the entry's gradient: section into a palette named name, added
+// unless it is a duplicate.
+void ReadGradientEntry(const char* name, const char* text, int length);
+// The rest of an open file as gradient text (key=value items after the
+// "version" line) into palette; no rebuild.
+void ReadGradientKeys(FILE* file, Palette* palette);
+
+// The first loaded palette that duplicates palette: of the same name
+// (without case) with every channel's sum over the 256 colours within 1500,
+// or of another name with the first 252 colours equal. Null when none.
+Palette* FindDuplicatePalette(const Palette* palette);
+// A palette just read: reported as "Duplicate palette: %s loaded as %s"
+// when FindDuplicatePalette finds one, else a copy (offset included, each
+// channel's first knot selected) goes into g_Palettes in name order under
+// a unique name. The copy, or null for a duplicate.
+Palette* AddLoadedPalette(const Palette& palette);
+
+// Writes palette as gradient text: "version=4.0", then the switches and
+// the knots, two blanks before every item, CR LF line ends, no line break
+// after the last item. False when the file cannot be opened (a write-
+// protected file is asked about first).
+bool SavePaletteFile(const Palette* palette, const char* directory, const char* fileName);

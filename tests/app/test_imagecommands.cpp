@@ -1,0 +1,146 @@
+// The image commands headless: the save dialog's file type decides the
+// writer (BMP chosen under a ".png" name gives a BMP), a cancelled dialog
+// writes nothing, "&Options" is offered only where the type has options,
+// and the loader refuses a ".png" without the PNG signature with its box.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <string>
+
+#include "app/ImageCommands.h"
+#include "app/ImageSaveDialogs.h"
+#include "files/image/ImageWorkers.h"
+#include "tests/calc/TaskTestSupport.h"
+#include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/ScriptedBoxes.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressDialog.h"
+
+using formulatest::TempFolder;
+
+namespace {
+
+std::string g_chosenPath;
+DWORD g_chosenType;
+bool g_asked;
+
+BOOL ChooseFile(OPENFILENAMEA* request, bool)
+{
+    g_asked = true;
+    if (g_chosenPath.empty())
+        return FALSE;
+    lstrcpynA(request->lpstrFile, g_chosenPath.c_str(), (int)request->nMaxFile);
+    request->nFileOffset = (WORD)(g_chosenPath.find_last_of('\\') + 1);
+    request->nFilterIndex = g_chosenType;
+    return TRUE;
+}
+
+std::string Head(const std::string& path, size_t length)
+{
+    std::string bytes(length, '\0');
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return "";
+    bytes.resize(fread(&bytes[0], 1, length, file));
+    fclose(file);
+    return bytes;
+}
+
+class ImageCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartToolkitOnce();
+        previous = SetFileRequesterRunner(&ChooseFile);
+        g_FileWorkerDialog.isOpen = [] { return g_ProgressDialog.window != NULL; };
+        g_FileWorkerDialog.close = [] { g_ProgressDialog.Close(); };
+        g_asked = false;
+    }
+    void TearDown() override
+    {
+        g_FileWorkerDialog = FileWorkerDialog{nullptr, nullptr};
+        SetFileRequesterRunner(previous);
+    }
+    FileRequesterRunner previous;
+    TempFolder temp;
+};
+
+}  // namespace
+
+TEST_F(ImageCommands, TheChosenFileTypeDecidesTheWriter)
+{
+    TestTask picture(6, 4, 24, 24, FT_PLASMA);
+    struct Case {
+        DWORD type;
+        std::string signature;
+    } cases[] = {{IMAGE_TYPE_BMP, "BM"}, {IMAGE_TYPE_JPEG, "\xFF\xD8"}, {IMAGE_TYPE_PNG, "\x89PNG"}};
+    for (const Case& c : cases) {
+        g_chosenPath = temp / "picture.png";
+        g_chosenType = c.type;
+        DeleteFileA(g_chosenPath.c_str());
+        ScriptedBoxes boxes;
+        SaveFractalImage(picture.fractal);
+        EXPECT_EQ(0u, boxes.Count()) << c.type;
+        EXPECT_EQ(c.signature, Head(g_chosenPath, c.signature.size())) << c.type;
+        EXPECT_EQ(nullptr, WorkerThread);
+    }
+    EXPECT_EQ(temp.Path(), g_FileRequesters[FR_SAVE_IMAGES].initialDir);
+
+    // Cancel writes nothing.
+    std::string kept = g_chosenPath;
+    DeleteFileA(kept.c_str());
+    g_chosenPath.clear();
+    SaveFractalImage(picture.fractal);
+    EXPECT_TRUE(g_asked);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(kept.c_str()));
+}
+
+// A folder that cannot be written gives the open-failure box with its name.
+TEST_F(ImageCommands, AnUnwritablePathShowsItsBox)
+{
+    TestTask picture(4, 4, 24, 24, FT_PLASMA);
+    g_chosenPath = temp / "missing\\folder\\picture.bmp";
+    g_chosenType = IMAGE_TYPE_BMP;
+    ScriptedBoxes boxes;
+    SaveFractalImage(picture.fractal);
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Animation system", boxes.Shown()[0].title);
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("Could not open file for writing\nFilename: " + g_chosenPath))
+        << boxes.Shown()[0].text;
+}
+
+TEST_F(ImageCommands, OptionsOnlyWhereTheTypeHasThem)
+{
+    struct Case {
+        int fileType;
+        int fractalType;
+        bool offered;
+    } cases[] = {
+        {IMAGE_TYPE_JPEG, FT_PLASMA, true},       {IMAGE_TYPE_PNG, FT_PLASMA, false},
+        {IMAGE_TYPE_PNG, FT_QUATERNION, true},    {IMAGE_TYPE_PNG, FT_ATTRACTOR, true},
+        {IMAGE_TYPE_BMP, FT_QUATERNION, false},   {IMAGE_TYPE_BMP, FT_ESCAPETIME, false},
+    };
+    for (const Case& c : cases) {
+        Fractal fractal(c.fractalType, 0);
+        EXPECT_EQ(c.offered, ImageOptionsAvailable(c.fileType, &fractal)) << c.fileType << " " << c.fractalType;
+    }
+    EXPECT_FALSE(ImageOptionsAvailable(IMAGE_TYPE_PNG, nullptr));
+    EXPECT_EQ(-1, ShowImageOptions(NULL, IMAGE_TYPE_BMP));
+}
+
+TEST_F(ImageCommands, APngNameWithoutTheSignatureIsRefused)
+{
+    std::string fake = temp / "fake.png";
+    FILE* file = fopen(fake.c_str(), "wb");
+    fputs("\xFF\xD8 not a png", file);
+    fclose(file);
+    ScriptedBoxes boxes;
+    EXPECT_EQ(1, LoadFractalImage(fake.c_str(), "fake.png"));
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Dialog Subsystem", boxes.Shown()[0].title);
+    EXPECT_EQ("The file " + fake + " is not a valid PNG file.\nPNG signature not correct...", boxes.Shown()[0].text);
+}

@@ -1,0 +1,68 @@
+// spxpal run as a user runs it: read prints the loader's messages and each
+// palette in list order; write and read again give the same lines; edit
+// applies the editor's operations in order and names their undo steps.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "tests/support/ToolRunner.h"
+
+namespace {
+
+const std::string kPalettes = std::string(SPIRALIX_TEST_DATA) + "/files/palettes/";
+
+std::string Line(const std::string& output, const std::string& start)
+{
+    size_t at = output.find("\n" + start);
+    if (output.compare(0, start.size(), start) == 0)
+        at = 0;
+    else if (at == std::string::npos)
+        return "";
+    else
+        at++;
+    return output.substr(at, output.find('\n', at) - at);
+}
+
+TEST(Spxpal, ReadWriteRead)
+{
+    ToolRun run = RunSibling("spxpal.exe", "read \"" + kPalettes + "warm.ugr\" \"" + kPalettes + "Marked.map\"");
+    ASSERT_EQ(0u, run.exitCode) << run.errors;
+    EXPECT_EQ("message Gradient index 400 is outside 0..399: its colour is left out", Line(run.output, "message"));
+    EXPECT_EQ("palette Marked model=CM_RGB knotmode=each smooth=0 offset=0", Line(run.output, "palette Marked"));
+    EXPECT_EQ("knots 1 0:0 2:255", Line(run.output, "knots 1 0:0 2"));
+    EXPECT_EQ("palette Warm model=CM_RGB knotmode=all smooth=0 offset=0", Line(run.output, "palette Warm"));
+    EXPECT_EQ("knots 0 0:255 126:255", Line(run.output, "knots 0 0:255 126"));
+    EXPECT_LT(run.output.find("palette Marked"), run.output.find("palette Warm"));
+
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string saved = std::string(temp) + "spxpal-warm.map";
+    ToolRun write = RunSibling("spxpal.exe", "write \"" + kPalettes + "warm.ugr\" \"" + saved + "\" --entry Warm");
+    ASSERT_EQ(0u, write.exitCode) << write.errors;
+    ToolRun again = RunSibling("spxpal.exe", "read \"" + saved + "\"");
+    ASSERT_EQ(0u, again.exitCode) << again.errors;
+    std::string first = run.output.substr(run.output.find("palette Warm"));
+    std::string second = again.output.substr(again.output.find("palette "));
+    EXPECT_EQ(first.substr(first.find('\n')), second.substr(second.find('\n')));
+    DeleteFileA(saved.c_str());
+}
+
+// The operations in order: HSV aligns the each-mode map, a click adds a
+// knot to all three channels, "Control Point per Component" goes back to
+// each; one undo step per operation.
+TEST(Spxpal, EditAppliesTheOperationsInOrder)
+{
+    ToolRun run = RunSibling("spxpal.exe", "edit \"" + kPalettes + "Marked.map\" --model CM_HSV --add-knot 0,50,90 "
+                                           "--toggle-knotmode");
+    ASSERT_EQ(0u, run.exitCode) << run.errors;
+    EXPECT_EQ("palette Marked model=CM_HSV knotmode=each smooth=0 offset=0", Line(run.output, "palette"));
+    EXPECT_NE(std::string::npos, Line(run.output, "knots 0").find(" 50:90"));
+    EXPECT_NE(std::string::npos, Line(run.output, "knots 2").find(" 50:"));
+    EXPECT_EQ("undo=Palette changed|Palette changed|Palette changed", Line(run.output, "undo="));
+
+    EXPECT_EQ(2u, RunSibling("spxpal.exe", "edit \"" + kPalettes + "Marked.map\" --model CM_XYZ").exitCode);
+}
+
+}  // namespace
