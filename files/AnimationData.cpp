@@ -1,7 +1,7 @@
 // Writing and reading animation-data files. Reading first lays the file's
 // tokens out again (comments dropped, pieces of a continued item joined),
-// then walks it block by block: the first block that is a specification
-// sets the animation, every block after it is a key. Braces inside quoted
+// then walks it block by block: the first block that is the settings
+// block sets the animation, every block after it is a key. Braces inside quoted
 // texts (a comment holding "}") neither open nor close a block.
 #include "files/AnimationData.h"
 

@@ -1,5 +1,5 @@
-// The animation-data file: an animation's settings as a specification
-// block ("AnimDataSpecification { ... }") followed by one parameter entry
+// The animation-data file: an animation's settings as one block
+// ("AnimDataSpecification { ... }") followed by one parameter entry
 // per key, each named "$N$name" so that keys of equal names stay apart.
 // Layer keys are not written: their layered key's entry carries them.
 #pragma once
@@ -7,14 +7,14 @@
 class Animation;
 class FractalFolder;
 
-// Writes the specification block (created with mode "w"). False when there
+// Writes the settings block (created with mode "w"). False when there
 // is no animation or the file cannot be made.
 bool WriteAnimDataFile(const Animation* animation, const char* path);
 // The block, then every key's entry appended; the keys keep their names.
 // False when the file cannot be made.
 bool SaveAnimationDataFile(Animation* animation, const char* path);
 
-// Reads one specification block at the start of text (blanks skipped):
+// Reads one settings block at the start of text (blanks skipped):
 // 1 when it begins with "AnimDataSpecification" (any case) and "{", after
 // resetting the animation and applying the items up to "}"; 0 otherwise,
 // nothing changed.
