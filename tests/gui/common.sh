@@ -55,18 +55,6 @@ wait_for() {
 
 probe() { wine "$BUILD/spxprobe.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 registry() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
-# Tenths of a second to wait for n seconds' worth of work on this machine.
-tenths() { echo $(($1 * 10 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
-# Polls until the command succeeds, at most $1 seconds (scaled).
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq "$(tenths "$seconds")"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 # A fresh copy of the pristine prefix (made first when there is none;
 # wineboot takes a minute under the emulator) becomes WINEPREFIX. Hard
