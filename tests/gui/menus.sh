@@ -22,6 +22,10 @@ fail() {
 step() { echo "menus: $*"; }
 ms() { echo $(($1 * 1000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
 hint_is() { [ "$(probe status "$FRAME" | sed -n 's/^0: //p')" = "$1" ]; }
+# Highlights menu item $1 and checks the hint $2. The pointer moving over
+# the frame clears the hint, and Wine sends such a move late after start-up
+# on a busy machine: the item is highlighted again on each try.
+highlight_shows() { probe menuselect "$FRAME" "$1" >/dev/null && hint_is "$2"; }
 children() { probe child "$1" 100 >/dev/null; }
 clipboard_has() { probe clipboard | grep -q "$1"; }
 # The help window showing a page; it is closed again for the next case.
@@ -42,8 +46,7 @@ start_program
 FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
 
 step "a highlighted menu item shows its hint"
-probe menuselect "$FRAME" 29103 >/dev/null || fail "no WM_MENUSELECT"
-wait_for 10 hint_is "Creates a new folder in which you can store fractals" ||
+wait_for 10 highlight_shows 29103 "Creates a new folder in which you can store fractals" ||
     fail "hint \"$(probe status "$FRAME" | sed -n 's/^0: //p')\""
 probe menuselect "$FRAME" 29999 >/dev/null
 wait_for 10 hint_is "" || fail "an item without a hint kept the old one"
