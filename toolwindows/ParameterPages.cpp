@@ -31,6 +31,7 @@
 #include "ui/GridContainers.h"
 #include "ui/ListBox.h"
 #include "ui/ScrollPane.h"
+#include "ui/UiHandlers.h"
 #include <commctrl.h>
 
 #include "ui/controls/BitmapButton.h"
@@ -772,6 +773,14 @@ void BindParameterPages()
     g_ToolWindowHooks.clearFormulaSlotControls = [](int id, Fractal*) {
         int type = id == WID_PARM_ESCAPETIME ? FT_ESCAPETIME : id == WID_PARM_QUATERNION ? FT_QUATERNION : FT_ATTRACTOR;
         for (int slot = 0; slot < 4; slot++)
+            ClearFormulaSlotControls(type, slot);
+    };
+    // A formula window's tab pages change: the slot rows of its panel go
+    // first (panels 14, 16 and 18 hold the escape-time, quaternion and
+    // attractor slots).
+    g_UiHandlers.ClearFormulaSlotControls = [](int panelId, int slot) {
+        const int type = panelId == 14 ? FT_ESCAPETIME : panelId == 16 ? FT_QUATERNION : panelId == 18 ? FT_ATTRACTOR : -1;
+        if (type >= 0)
             ClearFormulaSlotControls(type, slot);
     };
 }

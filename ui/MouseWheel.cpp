@@ -145,21 +145,11 @@ void ForZoomTargets(Fractal* fractal, F&& zoom)
 void CameraWheel(Fractal* fractal, int delta)
 {
     CameraWidget* widget = fractal->task->cameraWidget;
-    const int imageWidth = fractal->header->Width, imageHeight = fractal->header->Height;
-    const int r = widget->radius;
-    const int next = NextCameraRadius(r, IsForwardTurn(delta), imageWidth);
-    const int cx = widget->centrePixel[0], cy = imageHeight - widget->centrePixel[1] - 1;
-    UI_CALL(PlaceCameraSphere, fractal, cx, cy, next);
-    // The camera handle keeps its direction from the centre and its
-    // share of the radius.
-    const double dx = widget->cameraHandle[0] - cx, dy = widget->cameraHandle[1] - cy;
-    double length = sqrt(dx * dx + dy * dy);
-    const double share = r > 0 && length / r < 1 ? length / r : 1;
-    if (length == 0)
-        length = 1;
-    const int hx = (int)(cx + next * share * dx / length);
-    const int hy = (int)(cy + next * share * dy / length);
-    UI_CALL(MoveCameraHandle, fractal, hx, hy);
+    const int next = NextCameraRadius(widget->radius, IsForwardTurn(delta), fractal->header->Width);
+    // A new sphere at the same centre: the camera handle keeps its
+    // direction from the centre and its share of the radius.
+    widget->BeginDrag();
+    widget->SetRadius(next);
     if (fractal->task->window != NULL)
         InvalidateRect(fractal->task->window->hwnd, NULL, FALSE);
 }

@@ -78,10 +78,6 @@ struct UiHandlers {
     // The tool-window table row by row: its open window (null when none)
     // and its control table; false past the last row.
     bool (*ToolWindowRow)(int index, PFrameWindow** window, const ControlDescriptor** table);
-    // The quaternion camera widget: the sphere placed at (x, y from the
-    // top) with a radius, and the camera moved to a handle position.
-    void (*PlaceCameraSphere)(Fractal* fractal, int x, int y, int radius);
-    void (*MoveCameraHandle)(Fractal* fractal, int x, int y);
     // The placement of a tool window by its id (the tool-window table's
     // descriptor), null for windows without one; such windows have no
     // window definition either.
