@@ -3,13 +3,17 @@
 
 #include <stdio.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "files/entry/TextWriter.h"
+#include "foundation/FileUtil.h"
 
 class WrittenText {
 public:
-    WrittenText() : file_(tmpfile()), writer(file_) {}
+    // The C runtime's tmpfile() has been seen to return no stream while
+    // other tests ran side by side: a scratch file of this process alone.
+    WrittenText() : file_(OpenScratchFileOrThrow()), writer(file_) {}
     ~WrittenText() { fclose(file_); }
     WrittenText(const WrittenText&) = delete;
     WrittenText& operator=(const WrittenText&) = delete;
@@ -25,6 +29,14 @@ public:
     }
 
 private:
+    static FILE* OpenScratchFileOrThrow()
+    {
+        FILE* file = OpenScratchFile();
+        if (!file)
+            throw std::runtime_error("no scratch file could be made");
+        return file;
+    }
+
     FILE* file_;
 
 public:
