@@ -1,11 +1,18 @@
 // The layout definitions built once before the main initialisation: the 85
-// grid lines every window shares, the grids of the window tables that exist,
-// and the links from each row to its grid and from each window definition to
-// its placement record (the seven parameter windows share "Parameters").
+// grid lines every window shares and the four of single windows, the two
+// outer grids, the grids of every unit of tables, the links from each row
+// to its variable and grid and from each window definition to its
+// placement record (the seven parameter windows share "Parameters").
 #include "toolwindows/Layouts.h"
 
+#include <string.h>
+
 #include "foundation/MessageBox.h"
-#include "toolwindows/MessageWindow.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
+#include "toolwindows/OtherWindowLayouts.h"
+#include "toolwindows/ParameterLayouts.h"
+#include "toolwindows/QuaternionAttractorLayouts.h"
+#include "toolwindows/View3DLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/WindowPlacement.h"
 
@@ -103,23 +110,105 @@ const GridLineSpec g_SharedGridLines[SHARED_GRID_LINE_COUNT] = {
     {0, 15.0f, 5},  // 15u+*5
 };
 
-namespace {
-
-// Indexes of the shared lines the grids below use.
-enum { LINE_2PX = 6, LINE_WEIGHT5 = 68 };
-
-const GridLineSpec* const kPadded[] = {&g_SharedGridLines[LINE_2PX], &g_SharedGridLines[LINE_WEIGHT5],
-                                       &g_SharedGridLines[LINE_2PX], NULL};
-
-// Window 460: the list fills the window inside a 2-pixel border.
-GridLayout g_MessageGrid(kPadded, kPadded);
-
-// Every table built so far with the grid of its rows.
-const TableGrid kTableGrids[] = {
-    {g_MessageWindowControls, &g_MessageGrid},
+// The lines of single windows, after the shared ones: 150px of the
+// compiler window and the palette editor's three lines of 30px+*5.
+const GridLineSpec g_WindowGridLines[GRID_LINE_COUNT - SHARED_GRID_LINE_COUNT] = {
+    {150, 0.0f, 0},
+    {30, 0.0f, 5},
+    {30, 0.0f, 5},
+    {30, 0.0f, 5},
 };
 
+GridLayout* TabWindowGrid = NULL;
+GridLayout* FramedWindowGrid = NULL;
+
+namespace {
+
+const unsigned char kTabWindowColumns[] = {L_M1PX, L_W5, L_M2PX, GRID_LINES_END};
+const unsigned char kTabWindowRows[] = {L_0, L_W5, L_M2PX, GRID_LINES_END};
+const unsigned char kFramedWindowColumns[] = {L_M1PX, L_W5, L_M3PX, GRID_LINES_END};
+const unsigned char kFramedWindowRows[] = {L_M5PX, L_W5, L_M2PX, GRID_LINES_END};
+
+const LayoutUnit* const kUnits[] = {&g_ParameterLayouts, &g_QuaternionAttractorLayouts, &g_View3DLayouts,
+                                    &g_FormulaPaletteLayouts, &g_OtherWindowLayouts};
+
+// A null-terminated list of the lines of an index list.
+const GridLineSpec* const* MakeLineList(const unsigned char* indexes)
+{
+    int count = 0;
+    while (indexes[count] != GRID_LINES_END)
+        count++;
+    const GridLineSpec** lines = new const GridLineSpec*[count + 1];
+    for (int i = 0; i < count; i++)
+        lines[i] = GridLineAt(indexes[i]);
+    lines[count] = NULL;
+    return lines;
+}
+
 }  // namespace
+
+const GridLineSpec* GridLineAt(int index)
+{
+    if (index >= 0 && index < SHARED_GRID_LINE_COUNT)
+        return &g_SharedGridLines[index];
+    if (index >= SHARED_GRID_LINE_COUNT && index < GRID_LINE_COUNT)
+        return &g_WindowGridLines[index - SHARED_GRID_LINE_COUNT];
+    return NULL;
+}
+
+GridLayout* MakeGrid(const unsigned char* columns, const unsigned char* rows)
+{
+    return new GridLayout(MakeLineList(columns), MakeLineList(rows));
+}
+
+GridLayout* MakeSlotGrid(const unsigned char* columns, const unsigned char* rows, FormulaSlotControls** slotRows,
+                         PControl** tab, int page)
+{
+    return new GridLayout(MakeLineList(columns), MakeLineList(rows), slotRows, tab, page);
+}
+
+int LayoutTableCount()
+{
+    int count = 0;
+    for (const LayoutUnit* unit : kUnits)
+        count += unit->tableCount;
+    return count;
+}
+
+const LayoutTable* LayoutTableAt(int index)
+{
+    for (const LayoutUnit* unit : kUnits) {
+        if (index >= 0 && index < unit->tableCount)
+            return &unit->tables[index];
+        index -= unit->tableCount;
+    }
+    return NULL;
+}
+
+const LayoutTable* FindLayoutTable(const char* name)
+{
+    for (int i = 0; i < LayoutTableCount(); i++)
+        if (name != NULL && strcmp(LayoutTableAt(i)->name, name) == 0)
+            return LayoutTableAt(i);
+    return NULL;
+}
+
+ControlDescriptor* MainTableOfWindow(int windowId)
+{
+    for (const LayoutUnit* unit : kUnits)
+        for (int i = 0; i < unit->windowCount; i++)
+            if (unit->windows[i].windowId == windowId)
+                return unit->windows[i].table;
+    return NULL;
+}
+
+int CountTableRows(const ControlDescriptor* table)
+{
+    int count = 0;
+    while (table != NULL && table[count].type != 0)
+        count++;
+    return count;
+}
 
 bool CheckGridLayout(const GridLayout* grid)
 {
@@ -137,19 +226,18 @@ bool BuildWindowLayouts()
     g_ParameterWindow = NULL;
     for (ToolWindowEntry* entry = ToolWindowTable(); entry->windowId != 0; entry++)
         entry->definition->descriptor = FindWindowDescriptor(entry->placement);
-    if (!LinkTableGrids(kTableGrids, sizeof(kTableGrids) / sizeof(kTableGrids[0])))
-        return false;
+    TabWindowGrid = MakeGrid(kTabWindowColumns, kTabWindowRows);
+    FramedWindowGrid = MakeGrid(kFramedWindowColumns, kFramedWindowRows);
+    for (const LayoutUnit* unit : kUnits)
+        unit->buildGrids();
+    for (int i = 0; i < LayoutTableCount(); i++)
+        LayoutTableAt(i)->link();
+    // Every row must have a usable grid: a table whose grid has no columns
+    // cannot be laid out, and the program must not go on without it.
+    for (int i = 0; i < LayoutTableCount(); i++)
+        for (const ControlDescriptor* row = LayoutTableAt(i)->table; row->type != 0; row++)
+            if (!CheckGridLayout(row->grid))
+                return false;
     built = true;
-    return true;
-}
-
-bool LinkTableGrids(const TableGrid* links, int count)
-{
-    for (int i = 0; i < count; i++)
-        if (!CheckGridLayout(links[i].grid))
-            return false;
-    for (int i = 0; i < count; i++)
-        for (ControlDescriptor* row = links[i].table; row->type != 0; row++)
-            row->grid = links[i].grid;
     return true;
 }

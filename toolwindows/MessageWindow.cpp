@@ -1,24 +1,15 @@
-// The Message Window's side of the message list: its control table, the
-// The Message Window's side of the message list: its control table, the
-// owner-drawn list box it builds, and the refill that shows every message
+// The Message Window's side of the message list: the owner-drawn list
+// box its table builds, and the refill that shows every message
 // as one line with the icon of its type (the list scrolls sideways to the
 // widest).
 #include "toolwindows/MessageWindow.h"
 
 #include "foundation/Messages.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "ui/ListBox.h"
 
-PControl* MessageList = NULL;
 HWND g_MessageListBox = NULL;
 void (*g_OpenMessageWindow)() = NULL;
-
-ControlDescriptor g_MessageWindowControls[] = {
-    {CT_LISTBOX, LBS_OWNERDRAWFIXED | WS_HSCROLL, MESSAGE_LIST_ID, 0, "", GridCell(1, 1, 1, 1), 0, 0, 0,
-     &MessageList, NULL, NULL, 0,
-     "The messages of the program: compiler errors and warnings, notes of the loaders and of the calculations.",
-     "", NULL},
-    {0, 0, 0, 0, NULL, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, NULL},
-};
 
 namespace {
 
@@ -30,8 +21,8 @@ const int kLineMargin = 34;
 // outside; a window that has gone since counts as closed.
 HWND ListWindow()
 {
-    if (MessageList != NULL)
-        g_MessageListBox = MessageList->hwnd;
+    if (g_MessageMain.list != NULL)
+        g_MessageListBox = g_MessageMain.list->hwnd;
     if (g_MessageListBox != NULL && !IsWindow(g_MessageListBox))
         g_MessageListBox = NULL;
     return g_MessageListBox;

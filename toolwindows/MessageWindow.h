@@ -13,11 +13,6 @@ class PControl;
 
 enum { MESSAGE_LIST_ID = 461 };
 
-// The window's control table (the list box 461 filling the window) and the
-// variable that holds the list box while the window is open.
-extern ControlDescriptor g_MessageWindowControls[];
-extern PControl* MessageList;
-
 // The window's list box (null while the window is closed) and the routine
 // that opens the window (null while there is none).
 extern HWND g_MessageListBox;

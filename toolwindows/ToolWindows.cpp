@@ -16,6 +16,7 @@
 #include "document/FractalThreads.h"
 #include "document/ParameterTables.h"
 #include "foundation/HelpContext.h"
+#include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
 #include "ui/ControlTableLayout.h"
 #include "ui/DockContainer.h"
@@ -71,7 +72,8 @@ void LinkTable()
         if (g_Definitions[i].slot == NULL)
             g_Definitions[i].slot = &g_Slots[i];
     }
-    FindToolWindowEntry(WID_OUTPUT)->controlTable = g_MessageWindowControls;
+    for (int i = 0; i < TOOL_WINDOW_COUNT; i++)
+        g_Table[i].controlTable = MainTableOfWindow(g_Table[i].windowId);
     FindToolWindowEntry(WID_OUTPUT)->refresh = &RefreshMessageWindow;
 }
 

@@ -21,7 +21,7 @@ struct GridLineSpec {
 };
 
 // The most lines a grid may have in one direction.
-enum { GRID_MAX_LINES = 40 };
+enum { GRID_MAX_LINES = 48 };
 
 // x + 0.5 truncated toward zero: the rounding of every grid size.
 inline int GridRound(float x)

@@ -28,8 +28,8 @@ struct ControlDescriptor {
     // List and combo items: a null-terminated text array; a number field:
     // a pointer to its int decimals (none: -1, automatic); a number slider:
     // its NumberSliderRecord; an image button: its ImageButtonRecord; a
-    // panel (1044): its own control table; a tab control (1026): a
-    // null-ended array of its pages' tables.
+    // panel (1044): its own control table; a tab control (1026): its
+    // TabPageEntry list; a list view: its ListViewColumns.
     const void* extra;
     PControl** tabVariable;   // owning tab control's variable, null when none
     int pageIndex;
@@ -50,6 +50,23 @@ struct NumberSliderRecord {
     int decimals;
     int logScale;
     double logCurvature;
+};
+
+// One tab of a tab control's row, in the list its extra points to; the
+// list ends with an entry whose caption is null. A page without a table is
+// filled by code (or holds rows of the window's table that name the page).
+struct TabPageEntry {
+    int image;        // index in the tab image list
+    int pageIndex;
+    const char* caption;
+    const ControlDescriptor* table;
+};
+
+// The columns of a list view's row: null-terminated titles and, when not
+// null, their widths (0 keeps the default width).
+struct ListViewColumns {
+    const char* const* titles;
+    const int* widths;
 };
 
 // The extra data of an image button's row.

@@ -22,6 +22,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
@@ -32,8 +33,8 @@
 
 namespace {
 
-// One list box filling the window: stands in for the tables of windows
-// whose layouts are not built yet.
+// One list box filling the window: stands in for the tables of four
+// windows, so that their controls can be watched coming and going.
 struct TestTable {
     PControl* control = nullptr;
     ControlDescriptor rows[2];
@@ -85,15 +86,18 @@ protected:
         g_ToolWindowHooks = {};
         g_ToolWindowHooks.checkMenuItem = &RecordCheck;
         CurrentFolder = &folder;
-        for (int id : {WID_PARM_ESCAPETIME, WID_PARM_PLASMA, WID_ALPHAWIN, WID_DIMS})
+        for (int id : {WID_PARM_ESCAPETIME, WID_PARM_PLASMA, WID_ALPHAWIN, WID_DIMS}) {
+            realTables.push_back(FindToolWindowEntry(id)->controlTable);
             FindToolWindowEntry(id)->controlTable = Table(id).rows;
+        }
     }
 
     void TearDown() override
     {
         CloseAllToolWindows();
+        int k = 0;
         for (int id : {WID_PARM_ESCAPETIME, WID_PARM_PLASMA, WID_ALPHAWIN, WID_DIMS})
-            FindToolWindowEntry(id)->controlTable = nullptr;
+            FindToolWindowEntry(id)->controlTable = realTables[k++];
         CurrentFolder = nullptr;
         folder.currentFractal = nullptr;
         for (Fractal* f : fractals)
@@ -118,6 +122,7 @@ protected:
     }
 
     HandlerRecorder recorder;
+    std::vector<const ControlDescriptor*> realTables;
     FractalFolder folder;
     std::vector<Fractal*> fractals;
 };
@@ -202,8 +207,8 @@ TEST_F(ToolWindowTest, OpenAndCloseRecordPlacementAndMenuChecks)
     EXPECT_EQ(std::vector<std::string>{"29139 on"}, g_Checks);
     PFrameWindow* window = *FindToolWindowEntry(WID_OUTPUT)->definition->slot;
     EXPECT_EQ("Messages", Caption(window)) << "no fractal in the caption";
-    ASSERT_TRUE(MessageList != nullptr);
-    EXPECT_EQ(MESSAGE_LIST_ID, MessageList->controlId);
+    ASSERT_TRUE(g_MessageMain.list != nullptr);
+    EXPECT_EQ(MESSAGE_LIST_ID, g_MessageMain.list->controlId);
 
     // Opening again changes nothing.
     EXPECT_EQ(2, OpenToolWindow(WID_OUTPUT));
@@ -214,7 +219,7 @@ TEST_F(ToolWindowTest, OpenAndCloseRecordPlacementAndMenuChecks)
     g_Checks.clear();
     CloseToolWindow(WID_OUTPUT, true);
     EXPECT_FALSE(IsToolWindowOpen(WID_OUTPUT));
-    EXPECT_EQ(nullptr, MessageList) << "the control's variable is cleared";
+    EXPECT_EQ(nullptr, g_MessageMain.list) << "the control's variable is cleared";
     EXPECT_FALSE(message->IsOpened());
     EXPECT_EQ(std::vector<std::string>{"29139 off"}, g_Checks);
     EXPECT_EQ(123, message->GetX());
@@ -230,8 +235,7 @@ TEST_F(ToolWindowTest, OpenAndCloseRecordPlacementAndMenuChecks)
     EXPECT_EQ(2, OpenToolWindow(260));
     EXPECT_EQ(0, CloseToolWindow(260, true));
     UpdateToolWindow(260);
-    // A row whose controls are not there yet opens and closes an empty
-    // window: its menu command must do something visible.
+    // A window's menu command opens and closes it again.
     EXPECT_EQ(2, OpenToolWindow(WID_ZOOM));
     EXPECT_TRUE(IsToolWindowOpen(WID_ZOOM));
     ToggleToolWindow(WID_ZOOM);
@@ -327,7 +331,14 @@ TEST_F(ToolWindowTest, ReopenTriesEachRowOnceAndShowsMessages)
     FindWindowDescriptor("Comment")->SetOpened(1);
     FindWindowDescriptor("Comment")->SetAttached(1);
     FindWindowDescriptor("Message")->SetOpened(1);
+    ToolWindowEntry* size = FindToolWindowEntry(WID_SIZE);
+    ToolWindowEntry* comment = FindToolWindowEntry(WID_COMMENT);
+    const ControlDescriptor* sizeTable = size->controlTable;
+    const ControlDescriptor* commentTable = comment->controlTable;
+    size->controlTable = comment->controlTable = nullptr;
     ReopenToolWindows();  // a loop that retried the failing rows would never return
+    size->controlTable = sizeTable;
+    comment->controlTable = commentTable;
     FindWindowDescriptor("Comment")->SetAttached(0);
     EXPECT_TRUE(IsToolWindowOpen(WID_OUTPUT));
     EXPECT_FALSE(IsToolWindowOpen(WID_SIZE));
@@ -407,18 +418,6 @@ TEST_F(ToolWindowTest, MissingGridColumnsShowTheFailureBox)
     EXPECT_EQ(0u, boxes.Shown()[0].text.find("It seems as if global layout information has not been created.\n"));
     EXPECT_EQ(0x2010u, boxes.Shown()[0].style);
 
-    // A table whose grid has no columns is not linked at all.
-    static const GridLineSpec line = {1, 0, 0};
-    const GridLineSpec* lines[] = {&line, NULL};
-    GridLayout good(lines, lines);
-    ControlDescriptor first[2] = {}, second[2] = {};
-    first[0].type = second[0].type = 1005;
-    const TableGrid links[] = {{first, &good}, {second, &empty}};
-    EXPECT_FALSE(LinkTableGrids(links, 2));
-    EXPECT_EQ(nullptr, first[0].grid);
-    EXPECT_EQ(2u, boxes.Count());
-    EXPECT_TRUE(LinkTableGrids(links, 1));
-    EXPECT_EQ(&good, first[0].grid);
 }
 
 }  // namespace
