@@ -14,46 +14,46 @@ GRID(QuaternionParameterGrid2,
 GRID(QuaternionViewGrid,
      COLUMNS(L_7U_W2),
      ROWS(L_0, L_0))
-GRID(QuaternionPanel1373Grid1,
+GRID(QuaternionObserverPanelGrid1,
      COLUMNS(L_2PX, L_2PX, L_4U, L_4U, L_4U_W5, L_5PX, L_2PX, L_5PX, L_2PX, L_5PX, L_6U_W5, L_5PX, L_2PX, L_5PX, L_2PX, L_5PX, L_6U_W5, L_5PX, L_2PX, L_5PX),
      ROWS(L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_30PX_1U, L_6PX, L_30PX_1U, L_6PX, L_30PX_1U, L_6PX, L_30PX_1U, L_6PX))
-GRID(QuaternionPanel1373Grid2,
+GRID(QuaternionObserverPanelGrid2,
      COLUMNS(L_2PX, L_2PX, L_12U, L_12U_W5, L_5PX, L_2PX, L_2PX),
      ROWS(L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_30PX_1U, L_6PX, L_30PX_1U, L_6PX, L_30PX_1U, L_6PX, L_30PX_1U, L_6PX))
-GRID(QuaternionPanel1374Grid,
+GRID(QuaternionPositionPanelGrid,
      COLUMNS(L_2PX, L_2PX, L_4U, L_4U, L_4U_W5, L_5PX, L_2PX, L_5PX, L_2PX, L_5PX, L_6U_W5, L_5PX, L_2PX, L_5PX, L_2PX, L_5PX, L_6U_W5, L_5PX, L_2PX, L_5PX),
      ROWS(L_6PX_1U, L_2PX, L_6PX_1U, L_5PX, L_6PX_1U, L_0, L_6PX_1U, L_0, L_6PX_1U, L_6PX, L_2PX, L_5PX))
-GRID(QuaternionPanel1375Grid,
+GRID(QuaternionProjectionPanelGrid,
      COLUMNS(L_2PX, L_2PX, L_2PX, L_4U, L_4U, L_4U_W5, L_5PX, L_2PX, L_5PX, L_2PX, L_2PX, L_10U, L_24PX, L_2PX, L_24PX, L_W5, L_5PX, L_2PX, L_2PX),
      ROWS(L_6PX_1U, L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_24PX, L_6PX, L_2PX, L_0, L_6PX_1U, L_0, L_6PX_1U, L_5PX, L_2PX, L_5PX))
-GRID(QuaternionPanel1370Grid,
+GRID(QuaternionLightModelPanelGrid,
      COLUMNS(L_2PX, L_22PX, L_12U_W5, L_5PX, L_12U_W5, L_22PX, L_2PX, L_2PX),
      ROWS(L_6PX_1U, L_2PX, L_1U, L_6PX))
-GRID(QuaternionPanel1369Grid1,
+GRID(QuaternionLightPanelGrid1,
      COLUMNS(L_2PX, L_22PX, L_28PX, L_28PX, L_28PX, L_28PX, L_28PX, L_28PX, L_28PX, L_28PX),
      ROWS(L_6PX_1U, L_2PX, L_28PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_15PX_1U, L_0, L_15PX_1U, L_0, L_15PX_1U, L_6PX))
-GRID(QuaternionPanel1369Grid2,
+GRID(QuaternionLightPanelGrid2,
      COLUMNS(L_2PX, L_22PX, L_22PX, L_8U, L_7U_W2, L_W5, L_6U, L_7U_W2, L_7PX, L_2PX),
      ROWS(L_6PX_1U, L_2PX, L_28PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_15PX_1U, L_0, L_15PX_1U, L_0, L_15PX_1U, L_6PX))
-GRID(QuaternionPanel1369Grid3,
+GRID(QuaternionLightPanelGrid3,
      COLUMNS(L_2PX, L_2PX, L_12U, L_12U_W5, L_5PX, L_2PX, L_2PX),
      ROWS(L_6PX_1U, L_2PX, L_28PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_15PX_1U, L_0, L_15PX_1U, L_0, L_15PX_1U, L_6PX))
-GRID(QuaternionPanel1372Grid1,
+GRID(QuaternionSettingsColorPanelGrid1,
      COLUMNS(L_2PX, L_22PX, L_8U, L_12U_W5, L_5PX, L_12U_W5, L_5PX, L_2PX, L_2PX),
      ROWS(L_6PX_1U, L_2PX, L_1U, L_6PX, L_30PX, L_5PX, L_30PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX))
-GRID(QuaternionPanel1372Grid2,
+GRID(QuaternionSettingsColorPanelGrid2,
      COLUMNS(L_2PX, L_22PX, L_6U, L_15U, L_3U, L_W5, L_5PX_5U, L_2PX, L_30PX, L_5PX, L_2PX),
      ROWS(L_6PX_1U, L_2PX, L_1U, L_6PX, L_30PX, L_5PX, L_30PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX))
-GRID(QuaternionPanel1372Grid3,
+GRID(QuaternionSettingsColorPanelGrid3,
      COLUMNS(L_2PX, L_22PX, L_22PX, L_8U, L_7U_W2, L_W5, L_6U, L_7U_W2, L_7PX, L_2PX),
      ROWS(L_6PX_1U, L_2PX, L_1U, L_6PX, L_30PX, L_5PX, L_30PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX))
-GRID(QuaternionPanel1371Grid,
+GRID(QuaternionShadowPanelGrid,
      COLUMNS(L_2PX, L_22PX, L_22PX, L_8U, L_7U_W2, L_W5, L_6U, L_7U_W2, L_7PX, L_2PX),
      ROWS(L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX))
-GRID(QuaternionPanel1361Grid,
+GRID(QuaternionAmbientOcclusionPanelGrid,
      COLUMNS(L_2PX, L_22PX, L_22PX, L_8U, L_7U_W2, L_W5, L_6U, L_7U_W2, L_7PX, L_2PX),
      ROWS(L_6PX_1U, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_5PX, L_2PX, L_2PX))
-GRID(QuaternionPanel1383Grid,
+GRID(QuaternionFogPanelGrid,
      COLUMNS(L_2PX, L_22PX, L_22PX, L_8U, L_24PX, L_2PX, L_24PX, L_W2, L_W5, L_6U, L_24PX, L_2PX, L_24PX, L_W2, L_7PX, L_2PX),
      ROWS(L_6PX_1U, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_24PX, L_5PX, L_2PX, L_2PX))
 SLOT_GRID(QuaternionTransformationGrid,
@@ -155,334 +155,334 @@ END_TABLE(QuaternionParameter)
 // The page 1 "&View".
 TABLE(QuaternionView, 1200)
 ROW(CT_PANEL, 0, observer, 1373, 0, "Observer",
-    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPanel1373), ON_TAB(QuaternionMain, tab, 1), NO_KEYS,
+    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionObserverPanel), ON_TAB(QuaternionMain, tab, 1), NO_KEYS,
     "The observer's direction and distance. Click the title to open or close the section.")
 ROW(CT_PANEL, 0, position, 1374, 0, "Position",
-    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPanel1374), ON_TAB(QuaternionMain, tab, 1), NO_KEYS,
+    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPositionPanel), ON_TAB(QuaternionMain, tab, 1), NO_KEYS,
     "The positions of the view point, the observer and the top direction. Click the title to open or close the section.")
 ROW(CT_PANEL, 0, projection, 1375, 0, "Projection",
-    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPanel1375), ON_TAB(QuaternionMain, tab, 1), NO_KEYS,
+    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionProjectionPanel), ON_TAB(QuaternionMain, tab, 1), NO_KEYS,
     "Clipping planes, depth of field, aspect ratio and field of view. Click the title to open or close the section.")
 END_TABLE(QuaternionView)
 
 // The panel 1373 of page "&View".
-TABLE(QuaternionPanel1373, 1200)
+TABLE(QuaternionObserverPanel, 1200)
 ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, rotateAround, 1356, 0, "R&otate around:",
-    QuaternionPanel1373Grid1, CELL(16, 2, 1, 1), 0, 0, 0, ITEMS_OF(QuaternionRotateAroundItems), NO_TAB, NO_KEYS,
+    QuaternionObserverPanelGrid1, CELL(16, 2, 1, 1), 0, 0, 0, ITEMS_OF(QuaternionRotateAroundItems), NO_TAB, NO_KEYS,
     "Whether the horizontal and vertical sliders turn the observer about the view point or turn the view about the observer.")
 ROW(CT_NUMBERSLIDER, NK_REAL, horizontal, 1221, TRACK_ID(1221), "&horizontal",
-    QuaternionPanel1373Grid2, CELL(3, 4, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kTurnSlider), NO_TAB, NO_KEYS,
+    QuaternionObserverPanelGrid2, CELL(3, 4, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kTurnSlider), NO_TAB, NO_KEYS,
     "Moves the observer round horizontally, in degrees. The thumb returns to the middle after each move.")
 ROW(CT_NUMBERSLIDER, NK_REAL, vertical, 1223, TRACK_ID(1223), "&vertical",
-    QuaternionPanel1373Grid2, CELL(3, 6, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kTurnSlider), NO_TAB, NO_KEYS,
+    QuaternionObserverPanelGrid2, CELL(3, 6, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kTurnSlider), NO_TAB, NO_KEYS,
     "Moves the observer round vertically, in degrees. The thumb returns to the middle after each move.")
 ROW(CT_NUMBERSLIDER, NK_REAL, distance, 1227, TRACK_ID(1227), "&Distance",
-    QuaternionPanel1373Grid2, CELL(3, 8, 1, 1), FIELD_WIDTH(8, 7), 0, 3600, SLIDER(kDistanceSlider), NO_TAB, NO_KEYS,
+    QuaternionObserverPanelGrid2, CELL(3, 8, 1, 1), FIELD_WIDTH(8, 7), 0, 3600, SLIDER(kDistanceSlider), NO_TAB, NO_KEYS,
     "Moves the observer nearer or farther, in per cent of the present distance.")
 ROW(CT_NUMBERSLIDER, NK_REAL, rotation, 1225, TRACK_ID(1225), "&Rotation",
-    QuaternionPanel1373Grid2, CELL(3, 10, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kTurnSlider), NO_TAB, NO_KEYS,
+    QuaternionObserverPanelGrid2, CELL(3, 10, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kTurnSlider), NO_TAB, NO_KEYS,
     "Turns the view about the line of sight, in degrees.")
-END_TABLE(QuaternionPanel1373)
+END_TABLE(QuaternionObserverPanel)
 
 // The panel 1374 of page "&View".
-TABLE(QuaternionPanel1374, 1200)
+TABLE(QuaternionPositionPanel, 1200)
 ROW(CT_GROUPFRAME, 0, viewPoint, 32766, 0, "View Point",
-    QuaternionPanel1374Grid, CELL(1, 2, 6, 9), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(1, 2, 6, 9), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_GROUPFRAME, 0, observer, 32766, 0, "Observer",
-    QuaternionPanel1374Grid, CELL(8, 2, 5, 9), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(8, 2, 5, 9), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_GROUPFRAME, 0, top, 32766, 0, "Top",
-    QuaternionPanel1374Grid, CELL(14, 2, 5, 9), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(14, 2, 5, 9), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_NUMBEREDIT, NK_REAL, x, 1218, 0, "&x",
-    QuaternionPanel1374Grid, CELL(3, 4, 2, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(3, 4, 2, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The x coordinate of the view point, the point the observer looks at.")
 ROW(CT_NUMBEREDIT, NK_REAL, y, 1219, 0, "&y",
-    QuaternionPanel1374Grid, CELL(3, 6, 2, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(3, 6, 2, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The y coordinate of the view point.")
 ROW(CT_NUMBEREDIT, NK_REAL, z, 1220, 0, "&z",
-    QuaternionPanel1374Grid, CELL(3, 8, 2, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(3, 8, 2, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The z coordinate of the view point.")
 ROW(CT_NUMBEREDIT, NK_REAL, observerX, 1335, 0, "",
-    QuaternionPanel1374Grid, CELL(10, 4, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(10, 4, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The x coordinate of the observer.")
 ROW(CT_NUMBEREDIT, NK_REAL, observerY, 1336, 0, "",
-    QuaternionPanel1374Grid, CELL(10, 6, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(10, 6, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The y coordinate of the observer.")
 ROW(CT_NUMBEREDIT, NK_REAL, observerZ, 1337, 0, "",
-    QuaternionPanel1374Grid, CELL(10, 8, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(10, 8, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The z coordinate of the observer.")
 ROW(CT_NUMBEREDIT, NK_REAL, topX, 1338, 0, "",
-    QuaternionPanel1374Grid, CELL(16, 4, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(16, 4, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The x component of the direction that is up in the picture.")
 ROW(CT_NUMBEREDIT, NK_REAL, topY, 1339, 0, "",
-    QuaternionPanel1374Grid, CELL(16, 6, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(16, 6, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The y component of the direction that is up in the picture.")
 ROW(CT_NUMBEREDIT, NK_REAL, topZ, 1340, 0, "",
-    QuaternionPanel1374Grid, CELL(16, 8, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionPositionPanelGrid, CELL(16, 8, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The z component of the direction that is up in the picture.")
-END_TABLE(QuaternionPanel1374)
+END_TABLE(QuaternionPositionPanel)
 
 // The panel 1375 of page "&View".
-TABLE(QuaternionPanel1375, 1200)
+TABLE(QuaternionProjectionPanel, 1200)
 ROW(CT_GROUPFRAME, 0, clippingPlanes, 32766, 0, "Clipping Planes",
-    QuaternionPanel1375Grid, CELL(1, 2, 6, 13), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(1, 2, 6, 13), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_CHECKBOX, 0, relativeVP, 1302, 0, "R&elative to VP",
-    QuaternionPanel1375Grid, CELL(3, 4, 3, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(3, 4, 3, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "When checked, the clipping planes are measured from the view point; otherwise from the observer.")
 ROW(CT_NUMBEREDIT, NK_REAL, clipFront, 1229, 0, "&Front",
-    QuaternionPanel1375Grid, CELL(5, 6, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(5, 6, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The distance of the front clipping plane: nothing nearer is drawn.")
 ROW(CT_NUMBEREDIT, NK_REAL, clipBack, 1230, 0, "&Back",
-    QuaternionPanel1375Grid, CELL(5, 8, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(5, 8, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The distance of the back clipping plane: nothing farther is drawn.")
 ROW(CT_BUTTON, 0, adjust, 1303, 0, "&Adjust",
-    QuaternionPanel1375Grid, CELL(5, 10, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(5, 10, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Sets the clipping planes so that they just enclose the object.")
 ROW(CT_GROUPFRAME, 0, depthField, 32766, 0, "Depth of Field",
-    QuaternionPanel1375Grid, CELL(9, 2, 8, 13), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(9, 2, 8, 13), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_CHECKBOX, 0, dofEnabled, 1377, 0, "Enabled",
-    QuaternionPanel1375Grid, CELL(11, 4, 5, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(11, 4, 5, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Turns the depth of field on: only the plane at the focus distance is sharp.")
 ROW(CT_NUMBEREDIT, NK_REAL, aperture, 1378, 0, "Aperture",
-    QuaternionPanel1375Grid, CELL(12, 6, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(12, 6, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The aperture of the lens: larger values blur more outside the focus plane.")
 ROW(CT_NUMBEREDIT, NK_REAL, focalLen, 1379, 0, "Focal Len",
-    QuaternionPanel1375Grid, CELL(12, 8, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(12, 8, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The focal length of the lens.")
 ROW(CT_NUMBEREDIT, NK_REAL, planeDist, 1380, 0, "Plane Dist.",
-    QuaternionPanel1375Grid, CELL(12, 10, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(12, 10, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The distance of the plane that is in focus.")
 ROW(CT_BITMAPBUTTON, 0, manualAdjustment, 1381, 28063, "Manual Adjustment",
-    QuaternionPanel1375Grid, CELL(12, 12, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(12, 12, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Lets you set the focus plane by clicking on the object in the picture.")
 ROW(CT_BITMAPBUTTON, 0, automaticAdjustment, 1382, 28064, "Automatic Adjustment",
-    QuaternionPanel1375Grid, CELL(14, 12, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(14, 12, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Puts the focus plane on the object at the middle of the picture.")
 ROW(CT_GROUPFRAME, 0, aspectRatio, 32766, 0, "A&spect Ratio",
-    QuaternionPanel1375Grid, CELL(1, 16, 6, 5), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(1, 16, 6, 5), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_GROUPFRAME, 0, fieldView, 32766, 0, "F&ield of View",
-    QuaternionPanel1375Grid, CELL(9, 16, 8, 5), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(9, 16, 8, 5), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_NUMBEREDIT, NK_REAL, field1301, 1301, 0, "",
-    QuaternionPanel1375Grid, CELL(5, 18, 1, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(5, 18, 1, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The ratio of width to height of the view (Alt+S).")
 ROW(CT_NUMBEREDIT, NK_REAL, fieldOfView, 1353, 0, "",
-    QuaternionPanel1375Grid, CELL(12, 18, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionProjectionPanelGrid, CELL(12, 18, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The opening angle of the view in degrees (Alt+I).")
-END_TABLE(QuaternionPanel1375)
+END_TABLE(QuaternionProjectionPanel)
 
 // The page 2 "&Light".
 TABLE(QuaternionLight, 1200)
 ROW(CT_PANEL, 0, lightModel, 1370, 0, "Light &Model",
-    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPanel1370), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
+    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionLightModelPanel), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
     "How colours of the lights are given. Click the title to open or close the section.")
 ROW(CT_PANEL, 0, light, 1369, 0, "Light",
-    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPanel1369), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
+    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionLightPanel), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
     "The eight lights: which one is edited, whether it shines, and where it stands. Click the title to open or close the section.")
 ROW(CT_PANEL, 0, settingsColor, 1372, 0, "Settings/Color",
-    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPanel1372), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
+    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionSettingsColorPanel), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
     "The colours and surface properties of the light. Click the title to open or close the section.")
 ROW(CT_PANEL, 0, shadow, 1371, 0, "Shadow",
-    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPanel1371), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
+    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionShadowPanel), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
     "The shadows of the selected light. Click the title to open or close the section.")
 ROW(CT_PANEL, 0, ambientOcclusion, 1361, 0, "Ambient Occlusion",
-    QuaternionViewGrid, CELL(0, 1, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPanel1361), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
+    QuaternionViewGrid, CELL(0, 1, 1, 1), 0, 0, 0, PANEL_OF(QuaternionAmbientOcclusionPanel), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
     "Ambient occlusion: darkens the surface where it is hidden from the surrounding light. Click the title to open or close the section.")
 ROW(CT_PANEL, 0, fog, 1383, 0, "Fog",
-    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionPanel1383), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
+    QuaternionViewGrid, CELL(0, 0, 1, 1), 0, 0, 0, PANEL_OF(QuaternionFogPanel), ON_TAB(QuaternionMain, tab, 2), NO_KEYS,
     "Fog that fades the object into a colour with the distance. Click the title to open or close the section.")
 END_TABLE(QuaternionLight)
 
 // The panel 1370 of page "&Light".
-TABLE(QuaternionPanel1370, 1200)
+TABLE(QuaternionLightModelPanel, 1200)
 ROW(CT_RADIOBUTTON, WS_GROUP, rgb, 1354, 0, "RGB",
-    QuaternionPanel1370Grid, CELL(2, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&M",
+    QuaternionLightModelPanelGrid, CELL(2, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&M",
     "Gives the light colours as red, green and blue (Alt+M).")
 ROW(CT_RADIOBUTTON, 0, satLum, 1355, 0, "Sat/Lum",
-    QuaternionPanel1370Grid, CELL(4, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&M",
+    QuaternionLightModelPanelGrid, CELL(4, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&M",
     "Gives the light colours as saturation and luminance (Alt+M).")
-END_TABLE(QuaternionPanel1370)
+END_TABLE(QuaternionLightModelPanel)
 
 // The panel 1369 of page "&Light".
-TABLE(QuaternionPanel1369, 1200)
+TABLE(QuaternionLightPanel, 1200)
 ROW(CT_BITMAPBUTTON, 0, selectLight1, 1304, LIGHT_ON_BITMAP, "Select Light 1\nShortcut: ALT+1",
-    QuaternionPanel1369Grid1, CELL(2, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&1",
+    QuaternionLightPanelGrid1, CELL(2, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&1",
     "Selects light 1 for editing; a lit bulb marks a light that shines (Alt+1).")
 ROW(CT_BITMAPBUTTON, 0, selectLight2, 1305, LIGHT_OFF_BITMAP, "Select Light 2\nShortcut: ALT+2",
-    QuaternionPanel1369Grid1, CELL(3, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&2",
+    QuaternionLightPanelGrid1, CELL(3, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&2",
     "Selects light 2 for editing; a lit bulb marks a light that shines (Alt+2).")
 ROW(CT_BITMAPBUTTON, 0, selectLight3, 1306, LIGHT_ON_BITMAP, "Select Light 3\nShortcut: ALT+3",
-    QuaternionPanel1369Grid1, CELL(4, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&3",
+    QuaternionLightPanelGrid1, CELL(4, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&3",
     "Selects light 3 for editing; a lit bulb marks a light that shines (Alt+3).")
 ROW(CT_BITMAPBUTTON, 0, selectLight4, 1307, LIGHT_OFF_BITMAP, "Select Light 4\nShortcut: ALT+4",
-    QuaternionPanel1369Grid1, CELL(5, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&4",
+    QuaternionLightPanelGrid1, CELL(5, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&4",
     "Selects light 4 for editing; a lit bulb marks a light that shines (Alt+4).")
 ROW(CT_BITMAPBUTTON, 0, selectLight5, 1308, LIGHT_ON_BITMAP, "Select Light 5\nShortcut: ALT+5",
-    QuaternionPanel1369Grid1, CELL(6, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&5",
+    QuaternionLightPanelGrid1, CELL(6, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&5",
     "Selects light 5 for editing; a lit bulb marks a light that shines (Alt+5).")
 ROW(CT_BITMAPBUTTON, 0, selectLight6, 1309, LIGHT_OFF_BITMAP, "Select Light 6\nShortcut: ALT+6",
-    QuaternionPanel1369Grid1, CELL(7, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&6",
+    QuaternionLightPanelGrid1, CELL(7, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&6",
     "Selects light 6 for editing; a lit bulb marks a light that shines (Alt+6).")
 ROW(CT_BITMAPBUTTON, 0, selectLight7, 1310, LIGHT_ON_BITMAP, "Select Light 7\nShortcut: ALT+7",
-    QuaternionPanel1369Grid1, CELL(8, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&7",
+    QuaternionLightPanelGrid1, CELL(8, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&7",
     "Selects light 7 for editing; a lit bulb marks a light that shines (Alt+7).")
 ROW(CT_BITMAPBUTTON, 0, selectLight8, 1311, LIGHT_OFF_BITMAP, "Select Light 8\nShortcut: ALT+8",
-    QuaternionPanel1369Grid1, CELL(9, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&8",
+    QuaternionLightPanelGrid1, CELL(9, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&8",
     "Selects light 8 for editing; a lit bulb marks a light that shines (Alt+8).")
 ROW(CT_CHECKBOX, 0, lightEnabled, 1312, 0, "&Enabled",
-    QuaternionPanel1369Grid2, CELL(2, 4, 2, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionLightPanelGrid2, CELL(2, 4, 2, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Switches the selected light on or off.")
 ROW(CT_CHECKBOX, 0, relative, 1333, 0, "&Relative",
-    QuaternionPanel1369Grid2, CELL(3, 6, 3, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionLightPanelGrid2, CELL(3, 6, 3, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "When checked, the light moves with the observer; otherwise it stays in place in the scene.")
 ROW(CT_NUMBEREDIT, NK_REAL, posX, 1320, 0, "Pos &X",
-    QuaternionPanel1369Grid2, CELL(7, 4, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionLightPanelGrid2, CELL(7, 4, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The x position of the selected light.")
 ROW(CT_NUMBEREDIT, NK_REAL, posY, 1321, 0, "Pos &Y",
-    QuaternionPanel1369Grid2, CELL(7, 6, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionLightPanelGrid2, CELL(7, 6, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The y position of the selected light.")
 ROW(CT_NUMBEREDIT, NK_REAL, posZ, 1322, 0, "Pos &Z",
-    QuaternionPanel1369Grid2, CELL(7, 8, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionLightPanelGrid2, CELL(7, 8, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The z position of the selected light.")
 ROW(CT_NUMBERSLIDER, NK_REAL, horizontal, 1327, TRACK_ID(1327), "&horizontal",
-    QuaternionPanel1369Grid3, CELL(3, 10, 1, 1), FIELD_WIDTH(8, 7), -180, 180, SLIDER(kLightHorizontalSlider), NO_TAB, NO_KEYS,
+    QuaternionLightPanelGrid3, CELL(3, 10, 1, 1), FIELD_WIDTH(8, 7), -180, 180, SLIDER(kLightHorizontalSlider), NO_TAB, NO_KEYS,
     "Turns the selected light round horizontally, in degrees.")
 ROW(CT_NUMBERSLIDER, NK_REAL, vertical, 1329, TRACK_ID(1329), "&vertical",
-    QuaternionPanel1369Grid3, CELL(3, 12, 1, 1), FIELD_WIDTH(8, 7), -90, 90, SLIDER(kLightVerticalSlider), NO_TAB, NO_KEYS,
+    QuaternionLightPanelGrid3, CELL(3, 12, 1, 1), FIELD_WIDTH(8, 7), -90, 90, SLIDER(kLightVerticalSlider), NO_TAB, NO_KEYS,
     "Raises or lowers the selected light, in degrees.")
 ROW(CT_NUMBERSLIDER, NK_REAL, distance, 1331, TRACK_ID(1331), "&Distance [%]",
-    QuaternionPanel1369Grid3, CELL(3, 14, 1, 1), FIELD_WIDTH(8, 7), 0, 3600, SLIDER(kDistanceSlider), NO_TAB, NO_KEYS,
+    QuaternionLightPanelGrid3, CELL(3, 14, 1, 1), FIELD_WIDTH(8, 7), 0, 3600, SLIDER(kDistanceSlider), NO_TAB, NO_KEYS,
     "Moves the selected light nearer or farther, in per cent of its distance.")
-END_TABLE(QuaternionPanel1369)
+END_TABLE(QuaternionLightPanel)
 
 // The panel 1372 of page "&Light".
-TABLE(QuaternionPanel1372, 1200)
+TABLE(QuaternionSettingsColorPanel, 1200)
 ROW(CT_LABEL, 0, saturation, 32766, 0, "Saturation",
-    QuaternionPanel1372Grid1, CELL(3, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid1, CELL(3, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, luminance, 32766, 0, "Luminance",
-    QuaternionPanel1372Grid1, CELL(5, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid1, CELL(5, 2, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_NUMBERSLIDER, NK_REAL, lightSaturation, 1342, TRACK_ID(1342), "&Light",
-    QuaternionPanel1372Grid1, CELL(3, 4, 1, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid1, CELL(3, 4, 1, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
     "The saturation of the light's colour.")
 ROW(CT_NUMBERSLIDER, NK_REAL, lightLuminance, 1343, TRACK_ID(1343), "",
-    QuaternionPanel1372Grid1, CELL(5, 4, 1, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid1, CELL(5, 4, 1, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
     "The luminance of the light's colour.")
 ROW(CT_NUMBERSLIDER, NK_REAL, specularSaturation, 1344, TRACK_ID(1344), "&Specular",
-    QuaternionPanel1372Grid1, CELL(3, 6, 1, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid1, CELL(3, 6, 1, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
     "The saturation of the specular highlights.")
 ROW(CT_NUMBERSLIDER, NK_REAL, specularLuminance, 1345, TRACK_ID(1345), "",
-    QuaternionPanel1372Grid1, CELL(5, 6, 1, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid1, CELL(5, 6, 1, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
     "The luminance of the specular highlights.")
 ROW(CT_NUMBERSLIDER, NK_REAL, colorIntensity, 1314, TRACK_ID(1314), "&Color",
-    QuaternionPanel1372Grid2, CELL(3, 4, 4, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid2, CELL(3, 4, 4, 1), FIELD_WIDTH(8, 7), 0, 10, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
     "The strength of the diffuse light.")
 ROW(CT_COLORSELECTOR, 0, diffuseColor, 1316, 0, "Diffuse",
-    QuaternionPanel1372Grid2, CELL(8, 4, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid2, CELL(8, 4, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "The colour of the diffuse light. Click to choose it.")
 ROW(CT_NUMBERSLIDER, NK_REAL, specularIntensity, 1317, TRACK_ID(1317), "&Specular",
-    QuaternionPanel1372Grid2, CELL(3, 6, 4, 1), FIELD_WIDTH(8, 7), 0, 5, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid2, CELL(3, 6, 4, 1), FIELD_WIDTH(8, 7), 0, 5, SLIDER(kLinearSlider), NO_TAB, NO_KEYS,
     "The strength of the specular highlights.")
 ROW(CT_COLORSELECTOR, 0, specularColor, 1319, 0, "Specular",
-    QuaternionPanel1372Grid2, CELL(8, 6, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid2, CELL(8, 6, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "The colour of the specular highlights. Click to choose it.")
 ROW(CT_NUMBEREDIT, NK_REAL, ambient, 1323, 0, "&Ambient",
-    QuaternionPanel1372Grid3, CELL(4, 8, 1, 1), 0, 0, 1, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid3, CELL(4, 8, 1, 1), 0, 0, 1, NO_EXTRA, NO_TAB, NO_KEYS,
     "The share of light that reaches every part of the surface, 0 to 1 (Alt+A).")
 ROW(CT_NUMBEREDIT, NK_REAL, diffuse, 1324, 0, "Diffuse",
-    QuaternionPanel1372Grid3, CELL(4, 10, 1, 1), 0, 0, 1, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid3, CELL(4, 10, 1, 1), 0, 0, 1, NO_EXTRA, NO_TAB, NO_KEYS,
     "The share of light the surface scatters in every direction, 0 to 1.")
 ROW(CT_NUMBEREDIT, NK_REAL, shiny, 1325, 0, "Sh&iny",
-    QuaternionPanel1372Grid3, CELL(7, 8, 1, 1), 0, 0, 20, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid3, CELL(7, 8, 1, 1), 0, 0, 20, NO_EXTRA, NO_TAB, NO_KEYS,
     "How small and sharp the highlights are (Alt+I).")
 ROW(CT_NUMBEREDIT, NK_REAL, reflection, 1326, 0, "Reflection",
-    QuaternionPanel1372Grid3, CELL(7, 10, 1, 1), 0, 0, 1e+30, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionSettingsColorPanelGrid3, CELL(7, 10, 1, 1), 0, 0, 1e+30, NO_EXTRA, NO_TAB, NO_KEYS,
     "How strongly the surface mirrors its surroundings.")
-END_TABLE(QuaternionPanel1372)
+END_TABLE(QuaternionSettingsColorPanel)
 
 // The panel 1371 of page "&Light".
-TABLE(QuaternionPanel1371, 1200)
+TABLE(QuaternionShadowPanel, 1200)
 ROW(CT_CHECKBOX, 0, shadowEnabled, 1313, 0, "Enabled",
-    QuaternionPanel1371Grid, CELL(2, 2, 3, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionShadowPanelGrid, CELL(2, 2, 3, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Lets the selected light cast shadows.")
 ROW(CT_NUMBEREDIT, NK_REAL, shadowMap, 1357, 0, "Shadow Map",
-    QuaternionPanel1371Grid, CELL(4, 4, 1, 1), 0, 0, 100, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionShadowPanelGrid, CELL(4, 4, 1, 1), 0, 0, 100, NO_EXTRA, NO_TAB, NO_KEYS,
     "The resolution of the shadow map: higher values give sharper shadow edges.")
 ROW(CT_NUMBEREDIT, NK_REAL, bias, 1358, 0, "Bias",
-    QuaternionPanel1371Grid, CELL(7, 4, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionShadowPanelGrid, CELL(7, 4, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The offset that keeps a surface from shadowing itself.")
 ROW(CT_NUMBEREDIT, NK_REAL, softness, 1359, 0, "Softness",
-    QuaternionPanel1371Grid, CELL(4, 6, 1, 1), 0, 0, 100, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionShadowPanelGrid, CELL(4, 6, 1, 1), 0, 0, 100, NO_EXTRA, NO_TAB, NO_KEYS,
     "How soft the edges of the shadows are.")
 ROW(CT_NUMBEREDIT, NK_REAL, depthAdj, 1360, 0, "Depth Adj.",
-    QuaternionPanel1371Grid, CELL(7, 6, 1, 1), 0, 0, 100, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionShadowPanelGrid, CELL(7, 6, 1, 1), 0, 0, 100, NO_EXTRA, NO_TAB, NO_KEYS,
     "Corrects the depth of the shadow map, against shadows that float or sink.")
-END_TABLE(QuaternionPanel1371)
+END_TABLE(QuaternionShadowPanel)
 
 // The panel 1361 of page "&Light".
-TABLE(QuaternionPanel1361, 1200)
+TABLE(QuaternionAmbientOcclusionPanel, 1200)
 ROW(CT_CHECKBOX, 0, aoEnabled, 1362, 0, "Enabled",
-    QuaternionPanel1361Grid, CELL(2, 1, 2, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionAmbientOcclusionPanelGrid, CELL(2, 1, 2, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Turns ambient occlusion on.")
 ROW(CT_CHECKBOX, 0, onlyAO, 1363, 0, "Only AO",
-    QuaternionPanel1361Grid, CELL(5, 1, 3, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionAmbientOcclusionPanelGrid, CELL(5, 1, 3, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Shows only the ambient occlusion, without the lights, to judge its settings.")
 ROW(CT_NUMBEREDIT, NK_REAL, radius, 1364, 0, "Radius",
-    QuaternionPanel1361Grid, CELL(4, 3, 1, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionAmbientOcclusionPanelGrid, CELL(4, 3, 1, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "How far around each point is searched for surfaces that hide it.")
 ROW(CT_NUMBEREDIT, NK_INTEGER, samples, 1367, 0, "Samples",
-    QuaternionPanel1361Grid, CELL(7, 3, 1, 1), 0, 0, 1000, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionAmbientOcclusionPanelGrid, CELL(7, 3, 1, 1), 0, 0, 1000, NO_EXTRA, NO_TAB, NO_KEYS,
     "How many directions are searched per point: more samples give smoother results and take longer.")
 ROW(CT_NUMBEREDIT, NK_REAL, strength, 1365, 0, "Strength",
-    QuaternionPanel1361Grid, CELL(4, 5, 1, 1), 0, 0, 1000, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionAmbientOcclusionPanelGrid, CELL(4, 5, 1, 1), 0, 0, 1000, NO_EXTRA, NO_TAB, NO_KEYS,
     "How much hidden points are darkened.")
 ROW(CT_NUMBEREDIT, NK_REAL, intensity, 1366, 0, "Intensity",
-    QuaternionPanel1361Grid, CELL(7, 5, 1, 1), 0, 0, 1, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionAmbientOcclusionPanelGrid, CELL(7, 5, 1, 1), 0, 0, 1, NO_EXTRA, NO_TAB, NO_KEYS,
     "The share of the ambient occlusion in the final colour, 0 to 1.")
 ROW(CT_NUMBEREDIT, NK_REAL, coneAngle, 1368, 0, "Cone angle",
-    QuaternionPanel1361Grid, CELL(4, 7, 1, 1), 0, 0, 360, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionAmbientOcclusionPanelGrid, CELL(4, 7, 1, 1), 0, 0, 360, NO_EXTRA, NO_TAB, NO_KEYS,
     "The opening angle of the cone of directions searched, in degrees.")
-END_TABLE(QuaternionPanel1361)
+END_TABLE(QuaternionAmbientOcclusionPanel)
 
 // The panel 1383 of page "&Light".
-TABLE(QuaternionPanel1383, 1200)
+TABLE(QuaternionFogPanel, 1200)
 ROW(CT_CHECKBOX, 0, fogEnabled, 1384, 0, "Enabled",
-    QuaternionPanel1383Grid, CELL(2, 1, 2, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(2, 1, 2, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Turns the fog on.")
 ROW(CT_NUMBEREDIT, NK_REAL, fogFront, 1385, 0, "Front",
-    QuaternionPanel1383Grid, CELL(4, 3, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(4, 3, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The distance where the fog begins.")
 ROW(CT_NUMBEREDIT, NK_REAL, fogBack, 1386, 0, "Back",
-    QuaternionPanel1383Grid, CELL(4, 5, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(4, 5, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The distance where the fog is complete.")
 ROW(CT_NUMBEREDIT, NK_REAL, density, 1387, 0, "Density",
-    QuaternionPanel1383Grid, CELL(4, 7, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(4, 7, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The density of the fog.")
 ROW(CT_NUMBEREDIT, NK_REAL, linear, 1388, 0, "Linear",
-    QuaternionPanel1383Grid, CELL(10, 3, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(10, 3, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The share of the fog that grows linearly with the distance.")
 ROW(CT_NUMBEREDIT, NK_REAL, square, 1389, 0, "Square",
-    QuaternionPanel1383Grid, CELL(10, 5, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(10, 5, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The share of the fog that grows with the square of the distance.")
 ROW(CT_NUMBEREDIT, NK_REAL, exp, 1390, 0, "Exp",
-    QuaternionPanel1383Grid, CELL(10, 7, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(10, 7, 4, 1), 0, 0, 1e+10, NO_EXTRA, NO_TAB, NO_KEYS,
     "The share of the fog that grows exponentially with the distance.")
 ROW(CT_COLORSELECTOR, 0, fogColor, 1391, 0, "Fog Color",
-    QuaternionPanel1383Grid, CELL(4, 9, 4, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(4, 9, 4, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "The colour of the fog. Click to choose it.")
 ROW(CT_BITMAPBUTTON, 0, fogManual, 1392, 28063, "Manual Adjustment",
-    QuaternionPanel1383Grid, CELL(10, 9, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(10, 9, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Lets you set the fog distances by clicking on the object in the picture.")
 ROW(CT_BITMAPBUTTON, 0, fogAutomatic, 1393, 28064, "Automatic Adjustment",
-    QuaternionPanel1383Grid, CELL(12, 9, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
+    QuaternionFogPanelGrid, CELL(12, 9, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Sets the fog distances to the front and back of the object.")
-END_TABLE(QuaternionPanel1383)
+END_TABLE(QuaternionFogPanel)
 
 // The page 3 "&Transformation".
 TABLE(QuaternionTransformation, 1200)
