@@ -97,17 +97,18 @@ void Activate(const ControlDescriptor* table, const ControlDescriptor* row, PCon
     }
 }
 
-// The table of the page a tab control shows, null when it has none.
+// The table of the page a tab control shows, null when it has none (or the
+// page is filled by code).
 const ControlDescriptor* ShownPage(const ControlDescriptor* row)
 {
     PControl* control = ControlOf(row);
-    const ControlDescriptor* const* pages = static_cast<const ControlDescriptor* const*>(row->extra);
+    const TabPageEntry* pages = static_cast<const TabPageEntry*>(row->extra);
     if (control == NULL || pages == NULL)
         return NULL;
     const int shown = (int)SendMessageA(control->hwnd, TCM_GETCURSEL, 0, 0);
-    for (int i = 0; i >= 0 && pages[i] != NULL; i++)
-        if (i == shown)
-            return pages[i];
+    for (const TabPageEntry* page = pages; page->caption != NULL; page++)
+        if (page->pageIndex == shown)
+            return page->table;
     return NULL;
 }
 

@@ -16,10 +16,10 @@ int MnemonicPatterns(unsigned ch, bool shift, bool control, bool alt, char patte
 // Searches one control table (rows until type 0) for pattern, case
 // insensitively, in each row's mnemonic list or, without one, its caption.
 // Group frames are skipped. A panel row's extra holds its own control
-// table, searched in turn; a tab control row's extra holds a null-ended
-// array of its pages' tables, of which the shown page is searched after
-// the tab row itself. The first match whose control exists and is active
-// gets the focus and is worked by its type; true then.
+// table, searched in turn; a tab control row's extra holds its page list,
+// of which the shown page's table is searched after the tab row itself.
+// The first match whose control exists and is active gets the focus and is
+// worked by its type; true then.
 bool FindMnemonicInTable(const ControlDescriptor* table, const char* pattern);
 
 // Searches the control tables of every tool-window row whose window is
