@@ -57,6 +57,10 @@
 //                                                CBN_SELCHANGE)
 //   spxprobe click HANDLE ID                     presses the window's button
 //                                                ID (BM_CLICK)
+//   spxprobe controls HANDLE                     prints every shown control
+//                                                inside the window, nested
+//                                                ones too, in creation order:
+//                                                ID CLASS "TEXT"
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -486,6 +490,29 @@ int ControlText(HWND w, int id)
     return 0;
 }
 
+// Controls on tab pages and panels are children of children: every
+// descendant counts, in the order the system keeps them (creation order
+// within a parent, a parent before its children).
+BOOL CALLBACK PrintShownControl(HWND control, LPARAM)
+{
+    if (!IsWindowVisible(control))
+        return TRUE;
+    char className[64] = "";
+    char text[1001] = "";
+    GetClassNameA(control, className, sizeof(className));
+    SendMessageA(control, WM_GETTEXT, sizeof(text), (LPARAM)text);
+    printf("%d %s \"%s\"\n", GetDlgCtrlID(control), className, text);
+    return TRUE;
+}
+
+int Controls(HWND w)
+{
+    if (!IsWindow(w))
+        return 1;
+    EnumChildWindows(w, &PrintShownControl, 0);
+    return 0;
+}
+
 int Focus(HWND w)
 {
     GUITHREADINFO info = {sizeof(info)};
@@ -598,7 +625,9 @@ int main(int argc, char** argv)
         HWND button = Control(ParseHandle(argv[2]), atoi(argv[3]));
         return button != NULL && PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
     }
+    if (argc >= 3 && strcmp(argv[1], "controls") == 0)
+        return Controls(ParseHandle(argv[2]));
 
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls ...\n");
     return 2;
 }

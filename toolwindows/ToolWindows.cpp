@@ -434,9 +434,10 @@ void UpdateToolWindow(int id)
         if (!showing) {
             if (shared->definition != NULL)
                 CloseToolWindow(shared->definition->windowId, false);
-            // A type whose controls are not there yet gets the frame only
-            // when the user has it open already.
-            if (row != NULL && (row->controlTable != NULL || g_ParameterWindow != NULL))
+            // A type whose contents the program does not fill yet (no
+            // refresh) gets the frame only when the user has it open
+            // already, as start-up leaves such windows closed.
+            if (row != NULL && ((row->controlTable != NULL && row->refresh != NULL) || g_ParameterWindow != NULL))
                 CreateToolWindow(row->definition, ControlsOf(row), NULL, NULL);
         }
         if (v.hide) {
@@ -471,11 +472,12 @@ void ReopenToolWindows()
     auto idOf = [&](const ToolWindowEntry& row) {
         return row.menuCommand == CMD_WIN_PARAMETERS ? parameterWindow : row.windowId;
     };
-    // A window whose controls are not there yet stays closed at start-up:
-    // only the menu opens it, empty.
+    // A window whose contents the program does not fill yet (no refresh)
+    // stays closed at start-up: its empty controls would only cover the
+    // fractal windows. The menu still opens it.
     auto hasControls = [&](const ToolWindowEntry& row) {
         ToolWindowEntry* opened = FindToolWindowEntry(idOf(row));
-        return opened != NULL && opened->controlTable != NULL;
+        return opened != NULL && opened->controlTable != NULL && opened->refresh != NULL;
     };
     auto wanted = [&](int i, bool attached) {
         WindowDescriptor* d = table[i].definition->descriptor;

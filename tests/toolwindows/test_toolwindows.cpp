@@ -322,23 +322,18 @@ TEST_F(ToolWindowTest, HideRulesByFractalType)
 
 TEST_F(ToolWindowTest, ReopenTriesEachRowOnceAndShowsMessages)
 {
-    // Every record says closed but these: a window without its controls
-    // yet, which start-up leaves closed, one docked that stays closed for
-    // the same reason, and the Message Window.
+    // Every record says closed but these: a window whose contents are not
+    // filled yet, which start-up leaves closed (its empty controls would
+    // cover the fractal windows), one docked that stays closed for the same
+    // reason, and the Message Window.
     for (int i = 0; i < WINDOW_DESCRIPTOR_COUNT; i++)
         WindowDescriptorAt(i)->SetOpened(0);
     FindWindowDescriptor("Size")->SetOpened(1);
     FindWindowDescriptor("Comment")->SetOpened(1);
     FindWindowDescriptor("Comment")->SetAttached(1);
     FindWindowDescriptor("Message")->SetOpened(1);
-    ToolWindowEntry* size = FindToolWindowEntry(WID_SIZE);
-    ToolWindowEntry* comment = FindToolWindowEntry(WID_COMMENT);
-    const ControlDescriptor* sizeTable = size->controlTable;
-    const ControlDescriptor* commentTable = comment->controlTable;
-    size->controlTable = comment->controlTable = nullptr;
+    ASSERT_TRUE(FindToolWindowEntry(WID_SIZE)->controlTable != nullptr);
     ReopenToolWindows();  // a loop that retried the failing rows would never return
-    size->controlTable = sizeTable;
-    comment->controlTable = commentTable;
     FindWindowDescriptor("Comment")->SetAttached(0);
     EXPECT_TRUE(IsToolWindowOpen(WID_OUTPUT));
     EXPECT_FALSE(IsToolWindowOpen(WID_SIZE));
