@@ -60,7 +60,11 @@
 //   spxprobe controls HANDLE                     prints every shown control
 //                                                inside the window, nested
 //                                                ones too, in creation order:
-//                                                ID CLASS "TEXT"
+//                                                ID CLASS HANDLE "TEXT"
+//   spxprobe tab HANDLE ID N                     prints the screen rectangle
+//                                                (X Y W H) of tab N of the
+//                                                tab control ID inside the
+//                                                window
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -501,7 +505,7 @@ BOOL CALLBACK PrintShownControl(HWND control, LPARAM)
     char text[1001] = "";
     GetClassNameA(control, className, sizeof(className));
     SendMessageA(control, WM_GETTEXT, sizeof(text), (LPARAM)text);
-    printf("%d %s \"%s\"\n", GetDlgCtrlID(control), className, text);
+    printf("%d %s 0x%lx \"%s\"\n", GetDlgCtrlID(control), className, (unsigned long)(UINT_PTR)control, text);
     return TRUE;
 }
 
@@ -510,6 +514,49 @@ int Controls(HWND w)
     if (!IsWindow(w))
         return 1;
     EnumChildWindows(w, &PrintShownControl, 0);
+    return 0;
+}
+
+struct DescendantSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDescendant(HWND control, LPARAM search)
+{
+    DescendantSearch* s = (DescendantSearch*)search;
+    if (GetDlgCtrlID(control) != s->id)
+        return TRUE;
+    s->found = control;
+    return FALSE;
+}
+
+// TCM_GETITEMRECT writes into the caller's memory, which across processes
+// must be the program's own: the rectangle goes through a buffer there.
+int TabRect(HWND w, int id, int index)
+{
+    DescendantSearch search = {id, NULL};
+    if (IsWindow(w))
+        EnumChildWindows(w, &MatchDescendant, (LPARAM)&search);
+    if (search.found == NULL)
+        return 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(search.found, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == NULL)
+        return 1;
+    void* remote = VirtualAllocEx(process, NULL, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    RECT r = {0, 0, 0, 0};
+    SIZE_T read = 0;
+    const bool found = remote != NULL && SendMessageA(search.found, TCM_GETITEMRECT, index, (LPARAM)remote) &&
+                       ReadProcessMemory(process, remote, &r, sizeof(r), &read) && read == sizeof(r);
+    if (remote != NULL)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!found)
+        return 1;
+    MapWindowPoints(search.found, NULL, (POINT*)&r, 2);
+    printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     return 0;
 }
 
@@ -627,7 +674,9 @@ int main(int argc, char** argv)
     }
     if (argc >= 3 && strcmp(argv[1], "controls") == 0)
         return Controls(ParseHandle(argv[2]));
+    if (argc >= 5 && strcmp(argv[1], "tab") == 0)
+        return TabRect(ParseHandle(argv[2]), atoi(argv[3]), atoi(argv[4]));
 
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab ...\n");
     return 2;
 }

@@ -265,6 +265,18 @@ const char* ControlClassName(int typeId)
     return "?";
 }
 
+const char* ControlTypeName(int typeId)
+{
+    switch (typeId) {
+#define CONTROL_TYPE_ID_NAME(name, value, className) \
+    case value:                                      \
+        return #name;
+        CONTROL_TYPES(CONTROL_TYPE_ID_NAME)
+#undef CONTROL_TYPE_ID_NAME
+    }
+    return "?";
+}
+
 char* EscapeToolTipText(const char* text)
 {
     if (text == NULL)

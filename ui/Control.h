@@ -61,6 +61,9 @@ enum ControlType {
 
 // The class name of a type id ("PNumberEdit"), "?" for an unknown one.
 const char* ControlClassName(int typeId);
+// The name the control tables use for a type id ("CT_NUMBEREDIT"), "?"
+// for an unknown one.
+const char* ControlTypeName(int typeId);
 
 // Type ids of toolkit controls lie in this range (frame windows use 1000).
 enum { CT_FIRST_CONTROL = 1001, CT_LAST_CONTROL = 1100 };
