@@ -18,6 +18,7 @@
 #include "foundation/HelpContext.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
+#include "toolwindows/View3DLayouts.h"
 #include "ui/ControlTableLayout.h"
 #include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
@@ -218,6 +219,8 @@ void ShowWindowPath(int id, const Visibility& v, Fractal* fractal)
     window->SetTitle(caption);
     if (entry->refresh != NULL)
         entry->refresh(fractal);
+    if (id == WID_DIMS)
+        ShowTabOf3DMode(fractal);
     if (descriptor != NULL && window->windowType != WT_DOCKED) {
         window->Move(descriptor->GetX(), descriptor->GetY());
         descriptor->SetMinimized(0);

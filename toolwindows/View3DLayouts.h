@@ -13,3 +13,11 @@
 #undef LAYOUT_DATA
 
 extern const LayoutUnit g_View3DLayouts;
+
+class Fractal;
+
+// Shows the tab control of the fractal's 3D mode (the OpenGL view's for a
+// non-zero 3DMode, else the software view's) and hides the other, which
+// shares its cell; without a fractal the software view's. Nothing while
+// the window's controls do not exist.
+void ShowTabOf3DMode(const Fractal* fractal);
