@@ -13,6 +13,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/WindowPlacement.h"
+#include "ui/widgets/TabControl.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/NumberText.h"
 #include "ui/controls/TextField.h"
+#include "ui/widgets/ListView.h"
+#include "ui/widgets/TabControl.h"
 
 // Every grid line by index: the 85 lines all windows share in their fixed
 // order, then the four that belong to single windows (150px of the

@@ -19,6 +19,7 @@
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
 #include "toolwindows/View3DLayouts.h"
+#include "ui/widgets/TabControl.h"
 #include "ui/ControlTableLayout.h"
 #include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
@@ -231,6 +232,22 @@ void ShowWindowPath(int id, const Visibility& v, Fractal* fractal)
     SetFocus(window->hwnd);
 }
 
+// A window opens with the first page of each tab control of its table
+// (and of the tab controls on that page): a page's controls are made only
+// while it is shown.
+void ShowFirstPages(const ControlDescriptor* table)
+{
+    for (const ControlDescriptor* row = table; row != NULL && row->type != 0; row++) {
+        PControl* control = row->variable != NULL ? *row->variable : NULL;
+        const TabPageEntry* pages = static_cast<const TabPageEntry*>(row->extra);
+        if (row->type != CT_TABCONTROL || (row->parameter & TAB_WITH_PAGES) == 0 || control == NULL ||
+            pages == NULL || pages->caption == NULL)
+            continue;
+        static_cast<PTabControl*>(control)->SelectPage(pages->pageIndex);
+        ShowFirstPages(pages->table);
+    }
+}
+
 }  // namespace
 
 ToolWindowEntry* ToolWindowTable()
@@ -301,6 +318,7 @@ int CreateToolWindow(const WindowDefinition* definition, const ControlDescriptor
             g_HelpContexts.SetWindowHelp(window->mdiClient, definition->helpTopic);
     }
     BuildControls(table, window, NULL);
+    ShowFirstPages(table);
     if (width != NULL && height != NULL)
         window->GetSize(width, height, false);
     return 0;

@@ -52,23 +52,6 @@ struct NumberSliderRecord {
     double logCurvature;
 };
 
-// One tab of a tab control's row, in the list its extra points to; the
-// list ends with an entry whose caption is null. A page without a table is
-// filled by code (or holds rows of the window's table that name the page).
-struct TabPageEntry {
-    int image;        // index in the tab image list
-    int pageIndex;
-    const char* caption;
-    const ControlDescriptor* table;
-};
-
-// The columns of a list view's row: null-terminated titles and, when not
-// null, their widths (0 keeps the default width).
-struct ListViewColumns {
-    const char* const* titles;
-    const int* widths;
-};
-
 // The extra data of an image button's row.
 struct ImageButtonRecord {
     int style;

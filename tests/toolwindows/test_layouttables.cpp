@@ -25,7 +25,9 @@
 #include "toolwindows/View3DLayouts.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
 #include "ui/controls/NumberEdit.h"
+#include "ui/widgets/TabControl.h"
 
 namespace {
 
@@ -107,9 +109,11 @@ TEST_F(LayoutTablesTest, EveryRowIsLinkedAndEveryTableReachedFromItsWindow)
         std::set<const ControlDescriptor*> own;
         Reach(entry->controlTable, &own);
         for (const ControlDescriptor* t : own) {
-            for (int i = 0; i < LayoutTableCount(); i++)
-                if (LayoutTableAt(i)->table == t)
+            for (int i = 0; i < LayoutTableCount(); i++) {
+                if (LayoutTableAt(i)->table == t) {
                     EXPECT_EQ(entry->windowId, LayoutTableAt(i)->windowId) << LayoutTableAt(i)->name;
+                }
+            }
         }
         reached.insert(own.begin(), own.end());
     }
@@ -453,6 +457,99 @@ TEST_F(BuiltTableTest, TypedNumbersAreClampedAndNamesKept)
 
     DestroyControlTable(FindLayoutTable("EscapeTimeArea")->table);
     EXPECT_EQ(NULL, g_EscapeTimeArea.x) << "the variables are cleared";
+}
+
+// Every window made by the manager from its table (built, never shown: a
+// shown window takes the display seconds to withdraw) and every page of
+// its main tab controls shown in turn, as a click on the tab shows it: the
+// rows of the shown page all have their controls, the rows of the other
+// pages none (a page's controls exist only while it is shown).
+class OpenedWindowTest : public LayoutTablesTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        LayoutTablesTest::SetUpTestSuite();
+        g_Toolkit.mainFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, false, false);
+    }
+    static void TearDownTestSuite()
+    {
+        delete g_Toolkit.mainFrame;
+        g_Toolkit.mainFrame = nullptr;
+    }
+    static PFrameWindow* Make(ToolWindowEntry* entry)
+    {
+        CreateToolWindow(entry->definition, entry->controlTable, NULL, NULL);
+        return *entry->definition->slot;
+    }
+    static void Destroy(ToolWindowEntry* entry)
+    {
+        DestroyToolWindow(entry->definition, entry->controlTable, true);
+    }
+    // The rows the builder makes: every row but a nested panel, whose
+    // control the toolkit does not have yet.
+    static int BuildableRows(const ControlDescriptor* table)
+    {
+        int rows = 0;
+        for (const ControlDescriptor* row = table; row != NULL && row->type != 0; row++)
+            rows += row->type != CT_PANEL;
+        return rows;
+    }
+    static int BuiltRows(const ControlDescriptor* table)
+    {
+        int built = 0;
+        for (const ControlDescriptor* row = table; row != NULL && row->type != 0; row++)
+            built += row->variable != NULL && *row->variable != NULL;
+        return built;
+    }
+};
+
+TEST_F(OpenedWindowTest, EveryWindowAndPageBuilds)
+{
+    int pages = 0;
+    for (ToolWindowEntry* entry = ToolWindowTable(); entry->windowId != 0; entry++) {
+        SCOPED_TRACE(entry->windowId);
+        ASSERT_TRUE(entry->controlTable != NULL);
+        ASSERT_TRUE(Make(entry) != NULL);
+        EXPECT_GT(BuiltRows(entry->controlTable), 0);
+        for (const ControlDescriptor* row = entry->controlTable; row->type != 0; row++) {
+            if (row->type != CT_TABCONTROL || (row->parameter & TAB_WITH_PAGES) == 0)
+                continue;
+            PTabControl* tab = static_cast<PTabControl*>(*row->variable);
+            ASSERT_TRUE(tab != NULL) << row->id;
+            const TabPageEntry* list = static_cast<const TabPageEntry*>(row->extra);
+            for (const TabPageEntry* shown = list; shown->caption != NULL; shown++) {
+                tab->SelectPage(shown->pageIndex);
+                pages++;
+                for (const TabPageEntry* page = list; page->caption != NULL; page++) {
+                    if (page->table == NULL)
+                        continue;
+                    if (page == shown)
+                        EXPECT_EQ(BuildableRows(page->table), BuiltRows(page->table)) << page->caption;
+                    else
+                        EXPECT_EQ(0, BuiltRows(page->table)) << page->caption;
+                }
+            }
+        }
+        Destroy(entry);
+        EXPECT_EQ(0, BuiltRows(entry->controlTable)) << "closing deletes the controls";
+    }
+    EXPECT_GT(pages, 60);
+}
+
+// The escape-time window opens with its "&Area" page only; a click on
+// "&Formula" builds that page and deletes the "&Area" controls.
+TEST_F(OpenedWindowTest, PagesAreBuiltWhenShown)
+{
+    ToolWindowEntry* entry = FindToolWindowEntry(WID_PARM_ESCAPETIME);
+    ASSERT_TRUE(Make(entry) != NULL);
+    ASSERT_TRUE(g_EscapeTimeMain.tab != NULL);
+    EXPECT_TRUE(g_EscapeTimeArea.x != NULL);
+    EXPECT_EQ(0, BuiltRows(EscapeTimeFormulaTable));
+    EXPECT_EQ(0, BuiltRows(EscapeTimeMappingTable));
+    static_cast<PTabControl*>(g_EscapeTimeMain.tab)->SelectPage(2);
+    EXPECT_EQ(NULL, g_EscapeTimeArea.x);
+    EXPECT_EQ(CountTableRows(EscapeTimeFormulaTable), BuiltRows(EscapeTimeFormulaTable));
+    Destroy(entry);
 }
 
 }  // namespace
