@@ -395,8 +395,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const ControlDescriptor* t : built)
-            DestroyControlTable(t);
+        // Pages before the tab controls that hold them.
+        for (auto t = built.rbegin(); t != built.rend(); ++t)
+            DestroyControlTable(*t);
         window.reset();
     }
     void Build(const char* name)
@@ -404,6 +405,15 @@ protected:
         const ControlDescriptor* table = FindLayoutTable(name)->table;
         BuildControls(table, window.get(), NULL);
         built.push_back(table);
+    }
+    // Builds a window's main table and shows one page of its tab control,
+    // as a click on the tab does: the page's rows are made only then.
+    void Open(const char* name, PControl* const& tab, int page, const char* pageName)
+    {
+        Build(name);
+        ASSERT_TRUE(tab != NULL) << name;
+        static_cast<PTabControl*>(tab)->SelectPage(page);
+        built.push_back(FindLayoutTable(pageName)->table);
     }
     // Types text into a field and presses Enter; answers what it shows.
     std::string Enter(PControl* field, const char* text)
@@ -424,11 +434,11 @@ protected:
 
 TEST_F(BuiltTableTest, TypedNumbersAreClampedAndNamesKept)
 {
-    Build("EscapeTimeArea");
-    Build("IfsFormula");
+    Open("EscapeTimeMain", g_EscapeTimeMain.tab, 0, "EscapeTimeArea");
+    Open("IfsMain", g_IfsMain.tab, 1, "IfsFormula");
     Build("IfsEditorMain");
     Build("PaletteEditorMain");
-    Build("AnimationSettings");
+    Open("AnimationMain", g_AnimationMain.tab, 1, "AnimationSettings");
     // The rows are built in table order, each into its record.
     ASSERT_TRUE(g_EscapeTimeArea.topLeftReal != NULL);
     EXPECT_EQ(1050, g_EscapeTimeArea.topLeftReal->controlId);
@@ -485,15 +495,6 @@ protected:
     {
         DestroyToolWindow(entry->definition, entry->controlTable, true);
     }
-    // The rows the builder makes: every row but a nested panel, whose
-    // control the toolkit does not have yet.
-    static int BuildableRows(const ControlDescriptor* table)
-    {
-        int rows = 0;
-        for (const ControlDescriptor* row = table; row != NULL && row->type != 0; row++)
-            rows += row->type != CT_PANEL;
-        return rows;
-    }
     static int BuiltRows(const ControlDescriptor* table)
     {
         int built = 0;
@@ -524,7 +525,7 @@ TEST_F(OpenedWindowTest, EveryWindowAndPageBuilds)
                     if (page->table == NULL)
                         continue;
                     if (page == shown)
-                        EXPECT_EQ(BuildableRows(page->table), BuiltRows(page->table)) << page->caption;
+                        EXPECT_EQ(CountTableRows(page->table), BuiltRows(page->table)) << page->caption;
                     else
                         EXPECT_EQ(0, BuiltRows(page->table)) << page->caption;
                 }

@@ -1,7 +1,7 @@
 // spxui layout: a tool window of the program built by the panel builder,
 // floating or docked in the container (its controls below the docked
-// caption and one pixel in), resized as WM_SIZE resizes it, and the
-// windows without a table yet refused.
+// caption and one pixel in), resized as WM_SIZE resizes it, and bad
+// arguments refused.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -29,12 +29,12 @@ TEST(SpxuiLayout, TheMessageWindowFloatingAndDocked)
     }
 }
 
-TEST(SpxuiLayout, WindowsWithoutATableAndBadArguments)
+TEST(SpxuiLayout, BadArguments)
 {
     struct Case {
         const char* arguments;
         DWORD exitCode;
-    } cases[] = {{"Options", 1}, {"Bogus", 2}, {"Messages --size 3", 2}, {"Messages --page 1", 2}};
+    } cases[] = {{"Bogus", 2}, {"Messages --size 3", 2}, {"Messages --page 1", 2}};
     for (const Case& c : cases)
         EXPECT_EQ(c.exitCode, RunSibling("spxui.exe", std::string("layout ") + c.arguments).exitCode)
             << c.arguments;
