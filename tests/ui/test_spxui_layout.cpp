@@ -11,33 +11,69 @@
 
 namespace {
 
-TEST(SpxuiLayout, TheMessageWindowFloatingAndDocked)
-{
-    const int caption = GetSystemMetrics(SM_CYSMCAPTION) + 4;
-    struct Case {
-        std::string arguments;
-        std::string line;
-    } cases[] = {
-        {"Messages --size 300x200", "id=461 class=PListBox x=2 y=2 w=296 h=196 text=\"\"\n"},
-        {"460 --docked --size 330x150", "id=461 class=PListBox x=3 y=" + std::to_string(2 + caption) +
-                                            " w=324 h=" + std::to_string(150 - caption - 2 - 4) + " text=\"\"\n"},
-    };
-    for (const Case& c : cases) {
-        ToolRun run = RunSibling("spxui.exe", "layout " + c.arguments);
-        EXPECT_EQ(0u, run.exitCode) << run.errors;
-        EXPECT_EQ(c.line + "min w=100 h=80\n", run.output) << c.arguments;
-    }
+TEST(SpxuiLayout, TheMessageWindowFloatingAndDocked) {
+  const int caption = GetSystemMetrics(SM_CYSMCAPTION) + 4;
+  struct Case {
+    std::string arguments;
+    std::string line;
+  } cases[] = {
+      {"Messages --size 300x200",
+       "id=461 class=CT_LISTBOX x=2 y=2 w=296 h=196 text=\"\"\n"},
+      {"460 --docked --size 330x150",
+       "id=461 class=CT_LISTBOX x=3 y=" + std::to_string(2 + caption) +
+           " w=324 h=" + std::to_string(150 - caption - 2 - 4) +
+           " text=\"\"\n"},
+  };
+  for (const Case &c : cases) {
+    ToolRun run = RunSibling("spxui.exe", "layout " + c.arguments);
+    EXPECT_EQ(0u, run.exitCode) << run.errors;
+    EXPECT_EQ(c.line + "min w=100 h=80\n", run.output) << c.arguments;
+  }
 }
 
-TEST(SpxuiLayout, BadArguments)
-{
-    struct Case {
-        const char* arguments;
-        DWORD exitCode;
-    } cases[] = {{"Bogus", 2}, {"Messages --size 3", 2}, {"Messages --page 1", 2}};
-    for (const Case& c : cases)
-        EXPECT_EQ(c.exitCode, RunSibling("spxui.exe", std::string("layout ") + c.arguments).exitCode)
-            << c.arguments;
+// The parameter window's pages: the "&Area" page at first, another page
+// built in its place by --page; the table's class names, a panel's table
+// after the panel, and a line break in a caption written as \n.
+TEST(SpxuiLayout, PagesPanelsAndClassNames) {
+  struct Case {
+    const char *arguments;
+    const char *shown;
+    const char *absent;
+  } cases[] = {
+      {"1000", "id=1002 class=CT_TABCONTROL ", "id=1003 "},
+      {"1000", "\nid=1054 class=CT_NUMBEREDIT x=", "id=1003 "},
+      {"1000 --page 2", "\nid=1003 class=CT_NUMBERSLIDER ", "id=1054 "},
+      {"1000 --page 2",
+       "text=\"Click to get help about the formula\\nShortcut: Alt+H\"\n",
+       "id=1050 "},
+      {"1200 --page 1", "text=\"Observer\"\nid=1356 class=CT_COMBOBOX ",
+       "id=1370 "},
+      {"1200 --tab 1201=2", "id=1370 class=CT_PANEL ", "id=1373 "},
+  };
+  for (const Case &c : cases) {
+    ToolRun run = RunSibling("spxui.exe", std::string("layout ") + c.arguments);
+    EXPECT_EQ(0u, run.exitCode) << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find(c.shown))
+        << c.arguments << " " << c.shown;
+    EXPECT_EQ(std::string::npos, run.output.find(c.absent))
+        << c.arguments << " " << c.absent;
+  }
 }
 
-}  // namespace
+TEST(SpxuiLayout, BadArguments) {
+  struct Case {
+    const char *arguments;
+    DWORD exitCode;
+  } cases[] = {{"Bogus", 2},
+               {"Messages --size 3", 2},
+               {"Messages --page 1", 2},
+               {"1000 --page 9", 2},
+               {"1000 --tab 5=0", 2}};
+  for (const Case &c : cases)
+    EXPECT_EQ(
+        c.exitCode,
+        RunSibling("spxui.exe", std::string("layout ") + c.arguments).exitCode)
+        << c.arguments;
+}
+
+} // namespace
