@@ -168,9 +168,14 @@ void RestoreUndoSnapshotWithWindow(Fractal* fractal, int redo)
         window->GetPosition(&x, &y, false);
         DeleteFractalTask(base, 1, 0, 0);
     }
+    UndoStep* before = base->undoCursor;
     RestoreUndoSnapshot(base, redo);
-    if (!reopen)
+    if (!reopen) {
+        // The picture follows the values read.
+        if (base->undoCursor != before && base->task != NULL)
+            base->RecalculateWithLayers();
         return;
+    }
     UpdateLayeredParents(base, 0);
     PictureToTask(base, 0, 1, 1, 0, 1, 1);
     if (WindowOf(base) != NULL)

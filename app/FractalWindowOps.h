@@ -29,7 +29,8 @@ int ResizeFractalWindow(Fractal* fractal, int width, int height, int layersToo, 
 // Undo (redo non-zero) with the window parts: when the snapshot gives the
 // base fractal another type, its window is closed first (the position
 // kept), and opened again afterwards at that position, the layered
-// fractals that use it stopped before and recalculated after.
+// fractals that use it stopped before and recalculated after; a fractal of
+// the same type is recalculated in its window. DoUndo runs it.
 void RestoreUndoSnapshotWithWindow(Fractal* fractal, int redo);
 
 // Adds a copy of the base fractal (its layers copied along) to the folder

@@ -11,12 +11,14 @@
 #include "app/ControlKeys.h"
 #include "app/FractalImage.h"
 #include "app/FractalMouse.h"
+#include "app/FractalWindowOps.h"
 #include "app/StatusTimer.h"
 #include "calc/FractalTask.h"
 #include "calc/task/Plot.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
+#include "document/Undo.h"
 #include "foundation/HelpContext.h"
 #include <commctrl.h>
 #include <stdlib.h>
@@ -209,6 +211,7 @@ void SetFractalWindowTitle(PFrameWindow* window, const char* text)
 void BindFractalWindows()
 {
     g_TaskHooks.createWindow = &CreateWindowOfTask;
+    g_RestoreUndoSnapshot = &RestoreUndoSnapshotWithWindow;
     g_TaskHooks.sizeWindow = &SizeWindowOfTask;
     g_TaskHooks.showWindow = &ShowWindowOfTask;
     g_TaskHooks.restoreWindow = &RestoreWindowOfTask;

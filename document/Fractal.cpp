@@ -370,7 +370,9 @@ void Fractal::SetDefaults(int type, int subtype)
     suppressDrawing = 0;
     strcpy(header->BaseName, "Unnamed");
     windowX = windowY = -1;
-    task = nullptr;
+    // The task stays: every constructor starts without one, and the
+    // calculation thread of a fractal read over (an undo, a paste) goes on
+    // reading it.
     pendingEntryText = nullptr;
     linkedFractal = nullptr;
     header->DisplayDepth = g_DisplayDepthSetting;

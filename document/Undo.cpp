@@ -200,10 +200,14 @@ void RestoreUndoSnapshot(Fractal* fractal, int redo)
                                     : layered->layers.Count() > 0 ? 0
                                                                   : -1;
     }
+    // Selected by force: it is the current one already, and the tool
+    // windows must show what was read.
     if (current)
-        SelectFractal(base, false);
+        SelectFractal(base, true);
     UpdateUndoMenu(base);
 }
+
+void (*g_RestoreUndoSnapshot)(Fractal* fractal, int redo) = &RestoreUndoSnapshot;
 
 void DoUndo(Fractal* fractal, int redo)
 {
@@ -212,7 +216,7 @@ void DoUndo(Fractal* fractal, int redo)
     DWORD code = Guarded(
         [&] {
             fractal->StopCalculation();
-            RestoreUndoSnapshot(fractal, redo);
+            g_RestoreUndoSnapshot(fractal, redo);
         },
         &IsSoftwareException);
     if (code != 0 && code != EXCEPTION_STOP_THREAD) {

@@ -19,13 +19,19 @@ public:
 // 0 when the fractal is null or no snapshot could be made, else 1 (also
 // when recording is off or nothing changed). Callers recalculate only on 1.
 int AddUndoStep(Fractal* fractal, const char* description);
-// One step back (redo 0) or forward (redo non-zero), guarded.
+// One step back (redo 0) or forward (redo non-zero), guarded: the
+// calculation stopped, then g_RestoreUndoSnapshot.
 void DoUndo(Fractal* fractal, int redo);
+// What DoUndo runs once the calculation is stopped: RestoreUndoSnapshot
+// until the program binds the version that also reopens the fractal's
+// window and recalculates it.
+extern void (*g_RestoreUndoSnapshot)(Fractal* fractal, int redo);
 
 // The core of undo and redo on the base fractal: reads the snapshot of the
 // step before (after, with redo) the cursor into the fractal and moves the
 // cursor to it; at either end of the history nothing is read. The fractal
-// is selected again when it was current; the undo menu follows.
+// is selected again (its tool windows show the values read) when it was
+// current; the undo menu follows.
 void RestoreUndoSnapshot(Fractal* fractal, int redo);
 
 // Changes the image size (layers scaled along with layersToo; no

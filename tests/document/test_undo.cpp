@@ -223,6 +223,29 @@ TEST(Undo, ScrollbarModeWithoutWindowAndCheckTest)
         EXPECT_EQ(IsCheckedAndChanged(c.a, c.checked, c.b), c.result) << c.a << " " << c.checked << " " << c.b;
 }
 
+// The calculation thread reads its fractal's task all the time: undoing
+// (which reads the snapshot over the fractal) and setting defaults never
+// take it away, not even for a moment.
+TEST(Undo, TheTaskStaysThroughUndoAndDefaults)
+{
+    UndoSettings settings(50, "Tester");
+    Fractal* f = NewFractal();
+    Change(f, 7);
+    EXPECT_EQ(AddUndoStep(f, "###Starting point"), 1);
+    Change(f, 1);
+    EXPECT_EQ(AddUndoStep(f, "step 1"), 1);
+    int stand = 0;
+    FractalTask* task = reinterpret_cast<FractalTask*>(&stand);
+    f->task = task;
+    f->SetDefaults(FT_PLASMA, 0);
+    EXPECT_EQ(f->task, task);
+    RestoreUndoSnapshot(f, 0);
+    EXPECT_TRUE(f->typeParameters->TopLeftR == BigNumber(-7)) << "the undo took no effect";
+    EXPECT_EQ(f->task, task);
+    f->task = nullptr;
+    delete f;
+}
+
 // Resizing a fractal without task only changes its header.
 TEST(Undo, ResizeWithoutTask)
 {

@@ -3,7 +3,8 @@
 # fresh Wine prefix under a virtual X display Spiralix.exe shows its
 # toolbar with the button pictures; on a first start the dock container is
 # attached at the right of the main frame, 355 pixels wide, with the open
-# tool window (the Messages window a broken entry opens) stacked at its top;
+# tool windows stacked in it (the parameter window, then the Messages
+# window a broken entry opens);
 # floated, the container comes back at the very same rectangle run after
 # run; a wheel turn over the fixture's Startup zooms it 1.2 times about the
 # point a fifth of the way from the centre to the pointer. Every wait polls
@@ -48,11 +49,16 @@ read -r CL CT CR CB <<<"$(probe rect "$CONTAINER")"
 read -r FX FY FW FH <<<"$(probe origin "$FRAME")"
 [ $((CR - CL)) = 355 ] || fail "the container is $((CR - CL)) pixels wide"
 [ "$CR" = $((FX + FW)) ] && [ "$CT" = "$FY" ] || fail "the container is not at the frame's right ($CL $CT $CR $CB)"
+PARAMETERS=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 30000) || fail "the parameter window is not docked"
+read -r PL PT PR PB <<<"$(probe rect "$PARAMETERS")"
 read -r ML MT MR MB <<<"$(probe rect "$MESSAGES")"
-# The docked window heads the stack in the pane, 11 pixels right of the
-# container's collapse strip, the column's width.
-[ "$ML" = $((CL + 11)) ] && [ "$MT" = $((CT + 1)) ] && [ "$MR" -le "$CR" ] && [ $((MR - ML)) -ge 330 ] ||
-    fail "the Messages window is not stacked at the top of the container ($ML $MT $MR $MB)"
+# The docked windows stack in the pane in their stored order, 11 pixels
+# right of the container's collapse strip, the column's width: the
+# current fractal's parameter window first, the Messages window below it.
+[ "$PL" = $((CL + 11)) ] && [ "$PT" = $((CT + 1)) ] && [ "$PR" -le "$CR" ] && [ $((PR - PL)) -ge 330 ] ||
+    fail "the parameter window is not stacked at the top of the container ($PL $PT $PR $PB)"
+[ "$ML" = "$PL" ] && [ "$MR" = "$PR" ] && [ "$MT" -ge "$PB" ] && [ "$MT" -le $((PB + 8)) ] ||
+    fail "the Messages window is not stacked below the parameter window ($ML $MT $MR $MB; $PL $PT $PR $PB)"
 
 step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
 CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # GUI test of editing the current fractal in Spiralix.exe, in a fresh Wine
 # prefix under a virtual X display, with the small one-pass Mandelbrot
-# "Startup" (tests/gui/fixtures/Spiralix.par, 150 iterations): F2 opens the
-# Parameters window, a click on its "Formula" tab shows the "&Iteration"
-# field, "500" typed into it with Enter starts a new calculation that ends
+# "Startup" (tests/gui/fixtures/Spiralix.par, 150 iterations): start-up
+# opens the Parameters window, a click on its "Formula" tab shows the
+# "&Iteration" field, "500" typed into it with Enter starts a new calculation that ends
 # at 100 % with another picture (points that escape between 150 and 500
 # iterations are no longer inside), and Ctrl+Z takes the edit back: the
-# field shows 150 again. Every wait polls with a timeout
-# (tools/spxprobe.exe).
+# field shows 150 again and the picture is that of 150 iterations. Every
+# wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -31,6 +31,13 @@ field() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { pr
 field_text() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
 field_shown() { [ -n "$(field "$1")" ]; }
 field_shows() { [ "$(field_text "$1")" = "$2" ]; }
+share_differing() { python3 "$ROOT/tests/gui/pictures.py" differ "$WORK/$1.ppm" "$WORK/$2.ppm"; }
+# The picture of 150 iterations again: far nearer the first picture than
+# the one of 500 (a few pixels at the border of the set may differ).
+picture_as_before() {
+    title_is "Startup (100%)" && capture now &&
+        awk -v b="$(share_differing now before)" -v e="$EDITED" 'BEGIN { exit !(b * 4 < e) }'
+}
 # A new calculation was seen: the title left 100 %, the picture or the
 # elapsed time changed.
 recalculated() {
@@ -55,9 +62,8 @@ read -r MX MY MW MH <<<"$(probe origin "$MDI")"
 # the MDI area makes the frame the active window there.
 xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
 
-step "F2 opens the Parameters window; its Formula tab shows the iterations"
-xdotool key F2
-wait_for 10 parameters || fail "F2 opened no Parameters window"
+step "the Parameters window is open at start; its Formula tab shows the iterations"
+wait_for 10 parameters || fail "no Parameters window"
 TAB=$(probe tab "$PARM" 1002 2) || fail "no Formula tab"
 read -r TX TY TW TH <<<"$TAB"
 xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
@@ -77,11 +83,14 @@ SEEN=0
 wait_for 30 recalculated || fail "no new calculation after 500 was typed (title \"$(probe title "$CHILD")\")"
 wait_for 60 title_is "Startup (100%)" || fail "the new calculation did not end"
 field_shows 1003 500 || fail "the field shows \"$(field_text 1003)\" after the edit"
+capture edited
+EDITED=$(share_differing edited before)
 
 step "Ctrl+Z takes the edit back"
 xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
 xdotool key ctrl+z
 wait_for 10 field_shows 1003 150 || fail "after Ctrl+Z the field shows \"$(field_text 1003)\", not 150"
 wait_for 60 title_is "Startup (100%)" || fail "the calculation after Ctrl+Z did not end"
+wait_for 30 picture_as_before || fail "after Ctrl+Z the picture is not that of 150 iterations again"
 close_program
 step "passed"

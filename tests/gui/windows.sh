@@ -71,10 +71,13 @@ messages_menu
 wait_for 10 $first Messages || fail "Windows > Messages did not toggle the Messages window ($first)"
 messages_menu
 wait_for 10 $second Messages || fail "Windows > Messages did not toggle the Messages window back ($second)"
-xdotool key F2
-wait_for 10 shown "Parameters : Startup" || fail "F2 opened no parameter window"
+# The current fractal's parameter window opens at start too (its placement
+# says so): F2 closes it and opens it again.
+wait_for 10 shown "Parameters : Startup" || fail "start-up opened no parameter window"
 xdotool key F2
 wait_for 10 not_shown "Parameters : Startup" || fail "F2 did not close the parameter window"
+xdotool key F2
+wait_for 10 shown "Parameters : Startup" || fail "F2 opened no parameter window"
 
 step "F5 recalculates"
 xdotool key F5

@@ -33,6 +33,8 @@
 #include "ui/UiHandlers.h"
 #include "ui/WindowClasses.h"
 #include "ui/WindowPlacement.h"
+#include "ui/controls/GroupFrame.h"
+#include "ui/PaintedPanels.h"
 #include "ui/widgets/TabControl.h"
 
 namespace {
@@ -64,9 +66,18 @@ PControl *ControlOfRow(const ControlDescriptor *row) {
 
 // Shown within the tool window: the control and every window between it
 // and the tool window have WS_VISIBLE (the tool window itself is not shown
-// by this command). A control without a window of its own counts as shown.
+// by this command). A group frame is shown with its edges; another control
+// without a window of its own counts as shown.
 bool ShownIn(const PControl *control, HWND window) {
-  for (HWND w = control->hwnd; w != NULL && w != window; w = GetParent(w))
+  HWND own = control->hwnd;
+  if (own == NULL && control->typeId == CT_GROUPFRAME) {
+    const PGroupFrame *frame = static_cast<const PGroupFrame *>(control);
+    for (const PNop *edge : {frame->topEdge, frame->leftEdge, frame->rightEdge,
+                             frame->bottomEdge})
+      if (edge != NULL && own == NULL)
+        own = edge->hwnd;
+  }
+  for (HWND w = own; w != NULL && w != window; w = GetParent(w))
     if ((GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) == 0)
       return false;
   return true;

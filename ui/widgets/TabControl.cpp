@@ -53,11 +53,11 @@ PTabControl::PTabControl(PFrameWindow* ownerWindow, HWND parent, const char* cap
                          int w, int h, HIMAGELIST images, bool pagesWanted)
     : withPages(pagesWanted), hasPageTables(false), pageWidth(0), pageHeight(0), pendingBatch(NULL)
 {
-    // The control has no id of its own: its notifications are told apart
-    // by the window's object.
+    // Its notifications are told apart by the window's object; the id is
+    // its row's, as for every other control.
     HWND window = CreateWindowExA(0, WC_TABCONTROLA, caption,
                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | TCS_MULTILINE | TCS_HOTTRACK, left, top,
-                                  w, h, parent, NULL, g_Toolkit.instance, NULL);
+                                  w, h, parent, (HMENU)(INT_PTR)id, g_Toolkit.instance, NULL);
     Attach(window, CT_TABCONTROL, ownerWindow, id, left, top, w, h, parent, true, true);
     if (hwnd == NULL)
         return;
