@@ -79,6 +79,23 @@ start_program() {
     wine "$BUILD/Spiralix.exe" </dev/null >/dev/null 2>&1 &
     PID=$!
 }
+# Starts the program and waits for its main window FRAME and the fractal
+# window CHILD of the fixture's "Startup" calculated to 100 %.
+open_startup() {
+    start_program
+    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
+    wait_for 60 startup_done || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
+}
+startup_done() { [ "$(probe title "$CHILD")" = "Startup (100%)" ]; }
+# Keys go to the window under the pointer: a click on an empty place near
+# the bottom right of the MDI area (MX MY MW MH) makes the frame the active
+# window there.
+activate_frame() {
+    MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
+    read -r MX MY MW MH <<<"$(probe origin "$MDI")"
+    xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+}
 # Waits (at most 90 s, times SPIRALIX_TIMEOUT_FACTOR under the emulator)
 # for the program to end; its exit code goes to RC.
 wait_program() {

@@ -14,7 +14,6 @@ fail() {
     exit 1
 }
 step() { echo "imagesave: $*"; }
-title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
 starts_with() { [ -f "$1" ] && [ "$(head -c "${#2}" "$1")" = "$2" ]; }
 
 step "fresh Wine prefix"
@@ -22,10 +21,7 @@ fresh_prefix
 install_fixture Spiralix.par
 
 step "the small Startup"
-start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
-CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
-wait_for 60 title_is "Startup (100%)" || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
+open_startup
 
 step "File > Export Image... with BMP chosen under a .png name"
 OUT="$WORK/picture.png"

@@ -52,15 +52,8 @@ fresh_prefix
 install_fixture Spiralix.par
 
 step "the Startup at 100 %"
-start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
-CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
-wait_for 60 title_is "Startup (100%)" || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
-MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
-read -r MX MY MW MH <<<"$(probe origin "$MDI")"
-# Keys go to the window under the pointer: a click on an empty place of
-# the MDI area makes the frame the active window there.
-xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+open_startup
+activate_frame
 
 step "the Parameters window is open at start; its Formula tab shows the iterations"
 wait_for 10 parameters || fail "no Parameters window"

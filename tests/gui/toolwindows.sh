@@ -18,7 +18,6 @@ fail() {
     exit 1
 }
 step() { echo "toolwindows: $*"; }
-title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
 # The handle of the shown top-level window whose title starts with $1.
 window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
 opened() { [ -n "$(window_of "$1")" ]; }
@@ -58,14 +57,8 @@ for placement in "Parameters 820 40" "Size 20 620" "Options 420 620"; do
 done
 
 step "the Startup with the Parameters, Fractal Size and Options windows"
-start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
-CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
-wait_for 60 title_is "Startup (100%)" || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
-MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
-read -r MX MY MW MH <<<"$(probe origin "$MDI")"
-# Keys go to the window under the pointer: the empty right of the MDI area.
-xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+open_startup
+activate_frame
 # The parameter window opens at start (its placement says it is open).
 wait_for 10 opened "Parameters : Startup" || fail "no parameter window: $(probe zorder | head -5 | tr "\n" ";")"
 xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1

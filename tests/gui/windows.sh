@@ -47,10 +47,7 @@ fresh_prefix
 install_fixture Tall.par
 
 step "the tall Startup"
-start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
-CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
-wait_for 60 title_is "Startup (100%)" || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
+open_startup
 client_origin
 MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
 read -r MX MY MW MH <<<"$(probe origin "$MDI")"
