@@ -13,6 +13,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
@@ -184,8 +185,6 @@ void BindPositionView()
     g_PositionViewHooks.refresh3DWindows = [](Fractal*) { UpdateToolWindow(WID_DIMS); };
     g_PositionViewHooks.programFolder = []() -> const char* { return g_App != NULL ? g_App->startFolder : ""; };
     g_TaskHooks.refreshPositionView = &RefreshPositionViewOf;
-    // The 3D window's buttons come with their window; the ones answered
-    // here work already through any tool window's command routing.
-    if (g_RequestHandlers.buttonClicked == NULL)
-        g_RequestHandlers.buttonClicked = [](int id) { Handle3DWindowButton(id); };
+    // The 3D window's buttons that open the position view.
+    AddButtonHandler(&Handle3DWindowButton);
 }

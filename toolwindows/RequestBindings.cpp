@@ -1,6 +1,7 @@
 // The handler bodies behind the request entry points, bound in one place:
 // the entry changes of the current fractal and of the settings, the list
-// and popup requests, and the formula-slot controls.
+// and popup requests, the buttons and the formula-slot controls.
+#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaCommands.h"
 #include "toolwindows/ListRequests.h"
@@ -14,4 +15,5 @@ void BindRequestHandlers()
     g_RequestHandlers.listBoxDblclk = &ListBoxDblclk;
     g_RequestHandlers.handlePopup = &HandlePopup;
     g_RequestHandlers.formulaControl = &HandleFormulaControl;
+    g_RequestHandlers.buttonClicked = [](int id) { HandleButtonRequest(id); };
 }

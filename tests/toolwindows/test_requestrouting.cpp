@@ -10,6 +10,7 @@
 
 #include "foundation/Services.h"
 #include "tests/document/FolderTestSupport.h"
+#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/RequestRouting.h"
 
 namespace {
@@ -250,6 +251,28 @@ TEST_F(Routing, CommentsTabSwitchCommitsAnEditedText)
     g_calls.clear();
     HandleTabChanged(nullptr, 731, 0);
     EXPECT_EQ(std::vector<std::string>{"comments 0"}, g_calls);
+}
+
+// Added handlers are asked in their order until one takes the id; one
+// added twice is asked once; an id nobody takes is reported as not taken.
+TEST(ButtonRequests, AddedHandlersAreAskedUntilOneTakesTheId)
+{
+    static std::vector<std::string> asked;
+    AddButtonHandler([](int id) {
+        asked.push_back("first " + std::to_string(id));
+        return id == 1488;
+    });
+    bool (*second)(int) = [](int id) {
+        asked.push_back("second " + std::to_string(id));
+        return id == 1537;
+    };
+    AddButtonHandler(second);
+    AddButtonHandler(second);
+    EXPECT_TRUE(HandleButtonRequest(1488));
+    EXPECT_TRUE(HandleButtonRequest(1537));
+    EXPECT_FALSE(HandleButtonRequest(99999));
+    EXPECT_EQ((std::vector<std::string>{"first 1488", "first 1537", "second 1537", "first 99999", "second 99999"}),
+              asked);
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+// The button handlers of the tool-window families, asked in this order by
+// HandleButtonRequest: each answers true for the ids of its windows and
+// false for every other id. One row per family; the handler lives in the
+// family's own file.
+// BUTTON_HANDLER(function)
