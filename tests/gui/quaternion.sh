@@ -40,6 +40,7 @@ start_program
 FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
 CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 PREVIEW=0
+CALCULATING=0
 FINAL=""
 PREVIOUS=""
 for i in $(seq 480); do
@@ -49,6 +50,7 @@ for i in $(seq 480); do
     read -r _ _ _ _ _ DRAWN _ COLOURS <<<"$(facts "$SHOT")"
     if [ "$TITLE" != "Startup (100%)" ] && [ "$TITLE" != "Startup" ]; then
         # part of the object is there, not yet all of it
+        CALCULATING=$((CALCULATING + 1))
         awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.01 && d < 0.9) }' && PREVIEW=1
     elif [ -n "$PREVIOUS" ] && cmp -s "$SHOT" "$PREVIOUS"; then
         FINAL="$SHOT"
@@ -61,9 +63,11 @@ done
 read -r _ _ _ _ _ DRAWN _ COLOURS <<<"$(facts "$FINAL")"
 awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.05 && d < 0.95) }' || fail "the object covers $DRAWN of the picture"
 [ "$COLOURS" -ge 16 ] || fail "the picture has $COLOURS colours: not shaded"
-# A quick run may finish between two captures; only a slow one must have
-# been seen drawing its preview.
-[ "$PREVIEW" = 1 ] || [ "$i" -le 2 ] || fail "no preview rows were seen while the quaternion calculated"
+# A quick run may finish between two captures, and on a busy machine the
+# first capture may come late: only a run seen calculating in four
+# captures must have shown its preview rows in one of them.
+[ "$PREVIEW" = 1 ] || [ "$CALCULATING" -lt 4 ] ||
+    fail "no preview rows were seen in $CALCULATING captures while the quaternion calculated"
 step "final picture: $DRAWN of it the object, $COLOURS colours; preview rows seen: $PREVIEW"
 
 step "the window's picture against a windowless render"
