@@ -62,6 +62,11 @@ MENU_COMMAND(29190, NewFractal)             // Fractal > New LSystem
 MENU_COMMAND(29191, NewAnimation)           // File > New Animation
 MENU_COMMAND(29192, ToggleWindow)           // Windows > Fractal Formulas
 MENU_COMMAND(29193, NewFractal)             // Fractal > New Escapetime, Ctrl+N
+MENU_COMMAND(29194, ImportFormulas)         // Formula browser > Import Formulas...
+MENU_COMMAND(29196, PressWindowButton)      // Formula browser > Delete Formula
+MENU_COMMAND(29197, PressWindowButton)      // Formula browser > Clone Formula
+MENU_COMMAND(29198, PressWindowButton)      // Formula browser > New Formula
+MENU_COMMAND(29199, ImportFormulas)         // File > Import Formulas...
 MENU_COMMAND(29200, NewFractal)             // Fractal > New Layered Fractal
 MENU_COMMAND(29201, UndoOrRedo)             // formula editor > Undo
 MENU_COMMAND(29202, UndoOrRedo)             // formula editor > Redo
@@ -79,6 +84,8 @@ MENU_COMMAND(29214, PasteFractal)           // formula editor (second) > Paste
 MENU_COMMAND(29219, NewFractal)             // Fractal > New Quaternion
 MENU_COMMAND(29220, ToggleWindow)           // Help > Tip of the Day
 MENU_COMMAND(29223, Toggle3DTransform)      // Calculation > 3D Transform
+MENU_COMMAND(29224, PositionViewCommand)    // Position view > Repaint
+MENU_COMMAND(29225, PositionViewCommand)    // Position view > Close
 MENU_COMMAND(29226, GradientCommand)        // Gradient > Colormodel RGB
 MENU_COMMAND(29227, GradientCommand)        // Gradient > Colormodel CMY
 MENU_COMMAND(29228, GradientCommand)        // Gradient > Colormodel HSV
@@ -96,9 +103,17 @@ MENU_COMMAND(29240, GradientCommand)        // Gradient > Move Control Points
 MENU_COMMAND(29241, GradientCommand)        // Gradient > Select All
 MENU_COMMAND(29242, GradientCommand)        // Gradient > Invert Selection
 MENU_COMMAND(29243, ToggleWindow)           // Windows > Alpha Channel
+MENU_COMMAND(29244, AlphaCommand)           // Alpha channel > Simplify small
+MENU_COMMAND(29245, AlphaCommand)           // Alpha channel > Simplify medium
+MENU_COMMAND(29246, AlphaCommand)           // Alpha channel > Simplify large
+MENU_COMMAND(29247, AlphaCommand)           // Alpha channel > Select All
+MENU_COMMAND(29248, AlphaCommand)           // Alpha channel > Invert Selection
+MENU_COMMAND(29250, AlphaCommand)           // Alpha channel > Move Knots
 MENU_COMMAND(29251, ToggleWindow)           // Options > Options...
 MENU_COMMAND(29252, Export3D)               // File > Export 3D Object...
 MENU_COMMAND(29253, ToggleWindow)           // Windows > Layer Properties
+MENU_COMMAND(29254, AttachContainer)        // Windows > Attach Container
+MENU_COMMAND(29255, AttachContainer)        // Windows > Detach Container
 MENU_COMMAND(29261, NewLayer)               // Layers > New Escapetime Layer
 MENU_COMMAND(29263, NewLayer)               // Layers > New Dynamic System Layer
 MENU_COMMAND(29264, NewLayer)               // Layers > New Plasma Layer
@@ -108,16 +123,23 @@ MENU_COMMAND(29268, NewLayer)               // Layers > New Quaternion Layer
 MENU_COMMAND(29269, ToggleWindow)           // Windows > Update Formulas
 MENU_COMMAND(29271, ToggleLayerSwitch)      // Layers > Visible
 MENU_COMMAND(29272, ToggleLayerSwitch)      // Layers > Use as Mask
+MENU_COMMAND(29273, PressWindowButton)      // Layers > Delete Layer
+MENU_COMMAND(29274, PressWindowButton)      // Layers > Clone Layer
 MENU_COMMAND(29275, ToggleLayerSwitch)      // Layers > Show Window
 MENU_COMMAND(29276, ToggleLayerSwitch)      // Layers > Auto Update
 MENU_COMMAND(29277, ToggleLayerSwitch)      // Layers > Auto Zoom
 MENU_COMMAND(29278, ToggleLayerSwitch)      // Layers > Alpha Channel
+MENU_COMMAND(29279, PressWindowButton)      // Layers > Layer Up
+MENU_COMMAND(29280, PressWindowButton)      // Layers > Layer Down
 MENU_COMMAND(29281, CopyFractal)            // Layer list > Copy Layer
 MENU_COMMAND(29282, PasteFractal)           // Layer list > Paste Layer
 MENU_COMMAND(29283, ClearMessages)          // Edit > Clear Messages
 MENU_COMMAND(29285, NewFractal)             // Fractal > New Attractor
 MENU_COMMAND(29286, NewLayer)               // Layers > New Attractor Layer
 MENU_COMMAND(29287, ToggleWindow)           // Windows > Render Jobs
+MENU_COMMAND(29288, MarkFractalTree)        // Fractal tree > Select All
+MENU_COMMAND(29289, MarkFractalTree)        // Fractal tree > Select None
+MENU_COMMAND(29290, MarkFractalTree)        // Fractal tree > Invert Selection
 MENU_COMMAND(29291, SetFoldingStyle)        // formula editor > Folding Arrow
 MENU_COMMAND(29292, SetFoldingStyle)        // formula editor > Folding Plus/Minus
 MENU_COMMAND(29293, SetFoldingStyle)        // formula editor > Folding Circle Tree

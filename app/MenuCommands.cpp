@@ -12,6 +12,8 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/ControlEvents.h"
+#include "app/CurveEvents.h"
 #include "app/Export3DCommand.h"
 #include "app/FractalClipboard.h"
 #include "app/FractalMouse.h"
@@ -21,10 +23,12 @@
 #include "app/LoadCommands.h"
 #include "app/MainInit.h"
 #include "app/PaletteCommands.h"
+#include "app/PositionViewDialog.h"
 #include "app/Printing.h"
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
 #include "calc/FractalTask.h"
+#include "calc/colour/AlphaChannelWindow.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentSettings.h"
@@ -41,12 +45,18 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusHint.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaFileRequester.h"
+#include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInputDialog.h"
+#include "ui/TreeView.h"
+#include "ui/DockContainer.h"
+#include "view3d/PositionView.h"
 
 namespace {
 
@@ -757,6 +767,68 @@ void ImportImage(int)
 void GradientCommand(int id)
 {
     HandleGradientMenuCommand(id);
+}
+
+void AlphaCommand(int id)
+{
+    Fractal* f = Current();
+    HandleAlphaMenuCommand(g_CurveEditorWindows.alphaViews != nullptr ? g_CurveEditorWindows.alphaViews() : nullptr,
+                           f, id);
+    if (f != nullptr && id == ALPHA_MENU_MOVE_POINTS)
+        CheckCommand(id, f->alphaChannel.dragknotmode == 1);
+}
+
+// The layer list's and the formula window's commands that their windows'
+// buttons carry out as well: the menu presses the button.
+void PressWindowButton(int id)
+{
+    static const struct {
+        int command, button;
+    } kButtons[] = {
+        {29273, 1154},  // Delete Layer
+        {29274, 1168},  // Clone Layer
+        {29279, 1163},  // Layer Up
+        {29280, 1164},  // Layer Down
+        {29196, 1819},  // Delete Formula
+        {29197, 1814},  // Clone Formula
+        {29198, 1813},  // New Formula
+    };
+    for (const auto& b : kButtons)
+        if (b.command == id)
+            UR_ButtonClicked(b.button);
+}
+
+void ImportFormulas(int)
+{
+    SelectFormulaFiles(false);
+}
+
+void PositionViewCommand(int id)
+{
+    if (id == CMD_POSITION_VIEW_CLOSE)
+        ClosePositionView();
+    else if (g_PositionView.open)
+        g_PositionView.Paint();
+}
+
+// Attach puts the container into the main frame, Detach makes it float;
+// either does nothing when the container is so already (floating it again
+// would move it).
+void AttachContainer(int id)
+{
+    const bool attach = id == 29254;
+    if (g_DockContainer != nullptr && g_DockContainer->attached != attach)
+        g_DockContainer->SetAttached(attach);
+}
+
+void MarkFractalTree(int id)
+{
+    PControl* tree = FindToolControl(FRACTAL_TREE_CONTROL);
+    if (tree == nullptr || tree->typeId != CT_TREEVIEW)
+        return;
+    static_cast<PTreeView*>(tree)->MarkAllItems(id == 29288   ? PTreeView::MARK_ALL
+                                                : id == 29289 ? PTreeView::MARK_NONE
+                                                              : PTreeView::MARK_INVERT);
 }
 
 struct MenuCommand {

@@ -296,6 +296,29 @@ void PTreeView::SelectItem(ListNode* node)
         SendMessageA(hwnd, TVM_SELECTITEM, TVGN_CARET, (LPARAM)node->data);
 }
 
+void PTreeView::MarkAllItems(MarkChange change)
+{
+    if (hwnd == NULL)
+        return;
+    // Depth first through the items, expanded or not.
+    HTREEITEM item = (HTREEITEM)SendMessageA(hwnd, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    while (item != NULL) {
+        const UINT state = (UINT)SendMessageA(hwnd, TVM_GETITEMSTATE, (WPARAM)item, TVIS_SELECTED);
+        TVITEMA tv = {};
+        tv.mask = TVIF_STATE;
+        tv.hItem = item;
+        tv.stateMask = TVIS_SELECTED;
+        tv.state = change == MARK_ALL || (change == MARK_INVERT && (state & TVIS_SELECTED) == 0) ? TVIS_SELECTED : 0;
+        SendMessageA(hwnd, TVM_SETITEMA, 0, (LPARAM)&tv);
+        HTREEITEM next = (HTREEITEM)SendMessageA(hwnd, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
+        for (HTREEITEM up = item; next == NULL && up != NULL;
+             up = (HTREEITEM)SendMessageA(hwnd, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)up))
+            next = (HTREEITEM)SendMessageA(hwnd, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)up);
+        item = next;
+    }
+    InvalidateRect(hwnd, NULL, TRUE);
+}
+
 LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PTreeView* tree = static_cast<PTreeView*>(ControlOfWindow(hwnd));

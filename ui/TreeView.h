@@ -74,6 +74,10 @@ public:
     // Every item goes; the nodes keep their handles until inserted again.
     void DeleteAll();
     void SelectItem(ListNode* node);
+    // Marks items beside the caret (the tree's own selection stays one
+    // item): every item, none, or each the other way; then repaints.
+    enum MarkChange { MARK_ALL, MARK_NONE, MARK_INVERT };
+    void MarkAllItems(MarkChange change);
     HWND TreeWindow() const override { return hwnd; }
 
     // The image and selected image of an item (see InsertItem).

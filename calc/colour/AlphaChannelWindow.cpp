@@ -120,3 +120,33 @@ CurveKnot* AddAlphaPoint(AlphaChannelViews* views, double x, double y)
     AddUndoStep(fractal, "Alpha Channel changed");
     return point;
 }
+
+bool HandleAlphaMenuCommand(AlphaChannelViews* views, Fractal* fractal, int id)
+{
+    // The same tolerances as the palette's simplifications.
+    static const double kTolerances[] = {4, 10, 20};
+    if (id < ALPHA_MENU_SIMPLIFY_SMALL || id > ALPHA_MENU_MOVE_POINTS || id == ALPHA_MENU_INVERT_SELECTION + 1)
+        return false;
+    if (!fractal)
+        return true;
+    AlphaChannel& channel = fractal->alphaChannel;
+    switch (id) {
+    case ALPHA_MENU_SELECT_ALL:
+    case ALPHA_MENU_INVERT_SELECTION:
+        for (ListNode* n = channel.points.GetHead(); n; n = n->next)
+            AsKnot(n)->selected = id == ALPHA_MENU_INVERT_SELECTION ? !AsKnot(n)->selected : 1;
+        if (views && views->IsOpen())
+            views->RedrawPlot();
+        break;
+    case ALPHA_MENU_MOVE_POINTS:
+        channel.dragknotmode = channel.dragknotmode == 1 ? 0 : 1;
+        UpdateAlphaMenuCheck(views);
+        break;
+    default:
+        channel.Simplify(kTolerances[id - ALPHA_MENU_SIMPLIFY_SMALL]);
+        RefreshAlphaChannel(views, fractal, true, true);
+        AddUndoStep(fractal, "Alpha Channel changed");
+        break;
+    }
+    return true;
+}

@@ -13,7 +13,15 @@
 class CurveKnot;
 class Fractal;
 
-enum { ALPHA_MENU_MOVE_POINTS = 29250 };
+// The commands of the window's popup menu.
+enum AlphaMenuCommand {
+    ALPHA_MENU_SIMPLIFY_SMALL = 29244,
+    ALPHA_MENU_SIMPLIFY_MEDIUM = 29245,
+    ALPHA_MENU_SIMPLIFY_LARGE = 29246,
+    ALPHA_MENU_SELECT_ALL = 29247,
+    ALPHA_MENU_INVERT_SELECTION = 29248,
+    ALPHA_MENU_MOVE_POINTS = 29250,
+};
 
 // What the glue needs of the window and its controls.
 class AlphaChannelViews {
@@ -68,3 +76,9 @@ void RefreshAlphaChannel(AlphaChannelViews* views, Fractal* fractal, bool redraw
 // escape-time fractal is resampled and recalculated; the undo step "Alpha
 // Channel changed" is recorded. Null without views or a shown fractal.
 CurveKnot* AddAlphaPoint(AlphaChannelViews* views, double x, double y);
+// A command of the popup menu on the fractal's channel: simplify (small,
+// medium, large tolerance; refreshed, recalculated and recorded as "Alpha
+// Channel changed"), select all or invert the selection of its points,
+// toggle moving points locally. False for other ids; true and nothing done
+// without a fractal. Views may be null (the window closed).
+bool HandleAlphaMenuCommand(AlphaChannelViews* views, Fractal* fractal, int id);

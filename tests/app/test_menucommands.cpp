@@ -2,7 +2,8 @@
 // selection box and zoom into it or out of it; every tool window with a
 // menu item is reached through the command table; Exit asks the exit
 // question; the 3D commands answer fractals they cannot serve with their
-// notices; ids without a row (commands still to come) do nothing.
+// notices; the context menus' commands reach their windows' buttons, the
+// alpha channel and the formula requester; ids without a row do nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -30,6 +31,9 @@
 #include "ui/FrameWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInputDialog.h"
+#include "calc/colour/AlphaChannel.h"
+#include "document/Undo.h"
+#include "toolwindows/RequestRouting.h"
 
 namespace {
 
@@ -367,7 +371,8 @@ TEST_F(MenuOnFractal, WithoutAFractalOnlyNewFractalsAct)
     CurrentFolder = nullptr;
     for (int id : {29024, 29026, 29027, 29028, 29030, 29034, 29035, 29036, 29037, 29041, 29042, 29106, 29107,
                    29109, 29110, 29131, 29132, 29133, 29134, 29161, 29162, 29181, 29182, 29184, 29185, 29252,
-                   29271, 29272, 29275, 29276, 29277, 29278, 29296, 29297, 29298, 29300}) {
+                   29271, 29272, 29275, 29276, 29277, 29278, 29296, 29297, 29298, 29300, 29224, 29225,
+                   29244, 29245, 29246, 29247, 29248, 29250, 29254, 29255, 29288, 29289, 29290}) {
         HandleMenuCommand(id);
         EXPECT_EQ(nullptr, CurrentFolder) << id;
     }
@@ -405,6 +410,68 @@ TEST(MenuCommands, EditorSettingsFollowTheirItems)
     EXPECT_EQ(zoom + 1, CompilerFontZoom);
     FoldingStyle = folding;
     CompilerFontZoom = zoom;
+}
+
+// The layer list's and the formula browser's commands press the buttons of
+// their windows that do the same.
+TEST_F(MenuOnFractal, CommandsPressTheirWindowsButtons)
+{
+    static std::vector<int> pressed;
+    pressed.clear();
+    void (*saved)(int) = g_RequestHandlers.buttonClicked;
+    g_RequestHandlers.buttonClicked = [](int id) { pressed.push_back(id); };
+    for (int id : {29273, 29274, 29279, 29280, 29196, 29197, 29198})
+        HandleMenuCommand(id);
+    g_RequestHandlers.buttonClicked = saved;
+    EXPECT_EQ((std::vector<int>{1154, 1168, 1163, 1164, 1819, 1814, 1813}), pressed);
+}
+
+// The alpha channel's commands work on the current fractal's channel
+// without its window: simplify records its undo step, the selection
+// commands mark the points, Move Knots toggles the local mode.
+TEST_F(MenuOnFractal, AlphaChannelCommandsEditTheChannel)
+{
+    AlphaChannel& channel = fractal->alphaChannel;
+    channel.Clear();
+    for (int x : {0, 80, 160, 240, 320, 399})
+        channel.InsertPoint(x, 200);
+    HandleMenuCommand(29245);
+    EXPECT_LT(channel.points.Count(), 6) << "points on a straight line go";
+    ASSERT_NE(nullptr, fractal->undoSteps.GetTail());
+    EXPECT_STREQ("Alpha Channel changed", fractal->undoSteps.GetTail()->name);
+
+    auto selected = [&] {
+        int n = 0;
+        for (ListNode* p = channel.points.GetHead(); p; p = p->next)
+            n += AsKnot(p)->selected ? 1 : 0;
+        return n;
+    };
+    HandleMenuCommand(29247);
+    EXPECT_EQ(channel.points.Count(), selected());
+    HandleMenuCommand(29248);
+    EXPECT_EQ(0, selected());
+
+    const int mode = channel.dragknotmode;
+    HandleMenuCommand(29250);
+    EXPECT_EQ(mode == 1 ? 0 : 1, channel.dragknotmode);
+    HandleMenuCommand(29250);
+    EXPECT_EQ(mode, channel.dragknotmode);
+}
+
+// Import Formulas, from the File menu and the formula browser, asks with
+// the import requester.
+TEST(MenuCommands, ImportFormulasAsksForFilesToImport)
+{
+    static std::vector<std::string> titles;
+    titles.clear();
+    FileRequesterRunner saved = SetFileRequesterRunner([](OPENFILENAMEA* request, bool) -> BOOL {
+        titles.push_back(request->lpstrTitle != nullptr ? request->lpstrTitle : "");
+        return FALSE;
+    });
+    HandleMenuCommand(29199);
+    HandleMenuCommand(29194);
+    SetFileRequesterRunner(saved);
+    EXPECT_EQ((std::vector<std::string>(2, "Select a file or directory to import...")), titles);
 }
 
 }  // namespace

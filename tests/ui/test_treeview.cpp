@@ -1,7 +1,8 @@
 // The tree view widget: labels with the modified mark, the images by node
 // kind and item type, the expand button of formula files, InsertItems'
 // flags and the place it remembers (forgotten when its item is deleted or
-// the parent changes), and the handles that DeleteItem and DeleteAll leave.
+// the parent changes), the handles that DeleteItem and DeleteAll leave, and
+// the marks of select all, none and invert.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -243,6 +244,40 @@ TEST_F(TreeViewTest, InsertItemsForgetsAGonePlace)
     EXPECT_NE(nullptr, a.data) << "the nodes keep their old handles";
     for (NodeList* list : {&first, &second, &third, &none, &top})
         list->Clear(false);
+}
+
+// Select all, none and invert mark every item, collapsed children
+// included, and leave the others as they were.
+TEST_F(TreeViewTest, MarkAllItemsReachesEveryItem)
+{
+    ListNode folder, a, b, next;
+    folder.SetName("folder");
+    a.SetName("a");
+    b.SetName("b");
+    next.SetName("next");
+    tree->InsertItem(&folder, NULL, NULL, TREE_FOLDER, 0, -1);
+    tree->InsertItem(&a, &folder, NULL, TREE_CHILD, 0, -1);
+    tree->InsertItem(&b, &a, NULL, TREE_THIRD, 0, -1);
+    tree->InsertItem(&next, NULL, &folder, TREE_FOLDER, 0, -1);
+    auto marks = [&] {
+        std::string out;
+        for (ListNode* n : {&folder, &a, &b, &next})
+            out += SendMessageA(tree->hwnd, TVM_GETITEMSTATE, (WPARAM)n->data, TVIS_SELECTED) & TVIS_SELECTED ? '1'
+                                                                                                           : '0';
+        return out;
+    };
+    tree->MarkAllItems(PTreeView::MARK_ALL);
+    EXPECT_EQ("1111", marks());
+    tree->MarkAllItems(PTreeView::MARK_NONE);
+    EXPECT_EQ("0000", marks());
+    TVITEMA one = {};
+    one.mask = TVIF_STATE;
+    one.hItem = (HTREEITEM)a.data;
+    one.stateMask = one.state = TVIS_SELECTED;
+    SendMessageA(tree->hwnd, TVM_SETITEMA, 0, (LPARAM)&one);
+    tree->MarkAllItems(PTreeView::MARK_INVERT);
+    EXPECT_EQ("1011", marks());
+    tree->DeleteAll();
 }
 
 }  // namespace
