@@ -213,7 +213,7 @@ void CreateContextMenu()
     if (menu == NULL)
         return;
     CheckMenuItem(menu, 29295, MF_BYCOMMAND | (ShowLineNumbers ? MF_CHECKED : MF_UNCHECKED));
-    HMENU editor = GetSubMenu(menu, 12);
+    HMENU editor = GetSubMenu(menu, CONTEXT_FORMULA_EDITOR);
     struct Marks {
         int position, unchecked, checked;
     };

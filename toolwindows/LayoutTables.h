@@ -13,6 +13,7 @@
 #include "ui/controls/NumberText.h"
 #include "ui/controls/TextField.h"
 #include "ui/widgets/ListView.h"
+#include "ui/widgets/PopupMenu.h"
 #include "ui/widgets/TabControl.h"
 
 // Every grid line by index: the 85 lines all windows share in their fixed

@@ -14,6 +14,7 @@
 #include "ui/controls/ControlProcs.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/OwnerDraw.h"
+#include "ui/widgets/PopupMenu.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ bool HandleListMessage(PListBox* list, HWND hwnd, UINT message, WPARAM wParam, L
         return false;
     case WM_RBUTTONDOWN:
         if (id == LIST_MESSAGES) {
-            ShowContextMenu(hwnd, 13, lParam);
+            ShowContextMenu(hwnd, CONTEXT_MESSAGES, lParam);
             return true;
         }
         if (id == LAYER_LIST_ID || id == LIST_CHECKS) {
@@ -206,7 +207,7 @@ bool HandleListMessage(PListBox* list, HWND hwnd, UINT message, WPARAM wParam, L
             if (row >= 0)
                 list->SetCurSel(row);
             UI_CALL(ListBoxSelected, id);
-            ShowContextMenu(hwnd, id == LAYER_LIST_ID ? 12 : 14, lParam);
+            ShowContextMenu(hwnd, id == LAYER_LIST_ID ? CONTEXT_LAYERS : CONTEXT_RENDER_JOBS, lParam);
             return true;
         }
         return false;

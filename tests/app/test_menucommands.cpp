@@ -34,6 +34,7 @@
 #include "calc/colour/AlphaChannel.h"
 #include "document/Undo.h"
 #include "toolwindows/RequestRouting.h"
+#include "ui/widgets/PopupMenu.h"
 
 namespace {
 
@@ -472,6 +473,36 @@ TEST(MenuCommands, ImportFormulasAsksForFilesToImport)
     HandleMenuCommand(29194);
     SetFileRequesterRunner(saved);
     EXPECT_EQ((std::vector<std::string>(2, "Select a file or directory to import...")), titles);
+}
+
+// Each window's right click shows the submenu of its kind: the submenu at
+// the named position holds that kind's commands (the layer list once showed
+// the formula editor's menu, the messages list none at all).
+TEST(MenuCommands, ContextSubmenusHoldTheirKindsCommands)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, sizeof(path));
+    strcpy(strrchr(path, '\\') + 1, "Spiralix.exe");
+    HMODULE program = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE((HMODULE)NULL, program) << path;
+    HMENU menu = LoadMenuA(program, MAKEINTRESOURCEA(CONTEXT_MENU_RESOURCE));
+    ASSERT_NE((HMENU)NULL, menu);
+    const struct {
+        int submenu, command;
+    } cases[] = {
+        {CONTEXT_FRACTAL_WINDOW, 29042}, {CONTEXT_PALETTE_EDITOR, 29226}, {CONTEXT_ALPHA_CHANNEL, 29250},
+        {CONTEXT_LAYERS, 29273},         {CONTEXT_FRACTAL_TREE, 29288},   {CONTEXT_LAYER_LIST, 29281},
+        {CONTEXT_MESSAGES, 29283},       {CONTEXT_RENDER_JOBS, 29287},    {CONTEXT_FORMULA_BROWSER, 29196},
+        {CONTEXT_ANIMATIONS, 29191},     {CONTEXT_POSITION_VIEW, 29224},  {CONTEXT_CONTAINER, 29254},
+        {CONTEXT_FORMULA_EDITOR, 29295},
+    };
+    for (const auto& c : cases) {
+        HMENU submenu = GetSubMenu(menu, c.submenu);
+        ASSERT_NE((HMENU)NULL, submenu) << c.submenu;
+        EXPECT_NE((UINT)-1, GetMenuState(submenu, c.command, MF_BYCOMMAND)) << c.submenu << " " << c.command;
+    }
+    DestroyMenu(menu);
+    FreeLibrary(program);
 }
 
 }  // namespace

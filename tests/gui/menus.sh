@@ -6,7 +6,8 @@
 # and a table of
 # commands posted as WM_COMMAND (and one accelerator key) shows each
 # command's effect: help pages, the About box, a new fractal, copy and
-# paste of a fractal, the 3D export's notice and an id without a command.
+# paste of a fractal, the 3D export's notice, detaching and attaching the
+# dock container, and an id without a command.
 # The key comes first: after a message box Wine's windows no longer take
 # keys from the X server without a window manager.
 # Every wait polls with a timeout (tools/spxprobe.exe).
@@ -36,6 +37,9 @@ help_shows() {
     probe gone "$window" "$(ms 10)" >/dev/null
 }
 box_answered() { probe answer "$1" 1 "$(ms 20)" >/dev/null; }
+# The dock container floats as a top-level window or sits in the frame.
+container_floats() { probe window vuzaz_container Container 100 >/dev/null; }
+container_docked() { ! container_floats && probe inner "$FRAME" vuzaz_container Container 100 >/dev/null; }
 
 step "fresh Wine prefix"
 fresh_prefix
@@ -80,6 +84,8 @@ done <<'CASES'
 29042|wait_for 10 clipboard_has "^Escapetime.1 *{"
 29299|wait_for 30 children Escapetime.2
 29252|box_answered Information
+29255|wait_for 10 container_floats
+29254|wait_for 10 container_docked
 CASES
 # An id without a command leaves the windows as they are.
 BEFORE=$(probe zorder | wc -l)

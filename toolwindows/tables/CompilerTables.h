@@ -51,10 +51,10 @@ ROW(CT_TABCONTROL, TAB_WITH_PAGES, formulaTab2, 1822, 0, "Tab-Control",
 ROW(CT_TABCONTROL, TAB_WITH_PAGES, formulaTab3, 1823, 0, "Tab-Control",
     CompilerMainGrid2, CELL(10, 1, 1, 3), 0, 0, 0, PAGES_OF(CompilerFormulaPages3), ON_TAB(CompilerMain, functionTab, 3), "_O_S",
     "The source of the selected library function, and on the Status page what the compiler made of it.")
-ROW(CT_TREEVIEW, 0, transformationTree, 1803, 0, "Shortcut: ALT+F",
+ROW(CT_TREEVIEW, 0, transformationTree, 1803, CONTEXT_FORMULA_BROWSER, "Shortcut: ALT+F",
     CompilerMainGrid2, CELL(1, 3, 8, 3), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, functionTab, 0), "&F",
     "The formula files and the transformations in them. Select an entry to edit its source (Alt+F).")
-ROW(CT_FORMULAEDITOR, 0, transformationEditor, 1806, 0, "",
+ROW(CT_FORMULAEDITOR, 0, transformationEditor, 1806, CONTEXT_FORMULA_EDITOR, "",
     CompilerMainGrid3, CELL(1, 3, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, formulaTab0, 0), "&T",
     "The source of the selected formula. Press F1 on a word of the formula language for its help (Alt+T).")
 ROW(CT_BUTTON, 0, compileTransformation, 1808, 0, "&Compile",
@@ -63,10 +63,10 @@ ROW(CT_BUTTON, 0, compileTransformation, 1808, 0, "&Compile",
 ROW(CT_TEXTFIELD, TEXT_LEFT, text, 32766, 0, "",
     CompilerMainGrid2, CELL(10, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, functionTab, 0), NO_KEYS,
     NO_HELP)
-ROW(CT_TREEVIEW, 0, formulaTree, 1801, 0, "Shortcut: ALT+F",
+ROW(CT_TREEVIEW, 0, formulaTree, 1801, CONTEXT_FORMULA_BROWSER, "Shortcut: ALT+F",
     CompilerMainGrid2, CELL(1, 3, 8, 3), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, functionTab, 1), "&F",
     "The formula files and the iteration formulas in them. Select an entry to edit its source (Alt+F).")
-ROW(CT_FORMULAEDITOR, 0, formulaEditor, 1804, 0, "",
+ROW(CT_FORMULAEDITOR, 0, formulaEditor, 1804, CONTEXT_FORMULA_EDITOR, "",
     CompilerMainGrid3, CELL(1, 3, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, formulaTab1, 0), "&T",
     "The source of the selected formula. Press F1 on a word of the formula language for its help (Alt+T).")
 ROW(CT_BUTTON, 0, compileFormula, 1809, 0, "&Compile",
@@ -75,10 +75,10 @@ ROW(CT_BUTTON, 0, compileFormula, 1809, 0, "&Compile",
 ROW(CT_TEXTFIELD, TEXT_LEFT, text2, 32766, 0, "",
     CompilerMainGrid2, CELL(10, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, functionTab, 1), NO_KEYS,
     NO_HELP)
-ROW(CT_TREEVIEW, 0, coloringTree, 1802, 0, "Shortcut: ALT+F",
+ROW(CT_TREEVIEW, 0, coloringTree, 1802, CONTEXT_FORMULA_BROWSER, "Shortcut: ALT+F",
     CompilerMainGrid2, CELL(1, 3, 8, 3), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, functionTab, 2), "&F",
     "The formula files and the colouring formulas in them. Select an entry to edit its source (Alt+F).")
-ROW(CT_FORMULAEDITOR, 0, coloringEditor, 1805, 0, "",
+ROW(CT_FORMULAEDITOR, 0, coloringEditor, 1805, CONTEXT_FORMULA_EDITOR, "",
     CompilerMainGrid3, CELL(1, 3, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, formulaTab2, 0), "&T",
     "The source of the selected formula. Press F1 on a word of the formula language for its help (Alt+T).")
 ROW(CT_BUTTON, 0, compileColoring, 1807, 0, "&Compile",
@@ -87,10 +87,10 @@ ROW(CT_BUTTON, 0, compileColoring, 1807, 0, "&Compile",
 ROW(CT_TEXTFIELD, TEXT_LEFT, text3, 32766, 0, "",
     CompilerMainGrid2, CELL(10, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, functionTab, 2), NO_KEYS,
     NO_HELP)
-ROW(CT_TREEVIEW, 0, libraryTree, 1816, 0, "Shortcut: ALT+F",
+ROW(CT_TREEVIEW, 0, libraryTree, 1816, CONTEXT_FORMULA_BROWSER, "Shortcut: ALT+F",
     CompilerMainGrid2, CELL(1, 3, 8, 3), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, functionTab, 3), "&F",
     "The formula files and the library functions in them. Select an entry to edit its source (Alt+F).")
-ROW(CT_FORMULAEDITOR, 0, libraryEditor, 1817, 0, "",
+ROW(CT_FORMULAEDITOR, 0, libraryEditor, 1817, CONTEXT_FORMULA_EDITOR, "",
     CompilerMainGrid3, CELL(1, 3, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(CompilerMain, formulaTab3, 0), "&T",
     "The source of the selected formula. Press F1 on a word of the formula language for its help (Alt+T).")
 ROW(CT_BUTTON, 0, compileLibrary, 1818, 0, "&Compile",

@@ -12,7 +12,7 @@ GRID(FractalTreeMainGrid,
 
 // The main table.
 TABLE(FractalTreeMain, 870)
-ROW(CT_TREEVIEW, 0, tree, 871, 0, "",
+ROW(CT_TREEVIEW, 0, tree, 871, CONTEXT_FRACTAL_TREE, "",
     FractalTreeMainGrid, CELL(1, 1, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "The fractals of the folder and how they came from one another. Click a fractal to make it the current one.")
 END_TABLE(FractalTreeMain)
