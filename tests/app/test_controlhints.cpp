@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/ControlHints.h"
+#include "tests/app/ProgramResources.h"
 
 namespace {
 
@@ -82,11 +83,8 @@ void CollectMenuKeys(HMENU menu, std::map<Key, int>* keys)
 
 TEST(MenuKeys, TheAcceleratorsAreTheKeysTheMenusShow)
 {
-    char path[MAX_PATH];
-    GetModuleFileNameA(NULL, path, sizeof(path));
-    strcpy(strrchr(path, '\\') + 1, "Spiralix.exe");
-    HMODULE program = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE((HMODULE)NULL, program) << path;
+    HMODULE program = LoadProgramResources();
+    ASSERT_NE((HMODULE)NULL, program);
     std::map<Key, int> shown;
     for (int menuId : {100, 29500}) {
         HMENU menu = LoadMenuA(program, MAKEINTRESOURCEA(menuId));

@@ -18,6 +18,7 @@
 #include "app/MenuCommands.h"
 #include "foundation/MessageBox.h"
 #include "tests/app/CurrentFractalFixture.h"
+#include "tests/app/ProgramResources.h"
 #include "calc/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -480,11 +481,8 @@ TEST(MenuCommands, ImportFormulasAsksForFilesToImport)
 // the formula editor's menu, the messages list none at all).
 TEST(MenuCommands, ContextSubmenusHoldTheirKindsCommands)
 {
-    char path[MAX_PATH];
-    GetModuleFileNameA(NULL, path, sizeof(path));
-    strcpy(strrchr(path, '\\') + 1, "Spiralix.exe");
-    HMODULE program = LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE((HMODULE)NULL, program) << path;
+    HMODULE program = LoadProgramResources();
+    ASSERT_NE((HMODULE)NULL, program);
     HMENU menu = LoadMenuA(program, MAKEINTRESOURCEA(CONTEXT_MENU_RESOURCE));
     ASSERT_NE((HMENU)NULL, menu);
     const struct {

@@ -1,0 +1,15 @@
+// The resources of Spiralix.exe beside the test program (menus,
+// accelerators), loaded as data so that tests read what the program shows.
+#pragma once
+
+#include <windows.h>
+#include <string.h>
+
+// The program's module as data, null when it is missing; FreeLibrary it.
+inline HMODULE LoadProgramResources()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, sizeof(path));
+    strcpy(strrchr(path, '\\') + 1, "Spiralix.exe");
+    return LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
+}
