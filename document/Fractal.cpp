@@ -370,14 +370,13 @@ void Fractal::SetDefaults(int type, int subtype)
     suppressDrawing = 0;
     strcpy(header->BaseName, "Unnamed");
     windowX = windowY = -1;
-    // The task stays: every constructor starts without one, and the
-    // calculation thread of a fractal read over (an undo, a paste) goes on
-    // reading it.
+    // The task and its readiness stay: every constructor starts without
+    // one, the calculation thread of a fractal read over (an undo, a paste)
+    // goes on reading it, and its window paints only while it is ready.
     pendingEntryText = nullptr;
     linkedFractal = nullptr;
     header->DisplayDepth = g_DisplayDepthSetting;
     networkCalculation = 0;
-    taskReady = 0;
     header->Scrollbar = 0;
     free(commentLines);
     commentLines = nullptr;

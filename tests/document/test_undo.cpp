@@ -225,7 +225,8 @@ TEST(Undo, ScrollbarModeWithoutWindowAndCheckTest)
 
 // The calculation thread reads its fractal's task all the time: undoing
 // (which reads the snapshot over the fractal) and setting defaults never
-// take it away, not even for a moment.
+// take it away, not even for a moment, nor mark it not ready (the window
+// would stop painting the pictures calculated after the undo).
 TEST(Undo, TheTaskStaysThroughUndoAndDefaults)
 {
     UndoSettings settings(50, "Tester");
@@ -237,12 +238,16 @@ TEST(Undo, TheTaskStaysThroughUndoAndDefaults)
     int stand = 0;
     FractalTask* task = reinterpret_cast<FractalTask*>(&stand);
     f->task = task;
+    f->taskReady = 1;
     f->SetDefaults(FT_PLASMA, 0);
     EXPECT_EQ(f->task, task);
+    EXPECT_EQ(f->taskReady, 1);
     RestoreUndoSnapshot(f, 0);
     EXPECT_TRUE(f->typeParameters->TopLeftR == BigNumber(-7)) << "the undo took no effect";
     EXPECT_EQ(f->task, task);
+    EXPECT_EQ(f->taskReady, 1);
     f->task = nullptr;
+    f->taskReady = 0;
     delete f;
 }
 
