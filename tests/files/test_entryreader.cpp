@@ -97,6 +97,25 @@ TEST_F(EntryReader, EscapeTimeRoundTrip)
     delete copy;
 }
 
+// Undo reads a fractal's own text over it: the formula keeps its compiled
+// parameters and their values (an entry without formula keys gets the
+// default formula, whose "bailout" the text then carries).
+TEST_F(EntryReader, ReadingItsOwnTextOverAFractalKeepsTheFormulaParameters)
+{
+    Fractal* f = new Fractal();
+    ASSERT_EQ(f, Read("Startup {\n  Type=EscapeTime Width=320 Height=240 Corners=-2.5/1.5/-1.5/1.5\n}", f));
+    std::string first = Text(f);
+    ASSERT_NE(std::string::npos, first.find("p_bailout=4")) << first;
+    Block(f)->MaxIter = 500;
+    std::string second = Text(f);
+    for (const std::string& text : {first, second, first}) {
+        ASSERT_EQ(f, Read(text, f));
+        EXPECT_EQ(WithoutSaveTime(text), WithoutSaveTime(Text(f)));
+        EXPECT_NE(0, Block(f)->iteration.parameters.Count()) << "no formula parameters after reading over";
+    }
+    delete f;
+}
+
 // The older types and Fractint entries read as escape-time fractals with
 // the formulas that stand for them, and the formula parameters that say
 // which variant (julia or mandel, subtype) was meant.
