@@ -20,9 +20,12 @@
 #include "formulas/FormulaEdit.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Thread.h"
+#include "toolwindows/AnimationWindow.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FileDialog.h"
+#include "ui/FrameWindow.h"
 #include "ui/ProgressDialog.h"
+#include "ui/Toolkit.h"
 
 namespace {
 
@@ -109,6 +112,15 @@ void ShowFrame(Fractal* fractal)
     UpdateToolWindow(WID_ALPHAWIN);
 }
 
+// The codec of a new AVI stream, chosen in the system's dialog over the
+// main frame.
+bool ChooseCodec(PAVISTREAM stream, AVICOMPRESSOPTIONS* options)
+{
+    AVICOMPRESSOPTIONS* list[1] = {options};
+    HWND owner = g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
+    return AVISaveOptions(owner, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &stream, list) != 0;
+}
+
 bool CloseFractalTree()
 {
     if (!IsToolWindowOpen(WID_FRACTALTREE))
@@ -174,6 +186,12 @@ int LoadAnimationData()
 void BindAnimationShell()
 {
     AnimationShell& s = g_AnimationShell;
+    s.showKeyName = &ShowAnimationKeyName;
+    s.selectTimelineKey = &SelectAnimationTimelineKey;
+    s.showSettings = &ShowAnimationSettings;
+    s.refreshWindow = [] { RefreshAnimationWindow(nullptr); };
+    s.enableButtons = &EnableAnimationButtons;
+    s.chooseCodec = &ChooseCodec;
     s.chooseOutput = &ChooseOutput;
     s.runProgress = &RunProgress;
     s.setProgressAction = [](const char* text) { g_ProgressDialog.SetAction(text); };
@@ -183,6 +201,8 @@ void BindAnimationShell()
     s.showFrame = &ShowFrame;
     s.closeFractalTree = &CloseFractalTree;
     s.openFractalTree = [] { OpenToolWindow(WID_FRACTALTREE); };
+    g_AnimationWindowHooks.load = &LoadAnimationData;
+    g_AnimationWindowHooks.save = &SaveAnimationData;
     g_AnimationDataProgress.setAction = [](const char* text) { g_ProgressDialog.SetAction(text); };
     g_AnimationDataProgress.setFraction = [](double fraction) { g_ProgressDialog.fraction = fraction; };
 }

@@ -32,6 +32,7 @@
 #include "files/image/ImageWorkers.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaNode.h"
+#include "toolwindows/AnimationWindow.h"
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaBrowser.h"
@@ -128,6 +129,9 @@ void BindEditingHandlers()
 {
     BindRequestHandlers();
     BindParameterPages();
+    BindAnimationWindow();
+    g_ListWindowHooks.refreshAnimation = [] { RefreshAnimationWindow(nullptr); };
+    g_ControlEventWindows.showKeyName = &ShowAnimationKeyName;
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
     g_EntryWindowHooks.paletteView = [] {

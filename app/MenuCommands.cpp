@@ -27,6 +27,7 @@
 #include "app/Printing.h"
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
+#include "animation/CurrentAnimation.h"
 #include "calc/FractalTask.h"
 #include "calc/colour/AlphaChannelWindow.h"
 #include "calc/task/TaskBuffers.h"
@@ -537,6 +538,9 @@ void NewAnimation(int)
 {
     FractalFolder* folder = new FractalFolder(ProjectFolder, "Animation", FOLDER_ANIMATION, true, true);
     SetCurrentFolder(folder);
+    // The new animation is the one the Animation window edits.
+    SelectAnimationFolder(folder);
+    OpenToolWindow(WID_ANIM);
 }
 
 // The parameter file the user picks to save into; false when cancelled.

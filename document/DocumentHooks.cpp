@@ -40,6 +40,7 @@ static char* SystemClipboardText()
 }
 char* (*g_ClipboardText)() = &SystemClipboardText;
 void (*g_FractalDestroyed)(Fractal* fractal) = nullptr;
+void (*g_FolderDestroyed)(FractalFolder* folder) = nullptr;
 
 // ----- Zoom, move and undo
 ZoomDisplay g_ZoomDisplay = {};

@@ -101,6 +101,10 @@ extern ListingHooks g_Listings;
 // one can forget it; skipped while null.
 extern void (*g_FractalDestroyed)(Fractal* fractal);
 
+// Called by every folder's destructor, so that whoever keeps a pointer to
+// one can forget it; skipped while null.
+extern void (*g_FolderDestroyed)(FractalFolder* folder);
+
 // A heap copy (free()) of the clipboard's text, or null when the clipboard
 // cannot be opened or holds none. Bound to the system clipboard.
 extern char* (*g_ClipboardText)();

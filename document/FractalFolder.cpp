@@ -138,6 +138,8 @@ FractalFolder::~FractalFolder()
         DefaultParameterFolder = nullptr;
     if (RunningAnimationFolder == this)
         RunningAnimationFolder = nullptr;
+    if (g_FolderDestroyed)
+        g_FolderDestroyed(this);
 }
 
 void UnlinkFromFolder(Fractal* fractal)

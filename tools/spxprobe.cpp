@@ -54,9 +54,11 @@
 //   spxprobe pick HANDLE ID INDEX                selects item INDEX of the
 //                                                window's combo box ID as a
 //                                                user does (CBN_SELENDOK,
-//                                                CBN_SELCHANGE)
+//                                                CBN_SELCHANGE to its parent)
 //   spxprobe click HANDLE ID                     presses the window's button
 //                                                ID (BM_CLICK)
+//   (settext, pick and click find a control on a
+//   tab page too: the first shown one with that ID)
 //   spxprobe controls HANDLE                     prints every shown control
 //                                                inside the window, nested
 //                                                ones too, in creation order:
@@ -589,9 +591,30 @@ int Clipboard()
 }
 
 // The window's control id, or exit 1 when it has none.
+struct NestedSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchShownId(HWND child, LPARAM parameter)
+{
+    NestedSearch* search = reinterpret_cast<NestedSearch*>(parameter);
+    if (GetDlgCtrlID(child) != search->id || !IsWindowVisible(child))
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+// The window's control with that id: a child of its own, else the first
+// shown one at any depth (tool windows keep their controls on tab pages).
 HWND Control(HWND window, int id)
 {
     HWND control = GetDlgItem(window, id);
+    if (control == NULL) {
+        NestedSearch search = {id, NULL};
+        EnumChildWindows(window, &MatchShownId, reinterpret_cast<LPARAM>(&search));
+        control = search.found;
+    }
     if (control == NULL)
         fprintf(stderr, "spxprobe: no control %d\n", id);
     return control;
@@ -602,8 +625,9 @@ int Pick(HWND window, int id, int index)
     HWND combo = Control(window, id);
     if (combo == NULL || SendMessageA(combo, CB_SETCURSEL, index, 0) == CB_ERR)
         return 1;
-    SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), (LPARAM)combo);
-    SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
+    HWND parent = GetParent(combo);
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), (LPARAM)combo);
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)combo);
     return 0;
 }
 

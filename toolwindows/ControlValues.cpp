@@ -16,6 +16,7 @@
 #include "ui/ListBox.h"
 #include "ui/Toolkit.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/LabeledSlider.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
@@ -177,4 +178,17 @@ bool EnableToolControl(int id, bool enabled)
         return false;
     c->Enable(enabled ? 1 : 0);
     return true;
+}
+
+void WriteSliderLabels(int id, const char* left, const char* middle, const char* right)
+{
+    PControl* field = FindToolControl(id);
+    if (field == NULL || field->typeId != CT_NUMBERSLIDER_EDIT)
+        return;
+    PNumberSlider* slider = static_cast<PNumberSlider*>(static_cast<PNumberEdit*>(field)->companion);
+    if (slider == NULL || slider->slider == NULL)
+        return;
+    slider->slider->SetLabelText(0, left);
+    slider->slider->SetLabelText(1, middle);
+    slider->slider->SetLabelText(2, right);
 }

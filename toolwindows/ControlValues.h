@@ -33,3 +33,5 @@ bool WriteControlSelection(int id, int index);
 bool WriteControlCheck(int id, bool checked);
 // Enables or disables a control; false without it.
 bool EnableToolControl(int id, bool enabled);
+// The three labels under a number slider's bar (left, middle, right).
+void WriteSliderLabels(int id, const char* left, const char* middle, const char* right);

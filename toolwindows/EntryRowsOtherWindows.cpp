@@ -187,12 +187,9 @@ bool Special(Fractal* f, int id, int record, int recordOnly)
 {
     if (PaletteEntry(f, id) || AlphaEntry(f, id) || CommentEntry(f, id))
         return true;
-    if (id == 532) {
-        double fps;
-        if (CurrentFolder != nullptr && CurrentFolder->Kind() == FOLDER_ANIMATION && ReadControlNumber(id, &fps))
-            CurrentFolder->FPS = TruncateToInt(fps);
+    // The animation's frame rate is a setting (NoFractPic_EntryChanged).
+    if (id == 532)
         return true;
-    }
     if (id >= 1601 && id <= 1606) {
         if (g_EntryWindowHooks.chooserField != nullptr)
             g_EntryWindowHooks.chooserField(id);

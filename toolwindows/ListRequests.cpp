@@ -9,6 +9,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "animation/CurrentAnimation.h"
 #include "calc/FormulaInstance.h"
 #include "calc/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
@@ -418,8 +419,8 @@ void LayerChoice(int id, int index)
 
 void AnimationChoice(int id, int index)
 {
-    FractalFolder* animation = CurrentFolder;
-    if (animation == nullptr || animation->Kind() != FOLDER_ANIMATION)
+    FractalFolder* animation = CurrentAnimationFolder;
+    if (animation == nullptr)
         return;
     if (id == 505)
         animation->currentKey = static_cast<Fractal*>(animation->keys.GetAt(index));

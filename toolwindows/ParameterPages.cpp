@@ -97,20 +97,6 @@ void Swatch(int id, const uint8_t rgb[3])
         g_EntryWindowHooks.showSwatch(id, rgb);
 }
 
-// The three labels of a slider (left, middle, right).
-void SliderLabels(int id, const char* left, const char* middle, const char* right)
-{
-    PControl* field = FindToolControl(id);
-    if (field == nullptr || field->typeId != CT_NUMBERSLIDER_EDIT)
-        return;
-    PNumberSlider* slider = static_cast<PNumberSlider*>(static_cast<PNumberEdit*>(field)->companion);
-    if (slider == nullptr || slider->slider == nullptr)
-        return;
-    slider->slider->SetLabelText(0, left);
-    slider->slider->SetLabelText(1, middle);
-    slider->slider->SetLabelText(2, right);
-}
-
 bool InAnimationFolder(const Fractal* f)
 {
     return f->folder != nullptr && f->folder->Kind() == FOLDER_ANIMATION;
@@ -217,10 +203,10 @@ void ResetObserverSliders(int horizontal, int vertical, int rotation, int distan
 {
     for (int id : {horizontal, vertical, rotation}) {
         Number(id, 0);
-        SliderLabels(id, "-90", "0", "+90");
+        WriteSliderLabels(id, "-90", "0", "+90");
     }
     Number(distance, 100);
-    SliderLabels(distance, "50%", "100%", "150%");
+    WriteSliderLabels(distance, "50%", "100%", "150%");
 }
 
 // ----- The pages' tabs.
@@ -233,7 +219,7 @@ void EscapeTimeTab(Fractal* f, int n)
     case 0:
         RefreshAreaTab(f);
         Number(1056, e->Angle);
-        SliderLabels(1056, "-45", "0", "+45");
+        WriteSliderLabels(1056, "-45", "0", "+45");
         Number(1054, e->RotateX);
         Number(1055, e->RotateY);
         break;
@@ -450,7 +436,7 @@ void PlasmaTab(Fractal* f, int n)
     case 0:
         RefreshAreaTab(f);
         Number(570, p->Angle);
-        SliderLabels(570, "-45", "0", "+45");
+        WriteSliderLabels(570, "-45", "0", "+45");
         Number(568, p->RotateX);
         Number(569, p->RotateY);
         break;
@@ -479,7 +465,7 @@ void PlasmaTab(Fractal* f, int n)
         Number(575, p->ColormodeSpeed);
         Number(577, p->ColormodeAccel);
         Number(579, p->ColorSmoothing);
-        SliderLabels(579, "0", "0.5", "1");
+        WriteSliderLabels(579, "0", "0.5", "1");
         Select(581, p->ColormodeType);
         static const char* const kRanges[] = {"0.001", "0.01", "0.1", "1"};
         const int speedRange = ReadControlSelection(582), accelRange = ReadControlSelection(583);
@@ -489,7 +475,7 @@ void PlasmaTab(Fractal* f, int n)
             char minus[16], plus[16];
             snprintf(minus, sizeof minus, "-%s", kRanges[ranges[i] & 3]);
             snprintf(plus, sizeof plus, "+%s", kRanges[ranges[i] & 3]);
-            SliderLabels(i == 0 ? 575 : 577, minus, "0", plus);
+            WriteSliderLabels(i == 0 ? 575 : 577, minus, "0", plus);
         }
         break;
     }
@@ -513,8 +499,8 @@ void DynamicSystemTab(Fractal* f, int n)
     Check(632, d->WrapAround != 0);
     Number(619, d->Alpha);
     Number(620, d->Beta);
-    SliderLabels(619, "-90", "0", "+90");
-    SliderLabels(620, "-90", "0", "+90");
+    WriteSliderLabels(619, "-90", "0", "+90");
+    WriteSliderLabels(620, "-90", "0", "+90");
     Select(623, f->header->Subtype);
     Select(624, d->Drawmode);
     Select(625, d->Coloring);
@@ -543,8 +529,8 @@ void IfsTab(Fractal* f, int n)
         return;
     Number(882, p->Alpha);
     Number(884, p->Beta);
-    SliderLabels(882, "-90", "0", "+90");
-    SliderLabels(884, "-90", "0", "+90");
+    WriteSliderLabels(882, "-90", "0", "+90");
+    WriteSliderLabels(884, "-90", "0", "+90");
     Number(886, p->MaxIter);
     Select(881, p->Colormode);
     Number(898, p->ColorMult);

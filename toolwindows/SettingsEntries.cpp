@@ -7,6 +7,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "animation/CurrentAnimation.h"
 #include "calc/task/FractalThread.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -33,11 +34,6 @@ bool ReadName(int id, char name[NAME_SIZE])
     return ReadControlText(id, name, NAME_SIZE);
 }
 
-FractalFolder* Animation()
-{
-    return CurrentFolder != nullptr && CurrentFolder->Kind() == FOLDER_ANIMATION ? CurrentFolder : nullptr;
-}
-
 void RenameFolder()
 {
     char name[NAME_SIZE];
@@ -61,7 +57,7 @@ void RenameFolder()
 
 void AnimationEntry(int id)
 {
-    FractalFolder* animation = Animation();
+    FractalFolder* animation = CurrentAnimationFolder;
     if (animation == nullptr)
         return;
     char name[NAME_SIZE];
@@ -93,6 +89,10 @@ void AnimationEntry(int id)
     case 523:
         if (ReadControlNumber(id, &value))
             (id == 522 ? animation->Startframe : animation->Endframe) = TruncateToInt(value);
+        break;
+    case 532:
+        if (ReadControlNumber(id, &value))
+            animation->FPS = TruncateToInt(value);
         break;
     default: return;
     }
@@ -222,7 +222,7 @@ void NoFractPic_EntryChanged(int id, int record, int recordOnly)
             g_ListWindowHooks.colourCyclingSpeed(speed);
         return;
     }
-    if (id >= 506 && id <= 524) {
+    if ((id >= 506 && id <= 524) || id == 532) {
         AnimationEntry(id);
         return;
     }

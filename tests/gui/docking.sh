@@ -3,8 +3,8 @@
 # fresh Wine prefix under a virtual X display Spiralix.exe shows its
 # toolbar with the button pictures; on a first start the dock container is
 # attached at the right of the main frame, 355 pixels wide, with the open
-# tool windows stacked in it (the parameter window, then the Messages
-# window a broken entry opens);
+# tool windows stacked in it (the parameter window, the rolled-up
+# Animation window, then the Messages window a broken entry opens);
 # floated, the container comes back at the very same rectangle run after
 # run; a wheel turn over the fixture's Startup zooms it 1.2 times about the
 # point a fifth of the way from the centre to the pointer. Every wait polls
@@ -51,14 +51,19 @@ read -r FX FY FW FH <<<"$(probe origin "$FRAME")"
 [ "$CR" = $((FX + FW)) ] && [ "$CT" = "$FY" ] || fail "the container is not at the frame's right ($CL $CT $CR $CB)"
 PARAMETERS=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 30000) || fail "the parameter window is not docked"
 read -r PL PT PR PB <<<"$(probe rect "$PARAMETERS")"
+ANIMATIONS=$(probe inner "$FRAME" vuzaz_window Animations 30000) || fail "the Animation window is not docked"
 read -r ML MT MR MB <<<"$(probe rect "$MESSAGES")"
+read -r AL AT AR AB <<<"$(probe rect "$ANIMATIONS")"
 # The docked windows stack in the pane in their stored order, 11 pixels
 # right of the container's collapse strip, the column's width: the
-# current fractal's parameter window first, the Messages window below it.
+# current fractal's parameter window first, the Animation window (rolled
+# up) below it, the Messages window below that.
 [ "$PL" = $((CL + 11)) ] && [ "$PT" = $((CT + 1)) ] && [ "$PR" -le "$CR" ] && [ $((PR - PL)) -ge 330 ] ||
     fail "the parameter window is not stacked at the top of the container ($PL $PT $PR $PB)"
-[ "$ML" = "$PL" ] && [ "$MR" = "$PR" ] && [ "$MT" -ge "$PB" ] && [ "$MT" -le $((PB + 8)) ] ||
-    fail "the Messages window is not stacked below the parameter window ($ML $MT $MR $MB; $PL $PT $PR $PB)"
+[ "$AL" = "$PL" ] && [ "$AR" = "$PR" ] && [ "$AT" -ge "$PB" ] && [ "$AT" -le $((PB + 8)) ] ||
+    fail "the Animation window is not stacked below the parameter window ($AL $AT $AR $AB; $PL $PT $PR $PB)"
+[ "$ML" = "$PL" ] && [ "$MR" = "$PR" ] && [ "$MT" -ge "$AB" ] && [ "$MT" -le $((AB + 8)) ] ||
+    fail "the Messages window is not stacked below the Animation window ($ML $MT $MR $MB; $AL $AT $AR $AB)"
 
 step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
 CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""

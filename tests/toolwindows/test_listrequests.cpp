@@ -6,6 +6,7 @@
 // a folder renamed only when its name changed).
 #include <string>
 
+#include "animation/CurrentAnimation.h"
 #include "calc/FractalTask.h"
 #include "compiler/FormulaSymbol.h"
 #include "document/EscapetimeParameters.h"
@@ -134,8 +135,10 @@ TEST_F(ListRequests, AttractorSearchMenuSetsTheSearchMode)
 
 TEST_F(ListRequests, AnimationSettingsAndNames)
 {
+    // The settings edit the animation the Animation window shows, whatever
+    // folder is current.
     FractalFolder* animation = new FractalFolder("C:\\Test", "Anim", FOLDER_ANIMATION, false, false);
-    CurrentFolder = animation;
+    CurrentAnimationFolder = animation;
     Fractal* key = new Fractal(FT_ESCAPETIME, 0);
     animation->AddFractal(key, false);
     animation->currentKey = key;
@@ -154,9 +157,14 @@ TEST_F(ListRequests, AnimationSettingsAndNames)
     EXPECT_EQ(std::string(63, 'k'), key->name);
     EXPECT_EQ(std::string(63, 'k'), animation->AnimName);
 
+    // The frame rate is taken with or without a current fractal.
+    Field(532, "25");
+    HandleEntryChanged(nullptr, 532, 1, 0);
+    EXPECT_EQ(25, animation->FPS);
+
     UnlinkFromFolder(key);
     delete key;
-    CurrentFolder = folder;
+    CurrentAnimationFolder = nullptr;
     delete animation;
 }
 

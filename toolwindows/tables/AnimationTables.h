@@ -33,7 +33,7 @@ TABLE(AnimationKeyFramePath, 500)
 ROW(CT_NUMBEREDIT, NK_TEXT, keyName, 506, 0, "&Name",
     AnimationKeyFramePathGrid1, CELL(2, 1, 1, 2), 0, 0, 0, NO_EXTRA, ON_TAB(AnimationMain, tab, 0), NO_KEYS,
     "The name of the selected key frame.")
-ROW(CT_TIMELINE, 0, timeline, 504, 0, "Shortcut: ALT+K",
+ROW(CT_TIMELINE, 503, timeline, 504, 505, "Shortcut: ALT+K",
     AnimationKeyFramePathGrid1, CELL(1, 4, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AnimationMain, tab, 0), "&K",
     "The key frames along the time line. Click one to select it, drag it to change its time (Alt+K).")
 ROW(CT_BUTTON, 0, setAnim, 531, 0, "Set Anim",

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# GUI test of making an animation in Spiralix.exe, in a fresh Wine prefix
+# under a virtual X display, with the small one-pass "Startup" of
+# tests/gui/fixtures: Windows > Animations opens the Animation window on
+# the standard animation; the Startup is added as a key, zoomed in
+# (Boxzoom in twice) and added again behind it; the settings page makes
+# the frames 64 x 48 pictures, the first three only; Start asks for the
+# output name and the frames come out as anim01.png .. anim03.png, PNGs of
+# that size that differ from each other, and the running frame goes away
+# after the third. File > New Animation then shows a new, empty animation
+# in the window. Every wait polls with a timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "animation: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-animation-failure"
+    probe screen "$(winepath -w "$BUILD/gui-animation-failure/screen.ppm")" >/dev/null || true
+    cp "$WORK"/out/* "$BUILD/gui-animation-failure/" 2>/dev/null || true
+    exit 1
+}
+step() { echo "animation: $*"; }
+# The handle of the shown top-level window whose title starts with $1.
+window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
+animation_window() { ANIM=$(window_of Animations) && [ -n "$ANIM" ]; }
+# The Animation window's shown control with id $1: handle and text.
+handle_of() { probe controls "$ANIM" | awk -v id="$1" '$1 == id { print $3; exit }'; }
+text_of() { probe controls "$ANIM" | awk -v id="$1" '$1 == id { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+text_is() { [ "$(text_of "$1")" = "$2" ]; }
+shown() { [ -n "$(handle_of "$1")" ]; }
+# A click in the middle of the control $1, as a user's.
+press() {
+    local x y w h
+    read -r x y w h <<<"$(probe origin "$(handle_of "$1")")" || fail "no control $1"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+click_tab() {
+    local x y w h
+    read -r x y w h <<<"$(probe tab "$ANIM" 502 "$1")" || fail "no tab $1"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+# Types $2 into the number field $1 and commits it with Enter.
+type_into() {
+    press "$1"
+    xdotool key End shift+Home
+    xdotool type "$2"
+    xdotool key Return
+}
+title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
+# The width and height of a PNG file (its IHDR).
+png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24])) if d[:8]==b"\x89PNG\r\n\x1a\n" else print("no png")' "$1"; }
+frames_written() { [ -s "$OUT/anim01.png" ] && [ -s "$OUT/anim02.png" ] && [ -s "$OUT/anim03.png" ]; }
+no_running_frame() { ! probe child "(running anim)" 100 >/dev/null; }
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+# The Animation window, closed at start, floats right of the fractal
+# window when opened, tall enough to show all its buttons.
+for value in "isOpened 0" "isMinimized 0" "isAttached 0" "X 700" "Y 40" "Width 330" "Height 440"; do
+    registry add 'HKCU\Software\Spiralix\4.0\Windows\Animation' /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+done
+
+step "the Startup at 100 %"
+open_startup
+activate_frame
+
+step "Windows > Animations opens the Animation window"
+probe command "$FRAME" 29063 >/dev/null || fail "the command could not be posted"
+wait_for 20 animation_window || fail "no Animation window"
+wait_for 10 shown 507 || fail "the Animation window shows no \"&Add\""
+
+step "the Startup added as the first key"
+press 507
+wait_for 10 text_is 506 Startup || fail "the key name shows \"$(text_of 506)\", not Startup"
+
+step "Boxzoom in twice zooms the Startup; its copy is added behind the first key"
+probe pixels "$CHILD" "$(winepath -w "$WORK/before.ppm")" >/dev/null || fail "no capture"
+probe command "$FRAME" 29036 >/dev/null
+probe command "$FRAME" 29036 >/dev/null
+zoomed() { title_is "Startup (100%)" && probe pixels "$CHILD" "$(winepath -w "$WORK/now.ppm")" >/dev/null && ! cmp -s "$WORK/before.ppm" "$WORK/now.ppm"; }
+wait_for 60 zoomed || fail "the Startup was not zoomed (title \"$(probe title "$CHILD")\")"
+press 507
+wait_for 10 text_is 506 Startup || fail "the second key's name shows \"$(text_of 506)\""
+
+step "the settings: 64 x 48 pictures, frames 1 to 3"
+click_tab 1
+wait_for 10 shown 520 || fail "the Settings tab shows no \"&Width\""
+[ "$(text_of 520)" = 320 ] || fail "the width shows \"$(text_of 520)\", not the key's 320"
+type_into 520 64
+type_into 521 48
+type_into 523 3
+probe pick "$ANIM" 530 0 >/dev/null || fail "no \"Save &mode\" list"
+wait_for 10 text_is 520 64 || fail "the width shows \"$(text_of 520)\""
+
+step "Start writes the three frames as pictures"
+click_tab 0
+wait_for 10 shown 512 || fail "the Key Frame Path tab shows no \"&Start\""
+OUT="$WORK/out"
+mkdir -p "$OUT"
+press 512
+DIALOG=$(probe window - "Save animation as series of pictures..." 30000) || fail "no output requester"
+probe settext "$DIALOG" 1148 "$(winepath -w "$OUT/anim")" >/dev/null || fail "no file name field"
+probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+wait_for 60 frames_written || fail "frames written: $(ls "$OUT" | tr '\n' ' ')"
+wait_for 30 no_running_frame || fail "the running frame stays after the last frame"
+[ ! -e "$OUT/anim04.png" ] || fail "a fourth frame was written"
+for n in 01 02 03; do
+    [ "$(png_size "$OUT/anim$n.png")" = "64 48" ] || fail "anim$n.png: $(png_size "$OUT/anim$n.png")"
+done
+! cmp -s "$OUT/anim01.png" "$OUT/anim02.png" && ! cmp -s "$OUT/anim02.png" "$OUT/anim03.png" ||
+    fail "the frames do not differ"
+wait_for 10 shown 512 || fail "no \"&Start\" after the run"
+
+step "File > New Animation shows the new, empty animation"
+probe command "$FRAME" 29191 >/dev/null || fail "the command could not be posted"
+wait_for 10 text_is 506 "" || fail "the key name of the new animation shows \"$(text_of 506)\""
+click_tab 1
+wait_for 10 shown 524 || fail "the Settings tab shows no \"&Name\""
+wait_for 10 text_is 524 Animation || fail "the new animation's name shows \"$(text_of 524)\""
+
+step "ends cleanly"
+close_program
+[ "$RC" = 0 ] || fail "exit code $RC"
+echo "animation: passed"
