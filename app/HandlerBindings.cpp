@@ -20,6 +20,7 @@
 #include "app/NumberFieldEvents.h"
 #include "app/PaletteCommands.h"
 #include "app/PositionViewDialog.h"
+#include "app/PresetMenu.h"
 #include "app/Shutdown.h"
 #include "app/StatusTimer.h"
 #include "calc/DisplayPalette.h"
@@ -259,5 +260,6 @@ void BindApplicationHandlers()
     BindEditingHandlers();
     BindFractalWindows();
     BindPositionView();
+    BindPresetMenus();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }
