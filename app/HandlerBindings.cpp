@@ -21,6 +21,7 @@
 #include "app/PaletteCommands.h"
 #include "app/PositionViewDialog.h"
 #include "app/PresetMenu.h"
+#include "app/PresetPalettes.h"
 #include "app/Shutdown.h"
 #include "app/StatusTimer.h"
 #include "calc/DisplayPalette.h"
@@ -261,5 +262,6 @@ void BindApplicationHandlers()
     BindFractalWindows();
     BindPositionView();
     BindPresetMenus();
+    BindPresetPalettes();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

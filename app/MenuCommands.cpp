@@ -24,6 +24,8 @@
 #include "app/MainInit.h"
 #include "app/PaletteCommands.h"
 #include "app/PositionViewDialog.h"
+#include "app/PresetPalettes.h"
+#include "calc/colour/PaletteEditor.h"
 #include "app/Printing.h"
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
@@ -766,7 +768,15 @@ void ImportImage(int)
 
 void GradientCommand(int id)
 {
-    HandleGradientMenuCommand(id);
+    if (id == PALETTE_MENU_CHOOSE_PRESET)
+        OpenPresetPalettes();
+    else
+        HandleGradientMenuCommand(id);
+}
+
+void PresetPalettes(int)
+{
+    OpenPresetPalettes();
 }
 
 void AlphaCommand(int id)
