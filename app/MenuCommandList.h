@@ -3,7 +3,6 @@
 // routine of app/MenuCommands.cpp that does it. An id without a row does
 // nothing. Rows may share a routine, which is handed the id.
 // MENU_COMMAND(id, routine)
-MENU_COMMAND(744, PresetPalettes)         // toolbar > Presets
 MENU_COMMAND(29002, LoadFiles)              // File > Load..., Ctrl+O
 MENU_COMMAND(29008, ExportImage)            // File > Export Image...
 MENU_COMMAND(29009, PrintCurrent)           // File > Print...

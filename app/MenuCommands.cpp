@@ -774,11 +774,6 @@ void GradientCommand(int id)
         HandleGradientMenuCommand(id);
 }
 
-void PresetPalettes(int)
-{
-    OpenPresetPalettes();
-}
-
 void AlphaCommand(int id)
 {
     Fractal* f = Current();

@@ -11,6 +11,7 @@
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
 #include "document/Undo.h"
+#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
@@ -59,6 +60,13 @@ void OpenPresetPalettes()
 
 void BindPresetPalettes()
 {
+    // The toolbar's "Presets" button.
+    AddButtonHandler([](int id) {
+        if (id != 744)
+            return false;
+        OpenPresetPalettes();
+        return true;
+    });
     g_ListWindowHooks.applyPresetPalette = [](int index) {
         // Rows are the loaded palettes in list order (the popup's fill).
         Fractal* fractal = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;

@@ -242,6 +242,12 @@ bool PPresetPalettePopup::Open(int x, int y)
     return true;
 }
 
+int PPresetPalettePopup::SelectedRow() const
+{
+    HWND list = window != NULL ? PaletteList(window) : NULL;
+    return list != NULL ? (int)SendMessageA(list, LB_GETCURSEL, 0, 0) : -1;
+}
+
 void PPresetPalettePopup::Close()
 {
     if (window == NULL)

@@ -48,6 +48,8 @@ public:
     bool Open(int x, int y);
     void Close();
     bool IsOpen() const { return window != nullptr; }
+    // The list's selected row; -1 while closed or without a selection.
+    int SelectedRow() const;
 
     PFrameWindow* window = nullptr;
     int widestItem = 0;   // pixels of the widest name
