@@ -20,6 +20,8 @@
 #include "app/NumberFieldEvents.h"
 #include "app/PaletteCommands.h"
 #include "app/PositionViewDialog.h"
+#include "app/PresetMenu.h"
+#include "app/PresetPalettes.h"
 #include "app/Shutdown.h"
 #include "app/StatusTimer.h"
 #include "calc/DisplayPalette.h"
@@ -263,5 +265,7 @@ void BindApplicationHandlers()
     BindEditingHandlers();
     BindFractalWindows();
     BindPositionView();
+    BindPresetMenus();
+    BindPresetPalettes();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -24,6 +24,8 @@
 #include "app/MainInit.h"
 #include "app/PaletteCommands.h"
 #include "app/PositionViewDialog.h"
+#include "app/PresetPalettes.h"
+#include "calc/colour/PaletteEditor.h"
 #include "app/Printing.h"
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
@@ -770,7 +772,10 @@ void ImportImage(int)
 
 void GradientCommand(int id)
 {
-    HandleGradientMenuCommand(id);
+    if (id == PALETTE_MENU_CHOOSE_PRESET)
+        OpenPresetPalettes();
+    else
+        HandleGradientMenuCommand(id);
 }
 
 void AlphaCommand(int id)

@@ -10,16 +10,25 @@
 #include "app/Application.h"
 #include "calc/FractalTask.h"
 #include "compiler/CompileHost.h"
+#include "calc/FormulaInstance.h"
 #include "document/DocumentSettings.h"
+#include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
 #include "files/PresetLibrary.h"
 #include "files/entry/EntryReader.h"
+#include "fractals/AttractorFormula.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaBrowser.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/ListRequests.h"
+#include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
 #include "ui/FrameWindow.h"
-#include "ui/Toolkit.h"
+#include "ui/controls/OwnerDraw.h"
 
 void (*g_UpdateAttractorRenderControls)(Fractal* fractal) = nullptr;
 
@@ -27,7 +36,6 @@ namespace {
 
 // Every part but the image and window size keys.
 const int kPresetReadMask = ~0x1000;
-HMENU s_menu = NULL;
 
 bool UsesColourPlanes(int mode)
 {
@@ -92,32 +100,127 @@ void ApplyPreset(Fractal* fractal, const Preset* preset)
             plane->Free();
 }
 
-void RunPresetMenuChoice(int id, int type, int mask)
+bool PresetBrowseSlot(Fractal* fractal, int mask, int mode, AttractorTransformation* row, PresetBrowse* browse)
 {
+    if (fractal == nullptr)
+        return false;
+    *browse = PresetBrowse();
+    browse->formulaKind = mask == 1 ? BROWSE_TRANSFORMATION : mask == 2 ? BROWSE_ITERATION : BROWSE_COLOURING;
+    const FormulaSlot* slot = nullptr;
+    const FormulaInstance* instance = nullptr;
+    switch (fractal->header->Type) {
+    case FT_ESCAPETIME: {
+        EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+        if (mask == 1)
+            instance = e->selectedTransformation;
+        else if (mask == 2 || mask == 4 || mask == 8)
+            slot = mask == 2 ? &e->iteration : mask == 4 ? &e->inside : &e->outside;
+        else
+            return false;
+        browse->colouringSide = mask == 8 ? 1 : 0;
+        break;
+    }
+    case FT_QUATERNION: {
+        QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+        if (mask == 1)
+            instance = SelectedQuaternionTransformation(fractal);
+        else if (mask == 2 || mask == 4)
+            slot = mask == 2 ? &q->iteration : &q->colouring;
+        else
+            return false;
+        break;
+    }
+    case FT_ATTRACTOR: {
+        AttractorParameters* a = static_cast<AttractorParameters*>(fractal->typeParameters);
+        if (mask == 4) {
+            slot = &a->colouring;
+            break;
+        }
+        if (mask != 2)
+            return false;
+        AttractorTransformation* shown = row;
+        if (shown == nullptr && a->currentFormula != nullptr)
+            shown = static_cast<AttractorTransformation*>(a->currentFormula->transformations.GetHead());
+        if (shown != nullptr) {
+            browse->fileName = shown->fileName;
+            browse->entryName = shown->entryName;
+        }
+        browse->action = mode == 2 ? BROWSE_INSERT_AFTER : mode == 3 ? BROWSE_REPLACE : BROWSE_NEW_FORMULA;
+        if (row != nullptr) {
+            browse->target = row;
+            browse->targetList = row->parent != nullptr ? &row->parent->transformations : nullptr;
+        }
+        return mode != 2 && mode != 3 ? true : row != nullptr;
+    }
+    default:
+        return false;
+    }
+    if (slot != nullptr) {
+        browse->fileName = slot->fileName;
+        browse->entryName = slot->entryName;
+    } else if (instance != nullptr) {
+        browse->fileName = instance->fileName;
+        browse->entryName = instance->entryName;
+    }
+    return true;
+}
+
+void RunPresetMenuChoice(int id, int type, int mask, int mode, AttractorTransformation* row)
+{
+    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
     if (id == PRESET_MENU_DEFINE) {
         OpenToolWindow(WID_PRESETDEF);
         g_PresetLibrary.FillList(type, mask);
         return;
     }
+    if (id == PRESET_MENU_BROWSE) {
+        PresetBrowse browse;
+        if (PresetBrowseSlot(current, mask, mode, row, &browse))
+            g_FormulaBrowser.Open(current, browse.fileName, browse.entryName, browse.colouringSide,
+                                  browse.formulaKind, browse.action, browse.targetList, browse.target);
+        return;
+    }
     Preset* preset = g_PresetLibrary.FromMenuId(id);
-    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
     if (preset != nullptr)
         ApplyPreset(current, preset);
 }
 
-int ShowPresetMenu(int type, int mask, HWND button)
+int ShowPresetMenu(int type, int mask, HWND button, int mode, AttractorTransformation* row)
 {
-    if (s_menu != NULL)
-        DestroyMenu(s_menu);
-    s_menu = CreatePopupMenu();
-    for (const PresetMenuItem& item : g_PresetLibrary.MenuItems(type, mask))
-        AppendMenuA(s_menu, item.id == 0 ? MF_SEPARATOR : MF_STRING, (UINT_PTR)item.id,
-                    item.id == 0 ? NULL : item.text.c_str());
-    RECT r;
-    GetWindowRect(button, &r);
-    HWND owner = g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : button;
-    int id = (int)TrackPopupMenuEx(s_menu, TPM_RETURNCMD, r.right, r.top, owner, NULL);
+    std::vector<PresetMenuItem> lines = g_PresetLibrary.MenuItems(type, mask);
+    std::vector<MenuItem> items;
+    for (const PresetMenuItem& line : lines)
+        items.push_back({line.id, line.text.c_str(), line.id == 0 ? (unsigned)MF_SEPARATOR : 0u});
+    RECT r = {0, 0, 0, 0};
+    if (button != NULL)
+        GetWindowRect(button, &r);
+    int id = TrackPopupItems(items.data(), (int)items.size(), r.right, r.top);
     if (id != 0)
-        RunPresetMenuChoice(id, type, mask);
+        RunPresetMenuChoice(id, type, mask, mode, row);
     return id;
+}
+
+void ShowPresetMenuOfControl(int id, int type, int mask, int mode, void* row, void*)
+{
+    PControl* button = FindToolControl(id);
+    ShowPresetMenu(type, mask, button != nullptr ? button->hwnd : NULL, mode,
+                   static_cast<AttractorTransformation*>(row));
+}
+
+void BindPresetMenus()
+{
+    g_ListWindowHooks.showPresetMenu = &ShowPresetMenuOfControl;
+    // The definition window's list shows the presets of the slot last asked.
+    g_PresetLibrary.fillListBox = [](const std::vector<std::string>& names) {
+        PControl* list = FindToolControl(LIST_PRESETS);
+        if (list == nullptr)
+            return;
+        SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);
+        for (const std::string& name : names)
+            SendMessageA(list->hwnd, LB_ADDSTRING, 0, (LPARAM)name.c_str());
+    };
+    g_UpdateAttractorRenderControls = [](Fractal* fractal) {
+        if (ParameterPage* page = PageOfType(FT_ATTRACTOR))
+            page->Refresh(fractal);
+    };
 }

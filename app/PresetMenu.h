@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+class AttractorTransformation;
 class Fractal;
 class Preset;
+class NodeList;
 
 // "%s\Presets\Presets.par" of the data folder (the file system ignores
 // case, so start-up's "presets.par" is the same file).
@@ -23,12 +25,36 @@ bool SavePresetLibrary();
 // task's four colour planes.
 void ApplyPreset(Fractal* fractal, const Preset* preset);
 
+// What "Browse..." opens the formula browser on: the slot's formula
+// library, its current file and entry, and for attractors what a choice
+// does (mode 1 a new map, 2 a transformation after row, 3 row replaced).
+struct PresetBrowse {
+    const char* fileName = "";
+    const char* entryName = "";
+    int colouringSide = 0;
+    int formulaKind = 0;
+    int action = 0;
+    NodeList* targetList = nullptr;
+    AttractorTransformation* target = nullptr;
+};
+// The browser's slot for the fractal, kind mask and mode; false when the
+// type and mask name no slot.
+bool PresetBrowseSlot(Fractal* fractal, int mask, int mode, AttractorTransformation* row, PresetBrowse* browse);
+
 // Shows the popup menu of the slot (type, kind mask) at the button's
 // top-right corner and carries out the choice; the chosen id, 0 for none.
-int ShowPresetMenu(int type, int mask, HWND button);
-// Carries out a menu id on the current fractal (Define..., a preset).
-void RunPresetMenuChoice(int id, int type, int mask);
+int ShowPresetMenu(int type, int mask, HWND button, int mode = 0, AttractorTransformation* row = nullptr);
+// Carries out a menu id on the current fractal (Browse..., Define..., a
+// preset).
+void RunPresetMenuChoice(int id, int type, int mask, int mode = 0, AttractorTransformation* row = nullptr);
+// The parameter windows' preset buttons (control id, type, kind mask,
+// mode, attractor row): the menu beside the button.
+void ShowPresetMenuOfControl(int id, int type, int mask, int mode, void* row, void* rowHolder);
 
 // Tells the attractor page to show the render mode a preset brought;
 // bound by the tool windows, null while there is none.
 extern void (*g_UpdateAttractorRenderControls)(Fractal* fractal);
+
+// Binds the parameter windows' preset buttons, the definition window's
+// list and the attractor page's refresh to the functions above.
+void BindPresetMenus();

@@ -26,6 +26,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
+#include "ui/PopupHolders.h"
 #include "ui/WindowPlacement.h"
 
 AnimationShutdown g_AnimationShutdown = {NULL, NULL};
@@ -148,6 +149,9 @@ int ConfirmWindowClose(PFrameWindow* window)
         break;
     case WID_FRACTAL:
         CloseFractalWindow(window);
+        break;
+    case WID_PRESETPALETTES:
+        g_PresetPalettePopup.Close();
         break;
     default:
         CloseToolWindow(window->windowId, true);

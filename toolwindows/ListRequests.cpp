@@ -37,6 +37,7 @@
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/PopupHolders.h"
 #include "ui/FrameWindow.h"
 #include "ui/controls/LabeledSlider.h"
 #include "ui/controls/NumberEdit.h"
@@ -501,6 +502,9 @@ void ListBoxSelected(int id)
             ShowLSystemFormula(static_cast<LSystemFormula*>(g_LSystemFormulas.GetAt(index)));
         return;
     case 1911:
+        // The popup is no tool window of the table: its holder knows the row.
+        if (index < 0)
+            index = g_PresetPalettePopup.SelectedRow();
         if (g_ListWindowHooks.applyPresetPalette != nullptr && index >= 0)
             g_ListWindowHooks.applyPresetPalette(index);
         return;

@@ -60,3 +60,7 @@ struct MenuItem {
     unsigned flags;
 };
 extern ListWindowHooks g_ListWindowHooks;
+
+// Shows a popup menu of items at a screen point through the trackMenu hook,
+// or the system's menu owned by the main frame; the chosen id, 0 for none.
+int TrackPopupItems(const MenuItem* items, int count, int x, int y);

@@ -47,13 +47,6 @@ int TrackSystemMenu(const MenuItem* items, int count, int x, int y)
     return chosen;
 }
 
-int Track(const MenuItem* items, int count, int x, int y)
-{
-    if (g_ListWindowHooks.trackMenu != nullptr)
-        return g_ListWindowHooks.trackMenu(items, count, x, y);
-    return TrackSystemMenu(items, count, x, y);
-}
-
 // Parameters of a formula's transformations that the search may vary.
 int CountVariables(const AttractorFormula* formula)
 {
@@ -76,6 +69,13 @@ const PresetPopup kPresetPopups[] = {
 };
 
 }  // namespace
+
+int TrackPopupItems(const MenuItem* items, int count, int x, int y)
+{
+    if (g_ListWindowHooks.trackMenu != nullptr)
+        return g_ListWindowHooks.trackMenu(items, count, x, y);
+    return TrackSystemMenu(items, count, x, y);
+}
 
 int AttractorSearchMode(int item)
 {
@@ -120,7 +120,7 @@ void ShowAttractorVariablesMenu(Fractal* fractal, const RECT* button)
     group("Current Formula", 100, current);
     items[n++] = {0, nullptr, MF_SEPARATOR};
     group("All Formulas", 200, all);
-    int chosen = Track(items, n, button != nullptr ? button->left : 0, button != nullptr ? button->bottom : 0);
+    int chosen = TrackPopupItems(items, n, button != nullptr ? button->left : 0, button != nullptr ? button->bottom : 0);
     int mode = AttractorSearchMode(chosen);
     if (mode < 0 || fractal->task == nullptr)
         return;
@@ -149,7 +149,7 @@ void ShowAttractorViewMenu(Fractal* fractal, int screenX, int screenY)
         items[n++] = {1000 + index, texts[index],
                       (unsigned)((formula->flags & ATTRACTOR_SHOW_CONSTRUCTOR) ? MF_CHECKED : 0)};
     }
-    int chosen = Track(items, n, screenX, screenY);
+    int chosen = TrackPopupItems(items, n, screenX, screenY);
     if (chosen == 0)
         return;
     index = 0;

@@ -1,7 +1,11 @@
-// The colour chooser popup's holder: made through the tool-window manager
-// for each request, sized in proportion, placed beside its anchor and
-// closed with its size saved.
+// The popup holders: the colour chooser, made through the tool-window
+// manager for each request, sized in proportion, placed beside its anchor
+// and closed with its size saved; the preset palette list, kept while open.
 #include "ui/PopupHolders.h"
+
+#include "calc/colour/Palette.h"
+#include "document/Fractal.h"
+#include "ui/controls/OwnerDraw.h"
 
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
@@ -11,6 +15,7 @@
 #include "ui/WindowPlacement.h"
 
 PColorChoosePopup g_ColorChoosePopup;
+PPresetPalettePopup g_PresetPalettePopup;
 
 namespace {
 
@@ -78,6 +83,44 @@ void SetOpacityBar(int value)
     for (ControlDescriptor* row = table; row != NULL && row->type != 0; row++)
         if (row->type == CT_COLORCHOOSER)
             row->parameter = value;
+}
+
+BOOL CALLBACK FindAnyControlChild(HWND hwnd, LPARAM data)
+{
+    ControlSearch* search = reinterpret_cast<ControlSearch*>(data);
+    if (GetWindowLongA(hwnd, GWL_ID) != search->id)
+        return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+// The palette list of the popup, shown or not yet.
+HWND PaletteList(PFrameWindow* window)
+{
+    ControlSearch search = {LIST_PALETTES, NULL};
+    EnumChildWindows(window->hwnd, FindAnyControlChild, (LPARAM)&search);
+    return search.found;
+}
+
+// Refills the list with the loaded palettes (each row's data is its
+// palette); the widest name in pixels.
+int FillPaletteList(HWND list)
+{
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageA(list, WM_GETFONT, 0, 0));
+    int widest = 0;
+    for (ListNode* n = g_Palettes.GetHead(); n != NULL; n = n->next) {
+        int row = (int)SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)n->name);
+        SendMessageA(list, LB_SETITEMDATA, row, (LPARAM)n);
+        SIZE size = {0, 0};
+        GetTextExtentPoint32A(dc, n->name, (int)strlen(n->name), &size);
+        if (size.cx > widest)
+            widest = size.cx;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return widest;
 }
 
 }  // namespace
@@ -164,4 +207,58 @@ void PColorChoosePopup::Close()
     }
     window = NULL;
     UI_CALL(DestroyToolWindowById, kColorChooseWindow);
+}
+
+PPresetPalettePopup::~PPresetPalettePopup()
+{
+    window = NULL;   // the toolkit's windows go with the program
+}
+
+bool PPresetPalettePopup::Open(int x, int y)
+{
+    if (window == NULL) {
+        if (g_UiHandlers.CreateToolWindowById == NULL)
+            return false;
+        window = g_UiHandlers.CreateToolWindowById(WID_PRESETPALETTES);
+        if (window == NULL)
+            return false;
+    }
+    HWND list = PaletteList(window);
+    if (list != NULL) {
+        widestItem = FillPaletteList(list);
+        Fractal* fractal = g_UiHandlers.CurrentFractal != NULL ? g_UiHandlers.CurrentFractal() : NULL;
+        if (fractal != NULL && fractal->presetPaletteIndex >= 0)
+            SendMessageA(list, LB_SETCURSEL, fractal->presetPaletteIndex, 0);
+    }
+    WindowDescriptor* descriptor =
+        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(WID_PRESETPALETTES) : NULL;
+    if (descriptor != NULL)
+        SetWindowPos(window->hwnd, NULL, x, y, descriptor->GetWidth(), descriptor->GetHeight(), SWP_NOZORDER);
+    else
+        SetWindowPos(window->hwnd, NULL, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    window->Show(true);
+    if (list != NULL)
+        SetFocus(list);
+    return true;
+}
+
+int PPresetPalettePopup::SelectedRow() const
+{
+    HWND list = window != NULL ? PaletteList(window) : NULL;
+    return list != NULL ? (int)SendMessageA(list, LB_GETCURSEL, 0, 0) : -1;
+}
+
+void PPresetPalettePopup::Close()
+{
+    if (window == NULL)
+        return;
+    WindowDescriptor* descriptor =
+        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(WID_PRESETPALETTES) : NULL;
+    RECT outer;
+    if (descriptor != NULL && GetWindowRect(window->hwnd, &outer)) {
+        descriptor->SetWidth(outer.right - outer.left);
+        descriptor->SetHeight(outer.bottom - outer.top);
+    }
+    window = NULL;
+    UI_CALL(DestroyToolWindowById, WID_PRESETPALETTES);
 }

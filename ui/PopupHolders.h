@@ -1,4 +1,5 @@
-// The holder of the colour chooser popup: it creates the popup through the
+// The holders of the colour chooser and preset palette popups. The colour
+// chooser's: it creates the popup through the
 // tool-window manager when a control asks for a colour, sizes it from its
 // placement (in proportion), puts it beside the control's window and saves
 // its size when it closes. The popup is made anew for every request.
@@ -32,3 +33,26 @@ public:
 };
 
 extern PColorChoosePopup g_ColorChoosePopup;
+
+// The holder of the preset palette popup: a list of the loaded palettes
+// (window 1910, list 1911) opened at a point; picking a row applies that
+// palette to the current fractal (the list's selection request). Closing
+// it saves its outer size for the next opening.
+class PPresetPalettePopup {
+public:
+    ~PPresetPalettePopup();
+    // Makes the window when missing (false when it cannot be made), fills
+    // the list with the palettes' names, selects the fractal's preset
+    // palette, sizes it from its placement, puts it at (x, y), shows it
+    // and gives the list the focus.
+    bool Open(int x, int y);
+    void Close();
+    bool IsOpen() const { return window != nullptr; }
+    // The list's selected row; -1 while closed or without a selection.
+    int SelectedRow() const;
+
+    PFrameWindow* window = nullptr;
+    int widestItem = 0;   // pixels of the widest name
+};
+
+extern PPresetPalettePopup g_PresetPalettePopup;

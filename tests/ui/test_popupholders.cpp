@@ -1,11 +1,15 @@
-// The colour chooser popup's holder: where the popup goes beside its
+// The popup holders. The colour chooser's: where the popup goes beside its
 // anchor (screen edges, room exactly as wide as the popup), the opacity
 // bar for formula-parameter controls, the popup made anew for each request
-// and its size saved when it closes.
+// and its size saved when it closes. The preset palettes': the loaded
+// palettes listed with the fractal's own selected, the window kept while
+// open, placed and sized as stored, and its outer size saved on closing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "tests/ui/UiTestSupport.h"
+#include "calc/colour/Palette.h"
+#include "document/Fractal.h"
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/PopupHolders.h"
@@ -32,6 +36,20 @@ TEST(PopupPlacement, BesideTheAnchorAsTheScreenAllows)
         EXPECT_EQ(c.at.x, at.x) << c.anchor.left;
         EXPECT_EQ(c.at.y, at.y) << c.anchor.left;
     }
+}
+
+// A user's new size of the open popup is what its placement keeps after
+// closing; the holder lets go of the window (deleted here).
+template <class Holder>
+void ExpectSizeSavedOnClose(Holder& holder, const WindowDescriptor& placement)
+{
+    PFrameWindow* popup = holder.window;
+    SetWindowPos(popup->hwnd, NULL, 0, 0, 320, 260, SWP_NOMOVE | SWP_NOZORDER);
+    holder.Close();
+    EXPECT_FALSE(holder.IsOpen());
+    EXPECT_EQ(320, placement.Width);
+    EXPECT_EQ(260, placement.Height);
+    delete popup;
 }
 
 // The manager's side, recorded: the window made from the table, whose
@@ -79,14 +97,56 @@ TEST(ColorChoosePopup, OpensBesideItsAnchorAndSavesItsSize)
     EXPECT_EQ(300, box.left);                // right of the anchor
     EXPECT_EQ(400, box.bottom);              // bottoms aligned
     EXPECT_EQ(300, box.right - box.left);    // the stored size
-    PFrameWindow* popup = g_ColorChoosePopup.window;
-    SetWindowPos(popup->hwnd, NULL, 0, 0, 320, 260, SWP_NOMOVE | SWP_NOZORDER);
-    g_ColorChoosePopup.Close();
-    EXPECT_FALSE(g_ColorChoosePopup.IsOpen());
-    EXPECT_EQ(320, g_Placement.Width);
-    EXPECT_EQ(260, g_Placement.Height);
-    delete popup;
+    ExpectSizeSavedOnClose(g_ColorChoosePopup, g_Placement);
     delete anchor;
+}
+
+WindowDescriptor g_PalettePlacement("PresetPalette test", 100, 0, 0, 0, 210, 180, 0, 0, 0, 0);
+int g_PaletteWindows = 0;
+
+TEST(PresetPalettePopup, ListsThePalettesAndKeepsItsSize)
+{
+    StartToolkitOnce();
+    HandlerRecorder recorder;
+    Fractal fractal(FT_ESCAPETIME, 0);
+    fractal.presetPaletteIndex = 1;
+    static Fractal* s_current;
+    s_current = &fractal;
+    g_UiHandlers.CurrentFractal = [] { return s_current; };
+    g_UiHandlers.DescriptorOfWindow = [](int) { return &g_PalettePlacement; };
+    g_UiHandlers.CreateToolWindowById = [](int id) {
+        g_PaletteWindows++;
+        PFrameWindow* window = new PFrameWindow("", id, WT_TOOL, true, false, 0, 0, 100, 100, false, false);
+        CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_HASSTRINGS, 0, 0, 90, 90,
+                        window->hwnd, (HMENU)1911, GetModuleHandleA(NULL), NULL);
+        return window;
+    };
+    Palette* first = new Palette(static_cast<const Palette*>(nullptr));
+    Palette* second = new Palette(static_cast<const Palette*>(nullptr));
+    strcpy(first->name, "Autumn");
+    strcpy(second->name, "Ocean deep blue");
+    g_Palettes.Append(first);
+    g_Palettes.Append(second);
+
+    ASSERT_TRUE(g_PresetPalettePopup.Open(40, 50));
+    ASSERT_TRUE(g_PresetPalettePopup.Open(40, 50));   // open again: the same window, filled anew
+    EXPECT_EQ(1, g_PaletteWindows);
+    PFrameWindow* popup = g_PresetPalettePopup.window;
+    HWND list = GetDlgItem(popup->hwnd, 1911);
+    EXPECT_EQ(2, (int)SendMessageA(list, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(1, (int)SendMessageA(list, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ((LRESULT)second, SendMessageA(list, LB_GETITEMDATA, 1, 0));
+    EXPECT_GT(g_PresetPalettePopup.widestItem, 0);
+    RECT box;
+    GetWindowRect(popup->hwnd, &box);
+    EXPECT_EQ(40, box.left);
+    EXPECT_EQ(50, box.top);
+    EXPECT_EQ(210, box.right - box.left);
+    EXPECT_EQ(180, box.bottom - box.top);
+    EXPECT_EQ(list, GetFocus());
+
+    ExpectSizeSavedOnClose(g_PresetPalettePopup, g_PalettePlacement);
+    g_Palettes.DeleteAllNodes();
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# GUI test of the presets in Spiralix.exe, in a fresh Wine prefix under a
+# virtual X display, with the small one-pass Mandelbrot "Startup"
+# (tests/gui/fixtures/Spiralix.par) and one palette file in the Palettes
+# folder: a right click on the "Select iteration formula" button of the
+# Parameters window's Formula page shows the preset menu, whose
+# "Browse..." opens the formula browser; the toolbar's Presets button opens
+# the preset palette list. Every wait polls with a timeout
+# (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "presets: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-presets-failure"
+    probe screen "$(winepath -w "$BUILD/gui-presets-failure/screen.ppm")" >/dev/null || true
+    cp "$WORK"/*.ppm "$BUILD/gui-presets-failure/" 2>/dev/null || true
+    exit 1
+}
+step() { echo "presets: $*"; }
+parameters() {
+    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
+}
+control() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
+control_shown() { [ -n "$(control "$1" "$2")" ]; }
+# The shown top-level window holding a control with id $1 (in FOUND).
+window_with() {
+    local handle
+    for handle in $(probe zorder | awk '{ print $1 }'); do
+        control_shown "$handle" "$1" && { FOUND=$handle; return 0; }
+    done
+    return 1
+}
+
+step "fresh Wine prefix, a palette in the Palettes folder"
+fresh_prefix
+install_fixture Spiralix.par
+mkdir -p "$DATA/Palettes"
+cp "$ROOT/tests/data/files/palettes/Marked.map" "$DATA/Palettes/"
+
+step "the Startup at 100 %"
+open_startup
+activate_frame
+wait_for 10 parameters || fail "no Parameters window"
+TAB=$(probe tab "$PARM" 1002 2) || fail "no Formula tab"
+read -r TX TY TW TH <<<"$TAB"
+xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
+wait_for 10 control_shown "$PARM" 1001 || fail "the Formula page shows no \"Select iteration formula\" button"
+
+step "a right click on the button shows the preset menu; Browse... opens the formula browser"
+read -r BX BY BW BH <<<"$(probe origin "$(control "$PARM" 1001)")"
+xdotool mousemove $((BX + BW / 2)) $((BY + BH / 2)) click 3
+probe window "#32768" - $((5000 * SCALE)) >/dev/null || fail "no preset menu"
+xdotool key Down Return
+wait_for 10 window_with 1901 || fail "Browse... opened no formula browser"
+
+step "the toolbar's Presets opens the preset palette list"
+probe command "$FRAME" 744 >/dev/null || fail "the Presets command could not be posted"
+wait_for 10 window_with 1911 || fail "no preset palette list"
+close_program
+step "passed"
