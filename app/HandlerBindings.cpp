@@ -12,6 +12,7 @@
 #include "app/FormulaTreeEvents.h"
 #include "app/FractalImage.h"
 #include "app/FractalMouse.h"
+#include "app/FractalWindowOps.h"
 #include "app/FractalWindows.h"
 #include "app/Help.h"
 #include "app/ImageCommands.h"
@@ -45,7 +46,9 @@
 #include "toolwindows/MainToolbar.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
+#include "toolwindows/SizeButtons.h"
 #include "toolwindows/ToolWindows.h"
+#include "toolwindows/View3DButtons.h"
 #include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
@@ -155,6 +158,17 @@ void BindEditingHandlers()
     g_EntryWindowHooks.alphaViews = [] {
         return g_CurveEditorWindows.alphaViews != NULL ? g_CurveEditorWindows.alphaViews() : NULL;
     };
+    // The size buttons resize the fractal's window with its picture; the
+    // renderer choice closes the position view when OpenGL is left.
+    g_SizeWindowHooks.resizePicture = [](Fractal* fractal, int width, int height, int layersToo) {
+        return ResizeFractalWindow(fractal, width, height, layersToo, 0);
+    };
+    g_SizeWindowHooks.resizeWorkArea = [](Fractal* fractal, int width, int height) {
+        PFrameWindow* window = fractal->header->Scrollbar && fractal->task != NULL ? fractal->task->window : NULL;
+        if (window != NULL)
+            window->SetClientSize(width, height);
+    };
+    g_View3DButtonHooks.closePositionView = &ClosePositionView;
     g_ListWindowHooks.colourCyclingSpeed = [](double speed) { g_ColourCycling.speed = speed; };
 
     // A pick of a complex parameter: the fractal windows write the point

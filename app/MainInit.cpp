@@ -39,6 +39,7 @@
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MainToolbar.h"
+#include "toolwindows/SizeButtons.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/DockContainer.h"
 #include "ui/Font.h"
@@ -80,6 +81,7 @@ void ReadEditorAndPanelSettings()
     DWORD value = 0;
     FoldingStyle = g_App->GetRegistryDword("Properties", "FoldingStyle", &value) == 0 ? (int)value : 1;
     ShowLineNumbers = g_App->GetRegistryDword("Properties", "showLineNumbers", &value) == 0 && value != 0;
+    g_SizeApplyToAll = g_App->GetRegistryDword("Properties", "SizeApplyToAll", &value) == 0 && value != 0;
     for (int i = 0; i < QUATERNION_PANEL_COUNT; ++i)
         QuaternionPanelStates[i] =
             g_App->GetRegistryDword("Windows\\Quaternion\\Panels", kQuaternionPanelNames[i], &value) == 0

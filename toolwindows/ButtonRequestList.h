@@ -4,3 +4,5 @@
 // family's own file.
 // BUTTON_HANDLER(function)
 BUTTON_HANDLER(HandleAnimationButton)
+BUTTON_HANDLER(HandleSizeButton)
+BUTTON_HANDLER(HandleView3DButton)

@@ -1,0 +1,118 @@
+// The Fractal Size window's buttons act on the base fractal (the layered
+// fractal when a layer is current) and record "Size changed", so one undo
+// step brings the old size back.
+#include "toolwindows/SizeButtons.h"
+
+#include "document/Fractal.h"
+#include "document/DocumentSettings.h"
+#include "document/FractalFolder.h"
+#include "document/FractalThreads.h"
+#include "document/Undo.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
+#include "ui/UiHandlers.h"
+
+int g_SizeApplyToAll = 0;
+SizeWindowHooks g_SizeWindowHooks;
+
+namespace {
+
+struct PresetSize {
+    int pictureId, workAreaId, width, height;
+};
+
+#define SIZE_PRESET(pictureId, workAreaId, width, height) {pictureId, workAreaId, width, height},
+const PresetSize kPresets[] = {
+#include "toolwindows/SizePresetList.h"
+};
+#undef SIZE_PRESET
+
+const char kSizeChanged[] = "Size changed";
+
+Fractal* BaseOfCurrent()
+{
+    Fractal* current = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+    return current != NULL ? GetBaseFractal(current) : NULL;
+}
+
+void ResizePicture(Fractal* base, int width, int height)
+{
+    int failed = g_SizeWindowHooks.resizePicture != NULL
+                     ? g_SizeWindowHooks.resizePicture(base, width, height, g_SizeApplyToAll)
+                     : ResizeFractal(base, width, height, g_SizeApplyToAll, 0);
+    if (failed == 0)
+        AddUndoStep(base, kSizeChanged);
+}
+
+void ResizeWorkArea(Fractal* base, int width, int height)
+{
+    if (g_SizeWindowHooks.resizeWorkArea != NULL)
+        g_SizeWindowHooks.resizeWorkArea(base, width, height);
+}
+
+// The typed width and height of Apply; false when a field is missing or
+// holds no positive size.
+bool TypedSize(int widthId, int heightId, int* width, int* height)
+{
+    double w = 0, h = 0;
+    if (!ReadControlNumber(widthId, &w) || !ReadControlNumber(heightId, &h) || w < 1 || h < 1)
+        return false;
+    *width = TruncateToInt(w);
+    *height = TruncateToInt(h);
+    return true;
+}
+
+}  // namespace
+
+bool PresetSizeOf(int id, int* width, int* height, bool* workArea)
+{
+    for (const PresetSize& p : kPresets) {
+        if (p.pictureId == id || p.workAreaId == id) {
+            *width = p.width;
+            *height = p.height;
+            *workArea = p.workAreaId == id;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HandleSizeButton(int id)
+{
+    enum { APPLY = 698, WORK_APPLY = 714, SCROLLBARS = 695, WORK_SCROLLBARS = 713, LAYERS_TOO = 716 };
+    int width = 0, height = 0;
+    bool workArea = false;
+    bool preset = PresetSizeOf(id, &width, &height, &workArea);
+    if (!preset && id != APPLY && id != WORK_APPLY && id != SCROLLBARS && id != WORK_SCROLLBARS && id != LAYERS_TOO)
+        return false;
+    if (id == LAYERS_TOO) {
+        int checked = ReadControlCheck(id);
+        if (checked < 0)
+            return true;
+        g_SizeApplyToAll = checked;
+        WriteControlCheck(id, checked != 0);
+        if (g_UiHandlers.SetRegistryDword != NULL)
+            g_UiHandlers.SetRegistryDword("Properties", "SizeApplyToAll", (DWORD)checked);
+        return true;
+    }
+    Fractal* base = BaseOfCurrent();
+    if (base == NULL)
+        return true;
+    if (id == SCROLLBARS || id == WORK_SCROLLBARS) {
+        int checked = ReadControlCheck(id);
+        if (checked >= 0 && (checked != 0) != (base->header->Scrollbar != 0)) {
+            base->SetScrollbarMode(checked);
+            AddUndoStep(base, kSizeChanged);
+        }
+        return true;
+    }
+    if (id == APPLY && !TypedSize(693, 694, &width, &height))
+        return true;
+    if (id == WORK_APPLY && !TypedSize(711, 712, &width, &height))
+        return true;
+    if (id == WORK_APPLY || workArea)
+        ResizeWorkArea(base, width, height);
+    else
+        ResizePicture(base, width, height);
+    return true;
+}

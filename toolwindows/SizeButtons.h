@@ -1,0 +1,28 @@
+// The Fractal Size window's buttons: the preset sizes of the picture and
+// of the work area, Apply with the typed width and height, the scroll-bar
+// switch and whether the layers of a layered fractal follow.
+#pragma once
+
+class Fractal;
+
+// "Change other layers as well": layers follow a new size of their
+// layered fractal (registry "Properties", "SizeApplyToAll").
+extern int g_SizeApplyToAll;
+
+// What the size commands need of the fractal windows; each skipped while
+// null (then the picture is resized without its window).
+struct SizeWindowHooks {
+    // Gives the picture (and with layersToo the layers) the size and the
+    // window follows; 0, or -1 when it failed.
+    int (*resizePicture)(Fractal* fractal, int width, int height, int layersToo);
+    // The window of a fractal in scroll-bar mode takes the client size.
+    void (*resizeWorkArea)(Fractal* fractal, int width, int height);
+};
+extern SizeWindowHooks g_SizeWindowHooks;
+
+// The preset size of a radio button of either page; false for other ids.
+// workArea tells which page the button is on.
+bool PresetSizeOf(int id, int* width, int* height, bool* workArea);
+
+// The window's buttons (681-716); false for every other id.
+bool HandleSizeButton(int id);

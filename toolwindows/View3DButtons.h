@@ -1,0 +1,21 @@
+// The 3D window's buttons: the renderer choice, the switches of the 3D
+// settings and the light selection of the OpenGL view.
+#pragma once
+
+class Fractal;
+
+// What the renderer choice needs of windows above this layer; skipped
+// while null.
+struct View3DButtonHooks {
+    // Closes the observer and light position view when it is open.
+    void (*closePositionView)();
+};
+extern View3DButtonHooks g_View3DButtonHooks;
+
+// Switches the fractal's 3D view to the software (0) or the OpenGL (1)
+// renderer: nothing when it already uses it; on failure an error box
+// "Creating 3D image" and the 3D view stays off. True when it switched.
+bool Choose3DRenderer(Fractal* fractal, int mode);
+
+// The window's buttons; false for every other id.
+bool HandleView3DButton(int id);
