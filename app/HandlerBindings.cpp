@@ -39,6 +39,7 @@
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ListRenames.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/MainToolbar.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
@@ -128,6 +129,7 @@ void BindEditingHandlers()
 {
     BindRequestHandlers();
     BindParameterPages();
+    BindOtherWindowContents();
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
     g_EntryWindowHooks.paletteView = [] {

@@ -3,3 +3,5 @@
 // false for every other id. One row per family; the handler lives in the
 // family's own file.
 // BUTTON_HANDLER(function)
+BUTTON_HANDLER(HandleTipButton)
+BUTTON_HANDLER(HandleOptionsButton)
