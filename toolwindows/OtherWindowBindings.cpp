@@ -13,13 +13,10 @@ void BindOtherWindowContents()
         ToolWindowRefresh refresh;
     } bindings[] = {
         {WID_TIP, &RefreshTipWindow},
-        {WID_PROPERTY, &RefreshOptionsWindow}, {WID_COMMENT, &RefreshCommentWindow},
-        {WID_LAYERPROP, &RefreshLayerWindow},
+        {WID_PROPERTY, &RefreshOptionsWindow},
     };
     for (const Binding& b : bindings)
         if (ToolWindowEntry* row = FindToolWindowEntry(b.id))
             row->refresh = b.refresh;
-    g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = &ShowCommentTab;
     g_TabPageHooks.showTab[TAB_PAGE_OPTIONS] = [](Fractal*, int n) { ShowOptionsTab(n); };
-    g_ListWindowHooks.refreshLayers = &RefreshLayerWindow;
 }

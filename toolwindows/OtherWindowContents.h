@@ -8,9 +8,6 @@ class Fractal;
 void RefreshTipWindow(Fractal* fractal);
 void RefreshOptionsWindow(Fractal* fractal);
 void ShowOptionsTab(int n);
-void RefreshCommentWindow(Fractal* fractal);
-void ShowCommentTab(Fractal* fractal, int n);
-void RefreshLayerWindow(Fractal* fractal);
 
 // Binds the refreshes to their tool-window rows and tab pages.
 void BindOtherWindowContents();
