@@ -43,6 +43,7 @@
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ListRenames.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/MainToolbar.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
@@ -137,6 +138,7 @@ void BindEditingHandlers()
     BindAnimationWindow();
     g_ListWindowHooks.refreshAnimation = [] { RefreshAnimationWindow(nullptr); };
     g_ControlEventWindows.showKeyName = &ShowAnimationKeyName;
+    BindOtherWindowContents();
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
     g_EntryWindowHooks.paletteView = [] {

@@ -6,3 +6,5 @@
 BUTTON_HANDLER(HandleAnimationButton)
 BUTTON_HANDLER(HandleSizeButton)
 BUTTON_HANDLER(HandleView3DButton)
+BUTTON_HANDLER(HandleTipButton)
+BUTTON_HANDLER(HandleOptionsButton)

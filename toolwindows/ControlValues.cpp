@@ -50,6 +50,24 @@ BOOL CALLBACK MatchChild(HWND child, LPARAM parameter)
     return FALSE;
 }
 
+struct TypeSearch {
+    int typeId;
+    PControl* found;
+};
+
+BOOL CALLBACK MatchType(HWND child, LPARAM parameter)
+{
+    TypeSearch* search = reinterpret_cast<TypeSearch*>(parameter);
+    PTypedObject* object = WindowObject(child);
+    if (object == NULL || object->typeId != search->typeId)
+        return TRUE;
+    PControl* control = static_cast<PControl*>(object);
+    if (control->hwnd != child)
+        return TRUE;
+    search->found = control;
+    return FALSE;
+}
+
 PNumberEdit* AsNumberEdit(PControl* c)
 {
     if (c == NULL)
@@ -67,6 +85,19 @@ PControl* FindControlIn(PFrameWindow* window, int id)
         return NULL;
     Search search = {id, NULL};
     EnumChildWindows(window->hwnd, &MatchChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+PControl* FindControlOfType(int windowId, int typeId)
+{
+    ToolWindowEntry* row = FindToolWindowEntry(windowId);
+    if (row == NULL || row->definition == NULL || row->definition->slot == NULL)
+        return NULL;
+    PFrameWindow* window = *row->definition->slot;
+    if (window == NULL || window->hwnd == NULL)
+        return NULL;
+    TypeSearch search = {typeId, NULL};
+    EnumChildWindows(window->hwnd, &MatchType, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -13,6 +13,9 @@ class PFrameWindow;
 PControl* FindToolControl(int id);
 // The same within one window.
 PControl* FindControlIn(PFrameWindow* window, int id);
+// The first control of a class (CT_TIP, CT_LISTVIEW ...) in the open tool
+// window of windowId: for the controls that carry no id of their own.
+PControl* FindControlOfType(int windowId, int typeId);
 
 // The value of a number field (or a number slider's field); the text of an
 // editable combo box or text field read as a number.

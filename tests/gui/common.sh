@@ -73,6 +73,9 @@ fresh_prefix() {
     done
     export WINEPREFIX="$WORK/prefix"
     wine_prepare
+    # The Tip of the Day window opens centred at start and would take the
+    # clicks meant for the frame; a test that wants it opens it.
+    registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" /v isOpened /t REG_DWORD /d 0 /f >/dev/null
 }
 
 start_program() {

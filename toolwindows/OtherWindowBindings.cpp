@@ -1,0 +1,22 @@
+// Binds the contents of the tool windows other than the parameter, 3D and
+// Zoom windows to their table rows and tab pages.
+#include "toolwindows/ListRequests.h"
+#include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/RequestRouting.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/FrameWindow.h"
+
+void BindOtherWindowContents()
+{
+    struct Binding {
+        int id;
+        ToolWindowRefresh refresh;
+    } bindings[] = {
+        {WID_TIP, &RefreshTipWindow},
+        {WID_PROPERTY, &RefreshOptionsWindow},
+    };
+    for (const Binding& b : bindings)
+        if (ToolWindowEntry* row = FindToolWindowEntry(b.id))
+            row->refresh = b.refresh;
+    g_TabPageHooks.showTab[TAB_PAGE_OPTIONS] = [](Fractal*, int n) { ShowOptionsTab(n); };
+}
