@@ -50,20 +50,22 @@ read -r FX FY FW FH <<<"$(probe origin "$FRAME")"
 [ $((CR - CL)) = 355 ] || fail "the container is $((CR - CL)) pixels wide"
 [ "$CR" = $((FX + FW)) ] && [ "$CT" = "$FY" ] || fail "the container is not at the frame's right ($CL $CT $CR $CB)"
 PARAMETERS=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 30000) || fail "the parameter window is not docked"
-read -r PL PT PR PB <<<"$(probe rect "$PARAMETERS")"
 ANIMATIONS=$(probe inner "$FRAME" vuzaz_window Animations 30000) || fail "the Animation window is not docked"
-read -r ML MT MR MB <<<"$(probe rect "$MESSAGES")"
-read -r AL AT AR AB <<<"$(probe rect "$ANIMATIONS")"
 # The docked windows stack in the pane in their stored order, 11 pixels
 # right of the container's collapse strip, the column's width: the
 # current fractal's parameter window first, the Animation window (rolled
 # up) below it, the Messages window below that.
-[ "$PL" = $((CL + 11)) ] && [ "$PT" = $((CT + 1)) ] && [ "$PR" -le "$CR" ] && [ $((PR - PL)) -ge 330 ] ||
-    fail "the parameter window is not stacked at the top of the container ($PL $PT $PR $PB)"
-[ "$AL" = "$PL" ] && [ "$AR" = "$PR" ] && [ "$AT" -ge "$PB" ] && [ "$AT" -le $((PB + 8)) ] ||
-    fail "the Animation window is not stacked below the parameter window ($AL $AT $AR $AB; $PL $PT $PR $PB)"
-[ "$ML" = "$PL" ] && [ "$MR" = "$PR" ] && [ "$MT" -ge "$AB" ] && [ "$MT" -le $((AB + 8)) ] ||
-    fail "the Messages window is not stacked below the Animation window ($ML $MT $MR $MB; $AL $AT $AR $AB)"
+# The windows open one after the other: the stack settles within moments.
+stacked() {
+    read -r PL PT PR PB <<<"$(probe rect "$PARAMETERS")"
+    read -r AL AT AR AB <<<"$(probe rect "$ANIMATIONS")"
+    read -r ML MT MR MB <<<"$(probe rect "$MESSAGES")"
+    [ "$PL" = $((CL + 11)) ] && [ "$PT" = $((CT + 1)) ] && [ "$PR" -le "$CR" ] && [ $((PR - PL)) -ge 330 ] &&
+        [ "$AL" = "$PL" ] && [ "$AR" = "$PR" ] && [ "$AT" -ge "$PB" ] && [ "$AT" -le $((PB + 8)) ] &&
+        [ "$ML" = "$PL" ] && [ "$MR" = "$PR" ] && [ "$MT" -ge "$AB" ] && [ "$MT" -le $((AB + 8)) ]
+}
+wait_for 10 stacked ||
+    fail "the windows are not stacked parameters, animation, messages (parameters $PL $PT $PR $PB; animation $AL $AT $AR $AB; messages $ML $MT $MR $MB; container $CL $CT $CR $CB)"
 
 step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
 CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""
