@@ -453,7 +453,10 @@ bool FormulaCompiler::pollCommand()
         InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(word), 0, FTC_REDRAW3D);
         return false;
     }
-    return command != 0;
+    // The thread's answers are no requests: a stopped fractal's word keeps
+    // FTC_STOPPED while the main thread reads an undo step or an entry over
+    // it and compiles its formulas.
+    return command != 0 && command != FTC_STOPPED && command != FTC_QUIT_DONE;
 }
 
 bool FormulaCompiler::compile(const char* text, int dataTopIn, int dataBottomIn, NodeList* symbolsIn,

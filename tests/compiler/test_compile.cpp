@@ -621,6 +621,14 @@ TEST_F(Compile, ThreadCommandsDuringACompile)
     EXPECT_EQ(0, task.command);
     TakeMessages();
 
+    // The thread's answers are no requests: a stopped fractal compiles.
+    for (int answer : {FTC_STOPPED, FTC_QUIT_DONE}) {
+        task.command = answer;
+        EXPECT_TRUE(Run(holder, text, SK_PLANE, "Bad1", &fractal)) << answer;
+        EXPECT_EQ(answer, task.command);
+        TakeMessages();
+    }
+
     // Any other command stops it silently and stays pending.
     task.command = FTC_STOP;
     EXPECT_FALSE(Run(holder, text, SK_PLANE, "Bad1", &fractal));
