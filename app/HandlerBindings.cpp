@@ -4,6 +4,8 @@
 // calls it before the first window is made.
 #include "app/HandlerBindings.h"
 
+#include "app/ImageSaveDialogs.h"
+
 #include "animation/AnimationRun.h"
 #include "app/Application.h"
 #include "app/ControlEvents.h"
@@ -33,6 +35,7 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "files/image/ImageWorkers.h"
+#include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaNode.h"
 #include "toolwindows/AnimationWindow.h"
@@ -46,6 +49,10 @@
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/MainToolbar.h"
 #include "toolwindows/ParameterPages.h"
+#include "toolwindows/RenderJobWindows.h"
+#include "toolwindows/DownloadWindow.h"
+#include "toolwindows/OptionsFolders.h"
+#include "toolwindows/PresetButtons.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/SizeButtons.h"
 #include "toolwindows/ToolWindows.h"
@@ -230,6 +237,58 @@ void BindWidgetCallbacks()
     };
 }
 
+// The render-job windows and the job list's worker messages: the list is
+// changed by the job threads' messages and by the windows' buttons alike.
+void BindRenderJobWindows()
+{
+    FindToolWindowEntry(WID_RENDERJOBS)->refresh = &RefreshRenderJobsWindow;
+    FindToolWindowEntry(WID_RENDERJOB)->refresh = &RefreshRenderJobWindow;
+    g_ListWindowHooks.showAddJobMenu = &ShowAddJobMenu;
+    g_ListWindowHooks.renderJobList = &RenderJobListChanged;
+    g_ListWindowHooks.renderJobField = &RenderJobFieldChanged;
+    g_ChooseRenderJobImageOptions = [](int format) {
+        return ShowImageOptions(MainFrameWindow(), format == 1 ? 2 : 1) == 0;
+    };
+    g_UiHandlers.StartNextRenderJob = [](void* job) -> void* {
+        return StartNextRenderJob(static_cast<RenderJob*>(job));
+    };
+    g_UiHandlers.IsRenderJobListed = [](void* job) { return IsRenderJobListed(static_cast<RenderJob*>(job)); };
+    g_UiHandlers.IsRenderJobFinished = [](void* job) {
+        return static_cast<RenderJob*>(job)->runState == RJ_FINISHED;
+    };
+    g_UiHandlers.RemoveFinishedRenderJob = [](void* job, void* next) {
+        RemoveFinishedRenderJob(static_cast<RenderJob*>(job), static_cast<RenderJob*>(next));
+    };
+    g_UiHandlers.RefreshRenderJobList = [] { RefreshRenderJobsWindow(nullptr); };
+    g_UiHandlers.RepaintRenderJobList = &RepaintRenderJobList;
+    g_UiHandlers.AfterLastRenderJob = [] {
+        if (g_ShutdownAfterRenderJobs && g_App != NULL)
+            g_App->ShutdownComputerIfIdle();
+    };
+}
+
+// The Update Formulas window's update times, the Presets window's library
+// file, and the Options window's folder settings.
+void BindDownloadPresetFolderWindows()
+{
+    FindToolWindowEntry(WID_DOWNLOAD)->refresh = &RefreshDownloadWindow;
+    g_DownloadTimes.read = [](const char* valueName, SYSTEMTIME* time) {
+        return g_App != NULL && g_App->GetRegistryBinary("Statusinfo", valueName, time, sizeof *time) == 0;
+    };
+    g_DownloadTimes.write = [](const char* valueName, const SYSTEMTIME& time) {
+        if (g_App != NULL)
+            g_App->SetRegistryBinary("Statusinfo", valueName, &time, sizeof time);
+    };
+    g_SavePresetLibrary = &SavePresetLibrary;
+    g_ListWindowHooks.showOptionsSetting = &ShowOptionsSetting;
+    g_StoreJobTempFolder = [](const char* folder) {
+        if (g_App == NULL)
+            return;
+        snprintf(g_App->jobTempFolder, 512, "%s", folder);
+        g_App->SetRegistryString("Properties", "jobTempDir", folder);
+    };
+}
+
 void BindApplicationHandlers()
 {
     g_UiHandlers.HandleMenuCommand = &HandleMenuCommand;
@@ -286,5 +345,7 @@ void BindApplicationHandlers()
     BindPositionView();
     BindPresetMenus();
     BindPresetPalettes();
+    BindRenderJobWindows();
+    BindDownloadPresetFolderWindows();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -93,9 +93,21 @@ void PresetLibrary::Load(const char* path)
     FILE* file = fopen(path, "r");
     if (file == nullptr)
         return;
+    LoadStream(file);
+    fclose(file);
+}
+
+Preset* PresetLibrary::LoadStream(FILE* file)
+{
     std::string buffer;
     char line[512];
     while (fgets(line, sizeof line, file) != nullptr) {
+        // A binary stream keeps the CR of each line end; the text keeps LF.
+        size_t end = strlen(line);
+        if (end >= 2 && line[end - 2] == '\r' && line[end - 1] == '\n') {
+            line[end - 2] = '\n';
+            line[end - 1] = 0;
+        }
         char* start = line;
         while (*start && (unsigned char)*start < '!')
             start++;
@@ -112,8 +124,8 @@ void PresetLibrary::Load(const char* path)
         }
         buffer += start;
     }
-    fclose(file);
 
+    Preset* added = nullptr;
     const char* text = buffer.c_str();
     for (const char* at = text;;) {
         const char* open = FindUncommented(at, '{');
@@ -123,11 +135,12 @@ void PresetLibrary::Load(const char* path)
         if (close == nullptr)
             break;
         std::string name = NameBefore(buffer, (size_t)(open - text));
-        Preset* preset = new Preset(name.c_str(), std::string(open, close + 1));
-        ParsePresetType(preset->text.c_str(), &preset->type, &preset->kind, 3);
-        presets.Append(preset);
+        added = new Preset(name.c_str(), std::string(open, close + 1));
+        ParsePresetType(added->text.c_str(), &added->type, &added->kind, 3);
+        presets.Append(added);
         at = close + 1;
     }
+    return added;
 }
 
 bool PresetLibrary::Save(const char* path) const

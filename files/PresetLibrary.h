@@ -6,6 +6,8 @@
 // slot's popup menu (shown by app/PresetMenu.h).
 #pragma once
 
+#include <stdio.h>
+
 #include <string>
 #include <vector>
 
@@ -55,6 +57,9 @@ public:
     // when empty); braces inside double quotes or ';' comments do not
     // count. An entry without its "}" ends the reading.
     void Load(const char* path);
+    // The same for a stream read from where it stands; answers the last
+    // preset appended, or null.
+    Preset* LoadStream(FILE* file);
     // Writes every preset as "NAME TEXT" and a blank line (CR LF). True when
     // written and closed; false when the file cannot be made or written.
     bool Save(const char* path) const;
@@ -69,6 +74,7 @@ public:
     // The n-th preset of the remembered filter, or null.
     Preset* GetListedPreset(int n) const;
     int GetListedKind() const { return listedMask; }
+    int GetListedType() const { return listedType; }
     NodeList& GetList() { return presets; }
     // The preset of a popup-menu id, or null.
     Preset* FromMenuId(int id) const;

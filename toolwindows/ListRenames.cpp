@@ -6,11 +6,23 @@
 #include "document/FractalFolder.h"
 #include "document/FractalThreads.h"
 #include "document/Layers.h"
+#include "files/PresetLibrary.h"
+#include "toolwindows/PresetButtons.h"
 
-enum { LAYER_LIST = 1152 };
+enum { LAYER_LIST = 1152, PRESET_LIST = 2611 };
 
 void RenameListRow(int listId, int index, const char* text)
 {
+    if (listId == PRESET_LIST) {
+        Preset* preset = g_PresetLibrary.GetListedPreset(index);
+        if (preset == nullptr || text[0] == 0)
+            return;
+        preset->SetName(text);
+        g_PresetLibrary.RefreshList();
+        if (g_SavePresetLibrary != nullptr)
+            g_SavePresetLibrary();
+        return;
+    }
     if (listId != LAYER_LIST || index < 0 || CurrentFolder == NULL)
         return;
     const LayeredParameters* block = LayersOf(GetBaseFractal(CurrentFolder->currentFractal));

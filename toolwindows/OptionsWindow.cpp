@@ -7,6 +7,7 @@
 
 #include "document/DocumentSettings.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/OptionsFolders.h"
 #include "toolwindows/OptionSwitches.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ToolWindows.h"
@@ -43,6 +44,7 @@ void ShowOptionsTab(int n)
         return;
     SendMessageA(tab->hwnd, TCM_SETCURSEL, n, 0);
     FillOptions();
+    ShowFolderKinds();
 }
 
 void RefreshOptionsWindow(Fractal*)

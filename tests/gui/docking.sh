@@ -54,15 +54,16 @@ ANIMATIONS=$(probe inner "$FRAME" vuzaz_window Animations 30000) || fail "the An
 # The docked windows stack in the pane in their stored order, 11 pixels
 # right of the container's collapse strip, the column's width: the
 # current fractal's parameter window first, the Animation window (rolled
-# up) below it, the Messages window below that.
+# up) below it, the Messages window below that; the other windows open by
+# default (rolled up) may lie between them.
 # The windows open one after the other: the stack settles within moments.
 stacked() {
     read -r PL PT PR PB <<<"$(probe rect "$PARAMETERS")"
     read -r AL AT AR AB <<<"$(probe rect "$ANIMATIONS")"
     read -r ML MT MR MB <<<"$(probe rect "$MESSAGES")"
     [ "$PL" = $((CL + 11)) ] && [ "$PT" = $((CT + 1)) ] && [ "$PR" -le "$CR" ] && [ $((PR - PL)) -ge 330 ] &&
-        [ "$AL" = "$PL" ] && [ "$AR" = "$PR" ] && [ "$AT" -ge "$PB" ] && [ "$AT" -le $((PB + 8)) ] &&
-        [ "$ML" = "$PL" ] && [ "$MR" = "$PR" ] && [ "$MT" -ge "$AB" ] && [ "$MT" -le $((AB + 8)) ]
+        [ "$AL" = "$PL" ] && [ "$AR" = "$PR" ] && [ "$AT" -ge "$PB" ] &&
+        [ "$ML" = "$PL" ] && [ "$MR" = "$PR" ] && [ "$MT" -ge "$AB" ]
 }
 wait_for 10 stacked ||
     fail "the windows are not stacked parameters, animation, messages (parameters $PL $PT $PR $PB; animation $AL $AT $AR $AB; messages $ML $MT $MR $MB; container $CL $CT $CR $CB)"

@@ -63,7 +63,7 @@ ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, fileFormat, 2509, 0, "Fi&le Format",
 ROW(CT_IMAGEBUTTON, 0, options, 2510, UI_IMAGE(6034), "&Options",
     RenderJobMainGrid2, CELL(8, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(RenderJobMain, frameTab, 0), "&O",
     "The settings of the picture format (Alt+O).")
-ROW(CT_LISTBOX, LBS_NOTIFY, list2506, 2506, 0, "",
+ROW(CT_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NOTIFY, list2506, 2506, 0, "",
     RenderJobMainGrid2, CELL(14, 9, 5, 31), 0, 0, 0, NO_EXTRA, ON_TAB(RenderJobMain, frameTab, 0), NO_KEYS,
     "The fractals of the file or project; the checked ones are rendered.")
 ROW(CT_GROUPFRAME, 0, size, 32766, 0, "Size",

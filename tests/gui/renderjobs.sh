@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# GUI test of the render jobs in Spiralix.exe, in a fresh Wine prefix under
+# a virtual X display with the small Mandelbrot "Startup"
+# (tests/gui/fixtures/Spiralix.par): "Add a Render Job" in the Render Jobs
+# window opens the Render Job window on the current project; a large size
+# and deep anti-aliasing keep the job busy; Add lists the job in the Render
+# Jobs window, and "Delete a Render Job" takes it out again. Every wait
+# polls with a timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "renderjobs: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-renderjobs-failure"
+    probe screen "$(winepath -w "$BUILD/gui-renderjobs-failure/screen.ppm")" >/dev/null || true
+    exit 1
+}
+step() { echo "renderjobs: $*"; }
+jobs_window() {
+    JOBS=$(probe window - "Render Jobs" 100) || JOBS=$(probe inner "$FRAME" vuzaz_window "Render Jobs" 100)
+}
+listed() { probe list "Render Jobs" 100 | grep -qx "$1"; }
+unlisted() { ! probe list "Render Jobs" 100 | grep -q .; }
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+open_startup
+activate_frame
+wait_for 10 jobs_window || fail "no Render Jobs window"
+unlisted || fail "a new prefix lists render jobs"
+
+step "Add a Render Job opens the Render Job window on the project"
+probe click "$JOBS" 2702 >/dev/null || fail "no \"Add a Render Job\" button"
+SETUP=$(probe window - "Render Job" $((10000 * SCALE))) || fail "no Render Job window"
+probe controls "$SETUP" | awk '$1 == 2507 && NF >= 4 { found = 1 } END { exit !found }' ||
+    fail "the Render Job window names no destination"
+probe pick "$SETUP" 2511 6 >/dev/null || fail "no width list"
+probe pick "$SETUP" 2512 6 >/dev/null || fail "no height list"
+probe pick "$SETUP" 2516 2 >/dev/null || fail "no anti-aliasing list"
+
+step "Add lists the job; Delete takes it out"
+probe click "$SETUP" 2520 >/dev/null || fail "no Add button"
+wait_for 10 listed Startup || fail "the Render Jobs list does not show Startup"
+probe gone "$SETUP" $((10000 * SCALE)) >/dev/null || fail "the Render Job window stayed open"
+probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
+wait_for 10 unlisted || fail "the deleted job is still listed"
+close_program
+step "passed"

@@ -1,0 +1,28 @@
+// The Update Formulas window: the age of each formula collection, the
+// choices that follow from it, and the Start button of the download.
+#pragma once
+
+#include <windows.h>
+
+class Fractal;
+
+// What the window ticks for the collections' last update times (null:
+// never updated) at now.
+struct DownloadChoices {
+    bool own;          // "&Spiralix" ticked
+    int ownRadio;      // 2307 complete database, 2308 changes since the date
+    SYSTEMTIME date;   // the date field
+    bool ultraFractal; // "&UltraFractal" ticked
+    int ufRadio;       // 2303 last week, 2304 last month, 2305 complete database
+};
+DownloadChoices ChooseDownloads(const SYSTEMTIME* lastOwn, const SYSTEMTIME* lastUf, const SYSTEMTIME* now);
+
+// The last update times, stored as SYSTEMTIME values "UpdateSX" and
+// "UpdateUF" of the registry key "Statusinfo"; bound by the application.
+struct DownloadTimes {
+    bool (*read)(const char* valueName, SYSTEMTIME* time);
+    void (*write)(const char* valueName, const SYSTEMTIME& time);
+};
+extern DownloadTimes g_DownloadTimes;
+
+void RefreshDownloadWindow(Fractal* fractal);

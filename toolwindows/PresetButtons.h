@@ -1,0 +1,15 @@
+// The Presets window's buttons and what they do to the preset library.
+#pragma once
+
+class Fractal;
+class Preset;
+
+// Appends a preset made of the fractal: the whole fractal (a full preset)
+// or its formula slot of the listed kind; null when nothing was made.
+Preset* AddPresetOf(Fractal* fractal, bool whole);
+// Moves the listed preset of row before its listed predecessor (up) or
+// after its listed successor; false when there is none.
+bool MovePreset(int row, bool up);
+
+// Writes the library to the presets file; bound by the application.
+extern bool (*g_SavePresetLibrary)();

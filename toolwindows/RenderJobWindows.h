@@ -1,0 +1,97 @@
+// The Render Jobs window (the job list with the selected job's progress,
+// times and places) and the Render Job window (a new job being set up:
+// source, entries, destination, size, format, anti-aliasing). The job list
+// g_RenderJobs is read and changed only under g_RenderJobsLock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "files/image/ImageWrite.h"
+
+class Fractal;
+class RenderJob;
+
+// ----- Render Jobs window (2700)
+
+// The five texts of a job: the elapsed and remaining time, "%d x %d", "%s in
+// %s" (fractal, project) and the destination; "- - -" each without a job.
+struct RenderJobTexts {
+    char elapsed[32], remaining[32], size[32], source[200], destination[320];
+    int percent;
+};
+void MakeRenderJobTexts(const RenderJob* job, unsigned elapsedMs, double progress, RenderJobTexts* out);
+
+// Refills the list from g_RenderJobs and shows the selected job.
+void RefreshRenderJobsWindow(Fractal* fractal);
+// Shows the selected job's state, times and texts again (the list stays).
+void RepaintRenderJobList();
+// The job the list has selected, or null (still listed when answered);
+// a row of the list becomes the selection.
+RenderJob* SelectedRenderJob();
+void SelectRenderJobRow(int index);
+bool IsRenderJobListed(RenderJob* job);
+// Takes a finished, listed job out of the list under the lock, deletes its
+// files and the job; next becomes the selection when job was selected.
+void RemoveFinishedRenderJob(RenderJob* job, RenderJob* next);
+// Removes a job whatever its state: its runner is stopped first.
+void DeleteRenderJob(RenderJob* job);
+// Pauses a running job, resumes a paused one, starts a waiting one.
+void ToggleRenderJob(RenderJob* job);
+// The switch that shuts the computer down after the last job.
+extern int g_ShutdownAfterRenderJobs;
+
+// ----- Render Job window (2500)
+
+// The job being set up. Source 0 takes the fractals of a listed project,
+// 1 the entries of a parameter file.
+struct RenderJobSetup {
+    int source = 0;
+    std::string project;            // the listed folder's name
+    char fileName[MAX_PATH] = "";   // the parameter file (source 1)
+    char destination[310] = "";     // fits RenderJob::destination
+    std::vector<std::string> entries;
+    std::vector<char> chosen;       // one per entry
+    int width = 800, height = 600;
+    bool keepAspect = true;
+    int format = 0;                 // 0 PNG, 1 JPEG
+    int antiAliasing = 0;           // 0 off, 1 standard, 2 deep, 3 custom
+    int depth = 0;
+    double threshold = 0.0;
+    int subdivision = 0;            // 0 2x2, 1 3x3
+    ImageSaveOptions options;
+};
+extern RenderJobSetup g_RenderJobSetup;
+
+// Lists the setup's entries again: the non-layer fractals of the project
+// (a folder no longer listed is replaced by the first listed one), or the
+// entries of the file; every entry is chosen. only names the one entry to
+// choose (null: all).
+void ListRenderJobEntries(RenderJobSetup& setup, const char* only);
+// Stores a path in a fixed field: false, with a warning, when it does not
+// fit (the field is left as it was).
+bool StoreRenderJobPath(char* field, size_t size, const char* path);
+// Makes one job per chosen entry, appends it under the lock and writes
+// its job file; images loaded as fractals are refused with a warning.
+// Answers the number of jobs made.
+int CreateRenderJobs(const RenderJobSetup& setup);
+// Takes the ticks of the window's entry list into the setup.
+void ReadRenderJobTicks(RenderJobSetup& setup);
+
+void RefreshRenderJobWindow(Fractal* fractal);
+// Opens the Render Job window: 1 the current fractal, 2 its project, 3 a
+// parameter file.
+void OpenRenderJobWindow(int choice);
+// The popup beside "Add a Render Job".
+void ShowAddJobMenu();
+// The Render Job window's lists and typed fields, and the job list's
+// selection (2701).
+void RenderJobListChanged(int id, int index);
+void RenderJobFieldChanged(int id);
+// The image options of the chosen format (0 PNG, 1 JPEG); true on OK, when
+// g_ImageSaveOptions holds the new options. Bound by the application.
+extern bool (*g_ChooseRenderJobImageOptions)(int format);
+
+// Binds both windows' refreshes, the list hooks and the worker-message
+// handlers of the job list.
+void BindRenderJobWindows();

@@ -1,0 +1,213 @@
+// The Render Jobs window: the list of jobs in their order and the selected
+// job's state, progress, times, size, source and destination; the job list
+// is walked and changed only under its lock, as the job threads and the
+// worker messages change it too.
+#include "toolwindows/RenderJobWindows.h"
+
+#include <stdio.h>
+
+#include "document/Fractal.h"
+#include "files/renderjob/RenderJob.h"
+#include "foundation/List.h"
+#include "foundation/Thread.h"
+#include "toolwindows/OtherWindowLayouts.h"
+#include "toolwindows/ToolWindows.h"
+#include "toolwindows/WindowTexts.h"
+#include "ui/Control.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/OwnerDraw.h"
+
+int g_ShutdownAfterRenderJobs = 0;
+
+namespace {
+
+const char kNone[] = "- - -";
+// The pause button's picture by the selected job's state.
+enum { IMAGE_RUNNING = 6024, IMAGE_WAITING = 6025, IMAGE_STOPPED = 6026 };
+
+RenderJob* g_Selected = nullptr;
+
+bool Listed(RenderJob* job)
+{
+    for (ListNode* n = g_RenderJobs.GetHead(); n != nullptr; n = n->next)
+        if (n == job)
+            return true;
+    return false;
+}
+
+void SetText(PControl* control, const char* text, const char* tip = nullptr)
+{
+    if (control == nullptr)
+        return;
+    control->SetText(text);
+    if (tip != nullptr)
+        control->SetToolTip(tip);
+}
+
+int StateImage(const RenderJob* job)
+{
+    if (job == nullptr || job->runState == RJ_FINISHED)
+        return IMAGE_STOPPED;
+    return job->runner != nullptr && job->runState == RJ_RUNNING ? IMAGE_RUNNING : IMAGE_WAITING;
+}
+
+// Shows the selected job; the caller holds the lock.
+void ShowSelectedJob()
+{
+    RenderJob* job = g_Selected != nullptr && Listed(g_Selected) ? g_Selected : nullptr;
+    Fractal* f = job != nullptr ? job->fractal : nullptr;
+    RenderJobTexts texts;
+    MakeRenderJobTexts(job, f != nullptr && f->task != nullptr ? (unsigned)f->GetCalculationTime() : 0,
+                       f != nullptr && f->task != nullptr ? f->GetProgress() : 0.0, &texts);
+    RenderJobsMainControls& c = g_RenderJobsMain;
+    if (c.progress != nullptr)
+        SendMessageA(c.progress->hwnd, PBM_SETPOS, texts.percent, 0);
+    SetText(c.elapsed, texts.elapsed);
+    SetText(c.remaining, texts.remaining);
+    SetText(c.size, texts.size);
+    SetText(c.source, texts.source, texts.source);
+    SetText(c.dest, texts.destination, texts.destination);
+    if (c.pause != nullptr)
+        static_cast<PImageButton*>(c.pause)->SetImage(StateImage(job));
+    if (c.shutdown != nullptr)
+        SendMessageA(c.shutdown->hwnd, BM_SETCHECK, g_ShutdownAfterRenderJobs ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+}  // namespace
+
+void MakeRenderJobTexts(const RenderJob* job, unsigned elapsedMs, double progress, RenderJobTexts* out)
+{
+    if (job == nullptr) {
+        out->percent = 0;
+        snprintf(out->elapsed, sizeof out->elapsed, "%s", kNone);
+        snprintf(out->remaining, sizeof out->remaining, "%s", kNone);
+        snprintf(out->size, sizeof out->size, "%s", kNone);
+        snprintf(out->source, sizeof out->source, "%s", kNone);
+        snprintf(out->destination, sizeof out->destination, "%s", kNone);
+        return;
+    }
+    if (progress < 0)
+        progress = 0;
+    out->percent = (int)(progress * 100);
+    DurationText(elapsedMs, out->elapsed, sizeof out->elapsed);
+    RemainingText(elapsedMs, progress, out->remaining, sizeof out->remaining);
+    snprintf(out->size, sizeof out->size, "%d x %d", job->width, job->height);
+    snprintf(out->source, sizeof out->source, "%s in %s", job->fractal != nullptr ? job->fractal->name : "",
+             job->project);
+    snprintf(out->destination, sizeof out->destination, "%s", job->destination);
+}
+
+bool IsRenderJobListed(RenderJob* job)
+{
+    g_RenderJobsLock.Lock();
+    bool listed = job != nullptr && Listed(job);
+    g_RenderJobsLock.Unlock();
+    return listed;
+}
+
+RenderJob* SelectedRenderJob()
+{
+    g_RenderJobsLock.Lock();
+    RenderJob* job = g_Selected != nullptr && Listed(g_Selected) ? g_Selected : nullptr;
+    g_RenderJobsLock.Unlock();
+    return job;
+}
+
+void RefreshRenderJobsWindow(Fractal*)
+{
+    PControl* list = g_RenderJobsMain.jobs;
+    if (!IsToolWindowOpen(WID_RENDERJOBS) || list == nullptr)
+        return;
+    g_RenderJobsLock.Lock();
+    SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);
+    int selectedRow = -1, row = 0;
+    if (g_Selected != nullptr && !Listed(g_Selected))
+        g_Selected = nullptr;
+    if (g_Selected == nullptr)
+        g_Selected = static_cast<RenderJob*>(g_RenderJobs.GetHead());
+    for (ListNode* n = g_RenderJobs.GetHead(); n != nullptr; n = n->next, row++) {
+        RenderJob* job = static_cast<RenderJob*>(n);
+        int at = (int)SendMessageA(list->hwnd, LB_ADDSTRING, 0,
+                                   (LPARAM)(job->fractal != nullptr ? job->fractal->name : ""));
+        SendMessageA(list->hwnd, LB_SETITEMDATA, at, (LPARAM)job);
+        if (job == g_Selected)
+            selectedRow = row;
+    }
+    SendMessageA(list->hwnd, LB_SETCURSEL, selectedRow, 0);
+    // A hidden text resets the list's tooltip, which showed the old rows.
+    list->SetToolTip("dummy");
+    ShowSelectedJob();
+    g_RenderJobsLock.Unlock();
+}
+
+void RepaintRenderJobList()
+{
+    if (!IsToolWindowOpen(WID_RENDERJOBS))
+        return;
+    if (g_RenderJobsMain.jobs != nullptr)
+        InvalidateRect(g_RenderJobsMain.jobs->hwnd, nullptr, FALSE);
+    g_RenderJobsLock.Lock();
+    ShowSelectedJob();
+    g_RenderJobsLock.Unlock();
+}
+
+void SelectRenderJobRow(int index)
+{
+    g_RenderJobsLock.Lock();
+    g_Selected = index >= 0 ? static_cast<RenderJob*>(g_RenderJobs.GetAt(index)) : nullptr;
+    ShowSelectedJob();
+    g_RenderJobsLock.Unlock();
+}
+
+void RemoveFinishedRenderJob(RenderJob* job, RenderJob* next)
+{
+    g_RenderJobsLock.Lock();
+    if (!Listed(job)) {
+        g_RenderJobsLock.Unlock();
+        return;
+    }
+    if (g_Selected == job)
+        g_Selected = next != job ? next : nullptr;
+    g_RenderJobs.Remove(job);
+    g_RenderJobsLock.Unlock();
+    job->DeleteFiles();
+    delete job;
+}
+
+void DeleteRenderJob(RenderJob* job)
+{
+    g_RenderJobsLock.Lock();
+    if (!Listed(job)) {
+        g_RenderJobsLock.Unlock();
+        return;
+    }
+    if (g_Selected == job)
+        g_Selected = static_cast<RenderJob*>(job->next != nullptr ? job->next : job->prev);
+    g_RenderJobs.Remove(job);
+    g_RenderJobsLock.Unlock();
+    // The runner is stopped outside the lock: its thread may be waiting for
+    // the lock to report that it finished.
+    if (job->runner != nullptr) {
+        job->runner->Stop();
+        delete job->runner;
+        job->runner = nullptr;
+    }
+    job->DeleteFiles();
+    delete job;
+}
+
+void ToggleRenderJob(RenderJob* job)
+{
+    g_RenderJobsLock.Lock();
+    bool listed = Listed(job);
+    bool start = listed && job->runner == nullptr && job->runState == RJ_IDLE;
+    if (listed && job->runner != nullptr) {
+        if (job->runState == RJ_RUNNING)
+            job->Pause();
+        else if (job->runState == RJ_IDLE)
+            job->Resume();
+    }
+    g_RenderJobsLock.Unlock();
+    if (start && !IsAnyRenderJobActive())
+        StartNextRenderJob(static_cast<RenderJob*>(job->prev));
+}
