@@ -1,0 +1,283 @@
+// The Render Jobs and Render Job windows without their windows: the texts
+// of a job, jobs made from the ticked entries of a parameter file and of a
+// project (images refused), paths that do not fit their fields; the Update
+// Formulas window's choices by age; the Options window's folder lists; and
+// presets made of the current fractal through a scratch stream.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+
+#include "compiler/CompileHost.h"
+#include "files/PresetLibrary.h"
+#include "files/renderjob/RenderJob.h"
+#include "files/settings/Settings.h"
+#include "foundation/Thread.h"
+#include "tests/support/MessageText.h"
+#include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/DownloadWindow.h"
+#include "toolwindows/OptionsFolders.h"
+#include "toolwindows/PresetButtons.h"
+#include "toolwindows/RenderJobWindows.h"
+
+namespace {
+
+std::string TempFolder(const char* name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    std::string path = std::string(folder) + name;
+    CreateDirectoryA(path.c_str(), nullptr);
+    return path;
+}
+
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+TEST(RenderJobTexts, ShowDashesWithoutAJobAndUnknownBelowTwoPercent)
+{
+    RenderJobTexts t;
+    MakeRenderJobTexts(nullptr, 5000, 0.5, &t);
+    for (const char* text : {t.elapsed, t.remaining, t.size, t.source, t.destination})
+        EXPECT_STREQ("- - -", text);
+    EXPECT_EQ(0, t.percent);
+
+    RenderJob job;
+    job.fractal = new Fractal(FT_ESCAPETIME, 0);
+    job.fractal->SetName("Spiral");
+    job.width = 1024;
+    job.height = 768;
+    snprintf(job.project, sizeof job.project, "Demo.par");
+    snprintf(job.destination, sizeof job.destination, "C:\\Pictures");
+    MakeRenderJobTexts(&job, 61000, 0.01, &t);
+    EXPECT_STREQ("0:01:01.000", t.elapsed);
+    EXPECT_STREQ("unknown", t.remaining);
+    EXPECT_STREQ("1024 x 768", t.size);
+    EXPECT_STREQ("Spiral in Demo.par", t.source);
+    EXPECT_STREQ("C:\\Pictures", t.destination);
+    EXPECT_EQ(1, t.percent);
+    MakeRenderJobTexts(&job, 60000, 0.25, &t);
+    EXPECT_STREQ("0:03:00.000", t.remaining);
+}
+
+class RenderJobSetupTest : public EditingFixture {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        folderPath = TempFolder("spx_jobwindows");
+        snprintf(savedFolder, sizeof savedFolder, "%s", g_RenderJobFolder);
+        snprintf(g_RenderJobFolder, sizeof g_RenderJobFolder, "%s", folderPath.c_str());
+    }
+    void TearDown() override
+    {
+        g_RenderJobsLock.Lock();
+        while (ListNode* n = g_RenderJobs.GetHead()) {
+            g_RenderJobs.Remove(n);
+            static_cast<RenderJob*>(n)->DeleteFiles();
+            delete n;
+        }
+        g_RenderJobsLock.Unlock();
+        snprintf(g_RenderJobFolder, sizeof g_RenderJobFolder, "%s", savedFolder);
+        EditingFixture::TearDown();
+    }
+    std::string folderPath;
+    char savedFolder[260];
+};
+
+TEST_F(RenderJobSetupTest, MakesOneJobPerTickedEntryOfAFileWithItsJobFile)
+{
+    std::string file = folderPath + "\\Two.par";
+    FILE* out = fopen(file.c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    fputs("First {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n\r\nSecond {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n", out);
+    fclose(out);
+
+    RenderJobSetup setup;
+    setup.source = 1;
+    snprintf(setup.fileName, sizeof setup.fileName, "%s", file.c_str());
+    snprintf(setup.destination, sizeof setup.destination, "C:\\Out");
+    setup.width = 640;
+    setup.height = 480;
+    ListRenderJobEntries(setup, "Second");
+    ASSERT_EQ(2u, setup.entries.size());
+    EXPECT_EQ("First", setup.entries[0]);
+    EXPECT_EQ(0, setup.chosen[0]) << "only the named entry is ticked";
+
+    EXPECT_EQ(1, CreateRenderJobs(setup));
+    ASSERT_EQ(1, g_RenderJobs.Count());
+    RenderJob* job = static_cast<RenderJob*>(g_RenderJobs.GetHead());
+    EXPECT_STREQ("Second", job->fractal->name);
+    EXPECT_STREQ("Two.par", job->project);
+    EXPECT_STREQ("C:\\Out", job->destination);
+    EXPECT_EQ(640, job->width);
+    EXPECT_TRUE(Exists(folderPath + "\\" + job->id + ".dat")) << "the job survives a restart";
+    EXPECT_TRUE(IsRenderJobListed(job));
+
+    DeleteRenderJob(job);
+    EXPECT_EQ(0, g_RenderJobs.Count());
+}
+
+TEST_F(RenderJobSetupTest, RendersTheProjectsFractalsButRefusesImages)
+{
+    FractalFolder* project = new FractalFolder("C:\\Test", "Jobs.par", FOLDER_PARAMETERS, true, true);
+    Fractal* fractal = new Fractal(FT_ESCAPETIME, 0);
+    fractal->SetName("Plain");
+    project->AddFractal(fractal, false);
+    Fractal* image = new Fractal(FT_IMAGE, 0);
+    image->SetName("Photo");
+    project->AddFractal(image, false);
+
+    RenderJobSetup setup;
+    setup.project = project->name;
+    ListRenderJobEntries(setup, nullptr);
+    EXPECT_EQ(2u, setup.entries.size());
+    EXPECT_EQ(1, CreateRenderJobs(setup));
+    ASSERT_EQ(1, g_RenderJobs.Count());
+    RenderJob* job = static_cast<RenderJob*>(g_RenderJobs.GetHead());
+    EXPECT_STREQ("Plain", job->fractal->name);
+    EXPECT_NE(fractal, job->fractal) << "the job renders a copy";
+    EXPECT_NE(std::string::npos, AllMessageText().find("Photo is an image which you have loaded."));
+
+    DeleteFolder(project, false, false);
+}
+
+TEST(RenderJobPaths, RefuseWhatDoesNotFitAndKeepTheField)
+{
+    char field[16] = "C:\\Old";
+    EXPECT_FALSE(StoreRenderJobPath(field, sizeof field, "C:\\A folder far too long"));
+    EXPECT_STREQ("C:\\Old", field);
+    EXPECT_TRUE(StoreRenderJobPath(field, sizeof field, "C:\\Exactly15chr"));
+    EXPECT_STREQ("C:\\Exactly15chr", field);
+}
+
+SYSTEMTIME Day(int year, int month, int day)
+{
+    SYSTEMTIME t = {};
+    t.wYear = year;
+    t.wMonth = month;
+    t.wDay = day;
+    t.wHour = 12;
+    return t;
+}
+
+TEST(DownloadChoices, FollowTheAgeOfEachCollection)
+{
+    const SYSTEMTIME now = Day(2026, 12, 11);
+    DownloadChoices never = ChooseDownloads(nullptr, nullptr, &now);
+    EXPECT_TRUE(never.own);
+    EXPECT_EQ(2307, never.ownRadio);
+    EXPECT_EQ(1970, never.date.wYear);
+    EXPECT_TRUE(never.ultraFractal);
+    EXPECT_EQ(2305, never.ufRadio);
+
+    struct Case {
+        SYSTEMTIME last;
+        bool own, uf;
+        int ufRadio;
+    } cases[] = {
+        {Day(2026, 12, 10), false, false, 2303},
+        {Day(2026, 12, 9), true, true, 2303},
+        {Day(2026, 12, 5), true, true, 2304},
+        {Day(2026, 11, 14), true, true, 2304},
+        {Day(2026, 11, 1), true, true, 2305},
+    };
+    for (const Case& c : cases) {
+        DownloadChoices got = ChooseDownloads(&c.last, &c.last, &now);
+        EXPECT_EQ(c.own, got.own) << c.last.wDay;
+        EXPECT_EQ(2308, got.ownRadio);
+        EXPECT_EQ(c.last.wDay, got.date.wDay);
+        EXPECT_EQ(c.uf, got.ultraFractal) << c.last.wDay;
+        EXPECT_EQ(c.ufRadio, got.ufRadio) << c.last.wDay;
+    }
+}
+
+TEST(OptionsFolders, ListsAppendRefuseOverflowAndMove)
+{
+    char saved[SETTINGS_PATH_SIZE];
+    snprintf(saved, sizeof saved, "%s", PalettePath);
+    snprintf(PalettePath, sizeof PalettePath, "C:\\A;C:\\B");
+
+    char entry[8];
+    struct Case {
+        int n;
+        bool found;
+        const char* text;
+    } cases[] = {{0, true, "C:\\A"}, {1, true, "C:\\B"}, {2, false, ""}, {-1, false, ""}};
+    for (const Case& c : cases) {
+        entry[0] = 0;
+        EXPECT_EQ(c.found, GetPathEntry(PalettePath, c.n, entry, sizeof entry)) << c.n;
+        EXPECT_STREQ(c.text, entry) << c.n;
+    }
+
+    EXPECT_TRUE(AddFolderToKind(1, "C:\\C"));
+    EXPECT_STREQ("C:\\A;C:\\B;C:\\C", PalettePath);
+    std::string huge(SETTINGS_PATH_SIZE, 'x');
+    EXPECT_FALSE(AddFolderToKind(1, huge.c_str()));
+    EXPECT_STREQ("C:\\A;C:\\B;C:\\C", PalettePath) << "a folder that does not fit leaves the path as it was";
+    EXPECT_TRUE(MoveFolderOfKind(1, 2, true));
+    EXPECT_STREQ("C:\\A;C:\\C;C:\\B", PalettePath);
+    EXPECT_FALSE(MoveFolderOfKind(1, 0, true));
+    EXPECT_TRUE(RemoveFolderOfKind(1, 0));
+    EXPECT_STREQ("C:\\C;C:\\B", PalettePath);
+    snprintf(PalettePath, sizeof PalettePath, "%s", saved);
+}
+
+TEST(OptionsFolders, TheJobTemporaryFolderIsReplacedAndStored)
+{
+    char saved[260];
+    snprintf(saved, sizeof saved, "%s", g_RenderJobTempFolder);
+    static std::string stored;
+    g_StoreJobTempFolder = [](const char* folder) { stored = folder; };
+    snprintf(g_RenderJobTempFolder, sizeof g_RenderJobTempFolder, "C:\\Old");
+    EXPECT_TRUE(AddFolderToKind(FOLDER_KIND_JOB_TEMP, "D:\\Temp"));
+    EXPECT_STREQ("D:\\Temp", g_RenderJobTempFolder);
+    EXPECT_EQ("D:\\Temp", stored);
+    g_StoreJobTempFolder = nullptr;
+    snprintf(g_RenderJobTempFolder, sizeof g_RenderJobTempFolder, "%s", saved);
+}
+
+class PresetButtonsTest : public EditingFixture {};
+
+TEST_F(PresetButtonsTest, AddsTheListedSlotAndTheWholeFractalWithoutANamedFile)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    f->SetName("Mine");
+    NodeList& list = g_PresetLibrary.GetList();
+    const int before = list.Count();
+    DeleteFileA("~spiralix.tmp");
+    g_PresetLibrary.FillList(FT_ESCAPETIME, PRESET_FORMULA);
+
+    Preset* slot = AddPresetOf(f, false);
+    ASSERT_NE(nullptr, slot);
+    EXPECT_STREQ("Mine", slot->name);
+    EXPECT_EQ(PRESET_FORMULA, slot->kind);
+    EXPECT_EQ(FT_ESCAPETIME, slot->type);
+    EXPECT_NE(std::string::npos, slot->text.find("formula:"));
+    EXPECT_EQ(std::string::npos, slot->text.find("inside:")) << "only the listed kind's section";
+    EXPECT_EQ(std::string::npos, slot->text.find('\r'));
+    Preset* whole = AddPresetOf(f, true);
+    ASSERT_NE(nullptr, whole);
+    EXPECT_EQ(PRESET_FULL, whole->kind);
+    EXPECT_NE(std::string::npos, whole->text.find("inside:"));
+    EXPECT_FALSE(Exists("~spiralix.tmp")) << "no file of a fixed name is left behind";
+
+    std::vector<std::string> names = g_PresetLibrary.FillList(FT_ESCAPETIME, PRESET_FORMULA);
+    int row = (int)names.size() - 1;
+    EXPECT_TRUE(MovePreset(row, true));
+    EXPECT_EQ(whole, g_PresetLibrary.GetListedPreset(row - 1));
+    EXPECT_FALSE(MovePreset(row, false)) << "the last has no successor";
+
+    list.Remove(slot);
+    list.Remove(whole);
+    delete slot;
+    delete whole;
+    EXPECT_EQ(before, list.Count());
+}
+
+}  // namespace
