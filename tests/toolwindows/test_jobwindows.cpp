@@ -15,8 +15,12 @@
 #include "files/PresetLibrary.h"
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
+#include "formulas/convert/ForeignImport.h"
+#include "formulas/convert/FormulaDownload.h"
 #include "foundation/Thread.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/ScriptedBoxes.h"
+#include "toolwindows/ButtonRequests.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/DownloadWindow.h"
 #include "toolwindows/OptionsFolders.h"
@@ -195,6 +199,19 @@ TEST(DownloadChoices, FollowTheAgeOfEachCollection)
         EXPECT_EQ(c.uf, got.ultraFractal) << c.last.wDay;
         EXPECT_EQ(c.ufRadio, got.ufRadio) << c.last.wDay;
     }
+}
+
+TEST(DownloadWindow, StartWithoutAServerEndsCleanly)
+{
+    ScriptedBoxes boxes(IDYES);
+    std::string saved = FormulaServerAddress;
+    // A port nobody listens on: the list cannot be fetched.
+    FormulaServerAddress = "http://127.0.0.1:9";
+    EXPECT_TRUE(HandleButtonRequest(2309));
+    for (int i = 0; i < 500 && DownloadRunning != 0; i++)
+        Sleep(20);
+    EXPECT_EQ(0, DownloadRunning) << "the download ended by itself";
+    FormulaServerAddress = saved;
 }
 
 TEST(OptionsFolders, ListsAppendRefuseOverflowAndMove)
