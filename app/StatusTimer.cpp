@@ -1,5 +1,6 @@
 // Timer 1000 (every 100 ms) refreshes the status bar's progress, elapsed
-// and remaining time and image size every fifth tick, counts the hint down
+// and remaining time and image size (and the selected render job's) every
+// fifth tick, counts the hint down
 // and applies a pending fractal-window resize; timer 1001 moves the palette
 // offset of the current fractal while colour cycling runs.
 #include "app/StatusTimer.h"
@@ -19,6 +20,7 @@
 #include "files/settings/Settings.h"
 #include "foundation/Resample.h"
 #include "foundation/StatusHint.h"
+#include "toolwindows/RenderJobWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/ListBox.h"
 #include "ui/StatusBar.h"
@@ -233,6 +235,8 @@ void UpdateStatusOnTimer(int timerId)
     ApplyPendingShow();
     OpenPendingListRename();
     FinishFractalWindowResize();
-    if (++g_Ticks % 5 == 0)
+    if (++g_Ticks % 5 == 0) {
         ShowProgress();
+        ShowRenderJobProgress();
+    }
 }

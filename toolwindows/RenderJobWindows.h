@@ -26,6 +26,8 @@ void MakeRenderJobTexts(const RenderJob* job, unsigned elapsedMs, double progres
 void RefreshRenderJobsWindow(Fractal* fractal);
 // Shows the selected job's state, times and texts again (the list stays).
 void RepaintRenderJobList();
+// Shows the selected job's progress and times again (the status timer).
+void ShowRenderJobProgress();
 // The job the list has selected, or null (still listed when answered);
 // a row of the list becomes the selection.
 RenderJob* SelectedRenderJob();

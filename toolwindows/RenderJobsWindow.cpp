@@ -151,6 +151,15 @@ void RepaintRenderJobList()
     g_RenderJobsLock.Unlock();
 }
 
+void ShowRenderJobProgress()
+{
+    if (!IsToolWindowOpen(WID_RENDERJOBS))
+        return;
+    g_RenderJobsLock.Lock();
+    ShowSelectedJob();
+    g_RenderJobsLock.Unlock();
+}
+
 void SelectRenderJobRow(int index)
 {
     g_RenderJobsLock.Lock();
