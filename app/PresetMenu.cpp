@@ -216,8 +216,13 @@ void BindPresetMenus()
         if (list == nullptr)
             return;
         SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);
-        for (const std::string& name : names)
-            SendMessageA(list->hwnd, LB_ADDSTRING, 0, (LPARAM)name.c_str());
+        for (const std::string& name : names) {
+            // A full preset's row is marked (its flags in the row's data).
+            int row = (int)SendMessageA(list->hwnd, LB_ADDSTRING, 0, (LPARAM)name.c_str());
+            const Preset* preset = g_PresetLibrary.GetListedPreset(row);
+            if (preset != nullptr)
+                SendMessageA(list->hwnd, LB_SETITEMDATA, row, preset->kind & PRESET_FULL_MARK);
+        }
     };
     g_UpdateAttractorRenderControls = [](Fractal* fractal) {
         if (ParameterPage* page = PageOfType(FT_ATTRACTOR))
