@@ -21,6 +21,8 @@
 #include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "toolwindows/ButtonRequests.h"
+#include "ui/FolderBrowser.h"
+#include "ui/MessageBox.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/DownloadWindow.h"
 #include "toolwindows/OptionsFolders.h"
@@ -158,6 +160,71 @@ TEST(RenderJobPaths, RefuseWhatDoesNotFitAndKeepTheField)
     EXPECT_STREQ("C:\\Old", field);
     EXPECT_TRUE(StoreRenderJobPath(field, sizeof field, "C:\\Exactly15chr"));
     EXPECT_STREQ("C:\\Exactly15chr", field);
+}
+
+std::string g_Chosen;
+bool ChooseFolder(const char*, char* folder, int size)
+{
+    snprintf(folder, size, "%s", g_Chosen.c_str());
+    return true;
+}
+BOOL ChooseFile(OPENFILENAMEA* request, bool)
+{
+    if (g_Chosen.size() >= request->nMaxFile)
+        return FALSE;
+    lstrcpyA(request->lpstrFile, g_Chosen.c_str());
+    return TRUE;
+}
+
+// The buttons without their windows, as a scripted click reaches them: the
+// switches toggle, the dialogs' paths are taken only when they fit.
+TEST(RenderJobButtons, SwitchesAndChosenPathsThatMustFit)
+{
+    RenderJobSetup saved = g_RenderJobSetup;
+    FolderBrowserRunner previousBrowser = SetFolderBrowserRunner(&ChooseFolder);
+    FileRequesterRunner previousRequester = SetFileRequesterRunner(&ChooseFile);
+    RenderJobSetup& s = g_RenderJobSetup;
+
+    const int shutdown = g_ShutdownAfterRenderJobs;
+    EXPECT_TRUE(HandleButtonRequest(2706));
+    EXPECT_EQ(!shutdown, g_ShutdownAfterRenderJobs);
+    g_ShutdownAfterRenderJobs = shutdown;
+    EXPECT_TRUE(HandleButtonRequest(2521));
+    EXPECT_EQ(1, s.source);
+    EXPECT_TRUE(HandleButtonRequest(2522));
+    EXPECT_EQ(0, s.source);
+
+    snprintf(s.destination, sizeof s.destination, "C:\\Old");
+    g_Chosen = "C:\\" + std::string(400, 'd');
+    EXPECT_TRUE(HandleButtonRequest(2508));
+    EXPECT_STREQ("C:\\Old", s.destination) << "a folder longer than the field is refused";
+    g_Chosen = "D:\\Renders";
+    EXPECT_TRUE(HandleButtonRequest(2508));
+    EXPECT_STREQ("D:\\Renders", s.destination);
+
+    snprintf(s.fileName, sizeof s.fileName, "C:\\Old.par");
+    g_Chosen = "C:\\" + std::string(300, 'f') + "\\Long.par";
+    EXPECT_TRUE(HandleButtonRequest(2504));
+    EXPECT_STREQ("C:\\Old.par", s.fileName);
+    EXPECT_EQ(0, s.source);
+    g_Chosen = "C:\\Jobs\\New.par";
+    EXPECT_TRUE(HandleButtonRequest(2504));
+    EXPECT_STREQ("C:\\Jobs\\New.par", s.fileName);
+    EXPECT_EQ(1, s.source) << "a chosen file renders the file's entries";
+
+    // The Options window's Add appends to the shown search path.
+    char path[SETTINGS_PATH_SIZE];
+    snprintf(path, sizeof path, "%s", ProjectPath);
+    snprintf(ProjectPath, sizeof ProjectPath, "C:\\P");
+    ShowOptionsSetting(0);
+    g_Chosen = "C:\\Q";
+    EXPECT_TRUE(HandleButtonRequest(2222));
+    EXPECT_STREQ("C:\\P;C:\\Q", ProjectPath);
+    snprintf(ProjectPath, sizeof ProjectPath, "%s", path);
+
+    SetFolderBrowserRunner(previousBrowser);
+    SetFileRequesterRunner(previousRequester);
+    g_RenderJobSetup = saved;
 }
 
 SYSTEMTIME Day(int year, int month, int day)
