@@ -209,6 +209,7 @@ void ListRenderJobEntries(RenderJobSetup& setup, const char* only)
     if (only != nullptr)
         for (size_t i = 0; i < setup.entries.size(); i++)
             setup.chosen[i] = setup.entries[i] == only;
+    FillEntryList(setup);
 }
 
 int CreateRenderJobs(const RenderJobSetup& setup)
@@ -250,6 +251,8 @@ void RefreshRenderJobWindow(Fractal*)
     if (!IsToolWindowOpen(WID_RENDERJOB))
         return;
     RenderJobSetup& s = g_RenderJobSetup;
+    // Shown again for another current fractal: the user's ticks stay.
+    ReadRenderJobTicks(s);
     WriteControlCheck(2521, s.source == 1);
     WriteControlCheck(2522, s.source == 0);
     PControl* projects = FindToolControl(2502);
@@ -350,7 +353,6 @@ void RenderJobListChanged(int id, int index)
             SendMessageA(projects->hwnd, CB_GETLBTEXT, index, (LPARAM)name);
         s.project = name;
         ListRenderJobEntries(s, nullptr);
-        FillEntryList(s);
         return;
     }
     case 2509: s.format = index == 1 ? 1 : 0; return;
@@ -384,7 +386,8 @@ void RenderJobFieldChanged(int id)
 void ReadRenderJobTicks(RenderJobSetup& setup)
 {
     PControl* list = FindToolControl(2506);
-    if (list == nullptr)
+    // A list that shows other entries (or none yet) has no ticks to take.
+    if (list == nullptr || SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0) != (LRESULT)setup.chosen.size())
         return;
     for (size_t i = 0; i < setup.chosen.size(); i++)
         setup.chosen[i] = SendMessageA(list->hwnd, LB_GETITEMDATA, (WPARAM)i, 0) != 0;

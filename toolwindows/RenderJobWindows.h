@@ -68,7 +68,7 @@ extern RenderJobSetup g_RenderJobSetup;
 // Lists the setup's entries again: the non-layer fractals of the project
 // (a folder no longer listed is replaced by the first listed one), or the
 // entries of the file; every entry is chosen. only names the one entry to
-// choose (null: all).
+// choose (null: all). An open Render Job window lists them at once.
 void ListRenderJobEntries(RenderJobSetup& setup, const char* only);
 // Stores a path in a fixed field: false, with a warning, when it does not
 // fit (the field is left as it was).
