@@ -6,6 +6,9 @@
 
 #include <stdio.h>
 
+#include <windows.h>
+#include <shlwapi.h>
+
 #include "document/Fractal.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/List.h"
@@ -44,6 +47,26 @@ void SetText(PControl* control, const char* text, const char* tip = nullptr)
         control->SetToolTip(tip);
 }
 
+// A path too wide for its field is shown with "..." in its middle (the
+// tooltip holds it whole): a wrapped path would run over the next line.
+void SetPathText(PControl* control, const char* path)
+{
+    if (control == nullptr)
+        return;
+    char shown[sizeof(RenderJobTexts::destination)];
+    snprintf(shown, sizeof shown, "%s", path);
+    RECT r;
+    GetClientRect(control->hwnd, &r);
+    HDC dc = GetDC(control->hwnd);
+    HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageA(control->hwnd, WM_GETFONT, 0, 0));
+    if (r.right > 0)
+        PathCompactPathA(dc, shown, r.right);
+    SelectObject(dc, old);
+    ReleaseDC(control->hwnd, dc);
+    control->SetText(shown);
+    control->SetToolTip(path);
+}
+
 int StateImage(const RenderJob* job)
 {
     if (job == nullptr || job->runState == RJ_FINISHED)
@@ -61,12 +84,12 @@ void ShowSelectedJob()
                        f != nullptr && f->task != nullptr ? f->GetProgress() : 0.0, &texts);
     RenderJobsMainControls& c = g_RenderJobsMain;
     if (c.progress != nullptr)
-        SendMessageA(c.progress->hwnd, PBM_SETPOS, texts.percent, 0);
+        SendMessageA(c.progress->hwnd, PBM_SETPOS, texts.percent * 10, 0);  // the bar counts to 1000
     SetText(c.elapsed, texts.elapsed);
     SetText(c.remaining, texts.remaining);
     SetText(c.size, texts.size);
     SetText(c.source, texts.source, texts.source);
-    SetText(c.dest, texts.destination, texts.destination);
+    SetPathText(c.dest, texts.destination);
     if (c.pause != nullptr)
         static_cast<PImageButton*>(c.pause)->SetImage(StateImage(job));
     if (c.shutdown != nullptr)
