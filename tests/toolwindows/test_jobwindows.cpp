@@ -21,7 +21,9 @@
 #include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "toolwindows/ButtonRequests.h"
+#include "toolwindows/ControlValues.h"
 #include "ui/FolderBrowser.h"
+#include "ui/ListBox.h"
 #include "ui/MessageBox.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/DownloadWindow.h"
@@ -362,6 +364,46 @@ TEST_F(PresetButtonsTest, AddsTheListedSlotAndTheWholeFractalWithoutANamedFile)
     delete slot;
     delete whole;
     EXPECT_EQ(before, list.Count());
+}
+
+int g_Saves = 0;
+
+TEST_F(PresetButtonsTest, ButtonsAddRemoveAndKeepTheSelectionInRange)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    f->SetName("Mine");
+    PListBox* list = new PListBox(window, window->hwnd, nullptr, 2611, 0, 0, 100, 100, LBS_NOTIFY);
+    controls.emplace_back(list);
+    g_PresetLibrary.fillListBox = [](const std::vector<std::string>& names) {
+        PControl* shown = FindToolControl(2611);
+        SendMessageA(shown->hwnd, LB_RESETCONTENT, 0, 0);
+        for (const std::string& name : names)
+            SendMessageA(shown->hwnd, LB_ADDSTRING, 0, (LPARAM)name.c_str());
+    };
+    g_SavePresetLibrary = [] { return ++g_Saves > 0; };
+    g_Saves = 0;
+    const int before = g_PresetLibrary.GetList().Count();
+    g_PresetLibrary.FillList(FT_ESCAPETIME, PRESET_FORMULA);
+    const int listed = list->GetCount();
+    ASSERT_EQ(0, listed) << "the other tests leave no preset behind";
+
+    EXPECT_TRUE(HandleButtonRequest(2613));
+    EXPECT_TRUE(HandleButtonRequest(2612));
+    EXPECT_EQ(listed + 2, list->GetCount());
+    EXPECT_EQ(2, g_Saves) << "every change is saved at once";
+
+    list->SetCurSel(listed + 1);
+    EXPECT_TRUE(HandleButtonRequest(2614));
+    EXPECT_EQ(listed + 1, list->GetCount());
+    EXPECT_EQ(listed, list->GetCurSel()) << "the selection stays in the list";
+    EXPECT_TRUE(HandleButtonRequest(2614));
+    EXPECT_EQ(listed, list->GetCount());
+    EXPECT_EQ(before, g_PresetLibrary.GetList().Count());
+    EXPECT_EQ(4, g_Saves);
+    EXPECT_EQ(-1, list->GetCurSel()) << "removing the last leaves no selection";
+
+    g_PresetLibrary.fillListBox = nullptr;
+    g_SavePresetLibrary = nullptr;
 }
 
 }  // namespace
