@@ -21,7 +21,9 @@
 #include "document/QuaternionParameters.h"
 #include "formulas/FormulaKind.h"
 #include "formulas/FormulaNode.h"
+#include "foundation/Services.h"
 #include "foundation/MessageBox.h"
+#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/FormulaBrowser.h"
 
 FormulaTreeWindows g_FormulaTreeWindows;
@@ -393,6 +395,7 @@ bool FormulaTreeSelectionChanged(int controlId, ListNode* item)
     TakeEditorText(tree, s_Remembered[tree]);
     FormulaNode* node = static_cast<FormulaNode*>(item);
     s_Remembered[tree] = node;
+    RememberCompilerSelection(controlId, node);
     if (node == NULL)
         return true;
     if (!IsEntry(node) && node->kind != FNK_FILE)
@@ -426,6 +429,21 @@ bool FormulaTreeActivated(int controlId)
             g_FormulaTreeWindows.assignFromBrowser(selected, !ShiftDown());
     }
     return true;
+}
+
+void CompileFormulaTreeEntry(int controlId)
+{
+    int tree = TreeIndex(controlId);
+    if (tree < 0)
+        return;
+    FormulaNode* entry = s_Remembered[tree];
+    if (!IsEntry(entry))
+        return;
+    TakeEditorText(tree, entry);
+    if (TreeItemView* view = g_FormulaTrees[kTreeKinds[tree]])
+        view->UpdateItem(entry);
+    if (entry->entryText != NULL)
+        CompileAndShow(tree, entry);
 }
 
 FormulaNode* RememberedFormulaEntry(int controlId)

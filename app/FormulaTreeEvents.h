@@ -84,6 +84,12 @@ bool FormulaTreeActivated(int controlId);
 void AssignFormula(Fractal* fractal, bool keepValues);
 void AssignColoringFormula(Fractal* fractal, bool keepValues, int slot);
 
+// Compile in the compiler window: the editor's text goes back into the
+// entry the tree shows (marked modified), which is then compiled as on
+// selection: the status line and information page show the result, the
+// errors go to the message list. No fractal changes.
+void CompileFormulaTreeEntry(int controlId);
+
 // The entry a formula tree showed last (null: none); every deletion of a
 // node must clear it through ForgetFormulaTreeEntry.
 FormulaNode* RememberedFormulaEntry(int controlId);

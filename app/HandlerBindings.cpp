@@ -4,8 +4,12 @@
 // calls it before the first window is made.
 #include "app/HandlerBindings.h"
 
-#include "app/ImageSaveDialogs.h"
+#include <stdlib.h>
 
+#include <string>
+#include <vector>
+
+#include "app/ImageSaveDialogs.h"
 #include "animation/AnimationRun.h"
 #include "app/Application.h"
 #include "app/ControlEvents.h"
@@ -39,6 +43,7 @@
 #include "files/settings/Settings.h"
 #include "formulas/FormulaNode.h"
 #include "toolwindows/AnimationWindow.h"
+#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaBrowser.h"
@@ -206,6 +211,45 @@ void BindEditingHandlers()
     };
 }
 
+// The Fractal Formulas window: its trees and editors serve the formula-tree
+// glue, its buttons compile through it, and it empties its trees before it
+// closes (after the clean-up other windows bound there).
+void BindFormulaWindows()
+{
+    static std::string s_EditorText;
+    g_FormulaTreeWindows.editorText = []() -> const char* {
+        char* text = CompilerEditorText(CompilerShownKind());
+        if (text == NULL)
+            return NULL;
+        s_EditorText = text;
+        free(text);
+        return s_EditorText.c_str();
+    };
+    g_FormulaTreeWindows.selectedItem = [](int controlId) { return CompilerSelectedNode(controlId); };
+    g_FormulaTreeWindows.showStatus = &ShowCompilerStatus;
+    g_FormulaTreeWindows.showInfo = [](const FormulaInfo& info) {
+        std::vector<std::vector<std::string>> rows;
+        for (const FormulaInfoRow& row : info.rows)
+            rows.push_back({row.name, row.type, row.firstCounter, row.secondCounter});
+        ShowCompilerInfo(info.symbols.c_str(), info.parameters.c_str(), info.functions.c_str(),
+                         info.codeSize.c_str(), rows);
+    };
+    g_FormulaEditorSetText = &SetCompilerEditorText;
+    g_CompilerWindowHooks.compile = &CompileFormulaTreeEntry;
+    g_CompilerWindowHooks.forget = &ForgetFormulaTreeEntry;
+    static void (*s_OtherBeforeClose)(int) = g_ToolWindowHooks.beforeClose;
+    g_ToolWindowHooks.beforeClose = [](int id) {
+        if (s_OtherBeforeClose != NULL)
+            s_OtherBeforeClose(id);
+        if (id == WID_COMPILER)
+            ReleaseCompilerWindowTrees();
+    };
+    if (ToolWindowEntry* row = FindToolWindowEntry(WID_COMPILER))
+        row->refresh = &RefreshCompilerWindow;
+    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_MAIN] = [](Fractal*, int n) { SelectCompilerTab(n); };
+    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int n) { SelectCompilerSubTab(n); };
+}
+
 }  // namespace
 
 void BindWidgetCallbacks()
@@ -347,5 +391,6 @@ void BindApplicationHandlers()
     BindPresetPalettes();
     BindRenderJobWindows();
     BindDownloadPresetFolderWindows();
+    BindFormulaWindows();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -55,6 +55,17 @@ wait_for() {
 
 probe() { wine "$BUILD/spxprobe.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 registry() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# The handle of the control with id $2 shown in window $1 (empty: none).
+control() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
+control_shown() { [ -n "$(control "$1" "$2")" ]; }
+# The shown top-level window holding a control with id $1 (in FOUND).
+window_with() {
+    local handle
+    for handle in $(probe zorder | awk '{ print $1 }'); do
+        control_shown "$handle" "$1" && { FOUND=$handle; return 0; }
+    done
+    return 1
+}
 
 # A fresh copy of the pristine prefix (made first when there is none;
 # wineboot takes a minute under the emulator) becomes WINEPREFIX. Hard

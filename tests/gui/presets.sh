@@ -21,16 +21,6 @@ step() { echo "presets: $*"; }
 parameters() {
     PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
 }
-control() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
-control_shown() { [ -n "$(control "$1" "$2")" ]; }
-# The shown top-level window holding a control with id $1 (in FOUND).
-window_with() {
-    local handle
-    for handle in $(probe zorder | awk '{ print $1 }'); do
-        control_shown "$handle" "$1" && { FOUND=$handle; return 0; }
-    done
-    return 1
-}
 
 step "fresh Wine prefix, a palette in the Palettes folder"
 fresh_prefix

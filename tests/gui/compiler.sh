@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# GUI test of the Fractal Formulas window in Spiralix.exe, in a fresh Wine
+# prefix under a virtual X display, with one transformation file of our own
+# in the compiler folder: the window opens from the menu with its tree
+# filled; the file's entry, selected with the keyboard, compiles; an error
+# typed into the editor and Compile give "Formula contains errors." with
+# the error in the Messages window. Every wait polls with a timeout
+# (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "compiler: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-compiler-failure"
+    probe screen "$(winepath -w "$BUILD/gui-compiler-failure/screen.ppm")" >/dev/null || true
+    [ -n "${WIN:-}" ] && probe controls "$WIN" >"$BUILD/gui-compiler-failure/controls.txt" || true
+    exit 1
+}
+step() { echo "compiler: $*"; }
+# The status line under the tree shows $1.
+status_is() { probe controls "$WIN" | grep -q "^32766 .*\"$1\"$"; }
+click_on() {
+    read -r CX CY CW CH <<<"$(probe origin "$(control "$WIN" "$1")")"
+    xdotool mousemove $((CX + ${2:-CW / 2})) $((CY + ${3:-CH / 2})) click 1
+}
+
+step "fresh Wine prefix, a transformation file in the compiler folder"
+fresh_prefix
+install_fixture Spiralix.par
+printf 'Aaa_Plain {\r\n\tvoid transform(void)\r\n\t{\r\n\t\tpixel = pixel * 2;\r\n\t}\r\n}\r\n' \
+    >"$DATA/Formulas/Compiler/Aaa_Test.str"
+
+step "the Startup at 100 %, the Fractal Formulas window from the menu"
+open_startup
+probe command "$FRAME" 29192 >/dev/null || fail "the window command could not be posted"
+wait_for 20 window_with 1803 || fail "no Fractal Formulas window with its transformation tree"
+WIN=$FOUND
+
+step "the file's entry selected with the keyboard compiles"
+click_on 1803 20 8
+xdotool type --delay 50 "aaa_test"
+xdotool key Right
+sleep 0.5
+xdotool key Down
+wait_for 20 status_is "Formula has been successfully compiled" || fail "the entry did not compile on selection"
+
+step "an error typed into the editor and Compile: errors, listed in Messages"
+click_on 1806
+xdotool key ctrl+Home Down Down Down End
+xdotool type --delay 30 " z = ;"
+probe click "$WIN" 1808 >/dev/null || fail "no Compile button"
+wait_for 20 status_is "Formula contains errors." || fail "Compile did not report the error"
+probe list "Messages" $((10000 * SCALE)) | grep -qi "Aaa_Plain\|error\|line" || fail "the Messages window lists no error"
+close_program
+step "passed"
