@@ -32,6 +32,8 @@ bool IsEntry(const FormulaNode* node)
 
 FormulaNode* Selected()
 {
+    if (g_CompilerWindowHooks.selected != NULL)
+        return g_CompilerWindowHooks.selected();
     return CompilerSelectedNode(CompilerTreeId(CompilerShownKind()));
 }
 

@@ -75,8 +75,10 @@ struct CompilerWindowHooks {
     // Takes the editor's text into the entry the tree shows and compiles
     // it, with the result in the status line and the information page.
     void (*compile)(int treeId);
-    // A node is about to be deleted: nothing may remember it.
+    // A node was deleted: nothing may remember it.
     void (*forget)(FormulaNode* node);
+    // The node the buttons act on (null hook: the shown tree's selection).
+    FormulaNode* (*selected)();
 };
 extern CompilerWindowHooks g_CompilerWindowHooks;
 

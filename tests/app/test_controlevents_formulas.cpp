@@ -19,6 +19,7 @@
 #include "document/Undo.h"
 #include "formulas/FormulaKind.h"
 #include "formulas/FormulaNode.h"
+#include "foundation/Messages.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
@@ -204,6 +205,45 @@ TEST_F(FormulaTrees, SelectionCompilesAndTakesTheEditorTextBack)
     TreeSelectionChanged(FORMULA_TREE_ITERATION, good, true);
     EXPECT_STREQ("; new comment", file->entryText);
     EXPECT_EQ(nullptr, g_FormulaEditorFiles[FK_ITERATION]);
+}
+
+// Compile in the compiler window takes the edited text into the entry shown
+// (marked modified) and reports on it; the errors go to the message list.
+// An entry never shown, or no entry, compiles nothing.
+TEST_F(FormulaTrees, CompileTakesTheEditorTextAndReports)
+{
+    CompileFormulaTreeEntry(FORMULA_TREE_ITERATION);
+    EXPECT_TRUE(rec.status.empty());
+
+    TreeSelectionChanged(FORMULA_TREE_ITERATION, good, true);
+    ClearCompilerMessages();
+    const struct {
+        const char* editorText;
+        const char* status;
+        bool errors;
+    } kCases[] = {
+        {"Good {\n\tvoid init(void)\n\t{\n\t\tz = ;\n\t}\n}\n", "Formula contains errors.", true},
+        {kGood, "Formula has been successfully compiled", false},
+    };
+    for (const auto& c : kCases) {
+        rec.editorText = c.editorText;
+        good->int2 = 0;
+        size_t before = rec.status.size();
+        CompileFormulaTreeEntry(FORMULA_TREE_ITERATION);
+        ASSERT_EQ(before + 1, rec.status.size()) << c.status;
+        EXPECT_EQ(c.status, rec.status.back());
+        EXPECT_STREQ(c.editorText, good->entryText);
+        EXPECT_EQ(1, good->int2) << "the entry took new text";
+        EXPECT_EQ(c.errors, g_Messages.Count() > 0) << c.status;
+        ClearCompilerMessages();
+    }
+    EXPECT_FALSE(rec.info.back().rows.empty()) << "a compiled formula fills the information page";
+    good->int2 = 0;
+    CompileFormulaTreeEntry(FORMULA_TREE_ITERATION);
+    EXPECT_EQ(0, good->int2) << "the same text again is no change";
+    EXPECT_EQ(4u, rec.status.size());
+    CompileFormulaTreeEntry(FORMULA_TREE_COLORING);
+    EXPECT_EQ(4u, rec.status.size()) << "the colouring tree shows no entry";
 }
 
 // Leaving a library entry writes its file back with the edited text and

@@ -1,0 +1,158 @@
+// The Fractal Formulas window's buttons pressed through HandleButtonRequest
+// on a formula file of a temporary folder (Compile reaches the tree glue,
+// a new entry and a copy land in the file, a deletion only when confirmed
+// and then forgotten), and the remembered paths its trees reselect.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "formulas/FormulaNode.h"
+#include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/ScriptedBoxes.h"
+#include "toolwindows/ButtonRequests.h"
+#include "toolwindows/CompilerWindow.h"
+
+namespace {
+
+using namespace formulatest;
+
+struct Recorder {
+    std::vector<int> compiled;
+    std::vector<FormulaNode*> forgotten;
+    FormulaNode* selected = nullptr;
+};
+Recorder* g_rec;
+
+const char* kFile =
+    "Plain {\n\tvoid transform(void)\n\t{\n\t\tpixel = pixel * 2;\n\t}\n"
+    "\tvoid description(void)\n\t{\n\t\tthis.title = \"Plain one\";\n\t}\n}\n";
+
+class CompilerButtons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_rec = &rec;
+        g_CompilerWindowHooks.compile = [](int treeId) { g_rec->compiled.push_back(treeId); };
+        g_CompilerWindowHooks.forget = [](FormulaNode* node) { g_rec->forgotten.push_back(node); };
+        g_CompilerWindowHooks.selected = [] { return g_rec->selected; };
+        WriteBytes(folder / "T.str", Crlf(kFile));
+        root = new FormulaNode(FK_TRANSFORMATION, FNK_FOLDER);
+        root->nameText = _strdup(folder.Path().c_str());
+        root->SetName("Compiler");
+        roots.Append(root);
+        file = new FormulaNode(FK_TRANSFORMATION, FNK_FILE);
+        file->nameText = _strdup("T.str");
+        file->SetName("T.str");
+        root->InsertChild(file);
+        file->LoadEntries(nullptr);
+    }
+    void TearDown() override
+    {
+        g_CompilerWindowHooks = CompilerWindowHooks{};
+        DeleteFormulaNodes(&roots);
+    }
+    FormulaNode* Entry(int index) { return Child(file, index); }
+
+    TempFolder folder;
+    NodeList roots;
+    FormulaNode *root = nullptr, *file = nullptr;
+    Recorder rec;
+};
+
+// Each tab's Compile reaches the tree glue with its own tree; ids of no
+// window's button are left to others.
+TEST_F(CompilerButtons, CompileOfEachTabCompilesItsTree)
+{
+    const struct {
+        int button, tree;
+    } kCases[] = {{1808, 1803}, {1809, 1801}, {1807, 1802}, {1818, 1816}};
+    for (const auto& c : kCases) {
+        ASSERT_TRUE(HandleButtonRequest(c.button)) << c.button;
+        EXPECT_EQ(c.tree, rec.compiled.back()) << c.button;
+    }
+    EXPECT_EQ(4u, rec.compiled.size());
+    EXPECT_FALSE(HandleButtonRequest(1810));
+    EXPECT_FALSE(HandleButtonRequest(1820));
+}
+
+// New entry (on the file or one of its entries), a copy of an entry, and
+// nothing for a folder or without a selection.
+TEST_F(CompilerButtons, NewAndDuplicatedEntriesLandInTheFile)
+{
+    ASSERT_EQ(1, file->children.Count());
+    const struct {
+        int button;
+        bool onEntry;
+        const char* title;
+    } kCases[] = {{1813, false, "New_Transformation"}, {1813, true, "New_Transformation"},
+                  {1814, true, "Copy of Plain one"}};
+    int count = 1;
+    for (const auto& c : kCases) {
+        rec.selected = c.onEntry ? FormulaNode::FindChild(file->children.GetHead(), "Plain") : file;
+        ASSERT_TRUE(HandleButtonRequest(c.button));
+        ASSERT_EQ(++count, file->children.Count()) << c.title;
+        EXPECT_NE(std::string::npos, ReadBytes(folder / "T.str").find(c.title)) << c.title;
+    }
+    for (FormulaNode* none : {root, static_cast<FormulaNode*>(nullptr)}) {
+        rec.selected = none;
+        ASSERT_TRUE(HandleButtonRequest(1813));
+        ASSERT_TRUE(HandleButtonRequest(1814));
+    }
+    EXPECT_EQ(count, file->children.Count());
+}
+
+// Delete asks first: No keeps the entry, Yes removes it from the file and
+// from everything that remembered it.
+TEST_F(CompilerButtons, DeleteOnlyWhenConfirmed)
+{
+    FormulaNode* entry = Entry(0);
+    rec.selected = entry;
+    {
+        ScriptedBoxes boxes;
+        boxes.Answer(IDNO);
+        ASSERT_TRUE(HandleButtonRequest(1819));
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ("Deleting Formula", boxes.Shown()[0].title);
+    }
+    EXPECT_EQ(1, file->children.Count());
+    EXPECT_TRUE(rec.forgotten.empty());
+    {
+        ScriptedBoxes boxes;
+        boxes.Answer(IDYES);
+        ASSERT_TRUE(HandleButtonRequest(1819));
+    }
+    EXPECT_EQ(0, file->children.Count());
+    EXPECT_EQ(std::string::npos, ReadBytes(folder / "T.str").find("Plain"));
+    ASSERT_EQ(1u, rec.forgotten.size());
+    EXPECT_EQ(entry, rec.forgotten[0]);
+}
+
+// A tree reselects by the names on the way down, each matched as a part of
+// a name without case; a path that stops matching selects the deepest node
+// it reached.
+TEST_F(CompilerButtons, RememberedPathsFindTheirNodes)
+{
+    FormulaNode* entry = Entry(0);
+    EXPECT_EQ("Compiler\\T.str\\Plain one", FormulaNodePath(entry));
+    const struct {
+        const char* path;
+        FormulaNode* found;
+    } kCases[] = {{"Compiler\\T.str\\Plain one", entry},
+                  {"compiler\\t.s\\PLAIN", entry},
+                  {"Compiler\\T.str\\Missing", file},
+                  {"Compiler\\Nothing\\Plain", root},
+                  {"Elsewhere", nullptr},
+                  {"", nullptr}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.found, SelectFormulaByPath(nullptr, &roots, c.path)) << c.path;
+
+    RememberCompilerSelection(1801, entry);
+    EXPECT_STREQ("Compiler\\T.str\\Plain one", RememberedCompilerPath(1));
+    EXPECT_STREQ("", RememberedCompilerPath(3));
+}
+
+}  // namespace
