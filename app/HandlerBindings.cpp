@@ -47,6 +47,7 @@
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaBrowser.h"
+#include "toolwindows/FormulaEditorWindows.h"
 #include "toolwindows/FormulaCommands.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ListRenames.h"
@@ -248,6 +249,7 @@ void BindFormulaWindows()
         row->refresh = &RefreshCompilerWindow;
     g_TabPageHooks.showTab[TAB_PAGE_FORMULA_MAIN] = [](Fractal*, int n) { SelectCompilerTab(n); };
     g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int n) { SelectCompilerSubTab(n); };
+    BindFormulaEditorWindows();
 }
 
 }  // namespace

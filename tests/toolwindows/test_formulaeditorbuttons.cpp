@@ -1,0 +1,183 @@
+// The IFS and L-system formula windows' buttons pressed through
+// HandleButtonRequest with a recording task: Delete refused while a fractal
+// uses the formula, Add and Duplicate, Remove of the map in "Index", and
+// Parse recalculating only the fractals that use the formula.
+#include <string>
+
+#include "calc/FractalTask.h"
+#include "document/PlainBlocks.h"
+#include "fractals/ifs/IfsFormula.h"
+#include "fractals/lsystem/LSystemFormula.h"
+#include "fractals/lsystem/LSystemWindow.h"
+#include "tests/support/ScriptedBoxes.h"
+#include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/ButtonRequests.h"
+#include "toolwindows/FormulaEditorWindows.h"
+
+namespace {
+
+class FormulaEditorButtons : public EditingFixture {
+protected:
+    // The users of a formula are found among the listed folders.
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        if (FolderList.IndexOf(folder) < 0)
+            FolderList.Append(folder);
+    }
+    void TearDown() override
+    {
+        FolderList.Remove(folder);
+        g_IfsFormulas.DeleteAllNodes();
+        g_LSystemFormulas.DeleteAllNodes();
+        g_CurrentIfsFormula = nullptr;
+        g_CurrentLSystemFormula = nullptr;
+        EditingFixture::TearDown();
+    }
+    IfsFormula* Ifs(const char* name, int maps)
+    {
+        IfsFormula* formula = new IfsFormula(name);
+        for (int m = 0; m < maps; m++) {
+            IfsTransformation* map = new IfsTransformation();
+            for (int i = 0; i < IFS_COEFFICIENTS; i++)
+                map->SetText(i, std::to_string(m * 100 + i).c_str());
+            formula->transformations.Append(map);
+        }
+        g_IfsFormulas.InsertSorted(formula, false);
+        return formula;
+    }
+    LSystemFormula* LSystem(const char* name)
+    {
+        LSystemFormula* formula = new LSystemFormula(name);
+        formula->SetAxiom("F");
+        formula->angleDivisor = 6;
+        formula->AddRule('F', "F+F");
+        g_LSystemFormulas.InsertSorted(formula, false);
+        return formula;
+    }
+    static const char* MapText(IfsFormula* formula, int map, int i)
+    {
+        return static_cast<IfsTransformation*>(formula->transformations.GetAt(map))->Text(i);
+    }
+};
+
+bool Recalculated(Fractal* f)
+{
+    for (int c : TakeRecordedCommands(f))
+        if (c == FTC_RECALCULATE)
+            return true;
+    return false;
+}
+
+// A formula a fractal uses stays (and stays shown) with the box naming the
+// fractal; an unused one goes after Yes and its neighbour is shown.
+TEST_F(FormulaEditorButtons, DeleteRefusedWhileAFractalUsesTheFormula)
+{
+    IfsFormula* used = Ifs("Fern", 1);
+    IfsFormula* unused = Ifs("Tree", 1);
+    Fractal* f = Make(FT_IFS);
+    snprintf(static_cast<IFSParameters*>(f->typeParameters)->Formula, 64, "Fern");
+    {
+        ScriptedBoxes boxes;
+        g_CurrentIfsFormula = used;
+        ASSERT_TRUE(HandleButtonRequest(923));
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("\"Fern\"")) << boxes.Shown()[0].text;
+        EXPECT_EQ(2, g_IfsFormulas.Count());
+        EXPECT_EQ(used, g_CurrentIfsFormula);
+    }
+    {
+        ScriptedBoxes boxes(IDYES);
+        g_CurrentIfsFormula = unused;
+        ASSERT_TRUE(HandleButtonRequest(923));
+        EXPECT_EQ(1, g_IfsFormulas.Count());
+        EXPECT_EQ(used, g_CurrentIfsFormula);
+    }
+    LSystemFormula* curve = LSystem("Curve");
+    Fractal* l = Make(FT_LSYSTEM);
+    snprintf(static_cast<LSystemParameters*>(l->typeParameters)->Formula, 64, "curve");
+    ScriptedBoxes boxes;
+    g_CurrentLSystemFormula = curve;
+    ASSERT_TRUE(HandleButtonRequest(1703));
+    EXPECT_EQ(1u, boxes.Count());
+    EXPECT_EQ(1, g_LSystemFormulas.Count());
+}
+
+// Add makes "Basic" (unique, sorted, shown; IFS with one identity map),
+// Duplicate a "Copy of" with every map's texts or the axiom, angle and rules.
+TEST_F(FormulaEditorButtons, AddAndDuplicate)
+{
+    IfsFormula* fern = Ifs("Fern", 2);
+    ASSERT_TRUE(HandleButtonRequest(924));
+    IfsFormula* basic = g_CurrentIfsFormula;
+    ASSERT_NE(nullptr, basic);
+    EXPECT_STREQ("Basic", basic->name);
+    EXPECT_EQ(0, g_IfsFormulas.IndexOf(basic)) << "sorted before Fern";
+    ASSERT_EQ(1, basic->transformations.Count());
+    const char* identity[IFS_COEFFICIENTS] = {"1", "0", "0", "0", "1", "0", "0", "0", "1", "0", "0", "0", "1"};
+    for (int i = 0; i < IFS_COEFFICIENTS; i++)
+        EXPECT_STREQ(identity[i], MapText(basic, 0, i)) << i;
+    EXPECT_NE(nullptr, static_cast<IfsTransformation*>(basic->transformations.GetHead())->Stream(0))
+        << "the map is compiled";
+    ASSERT_TRUE(HandleButtonRequest(924));
+    EXPECT_STRNE("Basic", g_CurrentIfsFormula->name) << "a second Basic gets a name of its own";
+
+    g_CurrentIfsFormula = fern;
+    ASSERT_TRUE(HandleButtonRequest(925));
+    IfsFormula* copy = g_CurrentIfsFormula;
+    EXPECT_STREQ("Copy of Fern", copy->name);
+    ASSERT_EQ(2, copy->transformations.Count());
+    for (int m = 0; m < 2; m++)
+        for (int i = 0; i < IFS_COEFFICIENTS; i++)
+            EXPECT_STREQ(MapText(fern, m, i), MapText(copy, m, i)) << m << "," << i;
+    EXPECT_NE(fern->transformations.GetHead(), copy->transformations.GetHead());
+
+    ASSERT_TRUE(HandleButtonRequest(1704));
+    EXPECT_STREQ("Basic", g_CurrentLSystemFormula->name);
+    g_CurrentLSystemFormula = LSystem("Curve");
+    ASSERT_TRUE(HandleButtonRequest(1705));
+    LSystemFormula* twin = g_CurrentLSystemFormula;
+    EXPECT_STREQ("Copy of Curve", twin->name);
+    EXPECT_STREQ("F", twin->axiom);
+    EXPECT_EQ(6, twin->angleDivisor);
+    ASSERT_NE(nullptr, twin->FindRule('F'));
+    EXPECT_STREQ("F+F", twin->FindRule('F')->replacement);
+    EXPECT_EQ(3, g_LSystemFormulas.Count());
+}
+
+// Remove takes the map the "Index" field names (1-based) and nothing for an
+// index past the end.
+TEST_F(FormulaEditorButtons, RemoveTheMapOfTheIndexField)
+{
+    IfsFormula* fern = Ifs("Fern", 2);
+    g_CurrentIfsFormula = fern;
+    Field(944, "5");
+    ASSERT_TRUE(HandleButtonRequest(943));
+    EXPECT_EQ(2, fern->transformations.Count());
+    controls.clear();
+    Field(944, "1");
+    ASSERT_TRUE(HandleButtonRequest(943));
+    ASSERT_EQ(1, fern->transformations.Count());
+    EXPECT_STREQ("100", MapText(fern, 0, 0)) << "the second map is left";
+}
+
+// Parse takes the rules text into the shown formula and recalculates the
+// fractals that use it, not the others.
+TEST_F(FormulaEditorButtons, ParseRecalculatesTheFractalsUsingTheFormula)
+{
+    LSystemFormula* curve = LSystem("Curve");
+    LSystem("Other");
+    Fractal* user = Make(FT_LSYSTEM);
+    snprintf(static_cast<LSystemParameters*>(user->typeParameters)->Formula, 64, "Curve");
+    Fractal* other = Make(FT_LSYSTEM);
+    snprintf(static_cast<LSystemParameters*>(other->typeParameters)->Formula, 64, "Other");
+    g_CurrentLSystemFormula = curve;
+    Field(1711, "F=FF-F G=F");
+    ASSERT_TRUE(HandleButtonRequest(1712));
+    ASSERT_NE(nullptr, curve->FindRule('G'));
+    EXPECT_STREQ("FF-F", curve->FindRule('F')->replacement);
+    EXPECT_TRUE(Recalculated(user));
+    EXPECT_FALSE(Recalculated(other));
+}
+
+}  // namespace

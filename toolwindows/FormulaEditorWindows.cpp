@@ -1,0 +1,150 @@
+// The IFS (920) and L-system (1700) formula windows' side of the formula
+// operations: their list boxes, fields and rule text, the formula combo of
+// the IFS and L-system parameter pages, and the requesters that choose
+// formula files.
+#include "toolwindows/FormulaEditorWindows.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "files/formulafiles/FormulaFiles.h"
+#include "fractals/ifs/IfsFormula.h"
+#include "fractals/lsystem/LSystemFormula.h"
+#include "fractals/lsystem/LSystemWindow.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
+#include "ui/FileDialog.h"
+
+namespace {
+
+enum {
+    IFS_LIST = 927, IFS_NAME = 928, IFS_INDEX = 944, IFS_COMBO = 892,
+    LSYSTEM_LIST = 1707, LSYSTEM_NAME = 1708, LSYSTEM_ANGLE = 1709, LSYSTEM_AXIOM = 1710, LSYSTEM_RULES = 1711,
+    LSYSTEM_COMBO = 909,
+};
+
+void Send(int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (PControl* control = FindToolControl(id))
+        SendMessageA(control->hwnd, message, wParam, lParam);
+}
+
+Fractal* Current()
+{
+    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+}
+
+bool ChooseOpen(int kind, std::vector<std::string>* paths)
+{
+    FileDialog& requester = g_FileRequesters[FR_FORMULA_FILES];
+    requester.SetMode(FD_OPEN_MULTIPLE);
+    requester.SetTitle(kind == FORMULA_KIND_IFS ? "Please select IFS formula files to load..."
+                                                : "Please select L-System formula files to load...");
+    requester.SetFilter(kind == FORMULA_KIND_IFS ? "IFS formulas (*.ifs)\0*.ifs\0\0"
+                                                 : "L-System formulas (*.l)\0*.l\0\0");
+    if (!requester.Show(true))
+        return false;
+    char path[MAX_PATH];
+    for (int i = 0; requester.GetPath(path, i, sizeof path) != NULL; i++)
+        paths->push_back(path);
+    requester.RememberChosenFolder();
+    return !paths->empty();
+}
+
+bool ChooseSave(int kind, const char* title, bool confirmOverwrite, std::string* path)
+{
+    FileDialog& requester = g_FileRequesters[FR_SAVE_FORMULAS];
+    requester.SetMode(FD_SAVE);
+    requester.SetTitle(title);
+    requester.SetFilter(kind == FORMULA_KIND_IFS ? "IFS formulas (*.ifs)\0*.ifs\0\0"
+                                                 : "L-System formulas (*.l)\0*.l\0\0");
+    if (!requester.Show(confirmOverwrite))
+        return false;
+    char chosen[MAX_PATH];
+    if (requester.GetPath(chosen, 0, sizeof chosen) == NULL)
+        return false;
+    requester.RememberChosenFolder();
+    *path = chosen;
+    return true;
+}
+
+void BindIfsWindow()
+{
+    g_IfsWindow.formulaWindowOpen = [] { return IsToolWindowOpen(WID_FORMULA_IFS); };
+    g_IfsWindow.listReset = [] { Send(IFS_LIST, LB_RESETCONTENT, 0, 0); };
+    g_IfsWindow.listAdd = [](const char* name) { Send(IFS_LIST, LB_ADDSTRING, 0, (LPARAM)name); };
+    g_IfsWindow.listSelect = [](int index) { Send(IFS_LIST, LB_SETCURSEL, index, 0); };
+    g_IfsWindow.setNameField = [](const char* name) { WriteControlText(IFS_NAME, name); };
+    g_IfsWindow.setCoefficientField = [](int i, const char* text) { WriteControlText(IFS_CONTROL_FIRST + i, text); };
+    g_IfsWindow.readControl = [](int id, char* text, int size) { return ReadControlText(id, text, size); };
+    g_IfsWindow.setCounter = [](int, int value) { WriteControlNumber(IFS_INDEX, value); };
+    g_IfsWindow.parameterPageShown = [] { return FindToolControl(IFS_COMBO) != NULL; };
+    g_IfsWindow.comboReset = [] { Send(IFS_COMBO, CB_RESETCONTENT, 0, 0); };
+    g_IfsWindow.comboAdd = [](const char* name) { Send(IFS_COMBO, CB_ADDSTRING, 0, (LPARAM)name); };
+    g_IfsWindow.comboSelect = [](int index) { WriteControlSelection(IFS_COMBO, index); };
+    g_IfsWindow.currentFractal = &Current;
+}
+
+void BindLSystemWindow()
+{
+    g_LSystemWindow.formulaWindowOpen = [] { return IsToolWindowOpen(WID_FORMULA_LSYSTEM); };
+    g_LSystemWindow.listReset = [] { Send(LSYSTEM_LIST, LB_RESETCONTENT, 0, 0); };
+    g_LSystemWindow.listAdd = [](const char* name) { Send(LSYSTEM_LIST, LB_ADDSTRING, 0, (LPARAM)name); };
+    g_LSystemWindow.listSelect = [](int index) { Send(LSYSTEM_LIST, LB_SETCURSEL, index, 0); };
+    g_LSystemWindow.setNameField = [](const char* name) { WriteControlText(LSYSTEM_NAME, name); };
+    g_LSystemWindow.setAxiomField = [](const char* axiom) { WriteControlText(LSYSTEM_AXIOM, axiom); };
+    g_LSystemWindow.setAngleField = [](double divisor) { WriteControlNumber(LSYSTEM_ANGLE, divisor); };
+    // The rule editor is a multi-line edit control: its lines end in CR LF.
+    g_LSystemWindow.setRuleText = [](const char* text) {
+        std::string lines;
+        for (const char* c = text; *c != '\0'; c++) {
+            if (*c == '\n' && (c == text || c[-1] != '\r'))
+                lines += '\r';
+            lines += *c;
+        }
+        WriteControlText(LSYSTEM_RULES, lines.c_str());
+    };
+    g_LSystemWindow.parameterPageShown = [] { return FindToolControl(LSYSTEM_COMBO) != NULL; };
+    g_LSystemWindow.comboReset = [] { Send(LSYSTEM_COMBO, CB_RESETCONTENT, 0, 0); };
+    g_LSystemWindow.comboAdd = [](const char* name) { Send(LSYSTEM_COMBO, CB_ADDSTRING, 0, (LPARAM)name); };
+    g_LSystemWindow.comboSelect = [](int index) { WriteControlSelection(LSYSTEM_COMBO, index); };
+    g_LSystemWindow.currentFractal = &Current;
+}
+
+}  // namespace
+
+void RefreshIfsFormulaWindow(Fractal*)
+{
+    if (!IsToolWindowOpen(WID_FORMULA_IFS))
+        return;
+    RefreshIfsFormulaLists();
+    ShowIfsFormula(g_CurrentIfsFormula, g_CurrentIfsTransformation);
+}
+
+void RefreshLSystemFormulaWindow(Fractal*)
+{
+    if (!IsToolWindowOpen(WID_FORMULA_LSYSTEM))
+        return;
+    RefreshLSystemFormulaLists();
+    ShowLSystemFormula(g_CurrentLSystemFormula);
+}
+
+void BindFormulaEditorWindows()
+{
+    BindIfsWindow();
+    BindLSystemWindow();
+    g_FormulaFileRequesters.chooseOpen = &ChooseOpen;
+    g_FormulaFileRequesters.chooseSave = &ChooseSave;
+    g_FormulaFileRequesters.refreshIfsLists = [] { RefreshIfsFormulaWindow(NULL); };
+    g_FormulaFileRequesters.refreshLSystemLists = [] { RefreshLSystemFormulaWindow(NULL); };
+    if (ToolWindowEntry* row = FindToolWindowEntry(WID_FORMULA_IFS))
+        row->refresh = &RefreshIfsFormulaWindow;
+    if (ToolWindowEntry* row = FindToolWindowEntry(WID_FORMULA_LSYSTEM))
+        row->refresh = &RefreshLSystemFormulaWindow;
+}

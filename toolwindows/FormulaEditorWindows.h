@@ -1,0 +1,27 @@
+// The IFS and L-system formula windows: what they show of the formula
+// lists (the operations behind them reach their controls through the
+// window links bound here), their file requesters, and their buttons.
+#pragma once
+
+class Fractal;
+
+void RefreshIfsFormulaWindow(Fractal* fractal);
+void RefreshLSystemFormulaWindow(Fractal* fractal);
+
+// Binds both windows' links, their refreshes and the formula file
+// requesters.
+void BindFormulaEditorWindows();
+
+// The new formula of Add: "Basic" (IFS: one identity map, chosen always).
+class IfsFormula;
+class LSystemFormula;
+IfsFormula* NewBasicIfsFormula();
+LSystemFormula* NewBasicLSystemFormula();
+// A copy named "Copy of " + the name (cut to 63 characters) with copies of
+// every map (its thirteen texts, compiled) or rule.
+IfsFormula* CopyIfsFormula(const IfsFormula* formula);
+LSystemFormula* CopyLSystemFormula(const LSystemFormula* formula);
+
+// The buttons of both windows (920-926, 943, 1701-1706, 1712); false for
+// every other id.
+bool HandleFormulaEditorButton(int id);
