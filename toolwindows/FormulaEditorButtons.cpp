@@ -15,6 +15,7 @@
 #include "fractals/lsystem/LSystemWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaEditorWindows.h"
+#include "ui/Control.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ enum {
     IFS_REMOVE = 943, IFS_INDEX = 944,
     LSYSTEM_LOAD = 1701, LSYSTEM_SAVE = 1702, LSYSTEM_DELETE = 1703, LSYSTEM_ADD = 1704, LSYSTEM_DUPLICATE = 1705,
     LSYSTEM_SAVE_ALL = 1706, LSYSTEM_PARSE = 1712, LSYSTEM_RULES = 1711,
-    RULES_TEXT_SIZE = 1001,
 };
 
 std::string CopyName(const char* name)
@@ -93,11 +93,16 @@ void RemoveIfsMap()
 
 void ParseRules()
 {
+    // The whole text, however long: a cut one would drop rules.
     LSystemFormula* formula = g_CurrentLSystemFormula;
-    char text[RULES_TEXT_SIZE] = "";
-    if (formula == NULL || !ReadControlText(LSYSTEM_RULES, text, sizeof text))
+    PControl* rules = FindToolControl(LSYSTEM_RULES);
+    char* text = rules != NULL ? rules->GetTextCopy() : NULL;
+    if (formula == NULL || text == NULL) {
+        free(text);
         return;
+    }
     formula->SetRules(text);
+    free(text);
     RecalculateLSystemFractals(formula);
     ShowLSystemFormula(formula);
 }

@@ -2,6 +2,8 @@
 // HandleButtonRequest with a recording task: Delete refused while a fractal
 // uses the formula, Add and Duplicate, Remove of the map in "Index", and
 // Parse recalculating only the fractals that use the formula.
+#include <string.h>
+
 #include <string>
 
 #include "calc/FractalTask.h"
@@ -178,6 +180,16 @@ TEST_F(FormulaEditorButtons, ParseRecalculatesTheFractalsUsingTheFormula)
     EXPECT_STREQ("FF-F", curve->FindRule('F')->replacement);
     EXPECT_TRUE(Recalculated(user));
     EXPECT_FALSE(Recalculated(other));
+
+    // A rules text beyond a thousand characters is taken whole.
+    std::string rules;
+    for (char symbol = 'A'; symbol <= 'E'; symbol++)
+        rules += std::string(1, symbol) + "=" + std::string(300, 'F') + "\r\n";
+    controls.clear();
+    Field(1711, rules.c_str());
+    ASSERT_TRUE(HandleButtonRequest(1712));
+    ASSERT_NE(nullptr, curve->FindRule('E'));
+    EXPECT_EQ(300u, strlen(curve->FindRule('E')->replacement));
 }
 
 }  // namespace
