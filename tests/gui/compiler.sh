@@ -4,7 +4,8 @@
 # in the compiler folder: the window opens from the menu with its tree
 # filled; the file's entry, selected with the keyboard, compiles; an error
 # typed into the editor and Compile give "Formula contains errors." with
-# the error in the Messages window. Every wait polls with a timeout
+# the error in the Messages window; the formula trees' menu commands New
+# Formula and Delete Formula (confirmed) change the file. Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -51,5 +52,14 @@ xdotool type --delay 30 " z = ;"
 probe click "$WIN" 1808 >/dev/null || fail "no Compile button"
 wait_for 20 status_is "Formula contains errors." || fail "Compile did not report the error"
 probe list "Messages" $((10000 * SCALE)) | grep -qi "Aaa_Plain\|error\|line" || fail "the Messages window lists no error"
+
+step "New Formula and Delete Formula from the menu change the file"
+FILE="$DATA/Formulas/Compiler/Aaa_Test.str"
+in_file() { grep -q "$1" "$FILE"; }
+probe command "$FRAME" 29198 >/dev/null || fail "New Formula could not be posted"
+wait_for 10 in_file New_Transformation || fail "no new entry in the file"
+probe command "$FRAME" 29196 >/dev/null || fail "Delete Formula could not be posted"
+probe answer "Deleting Formula" 6 $((10000 * SCALE)) >/dev/null || fail "no confirmation of the deletion"
+wait_for 10 eval '! in_file Aaa_Plain' || fail "the deleted entry is still in the file"
 close_program
 step "passed"
