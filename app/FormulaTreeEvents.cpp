@@ -431,17 +431,24 @@ bool FormulaTreeActivated(int controlId)
     return true;
 }
 
+void TakeFormulaEditorText(int controlId)
+{
+    int tree = TreeIndex(controlId);
+    FormulaNode* node = tree >= 0 ? s_Remembered[tree] : NULL;
+    if (node == NULL)
+        return;
+    TakeEditorText(tree, node);
+    if (TreeItemView* view = g_FormulaTrees[kTreeKinds[tree]])
+        view->UpdateItem(node);
+}
+
 void CompileFormulaTreeEntry(int controlId)
 {
     int tree = TreeIndex(controlId);
-    if (tree < 0)
+    if (tree < 0 || !IsEntry(s_Remembered[tree]))
         return;
+    TakeFormulaEditorText(controlId);
     FormulaNode* entry = s_Remembered[tree];
-    if (!IsEntry(entry))
-        return;
-    TakeEditorText(tree, entry);
-    if (TreeItemView* view = g_FormulaTrees[kTreeKinds[tree]])
-        view->UpdateItem(entry);
     if (entry->entryText != NULL)
         CompileAndShow(tree, entry);
 }

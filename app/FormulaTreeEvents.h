@@ -89,6 +89,9 @@ void AssignColoringFormula(Fractal* fractal, bool keepValues, int slot);
 // selection: the status line and information page show the result, the
 // errors go to the message list. No fractal changes.
 void CompileFormulaTreeEntry(int controlId);
+// The editor's text goes back into the entry the tree shows (the editor is
+// about to go: it lost the focus, its page may be switched away).
+void TakeFormulaEditorText(int controlId);
 
 // The entry a formula tree showed last (null: none); every deletion of a
 // node must clear it through ForgetFormulaTreeEntry.

@@ -248,7 +248,24 @@ void BindFormulaWindows()
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_COMPILER))
         row->refresh = &RefreshCompilerWindow;
     g_TabPageHooks.showTab[TAB_PAGE_FORMULA_MAIN] = [](Fractal*, int n) { SelectCompilerTab(n); };
-    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int n) { SelectCompilerSubTab(n); };
+    // The Status page shows what the compiler makes of the shown entry.
+    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int n) {
+        SelectCompilerSubTab(n);
+        if (n == 1)
+            CompileFormulaTreeEntry(CompilerTreeId(CompilerShownKind()));
+    };
+    // An editor that loses the focus hands its text back at once: a click
+    // on a tab destroys the page it is on.
+    static void (*s_OtherEntryChanged)(int, int, int, int) = g_UiHandlers.HandleEntryChanged;
+    g_UiHandlers.HandleEntryChanged = [](int source, int id, int commit, int unchanged) {
+        for (int kind = 0; kind < 4; kind++)
+            if (id == CompilerEditorId(kind)) {
+                TakeFormulaEditorText(CompilerTreeId(kind));
+                return;
+            }
+        if (s_OtherEntryChanged != NULL)
+            s_OtherEntryChanged(source, id, commit, unchanged);
+    };
     BindFormulaEditorWindows();
 }
 

@@ -4,7 +4,8 @@
 # in the compiler folder: the window opens from the menu with its tree
 # filled; the file's entry, selected with the keyboard, compiles; an error
 # typed into the editor and Compile give "Formula contains errors." with
-# the error in the Messages window; the formula trees' menu commands New
+# the error in the Messages window; an edit survives a visit of the Status
+# page; the formula trees' menu commands New
 # Formula and Delete Formula (confirmed) change the file. Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
@@ -52,6 +53,20 @@ xdotool type --delay 30 " z = ;"
 probe click "$WIN" 1808 >/dev/null || fail "no Compile button"
 wait_for 20 status_is "Formula contains errors." || fail "Compile did not report the error"
 probe list "Messages" $((10000 * SCALE)) | grep -qi "Aaa_Plain\|error\|line" || fail "the Messages window lists no error"
+
+step "an edit survives a switch to the Status page and back"
+click_on 1806
+xdotool key ctrl+End
+xdotool type --delay 30 "// kept"
+click_tab() {
+    read -r TX TY TW TH <<<"$(probe tab "$WIN" 1820 "$1")" || fail "no tab $1 of the sub-tabs"
+    xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
+}
+click_tab 1
+wait_for 10 eval '! control_shown "$WIN" 1806' || fail "the Status page did not replace the editor"
+click_tab 0
+editor_keeps() { probe controls "$WIN" | grep -q "// kept"; }
+wait_for 10 editor_keeps || fail "the edit was lost on the way to the Status page"
 
 step "New Formula and Delete Formula from the menu change the file"
 FILE="$DATA/Formulas/Compiler/Aaa_Test.str"
