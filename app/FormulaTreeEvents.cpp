@@ -465,3 +465,12 @@ void ForgetFormulaTreeEntry(FormulaNode* node)
         if (remembered == node)
             remembered = NULL;
 }
+
+void ReleaseFormulaFileEntries(FormulaNode* file)
+{
+    for (int tree = 0; tree < 4; tree++)
+        if (s_Remembered[tree] != NULL && s_Remembered[tree]->parent == file && IsEntry(s_Remembered[tree])) {
+            TakeEditorText(tree, s_Remembered[tree]);
+            s_Remembered[tree] = NULL;
+        }
+}

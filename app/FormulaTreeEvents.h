@@ -97,3 +97,6 @@ void TakeFormulaEditorText(int controlId);
 // node must clear it through ForgetFormulaTreeEntry.
 FormulaNode* RememberedFormulaEntry(int controlId);
 void ForgetFormulaTreeEntry(FormulaNode* node);
+// Before a file's entries are unloaded (its tree item collapsed): a shown
+// entry of it takes the editor's text back and is forgotten.
+void ReleaseFormulaFileEntries(FormulaNode* file);

@@ -293,10 +293,15 @@ void BindWidgetCallbacks()
     g_UiHandlers.TreeItemExpanded = [](PControl* tree, ListNode* item, int action, bool expanding) {
         PTreeView* view = static_cast<PTreeView*>(tree);
         FormulaNode* node = static_cast<FormulaNode*>(item);
-        if (expanding)
+        if (expanding) {
             OnFormulaTreeExpand(view, node, action);
-        else
+        } else {
+            // The entries go with the collapse: none may stay remembered.
+            if (node != NULL && view != NULL && view->TreeWindow() != NULL &&
+                GetDlgCtrlID(view->TreeWindow()) != FORMULA_BROWSER_TREE)
+                ReleaseFormulaFileEntries(node);
             OnFormulaTreeCollapse(view, node, action);
+        }
     };
 }
 

@@ -246,6 +246,22 @@ TEST_F(FormulaTrees, CompileTakesTheEditorTextAndReports)
     EXPECT_EQ(4u, rec.status.size()) << "the colouring tree shows no entry";
 }
 
+// Collapsing a file unloads its entries: the shown one first takes the
+// editor's text and is forgotten, so no later selection writes into it.
+TEST_F(FormulaTrees, CollapsedFileReleasesItsShownEntry)
+{
+    TreeSelectionChanged(FORMULA_TREE_ITERATION, good, true);
+    rec.editorText = "Good { edited }";
+    ReleaseFormulaFileEntries(file);
+    EXPECT_STREQ("Good { edited }", good->entryText);
+    EXPECT_EQ(nullptr, RememberedFormulaEntry(FORMULA_TREE_ITERATION));
+    FormulaNode* other = new FormulaNode(FK_ITERATION, FNK_FILE);
+    TreeSelectionChanged(FORMULA_TREE_ITERATION, bad, true);
+    ReleaseFormulaFileEntries(other);
+    EXPECT_EQ(bad, RememberedFormulaEntry(FORMULA_TREE_ITERATION)) << "another file's collapse keeps it";
+    delete other;
+}
+
 // Leaving a library entry writes its file back with the edited text and
 // builds the library's index again (other formulas compile against it).
 TEST_F(FormulaTrees, LibraryEntryIsWrittenBackWithItsIndex)
