@@ -20,6 +20,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/FileDialog.h"
+#include "ui/controls/NumberSlider.h"
 
 namespace {
 
@@ -83,7 +84,12 @@ void BindIfsWindow()
     g_IfsWindow.setNameField = [](const char* name) { WriteControlText(IFS_NAME, name); };
     g_IfsWindow.setCoefficientField = [](int i, const char* text) { WriteControlText(IFS_CONTROL_FIRST + i, text); };
     g_IfsWindow.readControl = [](int id, char* text, int size) { return ReadControlText(id, text, size); };
-    g_IfsWindow.setCounter = [](int, int value) { WriteControlNumber(IFS_INDEX, value); };
+    // The "Index" slider reaches every map of the shown formula.
+    g_IfsWindow.setCounter = [](int maximum, int value) {
+        if (PControl* slider = FindControlOfType(WID_FORMULA_IFS, CT_NUMBERSLIDER))
+            static_cast<PNumberSlider*>(slider)->SetRange(1, maximum > 1 ? maximum : 1);
+        WriteControlNumber(IFS_INDEX, value);
+    };
     g_IfsWindow.parameterPageShown = [] { return FindToolControl(IFS_COMBO) != NULL; };
     g_IfsWindow.comboReset = [] { Send(IFS_COMBO, CB_RESETCONTENT, 0, 0); };
     g_IfsWindow.comboAdd = [](const char* name) { Send(IFS_COMBO, CB_ADDSTRING, 0, (LPARAM)name); };
