@@ -6,6 +6,9 @@
 
 #include "app/ImageSaveDialogs.h"
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "animation/AnimationRun.h"
 #include "app/Application.h"
 #include "app/ControlEvents.h"
@@ -40,6 +43,7 @@
 #include "formulas/FormulaNode.h"
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/ComplexPick.h"
+#include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaCommands.h"
@@ -74,6 +78,22 @@ namespace {
 HWND MainFrameWindow()
 {
     return g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
+}
+
+// The node of the item selected in the tree view with that control id in
+// the open tool windows (every formula tree's items carry their nodes).
+FormulaNode* SelectedTreeNode(int controlId)
+{
+    PControl* tree = FindToolControl(controlId);
+    HTREEITEM item = tree != NULL && tree->hwnd != NULL ? TreeView_GetSelection(tree->hwnd) : NULL;
+    if (item == NULL)
+        return NULL;
+    TVITEMA tv = {};
+    tv.mask = TVIF_PARAM;
+    tv.hItem = item;
+    if (!SendMessageA(tree->hwnd, TVM_GETITEMA, 0, (LPARAM)&tv))
+        return NULL;
+    return reinterpret_cast<FormulaNode*>(tv.lParam);
 }
 
 BOOL CALLBACK ClosePopupWithId(HWND hwnd, LPARAM windowId)
@@ -196,6 +216,8 @@ void BindEditingHandlers()
         if (HWND main = MainFrameWindow())
             SetFocus(main);
     };
+    g_FormulaTreeWindows.selectedItem = &SelectedTreeNode;
+    g_FormulaTreeWindows.shiftDown = [] { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; };
     g_FormulaTreeWindows.assignFromBrowser = [](FormulaNode* item, bool keepValues) {
         AssignFormulaToSlot(&g_FormulaBrowser, keepValues ? 0 : 1, item);
         g_FormulaBrowser.Close();

@@ -46,6 +46,34 @@ public:
 };
 extern PFormulaBrowserPopup g_FormulaBrowser;
 
+// A formula-slot button of the parameter pages (toolwindows/
+// FormulaSlotButtonList.h): its page's fractal type, the slot's kind mask
+// and mode; null for every other id.
+struct SlotButton {
+    int id, type, mask, mode;
+};
+const SlotButton* FindSlotButton(int id);
+
+// What the browser opens on for a slot: the slot's formula library, its
+// current file and entry, the colouring side, and for attractors what a
+// choice does (mode 1 a new map, 2 a transformation after row, 3 row
+// replaced).
+struct BrowserSlot {
+    const char* fileName = "";
+    const char* entryName = "";
+    int colouringSide = 0;
+    int formulaKind = 0;
+    int action = 0;
+    NodeList* targetList = nullptr;
+    AttractorTransformation* target = nullptr;
+};
+// The browser's slot for the fractal, kind mask (1 transformation, 2
+// iteration formula, 4 inside or only colouring, 8 outside colouring) and
+// mode; false when the type and mask name no slot.
+bool FindBrowserSlot(Fractal* fractal, int mask, int mode, AttractorTransformation* row, BrowserSlot* browse);
+// Opens the browser on that slot; false (nothing opened) when there is none.
+bool OpenBrowserOnSlot(Fractal* fractal, int mask, int mode, AttractorTransformation* row);
+
 // Makes the entry the formula of the browser's slot after a trial
 // compilation (keepValues: Shift was held); refuses with "Wrong Formula" or
 // "Formula contains an error" and changes nothing when it does not fit.

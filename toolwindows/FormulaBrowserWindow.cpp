@@ -1,7 +1,7 @@
 // The browser popup's window side: the copied tree in its tree view (each
-// item carries its node, each node its item, as the formula trees do), the
-// current entry scrolled into the middle, and the popup beside the
-// Parameters window.
+// item carries its node, each node its item and the picture of its kind,
+// as in the formula trees), the current entry scrolled into the middle,
+// and the popup beside the Parameters window.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -11,30 +11,18 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/TreeView.h"
 
 namespace {
 
-HTREEITEM Insert(HWND tree, FormulaNode* node, HTREEITEM parent)
-{
-    TVINSERTSTRUCTA insert = {};
-    insert.hParent = parent != nullptr ? parent : TVI_ROOT;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
-    insert.item.pszText = node->name;
-    insert.item.lParam = reinterpret_cast<LPARAM>(node);
-    // Files show their expand button before their entries are loaded.
-    insert.item.cChildren = node->kind == FNK_FILE || !node->children.IsEmpty() ? 1 : 0;
-    HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert));
-    node->data = item;
-    return item;
-}
-
-void InsertAll(HWND tree, NodeList& nodes, HTREEITEM parent)
+// Each node's item goes after its previous sibling's, with the picture of
+// its kind (files show their expand button before their entries load).
+void InsertAll(PTreeView* tree, NodeList& nodes, FormulaNode* parent)
 {
     for (ListNode* n = nodes.GetHead(); n != nullptr; n = n->next) {
         FormulaNode* node = static_cast<FormulaNode*>(n);
-        HTREEITEM item = Insert(tree, node, parent);
-        InsertAll(tree, node->children, item);
+        tree->InsertItem(node, parent, node->prev, parent != nullptr ? TREE_CHILD : TREE_FOLDER, node->kind, -1);
+        InsertAll(tree, node->children, node);
     }
 }
 
@@ -81,7 +69,7 @@ void ShowBrowserTree(PFormulaBrowserPopup* browser, FormulaNode* current)
     HWND tree = control->hwnd;
     SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree);
-    InsertAll(tree, browser->tree, nullptr);
+    InsertAll(static_cast<PTreeView*>(control), browser->tree, nullptr);
     if (current != nullptr && current->data != nullptr) {
         for (FormulaNode* n = current->parent; n != nullptr; n = n->parent)
             TreeView_Expand(tree, (HTREEITEM)n->data, TVE_EXPAND);
