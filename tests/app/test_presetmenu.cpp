@@ -13,9 +13,12 @@
 #include "files/PresetLibrary.h"
 #include "fractals/AttractorFormula.h"
 #include "tests/app/CurrentFractalFixture.h"
+#include "tests/ui/UiTestSupport.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/ListRequests.h"
+#include "ui/FrameWindow.h"
+#include "ui/UiHandlers.h"
 
 namespace {
 
@@ -114,6 +117,19 @@ TEST_F(PresetMenu, BrowseNamesTheButtonsSlot)
 // taken and opens nothing.
 TEST_F(PresetMenu, SlotButtonsOpenTheBrowserOnTheirSlot)
 {
+    // The manager's side: a bare popup window (it has no tree).
+    StartToolkitOnce();
+    static PFrameWindow* popup = nullptr;
+    UiHandlers saved = g_UiHandlers;
+    g_UiHandlers.CreateToolWindowById = [](int id) {
+        popup = new PFrameWindow("", id, WT_TOOL, true, false, 0, 0, 100, 100, false, false);
+        return popup;
+    };
+    g_UiHandlers.IsToolWindowOpen = [](int) { return popup != nullptr; };
+    g_UiHandlers.DestroyToolWindowById = [](int) {
+        delete popup;
+        popup = nullptr;
+    };
     EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
     e->outside.SetNames("Out.scl", "Bands", nullptr);
     const struct {
@@ -137,7 +153,9 @@ TEST_F(PresetMenu, SlotButtonsOpenTheBrowserOnTheirSlot)
         EXPECT_EQ(c.side, g_FormulaBrowser.colouringSide) << c.id;
     }
     g_FormulaBrowser.Close();
+    EXPECT_EQ(nullptr, popup);
     EXPECT_FALSE(HandleButtonRequest(1002));
+    g_UiHandlers = saved;
 }
 
 // An attractor's map rows: mode 2 inserts after the row, mode 3 replaces

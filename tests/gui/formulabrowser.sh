@@ -65,7 +65,7 @@ step "the button opens the browser beside the Parameters window, its tree focuse
 probe pixels "$CHILD" "$(winepath -w "$WORK/before.ppm")" >/dev/null || fail "no capture of the Startup"
 read -r BX BY BW BH <<<"$(probe origin "$(control 1001)")"
 xdotool mousemove $((BX + BW / 2)) $((BY + BH / 2)) click 1
-BROWSER=$(probe window - "Formulas : Startup" "$(ms 10)") || fail "no formula browser"
+BROWSER=$(probe window - Formulas "$(ms 10)") || fail "no formula browser"
 wait_for 10 tree_has_focus || fail "the browser's tree has not the focus"
 read -r PL _ PR _ <<<"$(probe rect "$PARM")"
 read -r WL _ WR _ <<<"$(probe rect "$BROWSER")"
