@@ -281,7 +281,7 @@ void AssignFormula(Fractal* fractal, bool keepValues)
                      "Quaternions and thus cannot\nbe assigned to a Quaternion.";
     if (!AssignToSlot(fractal, slot, entry, target, mark, refusal))
         return;
-    // Shift (no kept values) also gives the formula's default view.
+    // Without Shift the formula's defaults also give MaxIter and the view.
     if (escapetime)
         ApplyFormulaDefaults(static_cast<EscapetimeParameters*>(fractal->typeParameters), fractal, !keepValues,
                              !keepValues);
@@ -418,15 +418,15 @@ bool FormulaTreeActivated(int controlId)
     if (selected == NULL)
         return true;
     if (controlId == FORMULA_TREE_ITERATION) {
-        AssignFormula(CurrentFractal(), !ShiftDown());
+        AssignFormula(CurrentFractal(), ShiftDown());
     } else if (controlId == FORMULA_TREE_COLORING) {
-        AssignColoringFormula(CurrentFractal(), !ShiftDown(),
+        AssignColoringFormula(CurrentFractal(), ShiftDown(),
                               g_FormulaTreeWindows.coloringSlot != NULL ? g_FormulaTreeWindows.coloringSlot() : 0);
     } else if (controlId == FORMULA_TREE_TRANSFORMATION) {
         AddTransformation(selected);
     } else if (controlId == FORMULA_BROWSER_TREE) {
         if (selected->kind != FNK_FOLDER && selected->kind != FNK_FILE && g_FormulaTreeWindows.assignFromBrowser != NULL)
-            g_FormulaTreeWindows.assignFromBrowser(selected, !ShiftDown());
+            g_FormulaTreeWindows.assignFromBrowser(selected, ShiftDown());
     }
     return true;
 }

@@ -55,8 +55,8 @@ struct FormulaTreeWindows {
     // The information page of the current tab takes these figures and rows.
     void (*showInfo)(const FormulaInfo& info);
     // The browser popup's item was activated: the item goes into the
-    // browser's formula slot (keeping the stored values when keepValues)
-    // and the popup closes.
+    // browser's formula slot (keeping the stored values when keepValues:
+    // Shift held) and the popup closes.
     void (*assignFromBrowser)(FormulaNode* item, bool keepValues);
     // True while Shift is held.
     bool (*shiftDown)();
@@ -78,9 +78,11 @@ bool FormulaTreeActivated(int controlId);
 // The iteration (colouring) tree's selected entry, compiled from the
 // editor's text, becomes the fractal's iteration formula (its inside or
 // outside colouring by slot, 3 inside). An entry written for another kind
-// of fractal is refused ("Wrong Formula"). keepValues keeps the stored
-// values of parameters the new formula still has. Nothing without an open
-// editor, a fitting fractal type or a selected entry.
+// of fractal is refused ("Wrong Formula"). keepValues (Shift held) keeps
+// the stored values of parameters the new formula still has, and for the
+// iteration formula MaxIter and the view; without it the formula's
+// defaults apply. Nothing without an open editor, a fitting fractal type
+// or a selected entry.
 void AssignFormula(Fractal* fractal, bool keepValues);
 void AssignColoringFormula(Fractal* fractal, bool keepValues, int slot);
 

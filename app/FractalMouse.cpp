@@ -7,6 +7,7 @@
 // guarded entry points, so a failure here is reported and input goes on.
 #include "app/FractalMouse.h"
 #include "toolwindows/ComplexPick.h"
+#include "toolwindows/ListRequests.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -765,6 +766,13 @@ void MouseClicked(PFrameWindow* window, int x, int y, int event)
         return;
     if (event == ME_LEFT_UP || event == ME_RIGHT_UP)
         ReleaseCapture();
+    // Control and the right button open an attractor's view menu.
+    if (event == ME_RIGHT_DOWN && keys.control && f->header->Type == FT_ATTRACTOR && f->task != nullptr) {
+        POINT at = {x, y};
+        ClientToScreen(window->hwnd, &at);
+        ShowAttractorViewMenu(f, at.x, at.y);
+        return;
+    }
     if (event == ME_LEFT_DOWN) {
         Fractal* current = CurrentFractal();
         const bool layerOfCurrent =

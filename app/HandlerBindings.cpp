@@ -4,12 +4,13 @@
 // calls it before the first window is made.
 #include "app/HandlerBindings.h"
 
+#include <windows.h>
+#include <commctrl.h>
 #include <stdlib.h>
 
 #include <string>
 #include <vector>
 
-#include "app/ImageSaveDialogs.h"
 #include "animation/AnimationRun.h"
 #include "app/Application.h"
 #include "app/ControlEvents.h"
@@ -22,6 +23,7 @@
 #include "app/FractalWindows.h"
 #include "app/Help.h"
 #include "app/ImageCommands.h"
+#include "app/ImageSaveDialogs.h"
 #include "app/LoadCommands.h"
 #include "app/MenuCommands.h"
 #include "app/NumberFieldEvents.h"
@@ -45,6 +47,7 @@
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ComplexPick.h"
+#include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaEditorWindows.h"
@@ -80,6 +83,22 @@ namespace {
 HWND MainFrameWindow()
 {
     return g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
+}
+
+// The node of the item selected in the tree view with that control id in
+// the open tool windows (every formula tree's items carry their nodes).
+FormulaNode* SelectedTreeNode(int controlId)
+{
+    PControl* tree = FindToolControl(controlId);
+    HTREEITEM item = tree != NULL && tree->hwnd != NULL ? TreeView_GetSelection(tree->hwnd) : NULL;
+    if (item == NULL)
+        return NULL;
+    TVITEMA tv = {};
+    tv.mask = TVIF_PARAM;
+    tv.hItem = item;
+    if (!SendMessageA(tree->hwnd, TVM_GETITEMA, 0, (LPARAM)&tv))
+        return NULL;
+    return reinterpret_cast<FormulaNode*>(tv.lParam);
 }
 
 BOOL CALLBACK ClosePopupWithId(HWND hwnd, LPARAM windowId)
@@ -202,6 +221,8 @@ void BindEditingHandlers()
         if (HWND main = MainFrameWindow())
             SetFocus(main);
     };
+    g_FormulaTreeWindows.selectedItem = &SelectedTreeNode;
+    g_FormulaTreeWindows.shiftDown = [] { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; };
     g_FormulaTreeWindows.assignFromBrowser = [](FormulaNode* item, bool keepValues) {
         AssignFormulaToSlot(&g_FormulaBrowser, keepValues ? 0 : 1, item);
         g_FormulaBrowser.Close();
@@ -226,7 +247,11 @@ void BindFormulaWindows()
         free(text);
         return s_EditorText.c_str();
     };
-    g_FormulaTreeWindows.selectedItem = [](int controlId) { return CompilerSelectedNode(controlId); };
+    // The Fractal Formulas window's trees by their own lookup; any other
+    // tree (the formula browser's) as before.
+    g_FormulaTreeWindows.selectedItem = [](int controlId) {
+        return CompilerKindOfTree(controlId) >= 0 ? CompilerSelectedNode(controlId) : SelectedTreeNode(controlId);
+    };
     g_FormulaTreeWindows.showStatus = &ShowCompilerStatus;
     g_FormulaTreeWindows.showInfo = [](const FormulaInfo& info) {
         std::vector<std::vector<std::string>> rows;

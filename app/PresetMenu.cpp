@@ -100,71 +100,6 @@ void ApplyPreset(Fractal* fractal, const Preset* preset)
             plane->Free();
 }
 
-bool PresetBrowseSlot(Fractal* fractal, int mask, int mode, AttractorTransformation* row, PresetBrowse* browse)
-{
-    if (fractal == nullptr)
-        return false;
-    *browse = PresetBrowse();
-    browse->formulaKind = mask == 1 ? BROWSE_TRANSFORMATION : mask == 2 ? BROWSE_ITERATION : BROWSE_COLOURING;
-    const FormulaSlot* slot = nullptr;
-    const FormulaInstance* instance = nullptr;
-    switch (fractal->header->Type) {
-    case FT_ESCAPETIME: {
-        EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
-        if (mask == 1)
-            instance = e->selectedTransformation;
-        else if (mask == 2 || mask == 4 || mask == 8)
-            slot = mask == 2 ? &e->iteration : mask == 4 ? &e->inside : &e->outside;
-        else
-            return false;
-        browse->colouringSide = mask == 8 ? 1 : 0;
-        break;
-    }
-    case FT_QUATERNION: {
-        QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
-        if (mask == 1)
-            instance = SelectedQuaternionTransformation(fractal);
-        else if (mask == 2 || mask == 4)
-            slot = mask == 2 ? &q->iteration : &q->colouring;
-        else
-            return false;
-        break;
-    }
-    case FT_ATTRACTOR: {
-        AttractorParameters* a = static_cast<AttractorParameters*>(fractal->typeParameters);
-        if (mask == 4) {
-            slot = &a->colouring;
-            break;
-        }
-        if (mask != 2)
-            return false;
-        AttractorTransformation* shown = row;
-        if (shown == nullptr && a->currentFormula != nullptr)
-            shown = static_cast<AttractorTransformation*>(a->currentFormula->transformations.GetHead());
-        if (shown != nullptr) {
-            browse->fileName = shown->fileName;
-            browse->entryName = shown->entryName;
-        }
-        browse->action = mode == 2 ? BROWSE_INSERT_AFTER : mode == 3 ? BROWSE_REPLACE : BROWSE_NEW_FORMULA;
-        if (row != nullptr) {
-            browse->target = row;
-            browse->targetList = row->parent != nullptr ? &row->parent->transformations : nullptr;
-        }
-        return mode != 2 && mode != 3 ? true : row != nullptr;
-    }
-    default:
-        return false;
-    }
-    if (slot != nullptr) {
-        browse->fileName = slot->fileName;
-        browse->entryName = slot->entryName;
-    } else if (instance != nullptr) {
-        browse->fileName = instance->fileName;
-        browse->entryName = instance->entryName;
-    }
-    return true;
-}
-
 void RunPresetMenuChoice(int id, int type, int mask, int mode, AttractorTransformation* row)
 {
     Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
@@ -174,10 +109,7 @@ void RunPresetMenuChoice(int id, int type, int mask, int mode, AttractorTransfor
         return;
     }
     if (id == PRESET_MENU_BROWSE) {
-        PresetBrowse browse;
-        if (PresetBrowseSlot(current, mask, mode, row, &browse))
-            g_FormulaBrowser.Open(current, browse.fileName, browse.entryName, browse.colouringSide,
-                                  browse.formulaKind, browse.action, browse.targetList, browse.target);
+        OpenBrowserOnSlot(current, mask, mode, row);
         return;
     }
     Preset* preset = g_PresetLibrary.FromMenuId(id);

@@ -25,22 +25,6 @@ bool SavePresetLibrary();
 // task's four colour planes.
 void ApplyPreset(Fractal* fractal, const Preset* preset);
 
-// What "Browse..." opens the formula browser on: the slot's formula
-// library, its current file and entry, and for attractors what a choice
-// does (mode 1 a new map, 2 a transformation after row, 3 row replaced).
-struct PresetBrowse {
-    const char* fileName = "";
-    const char* entryName = "";
-    int colouringSide = 0;
-    int formulaKind = 0;
-    int action = 0;
-    NodeList* targetList = nullptr;
-    AttractorTransformation* target = nullptr;
-};
-// The browser's slot for the fractal, kind mask and mode; false when the
-// type and mask name no slot.
-bool PresetBrowseSlot(Fractal* fractal, int mask, int mode, AttractorTransformation* row, PresetBrowse* browse);
-
 // Shows the popup menu of the slot (type, kind mask) at the button's
 // top-right corner and carries out the choice; the chosen id, 0 for none.
 int ShowPresetMenu(int type, int mask, HWND button, int mode = 0, AttractorTransformation* row = nullptr);

@@ -14,6 +14,7 @@
 #include "fractals/AttractorFormula.h"
 #include "fractals/attractor/AttractorProgram.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/ListRequests.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
@@ -57,16 +58,6 @@ int CountVariables(const AttractorFormula* formula)
                 count++;
     return count;
 }
-
-// The preset menus by control id: fractal type and slot kind.
-struct PresetPopup {
-    int id, type, kind, mode;
-};
-const PresetPopup kPresetPopups[] = {
-    {1001, FT_ESCAPETIME, 2, 0}, {1045, FT_ESCAPETIME, 1, 0}, {1102, FT_ESCAPETIME, 4, 0},
-    {1103, FT_ESCAPETIME, 8, 0}, {1244, FT_QUATERNION, 1, 0}, {1260, FT_QUATERNION, 2, 0},
-    {1299, FT_QUATERNION, 4, 0}, {2436, FT_ATTRACTOR, 4, 0},  {2485, FT_ATTRACTOR, 2, 1},
-};
 
 }  // namespace
 
@@ -183,11 +174,8 @@ void HandlePopup(int id)
         ShowAttractorVariablesMenu(fractal, &button);
         return;
     }
-    for (const PresetPopup& popup : kPresetPopups) {
-        if (popup.id != id)
-            continue;
-        if (fractal->header->Type == popup.type && g_ListWindowHooks.showPresetMenu != nullptr)
-            g_ListWindowHooks.showPresetMenu(id, popup.type, popup.kind, popup.mode, nullptr, nullptr);
-        return;
-    }
+    // The slot buttons' preset menus.
+    const SlotButton* button = FindSlotButton(id);
+    if (button != nullptr && fractal->header->Type == button->type && g_ListWindowHooks.showPresetMenu != nullptr)
+        g_ListWindowHooks.showPresetMenu(id, button->type, button->mask, button->mode, nullptr, nullptr);
 }

@@ -1,5 +1,5 @@
-// The holders of the colour chooser and preset palette popups. The colour
-// chooser's: it creates the popup through the
+// The holders of the colour chooser, formula browser and preset palette
+// popups. The colour chooser's: it creates the popup through the
 // tool-window manager when a control asks for a colour, sizes it from its
 // placement (in proportion), puts it beside the control's window and saves
 // its size when it closes. The popup is made anew for every request.
@@ -7,6 +7,11 @@
 
 #include <windows.h>
 
+#include "foundation/List.h"
+
+class AttractorTransformation;
+class Fractal;
+class FormulaNode;
 class PFrameWindow;
 
 // The top-left of a popup of the given size beside an anchor rectangle
@@ -56,3 +61,53 @@ public:
 };
 
 extern PPresetPalettePopup g_PresetPalettePopup;
+
+enum { FORMULA_BROWSER_WINDOW = 1900, FORMULA_BROWSER_TREE_ID = 1901 };
+// What the formula browser chooses: a transformation, an iteration formula
+// or a colouring.
+enum BrowserFormulaKind { BROWSE_TRANSFORMATION = 0, BROWSE_ITERATION = 1, BROWSE_COLOURING = 2 };
+// What an attractor's choice does.
+enum BrowserAction { BROWSE_NO_ACTION = 0, BROWSE_NEW_FORMULA = 1, BROWSE_INSERT_AFTER = 2, BROWSE_REPLACE = 3 };
+
+// The holder of the formula browser popup (window 1900, tree 1901): a copy
+// of one formula library tree and the slot a choice goes to. Activating an
+// entry of the tree assigns it (AssignFormulaToSlot) and closes the popup.
+class PFormulaBrowserPopup {
+public:
+    ~PFormulaBrowserPopup();
+    // Shows the popup for a slot: the library of kind (no other kind value
+    // has a library), the entry file\entry in the middle of the tree,
+    // selected, the popup beside the Parameters window. Nothing when the
+    // window cannot be made.
+    void Open(Fractal* fractal, const char* fileName, const char* entryName, int colouringSide, int formulaKind,
+              int action, NodeList* targetList, AttractorTransformation* target);
+    // Destroys the popup window (its placement saved) and the tree copy.
+    void Close();
+    bool IsOpen();
+    // The copied node of the tree whose file and entry names match (file
+    // compared without extension and case, entry by title ignoring case),
+    // the file's entries loaded; null when none.
+    FormulaNode* FindEntry(const char* fileName, const char* entryName);
+
+    PFrameWindow* window = nullptr;
+    NodeList tree;                   // the copied nodes (FormulaNode), children below their parents
+    Fractal* fractal = nullptr;
+    int colouringSide = 0;           // escape-time colourings: 0 inside, 1 outside
+    NodeList* targetList = nullptr;  // attractor: the list a new transformation joins
+    AttractorTransformation* target = nullptr;
+    int action = BROWSE_NO_ACTION;
+    int formulaKind = BROWSE_ITERATION;
+    NodeList* root = nullptr;        // the library tree the copy was made of
+
+private:
+    // Fills the tree view with the copy, shows current (null: none) in the
+    // middle of the view, places the popup, shows it and focuses the tree.
+    void ShowTree(FormulaNode* current);
+};
+extern PFormulaBrowserPopup g_FormulaBrowser;
+
+// Where the browser goes beside the Parameters window's rectangle
+// (screen): right of it, or left when it would pass the screen's right
+// edge; a third of its height above the window's top + 40, kept on the
+// screen.
+POINT PlaceBrowser(const RECT& parameters, int popupWidth, int popupHeight, int screenWidth, int screenHeight);

@@ -328,8 +328,10 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_KEYDOWN:
         if (KeyCodeOf(wParam) == KEY_RETURN) {
+            // The activation may close the tree's window (the formula
+            // browser does): nothing touches the tree afterwards.
             UI_CALL(ItemActivated, tree->controlId);
-            break;
+            return 0;
         }
         if (KeyCodeOf(wParam) == KEY_F2) {
             // The current fractal's item, else the selected one.

@@ -437,7 +437,8 @@ TEST_F(FormulaTrees, TransformationInsertedBehindTheSelectedOne)
     delete transformations;
 }
 
-// The browser tree assigns entries only, never folders or files.
+// The browser tree assigns entries only, never folders or files; Shift
+// keeps the values.
 TEST_F(FormulaTrees, BrowserAssignsEntriesOnly)
 {
     static std::vector<std::string> assigned;
@@ -452,7 +453,7 @@ TEST_F(FormulaTrees, BrowserAssignsEntriesOnly)
     HandleItemActivated(FORMULA_BROWSER_TREE);
     g_FormulaTreeWindows.shiftDown = [] { return true; };
     HandleItemActivated(FORMULA_BROWSER_TREE);
-    EXPECT_EQ((std::vector<std::string>{"Good keep", "Good reset"}), assigned);
+    EXPECT_EQ((std::vector<std::string>{"Good reset", "Good keep"}), assigned);
 }
 
 }  // namespace

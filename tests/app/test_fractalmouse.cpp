@@ -1,13 +1,16 @@
 // Mouse and keys of fractal windows: the modifier rule, the handle under the
 // mouse, corner drags that keep the box's aspect and edge drags that move
 // one side, the box ordered after the release, the 5-pixel threshold
-// before a press becomes a move (and its undo step), the arrow steps, and
-// the observer drags of 3D views.
+// before a press becomes a move (and its undo step), the arrow steps, the
+// observer drags of 3D views and the attractor's view menu.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <math.h>
+
+#include <string>
+#include <vector>
 
 #include "app/ControlKeys.h"
 #include "app/FractalMouse.h"
@@ -18,6 +21,7 @@
 #include "document/FractalFolder.h"
 #include "document/Undo.h"
 #include "files/settings/Settings.h"
+#include "toolwindows/ListRequests.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "view3d/CameraWidget.h"
@@ -366,4 +370,64 @@ TEST_F(MouseOnFractal, APressOnTheCameraWidgetPicksWhatTheDragMoves)
     quaternion->task = nullptr;
     fractal->task = &task;
     task.fractal = fractal;
+}
+
+namespace {
+
+std::vector<std::string> g_MenuShown;
+
+int RecordMenu(const MenuItem* items, int count, int, int)
+{
+    for (int i = 0; i < count; i++)
+        g_MenuShown.push_back(items[i].flags & MF_SEPARATOR ? "---" : items[i].text);
+    return 0;
+}
+
+}  // namespace
+
+// Control with the right button opens an attractor's view menu; the right
+// button alone starts the observer drag.
+TEST(FractalMouse, ControlRightPressOpensTheAttractorViewMenu)
+{
+    FractalFolder* saved = CurrentFolder;
+    FractalFolder* folder = new FractalFolder("C:\\Test", "Attractor.par", FOLDER_PARAMETERS, true, false);
+    Fractal* attractor = new Fractal(FT_ATTRACTOR, 0);
+    folder->AddFractal(attractor, false);
+    folder->currentFractal = attractor;
+    CurrentFolder = folder;
+    PFrameWindow window;
+    window.windowId = WID_FRACTAL;
+    FractalTask task;
+    task.window = &window;
+    task.fractal = attractor;
+    attractor->task = &task;
+    g_ListWindowHooks.trackMenu = &RecordMenu;
+    BYTE keys[256];
+    GetKeyboardState(keys);
+
+    const struct {
+        bool control;
+        std::vector<std::string> menu;
+        bool dragging;
+    } cases[] = {
+        {true, {"Show Attractor", "Show Constructors", "---", "1. geometry"}, false},
+        {false, {}, true},
+    };
+    for (const auto& c : cases) {
+        keys[VK_CONTROL] = c.control ? 0x80 : 0;
+        SetKeyboardState(keys);
+        g_MenuShown.clear();
+        task.dragX = task.dragY = NOT_SET;
+        MouseClicked(&window, 10, 20, ME_RIGHT_DOWN);
+        EXPECT_EQ(c.menu, g_MenuShown) << c.control;
+        EXPECT_EQ(c.dragging, task.dragX != NOT_SET) << c.control;
+        MouseClicked(&window, 10, 20, ME_RIGHT_UP);
+    }
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    g_ListWindowHooks.trackMenu = nullptr;
+    attractor->task = nullptr;
+    task.window = nullptr;
+    DeleteFolder(folder, false, false);
+    CurrentFolder = saved;
 }

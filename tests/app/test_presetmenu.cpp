@@ -13,8 +13,12 @@
 #include "files/PresetLibrary.h"
 #include "fractals/AttractorFormula.h"
 #include "tests/app/CurrentFractalFixture.h"
+#include "tests/ui/UiTestSupport.h"
+#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/ListRequests.h"
+#include "ui/FrameWindow.h"
+#include "ui/UiHandlers.h"
 
 namespace {
 
@@ -97,8 +101,8 @@ TEST_F(PresetMenu, BrowseNamesTheButtonsSlot)
         {PRESET_FULL, false, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
-        PresetBrowse browse;
-        ASSERT_EQ(c.opens, PresetBrowseSlot(fractal, c.mask, 0, nullptr, &browse)) << c.mask;
+        BrowserSlot browse;
+        ASSERT_EQ(c.opens, FindBrowserSlot(fractal, c.mask, 0, nullptr, &browse)) << c.mask;
         if (!c.opens)
             continue;
         EXPECT_EQ(c.kind, browse.formulaKind) << c.mask;
@@ -106,6 +110,52 @@ TEST_F(PresetMenu, BrowseNamesTheButtonsSlot)
         EXPECT_STREQ(c.file, browse.fileName) << c.mask;
         EXPECT_STREQ(c.entry, browse.entryName) << c.mask;
     }
+}
+
+// A click on a slot button opens the browser on that button's slot (the
+// preset menu stays for the arrow); a button of another type's page is
+// taken and opens nothing.
+TEST_F(PresetMenu, SlotButtonsOpenTheBrowserOnTheirSlot)
+{
+    // The manager's side: a bare popup window (it has no tree).
+    StartToolkitOnce();
+    static PFrameWindow* popup = nullptr;
+    UiHandlers saved = g_UiHandlers;
+    g_UiHandlers.CreateToolWindowById = [](int id) {
+        popup = new PFrameWindow("", id, WT_TOOL, true, false, 0, 0, 100, 100, false, false);
+        return popup;
+    };
+    g_UiHandlers.IsToolWindowOpen = [](int) { return popup != nullptr; };
+    g_UiHandlers.DestroyToolWindowById = [](int) {
+        delete popup;
+        popup = nullptr;
+    };
+    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    e->outside.SetNames("Out.scl", "Bands", nullptr);
+    const struct {
+        int id;
+        bool opens;
+        int kind, side;
+    } cases[] = {
+        {1001, true, BROWSE_ITERATION, 0},   {1045, true, BROWSE_TRANSFORMATION, 0},
+        {1102, true, BROWSE_COLOURING, 0},   {1103, true, BROWSE_COLOURING, 1},
+        {1260, false, 0, 0},                 {2485, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        g_FormulaBrowser.Close();
+        g_shown.clear();
+        EXPECT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        EXPECT_TRUE(g_shown.empty()) << c.id;
+        ASSERT_EQ(c.opens ? fractal : nullptr, g_FormulaBrowser.fractal) << c.id;
+        if (!c.opens)
+            continue;
+        EXPECT_EQ(c.kind, g_FormulaBrowser.formulaKind) << c.id;
+        EXPECT_EQ(c.side, g_FormulaBrowser.colouringSide) << c.id;
+    }
+    g_FormulaBrowser.Close();
+    EXPECT_EQ(nullptr, popup);
+    EXPECT_FALSE(HandleButtonRequest(1002));
+    g_UiHandlers = saved;
 }
 
 // An attractor's map rows: mode 2 inserts after the row, mode 3 replaces
@@ -122,13 +172,13 @@ TEST(PresetMenuAttractor, RowModesTargetTheRow)
         int mode, action;
     } cases[] = {{2, BROWSE_INSERT_AFTER}, {3, BROWSE_REPLACE}, {1, BROWSE_NEW_FORMULA}};
     for (const auto& c : cases) {
-        PresetBrowse browse;
-        ASSERT_TRUE(PresetBrowseSlot(&fractal, PRESET_FORMULA, c.mode, row, &browse)) << c.mode;
+        BrowserSlot browse;
+        ASSERT_TRUE(FindBrowserSlot(&fractal, PRESET_FORMULA, c.mode, row, &browse)) << c.mode;
         EXPECT_EQ(c.action, browse.action) << c.mode;
         EXPECT_EQ(row, browse.target);
         EXPECT_EQ(&map.transformations, browse.targetList);
         EXPECT_STREQ("Swirl", browse.entryName);
-        EXPECT_FALSE(c.mode != 1 && PresetBrowseSlot(&fractal, PRESET_FORMULA, c.mode, nullptr, &browse));
+        EXPECT_FALSE(c.mode != 1 && FindBrowserSlot(&fractal, PRESET_FORMULA, c.mode, nullptr, &browse));
     }
 }
 

@@ -1,4 +1,5 @@
-// The popup holders. The colour chooser's: where the popup goes beside its
+// The popup holders. Where the formula browser goes beside the Parameters
+// window. The colour chooser's: where the popup goes beside its
 // anchor (screen edges, room exactly as wide as the popup), the opacity
 // bar for formula-parameter controls, the popup made anew for each request
 // and its size saved when it closes. The preset palettes': the loaded
@@ -35,6 +36,27 @@ TEST(PopupPlacement, BesideTheAnchorAsTheScreenAllows)
         POINT at = PlaceBesideAnchor(c.anchor, c.w, c.h, 1280);
         EXPECT_EQ(c.at.x, at.x) << c.anchor.left;
         EXPECT_EQ(c.at.y, at.y) << c.anchor.left;
+    }
+}
+
+// The formula browser goes right of the Parameters window, or left of it
+// when it would pass the screen's edge, with its top a third of its height
+// above the window's top + 40, kept on the screen.
+TEST(PopupPlacement, BrowserBesideTheParametersWindow)
+{
+    struct Case {
+        RECT parameters;
+        POINT at;
+    } cases[] = {
+        {{600, 300, 900, 700}, {900, 280}},    // right of it: 300 - 180 / 3 + 40
+        {{900, 300, 1200, 700}, {700, 280}},   // 1200 + 200 passes 1280: left of it
+        {{600, 10, 900, 700}, {900, 0}},       // never above the screen
+        {{600, 950, 900, 1000}, {900, 844}},   // nor below it
+    };
+    for (const Case& c : cases) {
+        POINT at = PlaceBrowser(c.parameters, 200, 180, 1280, 1024);
+        EXPECT_EQ(c.at.x, at.x) << c.parameters.left << "," << c.parameters.top;
+        EXPECT_EQ(c.at.y, at.y) << c.parameters.left << "," << c.parameters.top;
     }
 }
 

@@ -242,16 +242,16 @@ bool FindRow(const ControlDescriptor* table, int id, const char* label, FoundRow
 }
 
 // Shows each tab page on the way to the row, as a click on its tab would.
-void ShowPages(const FoundRow& found, Fractal* fractal)
+void ShowPages(const FoundRow& found, PFrameWindow* window)
 {
     for (size_t i = 0; i < found.tabs.size(); i++) {
         const ControlDescriptor* tab = found.tabs[i];
-        ParameterPage* page = PageOfType(fractal->header->Type);
-        if (page != nullptr && page->tabControlId == tab->id) {
-            page->ShowTab(fractal, found.pages[i]);
-        } else if (tab->variable != nullptr && *tab->variable != nullptr) {
-            SendMessageA((*tab->variable)->hwnd, TCM_SETCURSEL, found.pages[i], 0);
-            HandleTabChanged(*tab->variable, tab->id, found.pages[i]);
+        PControl* control = tab->variable != nullptr ? *tab->variable : nullptr;
+        if (control == nullptr)
+            control = FindControlIn(window, tab->id);
+        if (control != nullptr) {
+            SendMessageA(control->hwnd, TCM_SETCURSEL, found.pages[i], 0);
+            HandleTabChanged(control, tab->id, found.pages[i]);
         }
         Pump();
     }
@@ -506,12 +506,15 @@ int Run(const Options& o)
     const int id = *end == '\0' ? (int)numericId : 0;
     FoundRow found;
     if (FindRow(entry->controlTable, id, o.control, &found))
-        ShowPages(found, fractal);
+        ShowPages(found, window);
     const int controlId = found.row != nullptr ? found.row->id : id;
     PControl* object = controlId != 0 ? FindControlIn(window, controlId) : nullptr;
     if (found.row != nullptr && found.row->variable != nullptr && *found.row->variable != nullptr)
         object = *found.row->variable;
-    HWND control = object != nullptr ? object->hwnd : controlId != 0 ? FindWindowById(window->hwnd, controlId, nullptr) : NULL;
+    // A number slider's object has no window of its own: its field carries the id.
+    HWND control = object != nullptr && object->hwnd != nullptr ? object->hwnd
+                   : controlId != 0                           ? FindWindowById(window->hwnd, controlId, nullptr)
+                                                              : NULL;
     if (control == NULL) {
         fprintf(stderr, "spxui: no control \"%s\" in the window \"%s\"\nusage: %s\n", o.control, o.window, kUsage);
         return 2;

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# GUI test of choosing another iteration formula in Spiralix.exe, in a
+# fresh Wine prefix under a virtual X display, with the small one-pass
+# Mandelbrot "Startup" (tests/gui/fixtures/Spiralix.par): a click on the
+# "Select iteration formula" button of the Parameters window's Formula tab
+# opens the formula browser beside the window with the fractal's formula
+# selected in its tree; Down and Enter choose the next formula of the file,
+# the browser closes, the Formula tab names the new formula, the fractal is
+# calculated again to another picture, and the Edit menu's undo item grows
+# by the step's label. Every wait polls with a timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "formulabrowser: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-formulabrowser-failure"
+    probe screen "$(winepath -w "$BUILD/gui-formulabrowser-failure/screen.ppm")" >/dev/null || true
+    cp "$WORK"/*.ppm "$BUILD/gui-formulabrowser-failure/" 2>/dev/null || true
+    exit 1
+}
+step() { echo "formulabrowser: $*"; }
+ms() { echo $(($1 * 1000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
+# The Parameters window floats or is docked in the main frame.
+parameters() {
+    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
+}
+# The shown control with id $1 in the Parameters window: handle, text.
+control() { probe controls "$PARM" | awk -v id="$1" '$1 == id { print $3; exit }'; }
+formula_label() { probe controls "$PARM" | awk '/"[^"]* \(in [^"]*\)"$/ { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+button_shown() { [ -n "$(control 1001)" ]; }
+label_changed() { [ -n "$(formula_label)" ] && [ "$(formula_label)" != "$LABEL" ]; }
+tree_has_focus() { [ "$(probe focus "$BROWSER")" = 1901 ]; }
+# The Edit menu opened from the keyboard: its popup's capture in $1.ppm,
+# its width in pixels in MENU_WIDTH; Escape closes it again.
+edit_menu() {
+    activate_frame
+    xdotool key alt+e
+    local popup
+    popup=$(probe window "#32768" - "$(ms 10)") || fail "the Edit menu did not open"
+    probe pixels "$popup" "$(winepath -w "$WORK/$1.ppm")" >/dev/null || fail "no capture of the Edit menu"
+    read -r _ _ MENU_WIDTH _ <<<"$(probe origin "$popup")"
+    xdotool key Escape Escape
+    probe gone "$popup" "$(ms 10)" >/dev/null || fail "the Edit menu stayed open"
+}
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+
+step "the Startup at 100 %"
+open_startup
+edit_menu menu-before
+BEFORE_WIDTH=$MENU_WIDTH
+
+step "the Formula tab names the fractal's formula"
+wait_for 10 parameters || fail "no Parameters window"
+TAB=$(probe tab "$PARM" 1002 2) || fail "no Formula tab"
+read -r TX TY TW TH <<<"$TAB"
+xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
+wait_for 10 button_shown || fail "the Formula tab shows no \"Select iteration formula\" button"
+LABEL=$(formula_label)
+[ -n "$LABEL" ] || fail "the Formula tab names no formula"
+
+step "the button opens the browser beside the Parameters window, its tree focused"
+probe pixels "$CHILD" "$(winepath -w "$WORK/before.ppm")" >/dev/null || fail "no capture of the Startup"
+read -r BX BY BW BH <<<"$(probe origin "$(control 1001)")"
+xdotool mousemove $((BX + BW / 2)) $((BY + BH / 2)) click 1
+BROWSER=$(probe window - Formulas "$(ms 10)") || fail "no formula browser"
+wait_for 10 tree_has_focus || fail "the browser's tree has not the focus"
+read -r PL _ PR _ <<<"$(probe rect "$PARM")"
+read -r WL _ WR _ <<<"$(probe rect "$BROWSER")"
+[ "$WL" -eq "$PR" ] || [ "$WR" -eq "$PL" ] || fail "the browser ($WL..$WR) is not beside the Parameters window ($PL..$PR)"
+
+step "Down and Enter choose the next formula and recalculate"
+xdotool key Down Return
+probe gone "$BROWSER" "$(ms 10)" >/dev/null || fail "the browser stayed open"
+wait_for 10 label_changed || fail "the Formula tab still names \"$(formula_label)\""
+wait_picture Startup 120 "$WORK/before.ppm" "$WORK/after.ppm" || fail "no new picture of the new formula"
+
+step "the Edit menu offers to undo the new formula"
+edit_menu menu-after
+[ "$MENU_WIDTH" -gt "$BEFORE_WIDTH" ] || fail "the Edit menu ($MENU_WIDTH pixels, $BEFORE_WIDTH before) shows no undo label"
+close_program
+step "passed"

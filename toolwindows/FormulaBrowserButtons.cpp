@@ -1,0 +1,117 @@
+// The formula-slot buttons of the parameter pages open the formula browser
+// on their slot: its library, its current file and entry (the entry then
+// shows in the middle of the tree) and, for attractors, what a choice does.
+// The preset menu's "Browse..." opens the browser through the same slot.
+#include "calc/FormulaInstance.h"
+#include "document/DocumentSettings.h"
+#include "document/EscapetimeParameters.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/QuaternionParameters.h"
+#include "fractals/AttractorFormula.h"
+#include "toolwindows/FormulaBrowser.h"
+#include "toolwindows/FormulaSlots.h"
+
+namespace {
+
+const SlotButton kSlotButtons[] = {
+#define SLOT_BUTTON(id, type, mask, mode) {id, type, mask, mode},
+#include "toolwindows/FormulaSlotButtonList.h"
+#undef SLOT_BUTTON
+};
+
+}  // namespace
+
+const SlotButton* FindSlotButton(int id)
+{
+    for (const SlotButton& button : kSlotButtons)
+        if (button.id == id)
+            return &button;
+    return nullptr;
+}
+
+bool FindBrowserSlot(Fractal* fractal, int mask, int mode, AttractorTransformation* row, BrowserSlot* browse)
+{
+    if (fractal == nullptr)
+        return false;
+    *browse = BrowserSlot();
+    browse->formulaKind = mask == 1 ? BROWSE_TRANSFORMATION : mask == 2 ? BROWSE_ITERATION : BROWSE_COLOURING;
+    const FormulaSlot* slot = nullptr;
+    const FormulaInstance* instance = nullptr;
+    switch (fractal->header->Type) {
+    case FT_ESCAPETIME: {
+        EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+        if (mask == 1)
+            instance = e->selectedTransformation;
+        else if (mask == 2 || mask == 4 || mask == 8)
+            slot = mask == 2 ? &e->iteration : mask == 4 ? &e->inside : &e->outside;
+        else
+            return false;
+        browse->colouringSide = mask == 8 ? 1 : 0;
+        break;
+    }
+    case FT_QUATERNION: {
+        QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+        if (mask == 1)
+            instance = SelectedQuaternionTransformation(fractal);
+        else if (mask == 2 || mask == 4)
+            slot = mask == 2 ? &q->iteration : &q->colouring;
+        else
+            return false;
+        break;
+    }
+    case FT_ATTRACTOR: {
+        AttractorParameters* a = static_cast<AttractorParameters*>(fractal->typeParameters);
+        if (mask == 4) {
+            slot = &a->colouring;
+            break;
+        }
+        if (mask != 2)
+            return false;
+        AttractorTransformation* shown = row;
+        if (shown == nullptr && a->currentFormula != nullptr)
+            shown = static_cast<AttractorTransformation*>(a->currentFormula->transformations.GetHead());
+        if (shown != nullptr) {
+            browse->fileName = shown->fileName;
+            browse->entryName = shown->entryName;
+        }
+        browse->action = mode == 2 ? BROWSE_INSERT_AFTER : mode == 3 ? BROWSE_REPLACE : BROWSE_NEW_FORMULA;
+        if (row != nullptr) {
+            browse->target = row;
+            browse->targetList = row->parent != nullptr ? &row->parent->transformations : nullptr;
+        }
+        return mode != 2 && mode != 3 ? true : row != nullptr;
+    }
+    default:
+        return false;
+    }
+    if (slot != nullptr) {
+        browse->fileName = slot->fileName;
+        browse->entryName = slot->entryName;
+    } else if (instance != nullptr) {
+        browse->fileName = instance->fileName;
+        browse->entryName = instance->entryName;
+    }
+    return true;
+}
+
+bool OpenBrowserOnSlot(Fractal* fractal, int mask, int mode, AttractorTransformation* row)
+{
+    BrowserSlot browse;
+    if (!FindBrowserSlot(fractal, mask, mode, row, &browse))
+        return false;
+    g_FormulaBrowser.Open(fractal, browse.fileName, browse.entryName, browse.colouringSide, browse.formulaKind,
+                          browse.action, browse.targetList, browse.target);
+    return true;
+}
+
+bool HandleFormulaBrowserButton(int id)
+{
+    const SlotButton* button = FindSlotButton(id);
+    if (button == nullptr)
+        return false;
+    Fractal* fractal = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    if (fractal != nullptr && fractal->header->Type == button->type)
+        OpenBrowserOnSlot(fractal, button->mask, button->mode, nullptr);
+    return true;
+}
