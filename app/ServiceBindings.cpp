@@ -19,6 +19,7 @@
 #include "app/SplashDialog.h"
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
+#include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/FilterRoad.h"
 #include "calc/escapetime/RenderJobRoad.h"
@@ -217,6 +218,7 @@ void BindApplicationServices()
     g_ShowAttractorSearchText = &ShowSearchText;
     g_ExceptionText = &PApplication::GetExceptionText;
     BindDraw3D();
+    BindRowColouring();
     InstallRenderJobRoad();
     InstallImageFilterRoad();
     BindHelpCalls();

@@ -8,6 +8,8 @@
 
 #include "calc/colour/ColourMapping.h"
 #include "calc/colour/OtherColouring.h"
+#include "calc/task/FractalThread.h"
+#include "calc/task/TaskHooks.h"
 #include "document/QuaternionParameters.h"
 #include "tests/calc/TaskTestSupport.h"
 #include "tests/calc/ColourTestSupport.h"
@@ -96,6 +98,41 @@ TEST_F(OtherColouringTest, PlasmaRowsFillBlocksCutAtTheImage)
     const int untouched[3] = {9, 9, 9};
     ExpectBgr(t.Rgb(5, 1), untouched);
     ExpectBgr(t.Rgb(3, 0), untouched);
+}
+
+// The recolour step of the calculation thread colours every row through
+// the bound row colouring, from the task's current colour table: a new
+// palette shows in every pixel, the stride padding stays.
+TEST_F(OtherColouringTest, RecolourStepColoursEveryRowWithTheNewTable)
+{
+    TestTask t(5, 3, 24, 24, FT_PLASMA);
+    ASSERT_EQ(t.sized, 0);
+    t.fractal->typeParameters->ColormodeType = COLOURMODE_LINEAR;
+    t.fractal->typeParameters->ColormodeSpeed = 1;
+    const int bw = t.fractal->GetBufferWidth();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) t.task->values[y * bw + x] = 20.0f * x + 3.5f * y;
+    void (*saved)(Fractal*, int, int) = g_TaskHooks.colourRow;
+    BindRowColouring();
+    FillTestGradient(t.task->dib.colors);
+    memset(t.task->imageBits, 9, (size_t)t.Stride() * 3 * 3);
+    RecolourAllLines(t.fractal, 0);
+    for (int round = 0; round < 2; ++round) {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                int rgb[3];
+                ReferenceColour(t.task->dib.colors, 20.0 * x + 3.5 * y, rgb);
+                ExpectBgr(t.Rgb(x, y), rgb);
+            }
+        const int padding[3] = {9, 9, 9};
+        ExpectBgr(t.Rgb(5, 2), padding);
+        // A picked palette: the reversed gradient.
+        RGBQUAD reversed[256];
+        memcpy(reversed, t.task->dib.colors, sizeof reversed);
+        for (int e = 0; e < 252; ++e) t.task->dib.colors[e] = reversed[251 - e];
+        RecolourFractal(t.fractal, nullptr);
+    }
+    g_TaskHooks.colourRow = saved;
 }
 
 // 8-bit images get gradient indices: 251.6 rounds to 252, which is 0.

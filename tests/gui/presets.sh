@@ -5,7 +5,8 @@
 # folder: a right click on the "Select iteration formula" button of the
 # Parameters window's Formula page shows the preset menu, whose
 # "Browse..." opens the formula browser; the toolbar's Presets button opens
-# the preset palette list. Every wait polls with a timeout
+# the preset palette list, and picking its palette recolours the picture.
+# Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -47,5 +48,15 @@ wait_for 10 window_with 1901 || fail "Browse... opened no formula browser"
 step "the toolbar's Presets opens the preset palette list"
 probe command "$FRAME" 744 >/dev/null || fail "the Presets command could not be posted"
 wait_for 10 window_with 1911 || fail "no preset palette list"
+
+step "picking the palette in the list recolours the Startup"
+probe pixels "$CHILD" "$(winepath -w "$WORK/before.ppm")" >/dev/null || fail "no capture of the Startup"
+read -r LX LY LW LH <<<"$(probe origin "$(control "$FOUND" 1911)")"
+xdotool mousemove $((LX + LW / 2)) $((LY + 6)) click 1
+recoloured() {
+    startup_done && probe pixels "$CHILD" "$(winepath -w "$WORK/after.ppm")" >/dev/null &&
+        ! cmp -s "$WORK/before.ppm" "$WORK/after.ppm"
+}
+wait_for 20 recoloured || fail "the picked palette left the picture as it was"
 close_program
 step "passed"
