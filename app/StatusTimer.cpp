@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/FractalTask.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -26,8 +27,6 @@
 #include "ui/StatusBar.h"
 #include "ui/WindowProcs.h"
 #include "view3d/Parameters3D.h"
-
-ColourCycling g_ColourCycling = {0, 1, 10.0, 0};
 
 namespace {
 
@@ -127,7 +126,8 @@ void StepColourCycling()
         const double step = ColourCyclingStep(elapsed, g_ColourCycling.speed, g_ColourCycling.up, 1001);
         ForEachLayerFractal(base, [&](Fractal* layer) {
             layer->palette.offset = WrapPaletteOffset(layer->palette.offset, step);
-            layer->ApplyPalette();
+            // The offset takes effect when the table is rebuilt from the knots.
+            ApplyPaletteChange(g_PaletteEditor, layer, layer == f);
         });
         base->Recolour();
         return;
@@ -136,7 +136,7 @@ void StepColourCycling()
         return;
     const double step = ColourCyclingStep(elapsed, g_ColourCycling.speed, g_ColourCycling.up, 1000);
     f->palette.offset = WrapPaletteOffset(f->palette.offset, step);
-    f->ApplyPalette();
+    ApplyPaletteChange(g_PaletteEditor, f, true);
     f->Recolour();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include "toolwindows/ColourCycling.h"
 #include "ui/ChildSizing.h"
 
 class Fractal;
@@ -27,15 +28,6 @@ struct ProgressTexts {
 };
 void FormatProgressTexts(double progress, int elapsedMs, ProgressTexts* texts);
 
-// Program-wide colour cycling: on or off, its direction and its speed in
-// palette entries per second, and the tick of the last step.
-struct ColourCycling {
-    int running;
-    int up;
-    double speed;
-    DWORD lastTick;
-};
-extern ColourCycling g_ColourCycling;
 
 // Palette entries to move after elapsedMs: elapsed x speed / 1000 when less
 // than limitMs passed since the last step (a longer pause moves nothing),

@@ -158,6 +158,12 @@ int ReadControlCheck(int id)
     return SendMessageA(c->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 
+int CheckAfterClick(int id, int current)
+{
+    const int shown = ReadControlCheck(id);
+    return shown >= 0 ? shown : !current;
+}
+
 bool WriteControlNumber(int id, double value)
 {
     PNumberEdit* field = AsNumberEdit(FindToolControl(id));

@@ -27,6 +27,9 @@ bool ReadControlText(int id, char* text, int size);
 int ReadControlSelection(int id);
 // A check box or radio button: 1 checked, 0 not, -1 no such control.
 int ReadControlCheck(int id);
+// A clicked check box's switch: the state the box has toggled itself to,
+// or, without the box (a scripted click), the switch current toggled.
+int CheckAfterClick(int id, int current);
 
 // Shows a value in a number field (the slider's thumb follows); false
 // without the control.

@@ -1,5 +1,6 @@
 // Binds the contents of the tool windows other than the parameter, 3D and
 // Zoom windows to their table rows and tab pages.
+#include "toolwindows/ColourCycling.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/RequestRouting.h"
@@ -14,6 +15,7 @@ void BindOtherWindowContents()
     } bindings[] = {
         {WID_TIP, &RefreshTipWindow},
         {WID_PROPERTY, &RefreshOptionsWindow},
+        {WID_COLORCYCLE, &RefreshColorCyclingWindow},
     };
     for (const Binding& b : bindings)
         if (ToolWindowEntry* row = FindToolWindowEntry(b.id))

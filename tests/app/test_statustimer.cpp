@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string.h>
+
 #include <string>
 
 #include "app/StatusTimer.h"
@@ -114,4 +116,42 @@ TEST(StatusTimer, TheElapsedTimeOfEveryCalculationShows)
     delete MainStatusBar;
     MainStatusBar = NULL;
     g_Toolkit.mainFrame = NULL;
+}
+
+// A cycling step moves the current fractal's palette: the offset by
+// elapsed x speed / 1000 entries and the colour table rotated by as much
+// (a changed offset alone would leave the picture's colours as they were).
+TEST(StatusTimer, ColourCyclingRotatesTheCurrentPalette)
+{
+    FractalFolder* saved = CurrentFolder;
+    const ColourCycling savedCycling = g_ColourCycling;
+    FractalFolder* folder = new FractalFolder("C:\\Test", "Cycling.par", FOLDER_PARAMETERS, true, false);
+    Fractal* fractal = new Fractal(FT_ESCAPETIME, 0);
+    folder->AddFractal(fractal, false);
+    folder->currentFractal = fractal;
+    CurrentFolder = folder;
+    fractal->palette.offset = 0;
+    fractal->palette.Rebuild();
+    RGBQUAD before[256];
+    memcpy(before, fractal->palette.colorTable, sizeof before);
+
+    g_ColourCycling = {1, 1, 50.0, GetTickCount() - 200};
+    UpdateStatusOnTimer(TIMER_COLOUR_CYCLING);
+    const double offset = fractal->palette.offset;
+    EXPECT_GE(offset, 10.0);
+    EXPECT_LT(offset, 20.0);
+    int rotation = -1;
+    for (int s = 0; s < 252 && rotation < 0; s++) {
+        bool same = true;
+        for (int i = 0; i < 252 && same; i++)
+            same = memcmp(&before[i], &fractal->palette.colorTable[(i + s) % 252], 3) == 0;
+        if (same)
+            rotation = s;
+    }
+    EXPECT_GE(rotation, 10);
+    EXPECT_LE(rotation, (int)offset + 1);
+
+    g_ColourCycling = savedCycling;
+    CurrentFolder = saved;
+    DeleteFolder(folder, false, false);
 }
