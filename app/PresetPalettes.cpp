@@ -60,9 +60,9 @@ void OpenPresetPalettes()
 
 void BindPresetPalettes()
 {
-    // The toolbar's "Presets" button.
+    // The toolbar's "Presets" button and the palette editor's.
     AddButtonHandler([](int id) {
-        if (id != 744)
+        if (id != 744 && id != 2014)
             return false;
         OpenPresetPalettes();
         return true;
