@@ -30,6 +30,7 @@
 #include "app/PaletteCommands.h"
 #include "app/PositionViewDialog.h"
 #include "app/PresetMenu.h"
+#include "app/PaletteEditorFields.h"
 #include "app/PresetPalettes.h"
 #include "app/Shutdown.h"
 #include "app/StatusTimer.h"
@@ -441,5 +442,6 @@ void BindApplicationHandlers()
     BindRenderJobWindows();
     BindDownloadPresetFolderWindows();
     BindFormulaWindows();
+    BindPaletteEditorFields();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -2,6 +2,7 @@
 // Zoom windows to their table rows and tab pages.
 #include "toolwindows/ColourCycling.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
@@ -16,9 +17,11 @@ void BindOtherWindowContents()
         {WID_TIP, &RefreshTipWindow},
         {WID_PROPERTY, &RefreshOptionsWindow},
         {WID_COLORCYCLE, &RefreshColorCyclingWindow},
+        {WID_PALEDIT, &RefreshPaletteEditorWindow},
     };
     for (const Binding& b : bindings)
         if (ToolWindowEntry* row = FindToolWindowEntry(b.id))
             row->refresh = b.refresh;
+    BindPaletteEditorWindow();
     g_TabPageHooks.showTab[TAB_PAGE_OPTIONS] = [](Fractal*, int n) { ShowOptionsTab(n); };
 }

@@ -5,7 +5,9 @@
 # folder: a right click on the "Select iteration formula" button of the
 # Parameters window's Formula page shows the preset menu, whose
 # "Browse..." opens the formula browser; the toolbar's Presets button opens
-# the preset palette list, and picking its palette recolours the picture.
+# the preset palette list, and picking its palette recolours the picture;
+# the palette editor shows the palette's curves, and its Smooth box
+# recolours the picture again.
 # Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
@@ -27,6 +29,10 @@ step "fresh Wine prefix, a palette in the Palettes folder"
 fresh_prefix
 install_fixture Spiralix.par
 mkdir -p "$DATA/Palettes"
+# The palette editor floats below the main frame, clear of the list.
+for value in "X 450" "Y 600"; do
+    registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\PaletteEditor" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+done
 cp "$ROOT/tests/data/files/palettes/Marked.map" "$DATA/Palettes/"
 
 step "the Startup at 100 %"
@@ -58,5 +64,16 @@ recoloured() {
         ! cmp -s "$WORK/before.ppm" "$WORK/after.ppm"
 }
 wait_for 20 recoloured || fail "the picked palette left the picture as it was"
+
+step "the palette editor shows the palette's curves; its Smooth box recolours the picture"
+probe command "$FRAME" 29129 >/dev/null || fail "the Palette Editor command could not be posted"
+wait_for 10 window_with 2001 || fail "no palette editor with its channel curves"
+EDITOR=$FOUND
+for id in 2002 2003 2016; do control_shown "$EDITOR" $id || fail "the palette editor shows no control $id"; done
+probe controls "$EDITOR" | grep -q '"&Saturation"' || fail "the palette editor shows no model labels"
+cp "$WORK/after.ppm" "$WORK/before.ppm"
+read -r SX SY SW SH <<<"$(probe origin "$(control "$EDITOR" 2016)")"
+xdotool mousemove $((SX + 6)) $((SY + SH / 2)) click 1
+wait_for 20 recoloured || fail "the Smooth box left the picture as it was"
 close_program
 step "passed"

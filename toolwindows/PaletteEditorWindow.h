@@ -1,0 +1,16 @@
+// The palette editor window (2000): its three channel curves bound to the
+// current fractal's palette, the labels of the palette's colour model, the
+// offset and the smooth box, and the window as the palette operations see
+// it (g_PaletteEditor).
+#pragma once
+
+class Fractal;
+
+// Binds the channel curves to the fractal's palette and shows its model
+// labels, offset and smooth mode; nothing while the window is closed or
+// without a fractal.
+void RefreshPaletteEditorWindow(Fractal* fractal);
+// The three channel labels of the colour model on the fields 2009-2011.
+void SetColorModelLabels(int model);
+// Makes the window the palette operations' editor (g_PaletteEditor).
+void BindPaletteEditorWindow();
