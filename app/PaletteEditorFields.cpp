@@ -1,12 +1,16 @@
 // The curve glue's view of the palette editor and the alpha channel window:
-// the selected knot's position, colour and model values in the palette
-// editor's fields, the selected point's position and opacity in the alpha
-// window's.
+// the selected knot's index, colour and model values in the palette
+// editor's fields, the selected point's index and opacity in the alpha
+// window's (their sliders show the offsets).
 #include "app/PaletteEditorFields.h"
 
 #include "app/CurveEvents.h"
 #include "calc/colour/PaletteEditor.h"
+#include "calc/colour/AlphaChannelWindow.h"
+#include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/CurveEditor.h"
@@ -16,11 +20,11 @@ namespace {
 void ShowFields(int controlId, const CurveFields& fields)
 {
     if (controlId == ALPHA_CURVE_EDITOR) {
-        WriteControlText(2033, fields.position.c_str());
+        WriteControlText(2035, fields.position.c_str());
         WriteControlText(2034, fields.value.c_str());
         return;
     }
-    WriteControlText(2005, fields.position.c_str());
+    WriteControlText(2012, fields.position.c_str());
     WriteControlText(2006, fields.red.c_str());
     WriteControlText(2007, fields.green.c_str());
     WriteControlText(2008, fields.blue.c_str());
@@ -39,5 +43,15 @@ void BindPaletteEditorFields()
     g_CurveEditorWindows.paletteView = []() -> PaletteEditorView* {
         return g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen() ? g_PaletteEditor : nullptr;
     };
+    g_CurveEditorWindows.alphaViews = &OpenAlphaChannelViews;
     g_CurveEditorWindows.showFields = &ShowFields;
+    // An opened window shows the current colours and alpha strip at once.
+    g_ToolWindowHooks.applyPaletteEditor = [](Fractal* fractal) { ApplyPaletteChange(g_PaletteEditor, fractal, true); };
+    g_ToolWindowHooks.refreshAlphaChannel = [](Fractal* fractal) {
+        RefreshAlphaChannel(OpenAlphaChannelViews(), fractal, true, false);
+    };
+    g_EntryWindowHooks.showAlphaSelection = [] {
+        if (AlphaChannelViews* views = OpenAlphaChannelViews())
+            views->ShowSelection();
+    };
 }

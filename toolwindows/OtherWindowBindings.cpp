@@ -1,5 +1,6 @@
 // Binds the contents of the tool windows other than the parameter, 3D and
 // Zoom windows to their table rows and tab pages.
+#include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/ColourCycling.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/PaletteEditorWindow.h"
@@ -18,6 +19,7 @@ void BindOtherWindowContents()
         {WID_PROPERTY, &RefreshOptionsWindow},
         {WID_COLORCYCLE, &RefreshColorCyclingWindow},
         {WID_PALEDIT, &RefreshPaletteEditorWindow},
+        {WID_ALPHAWIN, &RefreshAlphaWindow},
     };
     for (const Binding& b : bindings)
         if (ToolWindowEntry* row = FindToolWindowEntry(b.id))

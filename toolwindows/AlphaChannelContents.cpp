@@ -1,0 +1,104 @@
+// The alpha channel window's contents and its side of the alpha
+// operations: the curve edits the fractal's point list in place, so an
+// operation shows once the curve repaints.
+#include "toolwindows/AlphaChannelContents.h"
+
+#include <windows.h>
+
+#include "calc/colour/AlphaChannel.h"
+#include "calc/colour/AlphaChannelWindow.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/UiHandlers.h"
+#include "ui/widgets/DisplayField.h"
+
+namespace {
+
+enum { OFFSET_FIELD = 2033, SMOOTH_BOX = 2036 };
+
+PDisplayField* AlphaCurve()
+{
+    PControl* control = FindToolControl(ALPHA_CURVE_EDITOR);
+    return control != NULL && control->typeId == CT_DISPLAYFIELD ? static_cast<PDisplayField*>(control) : NULL;
+}
+
+Fractal* CurrentFractal()
+{
+    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+}
+
+class AlphaChannelWindow : public AlphaChannelViews {
+public:
+    Fractal* ShownFractal() override { return CurrentFractal(); }
+    bool IsOpen() override { return IsToolWindowOpen(WID_ALPHAWIN); }
+    int PlotWidth() override
+    {
+        PDisplayField* curve = AlphaCurve();
+        return curve != NULL ? curve->plotWidth : 0;
+    }
+    int MaxPlotWidth() override
+    {
+        int widest = GetSystemMetrics(SM_CXSCREEN);
+        return widest > PlotWidth() ? widest : PlotWidth();
+    }
+    void RedrawPlot() override
+    {
+        if (PDisplayField* curve = AlphaCurve())
+            curve->RedrawPlot();
+    }
+    void InvalidateStrips() override
+    {
+        if (PDisplayField* curve = AlphaCurve())
+            InvalidateRect(curve->hwnd, NULL, FALSE);
+    }
+    void ShowSelection() override
+    {
+        PDisplayField* curve = AlphaCurve();
+        if (curve != NULL && g_UiHandlers.ShowCurveSelection != NULL)
+            g_UiHandlers.ShowCurveSelection(curve);
+    }
+    // The window carries no menu bar of its own while it is docked.
+    void CheckMenuItem(int, bool) override {}
+};
+
+AlphaChannelWindow g_Window;
+
+}  // namespace
+
+AlphaChannelViews* OpenAlphaChannelViews()
+{
+    return g_Window.IsOpen() ? &g_Window : NULL;
+}
+
+void RefreshAlphaWindow(Fractal* fractal)
+{
+    if (fractal == NULL || fractal->header->Type != FT_ESCAPETIME || !IsToolWindowOpen(WID_ALPHAWIN))
+        return;
+    AlphaChannel& channel = fractal->alphaChannel;
+    if (channel.selectedPoint == NULL && channel.points.GetHead() != NULL) {
+        channel.selectedPoint = static_cast<CurveKnot*>(channel.points.GetHead());
+        channel.selectedPoint->selected = 1;
+    }
+    if (PDisplayField* curve = AlphaCurve()) {
+        // Positions run over the 400 samples of the table, values 0..255.
+        curve->SetXRange(0, ALPHA_TABLE_SIZE - 1);
+        curve->SetYRange(0, 255);
+        curve->SetValueRange(0, 255);
+        curve->wrap = true;
+        curve->period = ALPHA_TABLE_SIZE;
+        curve->mode = &channel.smooth;
+        curve->knots = &channel.points;
+        curve->offset = &channel.offset;
+        curve->current = &channel.selectedPoint;
+        curve->keepOrder = &channel.dragknotmode;
+        curve->dotColor = 4266480;
+        curve->RedrawPlot();
+    }
+    WriteControlNumber(OFFSET_FIELD, channel.offset);
+    WriteControlCheck(SMOOTH_BOX, channel.smooth != 0);
+    BuildAlphaStrip(&g_Window, fractal);
+    UpdateAlphaMenuCheck(&g_Window);
+}
