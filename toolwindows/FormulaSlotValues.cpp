@@ -13,6 +13,7 @@
 #include "toolwindows/FormulaSlots.h"
 #include "ui/Control.h"
 #include "ui/FileDialog.h"
+#include "ui/ImagePreviewDialog.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberEdit.h"
@@ -36,8 +37,9 @@ double ComboValue(PControl* c)
     return c != nullptr && c->typeId == CT_COMBOBOX ? static_cast<PComboBox*>(c)->GetCurSel() : NO_VALUE;
 }
 
-// The texture requester: starts at the current name (in the texture
-// folder) and answers the chosen path relative to that folder.
+// The texture requester with the picture preview below it: starts at the
+// current name (in the texture folder) and answers the chosen path
+// relative to that folder.
 bool ChooseTexture(const char* current, char* textOut)
 {
     char start[MAX_PATH * 2];
@@ -55,6 +57,8 @@ bool ChooseTexture(const char* current, char* textOut)
     dialog.SetInitialDir(folder);
     dialog.SetFileName(name);
     dialog.SetMode(FD_OPEN);
+    ImagePreviewDialog preview;
+    preview.AttachTo(&dialog);
     if (!dialog.Show(true))
         return false;
     char path[MAX_PATH];

@@ -70,11 +70,16 @@ void ImagePreviewDialog::Prepare()
     dialog->SetFilter("PNG (*.png) or JPEG (*.jpg;*.jpeg;*.jif)\0*.jpg;*.jpe;*.jif;*.png;\0");
     dialog->request.nFilterIndex = 1;
     dialog->request.lpstrDefExt = "jpg";
-    dialog->SetHookFlags(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
-    dialog->request.hInstance = GetModuleHandleA(NULL);
-    dialog->request.lpTemplateName = MAKEINTRESOURCEA(IDD_IMAGE_PREVIEW);
-    dialog->request.lpfnHook = &ImagePreviewHook;
-    dialog->request.lCustData = (LPARAM)this;
+    AttachTo(dialog);
+}
+
+void ImagePreviewDialog::AttachTo(FileDialog* openDialog)
+{
+    openDialog->SetHookFlags(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
+    openDialog->request.hInstance = GetModuleHandleA(NULL);
+    openDialog->request.lpTemplateName = MAKEINTRESOURCEA(IDD_IMAGE_PREVIEW);
+    openDialog->request.lpfnHook = &ImagePreviewHook;
+    openDialog->request.lCustData = (LPARAM)this;
     g_ImagePreviewDialog = this;
 }
 

@@ -31,6 +31,10 @@ public:
     // Sets the dialog up as the texture choosers use it (open mode, the
     // image filter, template and hook) and makes this the current preview.
     void Prepare();
+    // Gives another open dialog (a texture chooser) this preview below it:
+    // the template, the hook and this as the current preview. The dialog
+    // stays its owner's.
+    void AttachTo(FileDialog* openDialog);
     // The pane's client size less 10 pixels each way.
     void SetArea(int width, int height);
     // Decodes the file by its extension (PNG; JPG, JPE, JIF, JPEG); other
