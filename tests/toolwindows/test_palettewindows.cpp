@@ -1,0 +1,125 @@
+// The palette editor and the alpha channel window opened with a current
+// escape-time fractal: their curves edit the fractal's own knot lists, the
+// model labels follow a change of the colour model, and the palette and
+// alpha operations find the windows only while they are open.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "calc/colour/AlphaChannelWindow.h"
+#include "calc/colour/ColorModels.h"
+#include "calc/colour/PaletteEditor.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "tests/ui/UiTestSupport.h"
+#include "toolwindows/AlphaChannelContents.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/Layouts.h"
+#include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/Font.h"
+#include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/widgets/DisplayField.h"
+
+namespace {
+
+std::string LabelOf(int id)
+{
+    PControl* control = FindToolControl(id);
+    if (control == nullptr || control->typeId != CT_NUMBEREDIT)
+        return "(no field)";
+    PLabel* label = static_cast<PNumberEdit*>(control)->label;
+    char text[64] = "";
+    if (label != nullptr)
+        GetWindowTextA(label->hwnd, text, sizeof text);
+    return text;
+}
+
+class PaletteWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        StartToolkitOnce();
+        PrepareDocumentEngine();
+        GuiFont()->averageCharWidth = 7;
+        GuiFont()->charHeight = 13;
+        ASSERT_TRUE(BuildWindowLayouts());
+        g_Toolkit.mainFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+        BindOtherWindowContents();
+    }
+    static void TearDownTestSuite()
+    {
+        delete g_Toolkit.mainFrame;
+        g_Toolkit.mainFrame = nullptr;
+    }
+    void SetUp() override
+    {
+        fractal = new Fractal(FT_ESCAPETIME, 0);
+        folder.currentFractal = fractal;
+        CurrentFolder = &folder;
+    }
+    void TearDown() override
+    {
+        CloseAllToolWindows();
+        CurrentFolder = nullptr;
+        folder.currentFractal = nullptr;
+        delete fractal;
+    }
+
+    FractalFolder folder;
+    Fractal* fractal = nullptr;
+};
+
+TEST_F(PaletteWindows, TheEditorsCurvesAreThePalettesKnots)
+{
+    EXPECT_FALSE(g_PaletteEditor->IsOpen());
+    ASSERT_EQ(2, OpenToolWindow(WID_PALEDIT));
+    ASSERT_TRUE(g_PaletteEditor->IsOpen());
+    Palette& palette = fractal->palette;
+    for (int c = 0; c < 3; c++) {
+        PDisplayField* curve = PaletteChannelEditor(c);
+        ASSERT_NE(nullptr, curve) << c;
+        EXPECT_EQ(&palette.knots[c], curve->knots) << c;
+        EXPECT_EQ(&palette.selectedKnot[c], curve->current) << c;
+        EXPECT_EQ(&palette.offset, curve->offset) << c;
+    }
+    EXPECT_EQ("&Hue", LabelOf(2009));
+    EXPECT_EQ("&Value", LabelOf(2011));
+
+    // A new colour model through the operations: labels and the hue range.
+    SetPaletteColorModel(g_PaletteEditor, CM_HSL, false);
+    EXPECT_EQ("&Luminance", LabelOf(2011));
+    EXPECT_EQ(359, PaletteChannelEditor(0)->yMax);
+    SetPaletteColorModel(g_PaletteEditor, CM_CMY, false);
+    EXPECT_EQ("&Cyan", LabelOf(2009));
+    EXPECT_EQ(255, PaletteChannelEditor(0)->yMax);
+
+    CloseToolWindow(WID_PALEDIT, true);
+    EXPECT_FALSE(g_PaletteEditor->IsOpen());
+}
+
+TEST_F(PaletteWindows, TheAlphaCurveIsTheChannelsPoints)
+{
+    EXPECT_EQ(nullptr, OpenAlphaChannelViews());
+    fractal->alphaChannel.smooth = 3;
+    ASSERT_EQ(2, OpenToolWindow(WID_ALPHAWIN));
+    AlphaChannelViews* views = OpenAlphaChannelViews();
+    ASSERT_NE(nullptr, views);
+    EXPECT_EQ(fractal, views->ShownFractal());
+    PControl* control = FindToolControl(ALPHA_CURVE_EDITOR);
+    ASSERT_NE(nullptr, control);
+    PDisplayField* curve = static_cast<PDisplayField*>(control);
+    EXPECT_EQ(&fractal->alphaChannel.points, curve->knots);
+    EXPECT_EQ(&fractal->alphaChannel.selectedPoint, curve->current);
+    EXPECT_NE(nullptr, fractal->alphaChannel.selectedPoint) << "the first point is selected";
+    EXPECT_EQ(1, ReadControlCheck(2036));
+    CloseToolWindow(WID_ALPHAWIN, true);
+    EXPECT_EQ(nullptr, OpenAlphaChannelViews());
+}
+
+}  // namespace
