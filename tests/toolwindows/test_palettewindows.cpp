@@ -13,15 +13,11 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/ControlValues.h"
-#include "toolwindows/Layouts.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ToolWindows.h"
-#include "ui/Font.h"
-#include "ui/FrameWindow.h"
-#include "ui/Toolkit.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/widgets/DisplayField.h"
@@ -44,19 +40,10 @@ class PaletteWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        StartToolkitOnce();
-        PrepareDocumentEngine();
-        GuiFont()->averageCharWidth = 7;
-        GuiFont()->charHeight = 13;
-        ASSERT_TRUE(BuildWindowLayouts());
-        g_Toolkit.mainFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+        StartToolWindowEnvironment();
         BindOtherWindowContents();
     }
-    static void TearDownTestSuite()
-    {
-        delete g_Toolkit.mainFrame;
-        g_Toolkit.mainFrame = nullptr;
-    }
+    static void TearDownTestSuite() { EndToolWindowEnvironment(); }
     void SetUp() override
     {
         fractal = new Fractal(FT_ESCAPETIME, 0);

@@ -19,6 +19,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "tests/ui/UiTestSupport.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
@@ -61,24 +62,8 @@ std::string Caption(PFrameWindow* window)
 
 class ToolWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        StartToolkitOnce();
-        PrepareDocumentEngine();
-        // A GUI font of 7 x 13 pixel characters for the font-unit sizes;
-        // set before any placement record loads.
-        GuiFont()->averageCharWidth = 7;
-        GuiFont()->charHeight = 13;
-        ASSERT_TRUE(BuildWindowLayouts());
-        // Tool windows are owned by the main frame.
-        g_Toolkit.mainFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete g_Toolkit.mainFrame;
-        g_Toolkit.mainFrame = nullptr;
-    }
+    static void SetUpTestSuite() { StartToolWindowEnvironment(); }
+    static void TearDownTestSuite() { EndToolWindowEnvironment(); }
 
     void SetUp() override
     {
