@@ -17,6 +17,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
 #include "calc/FractalTask.h"
+#include "calc/colour/OtherColouring.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "files/entry/EntryTypeNames.h"
@@ -122,6 +123,8 @@ int RunTaskCommand(int argc, char** argv)
     }
     Services().postToMainFrame = &RecordPost;
     SetMessageBoxAnswerer(&CountBox);
+    // A recolour colours the rows as the program's does.
+    BindRowColouring();
 
     Fractal* fractal = new Fractal(type, 0);
     int created = PictureToTask(fractal, 1, 0, 0, 0, 0, 0);
