@@ -56,6 +56,8 @@
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ListRenames.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/TransformationWindow.h"
+#include "toolwindows/ZoomWindow.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/MainToolbar.h"
 #include "toolwindows/ParameterPages.h"
@@ -172,6 +174,8 @@ void BindEditingHandlers()
     g_ListWindowHooks.refreshAnimation = [] { RefreshAnimationWindow(nullptr); };
     g_ControlEventWindows.showKeyName = &ShowAnimationKeyName;
     BindOtherWindowContents();
+    BindTransformationWindow();
+    BindZoomWindow();
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
     g_EntryWindowHooks.paletteView = [] {

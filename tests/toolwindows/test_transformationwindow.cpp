@@ -1,0 +1,124 @@
+// The 3D Parameters window's contents in real tool windows: the renderer
+// picks the tab set (the other set keeps no controls), each set comes back
+// on the tab it was left on, a tab shows the fractal's 3D values and the
+// overlay type follows its switch; and the Zoom window's view angles with
+// the vertical angle folded back over the pole.
+#include <math.h>
+
+#include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/Layouts.h"
+#include "toolwindows/TransformationWindow.h"
+#include "toolwindows/ZoomWindow.h"
+#include "ui/Font.h"
+#include "ui/Toolkit.h"
+#include "view3d/Parameters3D.h"
+
+namespace {
+
+class TransformationWindow : public EditingFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        StartToolkitOnce();
+        PrepareDocumentEngine();
+        GuiFont()->averageCharWidth = 7;
+        GuiFont()->charHeight = 13;
+        ASSERT_TRUE(BuildWindowLayouts());
+        g_Toolkit.mainFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+        BindTransformationWindow();
+    }
+    static void TearDownTestSuite()
+    {
+        delete g_Toolkit.mainFrame;
+        g_Toolkit.mainFrame = nullptr;
+    }
+    void TearDown() override
+    {
+        CloseToolWindow(WID_DIMS, false);
+        g_TransformationPage = TransformationPage();
+        EditingFixture::TearDown();
+    }
+    static bool Built(int id) { return FindToolControl(id) != nullptr; }
+    static double Number(int id)
+    {
+        double value = NAN;
+        ReadControlNumber(id, &value);
+        return value;
+    }
+};
+
+TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
+{
+    Fractal* f = Make(FT_ESCAPETIME, 1);
+    f->params3D->ObserverVAngle = 33;
+    f->params3D->Overlay = 0;
+    OpenToolWindow(WID_DIMS);
+    ASSERT_TRUE(Built(414)) << "the software tabs first";
+    EXPECT_TRUE(Built(405));
+    EXPECT_EQ(33, Number(405));
+    EXPECT_EQ(1, ReadControlCheck(1460));
+    EXPECT_EQ(0, ReadControlCheck(1461));
+
+    g_TransformationPage.ShowTab(f, 2);
+    EXPECT_TRUE(Built(452));
+    EXPECT_FALSE(IsWindowEnabled(FindToolControl(452)->hwnd)) << "overlay type while overlay is off";
+
+    f->params3D->Mode3D = 1;
+    f->params3D->ViewpointY = 2.5;
+    RefreshTransformationWindow(f);
+    EXPECT_EQ(1, ReadControlCheck(1461));
+    EXPECT_TRUE(Built(1471)) << "the OpenGL View tab";
+    EXPECT_EQ(2.5, Number(1472));
+    EXPECT_FALSE(Built(452)) << "the software set keeps no page";
+    EXPECT_FALSE(IsWindowVisible(FindToolControl(414)->hwnd));
+    EXPECT_TRUE(IsWindowVisible(FindToolControl(1462)->hwnd));
+    g_TransformationPage.ShowTab(f, 4);
+    EXPECT_TRUE(Built(1512));
+
+    f->params3D->Mode3D = 0;
+    f->params3D->Overlay = 1;
+    RefreshTransformationWindow(f);
+    EXPECT_EQ(2, g_TransformationPage.softwareTab);
+    ASSERT_TRUE(Built(452)) << "back on Colors";
+    EXPECT_TRUE(IsWindowEnabled(FindToolControl(452)->hwnd));
+    EXPECT_FALSE(Built(1512));
+
+    f->params3D->Mode3D = 1;
+    RefreshTransformationWindow(f);
+    EXPECT_TRUE(Built(1512)) << "back on Water/Sky";
+    EXPECT_EQ(4, g_TransformationPage.openGLTab);
+}
+
+TEST(ZoomWindow, ViewAnglesFoldTheVerticalAngleBackOverThePole)
+{
+    struct {
+        double v, shown;
+    } const folds[] = {{120, 60}, {-120, -60}, {90, 90}, {-90, -90}, {45, 45}, {180, 0}};
+    for (const auto& c : folds)
+        EXPECT_EQ(c.shown, FoldVerticalAngle(c.v)) << c.v;
+
+    // A camera in front of (on +z), right of (+x) and above the view point.
+    const double viewpoint[3] = {1, 1, 1};
+    struct {
+        double observer[3];
+        double top[3];
+        double h, v, r;
+    } const views[] = {
+        {{1, 1, 5}, {0, 1, 0}, 0, 0, 0},
+        {{5, 1, 1}, {0, 1, 0}, 90, 0, 0},
+        {{1, 5, 1 + 1e-12}, {0, 0, -1}, 0, 90, 0},
+        {{1, 1 + 4, 5}, {0, 1, 0}, 0, 45, 0},
+        {{1, 1, 5}, {1, 0, 0}, 0, 0, 90},
+    };
+    for (const auto& c : views) {
+        double angles[3];
+        ZoomViewAngles(c.observer, viewpoint, c.top, angles);
+        EXPECT_NEAR(c.h, angles[0], 1e-6) << c.observer[0] << " " << c.observer[1] << " " << c.observer[2];
+        EXPECT_NEAR(c.v, angles[1], 1e-6) << c.observer[0] << " " << c.observer[1] << " " << c.observer[2];
+        if (c.v < 89)
+            EXPECT_NEAR(c.r, angles[2], 1e-6) << c.top[0] << " " << c.top[1] << " " << c.top[2];
+    }
+}
+
+}  // namespace

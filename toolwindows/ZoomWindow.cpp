@@ -1,0 +1,102 @@
+// The Zoom window follows the camera widget of a quaternion window: the
+// angles under which the widget's camera sees the view point, and the
+// widget's opacity. The radius slider rests at 100 %: it scales the sphere
+// relative to its size when the widget was placed.
+#include "toolwindows/ZoomWindow.h"
+
+#include <math.h>
+
+#include "calc/FractalTask.h"
+#include "compiler/CompileHost.h"
+#include "document/Fractal.h"
+#include "document/QuaternionParameters.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/ToolWindows.h"
+#include "view3d/CameraWidget.h"
+
+namespace {
+
+enum { HORIZONTAL = 471, VERTICAL = 473, ROLL = 475, OPACITY = 477, RADIUS = 479 };
+const double kDegreesPerRadian = 57.29577951308232;
+
+double Dot(const double a[3], const double b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+void Cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+}  // namespace
+
+double FoldVerticalAngle(double v)
+{
+    if (v > 90)
+        return 180 - v;
+    if (v < -90)
+        return -v - 180;
+    return v;
+}
+
+void ZoomViewAngles(const double observer[3], const double viewpoint[3], const double top[3], double angles[3])
+{
+    // d points from the view point to the camera; the vertical angle is
+    // measured in the plane of d and the y axis, so it can pass the pole.
+    const double d[3] = {observer[0] - viewpoint[0], observer[1] - viewpoint[1], observer[2] - viewpoint[2]};
+    const double horizontal = atan2(d[0], d[2]);
+    const double ahead = d[0] * sin(horizontal) + d[2] * cos(horizontal);
+    angles[0] = horizontal * kDegreesPerRadian;
+    angles[1] = FoldVerticalAngle(atan2(d[1], ahead) * kDegreesPerRadian);
+    // The roll: the top vector against the upright top of the same view,
+    // turned about the viewing direction.
+    const double length = sqrt(Dot(d, d));
+    if (length == 0) {
+        angles[2] = 0;
+        return;
+    }
+    const double forward[3] = {-d[0] / length, -d[1] / length, -d[2] / length};
+    const double up[3] = {0, 1, 0};
+    double right[3], upright[3], across[3];
+    Cross(forward, up, right);
+    Cross(right, forward, upright);
+    Cross(upright, top, across);
+    angles[2] = atan2(Dot(across, forward), Dot(upright, top)) * kDegreesPerRadian;
+}
+
+void RefreshZoomAngles(Fractal* f)
+{
+    if (f == nullptr || f->task == nullptr || f->header->Type != FT_QUATERNION || f->typeParameters == nullptr)
+        return;
+    const CameraWidget* widget = f->task->cameraWidget;
+    if (widget == nullptr || !widget->shown)
+        return;
+    const QuaternionParameters* block = static_cast<const QuaternionParameters*>(f->typeParameters);
+    const double viewpoint[3] = {block->Viewpoint_x, block->Viewpoint_y, block->Viewpoint_z};
+    double angles[3];
+    ZoomViewAngles(widget->camera, viewpoint, widget->topVector, angles);
+    WriteControlNumber(OPACITY, widget->opacity * 100);
+    WriteControlNumber(HORIZONTAL, angles[0]);
+    WriteControlNumber(VERTICAL, angles[1]);
+    WriteControlNumber(ROLL, angles[2]);
+}
+
+void RefreshZoomWindow(Fractal* f)
+{
+    WriteSliderLabels(HORIZONTAL, "-180", "0", "180");
+    WriteSliderLabels(VERTICAL, "-90", "0", "90");
+    WriteSliderLabels(ROLL, "-180", "0", "180");
+    WriteSliderLabels(OPACITY, "0%", "50%", "100%");
+    WriteSliderLabels(RADIUS, "50%", "100%", "150%");
+    WriteControlNumber(RADIUS, 100);
+    RefreshZoomAngles(f);
+}
+
+void BindZoomWindow()
+{
+    if (ToolWindowEntry* row = FindToolWindowEntry(WID_ZOOM))
+        row->refresh = &RefreshZoomWindow;
+}
