@@ -1,0 +1,141 @@
+// The per-type page buttons pressed through HandleButtonRequest: each
+// switch stores its check box in the block under its undo label with the
+// command it ends with (the inside "Wrap palette" recolours, the outside
+// one recalculates); the transformation buttons without a selected
+// transformation change and record nothing; the clipping planes turn
+// relative to the view point distance and back.
+#include "calc/FormulaInstance.h"
+#include "document/EscapetimeParameters.h"
+#include "document/PlainBlocks.h"
+#include "document/QuaternionParameters.h"
+#include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/ButtonRequests.h"
+#include "toolwindows/FormulaSlots.h"
+#include "ui/controls/CheckBox.h"
+
+namespace {
+
+class PageButtons : public EditingFixture {
+protected:
+    PCheckBox* Box(int id, bool on)
+    {
+        PCheckBox* box = new PCheckBox(window, window->hwnd, "", id, 0, 0, 20, 20, 0);
+        box->SetCheck(on);
+        controls.emplace_back(box);
+        return box;
+    }
+    static bool Sent(const std::vector<int>& commands, int command)
+    {
+        for (int c : commands)
+            if (c == command)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(PageButtons, SwitchesStoreTheirBoxUnderTheirLabelAndCommand)
+{
+    struct Case {
+        int type, id;
+        int (*read)(Fractal* f);
+        const char* label;
+        int command;
+    } const cases[] = {
+        {FT_ESCAPETIME, 1071,
+         [](Fractal* f) { return static_cast<EscapetimeParameters*>(f->typeParameters)->insideColouring.WrapAround; },
+         "Wrap palette", FTC_RECOLOUR},
+        {FT_ESCAPETIME, 1078,
+         [](Fractal* f) { return static_cast<EscapetimeParameters*>(f->typeParameters)->outsideColouring.WrapAround; },
+         "Wrap palette", FTC_RECALCULATE},
+        {FT_DYNAMICSYSTEM, 632,
+         [](Fractal* f) { return static_cast<DynamicSystemParameters*>(f->typeParameters)->WrapAround; },
+         "Wrap around", FTC_RECALCULATE},
+        {FT_QUATERNION, 1376,
+         [](Fractal* f) { return static_cast<QuaternionParameters*>(f->typeParameters)->insideOut; }, "Inside Out",
+         FTC_RECALCULATE},
+        {FT_QUATERNION, 1363, [](Fractal* f) { return static_cast<QuaternionParameters*>(f->typeParameters)->AOOnly; },
+         "AO Only On/Off", FTC_RECOLOUR},
+        {FT_QUATERNION, 1384,
+         [](Fractal* f) { return static_cast<QuaternionParameters*>(f->typeParameters)->FogEnabled; },
+         "Fog: Enabled On/Off", FTC_RECOLOUR},
+        {FT_ATTRACTOR, 2420,
+         [](Fractal* f) { return (int)static_cast<AttractorParameters*>(f->typeParameters)->followObject; },
+         "Follow object", FTC_RECALCULATE},
+    };
+    for (const Case& c : cases) {
+        Fractal* f = Make(c.type);
+        PCheckBox* box = Box(c.id, c.read(f) == 0);
+        const int wanted = box->IsChecked() ? 1 : 0;
+        ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        EXPECT_EQ(wanted, c.read(f)) << c.id;
+        EXPECT_EQ(c.label, LastUndo(f)) << c.id;
+        EXPECT_TRUE(Sent(TakeRecordedCommands(f), c.command)) << c.id;
+        controls.pop_back();
+    }
+}
+
+TEST_F(PageButtons, TransformationButtonsWithoutASelectionDoNothing)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    FormulaInstance* a = new FormulaInstance(f, "A", "test.ufm");
+    FormulaInstance* b = new FormulaInstance(f, "B", "test.ufm");
+    e->transformations.InsertAfter(a, e->transformations.GetTail());
+    e->transformations.InsertAfter(b, a);
+    for (int id : {1046, 1047, 1048}) {
+        e->selectedTransformation = nullptr;
+        ASSERT_TRUE(HandleButtonRequest(id));
+        EXPECT_EQ(2, e->transformations.Count()) << id;
+        EXPECT_EQ("start", LastUndo(f)) << id;
+        EXPECT_TRUE(TakeRecordedCommands(f).empty()) << id;
+    }
+    // Moving the last one down is no move either.
+    e->selectedTransformation = b;
+    ASSERT_TRUE(HandleButtonRequest(1048));
+    EXPECT_EQ("start", LastUndo(f));
+
+    ASSERT_TRUE(HandleButtonRequest(1047));
+    EXPECT_EQ(0, e->transformations.IndexOf(b));
+    EXPECT_EQ("Transformation moved", LastUndo(f));
+    ASSERT_TRUE(HandleButtonRequest(1046));
+    EXPECT_EQ(1, e->transformations.Count());
+    EXPECT_EQ(a, e->transformations.GetHead());
+    EXPECT_EQ(nullptr, e->selectedTransformation);
+    EXPECT_EQ("Transformation deleted", LastUndo(f));
+    EXPECT_TRUE(Sent(TakeRecordedCommands(f), FTC_RECALCULATE));
+
+    Fractal* q = Make(FT_QUATERNION);
+    SelectQuaternionTransformation(nullptr);
+    const int before = static_cast<QuaternionParameters*>(q->typeParameters)->transformations.Count();
+    for (int id : {1245, 1246, 1247}) {
+        ASSERT_TRUE(HandleButtonRequest(id));
+        EXPECT_EQ(before, static_cast<QuaternionParameters*>(q->typeParameters)->transformations.Count()) << id;
+        EXPECT_EQ("start", LastUndo(q)) << id;
+    }
+}
+
+TEST_F(PageButtons, ClippingPlanesTurnRelativeToTheViewPointDistanceAndBack)
+{
+    Fractal* f = Make(FT_QUATERNION);
+    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    q->relativeToViewpoint = 0;
+    q->Obs_x = 0, q->Obs_y = 0, q->Obs_z = 0;
+    q->Viewpoint_x = 0, q->Viewpoint_y = 3, q->Viewpoint_z = 4;
+    q->frontClippingPlane = 2.5;
+    q->backClippingPlane = 10;
+    PCheckBox* box = Box(1302, true);
+    ASSERT_TRUE(HandleButtonRequest(1302));
+    EXPECT_EQ(1, q->relativeToViewpoint);
+    EXPECT_DOUBLE_EQ(0.5, q->frontClippingPlane);
+    EXPECT_DOUBLE_EQ(2, q->backClippingPlane);
+    EXPECT_EQ("Relative Clipping Plane ", LastUndo(f));
+    EXPECT_TRUE(Sent(TakeRecordedCommands(f), FTC_RECOLOUR));
+
+    box->SetCheck(false);
+    ASSERT_TRUE(HandleButtonRequest(1302));
+    EXPECT_EQ(0, q->relativeToViewpoint);
+    EXPECT_DOUBLE_EQ(2.5, q->frontClippingPlane);
+    EXPECT_DOUBLE_EQ(10, q->backClippingPlane);
+}
+
+}  // namespace

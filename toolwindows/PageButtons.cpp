@@ -1,0 +1,265 @@
+// The buttons of the per-type parameter pages: switches that store their
+// check box in the current fractal's block and commit under their undo
+// label, the transformation lists' remove and move buttons, the plasma's
+// method, the quaternion's clipping planes relative to the view point and
+// the section headers that fold a part of a page. A list button with no
+// selected transformation does nothing and records nothing.
+#include <math.h>
+
+#include "calc/FormulaInstance.h"
+#include "compiler/CompileHost.h"
+#include "document/DocumentSettings.h"
+#include "document/EscapetimeParameters.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/PlainBlocks.h"
+#include "document/QuaternionParameters.h"
+#include "fractals/quaternion/QuaternionPost.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/ParameterPages.h"
+#include "ui/Control.h"
+#include "ui/FrameWindow.h"
+#include "ui/Panel.h"
+#include "ui/UiHandlers.h"
+
+#include <windows.h>
+
+namespace {
+
+Fractal* Current()
+{
+    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+}
+
+template <class T>
+T* Block(Fractal* f, int type)
+{
+    return f != nullptr && f->header->Type == type && f->typeParameters != nullptr ? static_cast<T*>(f->typeParameters)
+                                                                                    : nullptr;
+}
+
+// What a switch does beyond storing its check box.
+enum SwitchFlags {
+    SF_STOP = 1,      // the calculation stops first
+    SF_REFRESH = 2,   // the page is shown again
+    SF_AUTOFOG = 4,   // the quaternion fog range is measured again
+    SF_AUTOFOCUS = 8, // the quaternion focal plane is measured again
+};
+
+// A switch's field: a 4-byte integer or a single byte.
+struct SwitchField {
+    void* at;
+    bool isByte;
+};
+
+struct PageSwitch {
+    int id;
+    SwitchField (*field)(Fractal* f);
+    const char* label;
+    int commit;
+    int flags;
+};
+
+#define INT_FIELD(T, type, member)                                                         \
+    [](Fractal* f) -> SwitchField {                                                        \
+        T* b = Block<T>(f, type);                                                          \
+        return {b != nullptr ? static_cast<void*>(&b->member) : nullptr, false};           \
+    }
+#define BYTE_FIELD(T, type, member)                                                        \
+    [](Fractal* f) -> SwitchField {                                                        \
+        T* b = Block<T>(f, type);                                                          \
+        return {b != nullptr ? static_cast<void*>(&b->member) : nullptr, true};            \
+    }
+#define LIGHT_FIELD(T, type, member, selected)                                             \
+    [](Fractal* f) -> SwitchField {                                                        \
+        T* b = Block<T>(f, type);                                                          \
+        return {b != nullptr ? static_cast<void*>(&b->lights.member[selected]) : nullptr, true}; \
+    }
+
+const PageSwitch kSwitches[] = {
+    {632, INT_FIELD(DynamicSystemParameters, FT_DYNAMICSYSTEM, WrapAround), "Wrap around", EC_R, SF_REFRESH},
+    {1071, INT_FIELD(EscapetimeParameters, FT_ESCAPETIME, insideColouring.WrapAround), "Wrap palette", EC_UK, 0},
+    {1078, INT_FIELD(EscapetimeParameters, FT_ESCAPETIME, outsideColouring.WrapAround), "Wrap palette", EC_UR, 0},
+    {1289, INT_FIELD(QuaternionParameters, FT_QUATERNION, WrapAround), "Wrap palette", EC_UR, 0},
+    {1312, LIGHT_FIELD(QuaternionParameters, FT_QUATERNION, enabled, g_QuaternionSelectedLight), "Light On/Off",
+     EC_K, SF_REFRESH},
+    {1313, LIGHT_FIELD(QuaternionParameters, FT_QUATERNION, shadow, g_QuaternionSelectedLight), "Shadow On/Off",
+     EC_K, SF_STOP},
+    {1362, INT_FIELD(QuaternionParameters, FT_QUATERNION, AOEnabled), "AO Enabled On/Off", EC_K, SF_STOP},
+    {1363, INT_FIELD(QuaternionParameters, FT_QUATERNION, AOOnly), "AO Only On/Off", EC_K, 0},
+    {1376, INT_FIELD(QuaternionParameters, FT_QUATERNION, insideOut), "Inside Out", EC_R, 0},
+    {1377, INT_FIELD(QuaternionParameters, FT_QUATERNION, DOFEnabled), "Depth of Field: Enabled On/Off", EC_K,
+     SF_STOP | SF_AUTOFOCUS},
+    {1384, INT_FIELD(QuaternionParameters, FT_QUATERNION, FogEnabled), "Fog: Enabled On/Off", EC_K, SF_AUTOFOG},
+    {2420, BYTE_FIELD(AttractorParameters, FT_ATTRACTOR, followObject), "Follow object", EC_R, 0},
+    {2432, INT_FIELD(AttractorParameters, FT_ATTRACTOR, WrapAround), "Wrap palette", EC_UC, 0},
+    {2451, LIGHT_FIELD(AttractorParameters, FT_ATTRACTOR, enabled, g_AttractorSelectedLight), "Light On/Off", EC_K,
+     SF_REFRESH},
+    {2452, LIGHT_FIELD(AttractorParameters, FT_ATTRACTOR, shadow, g_AttractorSelectedLight), "Shadow On/Off", EC_R,
+     SF_STOP},
+};
+
+#undef INT_FIELD
+#undef BYTE_FIELD
+#undef LIGHT_FIELD
+
+bool HandleSwitch(Fractal* f, const PageSwitch& s)
+{
+    SwitchField field = s.field(f);
+    int checked = ReadControlCheck(s.id);
+    if (field.at == nullptr || checked < 0)
+        return true;
+    if (s.flags & SF_STOP)
+        f->StopCalculation();
+    if (field.isByte)
+        *static_cast<uint8_t*>(field.at) = static_cast<uint8_t>(checked);
+    else
+        *static_cast<int32_t*>(field.at) = checked;
+    QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION);
+    if (q != nullptr && (s.flags & SF_AUTOFOG) && q->FogAutoAdjust)
+        AutoAdjustFog(q, f, 0);
+    if (q != nullptr && (s.flags & SF_AUTOFOCUS) && q->DOFAutoAdjust)
+        AutoFocus(q, f, 0);
+    CommitEntry(f, s.commit, s.label, 1, 0);
+    if (s.flags & SF_REFRESH)
+        RefreshParameterWindow(f);
+    return true;
+}
+
+// ----- Transformation lists.
+
+enum { ESCAPE_REMOVE = 1046, ESCAPE_UP = 1047, ESCAPE_DOWN = 1048, QUAT_REMOVE = 1245, QUAT_UP = 1246,
+       QUAT_DOWN = 1247 };
+
+// The list and its selected transformation; false when the fractal has no
+// such list. selected is null when none is selected or it is not in it.
+bool TransformationList(Fractal* f, int id, NodeList** list, FormulaInstance** selected)
+{
+    if (id >= ESCAPE_REMOVE && id <= ESCAPE_DOWN) {
+        EscapetimeParameters* e = Block<EscapetimeParameters>(f, FT_ESCAPETIME);
+        if (e == nullptr)
+            return false;
+        *list = &e->transformations;
+        *selected = e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
+        return true;
+    }
+    if (Block<QuaternionParameters>(f, FT_QUATERNION) == nullptr)
+        return false;
+    *list = &static_cast<QuaternionParameters*>(f->typeParameters)->transformations;
+    *selected = SelectedQuaternionTransformation(f);
+    return true;
+}
+
+void HandleTransformationButton(Fractal* f, int id)
+{
+    NodeList* list = nullptr;
+    FormulaInstance* selected = nullptr;
+    if (!TransformationList(f, id, &list, &selected) || selected == nullptr)
+        return;
+    const bool remove = id == ESCAPE_REMOVE || id == QUAT_REMOVE;
+    if (remove) {
+        f->StopCalculation();
+        list->Remove(selected);
+        delete selected;
+        if (f->header->Type == FT_ESCAPETIME)
+            static_cast<EscapetimeParameters*>(f->typeParameters)->selectedTransformation = nullptr;
+        else
+            SelectQuaternionTransformation(nullptr);
+    } else {
+        const bool up = id == ESCAPE_UP || id == QUAT_UP;
+        const int at = list->IndexOf(selected);
+        if ((up && at == 0) || (!up && at == list->Count() - 1))
+            return;
+        f->StopCalculation();
+        list->MoveNode(selected, up);
+    }
+    RefreshParameterWindow(f);
+    CommitEntry(f, EC_UR, remove ? "Transformation deleted" : "Transformation moved", 1, 0);
+}
+
+// ----- Single commands.
+
+void PlasmaMethod(Fractal* f, int id)
+{
+    PlasmaParameters* p = Block<PlasmaParameters>(f, FT_PLASMA);
+    const int wanted = id == 556 ? 1 : 0;
+    if (p == nullptr || p->Method == wanted || ReadControlCheck(id) == 0)
+        return;
+    p->Method = wanted;
+    f->CommitAndRecalculate(0, "Calculation Method");
+    RefreshParameterWindow(f);
+}
+
+// The clipping planes are kept either in world units or as multiples of
+// the distance from the observer to the view point.
+void RelativeClipping(Fractal* f)
+{
+    QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION);
+    const int checked = ReadControlCheck(1302);
+    if (q == nullptr || checked < 0 || (checked != 0) == (q->relativeToViewpoint != 0))
+        return;
+    f->StopCalculation();
+    const double d[3] = {q->Viewpoint_x - q->Obs_x, q->Viewpoint_y - q->Obs_y, q->Viewpoint_z - q->Obs_z};
+    const double distance = sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (distance > 0) {
+        const double scale = checked ? 1 / distance : distance;
+        q->frontClippingPlane *= scale;
+        q->backClippingPlane *= scale;
+    }
+    q->relativeToViewpoint = checked;
+    f->CommitAndRecolour(0, "Relative Clipping Plane ");
+    RefreshParameterWindow(f);
+}
+
+// A section header folds or unfolds its part of the page; the page is
+// laid out again for the new heights.
+bool ToggleSection(int id)
+{
+    PControl* control = FindToolControl(id);
+    if (control == nullptr || control->typeId != CT_PANEL)
+        return true;
+    PPanel* panel = static_cast<PPanel*>(control);
+    panel->SetExpanded(!panel->IsExpanded());
+    PFrameWindow* owner = control->GetOwner();
+    if (owner != nullptr && owner->hwnd != nullptr && g_UiHandlers.ResizeWindowContents != nullptr) {
+        RECT client;
+        GetClientRect(owner->hwnd, &client);
+        g_UiHandlers.ResizeWindowContents(owner, client.right, client.bottom);
+    }
+    return true;
+}
+
+bool IsSectionHeader(int id)
+{
+    return id == 1361 || (id >= 1369 && id <= 1375) || id == 1383;
+}
+
+}  // namespace
+
+bool HandlePageButton(int id)
+{
+    if (IsSectionHeader(id))
+        return ToggleSection(id);
+    const bool known = id == 555 || id == 556 || id == 1302 || (id >= ESCAPE_REMOVE && id <= ESCAPE_DOWN) ||
+                       (id >= QUAT_REMOVE && id <= QUAT_DOWN);
+    const PageSwitch* row = nullptr;
+    for (const PageSwitch& s : kSwitches)
+        if (s.id == id)
+            row = &s;
+    if (!known && row == nullptr)
+        return false;
+    Fractal* f = Current();
+    if (f == nullptr)
+        return true;
+    if (row != nullptr)
+        return HandleSwitch(f, *row);
+    if (id == 555 || id == 556)
+        PlasmaMethod(f, id);
+    else if (id == 1302)
+        RelativeClipping(f);
+    else
+        HandleTransformationButton(f, id);
+    return true;
+}
