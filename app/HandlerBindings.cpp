@@ -56,6 +56,10 @@
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ListRenames.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/ColourButtons.h"
+#include "toolwindows/ControlValues.h"
+#include "ui/Control.h"
+#include "ui/PopupHolders.h"
 #include "toolwindows/TransformationWindow.h"
 #include "toolwindows/ZoomWindow.h"
 #include "toolwindows/OtherWindowContents.h"
@@ -176,6 +180,10 @@ void BindEditingHandlers()
     BindOtherWindowContents();
     BindTransformationWindow();
     BindZoomWindow();
+    g_ColourButtonHooks.openChooser = [](Fractal* f, const char* title, int id, const uint8_t rgb[3]) {
+        PControl* button = FindToolControl(id);
+        g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr);
+    };
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
     g_EntryWindowHooks.paletteView = [] {

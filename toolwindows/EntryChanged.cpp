@@ -79,6 +79,8 @@ void StoreLight(const EntryRow& row, double* position, double value)
     position[2] = -cos(a) * cos(e) * length;
 }
 
+}  // namespace
+
 void MarkReloads(Fractal* f, int flags)
 {
     flags &= EF_RELOAD_MESH | EF_RELOAD_TEXTURE | EF_RELOAD_WATER | EF_RELOAD_SKY;
@@ -94,8 +96,6 @@ void MarkReloads(Fractal* f, int flags)
     if (g_EntryWindowHooks.reloadRenderer != NULL)
         g_EntryWindowHooks.reloadRenderer(f, flags);
 }
-
-}  // namespace
 
 int32_t TruncateToInt(double value)
 {

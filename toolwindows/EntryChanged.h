@@ -105,6 +105,8 @@ const EntryRow* FindEntryRow(int id, int fractalType);
 // Stores a row's value and commits it (the common patterns); false when the
 // control (or the chooser's colour) is missing and nothing was stored.
 bool ApplyEntryRow(Fractal* fractal, const EntryRow& row, int record, int recordOnly);
+// The 3D view reloads what the EF_RELOAD_ flags name (others ignored).
+void MarkReloads(Fractal* fractal, int flags);
 // The commit of a row's kind.
 void CommitEntry(Fractal* fractal, int commit, const char* label, int record, int recordOnly);
 // The camera after one of its vector fields changed: the top vector made

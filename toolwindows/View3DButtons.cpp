@@ -14,6 +14,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/ToolWindows.h"
+#include "toolwindows/TransformationWindow.h"
 #include "view3d/Parameters3D.h"
 
 View3DButtonHooks g_View3DButtonHooks;
@@ -30,6 +31,11 @@ enum {
     ID_DIRECTIONAL = 1536,
     ID_POLYGON = 1546,
     ID_NURBS = 1547,
+    ID_SUGGEST = 426,
+    ID_GL_SUGGEST = 1561,
+    ID_FIX_HORIZONTAL = 429,
+    ID_OVERLAY = 451,
+    ID_FOG = 1512,
 };
 
 struct Switch3D {
@@ -102,7 +108,7 @@ bool HandleView3DButton(int id)
 {
     bool known = id == ID_STANDARD || id == ID_OPENGL || (id >= ID_FIRST_LIGHT && id <= ID_LAST_LIGHT) ||
                  id == ID_LIGHT_ENABLED || id == ID_POSITIONAL || id == ID_DIRECTIONAL || id == ID_POLYGON ||
-                 id == ID_NURBS;
+                 id == ID_NURBS || id == ID_SUGGEST || id == ID_GL_SUGGEST || id == ID_FIX_HORIZONTAL;
     for (const Switch3D& s : kSwitches)
         known = known || s.id == id;
     if (!known)
@@ -149,8 +155,26 @@ bool HandleView3DButton(int id)
         }
         return true;
     }
+    case ID_SUGGEST:
+    case ID_GL_SUGGEST:
+        f->StopCalculation();
+        SuggestHeightSpline(f);
+        f->Commit3DChange(0, "3D: Transformation");
+        UpdateToolWindow(WID_DIMS);
+        return true;
+    case ID_FIX_HORIZONTAL: {
+        // Taken by the next change of the curve.
+        int checked = ReadControlCheck(id);
+        if (checked >= 0)
+            p->HorizFixed = checked;
+        return true;
+    }
     default:
         HandleSwitch(f, id);
+        if (id == ID_OVERLAY)
+            UpdateOverlayState(p->Overlay != 0);
+        if (id == ID_FOG)
+            UpdateToolWindow(WID_DIMS);
         return true;
     }
 }

@@ -1,0 +1,85 @@
+// The colour buttons open the chooser on the colour of the current fractal
+// that they edit; the light buttons on the selected light's colour.
+#include "toolwindows/ColourButtons.h"
+
+#include "document/DocumentSettings.h"
+#include "document/EscapetimeParameters.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/QuaternionParameters.h"
+#include "compiler/CompileHost.h"
+#include "toolwindows/EntryChanged.h"
+#include "view3d/Parameters3D.h"
+
+ColourButtonHooks g_ColourButtonHooks;
+
+namespace {
+
+template <class T>
+T* Block(Fractal* f, int type)
+{
+    return f->header->Type == type && f->typeParameters != nullptr ? static_cast<T*>(f->typeParameters) : nullptr;
+}
+
+// A colour's first byte, whether the colour is an array or a field.
+template <class C>
+const uint8_t* Bytes(const C* colour)
+{
+    return reinterpret_cast<const uint8_t*>(colour);
+}
+
+// The three bytes of a light's colour follow those of the light before.
+#define D3(f, member) ((f)->params3D != nullptr ? &(f)->params3D->member : nullptr)
+#define D3LIGHT(f, member) ((f)->params3D != nullptr ? &(f)->params3D->member + 3 * g_DimsSelectedLight : nullptr)
+#define ESCAPE(f, member) \
+    (Block<EscapetimeParameters>(f, FT_ESCAPETIME) ? Bytes(&Block<EscapetimeParameters>(f, FT_ESCAPETIME)->member) : nullptr)
+#define QUAT(f, member) \
+    (Block<QuaternionParameters>(f, FT_QUATERNION) ? Bytes(&Block<QuaternionParameters>(f, FT_QUATERNION)->member) : nullptr)
+#define ATTRACTOR(f, member) \
+    (Block<AttractorParameters>(f, FT_ATTRACTOR) ? Bytes(&Block<AttractorParameters>(f, FT_ATTRACTOR)->member) : nullptr)
+
+const uint8_t* ColourOf(Fractal* f, int id)
+{
+    switch (id) {
+#define COLOUR_BUTTON(id, title, colour) \
+    case id:                             \
+        return colour;
+#include "toolwindows/ColourButtonList.h"
+#undef COLOUR_BUTTON
+    default:
+        return nullptr;
+    }
+}
+
+const char* TitleOf(int id)
+{
+    switch (id) {
+#define COLOUR_BUTTON(id, title, colour) \
+    case id:                             \
+        return title;
+#include "toolwindows/ColourButtonList.h"
+#undef COLOUR_BUTTON
+    default:
+        return nullptr;
+    }
+}
+
+#undef D3
+#undef D3LIGHT
+#undef ESCAPE
+#undef QUAT
+#undef ATTRACTOR
+
+}  // namespace
+
+bool HandleColourButton(int id)
+{
+    const char* title = TitleOf(id);
+    if (title == nullptr)
+        return false;
+    Fractal* f = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    const uint8_t* rgb = f != nullptr ? ColourOf(f, id) : nullptr;
+    if (rgb != nullptr && g_ColourButtonHooks.openChooser != nullptr)
+        g_ColourButtonHooks.openChooser(f, title, id, rgb);
+    return true;
+}

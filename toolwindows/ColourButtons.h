@@ -1,0 +1,20 @@
+// The colour buttons of the 3D window and the parameter pages
+// (toolwindows/ColourButtonList.h): a click opens the colour chooser on the
+// colour the button edits, titled for it.
+#pragma once
+
+#include <stdint.h>
+
+class Fractal;
+
+// The chooser is a window above this layer; skipped while null.
+struct ColourButtonHooks {
+    // Opens the colour chooser for control id with the colour, beside the
+    // control's window.
+    void (*openChooser)(Fractal* fractal, const char* title, int id, const uint8_t rgb[3]);
+};
+extern ColourButtonHooks g_ColourButtonHooks;
+
+// The colour buttons; false for every other id. A button whose fractal
+// has no such colour (no current fractal, another type) does nothing.
+bool HandleColourButton(int id);
