@@ -3,8 +3,11 @@
 // command it ends with (the inside "Wrap palette" recolours, the outside
 // one recalculates); the transformation buttons without a selected
 // transformation change and record nothing; the clipping planes turn
-// relative to the view point distance and back.
+// relative to the view point distance and back; the camera window's Ok
+// takes the camera widget's view, Cancel leaves the view as it was.
 #include "calc/FormulaInstance.h"
+#include "calc/FractalTask.h"
+#include "view3d/CameraWidget.h"
 #include "document/EscapetimeParameters.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
@@ -136,6 +139,43 @@ TEST_F(PageButtons, ClippingPlanesTurnRelativeToTheViewPointDistanceAndBack)
     EXPECT_EQ(0, q->relativeToViewpoint);
     EXPECT_DOUBLE_EQ(2.5, q->frontClippingPlane);
     EXPECT_DOUBLE_EQ(10, q->backClippingPlane);
+}
+
+TEST_F(PageButtons, CameraOkTakesTheWidgetsViewAndCancelKeepsTheOldOne)
+{
+    Fractal* f = Make(FT_QUATERNION);
+    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    // The recording task has no widget of its own: it borrows one.
+    ASSERT_TRUE(f->task != nullptr && f->task->cameraWidget == nullptr);
+    CameraWidget own(f);
+    CameraWidget* widget = &own;
+    f->task->cameraWidget = widget;
+    auto place = [&] {
+        q->Obs_x = 0, q->Obs_y = 0, q->Obs_z = -5;
+        q->Viewpoint_x = 0, q->Viewpoint_y = 0, q->Viewpoint_z = 0;
+        q->top_x = 0, q->top_y = 1, q->top_z = 0;
+        widget->shown = 1;
+        // One unit along the view from the observer, turned on its side.
+        widget->cameraPoint[0] = 0, widget->cameraPoint[1] = 0, widget->cameraPoint[2] = 1;
+        widget->topVector[0] = 1, widget->topVector[1] = 0, widget->topVector[2] = 0;
+    };
+    place();
+    ASSERT_TRUE(HandleButtonRequest(482));
+    EXPECT_EQ(0, widget->shown);
+    EXPECT_EQ(-5, q->Obs_z);
+    EXPECT_EQ(1, q->top_y);
+    EXPECT_EQ("start", LastUndo(f));
+
+    place();
+    ASSERT_TRUE(HandleButtonRequest(481));
+    EXPECT_EQ(0, widget->shown);
+    EXPECT_DOUBLE_EQ(-4, q->Obs_z);
+    EXPECT_DOUBLE_EQ(0, q->Obs_x);
+    EXPECT_EQ(1, q->top_x);
+    EXPECT_EQ(0, q->top_y);
+    EXPECT_EQ("Modify View", LastUndo(f));
+    EXPECT_TRUE(Sent(TakeRecordedCommands(f), FTC_RECALCULATE));
+    f->task->cameraWidget = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The Ok and Cancel buttons of the quaternion camera window (the Zoom
+// window): Ok takes the camera widget's observer and top vector as the
+// fractal's view and recalculates under "Modify View"; Cancel drops the
+// widget and its marker. Both hide the widget and close the window.
+#include "calc/FractalTask.h"
+#include "compiler/CompileHost.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/QuaternionParameters.h"
+#include "fractals/quaternion/QuaternionCamera.h"
+#include "toolwindows/ParameterPages.h"
+#include "toolwindows/ToolWindows.h"
+#include "view3d/CameraWidget.h"
+
+namespace {
+
+enum { CAMERA_OK = 481, CAMERA_CANCEL = 482 };
+
+void TakeCamera(Fractal* f, CameraWidget* widget)
+{
+    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    double observer[3];
+    QuaternionCameraToWorld(q, widget->cameraPoint, observer);
+    q->Obs_x = observer[0];
+    q->Obs_y = observer[1];
+    q->Obs_z = observer[2];
+    q->top_x = widget->topVector[0];
+    q->top_y = widget->topVector[1];
+    q->top_z = widget->topVector[2];
+}
+
+}  // namespace
+
+bool HandleCameraButton(int id)
+{
+    if (id != CAMERA_OK && id != CAMERA_CANCEL)
+        return false;
+    Fractal* f = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    CameraWidget* widget = f != nullptr && f->task != nullptr ? f->task->cameraWidget : nullptr;
+    const bool quaternion = f != nullptr && f->header->Type == FT_QUATERNION && f->typeParameters != nullptr;
+    if (widget == nullptr || !quaternion) {
+        CloseToolWindow(WID_ZOOM, true);
+        return true;
+    }
+    const bool take = id == CAMERA_OK && widget->shown;
+    if (take)
+        TakeCamera(f, widget);
+    else
+        f->task->ClearMarkers();
+    widget->Release();
+    if (take)
+        RefreshParameterWindow(f);
+    CloseToolWindow(WID_ZOOM, true);
+    if (take)
+        f->CommitAndRecalculate(0, "Modify View");
+    return true;
+}
