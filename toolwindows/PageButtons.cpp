@@ -8,12 +8,16 @@
 
 #include "calc/FormulaInstance.h"
 #include "compiler/CompileHost.h"
+#include "compiler/FormulaCompiler.h"
+#include "document/FormulaDefaults.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
+#include "formulas/FormulaKind.h"
+#include "fractals/AttractorFormula.h"
 #include "fractals/quaternion/QuaternionPost.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
@@ -213,8 +217,18 @@ void RelativeClipping(Fractal* f)
     RefreshParameterWindow(f);
 }
 
-// A section header folds or unfolds its part of the page; the page is
-// laid out again for the new heights.
+// Lays the window of a control out again for new heights.
+void Relayout(PControl* control)
+{
+    PFrameWindow* owner = control != nullptr ? control->GetOwner() : nullptr;
+    if (owner != nullptr && owner->hwnd != nullptr && g_UiHandlers.ResizeWindowContents != nullptr) {
+        RECT client;
+        GetClientRect(owner->hwnd, &client);
+        g_UiHandlers.ResizeWindowContents(owner, client.right, client.bottom);
+    }
+}
+
+// A section header folds or unfolds its part of the page.
 bool ToggleSection(int id)
 {
     PControl* control = FindToolControl(id);
@@ -222,13 +236,144 @@ bool ToggleSection(int id)
         return true;
     PPanel* panel = static_cast<PPanel*>(control);
     panel->SetExpanded(!panel->IsExpanded());
-    PFrameWindow* owner = control->GetOwner();
-    if (owner != nullptr && owner->hwnd != nullptr && g_UiHandlers.ResizeWindowContents != nullptr) {
-        RECT client;
-        GetClientRect(owner->hwnd, &client);
-        g_UiHandlers.ResizeWindowContents(owner, client.right, client.bottom);
-    }
+    Relayout(control);
     return true;
+}
+
+// ----- Radio pairs: each acts only when its button is on and the choice
+// changes.
+
+bool Chosen(int id, int current, int wanted)
+{
+    return ReadControlCheck(id) == 1 && current != wanted;
+}
+
+void QuaternionRadio(Fractal* f, int id)
+{
+    QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION);
+    if (q == nullptr)
+        return;
+    switch (id) {
+    case 1354:
+    case 1355:
+        if (!Chosen(id, q->LightModel, id - 1354))
+            return;
+        q->LightModel = id - 1354;
+        Relayout(FindToolControl(id));
+        f->CommitAndRecolour(0, "Light Model");
+        return;
+    case 1381:
+    case 1382:
+        if (!Chosen(id, q->DOFAutoAdjust, id - 1381))
+            return;
+        q->DOFAutoAdjust = id - 1381;
+        if (q->DOFAutoAdjust)
+            AutoFocus(q, f, 0);
+        f->CommitAndRecolour(0, id == 1381 ? "Depth of Field: Plane Distance" : "Depth of Field: Auto Adjust On/Off");
+        RefreshParameterWindow(f);
+        return;
+    case 1392:
+    case 1393:
+        if (!Chosen(id, q->FogAutoAdjust, id - 1392))
+            return;
+        q->FogAutoAdjust = id - 1392;
+        if (q->FogAutoAdjust)
+            AutoAdjustFog(q, f, 0);
+        f->CommitAndRecolour(0, id == 1392 ? "Fog: Adjust Settings" : "Fog: Auto Adjust On/Off");
+        RefreshParameterWindow(f);
+        return;
+    default:
+        return;
+    }
+}
+
+bool IsQuaternionRadio(int id)
+{
+    return id == 1354 || id == 1355 || id == 1381 || id == 1382 || id == 1392 || id == 1393;
+}
+
+// ----- The light buttons of the quaternion and attractor pages.
+
+bool SelectLight(Fractal* f, int id)
+{
+    if (id >= 1304 && id <= 1311)
+        g_QuaternionSelectedLight = id - 1304;
+    else if (id >= 2443 && id <= 2450)
+        g_AttractorSelectedLight = id - 2443;
+    else
+        return false;
+    if (f != nullptr)
+        RefreshParameterWindow(f);
+    return true;
+}
+
+// ----- Colouring and attractor formulas.
+
+void ClearSlot(FormulaSlot& slot)
+{
+    slot.Clear();
+    slot.SetNames(nullptr, nullptr, nullptr);
+}
+
+// The escape-time's inside or outside colouring goes; a quaternion's or an
+// attractor's colouring falls back to the default colouring formula.
+void RemoveColouring(Fractal* f, int id)
+{
+    FormulaSlot* slot = nullptr;
+    const char* label = "Coloring";
+    if (EscapetimeParameters* e = Block<EscapetimeParameters>(f, FT_ESCAPETIME)) {
+        slot = id == 1080 ? &e->outside : &e->inside;
+        label = id == 1080 ? "Outside coloring" : "Inside coloring";
+        f->StopCalculation();
+        ClearSlot(*slot);
+    } else if (QuaternionParameters* q = id == 1283 ? Block<QuaternionParameters>(f, FT_QUATERNION) : nullptr) {
+        slot = &q->colouring;
+        f->StopCalculation();
+        ClearSlot(*slot);
+        LookupAndCompile(*slot, f, FT_QUATERNION, FK_COLORING, SK_QUATERNION);
+    } else if (AttractorParameters* a = id == 2426 ? Block<AttractorParameters>(f, FT_ATTRACTOR) : nullptr) {
+        slot = &a->colouring;
+        f->StopCalculation();
+        ClearSlot(*slot);
+        LookupAndCompile(*slot, f, FT_ATTRACTOR, FK_COLORING, SK_ATTRACTOR);
+    }
+    if (slot == nullptr)
+        return;
+    ApplyFormulaParameters(f, &slot->parameters, &slot->functions, slot->holder, 1);
+    RefreshParameterWindow(f);
+    CommitEntry(f, EC_UR, label, 1, 0);
+}
+
+bool IsColouringRemoval(int id)
+{
+    return id == 1080 || id == 1081 || id == 1283 || id == 2426;
+}
+
+// The attractor's shown iteration formula: hidden (neither iterated nor
+// searched) or removed, the last one never.
+void AttractorFormulaButton(Fractal* f, int id)
+{
+    AttractorParameters* a = Block<AttractorParameters>(f, FT_ATTRACTOR);
+    AttractorFormula* current = a != nullptr && a->formulas.IndexOf(a->currentFormula) >= 0 ? a->currentFormula
+                                                                                             : nullptr;
+    if (current == nullptr)
+        return;
+    if (id == 2484) {
+        const int checked = ReadControlCheck(id);
+        if (checked < 0 || (checked != 0) == ((current->flags & 1) != 0))
+            return;
+        current->flags = checked ? current->flags | 1 : current->flags & ~1;
+        f->CommitAndRecalculate(0, "Iteration formulas");
+        return;
+    }
+    if (a->formulas.Count() < 2)
+        return;
+    f->StopCalculation();
+    a->formulas.Remove(current);
+    delete current;
+    a->currentFormula = static_cast<AttractorFormula*>(a->formulas.GetHead());
+    RefreshParameterWindow(f);
+    f->CommitAndRecalculate(0, "Iteration formulas");
 }
 
 bool IsSectionHeader(int id)
@@ -242,8 +387,11 @@ bool HandlePageButton(int id)
 {
     if (IsSectionHeader(id))
         return ToggleSection(id);
+    if (SelectLight(Current(), id))
+        return true;
     const bool known = id == 555 || id == 556 || id == 1302 || (id >= ESCAPE_REMOVE && id <= ESCAPE_DOWN) ||
-                       (id >= QUAT_REMOVE && id <= QUAT_DOWN);
+                       (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsQuaternionRadio(id) || IsColouringRemoval(id) ||
+                       id == 2484 || id == 2486 || id == 2442;
     const PageSwitch* row = nullptr;
     for (const PageSwitch& s : kSwitches)
         if (s.id == id)
@@ -259,6 +407,14 @@ bool HandlePageButton(int id)
         PlasmaMethod(f, id);
     else if (id == 1302)
         RelativeClipping(f);
+    else if (IsQuaternionRadio(id))
+        QuaternionRadio(f, id);
+    else if (IsColouringRemoval(id))
+        RemoveColouring(f, id);
+    else if (id == 2484 || id == 2486)
+        AttractorFormulaButton(f, id);
+    else if (id == 2442 && f->header->Type == FT_ATTRACTOR)
+        f->StartSearch();
     else
         HandleTransformationButton(f, id);
     return true;

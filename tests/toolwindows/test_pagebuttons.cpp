@@ -4,13 +4,18 @@
 // one recalculates); the transformation buttons without a selected
 // transformation change and record nothing; the clipping planes turn
 // relative to the view point distance and back; the camera window's Ok
-// takes the camera widget's view, Cancel leaves the view as it was.
+// takes the camera widget's view, Cancel leaves the view as it was; radio
+// pairs act only on a change, light buttons select their light, a removed
+// colouring formula empties its slot and the attractor keeps its last
+// iteration formula.
 #include "calc/FormulaInstance.h"
 #include "calc/FractalTask.h"
 #include "view3d/CameraWidget.h"
 #include "document/EscapetimeParameters.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
+#include "fractals/AttractorFormula.h"
+#include "toolwindows/EntryChanged.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/FormulaSlots.h"
@@ -176,6 +181,76 @@ TEST_F(PageButtons, CameraOkTakesTheWidgetsViewAndCancelKeepsTheOldOne)
     EXPECT_EQ("Modify View", LastUndo(f));
     EXPECT_TRUE(Sent(TakeRecordedCommands(f), FTC_RECALCULATE));
     f->task->cameraWidget = nullptr;
+}
+
+TEST_F(PageButtons, RadioPairsActOnlyOnAChangeAndLightButtonsSelect)
+{
+    Fractal* f = Make(FT_QUATERNION);
+    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    struct {
+        int id;
+        int* field;
+        int wanted;
+        const char* label;
+    } const cases[] = {
+        {1355, &q->LightModel, 1, "Light Model"},
+        {1392, &q->FogAutoAdjust, 0, "Fog: Adjust Settings"},
+        {1382, &q->DOFAutoAdjust, 1, "Depth of Field: Auto Adjust On/Off"},
+    };
+    for (const auto& c : cases) {
+        *c.field = 1 - c.wanted;
+        PCheckBox* on = Box(c.id, true);
+        AddUndoStep(f, "before");
+        ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        EXPECT_EQ(c.wanted, *c.field) << c.id;
+        EXPECT_EQ(c.label, LastUndo(f)) << c.id;
+        // The same choice again records nothing.
+        const int steps = f->undoSteps.Count();
+        TakeRecordedCommands(f);
+        ASSERT_TRUE(HandleButtonRequest(c.id));
+        EXPECT_EQ(steps, f->undoSteps.Count()) << c.id;
+        EXPECT_TRUE(TakeRecordedCommands(f).empty()) << c.id;
+        on->SetCheck(false);
+    }
+
+    for (int id : {1306, 2449}) {
+        g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
+        ASSERT_TRUE(HandleButtonRequest(id));
+        EXPECT_EQ(id == 1306 ? 2 : 0, g_QuaternionSelectedLight) << id;
+        EXPECT_EQ(id == 2449 ? 6 : 0, g_AttractorSelectedLight) << id;
+    }
+    g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
+}
+
+TEST_F(PageButtons, RemovedColouringEmptiesItsSlotAndTheLastAttractorFormulaStays)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    // Names without a compiled formula: the entry text (and so the undo
+    // step) does not change, the slot and the recalculation show the work.
+    e->outside.SetNames("colouring.ucl", "Stripes", "Stripes");
+    ASSERT_TRUE(HandleButtonRequest(1080));
+    EXPECT_STREQ("", e->outside.fileName);
+    EXPECT_STREQ("", e->outside.entryName);
+    EXPECT_EQ(0, e->outside.parameters.Count());
+    EXPECT_TRUE(Sent(TakeRecordedCommands(f), FTC_RECALCULATE));
+
+    Fractal* a = Make(FT_ATTRACTOR);
+    AttractorParameters* block = static_cast<AttractorParameters*>(a->typeParameters);
+    ASSERT_EQ(1, block->formulas.Count());
+    block->currentFormula = static_cast<AttractorFormula*>(block->formulas.GetHead());
+    const int steps = a->undoSteps.Count();
+    ASSERT_TRUE(HandleButtonRequest(2486));
+    EXPECT_EQ(1, block->formulas.Count());
+    EXPECT_EQ(steps, a->undoSteps.Count()) << LastUndo(a);
+
+    PCheckBox* hide = Box(2484, true);
+    ASSERT_TRUE(HandleButtonRequest(2484));
+    EXPECT_EQ(1, block->currentFormula->flags & 1);
+    EXPECT_EQ("Iteration formulas", LastUndo(a));
+    hide->SetCheck(false);
+    ASSERT_TRUE(HandleButtonRequest(2484));
+    EXPECT_EQ(0, block->currentFormula->flags & 1);
 }
 
 }  // namespace
