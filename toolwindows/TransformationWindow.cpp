@@ -138,15 +138,15 @@ void ViewTab(Fractal* f)
     WriteControlNumber(1569, p->ObjectRotateX);
     WriteControlNumber(1570, p->ObjectRotateY);
     WriteControlNumber(1571, p->ObjectRotateZ);
-    // The six camera values under the sliders: observer, then view point.
+    // The six camera values in their boxes: the observer, then its top.
     const struct {
         PControl* text;
         const char* prefix;
         double value;
     } shown[] = {
-        {g_View3DGLView.text, "Observer x: ", p->GLObsX},   {g_View3DGLView.text2, "y: ", p->GLObsY},
-        {g_View3DGLView.text3, "z: ", p->GLObsZ},           {g_View3DGLView.text4, "Top x: ", p->GLObsTopX},
-        {g_View3DGLView.text5, "y: ", p->GLObsTopY},        {g_View3DGLView.text6, "z: ", p->GLObsTopZ},
+        {g_View3DGLView.text, "x: ", p->GLObsX},     {g_View3DGLView.text2, "y: ", p->GLObsY},
+        {g_View3DGLView.text3, "z: ", p->GLObsZ},    {g_View3DGLView.text4, "x: ", p->GLObsTopX},
+        {g_View3DGLView.text5, "y: ", p->GLObsTopY}, {g_View3DGLView.text6, "z: ", p->GLObsTopZ},
     };
     for (const auto& s : shown)
         Fixed(s.text, s.prefix, s.value, 6);
@@ -165,9 +165,10 @@ void LightTab(Fractal* f)
         SendMessageA(button->hwnd, BM_SETSTATE, i == light, 0);
     }
     const double* position = &p->LightPos1X + 3 * light;
-    Fixed(g_View3DGLLight.x, "X: ", position[0], 2);
-    Fixed(g_View3DGLLight.y, "Y: ", position[1], 2);
-    Fixed(g_View3DGLLight.z, "Z: ", position[2], 2);
+    // The fields carry their axis letters as captions.
+    Fixed(g_View3DGLLight.x, "", position[0], 2);
+    Fixed(g_View3DGLLight.y, "", position[1], 2);
+    Fixed(g_View3DGLLight.z, "", position[2], 2);
     WriteControlCheck(1528, (&p->EnableLight1)[light] != 0);
     Swatch(1532, &p->Light1DiffuseR + 3 * light);
     Swatch(1533, &p->Light1AmbientR + 3 * light);
@@ -227,7 +228,8 @@ void ObjectTab(Fractal* f)
     ShowControl(1552, lines);
 }
 
-// A texture file's name without its folder: the field is narrow.
+// A texture file's name without its folder beside its "Filename"
+// caption: the field is narrow.
 void TextureName(PControl* text, const char* path)
 {
     if (text == nullptr)
@@ -236,7 +238,7 @@ void TextureName(PControl* text, const char* path)
     for (const char* c = path; *c != 0; c++)
         if (*c == '\\' || *c == '/')
             name = c + 1;
-    text->SetText(*name != 0 ? name : "Filename");
+    text->SetText(name);
 }
 
 void MaterialTab(Fractal* f)
