@@ -21,6 +21,7 @@
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/controls/BitmapButton.h"
+#include "ui/widgets/DisplayField.h"
 #include "ui/widgets/TabControl.h"
 #include "view3d/Parameters3D.h"
 
@@ -99,6 +100,7 @@ void TransformationsTab(Fractal* f)
     WriteControlNumber(423, p->FrontMult);
     WriteControlNumber(424, p->BackMult);
     CurveRanges(p, 427, 428, 430, 431);
+    ShowHeightCurve(f);
     WriteControlCheck(429, p->HorizFixed != 0);
     EnableToolControl(425, !Locked(f));
 }
@@ -217,6 +219,7 @@ void ObjectTab(Fractal* f)
     WriteControlNumber(1557, p->ySize);
     WriteControlCheck(1555, p->Smooth != 0);
     CurveRanges(p, 1562, 1563, 1565, 1566);
+    ShowHeightCurve(f);
     // The chosen draw mode's controls; points have a size, lines a width.
     ShowControl(1548, !nurbs);
     ShowControl(1549, nurbs);
@@ -324,6 +327,42 @@ PTabControl* Tabs(PControl* control)
 
 }  // namespace
 
+void ShowHeightCurve(Fractal* f)
+{
+    if (f == nullptr || f->params3D == nullptr)
+        return;
+    Parameters3D* p = f->params3D;
+    // The displays are found by their records: they exist while their tab
+    // is shown.
+    for (PControl* control : {g_View3DTransformations.display, g_View3DGLObject.heightDisplay}) {
+        if (control == nullptr || control->typeId != CT_DISPLAYFIELD)
+            continue;
+        PDisplayField* display = static_cast<PDisplayField*>(control);
+        if (p->ControlPointList != nullptr) {
+            display->knots = p->ControlPointList;
+            display->current = &p->firstSelected;
+        }
+        display->SetXRange(p->XRangeMin, p->XRangeMax);
+        display->SetYRange(p->YRangeMin, p->YRangeMax);
+        display->RedrawPlot();
+    }
+}
+
+void ResetHeightCurveRanges(Fractal* f)
+{
+    if (f == nullptr || f->params3D == nullptr)
+        return;
+    const Parameters3D defaults(f->header->Type);
+    Parameters3D* p = f->params3D;
+    p->XRangeMin = defaults.XRangeMin;
+    p->XRangeMax = defaults.XRangeMax;
+    p->YRangeMin = defaults.YRangeMin;
+    p->YRangeMax = defaults.YRangeMax;
+    CurveRanges(p, 427, 428, 430, 431);
+    CurveRanges(p, 1562, 1563, 1565, 1566);
+    ShowHeightCurve(f);
+}
+
 void UpdateOverlayState(bool overlayOn)
 {
     EnableToolControl(452, overlayOn);
@@ -370,4 +409,5 @@ void BindTransformationWindow()
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_DIMS))
         row->refresh = &RefreshTransformationWindow;
     g_TabPageHooks.showTab[TAB_PAGE_TRANSFORMATION] = [](Fractal* f, int n) { g_TransformationPage.ShowTab(f, n); };
+    g_EntryWindowHooks.curveRangeChanged = &ShowHeightCurve;
 }

@@ -22,9 +22,17 @@ extern TransformationPage g_TransformationPage;
 // not built.
 void RefreshTransformationWindow(Fractal* fractal);
 
+// The height curve displays of both tab sets show the fractal's curve
+// knots over its stored X and Y ranges (the displays edit those knots).
+void ShowHeightCurve(Fractal* fractal);
+// The X and Y ranges of the curve go back to the type's defaults, in the
+// settings, the range fields and the displays.
+void ResetHeightCurveRanges(Fractal* fractal);
+
 // The software "&Colors" tab's overlay type box is enabled only while
 // overlay is on.
 void UpdateOverlayState(bool overlayOn);
 
-// Binds the refresh to the window's row and its tab controls' changes.
+// Binds the refresh to the window's row, its tab controls' changes and
+// the typed curve ranges to the displays.
 void BindTransformationWindow();

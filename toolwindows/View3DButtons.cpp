@@ -36,6 +36,10 @@ enum {
     ID_FIX_HORIZONTAL = 429,
     ID_OVERLAY = 451,
     ID_FOG = 1512,
+    ID_SHOW_SPLINE = 432,
+    ID_GL_SHOW_SPLINE = 1567,
+    ID_RESET = 433,
+    ID_GL_RESET = 1568,
 };
 
 struct Switch3D {
@@ -108,7 +112,8 @@ bool HandleView3DButton(int id)
 {
     bool known = id == ID_STANDARD || id == ID_OPENGL || (id >= ID_FIRST_LIGHT && id <= ID_LAST_LIGHT) ||
                  id == ID_LIGHT_ENABLED || id == ID_POSITIONAL || id == ID_DIRECTIONAL || id == ID_POLYGON ||
-                 id == ID_NURBS || id == ID_SUGGEST || id == ID_GL_SUGGEST || id == ID_FIX_HORIZONTAL;
+                 id == ID_NURBS || id == ID_SUGGEST || id == ID_GL_SUGGEST || id == ID_FIX_HORIZONTAL ||
+                 id == ID_SHOW_SPLINE || id == ID_GL_SHOW_SPLINE || id == ID_RESET || id == ID_GL_RESET;
     for (const Switch3D& s : kSwitches)
         known = known || s.id == id;
     if (!known)
@@ -161,6 +166,14 @@ bool HandleView3DButton(int id)
         SuggestHeightSpline(f);
         f->Commit3DChange(0, "3D: Transformation");
         UpdateToolWindow(WID_DIMS);
+        return true;
+    case ID_SHOW_SPLINE:
+    case ID_GL_SHOW_SPLINE:
+        ShowHeightCurve(f);
+        return true;
+    case ID_RESET:
+    case ID_GL_RESET:
+        ResetHeightCurveRanges(f);
         return true;
     case ID_FIX_HORIZONTAL: {
         // Taken by the next change of the curve.

@@ -1,17 +1,22 @@
 // The 3D Parameters window's contents in real tool windows: the renderer
 // picks the tab set (the other set keeps no controls), each set comes back
 // on the tab it was left on, a tab shows the fractal's 3D values and the
-// overlay type follows its switch; and the Zoom window's view angles with
+// overlay type follows its switch, the height curve display edits the
+// fractal's knots over its ranges and Reset brings the default ranges back;
+// and the Zoom window's view angles with
 // the vertical angle folded back over the pole.
 #include <math.h>
 
 #include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/TransformationWindow.h"
+#include "toolwindows/View3DLayouts.h"
 #include "toolwindows/ZoomWindow.h"
 #include "ui/Font.h"
 #include "ui/Toolkit.h"
+#include "ui/widgets/DisplayField.h"
 #include "view3d/Parameters3D.h"
 
 namespace {
@@ -73,6 +78,22 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     EXPECT_FALSE(Built(452)) << "the software set keeps no page";
     EXPECT_FALSE(IsWindowVisible(FindToolControl(414)->hwnd));
     EXPECT_TRUE(IsWindowVisible(FindToolControl(1462)->hwnd));
+    // The Object tab's height curve display edits the fractal's knots over
+    // the stored range; Reset brings the type's default range back.
+    const double defaultMax = Parameters3D(FT_ESCAPETIME).XRangeMax;
+    f->params3D->XRangeMax = defaultMax + 50;
+    g_TransformationPage.ShowTab(f, 2);
+    PControl* control = g_View3DGLObject.heightDisplay;
+    ASSERT_TRUE(control != nullptr && control->typeId == CT_DISPLAYFIELD);
+    PDisplayField* display = static_cast<PDisplayField*>(control);
+    EXPECT_EQ(f->params3D->ControlPointList, display->knots);
+    EXPECT_EQ(defaultMax + 50, display->xMax);
+    EXPECT_EQ(defaultMax + 50, Number(1563));
+    ASSERT_TRUE(HandleButtonRequest(1568));
+    EXPECT_EQ(defaultMax, f->params3D->XRangeMax);
+    EXPECT_EQ(defaultMax, display->xMax);
+    EXPECT_EQ(defaultMax, Number(1563));
+
     g_TransformationPage.ShowTab(f, 4);
     EXPECT_TRUE(Built(1512));
 
