@@ -69,7 +69,6 @@ click_control "$DIMS" 1461
 wait_for 30 has_control "$DIMS" 1462 || fail "no OpenGL tabs after \"&OpenGL\""
 wait_for 10 no_control "$DIMS" 414 || fail "the software tabs are still shown"
 has_control "$DIMS" 1471 || fail "the OpenGL \"&View\" page was not built"
-probe screen "$(winepath -w "$BUILD/gui-toolbuttons-opengl.ppm")" >/dev/null || true
 
 close_program
 [ "$RC" = 0 ] || fail "exit code $RC"
