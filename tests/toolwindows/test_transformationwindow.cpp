@@ -8,6 +8,7 @@
 #include <math.h>
 
 #include "tests/toolwindows/EditingFixture.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/Layouts.h"
@@ -25,19 +26,10 @@ class TransformationWindow : public EditingFixture {
 protected:
     static void SetUpTestSuite()
     {
-        StartToolkitOnce();
-        PrepareDocumentEngine();
-        GuiFont()->averageCharWidth = 7;
-        GuiFont()->charHeight = 13;
-        ASSERT_TRUE(BuildWindowLayouts());
-        g_Toolkit.mainFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+        StartToolWindowEnvironment();
         BindTransformationWindow();
     }
-    static void TearDownTestSuite()
-    {
-        delete g_Toolkit.mainFrame;
-        g_Toolkit.mainFrame = nullptr;
-    }
+    static void TearDownTestSuite() { EndToolWindowEnvironment(); }
     void TearDown() override
     {
         CloseToolWindow(WID_DIMS, false);
