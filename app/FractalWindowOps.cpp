@@ -117,6 +117,25 @@ FractalFolder* FolderForNewFractals()
     return folder;
 }
 
+// The fractal's window follows its picture's size (or its scroll bars do),
+// and the windows that show sizes are laid out again.
+static void FitWindowToPicture(Fractal* fractal, int layersToo)
+{
+    PFrameWindow* window = WindowOf(fractal);
+    if (window != NULL) {
+        if (fractal->header->Scrollbar && g_ZoomDisplay.applyScrollbarMode != NULL)
+            g_ZoomDisplay.applyScrollbarMode(fractal, true, fractal->header->Width, fractal->header->Height);
+        else if (!fractal->header->Scrollbar)
+            window->SetClientSize(fractal->header->Width, fractal->header->Height);
+        window->InvalidateClient();
+    }
+    Fractal* current = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+    if (layersToo && current != NULL && GetBaseFractal(current) == fractal && IsToolWindowOpen(WID_LAYERPROP))
+        UpdateToolWindow(WID_LAYERPROP);
+    if (current == fractal && g_LayoutFractalWindows != NULL)
+        g_LayoutFractalWindows();
+}
+
 int ResizeFractalWindow(Fractal* fractal, int width, int height, int layersToo, int noRecalculation)
 {
     if (fractal == NULL || fractal->header->Type == FT_IMAGE)
@@ -137,19 +156,7 @@ int ResizeFractalWindow(Fractal* fractal, int width, int height, int layersToo, 
     }
     if (ResizeFractal(fractal, width, height, layersToo, noRecalculation) != 0)
         return -1;
-    PFrameWindow* window = WindowOf(fractal);
-    if (window != NULL) {
-        if (fractal->header->Scrollbar && g_ZoomDisplay.applyScrollbarMode != NULL)
-            g_ZoomDisplay.applyScrollbarMode(fractal, true, fractal->header->Width, fractal->header->Height);
-        else if (!fractal->header->Scrollbar)
-            window->SetClientSize(fractal->header->Width, fractal->header->Height);
-        window->InvalidateClient();
-    }
-    Fractal* current = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
-    if (layersToo && current != NULL && GetBaseFractal(current) == fractal && IsToolWindowOpen(WID_LAYERPROP))
-        UpdateToolWindow(WID_LAYERPROP);
-    if (current == fractal && g_LayoutFractalWindows != NULL)
-        g_LayoutFractalWindows();
+    FitWindowToPicture(fractal, layersToo);
     return 0;
 }
 
@@ -169,9 +176,12 @@ void RestoreUndoSnapshotWithWindow(Fractal* fractal, int redo)
         DeleteFractalTask(base, 1, 0, 0);
     }
     UndoStep* before = base->undoCursor;
+    int width = base->header->Width, height = base->header->Height;
     RestoreUndoSnapshot(base, redo);
     if (!reopen) {
-        // The picture follows the values read.
+        // The picture follows the values read, and the window a size read.
+        if (base->header->Width != width || base->header->Height != height)
+            FitWindowToPicture(base, 1);
         if (base->undoCursor != before && base->task != NULL)
             base->RecalculateWithLayers();
         return;

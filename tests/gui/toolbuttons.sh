@@ -2,7 +2,8 @@
 # GUI test of tool-window buttons in Spiralix.exe, in a fresh Wine prefix
 # under a virtual X display, with the escape-time "Startup" of
 # tests/gui/fixtures: a click on "640 x &480" in the Fractal Size window
-# makes the fractal window's image 640 x 480 (Wine keeps a menu's texts in
+# makes the fractal window's image 640 x 480 and Ctrl+Z makes it the size
+# it was (Wine keeps a menu's texts in
 # the program's process, so the Edit menu's "Undo: Size changed" cannot be
 # read from here: the size buttons' unit tests check the step); a click on "&OpenGL" in the 3D Parameters window
 # shows the OpenGL tabs in place of the software ones. Every wait polls
@@ -59,6 +60,11 @@ SIZE=$(window_of "Fractal Size")
 wait_for 10 has_control "$SIZE" 683 || fail "no \"640 x &480\" in Fractal Size"
 click_control "$SIZE" 683
 wait_for 30 picture_is "640 480" || fail "the picture is $(picture_size) after \"640 x &480\""
+
+step "Ctrl+Z brings the size before back"
+activate_frame
+xdotool key ctrl+z
+wait_for 30 picture_is "$BEFORE" || fail "the picture is $(picture_size) after Ctrl+Z, not $BEFORE"
 
 step "\"&OpenGL\" in 3D Parameters shows the OpenGL tabs in place of the software ones"
 wait_for 10 opened "3D Parameter" || fail "no 3D Parameters window"
