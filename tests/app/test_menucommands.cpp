@@ -292,8 +292,9 @@ TEST_F(MenuOnFractal, LayerCommandsPressTheLayerButtons)
         EXPECT_EQ(step.selected, block->currentLayer) << step.command;
         ASSERT_NE(nullptr, layered->undoSteps.GetTail());
         EXPECT_STREQ(step.undo, layered->undoSteps.GetTail()->name) << step.command;
-        if (&step == &steps[1])
+        if (&step == &steps[1]) {
             EXPECT_EQ(undoSteps, layered->undoSteps.Count()) << "a refused move records nothing";
+        }
     }
     ForEachLayerFractal(layered, [&](Fractal* layer) { EXPECT_NE(nullptr, layer->task) << "the layer calculates"; });
     g_RequestHandlers = saved;
