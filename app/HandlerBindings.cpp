@@ -241,6 +241,7 @@ void BindEditingHandlers()
             return NULL;
         return &fractal->task->layerUpdateCount;
     };
+    g_UiHandlers.Recolour = [](Fractal* fractal) { fractal->Recolour(); };
     g_ListWindowHooks.colourCyclingSpeed = [](double speed) { g_ColourCycling.speed = speed; };
 
     // A pick of a complex parameter: the fractal windows write the point
