@@ -13,6 +13,7 @@
 #include "document/Layers.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
+#include "toolwindows/ListRequests.h"
 #include "ui/controls/CheckBox.h"
 
 namespace {
@@ -142,6 +143,28 @@ TEST_F(LayerButtons, NothingWithoutASelectedLayerAndMaskOnlyOnAChange)
     EXPECT_TRUE(HandleButtonRequest(1163));
     EXPECT_EQ("start", LastUndo(plain));
     EXPECT_FALSE(HandleButtonRequest(1170)) << "not a layer button";
+}
+
+std::vector<int> g_Offered;
+
+// Add Layer offers the seven new-layer commands of the Layers menu, and
+// only for a layered fractal.
+TEST_F(LayerButtons, AddLayerOffersTheNewLayerCommands)
+{
+    const ListWindowHooks saved = g_ListWindowHooks;
+    g_ListWindowHooks.trackMenu = [](const MenuItem* items, int count, int, int) {
+        for (int i = 0; i < count; i++)
+            g_Offered.push_back(items[i].id);
+        return 0;
+    };
+    g_Offered.clear();
+    Make(FT_ESCAPETIME);
+    EXPECT_TRUE(HandleButtonRequest(1153));
+    EXPECT_TRUE(g_Offered.empty());
+    Layered(0);
+    EXPECT_TRUE(HandleButtonRequest(1153));
+    EXPECT_EQ((std::vector<int>{29261, 29263, 29264, 29266, 29267, 29268, 29286}), g_Offered);
+    g_ListWindowHooks = saved;
 }
 
 }  // namespace
