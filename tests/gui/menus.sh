@@ -100,8 +100,8 @@ while IFS='|' read -r id check; do
 done <<'CASES'
 29200|wait_for 30 children Layered && CHILD=$(probe child Layered 100)
 29261|wait_for 30 layers_are Escapetime
-29263|wait_for 30 layers_are "Escapetime,Dynamic System" && wait_picture Layered 120 "" "$WORK/layers.ppm"
-29279|wait_for 30 layers_are "Dynamic System,Escapetime" && wait_picture Layered 120 "$WORK/layers.ppm" "$WORK/up.ppm"
+29263|wait_for 30 layers_are "Escapetime,Dynamic System" && wait_picture Layered "$(tenths 12)" "" "$WORK/layers.ppm"
+29279|wait_for 30 layers_are "Dynamic System,Escapetime" && wait_picture Layered "$(tenths 12)" "$WORK/layers.ppm" "$WORK/up.ppm"
 29274|wait_for 30 layers_are "Dynamic System,Dynamic System,Escapetime"
 29280|wait_for 30 layers_are "Dynamic System,Escapetime,Dynamic System"
 29273|wait_for 30 layers_are "Dynamic System,Escapetime"
