@@ -54,6 +54,7 @@
 #include "toolwindows/FormulaEditorWindows.h"
 #include "toolwindows/FormulaCommands.h"
 #include "toolwindows/FormulaSlots.h"
+#include "toolwindows/LayerWindow.h"
 #include "toolwindows/ListRenames.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/ColourButtons.h"
@@ -219,6 +220,28 @@ void BindEditingHandlers()
             window->SetClientSize(width, height);
     };
     g_View3DButtonHooks.closePositionView = &ClosePositionView;
+
+    // The Layer Properties window: its refresh, and every list, page and
+    // document change that shows the layers again.
+    if (ToolWindowEntry* row = FindToolWindowEntry(WID_LAYERPROP))
+        row->refresh = &RefreshLayerList;
+    g_ParameterPageHooks.refreshLayerList = &RefreshLayerList;
+    g_ListWindowHooks.refreshLayers = &RefreshLayerList;
+    g_Listings.refreshLayerList = [] {
+        RefreshLayerList(CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL);
+    };
+    // A layered fractal re-merges the rows its layers report while they
+    // calculate; its layers post one notice at a time, so each notice
+    // taken lets the next one come.
+    g_UiHandlers.TakeLayerNotification = [](Fractal* fractal) -> int* {
+        volatile LONG* pending = reinterpret_cast<volatile LONG*>(&fractal->pendingLayerNotices);
+        if (*pending > 0)
+            InterlockedDecrement(pending);
+        if (fractal->renderJob != NULL || fractal->stopRequested || fractal->task == NULL)
+            return NULL;
+        return &fractal->task->layerUpdateCount;
+    };
+    g_UiHandlers.Recolour = [](Fractal* fractal) { fractal->Recolour(); };
     g_ListWindowHooks.colourCyclingSpeed = [](double speed) { g_ColourCycling.speed = speed; };
 
     // A pick of a complex parameter: the fractal windows write the point

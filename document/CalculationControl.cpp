@@ -10,6 +10,7 @@
 #include "foundation/Thread.h"
 #include "foundation/MessageBox.h"
 #include "calc/FractalTask.h"
+#include "calc/task/FractalThread.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -195,6 +196,21 @@ void Fractal::Recalculate()
         g_QuaternionViewReset(this);
     ClearBuffers(this);
     SendThreadCommand(FTC_RECALCULATE, 0);
+}
+
+// Two senders writing the same command word would lose one command: a
+// stop overwritten by a layer's restart leaves the main thread waiting
+// for an answer that never comes, and a restart overwritten by a stop
+// leaves the layer's thread waiting. The layer's thread therefore only
+// fills an idle word and never waits.
+bool Fractal::RecalculateIfIdle()
+{
+    if (!task || !HasBuffers(this) || task->command != 0)
+        return false;
+    TouchRenderer(task);
+    stopRequested = 0;
+    ClearBuffers(this);
+    return TakeCommand(task, 0, FTC_RECALCULATE);
 }
 
 void Fractal::RecalculateLayer(Fractal* layerFractal)

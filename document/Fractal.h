@@ -123,6 +123,12 @@ public:
     void StopWithLayers();
     void StartSearch();
     void Recalculate();
+    // From another fractal's calculation thread (a layer that finished):
+    // the fractal calculates again when its command word is idle. Nothing
+    // waits for the answer, and a command pending from the main thread (a
+    // stop above all) is never overwritten: whoever stopped the fractal
+    // restarts it. True when the command was placed.
+    bool RecalculateIfIdle();
     void RecalculateLayer(Fractal* layer);
     void RecalculateWithLayers();
     void Calculate();

@@ -364,9 +364,9 @@ void NotifyLayeredParent(Fractal* f, int r0, int r1, int r2, int r3)
     }
     if (parent->busyLock)
         parent->busyLock->Unlock();
-    if (parent->pendingLayerNotices > 0)
+    // Several layers finish rows at once: only one of them posts.
+    if (InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&parent->pendingLayerNotices), 1, 0) != 0)
         return;
-    ++parent->pendingLayerNotices;
     if (f->header->Type == FT_ATTRACTOR && parent->task)
         parent->task->layerUpdateCount = 1000;
     PostToMainFrame(UM_LAYER_LINES_DONE, reinterpret_cast<WPARAM>(parent), 0);

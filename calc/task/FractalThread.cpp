@@ -288,7 +288,7 @@ void AfterFinish(Fractal* f, DWORD t0)
     if (ReadCommand(f->task) != 0 || !Finished(f))
         return;
     if (IsLayer(f)) {
-        f->baseFractal->Recalculate();
+        f->baseFractal->RecalculateIfIdle();
         return;
     }
     if (SoundOnFinish && GetTickCount() - t0 > (DWORD)LONG_RUN_MS && f != RunningAnimationFractal())

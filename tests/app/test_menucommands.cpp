@@ -251,6 +251,55 @@ TEST_F(MenuOnFractal, NewLayerIdsAddLayersToTheLayeredFractal)
                 (types[0] == FT_ATTRACTOR && types[1] == FT_DYNAMICSYSTEM));
 }
 
+// The Layers menu's delete, clone, up and down reach the layer window's
+// buttons: the selected layer moves, is cloned or goes, in the running
+// program's layered fractal with its calculating layers.
+TEST_F(MenuOnFractal, LayerCommandsPressTheLayerButtons)
+{
+    const RequestHandlers saved = g_RequestHandlers;
+    BindRequestHandlers();  // the buttons answer as in the program
+    HandleMenuCommand(29200);
+    Fractal* layered = CurrentFolder->currentFractal;
+    ASSERT_NE(nullptr, LayersOf(layered));
+    ASSERT_EQ(0, LayersOf(layered)->layers.Count());
+    HandleMenuCommand(29261);
+    HandleMenuCommand(29263);
+    LayeredParameters* block = LayersOf(layered);
+    ASSERT_EQ(2, block->layers.Count());
+    auto types = [&] {
+        std::vector<int> found;
+        ForEachLayerFractal(layered, [&](Fractal* layer) { found.push_back(layer->header->Type); });
+        return found;
+    };
+    ASSERT_EQ((std::vector<int>{FT_ESCAPETIME, FT_DYNAMICSYSTEM}), types());
+    ASSERT_EQ(1, block->currentLayer);
+    const struct {
+        int command;
+        std::vector<int> types;
+        int selected;
+        const char* undo;
+    } steps[] = {
+        {29279, {FT_DYNAMICSYSTEM, FT_ESCAPETIME}, 0, "Move Layer Up"},
+        {29279, {FT_DYNAMICSYSTEM, FT_ESCAPETIME}, 0, "Move Layer Up"},  // already first: no step
+        {29280, {FT_ESCAPETIME, FT_DYNAMICSYSTEM}, 1, "Move Layer Down"},
+        {29274, {FT_ESCAPETIME, FT_DYNAMICSYSTEM, FT_DYNAMICSYSTEM}, 2, "Layer cloned"},
+        {29273, {FT_ESCAPETIME, FT_DYNAMICSYSTEM}, 1, "Delete Layer"},
+    };
+    for (const auto& step : steps) {
+        const int undoSteps = layered->undoSteps.Count();
+        HandleMenuCommand(step.command);
+        EXPECT_EQ(step.types, types()) << step.command;
+        EXPECT_EQ(step.selected, block->currentLayer) << step.command;
+        ASSERT_NE(nullptr, layered->undoSteps.GetTail());
+        EXPECT_STREQ(step.undo, layered->undoSteps.GetTail()->name) << step.command;
+        if (&step == &steps[1]) {
+            EXPECT_EQ(undoSteps, layered->undoSteps.Count()) << "a refused move records nothing";
+        }
+    }
+    ForEachLayerFractal(layered, [&](Fractal* layer) { EXPECT_NE(nullptr, layer->task) << "the layer calculates"; });
+    g_RequestHandlers = saved;
+}
+
 // Reset gives the fractal its type's defaults back; Scrollbars switches the
 // fixed-size mode back and forth.
 TEST_F(MenuOnFractal, ResetAndScrollbars)

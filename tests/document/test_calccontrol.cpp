@@ -5,6 +5,7 @@
 // and the reaction to a palette change.
 #include <gtest/gtest.h>
 #include <string.h>
+#include <utility>
 #include <vector>
 
 #include "DocumentTestSupport.h"
@@ -35,14 +36,16 @@ struct FakeCalculation {
 };
 
 // The answer of a calculation thread to a command: 3 to a stop, 5 to a
-// quit, 0 (taken) to anything else.
+// quit, 0 (taken) to anything else. Like the real thread it answers only
+// while the word still holds the command it read.
 void Answer(FractalTask* task, std::vector<int>& taken)
 {
     int c = task->command;
     if (c == 0 || c == FTC_STOPPED || c == FTC_QUIT_DONE)
         return;
     taken.push_back(c);
-    task->command = c == FTC_STOP ? FTC_STOPPED : c == FTC_QUIT ? FTC_QUIT_DONE : 0;
+    LONG answer = c == FTC_STOP ? FTC_STOPPED : c == FTC_QUIT ? FTC_QUIT_DONE : 0;
+    InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&task->command), answer, c);
 }
 
 DWORD FakeThreadProc(Thread* thread)
@@ -187,6 +190,62 @@ TEST_F(CalcControlTest, ThreadInSystemCallIsNotRedirected)
     EXPECT_EQ(task.command, FTC_STOPPED);
     EXPECT_EQ(fake.stopRequests, 0);
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// A finished layer restarts its layered fractal only while the command
+// word is idle: a pending command, a stop above all, is never overwritten.
+TEST_F(CalcControlTest, RestartFromALayerFillsOnlyAnIdleWord)
+{
+    GiveBuffers();
+    const struct {
+        int word;
+        bool placed;
+        int after;
+    } cases[] = {
+        {0, true, FTC_RECALCULATE},
+        {FTC_STOP, false, FTC_STOP},
+        {FTC_STOPPED, false, FTC_STOPPED},
+        {FTC_RECOLOUR, false, FTC_RECOLOUR},
+    };
+    for (const auto& c : cases) {
+        task.command = c.word;
+        EXPECT_EQ(c.placed, fractal->RecalculateIfIdle()) << c.word;
+        EXPECT_EQ(c.after, task.command) << c.word;
+    }
+}
+
+DWORD WINAPI RestartUntilTold(void* argument)
+{
+    auto* run = static_cast<std::pair<Fractal*, volatile LONG*>*>(argument);
+    while (*run->second == 0) {
+        run->first->RecalculateIfIdle();
+        Sleep(0);
+    }
+    return 0;
+}
+
+// The main thread's stops are answered while a layer's thread keeps
+// restarting the fractal: before, a restart could overwrite the stop and
+// the main thread waited in vain ("Deadlock assumed").
+TEST_F(CalcControlTest, StopsAreAnsweredWhileALayerRestartsTheFractal)
+{
+    ScriptedBoxes boxes;
+    GiveBuffers();
+    Start(ANSWERS);
+    volatile LONG done = 0;
+    std::pair<Fractal*, volatile LONG*> run(fractal, &done);
+    HANDLE restarter = CreateThread(nullptr, 0, &RestartUntilTold, &run, 0, nullptr);
+    ASSERT_NE(restarter, nullptr);
+    for (int i = 0; i < 30 && boxes.Count() == 0; ++i) {
+        InterlockedExchange(reinterpret_cast<volatile LONG*>(&task.command), 0);
+        Sleep(1);
+        fractal->StopCalculation();
+        EXPECT_EQ(FTC_STOPPED, task.command) << i;
+    }
+    InterlockedExchange(&done, 1);
+    WaitForSingleObject(restarter, INFINITE);
+    CloseHandle(restarter);
+    EXPECT_EQ(0u, boxes.Count());
 }
 
 // Without an image filter Calculate clears the buffers (a recalculation)

@@ -1,0 +1,136 @@
+// The Layer Properties window's buttons act on the layer selected in the
+// list of the layered fractal (the base of the current fractal): delete,
+// clone, move up or down, mask, and the Add Layer popup of the new-layer
+// commands. Each change is one undo step of the layered fractal, which
+// merges its layers again; a move past either end records nothing.
+#include <windows.h>
+
+#include "document/DocumentSettings.h"
+#include "document/EscapetimeParameters.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/Layer.h"
+#include "document/Layers.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/LayerWindow.h"
+#include "toolwindows/ListRequests.h"
+#include "ui/Control.h"
+#include "ui/Toolkit.h"
+#include "ui/FrameWindow.h"
+
+namespace {
+
+enum { ADD_LAYER = 1153, DELETE_LAYER = 1154, LAYER_UP = 1163, LAYER_DOWN = 1164, CLONE_LAYER = 1168, MASK = 1169 };
+
+// The new-layer commands of the Layers menu, offered again by Add Layer.
+const MenuItem kNewLayerItems[] = {
+    {29261, "New &Escapetime Layer", 0}, {29263, "New &Dynamic System Layer", 0}, {29264, "New &Plasma Layer", 0},
+    {29266, "New &IFS Layer", 0},        {29267, "New &LSystem Layer", 0},         {29268, "New &Quaternion Layer", 0},
+    {29286, "New A&ttractor Layer", 0},
+};
+
+Fractal* CurrentLayered()
+{
+    return LayeredBaseOf(CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr);
+}
+
+// The popup opens below the button; the chosen command reaches the main
+// frame as the menu's would.
+void OfferNewLayers()
+{
+    RECT r = {0, 0, 0, 0};
+    if (PControl* button = FindToolControl(ADD_LAYER))
+        GetWindowRect(button->hwnd, &r);
+    const int count = (int)(sizeof kNewLayerItems / sizeof kNewLayerItems[0]);
+    int chosen = TrackPopupItems(kNewLayerItems, count, r.left, r.bottom);
+    if (chosen != 0 && g_Toolkit.mainFrame != nullptr)
+        PostMessageA(g_Toolkit.mainFrame->hwnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+}
+
+// The layer's fractal follows its record in the folder: right behind the
+// fractal of the layer before it, or behind the layered fractal.
+void FollowInFolder(Fractal* layered, Layer* layer)
+{
+    Fractal* fractal = layer->fractal;
+    FractalFolder* folder = fractal != nullptr ? fractal->folder : nullptr;
+    if (folder == nullptr)
+        return;
+    const bool wasCurrent = folder->currentFractal == fractal;
+    Layer* before = static_cast<Layer*>(layer->prev);
+    folder->InsertLayerFractal(fractal, before != nullptr ? before->fractal : nullptr, layered);
+    if (wasCurrent)
+        folder->currentFractal = fractal;
+}
+
+void MoveLayer(Fractal* layered, LayeredParameters* block, Layer* layer, bool up)
+{
+    const int index = block->currentLayer;
+    const int target = up ? index - 1 : index + 1;
+    if (target < 0 || target >= block->layers.Count())
+        return;
+    layered->StopCalculation();
+    block->layers.MoveNode(layer, up);
+    block->currentLayer = target;
+    FollowInFolder(layered, layer);
+    RefreshLayerList(layered);
+    layered->CommitAndRecalculate(0, up ? "Move Layer Up" : "Move Layer Down");
+}
+
+void DeleteLayer(Fractal* layered, LayeredParameters* block, Layer* layer)
+{
+    layered->StopCalculation();
+    RemoveLayer(block, layer, 1);
+    RefreshLayerList(layered);
+    layered->CommitAndRecalculate(0, "Delete Layer");
+}
+
+void CloneLayer(Fractal* layered, Layer* layer)
+{
+    if (layer->fractal == nullptr)
+        return;
+    Layer* clone = AddLayer(layered, layer->fractal, false, false);
+    if (clone == nullptr)
+        return;
+    clone->CopyFieldsFrom(*layer);
+    clone->windowShown = 0;
+    RefreshLayerList(layered);
+    layered->CommitAndRecalculate(0, "Layer cloned");
+}
+
+void SetMask(Fractal* layered, Layer* layer)
+{
+    int checked = ReadControlCheck(MASK);
+    if (checked < 0 || (checked != 0) == (layer->mask != 0))
+        return;
+    layer->mask = checked;
+    RefreshLayerList(layered);
+    layered->CommitAndRecalculate(0, "Change mask state");
+}
+
+}  // namespace
+
+bool HandleLayerButton(int id)
+{
+    if (id != ADD_LAYER && id != DELETE_LAYER && id != LAYER_UP && id != LAYER_DOWN && id != CLONE_LAYER &&
+        id != MASK)
+        return false;
+    Fractal* layered = CurrentLayered();
+    if (layered == nullptr)
+        return true;
+    if (id == ADD_LAYER) {
+        OfferNewLayers();
+        return true;
+    }
+    LayeredParameters* block = LayersOf(layered);
+    Layer* layer = SelectedLayerOf(layered);
+    if (layer == nullptr)
+        return true;
+    switch (id) {
+    case DELETE_LAYER: DeleteLayer(layered, block, layer); break;
+    case LAYER_UP: MoveLayer(layered, block, layer, true); break;
+    case LAYER_DOWN: MoveLayer(layered, block, layer, false); break;
+    case CLONE_LAYER: CloneLayer(layered, layer); break;
+    case MASK: SetMask(layered, layer); break;
+    }
+    return true;
+}
