@@ -60,13 +60,13 @@ inline std::string Text(Fractal* fractal, bool withInfo = true)
     return out;
 }
 
-// The text with the value of saveTime= blanked.
+// The text with every value of saveTime= blanked (a file of two entries
+// saved a second apart differs in both).
 inline std::string WithoutSaveTime(std::string text)
 {
-    size_t at = text.find("saveTime=");
-    if (at != std::string::npos) {
-        size_t end = text.find_first_of(" \n", at);
-        text.replace(at, end - at, "saveTime=?");
+    for (size_t at = text.find("saveTime="); at != std::string::npos; at = text.find("saveTime=", at + 10)) {
+        size_t end = text.find_first_of(" \r\n", at);
+        text.replace(at, end == std::string::npos ? std::string::npos : end - at, "saveTime=?");
     }
     return text;
 }
