@@ -36,6 +36,7 @@
 #include "app/StatusTimer.h"
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
+#include "compiler/FormulaCompiler.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -252,6 +253,10 @@ void BindEditingHandlers()
                                [](double re, double im) { g_ComplexParameterPicker.ShowValues(re, im); }};
         else
             g_ParameterPick = {NULL, NULL, NULL, NULL};
+    };
+    g_FormulaSlotHooks.showFormulaHelp = [](FormulaHolder* holder, int kind, const char* entryName,
+                                            const char* fileName) {
+        ShowFormulaHelp(holder != NULL ? holder->compiler : NULL, kind, entryName, fileName);
     };
     g_FormulaSlotHooks.focusMainFrame = [] {
         if (HWND main = MainFrameWindow())

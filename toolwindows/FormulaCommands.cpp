@@ -15,6 +15,7 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Undo.h"
+#include "formulas/FormulaKind.h"
 #include "formulas/ParameterClamp.h"
 #include "foundation/Buffers.h"
 #include "fractals/AttractorFormula.h"
@@ -177,7 +178,7 @@ void HeaderCommand(FormulaSlotControls* row, int controlId, Fractal* f)
         }
         if (offset == 3) {
             if (g_FormulaSlotHooks.showFormulaHelp != nullptr)
-                g_FormulaSlotHooks.showFormulaHelp(t->holder, t->entryName, t->fileName);
+                g_FormulaSlotHooks.showFormulaHelp(t->holder, FK_ITERATION, t->entryName, t->fileName);
             return;
         }
         if (offset != 2 || list == nullptr || list->Count() < 2)

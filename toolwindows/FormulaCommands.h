@@ -19,8 +19,9 @@ void HandleFormulaControl(int event, Fractal* fractal, int id, int record, int r
 
 // What the slot commands need of other windows; each skipped while null.
 struct FormulaSlotHooks {
-    // The formula's help pages (the formula's compiled help files).
-    void (*showFormulaHelp)(FormulaHolder* holder, const char* entryName, const char* fileName);
+    // The formula's help pages (the formula's compiled help files); kind
+    // is the library the formula comes from (formulas/FormulaKind.h).
+    void (*showFormulaHelp)(FormulaHolder* holder, int kind, const char* entryName, const char* fileName);
     // The main frame takes the keyboard focus (a pick starts).
     void (*focusMainFrame)();
 };
