@@ -1,0 +1,114 @@
+// Adjust fits the quaternion's clipping planes around the depths the last
+// picture found (nothing without two different depths); a light's Relative
+// box converts the selected light's position between world and camera
+// coordinates and back, and a box that already says what the light is
+// changes and records nothing.
+#include <math.h>
+
+#include "calc/FractalTask.h"
+#include "document/QuaternionParameters.h"
+#include "fractals/attractor/Camera.h"
+#include "fractals/quaternion/QuaternionCamera.h"
+#include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/ButtonRequests.h"
+#include "toolwindows/EntryChanged.h"
+#include "ui/controls/CheckBox.h"
+
+namespace {
+
+class ClippingLightButtons : public EditingFixture {
+protected:
+    PCheckBox* Box(int id, bool on)
+    {
+        PCheckBox* box = new PCheckBox(window, window->hwnd, "", id, 0, 0, 20, 20, 0);
+        box->SetCheck(on);
+        controls.emplace_back(box);
+        return box;
+    }
+    static bool Sent(Fractal* f, int command)
+    {
+        for (int c : TakeRecordedCommands(f))
+            if (c == command)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ClippingLightButtons, AdjustFitsThePlanesAroundTheSurface)
+{
+    Fractal* f = Make(FT_QUATERNION);
+    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    q->frontClippingPlane = 0;
+    q->backClippingPlane = 10;
+
+    // No surface yet: the planes stay and nothing is recorded.
+    ASSERT_TRUE(HandleButtonRequest(1303));
+    EXPECT_EQ(10, q->backClippingPlane);
+    EXPECT_EQ("start", LastUndo(f));
+
+    ASSERT_NE(nullptr, f->task->plane0->Allocate(4, 2, 4));
+    float* d = static_cast<float*>(f->task->plane0->data);
+    d[1] = 0.4f;  // 4 world units away
+    d[5] = 0.6f;  // 6; every other pixel shows no surface
+    ASSERT_TRUE(HandleButtonRequest(1303));
+    EXPECT_NEAR(4 - 0.1, q->frontClippingPlane, 1e-5);
+    EXPECT_NEAR(6 + 0.1, q->backClippingPlane, 1e-5);
+    EXPECT_EQ("Adjust Clipping Plane", LastUndo(f));
+    EXPECT_TRUE(Sent(f, FTC_RECALCULATE));
+
+    // One depth only: nothing to fit.
+    d[5] = 0.4f;
+    ASSERT_TRUE(HandleButtonRequest(1303));
+    EXPECT_NEAR(6.1, q->backClippingPlane, 1e-5);
+    f->task->plane0->Free();
+}
+
+TEST_F(ClippingLightButtons, RelativeLightsKeepTheirPlaceInTheWorld)
+{
+    struct Case {
+        int type, id;
+        int* selected;
+    } const cases[] = {
+        {FT_QUATERNION, 1333, &g_QuaternionSelectedLight},
+        {FT_ATTRACTOR, 2480, &g_AttractorSelectedLight},
+    };
+    for (const Case& c : cases) {
+        Fractal* f = Make(c.type);
+        LightBlock& lights = c.type == FT_QUATERNION ? static_cast<QuaternionParameters*>(f->typeParameters)->lights
+                                                      : static_cast<AttractorParameters*>(f->typeParameters)->lights;
+        const int saved = *c.selected;
+        *c.selected = 2;
+        const double world[3] = {1.5, -2, 3.25};
+        for (int k = 0; k < 3; ++k)
+            lights.position[2][k] = world[k];
+        lights.relative[2] = 0;
+        double camera[3];
+        if (c.type == FT_QUATERNION)
+            QuaternionWorldToCamera(static_cast<QuaternionParameters*>(f->typeParameters), world, camera);
+        else
+            AttractorWorldToCamera(static_cast<AttractorParameters*>(f->typeParameters), world, camera);
+
+        PCheckBox* box = Box(c.id, true);
+        ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        EXPECT_EQ(1, lights.relative[2]) << c.id;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(camera[k], lights.position[2][k], 1e-9) << c.id;
+        EXPECT_EQ("Light Relative", LastUndo(f)) << c.id;
+        EXPECT_TRUE(Sent(f, FTC_RECOLOUR)) << c.id;
+
+        // Pressed again with the box unchanged: no second conversion.
+        ASSERT_TRUE(HandleButtonRequest(c.id));
+        EXPECT_NEAR(camera[0], lights.position[2][0], 1e-9) << c.id;
+        EXPECT_EQ(2, f->undoSteps.Count()) << c.id;
+
+        box->SetCheck(false);
+        ASSERT_TRUE(HandleButtonRequest(c.id));
+        EXPECT_EQ(0, lights.relative[2]) << c.id;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(world[k], lights.position[2][k], 1e-9) << c.id;
+        *c.selected = saved;
+        controls.clear();
+    }
+}
+
+}  // namespace
