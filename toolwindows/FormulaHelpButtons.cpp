@@ -1,6 +1,8 @@
 // The help buttons of the parameter pages open the help of the formula in
 // their slot; a slot without a formula (no transformation selected, no
 // colouring chosen) says there is no help instead of opening anything.
+#include <stdio.h>
+
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -15,10 +17,11 @@ namespace {
 
 struct HelpButton {
     int id, type, slot, kind;
+    const char* missing;
 };
 
 const HelpButton kHelpButtons[] = {
-#define HELP_BUTTON(id, type, slot, kind) {id, type, slot, kind},
+#define HELP_BUTTON(id, type, slot, kind, missing) {id, type, slot, kind, missing},
 #include "toolwindows/FormulaHelpButtonList.h"
 #undef HELP_BUTTON
 };
@@ -38,8 +41,9 @@ void ShowSlotHelp(Fractal* fractal, const HelpButton& button)
                             contents.holder->compiler != nullptr &&
                             FindBrowserSlot(fractal, SlotMask(button.slot), 0, nullptr, &names);
     if (!hasFormula) {
-        g_InfoBox.Show("Info", button.kind == FK_TRANSFORMATION ? "Sorry, no help for this transformation available."
-                                                                 : "Sorry, no help for this formula available.");
+        char text[80];
+        snprintf(text, sizeof text, "Sorry, no help for this %s available.", button.missing);
+        g_InfoBox.Show("Info", text);
         return;
     }
     if (g_FormulaSlotHooks.showFormulaHelp != nullptr)
