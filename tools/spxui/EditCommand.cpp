@@ -155,30 +155,6 @@ void Pump()
     }
 }
 
-// The fractal of the named entry of a parameter file; null after the
-// reason was printed.
-Fractal* ReadEntry(const char* path, const char* name)
-{
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        fprintf(stderr, "spxui: cannot read %s\n", path);
-        return nullptr;
-    }
-    Fractal* fractal = nullptr;
-    WalkEntries(text.c_str(), [&](const EntryRange& range) {
-        std::string piece = text.substr(range.begin, range.close + 1 - range.begin);
-        if (_stricmp(EntryNameBeforeBrace(piece.c_str(), range.open - range.begin, nullptr).c_str(), name) != 0)
-            return true;
-        std::vector<char> buffer(piece.begin(), piece.end());
-        buffer.push_back(0);
-        fractal = ReadParameterEntry(new Fractal(), buffer.data(), nullptr, false, -1, 0);
-        return false;
-    });
-    if (fractal == nullptr)
-        fprintf(stderr, "spxui: no fractal \"%s\" in %s\n", name, path);
-    return fractal;
-}
-
 // The tool window of WINDOW: its id, or the title or name of its row; the
 // parameter windows' title "Parameters" means the one of the fractal's type.
 int WindowIdOf(const char* text, int fractalType)
@@ -475,7 +451,7 @@ int Run(const Options& o)
 {
     if (o.path != nullptr)
         LoadFormulaSearchPath(o.path);
-    Fractal* fractal = o.file != nullptr ? ReadEntry(o.file, o.entry) : new Fractal(o.type, 0);
+    Fractal* fractal = o.file != nullptr ? ReadEntryFractal(o.file, o.entry) : new Fractal(o.type, 0);
     if (fractal == nullptr)
         return 2;
     const int windowId = WindowIdOf(o.window, fractal->header->Type);
