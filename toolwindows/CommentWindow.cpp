@@ -63,7 +63,7 @@ void FillCredits(Fractal* base)
         const CreditEntry* credit = static_cast<const CreditEntry*>(n);
         char date[64];
         CreditDateText(credit->year, credit->month, credit->day, credit->hour, credit->minute, date, sizeof date);
-        const char* row[2] = {credit->author != nullptr ? credit->author : "", date};
+        const char* row[3] = {credit->author != nullptr ? credit->author : "", date, nullptr};
         list->AddRow(row);
     }
 }

@@ -65,12 +65,14 @@ TEST(SpxuiLayout, PagesPanelsAndClassNames) {
 // The program's refresh functions fill the window from the entry: the
 // Fractal Size window checks the preset of the exact size, else "&Custom"
 // (400 x 300), and its Work Area page has only its text for a type without
-// work area; the Comments window shows the entry's template.
+// work area; the Comments window shows the entry's template and its
+// credits with their dates.
 TEST(SpxuiLayout, EntriesFillTheWindowsWithTheirValues) {
   const std::string file = "spxui_layout_entries.par";
   ASSERT_TRUE(WriteWholeFile(
       file, "Wide {\r\n  Type=EscapeTime Width=400 Height=300 "
-            "commentTemplate=\"made for the test\"\r\n}\r\n"
+            "commentTemplate=\"made for the test\" "
+            "credits=\"Anna;3/14/2010/9/5;Bob;0/0/0/0/0;Cleo;7/4/2012/0/0\"\r\n}\r\n"
             "Small {\r\n  Type=EscapeTime Width=640 Height=480\r\n}\r\n"));
   struct Case {
     std::string arguments;
@@ -90,6 +92,10 @@ TEST(SpxuiLayout, EntriesFillTheWindowsWithTheirValues) {
        {"value=\"This fractal type is a base type.\\nBase types don't have a "
         "work area."},
        "id=708 "},
+      {"Comments --page 2 --entry " + file + " Wide",
+       {"id=32766 class=CT_LISTVIEW", "value=\"Anna|March 14, 2010 at 09:05\\nBob|Unknown "
+        "date\\nCleo|July 4, 2012\""},
+       "id=733 "},
       {"Comments --page 1 --entry " + file + " Wide",
        {"id=733 class=CT_RICHEDIT", "value=\"made for the test\""},
        "id=732 "},

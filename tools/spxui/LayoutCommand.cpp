@@ -17,6 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <map>
 #include <string>
@@ -124,7 +125,7 @@ std::string WindowText(HWND hwnd) {
 
 // What a control shows: a field's text, a combo box's or list's selected
 // text, 1 or 0 for a check box or radio button, the shown page of a tab
-// control; empty for the others.
+// control, a list view's rows; empty for the others.
 std::string ValueOf(const PControl *control) {
   HWND hwnd = control->hwnd;
   char text[1024] = "";
@@ -149,6 +150,26 @@ std::string ValueOf(const PControl *control) {
         SendMessageA(hwnd, LB_GETTEXTLEN, item, 0) < (LRESULT)sizeof text)
       SendMessageA(hwnd, LB_GETTEXT, item, (LPARAM)text);
     return text;
+  }
+  case CT_LISTVIEW: {
+    // Every row, its columns joined by "|", the rows by line breaks.
+    std::string rows;
+    const int count = (int)SendMessageA(hwnd, LVM_GETITEMCOUNT, 0, 0);
+    HWND header = (HWND)SendMessageA(hwnd, LVM_GETHEADER, 0, 0);
+    const int columns =
+        header != NULL ? (int)SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) : 1;
+    for (int r = 0; r < count; r++) {
+      for (int c = 0; c < columns; c++) {
+        LVITEMA item = {};
+        item.iSubItem = c;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        text[0] = '\0';
+        SendMessageA(hwnd, LVM_GETITEMTEXTA, r, (LPARAM)&item);
+        rows += std::string(c > 0 ? "|" : r > 0 ? "\n" : "") + text;
+      }
+    }
+    return rows;
   }
   case CT_NUMBERSLIDER: {
     const PNumberSlider *slider = static_cast<const PNumberSlider *>(control);
