@@ -363,6 +363,8 @@ void BindWidgetCallbacks()
     g_UiHandlers.TreeSelectionChanged = &TreeSelectionChanged;
     g_UiHandlers.TreeItemRenamed = [](ListNode* item, const char* text) { TreeItemRenamed(NULL, item, text); };
     g_UiHandlers.TreeItemExpanded = [](PControl* tree, ListNode* item, int action, bool expanding) {
+        if (FractalTreeItemExpanded(tree->controlId, item, expanding, action))
+            return;
         PTreeView* view = static_cast<PTreeView*>(tree);
         FormulaNode* node = static_cast<FormulaNode*>(item);
         if (expanding) {
