@@ -36,7 +36,7 @@ TEST(SpxuiEdit, RefusesBadArgumentsWithExit2)
         {"edit Parameters 1003 500 --type Escapetime --answer maybe", "--answer takes yes, no, ok or cancel"},
         {"edit - 300 click --type Escapetime", "WINDOW - sends 206-220 or 740-744"},
         {"edit - 207 1 --type Escapetime", "WINDOW - sends 206-220 or 740-744"},
-        {"edit \"Fractal Size\" 698 1 --type Escapetime", "takes click, not \"1\""},
+        {"edit \"Fractal Size\" Scroll&bars on --type Escapetime", "takes click, 1 or 0, not \"on\""},
     };
     for (const auto& c : cases) {
         ToolRun run = RunSibling("spxui.exe", c.arguments);

@@ -419,10 +419,11 @@ bool Act(HWND control, PControl* object, const Options& o)
         const LONG type = GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
         const bool checkable = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
                                type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
-        const bool click = strcmp(o.value, "click") == 0;
-        if (!click && !(checkable && (strcmp(o.value, "1") == 0 || strcmp(o.value, "0") == 0))) {
-            fprintf(stderr, "spxui: \"%s\" takes click%s, not \"%s\"\n", o.control, checkable ? ", 1 or 0" : "",
-                    o.value);
+        // A push button is clicked whatever VALUE says ("click" by
+        // convention; --browse passes its own word).
+        const bool click = !checkable || strcmp(o.value, "click") == 0;
+        if (!click && strcmp(o.value, "1") != 0 && strcmp(o.value, "0") != 0) {
+            fprintf(stderr, "spxui: \"%s\" takes click, 1 or 0, not \"%s\"\n", o.control, o.value);
             return false;
         }
         const bool checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
