@@ -5,6 +5,9 @@
 // and animations keep their fractals among themselves.
 #include "app/ControlEvents.h"
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "app/FormulaTreeEvents.h"
 #include "app/FractalImage.h"
 
@@ -217,6 +220,19 @@ void TreeSelectionChanged(int controlId, ListNode* item, bool userFlag)
             g_ControlEventWindows.treeToForeground();
     }
     SelectFractal(fractal, true);
+}
+
+bool FractalTreeItemExpanded(int controlId, ListNode* item, bool expanding, int action)
+{
+    if (controlId != FRACTAL_TREE_CONTROL)
+        return false;
+    if (expanding || (action != TVE_EXPAND && action != TVE_COLLAPSE))
+        return true;
+    if (FractalFolder* folder = AsFolder(item))
+        folder->treeExpanded = action == TVE_EXPAND;
+    else if (Fractal* fractal = AsFractal(item))
+        fractal->treeExpanded = action == TVE_EXPAND;
+    return true;
 }
 
 void TreeItemRenamed(void* unused, ListNode* item, const char* text)

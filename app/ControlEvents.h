@@ -52,6 +52,10 @@ ListNode* CanDropOnFractalTree(int controlId, ListNode* dragged, ListNode* targe
 int HandleItemActivated(int controlId);
 // The tree's selection changed to item (by the user when userFlag is set).
 void TreeSelectionChanged(int controlId, ListNode* item, bool userFlag);
+// A fractal-tree item was expanded or collapsed (the expanded notice): a
+// folder or a layered fractal keeps the state, so that the tree shows it so
+// when it is filled again. False for other trees.
+bool FractalTreeItemExpanded(int controlId, ListNode* item, bool expanding, int action);
 // A tree item's label was edited to text.
 void TreeItemRenamed(void* unused, ListNode* item, const char* text);
 // A key of the animation was selected on its timeline (null: none): its

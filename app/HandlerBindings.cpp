@@ -32,6 +32,7 @@
 #include "app/PositionViewDialog.h"
 #include "app/PresetMenu.h"
 #include "app/PresetPalettes.h"
+#include "app/Printing.h"
 #include "app/Shutdown.h"
 #include "app/StatusTimer.h"
 #include "calc/DisplayPalette.h"
@@ -74,6 +75,7 @@
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/SizeButtons.h"
 #include "toolwindows/ToolWindows.h"
+#include "toolwindows/TreeButtons.h"
 #include "toolwindows/View3DButtons.h"
 #include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
@@ -243,6 +245,15 @@ void BindEditingHandlers()
         return &fractal->task->layerUpdateCount;
     };
     g_UiHandlers.Recolour = [](Fractal* fractal) { fractal->Recolour(); };
+
+    // The fractal tree's file commands are the menu's: the same requesters
+    // and the same fractal (the base of the current one) or folder.
+    g_TreeCommandHooks.loadFile = &LoadFileByExtension;
+    g_TreeCommandHooks.saveFractal = [](Fractal*) { HandleMenuCommand(29106); };
+    g_TreeCommandHooks.printFractal = [](Fractal* base) { PrintFractal(base); };
+    g_TreeCommandHooks.saveFolder = [](FractalFolder*) { HandleMenuCommand(29107); };
+    g_TreeCommandHooks.duplicate = [](Fractal* base) { DuplicateFractal(base); };
+    g_TreeCommandHooks.openPresetPalettes = &OpenPresetPalettes;
     g_ListWindowHooks.colourCyclingSpeed = [](double speed) { g_ColourCycling.speed = speed; };
 
     // A pick of a complex parameter: the fractal windows write the point
@@ -357,6 +368,8 @@ void BindWidgetCallbacks()
     g_UiHandlers.TreeSelectionChanged = &TreeSelectionChanged;
     g_UiHandlers.TreeItemRenamed = [](ListNode* item, const char* text) { TreeItemRenamed(NULL, item, text); };
     g_UiHandlers.TreeItemExpanded = [](PControl* tree, ListNode* item, int action, bool expanding) {
+        if (FractalTreeItemExpanded(tree->controlId, item, expanding, action))
+            return;
         PTreeView* view = static_cast<PTreeView*>(tree);
         FormulaNode* node = static_cast<FormulaNode*>(item);
         if (expanding) {

@@ -21,6 +21,7 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/RadioButton.h"
+#include "ui/widgets/TabControl.h"
 
 namespace {
 
@@ -196,6 +197,19 @@ bool WriteControlSelection(int id, int index)
         static_cast<PListBox*>(c)->SetCurSel(index);
     else
         return false;
+    return true;
+}
+
+bool WriteControlTab(int id, int page)
+{
+    PControl* c = FindToolControl(id);
+    if (c == NULL || c->typeId != CT_TABCONTROL)
+        return false;
+    PTabControl* tab = static_cast<PTabControl*>(c);
+    if (tab->GetCurSel() != page) {
+        tab->SetCurSel(page);
+        tab->SelectPage(page);
+    }
     return true;
 }
 

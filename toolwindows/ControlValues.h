@@ -37,6 +37,9 @@ bool WriteControlNumber(int id, double value);
 bool WriteControlText(int id, const char* text);
 bool WriteControlSelection(int id, int index);
 bool WriteControlCheck(int id, bool checked);
+// Shows page n of a tab control, as a click on its tab does (nothing when
+// it shows that page already); false without the control.
+bool WriteControlTab(int id, int page);
 // Enables or disables a control; false without it.
 bool EnableToolControl(int id, bool enabled);
 // The three labels under a number slider's bar (left, middle, right).

@@ -20,10 +20,17 @@ void BindOtherWindowContents()
         {WID_COLORCYCLE, &RefreshColorCyclingWindow},
         {WID_PALEDIT, &RefreshPaletteEditorWindow},
         {WID_ALPHAWIN, &RefreshAlphaWindow},
+        {WID_FRACTALTREE, &RefreshFractalTree},
+        {WID_COMMENT, &RefreshCommentWindow},
+        {WID_SIZE, &RefreshSizeWindow},
     };
     for (const Binding& b : bindings)
         if (ToolWindowEntry* row = FindToolWindowEntry(b.id))
             row->refresh = b.refresh;
     BindPaletteEditorWindow();
     g_TabPageHooks.showTab[TAB_PAGE_OPTIONS] = [](Fractal*, int n) { ShowOptionsTab(n); };
+    g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = &ShowCommentTab;
+    g_TabPageHooks.showTab[TAB_PAGE_SIZE] = &ShowSizeTab;
+    BindFractalTreeListings();
+    BindCommentWindow();
 }

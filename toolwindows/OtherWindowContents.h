@@ -9,5 +9,26 @@ void RefreshTipWindow(Fractal* fractal);
 void RefreshOptionsWindow(Fractal* fractal);
 void ShowOptionsTab(int n);
 
+// The Fractal Tree: every listed folder with its fractals and layers.
+void RefreshFractalTree(Fractal* fractal);
+// Binds the document's tree listing hooks to the window's tree view.
+void BindFractalTreeListings();
+
+// The Comments window of the fractal's base: the page shown (0 text,
+// 1 template, 2 credits), then the comment expanded again.
+void RefreshCommentWindow(Fractal* fractal);
+void ShowCommentTab(Fractal* fractal, int n);
+// The expanded comment alone.
+void ShowCommentText(Fractal* fractal);
+// Insert Default Template (735) and Reset Creditlist (737); false for
+// other ids.
+bool HandleCommentButton(int id);
+// The document's comment hooks: a new expansion or credit shows at once.
+void BindCommentWindow();
+
+// The Fractal Size window: the page shown (0 the fractal, 1 the work area).
+void RefreshSizeWindow(Fractal* fractal);
+void ShowSizeTab(Fractal* fractal, int n);
+
 // Binds the refreshes to their tool-window rows and tab pages.
 void BindOtherWindowContents();

@@ -10,6 +10,7 @@
 #include "document/Undo.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
+#include "toolwindows/OtherWindowContents.h"
 #include "ui/UiHandlers.h"
 
 int g_SizeApplyToAll = 0;
@@ -114,5 +115,8 @@ bool HandleSizeButton(int id)
         ResizeWorkArea(base, width, height);
     else
         ResizePicture(base, width, height);
+    // The radios follow the size the fractal took (a typed preset size
+    // checks its preset, any other "&Custom").
+    RefreshSizeWindow(CurrentFolder->currentFractal);
     return true;
 }

@@ -4,6 +4,8 @@
 // selection of folders and window-less layers, renaming, the timeline's
 // key, and what window activation selects, raises or closes.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -162,6 +164,30 @@ TEST_F(ControlEvents, TreeSelection)
     TreeSelectionChanged(FRACTAL_TREE_CONTROL, p2, false);
     EXPECT_EQ(plain1, CurrentFolder) << "a selection not made by the user changes nothing";
     EXPECT_TRUE(g_windowCalls.empty()) << "no fractal has a window";
+}
+
+// The expanded notices of the fractal tree mark folders and layered
+// fractals, so that a refilled tree shows them so; the notices before the
+// change and those of other trees mark nothing.
+TEST_F(ControlEvents, TreeExpansionIsKept)
+{
+    Fractal* layered = Add(plain1, "Base", FT_LAYERED);
+    struct {
+        ListNode* item;
+        bool expanding;
+        int action;
+        int expected;
+    } const cases[] = {
+        {plain2, false, TVE_EXPAND, 1}, {plain2, true, TVE_COLLAPSE, 1}, {plain2, false, TVE_COLLAPSE, 0},
+        {layered, false, TVE_EXPAND, 1}, {layered, false, TVE_COLLAPSE, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(FractalTreeItemExpanded(FRACTAL_TREE_CONTROL, c.item, c.expanding, c.action));
+        const int state = c.item == plain2 ? plain2->treeExpanded : layered->treeExpanded;
+        EXPECT_EQ(c.expected, state) << c.action << " " << c.expanding;
+    }
+    EXPECT_FALSE(FractalTreeItemExpanded(1801, plain2, false, TVE_EXPAND));
+    EXPECT_EQ(0, plain2->treeExpanded);
 }
 
 // Folder names are cut to 63 characters and made unique among the folders;

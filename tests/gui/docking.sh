@@ -3,8 +3,9 @@
 # fresh Wine prefix under a virtual X display Spiralix.exe shows its
 # toolbar with the button pictures; on a first start the dock container is
 # attached at the right of the main frame, 355 pixels wide, with the open
-# tool windows stacked in it (the parameter window, the rolled-up
-# Animation window, then the Messages window a broken entry opens);
+# tool windows stacked in it (the parameter window, the Comments and
+# Fractal Size windows, the rolled-up Animation window, then the Messages
+# window a broken entry opens);
 # floated, the container comes back at the very same rectangle run after
 # run; a wheel turn over the fixture's Startup zooms it 1.2 times about the
 # point a fifth of the way from the centre to the pointer. Every wait polls
@@ -16,6 +17,7 @@ fail() {
     echo "docking: FAIL: $*" >&2
     mkdir -p "$BUILD/gui-docking-failure"
     cp "$WORK"/*.ppm "$BUILD/gui-docking-failure/" 2>/dev/null || true
+    probe screen "$(winepath -w "$BUILD/gui-docking-failure/screen.ppm")" >/dev/null || true
     exit 1
 }
 step() { echo "docking: $*"; }
@@ -41,32 +43,55 @@ printf 'Broken {\r\n  Type=Bogus\r\n}\r\n' >>"$DATA/Fractals/Spiralix.par"
 start_program
 FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
 TOOLBAR=$(probe inner "$FRAME" ToolbarWindow32 "" 10000) || fail "no toolbar"
-COLOURS=$(probe colours "$TOOLBAR") || COLOURS=0
-[ "${COLOURS:-0}" -ge 12 ] || fail "the toolbar shows $COLOURS colours: no button pictures"
+# The toolbar paints its pictures once the start-up windows are made.
+coloured() {
+    COLOURS=$(probe colours "$TOOLBAR") || COLOURS=0
+    [ "${COLOURS:-0}" -ge 12 ]
+}
+wait_for 10 coloured || fail "the toolbar shows $COLOURS colours: no button pictures"
 CONTAINER=$(probe inner "$FRAME" vuzaz_container Container 10000) || fail "no attached container"
 MESSAGES=$(probe inner "$FRAME" vuzaz_window Messages 30000) || fail "the Messages window is not docked"
-read -r CL CT CR CB <<<"$(probe rect "$CONTAINER")"
-read -r FX FY FW FH <<<"$(probe origin "$FRAME")"
-[ $((CR - CL)) = 355 ] || fail "the container is $((CR - CL)) pixels wide"
-[ "$CR" = $((FX + FW)) ] && [ "$CT" = "$FY" ] || fail "the container is not at the frame's right ($CL $CT $CR $CB)"
+# The frame takes its size while the start-up windows open: the
+# container follows within moments.
+at_right() {
+    read -r CL CT CR CB <<<"$(probe rect "$CONTAINER")"
+    read -r FX FY FW FH <<<"$(probe origin "$FRAME")"
+    [ $((CR - CL)) = 355 ] && [ "$CR" = $((FX + FW)) ] && [ "$CT" = "$FY" ]
+}
+wait_for 10 at_right ||
+    fail "the container is not 355 pixels wide at the frame's right ($CL $CT $CR $CB; frame $FX $FY $FW $FH)"
 PARAMETERS=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 30000) || fail "the parameter window is not docked"
+COMMENTS=$(probe inner "$FRAME" vuzaz_window "Comments : Startup" 30000) || fail "the Comments window is not docked"
+SIZE=$(probe inner "$FRAME" vuzaz_window "Fractal Size : Startup" 30000) || fail "the Fractal Size window is not docked"
 ANIMATIONS=$(probe inner "$FRAME" vuzaz_window Animations 30000) || fail "the Animation window is not docked"
 # The docked windows stack in the pane in their stored order, 11 pixels
 # right of the container's collapse strip, the column's width: the
-# current fractal's parameter window first, the Animation window (rolled
-# up) below it, the Messages window below that; the other windows open by
-# default (rolled up) may lie between them.
+# current fractal's parameter window first, then the Comments and Fractal
+# Size windows, the Animation window (rolled up), the Messages window
+# last; the other windows open by default (rolled up) may lie between
+# them, and a stack taller than the pane leaves a scroll bar's width of the
+# column to the scroll bar.
 # The windows open one after the other: the stack settles within moments.
+STACK="$PARAMETERS $COMMENTS $SIZE $ANIMATIONS $MESSAGES"
 stacked() {
-    read -r PL PT PR PB <<<"$(probe rect "$PARAMETERS")"
-    read -r AL AT AR AB <<<"$(probe rect "$ANIMATIONS")"
-    read -r ML MT MR MB <<<"$(probe rect "$MESSAGES")"
-    [ "$PL" = $((CL + 11)) ] && [ "$PT" = $((CT + 1)) ] && [ "$PR" -le "$CR" ] && [ $((PR - PL)) -ge 330 ] &&
-        [ "$AL" = "$PL" ] && [ "$AR" = "$PR" ] && [ "$AT" -ge "$PB" ] &&
-        [ "$ML" = "$PL" ] && [ "$MR" = "$PR" ] && [ "$MT" -ge "$AB" ]
+    at_right || return 1
+    RECTS=""
+    local previous="" l t r b pl pt pr pb
+    for window in $STACK; do
+        RECTS="$RECTS; $(probe rect "$window")"
+    done
+    for window in $STACK; do
+        read -r l t r b <<<"$(probe rect "$window")"
+        if [ -z "$previous" ]; then
+            [ "$l" = $((CL + 11)) ] && [ "$t" = $((CT + 1)) ] && [ "$r" -le "$CR" ] && [ $((r - l)) -ge 320 ] || return 1
+        else
+            [ "$l" = "$pl" ] && [ "$r" = "$pr" ] && [ "$t" -ge "$pb" ] || return 1
+        fi
+        previous=$window pl=$l pt=$t pr=$r pb=$b
+    done
 }
 wait_for 10 stacked ||
-    fail "the windows are not stacked parameters, animation, messages (parameters $PL $PT $PR $PB; animation $AL $AT $AR $AB; messages $ML $MT $MR $MB; container $CL $CT $CR $CB)"
+    fail "the windows are not stacked parameters, comments, size, animation, messages ($RECTS; container $CL $CT $CR $CB)"
 
 step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
 CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""

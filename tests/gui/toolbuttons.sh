@@ -39,10 +39,12 @@ step "fresh Wine prefix"
 fresh_prefix
 install_fixture Spiralix.par
 # Both windows float apart, below the fractal window and unrolled, so
-# clicks reach them; the 3D window opens at start (its record says open).
-for placement in "Size 20 560" "Transformation 460 420"; do
-    read -r window x y <<<"$placement"
-    for value in "isAttached 0" "isMinimized 0" "X $x" "Y $y"; do
+# clicks reach them; the 3D window opens at start (its record says open),
+# Fractal Size is closed at start (its default record opens it) so that
+# the menu opens it.
+for placement in "Size 20 560 0" "Transformation 460 420 1"; do
+    read -r window x y open <<<"$placement"
+    for value in "isAttached 0" "isMinimized 0" "X $x" "Y $y" "isOpened $open"; do
         registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\$window" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
     done
 done

@@ -49,9 +49,11 @@ fresh_prefix
 install_fixture Spiralix.par
 # The windows float (a docked window is no top-level window of its own),
 # side by side: the clicks must reach the parameter window.
-for placement in "Parameters 820 40" "Size 20 620" "Options 420 620"; do
-    read -r window x y <<<"$placement"
-    for value in "isAttached 0" "X $x" "Y $y"; do
+# Fractal Size is closed at start (its default placement opens it), so
+# that the menu opens it.
+for placement in "Parameters 820 40 1" "Size 20 620 0" "Options 420 620 0"; do
+    read -r window x y open <<<"$placement"
+    for value in "isAttached 0" "X $x" "Y $y" "isOpened $open"; do
         registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\$window" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
     done
 done

@@ -2,8 +2,12 @@
 // standard error, before and after the window is open: arguments it does
 // not know, a missing or doubled fractal, a window or control that is not
 // there. It reaches controls on tab pages (a number slider's field too) and
-// the formula browser a slot's button opens.
+// the formula browser a slot's button opens. Buttons: a check box set only
+// when its state differs, the fixed commands of WINDOW "-" with the answers
+// of their boxes and the file their requester is given.
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -29,6 +33,10 @@ TEST(SpxuiEdit, RefusesBadArgumentsWithExit2)
         {"edit Nowhere 1003 500 --type Escapetime", "no tool window \"Nowhere\""},
         {"edit Parameters 424242 500 --type Escapetime", "no control \"424242\""},
         {"edit Parameters 1003 500 --entry missing.par Startup", "cannot read missing.par"},
+        {"edit Parameters 1003 500 --type Escapetime --answer maybe", "--answer takes yes, no, ok or cancel"},
+        {"edit - 300 click --type Escapetime", "WINDOW - sends 206-220 or 740-744"},
+        {"edit - 207 1 --type Escapetime", "WINDOW - sends 206-220 or 740-744"},
+        {"edit \"Fractal Size\" Scroll&bars on --type Escapetime", "takes click, 1 or 0, not \"on\""},
     };
     for (const auto& c : cases) {
         ToolRun run = RunSibling("spxui.exe", c.arguments);
@@ -61,6 +69,41 @@ TEST(SpxuiEdit, EditsRowsOnTabPagesAndThroughTheBrowser)
         for (const std::string& line : c.lines)
             EXPECT_NE(std::string::npos, run.output.find(line)) << line << "\n" << run.output;
     }
+}
+
+TEST(SpxuiEdit, ButtonsAndFixedCommands)
+{
+    const std::string file = "spxui_edit_buttons.par";
+    const std::string saved = "spxui_edit_saved.par";
+    DeleteFileA(saved.c_str());
+    ASSERT_TRUE(WriteWholeFile(file, "Wide {\r\n  Type=EscapeTime Width=400 Height=300 Corners=-1/1/-1/1\r\n}\r\n"));
+    const struct {
+        std::string arguments;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"edit \"Fractal Size\" Scroll&bars 1 --entry " + file + " Wide", {"undo=\"Size changed\"\nsteps=1\n"}, {}},
+        {"edit \"Fractal Size\" Scroll&bars 0 --entry " + file + " Wide", {"undo=none\nsteps=0\n"}, {}},
+        {"edit \"Fractal Size\" \"640 x &480\" 1 --entry " + file + " Wide",
+         {"undo=\"Size changed\"", "recalculate=yes"}, {}},
+        {"edit - 207 click --type Escapetime --answer no",
+         {"box=\"Delete operation\"\n", "undo=none\n", "current=\"Escapetime\""}, {"deleted=yes"}},
+        {"edit - 207 click --type Escapetime --answer yes", {"box=\"Delete operation\"\n", "deleted=yes\n"}, {"undo="}},
+        {"edit - 743 click --entry " + file + " Wide", {"undo=\"Default values\"\n", "recalculate=yes\n"}, {"box="}},
+        {"edit - 214 click --entry " + file + " Wide --file " + saved, {"requester=\"Save Fractal\"\n"}, {"box="}},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = RunSibling("spxui.exe", c.arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(0u, run.exitCode) << c.arguments << "\n" << run.errors;
+        for (const std::string& text : c.shown)
+            EXPECT_NE(std::string::npos, run.output.find(text)) << c.arguments << ": " << text << "\n" << run.output;
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(std::string::npos, run.output.find(text)) << c.arguments << ": " << text << "\n" << run.output;
+    }
+    EXPECT_NE(std::string::npos, ReadWholeFile(saved).find("\r\nWide  {\r\n")) << "the fractal saved where --file said";
+    DeleteFileA(saved.c_str());
+    DeleteFileA(file.c_str());
 }
 
 }  // namespace

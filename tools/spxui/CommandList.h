@@ -15,7 +15,7 @@ SPXUI_COMMAND("rtf", RunRtfCommand, "spxui rtf IN OUT [--size N]")
 SPXUI_COMMAND("editor", RunEditorCommand,
               "spxui editor FILE [--fold-style N] [--line-numbers 0|1] [--caret P | --select A,B] [--fold LINE] [--show]")
 SPXUI_COMMAND("layout", RunLayoutCommand,
-              "spxui layout WINDOW [--type TYPE] [--page N] [--font FACE,POINTS] [--size WxH] [--docked]")
+              "spxui layout WINDOW [--type TYPE] [--page N] [--tab ID=N] [--font FACE,POINTS] [--size WxH] [--docked] [--entry FILE NAME [--path DIRS]]")
 SPXUI_COMMAND("edit", RunEditCommand,
-              "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] [--browse FILE\\ENTRY] [--shift]")
+              "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] [--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH]")
 SPXUI_COMMAND("preview", RunPreviewCommand, "spxui preview IMAGE [--area WxH] [--ppm OUT]")

@@ -9,3 +9,8 @@
 
 // The toolkit's fonts as the program makes them (Tahoma 8 pt).
 void MakeFonts();
+
+class Fractal;
+// The fractal of the named entry of a parameter file; null after the
+// reason was printed.
+Fractal* ReadEntryFractal(const char* path, const char* name);

@@ -4,6 +4,11 @@
 // control is found by its id or the label text of its row (its tab page
 // shown first) and given the value; then the fractal's changed dump lines,
 // the undo label and steps and the last command of the task are printed.
+// A button is clicked (VALUE click), a check box or radio button set to 1
+// or 0 (clicked only when its state differs); WINDOW "-" sends one of the
+// fixed command ids as the menu does, without a window. Message boxes take
+// the --answer (else their default button), file requesters the --file
+// (else they are cancelled).
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -21,6 +26,7 @@
 #include "calc/task/RecordingTask.h"
 #include "compiler/CompileHost.h"
 #include "compiler/FormulaCompiler.h"
+#include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -38,6 +44,7 @@
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
+#include "ui/MessageBox.h"
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/controls/NumberEdit.h"
@@ -49,7 +56,7 @@ namespace {
 
 const char* const kUsage =
     "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] "
-    "[--browse FILE\\ENTRY] [--shift]";
+    "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH]";
 
 int Bad(const char* format, const char* detail)
 {
@@ -71,7 +78,32 @@ struct Options {
     std::vector<double> drag;
     const char* browse = nullptr;
     bool shift = false;
+    int answer = 0;                  // 0: each box's default button
+    const char* chosenFile = nullptr;  // null: file requesters are cancelled
 };
+
+// What the boxes and requesters of the run answer.
+int g_Answer = 0;
+const char* g_ChosenFile = nullptr;
+
+// The answer of --answer; 0 for an unknown word.
+int AnswerOf(const char* word)
+{
+    const struct {
+        const char* word;
+        int answer;
+    } kAnswers[] = {{"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}};
+    for (const auto& a : kAnswers)
+        if (_stricmp(word, a.word) == 0)
+            return a.answer;
+    return 0;
+}
+
+// The ids WINDOW "-" sends: the fractal tree's commands and 740-744.
+bool IsFixedCommand(int id)
+{
+    return (id >= 206 && id <= 220) || (id >= 740 && id <= 744);
+}
 
 bool ParseDrag(const char* text, std::vector<double>* values)
 {
@@ -116,6 +148,12 @@ int ParseOptions(int argc, char** argv, Options* o)
                 return Bad("--browse takes FILE\\ENTRY, not \"%s\"", o->browse);
         } else if (strcmp(a, "--shift") == 0) {
             o->shift = true;
+        } else if (strcmp(a, "--answer") == 0 && i + 1 < argc) {
+            o->answer = AnswerOf(argv[++i]);
+            if (o->answer == 0)
+                return Bad("--answer takes yes, no, ok or cancel, not \"%s\"", argv[i]);
+        } else if (strcmp(a, "--file") == 0 && i + 1 < argc) {
+            o->chosenFile = argv[++i];
         } else if (a[0] == '-' && a[1] == '-') {
             return Bad("unknown argument \"%s\"", a);
         } else {
@@ -132,10 +170,12 @@ int ParseOptions(int argc, char** argv, Options* o)
     return 0;
 }
 
-// Message boxes are answered by their default button.
+// Message boxes are answered by --answer, else by their default button.
 int AnswerByDefault(UINT style, const char* title, const char* text)
 {
     printf("box=\"%s\"\n", title != nullptr ? title : "");
+    if (g_Answer != 0)
+        return g_Answer;
     const bool second = (style & MB_DEFMASK) == MB_DEFBUTTON2;
     switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL: return second ? IDCANCEL : IDOK;
@@ -146,6 +186,16 @@ int AnswerByDefault(UINT style, const char* title, const char* text)
     }
 }
 
+// A file requester takes --file (cut to its buffer), else it is cancelled.
+BOOL ChooseFile(OPENFILENAMEA* request, bool)
+{
+    printf("requester=\"%s\"\n", request->lpstrTitle != nullptr ? request->lpstrTitle : "");
+    if (g_ChosenFile == nullptr || request->lpstrFile == nullptr || request->nMaxFile == 0)
+        return FALSE;
+    lstrcpynA(request->lpstrFile, g_ChosenFile, (int)request->nMaxFile);
+    return TRUE;
+}
+
 void Pump()
 {
     MSG msg;
@@ -153,30 +203,6 @@ void Pump()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-}
-
-// The fractal of the named entry of a parameter file; null after the
-// reason was printed.
-Fractal* ReadEntry(const char* path, const char* name)
-{
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        fprintf(stderr, "spxui: cannot read %s\n", path);
-        return nullptr;
-    }
-    Fractal* fractal = nullptr;
-    WalkEntries(text.c_str(), [&](const EntryRange& range) {
-        std::string piece = text.substr(range.begin, range.close + 1 - range.begin);
-        if (_stricmp(EntryNameBeforeBrace(piece.c_str(), range.open - range.begin, nullptr).c_str(), name) != 0)
-            return true;
-        std::vector<char> buffer(piece.begin(), piece.end());
-        buffer.push_back(0);
-        fractal = ReadParameterEntry(new Fractal(), buffer.data(), nullptr, false, -1, 0);
-        return false;
-    });
-    if (fractal == nullptr)
-        fprintf(stderr, "spxui: no fractal \"%s\" in %s\n", name, path);
-    return fractal;
 }
 
 // The tool window of WINDOW: its id, or the title or name of its row; the
@@ -390,8 +416,21 @@ bool Act(HWND control, PControl* object, const Options& o)
         return true;
     }
     if (IsClass(control, "Button")) {
-        SendMessageA(control, BM_CLICK, 0, 0);
-        Pump();
+        const LONG type = GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
+        const bool checkable = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+                               type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
+        // A push button is clicked whatever VALUE says ("click" by
+        // convention; --browse passes its own word).
+        const bool click = !checkable || strcmp(o.value, "click") == 0;
+        if (!click && strcmp(o.value, "1") != 0 && strcmp(o.value, "0") != 0) {
+            fprintf(stderr, "spxui: \"%s\" takes click, 1 or 0, not \"%s\"\n", o.control, o.value);
+            return false;
+        }
+        const bool checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        if (click || checked != (o.value[0] == '1')) {
+            SendMessageA(control, BM_CLICK, 0, 0);
+            Pump();
+        }
         return true;
     }
     HWND edit = IsClass(control, "Edit") ? control : FindWindowExA(control, NULL, "Edit", NULL);
@@ -471,15 +510,54 @@ const char* RefreshName(int command)
     }
 }
 
+void PrintResult(Fractal* fractal, const std::vector<std::string>& before, int stepsBefore);
+
+// A fixed command sent as the menu sends it. New fractals get a recording
+// task, closed ones lose theirs; a fractal the command deleted prints
+// "deleted=yes", and the current fractal is named at the end.
+int RunFixedCommand(Fractal* fractal, FractalFolder* folder, int id)
+{
+    g_OpenTask = [](Fractal* f, int, int, int, int, int, int) { return f->task != nullptr || AttachRecordingTask(f) ? 0 : 2; };
+    g_CloseTask = [](Fractal* f, int, int, int) {
+        FreeRecordingTask(f);
+        return 0;
+    };
+    const std::vector<std::string> before = DumpFractal(fractal).lines;
+    const int stepsBefore = fractal->undoSteps.Count();
+    TakeRecordedCommands(fractal);
+    UR_ButtonClicked(id);
+    Pump();
+    bool kept = false;
+    for (ListNode* f = FolderList.GetHead(); f != nullptr && !kept; f = f->next)
+        for (ListNode* n = static_cast<FractalFolder*>(f)->fractals.GetHead(); n != nullptr && !kept; n = n->next)
+            kept = n == fractal;
+    for (ListNode* n = folder->fractals.GetHead(); n != nullptr && !kept; n = n->next)
+        kept = n == fractal;
+    if (kept)
+        PrintResult(fractal, before, stepsBefore);
+    else
+        printf("deleted=yes\n");
+    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    printf("current=\"%s\"\n", current != nullptr ? current->name : "");
+    return 0;
+}
+
 int Run(const Options& o)
 {
     if (o.path != nullptr)
         LoadFormulaSearchPath(o.path);
-    Fractal* fractal = o.file != nullptr ? ReadEntry(o.file, o.entry) : new Fractal(o.type, 0);
+    Fractal* fractal = o.file != nullptr ? ReadEntryFractal(o.file, o.entry) : new Fractal(o.type, 0);
     if (fractal == nullptr)
         return 2;
-    const int windowId = WindowIdOf(o.window, fractal->header->Type);
-    if (windowId == 0) {
+    const bool fixed = strcmp(o.window, "-") == 0;
+    const int windowId = fixed ? 0 : WindowIdOf(o.window, fractal->header->Type);
+    if (fixed) {
+        if (!IsFixedCommand(atoi(o.control)) || strcmp(o.value, "click") != 0) {
+            fprintf(stderr, "spxui: WINDOW - sends 206-220 or 740-744 with click, not %s %s\nusage: %s\n",
+                    o.control, o.value, kUsage);
+            return 2;
+        }
+    } else if (windowId == 0) {
         fprintf(stderr, "spxui: no tool window \"%s\" for this fractal\nusage: %s\n", o.window, kUsage);
         return 2;
     }
@@ -492,6 +570,8 @@ int Run(const Options& o)
         return 2;
     }
     AddUndoStep(fractal, "###Starting point");
+    if (fixed)
+        return RunFixedCommand(fractal, folder, atoi(o.control));
     OpenToolWindow(windowId);
     Pump();
     ToolWindowEntry* entry = FindToolWindowEntry(windowId);
@@ -532,6 +612,15 @@ int Run(const Options& o)
         return 2;
     Pump();
 
+    PrintResult(fractal, before, stepsBefore);
+    FreeRecordingTask(fractal);
+    return 0;
+}
+
+// The changed dump lines, the undo label and steps and the last command of
+// the fractal's task.
+void PrintResult(Fractal* fractal, const std::vector<std::string>& before, int stepsBefore)
+{
     PrintChanges(before, DumpFractal(fractal).lines);
     const int steps = fractal->undoSteps.Count() - stepsBefore;
     ListNode* last = fractal->undoSteps.GetTail();
@@ -550,8 +639,6 @@ int Run(const Options& o)
     }
     printf("recalculate=%s\n", recalculate ? "yes" : "no");
     printf("refresh=%s\n", RefreshName(lastCommand));
-    FreeRecordingTask(fractal);
-    return 0;
 }
 
 }  // namespace
@@ -563,6 +650,9 @@ int RunEditCommand(int argc, char** argv)
         return rc;
     BindApplicationServices();
     SetMessageBoxAnswerer(&AnswerByDefault);
+    g_Answer = o.answer;
+    g_ChosenFile = o.chosenFile;
+    SetFileRequesterRunner(&ChooseFile);
     PrepareDocumentEngine();
     int noFont = 0;
     char** none = nullptr;

@@ -1,5 +1,6 @@
 // spxui layout WINDOW [--type TYPE] [--page N] [--tab ID=N] [--font
-// FACE,POINTS] [--size WxH] [--docked]: one tool window of the program
+// FACE,POINTS] [--size WxH] [--docked] [--entry FILE NAME [--path DIRS]]:
+// one tool window of the program
 // opened through the tool-window manager (its control table built by the
 // panel builder, placed by the grid engine), docked in a dock container with
 // --docked, its client resized as WM_SIZE does with --size, a page of its
@@ -8,11 +9,15 @@
 // in creation order (a panel's table after the panel, a tab page's table
 // after the table that holds the tab control) and the minimum size that
 // sizing the window from a 10 x 10 rectangle gives. The placements live in
-// memory, so nothing of the registry changes.
+// memory, so nothing of the registry changes. With --entry the window is
+// filled from that entry of a parameter file (the current fractal, with a
+// task that only records) by the program's own refresh functions, and each
+// line ends with the value the control shows.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <map>
 #include <string>
@@ -20,8 +25,17 @@
 #include <vector>
 
 #include "Commands.h"
+#include "app/HandlerBindings.h"
+#include "app/ServiceBindings.h"
+#include "calc/task/RecordingTask.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "formulas/FormulaLoader.h"
+#include "foundation/MessageBox.h"
 #include "files/entry/EntryTypeNames.h"
 #include "toolwindows/Layouts.h"
+#include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/ChildSizing.h"
 #include "ui/DockContainer.h"
@@ -33,13 +47,18 @@
 #include "ui/UiHandlers.h"
 #include "ui/WindowClasses.h"
 #include "ui/WindowPlacement.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/controls/GroupFrame.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
 #include "ui/PaintedPanels.h"
 #include "ui/widgets/TabControl.h"
 
 namespace {
 
 std::map<std::string, DWORD> g_Registry;
+// With --entry: each line ends with the control's value.
+bool g_WithValues = false;
 
 int Bad(const char *why) {
   fprintf(stderr, "spxui layout: %s\n", why);
@@ -97,6 +116,76 @@ std::string Escaped(const char *caption) {
   return text;
 }
 
+std::string WindowText(HWND hwnd) {
+  char text[1024] = "";
+  if (hwnd != NULL)
+    GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+// What a control shows: a field's text, a combo box's or list's selected
+// text, 1 or 0 for a check box or radio button, the shown page of a tab
+// control, a list view's rows; empty for the others.
+std::string ValueOf(const PControl *control) {
+  HWND hwnd = control->hwnd;
+  char text[1024] = "";
+  switch (control->typeId) {
+  case CT_CHECKBOX:
+  case CT_RADIOBUTTON:
+    return SendMessageA(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0";
+  case CT_TABCONTROL:
+    return std::to_string(
+        static_cast<const PTabControl *>(control)->GetCurSel());
+  case CT_COMBOBOX: {
+    const int item = (int)SendMessageA(hwnd, CB_GETCURSEL, 0, 0);
+    if (item < 0)
+      return WindowText(hwnd);
+    if (SendMessageA(hwnd, CB_GETLBTEXTLEN, item, 0) < (LRESULT)sizeof text)
+      SendMessageA(hwnd, CB_GETLBTEXT, item, (LPARAM)text);
+    return text;
+  }
+  case CT_LISTBOX: {
+    const int item = (int)SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
+    if (item >= 0 &&
+        SendMessageA(hwnd, LB_GETTEXTLEN, item, 0) < (LRESULT)sizeof text)
+      SendMessageA(hwnd, LB_GETTEXT, item, (LPARAM)text);
+    return text;
+  }
+  case CT_LISTVIEW: {
+    // Every row, its columns joined by "|", the rows by line breaks.
+    std::string rows;
+    const int count = (int)SendMessageA(hwnd, LVM_GETITEMCOUNT, 0, 0);
+    HWND header = (HWND)SendMessageA(hwnd, LVM_GETHEADER, 0, 0);
+    const int columns =
+        header != NULL ? (int)SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) : 1;
+    for (int r = 0; r < count; r++) {
+      for (int c = 0; c < columns; c++) {
+        LVITEMA item = {};
+        item.iSubItem = c;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        text[0] = '\0';
+        SendMessageA(hwnd, LVM_GETITEMTEXTA, r, (LPARAM)&item);
+        rows += std::string(c > 0 ? "|" : r > 0 ? "\n" : "") + text;
+      }
+    }
+    return rows;
+  }
+  case CT_NUMBERSLIDER: {
+    const PNumberSlider *slider = static_cast<const PNumberSlider *>(control);
+    return slider->edit != NULL ? WindowText(slider->edit->hwnd) : "";
+  }
+  case CT_NUMBEREDIT:
+  case CT_EDIT:
+  case CT_TEXTFIELD:
+  case CT_DISPLAYFIELD:
+  case CT_RICHEDIT:
+    return WindowText(hwnd);
+  default:
+    return "";
+  }
+}
+
 void PrintControl(const ControlDescriptor *row, const PControl *control) {
   long x = control->x, y = control->y, w = control->width, h = control->height;
   if (control->hwnd != NULL) {
@@ -105,8 +194,11 @@ void PrintControl(const ControlDescriptor *row, const PControl *control) {
     MapWindowPoints(NULL, GetParent(control->hwnd), (POINT *)&r, 2);
     x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
   }
-  printf("id=%d class=%s x=%ld y=%ld w=%ld h=%ld text=\"%s\"\n", row->id,
+  printf("id=%d class=%s x=%ld y=%ld w=%ld h=%ld text=\"%s\"", row->id,
          ControlTypeName(row->type), x, y, w, h, Escaped(row->caption).c_str());
+  if (g_WithValues)
+    printf(" value=\"%s\"", Escaped(ValueOf(control).c_str()).c_str());
+  printf("\n");
 }
 
 // The table of the page a tab control shows, null when none is shown or
@@ -177,7 +269,12 @@ bool ShowPage(const ControlDescriptor *row, int n) {
   for (const TabPageEntry *page = static_cast<const TabPageEntry *>(row->extra);
        page != NULL && page->caption; page++) {
     if (page->pageIndex == n) {
-      static_cast<PTabControl *>(ControlOfRow(row))->SelectPage(n);
+      // With a fractal the window fills the page as after a click on its
+      // tab.
+      if (g_WithValues)
+        HandleTabChanged(ControlOfRow(row), row->id, n);
+      else
+        static_cast<PTabControl *>(ControlOfRow(row))->SelectPage(n);
       return true;
     }
   }
@@ -192,6 +289,7 @@ int RunLayoutCommand(int argc, char **argv) {
   const char *face = "Tahoma";
   int points = 8, width = 0, height = 0, page = -1, type = -1;
   bool docked = false;
+  const char *entryFile = NULL, *entryName = NULL, *path = NULL;
   std::vector<std::pair<int, int>> tabs;
   static char faceBuffer[64];
   for (int i = 1; i < argc; i++) {
@@ -202,6 +300,14 @@ int RunLayoutCommand(int argc, char **argv) {
     }
     if (value == NULL)
       return Bad("an option without its value");
+    if (strcmp(argv[i], "--entry") == 0) {
+      if (i + 2 >= argc)
+        return Bad("--entry takes FILE NAME");
+      entryFile = argv[i + 1];
+      entryName = argv[i + 2];
+      i += 2;
+      continue;
+    }
     if (strcmp(argv[i], "--size") == 0) {
       if (sscanf(value, "%dx%d", &width, &height) != 2 || width <= 0 ||
           height <= 0)
@@ -221,6 +327,8 @@ int RunLayoutCommand(int argc, char **argv) {
       if (sscanf(value, "%d=%d%c", &id, &n, &rest) != 2 || n < 0)
         return Bad("--tab takes ID=N");
       tabs.push_back(std::make_pair(id, n));
+    } else if (strcmp(argv[i], "--path") == 0) {
+      path = value;
     } else if (strcmp(argv[i], "--type") == 0) {
       type = FindEntryType(value);
       if (type < 0)
@@ -240,12 +348,35 @@ int RunLayoutCommand(int argc, char **argv) {
   }
   if (row->controlTable == NULL)
     return Bad("the window has no control table");
+  if (path != NULL && entryFile == NULL)
+    return Bad("--path goes with --entry");
+  // The fractal the window shows: the program's services and handlers
+  // fill it; message boxes answer by themselves.
+  Fractal *fractal = NULL;
+  if (entryFile != NULL) {
+    BindApplicationServices();
+    SetMessageBoxAnswerer([](UINT, const char *, const char *) { return IDOK; });
+    PrepareDocumentEngine();
+    if (path != NULL)
+      LoadFormulaSearchPath(path);
+    fractal = ReadEntryFractal(entryFile, entryName);
+    if (fractal == NULL)
+      return 2;
+    if (row->definition->slot == &g_ParameterWindow) {
+      row = FindToolWindowEntry(ParameterWindowOfType(fractal->header->Type));
+      if (row == NULL || row->controlTable == NULL)
+        return Bad("the type has no parameter window");
+    }
+    g_WithValues = true;
+  }
 
   HINSTANCE instance = GetModuleHandleA(NULL);
   InitToolkit(instance);
   if (RegisterWindowClasses(instance) != 0)
     return Bad("the window classes could not be registered");
   CreateToolkitFonts(face, points);
+  if (fractal != NULL)
+    BindApplicationHandlers();
   g_UiHandlers.GetRegistryDword = [](const char *key, const char *name,
                                      DWORD *value) {
     auto found = g_Registry.find(std::string(key) + "/" + name);
@@ -273,10 +404,20 @@ int RunLayoutCommand(int argc, char **argv) {
   // With no fractal open, the manager's parameter path would close the
   // shared parameter window again: that window is made from its table
   // directly, as the manager makes it for a fractal of the type.
-  if (row->definition->slot == &g_ParameterWindow)
-    CreateToolWindow(row->definition, row->controlTable, NULL, NULL);
-  else
+  if (fractal != NULL) {
+    FractalFolder *folder = new FractalFolder(
+        "C:\\spxui", "Layout.par", FOLDER_PARAMETERS, false, false);
+    folder->AddFractal(fractal, false);
+    folder->currentFractal = fractal;
+    CurrentFolder = folder;
+    if (!AttachRecordingTask(fractal))
+      return Bad("no task for the fractal");
     OpenToolWindow(row->windowId);
+  } else if (row->definition->slot == &g_ParameterWindow) {
+    CreateToolWindow(row->definition, row->controlTable, NULL, NULL);
+  } else {
+    OpenToolWindow(row->windowId);
+  }
   PFrameWindow *window = *row->definition->slot;
   if (window == NULL)
     return Bad("the window could not be opened");

@@ -1,0 +1,144 @@
+// The Comments window shows the base fractal's expanded comment, its
+// template and its credits (author and date), one page at a time; its two
+// buttons put the default template in place and start the credits anew.
+#include <string.h>
+
+#include "document/DocumentHooks.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/FractalThreads.h"
+#include "foundation/Buffers.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/ToolWindows.h"
+#include "toolwindows/WindowTexts.h"
+#include "ui/FrameWindow.h"
+#include "ui/widgets/ListView.h"
+#include "ui/widgets/RichEdit.h"
+
+namespace {
+
+enum {
+    COMMENT_TAB = 731,
+    COMMENT_TEXT = 732,
+    TEMPLATE_TEXT = 733,
+    INSERT_TEMPLATE = 735,
+    RESET_CREDITS = 737,
+};
+
+// The page the window shows: 0 text, 1 template, 2 credits.
+int g_CommentTab = 0;
+
+Fractal* BaseOf(Fractal* fractal)
+{
+    return fractal != nullptr ? GetBaseFractal(fractal) : nullptr;
+}
+
+const char* BufferText(const GrowBuffer* buffer)
+{
+    return buffer != nullptr && buffer->GetData() != nullptr ? static_cast<const char*>(buffer->GetData()) : "";
+}
+
+// The rich edit of id with the text; its modified mark is cleared, as the
+// text is the fractal's and not a user's edit.
+void ShowRichText(int id, const char* text)
+{
+    PControl* control = FindToolControl(id);
+    if (control == nullptr || control->typeId != CT_RICHEDIT)
+        return;
+    PRichEdit* edit = static_cast<PRichEdit*>(control);
+    edit->SetText(text, edit->fontSize);
+    SendMessageA(edit->hwnd, EM_SETMODIFY, FALSE, 0);
+}
+
+void FillCredits(Fractal* base)
+{
+    PControl* control = FindControlOfType(WID_COMMENT, CT_LISTVIEW);
+    if (control == nullptr)
+        return;
+    PListView* list = static_cast<PListView*>(control);
+    list->DeleteAllRows();
+    for (ListNode* n = base->credits.GetHead(); n != nullptr; n = n->next) {
+        const CreditEntry* credit = static_cast<const CreditEntry*>(n);
+        char date[64];
+        CreditDateText(credit->year, credit->month, credit->day, credit->hour, credit->minute, date, sizeof date);
+        const char* row[3] = {credit->author != nullptr ? credit->author : "", date, nullptr};
+        list->AddRow(row);
+    }
+}
+
+}  // namespace
+
+void ShowCommentText(Fractal* fractal)
+{
+    Fractal* base = BaseOf(fractal);
+    if (base != nullptr)
+        ShowRichText(COMMENT_TEXT, BufferText(base->commentText));
+}
+
+void ShowCommentTab(Fractal* fractal, int n)
+{
+    if (n < 0 || n > 2)
+        return;
+    g_CommentTab = n;
+    WriteControlTab(COMMENT_TAB, n);
+    Fractal* base = BaseOf(fractal);
+    if (base == nullptr)
+        return;
+    if (n == 0)
+        ShowCommentText(base);
+    else if (n == 1)
+        ShowRichText(TEMPLATE_TEXT, BufferText(base->commentTemplate));
+    else
+        FillCredits(base);
+}
+
+void RefreshCommentWindow(Fractal* fractal)
+{
+    if (!IsToolWindowOpen(WID_COMMENT) || fractal == nullptr)
+        return;
+    ShowCommentTab(fractal, g_CommentTab);
+    BaseOf(fractal)->ExpandCommentTemplate();
+}
+
+bool HandleCommentButton(int id)
+{
+    if (id != INSERT_TEMPLATE && id != RESET_CREDITS)
+        return false;
+    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* base = BaseOf(current);
+    if (base == nullptr)
+        return true;
+    if (id == INSERT_TEMPLATE) {
+        const char* text = g_DefaultComment != nullptr ? BufferText(g_DefaultComment) : kBuiltinCommentTemplate;
+        const int length = (int)strlen(text) + 1;
+        if (base->commentTemplate == nullptr)
+            base->commentTemplate = new GrowBuffer(length);
+        base->commentTemplate->Reset(length);
+        memcpy(base->commentTemplate->GetData(), text, length);
+        ShowRichText(TEMPLATE_TEXT, text);
+        base->ExpandCommentTemplate();
+        return true;
+    }
+    base->credits.DeleteAllNodes();
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    base->credits.Append(new CreditEntry(g_AuthorName, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute));
+    RefreshCommentWindow(current);
+    return true;
+}
+
+void BindCommentWindow()
+{
+    g_CommentExpanded = [](Fractal* fractal) {
+        Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+        if (current != nullptr && BaseOf(current) == fractal && g_CommentTab == 0)
+            ShowCommentText(fractal);
+    };
+    g_ZoomDisplay.refreshCommentWindow = [](Fractal* fractal) {
+        Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+        if (current != nullptr && BaseOf(current) == fractal)
+            RefreshCommentWindow(current);
+    };
+}
