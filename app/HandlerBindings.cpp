@@ -77,6 +77,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/TreeButtons.h"
 #include "toolwindows/View3DButtons.h"
+#include "toolwindows/WindowMenus.h"
 #include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
@@ -169,6 +170,7 @@ void BindMenuStates()
             g_Toolkit.menuBar->SetItemText(id, text);
     };
     g_Listings.isAutoSaveOn = [] { return AutoSave != 0; };
+    g_UiHandlers.ShowWindowMenu = &ShowToolWindowMenu;
 }
 
 // Editing the current fractal: the request handlers behind the UR_ entry

@@ -12,6 +12,8 @@
 #include "document/FractalFolder.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/MenuBar.h"
+#include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/widgets/DisplayField.h"
 
@@ -60,8 +62,13 @@ public:
         if (curve != NULL && g_UiHandlers.ShowCurveSelection != NULL)
             g_UiHandlers.ShowCurveSelection(curve);
     }
-    // The window carries no menu bar of its own while it is docked.
-    void CheckMenuItem(int, bool) override {}
+    // The mark goes to every menu that carries the command (the window's
+    // context menu among them).
+    void CheckMenuItem(int item, bool checked) override
+    {
+        if (g_Toolkit.menuBar != NULL)
+            g_Toolkit.menuBar->CheckItem(item, checked);
+    }
 };
 
 AlphaChannelWindow g_Window;

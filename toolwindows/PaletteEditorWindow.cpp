@@ -12,6 +12,8 @@
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/WindowTexts.h"
 #include "ui/controls/Label.h"
+#include "ui/MenuBar.h"
+#include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/widgets/DisplayField.h"
@@ -57,9 +59,18 @@ public:
         if (editor != NULL && g_UiHandlers.ShowCurveSelection != NULL)
             g_UiHandlers.ShowCurveSelection(editor);
     }
-    // The window carries no menu bar of its own while it is docked.
-    void CheckMenuRadio(int, int, int) override {}
-    void CheckMenuItem(int, bool) override {}
+    // The marks go to every menu that carries the commands (the window's
+    // context menu among them).
+    void CheckMenuRadio(int first, int last, int item) override
+    {
+        if (g_Toolkit.menuBar != NULL)
+            g_Toolkit.menuBar->CheckRadioItem(item, first, last);
+    }
+    void CheckMenuItem(int item, bool checked) override
+    {
+        if (g_Toolkit.menuBar != NULL)
+            g_Toolkit.menuBar->CheckItem(item, checked);
+    }
     int PlotWidth() override
     {
         PDisplayField* editor = PaletteChannelEditor(0);

@@ -131,6 +131,15 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return result;
         break;
     }
+    case WM_CONTEXTMENU: {
+        // From the keyboard (-1, -1) the menu opens at the pointer.
+        POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        if (lParam == (LPARAM)-1)
+            GetCursorPos(&at);
+        if (g_UiHandlers.ShowWindowMenu != NULL && g_UiHandlers.ShowWindowMenu(object, at.x, at.y))
+            return 0;
+        break;
+    }
     case WM_DESTROY:
         return 0;
     case WM_HELP:

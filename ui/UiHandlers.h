@@ -39,6 +39,9 @@ struct UiHandlers {
     void (*ListBoxSelected)(int controlId);
     void (*ListBoxDblclk)(int controlId);
     void (*MouseClicked)(PFrameWindow* window, int x, int y, int code);
+    // A right click in a tool window (screen point): true when the window
+    // showed its context menu.
+    bool (*ShowWindowMenu)(PFrameWindow* window, int screenX, int screenY);
     void (*MouseMoved)(PFrameWindow* window, int x, int y);
     bool (*HandleControlKey)(PFrameWindow* window, int key);
     void (*UpdateStatusOnTimer)(int timerId);

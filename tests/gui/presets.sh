@@ -7,7 +7,8 @@
 # "Browse..." opens the formula browser; the toolbar's Presets button opens
 # the preset palette list, and picking its palette recolours the picture;
 # the palette editor shows the palette's curves, and its Smooth box
-# recolours the picture again.
+# recolours the picture again; a right click on the editor's free area
+# shows its menu, whose HSV converts the curves and recolours the picture.
 # Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
@@ -75,5 +76,19 @@ cp "$WORK/after.ppm" "$WORK/before.ppm"
 read -r SX SY SW SH <<<"$(probe origin "$(control "$EDITOR" 2016)")"
 xdotool mousemove $((SX + 6)) $((SY + SH / 2)) click 1
 wait_for 20 recoloured || fail "the Smooth box left the picture as it was"
+
+step "a right click on the palette editor's free area shows its menu; HSV converts the curves"
+probe pixels "$(control "$EDITOR" 2001)" "$(winepath -w "$WORK/curve.ppm")" >/dev/null || fail "no capture of the red curve"
+cp "$WORK/after.ppm" "$WORK/before.ppm"
+read -r EX EY EW EH <<<"$(probe origin "$EDITOR")"
+xdotool mousemove $((EX + EW - 20)) $((EY + EH - 8)) click 3
+probe window "#32768" - $((5000 * SCALE)) >/dev/null || fail "no palette editor menu"
+xdotool key h
+converted() {
+    probe pixels "$(control "$EDITOR" 2001)" "$(winepath -w "$WORK/curve2.ppm")" >/dev/null &&
+        ! cmp -s "$WORK/curve.ppm" "$WORK/curve2.ppm"
+}
+wait_for 20 converted || fail "HSV from the palette editor's menu left the curves as they were"
+wait_for 20 recoloured || fail "HSV from the palette editor's menu left the picture as it was"
 close_program
 step "passed"
