@@ -13,6 +13,7 @@
 
 #include "animation/AnimationRun.h"
 #include "app/Application.h"
+#include "app/ColourChooserBindings.h"
 #include "app/ControlEvents.h"
 #include "app/ControlHints.h"
 #include "app/CurveEvents.h"
@@ -186,10 +187,7 @@ void BindEditingHandlers()
     BindOtherWindowContents();
     BindTransformationWindow();
     BindZoomWindow();
-    g_ColourButtonHooks.openChooser = [](Fractal* f, const char* title, int id, const uint8_t rgb[3]) {
-        PControl* button = FindToolControl(id);
-        g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr);
-    };
+    BindColourChooser();
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
     g_EntryWindowHooks.paletteView = [] {
@@ -362,9 +360,6 @@ void BindWidgetCallbacks()
         TimelineKeySelected(controlId, keys, key);
     };
     g_UiHandlers.TabChanged = [](PControl* tab, int controlId, int index) { HandleTabChanged(tab, controlId, index); };
-    g_UiHandlers.ColorChosen = [](void* target, int controlId, int commit) {
-        UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0);
-    };
     g_UiHandlers.EntryChanged = [](int controlId) { HandleEntryChanged(NULL, controlId, 1, 0); };
     g_UiHandlers.ItemActivated = &HandleItemActivated;
     g_UiHandlers.TreeSelectionChanged = &TreeSelectionChanged;

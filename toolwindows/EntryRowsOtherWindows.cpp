@@ -74,7 +74,7 @@ void MoveKnot(NodeList& knots, CurveKnot* knot, double x)
         knots.Prepend(knot);
 }
 
-bool PaletteEntry(Fractal* f, int id)
+bool PaletteEntry(Fractal* f, int id, int record)
 {
     if (id < 2004 || id > 2015 || id == 2013 || id == 2014)
         return false;
@@ -119,7 +119,9 @@ bool PaletteEntry(Fractal* f, int id)
     }
     if (g_EntryWindowHooks.showPaletteSelection != nullptr)
         g_EntryWindowHooks.showPaletteSelection();
-    AddUndoStep(f, "Palette changed");
+    // A colour still dragged in the chooser is shown, recorded on release.
+    if (id != 2015 || record)
+        AddUndoStep(f, "Palette changed");
     return true;
 }
 
@@ -185,7 +187,7 @@ bool CommentEntry(Fractal* f, int id)
 
 bool Special(Fractal* f, int id, int record, int recordOnly)
 {
-    if (PaletteEntry(f, id) || AlphaEntry(f, id) || CommentEntry(f, id))
+    if (PaletteEntry(f, id, record) || AlphaEntry(f, id) || CommentEntry(f, id))
         return true;
     // The animation's frame rate is a setting (NoFractPic_EntryChanged).
     if (id == 532)

@@ -77,7 +77,9 @@ void ParameterCommand(FormulaSlotControls* row, int controlId, int mode, Fractal
     double colour[4] = {0, 0, 0, 0};
     FormulaSymbol* s = row->function == nullptr ? FindSlotSymbol(row) : nullptr;
     double value = ReadFormulaControlValue(row, controlId, s, text, mode, colour);
-    if (row->kind == DT_COLOR && mode == SLOT_CLICK)
+    // A colour report without the chooser's colour stores nothing (never
+    // the black of an empty colour).
+    if (row->kind == DT_COLOR && (mode == SLOT_CLICK || value != 0))
         return;
     const bool separator = row->kind == DT_SEPARATOR;
     int part = controlId - row->firstId;

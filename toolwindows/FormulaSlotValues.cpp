@@ -121,6 +121,7 @@ double ReadFormulaControlValue(FormulaSlotControls* row, int controlId, FormulaS
                 return NO_VALUE;
             for (int i = 0; i < 4; i++)
                 colourOut[i] = (double)(((int)(chosen[i] + 0.5)) & 0xFF);
+            return 0;
         }
         return NO_VALUE;
     case DT_SEPARATOR: {

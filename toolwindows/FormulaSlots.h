@@ -90,7 +90,8 @@ bool IsReadByProperties(const NodeList* symbolList, const NodeList* funcList, co
 // Reads the new value of the row's control that changed: -10 when it
 // yields none. Image rows ask for a texture file (textOut gets its path
 // relative to the texture folder); colour rows open the colour popup in
-// mode 1 and give its colour (0..255, four values) in colourOut otherwise;
+// mode 1 and give its colour (0..255, four values) in colourOut otherwise
+// (0 when they did, -10 without an open popup);
 // separators toggle and give the new state.
 double ReadFormulaControlValue(FormulaSlotControls* row, int controlId, FormulaSymbol* symbol, char* textOut,
                                int mode, double* colourOut);

@@ -23,6 +23,7 @@
 #include "ui/controls/SectionHeader.h"
 #include "ui/controls/TextField.h"
 #include "ui/controls/UiImage.h"
+#include "ui/widgets/ColorSelector.h"
 
 const char* const kPickButtonTip = "Click to select a complex value from any fractal image";
 
@@ -260,5 +261,5 @@ void ShowFormulaColour(PControl* swatch, const double rgb[3])
 {
     if (swatch == nullptr || swatch->typeId != CT_COLORSELECTOR)
         return;
-    (void)rgb;
+    static_cast<PColorSelector*>(swatch)->SetColor(rgb[0], rgb[1], rgb[2]);
 }

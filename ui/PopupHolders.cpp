@@ -5,7 +5,9 @@
 
 #include "calc/colour/Palette.h"
 #include "document/Fractal.h"
+#include "ui/controls/NumberEdit.h"
 #include "ui/controls/OwnerDraw.h"
+#include "ui/widgets/ColorChooser.h"
 
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
@@ -21,6 +23,9 @@ namespace {
 
 const int kColorChooseWindow = 1600;
 const int kLoneColourButton = 2015;
+// The value fields H, S, L, R, G, B of the popup.
+const int kFirstValueField = 1601;
+const int kValueFields = 6;
 
 bool IsFormulaParameterControl(int id)
 {
@@ -123,6 +128,35 @@ int FillPaletteList(HWND list)
     return widest;
 }
 
+BOOL CALLBACK FindChooserChild(HWND hwnd, LPARAM data)
+{
+    PTypedObject* object = WindowObject(hwnd);
+    if (object == NULL || object->typeId != CT_COLORCHOOSER)
+        return TRUE;
+    *reinterpret_cast<PColorChooser**>(data) = static_cast<PColorChooser*>(static_cast<PControl*>(object));
+    return FALSE;
+}
+
+PNumberEdit* ValueField(PFrameWindow* window, int id)
+{
+    ControlSearch search = {id, NULL};
+    if (window != NULL && window->hwnd != NULL)
+        EnumChildWindows(window->hwnd, FindAnyControlChild, (LPARAM)&search);
+    PTypedObject* object = search.found != NULL ? WindowObject(search.found) : NULL;
+    return object != NULL && object->typeId == CT_NUMBEREDIT ? static_cast<PNumberEdit*>(static_cast<PControl*>(object))
+                                                            : NULL;
+}
+
+// The chooser's colour in the popup's six fields (skipped while the popup
+// has no fields yet).
+void ShowChooserValues(PColorChooser* chooser)
+{
+    PFrameWindow* window = g_ColorChoosePopup.window;
+    for (int i = 0; i < kValueFields; i++)
+        if (PNumberEdit* field = ValueField(window, kFirstValueField + i))
+            field->SetValue(i < 3 ? chooser->hsl[i] : chooser->rgba[i - 3]);
+}
+
 }  // namespace
 
 POINT PlaceBesideAnchor(const RECT& anchor, int popupWidth, int popupHeight, int screenWidth)
@@ -174,6 +208,17 @@ void PColorChoosePopup::Open(void* callerData, const char* title, int id, const 
         colour[i] = rgba[i];
     data = callerData;
     controlId = id;
+    if (PColorChooser* chooser = Chooser()) {
+        for (int i = 0; i < 4; i++)
+            chooser->rgba[i] = rgba[i];
+        chooser->dragState = 0;
+        chooser->cursor = NULL;
+        chooser->showValues = &ShowChooserValues;
+        chooser->Update(0);
+        // Reports go out only once the chooser shows the caller's colour.
+        chooser->target = callerData;
+        chooser->targetId = id;
+    }
 
     RECT box;
     if (AnchorRect(id, anchor, &box)) {
@@ -191,6 +236,46 @@ void PColorChoosePopup::OpenRgb(void* callerData, const char* title, int id, con
 {
     const double rgba[4] = {(double)rgb[0], (double)rgb[1], (double)rgb[2], 1.0};
     Open(callerData, title, id, rgba, anchor);
+}
+
+PColorChooser* PColorChoosePopup::Chooser() const
+{
+    PColorChooser* chooser = NULL;
+    if (window != NULL && window->hwnd != NULL)
+        EnumChildWindows(window->hwnd, FindChooserChild, (LPARAM)&chooser);
+    return chooser;
+}
+
+bool PColorChoosePopup::GetColour(double rgba[4]) const
+{
+    PColorChooser* chooser = Chooser();
+    if (chooser == NULL)
+        return false;
+    for (int i = 0; i < 4; i++)
+        rgba[i] = chooser->rgba[i];
+    return true;
+}
+
+void PColorChoosePopup::FieldChanged(int fieldId)
+{
+    PColorChooser* chooser = Chooser();
+    PNumberEdit* field = ValueField(window, fieldId);
+    const int index = fieldId - kFirstValueField;
+    if (chooser == NULL || field == NULL || index < 0 || index >= kValueFields)
+        return;
+    double value = field->GetValue();
+    if (value == NOT_A_NUMBER_VALUE)
+        return;
+    if (field->maximum > field->minimum)
+        value = value < field->minimum ? field->minimum : value > field->maximum ? field->maximum : value;
+    field->TakeTextAsValue();
+    if (index < 3) {
+        chooser->hsl[index] = value;
+        chooser->Update(2);
+    } else {
+        chooser->rgba[index - 3] = value;
+        chooser->Update(3);
+    }
 }
 
 void PColorChoosePopup::Close()

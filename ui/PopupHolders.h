@@ -11,6 +11,7 @@
 
 class AttractorTransformation;
 class Fractal;
+class PColorChooser;
 class FormulaNode;
 class PFrameWindow;
 
@@ -23,13 +24,24 @@ POINT PlaceBesideAnchor(const RECT& anchor, int popupWidth, int popupHeight, int
 class PColorChoosePopup {
 public:
     ~PColorChoosePopup();
-    // Opens the popup for controlId with the colour (four values, 0-255 and
-    // the opacity 0-1) beside the anchor window (formula-parameter controls:
-    // beside the parameter window; 2015 without anchor: beside the control).
+    // Opens the popup for controlId with the colour (red, green, blue 0-255
+    // and the opacity, taken by the chooser as given: formula colours pass
+    // 0-255) beside the anchor window (formula-parameter controls: beside
+    // the parameter window; 2015 without anchor: beside the control). The
+    // chooser shows the colour and reports its changes to data under
+    // controlId.
     void Open(void* data, const char* title, int controlId, const double colour[4], PFrameWindow* anchor);
     void OpenRgb(void* data, const char* title, int controlId, const BYTE rgb[3], PFrameWindow* anchor);
     void Close();
     bool IsOpen() const { return window != nullptr; }
+    // The chooser widget of the open popup (null while closed).
+    PColorChooser* Chooser() const;
+    // The chooser's colour (0..255, the fourth the opacity); false while
+    // the popup is closed.
+    bool GetColour(double rgba[4]) const;
+    // A value field (1601-1606: H, S, L, R, G, B) was typed into: the
+    // chooser takes it, recomputes the other model and reports the colour.
+    void FieldChanged(int fieldId);
 
     PFrameWindow* window = nullptr;
     void* data = nullptr;

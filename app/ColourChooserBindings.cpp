@@ -1,0 +1,53 @@
+// The colour chooser popup's bindings: who opens it, where its changes go
+// (the asking control's entry change, whose handler stores the colour with
+// that control's undo step) and how the swatches show colours.
+#include "app/ColourChooserBindings.h"
+
+#include "document/DocumentSettings.h"
+#include "document/FractalFolder.h"
+#include "toolwindows/ColourButtons.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/RequestRouting.h"
+#include "ui/Control.h"
+#include "ui/PopupHolders.h"
+#include "ui/UiHandlers.h"
+#include "ui/widgets/ColorSelector.h"
+
+namespace {
+
+// The gradient's lone swatch: the popup goes beside the swatch itself.
+const int kGradientSwatch = 2015;
+
+}  // namespace
+
+void BindColourChooser()
+{
+    g_ColourButtonHooks.openChooser = [](Fractal* f, const char* title, int id, const uint8_t rgb[3]) {
+        PControl* button = id != kGradientSwatch ? FindToolControl(id) : nullptr;
+        g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr);
+    };
+    g_FormulaColourPopup.open = [](int id, const double colour[4]) {
+        g_ColorChoosePopup.Open(CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr, "Choose a Color",
+                                id, colour, nullptr);
+    };
+    g_FormulaColourPopup.colour = [](double colour[4]) { return g_ColorChoosePopup.GetColour(colour); };
+    g_UiHandlers.ColorChosen = [](void* target, int controlId, int commit) {
+        UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0);
+    };
+    g_EntryWindowHooks.chooserColour = [](double rgb[3]) {
+        double rgba[4];
+        if (!g_ColorChoosePopup.GetColour(rgba))
+            return false;
+        for (int i = 0; i < 3; i++)
+            rgb[i] = rgba[i];
+        return true;
+    };
+    g_EntryWindowHooks.chooserField = [](int id) { g_ColorChoosePopup.FieldChanged(id); };
+    g_EntryWindowHooks.showSwatch = [](int id, const uint8_t rgb[3]) {
+        PControl* swatch = FindToolControl(id);
+        if (swatch != nullptr && swatch->typeId == CT_COLORSELECTOR)
+            static_cast<PColorSelector*>(swatch)->SetColorBytes(rgb[0], rgb[1], rgb[2]);
+    };
+}

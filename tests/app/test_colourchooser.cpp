@@ -1,0 +1,163 @@
+// The colour chooser popup as the program binds it: a colour button (and
+// the gradient swatch) opens it on the colour it edits; a typed value field
+// or a drag in the wheel reaches that colour through the control's entry
+// change, with its undo step only once the change is final, and the
+// control's swatch shows the new colour.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ColourChooserBindings.h"
+#include "calc/colour/Palette.h"
+#include "document/EscapetimeParameters.h"
+#include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/Layouts.h"
+#include "ui/PopupHolders.h"
+#include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
+#include "ui/widgets/ColorChooser.h"
+#include "ui/widgets/ColorSelector.h"
+#include "view3d/Parameters3D.h"
+
+namespace {
+
+class ColourChooser : public EditingFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        StartToolkitOnce();
+        ASSERT_TRUE(BuildWindowLayouts());
+    }
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        savedUi = g_UiHandlers;
+        savedHooks = g_EntryWindowHooks;
+        if (g_Toolkit.mainFrame == nullptr) {
+            ownFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, false, false);
+            g_Toolkit.mainFrame = ownFrame;
+        }
+        BindToolWindowHandlers();
+        BindColourChooser();
+    }
+    void TearDown() override
+    {
+        g_ColorChoosePopup.Close();
+        g_UiHandlers = savedUi;
+        g_EntryWindowHooks = savedHooks;
+        if (ownFrame != nullptr) {
+            g_Toolkit.mainFrame = nullptr;
+            delete ownFrame;
+        }
+        EditingFixture::TearDown();
+    }
+    // Types text into one of the popup's value fields as a user does.
+    static void Type(int fieldId, const char* text)
+    {
+        PControl* field = FindToolControl(fieldId);
+        ASSERT_NE(nullptr, field);
+        field->SetText(text);
+        HandleEntryChanged(nullptr, fieldId, 1, 0);
+    }
+
+    UiHandlers savedUi = {};
+    EntryWindowHooks savedHooks = {};
+    PFrameWindow* ownFrame = nullptr;
+};
+
+// Each kind of colour the chooser edits: opened on its colour, a typed red
+// is stored (+0.5, truncated) with the control's undo label and shown on
+// the control's swatch; green and blue stay as they were.
+TEST_F(ColourChooser, TypedValueReachesTheColourThatAsked)
+{
+    struct Case {
+        int id;
+        int dims;
+        const char* label;
+        uint8_t* (*colour)(Fractal* f);
+    } cases[] = {
+        {434, 1, "3D: Background Color", [](Fractal* f) { return &f->params3D->Backgroundred; }},
+        {1072, 0, "Solid Color",
+         [](Fractal* f) {
+             return static_cast<EscapetimeParameters*>(f->typeParameters)->insideColouring.SolidColor;
+         }},
+    };
+    for (const Case& c : cases) {
+        Fractal* f = Make(FT_ESCAPETIME, c.dims);
+        uint8_t* colour = c.colour(f);
+        colour[0] = 10, colour[1] = 20, colour[2] = 30;
+        PColorSelector swatch(window, window->hwnd, nullptr, c.id, 0, 0, 20, 20, 0);
+
+        UR_ButtonClicked(c.id);
+        ASSERT_TRUE(g_ColorChoosePopup.IsOpen()) << c.id;
+        PColorChooser* chooser = g_ColorChoosePopup.Chooser();
+        ASSERT_NE(nullptr, chooser);
+        EXPECT_EQ(10, chooser->rgba[0]) << "the chooser shows the colour it was opened with";
+        EXPECT_EQ(30, chooser->rgba[2]);
+        double shown = 0;
+        ASSERT_TRUE(ReadControlNumber(1604, &shown));
+        EXPECT_EQ(10, shown) << "the R field shows it too";
+
+        const int steps = f->undoSteps.Count();
+        Type(1604, "200.6");
+        EXPECT_EQ(201, colour[0]) << c.id;
+        EXPECT_EQ(20, colour[1]);
+        EXPECT_EQ(30, colour[2]);
+        EXPECT_EQ(steps + 1, f->undoSteps.Count());
+        EXPECT_EQ(c.label, LastUndo(f));
+        EXPECT_FALSE(TakeRecordedCommands(f).empty()) << "the picture follows";
+        EXPECT_EQ(201, swatch.red);
+        EXPECT_EQ(30, swatch.blue);
+        ASSERT_TRUE(ReadControlNumber(1601, &shown));
+        EXPECT_NEAR(chooser->hsl[0], shown, 0.06) << "the other model's fields follow";
+    }
+}
+
+// A drag shows the colour at once but records it only when released; the
+// lightness field recomputes red, green and blue before they are stored.
+TEST_F(ColourChooser, DragIsRecordedOnRelease)
+{
+    Fractal* f = Make(FT_ESCAPETIME, 1);
+    f->params3D->Backgroundred = f->params3D->Backgroundgreen = f->params3D->Backgroundblue = 100;
+    UR_ButtonClicked(434);
+    PColorChooser* chooser = g_ColorChoosePopup.Chooser();
+    ASSERT_NE(nullptr, chooser);
+    const int steps = f->undoSteps.Count();
+    chooser->rgba[0] = 50;
+    chooser->Notify(0);
+    EXPECT_EQ(50, f->params3D->Backgroundred);
+    EXPECT_EQ(steps, f->undoSteps.Count());
+    chooser->Notify(1);
+    EXPECT_EQ(steps + 1, f->undoSteps.Count());
+
+    Type(1603, "255");
+    EXPECT_EQ(255, f->params3D->Backgroundred) << "lightness 255 is white";
+    EXPECT_EQ(255, f->params3D->Backgroundblue);
+    Type(1606, "abc");
+    EXPECT_EQ(255, f->params3D->Backgroundblue) << "a text that is no number changes nothing";
+}
+
+// The palette editor's swatch opens the chooser titled for the gradient on
+// the selected knot's entry; the chosen colour sets that knot.
+TEST_F(ColourChooser, GradientSwatchSetsTheSelectedKnot)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    Palette& p = f->palette;
+    p.Rebuild();
+    ASSERT_NE(nullptr, p.selectedKnot[0]);
+    UR_ButtonClicked(2015);
+    ASSERT_TRUE(g_ColorChoosePopup.IsOpen());
+    char title[64] = "";
+    GetWindowTextA(g_ColorChoosePopup.window->hwnd, title, sizeof title);
+    EXPECT_STREQ("Gradient Color", title);
+    const int entry = (int)(p.offset + 0.5) + (int)p.selectedKnot[0]->x;
+    EXPECT_EQ(p.colorTable[entry].rgbRed, g_ColorChoosePopup.Chooser()->rgba[0]);
+
+    Type(1604, "240");
+    EXPECT_EQ(240, p.colorTable[entry].rgbRed);
+    EXPECT_EQ("Palette changed", LastUndo(f));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// The palette editor's colour swatch (2015): a click opens the colour
+// chooser on the colour of the selected knot's palette entry; the chosen
+// colour comes back as an entry change of 2015 and sets the knot.
+#include "calc/colour/Palette.h"
+#include "calc/colour/PaletteEditor.h"
+#include "document/Fractal.h"
+#include "toolwindows/ColourButtons.h"
+#include "toolwindows/EntryChanged.h"
+
+bool HandleGradientColourButton(int id)
+{
+    if (id != 2015)
+        return false;
+    Fractal* fractal = PaletteEditorFractal();
+    if (fractal == nullptr)
+        return true;
+    const int channel = g_EntryWindowHooks.paletteChannel != nullptr ? g_EntryWindowHooks.paletteChannel() : 0;
+    const Palette& palette = fractal->palette;
+    const CurveKnot* knot = channel >= 0 && channel < 3 ? palette.selectedKnot[channel] : nullptr;
+    if (knot == nullptr)
+        return true;
+    // The knot's entry as the editor's fields show it, wrapped at the end.
+    int index = ((int)(palette.offset + 0.5) + (int)knot->x) % PALETTE_SIZE;
+    if (index < 0)
+        index += PALETTE_SIZE;
+    const RGBQUAD& entry = palette.colorTable[index];
+    const uint8_t rgb[3] = {entry.rgbRed, entry.rgbGreen, entry.rgbBlue};
+    if (g_ColourButtonHooks.openChooser != nullptr)
+        g_ColourButtonHooks.openChooser(fractal, "Gradient Color", id, rgb);
+    return true;
+}
