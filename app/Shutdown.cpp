@@ -153,6 +153,10 @@ int ConfirmWindowClose(PFrameWindow* window)
     case WID_PRESETPALETTES:
         g_PresetPalettePopup.Close();
         break;
+    case WID_COLORCHOOSE:
+        // The holder lets go of the popup and keeps its size.
+        g_ColorChoosePopup.Close();
+        break;
     default:
         CloseToolWindow(window->windowId, true);
         break;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ColourChooserBindings.h"
+#include "app/Shutdown.h"
 #include "calc/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
@@ -137,6 +138,14 @@ TEST_F(ColourChooser, DragIsRecordedOnRelease)
     EXPECT_EQ(255, f->params3D->Backgroundblue);
     Type(1606, "abc");
     EXPECT_EQ(255, f->params3D->Backgroundblue) << "a text that is no number changes nothing";
+
+    // Closing the popup (its close box, or losing the activation) lets the
+    // holder go of it; the next click opens a new one on the new colour.
+    ConfirmWindowClose(g_ColorChoosePopup.window);
+    EXPECT_FALSE(g_ColorChoosePopup.IsOpen());
+    UR_ButtonClicked(434);
+    ASSERT_TRUE(g_ColorChoosePopup.IsOpen());
+    EXPECT_EQ(255, g_ColorChoosePopup.Chooser()->rgba[0]);
 }
 
 // The palette editor's swatch opens the chooser titled for the gradient on
