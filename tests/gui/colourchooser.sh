@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# GUI test of the colour chooser in Spiralix.exe, in a fresh Wine prefix
+# under a virtual X display, with the escape-time "Startup" of
+# tests/gui/fixtures: the 3D window's background colour swatch (page
+# "&Colors") opens the
+# chooser titled "Background Color"; red, green and blue typed into its
+# fields (each ended with Enter) reach the swatch, which paints the new
+# colour. Every wait polls with a timeout.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "colourchooser: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-colourchooser-failure"
+    probe screen "$(winepath -w "$BUILD/gui-colourchooser-failure/screen.ppm")" >/dev/null || true
+    exit 1
+}
+step() { echo "colourchooser: $*"; }
+window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
+opened() { [ -n "$(window_of "$1")" ]; }
+handle_in() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
+has_control() { [ -n "$(handle_in "$1" "$2")" ]; }
+click_control() {
+    local x y w h
+    read -r x y w h <<<"$(probe origin "$(handle_in "$1" "$2")")" || fail "no control $2"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+# The colour a quarter into a control's pixels at half its height, as
+# "R G B": inside the swatch's ellipse and left of a chooser that the
+# screen's room may put over the swatch's right part.
+middle_colour() {
+    probe pixels "$1" "$(winepath -w "$WORK/swatch.ppm")" >/dev/null || return 1
+    python3 - "$WORK/swatch.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+parts = data.split(maxsplit=4)
+w, h = int(parts[1]), int(parts[2])
+pixels = parts[4]
+at = 3 * ((h // 2) * w + w // 4)
+print(pixels[at], pixels[at + 1], pixels[at + 2])
+PY
+}
+swatch_is() { [ "$(middle_colour "$SWATCH")" = "$1" ]; }
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+# The 3D window floats below the fractal window, so clicks reach it; it
+# opens at start (its record says open).
+for value in "isAttached 0" "isMinimized 0" "X 460" "Y 420"; do
+    registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Transformation" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+done
+
+step "the Startup"
+open_startup
+wait_for 10 opened "3D Parameter" || fail "no 3D Parameters window"
+DIMS=$(window_of "3D Parameter")
+read -r TX TY TW TH <<<"$(probe tab "$DIMS" 414 2)" || fail "no \"&Colors\" tab"
+xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
+wait_for 10 has_control "$DIMS" 434 || fail "no background colour swatch"
+SWATCH=$(handle_in "$DIMS" 434)
+
+step "the background swatch opens the chooser"
+click_control "$DIMS" 434
+wait_for 10 opened "Background Color" || fail "no \"Background Color\" chooser"
+CHOOSER=$(window_of "Background Color")
+wait_for 10 has_control "$CHOOSER" 1606 || fail "no value fields in the chooser"
+
+step "typed red, green and blue reach the swatch"
+for entry in "1604 250" "1605 10" "1606 20"; do
+    read -r id value <<<"$entry"
+    click_control "$CHOOSER" "$id"
+    xdotool key ctrl+a type "$value"
+    xdotool key Return
+done
+wait_for 20 swatch_is "250 10 20" || fail "the swatch shows $(middle_colour "$SWATCH"), not 250 10 20"
+
+close_program
+[ "$RC" = 0 ] || fail "exit code $RC"
+step "passed"
