@@ -292,6 +292,39 @@ TEST_F(FormulaSlots, RowCommandsStoreRecordAndRecalculate)
     EXPECT_STREQ("three", name);
 }
 
+// A colour row takes the chooser's colour when it reports back, and keeps
+// its value when no chooser colour comes with the report (it stored black).
+TEST_F(FormulaSlots, ColourReportsStoreOnlyAChosenColour)
+{
+    Build(window->hwnd);
+    FormulaSlotControls* row = Row("amount");
+    row->kind = DT_COLOR;  // the stored symbol stands in for a colour's four values
+    FormulaSymbol* colour = Stored("amount");
+    for (int i = 0; i < 4; i++)
+        colour->value[i] = 0.5;
+    static double s_Chosen[4];
+    static bool s_Open;
+    g_FormulaColourPopup.colour = [](double out[4]) {
+        for (int i = 0; i < 4; i++)
+            out[i] = s_Chosen[i];
+        return s_Open;
+    };
+    s_Open = false;
+    FormulaSlotCommand(row, row->firstId, SLOT_ENTRY);
+    for (int i = 0; i < 4; i++)
+        EXPECT_DOUBLE_EQ(0.5, colour->value[i]) << "no chooser: value " << i << " kept";
+
+    s_Open = true;
+    const double chosen[4] = {255, 0, 127.6, 255};
+    memcpy(s_Chosen, chosen, sizeof s_Chosen);
+    FormulaSlotCommand(row, row->firstId, SLOT_ENTRY);
+    const double expected[4] = {1, 0, 128 / 255.0, 1};
+    for (int i = 0; i < 4; i++)
+        EXPECT_DOUBLE_EQ(expected[i], colour->value[i]) << i;
+    g_FormulaColourPopup.colour = nullptr;
+    row->kind = DT_REAL;
+}
+
 // A pick ended with the right button gives the values from before back;
 // one ended by a release keeps the picked value with an undo step.
 TEST_F(FormulaSlots, ComplexPickRestoresOnCancel)
