@@ -37,6 +37,9 @@ enum GridLineIndex {
 
 // The line of an index, null for an index out of range.
 const GridLineSpec* GridLineAt(int index);
+// A line that belongs to a single window, which may change it (the
+// palette editor's row weights); null for the shared lines.
+GridLineSpec* WindowGridLine(int index);
 
 // One control table of the layouts: its window, its name in the data, the
 // rows, and the start-up link that stores each row's variable and grid.

@@ -111,8 +111,9 @@ const GridLineSpec g_SharedGridLines[SHARED_GRID_LINE_COUNT] = {
 };
 
 // The lines of single windows, after the shared ones: 150px of the
-// compiler window and the palette editor's three lines of 30px+*5.
-const GridLineSpec g_WindowGridLines[GRID_LINE_COUNT - SHARED_GRID_LINE_COUNT] = {
+// compiler window and the palette editor's three lines of 30px+*5 (whose
+// weights follow the palette's colour model).
+static GridLineSpec g_WindowGridLines[GRID_LINE_COUNT - SHARED_GRID_LINE_COUNT] = {
     {150, 0.0f, 0},
     {30, 0.0f, 5},
     {30, 0.0f, 5},
@@ -151,6 +152,13 @@ const GridLineSpec* GridLineAt(int index)
 {
     if (index >= 0 && index < SHARED_GRID_LINE_COUNT)
         return &g_SharedGridLines[index];
+    if (index >= SHARED_GRID_LINE_COUNT && index < GRID_LINE_COUNT)
+        return &g_WindowGridLines[index - SHARED_GRID_LINE_COUNT];
+    return NULL;
+}
+
+GridLineSpec* WindowGridLine(int index)
+{
     if (index >= SHARED_GRID_LINE_COUNT && index < GRID_LINE_COUNT)
         return &g_WindowGridLines[index - SHARED_GRID_LINE_COUNT];
     return NULL;

@@ -1,18 +1,24 @@
 // The palette editor window's contents and its side of the palette
 // operations: the channel curves edit the current fractal's knot lists in
-// place, so every operation on the palette shows once the curves repaint.
+// place, so every operation on the palette shows once the curves repaint;
+// the strips beside each curve show the operations' channel previews, and
+// the channel rows take the weights of the palette's colour model.
 #include "toolwindows/PaletteEditorWindow.h"
 
 #include <windows.h>
 
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/PaletteEditor.h"
+#include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/WindowTexts.h"
 #include "ui/controls/Label.h"
 #include "ui/MenuBar.h"
+#include "ui/FrameWindow.h"
+#include "ui/PaintedPanels.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/controls/NumberEdit.h"
@@ -25,6 +31,21 @@ enum { OFFSET_FIELD = 2005, SMOOTH_BOX = 2016, FIRST_MODEL_FIELD = 2009 };
 // The dotted pens of the three curves.
 const COLORREF kCurveDots[3] = {4266480, 2009612, 15745305};
 
+// The grid lines of the three channel rows.
+const int kChannelRowLines[3] = {L_30PX_W5_A, L_30PX_W5_B, L_30PX_W5_C};
+
+// One of the two strips beside a channel's curve (side 0 left, 1 right),
+// as the table builds them; null while the window is closed.
+PControl* ChannelStrip(int channel, int side)
+{
+    PControl* const* const strips[3][2] = {
+        {&g_PaletteEditorMain.nop, &g_PaletteEditorMain.nop2},
+        {&g_PaletteEditorMain.nop3, &g_PaletteEditorMain.nop4},
+        {&g_PaletteEditorMain.nop5, &g_PaletteEditorMain.nop6},
+    };
+    return channel >= 0 && channel < 3 && side >= 0 && side < 2 ? *strips[channel][side] : NULL;
+}
+
 class PaletteEditorWindow : public PaletteEditorViews {
 public:
     bool IsOpen() override { return IsToolWindowOpen(WID_PALEDIT); }
@@ -35,8 +56,11 @@ public:
     }
     void InvalidateChannelStrips(int channel) override
     {
-        if (PDisplayField* editor = PaletteChannelEditor(channel))
-            InvalidateRect(editor->hwnd, NULL, FALSE);
+        for (int side = 0; side < 2; side++) {
+            PControl* strip = ChannelStrip(channel, side);
+            if (strip != NULL && strip->hwnd != NULL)
+                InvalidateRect(strip->hwnd, NULL, FALSE);
+        }
     }
     void SetChannelRange(int channel, double top) override
     {
@@ -46,12 +70,33 @@ public:
         }
     }
     void SetChannelLabels(int model) override { SetColorModelLabels(model); }
-    // The rows keep the heights of the window's grid.
-    void SetChannelWeights(int, int, int) override {}
+    // The three rows' lines are the window's own, so their weights can
+    // change without touching any other window's grid.
+    void SetChannelWeights(int first, int second, int third) override
+    {
+        const int weights[3] = {first, second, third};
+        for (int row = 0; row < 3; row++)
+            if (GridLineSpec* line = WindowGridLine(kChannelRowLines[row]))
+                line->weight = weights[row];
+        for (const ControlDescriptor* row = PaletteEditorMainTable; row->type != 0; row++)
+            if (row->grid != NULL) {
+                row->grid->Invalidate();
+                row->grid->lastWidth = -1;
+            }
+    }
     void LayoutControls() override
     {
-        for (int c = 0; c < 3; c++)
+        ToolWindowEntry* entry = FindToolWindowEntry(WID_PALEDIT);
+        PFrameWindow* window = entry != NULL ? *entry->definition->slot : NULL;
+        if (window != NULL && window->hwnd != NULL) {
+            RECT client;
+            GetClientRect(window->hwnd, &client);
+            LayoutToolWindow(window, client.right, client.bottom);
+        }
+        for (int c = 0; c < 3; c++) {
             RedrawChannel(c);
+            InvalidateChannelStrips(c);
+        }
     }
     void ShowSelection(int channel) override
     {
@@ -84,6 +129,64 @@ public:
 };
 
 PaletteEditorWindow g_Window;
+
+// The strip windows' own procedure, which paints their sunken frames.
+WNDPROC g_StripFrameProc = NULL;
+
+// The channel's 256 steps from the bottom (0) to the top (255) of the
+// strip's inside, as the curve's values run.
+void PaintChannelStrip(HWND hwnd, PNop* strip, int channel)
+{
+    if (ScreenDepth <= 8 || strip->innerWidth <= 0 || strip->innerHeight <= 0)
+        return;
+    // Rows of one pixel, each padded to four bytes.
+    uint8_t rows[PALETTE_STRIP_STEPS][4] = {};
+    for (int k = 0; k < PALETTE_STRIP_STEPS; k++)
+        for (int b = 0; b < 3; b++)
+            rows[k][b] = g_Window.channelStrips[channel][k][b];
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = PALETTE_STRIP_STEPS;  // bottom-up: step 0 is the lowest row
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(hwnd);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, strip->marginX, strip->marginY, strip->innerWidth, strip->innerHeight, 0, 0, 1,
+                  PALETTE_STRIP_STEPS, rows, &info, DIB_RGB_COLORS, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+}
+
+LRESULT CALLBACK ChannelStripProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = CallWindowProcA(g_StripFrameProc, hwnd, message, wParam, lParam);
+    if (message == WM_PAINT)
+        for (int c = 0; c < 3; c++)
+            for (int side = 0; side < 2; side++) {
+                PControl* strip = ChannelStrip(c, side);
+                if (strip != NULL && strip->hwnd == hwnd)
+                    PaintChannelStrip(hwnd, static_cast<PNop*>(strip), c);
+            }
+    return result;
+}
+
+// The strips are plain nops of the table: their painting is taken over
+// once per window (a reopened window has new strips).
+void TakeOverStrips()
+{
+    for (int c = 0; c < 3; c++)
+        for (int side = 0; side < 2; side++) {
+            PControl* strip = ChannelStrip(c, side);
+            if (strip == NULL || strip->hwnd == NULL || strip->typeId != CT_NOP)
+                continue;
+            WNDPROC proc = (WNDPROC)GetWindowLongPtrA(strip->hwnd, GWLP_WNDPROC);
+            if (proc == ChannelStripProc)
+                continue;
+            g_StripFrameProc = proc;
+            SetWindowLongPtrA(strip->hwnd, GWLP_WNDPROC, (LONG_PTR)ChannelStripProc);
+        }
+}
 
 void BindChannel(PDisplayField* editor, Palette& palette, int channel)
 {
@@ -127,6 +230,21 @@ void RefreshPaletteEditorWindow(Fractal* fractal)
         BindChannel(editor, palette, c);
     }
     SetColorModelLabels(palette.colormodel);
+    // The rows follow a model the palette took elsewhere (a loaded file,
+    // undo, another fractal).
+    int weights[3];
+    PaletteChannelWeights(palette.colormodel, weights);
+    bool rowsChange = false;
+    for (int row = 0; row < 3; row++) {
+        const GridLineSpec* line = GridLineAt(kChannelRowLines[row]);
+        rowsChange = rowsChange || (line != NULL && line->weight != weights[row]);
+    }
+    if (rowsChange) {
+        g_Window.SetChannelWeights(weights[0], weights[1], weights[2]);
+        g_Window.LayoutControls();
+    }
+    TakeOverStrips();
+    BuildPalettePreview(&g_Window, palette.colorTable, true);
     WriteControlNumber(OFFSET_FIELD, palette.offset);
     WriteControlCheck(SMOOTH_BOX, palette.smooth != 0);
     UpdatePaletteMenu(&g_Window);

@@ -36,17 +36,6 @@ int EntryIndex(long long entry)
     return entry < 0 ? 0 : entry > PALETTE_SIZE - 1 ? PALETTE_SIZE - 1 : (int)entry;
 }
 
-// The stretch weights of the three channel rows by model: hue needs room.
-void ChannelWeights(int model, int weights[3])
-{
-    static const int kWeights[COLOR_MODEL_COUNT][3] = {
-        {5, 5, 5}, {5, 5, 5}, {4, 3, 3}, {3, 2, 3}, {3, 3, 3}, {3, 3, 3},
-    };
-    int m = model >= 0 && model < COLOR_MODEL_COUNT ? model : CM_RGB;
-    for (int c = 0; c < 3; c++)
-        weights[c] = kWeights[m][c];
-}
-
 void SelectAsOnly(Palette& p, int channel, CurveKnot* knot)
 {
     if (p.selectedKnot[channel])
@@ -97,6 +86,17 @@ void ChangeSelection(PaletteEditorViews* editor, Palette& p, bool invert)
 void PaletteEditorViews::ApplyPaletteChange()
 {
     ::ApplyPaletteChange(this, PaletteEditorFractal(), true);
+}
+
+// Hue needs the most room, the channels of the video models the least.
+void PaletteChannelWeights(int model, int weights[3])
+{
+    static const int kWeights[COLOR_MODEL_COUNT][3] = {
+        {5, 5, 5}, {5, 5, 5}, {4, 3, 3}, {3, 2, 3}, {3, 3, 3}, {3, 3, 3},
+    };
+    int m = model >= 0 && model < COLOR_MODEL_COUNT ? model : CM_RGB;
+    for (int c = 0; c < 3; c++)
+        weights[c] = kWeights[m][c];
 }
 
 Fractal* PaletteEditorFractal()
@@ -162,7 +162,7 @@ void SetPaletteColorModel(PaletteEditorViews* editor, int model, bool force)
         editor->SetChannelLabels(model);
         UpdatePaletteMenu(editor);
         int weights[3];
-        ChannelWeights(model, weights);
+        PaletteChannelWeights(model, weights);
         editor->SetChannelWeights(weights[0], weights[1], weights[2]);
     }
     ApplyPaletteChange(editor, fractal, true);

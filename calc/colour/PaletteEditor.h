@@ -80,6 +80,10 @@ Fractal* PaletteEditorFractal();
 int GetCurrentColorModel();
 int GetCurrentKnotMode();
 
+// The stretch weights of the three channel rows for a colour model (an
+// unknown model takes RGB's).
+void PaletteChannelWeights(int model, int weights[3]);
+
 // Rebuilds the fractal's palette and applies it; with redraw and an open
 // editor each channel's plot is redrawn and its strips invalidated.
 // Nothing for a null fractal.

@@ -78,8 +78,13 @@ protected:
         folder->AddFractal(fractal, false);
         folder->currentFractal = fractal;
         CurrentFolder = folder;
-        // Pure red at 0, pure green at 100, blue's one knot at 0: knot mode
-        // each.
+        StartingPalette();
+        AddUndoStep(fractal, "###Starting point");
+    }
+    // Pure red at 0, pure green at 100, blue's one knot at 0: knot mode
+    // each.
+    void StartingPalette()
+    {
         Palette& p = fractal->palette;
         p.ClearKnots(-1);
         p.InsertKnot(0, 0, 255);
@@ -91,7 +96,6 @@ protected:
         p.colormodel = CM_RGB;
         p.offset = 0;
         p.Rebuild();
-        AddUndoStep(fractal, "###Starting point");
     }
     void TearDown() override
     {
@@ -252,6 +256,50 @@ TEST_F(PaletteEditorOps, PreviewStrips)
     const RGBQUAD& c = table[189];
     EXPECT_EQ(DitherLookup()[(c.rgbRed >> 4) << 8 | (c.rgbGreen >> 4) << 4 | c.rgbBlue >> 4], views.gradient[3]);
     EXPECT_EQ(0, views.channelStrips[0][200][2]) << "no channel strips on 8-bit displays";
+}
+
+// The channel strips of a deep display, by model: each strip is the
+// selected knot's colour with only its channel running 0..255 (the hue
+// over 360 degrees), as blue, green, red. The fixture's knots at 0 are
+// pure red, those at 100 pure green.
+TEST_F(PaletteEditorOps, ChannelStripPixelsByModel)
+{
+    struct Case {
+        int model;
+        int knot;  // the selected knots' position
+        int channel;
+        int step;
+        uint8_t blue, green, red;
+    } cases[] = {
+        {CM_RGB, 0, 1, 128, 0, 128, 255},   // red with green 128
+        {CM_RGB, 100, 0, 200, 0, 255, 200}, // the selected knot decides the base
+        {CM_RGB, 0, 2, 255, 255, 0, 255},
+        {CM_CMY, 0, 0, 100, 0, 0, 155},     // cyan 100 takes red down to 155
+        {CM_HSV, 0, 0, 64, 0, 255, 127},    // hue 90 degrees
+        {CM_HSV, 0, 0, 128, 255, 255, 0},   // hue 180 degrees: cyan
+        {CM_HSV, 0, 2, 51, 0, 0, 51},       // value 51
+        {CM_HSL, 0, 1, 0, 127, 127, 127},   // no saturation: the lightness's grey
+        {CM_HSL, 0, 2, 255, 255, 255, 255}, // full lightness: white
+    };
+    for (const Case& c : cases) {
+        StartingPalette();
+        Palette& p = fractal->palette;
+        SetPaletteColorModel(nullptr, c.model, false);
+        for (int ch = 0; ch < 3; ch++)
+            for (ListNode* n = p.knots[ch].GetHead(); n; n = n->next)
+                if ((int)AsKnot(n)->x == c.knot)
+                    p.selectedKnot[ch] = AsKnot(n);
+        p.Rebuild();
+        ViewsRecorder views;
+        DrawPaletteChannelPreviews(&views, true);
+        const uint8_t* pixel = views.channelStrips[c.channel][c.step];
+        const std::string where = "model " + std::to_string(c.model) + " channel " + std::to_string(c.channel) +
+                                  " step " + std::to_string(c.step);
+        EXPECT_EQ(c.blue, pixel[0]) << where;
+        EXPECT_EQ(c.green, pixel[1]) << where;
+        EXPECT_EQ(c.red, pixel[2]) << where;
+        EXPECT_TRUE(views.Called("strips " + std::to_string(c.channel))) << where;
+    }
 }
 
 }  // namespace
