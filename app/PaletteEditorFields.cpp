@@ -1,7 +1,8 @@
 // The curve glue's view of the palette editor and the alpha channel window:
 // the selected knot's index, colour and model values in the palette
 // editor's fields, the selected point's index and opacity in the alpha
-// window's (their sliders show the offsets).
+// window's (their sliders show the offsets), and the palette editor's
+// channel strips follow the selected knot.
 #include "app/PaletteEditorFields.h"
 
 #include "app/CurveEvents.h"
@@ -45,6 +46,11 @@ void BindPaletteEditorFields()
     };
     g_CurveEditorWindows.alphaViews = &OpenAlphaChannelViews;
     g_CurveEditorWindows.showFields = &ShowFields;
+    // A newly selected knot gives the channel strips their base colour.
+    g_CurveEditorWindows.redrawPalettePreviews = [] {
+        if (g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen())
+            DrawPaletteChannelPreviews(g_PaletteEditor, true);
+    };
     // An opened window shows the current colours and alpha strip at once.
     g_ToolWindowHooks.applyPaletteEditor = [](Fractal* fractal) { ApplyPaletteChange(g_PaletteEditor, fractal, true); };
     g_ToolWindowHooks.refreshAlphaChannel = [](Fractal* fractal) {

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# GUI test of the palette editor's strips and rows in Spiralix.exe, in a
+# fresh Wine prefix under a virtual X display, with the small one-pass
+# Mandelbrot "Startup" (tests/gui/fixtures/Spiralix.par): the strips beside
+# each channel curve show the selected knot's colour with that channel
+# running from the bottom to the top (both strips of a channel alike), and
+# HSV from the editor's menu gives the hue row more height than the other
+# two and repaints the strips. Every wait polls with a timeout
+# (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "paletteeditor: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-paletteeditor-failure"
+    probe screen "$(winepath -w "$BUILD/gui-paletteeditor-failure/screen.ppm")" >/dev/null || true
+    cp "$WORK"/*.ppm "$BUILD/gui-paletteeditor-failure/" 2>/dev/null || true
+    exit 1
+}
+step() { echo "paletteeditor: $*"; }
+# The strips in table order: left and right of channel 0, 1, 2.
+strip() { probe controls "$EDITOR" | awk -v n="$1" '$2 == "vuzaz_nop" && ++i == n { print $3; exit }'; }
+capture() { probe pixels "$(strip "$1")" "$(winepath -w "$WORK/$2.ppm")" >/dev/null; }
+height() { probe origin "$(control "$EDITOR" "$1")" | awk '{ print $4 }'; }
+# "ramp" when the strip's inside runs from one colour at the bottom to
+# another at the top, "flat" otherwise; "same" when two strips' insides
+# agree.
+pixels() {
+    python3 - "$@" <<'PY'
+import sys
+def inner(path):
+    data = open(path, 'rb').read()
+    header = data.split(b'\n', 3)
+    w, h = map(int, header[1].split())
+    px = header[3]
+    return [[px[3 * (y * w + x):3 * (y * w + x) + 3] for x in range(3, w - 3)] for y in range(3, h - 3)]
+if sys.argv[1] == 'ramp':
+    rows = inner(sys.argv[2])
+    print('ramp' if rows[0][0] != rows[-1][0] and all(len(set(r)) == 1 for r in rows) else 'flat')
+else:
+    print('same' if inner(sys.argv[2]) == inner(sys.argv[3]) else 'different')
+PY
+}
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+for value in "X 450" "Y 300"; do
+    registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\PaletteEditor" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+done
+
+step "the Startup at 100 %, the palette editor opened"
+open_startup
+activate_frame
+probe command "$FRAME" 29129 >/dev/null || fail "the Palette Editor command could not be posted"
+wait_for 10 window_with 2001 || fail "no palette editor with its channel curves"
+EDITOR=$FOUND
+
+step "each channel's strips show its channel running over the selected knot's colour"
+painted() { capture 1 red && [ "$(pixels ramp "$WORK/red.ppm")" = ramp ]; }
+wait_for 10 painted || fail "the first channel's strip shows no ramp"
+capture 2 red2 || fail "no capture of the first channel's right strip"
+[ "$(pixels same "$WORK/red.ppm" "$WORK/red2.ppm")" = same ] || fail "the first channel's two strips differ"
+for n in 3 5; do
+    capture $n other || fail "no capture of strip $n"
+    [ "$(pixels ramp "$WORK/other.ppm")" = ramp ] || fail "strip $n shows no ramp"
+done
+[ "$(height 2001)" = "$(height 2002)" ] && [ "$(height 2002)" = "$(height 2003)" ] ||
+    fail "the RGB rows differ in height: $(height 2001) $(height 2002) $(height 2003)"
+
+step "HSV from the editor's menu: the hue row is the highest, the strips repaint"
+read -r EX EY EW EH <<<"$(probe origin "$EDITOR")"
+xdotool mousemove $((EX + EW - 20)) $((EY + EH - 8)) click 3
+probe window "#32768" - $((5000 * SCALE)) >/dev/null || fail "no palette editor menu"
+xdotool key h
+taller() { [ "$(height 2001)" -gt "$(height 2002)" ] && [ "$(height 2001)" -gt "$(height 2003)" ]; }
+wait_for 10 taller || fail "the hue row is not the highest: $(height 2001) $(height 2002) $(height 2003)"
+repainted() { capture 1 hue && [ "$(pixels same "$WORK/red.ppm" "$WORK/hue.ppm")" = different ]; }
+wait_for 10 repainted || fail "the hue strip shows the red ramp still"
+close_program
+step "passed"
