@@ -273,7 +273,6 @@ void BindEditingHandlers()
         if (HWND main = MainFrameWindow())
             SetFocus(main);
     };
-    g_FormulaTreeWindows.selectedItem = &SelectedTreeNode;
     g_FormulaTreeWindows.shiftDown = [] { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; };
     g_FormulaTreeWindows.assignFromBrowser = [](FormulaNode* item, bool keepValues) {
         AssignFormulaToSlot(&g_FormulaBrowser, keepValues ? 0 : 1, item);

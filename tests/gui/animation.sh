@@ -21,7 +21,6 @@ fail() {
 }
 step() { echo "animation: $*"; }
 # The handle of the shown top-level window whose title starts with $1.
-window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
 animation_window() { ANIM=$(window_of Animations) && [ -n "$ANIM" ]; }
 # The Animation window's shown control with id $1: handle and text.
 handle_of() { probe controls "$ANIM" | awk -v id="$1" '$1 == id { print $3; exit }'; }

@@ -16,15 +16,6 @@ fail() {
     exit 1
 }
 step() { echo "colourchooser: $*"; }
-window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
-opened() { [ -n "$(window_of "$1")" ]; }
-handle_in() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
-has_control() { [ -n "$(handle_in "$1" "$2")" ]; }
-click_control() {
-    local x y w h
-    read -r x y w h <<<"$(probe origin "$(handle_in "$1" "$2")")" || fail "no control $2"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
 # The colour a quarter into a control's pixels at half its height, as
 # "R G B": inside the swatch's ellipse and left of a chooser that the
 # screen's room may put over the swatch's right part.
@@ -57,14 +48,14 @@ wait_for 10 opened "3D Parameter" || fail "no 3D Parameters window"
 DIMS=$(window_of "3D Parameter")
 read -r TX TY TW TH <<<"$(probe tab "$DIMS" 414 2)" || fail "no \"&Colors\" tab"
 xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
-wait_for 10 has_control "$DIMS" 434 || fail "no background colour swatch"
-SWATCH=$(handle_in "$DIMS" 434)
+wait_for 10 control_shown "$DIMS" 434 || fail "no background colour swatch"
+SWATCH=$(control "$DIMS" 434)
 
 step "the background swatch opens the chooser"
 click_control "$DIMS" 434
 wait_for 10 opened "Background Color" || fail "no \"Background Color\" chooser"
 CHOOSER=$(window_of "Background Color")
-wait_for 10 has_control "$CHOOSER" 1606 || fail "no value fields in the chooser"
+wait_for 10 control_shown "$CHOOSER" 1606 || fail "no value fields in the chooser"
 
 step "typed red, green and blue reach the swatch"
 for entry in "1604 250" "1605 10" "1606 20"; do

@@ -58,6 +58,17 @@ registry() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 # The handle of the control with id $2 shown in window $1 (empty: none).
 control() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
 control_shown() { [ -n "$(control "$1" "$2")" ]; }
+no_control() { ! control_shown "$1" "$2"; }
+# Clicks the control with id $2 in window $1, $3 pixels from its left edge
+# (default: its middle).
+click_control() {
+    local x y w h
+    read -r x y w h <<<"$(probe origin "$(control "$1" "$2")")" || fail "no control $2"
+    xdotool mousemove $((x + ${3:-w / 2})) $((y + h / 2)) click 1
+}
+# The handle of the shown top-level window whose title starts with $1.
+window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
+opened() { [ -n "$(window_of "$1")" ]; }
 # The shown top-level window holding a control with id $1 (in FOUND).
 window_with() {
     local handle

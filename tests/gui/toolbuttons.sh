@@ -18,16 +18,6 @@ fail() {
     exit 1
 }
 step() { echo "toolbuttons: $*"; }
-window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
-opened() { [ -n "$(window_of "$1")" ]; }
-handle_in() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
-has_control() { [ -n "$(handle_in "$1" "$2")" ]; }
-no_control() { [ -z "$(handle_in "$1" "$2")" ]; }
-click_control() {
-    local x y w h
-    read -r x y w h <<<"$(probe origin "$(handle_in "$1" "$2")")" || fail "no control $2"
-    xdotool mousemove $((x + 8)) $((y + h / 2)) click 1
-}
 # The width and height of the fractal window's picture (its PPM header).
 picture_size() {
     probe pixels "$CHILD" "$(winepath -w "$WORK/picture.ppm")" >/dev/null || return 1
@@ -59,8 +49,8 @@ step "\"640 x &480\" in Fractal Size resizes the picture"
 probe command "$FRAME" 29141 >/dev/null
 wait_for 10 opened "Fractal Size" || fail "Windows > Fractal Size opened nothing"
 SIZE=$(window_of "Fractal Size")
-wait_for 10 has_control "$SIZE" 683 || fail "no \"640 x &480\" in Fractal Size"
-click_control "$SIZE" 683
+wait_for 10 control_shown "$SIZE" 683 || fail "no \"640 x &480\" in Fractal Size"
+click_control "$SIZE" 683 8
 wait_for 30 picture_is "640 480" || fail "the picture is $(picture_size) after \"640 x &480\""
 
 step "Ctrl+Z brings the size before back"
@@ -71,12 +61,12 @@ wait_for 30 picture_is "$BEFORE" || fail "the picture is $(picture_size) after C
 step "\"&OpenGL\" in 3D Parameters shows the OpenGL tabs in place of the software ones"
 wait_for 10 opened "3D Parameter" || fail "no 3D Parameters window"
 DIMS=$(window_of "3D Parameter")
-wait_for 10 has_control "$DIMS" 414 || fail "no software tabs at first"
+wait_for 10 control_shown "$DIMS" 414 || fail "no software tabs at first"
 no_control "$DIMS" 1462 || fail "the OpenGL tabs show beside the software ones"
-click_control "$DIMS" 1461
-wait_for 30 has_control "$DIMS" 1462 || fail "no OpenGL tabs after \"&OpenGL\""
+click_control "$DIMS" 1461 8
+wait_for 30 control_shown "$DIMS" 1462 || fail "no OpenGL tabs after \"&OpenGL\""
 wait_for 10 no_control "$DIMS" 414 || fail "the software tabs are still shown"
-has_control "$DIMS" 1471 || fail "the OpenGL \"&View\" page was not built"
+control_shown "$DIMS" 1471 || fail "the OpenGL \"&View\" page was not built"
 
 close_program
 [ "$RC" = 0 ] || fail "exit code $RC"

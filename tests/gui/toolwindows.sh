@@ -19,8 +19,6 @@ fail() {
 }
 step() { echo "toolwindows: $*"; }
 # The handle of the shown top-level window whose title starts with $1.
-window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
-opened() { [ -n "$(window_of "$1")" ]; }
 # What the tables give for a window (spxui layout's arguments) and what the
 # running window shows; $1 names the pair of files.
 tables() { wine "$BUILD/spxui.exe" layout "${@:2}" </dev/null 2>/dev/null | tr -d '\r' >"$WORK/expected-$1"; }
