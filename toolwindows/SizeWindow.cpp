@@ -11,6 +11,7 @@
 #include "document/ParameterTables.h"
 #include "foundation/ImageFilter.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/LayerWindow.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/SizeButtons.h"
@@ -43,14 +44,8 @@ int g_SizeTab = 0;
 // The fractal the Fractal page shows: a layered fractal's current layer.
 Fractal* ShownFractal(Fractal* fractal)
 {
-    LayeredParameters* layers = LayersOf(fractal);
-    if (layers == nullptr || layers->currentLayer < 0)
-        return fractal;
-    int position = 0;
-    for (ListNode* n = layers->layers.GetHead(); n != nullptr; n = n->next, position++)
-        if (position == layers->currentLayer && static_cast<Layer*>(n)->fractal != nullptr)
-            return static_cast<Layer*>(n)->fractal;
-    return fractal;
+    Layer* layer = SelectedLayerOf(fractal);
+    return layer != nullptr && layer->fractal != nullptr ? layer->fractal : fractal;
 }
 
 // The preset radios of one page: the one of the exact size, else Custom.
