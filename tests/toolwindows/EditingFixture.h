@@ -20,6 +20,7 @@
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
+#include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberEdit.h"
 
@@ -88,6 +89,25 @@ protected:
         box->SetText(text);
         controls.emplace_back(box);
         return box;
+    }
+
+    // A check box showing on.
+    PCheckBox* Box(int id, bool on)
+    {
+        PCheckBox* box = new PCheckBox(window, window->hwnd, "", id, 0, 0, 20, 20, 0);
+        box->SetCheck(on);
+        controls.emplace_back(box);
+        return box;
+    }
+
+    // Whether the task was sent command since the last look (the recorded
+    // commands are taken).
+    static bool Sent(Fractal* f, int command)
+    {
+        for (int c : TakeRecordedCommands(f))
+            if (c == command)
+                return true;
+        return false;
     }
 
     static std::string LastUndo(Fractal* f)

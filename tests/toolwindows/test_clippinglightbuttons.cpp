@@ -16,23 +16,7 @@
 
 namespace {
 
-class ClippingLightButtons : public EditingFixture {
-protected:
-    PCheckBox* Box(int id, bool on)
-    {
-        PCheckBox* box = new PCheckBox(window, window->hwnd, "", id, 0, 0, 20, 20, 0);
-        box->SetCheck(on);
-        controls.emplace_back(box);
-        return box;
-    }
-    static bool Sent(Fractal* f, int command)
-    {
-        for (int c : TakeRecordedCommands(f))
-            if (c == command)
-                return true;
-        return false;
-    }
-};
+class ClippingLightButtons : public EditingFixture {};
 
 TEST_F(ClippingLightButtons, AdjustFitsThePlanesAroundTheSurface)
 {

@@ -23,23 +23,7 @@
 
 namespace {
 
-class PageButtons : public EditingFixture {
-protected:
-    PCheckBox* Box(int id, bool on)
-    {
-        PCheckBox* box = new PCheckBox(window, window->hwnd, "", id, 0, 0, 20, 20, 0);
-        box->SetCheck(on);
-        controls.emplace_back(box);
-        return box;
-    }
-    static bool Sent(const std::vector<int>& commands, int command)
-    {
-        for (int c : commands)
-            if (c == command)
-                return true;
-        return false;
-    }
-};
+class PageButtons : public EditingFixture {};
 
 TEST_F(PageButtons, SwitchesStoreTheirBoxUnderTheirLabelAndCommand)
 {
@@ -77,7 +61,7 @@ TEST_F(PageButtons, SwitchesStoreTheirBoxUnderTheirLabelAndCommand)
         ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
         EXPECT_EQ(wanted, c.read(f)) << c.id;
         EXPECT_EQ(c.label, LastUndo(f)) << c.id;
-        EXPECT_TRUE(Sent(TakeRecordedCommands(f), c.command)) << c.id;
+        EXPECT_TRUE(Sent(f, c.command)) << c.id;
         controls.pop_back();
     }
 }
@@ -110,7 +94,7 @@ TEST_F(PageButtons, TransformationButtonsWithoutASelectionDoNothing)
     EXPECT_EQ(a, e->transformations.GetHead());
     EXPECT_EQ(nullptr, e->selectedTransformation);
     EXPECT_EQ("Transformation deleted", LastUndo(f));
-    EXPECT_TRUE(Sent(TakeRecordedCommands(f), FTC_RECALCULATE));
+    EXPECT_TRUE(Sent(f, FTC_RECALCULATE));
 
     Fractal* q = Make(FT_QUATERNION);
     SelectQuaternionTransformation(nullptr);
@@ -137,7 +121,7 @@ TEST_F(PageButtons, ClippingPlanesTurnRelativeToTheViewPointDistanceAndBack)
     EXPECT_DOUBLE_EQ(0.5, q->frontClippingPlane);
     EXPECT_DOUBLE_EQ(2, q->backClippingPlane);
     EXPECT_EQ("Relative Clipping Plane ", LastUndo(f));
-    EXPECT_TRUE(Sent(TakeRecordedCommands(f), FTC_RECOLOUR));
+    EXPECT_TRUE(Sent(f, FTC_RECOLOUR));
 
     box->SetCheck(false);
     ASSERT_TRUE(HandleButtonRequest(1302));
@@ -179,7 +163,7 @@ TEST_F(PageButtons, CameraOkTakesTheWidgetsViewAndCancelKeepsTheOldOne)
     EXPECT_EQ(1, q->top_x);
     EXPECT_EQ(0, q->top_y);
     EXPECT_EQ("Modify View", LastUndo(f));
-    EXPECT_TRUE(Sent(TakeRecordedCommands(f), FTC_RECALCULATE));
+    EXPECT_TRUE(Sent(f, FTC_RECALCULATE));
     f->task->cameraWidget = nullptr;
 }
 
@@ -233,7 +217,7 @@ TEST_F(PageButtons, RemovedColouringEmptiesItsSlotAndTheLastAttractorFormulaStay
     EXPECT_STREQ("", e->outside.fileName);
     EXPECT_STREQ("", e->outside.entryName);
     EXPECT_EQ(0, e->outside.parameters.Count());
-    EXPECT_TRUE(Sent(TakeRecordedCommands(f), FTC_RECALCULATE));
+    EXPECT_TRUE(Sent(f, FTC_RECALCULATE));
 
     Fractal* a = Make(FT_ATTRACTOR);
     AttractorParameters* block = static_cast<AttractorParameters*>(a->typeParameters);
