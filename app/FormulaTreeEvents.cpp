@@ -43,11 +43,6 @@ int TreeIndex(int controlId)
     return -1;
 }
 
-bool IsEntry(const FormulaNode* node)
-{
-    return node != NULL && node->kind >= FNK_TRANSFORMATION && node->kind <= FNK_LIBRARY;
-}
-
 std::string Format(const char* format, int value)
 {
     char text[32];
@@ -66,8 +61,9 @@ void TakeEditorText(int tree, FormulaNode* node)
 {
     if (node == NULL || g_FormulaTreeWindows.editorText == NULL)
         return;
-    bool edited = IsEntry(node) ? g_FormulaTreeWindows.isEdited == NULL || g_FormulaTreeWindows.isEdited(node)
-                                : node->kind == FNK_FILE && g_FormulaEditorFiles[kTreeKinds[tree]] == node;
+    bool edited = IsFormulaEntry(node)
+                      ? g_FormulaTreeWindows.isEdited == NULL || g_FormulaTreeWindows.isEdited(node)
+                      : node->kind == FNK_FILE && g_FormulaEditorFiles[kTreeKinds[tree]] == node;
     if (!edited)
         return;
     const char* text = g_FormulaTreeWindows.editorText();
@@ -139,7 +135,7 @@ bool ShiftDown()
 void AddTransformation(FormulaNode* entry)
 {
     Fractal* fractal = CurrentFractal();
-    if (fractal == NULL || !IsEntry(entry))
+    if (fractal == NULL || !IsFormulaEntry(entry))
         return;
     int type = fractal->header->Type;
     if (type != FT_ESCAPETIME && type != FT_QUATERNION) {
@@ -398,12 +394,12 @@ bool FormulaTreeSelectionChanged(int controlId, ListNode* item)
     RememberCompilerSelection(controlId, node);
     if (node == NULL)
         return true;
-    if (!IsEntry(node) && node->kind != FNK_FILE)
+    if (!IsFormulaEntry(node) && node->kind != FNK_FILE)
         return true;
     // A file shows its comment; the editor now edits that file.
     g_FormulaEditorFiles[kTreeKinds[tree]] = node->kind == FNK_FILE ? node : NULL;
     ShowText(tree, node->entryText);
-    if (IsEntry(node) && node->entryText != NULL)
+    if (IsFormulaEntry(node) && node->entryText != NULL)
         CompileAndShow(tree, node);
     return true;
 }
@@ -445,7 +441,7 @@ void TakeFormulaEditorText(int controlId)
 void CompileFormulaTreeEntry(int controlId)
 {
     int tree = TreeIndex(controlId);
-    if (tree < 0 || !IsEntry(s_Remembered[tree]))
+    if (tree < 0 || !IsFormulaEntry(s_Remembered[tree]))
         return;
     TakeFormulaEditorText(controlId);
     FormulaNode* entry = s_Remembered[tree];
@@ -469,7 +465,7 @@ void ForgetFormulaTreeEntry(FormulaNode* node)
 void ReleaseFormulaFileEntries(FormulaNode* file)
 {
     for (int tree = 0; tree < 4; tree++)
-        if (s_Remembered[tree] != NULL && s_Remembered[tree]->parent == file && IsEntry(s_Remembered[tree])) {
+        if (IsFormulaEntry(s_Remembered[tree]) && s_Remembered[tree]->parent == file) {
             TakeEditorText(tree, s_Remembered[tree]);
             s_Remembered[tree] = NULL;
         }

@@ -122,6 +122,13 @@ public:
     FormulaNode* parent;     // not owned; null for a root folder
 };
 
+// An entry of a loaded file (transformation, formula, colouring or library
+// function), as opposed to a folder or a file.
+inline bool IsFormulaEntry(const FormulaNode* node)
+{
+    return node != NULL && node->kind >= FNK_TRANSFORMATION && node->kind <= FNK_LIBRARY;
+}
+
 // The list of root folders of a FormulaKind (g_Transformations,
 // g_IterationFormulas, g_ColoringFormulas, g_FunctionLibraries), or null.
 NodeList* FormulaRoot(int formulaKind);

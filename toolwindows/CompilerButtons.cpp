@@ -25,11 +25,6 @@ const char* const kNewEntryNames[FORMULA_KIND_COUNT] = {"New_Transformation", "N
 
 enum { NEW_ENTRY = 1813, DUPLICATE_ENTRY = 1814, LOAD_FILES = 1815, DELETE_NODE = 1819 };
 
-bool IsEntry(const FormulaNode* node)
-{
-    return node != NULL && node->kind >= FNK_TRANSFORMATION && node->kind <= FNK_LIBRARY;
-}
-
 FormulaNode* Selected()
 {
     if (g_CompilerWindowHooks.selected != NULL)
@@ -48,7 +43,7 @@ void ShowEntriesOf(FormulaNode* file)
 void NewEntry()
 {
     FormulaNode* node = Selected();
-    FormulaNode* file = IsEntry(node) ? node->parent : node;
+    FormulaNode* file = IsFormulaEntry(node) ? node->parent : node;
     if (file == NULL || file->kind != FNK_FILE)
         return;
     int kind = file->formulaKind >= 0 && file->formulaKind < FORMULA_KIND_COUNT ? file->formulaKind : 0;
@@ -59,7 +54,7 @@ void NewEntry()
 void DuplicateEntry()
 {
     FormulaNode* entry = Selected();
-    if (!IsEntry(entry) || entry->parent == NULL)
+    if (!IsFormulaEntry(entry) || entry->parent == NULL)
         return;
     // The copy is of what the user sees: the editor shows the selected entry.
     char* edited = CompilerEditorText(entry->formulaKind);

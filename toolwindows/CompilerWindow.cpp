@@ -310,7 +310,7 @@ void SelectCompilerSubTab(int n)
     SendMessageA(editor->hwnd, WM_SETFONT, (WPARAM)GetStockObject(ANSI_FIXED_FONT), TRUE);
     // An editor built again shows what the tree has selected.
     FormulaNode* node = CompilerSelectedNode(kTreeIds[kind]);
-    if (node != NULL && (node->kind == FNK_FILE || (node->kind >= FNK_TRANSFORMATION && node->kind <= FNK_LIBRARY)))
+    if (node != NULL && (node->kind == FNK_FILE || IsFormulaEntry(node)))
         editor->SetText(node->entryText != NULL ? node->entryText : "");
 }
 
