@@ -103,15 +103,7 @@ HWND MainFrameWindow()
 FormulaNode* SelectedTreeNode(int controlId)
 {
     PControl* tree = FindToolControl(controlId);
-    HTREEITEM item = tree != NULL && tree->hwnd != NULL ? TreeView_GetSelection(tree->hwnd) : NULL;
-    if (item == NULL)
-        return NULL;
-    TVITEMA tv = {};
-    tv.mask = TVIF_PARAM;
-    tv.hItem = item;
-    if (!SendMessageA(tree->hwnd, TVM_GETITEMA, 0, (LPARAM)&tv))
-        return NULL;
-    return reinterpret_cast<FormulaNode*>(tv.lParam);
+    return tree != NULL ? static_cast<FormulaNode*>(SelectedTreeViewNode(tree->hwnd)) : NULL;
 }
 
 BOOL CALLBACK ClosePopupWithId(HWND hwnd, LPARAM windowId)

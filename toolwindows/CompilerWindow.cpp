@@ -174,17 +174,7 @@ int CompilerShownKind()
 FormulaNode* CompilerSelectedNode(int treeId)
 {
     PTreeView* tree = TreeOf(CompilerKindOfTree(treeId));
-    if (tree == NULL || tree->hwnd == NULL)
-        return NULL;
-    HTREEITEM item = TreeView_GetSelection(tree->hwnd);
-    if (item == NULL)
-        return NULL;
-    TVITEMA query = {};
-    query.mask = TVIF_PARAM;
-    query.hItem = item;
-    if (!SendMessageA(tree->hwnd, TVM_GETITEMA, 0, (LPARAM)&query))
-        return NULL;
-    return reinterpret_cast<FormulaNode*>(query.lParam);
+    return tree != NULL ? static_cast<FormulaNode*>(SelectedTreeViewNode(tree->hwnd)) : NULL;
 }
 
 char* CompilerEditorText(int formulaKind)

@@ -296,6 +296,19 @@ void PTreeView::SelectItem(ListNode* node)
         SendMessageA(hwnd, TVM_SELECTITEM, TVGN_CARET, (LPARAM)node->data);
 }
 
+ListNode* SelectedTreeViewNode(HWND tree)
+{
+    HTREEITEM item = tree != NULL ? TreeView_GetSelection(tree) : NULL;
+    if (item == NULL)
+        return NULL;
+    TVITEMA query = {};
+    query.mask = TVIF_PARAM;
+    query.hItem = item;
+    if (!SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&query))
+        return NULL;
+    return reinterpret_cast<ListNode*>(query.lParam);
+}
+
 void PTreeView::MarkAllItems(MarkChange change)
 {
     if (hwnd == NULL)

@@ -89,4 +89,8 @@ public:
     bool ownsWindow;
 };
 
+// The node of the item selected in a tree-view window (items carry their
+// nodes); null without a window or a selection.
+ListNode* SelectedTreeViewNode(HWND tree);
+
 LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
