@@ -163,17 +163,6 @@ void RefreshRenderJobsWindow(Fractal*)
     g_RenderJobsLock.Unlock();
 }
 
-void RepaintRenderJobList()
-{
-    if (!IsToolWindowOpen(WID_RENDERJOBS))
-        return;
-    if (g_RenderJobsMain.jobs != nullptr)
-        InvalidateRect(g_RenderJobsMain.jobs->hwnd, nullptr, FALSE);
-    g_RenderJobsLock.Lock();
-    ShowSelectedJob();
-    g_RenderJobsLock.Unlock();
-}
-
 void ShowRenderJobProgress()
 {
     if (!IsToolWindowOpen(WID_RENDERJOBS))
@@ -181,6 +170,13 @@ void ShowRenderJobProgress()
     g_RenderJobsLock.Lock();
     ShowSelectedJob();
     g_RenderJobsLock.Unlock();
+}
+
+void RepaintRenderJobList()
+{
+    if (IsToolWindowOpen(WID_RENDERJOBS) && g_RenderJobsMain.jobs != nullptr)
+        InvalidateRect(g_RenderJobsMain.jobs->hwnd, nullptr, FALSE);
+    ShowRenderJobProgress();
 }
 
 void SelectRenderJobRow(int index)
