@@ -147,6 +147,19 @@ int IndexOf(const char* const* items, int count, int value)
     return -1;
 }
 
+// A listed side is selected in its box; another is typed into it.
+void ShowSide(int id, const char* const* items, int value)
+{
+    int row = IndexOf(items, 7, value);
+    if (row >= 0) {
+        WriteControlSelection(id, row);
+        return;
+    }
+    char number[16];
+    snprintf(number, sizeof number, "%d", value);
+    WriteControlText(id, number);
+}
+
 void ShowFreeSpace(PControl* control, const char* folder)
 {
     if (control == nullptr)
@@ -277,18 +290,8 @@ void RefreshRenderJobWindow(Fractal*)
     FillEntryList(s);
     WriteControlText(2507, s.destination);
     WriteControlSelection(2509, s.format);
-    char number[16];
-    int widthRow = IndexOf(kWidths, 7, s.width), heightRow = IndexOf(kHeights, 7, s.height);
-    snprintf(number, sizeof number, "%d", s.width);
-    if (widthRow >= 0)
-        WriteControlSelection(2511, widthRow);
-    else
-        WriteControlText(2511, number);
-    snprintf(number, sizeof number, "%d", s.height);
-    if (heightRow >= 0)
-        WriteControlSelection(2512, heightRow);
-    else
-        WriteControlText(2512, number);
+    ShowSide(2511, kWidths, s.width);
+    ShowSide(2512, kHeights, s.height);
     WriteControlCheck(2515, s.keepAspect);
     ShowFreeSpace(g_RenderJobMain.availableDestSpace, s.destination);
     ShowFreeSpace(g_RenderJobMain.availableTempSpace,
