@@ -99,11 +99,12 @@ BOOL CALLBACK FindAnyControlChild(HWND hwnd, LPARAM data)
     return FALSE;
 }
 
-// The palette list of the popup, shown or not yet.
-HWND PaletteList(PFrameWindow* window)
+// The popup's child with the id, shown or not yet; null without a window.
+HWND ChildWithId(PFrameWindow* window, int id)
 {
-    ControlSearch search = {LIST_PALETTES, NULL};
-    EnumChildWindows(window->hwnd, FindAnyControlChild, (LPARAM)&search);
+    ControlSearch search = {id, NULL};
+    if (window != NULL && window->hwnd != NULL)
+        EnumChildWindows(window->hwnd, FindAnyControlChild, (LPARAM)&search);
     return search.found;
 }
 
@@ -139,10 +140,8 @@ BOOL CALLBACK FindChooserChild(HWND hwnd, LPARAM data)
 
 PNumberEdit* ValueField(PFrameWindow* window, int id)
 {
-    ControlSearch search = {id, NULL};
-    if (window != NULL && window->hwnd != NULL)
-        EnumChildWindows(window->hwnd, FindAnyControlChild, (LPARAM)&search);
-    PTypedObject* object = search.found != NULL ? WindowObject(search.found) : NULL;
+    HWND found = ChildWithId(window, id);
+    PTypedObject* object = found != NULL ? WindowObject(found) : NULL;
     return object != NULL && object->typeId == CT_NUMBEREDIT ? static_cast<PNumberEdit*>(static_cast<PControl*>(object))
                                                             : NULL;
 }
@@ -308,7 +307,7 @@ bool PPresetPalettePopup::Open(int x, int y)
         if (window == NULL)
             return false;
     }
-    HWND list = PaletteList(window);
+    HWND list = ChildWithId(window, LIST_PALETTES);
     if (list != NULL) {
         widestItem = FillPaletteList(list);
         Fractal* fractal = g_UiHandlers.CurrentFractal != NULL ? g_UiHandlers.CurrentFractal() : NULL;
@@ -329,7 +328,7 @@ bool PPresetPalettePopup::Open(int x, int y)
 
 int PPresetPalettePopup::SelectedRow() const
 {
-    HWND list = window != NULL ? PaletteList(window) : NULL;
+    HWND list = ChildWithId(window, LIST_PALETTES);
     return list != NULL ? (int)SendMessageA(list, LB_GETCURSEL, 0, 0) : -1;
 }
 
