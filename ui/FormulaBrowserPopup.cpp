@@ -15,7 +15,6 @@
 #include "ui/Toolkit.h"
 #include "ui/TreeView.h"
 #include "ui/UiHandlers.h"
-#include "ui/WindowPlacement.h"
 #include "ui/controls/ControlProcs.h"
 
 PFormulaBrowserPopup g_FormulaBrowser;
@@ -129,16 +128,6 @@ void Centre(HWND tree, HTREEITEM item)
         first = previous;
     }
     TreeView_SelectSetFirstVisible(tree, first);
-}
-
-// The shared Parameters window (docked or floating), null while closed.
-PFrameWindow* ParametersWindow()
-{
-    WindowDescriptor* shared = FindWindowDescriptor("Parameters");
-    if (shared == nullptr || shared->definition == nullptr || shared->definition->slot == nullptr)
-        return nullptr;
-    PFrameWindow* window = *shared->definition->slot;
-    return window != nullptr && window->hwnd != nullptr ? window : nullptr;
 }
 
 int ScreenSize(int measured, int metric)

@@ -57,12 +57,8 @@ BOOL CALLBACK FindControlIn(HWND top, LPARAM data)
 // window for formula-parameter controls, or control 2015 itself.
 bool AnchorRect(int controlId, PFrameWindow* anchor, RECT* rect)
 {
-    if (IsFormulaParameterControl(controlId)) {
-        WindowDescriptor* shared = FindWindowDescriptor("Parameters");
-        anchor = shared != NULL && shared->definition != NULL && shared->definition->slot != NULL
-                     ? *shared->definition->slot
-                     : NULL;
-    }
+    if (IsFormulaParameterControl(controlId))
+        anchor = ParametersWindow();
     if (anchor != NULL && anchor->hwnd != NULL) {
         int x = 0, y = 0, w = 0, h = 0;
         anchor->GetPosition(&x, &y, true);
@@ -157,6 +153,15 @@ void ShowChooserValues(PColorChooser* chooser)
 }
 
 }  // namespace
+
+PFrameWindow* ParametersWindow()
+{
+    WindowDescriptor* shared = FindWindowDescriptor("Parameters");
+    if (shared == NULL || shared->definition == NULL || shared->definition->slot == NULL)
+        return NULL;
+    PFrameWindow* window = *shared->definition->slot;
+    return window != NULL && window->hwnd != NULL ? window : NULL;
+}
 
 POINT PlaceBesideAnchor(const RECT& anchor, int popupWidth, int popupHeight, int screenWidth)
 {

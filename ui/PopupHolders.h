@@ -15,6 +15,10 @@ class PColorChooser;
 class FormulaNode;
 class PFrameWindow;
 
+// The shared Parameters window (docked or floating) the popups open
+// beside; null while closed.
+PFrameWindow* ParametersWindow();
+
 // The top-left of a popup of the given size beside an anchor rectangle
 // (screen): bottom edges aligned (never above 0); right of the anchor when
 // the room there is larger than the popup, else left of it when that room
