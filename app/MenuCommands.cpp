@@ -384,20 +384,10 @@ void NewLayer(int id)
     SelectFractal(base, false);
 }
 
-// Gives the fractal its type's defaults again (the view, the formulas,
-// the type's own values); the window, palette and name stay.
-void ResetTypeBlock(Fractal* f)
-{
-    f->StopCalculation();
-    ViewParameters* old = f->typeParameters;
-    f->typeParameters = f->CreateTypeParameters(f->header->Type, f->header->Subtype);
-    f->FreeTypeParameters(old);
-}
-
 void ResetLayer(int)
 {
     if (Fractal* f = Current()) {
-        ResetTypeBlock(f);
+        f->ResetTypeParameters();
         f->CommitAndRecalculate(0, "Layer Reset");
         SelectFractal(f, false);
     }
@@ -409,10 +399,10 @@ void ResetFractal(int)
     if (base == nullptr)
         return;
     if (LayersOf(base) != nullptr) {
-        ForEachLayerFractal(base, [](Fractal* layer) { ResetTypeBlock(layer); });
+        ForEachLayerFractal(base, [](Fractal* layer) { layer->ResetTypeParameters(); });
         base->CommitAndRecalculate(0, "Complete Reset");
     } else {
-        ResetTypeBlock(base);
+        base->ResetTypeParameters();
         base->CommitAndRecalculate(0, "Reset");
     }
     SelectFractal(base, false);

@@ -114,6 +114,10 @@ public:
     // ----- Type parameter blocks (TypeFactory.cpp)
     ViewParameters* CreateTypeParameters(int type, int subtype);
     void FreeTypeParameters(ViewParameters* block);
+    // Stops the calculation and gives the fractal its type's defaults
+    // again (the view, the formulas, the type's own values); the window,
+    // palette and name stay.
+    void ResetTypeParameters();
 
     // ----- Calculation control (CalculationControl.cpp)
     void SendThreadCommand(int command, int answer);

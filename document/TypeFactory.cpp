@@ -76,6 +76,14 @@ ViewParameters* Fractal::CreateTypeParameters(int type, int subtype)
     }
 }
 
+void Fractal::ResetTypeParameters()
+{
+    StopCalculation();
+    ViewParameters* old = typeParameters;
+    typeParameters = CreateTypeParameters(header->Type, header->Subtype);
+    FreeTypeParameters(old);
+}
+
 void Fractal::FreeTypeParameters(ViewParameters* block)
 {
     if (!block)

@@ -73,14 +73,9 @@ void NewLayeredFractal()
     SelectFractal(layered, true);
 }
 
-// The type's defaults in place of the fractal's type block; the window,
-// palette and name stay.
 void DefaultValues(Fractal* fractal)
 {
-    fractal->StopCalculation();
-    ViewParameters* old = fractal->typeParameters;
-    fractal->typeParameters = fractal->CreateTypeParameters(fractal->header->Type, fractal->header->Subtype);
-    fractal->FreeTypeParameters(old);
+    fractal->ResetTypeParameters();
     fractal->CommitAndRecalculate(0, "Default values");
     SelectFractal(fractal, true);
 }
