@@ -20,7 +20,7 @@
 #include "view3d/Parameters3D.h"
 
 FractalFolder* CurrentAnimationFolder = nullptr;
-AnimationShell g_AnimationShell;
+SEAM_GLOBAL(AnimationShell, g_AnimationShell);
 
 namespace {
 
@@ -39,8 +39,8 @@ ListNode* LastOfBlock(ListNode* key)
 
 void ShowCurrentKey(Fractal* key)
 {
-    ANIMATION_SHELL(showKeyName, key ? key->name : "");
-    ANIMATION_SHELL(selectTimelineKey, key);
+    g_AnimationShell.showKeyName(key ? key->name : "");
+    g_AnimationShell.selectTimelineKey(key);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ Fractal* Animation::AddKey(Fractal* afterKey, Fractal* fractal, FractalFolder* f
         lstrcpynA(AnimName, fractal->name, sizeof AnimName);
     Width = (fractal->header->Width + 3) & ~3;
     Height = fractal->header->Height;
-    ANIMATION_SHELL(showSettings, this);
+    g_AnimationShell.showSettings(this);
 
     Fractal* key = new Fractal(*fractal);
     Fractal* scratch = new Fractal(*fractal);
@@ -205,5 +205,5 @@ void SelectAnimationFolder(FractalFolder* folder)
     if (!folder || folder->Kind() != FOLDER_ANIMATION)
         return;
     CurrentAnimationFolder = folder;
-    ANIMATION_SHELL(refreshWindow);
+    g_AnimationShell.refreshWindow();
 }

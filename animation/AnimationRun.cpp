@@ -58,7 +58,7 @@ int LastFrame(const Animation* a)
 void SetFrameCaption(Fractal* f)
 {
     Animation* a = Running();
-    if (!f || !a || !f->task || !f->task->window || !g_Listings.setWindowTitle)
+    if (!f || !a || !f->task || !f->task->window)
         return;
     char title[200];
     snprintf(title, sizeof title, "%s %d/%d", a->AnimName, a->frameCounter, LastFrame(a));
@@ -72,7 +72,7 @@ void HandPaletteToTask(Fractal* f)
     if (f->task)
         memcpy(f->task->dib.colors, f->palette.colorTable, sizeof f->task->dib.colors);
     if (CurrentFolder && CurrentFolder->currentFractal == f)
-        ANIMATION_SHELL(showFrame, f);
+        g_AnimationShell.showFrame(f);
 }
 
 void SetFrameSize(Fractal* f, const Animation* a)
@@ -246,7 +246,7 @@ bool StartAnimation()
         return true;
     }
     animation->frameCount = frames;
-    ANIMATION_SHELL(enableButtons, 0, -1, -1);
+    g_AnimationShell.enableButtons(0, -1, -1);
     char proposed[ListNode::NODE_NAME_SIZE + 8];
     size_t nameLength = strlen(animation->AnimName);
     if (animation->Savemode == 1 &&
@@ -255,9 +255,8 @@ bool StartAnimation()
     else
         snprintf(proposed, sizeof proposed, "%s", animation->AnimName);
     char folder[Animation::PATH_SIZE] = "", name[Animation::NAME_SIZE] = "";
-    if (!g_AnimationShell.chooseOutput ||
-        !g_AnimationShell.chooseOutput(animation, proposed, folder, sizeof folder, name, sizeof name)) {
-        ANIMATION_SHELL(enableButtons, 1, -1, -1);
+    if (!g_AnimationShell.chooseOutput(animation, proposed, folder, sizeof folder, name, sizeof name)) {
+        g_AnimationShell.enableButtons(1, -1, -1);
         return true;
     }
     lstrcpynA(animation->outputPath, folder, sizeof animation->outputPath);
@@ -279,7 +278,7 @@ bool StartAnimation()
     SetFrameSize(f, running);
     if (f->header->Type != FT_QUATERNION)
         f->header->Dims = running->Dimension;
-    const char* data = Services().dataFolder ? Services().dataFolder() : "";
+    const char* data = Services().dataFolder();
     g_FrameFolder = new FractalFolder(data, "Animation", FOLDER_PARAMETERS, true, true);
     RunningAnimationFractal = f;
     g_FrameFolder->AddFractal(f, true);
@@ -313,7 +312,7 @@ bool StartAnimation()
     HandPaletteToTask(f);
     f->Recalculate();
     SetFrameCaption(f);
-    ANIMATION_SHELL(enableButtons, -1, 1, 1);
+    g_AnimationShell.enableButtons(-1, 1, 1);
     if (running->Savemode == 1 && !g_AviOutput.SetFormat()) {
         AbortAnimation();
         return true;
@@ -396,7 +395,7 @@ void AbortAnimation()
         DeleteFractal(f, false, true);
     FreeLayerAnimations();
     g_AviOutput.Release();
-    ANIMATION_SHELL(enableButtons, 1, 0, 0);
+    g_AnimationShell.enableButtons(1, 0, 0);
     // The folders go, never their files: the AVI file and the pictures
     // written so far stay where the user put them.
     if (frames && FolderList.IndexOf(frames) >= 0)
@@ -419,7 +418,7 @@ void BindAnimationHooks()
     g_FolderDestroyed = [](FractalFolder* folder) {
         if (CurrentAnimationFolder == folder) {
             CurrentAnimationFolder = nullptr;
-            ANIMATION_SHELL(refreshWindow);
+            g_AnimationShell.refreshWindow();
         }
     };
 }

@@ -59,13 +59,6 @@ const char kCodecException[] =
     "newer version of Video for Windows,\na newer codec or save the animation as a series of images.\nFor more hints "
     "contact the author...";
 
-// The codec dialog of the system when nobody chose otherwise.
-bool SystemCodecDialog(PAVISTREAM stream, AVICOMPRESSOPTIONS* options)
-{
-    AVICOMPRESSOPTIONS* list[1] = {options};
-    HWND owner = Services().mainWindow ? Services().mainWindow() : nullptr;
-    return AVISaveOptions(owner, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &stream, list) != 0;
-}
 
 // The image a frame is written from: 24 bits for 3D frames, else the
 // image at its own depth; rows bottom-up with rowBytes between them.
@@ -104,6 +97,14 @@ FrameSource SourceOf(Fractal* f, int dimension)
 }
 
 }  // namespace
+
+// The codec dialog of the system when nobody chose otherwise.
+bool SystemCodecDialog(PAVISTREAM stream, AVICOMPRESSOPTIONS* options)
+{
+    AVICOMPRESSOPTIONS* list[1] = {options};
+    HWND owner = Services().mainWindow();
+    return AVISaveOptions(owner, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &stream, list) != 0;
+}
 
 const char* AviErrorText(HRESULT result)
 {
@@ -170,8 +171,7 @@ int AviOutput::Open(const char* path, Fractal* f, int fps, int dimension)
         return 1;
     }
     memset(&options, 0, sizeof options);
-    bool chosen = g_AnimationShell.chooseCodec ? g_AnimationShell.chooseCodec(stream, &options)
-                                               : SystemCodecDialog(stream, &options);
+    bool chosen = g_AnimationShell.chooseCodec(stream, &options);
     if (!chosen) {
         AVICOMPRESSOPTIONS* list[1] = {&options};
         AVISaveOptionsFree(1, list);

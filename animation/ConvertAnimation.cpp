@@ -40,8 +40,8 @@ void FrameName(char* out, const char* name, int frame, int total, int last)
 
 void Progress(const char* text, double fraction)
 {
-    ANIMATION_SHELL(setProgressAction, text);
-    ANIMATION_SHELL(setProgressFraction, fraction);
+    g_AnimationShell.setProgressAction(text);
+    g_AnimationShell.setProgressFraction(fraction);
 }
 
 void AppendToFolder(FractalFolder* folder, Fractal* f, int kind)
@@ -131,7 +131,7 @@ bool ConvertFrames(Animation* source, FractalFolder* folder)
 
 DWORD ConvertAnimationThread(Thread* thread)
 {
-    while (g_AnimationShell.isProgressOpen && !g_AnimationShell.isProgressOpen()) {
+    while (!g_AnimationShell.isProgressOpen()) {
         if (WorkerCancelState || thread->state == THREAD_STATE_STOP) {
             WorkerCancelState = 0;
             return 0;
@@ -139,7 +139,7 @@ DWORD ConvertAnimationThread(Thread* thread)
         Sleep(100);
     }
     if (ConvertFrames(g_Conversion.animation, g_Conversion.folder))
-        ANIMATION_SHELL(closeProgress);
+        g_AnimationShell.closeProgress();
     else
         WorkerCancelState = 0;
     return 0;
@@ -154,12 +154,12 @@ FractalFolder* ConvertAnimation(Animation* animation)
         return nullptr;
     char name[ListNode::NODE_NAME_SIZE + 8];
     snprintf(name, sizeof name, "%s.par", animation->AnimName);
-    const char* data = Services().dataFolder ? Services().dataFolder() : "";
+    const char* data = Services().dataFolder();
     FractalFolder* folder = new FractalFolder(data, name, FOLDER_PARAMETERS, true, true);
-    bool treeWasOpen = g_AnimationShell.closeFractalTree && g_AnimationShell.closeFractalTree();
+    bool treeWasOpen = g_AnimationShell.closeFractalTree();
     g_Conversion = {animation, folder};
     WorkerCancelState = 0;
-    if (!g_AnimationShell.runProgress) {
+    if (!g_AnimationShell.showsProgress()) {
         ConvertFrames(animation, folder);
     } else {
         Thread* thread = new Thread(&ConvertAnimationThread, &g_Conversion, false, 0);
@@ -171,7 +171,7 @@ FractalFolder* ConvertAnimation(Animation* animation)
     }
     WorkerCancelState = 0;
     if (treeWasOpen)
-        ANIMATION_SHELL(openFractalTree);
+        g_AnimationShell.openFractalTree();
     FillFolderCombo();
     folder->UpdateListings();
     if (folder->currentFractal)

@@ -24,7 +24,7 @@ PictureJob g_Job;
 
 bool ProgressOpen()
 {
-    return g_AnimationShell.isProgressOpen ? g_AnimationShell.isProgressOpen() : true;
+    return g_AnimationShell.isProgressOpen();
 }
 
 DWORD SavePictureThread(Thread* thread)
@@ -40,7 +40,7 @@ DWORD SavePictureThread(Thread* thread)
     if (WorkerCancelState)
         WorkerCancelState = 0;
     else
-        ANIMATION_SHELL(closeProgress);
+        g_AnimationShell.closeProgress();
     return 0;
 }
 
@@ -87,11 +87,11 @@ bool WriteFramePicture(Fractal* f, const char* path, bool want3D)
     g_Job.want3D = want3D;
     WorkerErrorCode = 0;
     WorkerCancelState = 0;
-    if (!g_AnimationShell.runProgress) {
+    if (!g_AnimationShell.showsProgress()) {
         SaveFractalPng(f, g_Job.path, want3D, nullptr);
     } else {
         Thread* thread = new Thread(&SavePictureThread, &g_Job, false, 0);
-        ANIMATION_SHELL(setProgressAction, "Saving animation frame");
+        g_AnimationShell.setProgressAction("Saving animation frame");
         thread->Resume();
         if (g_AnimationShell.runProgress("Saving animation frame") == 2)
             WaitForCancelledWorker(thread->handle);

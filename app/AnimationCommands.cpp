@@ -194,6 +194,7 @@ void BindAnimationShell()
     s.chooseCodec = &ChooseCodec;
     s.chooseOutput = &ChooseOutput;
     s.runProgress = &RunProgress;
+    s.showsProgress = [] { return true; };
     s.setProgressAction = [](const char* text) { g_ProgressDialog.SetAction(text); };
     s.setProgressFraction = [](double fraction) { g_ProgressDialog.fraction = fraction; };
     s.closeProgress = [] { g_ProgressDialog.Close(); };

@@ -5,6 +5,8 @@
 // Cleanup, bitmaps; MessageLoop.cpp: RunApplication; ComputerShutdown.cpp.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 #include <stdint.h>
 
@@ -162,11 +164,13 @@ void DeleteFolderFiles(const char* folder);
 
 // What ShutdownComputerIfIdle asks of the system. Under Wine ExitWindowsEx
 // ends every program of the prefix, so tests bind recorders.
-struct ComputerShutdown {
-    DWORD (*millisecondsSinceInput)();        // GetTickCount - GetLastInputInfo
-    bool (*enableShutdownPrivilege)();        // SeShutdownPrivilege for the process
-    BOOL (*exitWindows)(UINT flags, DWORD reason);
-};
+#define COMPUTER_SHUTDOWN_SLOTS(REQUIRED, OPTIONAL)         \
+    /* GetTickCount - GetLastInputInfo */                   \
+    REQUIRED(millisecondsSinceInput, DWORD())               \
+    /* SeShutdownPrivilege for the process */               \
+    REQUIRED(enableShutdownPrivilege, bool())               \
+    REQUIRED(exitWindows, BOOL(UINT flags, DWORD reason))
+SEAM_TABLE(ComputerShutdown, COMPUTER_SHUTDOWN_SLOTS);
 extern ComputerShutdown g_ComputerShutdown;
 
 // ---- the entry (MessageLoop.cpp)

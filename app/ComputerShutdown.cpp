@@ -37,6 +37,7 @@ BOOL PowerOff(UINT flags, DWORD reason)
 
 ComputerShutdown g_ComputerShutdown = {&MillisecondsSinceInput, &EnableShutdownPrivilege,
                                        &PowerOff};
+SEAM_REGISTER_(g_ComputerShutdown);
 
 bool PApplication::ShutdownComputerIfIdle()
 {

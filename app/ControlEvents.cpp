@@ -27,7 +27,7 @@
 #include "view3d/CameraWidget.h"
 #include "view3d/Parameters3D.h"
 
-ControlEventWindows g_ControlEventWindows;
+SEAM_GLOBAL(ControlEventWindows, g_ControlEventWindows);
 
 namespace {
 
@@ -148,8 +148,7 @@ void HandleFractalTreeDrop(int controlId, ListNode* target, bool layerFlag, List
         MoveToFolder(moved, folder);
     }
     SelectFractal(moved, true);
-    if (g_Listings.treeSelect != NULL)
-        g_Listings.treeSelect(dragged);
+    g_Listings.treeSelect(dragged);
 }
 
 ListNode* CanDropOnFractalTree(int controlId, ListNode* dragged, ListNode* target)
@@ -176,12 +175,10 @@ int HandleItemActivated(int controlId)
     if (FormulaTreeActivated(controlId))
         return 0;
     if (controlId == FRACTAL_TREE_CONTROL) {
-        if (g_ControlEventWindows.mainToForeground != NULL)
-            g_ControlEventWindows.mainToForeground();
+        g_ControlEventWindows.mainToForeground();
         if (CurrentFractal() != NULL)
             UR_ButtonClicked(FRACTAL_TREE_OPEN_BUTTON);
-        if (g_ControlEventWindows.treeToForeground != NULL)
-            g_ControlEventWindows.treeToForeground();
+        g_ControlEventWindows.treeToForeground();
     }
     return 0;
 }
@@ -212,12 +209,9 @@ void TreeSelectionChanged(int controlId, ListNode* item, bool userFlag)
         fractal = fractal->baseFractal;
     }
     if (fractal->task != NULL && fractal->task->window != NULL) {
-        if (g_ControlEventWindows.mainToForeground != NULL)
-            g_ControlEventWindows.mainToForeground();
-        if (g_ControlEventWindows.activateFractalWindow != NULL)
-            g_ControlEventWindows.activateFractalWindow(fractal);
-        if (g_ControlEventWindows.treeToForeground != NULL)
-            g_ControlEventWindows.treeToForeground();
+        g_ControlEventWindows.mainToForeground();
+        g_ControlEventWindows.activateFractalWindow(fractal);
+        g_ControlEventWindows.treeToForeground();
     }
     SelectFractal(fractal, true);
 }
@@ -260,8 +254,7 @@ void TimelineKeySelected(int controlId, FractalFolder* animation, Fractal* key)
 {
     if (controlId != ANIMATION_TIMELINE_CONTROL || animation == NULL)
         return;
-    if (g_ControlEventWindows.showKeyName != NULL)
-        g_ControlEventWindows.showKeyName(key != NULL ? key->name : "");
+    g_ControlEventWindows.showKeyName(key != NULL ? key->name : "");
     animation->currentKey = key;
 }
 
@@ -279,15 +272,14 @@ void HandleWindowActivation(int windowId, Fractal* fractal, bool active)
     if (!active) {
         static const int kPopups[] = {WID_PRESET_PALETTES_POPUP, WID_PRESET_DEFINITIONS_POPUP,
                                       WID_COLOUR_CHOOSER_POPUP, WID_FORMULA_BROWSER_POPUP};
-        if (g_ControlEventWindows.closePopup != NULL)
-            for (int id : kPopups)
-                g_ControlEventWindows.closePopup(id);
+        for (int id : kPopups)
+            g_ControlEventWindows.closePopup(id);
         return;
     }
     if (windowId == WID_FRACTAL_WINDOW) {
         if (fractal != NULL)
             SelectFractal(fractal, false);
-    } else if (g_ControlEventWindows.raiseMainFrame != NULL) {
+    } else {
         g_ControlEventWindows.raiseMainFrame();
     }
 }
@@ -318,6 +310,6 @@ void RepaintFractalWindowWithCamera(PFrameWindow* window)
     RepaintFractalWindow(window);
     Fractal* fractal = window != NULL ? FindFractalByWindow(window) : NULL;
     if (fractal != NULL && fractal->task != NULL && fractal->task->cameraWidget != NULL &&
-        fractal->task->cameraWidget->shown && g_ControlEventWindows.updateCameraTooltips != NULL)
+        fractal->task->cameraWidget->shown)
         g_ControlEventWindows.updateCameraTooltips(fractal);
 }

@@ -6,6 +6,8 @@
 // list nodes they stand for (a FractalFolder or a Fractal). Main thread only.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 class FractalFolder;
 class ListNode;
@@ -25,22 +27,23 @@ enum {
     FRACTAL_TREE_OPEN_BUTTON = 206,
 };
 
-// What the glue asks of the windows; each skipped while null.
-struct ControlEventWindows {
-    // The main frame to the foreground; the Fractal Tree's window to the
-    // foreground; the fractal's MDI child activated.
-    void (*mainToForeground)();
-    void (*treeToForeground)();
-    void (*activateFractalWindow)(Fractal* fractal);
-    // The main frame raised to the top without being activated.
-    void (*raiseMainFrame)();
-    // Closes the popup with this window id when it is open.
-    void (*closePopup)(int windowId);
-    // The Animation window's key-name field.
-    void (*showKeyName)(const char* name);
-    // Registers the camera widget's handle tooltips with the window again.
-    void (*updateCameraTooltips)(Fractal* fractal);
-};
+// What the glue asks of the windows; the application binds them (unbound in
+// tests and tools they do nothing).
+#define CONTROL_EVENT_WINDOWS_SLOTS(REQUIRED, OPTIONAL)                        \
+    /* The main frame to the foreground; the Fractal Tree's window to the */   \
+    /* foreground; the fractal's MDI child activated. */                       \
+    REQUIRED(mainToForeground, void())                                         \
+    REQUIRED(treeToForeground, void())                                         \
+    REQUIRED(activateFractalWindow, void(Fractal* fractal))                    \
+    /* The main frame raised to the top without being activated. */            \
+    REQUIRED(raiseMainFrame, void())                                           \
+    /* Closes the popup with this window id when it is open. */                \
+    REQUIRED(closePopup, void(int windowId))                                   \
+    /* The Animation window's key-name field. */                               \
+    REQUIRED(showKeyName, void(const char* name))                              \
+    /* Registers the camera widget's handle tooltips with the window again. */ \
+    REQUIRED(updateCameraTooltips, void(Fractal* fractal))
+SEAM_TABLE(ControlEventWindows, CONTROL_EVENT_WINDOWS_SLOTS);
 extern ControlEventWindows g_ControlEventWindows;
 
 // A fractal dropped onto target (a folder, a fractal or null); with the

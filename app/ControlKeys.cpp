@@ -49,7 +49,7 @@ int FractalWindowKey(PFrameWindow* window, int key)
     const bool hasBox = HasBox(t);
     if (key == VK_RETURN || key == VK_SPACE) {
         if (hasBox) {
-            UI_CALL(HandleMenuCommand, shift ? CMD_BOXZOOM_OUT : CMD_BOXZOOM_IN);
+            g_UiHandlers.HandleMenuCommand(shift ? CMD_BOXZOOM_OUT : CMD_BOXZOOM_IN);
         } else if (HasFlag(f, TF_ZOOM_BOX)) {
             f->Zoom(f->header->Width / 2, f->header->Height / 2, 5,
                     shift ? 1.0 / ZoomFactor1 : (double)ZoomFactor1);

@@ -24,7 +24,7 @@
 #include "document/Undo.h"
 #include "foundation/CurveKnot.h"
 
-CurveEditorWindows g_CurveEditorWindows;
+SEAM_GLOBAL(CurveEditorWindows, g_CurveEditorWindows);
 
 namespace {
 
@@ -156,8 +156,7 @@ int Round(double v)
 std::vector<CurveEditor*> LinkedEditors(CurveEditor* editor, Fractal* fractal)
 {
     std::vector<CurveEditor*> editors;
-    if (PaletteChannel(editor) >= 0 && fractal != NULL && fractal->palette.knotmode == KNOTMODE_ALL &&
-        g_CurveEditorWindows.paletteEditor != NULL) {
+    if (PaletteChannel(editor) >= 0 && fractal != NULL && fractal->palette.knotmode == KNOTMODE_ALL) {
         for (int c = 0; c < 3; c++)
             if (CurveEditor* e = g_CurveEditorWindows.paletteEditor(c))
                 editors.push_back(e);
@@ -169,7 +168,7 @@ std::vector<CurveEditor*> LinkedEditors(CurveEditor* editor, Fractal* fractal)
 
 void ApplyPalette(Fractal* fractal)
 {
-    PaletteEditorView* view = g_CurveEditorWindows.paletteView != NULL ? g_CurveEditorWindows.paletteView() : NULL;
+    PaletteEditorView* view = g_CurveEditorWindows.paletteView();
     if (view != NULL)
         view->ApplyPaletteChange();
     else
@@ -178,7 +177,7 @@ void ApplyPalette(Fractal* fractal)
 
 AlphaChannelViews* AlphaViews()
 {
-    return g_CurveEditorWindows.alphaViews != NULL ? g_CurveEditorWindows.alphaViews() : NULL;
+    return g_CurveEditorWindows.alphaViews();
 }
 
 // The height curve changed: the next render of the OpenGL view takes its
@@ -313,7 +312,7 @@ CurveKnot* CreateCurvePoint(CurveEditor* editor, double x, double y)
 
 void ShowCurvePosition(CurveEditor* editor, double x, double y)
 {
-    if (editor == NULL || !editor->IsHeightCurve() || g_CurveEditorWindows.showHeightValue == NULL)
+    if (editor == NULL || !editor->IsHeightCurve())
         return;
     if (x < editor->xMin || x > editor->xMax || editor->knots->IsEmpty()) {
         g_CurveEditorWindows.showHeightValue(editor->controlId, "");
@@ -384,7 +383,7 @@ void CurveKnotsChanged(CurveEditor* editor, int change)
         if (fractal != NULL)
             ApplyPalette(fractal);
         for (int c = 0; c < 3; c++) {
-            CurveEditor* e = g_CurveEditorWindows.paletteEditor != NULL ? g_CurveEditorWindows.paletteEditor(c) : NULL;
+            CurveEditor* e = g_CurveEditorWindows.paletteEditor(c);
             (e != NULL ? e : editor)->RedrawPlot();
         }
     } else {
@@ -395,7 +394,7 @@ void CurveKnotsChanged(CurveEditor* editor, int change)
 void ShowCurveSelection(CurveEditor* editor)
 {
     Fractal* fractal = CurrentFractal();
-    if (editor == NULL || !editor->focused || fractal == NULL || g_CurveEditorWindows.showFields == NULL)
+    if (editor == NULL || !editor->focused || fractal == NULL)
         return;
     CurveKnot* knot = ShownKnot(editor);
     if (knot == NULL)
@@ -404,8 +403,7 @@ void ShowCurveSelection(CurveEditor* editor)
     fields.position = FormatInt(Round(knot->x));
     int channel = PaletteChannel(editor);
     if (channel >= 0) {
-        if (g_CurveEditorWindows.redrawPalettePreviews != NULL)
-            g_CurveEditorWindows.redrawPalettePreviews();
+        g_CurveEditorWindows.redrawPalettePreviews();
         const Palette& palette = fractal->palette;
         int index = Round(palette.offset) + Round(knot->x);
         if (index > PALETTE_SIZE - 1)

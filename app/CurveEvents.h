@@ -6,6 +6,8 @@
 // editor without its window, so they run without one.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
 #include <string>
@@ -32,20 +34,21 @@ struct CurveBand {
 void MoveKnotsOfEditor(CurveEditor& editor, int dx, int dy, bool moveY, CurveBand* before,
                        CurveBand* after);
 
-// What the curve glue asks of the windows; each skipped while null.
-struct CurveEditorWindows {
-    // The palette editor's curve editor of channel 0..2, and its view.
-    CurveEditor* (*paletteEditor)(int channel);
-    PaletteEditorView* (*paletteView)();
-    // The alpha channel window's views.
-    AlphaChannelViews* (*alphaViews)();
-    // The channel previews of the palette editor.
-    void (*redrawPalettePreviews)();
-    // The value fields of the current knot (see CurveFields).
-    void (*showFields)(int controlId, const struct CurveFields& fields);
-    // The text field beside a height-curve editor.
-    void (*showHeightValue)(int controlId, const char* text);
-};
+// What the curve glue asks of the windows; the application binds them
+// (unbound in tests and tools they do nothing and answer null).
+#define CURVE_EDITOR_WINDOWS_SLOTS(REQUIRED, OPTIONAL)                          \
+    /* The palette editor's curve editor of channel 0..2, and its view. */      \
+    REQUIRED(paletteEditor, CurveEditor*(int channel))                          \
+    REQUIRED(paletteView, PaletteEditorView*())                                 \
+    /* The alpha channel window's views. */                                     \
+    REQUIRED(alphaViews, AlphaChannelViews*())                                  \
+    /* The channel previews of the palette editor. */                           \
+    REQUIRED(redrawPalettePreviews, void())                                     \
+    /* The value fields of the current knot (see CurveFields). */               \
+    REQUIRED(showFields, void(int controlId, const struct CurveFields& fields)) \
+    /* The text field beside a height-curve editor. */                          \
+    REQUIRED(showHeightValue, void(int controlId, const char* text))
+SEAM_TABLE(CurveEditorWindows, CURVE_EDITOR_WINDOWS_SLOTS);
 extern CurveEditorWindows g_CurveEditorWindows;
 
 // The fields ShowCurveSelection fills: position and, for palette channels,

@@ -26,7 +26,7 @@
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/FormulaBrowser.h"
 
-FormulaTreeWindows g_FormulaTreeWindows;
+SEAM_GLOBAL(FormulaTreeWindows, g_FormulaTreeWindows);
 
 namespace {
 
@@ -59,10 +59,10 @@ bool HiddenFromInfo(const FormulaSymbol* symbol)
 // The editor's text goes back into the entry (or file comment) it came from.
 void TakeEditorText(int tree, FormulaNode* node)
 {
-    if (node == NULL || g_FormulaTreeWindows.editorText == NULL)
+    if (node == NULL)
         return;
     bool edited = IsFormulaEntry(node)
-                      ? g_FormulaTreeWindows.isEdited == NULL || g_FormulaTreeWindows.isEdited(node)
+                      ? g_FormulaTreeWindows.isEdited(node)
                       : node->kind == FNK_FILE && g_FormulaEditorFiles[kTreeKinds[tree]] == node;
     if (!edited)
         return;
@@ -81,14 +81,12 @@ void TakeEditorText(int tree, FormulaNode* node)
 
 void ShowText(int tree, const char* text)
 {
-    if (g_FormulaEditorSetText != NULL)
-        g_FormulaEditorSetText(kTreeKinds[tree], text != NULL ? text : "");
+    g_FormulaEditorSetText(kTreeKinds[tree], text != NULL ? text : "");
 }
 
 void ShowStatus(const char* text)
 {
-    if (g_FormulaTreeWindows.showStatus != NULL)
-        g_FormulaTreeWindows.showStatus(text);
+    g_FormulaTreeWindows.showStatus(text);
 }
 
 int SubKindOf(const FormulaNode* entry)
@@ -109,8 +107,7 @@ void CompileAndShow(int tree, FormulaNode* entry)
     } else {
         ShowStatus("Formula contains errors.");
     }
-    if (g_FormulaTreeWindows.showInfo != NULL)
-        g_FormulaTreeWindows.showInfo(info);
+    g_FormulaTreeWindows.showInfo(info);
     holder.compiler->freeResults();
 }
 
@@ -121,13 +118,12 @@ Fractal* CurrentFractal()
 
 void RefreshTypePage(Fractal* fractal)
 {
-    if (g_FormulaTreeWindows.refreshTypePage != NULL)
-        g_FormulaTreeWindows.refreshTypePage(fractal);
+    g_FormulaTreeWindows.refreshTypePage(fractal);
 }
 
 bool ShiftDown()
 {
-    return g_FormulaTreeWindows.shiftDown != NULL && g_FormulaTreeWindows.shiftDown();
+    return g_FormulaTreeWindows.shiftDown();
 }
 
 // A transformation entry becomes a new transformation of the current
@@ -162,8 +158,7 @@ void AddTransformation(FormulaNode* entry)
             return;
         }
     const char* text = entry->entryText;
-    if (g_FormulaTreeWindows.editorText != NULL && entry == s_Remembered[2] &&
-        (g_FormulaTreeWindows.isEdited == NULL || g_FormulaTreeWindows.isEdited(entry)))
+    if (entry == s_Remembered[2] && g_FormulaTreeWindows.isEdited(entry))
         text = g_FormulaTreeWindows.editorText();
 
     FormulaInstance* instance = new FormulaInstance(
@@ -205,8 +200,7 @@ void AddTransformation(FormulaNode* entry)
 
 FormulaNode* SelectedEntry(int controlId, int nodeKind)
 {
-    FormulaNode* node =
-        g_FormulaTreeWindows.selectedItem != NULL ? g_FormulaTreeWindows.selectedItem(controlId) : NULL;
+    FormulaNode* node = g_FormulaTreeWindows.selectedItem(controlId);
     return node != NULL && node->kind == nodeKind ? node : NULL;
 }
 
@@ -259,7 +253,7 @@ void RecordAndRecalculate(Fractal* fractal, const char* format, const char* name
 
 void AssignFormula(Fractal* fractal, bool keepValues)
 {
-    if (fractal == NULL || g_FormulaTreeWindows.editorText == NULL)
+    if (fractal == NULL)
         return;
     int type = fractal->header->Type;
     FormulaNode* entry = SelectedEntry(FORMULA_TREE_ITERATION, FNK_FORMULA);
@@ -290,7 +284,7 @@ void AssignFormula(Fractal* fractal, bool keepValues)
 
 void AssignColoringFormula(Fractal* fractal, bool keepValues, int slotChoice)
 {
-    if (fractal == NULL || g_FormulaTreeWindows.editorText == NULL)
+    if (fractal == NULL)
         return;
     int type = fractal->header->Type;
     FormulaNode* entry = SelectedEntry(FORMULA_TREE_COLORING, FNK_COLORING);
@@ -409,19 +403,18 @@ bool FormulaTreeActivated(int controlId)
     if (controlId != FORMULA_TREE_TRANSFORMATION && controlId != FORMULA_BROWSER_TREE &&
         controlId != FORMULA_TREE_ITERATION && controlId != FORMULA_TREE_COLORING)
         return false;
-    FormulaNode* selected =
-        g_FormulaTreeWindows.selectedItem != NULL ? g_FormulaTreeWindows.selectedItem(controlId) : NULL;
+    FormulaNode* selected = g_FormulaTreeWindows.selectedItem(controlId);
     if (selected == NULL)
         return true;
     if (controlId == FORMULA_TREE_ITERATION) {
         AssignFormula(CurrentFractal(), ShiftDown());
     } else if (controlId == FORMULA_TREE_COLORING) {
         AssignColoringFormula(CurrentFractal(), ShiftDown(),
-                              g_FormulaTreeWindows.coloringSlot != NULL ? g_FormulaTreeWindows.coloringSlot() : 0);
+                              g_FormulaTreeWindows.coloringSlot());
     } else if (controlId == FORMULA_TREE_TRANSFORMATION) {
         AddTransformation(selected);
     } else if (controlId == FORMULA_BROWSER_TREE) {
-        if (selected->kind != FNK_FOLDER && selected->kind != FNK_FILE && g_FormulaTreeWindows.assignFromBrowser != NULL)
+        if (selected->kind != FNK_FOLDER && selected->kind != FNK_FILE)
             g_FormulaTreeWindows.assignFromBrowser(selected, ShiftDown());
     }
     return true;

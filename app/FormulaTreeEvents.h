@@ -6,6 +6,8 @@
 // recorders. Main thread only.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <string>
 #include <vector>
 
@@ -41,33 +43,38 @@ const char* FormulaInfoTypeName(int dataType);
 // must not have been freed yet.
 void ShowFormulaInfo(FormulaHolder* holder, FormulaInfo* info);
 
-// What the tree glue asks of the windows; each skipped while null.
-struct FormulaTreeWindows {
-    // The formula editor's text (null: no editor).
-    const char* (*editorText)();
-    // True while the entry's text is the one open in the editor (unbound:
-    // the entry the tree showed last is). A file is open while it is the
-    // editor's file (g_FormulaEditorFiles). The editor's text is set through
-    // g_FormulaEditorSetText.
-    bool (*isEdited)(FormulaNode* entry);
-    // The compiler window's status line.
-    void (*showStatus)(const char* text);
-    // The information page of the current tab takes these figures and rows.
-    void (*showInfo)(const FormulaInfo& info);
-    // The browser popup's item was activated: the item goes into the
-    // browser's formula slot (keeping the stored values when keepValues:
-    // Shift held) and the popup closes.
-    void (*assignFromBrowser)(FormulaNode* item, bool keepValues);
-    // True while Shift is held.
-    bool (*shiftDown)();
-    // The item selected in the tree with this control id (null: none).
-    FormulaNode* (*selectedItem)(int controlId);
-    // The colouring slot the window edits: 3 inside, else outside.
-    int (*coloringSlot)();
-    // The escape-time, quaternion or attractor page shows the fractal's
-    // formulas again.
-    void (*refreshTypePage)(Fractal* fractal);
-};
+// Without the compiler window (tests, tools) the entry the tree showed
+// last counts as the one open in the editor.
+inline bool ShownEntryIsEdited(FormulaNode*) { return true; }
+
+// What the tree glue asks of the windows; the application binds them
+// (unbound in tests and tools they do nothing and answer null, 0, false).
+#define FORMULA_TREE_WINDOWS_SLOTS(REQUIRED, OPTIONAL)                           \
+    /* The formula editor's text (null: no editor). */                           \
+    REQUIRED(editorText, const char*())                                          \
+    /* True while the entry's text is the one open in the editor (unbound: */    \
+    /* the entry the tree showed last is). A file is open while it is the */     \
+    /* editor's file (g_FormulaEditorFiles). The editor's text is set through */ \
+    /* g_FormulaEditorSetText. */                                                \
+    REQUIRED(isEdited, bool(FormulaNode* entry), &ShownEntryIsEdited)            \
+    /* The compiler window's status line. */                                     \
+    REQUIRED(showStatus, void(const char* text))                                 \
+    /* The information page of the current tab takes these figures and rows. */  \
+    REQUIRED(showInfo, void(const FormulaInfo& info))                            \
+    /* The browser popup's item was activated: the item goes into the */         \
+    /* browser's formula slot (keeping the stored values when keepValues: */     \
+    /* Shift held) and the popup closes. */                                      \
+    REQUIRED(assignFromBrowser, void(FormulaNode* item, bool keepValues))        \
+    /* True while Shift is held. */                                              \
+    REQUIRED(shiftDown, bool())                                                  \
+    /* The item selected in the tree with this control id (null: none). */       \
+    REQUIRED(selectedItem, FormulaNode*(int controlId))                          \
+    /* The colouring slot the window edits: 3 inside, else outside. */           \
+    REQUIRED(coloringSlot, int())                                                \
+    /* The escape-time, quaternion or attractor page shows the fractal's */      \
+    /* formulas again. */                                                        \
+    REQUIRED(refreshTypePage, void(Fractal* fractal))
+SEAM_TABLE(FormulaTreeWindows, FORMULA_TREE_WINDOWS_SLOTS);
 extern FormulaTreeWindows g_FormulaTreeWindows;
 
 // Selection and activation of the formula trees and the browser tree;

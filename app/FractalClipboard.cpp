@@ -102,7 +102,7 @@ Fractal* PasteFractalText(const char* text, Fractal* layered)
 
 Fractal* PasteFractalFromClipboard(Fractal* layered)
 {
-    char* text = g_ClipboardText != nullptr ? g_ClipboardText() : nullptr;
+    char* text = g_ClipboardText();
     Fractal* pasted = text != nullptr ? PasteFractalText(text, layered) : nullptr;
     free(text);
     return pasted;

@@ -37,7 +37,7 @@
 #include "view3d/CameraWidget.h"
 #include "view3d/Parameters3D.h"
 
-ParameterPickTarget g_ParameterPick = {nullptr, nullptr, nullptr, nullptr};
+ParameterPickTarget g_ParameterPick;
 FormulaSplitter g_FormulaSplitter = {nullptr, 0, false, 0, 0};
 
 bool InSplitterStrip(const RECT& list, int x, int y)
@@ -272,7 +272,7 @@ double ZoomFactorFor(const ModifierKeys& keys)
 // An image fractal shows a loaded picture; its zoom needs the real fractal.
 void OfferRealFractal(Fractal* f)
 {
-    if (f->linkedFractal == nullptr || !Services().messageBox)
+    if (f->linkedFractal == nullptr)
         return;
     int answer = Services().messageBox(0x2023, "Information",
                                        "This fractal is simply an image you have loaded. The real fractal has "
@@ -373,8 +373,7 @@ void PickParameter(Fractal* f, int x, int y)
         *g_ParameterPick.re = re;
     if (g_ParameterPick.im)
         *g_ParameterPick.im = im;
-    if (g_ParameterPick.showValues)
-        g_ParameterPick.showValues(re, im);
+    g_ParameterPick.showValues(re, im);
     if (g_ComplexParameterPicker.cursor != nullptr)
         SetCursor(g_ComplexParameterPicker.cursor);
     if (g_Toolkit.mouse.left)

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "foundation/Seam.h"
+
 class Fractal;
 class PControl;
 class PFrameWindow;
@@ -98,10 +100,10 @@ double AttractorDistancePercent(int dy);
 // that receive the complex point under the mouse in the picked fractal's
 // window, and a routine that shows them in the slot's number fields.
 struct ParameterPickTarget {
-    Fractal* fractal;   // whose parameter is picked
-    double* re;
-    double* im;
-    void (*showValues)(double re, double im);
+    Fractal* fractal = nullptr;   // whose parameter is picked
+    double* re = nullptr;
+    double* im = nullptr;
+    Required<void(double re, double im)> showValues{"showValues"};
 };
 extern ParameterPickTarget g_ParameterPick;
 

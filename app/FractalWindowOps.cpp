@@ -27,7 +27,7 @@
 #include "ui/Toolkit.h"
 
 FractalFolder* g_NewFractalFolder = NULL;
-void (*g_LayoutFractalWindows)() = NULL;
+SEAM_SLOT(g_LayoutFractalWindows);
 
 namespace {
 
@@ -123,16 +123,16 @@ static void FitWindowToPicture(Fractal* fractal, int layersToo)
 {
     PFrameWindow* window = WindowOf(fractal);
     if (window != NULL) {
-        if (fractal->header->Scrollbar && g_ZoomDisplay.applyScrollbarMode != NULL)
+        if (fractal->header->Scrollbar)
             g_ZoomDisplay.applyScrollbarMode(fractal, true, fractal->header->Width, fractal->header->Height);
-        else if (!fractal->header->Scrollbar)
+        else
             window->SetClientSize(fractal->header->Width, fractal->header->Height);
         window->InvalidateClient();
     }
     Fractal* current = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
     if (layersToo && current != NULL && GetBaseFractal(current) == fractal && IsToolWindowOpen(WID_LAYERPROP))
         UpdateToolWindow(WID_LAYERPROP);
-    if (current == fractal && g_LayoutFractalWindows != NULL)
+    if (current == fractal)
         g_LayoutFractalWindows();
 }
 

@@ -5,6 +5,8 @@
 // fractals that use a fractal as a layer.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 class FractalFolder;
 
@@ -15,8 +17,9 @@ extern FractalFolder* g_NewFractalFolder;
 FractalFolder* FolderForNewFractals();
 
 // Lays the fractal windows out again after a size change of the current
-// fractal (bound by the application; skipped while null).
-extern void (*g_LayoutFractalWindows)();
+// fractal (bound by the application; unbound in tests and tools it does
+// nothing).
+extern Required<void()> g_LayoutFractalWindows;
 
 // Resizes the fractal's image (and with layersToo its layers) and its
 // window: unless the window uses scroll bars the size is clamped to the

@@ -183,23 +183,23 @@ void BindEditingHandlers()
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
     g_EntryWindowHooks.paletteView = [] {
-        return g_CurveEditorWindows.paletteView != NULL ? g_CurveEditorWindows.paletteView() : NULL;
+        return g_CurveEditorWindows.paletteView();
     };
     g_EntryWindowHooks.paletteChannel = [] {
-        for (int c = 0; c < 3 && g_CurveEditorWindows.paletteEditor != NULL; c++)
+        for (int c = 0; c < 3; c++)
             if (CurveEditor* editor = g_CurveEditorWindows.paletteEditor(c))
                 if (editor->current)
                     return c;
         return 0;
     };
     g_EntryWindowHooks.showPaletteSelection = [] {
-        for (int c = 0; c < 3 && g_CurveEditorWindows.paletteEditor != NULL; c++)
+        for (int c = 0; c < 3; c++)
             if (CurveEditor* editor = g_CurveEditorWindows.paletteEditor(c))
                 if (editor->current)
                     ShowCurveSelection(editor);
     };
     g_EntryWindowHooks.alphaViews = [] {
-        return g_CurveEditorWindows.alphaViews != NULL ? g_CurveEditorWindows.alphaViews() : NULL;
+        return g_CurveEditorWindows.alphaViews();
     };
     // A typed camera vector was straightened: the parameter window shows
     // the values as stored.
@@ -253,9 +253,9 @@ void BindEditingHandlers()
     g_ComplexParameterPicker.armMouse = [](ComplexParameterPicker* picker, bool on) {
         if (on)
             g_ParameterPick = {picker->fractal, picker->real, picker->imaginary,
-                               [](double re, double im) { g_ComplexParameterPicker.ShowValues(re, im); }};
+                               +[](double re, double im) { g_ComplexParameterPicker.ShowValues(re, im); }};
         else
-            g_ParameterPick = {NULL, NULL, NULL, NULL};
+            g_ParameterPick = ParameterPickTarget();
     };
     g_FormulaSlotHooks.showFormulaHelp = [](FormulaHolder* holder, int kind, const char* entryName,
                                             const char* fileName) {
@@ -306,7 +306,7 @@ void BindFormulaWindows()
     g_FormulaEditorSetText = &SetCompilerEditorText;
     g_CompilerWindowHooks.compile = &CompileFormulaTreeEntry;
     g_CompilerWindowHooks.forget = &ForgetFormulaTreeEntry;
-    static void (*s_OtherBeforeClose)(int) = g_ToolWindowHooks.beforeClose;
+    static void (*s_OtherBeforeClose)(int) = g_ToolWindowHooks.beforeClose.Get();
     g_ToolWindowHooks.beforeClose = [](int id) {
         if (s_OtherBeforeClose != NULL)
             s_OtherBeforeClose(id);
@@ -324,7 +324,7 @@ void BindFormulaWindows()
     };
     // An editor that loses the focus hands its text back at once: a click
     // on a tab destroys the page it is on.
-    static void (*s_OtherEntryChanged)(int, int, int, int) = g_UiHandlers.HandleEntryChanged;
+    static void (*s_OtherEntryChanged)(int, int, int, int) = g_UiHandlers.HandleEntryChanged.Get();
     g_UiHandlers.HandleEntryChanged = [](int source, int id, int commit, int unchanged) {
         for (int kind = 0; kind < 4; kind++)
             if (id == CompilerEditorId(kind)) {

@@ -22,7 +22,7 @@
 #include "foundation/MessageBox.h"
 #include "ui/FrameWindow.h"
 
-HelpCalls g_HelpCalls;
+SEAM_GLOBAL(HelpCalls, g_HelpCalls);
 
 namespace {
 
@@ -31,7 +31,7 @@ const int kMaxErrorText = 100;
 
 HWND CallHtmlHelp(const char* file, UINT command, DWORD_PTR data)
 {
-    return g_HelpCalls.htmlHelp != nullptr ? g_HelpCalls.htmlHelp(NULL, file, command, data) : NULL;
+    return g_HelpCalls.htmlHelp(NULL, file, command, data);
 }
 
 // A keyword lookup of kind command (keyword or associative link) in an
@@ -100,8 +100,7 @@ bool FindHelpFile(const char* name, int kind, const char* formulaName, const cha
 // is connected afterwards.
 bool OpenWebHelp(const char* address, const char* topic)
 {
-    bool (*connected)() = g_HelpCalls.isConnected;
-    if (connected == nullptr || !connected()) {
+    if (!g_HelpCalls.isConnected()) {
         char text[1400];
         snprintf(text, sizeof(text),
                  "The formula help file is not locally available.\nThe formula itself contains a URL, which "
@@ -109,7 +108,7 @@ bool OpenWebHelp(const char* address, const char* topic)
                  "to connect to that URL, simply close that box.\n\nThe URL is:\n%s",
                  address);
         g_InfoBox.Show("Formula Help", text);
-        if (connected == nullptr || !connected())
+        if (!g_HelpCalls.isConnected())
             return false;
     }
     std::string url = address;
@@ -124,16 +123,14 @@ bool OpenLocalHelp(const char* path, const char* topic)
     if (HasExtension(path, ".htm") || HasExtension(path, ".html")) {
         char program[1000], parameters[2200];
         BrowserCall(HtmlBrowserCommand, path, topic, program, sizeof(program), parameters, sizeof(parameters));
-        return g_HelpCalls.openProgram != nullptr &&
-               (INT_PTR)g_HelpCalls.openProgram(program, parameters) > 32;
+        return (INT_PTR)g_HelpCalls.openProgram(program, parameters) > 32;
     }
     if (HasExtension(path, ".hlp")) {
         HWND frame = g_App != nullptr && g_App->mainFrame != nullptr ? g_App->mainFrame->hwnd : NULL;
         char* end = nullptr;
         const long context = hasTopic ? strtol(topic, &end, 10) : 0;
         const bool number = hasTopic && end != topic && *end == '\0';
-        return g_HelpCalls.winHelp != nullptr &&
-               g_HelpCalls.winHelp(frame, path, number ? HELP_CONTEXT : HELP_CONTENTS, number ? context : 0);
+        return g_HelpCalls.winHelp(frame, path, number ? HELP_CONTEXT : HELP_CONTENTS, number ? context : 0);
     }
     if (!ReportHelpError(CallHtmlHelp(path, HH_DISPLAY_TOPIC, 0)))
         return false;

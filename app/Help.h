@@ -6,6 +6,8 @@
 // tests bind to recorders.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
 class FormulaCompiler;
@@ -18,16 +20,16 @@ struct HelpLastError {
     wchar_t* description;
 };
 
-struct HelpCalls {
-    // HtmlHelpA: the file (with "::/page" for a page, or a web address),
-    // the command (HH_DISPLAY_TOPIC ...) and its data.
-    HWND (*htmlHelp)(HWND caller, const char* file, UINT command, DWORD_PTR data);
-    BOOL (*winHelp)(HWND window, const char* file, UINT command, ULONG_PTR data);
-    // ShellExecuteA "open" of a program with its parameters.
-    HINSTANCE (*openProgram)(const char* program, const char* parameters);
-    // InternetGetConnectedState.
-    bool (*isConnected)();
-};
+#define HELP_CALLS_SLOTS(REQUIRED, OPTIONAL)                                              \
+    /* HtmlHelpA: the file (with "::/page" for a page, or a web address), */              \
+    /* the command (HH_DISPLAY_TOPIC ...) and its data. */                                \
+    REQUIRED(htmlHelp, HWND(HWND caller, const char* file, UINT command, DWORD_PTR data)) \
+    REQUIRED(winHelp, BOOL(HWND window, const char* file, UINT command, ULONG_PTR data))  \
+    /* ShellExecuteA "open" of a program with its parameters. */                          \
+    REQUIRED(openProgram, HINSTANCE(const char* program, const char* parameters))         \
+    /* InternetGetConnectedState. */                                                      \
+    REQUIRED(isConnected, bool())
+SEAM_TABLE(HelpCalls, HELP_CALLS_SLOTS);
 extern HelpCalls g_HelpCalls;
 
 // The help viewer's answer to a call: true when it succeeded. A null

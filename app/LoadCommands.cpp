@@ -23,7 +23,7 @@
 #include "ui/ProgressDialog.h"
 
 Thread* g_LoadWorker = NULL;
-GeneralLoadHooks g_GeneralLoadHooks;
+SEAM_GLOBAL(GeneralLoadHooks, g_GeneralLoadHooks);
 
 namespace {
 
@@ -195,8 +195,8 @@ int LoadFileByExtension()
     // Only the first file's extension decides; the chosen loader gets all.
     WorkerCancelState = LOAD_FROM_GENERAL_REQUESTER;
     if (EndsWith(name, 4, ".map") || EndsWith(name, 4, ".ugr")) {
-        if (g_GeneralLoadHooks.loadPalettesThread != NULL)
-            RunLoadWorker(g_GeneralLoadHooks.loadPalettesThread, "Loading palettes");
+        RunLoadWorker([](Thread* thread) { return g_GeneralLoadHooks.loadPalettesThread(thread); },
+                      "Loading palettes");
     } else if (EndsWith(name, 4, ".ifs")) {
         LoadFormulaFiles(FORMULA_KIND_IFS, ChosenPaths(requester));
     } else if (EndsWith(name, 2, ".l")) {
@@ -206,8 +206,7 @@ int LoadFileByExtension()
         SelectFirstFractalOfCurrentFolder();
     } else if (EndsWith(name, 4, ".png")) {
         WorkerCancelState = LOAD_RUN;
-        if (g_GeneralLoadHooks.loadFractalImage != NULL)
-            g_GeneralLoadHooks.loadFractalImage(path, name);
+        g_GeneralLoadHooks.loadFractalImage(path, name);
     } else {
         box.Show(kGeneralTitle, kUnknownExtension);
     }

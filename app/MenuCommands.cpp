@@ -771,8 +771,7 @@ void GradientCommand(int id)
 void AlphaCommand(int id)
 {
     Fractal* f = Current();
-    HandleAlphaMenuCommand(g_CurveEditorWindows.alphaViews != nullptr ? g_CurveEditorWindows.alphaViews() : nullptr,
-                           f, id);
+    HandleAlphaMenuCommand(g_CurveEditorWindows.alphaViews(), f, id);
     if (f != nullptr && id == ALPHA_MENU_MOVE_POINTS)
         CheckCommand(id, f->alphaChannel.dragknotmode == 1);
 }

@@ -14,15 +14,18 @@
 #include "ui/controls/TrackBar.h"
 #include "view3d/CameraControls.h"
 
-Fractal* (*g_NumberFieldFractal)() = nullptr;
+SEAM_SLOT(g_NumberFieldFractal);
+
+Fractal* CurrentFolderFractal()
+{
+    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+}
 
 namespace {
 
 Fractal* Target()
 {
-    if (g_NumberFieldFractal)
-        return g_NumberFieldFractal();
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    return g_NumberFieldFractal();
 }
 
 // The number slider of a trackbar when its field is a camera control.

@@ -6,6 +6,8 @@
 // afterwards. The toolkit calls these through its handler table.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
 class Fractal;
@@ -19,5 +21,9 @@ void CameraFieldCommitted(HWND field, int id, double value, int source, int comm
 void CameraSliderTrack(PControl* trackBar, int controlId, int position, bool final);
 void CameraSliderStep(PControl* trackBar, int controlId, int position);
 
-// The fractal the fields act on (null: the current one).
-extern Fractal* (*g_NumberFieldFractal)();
+// The current fractal of the current folder: whom the fields act on while
+// g_NumberFieldFractal is not bound (the program leaves it so).
+Fractal* CurrentFolderFractal();
+
+// The fractal the fields act on (a test sets its own).
+extern Optional<Fractal*(), &CurrentFolderFractal> g_NumberFieldFractal;

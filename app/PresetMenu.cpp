@@ -30,7 +30,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/controls/OwnerDraw.h"
 
-void (*g_UpdateAttractorRenderControls)(Fractal* fractal) = nullptr;
+SEAM_SLOT(g_UpdateAttractorRenderControls);
 
 namespace {
 
@@ -82,8 +82,7 @@ void ApplyPreset(Fractal* fractal, const Preset* preset)
     block = AttractorBlock(fractal);
     FractalTask* task = fractal->task;
     if (block != nullptr) {
-        if (g_UpdateAttractorRenderControls != nullptr)
-            g_UpdateAttractorRenderControls(fractal);
+        g_UpdateAttractorRenderControls(fractal);
         if (task != nullptr && UsesColourPlanes(block->RenderMode) && !UsesColourPlanes(oldMode))
             for (Array2D* plane : task->planes)
                 plane->Allocate(fractal->header->Width, fractal->header->Height, 4);

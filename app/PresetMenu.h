@@ -3,6 +3,8 @@
 // a preset to the current fractal as one "Preset" undo step.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
 class AttractorTransformation;
@@ -36,8 +38,8 @@ void RunPresetMenuChoice(int id, int type, int mask, int mode = 0, AttractorTran
 void ShowPresetMenuOfControl(int id, int type, int mask, int mode, void* row, void* rowHolder);
 
 // Tells the attractor page to show the render mode a preset brought;
-// bound by the tool windows, null while there is none.
-extern void (*g_UpdateAttractorRenderControls)(Fractal* fractal);
+// bound by the tool windows (unbound in tests and tools it does nothing).
+extern Required<void(Fractal* fractal)> g_UpdateAttractorRenderControls;
 
 // Binds the parameter windows' preset buttons, the definition window's
 // list and the attractor page's refresh to the functions above.

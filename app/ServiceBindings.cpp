@@ -199,6 +199,7 @@ void BindApplicationServices()
     s.setSplashText = &SetSplashText;
     s.paintFractalWindow = &PaintWindow;
     s.runScanProgress = &RunProgress;
+    s.showsScanProgress = [] { return true; };
     s.setScanProgressName = &ProgressName;
     s.setScanProgressMessage = &ProgressMessage;
     s.closeScanProgress = &CloseProgress;

@@ -29,7 +29,7 @@
 #include "ui/PopupHolders.h"
 #include "ui/WindowPlacement.h"
 
-AnimationShutdown g_AnimationShutdown = {NULL, NULL};
+SEAM_GLOBAL(AnimationShutdown, g_AnimationShutdown);
 
 namespace {
 
@@ -67,16 +67,14 @@ void CloseFractalWindow(PFrameWindow* window)
     Fractal* fractal = FindFractalByWindow(window);
     if (fractal == NULL)
         return;
-    Fractal* running =
-        g_AnimationShutdown.runningFractal != NULL ? g_AnimationShutdown.runningFractal() : NULL;
+    Fractal* running = g_AnimationShutdown.runningFractal();
     if (fractal != running) {
         DeleteFractalTask(fractal, 1, 1, 0);
         SelectFractal(fractal, false);
         return;
     }
     PMessageBox box(MB_STYLE_YESNOCANCEL);
-    if (box.Show("Aborting animation", kAbortAnimationText) == IDYES &&
-        g_AnimationShutdown.abort != NULL)
+    if (box.Show("Aborting animation", kAbortAnimationText) == IDYES)
         g_AnimationShutdown.abort();
 }
 
@@ -176,8 +174,7 @@ void TerminateProgram()
     if (g_App->mainFrame != NULL)
         SetFocus(g_App->mainFrame->hwnd);
     Log("Aborting animation system");
-    if (g_AnimationShutdown.abort != NULL)
-        g_AnimationShutdown.abort();
+    g_AnimationShutdown.abort();
     Log("Closing fractal tree window");
     CloseKeepingOpened(WID_FRACTALTREE);
     Log("Closing all other windows...");

@@ -3,6 +3,8 @@
 // the orderly, logged shutdown after the message loop has ended.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class PFrameWindow;
 class Fractal;
 
@@ -30,8 +32,10 @@ void TerminateProgramGuarded();
 // The running animation, as far as closing its window goes. Both stay
 // null until the animation runner binds them: then no fractal belongs to a
 // running animation.
-struct AnimationShutdown {
-    Fractal* (*runningFractal)();  // the fractal whose window shows the animation
-    void (*abort)();               // AbortAnimation
-};
+#define ANIMATION_SHUTDOWN_SLOTS(REQUIRED, OPTIONAL)        \
+    /* the fractal whose window shows the animation */      \
+    REQUIRED(runningFractal, Fractal*())                    \
+    /* AbortAnimation */                                    \
+    REQUIRED(abort, void())
+SEAM_TABLE(AnimationShutdown, ANIMATION_SHUTDOWN_SLOTS);
 extern AnimationShutdown g_AnimationShutdown;

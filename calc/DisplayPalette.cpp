@@ -16,7 +16,7 @@ HPALETTE DisplayPalette = NULL;
 RGBQUAD DisplayColorTable[256];
 int DisplayShowsFractalColors = 0;
 RGBQUAD FixedDisplayColors[256];
-void (*g_DrawFractalWindowImage)(Fractal* fractal, int all, HPALETTE palette) = nullptr;
+SEAM_SLOT(g_DrawFractalWindowImage);
 
 namespace {
 
@@ -219,7 +219,7 @@ void SelectDisplayPalette(const RGBQUAD* colours, int count)
     HPALETTE made = CreatePalette(&block.head);
     if (made == NULL)
         return;
-    HWND main = Services().mainWindow ? Services().mainWindow() : NULL;
+    HWND main = Services().mainWindow();
     if (main != NULL) {
         HDC dc = GetDC(main);
         SelectPalette(dc, made, FALSE);
@@ -236,6 +236,5 @@ void DrawFractalWindow(Fractal* fractal, int, int all)
 {
     if (fractal == nullptr || fractal->task == nullptr || fractal->task->window == nullptr)
         return;
-    if (g_DrawFractalWindowImage)
-        g_DrawFractalWindowImage(fractal, all ? 1 : 0, DisplayPalette);
+    g_DrawFractalWindowImage(fractal, all ? 1 : 0, DisplayPalette);
 }

@@ -5,6 +5,8 @@
 // independent row streams) or one column, and the display palette shared by
 // every fractal window. The colour choice is one table lookup per pixel.
 #pragma once
+
+#include "foundation/Seam.h"
 #include <windows.h>
 #include <stdint.h>
 
@@ -65,6 +67,8 @@ void SelectDisplayPalette(const RGBQUAD* colours, int count);
 // selected: with all the whole image, else only its bottom-left pixel,
 // which makes the window take a new palette. Nothing without a window.
 void DrawFractalWindow(Fractal* fractal, int ignored, int all);
-// The window side of DrawFractalWindow, bound by the application (null:
-// nothing is drawn). all as above; palette is the display palette or null.
-extern void (*g_DrawFractalWindowImage)(Fractal* fractal, int all, HPALETTE palette);
+// The window side of DrawFractalWindow, bound by the application (unbound
+// in tests and tools: nothing is drawn). all as above; palette is the
+// display palette or null.
+extern
+ Required<void(Fractal* fractal, int all, HPALETTE palette)> g_DrawFractalWindowImage;

@@ -106,7 +106,8 @@ int ImageSnapshot::Apply(Fractal* fractal)
         }
     }
 
-    if (task->window != NULL && Services().paintFractalWindow != NULL)
+    if (task->window != NULL)
+
         Services().paintFractalWindow(fractal);
     return 1;
 }

@@ -12,7 +12,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
 
-void (*g_FormulaEditorSelectRange)(int kind, int start, int end, bool focus) = nullptr;
+SEAM_SLOT(g_FormulaEditorSelectRange);
 
 namespace {
 const int NB = CONTEXT_NO_BLOCK;
@@ -175,7 +175,7 @@ void FormulaCompiler::reportError(const char* text, int state, int position)
     }
     const char* lines[3] = {first, row->message, nullptr};
     AddMessage(lines, MSG_ERROR, WID_COMPILER, 0, line, position, end, (intptr_t)formulaNode, true);
-    if (g_FormulaEditorSelectRange && formulaNode)
+    if (formulaNode)
         g_FormulaEditorSelectRange(kind, position, end, true);
     RaiseMessageWindow();
 }
@@ -234,7 +234,7 @@ void FormulaCompiler::report(const char* text, int start, int end, const char* m
     free(lines);
     free(copy);
 
-    if (g_FormulaEditorSelectRange && end >= start && formulaNode)
+    if (end >= start && formulaNode)
         g_FormulaEditorSelectRange(kind, start, end + 1, toFront);
     if (toFront)
         RaiseMessageWindow();

@@ -6,6 +6,8 @@
 // source file (named at the group).
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <stdint.h>
 #include <initializer_list>
 
@@ -120,7 +122,7 @@ void TextLineAndColumn(const char* text, int position, int* line, int* column);
 // The formula window's editor selection. The formula window sets this hook
 // while it exists (null while closed): select [start, end) in the editor of
 // the given FormulaKind, giving it the focus when focus is set.
-extern void (*g_FormulaEditorSelectRange)(int kind, int start, int end, bool focus);
+extern Required<void(int kind, int start, int end, bool focus)> g_FormulaEditorSelectRange;
 
 // ---------------------------------------------------------------------------
 // Predefined symbols and builtin names (compiler/Predefined.cpp)

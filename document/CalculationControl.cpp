@@ -192,7 +192,8 @@ void Fractal::Recalculate()
     DeleteSnapshot(task);
     TouchRenderer(task);
     stopRequested = 0;
-    if (header->Type == FT_QUATERNION && g_QuaternionViewReset)
+    if (header->Type == FT_QUATERNION)
+
         g_QuaternionViewReset(this);
     ClearBuffers(this);
     SendThreadCommand(FTC_RECALCULATE, 0);

@@ -131,6 +131,5 @@ void Fractal::ExpandCommentTemplate()
     int needed = (int)out.size() + 1;
     commentText->Reserve(needed > capacity ? needed : capacity);
     memcpy(commentText->GetData(), out.c_str(), needed);
-    if (g_CommentExpanded)
-        g_CommentExpanded(this);
+    g_CommentExpanded(this);
 }

@@ -3,28 +3,28 @@
 #include <string.h>
 #include "calc/task/TaskLifecycle.h"
 
-void (*g_FractalRenamed)(Fractal* fractal) = nullptr;
-bool (*g_PaletteChanged)(Fractal* fractal) = nullptr;
-void (*g_CommentExpanded)(Fractal* fractal) = nullptr;
-void (*g_WindowClientSize)(PFrameWindow* window, int* width, int* height) = nullptr;
-void (*g_QuaternionViewReset)(Fractal* fractal) = nullptr;
-PaletteDisplay g_PaletteDisplay = {nullptr, nullptr};
-static DWORD SystemTickCount()
+SEAM_SLOT(g_FractalRenamed);
+SEAM_SLOT(g_PaletteChanged);
+SEAM_SLOT(g_CommentExpanded);
+SEAM_SLOT(g_WindowClientSize);
+SEAM_SLOT(g_QuaternionViewReset);
+SEAM_GLOBAL(PaletteDisplay, g_PaletteDisplay);
+DWORD SystemTickCount()
 {
     return GetTickCount();
 }
-DWORD (*g_TickCount)() = &SystemTickCount;
+SEAM_SLOT(g_TickCount);
 
 // ----- Folders, selection and listings
-MenuHooks g_Menu = {};
-ListingHooks g_Listings = {};
-int (*g_OpenTask)(Fractal*, int, int, int, int, int, int) = &PictureToTask;
-int (*g_CloseTask)(Fractal*, int, int, int) = &DeleteFractalTask;
-int (*g_DeleteAnimationKey)(FractalFolder*, Fractal*, bool) = nullptr;
-bool (*g_AnimationPaused)() = nullptr;
-Fractal* (*g_RunningAnimationFractal)() = nullptr;
+SEAM_GLOBAL(MenuHooks, g_Menu);
+SEAM_GLOBAL(ListingHooks, g_Listings);
+SEAM_SLOT(g_OpenTask);
+SEAM_SLOT(g_CloseTask);
+SEAM_SLOT(g_DeleteAnimationKey);
+SEAM_SLOT(g_AnimationPaused);
+SEAM_SLOT(g_RunningAnimationFractal);
 
-static char* SystemClipboardText()
+char* SystemClipboardText()
 {
     if (!OpenClipboard(NULL))
         return nullptr;
@@ -38,9 +38,9 @@ static char* SystemClipboardText()
     CloseClipboard();
     return copy;
 }
-char* (*g_ClipboardText)() = &SystemClipboardText;
-void (*g_FractalDestroyed)(Fractal* fractal) = nullptr;
-void (*g_FolderDestroyed)(FractalFolder* folder) = nullptr;
+SEAM_SLOT(g_ClipboardText);
+SEAM_SLOT(g_FractalDestroyed);
+SEAM_SLOT(g_FolderDestroyed);
 
 // ----- Zoom, move and undo
-ZoomDisplay g_ZoomDisplay = {};
+SEAM_GLOBAL(ZoomDisplay, g_ZoomDisplay);

@@ -10,12 +10,11 @@
 #include "document/Fractal.h"
 #include "formulas/FormulaLookup.h"
 
-void (*g_ReleaseTextureUser)(Fractal* owner, int slot, const void* holder) = nullptr;
+SEAM_SLOT(g_ReleaseTextureUser);
 
 void ReleaseTextures(Fractal* owner, int slot, const void* holder)
 {
-    if (g_ReleaseTextureUser)
-        g_ReleaseTextureUser(owner, slot, holder);
+    g_ReleaseTextureUser(owner, slot, holder);
 }
 
 namespace {

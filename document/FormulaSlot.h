@@ -4,6 +4,8 @@
 // settings that go with a colouring formula. Both are runs of fields inside
 // packed blocks, so they keep the parameter tables' field widths.
 #pragma once
+
+#include "foundation/Seam.h"
 #include <stdint.h>
 #include "foundation/List.h"
 
@@ -65,5 +67,5 @@ void CopyFormulaInstanceList(Fractal* owner, const NodeList* source, NodeList* d
 // Releases the texture users of a holder (slot 1 iteration, 2 outside, 3
 // inside) and purges textures nobody uses; a no-op until the calculation
 // installs its texture cache.
-extern void (*g_ReleaseTextureUser)(Fractal* owner, int slot, const void* holder);
+extern Required<void(Fractal* owner, int slot, const void* holder)> g_ReleaseTextureUser;
 void ReleaseTextures(Fractal* owner, int slot, const void* holder);

@@ -304,8 +304,7 @@ Fractal::~Fractal()
 {
     magic = 0;
     Unregister(this);
-    if (g_FractalDestroyed)
-        g_FractalDestroyed(this);
+    g_FractalDestroyed(this);
     // A fractal deleted without DeleteFractal leaves neither a folder node
     // nor a layer record pointing at it.
     UnlinkFromFolder(this);
@@ -448,8 +447,7 @@ void Fractal::Rename(const char* newName, bool makeUnique)
         FractalModified(baseFractal) = 1;
     if (folder)
         folder->int2 = 1;
-    if (g_FractalRenamed)
-        g_FractalRenamed(this);
+    g_FractalRenamed(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -457,7 +455,8 @@ void Fractal::Rename(const char* newName, bool makeUnique)
 
 void Fractal::UpdatePalette()
 {
-    if (g_PaletteChanged && g_PaletteChanged(this))
+    if (g_PaletteChanged(this))
+
         return;
     ApplyPalette();
 }

@@ -21,30 +21,27 @@ namespace {
 
 bool TreeExists()
 {
-    return g_Listings.treeExists && g_Listings.treeExists();
+    return g_Listings.treeExists();
 }
 
 void RedrawCombo(int control)
 {
-    if (g_Listings.comboRedraw)
-        g_Listings.comboRedraw(control);
+    g_Listings.comboRedraw(control);
 }
 
 void SelectComboEntry(int control, int index)
 {
-    if (g_Listings.comboSelect)
-        g_Listings.comboSelect(control, index);
+    g_Listings.comboSelect(control, index);
 }
 
 void InsertTreeItem(ListNode* node, ListNode* parent, ListNode* after, int level, int kind)
 {
-    if (g_Listings.treeInsert)
-        g_Listings.treeInsert(node, parent, after, level, kind, -1);
+    g_Listings.treeInsert(node, parent, after, level, kind, -1);
 }
 
 void UpdateTreeItem(ListNode* node)
 {
-    if (node && TreeExists() && g_Listings.treeUpdate)
+    if (node && TreeExists())
         g_Listings.treeUpdate(node);
 }
 
@@ -138,8 +135,7 @@ FractalFolder::~FractalFolder()
         DefaultParameterFolder = nullptr;
     if (RunningAnimationFolder == this)
         RunningAnimationFolder = nullptr;
-    if (g_FolderDestroyed)
-        g_FolderDestroyed(this);
+    g_FolderDestroyed(this);
 }
 
 void UnlinkFromFolder(Fractal* fractal)
@@ -153,7 +149,7 @@ void UnlinkFromFolder(Fractal* fractal)
         folder->currentKey = nullptr;
     if (folder->fractals.IndexOf(fractal) < 0)
         return;
-    if (fractal->data && TreeExists() && g_Listings.treeDelete)
+    if (fractal->data && TreeExists())
         g_Listings.treeDelete(fractal);
     folder->fractals.Remove(fractal);
 }
@@ -228,7 +224,7 @@ void FractalFolder::MakeCurrent(bool force)
     CurrentFolder = this;
     SelectComboEntry(FOLDER_COMBO_ID, GetFolderIndex(this));
     FillFractalCombo();
-    if (currentFractal && TreeExists() && g_Listings.treeSelect)
+    if (currentFractal && TreeExists())
         g_Listings.treeSelect(currentFractal);
 }
 
@@ -270,13 +266,12 @@ int GetFolderIndex(const FractalFolder* folder)
 
 void FillFolderCombo()
 {
-    if (g_Listings.comboReset)
-        g_Listings.comboReset(FOLDER_COMBO_ID);
+    g_Listings.comboReset(FOLDER_COMBO_ID);
     // Every listed folder, the running animation's too, so that entries,
     // drawing and GetFolderByIndex count the same positions.
     for (ListNode* n = FolderList.GetHead(); n; n = n->next) {
         FractalFolder* folder = static_cast<FractalFolder*>(n);
-        if (folder->IsListed() && g_Listings.comboAdd)
+        if (folder->IsListed())
             g_Listings.comboAdd(FOLDER_COMBO_ID, folder->name);
     }
     SelectComboEntry(FOLDER_COMBO_ID, GetFolderIndex(CurrentFolder));
@@ -284,13 +279,11 @@ void FillFolderCombo()
 
 void FillFractalCombo()
 {
-    if (g_Listings.comboReset)
-        g_Listings.comboReset(FRACTAL_COMBO_ID);
+    g_Listings.comboReset(FRACTAL_COMBO_ID);
     if (!CurrentFolder)
         return;
     for (ListNode* n = CurrentFolder->fractals.GetHead(); n; n = n->next)
-        if (g_Listings.comboAdd)
-            g_Listings.comboAdd(FRACTAL_COMBO_ID, n->name);
+        g_Listings.comboAdd(FRACTAL_COMBO_ID, n->name);
     SelectComboEntry(FRACTAL_COMBO_ID, CurrentFolder->fractals.IndexOf(CurrentFolder->currentFractal));
 }
 
@@ -315,8 +308,7 @@ void Fractal::UpdateListings()
             UpdateTreeItem(baseFractal);
         UpdateTreeItem(folder);
     }
-    if (g_Listings.redrawTimeline)
-        g_Listings.redrawTimeline();
+    g_Listings.redrawTimeline();
     if (task)
         UpdateWindowTitle();
 }
@@ -330,10 +322,10 @@ void Fractal::UpdateWindowTitle()
     char title[200];
     const Fractal* owner = baseFractal ? baseFractal : this;
     FractalFolder* animation = RunningAnimationFolder;
-    Fractal* running = g_RunningAnimationFractal ? g_RunningAnimationFractal() : nullptr;
+    Fractal* running = g_RunningAnimationFractal();
     if (animation && running && owner == running) {
         int last = animation->Endframe >= 1 ? animation->Endframe : animation->frameCount;
-        bool paused = g_AnimationPaused && g_AnimationPaused();
+        bool paused = g_AnimationPaused();
         snprintf(title, sizeof title, paused ? "%s %d/%d (%d%%) (paused)" : "%s %d/%d (%d%%)", animation->AnimName,
                  animation->frameCounter, last, percent);
     } else if (progress > 0) {
@@ -341,8 +333,7 @@ void Fractal::UpdateWindowTitle()
     } else {
         snprintf(title, sizeof title, "%s", name);
     }
-    if (g_Listings.setWindowTitle)
-        g_Listings.setWindowTitle(task->window, title);
+    g_Listings.setWindowTitle(task->window, title);
 }
 
 // ---------------------------------------------------------------------------
@@ -352,7 +343,7 @@ int FractalFolder::DeleteEntry(Fractal* fractal, bool ask, bool refresh)
 {
     if (kind == FOLDER_PARAMETERS)
         return DeleteFractal(fractal, ask, refresh);
-    if (!fractal || IsLayerNode(fractal) || !g_DeleteAnimationKey)
+    if (!fractal || IsLayerNode(fractal))
         return 0;
     return g_DeleteAnimationKey(this, fractal, ask);
 }
@@ -381,10 +372,9 @@ int DeleteFolder(FractalFolder* folder, bool ask, bool deleteFile)
         if (answer == IDNO || answer == IDCANCEL)
             return answer;
     }
-    if (g_CloseTask)
-        for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
-            if (static_cast<Fractal*>(n)->task)
-                g_CloseTask(static_cast<Fractal*>(n), 1, 0, 0);
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
+        if (static_cast<Fractal*>(n)->task)
+            g_CloseTask(static_cast<Fractal*>(n), 1, 0, 0);
     // The combo boxes are filled once below, so no deletion refreshes them.
     while (ListNode* head = folder->fractals.GetHead())
         DeleteFractal(static_cast<Fractal*>(head), false, false);
@@ -401,7 +391,8 @@ int DeleteFolder(FractalFolder* folder, bool ask, bool deleteFile)
         DefaultParameterFolder = nullptr;
     FillFolderCombo();
     FillFractalCombo();
-    if (folder->data && TreeExists() && g_Listings.treeDelete)
+    if (folder->data && TreeExists())
+
         g_Listings.treeDelete(folder);
     delete folder;
     return 0;

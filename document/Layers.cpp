@@ -18,14 +18,13 @@ namespace {
 // The layer's calculation and window, opened with the window hidden.
 void OpenHidden(Fractal* layered, Fractal* layerFractal)
 {
-    if (layered->task && g_OpenTask)
+    if (layered->task)
         g_OpenTask(layerFractal, 0, 1, 0, 0, 1, 1);
 }
 
 void RefreshLayerList()
 {
-    if (g_Listings.refreshLayerList)
-        g_Listings.refreshLayerList();
+    g_Listings.refreshLayerList();
 }
 
 // The record behind the current one (the current one's fractal followed
@@ -129,9 +128,8 @@ void OpenLayerWindows(Fractal* layered, bool show)
         Fractal* fractal = record->fractal;
         if (!fractal)
             continue;
-        if (g_OpenTask)
-            g_OpenTask(fractal, 0, 1, show ? 1 : 0, 0, 1, 1);
-        if (record->windowShown && fractal->task && fractal->task->window && g_Listings.showWindow)
+        g_OpenTask(fractal, 0, 1, show ? 1 : 0, 0, 1, 1);
+        if (record->windowShown && fractal->task && fractal->task->window)
             g_Listings.showWindow(fractal->task->window, true);
     }
 }
@@ -179,7 +177,8 @@ void RemoveLayer(LayeredParameters* block, Layer* layer, int deleteFractal)
     layer->fractal = nullptr;
     if (fractal) {
         Fractal* base = fractal->baseFractal;
-        if (!layer->windowShown && fractal->task && g_CloseTask)
+        if (!layer->windowShown && fractal->task)
+
             g_CloseTask(fractal, 1, 0, 0);
         if (base)
             fractal->folder = base->folder;

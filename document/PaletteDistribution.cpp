@@ -78,8 +78,7 @@ void ReactToNewColours(Fractal* f)
     if (type == FT_ATTRACTOR)
         SetRendererFlag(f, 1);
     if (depth8on24) {
-        if (g_PaletteDisplay.drawWindow)
-            g_PaletteDisplay.drawWindow(f, 1);
+        g_PaletteDisplay.drawWindow(f, 1);
     } else {
         f->Recolour();
     }
@@ -97,8 +96,7 @@ void Fractal::ApplyPalette()
     int depth = header->DisplayDepth;
     int compare = depth == 24 || (depth == 8 && ScreenDepth == 24) ? 1 : 0;
     DistributePalette(this, table, compare);
-    if (g_PaletteDisplay.realise)
-        g_PaletteDisplay.realise(this, table, changed);
+    g_PaletteDisplay.realise(this, table, changed);
     // The editor shows the current fractal's palette only.
     if (this == PaletteEditorFractal())
         BuildPalettePreview(g_PaletteEditor, table, true);

@@ -9,7 +9,7 @@
 #include "fractals/AttractorFormula.h"
 #include "formulas/FormulaLookup.h"
 
-void (*g_DeleteAttractorDisplay)(unsigned int displayList, void* quadric) = nullptr;
+SEAM_SLOT(g_DeleteAttractorDisplay);
 
 namespace {
 
@@ -279,8 +279,7 @@ AttractorParameters::~AttractorParameters()
     colouring.Release();
     formulas.DeleteAllNodes();
     if (displayList || quadric) {
-        if (g_DeleteAttractorDisplay)
-            g_DeleteAttractorDisplay(displayList, quadric);
+        g_DeleteAttractorDisplay(displayList, quadric);
         displayList = 0;
         quadric = nullptr;
     }

@@ -5,6 +5,8 @@
 // row order of their parameter tables; the fields after the rows are the
 // renderers' state.
 #pragma once
+
+#include "foundation/Seam.h"
 #include "document/ViewParameters.h"
 #include "document/FormulaSlot.h"
 
@@ -140,7 +142,7 @@ struct AttractorParameters : ViewParameters {
 // Deletes the point display's OpenGL objects. Set by the 3D view, which
 // makes its context current first; without it the objects are forgotten
 // (no context of ours can own them).
-extern void (*g_DeleteAttractorDisplay)(unsigned int displayList, void* quadric);
+extern Required<void(unsigned int displayList, void* quadric)> g_DeleteAttractorDisplay;
 
 // Deep copies of an attractor formula list.
 void CopyAttractorFormulas(const NodeList* source, NodeList* destination);

@@ -34,36 +34,32 @@ namespace {
 
 bool TreeExists()
 {
-    return g_Listings.treeExists && g_Listings.treeExists();
+    return g_Listings.treeExists();
 }
 
 void UpdateToolWindow(int id)
 {
-    if (g_Listings.updateToolWindow)
-        g_Listings.updateToolWindow(id);
+    g_Listings.updateToolWindow(id);
 }
 
 void GrayItem(int id, bool grayed)
 {
-    if (g_Menu.gray)
-        g_Menu.gray(id, grayed);
+    g_Menu.gray(id, grayed);
 }
 
 void CheckItem(int id, bool checked)
 {
-    if (g_Menu.check)
-        g_Menu.check(id, checked);
+    g_Menu.check(id, checked);
 }
 
 void SetItemText(int id, const char* text)
 {
-    if (g_Menu.setText)
-        g_Menu.setText(id, text);
+    g_Menu.setText(id, text);
 }
 
 void ClosePositionView()
 {
-    if (g_Listings.isPositionViewOpen && g_Listings.isPositionViewOpen() && g_Listings.closePositionView)
+    if (g_Listings.isPositionViewOpen())
         g_Listings.closePositionView();
 }
 
@@ -71,11 +67,10 @@ void ClosePositionView()
 // at every exit.
 class FocusAway {
 public:
-    FocusAway() : window(g_Listings.takeFocus ? g_Listings.takeFocus() : NULL) {}
+    FocusAway() : window(g_Listings.takeFocus()) {}
     ~FocusAway()
     {
-        if (g_Listings.restoreFocus)
-            g_Listings.restoreFocus(window);
+        g_Listings.restoreFocus(window);
     }
 
 private:
@@ -96,13 +91,11 @@ void SetAllThreadPriorities(int level)
 // of a selection).
 void ShowSelectedFractal(Fractal* fractal)
 {
-    if (g_Listings.showColourCycleOffset)
-        g_Listings.showColourCycleOffset(fractal);
+    g_Listings.showColourCycleOffset(fractal);
     fractal->UpdatePalette();
     SetCurrentFolder(fractal->folder);
-    if (g_Listings.comboSelect)
-        g_Listings.comboSelect(FOLDER_COMBO_ID, GetFolderIndex(fractal->folder));
-    if (TreeExists() && g_Listings.treeSelect)
+    g_Listings.comboSelect(FOLDER_COMBO_ID, GetFolderIndex(fractal->folder));
+    if (TreeExists())
         g_Listings.treeSelect(fractal);
     FillFractalCombo();
 }
@@ -138,7 +131,7 @@ bool ParsePendingEntry(Fractal* fractal)
         free(fractal->keptEntryText);
         fractal->keptEntryText = fractal->pendingEntryText;
         fractal->pendingEntryText = nullptr;
-        if (TreeExists() && g_Listings.treeSetTypeImage)
+        if (TreeExists())
             g_Listings.treeSetTypeImage(fractal, fractal->header->Type);
         return true;
     }
@@ -188,8 +181,7 @@ bool SelectFractal(Fractal* fractal, bool force)
             }
         }
     }
-    if (g_Listings.storeToolWindowPositions)
-        g_Listings.storeToolWindowPositions(true);
+    g_Listings.storeToolWindowPositions(true);
     UpdateUndoMenu(fractal);
     UpdateFractalWindowsMenu(fractal);
     ClosePositionView();
@@ -211,7 +203,7 @@ bool SelectFractal(Fractal* fractal, bool force)
     UpdateToolWindow(2030);
     if (fractal)
         ShowSelectedFractal(fractal);
-    else if (g_Listings.comboSelect)
+    else
         g_Listings.comboSelect(FRACTAL_COMBO_ID, -1);
     for (int id : {400, 730, 680, 1150, 198})
         UpdateToolWindow(id);
@@ -224,8 +216,7 @@ void SetCurrentFractal(Fractal* fractal, bool force)
 {
     if (!fractal || (ParameterPickActive && fractal != ParameterPickFractal))
         return;
-    if (g_Listings.storeToolWindowPositions)
-        g_Listings.storeToolWindowPositions(false);
+    g_Listings.storeToolWindowPositions(false);
     Fractal* previous = MakeFolderCurrent(fractal, force);
     if (CurrentFolder && previous == fractal && !force)
         return;
@@ -307,7 +298,7 @@ int DeleteFractal(Fractal* fractal, bool ask, bool refresh)
     }
     if (CurrentFolder && CurrentFolder->currentFractal)
         ClosePositionView();
-    if (fractal->task && g_CloseTask)
+    if (fractal->task)
         g_CloseTask(fractal, 1, 0, 0);
 
     FractalFolder* folder = fractal->folder;
@@ -384,7 +375,7 @@ int EntryTextFractalType(const char* text)
 
 int GetClipboardFractalType()
 {
-    char* text = g_ClipboardText ? g_ClipboardText() : nullptr;
+    char* text = g_ClipboardText();
     if (!text)
         return -1;
     int type = EntryTextFractalType(text);
@@ -416,7 +407,7 @@ void UpdateColourDepthMenu(Fractal* fractal)
 {
     GrayItem(CMD_PALETTE_256, !fractal);
     GrayItem(CMD_PALETTE_INTERPOLATED, !fractal);
-    if (fractal && g_Menu.checkRadio) {
+    if (fractal) {
         int id = fractal->header->DisplayDepth == 24 ? CMD_PALETTE_INTERPOLATED : CMD_PALETTE_256;
         g_Menu.checkRadio(id, CMD_PALETTE_256, CMD_PALETTE_INTERPOLATED);
     }
@@ -449,7 +440,7 @@ bool TypeHas(int column, int type)
 
 void UpdateFractalWindowsMenu(Fractal* fractal)
 {
-    CheckItem(CMD_AUTOSAVE, g_Listings.isAutoSaveOn && g_Listings.isAutoSaveOn());
+    CheckItem(CMD_AUTOSAVE, g_Listings.isAutoSaveOn());
     if (!fractal) {
         for (int id : {CMD_WIN_PARAMETERS, CMD_WIN_LAYER_PROPERTIES, CMD_WIN_3D_PARAMETERS, CMD_WIN_PALETTE_EDITOR,
                        CMD_WIN_COMMENTS, CMD_WIN_ALPHA_CHANNEL})
@@ -458,10 +449,10 @@ void UpdateFractalWindowsMenu(Fractal* fractal)
     }
     int type = fractal->header->Type;
     GrayItem(CMD_WIN_PARAMETERS, type == FT_LAYERED);
-    CheckItem(CMD_WIN_PARAMETERS, g_Listings.isParameterWindowOpen && g_Listings.isParameterWindowOpen());
+    CheckItem(CMD_WIN_PARAMETERS, g_Listings.isParameterWindowOpen());
     GrayItem(CMD_WIN_LAYER_PROPERTIES, !(fractal->kind == NODE_KIND_LAYER || type == FT_LAYERED));
     GrayItem(CMD_WIN_3D_PARAMETERS, !TypeHas(TF_HEIGHT_FIELD, type));
-    CheckItem(CMD_WIN_3D_PARAMETERS, g_Listings.is3DWindowOpen && g_Listings.is3DWindowOpen());
+    CheckItem(CMD_WIN_3D_PARAMETERS, g_Listings.is3DWindowOpen());
     GrayItem(CMD_WIN_PALETTE_EDITOR, false);
     GrayItem(CMD_WIN_COMMENTS, false);
     GrayItem(CMD_WIN_ALPHA_CHANNEL, type != FT_ESCAPETIME);
@@ -533,9 +524,9 @@ void DrawColouredText(HDC dc, int x, int y, const RECT* clip, const char* text)
         return;
     COLORREF previous = SetTextColor(dc, RGB(0, 0, 0));
     HGDIOBJ previousFont = NULL;
-    if (g_Listings.listFont)
-        if (HFONT font = g_Listings.listFont())
-            previousFont = SelectObject(dc, font);
+    if (HFONT font = g_Listings.listFont())
+        previousFont = SelectObject(dc, font);
+
     RECT box = clip ? *clip : RECT{x, y, x, y};
     static const char kTag[] = "<COLOR=";
     const int tagLength = (int)sizeof kTag - 1;

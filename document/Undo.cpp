@@ -65,8 +65,7 @@ void CreditUser(Fractal* base)
     SYSTEMTIME now;
     GetLocalTime(&now);
     base->credits.Prepend(new CreditEntry(g_AuthorName, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute));
-    if (g_ZoomDisplay.refreshCommentWindow)
-        g_ZoomDisplay.refreshCommentWindow(base);
+    g_ZoomDisplay.refreshCommentWindow(base);
 }
 
 void SetModifiedBy(Fractal* base)
@@ -207,7 +206,7 @@ void RestoreUndoSnapshot(Fractal* fractal, int redo)
     UpdateUndoMenu(base);
 }
 
-void (*g_RestoreUndoSnapshot)(Fractal* fractal, int redo) = &RestoreUndoSnapshot;
+SEAM_SLOT(g_RestoreUndoSnapshot);
 
 void DoUndo(Fractal* fractal, int redo)
 {
@@ -318,7 +317,7 @@ int Fractal::SetScrollbarMode(int on)
         }
         header->Scrollbar = on ? 1 : 0;
         task->window = window;
-        if (window && g_ZoomDisplay.applyScrollbarMode)
+        if (window)
             g_ZoomDisplay.applyScrollbarMode(this, on != 0, w, h);
         if (busyLock)
             busyLock->Unlock();
@@ -327,15 +326,15 @@ int Fractal::SetScrollbarMode(int on)
             Recolour();
         else if (header->Dims)
             Redraw3D();
-        else if (g_PaletteDisplay.drawWindow)
+        else
             g_PaletteDisplay.drawWindow(this, 1);
+
     } else {
         header->Scrollbar = on ? 1 : 0;
     }
     if (!current)
         return 0;
-    if (g_Menu.check)
-        g_Menu.check(29030, header->Scrollbar != 0);
+    g_Menu.check(29030, header->Scrollbar != 0);
     return SelectFractal(this, false) ? 1 : 0;
 }
 

@@ -2,6 +2,8 @@
 // of the whole base fractal as parameter-entry text, walked back and forth
 // by undo and redo.
 #pragma once
+
+#include "foundation/Seam.h"
 #include "foundation/List.h"
 
 class Fractal;
@@ -22,17 +24,16 @@ int AddUndoStep(Fractal* fractal, const char* description);
 // One step back (redo 0) or forward (redo non-zero), guarded: the
 // calculation stopped, then g_RestoreUndoSnapshot.
 void DoUndo(Fractal* fractal, int redo);
-// What DoUndo runs once the calculation is stopped: RestoreUndoSnapshot
-// until the program binds the version that also reopens the fractal's
-// window and recalculates it.
-extern void (*g_RestoreUndoSnapshot)(Fractal* fractal, int redo);
-
 // The core of undo and redo on the base fractal: reads the snapshot of the
 // step before (after, with redo) the cursor into the fractal and moves the
 // cursor to it; at either end of the history nothing is read. The fractal
 // is selected again (its tool windows show the values read) when it was
 // current; the undo menu follows.
 void RestoreUndoSnapshot(Fractal* fractal, int redo);
+// What DoUndo runs once the calculation is stopped: RestoreUndoSnapshot
+// until the program binds the version that also reopens the fractal's
+// window and recalculates it.
+extern Optional<decltype(RestoreUndoSnapshot), &RestoreUndoSnapshot> g_RestoreUndoSnapshot;
 
 // Changes the image size (layers scaled along with layersToo; no
 // recalculation with noRecalculation): 0, or -1 when the buffers could not

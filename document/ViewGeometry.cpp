@@ -72,7 +72,8 @@ void Fractal::PixelToPoint(double px, double py, BigNumber& re, BigNumber& im) c
 
 void Fractal::GetViewSize(int& width, int& height) const
 {
-    if (task && !header->Scrollbar && task->window && g_WindowClientSize) {
+    if (task && !header->Scrollbar && task->window) {
+
         int w = 0, h = 0;
         g_WindowClientSize(task->window, &w, &h);
         if (w != 0 || h != 0) {

@@ -52,8 +52,7 @@ void StoreDisplayedCorners(Fractal* f, BigNumber x[3], BigNumber y[3], const Big
         v->TopRightR = x[1];
         v->TopRightI = y[1];
     }
-    if (g_ZoomDisplay.refreshAreaTab)
-        g_ZoomDisplay.refreshAreaTab(f);
+    g_ZoomDisplay.refreshAreaTab(f);
 }
 
 // The rotation centre matters only for a rotated view.
@@ -187,24 +186,23 @@ ZoomFrame MakeZoomFrame(int W, int H, int col, int row, double factor, double sc
 void AnimateZoom(Fractal* f, int col, int row, double factor)
 {
     const ZoomDisplay& d = g_ZoomDisplay;
-    if (!d.beginFrames || !d.beginFrames(f))
+    if (!d.beginFrames(f))
         return;
     int W = f->header->Width, H = f->header->Height;
     int sx = 0, sy = 0;
-    if (f->header->Scrollbar && d.scrollPosition)
+    if (f->header->Scrollbar)
         d.scrollPosition(f, &sx, &sy);
     double ratio = exp(log(factor) * 0.0001);
     DWORD start = g_TickCount();
     for (int u = 1;;) {
         ZoomFrame fr = MakeZoomFrame(W, H, col, row, factor, pow(ratio, u), u, sx, sy);
-        for (int i = 0; i < fr.marginCount && d.paintBlack; ++i) {
+        for (int i = 0; i < fr.marginCount; ++i) {
             const RECT& m = fr.margins[i];
             if (m.left <= m.right && m.top <= m.bottom)
                 d.paintBlack(f, m.left, m.top, m.right, m.bottom);
         }
-        if (d.stretchImage)
-            d.stretchImage(f, fr.destX, fr.destY, fr.destWidth, fr.destHeight, fr.sourceX, fr.sourceY,
-                           fr.sourceWidth, fr.sourceHeight);
+        d.stretchImage(f, fr.destX, fr.destY, fr.destWidth, fr.destHeight, fr.sourceX, fr.sourceY,
+                       fr.sourceWidth, fr.sourceHeight);
         if (u > 9999)
             break;
         DWORD elapsed = g_TickCount() - start;
@@ -216,8 +214,7 @@ void AnimateZoom(Fractal* f, int col, int row, double factor)
             u = (int)(p * 10000);
         }
     }
-    if (d.endFrames)
-        d.endFrames(f);
+    d.endFrames(f);
 }
 
 // ---------------------------------------------------------------------------
@@ -295,8 +292,7 @@ void ZoomCamera(Fractal* f, int col, int row, double factor)
     q->Obs_x = observer[0], q->Obs_y = observer[1], q->Obs_z = observer[2];
     q->Viewpoint_x = viewpoint[0], q->Viewpoint_y = viewpoint[1], q->Viewpoint_z = viewpoint[2];
     q->top_x = top[0], q->top_y = top[1], q->top_z = top[2];
-    if (g_ZoomDisplay.refreshQuaternionViewTab)
-        g_ZoomDisplay.refreshQuaternionViewTab(f);
+    g_ZoomDisplay.refreshQuaternionViewTab(f);
 }
 
 // The camera looks at the point that comes to the image centre when the
@@ -329,7 +325,7 @@ void ZoomView(Fractal* f, int col, int row, int animate, double factor)
     bool all = true;
     ForEachLayerRecord(f, [&](Layer* layer) { all = all && layer->autoZoom; });
     if (f->task) {
-        if (f->header->Scrollbar && g_ZoomDisplay.windowToImage)
+        if (f->header->Scrollbar)
             g_ZoomDisplay.windowToImage(f, &col, &row);
         f->StopCalculation();
         ClearValuesAndFlags(f);
@@ -380,10 +376,9 @@ void BoxZoom(Fractal* f, int zoomIn, bool record)
     if (!HasTypeFlag(f, TF_VIEW_AREA) || !t || x1 == x2 || y1 == y2 || x1 == -10000 || !t->selectionBoxShown)
         return;
     OrderCorners(x1, y1, x2, y2);
-    if (g_ZoomDisplay.windowToImage) {
-        g_ZoomDisplay.windowToImage(f, &x1, &y1);
-        g_ZoomDisplay.windowToImage(f, &x2, &y2);
-    }
+    g_ZoomDisplay.windowToImage(f, &x1, &y1);
+    g_ZoomDisplay.windowToImage(f, &x2, &y2);
+
     f->StopCalculation();
     double W = f->header->Width, H = f->header->Height;
     double ya = (H - 1) - y1, yb = (H - 1) - y2;
@@ -455,8 +450,7 @@ void MoveView(Fractal* f, int dx, int dy, bool record)
         f->ShiftBuffers(dx, -dy);
     else
         ClearAllBuffers(f);
-    if (g_ZoomDisplay.scrollWindow)
-        g_ZoomDisplay.scrollWindow(f, dx, dy, f->header->Scrollbar != 0);
+    g_ZoomDisplay.scrollWindow(f, dx, dy, f->header->Scrollbar != 0);
     if (type == FT_QUATERNION) {
         MoveCamera(f, dx, dy);
     } else {

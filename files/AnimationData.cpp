@@ -22,7 +22,7 @@
 #include "files/entry/TextWriter.h"
 #include "foundation/FileUtil.h"
 
-AnimationDataProgress g_AnimationDataProgress;
+SEAM_GLOBAL(AnimationDataProgress, g_AnimationDataProgress);
 
 namespace {
 
@@ -230,8 +230,7 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
     std::string file;
     if (!folder || path.empty() || !ReadWholeFile(path.c_str(), file) || file.empty())
         return 0;
-    if (g_AnimationDataProgress.setAction)
-        g_AnimationDataProgress.setAction(("Loading animation data " + DisplayName(path.c_str())).c_str());
+    g_AnimationDataProgress.setAction(("Loading animation data " + DisplayName(path.c_str())).c_str());
     std::string text = LayOutTokens(file);
     bool specified = false;
     int read = 0;
@@ -244,8 +243,7 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
         if (!close)
             break;
         size_t closeAt = close - text.c_str();
-        if (g_AnimationDataProgress.setFraction)
-            g_AnimationDataProgress.setFraction((double)closeAt / text.size());
+        g_AnimationDataProgress.setFraction((double)closeAt / text.size());
         std::string block = text.substr(position);
         if (!specified) {
             specified = ReadAnimDataSpecification(folder, block.c_str()) == 1;

@@ -142,11 +142,9 @@ int LoadImageFilterFile(const char* directory, const char* fileName)
         path = directory;
     if (fileName && *fileName)
         path = path.empty() ? std::string(fileName) : path + "\\" + fileName;
-    if (Services().log) {
-        LogFile* log = Services().log();
-        if (log)
-            log->WriteJoined("Loading image filters from file ", path.c_str());
-    }
+    if (LogFile* log = Services().log())
+        log->WriteJoined("Loading image filters from file ", path.c_str());
+
     std::string text;
     if (!ReadWholeFile(path.c_str(), text) || text.empty())
         return 0;

@@ -40,7 +40,7 @@ std::string JoinedPath(const char* directory, const char* fileName)
 
 void Log(const char* text, const std::string& path)
 {
-    LogFile* log = Services().log ? Services().log() : nullptr;
+    LogFile* log = Services().log();
     if (log)
         log->WriteJoined(text, path.c_str());
 }
@@ -54,7 +54,8 @@ bool IsGradientFileName(const std::string& path)
 // thread, which shows it.
 void ReportInfo(const std::string& text)
 {
-    bool main = Services().isMainThread && Services().isMainThread();
+    bool main = Services().isMainThread();
+
     if (main)
         AddInfoMessage(text.c_str());
     else

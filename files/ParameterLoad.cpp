@@ -26,7 +26,7 @@
 
 const char* const kImageEntryBackupFile = "~tmp0091.bac";
 FractalFolder* LastLoadedFolder = NULL;
-ParameterLoadProgress g_ParameterLoadProgress;
+SEAM_GLOBAL(ParameterLoadProgress, g_ParameterLoadProgress);
 
 namespace {
 
@@ -172,7 +172,7 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
         path = fileName;
     else
         return false;
-    LogFile* log = Services().log ? Services().log() : NULL;
+    LogFile* log = Services().log();
     if (!fromImage && log != NULL)
         log->WriteJoined(logText, path.c_str());
 
@@ -198,7 +198,8 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     FILE* stream = fopen(path.c_str(), "r");
     if (stream == NULL)
         return false;
-    if (showAction && g_ParameterLoadProgress.setAction) {
+    if (showAction) {
+
         std::string action = "Loading file " + file->name;
         g_ParameterLoadProgress.setAction(action.c_str());
     }
@@ -232,8 +233,7 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
             entry.name = name;
             entry.text.assign(text + range.open, (size_t)(range.close - range.open) + 1);
             file->entries.push_back(entry);
-            if (g_ParameterLoadProgress.setFraction)
-                g_ParameterLoadProgress.setFraction((double)(range.close + 1) / (double)buffer.size());
+            g_ParameterLoadProgress.setFraction((double)(range.close + 1) / (double)buffer.size());
         }
         return WorkerCancelState <= 0;
     });

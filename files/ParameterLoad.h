@@ -5,6 +5,8 @@
 // Also the small path functions the loaders share.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <string>
 #include <vector>
 
@@ -19,12 +21,16 @@ extern const char* const kImageEntryBackupFile;
 // test.
 extern FractalFolder* LastLoadedFolder;
 
-// What a load shows on the progress dialog of the load commands; each is
-// skipped while null (the start-up loader and the tools have no dialog).
-struct ParameterLoadProgress {
-    void (*setAction)(const char* text);   // "Loading file <name>"
-    void (*setFraction)(double fraction);  // after each entry: its end / text length
-};
+// What a load shows on the progress dialog of the load commands; the load
+// commands bind it when they first run. Unbound (the start-up loader, the
+// tools) nothing is shown.
+#define PARAMETER_LOAD_PROGRESS_SLOTS(REQUIRED, OPTIONAL)   \
+    /* "Loading file <name>" */                             \
+    OPTIONAL(setAction, void(const char* text))             \
+    /* after each entry: its end / text length */           \
+    OPTIONAL(setFraction, void(double fraction))
+
+SEAM_TABLE(ParameterLoadProgress, PARAMETER_LOAD_PROGRESS_SLOTS);
 extern ParameterLoadProgress g_ParameterLoadProgress;
 
 // One file as read: the folder it becomes and its entries in file order.

@@ -217,7 +217,7 @@ void LoadFormulaFolder(const char* path, int singleFile)
     g_LoaderArguments.rootPath = folder;
     g_LoaderArguments.singleFile = singleFile;
 
-    if (Services().runScanProgress == NULL) {
+    if (!Services().showsScanProgress()) {
         // Nobody to show the progress: the scan runs here.
         RunLoaderScan(&g_LoaderArguments);
         ShowLibraryWindow(true);
@@ -322,7 +322,7 @@ FormulaNode* AddFormulaFile(const char* folder, const char* fileName, FormulaNod
 {
     ProgressMessage(folder, 1);
     ProgressMessage(fileName, 2);
-    LogFile* log = Services().log != NULL ? Services().log() : NULL;
+    LogFile* log = Services().log();
     if (log != NULL)
         log->WriteJoined("Loading compiler file ", fileName);
     if (folderNode == NULL)
@@ -438,7 +438,7 @@ char* BrowseForFolder(const char* initialPath, const char* title)
     char display[MAX_PATH] = "";
     BROWSEINFOA info;
     memset(&info, 0, sizeof(info));
-    info.hwndOwner = Services().mainWindow != NULL ? Services().mainWindow() : NULL;
+    info.hwndOwner = Services().mainWindow();
     info.pszDisplayName = display;
     info.lpszTitle = title;
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN | BIF_STATUSTEXT | BIF_EDITBOX;

@@ -202,13 +202,12 @@ void LookupFormula(CompileHost* fractal, int fractalType, char* fileName, size_t
         // the "orgform" folders.
         FormulaNode* fileNode = NULL;
         int count = 0;
-        int known = Services().findKnownFormula != NULL ? Services().findKnownFormula(name.c_str()) : -1;
+        int known = Services().findKnownFormula(name.c_str());
         if (known < 0) {
             fileNode = FindFormulaInFiles(root, name.c_str(), NULL, &count);
             if (fileNode != NULL) {
                 CopyCut(fileName, fileNameSize, fileNode->name);
-                if (Services().addKnownFormula != NULL)
-                    Services().addKnownFormula(name.c_str(), fileNode->name, count);
+                Services().addKnownFormula(name.c_str(), fileNode->name, count);
             }
         } else {
             int counter = 0;

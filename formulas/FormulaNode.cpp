@@ -15,7 +15,7 @@
 TreeItemView* g_FormulaTrees[FORMULA_KIND_COUNT];
 HWND g_FormulaLibraryWindow = NULL;
 FormulaNode* g_FormulaEditorFiles[FORMULA_KIND_COUNT];
-void (*g_FormulaEditorSetText)(int formulaKind, const char* text) = NULL;
+SEAM_SLOT(g_FormulaEditorSetText);
 volatile int g_ScanAddsTreeItems;
 ForeignEntryConverter g_ForeignEntryConverter = NULL;
 
@@ -255,8 +255,7 @@ void OnFormulaTreeExpand(TreeItemView* tree, FormulaNode* node, int action)
     if (!IsLibraryTree(tree, node->formulaKind))
         return;
     node->LoadEntries(g_FormulaTrees[node->formulaKind]);
-    if (g_FormulaEditorFiles[node->formulaKind] == node && node->entryText != NULL &&
-        g_FormulaEditorSetText != NULL)
+    if (g_FormulaEditorFiles[node->formulaKind] == node && node->entryText != NULL)
         g_FormulaEditorSetText(node->formulaKind, node->entryText);
 }
 
@@ -272,7 +271,7 @@ void OnFormulaTreeCollapse(TreeItemView* tree, FormulaNode* node, int action)
         return;
     node->UnloadEntries(g_FormulaTrees[node->formulaKind], 1);
     for (int k = 0; k < FORMULA_KIND_COUNT; k++) {
-        if (g_FormulaEditorFiles[k] == node && g_FormulaEditorSetText != NULL)
+        if (g_FormulaEditorFiles[k] == node)
             g_FormulaEditorSetText(k, "");
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -204,7 +206,7 @@ enum { IDC_FORMULA_BROWSER_TREE = 1901 };
 // that kind shows (null: none), and the editor's text setter (null while the
 // formula window is closed).
 extern FormulaNode* g_FormulaEditorFiles[FORMULA_KIND_COUNT];
-extern void (*g_FormulaEditorSetText)(int formulaKind, const char* text);
+extern Required<void(int formulaKind, const char* text)> g_FormulaEditorSetText;
 
 // Non-zero while nodes that a folder scan adds get tree items at once (when
 // the formula library window exists).

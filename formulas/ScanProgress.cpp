@@ -10,25 +10,22 @@
 
 void ProgressName(const char* text, int line)
 {
-    if (Services().setScanProgressName != NULL)
-        Services().setScanProgressName(text, line);
+    Services().setScanProgressName(text, line);
 }
 
 void ProgressMessage(const char* text, int line)
 {
-    if (Services().setScanProgressMessage != NULL)
-        Services().setScanProgressMessage(text, line);
+    Services().setScanProgressMessage(text, line);
 }
 
 bool ProgressOpen()
 {
-    return Services().isScanProgressOpen == NULL || Services().isScanProgressOpen();
+    return Services().isScanProgressOpen();
 }
 
 void ProgressClose()
 {
-    if (Services().closeScanProgress != NULL)
-        Services().closeScanProgress();
+    Services().closeScanProgress();
 }
 
 void ShowLibraryWindow(bool visible)

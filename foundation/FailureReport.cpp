@@ -9,9 +9,11 @@
 
 int ReportSoftwareFailure(DWORD code, const char* location)
 {
-    int (*report)(DWORD, const char*) = Services().reportFailure;
-    if (report != nullptr)
-        return report(code, location);
+    return Services().reportFailure(code, location);
+}
+
+int PlainFailureReport(DWORD code, const char* location)
+{
     char text[EXCEPTION_TEXT_SIZE];
     snprintf(text, sizeof text, "Serious software failure\n\nException code %lx\nLocation:%.200s",
              (unsigned long)code, location ? location : "");

@@ -15,7 +15,7 @@ volatile int WorkerCancelState = 0;
 
 void ShowScanProgress(const char* progressText, const char* name)
 {
-    if (progressText == NULL || Services().setSplashText == NULL)
+    if (progressText == NULL)
         return;
     std::string text = progressText;
     text += ' ';

@@ -48,8 +48,7 @@ void AppendLine(const char* text, const char* more)
 
 bool GetLogFilePath(char* path, size_t size)
 {
-    const char* (*dataFolder)() = Services().dataFolder;
-    const char* folder = dataFolder != nullptr ? dataFolder() : nullptr;
+    const char* folder = Services().dataFolder();
     if (folder == nullptr || folder[0] == '\0')
         return false;
     int length = snprintf(path, size, "%s\\spiralix.log", folder);

@@ -5,6 +5,5 @@
 
 bool PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    bool (*post)(UINT, WPARAM, LPARAM) = Services().postToMainFrame;
-    return post != nullptr && post(message, wParam, lParam);
+    return Services().postToMainFrame(message, wParam, lParam);
 }

@@ -9,15 +9,17 @@ PMessageBox g_InfoBox(MB_STYLE_INFO);
 
 MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
 {
-    MessageBoxAnswerer old = Services().messageBox;
+    MessageBoxAnswerer old = Services().messageBox.Get();
     Services().messageBox = answerer;
     return old;
 }
 
 int PMessageBox::Show(const char* title, const char* text)
 {
-    MessageBoxAnswerer answerer = Services().messageBox;
-    if (answerer)
-        return answerer(style, title ? title : "", text ? text : "");
+    return Services().messageBox(style, title ? title : "", text ? text : "");
+}
+
+int SystemMessageBox(UINT style, const char* title, const char* text)
+{
     return MessageBoxA(nullptr, text, title, style);
 }

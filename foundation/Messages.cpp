@@ -27,8 +27,7 @@ CRITICAL_SECTION* ListLock()
 
 bool OnMainThread()
 {
-    bool (*isMainThread)() = Services().isMainThread;
-    return isMainThread != nullptr && isMainThread();
+    return Services().isMainThread();
 }
 
 char* CopyText(const char* text)
@@ -98,7 +97,7 @@ int AddMessage(const char* const* lines, int type, int sourceWindow, int value, 
     UnlockMessageList();
 
     // Windows belong to the main thread; workers leave the showing to it.
-    if (show && OnMainThread() && Services().showMessageWindow)
+    if (show && OnMainThread())
         Services().showMessageWindow();
     return count;
 }
@@ -139,14 +138,12 @@ void PostThreadMessageText(Fractal* /*fractal*/, const char* text, const char* s
 
 int RefreshMessageList(bool scrollToEnd)
 {
-    int (*refresh)(bool) = Services().refreshMessageList;
-    return refresh != nullptr ? refresh(scrollToEnd) : 0;
+    return Services().refreshMessageList(scrollToEnd);
 }
 
 void RaiseMessageWindow()
 {
-    if (Services().raiseMessageWindow)
-        Services().raiseMessageWindow();
+    Services().raiseMessageWindow();
 }
 
 void ClearCompilerMessages()

@@ -1,14 +1,14 @@
 // The table of window and shell services (see Services.h).
 #include "foundation/Services.h"
 
+SEAM_GLOBAL(ShellServices, g_ShellServices);
+
 ShellServices& Services()
 {
-    static ShellServices services = {};
-    return services;
+    return g_ShellServices;
 }
 
 bool IsCalculationThread()
 {
-    bool (*test)() = Services().isFractalThread;
-    return test != nullptr && test();
+    return Services().isFractalThread();
 }

@@ -2,9 +2,12 @@
 // The layers below the window toolkit (numbers, compiler, formula library,
 // documents, calculation, files) must not know any window class, so they
 // call these entries; the application fills the table at start-up and tests
-// fill it with recorders or scripted answerers. Every entry may be null: the
-// callers then do the least that is sound (show nothing, post nothing).
+// fill it with recorders or scripted answerers. The program binds every
+// entry (a test checks it); in tools and tests an unbound entry does the
+// least that is sound (shows nothing, posts nothing) or what its row says.
 #pragma once
+
+#include "foundation/Seam.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -27,58 +30,81 @@ public:
     virtual HWND TreeWindow() const = 0;
 };
 
-struct ShellServices {
-    // Message boxes: shows the box and answers the button (IDOK, IDYES ...).
-    // Null: the system's message box without an owner.
-    int (*messageBox)(UINT style, const char* title, const char* text);
-    // The report of a caught exception (the "Exception" box). Null: a plain
-    // error box naming the code and the location.
-    int (*reportFailure)(DWORD code, const char* location);
-    // Posts a message to the main frame window; false when nothing was posted.
-    bool (*postToMainFrame)(UINT message, WPARAM wParam, LPARAM lParam);
-    // True on the thread that runs the windows (null: never).
-    bool (*isMainThread)();
-    // True on the calculation thread of an open fractal (null: never).
-    bool (*isFractalThread)();
+// What tools and tests get while nothing is bound: the system's message box
+// without an owner; a plain error box naming the code and the location; no
+// data folder ("").
+int SystemMessageBox(UINT style, const char* title, const char* text);
+int PlainFailureReport(DWORD code, const char* location);
+inline const char* NoDataFolder()
+{
+    return "";
+}
+// Without a progress dialog, a scan is never aborted from it.
+inline bool ScanProgressStaysOpen()
+{
+    return true;
+}
+// Without the table of known formulas, no formula is known (-1).
+inline int NoKnownFormula(const char*)
+{
+    return -1;
+}
 
-    // The Message Window: opens it when closed and shows the list, scrolled
-    // to the end; refills its list box (0 when the window is closed); brings
-    // it to the top without activating it.
-    void (*showMessageWindow)();
-    int (*refreshMessageList)(bool scrollToEnd);
-    void (*raiseMessageWindow)();
+#define SHELL_SERVICES_SLOTS(REQUIRED, OPTIONAL)                                    \
+    /* Message boxes: shows the box and answers the button (IDOK, IDYES ...). */    \
+    /* Unbound: the system's message box without an owner. */                       \
+    REQUIRED(messageBox, int(UINT style, const char* title, const char* text), &SystemMessageBox) \
+    /* The report of a caught exception (the "Exception" box). Unbound: a */        \
+    /* plain error box naming the code and the location. */                         \
+    REQUIRED(reportFailure, int(DWORD code, const char* location), &PlainFailureReport) \
+    /* Posts a message to the main frame window; false when nothing was posted. */  \
+    REQUIRED(postToMainFrame, bool(UINT message, WPARAM wParam, LPARAM lParam))     \
+    /* True on the thread that runs the windows (unbound: never). */                \
+    REQUIRED(isMainThread, bool())                                                  \
+    /* True on the calculation thread of an open fractal (unbound: never). */       \
+    REQUIRED(isFractalThread, bool())                                               \
+                                                                                    \
+    /* The Message Window: opens it when closed and shows the list, scrolled */     \
+    /* to the end; refills its list box (0 when the window is closed); brings */    \
+    /* it to the top without activating it. */                                      \
+    REQUIRED(showMessageWindow, void())                                             \
+    REQUIRED(refreshMessageList, int(bool scrollToEnd))                             \
+    REQUIRED(raiseMessageWindow, void())                                            \
+                                                                                    \
+    /* Part 0 of the main status bar (the text must outlive the post). */           \
+    REQUIRED(setStatusHint, void(const char* text))                                 \
+    /* Status text of the start-up splash dialog (copied). */                       \
+    REQUIRED(setSplashText, void(const char* text))                                 \
+    /* Repaints the window of a fractal (a Fractal*) from its task's image. */      \
+    REQUIRED(paintFractalWindow, void(void* fractal))                               \
+                                                                                    \
+    /* The modal progress dialog of folder scans and imports (three lines of */     \
+    /* name and message; answers 2 when aborted, 1 when a worker closed it). */     \
+    /* Scans show it only where showsScanProgress answers true; elsewhere */        \
+    /* (unbound: tools and tests) they run on the calling thread. */                \
+    REQUIRED(showsScanProgress, bool())                                             \
+    REQUIRED(runScanProgress, int(void* argument))                                  \
+    REQUIRED(setScanProgressName, void(const char* text, int line))                 \
+    REQUIRED(setScanProgressMessage, void(const char* text, int line))              \
+    REQUIRED(closeScanProgress, void())                                             \
+    REQUIRED(isScanProgressOpen, bool(), &ScanProgressStaysOpen)                    \
+                                                                                    \
+    /* The main frame window (owner of system dialogs); null while none. */         \
+    REQUIRED(mainWindow, HWND())                                                    \
+    /* The per-version data folder ("" while unknown) and the debug log. */         \
+    REQUIRED(dataFolder, const char*(), &NoDataFolder)                              \
+    REQUIRED(log, LogFile*())                                                       \
+                                                                                    \
+    /* The table of formulas found by name, kept for the whole run. */              \
+    REQUIRED(findKnownFormula, int(const char* name), &NoKnownFormula)              \
+    REQUIRED(addKnownFormula, void(const char* name, const char* file, int count))  \
+    REQUIRED(knownFormulaFile, const char*(int index))                              \
+    REQUIRED(knownFormulaCount, int(int index))
+SEAM_TABLE(ShellServices, SHELL_SERVICES_SLOTS);
 
-    // Part 0 of the main status bar (the text must outlive the post).
-    void (*setStatusHint)(const char* text);
-    // Status text of the start-up splash dialog (copied).
-    void (*setSplashText)(const char* text);
-    // Repaints the window of a fractal (a Fractal*) from its task's image.
-    void (*paintFractalWindow)(void* fractal);
-
-    // The modal progress dialog of folder scans and imports (three lines of
-    // name and message; answers 2 when aborted, 1 when a worker closed it).
-    int (*runScanProgress)(void* argument);
-    void (*setScanProgressName)(const char* text, int line);
-    void (*setScanProgressMessage)(const char* text, int line);
-    void (*closeScanProgress)();
-    bool (*isScanProgressOpen)();
-
-    // The main frame window (owner of system dialogs); null while none.
-    HWND (*mainWindow)();
-    // The per-version data folder ("" while unknown) and the debug log.
-    const char* (*dataFolder)();
-    LogFile* (*log)();
-
-    // The table of formulas found by name, kept for the whole run.
-    int (*findKnownFormula)(const char* name);
-    void (*addKnownFormula)(const char* name, const char* file, int count);
-    const char* (*knownFormulaFile)(int index);
-    int (*knownFormulaCount)(int index);
-};
-
-// The one table; all entries null until somebody binds them.
+// The one table; every entry unbound until somebody binds it.
 ShellServices& Services();
 
 // The calculation-thread test for code below the document model (the
-// compiler stays silent there): false when nobody has bound it.
+// compiler stays silent there): false while isFractalThread is unbound.
 bool IsCalculationThread();

@@ -6,8 +6,7 @@ int StatusHintCountdown = -1;
 
 void SetStatusHint(const char* text, int ticks)
 {
-    if (Services().setStatusHint != NULL)
-        Services().setStatusHint(text);
+    Services().setStatusHint(text);
     StatusHintCountdown = ticks;
 }
 

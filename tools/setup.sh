@@ -18,7 +18,7 @@ PKGS="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-min
       cmake make googletest dpkg-dev xvfb xauth xdotool python3 ffmpeg
       wine wine32:i386 wine64 fonts-wine
       libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libosmesa6:i386
-      povray cups-daemon cups-client printer-driver-cups-pdf libcups2:i386"
+      povray povray-includes cups-daemon cups-client printer-driver-cups-pdf libcups2:i386"
 
 missing() {
     local p out=""

@@ -59,7 +59,7 @@ public:
     void ShowSelection() override
     {
         PDisplayField* curve = AlphaCurve();
-        if (curve != NULL && g_UiHandlers.ShowCurveSelection != NULL)
+        if (curve != NULL)
             g_UiHandlers.ShowCurveSelection(curve);
     }
     // The mark goes to every menu that carries the command (the window's

@@ -15,7 +15,7 @@
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/ControlValues.h"
 
-AnimationWindowHooks g_AnimationWindowHooks = {};
+SEAM_GLOBAL(AnimationWindowHooks, g_AnimationWindowHooks);
 
 namespace {
 
@@ -55,8 +55,7 @@ bool HandleAnimationButton(int id)
     FractalFolder* animation = CurrentAnimationFolder;
     switch (id) {
     case 514:
-        if (g_AnimationWindowHooks.load != nullptr)
-            g_AnimationWindowHooks.load();
+        g_AnimationWindowHooks.load();
         return true;
     case 531:
         SelectAnimationFolder(CurrentFolder);
@@ -93,8 +92,7 @@ bool HandleAnimationButton(int id)
         StartAnimation();
         break;
     case 515:
-        if (g_AnimationWindowHooks.save != nullptr)
-            g_AnimationWindowHooks.save(animation);
+        g_AnimationWindowHooks.save(animation);
         break;
     case 516:
         ConvertAnimation(animation);

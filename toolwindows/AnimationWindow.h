@@ -5,6 +5,8 @@
 // these functions.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Animation;
 class Fractal;
 class PControl;
@@ -37,9 +39,10 @@ void EnableAnimationButtons(int start, int pause, int cont);
 void BindAnimationWindow();
 
 // The buttons that open the program's file requesters (the animation-data
-// file); skipped while null.
-struct AnimationWindowHooks {
-    int (*load)();
-    int (*save)(Animation* animation);
-};
+// file); the application binds them (unbound in tests and tools they do
+// nothing).
+#define ANIMATION_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)    \
+    REQUIRED(load, int())                                   \
+    REQUIRED(save, int(Animation* animation))
+SEAM_TABLE(AnimationWindowHooks, ANIMATION_WINDOW_HOOKS_SLOTS);
 extern AnimationWindowHooks g_AnimationWindowHooks;

@@ -11,7 +11,7 @@
 #include "toolwindows/EntryChanged.h"
 #include "view3d/Parameters3D.h"
 
-ColourButtonHooks g_ColourButtonHooks;
+SEAM_GLOBAL(ColourButtonHooks, g_ColourButtonHooks);
 
 namespace {
 
@@ -79,7 +79,7 @@ bool HandleColourButton(int id)
         return false;
     Fractal* f = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
     const uint8_t* rgb = f != nullptr ? ColourOf(f, id) : nullptr;
-    if (rgb != nullptr && g_ColourButtonHooks.openChooser != nullptr)
+    if (rgb != nullptr)
         g_ColourButtonHooks.openChooser(f, title, id, rgb);
     return true;
 }

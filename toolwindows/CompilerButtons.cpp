@@ -16,6 +16,11 @@
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/FormulaFileRequester.h"
 
+FormulaNode* ShownTreeSelection()
+{
+    return CompilerSelectedNode(CompilerTreeId(CompilerShownKind()));
+}
+
 namespace {
 
 // The Compile button of each main tab, by formula kind.
@@ -27,9 +32,7 @@ enum { NEW_ENTRY = 1813, DUPLICATE_ENTRY = 1814, LOAD_FILES = 1815, DELETE_NODE 
 
 FormulaNode* Selected()
 {
-    if (g_CompilerWindowHooks.selected != NULL)
-        return g_CompilerWindowHooks.selected();
-    return CompilerSelectedNode(CompilerTreeId(CompilerShownKind()));
+    return g_CompilerWindowHooks.selected();
 }
 
 // A new entry shows at once: the file is expanded, which loads it.
@@ -79,8 +82,7 @@ void DeleteSelected()
     if (!DeleteFormula(node))
         return;
     for (FormulaNode* gone : going)
-        if (g_CompilerWindowHooks.forget != NULL)
-            g_CompilerWindowHooks.forget(gone);
+        g_CompilerWindowHooks.forget(gone);
     if (shownFile) {
         g_FormulaEditorFiles[kind] = NULL;
         SetCompilerEditorText(kind, "");
@@ -93,8 +95,7 @@ bool HandleCompilerButton(int id)
 {
     for (int kind = 0; kind < FORMULA_KIND_COUNT; kind++)
         if (id == kCompileIds[kind]) {
-            if (g_CompilerWindowHooks.compile != NULL)
-                g_CompilerWindowHooks.compile(CompilerTreeId(kind));
+            g_CompilerWindowHooks.compile(CompilerTreeId(kind));
             return true;
         }
     switch (id) {

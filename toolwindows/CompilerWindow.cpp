@@ -24,7 +24,7 @@
 #include "ui/widgets/ListView.h"
 #include "ui/widgets/TabControl.h"
 
-CompilerWindowHooks g_CompilerWindowHooks;
+SEAM_GLOBAL(CompilerWindowHooks, g_CompilerWindowHooks);
 
 namespace {
 

@@ -4,6 +4,8 @@
 // had, its editors, its status line and its information page.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <string>
 #include <vector>
 
@@ -69,17 +71,22 @@ void ReleaseCompilerWindowTrees();
 void SelectCompilerTab(int n);
 void SelectCompilerSubTab(int n);
 
-// What the buttons need of the formula-tree code above this layer; each
-// skipped while null.
-struct CompilerWindowHooks {
-    // Takes the editor's text into the entry the tree shows and compiles
-    // it, with the result in the status line and the information page.
-    void (*compile)(int treeId);
-    // A node was deleted: nothing may remember it.
-    void (*forget)(FormulaNode* node);
-    // The node the buttons act on (null hook: the shown tree's selection).
-    FormulaNode* (*selected)();
-};
+// The selection of the tree the window shows: the node the buttons act on
+// while selected is not bound (the program leaves it so; tests set their own).
+FormulaNode* ShownTreeSelection();
+
+// What the buttons need of the formula-tree code above this layer; the
+// application binds compile and forget (unbound in tests and tools they do
+// nothing).
+#define COMPILER_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                        \
+    /* Takes the editor's text into the entry the tree shows and compiles */   \
+    /* it, with the result in the status line and the information page. */     \
+    REQUIRED(compile, void(int treeId))                                        \
+    /* A node was deleted: nothing may remember it. */                         \
+    REQUIRED(forget, void(FormulaNode* node))                                  \
+    /* The node the buttons act on (unbound: the shown tree's selection). */   \
+    OPTIONAL(selected, FormulaNode*(), &ShownTreeSelection)
+SEAM_TABLE(CompilerWindowHooks, COMPILER_WINDOW_HOOKS_SLOTS);
 extern CompilerWindowHooks g_CompilerWindowHooks;
 
 // The window's buttons (Compile of each tab, new, duplicate, load, delete);

@@ -15,7 +15,7 @@
 #include "ui/Control.h"
 #include "ui/controls/ProgressBar.h"
 
-DownloadTimes g_DownloadTimes = {nullptr, nullptr};
+SEAM_GLOBAL(DownloadTimes, g_DownloadTimes);
 
 namespace {
 
@@ -69,8 +69,7 @@ public:
     void Refresh() override { RefreshDownloadWindow(nullptr); }
     void RecordUpdateTime(const char* valueName, const SYSTEMTIME& localTime) override
     {
-        if (g_DownloadTimes.write != nullptr)
-            g_DownloadTimes.write(valueName, localTime);
+        g_DownloadTimes.write(valueName, localTime);
     }
 };
 
@@ -111,8 +110,8 @@ void RefreshDownloadWindow(Fractal*)
         g_DownloadMain.text->SetText(kExplanation);
     SYSTEMTIME own, uf, now;
     GetLocalTime(&now);
-    bool haveOwn = g_DownloadTimes.read != nullptr && g_DownloadTimes.read("UpdateSX", &own);
-    bool haveUf = g_DownloadTimes.read != nullptr && g_DownloadTimes.read("UpdateUF", &uf);
+    bool haveOwn = g_DownloadTimes.read("UpdateSX", &own);
+    bool haveUf = g_DownloadTimes.read("UpdateUF", &uf);
     char text[120];
     UpdateAgeText("Spiralix", haveOwn ? &own : nullptr, &now, text, sizeof text);
     WriteControlText(ID_OWN, text);

@@ -2,6 +2,8 @@
 // choices that follow from it, and the Start button of the download.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
 class Fractal;
@@ -19,10 +21,10 @@ DownloadChoices ChooseDownloads(const SYSTEMTIME* lastOwn, const SYSTEMTIME* las
 
 // The last update times, stored as SYSTEMTIME values "UpdateSX" and
 // "UpdateUF" of the registry key "Statusinfo"; bound by the application.
-struct DownloadTimes {
-    bool (*read)(const char* valueName, SYSTEMTIME* time);
-    void (*write)(const char* valueName, const SYSTEMTIME& time);
-};
+#define DOWNLOAD_TIMES_SLOTS(REQUIRED, OPTIONAL)                         \
+    REQUIRED(read, bool(const char* valueName, SYSTEMTIME* time))        \
+    REQUIRED(write, void(const char* valueName, const SYSTEMTIME& time))
+SEAM_TABLE(DownloadTimes, DOWNLOAD_TIMES_SLOTS);
 extern DownloadTimes g_DownloadTimes;
 
 void RefreshDownloadWindow(Fractal* fractal);

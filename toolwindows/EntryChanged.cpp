@@ -17,7 +17,7 @@
 #include "toolwindows/ControlValues.h"
 #include "view3d/ViewPlane.h"
 
-EntryWindowHooks g_EntryWindowHooks;
+SEAM_GLOBAL(EntryWindowHooks, g_EntryWindowHooks);
 int g_DimsSelectedLight = 0;
 int g_QuaternionSelectedLight = 0;
 int g_AttractorSelectedLight = 0;
@@ -44,14 +44,13 @@ enum { ENTRY_TEXT_SIZE = 1001 };
 bool StoreColour(const EntryRow& row, uint8_t* target)
 {
     double rgb[3];
-    if (g_EntryWindowHooks.chooserColour == NULL || !g_EntryWindowHooks.chooserColour(rgb))
+    if (!g_EntryWindowHooks.chooserColour(rgb))
         return false;
     for (int i = 0; i < 3; i++) {
         double v = rgb[i] + 0.5;
         target[i] = (uint8_t)(v < 0 ? 0 : v >= 255 ? 255 : (int)v);
     }
-    if (g_EntryWindowHooks.showSwatch != NULL)
-        g_EntryWindowHooks.showSwatch(row.id, target);
+    g_EntryWindowHooks.showSwatch(row.id, target);
     return true;
 }
 
@@ -93,8 +92,7 @@ void MarkReloads(Fractal* f, int flags)
         if (flags & EF_RELOAD_TEXTURE)
             renderer->loadedTexture[0] = 0;
     }
-    if (g_EntryWindowHooks.reloadRenderer != NULL)
-        g_EntryWindowHooks.reloadRenderer(f, flags);
+    g_EntryWindowHooks.reloadRenderer(f, flags);
 }
 
 int32_t TruncateToInt(double value)
@@ -270,7 +268,7 @@ void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly)
             if (family->afterStore != NULL)
                 family->afterStore(fractal, row);
             MarkReloads(fractal, row.flags);
-            if ((row.flags & EF_CURVE_RANGE) && g_EntryWindowHooks.curveRangeChanged != NULL)
+            if (row.flags & EF_CURVE_RANGE)
                 g_EntryWindowHooks.curveRangeChanged(fractal);
             // A colour being dragged in the chooser shows on its swatch
             // only; its release records it.

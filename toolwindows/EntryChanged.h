@@ -5,6 +5,8 @@
 // control id, how the value is stored, the field, the label and the commit.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <stdint.h>
 
 class Fractal;
@@ -128,33 +130,34 @@ extern int g_DimsSelectedLight;
 extern int g_QuaternionSelectedLight;
 extern int g_AttractorSelectedLight;
 
-// What the entry handlers need of windows built elsewhere; each skipped
-// while null.
-struct EntryWindowHooks {
-    // The colour chooser's current colour (red, green, blue 0..255); false
-    // when the chooser or its colour is missing.
-    bool (*chooserColour)(double rgb[3]);
-    // A colour swatch of the tool windows shows the colour.
-    void (*showSwatch)(int id, const uint8_t rgb[3]);
-    // The 3D window's height curve display takes the new x / y range.
-    void (*curveRangeChanged)(Fractal* f);
-    // The observer and light position view follows the 3D camera.
-    void (*positionViewChanged)(Fractal* f);
-    // The View tab of the quaternion or attractor page shows the camera.
-    void (*refreshViewTab)(Fractal* f);
-    // The renderer of the 3D view is told what to reload (EntryFlags).
-    void (*reloadRenderer)(Fractal* f, int flags);
-    // The palette editor: its view (null while closed), the channel whose
-    // knot is edited, and its fields showing the selected knot.
-    PaletteEditorView* (*paletteView)();
-    int (*paletteChannel)();
-    void (*showPaletteSelection)();
-    // The alpha channel window's views (null while closed) and its fields.
-    AlphaChannelViews* (*alphaViews)();
-    void (*showAlphaSelection)();
-    // A field of the colour chooser (1601-1606) was typed into.
-    void (*chooserField)(int id);
-    // A slider of the quaternion camera widget (471, 473, 475, 477) moved.
-    void (*cameraWidgetSlider)(Fractal* f, int id);
-};
+// What the entry handlers need of windows built elsewhere; the application
+// binds them (unbound in tests and tools they do nothing and answer 0,
+// null, false).
+#define ENTRY_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                           \
+    /* The colour chooser's current colour (red, green, blue 0..255); false */ \
+    /* when the chooser or its colour is missing. */                           \
+    REQUIRED(chooserColour, bool(double rgb[3]))                               \
+    /* A colour swatch of the tool windows shows the colour. */                \
+    REQUIRED(showSwatch, void(int id, const uint8_t rgb[3]))                   \
+    /* The 3D window's height curve display takes the new x / y range. */      \
+    REQUIRED(curveRangeChanged, void(Fractal* f))                              \
+    /* The observer and light position view follows the 3D camera. */          \
+    REQUIRED(positionViewChanged, void(Fractal* f))                            \
+    /* The View tab of the quaternion or attractor page shows the camera. */   \
+    REQUIRED(refreshViewTab, void(Fractal* f))                                 \
+    /* The renderer of the 3D view is told what to reload (EntryFlags). */     \
+    REQUIRED(reloadRenderer, void(Fractal* f, int flags))                      \
+    /* The palette editor: its view (null while closed), the channel whose */  \
+    /* knot is edited, and its fields showing the selected knot. */            \
+    REQUIRED(paletteView, PaletteEditorView*())                                \
+    REQUIRED(paletteChannel, int())                                            \
+    REQUIRED(showPaletteSelection, void())                                     \
+    /* The alpha channel window's views (null while closed) and its fields. */ \
+    REQUIRED(alphaViews, AlphaChannelViews*())                                 \
+    REQUIRED(showAlphaSelection, void())                                       \
+    /* A field of the colour chooser (1601-1606) was typed into. */            \
+    REQUIRED(chooserField, void(int id))                                       \
+    /* A slider of the quaternion camera widget (471, 473, 475, 477) moved. */ \
+    REQUIRED(cameraWidgetSlider, void(Fractal* f, int id))
+SEAM_TABLE(EntryWindowHooks, ENTRY_WINDOW_HOOKS_SLOTS);
 extern EntryWindowHooks g_EntryWindowHooks;

@@ -114,8 +114,7 @@ void AfterStore(Fractal* f, const EntryRow& row)
         return;
     Parameters3D* p = f->params3D;
     StraightenTopVector(&p->GLObsX, &p->ViewpointX, &p->GLObsTopX);
-    if (g_EntryWindowHooks.positionViewChanged != nullptr)
-        g_EntryWindowHooks.positionViewChanged(f);
+    g_EntryWindowHooks.positionViewChanged(f);
 }
 
 }  // namespace

@@ -82,8 +82,7 @@ void AfterStore(Fractal* f, const EntryRow& row)
     AttractorParameters* a = Block(f);
     if (row.kind == EV_VECTOR) {
         StraightenTopVector(&a->Obs_x, &a->Viewpoint_x, &a->top_x);
-        if (g_EntryWindowHooks.refreshViewTab != nullptr)
-            g_EntryWindowHooks.refreshViewTab(f);
+        g_EntryWindowHooks.refreshViewTab(f);
     } else if (row.kind == EV_LIGHT) {
         ShowLightDirection(a->lights.position[g_AttractorSelectedLight], LIGHT_X, LIGHT_HORIZONTAL, LIGHT_VERTICAL,
                            row.part >= 3);

@@ -57,7 +57,7 @@ double Clamp(double v, double low, double high)
 // editor the user worked last, else the first.
 int PaletteChannel()
 {
-    return g_EntryWindowHooks.paletteChannel != nullptr ? g_EntryWindowHooks.paletteChannel() : 0;
+    return g_EntryWindowHooks.paletteChannel();
 }
 
 // Moves a knot to x in its channel's list, keeping the list ordered.
@@ -79,13 +79,13 @@ bool PaletteEntry(Fractal* f, int id, int record)
     if (id < 2004 || id > 2015 || id == 2013 || id == 2014)
         return false;
     Palette& p = f->palette;
-    PaletteEditorView* view = g_EntryWindowHooks.paletteView != nullptr ? g_EntryWindowHooks.paletteView() : nullptr;
+    PaletteEditorView* view = g_EntryWindowHooks.paletteView();
     int channel = PaletteChannel();
     CurveKnot* knot = p.selectedKnot[channel];
     double value = 0;
     if (id == 2015) {
         double rgb[3];
-        if (knot == nullptr || g_EntryWindowHooks.chooserColour == nullptr || !g_EntryWindowHooks.chooserColour(rgb))
+        if (knot == nullptr || !g_EntryWindowHooks.chooserColour(rgb))
             return true;
         for (int c = 0; c < 3; c++)
             p.SetKnotComponent(view, c, CM_RGB, knot, Clamp(rgb[c], 0, 255));
@@ -117,8 +117,7 @@ bool PaletteEntry(Fractal* f, int id, int record)
         p.Rebuild();
         f->UpdatePalette();
     }
-    if (g_EntryWindowHooks.showPaletteSelection != nullptr)
-        g_EntryWindowHooks.showPaletteSelection();
+    g_EntryWindowHooks.showPaletteSelection();
     // A colour still dragged in the chooser is shown, recorded on release.
     if (id != 2015 || record)
         AddUndoStep(f, "Palette changed");
@@ -142,15 +141,14 @@ bool AlphaEntry(Fractal* f, int id)
     } else {
         MoveKnot(a.points, a.selectedPoint, Clamp(value, 0, ALPHA_TABLE_SIZE));
     }
-    AlphaChannelViews* views = g_EntryWindowHooks.alphaViews != nullptr ? g_EntryWindowHooks.alphaViews() : nullptr;
+    AlphaChannelViews* views = g_EntryWindowHooks.alphaViews();
     if (views != nullptr) {
         RefreshAlphaChannel(views, f, true, true);
     } else {
         a.Resample();
         f->Recalculate();
     }
-    if (g_EntryWindowHooks.showAlphaSelection != nullptr)
-        g_EntryWindowHooks.showAlphaSelection();
+    g_EntryWindowHooks.showAlphaSelection();
     AddUndoStep(f, "Alpha Channel changed");
     return true;
 }
@@ -193,13 +191,11 @@ bool Special(Fractal* f, int id, int record, int recordOnly)
     if (id == 532)
         return true;
     if (id >= 1601 && id <= 1606) {
-        if (g_EntryWindowHooks.chooserField != nullptr)
-            g_EntryWindowHooks.chooserField(id);
+        g_EntryWindowHooks.chooserField(id);
         return true;
     }
     if (id == 471 || id == 473 || id == 475 || id == 477) {
-        if (g_EntryWindowHooks.cameraWidgetSlider != nullptr)
-            g_EntryWindowHooks.cameraWidgetSlider(f, id);
+        g_EntryWindowHooks.cameraWidgetSlider(f, id);
         return true;
     }
     for (const EntryRow& row : kRows) {

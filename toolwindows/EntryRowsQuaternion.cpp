@@ -101,8 +101,7 @@ void AfterStore(Fractal* f, const EntryRow& row)
     QuaternionParameters* q = Block(f);
     if (row.kind == EV_VECTOR) {
         StraightenTopVector(&q->Obs_x, &q->Viewpoint_x, &q->top_x);
-        if (g_EntryWindowHooks.refreshViewTab != nullptr)
-            g_EntryWindowHooks.refreshViewTab(f);
+        g_EntryWindowHooks.refreshViewTab(f);
     } else if (row.kind == EV_LIGHT) {
         ShowLightDirection(q->lights.position[g_QuaternionSelectedLight], LIGHT_X, LIGHT_HORIZONTAL, LIGHT_VERTICAL,
                            row.part >= 3);

@@ -29,7 +29,7 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/NumberEdit.h"
 
-FormulaSlotHooks g_FormulaSlotHooks;
+SEAM_GLOBAL(FormulaSlotHooks, g_FormulaSlotHooks);
 
 namespace {
 
@@ -59,8 +59,7 @@ const FormulaSymbol* Compiled(FormulaHolder* holder, const char* name)
 
 void StartOrEndPick(FormulaSlotControls* row, FormulaSymbol* s, Fractal* f)
 {
-    if (g_FormulaSlotHooks.focusMainFrame != nullptr)
-        g_FormulaSlotHooks.focusMainFrame();
+    g_FormulaSlotHooks.focusMainFrame();
     PControl* button = row->controls[2];
     bool down = button != nullptr && SendMessageA(button->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
     if (down)
@@ -179,8 +178,7 @@ void HeaderCommand(FormulaSlotControls* row, int controlId, Fractal* f)
             return;
         }
         if (offset == 3) {
-            if (g_FormulaSlotHooks.showFormulaHelp != nullptr)
-                g_FormulaSlotHooks.showFormulaHelp(t->holder, FK_ITERATION, t->entryName, t->fileName);
+            g_FormulaSlotHooks.showFormulaHelp(t->holder, FK_ITERATION, t->entryName, t->fileName);
             return;
         }
         if (offset != 2 || list == nullptr || list->Count() < 2)
@@ -225,7 +223,7 @@ void HeaderCommand(FormulaSlotControls* row, int controlId, Fractal* f)
 // replace this one with.
 void FormulaSlotPopup(FormulaSlotControls* row, int id)
 {
-    if (row->kind != FORMULA_ROW_LIST || g_ListWindowHooks.showPresetMenu == nullptr)
+    if (row->kind != FORMULA_ROW_LIST)
         return;
     int offset = id - row->firstId;
     int mode = row->rowId == FORMULA_ROW_PAIR && offset == 0 ? 2 : row->rowId == FORMULA_ROW_BUTTONS && offset == 1 ? 3 : 0;

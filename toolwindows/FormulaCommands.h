@@ -5,6 +5,8 @@
 // the transformation.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 class FormulaHolder;
 struct FormulaSlotControls;
@@ -17,12 +19,13 @@ void FormulaSlotCommand(FormulaSlotControls* row, int controlId, int mode);
 // The request routing's entry for formula-parameter ids (every event kind).
 void HandleFormulaControl(int event, Fractal* fractal, int id, int record, int recordOnly);
 
-// What the slot commands need of other windows; each skipped while null.
-struct FormulaSlotHooks {
-    // The formula's help pages (the formula's compiled help files); kind
-    // is the library the formula comes from (formulas/FormulaKind.h).
-    void (*showFormulaHelp)(FormulaHolder* holder, int kind, const char* entryName, const char* fileName);
-    // The main frame takes the keyboard focus (a pick starts).
-    void (*focusMainFrame)();
-};
+// What the slot commands need of other windows; the application binds them
+// (unbound in tests and tools they do nothing).
+#define FORMULA_SLOT_HOOKS_SLOTS(REQUIRED, OPTIONAL)                                                              \
+    /* The formula's help pages (the formula's compiled help files); kind */                                      \
+    /* is the library the formula comes from (formulas/FormulaKind.h). */                                         \
+    REQUIRED(showFormulaHelp, void(FormulaHolder* holder, int kind, const char* entryName, const char* fileName)) \
+    /* The main frame takes the keyboard focus (a pick starts). */                                                \
+    REQUIRED(focusMainFrame, void())
+SEAM_TABLE(FormulaSlotHooks, FORMULA_SLOT_HOOKS_SLOTS);
 extern FormulaSlotHooks g_FormulaSlotHooks;

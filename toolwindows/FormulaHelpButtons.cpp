@@ -46,8 +46,7 @@ void ShowSlotHelp(Fractal* fractal, const HelpButton& button)
         g_InfoBox.Show("Info", text);
         return;
     }
-    if (g_FormulaSlotHooks.showFormulaHelp != nullptr)
-        g_FormulaSlotHooks.showFormulaHelp(contents.holder, button.kind, names.entryName, names.fileName);
+    g_FormulaSlotHooks.showFormulaHelp(contents.holder, button.kind, names.entryName, names.fileName);
 }
 
 }  // namespace

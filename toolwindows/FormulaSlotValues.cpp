@@ -19,7 +19,7 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/SectionHeader.h"
 
-FormulaColourPopup g_FormulaColourPopup;
+SEAM_GLOBAL(FormulaColourPopup, g_FormulaColourPopup);
 
 namespace {
 
@@ -113,9 +113,8 @@ double ReadFormulaControlValue(FormulaSlotControls* row, int controlId, FormulaS
             double colour[4];
             for (int i = 0; i < 4; i++)
                 colour[i] = (int)((symbol != nullptr ? symbol->value[i] : row->values[i]) * 255);
-            if (g_FormulaColourPopup.open != nullptr)
-                g_FormulaColourPopup.open(row->firstId, colour);
-        } else if (colourOut != nullptr && g_FormulaColourPopup.colour != nullptr) {
+            g_FormulaColourPopup.open(row->firstId, colour);
+        } else if (colourOut != nullptr) {
             double chosen[4];
             if (!g_FormulaColourPopup.colour(chosen))
                 return NO_VALUE;

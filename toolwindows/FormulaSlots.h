@@ -7,6 +7,8 @@
 // is first shown.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <stdint.h>
 
 #include "ui/FormulaSlotControls.h"
@@ -97,12 +99,13 @@ double ReadFormulaControlValue(FormulaSlotControls* row, int controlId, FormulaS
                                int mode, double* colourOut);
 
 // The colour popup that colour rows open (under the row's first id) and
-// whose colour they take when it reports back; each skipped while null.
-struct FormulaColourPopup {
-    void (*open)(int controlId, const double colour[4]);
-    // The popup's colour (four values 0..255); false without one.
-    bool (*colour)(double colour[4]);
-};
+// whose colour they take when it reports back; the application binds them
+// (unbound in tests and tools nothing opens and no colour comes back).
+#define FORMULA_COLOUR_POPUP_SLOTS(REQUIRED, OPTIONAL)                \
+    REQUIRED(open, void(int controlId, const double colour[4]))       \
+    /* The popup's colour (four values 0..255); false without one. */ \
+    REQUIRED(colour, bool(double colour[4]))
+SEAM_TABLE(FormulaColourPopup, FORMULA_COLOUR_POPUP_SLOTS);
 extern FormulaColourPopup g_FormulaColourPopup;
 
 // The slot page of a parameter window (tab page slot + 1 on the

@@ -14,7 +14,7 @@ bool HandleGradientColourButton(int id)
     Fractal* fractal = PaletteEditorFractal();
     if (fractal == nullptr)
         return true;
-    const int channel = g_EntryWindowHooks.paletteChannel != nullptr ? g_EntryWindowHooks.paletteChannel() : 0;
+    const int channel = g_EntryWindowHooks.paletteChannel();
     const Palette& palette = fractal->palette;
     const CurveKnot* knot = channel >= 0 && channel < 3 ? palette.selectedKnot[channel] : nullptr;
     if (knot == nullptr)
@@ -25,7 +25,6 @@ bool HandleGradientColourButton(int id)
         index += PALETTE_SIZE;
     const RGBQUAD& entry = palette.colorTable[index];
     const uint8_t rgb[3] = {entry.rgbRed, entry.rgbGreen, entry.rgbBlue};
-    if (g_ColourButtonHooks.openChooser != nullptr)
-        g_ColourButtonHooks.openChooser(fractal, "Gradient Color", id, rgb);
+    g_ColourButtonHooks.openChooser(fractal, "Gradient Color", id, rgb);
     return true;
 }

@@ -85,9 +85,8 @@ void RefreshLayerProperties(Fractal* layered)
     const int properties[] = {MERGE_TYPE, MASK, OPACITY, LEFT, BOTTOM};
     EnableControls(properties, 5, layer != nullptr);
     for (const LayerMenuItem& item : kLayerMenu) {
-        if (g_Menu.gray != nullptr)
-            g_Menu.gray(item.command, layer == nullptr);
-        if (g_Menu.check != nullptr && item.flag != nullptr)
+        g_Menu.gray(item.command, layer == nullptr);
+        if (item.flag != nullptr)
             g_Menu.check(item.command, layer != nullptr && layer->*item.flag != 0);
     }
     if (layer == nullptr)

@@ -19,8 +19,7 @@ void RenameListRow(int listId, int index, const char* text)
             return;
         preset->SetName(text);
         g_PresetLibrary.RefreshList();
-        if (g_SavePresetLibrary != nullptr)
-            g_SavePresetLibrary();
+        g_SavePresetLibrary();
         return;
     }
     if (listId != LAYER_LIST || index < 0 || CurrentFolder == NULL)

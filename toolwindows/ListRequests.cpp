@@ -208,8 +208,7 @@ bool Choice(Fractal* f, int id)
         if (row.flags & (EF_RELOAD_TEXTURE | EF_RELOAD_WATER | EF_RELOAD_SKY)) {
             if (f->task != nullptr && f->task->renderer != nullptr && (row.flags & EF_RELOAD_TEXTURE))
                 f->task->renderer->loadedTexture[0] = 0;
-            if (g_EntryWindowHooks.reloadRenderer != nullptr)
-                g_EntryWindowHooks.reloadRenderer(f, row.flags);
+            g_EntryWindowHooks.reloadRenderer(f, row.flags);
         }
         // The 3D window shows or hides the controls of the new choice.
         if (row.type < 0 && id != 452 && id != 1550)
@@ -404,8 +403,7 @@ void LayerChoice(int id, int index)
         if (layer == nullptr)
             return;
         block->currentLayer = index;
-        if (g_ListWindowHooks.refreshLayers != nullptr)
-            g_ListWindowHooks.refreshLayers(base);
+        g_ListWindowHooks.refreshLayers(base);
         if (layer->fractal != nullptr)
             SetCurrentFractal(layer->fractal, false);
         return;
@@ -429,8 +427,7 @@ void AnimationChoice(int id, int index)
         animation->Interpolation = index;
     else
         animation->Savemode = index;
-    if (g_ListWindowHooks.refreshAnimation != nullptr)
-        g_ListWindowHooks.refreshAnimation();
+    g_ListWindowHooks.refreshAnimation();
 }
 
 // The Options window's lists.
@@ -443,7 +440,7 @@ bool OptionsChoice(int id, int index)
             DrawingSpeed = (int)value;
         return true;
     case 2220:
-        if (g_ListWindowHooks.showOptionsSetting != nullptr && index >= 0)
+        if (index >= 0)
             g_ListWindowHooks.showOptionsSetting(index);
         return true;
     case 2227:
@@ -462,8 +459,7 @@ bool OptionsChoice(int id, int index)
     case 2239:
         if (ListValue(kRefreshValues, index, &value)) {
             g_NumberOfOutputMessages = (int)value;
-            if (g_SettingsRegistry.setDword != nullptr)
-                g_SettingsRegistry.setDword("Properties", "NumberOfOutputMessages", (DWORD)g_NumberOfOutputMessages);
+            g_SettingsRegistry.setDword("Properties", "NumberOfOutputMessages", (DWORD)g_NumberOfOutputMessages);
         }
         return true;
     default:
@@ -490,8 +486,7 @@ void ListBoxSelected(int id)
     case 505: case 527: case 530: AnimationChoice(id, index); return;
     case 1152: case 1159: LayerChoice(id, index); return;
     case 2502: case 2509: case 2511: case 2512: case 2516: case 2517: case 2518: case 2519: case 2701:
-        if (g_ListWindowHooks.renderJobList != nullptr)
-            g_ListWindowHooks.renderJobList(id, index);
+        g_ListWindowHooks.renderJobList(id, index);
         return;
     case 927:
         if (index >= 0)
@@ -505,7 +500,7 @@ void ListBoxSelected(int id)
         // The popup is no tool window of the table: its holder knows the row.
         if (index < 0)
             index = g_PresetPalettePopup.SelectedRow();
-        if (g_ListWindowHooks.applyPresetPalette != nullptr && index >= 0)
+        if (index >= 0)
             g_ListWindowHooks.applyPresetPalette(index);
         return;
     case 582: case 583:
@@ -556,7 +551,6 @@ void ListBoxDblclk(int id)
         return;
     PictureToTask(layer->fractal, 0, 1, 1, 0, 1, 1);
     layer->windowShown = 1;
-    if (g_ListWindowHooks.refreshLayers != nullptr)
-        g_ListWindowHooks.refreshLayers(base);
+    g_ListWindowHooks.refreshLayers(base);
     base->Recalculate();
 }

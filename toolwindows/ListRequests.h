@@ -3,6 +3,8 @@
 // decides by control id; ids it does not know do nothing.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 #include <windows.h>
 
@@ -25,35 +27,41 @@ void ShowAttractorViewMenu(Fractal* fractal, int screenX, int screenY);
 // -1 for any other item.
 int AttractorSearchMode(int item);
 
-// What the handlers need of windows and libraries built elsewhere; each
-// skipped while null.
-struct ListWindowHooks {
-    // The preset menu of a slot kind (1 transformation, 2 iteration
-    // formula, 4 inside or only colouring, 8 outside colouring) for a
-    // fractal type beside control id; mode 1 adds an attractor formula,
-    // 2 and 3 replace the formula of an attractor transformation (target
-    // the row's formula text, slot and compiler in rowSlot, rowHolder).
-    void (*showPresetMenu)(int id, int fractalType, int slotKind, int mode, void* rowSlot, void* rowHolder);
-    // The render-jobs window's add-job menu (2702).
-    void (*showAddJobMenu)();
-    // A popup menu at a screen point: the chosen item, 0 when dismissed
-    // (items: id, text, flags MF_GRAYED / MF_CHECKED / MF_SEPARATOR).
-    int (*trackMenu)(const struct MenuItem* items, int count, int x, int y);
-    // The render job window's list and combo boxes (2502, 2509, 2511,
-    // 2512, 2516-2519, 2701) and its typed fields (2511, 2512, 2517).
-    void (*renderJobList)(int id, int index);
-    void (*renderJobField)(int id);
-    // The Options window shows the setting chosen in its list (2220).
-    void (*showOptionsSetting)(int index);
-    // The preset palette list applies its palette (1911).
-    void (*applyPresetPalette)(int index);
-    // The Animation window shows the key list and settings again.
-    void (*refreshAnimation)();
-    // The layer window's list, properties and status.
-    void (*refreshLayers)(Fractal* f);
-    // The colour cycling speed typed into the Colorcycling window (661).
-    void (*colourCyclingSpeed)(double speed);
-};
+struct MenuItem;
+// The menu shown by the system, owned by the main frame: what serves while
+// trackMenu is not bound (the program leaves it so; tests set their own).
+int TrackSystemMenu(const MenuItem* items, int count, int x, int y);
+
+// What the handlers need of windows and libraries built elsewhere; the
+// application binds the required ones (unbound in tests and tools they do
+// nothing).
+#define LIST_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                                                                 \
+    /* The preset menu of a slot kind (1 transformation, 2 iteration */                                             \
+    /* formula, 4 inside or only colouring, 8 outside colouring) for a */                                           \
+    /* fractal type beside control id; mode 1 adds an attractor formula, */                                         \
+    /* 2 and 3 replace the formula of an attractor transformation (target */                                        \
+    /* the row's formula text, slot and compiler in rowSlot, rowHolder). */                                         \
+    REQUIRED(showPresetMenu, void(int id, int fractalType, int slotKind, int mode, void* rowSlot, void* rowHolder)) \
+    /* The render-jobs window's add-job menu (2702). */                                                             \
+    REQUIRED(showAddJobMenu, void())                                                                                \
+    /* A popup menu at a screen point: the chosen item, 0 when dismissed */                                         \
+    /* (items: id, text, flags MF_GRAYED / MF_CHECKED / MF_SEPARATOR). */                                           \
+    OPTIONAL(trackMenu, int(const struct MenuItem* items, int count, int x, int y), &TrackSystemMenu)               \
+    /* The render job window's list and combo boxes (2502, 2509, 2511, */                                           \
+    /* 2512, 2516-2519, 2701) and its typed fields (2511, 2512, 2517). */                                           \
+    REQUIRED(renderJobList, void(int id, int index))                                                                \
+    REQUIRED(renderJobField, void(int id))                                                                          \
+    /* The Options window shows the setting chosen in its list (2220). */                                           \
+    REQUIRED(showOptionsSetting, void(int index))                                                                   \
+    /* The preset palette list applies its palette (1911). */                                                       \
+    REQUIRED(applyPresetPalette, void(int index))                                                                   \
+    /* The Animation window shows the key list and settings again. */                                               \
+    REQUIRED(refreshAnimation, void())                                                                              \
+    /* The layer window's list, properties and status. */                                                           \
+    REQUIRED(refreshLayers, void(Fractal* f))                                                                       \
+    /* The colour cycling speed typed into the Colorcycling window (661). */                                        \
+    REQUIRED(colourCyclingSpeed, void(double speed))
+SEAM_TABLE(ListWindowHooks, LIST_WINDOW_HOOKS_SLOTS);
 struct MenuItem {
     int id;
     const char* text;
@@ -61,6 +69,7 @@ struct MenuItem {
 };
 extern ListWindowHooks g_ListWindowHooks;
 
-// Shows a popup menu of items at a screen point through the trackMenu hook,
-// or the system's menu owned by the main frame; the chosen id, 0 for none.
+// Shows a popup menu of items at a screen point through the trackMenu hook
+// (the system's menu owned by the main frame while it is not bound); the
+// chosen id, 0 for none.
 int TrackPopupItems(const MenuItem* items, int count, int x, int y);

@@ -9,7 +9,7 @@
 #include "ui/ListBox.h"
 
 HWND g_MessageListBox = NULL;
-void (*g_OpenMessageWindow)() = NULL;
+SEAM_SLOT(g_OpenMessageWindow);
 
 namespace {
 
@@ -66,7 +66,7 @@ int FillMessageListBox(bool scrollToEnd)
 
 void ShowMessageWindow()
 {
-    if (!ListWindow() && g_OpenMessageWindow)
+    if (!ListWindow())
         g_OpenMessageWindow();
     FillMessageListBox(true);
     // New lines must be seen: the window comes above the frame.

@@ -4,6 +4,8 @@
 // foundation; these are bound as its window services.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
 #include "ui/PanelBuilder.h"
@@ -14,9 +16,10 @@ class PControl;
 enum { MESSAGE_LIST_ID = 461 };
 
 // The window's list box (null while the window is closed) and the routine
-// that opens the window (null while there is none).
+// that opens the window (bound with the tool windows; unbound in tests and
+// tools it does nothing).
 extern HWND g_MessageListBox;
-extern void (*g_OpenMessageWindow)();
+extern Required<void()> g_OpenMessageWindow;
 
 // Refills the list box, one line per message; with scrollToEnd the last line
 // is shown. Returns 0 when the window is closed, 1 otherwise. Main thread.

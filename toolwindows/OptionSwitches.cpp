@@ -14,8 +14,7 @@ namespace {
 
 void StoreProperty(const char* name, int value)
 {
-    if (g_SettingsRegistry.setDword != nullptr)
-        g_SettingsRegistry.setDword("Properties", name, static_cast<DWORD>(value));
+    g_SettingsRegistry.setDword("Properties", name, static_cast<DWORD>(value));
 }
 
 #define CONFIRM_SWITCH(id, flag)                                              \

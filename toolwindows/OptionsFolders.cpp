@@ -19,7 +19,7 @@
 #include "ui/FolderBrowser.h"
 #include "ui/controls/OwnerDraw.h"
 
-void (*g_StoreJobTempFolder)(const char* folder) = nullptr;
+SEAM_SLOT(g_StoreJobTempFolder);
 
 namespace {
 
@@ -64,7 +64,7 @@ bool Store(int kind, const std::string& text)
         return false;
     }
     memcpy(k.text, text.c_str(), text.size() + 1);
-    if (kind == FOLDER_KIND_JOB_TEMP && g_StoreJobTempFolder != nullptr)
+    if (kind == FOLDER_KIND_JOB_TEMP)
         g_StoreJobTempFolder(k.text);
     return true;
 }

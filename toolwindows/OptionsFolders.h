@@ -2,6 +2,8 @@
 // folders of the chosen kind, and adding, deleting and moving them.
 #pragma once
 
+#include "foundation/Seam.h"
+
 enum { FOLDER_KIND_COUNT = 9, FOLDER_KIND_JOB_TEMP = 8 };
 
 // Copies entry n of a ';'-separated list into out (size bytes, cut to
@@ -23,5 +25,6 @@ void ShowDirectoryList(int kind);
 void ShowOptionsSetting(int index);
 
 // The render-job temporary folder chosen here is stored by the application
-// (registry "Properties", "jobTempDir"); null stores nothing.
-extern void (*g_StoreJobTempFolder)(const char* folder);
+// (registry "Properties", "jobTempDir"); unbound in tests and tools
+// nothing is stored.
+extern Required<void(const char* folder)> g_StoreJobTempFolder;

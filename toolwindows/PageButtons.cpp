@@ -221,7 +221,7 @@ void RelativeClipping(Fractal* f)
 void Relayout(PControl* control)
 {
     PFrameWindow* owner = control != nullptr ? control->GetOwner() : nullptr;
-    if (owner != nullptr && owner->hwnd != nullptr && g_UiHandlers.ResizeWindowContents != nullptr) {
+    if (owner != nullptr && owner->hwnd != nullptr) {
         RECT client;
         GetClientRect(owner->hwnd, &client);
         g_UiHandlers.ResizeWindowContents(owner, client.right, client.bottom);

@@ -101,7 +101,7 @@ public:
     void ShowSelection(int channel) override
     {
         PDisplayField* editor = PaletteChannelEditor(channel);
-        if (editor != NULL && g_UiHandlers.ShowCurveSelection != NULL)
+        if (editor != NULL)
             g_UiHandlers.ShowCurveSelection(editor);
     }
     // The marks go to every menu that carries the commands (the window's

@@ -40,7 +40,7 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 
-ParameterPageHooks g_ParameterPageHooks;
+SEAM_GLOBAL(ParameterPageHooks, g_ParameterPageHooks);
 EscapeTimePage g_EscapeTimePage;
 QuaternionPage g_QuaternionPage;
 AttractorPage g_AttractorPage;
@@ -93,8 +93,7 @@ void Enable(int id, bool on)
 
 void Swatch(int id, const uint8_t rgb[3])
 {
-    if (g_EntryWindowHooks.showSwatch != nullptr)
-        g_EntryWindowHooks.showSwatch(id, rgb);
+    g_EntryWindowHooks.showSwatch(id, rgb);
 }
 
 bool InAnimationFolder(const Fractal* f)
@@ -637,8 +636,7 @@ void RefreshParameterWindow(Fractal* fractal)
     if (fractal == nullptr)
         return;
     if (fractal->header->Type == FT_LAYERED) {
-        if (g_ParameterPageHooks.refreshLayerList != nullptr)
-            g_ParameterPageHooks.refreshLayerList(fractal);
+        g_ParameterPageHooks.refreshLayerList(fractal);
         return;
     }
     if (ParameterPage* page = PageOfType(fractal->header->Type))

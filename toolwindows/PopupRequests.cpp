@@ -20,17 +20,9 @@
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 
-ListWindowHooks g_ListWindowHooks;
+SEAM_GLOBAL(ListWindowHooks, g_ListWindowHooks);
 
-namespace {
-
-Fractal* Current()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
-
-// The menu shown by the system: TrackPopupMenu on the main frame, the
-// chosen command returned.
+// TrackPopupMenu on the main frame, the chosen command returned.
 int TrackSystemMenu(const MenuItem* items, int count, int x, int y)
 {
     HMENU menu = CreatePopupMenu();
@@ -48,6 +40,13 @@ int TrackSystemMenu(const MenuItem* items, int count, int x, int y)
     return chosen;
 }
 
+namespace {
+
+Fractal* Current()
+{
+    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+}
+
 // Parameters of a formula's transformations that the search may vary.
 int CountVariables(const AttractorFormula* formula)
 {
@@ -63,9 +62,7 @@ int CountVariables(const AttractorFormula* formula)
 
 int TrackPopupItems(const MenuItem* items, int count, int x, int y)
 {
-    if (g_ListWindowHooks.trackMenu != nullptr)
-        return g_ListWindowHooks.trackMenu(items, count, x, y);
-    return TrackSystemMenu(items, count, x, y);
+    return g_ListWindowHooks.trackMenu(items, count, x, y);
 }
 
 int AttractorSearchMode(int item)
@@ -160,8 +157,7 @@ void HandlePopup(int id)
 {
     Fractal* fractal = Current();
     if (id == 2702) {
-        if (g_ListWindowHooks.showAddJobMenu != nullptr)
-            g_ListWindowHooks.showAddJobMenu();
+        g_ListWindowHooks.showAddJobMenu();
         return;
     }
     if (fractal == nullptr)
@@ -176,6 +172,6 @@ void HandlePopup(int id)
     }
     // The slot buttons' preset menus.
     const SlotButton* button = FindSlotButton(id);
-    if (button != nullptr && fractal->header->Type == button->type && g_ListWindowHooks.showPresetMenu != nullptr)
+    if (button != nullptr && fractal->header->Type == button->type)
         g_ListWindowHooks.showPresetMenu(id, button->type, button->mask, button->mode, nullptr, nullptr);
 }

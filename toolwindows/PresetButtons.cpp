@@ -17,13 +17,13 @@
 #include "ui/ListBox.h"
 #include "ui/controls/OwnerDraw.h"
 
-bool (*g_SavePresetLibrary)() = nullptr;
+SEAM_SLOT(g_SavePresetLibrary);
 
 namespace {
 
 void Save()
 {
-    if (g_SavePresetLibrary != nullptr && !g_SavePresetLibrary())
+    if (!g_SavePresetLibrary())
         AddErrorMessage("The presets could not be saved.");
 }
 

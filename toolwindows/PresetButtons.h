@@ -1,6 +1,8 @@
 // The Presets window's buttons and what they do to the preset library.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 class Preset;
 
@@ -11,5 +13,10 @@ Preset* AddPresetOf(Fractal* fractal, bool whole);
 // after its listed successor; false when there is none.
 bool MovePreset(int row, bool up);
 
-// Writes the library to the presets file; bound by the application.
-extern bool (*g_SavePresetLibrary)();
+// Without the application (tests, tools) there is no presets file to write:
+// the save counts as done.
+inline bool NoPresetFile() { return true; }
+
+// Writes the library to the presets file; false when it failed. Bound by the
+// application.
+extern Required<bool(), &NoPresetFile> g_SavePresetLibrary;

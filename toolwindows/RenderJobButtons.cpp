@@ -43,7 +43,7 @@ bool HandleRenderJobButton(int id)
         return true;
     }
     case 2510:
-        if (g_ChooseRenderJobImageOptions != nullptr && g_ChooseRenderJobImageOptions(s.format))
+        if (g_ChooseRenderJobImageOptions(s.format))
             s.options = g_ImageSaveOptions;
         return true;
     case 2515: {

@@ -26,7 +26,7 @@
 #include "ui/Control.h"
 
 RenderJobSetup g_RenderJobSetup;
-bool (*g_ChooseRenderJobImageOptions)(int format) = nullptr;
+SEAM_SLOT(g_ChooseRenderJobImageOptions);
 
 namespace {
 

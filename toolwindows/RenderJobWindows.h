@@ -4,6 +4,8 @@
 // g_RenderJobs is read and changed only under g_RenderJobsLock.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <string>
 #include <vector>
 
@@ -92,7 +94,7 @@ void RenderJobListChanged(int id, int index);
 void RenderJobFieldChanged(int id);
 // The image options of the chosen format (0 PNG, 1 JPEG); true on OK, when
 // g_ImageSaveOptions holds the new options. Bound by the application.
-extern bool (*g_ChooseRenderJobImageOptions)(int format);
+extern Required<bool(int format)> g_ChooseRenderJobImageOptions;
 
 // Binds both windows' refreshes, the list hooks and the worker-message
 // handlers of the job list.

@@ -13,8 +13,14 @@
 #include "foundation/Guard.h"
 #include "ui/widgets/TabControl.h"
 
-RequestHandlers g_RequestHandlers;
+SEAM_GLOBAL(RequestHandlers, g_RequestHandlers);
 TabPageHooks g_TabPageHooks;
+static const SeamRegistration tabPageSeams([](std::vector<std::string>& unbound) {
+    for (int page = 0; page < TAB_PAGE_COUNT; ++page) {
+        if (!g_TabPageHooks.showTab[page].IsBound())
+            unbound.push_back("g_TabPageHooks.showTab[" + std::to_string(page) + "]");
+    }
+});
 RememberedTabs g_RememberedTabs;
 
 namespace {
@@ -46,15 +52,14 @@ bool ToFormulaSlot(int event, int id, int record = 1, int recordOnly = 0)
     if (!IsFormulaControlId(id))
         return false;
     Fractal* fractal = CurrentFractal();
-    if (fractal != NULL && g_RequestHandlers.formulaControl != NULL)
+    if (fractal != NULL)
         g_RequestHandlers.formulaControl(event, fractal, id, record, recordOnly);
     return true;
 }
 
 void ShowTab(int page, Fractal* fractal, int index)
 {
-    if (g_TabPageHooks.showTab[page] != NULL)
-        g_TabPageHooks.showTab[page](fractal, index);
+    g_TabPageHooks.showTab[page](fractal, index);
 }
 
 // Which tab controls show which page, and whether the page needs a current
@@ -89,7 +94,7 @@ const TabControl kTabControls[] = {TAB_CONTROLS(TAB_ROW)};
 void UR_ButtonClicked(int id)
 {
     GuardWithCurrentFractal("UR_ButtonClicked", id, [id] {
-        if (!ToFormulaSlot(FCE_BUTTON, id) && g_RequestHandlers.buttonClicked != NULL)
+        if (!ToFormulaSlot(FCE_BUTTON, id))
             g_RequestHandlers.buttonClicked(id);
     });
 }
@@ -97,7 +102,7 @@ void UR_ButtonClicked(int id)
 void UR_HandlePopup(int id)
 {
     GuardWithCurrentFractal("UR_HandlePopup", id, [id] {
-        if (!ToFormulaSlot(FCE_POPUP, id) && g_RequestHandlers.handlePopup != NULL)
+        if (!ToFormulaSlot(FCE_POPUP, id))
             g_RequestHandlers.handlePopup(id);
     });
 }
@@ -105,7 +110,7 @@ void UR_HandlePopup(int id)
 void UR_ListBoxSelected(int id)
 {
     GuardWithCurrentFractal("UR_ListBoxSelected", id, [id] {
-        if (!ToFormulaSlot(FCE_LIST_SELECTED, id) && g_RequestHandlers.listBoxSelected != NULL)
+        if (!ToFormulaSlot(FCE_LIST_SELECTED, id))
             g_RequestHandlers.listBoxSelected(id);
     });
 }
@@ -113,7 +118,7 @@ void UR_ListBoxSelected(int id)
 void UR_ListBoxDblclk(int id)
 {
     GuardWithCurrentFractal("UR_ListBoxDblclk", id, [id] {
-        if (!ToFormulaSlot(FCE_LIST_DBLCLK, id) && g_RequestHandlers.listBoxDblclk != NULL)
+        if (!ToFormulaSlot(FCE_LIST_DBLCLK, id))
             g_RequestHandlers.listBoxDblclk(id);
     });
 }
@@ -122,9 +127,9 @@ void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOn
 {
     DWORD code = Guarded([=] {
         if (IsFormulaControlId(id)) {
-            if (fractal != NULL && g_RequestHandlers.formulaControl != NULL)
+            if (fractal != NULL)
                 g_RequestHandlers.formulaControl(FCE_ENTRY_CHANGED, fractal, id, record, recordOnly);
-        } else if (g_RequestHandlers.fractPicEntryChanged != NULL) {
+        } else {
             g_RequestHandlers.fractPicEntryChanged(fractal, id, record, recordOnly);
         }
     });
@@ -140,7 +145,7 @@ void UR_NoFractPic_EntryChanged(int id, int record, int recordOnly)
     // Formula-parameter values belong to a fractal: the settings handler
     // never sees them.
     DWORD code = Guarded([=] {
-        if (!IsFormulaControlId(id) && g_RequestHandlers.noFractPicEntryChanged != NULL)
+        if (!IsFormulaControlId(id))
             g_RequestHandlers.noFractPicEntryChanged(id, record, recordOnly);
     });
     if (code == 0)
@@ -177,7 +182,7 @@ void HandleTabChanged(void* tabControl, int id, int index)
     case TAB_PAGE_COMMENTS:
         // An edited comment is committed, with its undo step, before the
         // page shows another text.
-        if (g_TabPageHooks.commentTextEdited != NULL && g_TabPageHooks.commentTextEdited())
+        if (g_TabPageHooks.commentTextEdited())
             UR_FractPic_EntryChanged(fractal, COMMENT_TEXT_CONTROL, 1, 0);
         ShowTab(TAB_PAGE_COMMENTS, fractal, index);
         break;

@@ -7,6 +7,8 @@
 // with their windows and bind themselves into g_RequestHandlers.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 
 enum { FORMULA_CONTROL_FIRST = 1000000, FORMULA_CONTROL_LAST = 4000000 };
@@ -18,18 +20,19 @@ inline bool IsFormulaControlId(int id)
 // The event kinds the formula-slot code receives.
 enum FormulaControlEvent { FCE_BUTTON, FCE_POPUP, FCE_LIST_SELECTED, FCE_LIST_DBLCLK, FCE_ENTRY_CHANGED };
 
-// The handlers by event kind; each is skipped while null.
-struct RequestHandlers {
-    void (*buttonClicked)(int id);
-    void (*handlePopup)(int id);
-    void (*listBoxSelected)(int id);
-    void (*listBoxDblclk)(int id);
-    void (*fractPicEntryChanged)(Fractal* fractal, int id, int record, int recordOnly);
-    void (*noFractPicEntryChanged)(int id, int record, int recordOnly);
-    // A formula-parameter control of the current fractal (never called
-    // without one).
-    void (*formulaControl)(int event, Fractal* fractal, int id, int record, int recordOnly);
-};
+// The handlers by event kind; the application binds them (unbound in tests
+// and tools they do nothing).
+#define REQUEST_HANDLERS_SLOTS(REQUIRED, OPTIONAL)                                                  \
+    REQUIRED(buttonClicked, void(int id))                                                           \
+    REQUIRED(handlePopup, void(int id))                                                             \
+    REQUIRED(listBoxSelected, void(int id))                                                         \
+    REQUIRED(listBoxDblclk, void(int id))                                                           \
+    REQUIRED(fractPicEntryChanged, void(Fractal* fractal, int id, int record, int recordOnly))      \
+    REQUIRED(noFractPicEntryChanged, void(int id, int record, int recordOnly))                      \
+    /* A formula-parameter control of the current fractal (never called */                          \
+    /* without one). */                                                                             \
+    REQUIRED(formulaControl, void(int event, Fractal* fractal, int id, int record, int recordOnly))
+SEAM_TABLE(RequestHandlers, REQUEST_HANDLERS_SLOTS);
 extern RequestHandlers g_RequestHandlers;
 // Binds the handler bodies of the tool windows (all but the buttons').
 void BindRequestHandlers();
@@ -67,13 +70,14 @@ enum TabPage {
     TAB_PAGE_COUNT
 };
 
-// What the pages do on a tab change; each is skipped while null (pages not
-// built yet show nothing).
+// What the pages do on a tab change; the application binds every showTab
+// (unbound in tests and tools it does nothing).
 struct TabPageHooks {
     // Shows tab index of the page (fractal null where the page needs none).
-    void (*showTab[TAB_PAGE_COUNT])(Fractal* fractal, int index);
-    // Whether the Comments page's text was edited since it was shown.
-    bool (*commentTextEdited)();
+    Required<void(Fractal* fractal, int index)> showTab[TAB_PAGE_COUNT];
+    // Whether the Comments page's text was edited since it was shown (false
+    // while not bound; the program leaves it so).
+    Optional<bool()> commentTextEdited;
 };
 extern TabPageHooks g_TabPageHooks;
 

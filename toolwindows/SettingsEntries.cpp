@@ -51,8 +51,7 @@ void RenameFolder()
     if (listed)
         FolderList.InsertSorted(folder, false);
     FillFolderCombo();
-    if (g_Listings.treeUpdate != nullptr)
-        g_Listings.treeUpdate(folder);
+    g_Listings.treeUpdate(folder);
 }
 
 void AnimationEntry(int id)
@@ -96,8 +95,7 @@ void AnimationEntry(int id)
         break;
     default: return;
     }
-    if (g_ListWindowHooks.refreshAnimation != nullptr)
-        g_ListWindowHooks.refreshAnimation();
+    g_ListWindowHooks.refreshAnimation();
 }
 
 // A coefficient cell of the transformation after the last one adds it.
@@ -193,15 +191,13 @@ bool OptionsEntry(int id)
     case 2239:
         if (ReadControlNumber(id, &value)) {
             g_NumberOfOutputMessages = TruncateToInt(value);
-            if (g_SettingsRegistry.setDword != nullptr)
-                g_SettingsRegistry.setDword("Properties", "NumberOfOutputMessages", (DWORD)g_NumberOfOutputMessages);
+            g_SettingsRegistry.setDword("Properties", "NumberOfOutputMessages", (DWORD)g_NumberOfOutputMessages);
         }
         return true;
     case 2511:
     case 2512:
     case 2517:
-        if (g_ListWindowHooks.renderJobField != nullptr)
-            g_ListWindowHooks.renderJobField(id);
+        g_ListWindowHooks.renderJobField(id);
         return true;
     default:
         return false;
@@ -218,7 +214,7 @@ void NoFractPic_EntryChanged(int id, int record, int recordOnly)
     }
     if (id == 661) {
         double speed;
-        if (ReadControlNumber(id, &speed) && g_ListWindowHooks.colourCyclingSpeed != nullptr)
+        if (ReadControlNumber(id, &speed))
             g_ListWindowHooks.colourCyclingSpeed(speed);
         return;
     }

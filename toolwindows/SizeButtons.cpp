@@ -14,7 +14,12 @@
 #include "ui/UiHandlers.h"
 
 int g_SizeApplyToAll = 0;
-SizeWindowHooks g_SizeWindowHooks;
+SEAM_GLOBAL(SizeWindowHooks, g_SizeWindowHooks);
+
+int ResizePictureOnly(Fractal* fractal, int width, int height, int layersToo)
+{
+    return ResizeFractal(fractal, width, height, layersToo, 0);
+}
 
 namespace {
 
@@ -38,17 +43,14 @@ Fractal* BaseOfCurrent()
 
 void ResizePicture(Fractal* base, int width, int height)
 {
-    int failed = g_SizeWindowHooks.resizePicture != NULL
-                     ? g_SizeWindowHooks.resizePicture(base, width, height, g_SizeApplyToAll)
-                     : ResizeFractal(base, width, height, g_SizeApplyToAll, 0);
+    int failed = g_SizeWindowHooks.resizePicture(base, width, height, g_SizeApplyToAll);
     if (failed == 0)
         AddUndoStep(base, kSizeChanged);
 }
 
 void ResizeWorkArea(Fractal* base, int width, int height)
 {
-    if (g_SizeWindowHooks.resizeWorkArea != NULL)
-        g_SizeWindowHooks.resizeWorkArea(base, width, height);
+    g_SizeWindowHooks.resizeWorkArea(base, width, height);
 }
 
 // The typed width and height of Apply; false when a field is missing or
@@ -92,8 +94,7 @@ bool HandleSizeButton(int id)
             return true;
         g_SizeApplyToAll = checked;
         WriteControlCheck(id, checked != 0);
-        if (g_UiHandlers.SetRegistryDword != NULL)
-            g_UiHandlers.SetRegistryDword("Properties", "SizeApplyToAll", (DWORD)checked);
+        g_UiHandlers.SetRegistryDword("Properties", "SizeApplyToAll", (DWORD)checked);
         return true;
     }
     Fractal* base = BaseOfCurrent();

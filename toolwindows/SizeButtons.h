@@ -3,21 +3,28 @@
 // switch and whether the layers of a layered fractal follow.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 
 // "Change other layers as well": layers follow a new size of their
 // layered fractal (registry "Properties", "SizeApplyToAll").
 extern int g_SizeApplyToAll;
 
-// What the size commands need of the fractal windows; each skipped while
-// null (then the picture is resized without its window).
-struct SizeWindowHooks {
-    // Gives the picture (and with layersToo the layers) the size and the
-    // window follows; 0, or -1 when it failed.
-    int (*resizePicture)(Fractal* fractal, int width, int height, int layersToo);
-    // The window of a fractal in scroll-bar mode takes the client size.
-    void (*resizeWorkArea)(Fractal* fractal, int width, int height);
-};
+// The picture (and with layersToo the layers) resized without its window:
+// what a test or tool without fractal windows gets; 0, or -1 when it failed.
+int ResizePictureOnly(Fractal* fractal, int width, int height, int layersToo);
+
+// What the size commands need of the fractal windows; the application binds
+// them (unbound in tests and tools the picture is resized without its
+// window, and a work area change does nothing).
+#define SIZE_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                                                          \
+    /* Gives the picture (and with layersToo the layers) the size and the */                                 \
+    /* window follows; 0, or -1 when it failed. */                                                           \
+    REQUIRED(resizePicture, int(Fractal* fractal, int width, int height, int layersToo), &ResizePictureOnly) \
+    /* The window of a fractal in scroll-bar mode takes the client size. */              \
+    REQUIRED(resizeWorkArea, void(Fractal* fractal, int width, int height))
+SEAM_TABLE(SizeWindowHooks, SIZE_WINDOW_HOOKS_SLOTS);
 extern SizeWindowHooks g_SizeWindowHooks;
 
 // The preset size of a radio button of either page; false for other ids.

@@ -29,7 +29,7 @@
 #include "ui/WindowPlacement.h"
 
 PFrameWindow* g_ParameterWindow = NULL;
-ToolWindowHooks g_ToolWindowHooks = {};
+SEAM_GLOBAL(ToolWindowHooks, g_ToolWindowHooks);
 
 namespace {
 
@@ -88,11 +88,9 @@ void CheckMenuItem(int command, bool checked)
 {
     if (command == 0)
         return;
-    if (g_ToolWindowHooks.checkMenuItem != NULL)
-        g_ToolWindowHooks.checkMenuItem(command, checked);
-    else if (g_Toolkit.menuBar != NULL)
-        g_Toolkit.menuBar->CheckItem(command, checked);
+    g_ToolWindowHooks.checkMenuItem(command, checked);
 }
+
 
 int VirtualScreenWidth()
 {
@@ -250,6 +248,12 @@ void ShowFirstPages(const ControlDescriptor* table)
 
 }  // namespace
 
+void CheckMenuBarItem(int command, bool checked)
+{
+    if (g_Toolkit.menuBar != NULL)
+        g_Toolkit.menuBar->CheckItem(command, checked);
+}
+
 ToolWindowEntry* ToolWindowTable()
 {
     LinkTable();
@@ -355,9 +359,9 @@ int OpenToolWindow(int id)
         UpdateToolWindow(id);
     }
     Fractal* fractal = CurrentFractal();
-    if (fractal != NULL && id == WID_PALEDIT && g_ToolWindowHooks.applyPaletteEditor != NULL)
+    if (fractal != NULL && id == WID_PALEDIT)
         g_ToolWindowHooks.applyPaletteEditor(fractal);
-    if (fractal != NULL && id == WID_ALPHAWIN && g_ToolWindowHooks.refreshAlphaChannel != NULL)
+    if (fractal != NULL && id == WID_ALPHAWIN)
         g_ToolWindowHooks.refreshAlphaChannel(fractal);
     return 2;
 }
@@ -377,7 +381,7 @@ int CloseToolWindow(int id, bool save)
         definition = descriptor->definition;
         table = descriptor->controlTable;
     }
-    if ((id == WID_COMPILER || id == WID_PALEDIT || id == WID_ALPHAWIN) && g_ToolWindowHooks.beforeClose != NULL)
+    if (id == WID_COMPILER || id == WID_PALEDIT || id == WID_ALPHAWIN)
         g_ToolWindowHooks.beforeClose(id);
     if (save) {
         CheckMenuItem(entry->menuCommand, false);
@@ -409,8 +413,7 @@ int DestroyToolWindow(const WindowDefinition* definition, const ControlDescripto
         return 0;
     Fractal* fractal = CurrentFractal();
     int id = definition->windowId;
-    if (fractal != NULL && g_ToolWindowHooks.clearFormulaSlotControls != NULL &&
-        (id == WID_PARM_ESCAPETIME || id == WID_PARM_QUATERNION || id == WID_PARM_ATTRACTOR))
+    if (fractal != NULL && (id == WID_PARM_ESCAPETIME || id == WID_PARM_QUATERNION || id == WID_PARM_ATTRACTOR))
         g_ToolWindowHooks.clearFormulaSlotControls(id, fractal);
     PFrameWindow* window = *definition->slot;
     if (window == NULL)

@@ -6,6 +6,8 @@
 // the current fractal's type is shown in it.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include "document/Selection.h"
 #include "foundation/Messages.h"
 #include "ui/PanelBuilder.h"
@@ -135,16 +137,21 @@ void LayoutToolWindow(PFrameWindow* window, int width, int height);
 // the Message Window's opener. The application calls it at start-up.
 void BindToolWindowHandlers();
 
-// Window-specific work the manager does not own; each skipped while null.
-struct ToolWindowHooks {
-    // After opening 2000 / 2030 with a current fractal (also when open).
-    void (*applyPaletteEditor)(Fractal* fractal);
-    void (*refreshAlphaChannel)(Fractal* fractal);
-    // Before 1800, 2000, 2030 close: the window's own clean-up.
-    void (*beforeClose)(int id);
-    // Before a parameter window's controls go (1000, 1200, 2400).
-    void (*clearFormulaSlotControls)(int id, Fractal* fractal);
-    // The menu item check mark (PMenuBar::CheckItem by default).
-    void (*checkMenuItem)(int command, bool checked);
-};
+// The check mark on the main menu bar's item, when there is a menu bar:
+// what serves while checkMenuItem is not bound (the program leaves it so).
+void CheckMenuBarItem(int command, bool checked);
+
+// Window-specific work the manager does not own; the application binds
+// the required ones (unbound in tests and tools they do nothing).
+#define TOOL_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                          \
+    /* After opening 2000 / 2030 with a current fractal (also when open). */ \
+    REQUIRED(applyPaletteEditor, void(Fractal* fractal))                     \
+    REQUIRED(refreshAlphaChannel, void(Fractal* fractal))                    \
+    /* Before 1800, 2000, 2030 close: the window's own clean-up. */          \
+    REQUIRED(beforeClose, void(int id))                                      \
+    /* Before a parameter window's controls go (1000, 1200, 2400). */        \
+    REQUIRED(clearFormulaSlotControls, void(int id, Fractal* fractal))       \
+    /* The menu item check mark (PMenuBar::CheckItem by default). */         \
+    OPTIONAL(checkMenuItem, void(int command, bool checked), &CheckMenuBarItem)
+SEAM_TABLE(ToolWindowHooks, TOOL_WINDOW_HOOKS_SLOTS);
 extern ToolWindowHooks g_ToolWindowHooks;

@@ -52,8 +52,7 @@ bool UsesOpenGL(const Fractal* f)
 
 void Swatch(int id, const uint8_t* rgb)
 {
-    if (g_EntryWindowHooks.showSwatch != nullptr)
-        g_EntryWindowHooks.showSwatch(id, rgb);
+    g_EntryWindowHooks.showSwatch(id, rgb);
 }
 
 void Fixed(PControl* text, const char* prefix, double value, int decimals)

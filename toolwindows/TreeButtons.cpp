@@ -16,7 +16,7 @@
 #include "files/settings/Settings.h"
 #include "toolwindows/ToolWindows.h"
 
-TreeCommandHooks g_TreeCommandHooks = {};
+SEAM_GLOBAL(TreeCommandHooks, g_TreeCommandHooks);
 
 namespace {
 
@@ -68,8 +68,7 @@ void NewLayeredFractal()
     Fractal* first = new Fractal(FT_ESCAPETIME, 0);
     AddLayer(layered, first, true, true);
     folder->UpdateListings();
-    if (g_OpenTask != nullptr)
-        g_OpenTask(layered, 0, 1, 1, 0, 1, 1);
+    g_OpenTask(layered, 0, 1, 1, 0, 1, 1);
     SelectFractal(layered, true);
 }
 
@@ -92,21 +91,19 @@ bool HandleTreeButton(int id)
     switch (id) {
     case NEW_LAYERED: NewLayeredFractal(); return true;
     case LOAD_FILE:
-        if (h.loadFile != nullptr)
-            h.loadFile();
+        h.loadFile();
         return true;
     case DELETE_FOLDER:
         if (CurrentFolder != nullptr)
             DeleteFolder(CurrentFolder, true, false);
         return true;
     case SAVE_FOLDER:
-        if (CurrentFolder != nullptr && h.saveFolder != nullptr)
+        if (CurrentFolder != nullptr)
             h.saveFolder(CurrentFolder);
         return true;
     case SIZE_WINDOW: ToggleToolWindow(WID_SIZE); return true;
     case PRESET_PALETTES:
-        if (h.openPresetPalettes != nullptr)
-            h.openPresetPalettes();
+        h.openPresetPalettes();
         return true;
     default: break;
     }
@@ -114,8 +111,7 @@ bool HandleTreeButton(int id)
         return true;
     switch (id) {
     case OPEN_WINDOW:
-        if (g_OpenTask != nullptr)
-            g_OpenTask(base, 0, 1, 1, 0, 1, 1);
+        g_OpenTask(base, 0, 1, 1, 0, 1, 1);
         break;
     case DELETE_FRACTAL:
         if (base->folder != nullptr)
@@ -127,20 +123,16 @@ bool HandleTreeButton(int id)
         UpdateUndoMenu(Current());
         break;
     case SAVE_FRACTAL:
-        if (h.saveFractal != nullptr)
-            h.saveFractal(base);
+        h.saveFractal(base);
         break;
     case PRINT:
-        if (h.printFractal != nullptr)
-            h.printFractal(base);
+        h.printFractal(base);
         break;
     case CLOSE_WINDOW:
-        if (g_CloseTask != nullptr)
-            g_CloseTask(base, 1, 1, 0);
+        g_CloseTask(base, 1, 1, 0);
         break;
     case DUPLICATE:
-        if (h.duplicate != nullptr)
-            h.duplicate(base);
+        h.duplicate(base);
         break;
     case STOP: base->StopWithLayers(); break;
     case CONTINUE: base->CalculateAllPasses(); break;

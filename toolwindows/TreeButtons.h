@@ -3,19 +3,27 @@
 // menus and spxui send their ids as button clicks.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 class FractalFolder;
 
-// The commands the program above the tool windows carries out; each is
-// skipped while null.
-struct TreeCommandHooks {
-    int (*loadFile)();                          // 213: a file loaded by its extension
-    void (*saveFractal)(Fractal* base);         // 214: into a parameter file the user picks
-    void (*printFractal)(Fractal* base);        // 215
-    void (*saveFolder)(FractalFolder* folder);  // 218: as a parameter file the user picks
-    void (*duplicate)(Fractal* base);           // 740
-    void (*openPresetPalettes)();               // 744
-};
+// The commands the program above the tool windows carries out; the
+// application binds them (unbound in tests and tools they do nothing).
+#define TREE_COMMAND_HOOKS_SLOTS(REQUIRED, OPTIONAL)        \
+    /* 213: a file loaded by its extension */               \
+    REQUIRED(loadFile, int())                               \
+    /* 214: into a parameter file the user picks */         \
+    REQUIRED(saveFractal, void(Fractal* base))              \
+    /* 215 */                                               \
+    REQUIRED(printFractal, void(Fractal* base))             \
+    /* 218: as a parameter file the user picks */           \
+    REQUIRED(saveFolder, void(FractalFolder* folder))       \
+    /* 740 */                                               \
+    REQUIRED(duplicate, void(Fractal* base))                \
+    /* 744 */                                               \
+    REQUIRED(openPresetPalettes, void())
+SEAM_TABLE(TreeCommandHooks, TREE_COMMAND_HOOKS_SLOTS);
 extern TreeCommandHooks g_TreeCommandHooks;
 
 // Ids 206-220 and 740-744; false for every other id.

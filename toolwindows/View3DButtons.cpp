@@ -17,7 +17,7 @@
 #include "toolwindows/TransformationWindow.h"
 #include "view3d/Parameters3D.h"
 
-View3DButtonHooks g_View3DButtonHooks;
+SEAM_GLOBAL(View3DButtonHooks, g_View3DButtonHooks);
 
 namespace {
 
@@ -91,7 +91,7 @@ bool Choose3DRenderer(Fractal* f, int mode)
     if (f == NULL || f->params3D == NULL || f->params3D->Mode3D == mode || g_ChangingRenderer)
         return false;
     g_ChangingRenderer = true;
-    if (f->params3D->Mode3D == 1 && g_View3DButtonHooks.closePositionView != NULL)
+    if (f->params3D->Mode3D == 1)
         g_View3DButtonHooks.closePositionView();
     f->StopCalculation();
     f->params3D->Mode3D = mode;

@@ -14,8 +14,7 @@ namespace {
 
 Fractal* FractalOf(PFrameWindow* window)
 {
-    return g_UiHandlers.FindFractalByWindow != NULL ? g_UiHandlers.FindFractalByWindow(window)
-                                                    : NULL;
+    return g_UiHandlers.FindFractalByWindow(window);
 }
 
 // The window's own scroll bars: steps, pages and the thumb.
@@ -33,17 +32,17 @@ void ScrollFractalWindow(PFrameWindow* window, bool horizontal, WPARAM wParam)
     case SB_ENDSCROLL: next = stored; break;
     case SB_THUMBPOSITION:
         stored = window->SetScrollPosition(horizontal, (short)HIWORD(wParam));
-        UI_CALL(RepaintFractalWindow, window, window->hScrollPos, window->vScrollPos, false);
+        g_UiHandlers.RepaintFractalWindow(window, window->hScrollPos, window->vScrollPos, false);
         return;
     case SB_THUMBTRACK:
         stored = (short)HIWORD(wParam);
-        UI_CALL(RepaintFractalWindow, window, window->hScrollPos, window->vScrollPos, false);
+        g_UiHandlers.RepaintFractalWindow(window, window->hScrollPos, window->vScrollPos, false);
         return;
     default:
         return;
     }
     stored = window->SetScrollPosition(horizontal, next);
-    UI_CALL(RepaintFractalWindow, window, window->hScrollPos, window->vScrollPos, true);
+    g_UiHandlers.RepaintFractalWindow(window, window->hScrollPos, window->vScrollPos, true);
 }
 
 LRESULT FractalWindowMouse(PFrameWindow* object, UINT message, WPARAM wParam, LPARAM lParam)
@@ -56,9 +55,9 @@ LRESULT FractalWindowMouse(PFrameWindow* object, UINT message, WPARAM wParam, LP
             MainStatusBar->SetHint(NULL);
         g_Toolkit.mouse.x = x;
         g_Toolkit.mouse.y = y;
-        UI_CALL(MouseMoved, object, x, y);
+        g_UiHandlers.MouseMoved(object, x, y);
     } else {
-        UI_CALL(MouseClicked, object, x, y, MouseCodeOf(message));
+        g_UiHandlers.MouseClicked(object, x, y, MouseCodeOf(message));
     }
     return 0;
 }
@@ -74,20 +73,19 @@ LRESULT ChildWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return FractalWindowMouse(object, message, wParam, lParam);
     switch (message) {
     case WM_SIZE:
-        UI_CALL(ResizeWindowContents, object, LOWORD(lParam), HIWORD(lParam));
+        g_UiHandlers.ResizeWindowContents(object, LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(hwnd, &paint);
         Fractal* fractal = FractalOf(object);
         if (fractal != NULL)
-            UI_CALL(PaintFractalWindow, dc, fractal, object, &paint.rcPaint);
+            g_UiHandlers.PaintFractalWindow(dc, fractal, object, &paint.rcPaint);
         EndPaint(hwnd, &paint);
         return 0;
     }
     case WM_CLOSE:
-        return g_UiHandlers.ConfirmWindowClose != NULL ? g_UiHandlers.ConfirmWindowClose(object)
-                                                       : 0;
+        return g_UiHandlers.ConfirmWindowClose(object);
     case WM_HELP:
         AnswerHelpRequest((HELPINFO*)lParam);
         return 0;
@@ -107,8 +105,7 @@ LRESULT ChildWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         // Escape is the application's (it cancels the zoom rectangle): a
         // fractal window is not closed by it.
         if (HandleFocusKeys(object, (HWND)-1, WM_KEYDOWN, wParam, false) ||
-            (g_UiHandlers.HandleControlKey != NULL &&
-             g_UiHandlers.HandleControlKey(object, (int)wParam)))
+            g_UiHandlers.HandleControlKey(object, (int)wParam))
             return 0;
         break;
     case WM_CHAR:
@@ -134,7 +131,7 @@ LRESULT ChildWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         ScrollFractalWindow(object, message == WM_HSCROLL, wParam);
         return 0;
     case WM_MDIACTIVATE:
-        UI_CALL(CloseWindowById, object, (HWND)lParam == hwnd);
+        g_UiHandlers.CloseWindowById(object, (HWND)lParam == hwnd);
         break;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED: {

@@ -68,7 +68,7 @@ void ScrollFixedSize(PFrameWindow* window, Fractal* f, int width, int height)
     };
     window->vScrollPos = window->SetScrollPosition(false, clamp(vPos, imageHeight - 1, height));
     window->hScrollPos = window->SetScrollPosition(true, clamp(hPos, imageWidth - 1, width));
-    if ((window->vScrollPos != vPos || window->hScrollPos != hPos) && g_DrawFractalWindowImage != NULL)
+    if (window->vScrollPos != vPos || window->hScrollPos != hPos)
         g_DrawFractalWindowImage(f, 1, DisplayPalette);
 }
 
@@ -94,7 +94,7 @@ void StretchPreview(PFrameWindow* window, Fractal* f, int width, int height)
 
 void ResizeFractalWindow(PFrameWindow* window, int width, int height)
 {
-    Fractal* f = g_UiHandlers.FindFractalByWindow != NULL ? g_UiHandlers.FindFractalByWindow(window) : NULL;
+    Fractal* f = g_UiHandlers.FindFractalByWindow(window);
     if (f == NULL || f->task == NULL || f->task->window != window || !IsUsableFractalWindowSize(width, height))
         return;
     if (f->header->Scrollbar) {
@@ -121,7 +121,7 @@ void ResizeFractalWindow(PFrameWindow* window, int width, int height)
         // The calculation waits for the new size; another window's pending
         // resize is applied first.
         f->StopWithLayers();
-        UI_CALL(FinishFractalWindowResize);
+        g_UiHandlers.FinishFractalWindowResize();
         PendingResizeFractal = f;
     }
     if (window->IsVisible())
@@ -130,7 +130,7 @@ void ResizeFractalWindow(PFrameWindow* window, int width, int height)
 
 const ControlDescriptor* TableOf(PFrameWindow* window)
 {
-    return g_UiHandlers.ControlTableOfWindow != NULL ? g_UiHandlers.ControlTableOfWindow(window->windowId) : NULL;
+    return g_UiHandlers.ControlTableOfWindow(window->windowId);
 }
 
 // The chooser's cell and the whole grid at 800 x 600, and the pixels by
@@ -244,7 +244,7 @@ void ResizeWindowContents(PFrameWindow* window, int width, int height)
     }
     if (window->windowType == WT_MDICHILD || window->windowType == WT_MAIN)
         return;
-    UI_CALL(LayoutToolWindow, window, width, height);
+    g_UiHandlers.LayoutToolWindow(window, width, height);
     if (window->windowId == WID_PRESETPALETTES)
         window->InvalidateClient();
 }
@@ -260,8 +260,7 @@ bool ApplyMinimumWindowSize(PFrameWindow* window, int edge, RECT* rect)
     int gridWidth = 0, gridHeight = 0;
     MinimumGridSize(table, &gridWidth, &gridHeight);
     int minimumHeight;
-    WindowDescriptor* descriptor =
-        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(window->windowId) : NULL;
+    WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(window->windowId);
     if ((table->type == CT_TABCONTROL || window->windowId == kDimsWindow) && descriptor != NULL) {
         minimumHeight = descriptor->minHeight;
     } else {

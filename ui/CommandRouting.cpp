@@ -40,20 +40,20 @@ void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
         if (!clicks)
             break;
         if (menuCommand)
-            UI_CALL(HandleMenuCommand, id);
+            g_UiHandlers.HandleMenuCommand(id);
         else
-            UI_CALL(ButtonClicked, id);
+            g_UiHandlers.ButtonClicked(id);
         break;
     case 1:
         if (clicks && menuCommand)
-            UI_CALL(HandleMenuCommand, id);
+            g_UiHandlers.HandleMenuCommand(id);
         else if (selection == SELECT_TO_WINDOW)
             OnSelectionChanged(window, id);
         else
-            UI_CALL(ListBoxSelected, id);
+            g_UiHandlers.ListBoxSelected(id);
         break;
     case 2:
-        UI_CALL(ListBoxDblclk, id);
+        g_UiHandlers.ListBoxDblclk(id);
         break;
     }
 }
@@ -79,19 +79,19 @@ bool RouteTrackbarScroll(WPARAM wParam, LPARAM lParam)
         // The position stored by the last step or thumb move is set again;
         // the step handler gets the position the bar showed.
         trackbar->SetPos(trackbar->position);
-        UI_CALL(OnSliderStep, trackbar, id, pos);
+        g_UiHandlers.OnSliderStep(trackbar, id, pos);
         return true;
     case TB_THUMBPOSITION:
     case TB_THUMBTRACK:
         trackbar->position = (short)HIWORD(wParam);
-        UI_CALL(OnSliderTrack, trackbar, id, trackbar->position, LOWORD(wParam) == TB_THUMBPOSITION);
+        g_UiHandlers.OnSliderTrack(trackbar, id, trackbar->position, LOWORD(wParam) == TB_THUMBPOSITION);
         return true;
     default:
         return true;
     }
     trackbar->SetPos(next);
     trackbar->position = next;
-    UI_CALL(OnSliderStep, trackbar, id, next);
+    g_UiHandlers.OnSliderStep(trackbar, id, next);
     return true;
 }
 
@@ -123,11 +123,11 @@ void StoreMouseButtons(WPARAM keys)
 
 bool RoutePaletteMessage(PFrameWindow* window, UINT message, WPARAM wParam, LRESULT* result)
 {
-    if (message == WM_QUERYNEWPALETTE && g_UiHandlers.OnQueryNewPalette != NULL) {
+    if (message == WM_QUERYNEWPALETTE) {
         *result = g_UiHandlers.OnQueryNewPalette(window);
         return true;
     }
-    if (message == WM_PALETTECHANGED && g_UiHandlers.OnPaletteChanged != NULL) {
+    if (message == WM_PALETTECHANGED) {
         *result = g_UiHandlers.OnPaletteChanged(window, FrameObjectOf((HWND)wParam));
         return true;
     }

@@ -38,7 +38,7 @@ int ShowFormulaTopics(const char* text)
 {
     if (text == NULL || text[0] == '\0')
         return 1;
-    UI_CALL(ShowHelpALink, text);
+    g_UiHandlers.ShowHelpALink(text);
     return 0;
 }
 
@@ -50,21 +50,19 @@ void FindHelp(HELPINFO* info)
     if (object != NULL && object->typeId >= CT_FIRST_CONTROL && object->typeId <= CT_LAST_CONTROL) {
         PControl* control = static_cast<PControl*>(object);
         PFrameWindow* owner = control->GetOwner();
-        if (owner != NULL && owner->windowId == WID_COMPILER &&
-            g_UiHandlers.FormulaWordAtCaret != NULL) {
+        if (owner != NULL && owner->windowId == WID_COMPILER) {
             char word[256];
             if (g_UiHandlers.FormulaWordAtCaret(control, word, sizeof(word))) {
                 ShowFormulaTopics(FormulaHelpLink(word).c_str());
                 return;
             }
         }
-        if (owner != NULL && g_UiHandlers.ShowControlHelp != NULL &&
-            g_UiHandlers.ShowControlHelp(owner, control, info))
+        if (owner != NULL && g_UiHandlers.ShowControlHelp(owner, control, info))
             return;
     }
     // The window asked about goes along: a null window means a menu item.
     HWND window = (HWND)info->hItemHandle;
-    UI_CALL(ShowWindowHelp, window != NULL ? window : GetDesktopWindow(), (int)info->dwContextId);
+    g_UiHandlers.ShowWindowHelp(window != NULL ? window : GetDesktopWindow(), (int)info->dwContextId);
 }
 
 }  // namespace
@@ -77,7 +75,7 @@ void GetAHelp(HELPINFO* info)
 void AnswerHelpRequest(HELPINFO* info)
 {
     if (info->iContextType == HELPINFO_MENUITEM)
-        UI_CALL(ShowWindowHelp, NULL, info->iCtrlId);
+        g_UiHandlers.ShowWindowHelp(NULL, info->iCtrlId);
     else
         GetAHelp(info);
 }

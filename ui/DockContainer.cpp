@@ -29,15 +29,14 @@ const DWORD kFloatingStyle = 0x92CC0000;
 DWORD ReadSetting(const char* name, DWORD fallback)
 {
     DWORD value = 0;
-    if (g_UiHandlers.GetRegistryDword != NULL && g_UiHandlers.GetRegistryDword(kContainerKey, name, &value) == 0)
+    if (g_UiHandlers.GetRegistryDword(kContainerKey, name, &value) == 0)
         return value;
     return fallback;
 }
 
 void WriteSetting(const char* name, DWORD value)
 {
-    if (g_UiHandlers.SetRegistryDword != NULL)
-        g_UiHandlers.SetRegistryDword(kContainerKey, name, value);
+    g_UiHandlers.SetRegistryDword(kContainerKey, name, value);
 }
 
 HWND MainFrameWindow()
@@ -251,8 +250,7 @@ void PContainer::DetachWindow(PFrameWindow* window)
 {
     if (window == NULL)
         return;
-    WindowDescriptor* descriptor =
-        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(window->windowId) : NULL;
+    WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(window->windowId);
     for (ListNode* node = docked.GetHead(); node != NULL; node = node->next) {
         DockNode* dock = static_cast<DockNode*>(node);
         if (dock->descriptor != descriptor && dock->Window() != window)

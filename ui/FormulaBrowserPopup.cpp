@@ -160,8 +160,7 @@ bool PFormulaBrowserPopup::IsOpen()
 {
     // The popup closes itself too (focus lost, its close box): the manager
     // knows whether it is still there.
-    if (window != nullptr && g_UiHandlers.IsToolWindowOpen != nullptr &&
-        !g_UiHandlers.IsToolWindowOpen(FORMULA_BROWSER_WINDOW))
+    if (window != nullptr && !g_UiHandlers.IsToolWindowOpen(FORMULA_BROWSER_WINDOW))
         window = nullptr;
     return window != nullptr;
 }
@@ -170,7 +169,7 @@ void PFormulaBrowserPopup::Close()
 {
     if (IsOpen()) {
         window = nullptr;
-        UI_CALL(DestroyToolWindowById, FORMULA_BROWSER_WINDOW);
+        g_UiHandlers.DestroyToolWindowById(FORMULA_BROWSER_WINDOW);
     }
     DeleteFormulaNodes(&tree);
     fractal = nullptr;
@@ -197,7 +196,7 @@ FormulaNode* PFormulaBrowserPopup::FindEntry(const char* fileName, const char* e
 void PFormulaBrowserPopup::Open(Fractal* forFractal, const char* fileName, const char* entryName, int side,
                                 int kind, int chosenAction, NodeList* list, AttractorTransformation* chosenTarget)
 {
-    if (!IsOpen() && g_UiHandlers.CreateToolWindowById != nullptr)
+    if (!IsOpen())
         window = g_UiHandlers.CreateToolWindowById(FORMULA_BROWSER_WINDOW);
     if (window == nullptr)
         return;

@@ -297,7 +297,7 @@ LRESULT CALLBACK FormulaEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
                                             : DefWindowProcA(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_MOUSEMOVE:
-        UI_CALL(ShowControlHint, (int)GetWindowLongA(hwnd, GWL_ID), 2);
+        g_UiHandlers.ShowControlHint((int)GetWindowLongA(hwnd, GWL_ID), 2);
         break;
     case WM_RBUTTONDOWN:
         if (editor->contextMenu > 0 && g_Toolkit.contextMenu != NULL && g_Toolkit.mainFrame != NULL) {
@@ -309,13 +309,13 @@ LRESULT CALLBACK FormulaEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         }
         break;
     case WM_KILLFOCUS:
-        UI_CALL(HandleEntryChanged, 0, editor->controlId, 1, 0);
+        g_UiHandlers.HandleEntryChanged(0, editor->controlId, 1, 0);
         break;
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (g_UiHandlers.HandleControlKey != NULL && g_UiHandlers.HandleControlKey(editor->owner, (int)wParam))
+        if (g_UiHandlers.HandleControlKey(editor->owner, (int)wParam))
             return 0;
         break;
     case WM_CHAR: {

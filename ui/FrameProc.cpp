@@ -39,8 +39,7 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MENUCHAR:
         return DefaultFrame(hwnd, message, wParam, lParam);
     case WM_CLOSE:
-        return g_UiHandlers.ConfirmWindowClose != NULL ? g_UiHandlers.ConfirmWindowClose(object)
-                                                       : 0;
+        return g_UiHandlers.ConfirmWindowClose(object);
     case WM_MEASUREITEM:
         if (MeasureOwnerDrawItem((int)wParam, (MEASUREITEMSTRUCT*)lParam))
             return 1;
@@ -72,8 +71,7 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         if (object == NULL)
             return DefWindowProcA(hwnd, message, wParam, lParam);
         if (HandleFocusKeys(object, (HWND)-1, WM_KEYDOWN, wParam, false) ||
-            (g_UiHandlers.HandleControlKey != NULL &&
-             g_UiHandlers.HandleControlKey(object, (int)wParam)))
+            g_UiHandlers.HandleControlKey(object, (int)wParam))
             return 0;
         // The frame is no MDI child: its default is the frame procedure.
         return DefaultFrame(hwnd, message, wParam, lParam);
@@ -84,10 +82,10 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         if (wParam == TIMER_PROGRESS_DIALOG)
             g_ProgressDialog.Refresh();
         else
-            UI_CALL(UpdateStatusOnTimer, (int)wParam);
+            g_UiHandlers.UpdateStatusOnTimer((int)wParam);
         return 0;
     case WM_MENUSELECT:
-        UI_CALL(ShowControlHint, LOWORD(wParam), 1);
+        g_UiHandlers.ShowControlHint(LOWORD(wParam), 1);
         return 0;
     case WM_MOUSEMOVE:
         if (MainStatusBar == NULL)
@@ -95,11 +93,11 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         MainStatusBar->SetHint(NULL);
         return 0;
     case WM_QUERYNEWPALETTE:
-        if (object == NULL || g_UiHandlers.OnQueryNewPalette == NULL)
+        if (object == NULL)
             return DefWindowProcA(hwnd, message, wParam, lParam);
         return g_UiHandlers.OnQueryNewPalette(object);
     case WM_PALETTECHANGED:
-        if (object == NULL || g_UiHandlers.OnPaletteChanged == NULL)
+        if (object == NULL)
             return DefWindowProcA(hwnd, message, wParam, lParam);
         return g_UiHandlers.OnPaletteChanged(object, FrameObjectOf((HWND)wParam));
     case WM_HOTKEY:

@@ -259,7 +259,7 @@ void PFrameWindow::RollUp(bool byUser, bool forHiding, bool up)
 
 void PFrameWindow::Minimize(bool byUser, bool forHiding)
 {
-    if (byUser && g_UiHandlers.DescriptorOfWindow != NULL) {
+    if (byUser) {
         WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(windowId);
         if (descriptor != NULL)
             descriptor->SetMinimized(1);
@@ -269,7 +269,7 @@ void PFrameWindow::Minimize(bool byUser, bool forHiding)
 
 void PFrameWindow::Restore(bool byUser, bool forHiding)
 {
-    if (!byUser && g_UiHandlers.DescriptorOfWindow != NULL) {
+    if (!byUser) {
         WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(windowId);
         if (descriptor != NULL)
             descriptor->SetMinimized(0);

@@ -87,8 +87,7 @@ bool DockToolWindow(PFrameWindow* window, int x, int y, int mouseCode)
     if (g_DragWindow != NULL)
         g_DragWindow->Show(false);
     window->dockDragging = false;
-    WindowDescriptor* descriptor =
-        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(window->windowId) : NULL;
+    WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(window->windowId);
     if (descriptor == NULL || descriptor->definition == NULL)
         return true;
     const int id = window->windowId;
@@ -100,8 +99,6 @@ bool DockToolWindow(PFrameWindow* window, int x, int y, int mouseCode)
         return true;
     }
     if (overContainer || attached) {
-        if (g_UiHandlers.CloseToolWindow == NULL || g_UiHandlers.OpenToolWindow == NULL)
-            return true;
         // The window is made anew: this object is gone after the close.
         g_UiHandlers.CloseToolWindow(id, true);
         if (attached) {

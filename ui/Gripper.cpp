@@ -33,8 +33,7 @@ void PGripper::Mouse(int code, int screenX, int screenY)
     case 0: {
         if (!dragging || window == NULL)
             break;
-        WindowDescriptor* descriptor =
-            g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(window->windowId) : NULL;
+        WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(window->windowId);
         if (descriptor == NULL)
             break;
         int height = startHeight + (screenY - dragStart.y);

@@ -30,7 +30,7 @@ CheckPainting g_CheckPainting;
 
 Fractal* CurrentFractal()
 {
-    return g_UiHandlers.CurrentFractal != NULL ? g_UiHandlers.CurrentFractal() : NULL;
+    return g_UiHandlers.CurrentFractal();
 }
 
 void RepaintSwitches(HWND hwnd)
@@ -206,7 +206,7 @@ bool HandleListMessage(PListBox* list, HWND hwnd, UINT message, WPARAM wParam, L
             const int row = ListRowAt(hwnd, (short)HIWORD(lParam));
             if (row >= 0)
                 list->SetCurSel(row);
-            UI_CALL(ListBoxSelected, id);
+            g_UiHandlers.ListBoxSelected(id);
             ShowContextMenu(hwnd, id == LAYER_LIST_ID ? CONTEXT_LAYERS : CONTEXT_RENDER_JOBS, lParam);
             return true;
         }

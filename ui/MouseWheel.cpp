@@ -88,8 +88,6 @@ bool TableScrolls(const ControlDescriptor* table, int delta)
 // one highest in the z-order. Null when none; its table in *table.
 PFrameWindow* ToolWindowUnder(int x, int y, const ControlDescriptor** table)
 {
-    if (g_UiHandlers.ToolWindowRow == NULL)
-        return NULL;
     PFrameWindow* window = NULL;
     const ControlDescriptor* rowTable = NULL;
     for (int i = 0; g_UiHandlers.ToolWindowRow(i, &window, &rowTable); i++)
@@ -169,7 +167,7 @@ void AttractorWheel(Fractal* fractal, int delta)
     block->Obs_y = moved[1];
     block->Obs_z = moved[2];
     fractal->CommitAndCalculate(false, "Observer Position");
-    UI_CALL(RefreshAttractorView, fractal);
+    g_UiHandlers.RefreshAttractorView(fractal);
 }
 
 }  // namespace

@@ -350,7 +350,7 @@ LRESULT CALLBACK TipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_LBUTTONDOWN:
         if (tip->helpPage[0] && tip->IsOnLink((short)LOWORD(lParam), (short)HIWORD(lParam)))
-            UI_CALL(ShowHelpPage, tip->helpPage);
+            g_UiHandlers.ShowHelpPage(tip->helpPage);
         return 0;
     }
     LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);

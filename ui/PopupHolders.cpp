@@ -79,8 +79,7 @@ bool AnchorRect(int controlId, PFrameWindow* anchor, RECT* rect)
 // Marks the chooser row of the popup's table to show its opacity bar.
 void SetOpacityBar(int value)
 {
-    ControlDescriptor* table =
-        g_UiHandlers.ControlTableOfWindow != NULL ? g_UiHandlers.ControlTableOfWindow(kColorChooseWindow) : NULL;
+    ControlDescriptor* table = g_UiHandlers.ControlTableOfWindow(kColorChooseWindow);
     for (ControlDescriptor* row = table; row != NULL && row->type != 0; row++)
         if (row->type == CT_COLORCHOOSER)
             row->parameter = value;
@@ -187,8 +186,6 @@ PColorChoosePopup::~PColorChoosePopup()
 void PColorChoosePopup::Open(void* callerData, const char* title, int id, const double rgba[4], PFrameWindow* anchor)
 {
     Close();
-    if (g_UiHandlers.CreateToolWindowById == NULL)
-        return;
     const bool withOpacity = id >= 1000000 && id < 3000000;
     if (withOpacity)
         SetOpacityBar(1);
@@ -197,14 +194,13 @@ void PColorChoosePopup::Open(void* callerData, const char* title, int id, const 
         SetOpacityBar(0);
     if (window == NULL)
         return;
-    WindowDescriptor* descriptor =
-        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(kColorChooseWindow) : NULL;
+    WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(kColorChooseWindow);
     if (descriptor != NULL && descriptor->GetWidth() > 50)
         window->Resize(descriptor->GetWidth(), descriptor->GetHeight());
     int w = 0, h = 0;
     window->GetSize(&w, &h, false);
     RECT size = {0, 0, w, h};
-    UI_CALL(ApplyMinimumWindowSize, window, WMSZ_BOTTOMRIGHT, &size);
+    g_UiHandlers.ApplyMinimumWindowSize(window, WMSZ_BOTTOMRIGHT, &size);
     window->Resize(size.right - size.left, size.bottom - size.top);
 
     window->SetTitle(title);
@@ -286,8 +282,7 @@ void PColorChoosePopup::Close()
 {
     if (window == NULL)
         return;
-    WindowDescriptor* descriptor =
-        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(kColorChooseWindow) : NULL;
+    WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(kColorChooseWindow);
     int w = 0, h = 0;
     window->GetSize(&w, &h, false);
     if (descriptor != NULL) {
@@ -295,7 +290,7 @@ void PColorChoosePopup::Close()
         descriptor->SetHeight(h);
     }
     window = NULL;
-    UI_CALL(DestroyToolWindowById, kColorChooseWindow);
+    g_UiHandlers.DestroyToolWindowById(kColorChooseWindow);
 }
 
 PPresetPalettePopup::~PPresetPalettePopup()
@@ -306,8 +301,6 @@ PPresetPalettePopup::~PPresetPalettePopup()
 bool PPresetPalettePopup::Open(int x, int y)
 {
     if (window == NULL) {
-        if (g_UiHandlers.CreateToolWindowById == NULL)
-            return false;
         window = g_UiHandlers.CreateToolWindowById(WID_PRESETPALETTES);
         if (window == NULL)
             return false;
@@ -315,12 +308,11 @@ bool PPresetPalettePopup::Open(int x, int y)
     HWND list = ChildWithId(window, LIST_PALETTES);
     if (list != NULL) {
         widestItem = FillPaletteList(list);
-        Fractal* fractal = g_UiHandlers.CurrentFractal != NULL ? g_UiHandlers.CurrentFractal() : NULL;
+        Fractal* fractal = g_UiHandlers.CurrentFractal();
         if (fractal != NULL && fractal->presetPaletteIndex >= 0)
             SendMessageA(list, LB_SETCURSEL, fractal->presetPaletteIndex, 0);
     }
-    WindowDescriptor* descriptor =
-        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(WID_PRESETPALETTES) : NULL;
+    WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(WID_PRESETPALETTES);
     if (descriptor != NULL)
         SetWindowPos(window->hwnd, NULL, x, y, descriptor->GetWidth(), descriptor->GetHeight(), SWP_NOZORDER);
     else
@@ -341,13 +333,12 @@ void PPresetPalettePopup::Close()
 {
     if (window == NULL)
         return;
-    WindowDescriptor* descriptor =
-        g_UiHandlers.DescriptorOfWindow != NULL ? g_UiHandlers.DescriptorOfWindow(WID_PRESETPALETTES) : NULL;
+    WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(WID_PRESETPALETTES);
     RECT outer;
     if (descriptor != NULL && GetWindowRect(window->hwnd, &outer)) {
         descriptor->SetWidth(outer.right - outer.left);
         descriptor->SetHeight(outer.bottom - outer.top);
     }
     window = NULL;
-    UI_CALL(DestroyToolWindowById, WID_PRESETPALETTES);
+    g_UiHandlers.DestroyToolWindowById(WID_PRESETPALETTES);
 }

@@ -47,8 +47,7 @@ bool RouteLikeToolWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
         return true;
     }
     case WM_DRAWITEM:
-        if (g_UiHandlers.DrawOwnerDrawButton != NULL)
-            *result = g_UiHandlers.DrawOwnerDrawButton(hwnd, message, wParam, lParam);
+        *result = g_UiHandlers.DrawOwnerDrawButton(hwnd, message, wParam, lParam);
         return true;
     case WM_MEASUREITEM:
         if (!MeasureOwnerDrawItem((int)wParam, (MEASUREITEMSTRUCT*)lParam))
@@ -57,8 +56,7 @@ bool RouteLikeToolWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
         return true;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        return g_UiHandlers.HandleControlKey != NULL &&
-               g_UiHandlers.HandleControlKey(owner, (int)wParam);
+        return g_UiHandlers.HandleControlKey(owner, (int)wParam);
     case WM_COMMAND: {
         bool onTabPage = false;
         char className[32] = "";
@@ -230,9 +228,9 @@ LRESULT CALLBACK ScrollPaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (message == WM_MOUSEMOVE) {
             if (MainStatusBar != NULL)
                 MainStatusBar->SetHint(NULL);
-            UI_CALL(MouseMoved, owner, x, y);
+            g_UiHandlers.MouseMoved(owner, x, y);
         } else {
-            UI_CALL(MouseClicked, owner, x, y, MouseCodeOf(message));
+            g_UiHandlers.MouseClicked(owner, x, y, MouseCodeOf(message));
         }
     }
     LRESULT def = DefWindowProcA(hwnd, message, wParam, lParam);

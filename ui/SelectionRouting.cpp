@@ -10,5 +10,5 @@ void OnSelectionChanged(PFrameWindow* window, int controlId)
         timeline->OnScaleChanged();
         return;
     }
-    UI_CALL(ListBoxSelected, controlId);
+    g_UiHandlers.ListBoxSelected(controlId);
 }

@@ -43,9 +43,9 @@ bool ToolWindowMouse(PFrameWindow* object, UINT message, WPARAM wParam, LPARAM l
     if (object->dockDragging)
         return DockToolWindow(object, x, y, code);
     if (message == WM_MOUSEMOVE)
-        UI_CALL(MouseMoved, object, x, y);
+        g_UiHandlers.MouseMoved(object, x, y);
     else
-        UI_CALL(MouseClicked, object, x, y, code);
+        g_UiHandlers.MouseClicked(object, x, y, code);
     return true;
 }
 
@@ -72,8 +72,7 @@ void PaintDockedBackground(PFrameWindow* window, HDC dc)
 // when the table starts with anything else.
 PScrollPane* ShownTabPage(PFrameWindow* window)
 {
-    const ControlDescriptor* table =
-        g_UiHandlers.ControlTableOfWindow != NULL ? g_UiHandlers.ControlTableOfWindow(window->windowId) : NULL;
+    const ControlDescriptor* table = g_UiHandlers.ControlTableOfWindow(window->windowId);
     if (table == NULL || table->type != CT_TABCONTROL || table->variable == NULL || *table->variable == NULL)
         return NULL;
     for (HWND child = GetWindow((*table->variable)->hwnd, GW_CHILD); child != NULL;
@@ -92,7 +91,7 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PFrameWindow* object = FrameObjectOf(hwnd);
     if (object == NULL) {
-        if (message == WM_CLOSE && g_UiHandlers.ConfirmWindowClose != NULL)
+        if (message == WM_CLOSE)
             g_UiHandlers.ConfirmWindowClose(NULL);
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
@@ -103,18 +102,15 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_SIZE:
-        UI_CALL(ResizeWindowContents, object, LOWORD(lParam), HIWORD(lParam));
+        g_UiHandlers.ResizeWindowContents(object, LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_ACTIVATE:
-        UI_CALL(CloseWindowById, object, LOWORD(wParam) != 0);
+        g_UiHandlers.CloseWindowById(object, LOWORD(wParam) != 0);
         break;
     case WM_CLOSE:
-        return g_UiHandlers.ConfirmWindowClose != NULL ? g_UiHandlers.ConfirmWindowClose(object)
-                                                       : 0;
+        return g_UiHandlers.ConfirmWindowClose(object);
     case WM_DRAWITEM:
-        if (g_UiHandlers.DrawOwnerDrawButton != NULL)
-            return g_UiHandlers.DrawOwnerDrawButton(hwnd, message, wParam, lParam);
-        break;
+        return g_UiHandlers.DrawOwnerDrawButton(hwnd, message, wParam, lParam);
     case WM_MEASUREITEM:
         if (MeasureOwnerDrawItem((int)wParam, (MEASUREITEMSTRUCT*)lParam))
             return 1;
@@ -136,7 +132,7 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
         if (lParam == (LPARAM)-1)
             GetCursorPos(&at);
-        if (g_UiHandlers.ShowWindowMenu != NULL && g_UiHandlers.ShowWindowMenu(object, at.x, at.y))
+        if (g_UiHandlers.ShowWindowMenu(object, at.x, at.y))
             return 0;
         break;
     }
@@ -152,8 +148,7 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYDOWN:
         if (HandleFocusKeys(object, (HWND)-1, WM_KEYDOWN, wParam, false) ||
-            (g_UiHandlers.HandleControlKey != NULL &&
-             g_UiHandlers.HandleControlKey(object, (int)wParam)))
+            g_UiHandlers.HandleControlKey(object, (int)wParam))
             return 0;
         break;
     case WM_CHAR:
@@ -165,8 +160,7 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_SYSKEYDOWN:
-        if (g_UiHandlers.HandleControlKey != NULL &&
-            g_UiHandlers.HandleControlKey(object, (int)wParam))
+        if (g_UiHandlers.HandleControlKey(object, (int)wParam))
             return 0;
         break;
     case WM_COMMAND:
@@ -178,7 +172,7 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_SIZING:
-        UI_CALL(ApplyMinimumWindowSize, object, (int)wParam, (RECT*)lParam);
+        g_UiHandlers.ApplyMinimumWindowSize(object, (int)wParam, (RECT*)lParam);
         return 1;
     case WM_MOUSEWHEEL:
         MouseWheelRouting(WHEEL_TOOL_WINDOW, NULL, ShownTabPage(object), NULL, (short)LOWORD(lParam),

@@ -9,7 +9,7 @@
 ToolkitState g_Toolkit;
 HWND g_ToolTipWindow = NULL;
 int DisplayMode = 24;
-UiHandlers g_UiHandlers = {};
+SEAM_GLOBAL(UiHandlers, g_UiHandlers);
 
 void ToolkitLog(const char* text)
 {

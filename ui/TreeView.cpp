@@ -343,7 +343,7 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (KeyCodeOf(wParam) == KEY_RETURN) {
             // The activation may close the tree's window (the formula
             // browser does): nothing touches the tree afterwards.
-            UI_CALL(ItemActivated, tree->controlId);
+            g_UiHandlers.ItemActivated(tree->controlId);
             return 0;
         }
         if (KeyCodeOf(wParam) == KEY_F2) {
@@ -371,7 +371,7 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         EscapeToOwnerWindow(tree, message, wParam);
         break;
     case WM_LBUTTONDBLCLK:
-        UI_CALL(ItemActivated, tree->controlId);
+        g_UiHandlers.ItemActivated(tree->controlId);
         return 0;
     case WM_RBUTTONDOWN:
         if (tree->contextMenu != NULL) {

@@ -28,8 +28,7 @@ static_assert(sizeof(g_Descriptors) / sizeof(g_Descriptors[0]) == WINDOW_DESCRIP
 int ReadValue(const char* key, const char* valueName, int fallback)
 {
     DWORD value = 0;
-    if (g_UiHandlers.GetRegistryDword == NULL ||
-        g_UiHandlers.GetRegistryDword(key, valueName, &value) != 0)
+    if (g_UiHandlers.GetRegistryDword(key, valueName, &value) != 0)
         return fallback;
     return (int)value;
 }
@@ -93,8 +92,7 @@ void WindowDescriptor::Load()
 
 void WindowDescriptor::Write(const char* valueName, DWORD value)
 {
-    if (g_UiHandlers.SetRegistryDword != NULL)
-        g_UiHandlers.SetRegistryDword(key, valueName, value);
+    g_UiHandlers.SetRegistryDword(key, valueName, value);
 }
 
 void WindowDescriptor::Save()

@@ -11,6 +11,11 @@
 #include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
 
+int TypeInFractalHeader(Fractal* fractal)
+{
+    return fractal->header != NULL ? fractal->header->Type : -1;
+}
+
 namespace {
 
 // The layers of a layered fractal are merged again on every sixth message.
@@ -23,49 +28,37 @@ bool IsListed(Fractal* fractal)
 
 bool IsCurrent(Fractal* fractal)
 {
-    return g_UiHandlers.CurrentFractal != NULL && g_UiHandlers.CurrentFractal() == fractal;
+    return g_UiHandlers.CurrentFractal() == fractal;
 }
 
 bool IsToolWindowOpen(int windowId)
 {
-    return g_UiHandlers.IsToolWindowOpen != NULL && g_UiHandlers.IsToolWindowOpen(windowId);
-}
-
-int TypeOf(Fractal* fractal)
-{
-    if (g_UiHandlers.FractalType != NULL)
-        return g_UiHandlers.FractalType(fractal);
-    return fractal->header != NULL ? fractal->header->Type : -1;
+    return g_UiHandlers.IsToolWindowOpen(windowId);
 }
 
 void LayerLinesDone(Fractal* fractal)
 {
-    if (g_UiHandlers.TakeLayerNotification == NULL)
-        return;
     int* mergeCounter = g_UiHandlers.TakeLayerNotification(fractal);
     if (mergeCounter == NULL || !IsListed(fractal))
         return;
     if (++*mergeCounter >= LAYER_MERGE_EVERY) {
         *mergeCounter = 0;
-        UI_CALL(Recolour, fractal);
+        g_UiHandlers.Recolour(fractal);
     }
 }
 
 void RenderJobDone(void* job)
 {
-    void* next = g_UiHandlers.StartNextRenderJob != NULL ? g_UiHandlers.StartNextRenderJob(job)
-                                                         : NULL;
+    void* next = g_UiHandlers.StartNextRenderJob(job);
     // A job pointer is trusted only while the job is still listed: a stale
     // or repeated message must not delete it twice.
-    if (job != NULL && g_UiHandlers.IsRenderJobListed != NULL &&
-        g_UiHandlers.IsRenderJobListed(job) && g_UiHandlers.IsRenderJobFinished != NULL &&
-        g_UiHandlers.IsRenderJobFinished(job)) {
-        UI_CALL(RemoveFinishedRenderJob, job, next);
-        UI_CALL(RefreshRenderJobList);
+    if (job != NULL && g_UiHandlers.IsRenderJobListed(job) && g_UiHandlers.IsRenderJobFinished(job)) {
+        g_UiHandlers.RemoveFinishedRenderJob(job, next);
+        g_UiHandlers.RefreshRenderJobList();
     }
-    UI_CALL(RepaintRenderJobList);
+    g_UiHandlers.RepaintRenderJobList();
     if (next == NULL)
-        UI_CALL(AfterLastRenderJob);
+        g_UiHandlers.AfterLastRenderJob();
 }
 
 }  // namespace
@@ -76,12 +69,12 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return false;
     if (message == UM_NEW_MESSAGE) {
         if (!IsToolWindowOpen(WID_OUTPUT))
-            UI_CALL(ToggleToolWindow, WID_OUTPUT);
-        UI_CALL(RefreshMessageList, true);
+            g_UiHandlers.ToggleToolWindow(WID_OUTPUT);
+        g_UiHandlers.RefreshMessageList(true);
         return true;
     }
     if (message == UM_ANIMATION_STEP) {
-        UI_CALL(NextAnimationFrame);
+        g_UiHandlers.NextAnimationFrame();
         return true;
     }
     if (message == UM_RENDERJOB_DONE) {
@@ -89,7 +82,7 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return true;
     }
     if (message == UM_RENDERJOBS_CHANGED) {
-        UI_CALL(RefreshRenderJobList);
+        g_UiHandlers.RefreshRenderJobList();
         return true;
     }
     if (message == UM_PARAMETER_FILES_READ) {
@@ -103,34 +96,34 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case UM_PARAMETERS_WRITTEN_BACK:
         if (IsCurrent(fractal))
-            UI_CALL(RefreshWrittenBackParameters, fractal);
+            g_UiHandlers.RefreshWrittenBackParameters(fractal);
         break;
     case UM_LAYER_LINES_DONE:
         LayerLinesDone(fractal);
         break;
     case UM_PROGRESS:
         if (IsListed(fractal))
-            UI_CALL(UpdateWindowTitle, fractal);
+            g_UiHandlers.UpdateWindowTitle(fractal);
         break;
     case UM_CALCULATION_DONE:
         if (IsListed(fractal) && fractal->task != NULL && IsToolWindowOpen(WID_COMMENT))
-            UI_CALL(ExpandCommentTemplate, fractal);
+            g_UiHandlers.ExpandCommentTemplate(fractal);
         break;
     case UM_ATTRACTOR_VIEW:
-        if (TypeOf(fractal) == FT_ATTRACTOR && IsCurrent(fractal))
-            UI_CALL(RefreshAttractorView, fractal);
+        if (g_UiHandlers.FractalType(fractal) == FT_ATTRACTOR && IsCurrent(fractal))
+            g_UiHandlers.RefreshAttractorView(fractal);
         break;
     case UM_NEW_RANDOM_PARAMETERS:
-        if (TypeOf(fractal) == FT_ATTRACTOR && (lParam & 1) == 0)
-            UI_CALL(NewRandomParameters, fractal);
+        if (g_UiHandlers.FractalType(fractal) == FT_ATTRACTOR && (lParam & 1) == 0)
+            g_UiHandlers.NewRandomParameters(fractal);
         break;
     case UM_QUATERNION_AUTO_VALUES:
-        if (TypeOf(fractal) == FT_QUATERNION && IsCurrent(fractal))
-            UI_CALL(ShowQuaternionAutoValues, fractal);
+        if (g_UiHandlers.FractalType(fractal) == FT_QUATERNION && IsCurrent(fractal))
+            g_UiHandlers.ShowQuaternionAutoValues(fractal);
         break;
     case UM_QUATERNION_FOG_RANGE:
-        if (TypeOf(fractal) == FT_QUATERNION && IsCurrent(fractal))
-            UI_CALL(ShowQuaternionFogRange, fractal);
+        if (g_UiHandlers.FractalType(fractal) == FT_QUATERNION && IsCurrent(fractal))
+            g_UiHandlers.ShowQuaternionFogRange(fractal);
         break;
     }
     return true;

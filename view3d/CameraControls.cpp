@@ -16,7 +16,7 @@
 #include "view3d/Parameters3D.h"
 #include "view3d/PositionView.h"
 
-CameraControlHooks g_CameraControlHooks;
+SEAM_GLOBAL(CameraControlHooks, g_CameraControlHooks);
 
 namespace {
 
@@ -56,7 +56,7 @@ void Copy3(double* to, const double* from)
 
 int SelectedLight(int target)
 {
-    int light = g_CameraControlHooks.selectedLight ? g_CameraControlHooks.selectedLight(target) : 0;
+    int light = g_CameraControlHooks.selectedLight(target);
     return light < 0 || light > 7 ? 0 : light;
 }
 
@@ -106,8 +106,7 @@ void Refresh(Fractal* f, int target)
 {
     if (target == CC_OPENGL_VIEW)
         g_PositionView.UpdateFromParameters(true);
-    if (g_CameraControlHooks.refresh)
-        g_CameraControlHooks.refresh(f, target);
+    g_CameraControlHooks.refresh(f, target);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // and records one undo step at its end.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 
 // What a control moves.
@@ -34,15 +36,15 @@ const CameraControl* FindCameraControl(int id);
 
 // What the controls need of the windows (the application binds them; each
 // may be null).
-struct CameraControlHooks {
-    // The light selected on the attractor's or the quaternion's light page
-    // (0..7).
-    int (*selectedLight)(int target);
-    // After a move: the windows that show the target's values refresh
-    // (view tabs, light fields, the 3D fields with the position view, the
-    // Zoom window's angles) and, for the widget, its fractal window.
-    void (*refresh)(Fractal* fractal, int target);
-};
+#define CAMERA_CONTROL_HOOKS_SLOTS(REQUIRED, OPTIONAL)                         \
+    /* The light selected on the attractor's or the quaternion's light page */ \
+    /* (0..7). */                                                              \
+    REQUIRED(selectedLight, int(int target))                                   \
+    /* After a move: the windows that show the target's values refresh */      \
+    /* (view tabs, light fields, the 3D fields with the position view, the */  \
+    /* Zoom window's angles) and, for the widget, its fractal window. */       \
+    REQUIRED(refresh, void(Fractal* fractal, int target))
+SEAM_TABLE(CameraControlHooks, CAMERA_CONTROL_HOOKS_SLOTS);
 extern CameraControlHooks g_CameraControlHooks;
 
 // Saves what the control moves: the camera (observer, viewpoint, top) or

@@ -4,8 +4,8 @@
 #include "view3d/CameraWidget.h"
 #include <string.h>
 
-void (*g_RemoveCameraTooltips)(CameraWidget* widget) = nullptr;
-void (*g_AddCameraTooltips)(CameraWidget* widget, const RECT squares[2], const char* const texts[2]) = nullptr;
+SEAM_SLOT(g_RemoveCameraTooltips);
+SEAM_SLOT(g_AddCameraTooltips);
 
 CameraWidget::CameraWidget(Fractal* ownerIn)
     : owner(ownerIn), shown(0), overlayBitmap(nullptr), memoryDC(nullptr), bits(nullptr), overlayWidth(0),
@@ -23,7 +23,7 @@ void CameraWidget::Release()
 {
     if (!shown)
         return;
-    if (tooltipsRegistered && g_RemoveCameraTooltips)
+    if (tooltipsRegistered)
         g_RemoveCameraTooltips(this);
     tooltipsRegistered = 0;
     // The bitmap is selected into the DC: the DC goes first so that the

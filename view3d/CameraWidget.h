@@ -4,6 +4,8 @@
 // mouse handling shows it; this record holds its state and its overlay
 // bitmap (32 bits with per-pixel alpha, drawn over the image by the window).
 #pragma once
+
+#include "foundation/Seam.h"
 #include <windows.h>
 
 class Fractal;
@@ -86,8 +88,8 @@ public:
 
 // Removes the two handle tooltips of the fractal's window. The window layer
 // binds it; unbound, a release only forgets that they were registered.
-extern void (*g_RemoveCameraTooltips)(CameraWidget* widget);
+extern Required<void(CameraWidget* widget)> g_RemoveCameraTooltips;
 // Adds tool 1 (camera handle) and tool 2 (top handle) over the image
 // squares given, with their texts, to the fractal's window (the window
 // layer binds it and subtracts the scroll position).
-extern void (*g_AddCameraTooltips)(CameraWidget* widget, const RECT squares[2], const char* const texts[2]);
+extern Required<void(CameraWidget* widget, const RECT squares[2], const char* const texts[2])> g_AddCameraTooltips;

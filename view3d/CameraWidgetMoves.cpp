@@ -241,12 +241,11 @@ void CameraWidget::LimitTopHandle()
 
 void CameraWidget::UpdateTooltips()
 {
-    if (tooltipsRegistered && g_RemoveCameraTooltips)
+    if (tooltipsRegistered)
         g_RemoveCameraTooltips(this);
     const RECT squares[2] = {
         {cameraHandle[0] - 2, cameraHandle[1] - 2, cameraHandle[0] + 2, cameraHandle[1] + 2},
         {topHandle[0] - 2, topHandle[1] - 2, topHandle[0] + 2, topHandle[1] + 2}};
-    if (g_AddCameraTooltips)
-        g_AddCameraTooltips(this, squares, kTooltipTexts);
+    g_AddCameraTooltips(this, squares, kTooltipTexts);
     tooltipsRegistered = 1;
 }

@@ -27,10 +27,7 @@ void Draw3D(Fractal* f)
         return;
     char where[160], text[400];
     snprintf(where, sizeof where, "Draw3D Type=%d Name=%s", f->header->Type, f->name);
-    if (g_ExceptionText)
-        g_ExceptionText(text, code);
-    else
-        snprintf(text, sizeof text, "Exception 0x%08lX", (unsigned long)code);
+    g_ExceptionText(text, code);
     PostThreadMessageText(f, where, text, MSG_ERROR);
 }
 

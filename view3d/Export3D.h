@@ -7,6 +7,8 @@
 // opened, 2 a write failed, 3 PNG structures) and polls WorkerCancelState.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
 class Fractal;
@@ -25,11 +27,12 @@ struct ExportJob {
 };
 extern ExportJob g_ExportJob;
 
-// What the worker needs of the progress dialog (null: nothing shown).
-struct ExportProgressHooks {
-    void (*close)();
-    void (*setFraction)(double fraction);
-};
+// What the worker needs of the progress dialog; the application binds them
+// (unbound in tests and tools nothing is shown).
+#define EXPORT_PROGRESS_HOOKS_SLOTS(REQUIRED, OPTIONAL)     \
+    REQUIRED(close, void())                                 \
+    REQUIRED(setFraction, void(double fraction))
+SEAM_TABLE(ExportProgressHooks, EXPORT_PROGRESS_HOOKS_SLOTS);
 extern ExportProgressHooks g_ExportProgress;
 
 // The worker: waits until the command has stored its thread, writes the

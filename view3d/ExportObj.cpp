@@ -88,8 +88,7 @@ bool ExportObj(Fractal* f, const char* path)
     for (int r = 0; r + 1 < g.rows && ok; ++r) {
         if (WorkerCancelState)
             break;
-        if (g_ExportProgress.setFraction)
-            g_ExportProgress.setFraction((double)r / (g.rows - 1));
+        g_ExportProgress.setFraction((double)r / (g.rows - 1));
         for (int c = 0; c + 1 < g.columns; ++c) {
             const int corners[4][2] = {{c, r}, {c + 1, r}, {c + 1, r + 1}, {c, r + 1}};
             for (const auto& corner : corners) {

@@ -15,7 +15,7 @@
 #include "view3d/Parameters3D.h"
 
 ExportJob g_ExportJob;
-ExportProgressHooks g_ExportProgress;
+SEAM_GLOBAL(ExportProgressHooks, g_ExportProgress);
 
 namespace {
 
@@ -71,7 +71,7 @@ DWORD ExportThread(Thread* thread)
             ExportObj(f, path);
         if (WorkerCancelState)
             WorkerCancelState = 0;   // the answer to the abort
-        else if (g_ExportProgress.close)
+        else
             g_ExportProgress.close();
     }
     g_ExportJob.finished = 1;

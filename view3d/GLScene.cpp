@@ -397,7 +397,7 @@ void DrawOpenGL3D(Fractal* f)
         const bool drawn = r->MakeCurrent() && DrawFrame(f, r);
         r->DoneCurrent();
         f->Unlock();
-        if (drawn && g_TaskHooks.drawImageRows)
+        if (drawn)
             g_TaskHooks.drawImageRows(f, 0, f->header->Height - 1);
         t->progress = 1;
         PostToMainFrame(UM_PROGRESS, reinterpret_cast<WPARAM>(f), 0);

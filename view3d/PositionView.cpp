@@ -19,7 +19,7 @@
 #include "view3d/ViewPlane.h"
 
 OpenGLPositionView g_PositionView;
-PositionViewHooks g_PositionViewHooks;
+SEAM_GLOBAL(PositionViewHooks, g_PositionViewHooks);
 
 namespace {
 
@@ -208,8 +208,7 @@ void OpenGLPositionView::WriteBackPositions()
     p.GLObsTopX = (top->position[0] - observer->position[0]) / kTopReach;
     p.GLObsTopY = (top->position[1] - observer->position[1]) / kTopReach;
     p.GLObsTopZ = (top->position[2] - observer->position[2]) / kTopReach;
-    if (g_PositionViewHooks.refresh3DWindows)
-        g_PositionViewHooks.refresh3DWindows(f);
+    g_PositionViewHooks.refresh3DWindows(f);
     f->Commit3DChange(0, "3D: Position Changes");
 }
 

@@ -7,6 +7,8 @@
 // the application makes the dialog around it and passes its messages on.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
 #include "foundation/List.h"
@@ -108,13 +110,14 @@ private:
 extern OpenGLPositionView g_PositionView;
 
 // What the view needs of the windows around it (the application binds
-// them; each may be null).
-struct PositionViewHooks {
-    // The 3D parameter windows show the current fractal's positions anew.
-    void (*refresh3DWindows)(Fractal* fractal);
-    // The folder holding the program (for "UserInterface\Star.jpg").
-    const char* (*programFolder)();
-};
+// them; unbound in tests and tools they do nothing, and without a program
+// folder the star is drawn).
+#define POSITION_VIEW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                         \
+    /* The 3D parameter windows show the current fractal's positions anew. */ \
+    REQUIRED(refresh3DWindows, void(Fractal* fractal))                        \
+    /* The folder holding the program (for "UserInterface\Star.jpg"). */      \
+    REQUIRED(programFolder, const char*())
+SEAM_TABLE(PositionViewHooks, POSITION_VIEW_HOOKS_SLOTS);
 extern PositionViewHooks g_PositionViewHooks;
 
 // Viewport and fixed GL state of the view.

@@ -101,8 +101,8 @@ void OpenGLPositionView::LoadStar()
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
     char path[MAX_PATH] = "";
-    if (g_PositionViewHooks.programFolder)
-        snprintf(path, sizeof path, "%s\\UserInterface\\Star.jpg", g_PositionViewHooks.programFolder());
+    if (const char* folder = g_PositionViewHooks.programFolder())
+        snprintf(path, sizeof path, "%s\\UserInterface\\Star.jpg", folder);
     unsigned char* read = path[0] ? ReadJpegFile(path, &width, &height) : nullptr;
     if (read && width > 0 && height > 0) {
         rgb.assign(read, read + (size_t)width * height * 3);

@@ -74,7 +74,7 @@ struct ColumnReader {
 
 void DrawColumns(Fractal* f, int first, int last)
 {
-    if (first <= last && g_TaskHooks.drawImageColumns)
+    if (first <= last)
         g_TaskHooks.drawImageColumns(f, first, last);
 }
 
@@ -99,8 +99,7 @@ void DrawHeightField(Fractal* f)
     PrepareHeightSpline(f, t->heightSpline);
     if (t->command)
         return;
-    if (g_TaskHooks.drawImageRows)
-        g_TaskHooks.drawImageRows(f, 0, height - 1);
+    g_TaskHooks.drawImageRows(f, 0, height - 1);
     if (p.Smooth && t->heights && !t->heightsValid) {
         if (!SmoothHeights(f, t->heights))
             return;

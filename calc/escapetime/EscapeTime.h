@@ -4,8 +4,11 @@
 // interactive road of passes with guessing and block elimination
 // (EscapeTimeRoad.cpp) and the re-apply of an edited formula (Reapply.cpp).
 #pragma once
+
+#include "foundation/Seam.h"
 #include <windows.h>
 #include <stdint.h>
+#include <stdio.h>
 
 class Fractal;
 class FormulaNode;
@@ -68,7 +71,7 @@ extern EscapeTimeRoad g_ImageFilterRoad;
 extern EscapeTimeRoad g_RenderJobRoad;
 // The layered fractal of a layer is told which rows are new: the upper
 // band and the lower band (buffer rows). Bound by the layered calculation.
-extern void (*g_NotifyLayeredParent)(Fractal* fractal, int upperFrom, int upperTo, int lowerFrom, int lowerTo);
+extern Required<void(Fractal* fractal, int upperFrom, int upperTo, int lowerFrom, int lowerTo)> g_NotifyLayeredParent;
 
 
 // The iteration counts of the pixels, for the test tools: while counts is
@@ -168,9 +171,17 @@ void ComputePeriodicityParameters(int maxiter, double dxc, double dyc, double dx
 // when the check is off.
 int FirstStartThreshold(int maxiter, int level);
 
+// Without the application's table (tests, tools): "Exception code" and the
+// code in hex.
+inline char* ExceptionCodeText(char* out, DWORD code)
+{
+    sprintf(out, "Exception code %lx", (unsigned long)code);
+    return out;
+}
+
 // The text of an exception code for the message list; the application
-// binds its own table (PApplication::GetExceptionText). Null: the code in hex.
-extern char* (*g_ExceptionText)(char* out, DWORD code);
+// binds its own table (PApplication::GetExceptionText).
+extern Required<char*(char* out, DWORD code), &ExceptionCodeText> g_ExceptionText;
 
 // ---------------------------------------------------------------------------
 // Re-applying an edited formula (Reapply.cpp)
@@ -183,5 +194,6 @@ void ReapplyEditedFormula(FormulaNode* node);
 // extension, compared without case. Never reads before a short name.
 bool SameBaseName(const char* a, const char* b);
 // The parameter page of the current fractal after its formulas changed;
-// the tool windows bind it (null: nothing to refresh).
-extern void (*g_RefreshParameterPage)(Fractal* fractal);
+// the tool windows bind it (unbound in tests and tools: nothing to refresh).
+
+extern Required<void(Fractal* fractal)> g_RefreshParameterPage;

@@ -27,7 +27,7 @@
 
 EscapeTimeRoad g_ImageFilterRoad = nullptr;
 EscapeTimeRoad g_RenderJobRoad = nullptr;
-void (*g_NotifyLayeredParent)(Fractal* fractal, int upperFrom, int upperTo, int lowerFrom, int lowerTo) = nullptr;
+SEAM_SLOT(g_NotifyLayeredParent);
 EscapeTimeStatistics g_EscapeTimeStatistics = {};
 
 namespace {
@@ -54,7 +54,7 @@ uint32_t* CellRow(FractalTask* task, int row)
 void DrawRows(Fractal* f, int first, int last)
 {
     FractalTask* task = f->task;
-    if (!task->window || task->windowHidden || !g_TaskHooks.drawImageRows)
+    if (!task->window || task->windowHidden)
         return;
     int top = f->header->Height - 1;
     if (first < 0)
@@ -67,7 +67,8 @@ void DrawRows(Fractal* f, int first, int last)
 
 void NotifyParent(Fractal* f, int upperFrom, int upperTo, int lowerFrom, int lowerTo)
 {
-    if (IsLayer(f) && g_NotifyLayeredParent)
+    if (IsLayer(f))
+
         g_NotifyLayeredParent(f, upperFrom, upperTo, lowerFrom, lowerTo);
 }
 

@@ -289,7 +289,8 @@ bool AnyAlphaBelowOpaque(const Fractal* f)
 double SupersamplingFactor(const Fractal* f)
 {
     int threeByThree = 0, depth = 0;
-    if (f->renderJob && g_RenderJobAntiAliasing && g_RenderJobAntiAliasing(f, &threeByThree, &depth))
+    if (f->renderJob && g_RenderJobAntiAliasing(f, &threeByThree, &depth))
+
         return AntiAliasingScale(threeByThree, depth);
     return 1.0;
 }

@@ -36,7 +36,8 @@ void PostProgress(Fractal* f)
 
 void NotifyParent(Fractal* f, int upperFrom, int upperTo, int lowerFrom, int lowerTo)
 {
-    if (IsLayer(f) && g_NotifyLayeredParent)
+    if (IsLayer(f))
+
         g_NotifyLayeredParent(f, upperFrom, upperTo, lowerFrom, lowerTo);
 }
 

@@ -5,6 +5,8 @@
 // Both routines live in executable memory of the task's code buffers.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <stdint.h>
 
 #include <vector>
@@ -156,8 +158,9 @@ int AssembleTransformChain(EscapetimeParameters* block, FractalTask* task, int* 
 // One compile attempt of a transformation with the running data offsets
 // (the compiler's compile of the instance's source, values and name).
 // Replaceable so that tests can script the attempts.
-extern bool (*g_CompileTransformation)(FormulaCompiler* compiler, FormulaInstance* transformation, Fractal* fractal,
-                                       int dataTop, int dataBottom);
+bool CompileTransformation(FormulaCompiler* compiler, FormulaInstance* transformation, Fractal* fractal, int dataTop,
+                           int dataBottom);
+extern Optional<decltype(CompileTransformation), &CompileTransformation> g_CompileTransformation;
 
 // ---------------------------------------------------------------------------
 // Running the routines

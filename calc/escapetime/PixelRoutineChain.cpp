@@ -27,6 +27,8 @@ FormulaInstance* Instance(ListNode* n)
     return static_cast<FormulaInstance*>(n);
 }
 
+}  // namespace
+
 bool CompileTransformation(FormulaCompiler* compiler, FormulaInstance* t, Fractal* fractal, int top, int bottom)
 {
     const char* name = t->foundName[0] ? t->foundName : t->entryName;
@@ -34,10 +36,7 @@ bool CompileTransformation(FormulaCompiler* compiler, FormulaInstance* t, Fracta
                              SK_PLANE, nullptr, false, false);
 }
 
-}  // namespace
-
-bool (*g_CompileTransformation)(FormulaCompiler* compiler, FormulaInstance* transformation, Fractal* fractal,
-                                int dataTop, int dataBottom) = &CompileTransformation;
+SEAM_SLOT(g_CompileTransformation);
 
 int AssembleTransformChain(EscapetimeParameters* block, FractalTask* task, int* alphaUsed, int* scratch)
 {

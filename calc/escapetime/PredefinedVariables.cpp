@@ -19,7 +19,7 @@
 #include "foundation/Util.h"
 #include "foundation/bignum/BigNumber.h"
 
-bool (*g_RenderJobAntiAliasing)(const Fractal* fractal, int* threeByThree, int* depth) = nullptr;
+SEAM_SLOT(g_RenderJobAntiAliasing);
 
 double AntiAliasingScale(int threeByThree, int depth)
 {
@@ -93,7 +93,8 @@ void BindPredefinedVariables(Fractal* fractal, EscapetimeParameters* block, uint
 
     double scale = 1.0;
     int threeByThree = 0, depth = 0;
-    if (g_RenderJobAntiAliasing && g_RenderJobAntiAliasing(fractal, &threeByThree, &depth))
+    if (g_RenderJobAntiAliasing(fractal, &threeByThree, &depth))
+
         scale = AntiAliasingScale(threeByThree, depth);
     // A 24-bit image through an image filter is calculated at the filter's
     // step, whatever a render job asks.

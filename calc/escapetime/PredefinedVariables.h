@@ -4,6 +4,8 @@
 // for the compiler, into its symbols of the same names.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <stdint.h>
 
 class Fractal;
@@ -31,6 +33,8 @@ void InstallPredefinedVariableBinder();
 double AntiAliasingScale(int threeByThree, int depth);
 
 // What the render-job road tells of a fractal it calculates: whether
-// anti-aliasing is on, the 3x3 flag and the effective depth. Null (the
-// default) or a false answer: no anti-aliasing, scale 1.
-extern bool (*g_RenderJobAntiAliasing)(const Fractal* fractal, int* threeByThree, int* depth);
+// anti-aliasing is on, the 3x3 flag and the effective depth; the program
+// binds it. A false answer (or none bound, in tests and tools): no
+// anti-aliasing, scale 1.
+
+extern Required<bool(const Fractal* fractal, int* threeByThree, int* depth)> g_RenderJobAntiAliasing;

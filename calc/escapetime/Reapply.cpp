@@ -19,7 +19,7 @@
 #include "formulas/FormulaNode.h"
 #include "fractals/AttractorFormula.h"
 
-void (*g_RefreshParameterPage)(Fractal* fractal) = nullptr;
+SEAM_SLOT(g_RefreshParameterPage);
 
 namespace {
 
@@ -159,7 +159,8 @@ void ReapplyToFractal(Fractal* f, const EditedEntry& e)
     if (!changed)
         return;
     FractalModified(f) = 1;
-    if (CurrentFolder && CurrentFolder->currentFractal == f && g_RefreshParameterPage)
+    if (CurrentFolder && CurrentFolder->currentFractal == f)
+
         g_RefreshParameterPage(f);
     f->Recalculate();
 }

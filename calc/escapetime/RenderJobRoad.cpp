@@ -62,8 +62,7 @@ bool CalculateSamples(void* opaque, const SampleRequest& request)
 bool CommandArrived(void* opaque)
 {
     RoadState* state = static_cast<RoadState*>(opaque);
-    if (g_RenderJobRowGate)
-        g_RenderJobRowGate(state->fractal);
+    g_RenderJobRowGate(state->fractal);
     return state->fractal->task && CommandPending(state->fractal->task);
 }
 
@@ -80,7 +79,7 @@ bool JobAntiAliasing(const Fractal* fractal, int* threeByThree, int* depth)
 
 }  // namespace
 
-void (*g_RenderJobRowGate)(Fractal* fractal) = nullptr;
+SEAM_SLOT(g_RenderJobRowGate);
 
 int CalculateRenderJobRoad(Fractal* f, LineContext* context, int, int, int, int)
 {

@@ -4,6 +4,8 @@
 // the job's raw files, with a checkpoint when a command stops it.
 #pragma once
 
+#include "foundation/Seam.h"
+
 class Fractal;
 struct LineContext;
 
@@ -15,7 +17,8 @@ int CalculateRenderJobRoad(Fractal* fractal, LineContext* context, int x0, int y
 // view mapping and the predefined variables use.
 void InstallRenderJobRoad();
 
-// Called on the calculation thread before every block row (null: nothing),
-// before the road looks for a command; the test tools hold a job there to
-// stop it at a chosen row.
-extern void (*g_RenderJobRowGate)(Fractal* fractal);
+// Called on the calculation thread before every block row (unbound, as in
+// the program: nothing), before the road looks for a command; the test
+// tools hold a job there to stop it at a chosen row.
+extern Optional<void(Fractal* fractal)> g_RenderJobRowGate;
+

@@ -19,7 +19,7 @@
 #include "foundation/Guard.h"
 #include "foundation/Messages.h"
 
-char* (*g_ExceptionText)(char* out, DWORD code) = nullptr;
+SEAM_SLOT(g_ExceptionText);
 IterationRecord g_IterationRecord = {nullptr, 0};
 
 namespace {
@@ -377,10 +377,7 @@ int CalculateLineGuarded(LineContext* context)
     ResetX87();
     if (code != EXCEPTION_STOP_THREAD) {
         char text[400];
-        if (g_ExceptionText)
-            g_ExceptionText(text, code);
-        else
-            snprintf(text, sizeof text, "Exception code %lx", (unsigned long)code);
+        g_ExceptionText(text, code);
         PostThreadMessageText(context->fractal, "Exception while calculating fractal line", text, MSG_ERROR);
     }
     return 1;

@@ -1,4 +1,4 @@
 // The drawing-step trace hook; null unless a tool sets it.
 #include "calc/task/DrawTrace.h"
 
-void (*g_DrawTrace)(const double* values, int count) = nullptr;
+SEAM_SLOT(g_DrawTrace);

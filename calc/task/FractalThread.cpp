@@ -127,27 +127,22 @@ bool Finished(const Fractal* f)
 
 void RefreshPositionView(Fractal* f)
 {
-    if (g_TaskHooks.refreshPositionView)
-        g_TaskHooks.refreshPositionView(f);
+    g_TaskHooks.refreshPositionView(f);
 }
 
 void Draw3D(Fractal* f)
 {
-    if (g_TaskHooks.draw3D)
-        g_TaskHooks.draw3D(f);
+    g_TaskHooks.draw3D(f);
 }
 
 Fractal* RunningAnimationFractal()
 {
-    return g_TaskHooks.runningAnimationFractal ? g_TaskHooks.runningAnimationFractal() : nullptr;
+    return g_TaskHooks.runningAnimationFractal();
 }
 
 void PlayFinishSound()
 {
-    if (g_TaskHooks.playFinishSound)
-        g_TaskHooks.playFinishSound();
-    else
-        PlaySoundA(MAKEINTRESOURCEA(FINISH_SOUND), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
+    g_TaskHooks.playFinishSound();
 }
 
 // Scratch reservations of one command; they only ever grow.
@@ -204,7 +199,7 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
             f->SetCalculationState(CS_3D_DONE);
     }
     if (f->renderJob) {
-        if (f->header->Type != FT_LAYERED && g_TaskHooks.storeRenderJobResult)
+        if (f->header->Type != FT_LAYERED)
             g_TaskHooks.storeRenderJobResult(f);
         f->SetCalculationState(CS_COMPLETE);
     }
@@ -240,8 +235,7 @@ void RunRecolour(Fractal* f, Thread* thread)
     ReplaceCommand(t, FTC_RECOLOUR, 0);
     RefreshPositionView(f);
     if (type == FT_QUATERNION) {
-        if (g_TaskHooks.rethinkQuaternion)
-            g_TaskHooks.rethinkQuaternion(f);
+        g_TaskHooks.rethinkQuaternion(f);
         f->SetCalculationState(CS_IMAGE_DONE);
         return;
     }
@@ -260,8 +254,7 @@ void RunRecolour(Fractal* f, Thread* thread)
     }
     if (!Blocked(f)) {
         if (type == FT_LAYERED) {
-            if (g_TaskHooks.rethinkLayered)
-                g_TaskHooks.rethinkLayered(f);
+            g_TaskHooks.rethinkLayered(f);
         } else {
             RethinkFractal(f, thread);
         }
@@ -277,7 +270,7 @@ void RunSearch(Fractal* f)
     FractalTask* t = f->task;
     int argument = t->commandArgument;
     ReplaceCommand(t, FTC_SEARCH, 0);
-    if (f->header->Type == FT_ATTRACTOR && g_TaskHooks.searchAttractor)
+    if (f->header->Type == FT_ATTRACTOR)
         g_TaskHooks.searchAttractor(f, (argument >> 1) & 1, (signed char)((argument >> 8) & 0xFF), argument & 1);
 }
 
@@ -416,19 +409,24 @@ void RestoreDisplayPalette(Fractal* f)
 
 void ColourRow(Fractal* f, int row)
 {
-    if (g_TaskHooks.colourRow)
-        g_TaskHooks.colourRow(f, row, f->header->DisplayDepth > 8);
+    g_TaskHooks.colourRow(f, row, f->header->DisplayDepth > 8);
 }
 
 void DrawRows(Fractal* f, int first, int last)
 {
-    if (first <= last && g_TaskHooks.drawImageRows)
+    if (first <= last)
         g_TaskHooks.drawImageRows(f, first, last);
 }
 
 }  // namespace
 
+void PlayProgramFinishSound()
+{
+    PlaySoundA(MAKEINTRESOURCEA(FINISH_SOUND), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
+}
+
 Calculator CalculatorOfType(int type)
+
 {
     for (const CalculatorRow& row : kCalculators)
         if (row.type == type)
@@ -541,9 +539,10 @@ void RecolourFractal(Fractal* f, Thread*)
     FractalTask* t = f->task;
     int type = f->header->Type;
     if (type == FT_QUATERNION || type == FT_ATTRACTOR) {
-        void (*hook)(Fractal*) = type == FT_QUATERNION ? g_TaskHooks.rethinkQuaternion : g_TaskHooks.redrawAttractor;
-        if (hook)
-            hook(f);
+        if (type == FT_QUATERNION)
+            g_TaskHooks.rethinkQuaternion(f);
+        else
+            g_TaskHooks.redrawAttractor(f);
         return;
     }
     RestoreDisplayPalette(f);
@@ -612,7 +611,8 @@ void ZeroDitherErrors(Fractal* f)
 void DrawVisibleRows(Fractal* f, int first, int last)
 {
     FractalTask* task = f->task;
-    if (!task->window || task->windowHidden || !g_TaskHooks.drawImageRows)
+    if (!task->window || task->windowHidden)
+
         return;
     if (first < 0)
         first = 0;

@@ -13,7 +13,7 @@
 #include "document/Fractal.h"
 #include "foundation/Util.h"
 
-PlotWindowHooks g_PlotWindow = { nullptr, nullptr };
+SEAM_GLOBAL(PlotWindowHooks, g_PlotWindow);
 
 namespace {
 
@@ -76,7 +76,7 @@ void EntryColour(const FractalTask* task, int index, int rgb[3])
 POINT WindowPoint(Fractal* fractal, int x, int y)
 {
     POINT p = { x, fractal->header->Height - 1 - y };
-    if (fractal->header->Scrollbar && g_PlotWindow.scrollPosition) {
+    if (fractal->header->Scrollbar) {
         int sx = 0, sy = 0;
         g_PlotWindow.scrollPosition(fractal, &sx, &sy);
         p.x -= sx;
@@ -320,8 +320,7 @@ void InvalidateImageRect(Fractal* fractal, int x0, int y0, int x1, int y1, int c
     if (y0 < 0)
         y0 = 0;
     RECT rect = { x0, y0, x1, y1 };
-    if (g_PlotWindow.invalidate)
-        g_PlotWindow.invalidate(fractal, &rect);
+    g_PlotWindow.invalidate(fractal, &rect);
 }
 
 void Fractal::SetSelectionBox(int x0, int y0, int x1, int y1)
@@ -414,6 +413,7 @@ void StampTextIntoImage(Fractal* fractal, unsigned char* image, const char* text
             DeleteObject(section);
     }
     DeleteDC(dc);
-    if (fractal && g_PlotWindow.invalidate)
+    if (fractal)
+
         g_PlotWindow.invalidate(fractal, nullptr);
 }

@@ -5,19 +5,23 @@
 // (invalidation, selection box, black fill) and the text stamp that stands
 // in for an image that cannot be calculated.
 #pragma once
+
+#include "foundation/Seam.h"
 #include <windows.h>
 
 class Fractal;
 
-// The window side of plotting, bound by the application; each entry is
-// skipped while null (tools and tests without windows).
-struct PlotWindowHooks {
-    // Invalidates a client rectangle of the fractal's window without
-    // erasing; a null rectangle means the whole window.
-    void (*invalidate)(Fractal* fractal, const RECT* rect);
-    // The window's scroll positions in fixed-size (scroll-bar) mode.
-    void (*scrollPosition)(Fractal* fractal, int* x, int* y);
-};
+// The window side of plotting, bound by the application; unbound (tools
+// and tests without windows) nothing is invalidated and the scroll
+// positions are 0.
+
+#define PLOT_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                      \
+    /* Invalidates a client rectangle of the fractal's window without */ \
+    /* erasing; a null rectangle means the whole window. */              \
+    REQUIRED(invalidate, void(Fractal* fractal, const RECT* rect))       \
+    /* The window's scroll positions in fixed-size (scroll-bar) mode. */ \
+    REQUIRED(scrollPosition, void(Fractal* fractal, int* x, int* y))
+SEAM_TABLE(PlotWindowHooks, PLOT_WINDOW_HOOKS_SLOTS);
 extern PlotWindowHooks g_PlotWindow;
 
 // Brightness of a 3D point at a depth: 1 from depth 35 on, falling

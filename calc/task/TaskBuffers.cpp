@@ -20,7 +20,7 @@
 
 int g_DefaultImageWidth = 640;
 int g_DefaultImageHeight = 480;
-TaskBufferHooks g_TaskBufferHooks = { nullptr, nullptr };
+SEAM_GLOBAL(TaskBufferHooks, g_TaskBufferHooks);
 
 namespace {
 
@@ -224,7 +224,7 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
 
 void FreeTaskBuffers(Fractal* fractal, int keepParents)
 {
-    if (!keepParents && g_TaskBufferHooks.updateLayeredParents)
+    if (!keepParents)
         g_TaskBufferHooks.updateLayeredParents(fractal, 0);
     FractalTask* task = fractal->task;
     if (!task)
@@ -377,8 +377,7 @@ void Fractal::SetColorDepth(int bits)
     if (!task) {
         header->DisplayDepth = bits;
         dither = bits == 24 && ScreenDepth == 8 ? 1 : 0;
-        if (g_TaskBufferHooks.selectFractal)
-            g_TaskBufferHooks.selectFractal(this, 1);
+        g_TaskBufferHooks.selectFractal(this, 1);
         return;
     }
     StopCalculation();
@@ -387,8 +386,7 @@ void Fractal::SetColorDepth(int bits)
     dither = bits == 24 && ScreenDepth == 8 ? 1 : 0;
     InitTaskBitmapHeader(&task->dib, GetImageStride(), header->Height, 1, bits);
     AllocateImage(this, header->Width, header->Height);
-    if (g_TaskBufferHooks.selectFractal)
-        g_TaskBufferHooks.selectFractal(this, 1);
+    g_TaskBufferHooks.selectFractal(this, 1);
     RendererLink* renderer = task->renderer;
     if (header->Dims && task->calculationState == CS_3D_DONE && renderer && renderer->data &&
         Mode3D(this) == 1) {
@@ -413,7 +411,8 @@ void FractalTask::ClearMarkers()
         if (markerX[i] == -10000)
             continue;
         int x = markerX[i], y = markerY[i];
-        if (fractal && fractal->header->Scrollbar && g_PlotWindow.scrollPosition) {
+        if (fractal && fractal->header->Scrollbar) {
+
             int sx = 0, sy = 0;
             g_PlotWindow.scrollPosition(fractal, &sx, &sy);
             x -= sx;

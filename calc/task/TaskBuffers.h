@@ -5,6 +5,8 @@
 // markers. Sizes come from parameter files, so every size is computed in
 // 64 bits and one that is negative, overflows or is too large fails whole.
 #pragma once
+
+#include "foundation/Seam.h"
 #include <stddef.h>
 #include <stdint.h>
 #include <windows.h>
@@ -17,16 +19,17 @@ struct TaskBitmapInfo;
 extern int g_DefaultImageWidth;
 extern int g_DefaultImageHeight;
 
-// What buffer sizing needs of the layers and the shell; each entry is
-// skipped while null.
-struct TaskBufferHooks {
-    // Tells the layered fractals using this one (as a layer) that it stops
-    // (recalculate 0) or has new buffers (1).
-    void (*updateLayeredParents)(Fractal* fractal, int recalculate);
-    // Makes the fractal the current one again, with force redrawing the
-    // windows that show it.
-    void (*selectFractal)(Fractal* fractal, int force);
-};
+// What buffer sizing needs of the layers and the shell, bound by the
+// application; unbound in tests and tools each does nothing.
+
+#define TASK_BUFFER_HOOKS_SLOTS(REQUIRED, OPTIONAL)                            \
+    /* Tells the layered fractals using this one (as a layer) that it stops */ \
+    /* (recalculate 0) or has new buffers (1). */                              \
+    REQUIRED(updateLayeredParents, void(Fractal* fractal, int recalculate))    \
+    /* Makes the fractal the current one again, with force redrawing the */    \
+    /* windows that show it. */                                                \
+    REQUIRED(selectFractal, void(Fractal* fractal, int force))
+SEAM_TABLE(TaskBufferHooks, TASK_BUFFER_HOOKS_SLOTS);
 extern TaskBufferHooks g_TaskBufferHooks;
 
 // Bytes of count1 x count2 x cellSize, computed in 64 bits; false (and 0)

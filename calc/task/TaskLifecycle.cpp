@@ -34,7 +34,7 @@
 #include "files/image/ImageRead.h"
 #include "foundation/Services.h"
 
-TaskHooks g_TaskHooks = {};
+SEAM_GLOBAL(TaskHooks, g_TaskHooks);
 
 const char NoMemoryText[] =
     "There is not enough memory available for this operation.\n\nYou have the following possibilities:\n\n"
@@ -193,8 +193,7 @@ void FreeLocksAndRecords(FractalTask* t)
     delete t->rowLock;
     delete t->rowLock2;
     t->rowLock = t->rowLock2 = nullptr;
-    if (g_TaskHooks.deleteRendererAndCamera)
-        g_TaskHooks.deleteRendererAndCamera(t);
+    g_TaskHooks.deleteRendererAndCamera(t);
     delete t->renderer;
     t->renderer = nullptr;
     delete t->cameraWidget;
@@ -212,8 +211,7 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
     t->renderer = new OpenGLRenderer(f);
     t->cameraWidget = new CameraWidget(f);
     t->heightSpline = new Spline(nullptr, SPLINE_CUBIC);
-    if (g_TaskHooks.createRendererAndCamera)
-        g_TaskHooks.createRendererAndCamera(t);
+    g_TaskHooks.createRendererAndCamera(t);
     t->rowLock = new BusyLock();
     t->rowLock2 = new BusyLock();
     f->busyLock->Lock();
@@ -244,7 +242,7 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
         f->windowX = -1;
     }
     t->windowHidden = 1;
-    if (withWindow && g_TaskHooks.createWindow)
+    if (withWindow)
         g_TaskHooks.createWindow(t, x, y, show);
     t->thread = new Thread(&FractalThreadProc, f, false, 0);
     t->thread->SetPriority(g_TaskPriority);
@@ -253,18 +251,17 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
         t->attractorKernel = calloc(1, 4096);
         t->attractorKernelMask = calloc(1, 1024);
     }
-    if (t->window && g_TaskHooks.sizeWindow) {
+    if (t->window) {
         const FractalHeader* h = f->header;
         if (h->Scrollbar)
             g_TaskHooks.sizeWindow(t, h->WinWidth, h->WinHeight);
         else
             g_TaskHooks.sizeWindow(t, h->Width, h->Height);
     }
-    if (!stayIdle && type == FT_LAYERED && g_TaskHooks.openLayerWindows)
+    if (!stayIdle && type == FT_LAYERED)
         g_TaskHooks.openLayerWindows(f, withWindow);
     if (show && t->window) {
-        if (g_TaskHooks.showWindow)
-            g_TaskHooks.showWindow(t);
+        g_TaskHooks.showWindow(t);
         t->windowHidden = 0;
     }
     t->thread->Resume();
@@ -283,7 +280,7 @@ void DiscardTask(Fractal* f, FractalTask* t)
     FreeTaskBlocks(t);
     FreeScratch(t);
     FreeCompiler(t);
-    if (t->window && g_TaskHooks.deleteWindow)
+    if (t->window)
         g_TaskHooks.deleteWindow(t);
     FreeLocksAndRecords(t);
     delete t;
@@ -334,8 +331,7 @@ int ParsePendingText(Fractal* f)
     char message[200];
     snprintf(message, sizeof message, "Fractal %s has been removed and deleted...", f->name);
     AddErrorMessage(message);
-    if (g_TaskHooks.deleteFractal)
-        g_TaskHooks.deleteFractal(f);
+    g_TaskHooks.deleteFractal(f);
     return 3;
 }
 
@@ -353,7 +349,7 @@ bool TakeStoredPicture(Fractal* f)
     FractalTask* t = f->task;
     if (!f->imageFileName[0])
         return false;
-    const char* folder = Services().dataFolder ? Services().dataFolder() : "";
+    const char* folder = Services().dataFolder();
     char path[MAX_PATH];
     snprintf(path, sizeof path, "%s\\Pictures\\%s", folder, f->imageFileName);
     int width = 0, height = 0;
@@ -401,7 +397,7 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     FractalTask* t = ConstructTask(f, stayIdle, show, withWindow);
     f->task = t;
     f->ApplyPalette();
-    if (t->window && g_TaskHooks.setWindowHelp)
+    if (t->window)
         g_TaskHooks.setWindowHelp(t, HelpTopic(h->Type));
     int stride = f->GetImageStride();
     InitTaskBitmapHeader(&t->dib, stride, h->Height, 1, h->DisplayDepth);
@@ -422,16 +418,15 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     t->penColour[0] = t->penColour[1] = t->penColour[2] = 255;
     FillCubeColours(&t->dib8);
     FillCubeColours(&t->dib3D);
-    if (g_TaskHooks.bringMainFrameToFront)
-        g_TaskHooks.bringMainFrameToFront();
+    g_TaskHooks.bringMainFrameToFront();
     if (start)
         f->SendThreadCommand(FTC_START, 0);
     f->taskReady = 1;
     if (stayIdle && start)
         f->StopCalculation();
-    if (IsCurrent(f) && g_TaskHooks.updateUndoMenu)
+    if (IsCurrent(f))
         g_TaskHooks.updateUndoMenu(f);
-    if (h->Type == FT_LAYERED && g_TaskHooks.showLayerCalcStatus)
+    if (h->Type == FT_LAYERED)
         g_TaskHooks.showLayerCalcStatus(f);
     ReleaseCreationLock(f);
     if (!stayIdle)
@@ -479,7 +474,7 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
         int count = 0;
         ForEachLayerFractal(f, [&](Fractal* layer) {
             bool ownWindow = layer->layer && layer->layer->windowShown;
-            int references = g_TaskHooks.countLayerReferences ? g_TaskHooks.countLayerReferences(layer, 0) : 1;
+            int references = g_TaskHooks.countLayerReferences(layer, 0);
             if (layer->task && !ownWindow && references == 1 && count < 64) {
                 layer->task->command = FTC_STOP;
                 owned[count++] = layer;
@@ -490,7 +485,7 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
         for (int i = 0; i < count; ++i)
             DeleteFractalTask(owned[i], 1, 0, 1);
     }
-    if (!keepParents && g_TaskHooks.updateLayeredParents)
+    if (!keepParents)
         g_TaskHooks.updateLayeredParents(f, 0);
     f->SendThreadCommand(FTC_QUIT, FTC_QUIT_DONE);
     // A thread that did not answer may still be running: it ends here,
@@ -499,12 +494,11 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
         delete t->thread;
         t->thread = nullptr;
     }
-    if (g_TaskHooks.deleteRendererAndCamera)
-        g_TaskHooks.deleteRendererAndCamera(t);
+    g_TaskHooks.deleteRendererAndCamera(t);
     FreeScratch(t);
     f->busyLock->Lock();
     FreeTaskBlocks(t);
-    if (f->header->Type == FT_ESCAPETIME && g_TaskHooks.releaseTextures)
+    if (f->header->Type == FT_ESCAPETIME)
         g_TaskHooks.releaseTextures(f);
     f->taskReady = 0;
     delete t->thread;
@@ -515,21 +509,20 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     f->task = nullptr;
     if (t->window) {
         int width = 0, height = 0;
-        if (g_TaskHooks.restoreWindow) {
-            g_TaskHooks.restoreWindow(t, &width, &height);
-            f->header->WinWidth = width;
-            f->header->WinHeight = height;
-        }
+        g_TaskHooks.restoreWindow(t, &width, &height);
+        f->header->WinWidth = width;
+        f->header->WinHeight = height;
     }
     FreeCompiler(t);
-    if (t->window && deleteWindow && g_TaskHooks.deleteWindow)
+    if (t->window && deleteWindow)
+
         g_TaskHooks.deleteWindow(t);
     f->busyLock->Unlock();
     FreeLocksAndRecords(t);
     delete t;
-    if (IsCurrent(f) && g_TaskHooks.updateUndoMenu)
+    if (IsCurrent(f))
         g_TaskHooks.updateUndoMenu(f);
-    if (!keepParents && g_TaskHooks.updateLayeredParents)
+    if (!keepParents)
         g_TaskHooks.updateLayeredParents(f, 1);
     f->suppressDrawing = 0;
     return 0;

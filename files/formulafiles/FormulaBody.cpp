@@ -76,9 +76,9 @@ int LoadFormulaFile(const char* directory, const char* fileName, const char* log
     std::string path = FormulaFilePath(directory, fileName);
     if (path.empty())
         return 0;
-    if (Services().log)
-        if (LogFile* log = Services().log())
-            log->WriteJoined(logLine, path.c_str());
+    if (LogFile* log = Services().log())
+        log->WriteJoined(logLine, path.c_str());
+
     int length = 0;
     char* text = ReadFormulaTextFile(path.c_str(), 10, &length);
     if (!text || length < 1) {

@@ -23,7 +23,7 @@
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/lsystem/LSystemFormula.h"
 
-FormulaFileRequesters g_FormulaFileRequesters;
+SEAM_GLOBAL(FormulaFileRequesters, g_FormulaFileRequesters);
 
 namespace {
 
@@ -117,7 +117,7 @@ unsigned long LoadFormulasThread(Thread* thread)
 void LoadFormulas(int kind)
 {
     std::vector<std::string> paths;
-    if (!g_FormulaFileRequesters.chooseOpen || !g_FormulaFileRequesters.chooseOpen(kind, &paths))
+    if (!g_FormulaFileRequesters.chooseOpen(kind, &paths))
         return;
     LoadFormulaFiles(kind, paths);
 }
@@ -129,7 +129,7 @@ void LoadFormulaFiles(int kind, const std::vector<std::string>& paths)
     g_LoadArguments.paths = paths;
     g_LoadArguments.kind = kind;
     WorkerCancelState = 0;
-    if (Services().runScanProgress == nullptr) {
+    if (!Services().showsScanProgress()) {
         LoadChosenFiles(&g_LoadArguments);
     } else {
         Thread* thread = new Thread(kind == FORMULA_KIND_IFS ? &LoadIfsFormulasThread : &LoadLSystemFormulasThread,
@@ -145,9 +145,8 @@ void LoadFormulaFiles(int kind, const std::vector<std::string>& paths)
     }
     if (kind == FORMULA_KIND_IFS) {
         RefreshIfsFormulaLists();
-        if (g_FormulaFileRequesters.refreshIfsLists)
-            g_FormulaFileRequesters.refreshIfsLists();
-    } else if (g_FormulaFileRequesters.refreshLSystemLists) {
+        g_FormulaFileRequesters.refreshIfsLists();
+    } else {
         g_FormulaFileRequesters.refreshLSystemLists();
     }
 }
@@ -183,7 +182,7 @@ void SaveFormulaEntryToFile(ListNode* formula, int kind, const char* path)
 void SaveFormulaEntry(ListNode* formula, int kind)
 {
     std::string path;
-    if (!formula || !g_FormulaFileRequesters.chooseSave ||
+    if (!formula ||
         !g_FormulaFileRequesters.chooseSave(kind, "Please select a formula file to save the formula in...", false,
                                             &path) ||
         path.empty())
@@ -207,10 +206,10 @@ bool SaveAllFormulasToFile(int kind, const char* path)
 void SaveAllFormulas(int kind)
 {
     std::string path;
-    if (!g_FormulaFileRequesters.chooseSave ||
-        !g_FormulaFileRequesters.chooseSave(kind, "Please select a formula file to save all formulas in...", true,
+    if (!g_FormulaFileRequesters.chooseSave(kind, "Please select a formula file to save all formulas in...", true,
                                             &path) ||
         path.empty())
+
         return;
     SaveAllFormulasToFile(kind, path.c_str());
 }

@@ -3,6 +3,8 @@
 // name), saving all formulas of a kind, the menu loaders with their worker
 // thread, and loading a formula file by its extension for the tools.
 #pragma once
+
+#include "foundation/Seam.h"
 #include <string>
 #include <vector>
 
@@ -11,19 +13,20 @@ class Thread;
 
 enum FormulaFileKind { FORMULA_KIND_IFS = 1, FORMULA_KIND_LSYSTEM = 2 };
 
-// The file requesters the commands use; the application binds them. Null:
-// nothing is chosen and the command ends.
-struct FormulaFileRequesters {
-    // The save requester for a kind with a title; false when nothing was
-    // chosen. confirmOverwrite asks before an existing file is chosen.
-    bool (*chooseSave)(int kind, const char* title, bool confirmOverwrite, std::string* path);
-    // The open requester (several files) for a kind; false when nothing was
-    // chosen.
-    bool (*chooseOpen)(int kind, std::vector<std::string>* paths);
-    // Refresh the formula lists of the user interface after a load.
-    void (*refreshIfsLists)();
-    void (*refreshLSystemLists)();
-};
+// The file requesters the commands use; the application binds them.
+// Unbound (tests, tools): nothing is chosen and the command ends.
+
+#define FORMULA_FILE_REQUESTERS_SLOTS(REQUIRED, OPTIONAL)                                             \
+    /* The save requester for a kind with a title; false when nothing was */                          \
+    /* chosen. confirmOverwrite asks before an existing file is chosen. */                            \
+    REQUIRED(chooseSave, bool(int kind, const char* title, bool confirmOverwrite, std::string* path)) \
+    /* The open requester (several files) for a kind; false when nothing was */                       \
+    /* chosen. */                                                                                     \
+    REQUIRED(chooseOpen, bool(int kind, std::vector<std::string>* paths))                             \
+    /* Refresh the formula lists of the user interface after a load. */                               \
+    REQUIRED(refreshIfsLists, void())                                                                 \
+    REQUIRED(refreshLSystemLists, void())
+SEAM_TABLE(FormulaFileRequesters, FORMULA_FILE_REQUESTERS_SLOTS);
 extern FormulaFileRequesters g_FormulaFileRequesters;
 
 // Saves one formula (kind 1 IFS, 2 L-system) into a file the user chooses.

@@ -73,13 +73,10 @@ bool SizeTarget(Fractal* target, int width, int height)
     FractalTask* task = target->task;
     task->command = 0;
     task->calculationState = CS_IMAGE_DONE;
-    if (g_TaskHooks.sizeWindow) {
-        unsigned screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-        bool fits = (unsigned)width <= screenWidth - 50 && (unsigned)height <= screenHeight - 75;
-        g_TaskHooks.sizeWindow(task, fits ? width : screenWidth - 100, fits ? height : screenHeight - 100);
-    }
-    if (g_TaskHooks.showWindow)
-        g_TaskHooks.showWindow(task);
+    unsigned screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    bool fits = (unsigned)width <= screenWidth - 50 && (unsigned)height <= screenHeight - 75;
+    g_TaskHooks.sizeWindow(task, fits ? width : screenWidth - 100, fits ? height : screenHeight - 100);
+    g_TaskHooks.showWindow(task);
     return true;
 }
 
@@ -97,7 +94,8 @@ struct RowDrawing {
 
     void After(int rowFromTop, bool force)
     {
-        if (!g_TaskHooks.drawImageRows || (!force && GetTickCount() - last < 10))
+        if (!force && GetTickCount() - last < 10)
+
             return;
         int height = target->header->Height;
         g_TaskHooks.drawImageRows(target, height - 1 - rowFromTop, height - 1 - firstPending);

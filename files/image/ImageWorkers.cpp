@@ -17,15 +17,13 @@ char WorkerPath[MAX_PATH] = "";
 volatile intptr_t WorkerArg1 = 0, WorkerArg2 = 0, WorkerArg3 = 0;
 Thread* WorkerThread = nullptr;
 volatile int SaveImageType = IMAGE_TYPE_PNG;
-FileWorkerDialog g_FileWorkerDialog = {nullptr, nullptr};
+SEAM_GLOBAL(FileWorkerDialog, g_FileWorkerDialog);
 
 namespace {
 
 // False when the worker must end at once (its thread object is going).
 bool WaitForDialog(Thread* thread)
 {
-    if (!g_FileWorkerDialog.isOpen)
-        return true;
     while (!g_FileWorkerDialog.isOpen()) {
         if (WorkerCancelState)
             return true;
@@ -42,8 +40,9 @@ void Finish()
 {
     if (WorkerCancelState)
         WorkerCancelState = 0;
-    else if (g_FileWorkerDialog.close)
+    else
         g_FileWorkerDialog.close();
+
 }
 
 }  // namespace

@@ -34,8 +34,7 @@ namespace {
 
 void PostToMainFrame(UINT message, WPARAM wParam)
 {
-    if (Services().postToMainFrame)
-        Services().postToMainFrame(message, wParam, 0);
+    Services().postToMainFrame(message, wParam, 0);
 }
 
 // Two lines in the message list, shown by the main window.
@@ -191,7 +190,7 @@ RenderJobRunner::RenderJobRunner(RenderJob* owner) : job(owner)
     // a parent not yet started drops that request together with a start
     // sent at the same moment, and would then never calculate.
     int start = h->Type == FT_LAYERED ? 1 : 0;
-    int result = g_OpenTask ? g_OpenTask(f, 0, start, 0, 0, 1, 0) : 1;
+    int result = g_OpenTask(f, 0, start, 0, 0, 1, 0);
     if (result != 0) {
         const char* reason = result == 2 ? "Not enough memory available"
                                          : "Fractal cannot be calculated due to missing or invalid data.";
@@ -217,7 +216,7 @@ void RenderJobRunner::Stop()
         delete thread;
         thread = nullptr;
     }
-    if (job && job->fractal && job->fractal->task && g_CloseTask)
+    if (job && job->fractal && job->fractal->task)
         g_CloseTask(job->fractal, 1, 0, 0);
     job = nullptr;
 }
@@ -278,10 +277,9 @@ void LoadRenderJobFile(const char* folder, const char* fileName)
         return;
     char path[MAX_PATH];
     snprintf(path, sizeof(path), "%s\\%s", folder, fileName);
-    if (Services().log) {
-        if (LogFile* log = Services().log())
-            log->WriteJoined("Loading render job from file ", path);
-    }
+    if (LogFile* log = Services().log())
+        log->WriteJoined("Loading render job from file ", path);
+
     FILE* file = fopen(path, "rb");
     if (!file)
         return;

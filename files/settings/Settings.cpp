@@ -18,10 +18,10 @@
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
 
-SettingsRegistry g_SettingsRegistry = {NULL, NULL};
+SEAM_GLOBAL(SettingsRegistry, g_SettingsRegistry);
 char g_SettingsFolder[MAX_PATH] = "";
 MainWindowSetting g_MainWindowSetting = {0, 0, 980, 740, 3};
-void (*g_ReadMainWindowSetting)(MainWindowSetting* setting) = NULL;
+SEAM_SLOT(g_ReadMainWindowSetting);
 
 FontSetting GUIFont = {"Tahoma", 8, 0};
 FontSetting SmallFont = {"Tahoma", 8, 0};
@@ -146,7 +146,8 @@ void SettingsPath(const char* fileName, char* path, size_t size)
 int ReadDword(const char* name, int fallback, bool* present = NULL)
 {
     DWORD value = 0;
-    bool found = g_SettingsRegistry.getDword != NULL && g_SettingsRegistry.getDword(kPropertiesKey, name, &value) == 0;
+    bool found = g_SettingsRegistry.getDword(kPropertiesKey, name, &value) == 0;
+
     if (present)
         *present = found;
     return found ? (int)value : fallback;
@@ -154,8 +155,7 @@ int ReadDword(const char* name, int fallback, bool* present = NULL)
 
 void WriteDword(const char* name, int value)
 {
-    if (g_SettingsRegistry.setDword != NULL)
-        g_SettingsRegistry.setDword(kPropertiesKey, name, (DWORD)value);
+    g_SettingsRegistry.setDword(kPropertiesKey, name, (DWORD)value);
 }
 
 void TrimTrailingControls(char* text)
@@ -336,8 +336,7 @@ int SaveSettings(const char* fileName)
     WriteDword("NumberOfOutputMessages", g_NumberOfOutputMessages);
     WriteDword("ProduceCompilerWarnings", g_ProduceCompilerWarnings);
     WriteDword("ProduceCompilerHints", g_ProduceCompilerHints);
-    if (g_ReadMainWindowSetting != NULL)
-        g_ReadMainWindowSetting(&g_MainWindowSetting);
+    g_ReadMainWindowSetting(&g_MainWindowSetting);
     for (const SettingRow& row : kRows)
         WriteRow(file, row);
     bool written = ferror(file) == 0;

@@ -5,15 +5,23 @@
 // the shell's own ones are declared here.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
+// Without the application's registry (tests, tools) every value is missing.
+inline int NoRegistryDword(const char*, const char*, DWORD*)
+{
+    return 1;
+}
+
 // Registry access under the program's key, bound by the application to
-// PApplication's helpers (0 done, 1 missing or failed). Each entry may be
-// null: then nothing is read or written.
-struct SettingsRegistry {
-    int (*getDword)(const char* subKey, const char* valueName, DWORD* value);
-    int (*setDword)(const char* subKey, const char* valueName, DWORD value);
-};
+// PApplication's helpers (0 done, 1 missing or failed). Unbound (tests and
+// tools) nothing is read or written.
+#define SETTINGS_REGISTRY_SLOTS(REQUIRED, OPTIONAL)                                                     \
+    REQUIRED(getDword, int(const char* subKey, const char* valueName, DWORD* value), &NoRegistryDword) \
+    REQUIRED(setDword, int(const char* subKey, const char* valueName, DWORD value))
+SEAM_TABLE(SettingsRegistry, SETTINGS_REGISTRY_SLOTS);
 extern SettingsRegistry g_SettingsRegistry;
 
 // The per-version data folder the file lives in ("" = the current folder);
@@ -27,8 +35,10 @@ struct MainWindowSetting {
 };
 extern MainWindowSetting g_MainWindowSetting;
 // Called by SaveSettings to refresh g_MainWindowSetting from the main
-// frame (position, outer size, placement's show command); null keeps it.
-extern void (*g_ReadMainWindowSetting)(MainWindowSetting* setting);
+// frame (position, outer size, placement's show command); unbound it is
+// kept as read.
+
+extern Required<void(MainWindowSetting* setting)> g_ReadMainWindowSetting;
 
 // A font setting: face, size in points, bold flag. Default "Tahoma" 8 0.
 struct FontSetting {

@@ -97,7 +97,7 @@ void ImportFormulaFolder(const char* path, int singleFile)
     if (!DownloadRunning)
         YesToAllFlag = 0;
 
-    if (Services().runScanProgress == NULL) {
+    if (!Services().showsScanProgress()) {
         // Nobody to show the progress: the import runs here.
         RunImport(&g_ImportArguments);
         WorkerCancelState = 0;

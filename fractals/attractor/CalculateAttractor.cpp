@@ -163,10 +163,10 @@ void Compose(PointRun* run, double points)
     FractalTask* task = run->task;
     run->record->pointCount = points;
     ComposeAttractorImage(run->fractal, run->record, run->record->workerCount > 1 ? task->rowWorkers : nullptr);
-    if (g_NotifyLayeredParent)
-        g_NotifyLayeredParent(run->fractal, 0, run->fractal->header->Height - 1, -1, -2);
+    g_NotifyLayeredParent(run->fractal, 0, run->fractal->header->Height - 1, -1, -2);
     task->lastDisplayTick = GetTickCount();
-    if (task->window && g_TaskHooks.drawImageRows)
+    if (task->window)
+
         g_TaskHooks.drawImageRows(run->fractal, 0, run->fractal->header->Height - 1);
 }
 

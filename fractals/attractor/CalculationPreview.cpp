@@ -85,8 +85,7 @@ bool DrawIntoImage(Fractal* fractal, OpenGLRenderer* renderer, const PreviewSamp
     renderer->DoneCurrent();
     if (drawn) {
         renderer->previewInImage = 1;
-        if (g_TaskHooks.drawImageRows)
-            g_TaskHooks.drawImageRows(fractal, 0, height - 1);
+        g_TaskHooks.drawImageRows(fractal, 0, height - 1);
     }
     return drawn;
 }

@@ -31,7 +31,7 @@
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"
 
-void (*g_ShowAttractorSearchText)(Fractal* fractal, const char* text) = nullptr;
+SEAM_SLOT(g_ShowAttractorSearchText);
 int g_AttractorSearchTrials = 100000;
 
 namespace {
@@ -156,8 +156,7 @@ bool Pending(void* context)
 void Show(void* context, const char* text)
 {
     SearchRun* run = static_cast<SearchRun*>(context);
-    if (g_ShowAttractorSearchText)
-        g_ShowAttractorSearchText(run->fractal, text);
+    g_ShowAttractorSearchText(run->fractal, text);
 }
 
 }  // namespace

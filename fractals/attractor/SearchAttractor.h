@@ -5,6 +5,8 @@
 // found set stays and is handed to the main window (1034); otherwise the
 // values are put back and the failure is reported.
 #pragma once
+
+#include "foundation/Seam.h"
 #include <windows.h>
 #include "fractals/attractor/AttractorSearch.h"
 
@@ -12,9 +14,11 @@ class Fractal;
 class AttractorFormula;
 
 // The progress text of a search ("Searching...1000", "Exponent:  0.123"),
-// drawn into the fractal's window by the application; null (tools, tests,
-// windowless fractals): not shown.
-extern void (*g_ShowAttractorSearchText)(Fractal* fractal, const char* text);
+// drawn into the fractal's window by the application; unbound (tools,
+// tests) or for a windowless fractal: not shown.
+
+
+extern Required<void(Fractal* fractal, const char* text)> g_ShowAttractorSearchText;
 // Trials of one search before it gives up (100,000; tests lower it).
 extern int g_AttractorSearchTrials;
 

@@ -62,7 +62,8 @@ int PixelOf(double p)
 void ShowProgress(Fractal* fractal)
 {
     PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
-    if (g_TaskHooks.drawImageRows && fractal->task->window)
+    if (fractal->task->window)
+
         g_TaskHooks.drawImageRows(fractal, 0, fractal->header->Height - 1);
 }
 
@@ -194,10 +195,9 @@ int CalculateDynamicSystem(Fractal* fractal)
         task->penDepth = depth;
         lastColumn = column;
         lastRow = row;
-        if (g_DrawTrace) {
-            const double trace[4] = { u, v, depth, c };
-            g_DrawTrace(trace, 4);
-        }
+        const double trace[4] = { u, v, depth, c };
+        g_DrawTrace(trace, 4);
+
 
         if (CommandPending(task))
             return 3;

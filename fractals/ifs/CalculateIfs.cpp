@@ -42,7 +42,7 @@ struct ChaosRandom {
 
 DWORD Now()
 {
-    return g_TickCount ? g_TickCount() : GetTickCount();
+    return g_TickCount();
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ void PrepareImage(Fractal* f)
 void ShowImage(Fractal* f)
 {
     PostToMainFrame(UM_PROGRESS, 0, 0);
-    if (f->task->window && g_TaskHooks.drawImageRows)
+    if (f->task->window)
         g_TaskHooks.drawImageRows(f, 0, f->header->Height - 1);
 }
 
@@ -267,7 +267,7 @@ int CalculateIfs(Fractal* f, int, int, int, int)
     }
     if (leftBounds)
         WarnLeftBounds(f, i);
-    if (task->window && g_TaskHooks.drawImageRows)
+    if (task->window)
         g_TaskHooks.drawImageRows(f, 0, height - 1);
     task->progress = 1.0;
     PostToMainFrame(UM_PROGRESS, 0, 0);

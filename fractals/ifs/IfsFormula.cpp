@@ -15,7 +15,7 @@
 #include "document/PlainBlocks.h"
 #include "fractals/ifs/IfsParser.h"
 
-IfsWindowLink g_IfsWindow;
+SEAM_GLOBAL(IfsWindowLink, g_IfsWindow);
 IfsFormula* g_CurrentIfsFormula = nullptr;
 int g_CurrentIfsTransformation = 0;
 
@@ -180,7 +180,7 @@ void UpdateIfsExpressionFromControl(IfsTransformation* t, int controlId)
         return;
     int i = controlId - IFS_CONTROL_FIRST;
     char text[FORMULA_TEXT_MAX + 2] = "";
-    if (!g_IfsWindow.readControl || !g_IfsWindow.readControl(controlId, text, sizeof text))
+    if (!g_IfsWindow.readControl(controlId, text, sizeof text))
         return;
     std::vector<uint32_t> scratch(IFS_SCRATCH_BYTES / 4);
     int n = ParseCoefficient(text, scratch.data());
@@ -219,10 +219,8 @@ void ShowIfsFormula(IfsFormula* formula, int index)
     g_CurrentIfsFormula = formula;
     if (!formula)
         return;
-    if (g_IfsWindow.listSelect)
-        g_IfsWindow.listSelect(position);
-    if (g_IfsWindow.setNameField)
-        g_IfsWindow.setNameField(formula->name);
+    g_IfsWindow.listSelect(position);
+    g_IfsWindow.setNameField(formula->name);
     int count = formula->transformations.Count();
     if (index != count) {
         index = index < 0 ? 0 : index > count - 1 ? count - 1 : index;
@@ -230,35 +228,30 @@ void ShowIfsFormula(IfsFormula* formula, int index)
             index = 0;
     }
     auto* t = index < count ? static_cast<IfsTransformation*>(formula->transformations.GetAt(index)) : nullptr;
-    if (g_IfsWindow.setCoefficientField)
-        for (int i = 0; i < IFS_COEFFICIENTS; i++)
-            g_IfsWindow.setCoefficientField(i, t && t->Text(i) ? t->Text(i) : "");
+    for (int i = 0; i < IFS_COEFFICIENTS; i++)
+        g_IfsWindow.setCoefficientField(i, t && t->Text(i) ? t->Text(i) : "");
     g_CurrentIfsTransformation = index;
-    if (g_IfsWindow.setCounter)
-        g_IfsWindow.setCounter(count + 1, index + 1);
+    g_IfsWindow.setCounter(count + 1, index + 1);
 }
 
 void RefreshIfsFormulaLists()
 {
-    if (g_IfsWindow.parameterPageShown && g_IfsWindow.parameterPageShown()) {
-        if (g_IfsWindow.comboReset)
-            g_IfsWindow.comboReset();
+    if (g_IfsWindow.parameterPageShown()) {
+        g_IfsWindow.comboReset();
         for (ListNode* n = g_IfsFormulas.GetHead(); n; n = n->next)
-            if (g_IfsWindow.comboAdd)
-                g_IfsWindow.comboAdd(n->name);
-        Fractal* f = g_IfsWindow.currentFractal ? g_IfsWindow.currentFractal() : nullptr;
-        if (f && f->header->Type == FT_IFS && g_IfsWindow.comboSelect) {
+            g_IfsWindow.comboAdd(n->name);
+        Fractal* f = g_IfsWindow.currentFractal();
+        if (f && f->header->Type == FT_IFS) {
             const char* name = static_cast<IFSParameters*>(f->typeParameters)->Formula;
             ListNode* found = g_IfsFormulas.FindNoCase(name);
             g_IfsWindow.comboSelect(found ? g_IfsFormulas.IndexOf(found) : -1);
         }
     }
-    if (g_IfsWindow.formulaWindowOpen && g_IfsWindow.formulaWindowOpen()) {
-        if (g_IfsWindow.listReset)
-            g_IfsWindow.listReset();
+    if (g_IfsWindow.formulaWindowOpen()) {
+
+        g_IfsWindow.listReset();
         for (ListNode* n = g_IfsFormulas.GetHead(); n; n = n->next)
-            if (g_IfsWindow.listAdd)
-                g_IfsWindow.listAdd(n->name);
+            g_IfsWindow.listAdd(n->name);
     }
 }
 

@@ -4,6 +4,8 @@
 // formula window (which reach the window through IfsWindowLink) and
 // CalculateIfs, the chaos game the calculation thread runs.
 #pragma once
+
+#include "foundation/Seam.h"
 #include <stdint.h>
 #include "foundation/List.h"
 #include "fractals/ifs/IfsMachine.h"
@@ -72,29 +74,31 @@ int CompileIfsExpression(const char* formulaName, const char* elementDescription
 void CompileIfsTransformation(IfsTransformation* transformation, const char* formulaName, int quiet);
 
 // What the IFS operations need of the formula window and the parameter
-// window. Every entry may be null (no window open); the application binds
-// them when the windows exist.
-struct IfsWindowLink {
-    // The formula window: whether it is open, its list box and fields.
-    bool (*formulaWindowOpen)();
-    void (*listReset)();
-    void (*listAdd)(const char* name);
-    void (*listSelect)(int index);
-    void (*setNameField)(const char* name);
-    // Coefficient field 0..12 (controls 930..942).
-    void (*setCoefficientField)(int coefficient, const char* text);
-    // Writes the control's text into text (size bytes); false when unread.
-    bool (*readControl)(int controlId, char* text, int size);
-    // The transformation counter: range 1..maximum and value.
-    void (*setCounter)(int maximum, int value);
-    // The IFS parameter window's formula page and its combo box.
-    bool (*parameterPageShown)();
-    void (*comboReset)();
-    void (*comboAdd)(const char* name);
-    void (*comboSelect)(int index);   // -1 clears
-    // The fractal the parameter window shows, null when none.
-    Fractal* (*currentFractal)();
-};
+// window, bound by the application at start-up; unbound (tests and tools)
+// each does nothing and answers false, 0 or null.
+
+#define IFS_WINDOW_LINK_SLOTS(REQUIRED, OPTIONAL)                              \
+    /* The formula window: whether it is open, its list box and fields. */     \
+    REQUIRED(formulaWindowOpen, bool())                                        \
+    REQUIRED(listReset, void())                                                \
+    REQUIRED(listAdd, void(const char* name))                                  \
+    REQUIRED(listSelect, void(int index))                                      \
+    REQUIRED(setNameField, void(const char* name))                             \
+    /* Coefficient field 0..12 (controls 930..942). */                         \
+    REQUIRED(setCoefficientField, void(int coefficient, const char* text))     \
+    /* Writes the control's text into text (size bytes); false when unread. */ \
+    REQUIRED(readControl, bool(int controlId, char* text, int size))           \
+    /* The transformation counter: range 1..maximum and value. */              \
+    REQUIRED(setCounter, void(int maximum, int value))                         \
+    /* The IFS parameter window's formula page and its combo box. */           \
+    REQUIRED(parameterPageShown, bool())                                       \
+    REQUIRED(comboReset, void())                                               \
+    REQUIRED(comboAdd, void(const char* name))                                 \
+    /* -1 clears */                                                            \
+    REQUIRED(comboSelect, void(int index))                                     \
+    /* The fractal the parameter window shows, null when none. */              \
+    REQUIRED(currentFractal, Fractal*())
+SEAM_TABLE(IfsWindowLink, IFS_WINDOW_LINK_SLOTS);
 extern IfsWindowLink g_IfsWindow;
 
 // The formula window's current formula and transformation index.

@@ -71,7 +71,8 @@ void FreeCopy(LSystemCopy* copy)
 // application's hook (nothing without a window).
 void ShowImage(Fractal* fractal)
 {
-    if (g_TaskHooks.drawImageRows && fractal->task->window)
+    if (fractal->task->window)
+
         g_TaskHooks.drawImageRows(fractal, 0, fractal->header->Height - 1);
 }
 

@@ -58,10 +58,9 @@ void Step(LSystemDrawContext* cx, double direction, bool draw)
         MoveTo(f, cx->dc, (int)c0, (int)r0);
         DrawLine(f, cx->dc, (int)c1, (int)r1, c);
     }
-    if (g_DrawTrace) {
-        const double v[5] = { x0, y0, t.x, t.y, (double)c };
-        g_DrawTrace(v, 5);
-    }
+    const double v[5] = { x0, y0, t.x, t.y, (double)c };
+    g_DrawTrace(v, 5);
+
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "foundation/Thread.h"
 #include "fractals/lsystem/LSystemFormula.h"
 
-LSystemWindowLink g_LSystemWindow = {};
+SEAM_GLOBAL(LSystemWindowLink, g_LSystemWindow);
 LSystemFormula* g_CurrentLSystemFormula = nullptr;
 
 namespace {
@@ -39,50 +39,41 @@ void ShowLSystemFormula(LSystemFormula* formula)
     if (!formula)
         return;
     const LSystemWindowLink& w = g_LSystemWindow;
-    if (w.listSelect)
-        w.listSelect(g_LSystemFormulas.IndexOf(formula));
-    if (w.setNameField)
-        w.setNameField(formula->name);
-    if (w.setAxiomField)
-        w.setAxiomField(formula->axiom ? formula->axiom : "");
-    if (w.setAngleField)
-        w.setAngleField(formula->angleDivisor);
-    if (w.setRuleText) {
-        std::string text;
-        for (const ListNode* n = formula->rules.GetHead(); n; n = n->next) {
-            const LSystemRule* r = static_cast<const LSystemRule*>(n);
-            text += r->symbol;
-            text += '=';
-            text += r->replacement ? r->replacement : "";
-            text += '\n';
-        }
-        w.setRuleText(text.c_str());
+    w.listSelect(g_LSystemFormulas.IndexOf(formula));
+    w.setNameField(formula->name);
+    w.setAxiomField(formula->axiom ? formula->axiom : "");
+    w.setAngleField(formula->angleDivisor);
+    std::string text;
+    for (const ListNode* n = formula->rules.GetHead(); n; n = n->next) {
+        const LSystemRule* r = static_cast<const LSystemRule*>(n);
+        text += r->symbol;
+        text += '=';
+        text += r->replacement ? r->replacement : "";
+        text += '\n';
     }
+    w.setRuleText(text.c_str());
 }
 
 void RefreshLSystemFormulaLists()
 {
     const LSystemWindowLink& w = g_LSystemWindow;
-    if (w.parameterPageShown && w.parameterPageShown()) {
-        if (w.comboReset)
-            w.comboReset();
+    if (w.parameterPageShown()) {
+        w.comboReset();
         for (ListNode* n = g_LSystemFormulas.GetHead(); n; n = n->next)
-            if (w.comboAdd)
-                w.comboAdd(n->name);
-        Fractal* f = w.currentFractal ? w.currentFractal() : nullptr;
-        if (f && f->header->Type == FT_LSYSTEM && w.comboSelect) {
+            w.comboAdd(n->name);
+        Fractal* f = w.currentFractal();
+        if (f && f->header->Type == FT_LSYSTEM) {
             ListNode* found =
                 g_LSystemFormulas.FindNoCase(static_cast<LSystemParameters*>(f->typeParameters)->Formula);
             w.comboSelect(found ? g_LSystemFormulas.IndexOf(found) : -1);
         }
     }
-    if (w.formulaWindowOpen && w.formulaWindowOpen()) {
-        if (w.listReset)
-            w.listReset();
+    if (w.formulaWindowOpen()) {
+        w.listReset();
         for (ListNode* n = g_LSystemFormulas.GetHead(); n; n = n->next)
-            if (w.listAdd)
-                w.listAdd(n->name);
+            w.listAdd(n->name);
     }
+
 }
 
 void RecalculateLSystemFractals(LSystemFormula* formula)

@@ -1,32 +1,37 @@
 // The L-system operations behind the formula window and the parameter
 // window: showing a formula, refilling the formula lists, recalculating the
 // fractals that use a formula and renaming one. The windows are reached
-// through LSystemWindowLink, which the application binds; with its entries
-// null (no window open) the operations touch only the lists and fractals.
+// through LSystemWindowLink, which the application binds at start-up;
+// unbound (tests and tools) the operations touch only the lists and
+// fractals.
+
 #pragma once
+
+#include "foundation/Seam.h"
 
 class Fractal;
 class LSystemFormula;
 
-struct LSystemWindowLink {
-    // The L-system formula window: whether it is open, its list box, the
-    // name, axiom and angle fields and the rule editor.
-    bool (*formulaWindowOpen)();
-    void (*listReset)();
-    void (*listAdd)(const char* name);
-    void (*listSelect)(int index);
-    void (*setNameField)(const char* name);
-    void (*setAxiomField)(const char* axiom);
-    void (*setAngleField)(double divisor);
-    void (*setRuleText)(const char* text);
-    // The L-system parameter window's formula combo box.
-    bool (*parameterPageShown)();
-    void (*comboReset)();
-    void (*comboAdd)(const char* name);
-    void (*comboSelect)(int index);   // -1 clears
-    // The fractal the parameter window shows, null when none.
-    Fractal* (*currentFractal)();
-};
+#define LSYSTEM_WINDOW_LINK_SLOTS(REQUIRED, OPTIONAL)                        \
+    /* The L-system formula window: whether it is open, its list box, the */ \
+    /* name, axiom and angle fields and the rule editor. */                  \
+    REQUIRED(formulaWindowOpen, bool())                                      \
+    REQUIRED(listReset, void())                                              \
+    REQUIRED(listAdd, void(const char* name))                                \
+    REQUIRED(listSelect, void(int index))                                    \
+    REQUIRED(setNameField, void(const char* name))                           \
+    REQUIRED(setAxiomField, void(const char* axiom))                         \
+    REQUIRED(setAngleField, void(double divisor))                            \
+    REQUIRED(setRuleText, void(const char* text))                            \
+    /* The L-system parameter window's formula combo box. */                 \
+    REQUIRED(parameterPageShown, bool())                                     \
+    REQUIRED(comboReset, void())                                             \
+    REQUIRED(comboAdd, void(const char* name))                               \
+    /* -1 clears */                                                          \
+    REQUIRED(comboSelect, void(int index))                                   \
+    /* The fractal the parameter window shows, null when none. */            \
+    REQUIRED(currentFractal, Fractal*())
+SEAM_TABLE(LSystemWindowLink, LSYSTEM_WINDOW_LINK_SLOTS);
 extern LSystemWindowLink g_LSystemWindow;
 
 // The formula the formula window shows, null when none.

@@ -166,7 +166,8 @@ private:
     void Show(int firstRow, int lastRow)
     {
         PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
-        if (firstRow <= lastRow && g_TaskHooks.drawImageRows && task->window && !task->windowHidden)
+        if (firstRow <= lastRow && task->window && !task->windowHidden)
+
             g_TaskHooks.drawImageRows(fractal, firstRow, lastRow);
     }
 

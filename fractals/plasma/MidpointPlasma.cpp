@@ -42,7 +42,8 @@ void SetEdgePoint(FractalTask* task, const Field& f, int x, int y, int ax, int a
 
 void ShowRows(Fractal* fractal, int firstRow, int lastRow)
 {
-    if (g_TaskHooks.drawImageRows && fractal->task->window && !fractal->task->windowHidden)
+    if (fractal->task->window && !fractal->task->windowHidden)
+
         g_TaskHooks.drawImageRows(fractal, firstRow, lastRow);
 }
 

@@ -108,9 +108,8 @@ enum { SPARE = 3000, WRITEBACK_MS = 1500, RESULT_FAILED = 1, RESULT_MEMORY = 2, 
 
 void Log(const char* text)
 {
-    if (Services().log)
-        if (LogFile* log = Services().log())
-            log->Write(text);
+    if (LogFile* log = Services().log())
+        log->Write(text);
 }
 
 bool NotFound(const char* foundName)
@@ -657,7 +656,8 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
         run->aborted = 1;
     g_QuaternionStatistics.marchMs = GetTickCount() - marchStart;
 
-    if (!aborted && task->window && !task->windowHidden && g_TaskHooks.drawImageRows)
+    if (!aborted && task->window && !task->windowHidden)
+
         g_TaskHooks.drawImageRows(fractal, top, bottom);
     d.StopWorkers();
     if (!aborted && fractal->dither)

@@ -60,7 +60,8 @@ struct RowProgress {
         FractalTask* task = fractal->task;
         task->progress = 1.0;
         PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
-        if (task->window && g_PlotWindow.invalidate)
+        if (task->window)
+
             g_PlotWindow.invalidate(fractal, nullptr);
     }
 };

@@ -23,7 +23,8 @@ namespace {
 void DrawRows(Fractal* fractal, int first, int last)
 {
     FractalTask* task = fractal->task;
-    if (first > last || !task->window || task->windowHidden || !g_TaskHooks.drawImageRows)
+    if (first > last || !task->window || task->windowHidden)
+
         return;
     g_TaskHooks.drawImageRows(fractal, first, last);
 }
@@ -94,8 +95,7 @@ void RecolourQuaternion(Fractal* fractal)
             ++down;
         }
         if (GetTickCount() - task->lastDisplayTick >= (DWORD)DrawingSpeed) {
-            if (g_NotifyLayeredParent)
-                g_NotifyLayeredParent(fractal, up + 1, lastUp + 1, lastDown - 1, down);
+            g_NotifyLayeredParent(fractal, up + 1, lastUp + 1, lastDown - 1, down);
             // the up cursor shaded rows up + 2 .. lastUp + 1, the down
             // cursor rows lastDown .. down - 1 (and row 0 with the pair (0, 1))
             DrawRows(fractal, up + 1 < 0 ? 0 : up + 1, lastUp + 1);

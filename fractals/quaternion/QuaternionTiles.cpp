@@ -77,8 +77,7 @@ void ShowBands(QuaternionRun* run)
 {
     Fractal* fractal = run->fractal;
     PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
-    if (g_NotifyLayeredParent)
-        g_NotifyLayeredParent(fractal, run->bandMin[0], run->bandMax[0], run->bandMin[1], run->bandMax[1]);
+    g_NotifyLayeredParent(fractal, run->bandMin[0], run->bandMax[0], run->bandMin[1], run->bandMax[1]);
     // A shaded row lands in image3D one row off its tile row: direction 0
     // shades row + 1, direction 1 the row itself from row - 1.
     if (run->bandMin[0] != BAND_EMPTY_MIN)

@@ -64,6 +64,7 @@ protected:
         g_AnimationShell.chooseOutput = &ChooseOutput;
         g_AnimationShell.chooseCodec = &ChooseCodec;
         g_AnimationShell.runProgress = &RunProgress;
+        g_AnimationShell.showsProgress = [] { return true; };
         g_AnimationShell.closeProgress = [] { SetEvent(g_ProgressEnded); };
         g_AnimationShell.isProgressOpen = [] { return (bool)g_ProgressOpen; };
         g_AnimationShell.enableButtons = [](int start, int, int) {

@@ -182,7 +182,7 @@ TEST_F(LoadWorker, TheMainFrameListsWhatTheWorkerPosted)
 {
     static std::vector<UINT> posted;
     posted.clear();
-    bool (*saved)(UINT, WPARAM, LPARAM) = Services().postToMainFrame;
+    bool (*saved)(UINT, WPARAM, LPARAM) = Services().postToMainFrame.Get();
     Services().postToMainFrame = [](UINT message, WPARAM, LPARAM) {
         posted.push_back(message);
         return true;

@@ -469,7 +469,7 @@ TEST_F(MenuOnFractal, CommandsPressTheirWindowsButtons)
 {
     static std::vector<int> pressed;
     pressed.clear();
-    void (*saved)(int) = g_RequestHandlers.buttonClicked;
+    void (*saved)(int) = g_RequestHandlers.buttonClicked.Get();
     g_RequestHandlers.buttonClicked = [](int id) { pressed.push_back(id); };
     for (int id : {29273, 29274, 29279, 29280, 29196, 29197, 29198})
         HandleMenuCommand(id);

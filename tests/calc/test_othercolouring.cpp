@@ -112,7 +112,7 @@ TEST_F(OtherColouringTest, RecolourStepColoursEveryRowWithTheNewTable)
     const int bw = t.fractal->GetBufferWidth();
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) t.task->values[y * bw + x] = 20.0f * x + 3.5f * y;
-    void (*saved)(Fractal*, int, int) = g_TaskHooks.colourRow;
+    void (*saved)(Fractal*, int, int) = g_TaskHooks.colourRow.Get();
     BindRowColouring();
     FillTestGradient(t.task->dib.colors);
     memset(t.task->imageBits, 9, (size_t)t.Stride() * 3 * 3);

@@ -63,7 +63,7 @@ protected:
         block = static_cast<EscapetimeParameters*>(fractal.typeParameters);
         block->SetCorners(-2.5, 1.5, 1.5, -1.5);
         task.fractal = &fractal;
-        g_realCompile = g_CompileTransformation;
+        g_realCompile = &CompileTransformation;
         g_CompileTransformation = ScriptedCompile;
         g_attempts = 0;
         g_failFirst = 0;

@@ -45,7 +45,7 @@ protected:
     {
         DeleteAllMessages();
         g_posted.clear();
-        saved = Services().postToMainFrame;
+        saved = Services().postToMainFrame.Get();
         Services().postToMainFrame = &RecordPost;
         fractal = new Fractal(FT_IMAGE, 0);
         fractal->Rename("A", false);

@@ -91,8 +91,8 @@ protected:
     void SetUp() override
     {
         InitializeCriticalSection(&g_failureLock);
-        savedPost = Services().postToMainFrame;
-        savedReport = Services().reportFailure;
+        savedPost = Services().postToMainFrame.Get();
+        savedReport = Services().reportFailure.Get();
         savedHooks = g_TaskHooks;
         Services().postToMainFrame = &CountDone;
         Services().reportFailure = &RecordFailure;
@@ -326,7 +326,7 @@ TEST(PictureToTask, ExceptionRemovesTheHalfBuiltTask)
 {
     InitializeCriticalSection(&g_failureLock);
     g_failures.clear();
-    int (*savedReport)(DWORD, const char*) = Services().reportFailure;
+    int (*savedReport)(DWORD, const char*) = Services().reportFailure.Get();
     TaskHooks savedHooks = g_TaskHooks;
     Services().reportFailure = &RecordFailure;
     g_TaskHooks.bringMainFrameToFront = [] { RaiseException(0x20000003, 0, 0, nullptr); };
@@ -385,7 +385,7 @@ TEST(StoredPicture, FillsThe3DImageBottomUp)
     const unsigned char rgb[2 * 3 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9,          // top row
                                           11, 12, 13, 14, 15, 16, 17, 18, 19};  // bottom row
     WritePng((pictures + "\\stored.png").c_str(), 3, 2, rgb);
-    const char* (*savedFolder)() = Services().dataFolder;
+    const char* (*savedFolder)() = Services().dataFolder.Get();
     Services().dataFolder = &TestDataFolder;
 
     Fractal* f = new Fractal(FT_IMAGE, 0);

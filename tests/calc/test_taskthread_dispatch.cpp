@@ -30,7 +30,7 @@ bool RecordPost(UINT message, WPARAM wParam, LPARAM)
 
 // Scoped bindings of the main frame and the colouring hooks.
 struct Recorders {
-    Recorders() : savedPost(Services().postToMainFrame), savedHooks(g_TaskHooks)
+    Recorders() : savedPost(Services().postToMainFrame.Get()), savedHooks(g_TaskHooks)
     {
         g_posts.clear();
         g_colouredRows.clear();

@@ -76,7 +76,7 @@ public:
     PostRecorder()
     {
         g_posted.clear();
-        previous = Services().postToMainFrame;
+        previous = Services().postToMainFrame.Get();
         Services().postToMainFrame = &RecordPost;
     }
     ~PostRecorder() { Services().postToMainFrame = previous; }

@@ -128,7 +128,7 @@ protected:
     FractalTask task;
     FakeCalculation fake;
     Thread* thread = nullptr;
-    DWORD (*savedClock)() = g_TickCount;
+    DWORD (*savedClock)() = g_TickCount.Get();
 };
 
 TEST_F(CalcControlTest, AnsweredCommandShowsNoBox)

@@ -116,7 +116,7 @@ struct AnimationRecorder {
     AnimationRecorder()
     {
         saved = g_ZoomDisplay;
-        savedTick = g_TickCount;
+        savedTick = g_TickCount.Get();
         g_stretches.clear();
         g_black.clear();
         g_ZoomDisplay.beginFrames = [](Fractal*) { return true; };
@@ -316,7 +316,7 @@ TEST(Zoom, LayeredMoveRecordsOneStep)
 TEST(Zoom, QuaternionZoomTarget)
 {
     PrepareDocumentModel();
-    DWORD (*savedTick)() = g_TickCount;
+    DWORD (*savedTick)() = g_TickCount.Get();
     g_TickCount = [] { return g_now; };
     Fractal* f = new Fractal(FT_QUATERNION, 0);
     f->header->Width = 64;

@@ -581,7 +581,7 @@ TEST_F(RenderJobs, StartAdjustsWhatJobsCannotDoAndReportsEachChange)
     // 24 bits, depth 1, each with its message; the runner sizes the
     // fractal at twice the output (plasma supersamples in its task) and
     // reports the fractal that cannot be opened.
-    int (*savedOpen)(Fractal*, int, int, int, int, int, int) = g_OpenTask;
+    int (*savedOpen)(Fractal*, int, int, int, int, int, int) = g_OpenTask.Get();
     g_OpenTask = RefuseToOpen;
     g_OpenCalls = 0;
     g_Messages.DeleteAllNodes();

@@ -44,8 +44,8 @@ class RunnerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        savedOpen = g_OpenTask;
-        savedClose = g_CloseTask;
+        savedOpen = g_OpenTask.Get();
+        savedClose = g_CloseTask.Get();
         g_OpenTask = OpenBare;
         g_CloseTask = CloseBare;
         snprintf(g_RenderJobFolder, sizeof(g_RenderJobFolder), "%s", Folder("spx_runner_jobs").c_str());

@@ -50,7 +50,7 @@ struct DrawingFractal {
 
 // Records every drawing step while it lives.
 struct TraceRecorder {
-    TraceRecorder() : saved(g_DrawTrace)
+    TraceRecorder() : saved(g_DrawTrace.Get())
     {
         steps().clear();
         g_DrawTrace = Record;

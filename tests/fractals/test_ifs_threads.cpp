@@ -140,6 +140,7 @@ TEST(IfsThreads, MenuLoaderWorker)
     FormulaFileRequesters savedRequesters = g_FormulaFileRequesters;
     Services().isScanProgressOpen = [] { return true; };
     Services().closeScanProgress = [] { InterlockedExchange(&closed, 1); };
+    Services().showsScanProgress = [] { return true; };
     Services().runScanProgress = [](void*) {
         for (int i = 0; i < 3000 && !closed; i++)
             Sleep(10);

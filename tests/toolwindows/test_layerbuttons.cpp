@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
-        savedOpenTask = g_OpenTask;
+        savedOpenTask = g_OpenTask.Get();
         g_OpenTask = nullptr;  // the layers calculate nothing here
     }
     void TearDown() override

@@ -48,7 +48,7 @@ protected:
         savedMenu = g_Menu;
         g_Menu.gray = [](int id, bool grayed) { g_Grayed[id] = grayed; };
         g_Menu.check = [](int id, bool checked) { g_Checked[id] = checked; };
-        savedOpenTask = g_OpenTask;
+        savedOpenTask = g_OpenTask.Get();
         g_OpenTask = nullptr;
         FindToolWindowEntry(WID_LAYERPROP)->refresh = &RefreshLayerList;
         layered = new Fractal(FT_LAYERED, 0);

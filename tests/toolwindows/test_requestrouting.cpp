@@ -45,7 +45,7 @@ protected:
         g_reports.clear();
         g_codes.clear();
         g_fail = false;
-        savedReport = Services().reportFailure;
+        savedReport = Services().reportFailure.Get();
         Services().reportFailure = &RecordReport;
         g_RequestHandlers.buttonClicked = [](int id) { Call("button " + std::to_string(id)); };
         g_RequestHandlers.handlePopup = [](int id) { Call("popup " + std::to_string(id)); };

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
-        savedOpen = g_OpenTask;
+        savedOpen = g_OpenTask.Get();
         savedHooks = g_TreeCommandHooks;
         savedDefault = DefaultParameterFolder;
         DefaultParameterFolder = nullptr;

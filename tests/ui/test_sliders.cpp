@@ -147,7 +147,7 @@ DWORD g_Clock = 0;
 TEST(ProgressBar, TheEstimateCountsFromTheStartAndNeverRises)
 {
     StartToolkitOnce();
-    DWORD (*saved)() = g_ProgressClock;
+    DWORD (*saved)() = g_ProgressClock.Get();
     g_ProgressClock = [] { return g_Clock; };
     PFrameWindow window("progress", 2200, WT_TOOL, true, false, 0, 0, 400, 200, false, false);
     g_Clock = 1000;

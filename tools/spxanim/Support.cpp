@@ -98,6 +98,7 @@ void BindHeadlessProgress()
     if (!g_ProgressEnded)
         g_ProgressEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     g_AnimationShell.runProgress = &RunProgress;
+    g_AnimationShell.showsProgress = [] { return true; };
     g_AnimationShell.closeProgress = &CloseProgress;
     g_AnimationShell.isProgressOpen = &IsProgressOpen;
     g_AnimationShell.setProgressAction = nullptr;

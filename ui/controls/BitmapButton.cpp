@@ -99,7 +99,7 @@ LRESULT CALLBACK BitmapButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             // The button loses its pressed state with the focus, so that
             // its own BN_CLICKED does not report the click a second time.
             SetFocus(NULL);
-            UI_CALL(ButtonClicked, id);
+            g_UiHandlers.ButtonClicked(id);
         }
         break;
     }

@@ -164,7 +164,7 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_KILLFOCUS: {
         LRESULT result = PassOn(g_ComboEditClassProc, hwnd, message, wParam, lParam);
-        UI_CALL(HandleEntryChanged, 2, id, 1, 0);
+        g_UiHandlers.HandleEntryChanged(2, id, 1, 0);
         return result;
     }
     case WM_KEYDOWN:
@@ -176,7 +176,7 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         if (wParam == 27)
             EscapeToOwnerWindow(combo, message, wParam);
         else if (wParam == '\r')
-            UI_CALL(HandleEntryChanged, 2, id, 1, 0);
+            g_UiHandlers.HandleEntryChanged(2, id, 1, 0);
         break;
     case WM_MOUSEMOVE:
         ShowHintOnMove(combo->hwnd, message);

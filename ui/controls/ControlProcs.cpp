@@ -22,15 +22,14 @@ PControl* ControlOfWindow(HWND hwnd)
 void ShowHintOnMove(HWND hwnd, UINT message)
 {
     if (message == WM_MOUSEMOVE)
-        UI_CALL(ShowControlHint, (int)GetWindowLongA(hwnd, GWL_ID), 2);
+        g_UiHandlers.ShowControlHint((int)GetWindowLongA(hwnd, GWL_ID), 2);
 }
 
 bool UseControlKey(PControl* control, UINT message, WPARAM key)
 {
     if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN)
         return false;
-    return g_UiHandlers.HandleControlKey != NULL &&
-           g_UiHandlers.HandleControlKey(control->GetOwner(), (int)key);
+    return g_UiHandlers.HandleControlKey(control->GetOwner(), (int)key);
 }
 
 bool EscapeToOwnerWindow(PControl* control, UINT message, WPARAM key)

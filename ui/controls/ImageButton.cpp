@@ -151,15 +151,15 @@ LRESULT CALLBACK ImageButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         SetFocus(button->parentHwnd);
         // The handler may delete the button: nothing touches it afterwards.
         if (popup)
-            UI_CALL(HandlePopup, id);
+            g_UiHandlers.HandlePopup(id);
         else
-            UI_CALL(ButtonClicked, id);
+            g_UiHandlers.ButtonClicked(id);
         return 0;
     }
     case WM_RBUTTONDOWN: {
         const int id = button->controlId;
         SetFocus(button->parentHwnd);
-        UI_CALL(HandlePopup, id);
+        g_UiHandlers.HandlePopup(id);
         return 0;
     }
     case WM_CAPTURECHANGED:

@@ -75,7 +75,7 @@ LRESULT FinishRename(PNumberEdit* field, HWND hwnd, UINT message, WPARAM wParam,
     const int listId = field->controlId;
     list->inPlaceEditor = NULL;
     delete field;
-    UI_CALL(RenameListItem, listId, index, copy);
+    g_UiHandlers.RenameListItem(listId, index, copy);
     free(copy);
     return result;
 }
@@ -232,9 +232,9 @@ void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unch
     const int id = field->controlId;
     const bool numeric = IsNumeric(field);
     const double value = field->value;
-    UI_CALL(HandleEntryChanged, source, id, commit, unchanged);
+    g_UiHandlers.HandleEntryChanged(source, id, commit, unchanged);
     if (numeric)
-        UI_CALL(NumberFieldCommitted, hwnd, id, value, source, commit, unchanged);
+        g_UiHandlers.NumberFieldCommitted(hwnd, id, value, source, commit, unchanged);
 }
 
 bool ArmNumberDrag(PNumberEdit* field, int x, int y)

@@ -139,7 +139,7 @@ void PaintFormulaSlot(HDC dc, const DRAWITEMSTRUCT* item, bool selected)
 // current one (its row is drawn indented with a tree line).
 bool IsNestedLayer(const Layer* layer)
 {
-    Fractal* current = g_UiHandlers.CurrentFractal != NULL ? g_UiHandlers.CurrentFractal() : NULL;
+    Fractal* current = g_UiHandlers.CurrentFractal();
     Fractal* base = GetBaseFractal(current);
     const LayeredParameters* block = LayersOf(base);
     return block != NULL && layer != NULL && block->layers.IndexOf(const_cast<Layer*>(layer)) < 0;

@@ -10,7 +10,11 @@
 #include "ui/controls/ControlProcs.h"
 #include "ui/controls/TextField.h"
 
-DWORD (*g_ProgressClock)() = [] { return GetTickCount(); };
+DWORD SystemProgressClock()
+{
+    return GetTickCount();
+}
+SEAM_SLOT(g_ProgressClock);
 
 namespace {
 WNDPROC g_ProgressClassProc = NULL;

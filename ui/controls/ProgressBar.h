@@ -5,6 +5,8 @@
 // from worker threads: they only send messages to the bar's windows.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <string>
 
 #include "ui/Control.h"
@@ -43,6 +45,7 @@ public:
 std::string TimeLeftText(double seconds);
 
 // The clock of the estimates (GetTickCount; a test may set its own).
-extern DWORD (*g_ProgressClock)();
+DWORD SystemProgressClock();
+extern Optional<DWORD(), &SystemProgressClock> g_ProgressClock;
 
 LRESULT CALLBACK ProgressBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -49,7 +49,7 @@ PColorChooser::~PColorChooser()
 void PColorChooser::Notify(int commit)
 {
     if (target != NULL)
-        UI_CALL(ColorChosen, target, targetId, commit);
+        g_UiHandlers.ColorChosen(target, targetId, commit);
 }
 
 bool PColorChooser::InsideWheel(double x, double y) const

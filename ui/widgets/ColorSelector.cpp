@@ -140,12 +140,12 @@ LRESULT CALLBACK ColorSelectorProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_KEYDOWN:
         if (HandleFocusKeys(selector->owner, hwnd, message, wParam, false))
             return 0;
-        if (g_UiHandlers.HandleControlKey != NULL && g_UiHandlers.HandleControlKey(selector->owner, (int)wParam))
+        if (g_UiHandlers.HandleControlKey(selector->owner, (int)wParam))
             return 0;
         break;
     case WM_CHAR:
         if (wParam == VK_RETURN || wParam == VK_SPACE) {
-            UI_CALL(ButtonClicked, selector->controlId);
+            g_UiHandlers.ButtonClicked(selector->controlId);
             return 0;
         }
         if (wParam == VK_ESCAPE) {
@@ -158,7 +158,7 @@ LRESULT CALLBACK ColorSelectorProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         break;
     case WM_LBUTTONDOWN:
         StoreMouseButtons(wParam);
-        UI_CALL(ButtonClicked, selector->controlId);
+        g_UiHandlers.ButtonClicked(selector->controlId);
         return 0;
     default:
         if (MouseCodeOf(message) >= 0)

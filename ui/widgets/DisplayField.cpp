@@ -203,7 +203,7 @@ void PDisplayField::ShowPosition(double x, double y)
             snprintf(text, sizeof text, "%.1lf", x);
         ::SetWindowTextA(partner->hwnd, text);
     }
-    UI_CALL(ShowCurvePosition, this, inside ? x : xMin - 1, y);
+    g_UiHandlers.ShowCurvePosition(this, inside ? x : xMin - 1, y);
 }
 
 void PDisplayField::RecordUndo(const char* text)
@@ -247,7 +247,7 @@ LRESULT CALLBACK DisplayFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             editor->owner->activeDisplayField = editor;
         }
         editor->focused = true;
-        UI_CALL(ShowCurveSelection, editor);
+        g_UiHandlers.ShowCurveSelection(editor);
         return 0;
     case WM_KILLFOCUS:
         InvalidateRect(hwnd, NULL, FALSE);

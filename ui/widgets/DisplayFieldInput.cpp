@@ -29,6 +29,11 @@ void SetCurrentCursor(LPCSTR cursor)
 
 }  // namespace
 
+void RedrawCurvePlot(CurveEditor* editor, int)
+{
+    editor->RedrawPlot();
+}
+
 CurveKnot* PDisplayField::HitKnot(int x, int y)
 {
     for (ListNode* n = knots->GetHead(); n != NULL; n = n->next) {
@@ -65,7 +70,7 @@ void PDisplayField::PressKnot(CurveKnot* knot, bool shift, int x, int y)
     } else {
         ForEachPeerKnot(knot, [](PDisplayField*, CurveKnot* twin) { twin->selected = 1; });
     }
-    UI_CALL(ShowCurveSelection, this);
+    g_UiHandlers.ShowCurveSelection(this);
     ForEachPeerKnot(knot, [](PDisplayField* peer, CurveKnot* twin) { peer->RedrawKnot(twin, true); });
     SaveAllPositions();
 }
@@ -154,7 +159,7 @@ void PDisplayField::EndBand(bool shift)
                 if (!any)
                     peer->Current()->selected = 1;
             }
-        UI_CALL(ShowCurveSelection, this);
+        g_UiHandlers.ShowCurveSelection(this);
         return;
     }
     for (PDisplayField* peer : Peers()) {
@@ -170,7 +175,7 @@ void PDisplayField::AddKnotAt(double vx, double vy)
 {
     if (!IsPositionFree(vx, NULL))
         return;
-    if (g_UiHandlers.CreateCurvePoint != NULL && g_UiHandlers.CreateCurvePoint(this, vx, vy) != NULL)
+    if (g_UiHandlers.CreateCurvePoint(this, vx, vy) != NULL)
         RedrawPlot();
 }
 
@@ -195,9 +200,9 @@ void PDisplayField::OnMouse(int x, int y, int action)
         }
     } else if (action == MA_MOVE) {
         if (dragState == CURVE_DRAGGING_KNOTS) {
-            UI_CALL(MoveSelectedKnots, this, (int)(x - dragStartX), (int)(y - dragStartY));
+            g_UiHandlers.MoveSelectedKnots(this, (int)(x - dragStartX), (int)(y - dragStartY));
             if (IsHeightCurve())
-                UI_CALL(CurveKnotsChanged, this, 0);
+                g_UiHandlers.CurveKnotsChanged(this, 0);
         } else if (dragState == CURVE_DRAWING_BAND) {
             DrawBand();
             bandX1 = x;
@@ -257,7 +262,7 @@ void PDisplayField::StepCurrent(bool forward, bool shift)
         twin->selected = 1;
         peer->RedrawKnot(twin, true);
     });
-    UI_CALL(ShowCurveSelection, this);
+    g_UiHandlers.ShowCurveSelection(this);
 }
 
 void PDisplayField::JumpCurrent(bool home, bool shift)
@@ -279,7 +284,7 @@ void PDisplayField::JumpCurrent(bool home, bool shift)
             ForEachPeerKnot(old, [](PDisplayField* peer, CurveKnot* twin) { peer->RedrawKnot(twin, true); });
         ForEachPeerKnot(next, [](PDisplayField* peer, CurveKnot* twin) { peer->RedrawKnot(twin, true); });
     }
-    UI_CALL(ShowCurveSelection, this);
+    g_UiHandlers.ShowCurveSelection(this);
 }
 
 // A key move in values becomes whole pixels, at least one: where one unit
@@ -308,9 +313,9 @@ void PDisplayField::MoveByKey(int code)
         int whole = (int)(magnitude + 0.99);
         pixels[i] = offsets[i] < 0 ? -whole : whole;
     }
-    UI_CALL(MoveSelectedKnots, this, pixels[0], pixels[1]);
+    g_UiHandlers.MoveSelectedKnots(this, pixels[0], pixels[1]);
     if (IsHeightCurve())
-        UI_CALL(CurveKnotsChanged, this, 0);
+        g_UiHandlers.CurveKnotsChanged(this, 0);
     RecordUndo(NULL);
 }
 
@@ -326,11 +331,9 @@ void PDisplayField::OnKey(int code)
     case KEY_BACK:
         for (PDisplayField* peer : Peers())
             peer->DeleteSelectedKnots();
-        UI_CALL(CurveKnotsChanged, this, 1);
-        if (g_UiHandlers.CurveKnotsChanged == NULL)
-            RedrawPlot();
+        g_UiHandlers.CurveKnotsChanged(this, 1);
         RecordUndo(NULL);
-        UI_CALL(ShowCurveSelection, this);
+        g_UiHandlers.ShowCurveSelection(this);
         break;
     case KEY_LEFT:
     case KEY_RIGHT:

@@ -253,7 +253,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         }
         break;
     case WM_KILLFOCUS:
-        UI_CALL(EntryChanged, edit->controlId);
+        g_UiHandlers.EntryChanged(edit->controlId);
         break;
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;

@@ -29,7 +29,7 @@ void ClearFormulaSlots(int tabId)
     for (const Slots& s : kSlots)
         if (s.tab == tabId)
             for (int slot = s.first; slot <= s.last; slot++)
-                UI_CALL(ClearFormulaSlotControls, s.panel, slot);
+                g_UiHandlers.ClearFormulaSlotControls(s.panel, slot);
 }
 
 bool TableBuilt(const ControlDescriptor* table)
@@ -156,7 +156,7 @@ void PTabControl::SelectPage(int index)
     if (built && owner != NULL && owner->hwnd != NULL) {
         RECT client;
         GetClientRect(owner->hwnd, &client);
-        UI_CALL(ResizeWindowContents, owner, client.right, client.bottom);
+        g_UiHandlers.ResizeWindowContents(owner, client.right, client.bottom);
     }
 }
 

@@ -32,7 +32,7 @@ void PTimeline::TogglePalette(Fractal* key)
 void PTimeline::Select(Fractal* key)
 {
     selected = key;
-    UI_CALL(TimelineKeySelected, controlId, keys, key);
+    g_UiHandlers.TimelineKeySelected(controlId, keys, key);
 }
 
 void PTimeline::ScrollIntoView()
@@ -122,7 +122,7 @@ void PTimeline::OnKey(int code)
     case KEY_DELETE:
     case KEY_BACK:
         if (controlId == ANIMATION_TIMELINE)
-            UI_CALL(ButtonClicked, DELETE_KEY_BUTTON);
+            g_UiHandlers.ButtonClicked(DELETE_KEY_BUTTON);
         return;
     case KEY_SPACE:
         if (selected != NULL) {

@@ -17,7 +17,7 @@ bool g_InMouseMessage = false;
 
 bool ControlKey(PControl* control, WPARAM key)
 {
-    return g_UiHandlers.HandleControlKey != NULL && g_UiHandlers.HandleControlKey(control->owner, (int)key);
+    return g_UiHandlers.HandleControlKey(control->owner, (int)key);
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ bool RouteWidgetNotification(const NMHDR* header, LRESULT* result)
     case TCN_SELCHANGE:
         if (object->typeId != CT_TABCONTROL)
             return false;
-        UI_CALL(TabChanged, control, control->controlId, (int)SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0));
+        g_UiHandlers.TabChanged(control, control->controlId, (int)SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0));
         return true;
     case TVN_ENDLABELEDITA: {
         const NMTVDISPINFOA* edit = reinterpret_cast<const NMTVDISPINFOA*>(header);
         if (object->typeId == CT_TREEVIEW && edit->item.pszText != NULL)
-            UI_CALL(TreeItemRenamed, reinterpret_cast<ListNode*>(edit->item.lParam), edit->item.pszText);
+            g_UiHandlers.TreeItemRenamed(reinterpret_cast<ListNode*>(edit->item.lParam), edit->item.pszText);
         return object->typeId == CT_TREEVIEW;
     }
     case TVN_ITEMEXPANDINGA:
@@ -39,7 +39,7 @@ bool RouteWidgetNotification(const NMHDR* header, LRESULT* result)
         if (object->typeId != CT_TREEVIEW)
             return false;
         if (tree->itemNew.hItem != NULL)
-            UI_CALL(TreeItemExpanded, control, reinterpret_cast<ListNode*>(tree->itemNew.lParam), (int)tree->action,
+            g_UiHandlers.TreeItemExpanded(control, reinterpret_cast<ListNode*>(tree->itemNew.lParam), (int)tree->action,
                     header->code == (UINT)TVN_ITEMEXPANDINGA);
         return true;
     }
@@ -47,7 +47,7 @@ bool RouteWidgetNotification(const NMHDR* header, LRESULT* result)
         const NMTREEVIEWA* tree = reinterpret_cast<const NMTREEVIEWA*>(header);
         if (object->typeId != CT_TREEVIEW)
             return false;
-        UI_CALL(TreeSelectionChanged, control->controlId,
+        g_UiHandlers.TreeSelectionChanged(control->controlId,
                 tree->itemNew.hItem != NULL ? reinterpret_cast<ListNode*>(tree->itemNew.lParam) : NULL,
                 tree->action != TVC_UNKNOWN);
         return true;
