@@ -69,9 +69,6 @@ struct LineContext;
 typedef int (*EscapeTimeRoad)(Fractal* fractal, LineContext* context, int x0, int y0, int x1, int y1);
 extern EscapeTimeRoad g_ImageFilterRoad;
 extern EscapeTimeRoad g_RenderJobRoad;
-// The layered fractal of a layer is told which rows are new: the upper
-// band and the lower band (buffer rows). Bound by the layered calculation.
-extern Required<void(Fractal* fractal, int upperFrom, int upperTo, int lowerFrom, int lowerTo)> g_NotifyLayeredParent;
 
 
 // The iteration counts of the pixels, for the test tools: while counts is

@@ -24,10 +24,10 @@
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Thread.h"
+#include "calc/layers/LayeredCalculation.h"
 
 EscapeTimeRoad g_ImageFilterRoad = nullptr;
 EscapeTimeRoad g_RenderJobRoad = nullptr;
-SEAM_SLOT(g_NotifyLayeredParent);
 EscapeTimeStatistics g_EscapeTimeStatistics = {};
 
 namespace {
@@ -69,7 +69,7 @@ void NotifyParent(Fractal* f, int upperFrom, int upperTo, int lowerFrom, int low
 {
     if (IsLayer(f))
 
-        g_NotifyLayeredParent(f, upperFrom, upperTo, lowerFrom, lowerTo);
+        NotifyLayeredParent(f, upperFrom, upperTo, lowerFrom, lowerTo);
 }
 
 // The row copy the calculation works on: values, opacity cells and flags

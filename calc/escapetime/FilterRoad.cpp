@@ -21,6 +21,7 @@
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Thread.h"
+#include "calc/layers/LayeredCalculation.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void NotifyParent(Fractal* f, int upperFrom, int upperTo, int lowerFrom, int low
 {
     if (IsLayer(f))
 
-        g_NotifyLayeredParent(f, upperFrom, upperTo, lowerFrom, lowerTo);
+        NotifyLayeredParent(f, upperFrom, upperTo, lowerFrom, lowerTo);
 }
 
 uint32_t* CellRow(FractalTask* task, int row)

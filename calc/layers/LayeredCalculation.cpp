@@ -16,7 +16,6 @@
 #include "calc/layers/Compositing.h"
 #include "calc/layers/LayerFileReader.h"
 #include "calc/task/FractalThread.h"
-#include "calc/task/TaskHooks.h"
 #include "document/Layers.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/FailureReport.h"
@@ -377,13 +376,4 @@ bool LayeredRowDirty(Fractal* layered, int row, bool clear)
     return Dirty().Test(layered, row, clear);
 }
 
-namespace {
-// Layers report their rows here whenever layered fractals can be calculated.
-struct LayeredBinding {
-    LayeredBinding()
-    {
-        g_NotifyLayeredParent = &NotifyLayeredParent;
-        g_TaskHooks.rethinkLayered = &RethinkLayeredFractal;
-    }
-} g_LayeredBinding;
-}  // namespace
+

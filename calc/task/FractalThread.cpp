@@ -30,6 +30,7 @@
 #include "fractals/lsystem/LSystemCalculator.h"
 #include "fractals/plasma/Plasma.h"
 #include "fractals/attractor/CalculateAttractor.h"
+#include "fractals/attractor/SearchAttractor.h"
 #include "fractals/quaternion/CalculateQuaternion.h"
 #include "fractals/ifs/IfsFormula.h"
 
@@ -235,7 +236,7 @@ void RunRecolour(Fractal* f, Thread* thread)
     ReplaceCommand(t, FTC_RECOLOUR, 0);
     RefreshPositionView(f);
     if (type == FT_QUATERNION) {
-        g_TaskHooks.rethinkQuaternion(f);
+        RethinkQuat(f);
         f->SetCalculationState(CS_IMAGE_DONE);
         return;
     }
@@ -254,7 +255,7 @@ void RunRecolour(Fractal* f, Thread* thread)
     }
     if (!Blocked(f)) {
         if (type == FT_LAYERED) {
-            g_TaskHooks.rethinkLayered(f);
+            RethinkLayeredFractal(f);
         } else {
             RethinkFractal(f, thread);
         }
@@ -271,7 +272,7 @@ void RunSearch(Fractal* f)
     int argument = t->commandArgument;
     ReplaceCommand(t, FTC_SEARCH, 0);
     if (f->header->Type == FT_ATTRACTOR)
-        g_TaskHooks.searchAttractor(f, (argument >> 1) & 1, (signed char)((argument >> 8) & 0xFF), argument & 1);
+        SearchAttractor(f, (argument >> 1) & 1, (signed char)((argument >> 8) & 0xFF), argument & 1);
 }
 
 // Step 6: after a finished command, a layer makes its parent re-merge;
@@ -540,9 +541,9 @@ void RecolourFractal(Fractal* f, Thread*)
     int type = f->header->Type;
     if (type == FT_QUATERNION || type == FT_ATTRACTOR) {
         if (type == FT_QUATERNION)
-            g_TaskHooks.rethinkQuaternion(f);
+            RethinkQuat(f);
         else
-            g_TaskHooks.redrawAttractor(f);
+            RedrawAttractor(f);
         return;
     }
     RestoreDisplayPalette(f);

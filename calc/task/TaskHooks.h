@@ -67,13 +67,9 @@ inline int OneLayerReference(Fractal*, int)
     /* Releases the texture uses of an escape-time fractal's formulas. */               \
     REQUIRED(releaseTextures, void(Fractal* fractal))                                   \
                                                                                         \
-    /* ----- Calculators' colouring and type-specific steps */                          \
+    /* ----- Colouring (the type-specific steps are called directly) */                          \
     /* Colours one row of the stored data into the image. */                            \
-    REQUIRED(colourRow, void(Fractal* fractal, int row, int trueColour))                \
-    REQUIRED(rethinkQuaternion, void(Fractal* fractal))                                 \
-    REQUIRED(redrawAttractor, void(Fractal* fractal))                                   \
-    REQUIRED(rethinkLayered, void(Fractal* fractal))                                    \
-    REQUIRED(searchAttractor, void(Fractal* fractal, int bit1, int count, int bit0))
+    REQUIRED(colourRow, void(Fractal* fractal, int row, int trueColour))
 SEAM_TABLE(TaskHooks, TASK_HOOKS_SLOTS);
 
 // The one table; all entries unbound until start-up binds them.

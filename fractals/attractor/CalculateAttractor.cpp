@@ -37,6 +37,7 @@
 #include "fractals/attractor/Composition.h"
 #include "fractals/attractor/UnitCube.h"
 #include "view3d/OpenGLRenderer.h"
+#include "calc/layers/LayeredCalculation.h"
 
 int g_AttractorWorkers = 0;
 unsigned g_AttractorSeed = 0;
@@ -163,7 +164,7 @@ void Compose(PointRun* run, double points)
     FractalTask* task = run->task;
     run->record->pointCount = points;
     ComposeAttractorImage(run->fractal, run->record, run->record->workerCount > 1 ? task->rowWorkers : nullptr);
-    g_NotifyLayeredParent(run->fractal, 0, run->fractal->header->Height - 1, -1, -2);
+    NotifyLayeredParent(run->fractal, 0, run->fractal->header->Height - 1, -1, -2);
     task->lastDisplayTick = GetTickCount();
     if (task->window)
 
@@ -721,16 +722,7 @@ int CalculateAttractorGuarded(Fractal* fractal)
     return code == EXCEPTION_STOP_THREAD ? 3 : 2;
 }
 
-// The recolour road of the calculation thread reaches the attractor
-// through its hook; this file is linked whenever the dispatch is.
-static const bool g_RedrawBound = (g_TaskHooks.redrawAttractor = &RedrawAttractor, true);
-// The search's hook is bound in its own file; naming it here links it.
-extern const bool g_SearchBound;
-
 int CalculateAttractorArea(Fractal* fractal, int, int, int, int)
 {
-    (void)g_RedrawBound;
-    volatile bool searchLinked = g_SearchBound;
-    (void)searchLinked;
     return CalculateAttractorGuarded(fractal);
 }

@@ -15,7 +15,6 @@
 #include "calc/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Reports.h"
-#include "calc/task/TaskHooks.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
 #include "compiler/ParameterTransfer.h"
@@ -332,8 +331,3 @@ void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOn
     if (found)
         PostToMainFrame(UM_NEW_RANDOM_PARAMETERS, (WPARAM)fractal, measureOnly ? 1 : 0);
 }
-
-// The calculation thread reaches the search through its hook; this file is
-// linked with the calculator, which refers to the binding below.
-extern const bool g_SearchBound;
-const bool g_SearchBound = (g_TaskHooks.searchAttractor = &SearchAttractor, true);

@@ -538,13 +538,8 @@ void RecolourGuarded(void* fractal)
 
 }  // namespace
 
-// The recolour road of the calculation thread reaches the quaternion
-// through its hook; this file is linked whenever the dispatch is.
-static const bool g_RethinkBound = (g_TaskHooks.rethinkQuaternion = &RethinkQuat, true);
-
 void RethinkQuat(Fractal* fractal)
 {
-    (void)g_RethinkBound;
     DWORD code = RunGuarded(&RecolourGuarded, fractal, &IsSoftwareException);
     if (code == 0 || code == EXCEPTION_STOP_THREAD)
         return;
@@ -556,7 +551,6 @@ void RethinkQuat(Fractal* fractal)
 
 int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bottom)
 {
-    (void)g_RethinkBound;
     FractalTask* task = fractal ? fractal->task : nullptr;
     if (!task || !fractal->typeParameters || fractal->header->Type != FT_QUATERNION)
         return RESULT_FAILED;

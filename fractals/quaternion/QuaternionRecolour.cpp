@@ -17,6 +17,7 @@
 #include "fractals/quaternion/QuaternionOcclusion.h"
 #include "fractals/quaternion/QuaternionPost.h"
 #include "fractals/quaternion/QuaternionShading.h"
+#include "calc/layers/LayeredCalculation.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void RecolourQuaternion(Fractal* fractal)
             ++down;
         }
         if (GetTickCount() - task->lastDisplayTick >= (DWORD)DrawingSpeed) {
-            g_NotifyLayeredParent(fractal, up + 1, lastUp + 1, lastDown - 1, down);
+            NotifyLayeredParent(fractal, up + 1, lastUp + 1, lastDown - 1, down);
             // the up cursor shaded rows up + 2 .. lastUp + 1, the down
             // cursor rows lastDown .. down - 1 (and row 0 with the pair (0, 1))
             DrawRows(fractal, up + 1 < 0 ? 0 : up + 1, lastUp + 1);

@@ -24,6 +24,7 @@
 #include "foundation/Thread.h"
 #include "fractals/quaternion/QuaternionMarch.h"
 #include "fractals/quaternion/QuaternionShading.h"
+#include "calc/layers/LayeredCalculation.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void ShowBands(QuaternionRun* run)
 {
     Fractal* fractal = run->fractal;
     PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
-    g_NotifyLayeredParent(fractal, run->bandMin[0], run->bandMax[0], run->bandMin[1], run->bandMax[1]);
+    NotifyLayeredParent(fractal, run->bandMin[0], run->bandMax[0], run->bandMin[1], run->bandMax[1]);
     // A shaded row lands in image3D one row off its tile row: direction 0
     // shades row + 1, direction 1 the row itself from row - 1.
     if (run->bandMin[0] != BAND_EMPTY_MIN)
