@@ -22,7 +22,7 @@ bool IsCurrent(Fractal* fractal)
 
 // The fields of a tab are written only while that tab is the one shown:
 // the others are filled from the fractal when they are selected.
-void ShowQuaternionFields(Fractal* fractal, int tab, const int (&ids)[3], const double (&values)[3])
+void ShowQuaternionFields(int tab, const int (&ids)[3], const double (&values)[3])
 {
     if (g_QuaternionPage.currentTab != tab || FindToolControl(ids[0]) == nullptr)
         return;
@@ -33,13 +33,13 @@ void ShowQuaternionFields(Fractal* fractal, int tab, const int (&ids)[3], const 
 void ShowQuaternionAutoValues(Fractal* fractal)
 {
     const QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
-    ShowQuaternionFields(fractal, 1, {1380, 1378, 1379}, {q->DOFPlaneDistance, q->DOFAperture, q->DOFFocalLength});
+    ShowQuaternionFields(1, {1380, 1378, 1379}, {q->DOFPlaneDistance, q->DOFAperture, q->DOFFocalLength});
 }
 
 void ShowQuaternionFogRange(Fractal* fractal)
 {
     const QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
-    ShowQuaternionFields(fractal, 2, {1385, 1386, 1387}, {q->FogFront, q->FogBack, q->FogDensity});
+    ShowQuaternionFields(2, {1385, 1386, 1387}, {q->FogFront, q->FogBack, q->FogDensity});
 }
 
 // The search left its values in the formula: the next calculation must
