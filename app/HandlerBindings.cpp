@@ -484,5 +484,6 @@ void BindApplicationHandlers()
     BindDownloadPresetFolderWindows();
     BindFormulaWindows();
     BindPaletteEditorFields();
+    BindWorkerMessages();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -9,3 +9,7 @@ void BindApplicationHandlers();
 // colour choosers, tree views): part of BindApplicationHandlers, and what
 // the toolkit's own tools bind.
 void BindWidgetCallbacks();
+
+// What the main frame does with the attractor and quaternion news of the
+// calculation threads (part of BindApplicationHandlers).
+void BindWorkerMessages();

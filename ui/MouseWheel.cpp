@@ -167,7 +167,7 @@ void AttractorWheel(Fractal* fractal, int delta)
     block->Obs_y = moved[1];
     block->Obs_z = moved[2];
     fractal->CommitAndCalculate(false, "Observer Position");
-    g_UiHandlers.RefreshAttractorView(fractal);
+    g_UiHandlers.RefreshAttractorView(fractal, false);
 }
 
 }  // namespace

@@ -26,9 +26,6 @@ inline int NoRegistryValue(const char*, const char*, DWORD*)
 {
     return 1;
 }
-// Without the binding, a fractal's type is the one in its header (-1 when
-// it has none).
-int TypeInFractalHeader(Fractal* fractal);
 // Without the binding, a change of a curve editor's knots repaints its plot.
 void RedrawCurvePlot(CurveEditor* editor, int change);
 
@@ -130,10 +127,10 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     REQUIRED(TakeLayerNotification, int*(Fractal* fractal))                                                              \
     REQUIRED(Recolour, void(Fractal* fractal))                                                                           \
     REQUIRED(UpdateWindowTitle, void(Fractal* fractal))                                                                  \
-    REQUIRED(ExpandCommentTemplate, void(Fractal* fractal))                                                              \
     REQUIRED(NextAnimationFrame, void())                                                                                 \
-    REQUIRED(FractalType, int(Fractal* fractal), &TypeInFractalHeader)                                                   \
-    REQUIRED(RefreshAttractorView, void(Fractal* fractal))                                                               \
+    /* The attractor page's View tab shows the viewpoint and top vector, */                                              \
+    /* with withObserver the observer too. */                                                                            \
+    REQUIRED(RefreshAttractorView, void(Fractal* fractal, bool withObserver))                                            \
     REQUIRED(NewRandomParameters, void(Fractal* fractal))                                                                \
     REQUIRED(ShowQuaternionAutoValues, void(Fractal* fractal))                                                           \
     REQUIRED(ShowQuaternionFogRange, void(Fractal* fractal))                                                             \

@@ -11,12 +11,12 @@
 #include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
 
-int TypeInFractalHeader(Fractal* fractal)
+namespace {
+
+int TypeOf(Fractal* fractal)
 {
     return fractal->header != NULL ? fractal->header->Type : -1;
 }
-
-namespace {
 
 // The layers of a layered fractal are merged again on every sixth message.
 enum { LAYER_MERGE_EVERY = 6 };
@@ -107,22 +107,22 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case UM_CALCULATION_DONE:
         if (IsListed(fractal) && fractal->task != NULL && IsToolWindowOpen(WID_COMMENT))
-            g_UiHandlers.ExpandCommentTemplate(fractal);
+            fractal->ExpandCommentTemplate();
         break;
     case UM_ATTRACTOR_VIEW:
-        if (g_UiHandlers.FractalType(fractal) == FT_ATTRACTOR && IsCurrent(fractal))
-            g_UiHandlers.RefreshAttractorView(fractal);
+        if (TypeOf(fractal) == FT_ATTRACTOR && IsCurrent(fractal))
+            g_UiHandlers.RefreshAttractorView(fractal, true);
         break;
     case UM_NEW_RANDOM_PARAMETERS:
-        if (g_UiHandlers.FractalType(fractal) == FT_ATTRACTOR && (lParam & 1) == 0)
+        if (TypeOf(fractal) == FT_ATTRACTOR && (lParam & 1) == 0)
             g_UiHandlers.NewRandomParameters(fractal);
         break;
     case UM_QUATERNION_AUTO_VALUES:
-        if (g_UiHandlers.FractalType(fractal) == FT_QUATERNION && IsCurrent(fractal))
+        if (TypeOf(fractal) == FT_QUATERNION && IsCurrent(fractal))
             g_UiHandlers.ShowQuaternionAutoValues(fractal);
         break;
     case UM_QUATERNION_FOG_RANGE:
-        if (g_UiHandlers.FractalType(fractal) == FT_QUATERNION && IsCurrent(fractal))
+        if (TypeOf(fractal) == FT_QUATERNION && IsCurrent(fractal))
             g_UiHandlers.ShowQuaternionFogRange(fractal);
         break;
     }
