@@ -9,3 +9,7 @@ void BindApplicationHandlers();
 // colour choosers, tree views): part of BindApplicationHandlers, and what
 // the toolkit's own tools bind.
 void BindWidgetCallbacks();
+
+// The fractal windows' side of zooming, moving and the scroll-bar mode
+// (g_ZoomDisplay and its neighbours): part of BindApplicationHandlers.
+void BindZoomDisplay();
