@@ -4,6 +4,7 @@
 // scrolls over it.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <string.h>
 
 #include "app/HandlerBindings.h"
 #include "app/ZoomDisplay.h"
@@ -90,6 +91,49 @@ TEST(ZoomDisplay, BoxZoomInAScrolledWindowZoomsWhereTheBoxWasDrawn)
     EXPECT_DOUBLE_EQ(v->TopLeftI.ToDouble(), 1.5 - 100 / 160.0);
     EXPECT_DOUBLE_EQ(v->BottomRightR.ToDouble(), -2.5 + 220 / 160.0);
     EXPECT_DOUBLE_EQ(v->BottomRightI.ToDouble(), 1.5 - 175 / 160.0);
+}
+
+// The zoom animation draws straight into the shown window: the stretched
+// image and the black margins land on its client area; a fractal without
+// a window skips the animation.
+TEST(ZoomDisplay, AnimationFramesDrawIntoTheShownWindow)
+{
+    BoundZoomDisplay bound;
+    ScrolledFractal s(false, 0, 0);
+    EXPECT_FALSE(g_ZoomDisplay.beginFrames(s.f));
+
+    // An 8-bit image of one colour, index 7.
+    FractalTask* t = s.f->task;
+    ASSERT_EQ(s.f->header->DisplayDepth, 8);
+    const int stride = s.f->GetImageStride();
+    memset(t->imageBits, 7, (size_t)stride * 480);
+    t->dib.colors[7] = {0xC0, 0x80, 0x20, 0};
+    BITMAPINFOHEADER& h = t->dib.header;
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = stride;
+    h.biHeight = 480;
+    h.biPlanes = 1;
+    h.biBitCount = 8;
+    h.biCompression = BI_RGB;
+    h.biClrUsed = 256;
+    s.window.hwnd = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, NULL, NULL,
+                                    GetModuleHandleA(NULL), NULL);
+    ASSERT_NE(s.window.hwnd, (HWND)NULL);
+    UpdateWindow(s.window.hwnd);
+
+    ASSERT_TRUE(g_ZoomDisplay.beginFrames(s.f));
+    g_ZoomDisplay.stretchImage(s.f, 0, 0, 50, 80, 0, 0, 640, 480);
+    g_ZoomDisplay.paintBlack(s.f, 50, 0, 99, 79);
+    g_ZoomDisplay.endFrames(s.f);
+
+    HDC dc = GetDC(s.window.hwnd);
+    EXPECT_EQ(GetPixel(dc, 10, 10), RGB(0x20, 0x80, 0xC0));
+    EXPECT_EQ(GetPixel(dc, 49, 79), RGB(0x20, 0x80, 0xC0));
+    EXPECT_EQ(GetPixel(dc, 50, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 99, 79), RGB(0, 0, 0));
+    ReleaseDC(s.window.hwnd, dc);
+    DestroyWindow(s.window.hwnd);
+    s.window.hwnd = NULL;
 }
 
 // A hidden top-level window stands in for the fractal window.

@@ -5,9 +5,10 @@
 # Scrollbars gives the fractal window scroll bars; made smaller, it shows
 # the image 1:1 and scrolls over it; a zoom box drawn with Shift in the
 # scrolled window and double-clicked zooms into the part of the plane
-# under the box (the new corners are read from Edit > Copy's entry), and
-# the command again takes the bars away and gives the client area the
-# image's size. Every wait polls with a timeout.
+# under the box (the new corners are read from Edit > Copy's entry and
+# from the Parameters window's Area fields), and the command again takes
+# the bars away and gives the client area the image's size. Every wait
+# polls with a timeout.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -53,13 +54,32 @@ corners() {
     sleep 0.5
     probe clipboard | grep -o 'Corners=[^ ]*' | head -1 | sed 's/Corners=//; s|/| |g'
 }
-# True when the corners' centre lies within a pixel or two (0.03) of
-# ($1, $2) and the view is narrower than the whole plane.
-centre_near() {
-    corners | awk -v x="$1" -v y="$2" '
-        NF >= 4 { cx = ($1 + $2) / 2; cy = ($3 + $4) / 2; d = cx - x; e = cy - y
-                  exit !(d * d < 0.0009 && e * e < 0.0009 && $2 - $1 < 3) }
+# True when the four numbers on stdin (left right bottom top) lie within
+# a pixel or two (0.03) of $1 .. $4.
+near() {
+    awk -v l="$1" -v r="$2" -v b="$3" -v t="$4" '
+        function off(a, e) { return (a - e) * (a - e) >= 0.0009 }
+        NF >= 4 { exit off($1, l) || off($2, r) || off($3, b) || off($4, t) }
         { exit 1 }'
+}
+view_is() { corners | near "$@"; }
+# The Parameters window floats or is docked in the main frame; its Area
+# fields show left, right, top and bottom (ids 1050 to 1053).
+parameters() {
+    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
+}
+field_text() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+area() { echo "$(field_text 1050) $(field_text 1051) $(field_text 1053) $(field_text 1052)"; }
+area_is() { area | near "$@"; }
+# Polls a check that is slow itself (each try copies the entry or lists
+# the controls) for at most $1 seconds (scaled).
+within() {
+    local end=$((SECONDS + $1 * SCALE))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.5
+    done
 }
 
 step "fresh Wine prefix"
@@ -98,11 +118,14 @@ xdotool mousemove $((OX + 20)) $((OY + 20)) keydown shift mousedown 1
 xdotool mousemove $((OX + 60)) $((OY + 50)) sleep 0.2 mousemove $((OX + 100)) $((OY + 80)) sleep 0.2 mouseup 1 keyup shift
 sleep 0.5
 xdotool mousemove $((OX + 60)) $((OY + 50)) click --repeat 2 --delay 80 1
-# The box 20..100 x 20..80 lies over image pixels (H + 20 .. H + 100) x
-# (V + 20 .. V + 80); a pixel is 1/80 of the plane both ways.
-X=$(awk -v h=$H 'BEGIN { print -2.5 + (h + 60) / 80 }')
-Y=$(awk -v v=$V 'BEGIN { print 1.5 - (v + 50) / 80 }')
-wait_for 30 centre_near "$X" "$Y" || fail "the view is $(corners), not centred on ($X, $Y)"
+# The box 20..100 x 20..80 lies over image pixels 120..200 x 80..140 (a
+# pixel is 1/80 of the plane both ways); unscrolled it would have been
+# -2.25 .. -1.25 by 0.5 .. 1.25.
+EXPECTED="-1 0 -0.25 0.5"
+within 30 view_is $EXPECTED || fail "the view is $(corners), not $EXPECTED"
+step "the Parameters window's Area fields follow the zoom"
+wait_for 10 parameters || fail "no Parameters window"
+within 20 area_is $EXPECTED || fail "the Area fields show $(area), not $EXPECTED"
 
 step "Calculation > Scrollbars again takes the bars away"
 probe command "$FRAME" 29030 >/dev/null
