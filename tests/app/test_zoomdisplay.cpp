@@ -1,7 +1,8 @@
 // The fractal window's side of zooms: window pixels to image pixels with
-// the scroll positions, a box zoom drawn into a scrolled window, and the
-// frame change between a window that takes its image's size and one that
-// scrolls over it.
+// the scroll positions, a box zoom drawn into a scrolled window, the frame
+// change between a window that takes its image's size and one that scrolls
+// over it, the zoom animation's frames, and a quaternion's overlays
+// dropped by a new calculation.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string.h>
@@ -14,6 +15,7 @@
 #include "document/Fractal.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "ui/FrameWindow.h"
+#include "view3d/CameraWidget.h"
 
 namespace {
 
@@ -134,6 +136,33 @@ TEST(ZoomDisplay, AnimationFramesDrawIntoTheShownWindow)
     ReleaseDC(s.window.hwnd, dc);
     DestroyWindow(s.window.hwnd);
     s.window.hwnd = NULL;
+}
+
+// A new calculation of a quaternion drops what pointed into the old
+// picture: the position markers and the camera widget.
+TEST(ZoomDisplay, RecalculatingAQuaternionClearsMarkersAndCameraWidget)
+{
+    BoundZoomDisplay bound;
+    PrepareDocumentModel();
+    Fractal* f = new Fractal(FT_QUATERNION, 0);
+    f->header->Width = 64;
+    f->header->Height = 48;
+    FractalTask* t = AttachBareTask(f);
+    ASSERT_NE(t, nullptr);
+    t->markerX[0] = t->markerY[0] = 20;
+    t->markerX[2] = t->markerY[2] = 30;
+    CameraWidget widget(f);
+    ASSERT_TRUE(widget.AllocateOverlay(10));
+    t->cameraWidget = &widget;
+
+    f->Recalculate();
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(t->markerX[i], -10000) << i;
+    EXPECT_FALSE(widget.shown);
+
+    t->cameraWidget = nullptr;
+    FreeBareTask(f);
+    delete f;
 }
 
 // A hidden top-level window stands in for the fractal window.
