@@ -1,8 +1,8 @@
 // The fractal window's side of zooms: window pixels to image pixels with
 // the scroll positions, a box zoom drawn into a scrolled window, the frame
 // change between a window that takes its image's size and one that scrolls
-// over it, the zoom animation's frames, and a quaternion's overlays
-// dropped by a new calculation.
+// over it, the zoom animation's frames, scrolling by a move, and a
+// quaternion's overlays dropped by a new calculation.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string.h>
@@ -136,6 +136,45 @@ TEST(ZoomDisplay, AnimationFramesDrawIntoTheShownWindow)
     ReleaseDC(s.window.hwnd, dc);
     DestroyWindow(s.window.hwnd);
     s.window.hwnd = NULL;
+}
+
+// A move scrolls the window's content with the image; under scroll bars
+// only the part of the client area that shows the image moves. The
+// window is 100 x 80 with black stripes at x 0..9 and 60..69; scrolled to
+// 600 of 640 columns the image covers x 0..39 only.
+TEST(ZoomDisplay, MovesScrollTheShownImage)
+{
+    const struct {
+        bool scrollbars;
+        int h;
+        COLORREF at25, at65, at85;
+        const char* what;
+    } cases[] = {
+        {false, 0, RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), "the whole client area moves"},
+        {true, 600, RGB(0, 0, 0), RGB(0, 0, 0), RGB(255, 255, 255), "only the image's part moves"},
+    };
+    BoundZoomDisplay bound;
+    for (const auto& c : cases) {
+        ScrolledFractal s(c.scrollbars, c.h, 0);
+        s.window.hwnd = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_WHITERECT, 0, 0, 100,
+                                        80, NULL, NULL, GetModuleHandleA(NULL), NULL);
+        ASSERT_NE(s.window.hwnd, (HWND)NULL);
+        UpdateWindow(s.window.hwnd);
+        HDC dc = GetDC(s.window.hwnd);
+        RECT stripes[2] = {{0, 0, 10, 80}, {60, 0, 70, 80}};
+        for (const RECT& r : stripes)
+            FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        ReleaseDC(s.window.hwnd, dc);
+
+        g_ZoomDisplay.scrollWindow(s.f, 20, 0, c.scrollbars);
+        dc = GetDC(s.window.hwnd);
+        EXPECT_EQ(GetPixel(dc, 25, 10), c.at25) << c.what;
+        EXPECT_EQ(GetPixel(dc, 65, 10), c.at65) << c.what;
+        EXPECT_EQ(GetPixel(dc, 85, 10), c.at85) << c.what;
+        ReleaseDC(s.window.hwnd, dc);
+        DestroyWindow(s.window.hwnd);
+        s.window.hwnd = NULL;
+    }
 }
 
 // A new calculation of a quaternion drops what pointed into the old
