@@ -13,3 +13,6 @@ void BindWidgetCallbacks();
 // What the main frame does with the attractor and quaternion news of the
 // calculation threads (part of BindApplicationHandlers).
 void BindWorkerMessages();
+// The fractal windows' side of zooming, moving and the scroll-bar mode
+// (g_ZoomDisplay and its neighbours): part of BindApplicationHandlers.
+void BindZoomDisplay();

@@ -67,6 +67,9 @@
 //                                                (X Y W H) of tab N of the
 //                                                tab control ID inside the
 //                                                window
+//   spxprobe scroll HANDLE h|v POS               drops the thumb of the window's
+//                                                own scroll bar at POS
+//   spxprobe size HANDLE W H                     gives the window that outer size
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -700,7 +703,15 @@ int main(int argc, char** argv)
         return Controls(ParseHandle(argv[2]));
     if (argc >= 5 && strcmp(argv[1], "tab") == 0)
         return TabRect(ParseHandle(argv[2]), atoi(argv[3]), atoi(argv[4]));
+    if (argc >= 5 && strcmp(argv[1], "scroll") == 0) {
+        HWND w = ParseHandle(argv[2]);
+        UINT message = strcmp(argv[3], "v") == 0 ? WM_VSCROLL : WM_HSCROLL;
+        return IsWindow(w) && (SendMessageA(w, message, MAKEWPARAM(SB_THUMBPOSITION, atoi(argv[4])), 0), true) ? 0 : 1;
+    }
+    if (argc >= 5 && strcmp(argv[1], "size") == 0)
+        return SetWindowPos(ParseHandle(argv[2]), NULL, 0, 0, atoi(argv[3]), atoi(argv[4]),
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
 
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|scroll|size ...\n");
     return 2;
 }

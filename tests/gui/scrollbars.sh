@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# GUI test of the scroll-bar mode in Spiralix.exe, in a fresh Wine prefix
+# under a virtual X display, with the escape-time "Startup" (320 x 240,
+# -2.5 .. 1.5 by -1.5 .. 1.5) of tests/gui/fixtures: Calculation >
+# Scrollbars gives the fractal window scroll bars; made smaller, it shows
+# the image 1:1 and scrolls over it; a zoom box drawn with Shift in the
+# scrolled window and double-clicked zooms into the part of the plane
+# under the box (the new corners are read from Edit > Copy's entry and
+# from the Parameters window's Area fields), and the command again takes
+# the bars away and gives the client area the image's size. Every wait
+# polls with a timeout.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "scrollbars: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-scrollbars-failure"
+    probe screen "$(winepath -w "$BUILD/gui-scrollbars-failure/screen.ppm")" >/dev/null || true
+    exit 1
+}
+step() { echo "scrollbars: $*"; }
+
+BARS=$((0x00300000))   # WS_HSCROLL | WS_VSCROLL
+bars_of() { echo $(($(probe style "$CHILD" | awk '{ print $1 }') & BARS)); }
+has_bars() { [ "$(bars_of)" = "$BARS" ]; }
+no_bars() { [ "$(bars_of)" = 0 ]; }
+client_size() { probe origin "$CHILD" | awk '{ print $3 " " $4 }'; }
+client_is() { [ "$(client_size)" = "$1" ]; }
+capture() { probe pixels "$CHILD" "$(winepath -w "$1")" >/dev/null; }
+# True when the capture $2 is, pixel for pixel, the part of the capture $1
+# whose top-left corner is ($3, $4): the window shows the image 1:1.
+part_of() {
+    python3 - "$@" <<'PY'
+import sys
+def read(path):
+    data = open(path, "rb").read()
+    parts = data.split(maxsplit=4)
+    w, h = int(parts[1]), int(parts[2])
+    return w, h, parts[4][: w * h * 3]
+bw, bh, big = read(sys.argv[1])
+pw, ph, part = read(sys.argv[2])
+dx, dy = int(sys.argv[3]), int(sys.argv[4])
+ok = pw + dx <= bw and ph + dy <= bh and all(
+    part[y * pw * 3 : (y + 1) * pw * 3] == big[((y + dy) * bw + dx) * 3 : ((y + dy) * bw + dx + pw) * 3]
+    for y in range(ph))
+sys.exit(0 if ok else 1)
+PY
+}
+# Waits until a capture of the window is the part of $1 at ($2, $3).
+shows_part() { capture "$WORK/part.ppm" && part_of "$1" "$WORK/part.ppm" "$2" "$3"; }
+# The corners (left right bottom top) of the current fractal's entry.
+corners() {
+    probe command "$FRAME" 29042 >/dev/null
+    sleep 0.5
+    probe clipboard | grep -o 'Corners=[^ ]*' | head -1 | sed 's/Corners=//; s|/| |g'
+}
+# True when the four numbers on stdin (left right bottom top) lie within
+# a pixel or two (0.03) of $1 .. $4.
+near() {
+    awk -v l="$1" -v r="$2" -v b="$3" -v t="$4" '
+        function off(a, e) { return (a - e) * (a - e) >= 0.0009 }
+        NF >= 4 { exit off($1, l) || off($2, r) || off($3, b) || off($4, t) }
+        { exit 1 }'
+}
+view_is() { corners | near "$@"; }
+# The Parameters window floats or is docked in the main frame; its Area
+# fields show left, right, top and bottom (ids 1050 to 1053).
+parameters() {
+    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
+}
+field_text() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+area() { echo "$(field_text 1050) $(field_text 1051) $(field_text 1053) $(field_text 1052)"; }
+area_is() { area | near "$@"; }
+# Polls a check that is slow itself (each try copies the entry or lists
+# the controls) for at most $1 seconds (scaled).
+within() {
+    local end=$((SECONDS + $1 * SCALE))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.5
+    done
+}
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+
+step "the Startup"
+open_startup
+activate_frame
+no_bars || fail "the fractal window has scroll bars before the command"
+[ "$(client_size)" = "320 240" ] || fail "the client area is $(client_size), not the image's 320 x 240"
+
+step "Calculation > Scrollbars gives the window scroll bars"
+probe command "$FRAME" 29030 >/dev/null
+wait_for 20 has_bars || fail "no scroll bars after Calculation > Scrollbars (style $(probe style "$CHILD"))"
+
+step "a smaller window shows the image 1:1 and scrolls over it"
+# The bars take their room from the client area: the image stays 320 x
+# 240 and its top-left part is shown.
+read -r FW FH <<<"$(client_size)"
+[ "$FW" -lt 320 ] && [ "$FH" -lt 240 ] || fail "the client area is ${FW} x ${FH} with the bars"
+wait_for 20 capture "$WORK/full.ppm" || fail "no picture"
+probe size "$CHILD" 180 150 >/dev/null || fail "the window could not be sized"
+wait_for 20 has_bars || fail "the scroll bars went away with the smaller window"
+read -r CW CH <<<"$(client_size)"
+[ "$CW" -lt 180 ] && [ "$CH" -lt 150 ] || fail "the client area is ${CW} x ${CH} after sizing"
+wait_for 20 shows_part "$WORK/full.ppm" 0 0 || fail "the smaller window does not show the image's top-left part 1:1"
+H=100 V=60
+probe scroll "$CHILD" h $H >/dev/null
+probe scroll "$CHILD" v $V >/dev/null
+wait_for 20 shows_part "$WORK/full.ppm" $H $V || fail "the window scrolled to ($H, $V) does not show that part of the image"
+
+step "a zoom box drawn in the scrolled window zooms where it was drawn"
+read -r OX OY _ _ <<<"$(probe origin "$CHILD")"
+xdotool mousemove $((OX + 20)) $((OY + 20)) keydown shift mousedown 1
+xdotool mousemove $((OX + 60)) $((OY + 50)) sleep 0.2 mousemove $((OX + 100)) $((OY + 80)) sleep 0.2 mouseup 1 keyup shift
+sleep 0.5
+xdotool mousemove $((OX + 60)) $((OY + 50)) click --repeat 2 --delay 80 1
+# The box 20..100 x 20..80 lies over image pixels 120..200 x 80..140 (a
+# pixel is 1/80 of the plane both ways); unscrolled it would have been
+# -2.25 .. -1.25 by 0.5 .. 1.25.
+EXPECTED="-1 0 -0.25 0.5"
+within 30 view_is $EXPECTED || fail "the view is $(corners), not $EXPECTED"
+step "the Parameters window's Area fields follow the zoom"
+wait_for 10 parameters || fail "no Parameters window"
+within 20 area_is $EXPECTED || fail "the Area fields show $(area), not $EXPECTED"
+
+step "Calculation > Scrollbars again takes the bars away"
+probe command "$FRAME" 29030 >/dev/null
+wait_for 20 no_bars || fail "the scroll bars stay after the second Calculation > Scrollbars"
+wait_for 20 client_is "320 240" || fail "the client area is $(client_size), not the image's 320 x 240"
+
+close_program
+[ "$RC" = 0 ] || fail "exit code $RC"
+step "passed"
