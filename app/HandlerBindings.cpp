@@ -484,5 +484,6 @@ void BindApplicationHandlers()
     BindDownloadPresetFolderWindows();
     BindFormulaWindows();
     BindPaletteEditorFields();
+    BindPaletteNotices();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -9,3 +9,7 @@ void BindApplicationHandlers();
 // colour choosers, tree views): part of BindApplicationHandlers, and what
 // the toolkit's own tools bind.
 void BindWidgetCallbacks();
+
+// The palette editor and the parameter page answer the document's palette
+// and formula notices: part of BindApplicationHandlers.
+void BindPaletteNotices();
