@@ -86,7 +86,7 @@ void Fractal::ApplyPalette()
     const RGBQUAD fixed[3] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {127, 127, 127, 0}};
     memcpy(table + 252, fixed, sizeof fixed);
     int changed = FirstEntriesDiffer(table, DisplayColorTable) ? 1 : 0;
-    memcpy(DisplayColorTable, header->DisplayDepth == 8 ? table : FixedDisplayColors, sizeof DisplayColorTable);
+    memcpy(DisplayColorTable, header->DisplayDepth == 8 ? table : FixedDisplayColors(), sizeof DisplayColorTable);
     int depth = header->DisplayDepth;
     int compare = depth == 24 || (depth == 8 && ScreenDepth == 24) ? 1 : 0;
     DistributePalette(this, table, compare);

@@ -38,7 +38,7 @@ bool SameColours(const PALETTEENTRY* a, const PALETTEENTRY* b)
 bool HoldsFixedColours(const PALETTEENTRY* entries)
 {
     for (int i = 0; i < FRACTAL_ENTRIES; i++) {
-        const RGBQUAD& c = FixedDisplayColors[i];
+        const RGBQUAD& c = FixedDisplayColors()[i];
         if (entries[i].peRed != c.rgbRed || entries[i].peGreen != c.rgbGreen || entries[i].peBlue != c.rgbBlue)
             return false;
     }
@@ -75,7 +75,7 @@ void ShowPaletteOnDisplay(Fractal* fractal, const RGBQUAD* colours, int changed)
 {
     // A dithered picture needs the colour cube it was dithered into.
     if (fractal->dither && DisplayPalette == NULL)
-        SelectDisplayPalette(FixedDisplayColors, PALETTE_ENTRIES);
+        SelectDisplayPalette(FixedDisplayColors(), PALETTE_ENTRIES);
     if (DisplayPalette == NULL) {
         SelectDisplayPalette(colours, PALETTE_ENTRIES);
         return;
@@ -90,7 +90,7 @@ void ShowPaletteOnDisplay(Fractal* fractal, const RGBQUAD* colours, int changed)
         DisplayShowsFractalColors = 1;
     } else {
         // Shaded 3D views and 24-bit pictures are dithered into the cube.
-        AnimateEntries(FixedDisplayColors, FRACTAL_ENTRIES);
+        AnimateEntries(FixedDisplayColors(), FRACTAL_ENTRIES);
         if (fractal->header->DisplayDepth == 8)
             DisplayShowsFractalColors = 0;
     }

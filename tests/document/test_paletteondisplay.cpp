@@ -49,6 +49,13 @@ protected:
                 return ::testing::AssertionFailure() << "entry " << i << " differs";
         return ::testing::AssertionSuccess();
     }
+    // Entry i of the display palette as 0xRRGGBB.
+    static int Entry(int i)
+    {
+        PALETTEENTRY e = {};
+        GetPaletteEntries(DisplayPalette, i, 1, &e);
+        return e.peRed << 16 | e.peGreen << 8 | e.peBlue;
+    }
     // The entries an 8-bit screen's palette animation may change.
     enum { ANIMATED = 232 };
 
@@ -71,7 +78,7 @@ TEST_F(DisplayPaletteShown, FirstChangeMakesThePalette)
         fractal->dither = c.fractalDepth == 24 && c.screen == 8;
         fractal->ApplyPalette();
         SCOPED_TRACE(testing::Message() << "screen " << c.screen << " fractal " << c.fractalDepth);
-        EXPECT_TRUE(Holds(c.cube ? FixedDisplayColors : fractal->palette.colorTable, 0, 254));
+        EXPECT_TRUE(Holds(c.cube ? FixedDisplayColors() : fractal->palette.colorTable, 0, 254));
     }
 }
 
@@ -85,7 +92,11 @@ TEST_F(DisplayPaletteShown, EightBitScreenAnimatesTheOnePalette)
     fractal->dither = 1;
     fractal->ApplyPalette();
     HPALETTE made = DisplayPalette;
-    ASSERT_TRUE(Holds(FixedDisplayColors, 0, 254));
+    ASSERT_TRUE(Holds(FixedDisplayColors(), 0, 254));
+    // The cube itself: blue varies fastest, white at 215, then the greys.
+    EXPECT_EQ(0x000033, Entry(1));
+    EXPECT_EQ(0xFFFFFF, Entry(215));
+    EXPECT_EQ(0xE5E5E5, Entry(220));
 
     fractal->header->DisplayDepth = 8;
     fractal->dither = 0;
@@ -99,7 +110,7 @@ TEST_F(DisplayPaletteShown, EightBitScreenAnimatesTheOnePalette)
     fractal->dither = 1;
     fractal->ApplyPalette();
     EXPECT_EQ(made, DisplayPalette);
-    EXPECT_TRUE(Holds(FixedDisplayColors, 0, ANIMATED));
+    EXPECT_TRUE(Holds(FixedDisplayColors(), 0, ANIMATED));
 }
 
 }  // namespace
