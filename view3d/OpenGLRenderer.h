@@ -28,6 +28,7 @@ class Fractal;
     X(void, glLightModeli, (GLenum, GLint)) \
     X(void, glColorMaterial, (GLenum, GLenum)) \
     X(GLuint, glGenLists, (GLsizei)) \
+    X(GLboolean, glIsList, (GLuint)) \
     X(void, glNewList, (GLuint, GLenum)) \
     X(void, glEndList, (void)) \
     X(void, glCallList, (GLuint)) \
