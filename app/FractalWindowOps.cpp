@@ -23,11 +23,12 @@
 #include "files/entry/EntryTypeNames.h"
 #include "files/settings/Settings.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
+#include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
 
 FractalFolder* g_NewFractalFolder = NULL;
-SEAM_SLOT(g_LayoutFractalWindows);
 
 namespace {
 
@@ -132,8 +133,9 @@ static void FitWindowToPicture(Fractal* fractal, int layersToo)
     Fractal* current = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
     if (layersToo && current != NULL && GetBaseFractal(current) == fractal && IsToolWindowOpen(WID_LAYERPROP))
         UpdateToolWindow(WID_LAYERPROP);
-    if (current == fractal)
-        g_LayoutFractalWindows();
+    // The MDI area and the bands around it follow the current window's size.
+    if (current == fractal && g_Toolkit.mainFrame != NULL)
+        LayoutMainFrame(g_Toolkit.mainFrame, g_DockContainer != NULL ? g_DockContainer->width : 0);
 }
 
 int ResizeFractalWindow(Fractal* fractal, int width, int height, int layersToo, int noRecalculation)

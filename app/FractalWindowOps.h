@@ -5,8 +5,6 @@
 // fractals that use a fractal as a layer.
 #pragma once
 
-#include "foundation/Seam.h"
-
 class Fractal;
 class FractalFolder;
 
@@ -15,11 +13,6 @@ extern FractalFolder* g_NewFractalFolder;
 // The folder new fractals go into: g_NewFractalFolder while it is listed,
 // else the current folder, else a new folder "Unnamed" that becomes current.
 FractalFolder* FolderForNewFractals();
-
-// Lays the fractal windows out again after a size change of the current
-// fractal (bound by the application; unbound in tests and tools it does
-// nothing).
-extern Required<void()> g_LayoutFractalWindows;
 
 // Resizes the fractal's image (and with layersToo its layers) and its
 // window: unless the window uses scroll bars the size is clamped to the

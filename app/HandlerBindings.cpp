@@ -486,5 +486,6 @@ void BindApplicationHandlers()
     BindFormulaWindows();
     BindPaletteEditorFields();
     BindWorkerMessages();
+    BindPaletteNotices();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -16,3 +16,6 @@ void BindWorkerMessages();
 // The fractal windows' side of zooming, moving and the scroll-bar mode
 // (g_ZoomDisplay and its neighbours): part of BindApplicationHandlers.
 void BindZoomDisplay();
+// The palette editor and the parameter page answer the document's palette
+// and formula notices: part of BindApplicationHandlers.
+void BindPaletteNotices();

@@ -15,7 +15,6 @@
 HPALETTE DisplayPalette = NULL;
 RGBQUAD DisplayColorTable[256];
 int DisplayShowsFractalColors = 0;
-RGBQUAD FixedDisplayColors[256];
 SEAM_SLOT(g_DrawFractalWindowImage);
 
 namespace {
@@ -205,6 +204,11 @@ void FillDisplayPaletteEntries(LOGPALETTE* palette, const RGBQUAD* colours, int 
         e.peBlue = colours[i].rgbBlue;
         e.peFlags = (i < 233 && count != 256) ? PC_RESERVED : 0;
     }
+}
+
+const RGBQUAD* FixedDisplayColors()
+{
+    return ColorCubePalette->colorTable;
 }
 
 void SelectDisplayPalette(const RGBQUAD* colours, int count)

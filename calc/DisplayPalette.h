@@ -20,8 +20,9 @@ extern RGBQUAD DisplayColorTable[256];
 // 1 while the display palette holds a fractal's colours, 0 while it holds
 // the fixed table of 8-bit displays.
 extern int DisplayShowsFractalColors;
-// The fixed colour table of 8-bit displays.
-extern RGBQUAD FixedDisplayColors[256];
+// The fixed colour table of 8-bit displays: the colour cube that 24-bit
+// pictures are dithered into (256 entries).
+const RGBQUAD* FixedDisplayColors();
 
 enum {
     DITHER_COLOURS = 236,        // entries 0..235 of the colour cube are chosen from

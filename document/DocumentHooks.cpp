@@ -3,12 +3,10 @@
 #include <string.h>
 #include "calc/task/TaskLifecycle.h"
 
-SEAM_SLOT(g_FractalRenamed);
 SEAM_SLOT(g_PaletteChanged);
 SEAM_SLOT(g_CommentExpanded);
 SEAM_SLOT(g_WindowClientSize);
 SEAM_SLOT(g_QuaternionViewReset);
-SEAM_GLOBAL(PaletteDisplay, g_PaletteDisplay);
 DWORD SystemTickCount()
 {
     return GetTickCount();

@@ -10,9 +10,6 @@
 class Fractal;
 class PFrameWindow;
 
-// After Fractal::Rename: refresh the listings and reselect the fractal
-// when it is the current one.
-extern Required<void(Fractal* fractal)> g_FractalRenamed;
 // After a palette change: when the palette editor shows this fractal it
 // applies the change itself and answers true.
 extern Required<bool(Fractal* fractal)> g_PaletteChanged;
@@ -26,18 +23,6 @@ extern Required<void(PFrameWindow* window, int* width, int* height)> g_WindowCli
 // clears the window's position markers, releases the camera widget and
 // closes the Zoom window).
 extern Required<void(Fractal* fractal)> g_QuaternionViewReset;
-
-// The display side of palette changes, bound by the application; unbound
-// in tests and tools each does nothing.
-#define PALETTE_DISPLAY_SLOTS(REQUIRED, OPTIONAL)                                  \
-    /* Makes the display palette from a colour table (255 entries) when */         \
-    /* none exists, or animates/realises it; Fractal::ApplyPalette calls it */     \
-    /* after the colour tables are settled. */                                     \
-    REQUIRED(realise, void(Fractal* fractal, const RGBQUAD* colours, int changed)) \
-    /* Repaints a fractal's window: all = 1 the whole image. */                    \
-    REQUIRED(drawWindow, void(Fractal* fractal, int all))
-SEAM_TABLE(PaletteDisplay, PALETTE_DISPLAY_SLOTS);
-extern PaletteDisplay g_PaletteDisplay;
 
 // The millisecond clock of the calculation times (GetTickCount; tests
 // set their own).

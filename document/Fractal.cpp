@@ -14,6 +14,7 @@
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
 #include "document/Layer.h"
+#include "document/Selection.h"
 #include "view3d/Parameters3D.h"
 
 // ---------------------------------------------------------------------------
@@ -447,7 +448,9 @@ void Fractal::Rename(const char* newName, bool makeUnique)
         FractalModified(baseFractal) = 1;
     if (folder)
         folder->int2 = 1;
-    g_FractalRenamed(this);
+    UpdateListings();
+    if (CurrentFolder && CurrentFolder->currentFractal == this)
+        SelectFractal(this, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -456,7 +459,6 @@ void Fractal::Rename(const char* newName, bool makeUnique)
 void Fractal::UpdatePalette()
 {
     if (g_PaletteChanged(this))
-
         return;
     ApplyPalette();
 }

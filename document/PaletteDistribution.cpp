@@ -1,8 +1,8 @@
 // After a fractal's palette changed: settle the display colour tables,
 // hand the new colours to every window that shows them, and decide for the
 // changed fractal whether it must be recalculated (its colouring formulas
-// depend on the colours), recoloured or merely repainted. The palette
-// animation of 8-bit displays is the display's (g_PaletteDisplay).
+// depend on the colours), recoloured or merely repainted. The display
+// palette itself follows in PaletteOnDisplay.
 #include "document/Fractal.h"
 #include <string.h>
 #include "calc/DisplayPalette.h"
@@ -11,6 +11,7 @@
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
+#include "document/PaletteOnDisplay.h"
 #include "view3d/Parameters3D.h"
 
 namespace {
@@ -18,13 +19,6 @@ namespace {
 bool FirstEntriesDiffer(const RGBQUAD* a, const RGBQUAD* b)
 {
     return memcmp(a, b, 252 * sizeof(RGBQUAD)) != 0;
-}
-
-bool ShowsView3D(const Fractal* f)
-{
-    const FractalTask* t = f->task;
-    return f->header->Dims == 1 && t->calculationState >= CS_IMAGE_DONE &&
-           (t->image3D || (t->renderer && t->renderer->data));
 }
 
 bool UsesColoursInFormulas(const Fractal* f)
@@ -78,7 +72,7 @@ void ReactToNewColours(Fractal* f)
     if (type == FT_ATTRACTOR)
         SetRendererFlag(f, 1);
     if (depth8on24) {
-        g_PaletteDisplay.drawWindow(f, 1);
+        DrawFractalWindow(f, 0, 1);
     } else {
         f->Recolour();
     }
@@ -92,11 +86,11 @@ void Fractal::ApplyPalette()
     const RGBQUAD fixed[3] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {127, 127, 127, 0}};
     memcpy(table + 252, fixed, sizeof fixed);
     int changed = FirstEntriesDiffer(table, DisplayColorTable) ? 1 : 0;
-    memcpy(DisplayColorTable, header->DisplayDepth == 8 ? table : FixedDisplayColors, sizeof DisplayColorTable);
+    memcpy(DisplayColorTable, header->DisplayDepth == 8 ? table : FixedDisplayColors(), sizeof DisplayColorTable);
     int depth = header->DisplayDepth;
     int compare = depth == 24 || (depth == 8 && ScreenDepth == 24) ? 1 : 0;
     DistributePalette(this, table, compare);
-    g_PaletteDisplay.realise(this, table, changed);
+    ShowPaletteOnDisplay(this, table, changed);
     // The editor shows the current fractal's palette only.
     if (this == PaletteEditorFractal())
         BuildPalettePreview(g_PaletteEditor, table, true);

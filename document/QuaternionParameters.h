@@ -139,10 +139,6 @@ struct AttractorParameters : ViewParameters {
 };
 #pragma pack(pop)
 
-// Deletes the point display's OpenGL objects. Set by the 3D view, which
-// makes its context current first; without it the objects are forgotten
-// (no context of ours can own them).
-extern Required<void(unsigned int displayList, void* quadric)> g_DeleteAttractorDisplay;
 
 // Deep copies of an attractor formula list.
 void CopyAttractorFormulas(const NodeList* source, NodeList* destination);

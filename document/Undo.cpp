@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "document/DocumentHooks.h"
@@ -327,7 +328,7 @@ int Fractal::SetScrollbarMode(int on)
         else if (header->Dims)
             Redraw3D();
         else
-            g_PaletteDisplay.drawWindow(this, 1);
+            DrawFractalWindow(this, 0, 1);
 
     } else {
         header->Scrollbar = on ? 1 : 0;

@@ -250,6 +250,15 @@ void RefreshPaletteEditorWindow(Fractal* fractal)
     UpdatePaletteMenu(&g_Window);
 }
 
+bool ApplyPaletteInOpenEditor(Fractal* fractal)
+{
+    if (fractal == NULL || !IsToolWindowOpen(WID_PALEDIT) || fractal != PaletteEditorFractal())
+        return false;
+    WriteControlCheck(SMOOTH_BOX, fractal->palette.smooth != 0);
+    ApplyPaletteChange(&g_Window, fractal, true);
+    return true;
+}
+
 void BindPaletteEditorWindow()
 {
     g_PaletteEditor = &g_Window;

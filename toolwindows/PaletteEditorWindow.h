@@ -12,5 +12,9 @@ class Fractal;
 void RefreshPaletteEditorWindow(Fractal* fractal);
 // The three channel labels of the colour model on the fields 2009-2011.
 void SetColorModelLabels(int model);
+// A palette change of the fractal the open editor shows goes through the
+// editor, so that its smooth box, curves and previews follow; true when it
+// did, false (nothing done) when the editor is closed or shows another.
+bool ApplyPaletteInOpenEditor(Fractal* fractal);
 // Makes the window the palette operations' editor (g_PaletteEditor).
 void BindPaletteEditorWindow();

@@ -54,6 +54,16 @@ void LoadGLU() {
 #undef SPIRALIX_GLU_LOAD
 }
 
+void DeleteAttractorDisplay(unsigned int displayList, void* quadric) {
+    if (displayList && LoadOpenGL() && g_GL.wglGetCurrentContext())
+        g_GL.glDeleteLists(displayList, 1);
+    if (quadric) {
+        LoadGLU();
+        if (g_GLU.gluDeleteQuadric)
+            g_GLU.gluDeleteQuadric(quadric);
+    }
+}
+
 bool PreviewCloud::Allocate(int n) {
     if (n == count && vertices)
         return true;

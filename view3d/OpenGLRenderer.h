@@ -28,6 +28,7 @@ class Fractal;
     X(void, glLightModeli, (GLenum, GLint)) \
     X(void, glColorMaterial, (GLenum, GLenum)) \
     X(GLuint, glGenLists, (GLsizei)) \
+    X(GLboolean, glIsList, (GLuint)) \
     X(void, glNewList, (GLuint, GLenum)) \
     X(void, glEndList, (void)) \
     X(void, glCallList, (GLuint)) \
@@ -84,7 +85,8 @@ class Fractal;
     X(BOOL, wglSwapBuffers, (HDC)) \
     X(HGLRC, wglCreateContext, (HDC)) \
     X(BOOL, wglDeleteContext, (HGLRC)) \
-    X(BOOL, wglMakeCurrent, (HDC, HGLRC))
+    X(BOOL, wglMakeCurrent, (HDC, HGLRC)) \
+    X(HGLRC, wglGetCurrentContext, (void))
 
 struct GLFunctions {
 #define SPIRALIX_GL_POINTER(result, name, arguments) result(WINAPI* name) arguments;
@@ -102,7 +104,8 @@ extern GLFunctions g_GL;
     X(void, gluNurbsProperty, (void*, GLenum, GLfloat)) \
     X(void, gluBeginSurface, (void*)) \
     X(void, gluEndSurface, (void*)) \
-    X(void, gluNurbsSurface, (void*, GLint, GLfloat*, GLint, GLfloat*, GLint, GLint, GLfloat*, GLint, GLint, GLenum))
+    X(void, gluNurbsSurface, (void*, GLint, GLfloat*, GLint, GLfloat*, GLint, GLint, GLfloat*, GLint, GLint, GLenum)) \
+    X(void, gluDeleteQuadric, (void*))
 
 struct GLUFunctions {
 #define SPIRALIX_GLU_POINTER(result, name, arguments) result(WINAPI* name) arguments;
@@ -115,6 +118,10 @@ void LoadGLU();
 // Loads opengl32.dll once (it stays loaded) and fills g_GL; false when the
 // library or one of the entry points is missing.
 bool LoadOpenGL();
+// Deletes an attractor's point display (its display list and quadric).
+// The list lives in the context that made it: while none is current it is
+// left to that context, whose teardown deletes it with the renderer.
+void DeleteAttractorDisplay(unsigned int displayList, void* quadric);
 
 // The attractor's preview points (Part of the renderer so they survive
 // between calculations): vertices (x, y, -z), colours and a third array of

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <vector>
 #include "app/FractalImage.h"
+#include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
 #include "document/Fractal.h"
 #include "ui/FrameWindow.h"
@@ -337,4 +338,35 @@ TEST(SetWindowBounds, KeepingEverythingChangesNothingAndKeepingOneSideMovesTheOt
     EXPECT_EQ(200, r.right - r.left);
     EXPECT_EQ(70, r.bottom - r.top);
     DestroyWindow(w);
+}
+
+// WM_QUERYNEWPALETTE: only the main window answers, and only once a
+// fractal's first palette change has made the display palette (without
+// it an 8-bit screen shows the fractal windows in the 20 system colours);
+// a WM_PALETTECHANGED the main window caused itself is left alone.
+TEST(DisplayPaletteMessages, TheMainWindowRealisesThePaletteAFractalMade)
+{
+    if (DisplayPalette != NULL)
+        DeleteObject(DisplayPalette);
+    DisplayPalette = NULL;
+    HWND hwnd = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 20, 20, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, hwnd);
+    PFrameWindow main, child;
+    main.windowId = WID_MAIN;
+    child.windowId = WID_FRACTAL;
+    main.hwnd = child.hwnd = hwnd;
+    EXPECT_EQ(0, OnQueryNewPalette(&main));
+
+    Fractal fractal;
+    fractal.ApplyPalette();
+    ASSERT_NE(nullptr, DisplayPalette);
+    EXPECT_EQ(1, OnQueryNewPalette(&main));
+    EXPECT_EQ(0, OnQueryNewPalette(&child));
+    EXPECT_EQ(1, OnPaletteChanged(&main, &main));
+    EXPECT_EQ(1, OnPaletteChanged(&main, &child));
+
+    main.hwnd = child.hwnd = NULL;
+    DestroyWindow(hwnd);
+    DeleteObject(DisplayPalette);
+    DisplayPalette = NULL;
 }

@@ -1,7 +1,7 @@
 // Fractal folders: unique paths and names, sorted insertion that keeps a
 // layered fractal's layers behind it, insertion at a place, listed and
 // unlisted folders, the current and default folder, folder deletion with
-// its questions, captions, and a folder list that never keeps a node of a
+// its questions, captions (also after a rename), and a folder list that never keeps a node of a
 // deleted or re-read fractal.
 #include <string.h>
 #include <vector>
@@ -199,6 +199,30 @@ TEST_F(Folders, WindowCaptionShowsProgress)
     mandel->UpdateListings();
     EXPECT_EQ("unchanged", hooks.title);
     mandel->task = nullptr;
+}
+
+// A renamed fractal shows its new name at once: in its window's caption,
+// and for the current fractal also in the fractal list.
+TEST_F(Folders, RenameShowsTheNewName)
+{
+    FractalFolder* folder = NewFolder("a.par");
+    folder->MakeCurrent(true);
+    Fractal* mandel = Named("Mandel");
+    Fractal* julia = Named("Julia");
+    folder->AddFractal(mandel, false);
+    folder->AddFractal(julia, false);
+    SelectFractal(mandel, true);
+    FractalTask task;
+    julia->task = &task;
+    task.window = reinterpret_cast<PFrameWindow*>(&task);
+    julia->Rename("Juliet", false);
+    EXPECT_EQ("Juliet", hooks.title);
+    julia->task = nullptr;
+
+    hooks.combo[0].clear();
+    mandel->Rename("Apple", false);
+    EXPECT_EQ((std::vector<std::string>{"Juliet", "Apple"}), hooks.combo[0]);
+    EXPECT_EQ(1, hooks.comboSelection[0]);
 }
 
 // Deleting a layered fractal with two layers, deleting one with delete,

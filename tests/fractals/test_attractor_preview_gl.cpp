@@ -1,7 +1,8 @@
 // The preview drawn through an offscreen OpenGL context: a cloud of points
 // in front of the camera shows in the read-back image over the background
 // (blue stays blue), the display list is made and the points are measured;
-// the OpenGL lights follow the enabled lights only.
+// the OpenGL lights follow the enabled lights only; a deleted attractor
+// takes its display list along.
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -98,5 +99,21 @@ TEST_F(PreviewGL, OnlyEnabledLightsAreSwitchedOn) {
     EXPECT_EQ(SetupAttractorLightsGL(&fractal), 2);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(g_GL.glIsEnabled(GL_LIGHT0 + i) != 0, i == 2 || i == 5) << i;
+    renderer.DoneCurrent();
+}
+
+// An attractor deleted while its context is current deletes its point
+// list there (the context would otherwise keep it until it ends).
+TEST_F(PreviewGL, ADeletedAttractorTakesItsPointListAlong) {
+    ASSERT_TRUE(renderer.Create(8, 8, nullptr));
+    ASSERT_TRUE(renderer.MakeCurrent());
+    Fractal* other = new Fractal(FT_ATTRACTOR, 0);
+    GLuint list = g_GL.glGenLists(1);
+    g_GL.glNewList(list, GL_COMPILE);
+    g_GL.glEndList();
+    static_cast<AttractorParameters*>(other->typeParameters)->displayList = list;
+    ASSERT_TRUE(g_GL.glIsList(list));
+    delete other;
+    EXPECT_FALSE(g_GL.glIsList(list));
     renderer.DoneCurrent();
 }

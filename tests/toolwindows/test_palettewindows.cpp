@@ -1,7 +1,8 @@
 // The palette editor and the alpha channel window opened with a current
 // escape-time fractal: their curves edit the fractal's own knot lists, the
 // model labels follow a change of the colour model, and the palette and
-// alpha operations find the windows only while they are open.
+// alpha operations find the windows only while they are open; a palette
+// change of the shown fractal goes through the open editor.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,6 +18,7 @@
 #include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/NumberEdit.h"
@@ -88,6 +90,24 @@ TEST_F(PaletteWindows, TheEditorsCurvesAreThePalettesKnots)
 
     CloseToolWindow(WID_PALEDIT, true);
     EXPECT_FALSE(g_PaletteEditor->IsOpen());
+}
+
+// A palette change of the fractal the open editor shows goes through the
+// editor: its smooth box follows the palette (a preset palette brings its
+// own). Closed, or showing another fractal, the editor leaves it to the
+// fractal.
+TEST_F(PaletteWindows, APaletteChangeOfTheShownFractalGoesThroughTheEditor)
+{
+    EXPECT_FALSE(ApplyPaletteInOpenEditor(fractal));
+    ASSERT_EQ(2, OpenToolWindow(WID_PALEDIT));
+    Fractal other(FT_ESCAPETIME, 0);
+    EXPECT_FALSE(ApplyPaletteInOpenEditor(&other));
+    for (int smooth : {3, 0}) {
+        fractal->palette.smooth = smooth;
+        EXPECT_TRUE(ApplyPaletteInOpenEditor(fractal));
+        EXPECT_EQ(smooth != 0, ReadControlCheck(2016) != 0) << smooth;
+    }
+    CloseToolWindow(WID_PALEDIT, true);
 }
 
 TEST_F(PaletteWindows, TheAlphaCurveIsTheChannelsPoints)
