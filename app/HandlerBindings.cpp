@@ -466,6 +466,7 @@ void BindApplicationHandlers()
     g_UiHandlers.ShowHelpPage = [](const char* path) { ShowHelpPage(path); };
     BindControlEventWindows();
     BindMenuStates();
+    BindTaskAndListingWindows();
     BindWidgetCallbacks();
     // The general "Load..." reaches the palette worker and the image loader;
     // the image workers wait for and close the progress dialog.

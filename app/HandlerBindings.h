@@ -9,3 +9,8 @@ void BindApplicationHandlers();
 // colour choosers, tree views): part of BindApplicationHandlers, and what
 // the toolkit's own tools bind.
 void BindWidgetCallbacks();
+
+// The window side of the calculation tasks and the listings, the settings'
+// registry and main-window placement, and the 3D export's progress: part
+// of BindApplicationHandlers.
+void BindTaskAndListingWindows();

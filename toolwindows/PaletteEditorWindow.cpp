@@ -250,6 +250,12 @@ void RefreshPaletteEditorWindow(Fractal* fractal)
     UpdatePaletteMenu(&g_Window);
 }
 
+void ShowPaletteOffset(Fractal* fractal)
+{
+    if (fractal != NULL && fractal == PaletteEditorFractal() && IsToolWindowOpen(WID_PALEDIT))
+        WriteControlNumber(OFFSET_FIELD, fractal->palette.offset);
+}
+
 void BindPaletteEditorWindow()
 {
     g_PaletteEditor = &g_Window;
