@@ -1,9 +1,10 @@
 // The program's window side of the tasks and the listings, bound as at
 // start-up and driven through the document's own calls in real tool
 // windows: the palette editor's offset slider on selection, the layer
-// window's status line for the layered fractal it shows, the animation
-// timeline repainted when a key changes, and the settings file's main
-// window line and registry values taken from the live program.
+// window's status line for the layered fractal it shows, a layer's own
+// window shown again, the animation timeline repainted when a key
+// changes, and the settings file's main window line and registry values
+// taken from the live program.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,6 +21,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "files/settings/Settings.h"
@@ -132,6 +134,35 @@ TEST_F(TaskListingWindows, LayerStatusFollowsTheShownLayeredFractal)
         c.fractal->task = nullptr;
         EXPECT_EQ(FieldText(status), c.status) << c.fractal->name;
     }
+}
+
+// A layer whose own window the user showed gets it shown again when the
+// layered fractal opens its layers.
+TEST_F(TaskListingWindows, OpeningLayersShowsTheWindowsTheUserShowed)
+{
+    Fractal* layered = Add(new Fractal(FT_LAYERED, 0), "Layered");
+    Fractal* layer = new Fractal(FT_ESCAPETIME, 0);
+    layer->SetName("Own window");
+    Layer* record = AddLayer(layered, layer, false, false);
+    delete layer;
+    ASSERT_NE(record, nullptr);
+    record->windowShown = 1;
+    static FractalTask s_task;
+    PFrameWindow window("Own window", WID_FRACTAL, WT_POPUP, true, false, 10, 10, 200, 100, false, false);
+    s_task.window = &window;
+    auto savedOpen = g_OpenTask.Get();
+    g_OpenTask = [](Fractal* f, int, int, int, int, int, int) {
+        f->task = &s_task;
+        return 0;
+    };
+    ASSERT_FALSE(IsWindowVisible(window.hwnd));
+
+    OpenLayerWindows(layered, false);
+
+    EXPECT_TRUE(IsWindowVisible(window.hwnd));
+    record->fractal->task = nullptr;
+    s_task.window = nullptr;
+    g_OpenTask = savedOpen;
 }
 
 // A key renamed (or otherwise changed) repaints the animation timeline.
