@@ -1,10 +1,10 @@
 // The program's window side of the tasks and the listings, bound as at
-// start-up and driven through the document's own calls in real tool
-// windows: the palette editor's offset slider on selection, the layer
-// window's status line for the layered fractal it shows, a layer's own
-// window shown again, the animation timeline repainted when a key
-// changes, and the settings file's main window line and registry values
-// taken from the live program.
+// start-up and driven through the program's own calls in real tool
+// windows: the palette editor's offset slider on selection and while
+// colours cycle, the layer window's status line for the layered fractal it
+// shows, a layer's own window shown again, the animation timeline
+// repainted when a key changes, and the settings file's main window line
+// and registry values taken from the live program.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,6 +15,7 @@
 
 #include "app/Application.h"
 #include "app/HandlerBindings.h"
+#include "app/StatusTimer.h"
 #include "calc/FractalTask.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentHooks.h"
@@ -102,6 +103,18 @@ TEST_F(TaskListingWindows, SelectionShowsTheColourCyclingOffset)
     fractal->palette.offset = 37;
     SelectFractal(fractal, true);
     EXPECT_EQ(FieldValue(2005), 37);
+}
+
+// While colours cycle, the slider moves with the offset they reach.
+TEST_F(TaskListingWindows, CyclingColoursMoveTheOffsetSlider)
+{
+    ASSERT_EQ(2, OpenToolWindow(WID_PALEDIT));
+    const ColourCycling saved = g_ColourCycling;
+    g_ColourCycling = {1, 1, 50.0, GetTickCount() - 200};
+    UpdateStatusOnTimer(TIMER_COLOUR_CYCLING);
+    g_ColourCycling = saved;
+    EXPECT_GT(fractal->palette.offset, 0);
+    EXPECT_EQ(FieldValue(2005), fractal->palette.offset);
 }
 
 // The status line speaks of the layered fractal the window shows (the
