@@ -19,8 +19,8 @@ struct TaskBitmapInfo;
 extern int g_DefaultImageWidth;
 extern int g_DefaultImageHeight;
 
-// What buffer sizing needs of the layers and the shell, bound by the
-// application; unbound in tests and tools each does nothing.
+// What buffer sizing needs of the layered fractals, bound by the
+// application; unbound in tests and tools it does nothing.
 
 #define TASK_BUFFER_HOOKS_SLOTS(REQUIRED, OPTIONAL)                            \
     /* Tells the layered fractals using this one (as a layer) that it stops */ \
