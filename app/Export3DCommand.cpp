@@ -71,8 +71,6 @@ void ExportFractalObject(Fractal* f)
     g_ExportJob.thread = nullptr;
     WorkerCancelState = 0;
     WorkerErrorCode = 0;
-    g_ExportProgress.close = [] { g_ProgressDialog.Close(); };
-    g_ExportProgress.setFraction = [](double fraction) { g_ProgressDialog.fraction = fraction; };
     Thread* thread = new Thread(&ExportThread, nullptr, false, 0);
     g_ExportJob.thread = thread;
     g_ProgressDialog.SetAction("Exporting Fractal Object");
@@ -84,8 +82,6 @@ void ExportFractalObject(Fractal* f)
     }
     delete thread;
     g_ExportJob.thread = nullptr;
-    g_ExportProgress.close = nullptr;
-    g_ExportProgress.setFraction = nullptr;
     const int code = WorkerErrorCode;
     WorkerErrorCode = 0;
     ReportExportCode(code, path);

@@ -467,6 +467,7 @@ void BindApplicationHandlers()
     BindControlEventWindows();
     BindZoomDisplay();
     BindMenuStates();
+    BindTaskAndListingWindows();
     BindWidgetCallbacks();
     // The general "Load..." reaches the palette worker and the image loader;
     // the image workers wait for and close the progress dialog.

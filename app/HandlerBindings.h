@@ -19,3 +19,7 @@ void BindZoomDisplay();
 // The palette editor and the parameter page answer the document's palette
 // and formula notices: part of BindApplicationHandlers.
 void BindPaletteNotices();
+// The window side of the calculation tasks and the listings, the settings'
+// registry and main-window placement, and the 3D export's progress: part
+// of BindApplicationHandlers.
+void BindTaskAndListingWindows();

@@ -351,16 +351,6 @@ void ShowMainFrame()
     }
 }
 
-int GetRegistryDwordOfApp(const char* subKey, const char* valueName, DWORD* value)
-{
-    return g_App->GetRegistryDword(subKey, valueName, value);
-}
-
-int SetRegistryDwordOfApp(const char* subKey, const char* valueName, DWORD value)
-{
-    return g_App->SetRegistryDword(subKey, valueName, value);
-}
-
 LRESULT CALLBACK RelayToTooltip(int code, WPARAM wParam, LPARAM lParam)
 {
     const MSG* msg = reinterpret_cast<const MSG*>(lParam);
@@ -524,8 +514,6 @@ int InitializeProgram()
     SetDefaults();
     Log("Loading spiralix.cfg");
     snprintf(g_SettingsFolder, sizeof(g_SettingsFolder), "%s", g_App->dataFolder);
-    g_SettingsRegistry.getDword = &GetRegistryDwordOfApp;
-    g_SettingsRegistry.setDword = &SetRegistryDwordOfApp;
     LoadSettings("Spiralix.cfg");
 
     g_App->timerTable->Add(1001, 10);

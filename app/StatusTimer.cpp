@@ -21,6 +21,7 @@
 #include "files/settings/Settings.h"
 #include "foundation/Resample.h"
 #include "foundation/StatusHint.h"
+#include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/ListBox.h"
@@ -129,6 +130,7 @@ void StepColourCycling()
             // The offset takes effect when the table is rebuilt from the knots.
             ApplyPaletteChange(g_PaletteEditor, layer, layer == f);
         });
+        ShowPaletteOffset(f);
         base->Recolour();
         return;
     }
@@ -137,6 +139,7 @@ void StepColourCycling()
     const double step = ColourCyclingStep(elapsed, g_ColourCycling.speed, g_ColourCycling.up, 1000);
     f->palette.offset = WrapPaletteOffset(f->palette.offset, step);
     ApplyPaletteChange(g_PaletteEditor, f, true);
+    ShowPaletteOffset(f);
     f->Recolour();
 }
 

@@ -10,6 +10,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
 #include "files/image/ImageRead.h"
+#include "document/EscapetimeParameters.h"
 #include "document/FormulaSlot.h"
 #include "document/Fractal.h"
 #include "formulas/FormulaKind.h"
@@ -172,6 +173,19 @@ void PurgeUnusedTextures()
         }
         n = next;
     }
+}
+
+void ReleaseEscapeTimeTextures(Fractal* fractal)
+{
+    auto* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    if (block) {
+        for (ListNode* n = block->transformations.GetHead(); n; n = n->next)
+            ReleaseTextureUser(fractal, 0, static_cast<FormulaInstance*>(n)->holder);
+        ReleaseTextureUser(fractal, 1, block->iteration.holder);
+        ReleaseTextureUser(fractal, 2, block->outside.holder);
+        ReleaseTextureUser(fractal, 3, block->inside.holder);
+    }
+    PurgeUnusedTextures();
 }
 
 // ---------------------------------------------------------------------------

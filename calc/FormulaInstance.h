@@ -73,6 +73,10 @@ Texture* AcquireTexture(const char* fileName, Fractal* owner, int slot, const vo
 void ReleaseTextureUser(Fractal* owner, int slot, const void* key);
 // Deletes every texture without users.
 void PurgeUnusedTextures();
+// Drops the texture uses of an escape-time fractal's formulas (every
+// transformation, the iteration, the outside and the inside colouring) and
+// deletes the textures nobody uses any more.
+void ReleaseEscapeTimeTextures(Fractal* fractal);
 
 // Allocates the value block of an array symbol (header and zeroed
 // elements) and stores its address at the symbol's slot of dataBlock.

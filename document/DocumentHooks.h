@@ -73,8 +73,9 @@ enum { FRACTAL_COMBO_ID = 204, FOLDER_COMBO_ID = 205 };
     /* Stores the positions of the tool windows (other than the parameter */                                      \
     /* windows) into their descriptors: only the visible ones, or all. */                                         \
     REQUIRED(storeToolWindowPositions, void(bool visibleOnly))                                                    \
-    REQUIRED(isPositionViewOpen, bool())                                                                          \
+    /* Closes the 3D position view when it is open. */                                                            \
     REQUIRED(closePositionView, void())                                                                           \
+    /* The palette editor's offset slider follows the fractal's colour-cycling offset. */                         \
     REQUIRED(showColourCycleOffset, void(Fractal* fractal))                                                       \
     REQUIRED(refreshLayerList, void())                                                                            \
     /* Keyboard focus taken away while a selection runs, then given back. */                                      \

@@ -59,8 +59,7 @@ void SetItemText(int id, const char* text)
 
 void ClosePositionView()
 {
-    if (g_Listings.isPositionViewOpen())
-        g_Listings.closePositionView();
+    g_Listings.closePositionView();
 }
 
 // Keeps the keyboard focus away while a selection runs and gives it back

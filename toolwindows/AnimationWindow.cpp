@@ -142,6 +142,12 @@ void SelectAnimationTimelineKey(Fractal* key)
     timeline->Invalidate();
 }
 
+void RedrawAnimationTimeline()
+{
+    if (PTimeline* timeline = Timeline())
+        timeline->Invalidate();
+}
+
 void ShowAnimationSettings(const Animation* animation)
 {
     if (animation == nullptr)

@@ -30,6 +30,9 @@ void RefreshAnimationWindow(Fractal* fractal);
 void ShowAnimationKeyName(const char* name);
 // The timeline selects the key, renews its scroll range and repaints.
 void SelectAnimationTimelineKey(Fractal* key);
+// The timeline paints its keys again (a key renamed or changed); nothing
+// while the window is closed.
+void RedrawAnimationTimeline();
 // The settings page's name, width and height.
 void ShowAnimationSettings(const Animation* animation);
 // Start, Pause and Continue enabled (1) or disabled (0); -1 leaves one.

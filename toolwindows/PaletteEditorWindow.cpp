@@ -259,6 +259,12 @@ bool ApplyPaletteInOpenEditor(Fractal* fractal)
     return true;
 }
 
+void ShowPaletteOffset(Fractal* fractal)
+{
+    if (fractal != NULL && fractal == PaletteEditorFractal() && IsToolWindowOpen(WID_PALEDIT))
+        WriteControlNumber(OFFSET_FIELD, fractal->palette.offset);
+}
+
 void BindPaletteEditorWindow()
 {
     g_PaletteEditor = &g_Window;

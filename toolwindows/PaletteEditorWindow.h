@@ -10,6 +10,9 @@ class Fractal;
 // labels, offset and smooth mode; nothing while the window is closed or
 // without a fractal.
 void RefreshPaletteEditorWindow(Fractal* fractal);
+// The offset slider shows the fractal's colour-cycling offset when the
+// window is open and edits that fractal (the current one).
+void ShowPaletteOffset(Fractal* fractal);
 // The three channel labels of the colour model on the fields 2009-2011.
 void SetColorModelLabels(int model);
 // A palette change of the fractal the open editor shows goes through the

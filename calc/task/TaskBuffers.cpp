@@ -14,6 +14,8 @@
 #include "calc/task/Plot.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Thread.h"
 #include "view3d/Parameters3D.h"
@@ -377,7 +379,8 @@ void Fractal::SetColorDepth(int bits)
     if (!task) {
         header->DisplayDepth = bits;
         dither = bits == 24 && ScreenDepth == 8 ? 1 : 0;
-        g_TaskBufferHooks.selectFractal(this, 1);
+        if (CurrentFolder && CurrentFolder->currentFractal == this)
+            SelectFractal(this, true);
         return;
     }
     StopCalculation();
@@ -386,7 +389,7 @@ void Fractal::SetColorDepth(int bits)
     dither = bits == 24 && ScreenDepth == 8 ? 1 : 0;
     InitTaskBitmapHeader(&task->dib, GetImageStride(), header->Height, 1, bits);
     AllocateImage(this, header->Width, header->Height);
-    g_TaskBufferHooks.selectFractal(this, 1);
+    SelectFractal(this, true);
     RendererLink* renderer = task->renderer;
     if (header->Dims && task->calculationState == CS_3D_DONE && renderer && renderer->data &&
         Mode3D(this) == 1) {

@@ -19,16 +19,13 @@ struct TaskBitmapInfo;
 extern int g_DefaultImageWidth;
 extern int g_DefaultImageHeight;
 
-// What buffer sizing needs of the layers and the shell, bound by the
-// application; unbound in tests and tools each does nothing.
+// What buffer sizing needs of the layered fractals, bound by the
+// application; unbound in tests and tools it does nothing.
 
 #define TASK_BUFFER_HOOKS_SLOTS(REQUIRED, OPTIONAL)                            \
     /* Tells the layered fractals using this one (as a layer) that it stops */ \
     /* (recalculate 0) or has new buffers (1). */                              \
-    REQUIRED(updateLayeredParents, void(Fractal* fractal, int recalculate))    \
-    /* Makes the fractal the current one again, with force redrawing the */    \
-    /* windows that show it. */                                                \
-    REQUIRED(selectFractal, void(Fractal* fractal, int force))
+    REQUIRED(updateLayeredParents, void(Fractal* fractal, int recalculate))
 SEAM_TABLE(TaskBufferHooks, TASK_BUFFER_HOOKS_SLOTS);
 extern TaskBufferHooks g_TaskBufferHooks;
 

@@ -45,8 +45,6 @@ inline int OneLayerReference(Fractal*, int)
     REQUIRED(draw3D, void(Fractal* fractal))                                            \
     /* Refreshes the 3D position view when it shows the fractal. */                     \
     REQUIRED(refreshPositionView, void(Fractal* fractal))                               \
-    REQUIRED(createRendererAndCamera, void(FractalTask* task))                          \
-    REQUIRED(deleteRendererAndCamera, void(FractalTask* task))                          \
                                                                                         \
     /* ----- Application glue */                                                        \
     /* The running animation's fractal, null while no animation runs. */                \
@@ -54,7 +52,7 @@ inline int OneLayerReference(Fractal*, int)
     /* The sound after a long calculation (unbound: the program's WAVE 28300). */       \
     OPTIONAL(playFinishSound, void(), &PlayProgramFinishSound)                          \
     REQUIRED(storeRenderJobResult, void(Fractal* fractal))                              \
-    REQUIRED(updateUndoMenu, void(Fractal* fractal))                                    \
+    /* The Layer Properties window's status line for a layered fractal. */              \
     REQUIRED(showLayerCalcStatus, void(Fractal* fractal))                               \
     /* Opens the tasks of a layered fractal's layers (not started). */                  \
     REQUIRED(openLayerWindows, void(Fractal* fractal, int withWindow))                  \
@@ -62,10 +60,6 @@ inline int OneLayerReference(Fractal*, int)
     REQUIRED(updateLayeredParents, void(Fractal* fractal, int action))                  \
     /* The number of layers of all layered fractals that refer to the fractal. */       \
     REQUIRED(countLayerReferences, int(Fractal* fractal, int withWindowOnly), &OneLayerReference)         \
-    /* Removes a fractal whose parameter text failed to parse. */                       \
-    REQUIRED(deleteFractal, void(Fractal* fractal))                                     \
-    /* Releases the texture uses of an escape-time fractal's formulas. */               \
-    REQUIRED(releaseTextures, void(Fractal* fractal))                                   \
                                                                                         \
     /* ----- Colouring (the type-specific steps are called directly) */                          \
     /* Colours one row of the stored data into the image. */                            \

@@ -24,6 +24,8 @@
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/Selection.h"
+#include "calc/FormulaInstance.h"
 #include "view3d/CameraWidget.h"
 #include "view3d/OpenGLRenderer.h"
 #include "document/FractalFolder.h"
@@ -193,7 +195,6 @@ void FreeLocksAndRecords(FractalTask* t)
     delete t->rowLock;
     delete t->rowLock2;
     t->rowLock = t->rowLock2 = nullptr;
-    g_TaskHooks.deleteRendererAndCamera(t);
     delete t->renderer;
     t->renderer = nullptr;
     delete t->cameraWidget;
@@ -211,7 +212,6 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
     t->renderer = new OpenGLRenderer(f);
     t->cameraWidget = new CameraWidget(f);
     t->heightSpline = new Spline(nullptr, SPLINE_CUBIC);
-    g_TaskHooks.createRendererAndCamera(t);
     t->rowLock = new BusyLock();
     t->rowLock2 = new BusyLock();
     f->busyLock->Lock();
@@ -331,7 +331,7 @@ int ParsePendingText(Fractal* f)
     char message[200];
     snprintf(message, sizeof message, "Fractal %s has been removed and deleted...", f->name);
     AddErrorMessage(message);
-    g_TaskHooks.deleteFractal(f);
+    DeleteFractal(f, false, true);
     return 3;
 }
 
@@ -425,7 +425,7 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     if (stayIdle && start)
         f->StopCalculation();
     if (IsCurrent(f))
-        g_TaskHooks.updateUndoMenu(f);
+        UpdateUndoMenu(f);
     if (h->Type == FT_LAYERED)
         g_TaskHooks.showLayerCalcStatus(f);
     ReleaseCreationLock(f);
@@ -494,12 +494,15 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
         delete t->thread;
         t->thread = nullptr;
     }
-    g_TaskHooks.deleteRendererAndCamera(t);
+    // The widget's tooltips and overlay belong to the window, which may go
+    // below; the renderer stays until the window is gone.
+    delete t->cameraWidget;
+    t->cameraWidget = nullptr;
     FreeScratch(t);
     f->busyLock->Lock();
     FreeTaskBlocks(t);
     if (f->header->Type == FT_ESCAPETIME)
-        g_TaskHooks.releaseTextures(f);
+        ReleaseEscapeTimeTextures(f);
     f->taskReady = 0;
     delete t->thread;
     t->thread = nullptr;
@@ -521,7 +524,7 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     FreeLocksAndRecords(t);
     delete t;
     if (IsCurrent(f))
-        g_TaskHooks.updateUndoMenu(f);
+        UpdateUndoMenu(f);
     if (!keepParents)
         g_TaskHooks.updateLayeredParents(f, 1);
     f->suppressDrawing = 0;

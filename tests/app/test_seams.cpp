@@ -53,7 +53,7 @@ TEST(Seams, TheProgramBindsEveryRequiredSlot)
     g_TaskHooks = TaskHooks();
     bool found = false;
     for (const std::string& name : UnboundRequiredSeams())
-        found = found || name == "g_TaskHooks.deleteFractal";
+        found = found || name == "g_TaskHooks.createWindow";
     g_TaskHooks = saved;
     ASSERT_TRUE(found) << "the check does not walk g_TaskHooks";
 

@@ -1,0 +1,150 @@
+// What opening and closing a fractal's task does to the rest of the
+// program: an entry that turns out unreadable when its task opens removes
+// the fractal from its folder, the undo menu follows the current
+// fractal's task, closing an escape-time task gives its textures back,
+// and a new colour depth selects the current fractal again.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string>
+
+#include "calc/FormulaInstance.h"
+#include "calc/FractalTask.h"
+#include "calc/task/TaskLifecycle.h"
+#include "document/EscapetimeParameters.h"
+#include "files/ParameterLoad.h"
+#include "foundation/List.h"
+#include "foundation/Messages.h"
+#include "foundation/Thread.h"
+#include "tests/document/FolderTestSupport.h"
+#include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/MessageText.h"
+
+using formulatest::TempFolder;
+
+namespace {
+
+class TaskLifecycle : public FolderFixture {
+protected:
+    Fractal* FindIn(FractalFolder* folder, const char* name)
+    {
+        for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
+            if (std::string(n->name) == name)
+                return static_cast<Fractal*>(n);
+        return nullptr;
+    }
+    int TexturesOf(Fractal* owner)
+    {
+        int count = 0;
+        g_TexturesLock.Lock();
+        for (ListNode* t = g_Textures.GetHead(); t; t = t->next)
+            for (ListNode* u = static_cast<Texture*>(t)->users.GetHead(); u; u = u->next)
+                count += static_cast<TextureUser*>(u)->owner == owner;
+        g_TexturesLock.Unlock();
+        return count;
+    }
+
+    TempFolder temp;
+};
+
+// The folder keeps an entry unparsed until it is used; the one that turns
+// out unreadable when its window opens goes from the folder (its next
+// neighbour in the folder's sorted list becomes current) and says so in
+// the messages.
+TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
+{
+    FILE* file = fopen((temp / "broken.par").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("Good {\n type=plasma\n}\nBroken {\n type=nosuchtype\n}\nThird {\n type=plasma\n}\n", file);
+    fclose(file);
+    LoadParameterFile(temp.Path().c_str(), "broken.par");
+    FractalFolder* folder = LastLoadedFolder;
+    ASSERT_NE(folder, nullptr);
+    Fractal* broken = FindIn(folder, "Broken");
+    ASSERT_NE(broken, nullptr);
+    ASSERT_NE(broken->pendingEntryText, nullptr);
+    CurrentFolder = folder;
+    folder->currentFractal = broken;
+
+    EXPECT_EQ(PictureToTask(broken, 1, 0, 0, 0, 0, 0), 3);
+
+    EXPECT_EQ(FolderOrder(folder), "Good|Third");
+    ASSERT_NE(folder->currentFractal, nullptr);
+    EXPECT_STREQ(folder->currentFractal->name, "Good");
+    EXPECT_NE(AllMessageText().find("Fractal Broken has been removed and deleted..."), std::string::npos);
+}
+
+// The undo menu shows the current fractal's state when its task comes and
+// goes; another fractal's task leaves the menu alone.
+TEST_F(TaskLifecycle, TheUndoMenuFollowsTheCurrentFractalsTask)
+{
+    FractalFolder* folder = NewFolder("Menu.par");
+    Fractal* current = Named("Current", FT_LSYSTEM);
+    Fractal* other = Named("Other", FT_LSYSTEM);
+    folder->AddFractal(current, false);
+    folder->AddFractal(other, false);
+    CurrentFolder = folder;
+    folder->currentFractal = current;
+    struct Case {
+        Fractal* fractal;
+        bool updates;
+    } cases[] = {{current, true}, {other, false}};
+    for (const Case& c : cases) {
+        hooks.texts.clear();
+        ASSERT_EQ(PictureToTask(c.fractal, 1, 0, 0, 0, 0, 0), 0) << c.fractal->name;
+        EXPECT_EQ(hooks.texts.count(CMD_UNDO) == 1, c.updates) << c.fractal->name << " opened";
+        hooks.texts.clear();
+        DeleteFractalTask(c.fractal, 1, 0, 1);
+        EXPECT_EQ(hooks.texts.count(CMD_UNDO) == 1, c.updates) << c.fractal->name << " closed";
+    }
+}
+
+// Closing an escape-time task drops the texture uses of its formulas and
+// deletes what nobody else uses; another fractal's texture stays.
+TEST_F(TaskLifecycle, ClosingAnEscapeTimeTaskGivesItsTexturesBack)
+{
+    Fractal* fractal = Named("Textured", FT_ESCAPETIME);
+    Fractal* other = Named("Other", FT_ESCAPETIME);
+    fractal->header->Width = 8;
+    fractal->header->Height = 4;
+    ASSERT_EQ(PictureToTask(fractal, 1, 0, 0, 0, 0, 0), 0);
+    auto* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    AcquireTexture("", fractal, 1, block->iteration.holder);
+    AcquireTexture("", fractal, 2, block->outside.holder);
+    AcquireTexture("", fractal, 3, block->inside.holder);
+    AcquireTexture("", other, 1, nullptr);
+    int before = g_Textures.Count();
+    ASSERT_EQ(TexturesOf(fractal), 3);
+
+    DeleteFractalTask(fractal, 1, 0, 1);
+
+    EXPECT_EQ(TexturesOf(fractal), 0);
+    EXPECT_EQ(g_Textures.Count(), before - 3);
+    EXPECT_EQ(TexturesOf(other), 1);
+    ReleaseTextureUser(other, 1, nullptr);
+    PurgeUnusedTextures();
+    delete fractal;
+    delete other;
+}
+
+// A new colour depth shows at once where the current fractal is listed;
+// a fractal that is not current stays unselected.
+TEST_F(TaskLifecycle, ANewColourDepthSelectsTheCurrentFractalAgain)
+{
+    FractalFolder* folder = NewFolder("Depth.par");
+    Fractal* current = Named("Current");
+    Fractal* other = Named("Other");
+    folder->AddFractal(current, false);
+    folder->AddFractal(other, false);
+    CurrentFolder = folder;
+    folder->currentFractal = current;
+    for (Fractal* f : {current, other}) {
+        hooks.comboSelection[1] = -2;
+        f->SetColorDepth(24);
+        EXPECT_EQ(f->header->DisplayDepth, 24);
+        EXPECT_EQ(hooks.comboSelection[1] != -2, f == current) << f->name;
+        EXPECT_EQ(folder->currentFractal, current);
+    }
+}
+
+}  // namespace

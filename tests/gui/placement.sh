@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# GUI test of the main window's placement in Spiralix.exe, in a fresh Wine
+# prefix under a virtual X display: the window opens where the settings
+# file's "Spiralix" line puts it, the user moves it, and the line the
+# program writes when it ends names the new place with the same size and
+# show state. Every wait polls with a timeout.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "placement: FAIL: $*" >&2
+    exit 1
+}
+step() { echo "placement: $*"; }
+settings_line() { tr -d '\r' <"$DATA/Spiralix.cfg" | grep -a "^Spiralix " || true; }
+frame_rect() { probe rect "$FRAME"; }
+moved() { [ "$(frame_rect)" != "$START_RECT" ]; }
+
+step "a first start makes the data folder and its settings file"
+fresh_prefix
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+close_program
+DATA=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name "Spiralix 4.0" | head -1)
+[ -n "$DATA" ] || fail "no data folder"
+[ -n "$(settings_line)" ] || fail "no \"Spiralix\" line in the settings file"
+sed -i 's/^Spiralix .*\r$/Spiralix 50 60 700 500 1\r/' "$DATA/Spiralix.cfg"
+
+step "the window opens at the stored place and is moved by the user"
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+START_RECT=$(frame_rect)
+[ "$START_RECT" = "50 60 750 560" ] || fail "the window opened at $START_RECT, not at 50 60 with 700 x 500"
+XWINDOW=$(xdotool search --name '^Spiralix$' | head -1)
+[ -n "$XWINDOW" ] || fail "no X window of the main frame"
+xdotool windowmove "$XWINDOW" 120 90
+wait_for 10 moved || fail "the window did not move"
+read -r LEFT TOP RIGHT BOTTOM <<<"$(frame_rect)"
+[ $((RIGHT - LEFT)) = 700 ] && [ $((BOTTOM - TOP)) = 500 ] || fail "the move changed the size: $LEFT $TOP $RIGHT $BOTTOM"
+
+step "ending the program stores the new place"
+close_program
+LINE=$(settings_line)
+[ "$LINE" = "Spiralix $LEFT $TOP 700 500 1" ] || fail "the settings file reads \"$LINE\", not \"Spiralix $LEFT $TOP 700 500 1\""
+echo "placement: passed"
