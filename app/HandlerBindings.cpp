@@ -484,5 +484,6 @@ void BindApplicationHandlers()
     BindDownloadPresetFolderWindows();
     BindFormulaWindows();
     BindPaletteEditorFields();
+    BindCompilerHooks();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -9,3 +9,7 @@ void BindApplicationHandlers();
 // colour choosers, tree views): part of BindApplicationHandlers, and what
 // the toolkit's own tools bind.
 void BindWidgetCallbacks();
+
+// The compiler's slots into the fractal types (data-block binding, image
+// parameters, write-back lists): part of BindApplicationHandlers.
+void BindCompilerHooks();

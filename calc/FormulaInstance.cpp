@@ -257,3 +257,10 @@ int FillTextureParameter(FormulaSymbol* array, uint8_t* dataBlock, const Texture
     }
     return 0;
 }
+
+int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* owner, int slot, int instance)
+{
+    const char* fileName = parameter->enumList ? static_cast<const char*>(parameter->enumList->GetData()) : nullptr;
+    Texture* texture = AcquireTexture(fileName, owner, slot, reinterpret_cast<const void*>((intptr_t)instance));
+    return FillTextureParameter(parameter, dataBlock, texture);
+}
