@@ -9,6 +9,7 @@
 
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
+#include "foundation/Buffers.h"
 #include "files/image/ImageRead.h"
 #include "document/FormulaSlot.h"
 #include "document/Fractal.h"
