@@ -488,5 +488,6 @@ void BindApplicationHandlers()
     BindPaletteEditorFields();
     BindWorkerMessages();
     BindPaletteNotices();
+    BindCompilerHooks();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -23,3 +23,6 @@ void BindPaletteNotices();
 // registry and main-window placement, and the 3D export's progress: part
 // of BindApplicationHandlers.
 void BindTaskAndListingWindows();
+// The compiler's slots into the fractal types (data-block binding, image
+// parameters, write-back lists): part of BindApplicationHandlers.
+void BindCompilerHooks();

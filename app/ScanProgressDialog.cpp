@@ -8,7 +8,7 @@
 #include "ui/FrameWindow.h"
 
 ScanProgressDialog g_ScanProgressDialog;
-ScanProgressRunner g_ScanProgressRunner = NULL;
+SEAM_SLOT(g_ScanProgressRunner);
 
 namespace {
 
@@ -82,8 +82,11 @@ ScanProgressDialog::~ScanProgressDialog()
 int ScanProgressDialog::Run(void* job)
 {
     argument = job;
-    if (g_ScanProgressRunner != NULL)
-        return g_ScanProgressRunner(this);
+    return g_ScanProgressRunner(this);
+}
+
+int ScanProgressDialog::RunWindow()
+{
     std::vector<WORD> t = EmptyDialogTemplate();
     HWND owner = g_App != NULL && g_App->mainFrame != NULL ? g_App->mainFrame->hwnd : NULL;
     INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(NULL),
@@ -94,6 +97,11 @@ int ScanProgressDialog::Run(void* job)
     if (result == -1)
         return RunHeadless(INFINITE);
     return result == 1 ? 1 : 2;
+}
+
+int RunScanProgressWindow(ScanProgressDialog* dialog)
+{
+    return dialog->RunWindow();
 }
 
 int ScanProgressDialog::RunHeadless(DWORD waitMs)

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <stddef.h>
 
+#include "foundation/Seam.h"
 #include "ui/Object.h"
 
 enum {
@@ -29,6 +30,9 @@ public:
     // the window cannot be made, it waits without one until the worker
     // calls Close.
     int Run(void* argument);
+    // The modal window itself, without the stand-in (what Run shows when
+    // nothing scripts it).
+    int RunWindow();
     // Store a line's message or name (cut to 500 characters) and show it
     // when the dialog exists. Lines 0 to 2; any thread.
     void SetMessage(const char* text, int line);
@@ -64,7 +68,10 @@ private:
 // The one progress dialog.
 extern ScanProgressDialog g_ScanProgressDialog;
 
-// Stand-in for the dialog window (tests and command-line tools, which have
-// nobody to watch a window): Run calls it instead and returns its answer.
-typedef int (*ScanProgressRunner)(ScanProgressDialog* dialog);
-extern ScanProgressRunner g_ScanProgressRunner;
+// Shows the dialog window modally until the job closes it (the program's
+// way, with nobody scripting it).
+int RunScanProgressWindow(ScanProgressDialog* dialog);
+// Stand-in for the dialog window, set by tests and command-line tools, which
+// have nobody to watch a window: Run calls it instead and returns its
+// answer. The program leaves it unbound: the window shows.
+extern Optional<int(ScanProgressDialog* dialog), &RunScanProgressWindow> g_ScanProgressRunner;

@@ -221,7 +221,6 @@ void BindApplicationServices()
     BindDraw3D();
     BindRowColouring();
     InstallRenderJobRoad();
-    InstallImageFilterRoad();
     BindHelpCalls();
     // The animation: the running fractal for the calculation and the
     // captions, its requester, progress dialog and displays, and its end

@@ -9,6 +9,7 @@
 
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
+#include "foundation/Buffers.h"
 #include "files/image/ImageRead.h"
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaSlot.h"
@@ -270,4 +271,11 @@ int FillTextureParameter(FormulaSymbol* array, uint8_t* dataBlock, const Texture
         }
     }
     return 0;
+}
+
+int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* owner, int slot, int instance)
+{
+    const char* fileName = parameter->enumList ? static_cast<const char*>(parameter->enumList->GetData()) : nullptr;
+    Texture* texture = AcquireTexture(fileName, owner, slot, reinterpret_cast<const void*>((intptr_t)instance));
+    return FillTextureParameter(parameter, dataBlock, texture);
 }

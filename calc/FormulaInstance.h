@@ -87,3 +87,7 @@ int AllocateParameterArray(uint8_t* dataBlock, const FormulaSymbol* array);
 // first sized to the texture and allocated). 0 done, also for element types
 // without an image form; 1 when the array cannot be allocated.
 int FillTextureParameter(FormulaSymbol* array, uint8_t* dataBlock, const Texture* texture);
+// Fills an image parameter from the texture of the image file its enumList
+// names, recording owner, slot and instance as a user of the texture:
+// FillTextureParameter's answer.
+int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* owner, int slot, int instance);

@@ -227,10 +227,11 @@ bool FormulaRun::CompileOnce(const char* text, bool withFractal)
     compiler->keepUnreadStores = readBack ? 1 : 0;
     // The compile binds the calculation's values into the data block (as
     // a calculation does): constant parts that read e, pi, magn ... are
-    // folded with their values.
+    // folded with their values. Where no calculation engine is bound (the
+    // compiler's tools and tests), the run binds its own minimal context.
     DataBlockBinder* binder =
         fractal->type == FT_QUATERNION ? &g_BindQuaternionVariables : &g_BindPredefinedVariables;
-    bool installed = withFractal && *binder == nullptr;
+    bool installed = withFractal && binder->Get() == nullptr;
     if (installed) {
         t_compilingRun = this;
         *binder = &FormulaRun::BindWhileCompiling;

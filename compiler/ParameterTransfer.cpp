@@ -12,8 +12,8 @@
 #include "foundation/Buffers.h"
 #include "foundation/List.h"
 
-ImageParameterFiller g_FillImageParameter = nullptr;
-FormulaParameterListSource g_FormulaParameterLists = nullptr;
+SEAM_SLOT(g_FillImageParameter);
+SEAM_SLOT(g_FormulaParameterLists);
 
 namespace {
 
@@ -235,7 +235,7 @@ int storeParameterValues(uint8_t* base, NodeList* parameters, const NodeList* co
             WriteSymbolSlot(base + compiled->dataOffset, compiled->dataType, compiled->precision, p->value);
             continue;
         }
-        if (markWriteBack && IsArrayType(p->dataType) && g_FillImageParameter) {
+        if (markWriteBack && IsArrayType(p->dataType)) {
             if (g_FillImageParameter(p, base, textureOwner, slot, instance) != 0)
                 return 1;
         }
@@ -259,7 +259,7 @@ int storeParameterValuesDirect(uint8_t* base, NodeList* parameters, Fractal* tex
             WriteSymbolSlot(base + p->dataOffset, p->dataType, p->precision, p->value);
             continue;
         }
-        if (fillTextures && IsArrayType(p->dataType) && g_FillImageParameter) {
+        if (fillTextures && IsArrayType(p->dataType)) {
             if (g_FillImageParameter(p, base, textureOwner, slot, instance) != 0)
                 return 1;
         }
@@ -359,10 +359,9 @@ namespace {
 bool ListsOf(void* owner, bool attractor, FormulaParameterLists* lists)
 {
     memset(lists, 0, sizeof *lists);
-    FormulaParameterListSource source = g_FormulaParameterLists;
-    if (!source || !owner)
+    if (!owner)
         return false;
-    source(owner, attractor, lists);
+    g_FormulaParameterLists(owner, attractor, lists);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "foundation/Seam.h"
+
 class NodeList;
 class GrowBuffer;
 class Fractal;
@@ -69,12 +71,12 @@ int storeParameterValuesDirect(uint8_t* base, NodeList* parameters, Fractal* tex
                                bool fillTextures);
 
 // Fills an image parameter of a data block from its texture (the image
-// file named in the parameter's enumList): the calculation engine sets it;
-// non-zero when the texture can't be had. Null while there is none, and
-// image parameters are then left alone.
-typedef int (*ImageParameterFiller)(FormulaSymbol* parameter, uint8_t* base, Fractal* textureOwner, int slot,
-                                    int instance);
-extern ImageParameterFiller g_FillImageParameter;
+// file named in the parameter's enumList), the texture cache recording
+// textureOwner, slot and instance as its user; non-zero when the array
+// can't be had. Bound by the program to the texture cache; unbound
+// (compiler tests and tools), image parameters are left alone.
+extern Required<int(FormulaSymbol* parameter, uint8_t* base, Fractal* textureOwner, int slot, int instance)>
+    g_FillImageParameter;
 
 // ---------------------------------------------------------------------------
 // Readers from data blocks
@@ -107,10 +109,9 @@ struct FormulaParameterLists {
     int transformationCount;
 };
 // Fills the lists of a fractal (or, with attractor set, of the attractor
-// object given as owner). Set by the document model of the fractal types;
-// null while there is none, and the entry points then read nothing.
-typedef void (*FormulaParameterListSource)(void* owner, bool attractor, FormulaParameterLists* lists);
-extern FormulaParameterListSource g_FormulaParameterLists;
+// parameter block given as owner). Bound by the program to the document
+// model of the fractal types; unbound, the entry points read nothing.
+extern Required<void(void* owner, bool attractor, FormulaParameterLists* lists)> g_FormulaParameterLists;
 
 // Escape-time fractals: the slots from blocks, the active transformations
 // from transformationBlocks.

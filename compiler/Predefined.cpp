@@ -13,9 +13,9 @@
 #include "compiler/CompileHost.h"
 #include "foundation/Buffers.h"
 
-DataBlockBinder g_BindPredefinedVariables = nullptr;
-DataBlockBinder g_BindQuaternionVariables = nullptr;
-DataBlockBinder g_BindAttractorVariables = nullptr;
+SEAM_SLOT(g_BindPredefinedVariables);
+SEAM_SLOT(g_BindQuaternionVariables);
+SEAM_SLOT(g_BindAttractorVariables);
 
 const char* const g_MathFunctionChoices[] = {
     "sin", "sinh", "asin", "asinh", "cos", "cosh", "acos", "acosh", "tan", "atan", "tanh",
@@ -813,13 +813,10 @@ void FormulaCompiler::prepareDataBlock(int storeFlag)
 
     if (!fractal)
         return;
-    DataBlockBinder bind = nullptr;
     switch (fractal->HostFractalType()) {
-    case FT_QUATERNION: bind = g_BindQuaternionVariables; break;
-    case FT_ATTRACTOR: bind = g_BindAttractorVariables; break;
-    case FT_ESCAPETIME: bind = g_BindPredefinedVariables; break;
+    case FT_QUATERNION: g_BindQuaternionVariables(fractal, base, &symbols); break;
+    case FT_ATTRACTOR: g_BindAttractorVariables(fractal, base, &symbols); break;
+    case FT_ESCAPETIME: g_BindPredefinedVariables(fractal, base, &symbols); break;
     default: break;
     }
-    if (bind)
-        bind(fractal, base, &symbols);
 }

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "foundation/Seam.h"
+
 class CompileHost;
 class NodeList;
 
@@ -14,10 +16,10 @@ class NodeList;
 // into a data block, at the offsets of the predefined-variable tables. The
 // binder takes the fractal's type parameter block (and, for quaternions, the
 // value its task keeps for the renderer) from the fractal itself.
-typedef void (*DataBlockBinder)(CompileHost* fractal, uint8_t* base, NodeList* symbols);
+using DataBlockBinder = Required<void(CompileHost* fractal, uint8_t* base, NodeList* symbols)>;
 
-// Set by the calculation engine of each fractal type when it is built; null
-// while there is none, and prepareDataBlock then binds nothing.
+// Bound by the program to the calculation engine of each fractal type.
+// Unbound (compiler tests and tools), prepareDataBlock binds nothing.
 extern DataBlockBinder g_BindPredefinedVariables;   // escape-time fractals
 extern DataBlockBinder g_BindQuaternionVariables;   // quaternion fractals
 extern DataBlockBinder g_BindAttractorVariables;    // attractor fractals

@@ -6,6 +6,7 @@
 // text mode, so every offset counts characters of the text with LF line
 // ends.
 #include "formulas/FormulaNode.h"
+#include "formulas/convert/ForeignImport.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -294,8 +295,7 @@ FormulaNode* ParseFormulaEntry(FormulaNode* file, const char* text, int closeBra
     char title[ListNode::NODE_NAME_SIZE] = "";
     if (!IsCommentName(name)) {
         if (!IsOwnFileCode(fileCode)) {
-            char* converted = g_ForeignEntryConverter != NULL ? g_ForeignEntryConverter(fileCode, entry)
-                                                              : NULL;
+            char* converted = ConvertEntry(fileCode, entry);
             free(entry);
             if (converted == NULL) {
                 delete node;

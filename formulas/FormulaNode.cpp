@@ -17,7 +17,6 @@ HWND g_FormulaLibraryWindow = NULL;
 FormulaNode* g_FormulaEditorFiles[FORMULA_KIND_COUNT];
 SEAM_SLOT(g_FormulaEditorSetText);
 volatile int g_ScanAddsTreeItems;
-ForeignEntryConverter g_ForeignEntryConverter = NULL;
 
 FormulaNode::FormulaNode(int formulaKind, int nodeKind)
     : nameText(NULL), entryText(NULL), fileText(NULL), size(0), loaded(0), cutShort(0),

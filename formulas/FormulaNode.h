@@ -188,13 +188,6 @@ const char* StrStrNoCase(const char* text, const char* pattern);
 // Removes and deletes every node of the list with all its descendants.
 void DeleteFormulaNodes(NodeList* list);
 
-// Conversion of the entries of foreign formula files (Fractint and
-// UltraFractal, file codes 4 to 7): answers a newly allocated converted
-// text, or null when the conversion fails. Set by the converters; while it
-// is null, entries of foreign files are left out of the tree.
-typedef char* (*ForeignEntryConverter)(int fileCode, const char* entryText);
-extern ForeignEntryConverter g_ForeignEntryConverter;
-
 // The tree views of the formula library window, one per FormulaKind; null
 // while the window is closed.
 extern TreeItemView* g_FormulaTrees[FORMULA_KIND_COUNT];

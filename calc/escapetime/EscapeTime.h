@@ -63,12 +63,6 @@ enum EscapeTimeRoadKind { ROAD_INTERACTIVE = 0, ROAD_IMAGE_FILTER = 1, ROAD_REND
 // interactive road.
 int ChooseEscapeTimeRoad(const Fractal* fractal);
 struct LineContext;
-// The supersampling roads arrive with the image filters and render jobs;
-// while a hook is null its fractals take the interactive road. A road
-// answers 0 done or 3 stopped.
-typedef int (*EscapeTimeRoad)(Fractal* fractal, LineContext* context, int x0, int y0, int x1, int y1);
-extern EscapeTimeRoad g_ImageFilterRoad;
-extern EscapeTimeRoad g_RenderJobRoad;
 
 
 // The iteration counts of the pixels, for the test tools: while counts is

@@ -5,6 +5,8 @@
 // are filled without calculating them. The finish hands written-back
 // parameters to the fractal and reports invalid results.
 #include "calc/escapetime/EscapeTimeRun.h"
+#include "calc/escapetime/FilterRoad.h"
+#include "calc/escapetime/RenderJobRoad.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -26,8 +28,6 @@
 #include "foundation/Thread.h"
 #include "calc/layers/LayeredCalculation.h"
 
-EscapeTimeRoad g_ImageFilterRoad = nullptr;
-EscapeTimeRoad g_RenderJobRoad = nullptr;
 EscapeTimeStatistics g_EscapeTimeStatistics = {};
 
 namespace {
@@ -401,8 +401,8 @@ int CalculateEscapeTime(Fractal* fractal, int x0, int y0, int x1, int y1)
         return 1;
     // A render job's task keeps no image buffers: its road calculates into
     // the job's image store. Every other road needs the value and flag rows.
-    bool storeRoad = ChooseEscapeTimeRoad(fractal) == ROAD_RENDER_JOB && g_RenderJobRoad;
-    if (!storeRoad && (!run.task->values || !run.task->flags))
+    int road = ChooseEscapeTimeRoad(fractal);
+    if (road != ROAD_RENDER_JOB && (!run.task->values || !run.task->flags))
         return 1;
     LARGE_INTEGER before, after, frequency;
     QueryPerformanceCounter(&before);
@@ -412,11 +412,12 @@ int CalculateEscapeTime(Fractal* fractal, int x0, int y0, int x1, int y1)
     g_EscapeTimeStatistics.setupSeconds = (double)(after.QuadPart - before.QuadPart) / (double)frequency.QuadPart;
     if (result != 0)
         return result;
-    int road = ChooseEscapeTimeRoad(fractal);
-    EscapeTimeRoad other = road == ROAD_IMAGE_FILTER ? g_ImageFilterRoad
-                         : road == ROAD_RENDER_JOB   ? g_RenderJobRoad
-                                                     : nullptr;
-    result = other ? other(fractal, &run.context, x0, y0, x1, y1) : InteractiveRoad(&run);
+    if (road == ROAD_IMAGE_FILTER)
+        result = CalculateImageFilterRoad(fractal, &run.context, x0, y0, x1, y1);
+    else if (road == ROAD_RENDER_JOB)
+        result = CalculateRenderJobRoad(fractal, &run.context, x0, y0, x1, y1);
+    else
+        result = InteractiveRoad(&run);
     Finish(&run, result);
     return result;
 }

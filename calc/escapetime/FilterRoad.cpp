@@ -292,8 +292,3 @@ int CalculateImageFilterRoad(Fractal* f, LineContext* context, int x0, int y0, i
     }
     return 0;
 }
-
-void InstallImageFilterRoad()
-{
-    g_ImageFilterRoad = &CalculateImageFilterRoad;
-}

@@ -8,14 +8,10 @@
 
 class ImageFilter;
 
-// The road (an EscapeTimeRoad): one pass over buffer rows y0..y1 from the
+// The road: one pass over buffer rows y0..y1 from the
 // bottom up, columns x0..x1. 0 every pixel is done, 3 a command stopped it.
 // Samples are calculated under the row calculation's guard.
 int CalculateImageFilterRoad(Fractal* fractal, LineContext* context, int x0, int y0, int x1, int y1);
-
-// Binds the road to g_ImageFilterRoad (the program and the tools call it
-// at start).
-void InstallImageFilterRoad();
 
 // The pixel's new opacity half from the high half v of its centre sample's
 // cell, looked up (interpolated) in a 400-entry alpha table of bytes.

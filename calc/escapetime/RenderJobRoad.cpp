@@ -103,7 +103,5 @@ int CalculateRenderJobRoad(Fractal* f, LineContext* context, int, int, int, int)
 
 void InstallRenderJobRoad()
 {
-    g_RenderJobRoad = CalculateRenderJobRoad;
-    g_JobSampleSource = CalculateSamples;
     g_RenderJobAntiAliasing = JobAntiAliasing;
 }

@@ -9,12 +9,12 @@
 class Fractal;
 struct LineContext;
 
-// The road itself (what g_RenderJobRoad points at): 0 done, 2 the store or
+// The road itself: 0 done, 2 the store or
 // the raw files could not be made (no image follows), 3 stopped.
 int CalculateRenderJobRoad(Fractal* fractal, LineContext* context, int x0, int y0, int x1, int y1);
 
-// Binds g_RenderJobRoad, g_JobSampleSource and the anti-aliasing query the
-// view mapping and the predefined variables use.
+// Binds the anti-aliasing query the view mapping and the predefined
+// variables use.
 void InstallRenderJobRoad();
 
 // Called on the calculation thread before every block row (unbound, as in

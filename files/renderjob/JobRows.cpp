@@ -19,7 +19,6 @@
 #include "files/renderjob/ImageStore.h"
 #include "foundation/Messages.h"
 
-JobSampleSource g_JobSampleSource = nullptr;
 
 namespace {
 

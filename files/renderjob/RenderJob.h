@@ -57,10 +57,9 @@ struct SampleRequest {
     int firstSubRow, endSubRow, firstColumn, step;
     int firstLine;
 };
+// Calculates the samples of a request into the store (the render-job road
+// of the escape-time calculation hands one to CalculateRows).
 typedef bool (*JobSampleSource)(void* context, const SampleRequest& request);
-// The calculation of 2D escape-time jobs binds this (the render-job road);
-// null until then, and such jobs then write no rows.
-extern JobSampleSource g_JobSampleSource;
 
 // The result of RenderJob::CalculateRows.
 enum { JR_DONE = 0, JR_INTERRUPTED = 1, JR_FILE_FAILED = 2 };

@@ -25,7 +25,7 @@
 
 volatile LONG DownloadRunning = 0;
 volatile LONG ImportedFileCount = 0;
-OverwriteAnswerer g_OverwriteAnswerer = NULL;
+SEAM_SLOT(g_OverwriteAnswerer);
 
 namespace {
 
@@ -111,6 +111,8 @@ char* ConvertEntryLocked(int fileCode, const char* entryText)
     return _strdup(c->ultraFractal.Output().c_str());
 }
 
+}  // namespace
+
 char* ConvertEntry(int fileCode, const char* entryText)
 {
     t_Failure.clear();
@@ -119,6 +121,8 @@ char* ConvertEntry(int fileCode, const char* entryText)
     LeaveCriticalSection(ConverterLock());
     return converted;
 }
+
+namespace {
 
 const char* Extension(const char* name)
 {
@@ -324,11 +328,6 @@ const char* ImportDataFolder()
     return g_DataFolder.c_str();
 }
 
-void InstallForeignConverters()
-{
-    g_ForeignEntryConverter = &ConvertEntry;
-}
-
 void DeleteForeignConverters()
 {
     EnterCriticalSection(ConverterLock());
@@ -382,7 +381,6 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode)
     int formulaKind = fileCode == FFC_UF_COLORING ? FK_COLORING
                       : fileCode == FFC_UF_TRANSFORM ? FK_TRANSFORMATION
                                                       : FK_ITERATION;
-    InstallForeignConverters();
     FormulaNode scratch(formulaKind, FNK_FILE);
     // The entry search sees the text with comments (and UltraFractal's
     // quotes) blanked, so that a brace inside them is never taken for an
@@ -459,9 +457,7 @@ int AskOverwrite(const char* sourceName, const char* targetName, uint32_t newSiz
                  FILETIME newCreation, FILETIME oldCreation, FILETIME newWrite, FILETIME oldWrite)
 {
     OverwriteQuestion q = {sourceName, targetName, newSize, oldSize, newCreation, oldCreation, newWrite, oldWrite};
-    if (g_OverwriteAnswerer != NULL)
-        return g_OverwriteAnswerer(q);
-    return RunOverwriteDialog(q);
+    return g_OverwriteAnswerer(q);
 }
 
 FormulaNode* ImportFormulaFile(const char* sourceFolder, const char* fileName, FormulaNode* destination)

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "foundation/Seam.h"
+
 class FormulaNode;
 class Thread;
 
@@ -22,9 +24,10 @@ extern volatile LONG ImportedFileCount;
 void SetImportDataFolder(const char* folder);
 const char* ImportDataFolder();
 
-// Installs the converters as the formula library's converter of foreign
-// entries (g_ForeignEntryConverter).
-void InstallForeignConverters();
+// Converts one entry of a foreign formula file (Fractint and UltraFractal,
+// file codes 4 to 7): a newly allocated converted text, or null when the
+// conversion fails (the entry is then left out of the tree).
+char* ConvertEntry(int fileCode, const char* entryText);
 // Frees the shared converters (made again on demand).
 void DeleteForeignConverters();
 
@@ -53,11 +56,11 @@ struct OverwriteQuestion {
     uint32_t newSize, oldSize;
     FILETIME newCreation, oldCreation, newWrite, oldWrite;
 };
-typedef int (*OverwriteAnswerer)(const OverwriteQuestion& question);
-// Stand-in for the dialog (tests and tools); null shows the dialog.
-extern OverwriteAnswerer g_OverwriteAnswerer;
 // The dialog itself (resource 113), modal.
 int RunOverwriteDialog(const OverwriteQuestion& question);
+// Stand-in for the dialog, set by tests and tools that script the answers;
+// the program leaves it unbound and the dialog asks the user.
+extern Optional<int(const OverwriteQuestion& question), &RunOverwriteDialog> g_OverwriteAnswerer;
 int AskOverwrite(const char* sourceName, const char* targetName, uint32_t newSize, uint32_t oldSize,
                  FILETIME newCreation, FILETIME oldCreation, FILETIME newWrite, FILETIME oldWrite);
 

@@ -350,16 +350,10 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
     return 0;
 }
 
-static bool BindWorker(Fractal* fractal, int i)
+// What a worker's block is bound with, less its own buffers.
+static AttractorBinding FractalBinding(Fractal* fractal, AttractorParameters* block, int worker)
 {
-    FractalTask* task = fractal->task;
-    WorkerSlot& w = task->workers[i];
-    AttractorParameters* block = BlockOf(fractal);
     int scale = block->Oversample + 1;
-    w.workBuffer->Reserve(ATTRACTOR_BATCH * ATTRACTOR_RECORD_SIZE);
-    uint8_t* base = w.dataBlock->GetBase();
-    if (!base || !w.workBuffer->GetData() || !task->workerBlocks[i])
-        return false;
     ViewRect view = AttractorViewRect(fractal);
     AttractorBinding b;
     b.block = block;
@@ -369,15 +363,39 @@ static bool BindWorker(Fractal* fractal, int i)
     b.viewHeight = view.height;
     b.viewCentreX = view.centreX;
     b.viewCentreY = view.centreY;
-    b.worker = i;
+    b.worker = worker;
     b.tick = g_AttractorSeed ? g_AttractorSeed : GetTickCount();
+    if (FractalTask* task = fractal->task) {
+        b.colourTable = task->dib.colors;
+        b.weights = task->attractorWeights;
+        b.colours = task->attractorColours;
+    }
+    return b;
+}
+
+static bool BindWorker(Fractal* fractal, int i)
+{
+    FractalTask* task = fractal->task;
+    WorkerSlot& w = task->workers[i];
+    w.workBuffer->Reserve(ATTRACTOR_BATCH * ATTRACTOR_RECORD_SIZE);
+    uint8_t* base = w.dataBlock->GetBase();
+    if (!base || !w.workBuffer->GetData() || !task->workerBlocks[i])
+        return false;
+    AttractorBinding b = FractalBinding(fractal, BlockOf(fractal), i);
     b.history = (int32_t*)task->workerBlocks[i];
     b.pointBuffer = (uint8_t*)w.workBuffer->GetData();
-    b.colourTable = task->dib.colors;
-    b.weights = task->attractorWeights;
-    b.colours = task->attractorColours;
     BindAttractorVariables(b, base);
     return true;
+}
+
+void BindAttractorVariablesForCompiler(CompileHost* host, uint8_t* base, NodeList* /*symbols*/)
+{
+    Fractal* fractal = dynamic_cast<Fractal*>(host);
+    if (!fractal || !fractal->header || fractal->header->Type != FT_ATTRACTOR || !fractal->typeParameters)
+        return;
+    // The compile folds constants as worker 0 sees them; each worker's own
+    // buffers are bound when the calculation starts it.
+    BindAttractorVariables(FractalBinding(fractal, BlockOf(fractal), 0), base);
 }
 
 int CalculateAttractor(Fractal* fractal)

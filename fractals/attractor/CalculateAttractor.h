@@ -4,13 +4,22 @@
 // task's planes and composes the image from them, now and then and at the end.
 #pragma once
 
+#include <stdint.h>
+
+class CompileHost;
 class Fractal;
+class NodeList;
 
 // Process-wide settings the tools and tests inject: a positive worker count
 // replaces processors + 1 (at most 32); a non-zero seed replaces every
 // GetTickCount seed of the workers.
 extern int g_AttractorWorkers;
 extern unsigned g_AttractorSeed;
+
+// Binds the variable block of an attractor fractal's formula at compile
+// time (constants, sizes, camera, seeds of worker 0), so that the compile
+// folds what the calculation will see; other hosts are left alone.
+void BindAttractorVariablesForCompiler(CompileHost* fractal, uint8_t* base, NodeList* symbols);
 
 // 0 finished; 1 the colouring or a transformation cannot be used or does
 // not compile (the reason is stamped into the image); 2 not enough memory;

@@ -85,16 +85,7 @@ public:
     int result = -1;
 };
 
-class FilterRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved = g_ImageFilterRoad;
-        InstallImageFilterRoad();
-    }
-    void TearDown() override { g_ImageFilterRoad = saved; }
-    EscapeTimeRoad saved = nullptr;
-};
+class FilterRoadTest : public ::testing::Test {};
 
 void SetKernel(ImageFilter* filter, int side, const std::vector<double>& values, double divisor, double bias)
 {

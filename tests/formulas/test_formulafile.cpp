@@ -178,6 +178,23 @@ TEST(LoadEntries, ReadsAFileWithLfLineEndsAndTheKindOfItsTree)
                   });
 }
 
+// A Fractint file is read through the converters without any import having
+// run first: its entries are listed with their converted texts.
+TEST(LoadEntries, ConvertsTheEntriesOfAForeignFile)
+{
+    LooseFile file(FK_ITERATION, FixturePath("fractint.frm"));
+    file->LoadEntries(nullptr);
+    ASSERT_EQ(1, file->loaded);
+    FormulaNode* mandel = nullptr;
+    for (int i = 0; i < file->children.Count(); i++)
+        if (strcmp(Child(file.get(), i)->nameText, "Mandel") == 0)
+            mandel = Child(file.get(), i);
+    ASSERT_NE(nullptr, mandel) << "the foreign entries were left out";
+    ASSERT_NE(nullptr, mandel->entryText);
+    std::string raw(file->fileText + mandel->startOffset, (size_t)(mandel->endOffset - mandel->startOffset + 1));
+    EXPECT_NE(raw, mandel->entryText) << "the entry kept its Fractint text";
+}
+
 TEST(LoadEntries, TakesAnEntryTitledCommentAsTheFileComment)
 {
     TempFolder folder;

@@ -314,7 +314,6 @@ int RunRenderCommand(int argc, char** argv)
     if (rc)
         return rc;
     LoadRenderFormulaFolders(o.path);
-    InstallImageFilterRoad();
     if ((rc = ApplyAttractorRenderOptions(o.workers, (unsigned)o.seed)) != 0)
         return rc;
     if (!LoadDrawingFormulas(o))

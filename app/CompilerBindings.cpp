@@ -1,0 +1,78 @@
+// Binds the compiler's reach into the fractal types: the data-block binding
+// of each calculating type, the image parameters filled from the texture
+// cache, and the parameter lists that written-back values return to. The
+// compiler sits below the document model, so it can only call up through
+// these slots.
+#include "app/HandlerBindings.h"
+
+#include <string.h>
+
+#include "calc/FormulaInstance.h"
+#include "calc/escapetime/PredefinedVariables.h"
+#include "compiler/ParameterTransfer.h"
+#include "compiler/Predefined.h"
+#include "document/EscapetimeParameters.h"
+#include "document/Fractal.h"
+#include "document/QuaternionParameters.h"
+#include "fractals/AttractorFormula.h"
+#include "fractals/attractor/CalculateAttractor.h"
+#include "fractals/quaternion/QuaternionCode.h"
+
+namespace {
+
+void AddList(NodeList* list, NodeList** lists, int* count)
+{
+    if (*count < FormulaParameterLists::MAX_LISTS)
+        lists[(*count)++] = list;
+}
+
+void AddActiveTransformations(NodeList* transformations, FormulaParameterLists* lists)
+{
+    for (ListNode* n = transformations->GetHead(); n; n = n->next) {
+        FormulaInstance* instance = static_cast<FormulaInstance*>(n);
+        if (instance->active)
+            AddList(&instance->parameters, lists->transformations, &lists->transformationCount);
+    }
+}
+
+// The calculation threads hand over the fractal, or for an attractor its
+// parameter block: the colouring formula and every transformation of every
+// attractor formula, all read from the workers' blocks.
+void ListFormulaParameters(void* owner, bool attractor, FormulaParameterLists* lists)
+{
+    if (attractor) {
+        AttractorParameters* block = static_cast<AttractorParameters*>(owner);
+        AddList(&block->colouring.parameters, lists->slots, &lists->slotCount);
+        for (ListNode* f = block->formulas.GetHead(); f; f = f->next) {
+            NodeList& transformations = static_cast<AttractorFormula*>(f)->transformations;
+            for (ListNode* t = transformations.GetHead(); t; t = t->next)
+                AddList(&static_cast<AttractorTransformation*>(t)->parameters, lists->slots, &lists->slotCount);
+        }
+        return;
+    }
+    Fractal* fractal = static_cast<Fractal*>(owner);
+    if (!fractal->header || !fractal->typeParameters)
+        return;
+    if (fractal->header->Type == FT_ESCAPETIME) {
+        EscapetimeParameters* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+        for (FormulaSlot* slot : {&block->iteration, &block->inside, &block->outside})
+            AddList(&slot->parameters, lists->slots, &lists->slotCount);
+        AddActiveTransformations(&block->transformations, lists);
+    } else if (fractal->header->Type == FT_QUATERNION) {
+        QuaternionParameters* block = static_cast<QuaternionParameters*>(fractal->typeParameters);
+        for (FormulaSlot* slot : {&block->iteration, &block->colouring})
+            AddList(&slot->parameters, lists->slots, &lists->slotCount);
+        AddActiveTransformations(&block->transformations, lists);
+    }
+}
+
+}  // namespace
+
+void BindCompilerHooks()
+{
+    g_BindPredefinedVariables = &BindPredefinedVariablesForCompiler;
+    g_BindQuaternionVariables = &BindQuaternionVariablesForCompiler;
+    g_BindAttractorVariables = &BindAttractorVariablesForCompiler;
+    g_FillImageParameter = &FillImageParameter;
+    g_FormulaParameterLists = &ListFormulaParameters;
+}
