@@ -484,5 +484,6 @@ void BindApplicationHandlers()
     BindDownloadPresetFolderWindows();
     BindFormulaWindows();
     BindPaletteEditorFields();
+    BindToolWindowGlue();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

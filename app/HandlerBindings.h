@@ -9,3 +9,8 @@ void BindApplicationHandlers();
 // colour choosers, tree views): part of BindApplicationHandlers, and what
 // the toolkit's own tools bind.
 void BindWidgetCallbacks();
+
+// The tool windows' glue: the camera controls' light and refresh, the 3D
+// view's reloads, the formula trees' editor and colouring slot, the height
+// curve's value and the Comments page's edited state.
+void BindToolWindowGlue();
