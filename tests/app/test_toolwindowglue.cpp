@@ -25,10 +25,13 @@
 #include "formulas/FormulaNode.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
+#include "toolwindows/Layouts.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ZoomWindow.h"
+#include "ui/Toolkit.h"
 #include "ui/widgets/DisplayField.h"
 #include "view3d/CameraControls.h"
 #include "view3d/CameraWidget.h"
@@ -250,6 +253,40 @@ TEST_F(ToolWindowGlue, HeightCurveShowsTheHeightUnderThePointer)
     GetWindowTextA(height, text, sizeof text);
     EXPECT_STREQ("Height:", text);
     DestroyWindow(height);
+}
+
+// Text typed into the template page is taken by the next tab switch;
+// later switches find nothing new to take.
+TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
+{
+    ASSERT_TRUE(BuildWindowLayouts());
+    PFrameWindow* savedMain = g_Toolkit.mainFrame;
+    PFrameWindow main("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+    g_Toolkit.mainFrame = &main;
+    auto savedShowTab = g_TabPageHooks.showTab[TAB_PAGE_COMMENTS].Get();
+    g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = &ShowCommentTab;
+    Fractal* f = Make(FT_ESCAPETIME);
+    OpenToolWindow(WID_COMMENT);
+    ShowCommentTab(f, 1);
+    PControl* edit = FindToolControl(COMMENT_TEXT_CONTROL);
+    ASSERT_NE(nullptr, edit);
+    EXPECT_FALSE(CommentTemplateEdited()) << "the shown template is the fractal's";
+    SetWindowTextA(edit->hwnd, "Typed by hand");
+    SendMessageA(edit->hwnd, EM_SETMODIFY, TRUE, 0);
+
+    HandleTabChanged(nullptr, 731, 2);
+    ASSERT_NE(nullptr, f->commentTemplate);
+    EXPECT_STREQ("Typed by hand", static_cast<const char*>(f->commentTemplate->GetData()));
+    EXPECT_FALSE(CommentTemplateEdited());
+    const char* elsewhere = "Changed elsewhere";
+    f->commentTemplate->Reset((int)strlen(elsewhere) + 1);
+    memcpy(f->commentTemplate->GetData(), elsewhere, strlen(elsewhere) + 1);
+    HandleTabChanged(nullptr, 731, 0);
+    EXPECT_STREQ(elsewhere, static_cast<const char*>(f->commentTemplate->GetData()));
+
+    CloseAllToolWindows();
+    g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = savedShowTab;
+    g_Toolkit.mainFrame = savedMain;
 }
 
 }  // namespace
