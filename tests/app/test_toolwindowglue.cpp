@@ -33,6 +33,7 @@
 #include "toolwindows/ZoomWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/widgets/DisplayField.h"
+#include "ui/widgets/TabControl.h"
 #include "view3d/CameraControls.h"
 #include "view3d/CameraWidget.h"
 #include "view3d/OpenGLRenderer.h"
@@ -103,6 +104,28 @@ TEST_F(ToolWindowGlue, LightDistanceMovesTheSelectedLight)
         EXPECT_EQ("Light Position", LastUndo(f)) << c.id;
         *c.selected = 0;
     }
+}
+
+// A typed observer distance shows the moved observer on the quaternion
+// page's view tab at once; the field itself rests at 100 again.
+TEST_F(ToolWindowGlue, ObserverDistanceShowsTheMovedObserver)
+{
+    Fractal* f = Make(FT_QUATERNION);
+    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    Set3(&q->Obs_x, 0, 0, -4);
+    Set3(&q->Viewpoint_x, 0, 0, 0);
+    controls.emplace_back(new PTabControl(window, window->hwnd, "View", 1201, 0, 0, 400, 300, NULL, true));
+    const int savedTab = g_QuaternionPage.currentTab;
+    g_QuaternionPage.currentTab = 1;
+    Field(1335, "0");
+    Field(1336, "0");
+    Field(1337, "-4");
+    ApplyTypedCameraValue(f, *FindCameraControl(1227), 150, 1, 0);
+    double z = 0;
+    ASSERT_TRUE(ReadControlNumber(1337, &z));
+    EXPECT_DOUBLE_EQ(-6, q->Obs_z);
+    EXPECT_DOUBLE_EQ(-6, z);
+    g_QuaternionPage.currentTab = savedTab;
 }
 
 // Activating a colouring in the formula tree fills the slot of the page
