@@ -88,9 +88,11 @@ void ReloadRenderer(Fractal* fractal, int flags)
 
 // The editor of an entry's kind holds the entry's text while the Fractal
 // Formulas window is open and the entry is the one its tree showed last.
+// The editor text the trees take is the shown tab's, so an entry of
+// another kind is never in it.
 bool IsOpenInEditor(FormulaNode* entry)
 {
-    if (entry == nullptr || CompilerWindow() == nullptr)
+    if (entry == nullptr || CompilerWindow() == nullptr || entry->formulaKind != CompilerShownKind())
         return false;
     int tree = CompilerTreeId(entry->formulaKind);
     if (tree == 0 || RememberedFormulaEntry(tree) != entry)

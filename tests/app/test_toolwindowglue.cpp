@@ -25,6 +25,7 @@
 #include "formulas/FormulaNode.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/Layouts.h"
@@ -41,6 +42,16 @@
 namespace {
 
 const char* kColouring = "Col {\n void final(void) {\n index = numiter;\n }\n}\n";
+
+// The window layouts and a main frame, made once: real tool windows open
+// over them.
+bool PrepareToolWindows()
+{
+    static bool s_Built = BuildWindowLayouts();
+    if (g_Toolkit.mainFrame == nullptr)
+        g_Toolkit.mainFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+    return s_Built;
+}
 
 class ToolWindowGlue : public EditingFixture {
 protected:
@@ -282,10 +293,7 @@ TEST_F(ToolWindowGlue, HeightCurveShowsTheHeightUnderThePointer)
 // later switches find nothing new to take.
 TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
 {
-    ASSERT_TRUE(BuildWindowLayouts());
-    PFrameWindow* savedMain = g_Toolkit.mainFrame;
-    PFrameWindow main("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
-    g_Toolkit.mainFrame = &main;
+    ASSERT_TRUE(PrepareToolWindows());
     auto savedShowTab = g_TabPageHooks.showTab[TAB_PAGE_COMMENTS].Get();
     g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = &ShowCommentTab;
     Fractal* f = Make(FT_ESCAPETIME);
@@ -307,9 +315,51 @@ TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
     HandleTabChanged(nullptr, 731, 0);
     EXPECT_STREQ(elsewhere, static_cast<const char*>(f->commentTemplate->GetData()));
 
-    CloseAllToolWindows();
+    CloseToolWindow(WID_COMMENT, false);
     g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = savedShowTab;
-    g_Toolkit.mainFrame = savedMain;
+}
+
+// The editor's text goes back only into the entry it shows: an iteration
+// entry takes it while the Formula tab is shown, and is left alone while
+// the Coloring tab (whose editor the trees read then) is.
+TEST_F(ToolWindowGlue, EditorTextGoesOnlyIntoTheEntryItShows)
+{
+    ASSERT_TRUE(PrepareToolWindows());
+    const int savedKind = g_RememberedTabs.formulaMain;
+    g_FormulaEditorSetText = &SetCompilerEditorText;
+    static std::string s_Text;
+    g_FormulaTreeWindows.editorText = []() -> const char* {
+        char* text = CompilerEditorText(CompilerShownKind());
+        s_Text = text != nullptr ? text : "";
+        free(text);
+        return text != nullptr ? s_Text.c_str() : nullptr;
+    };
+    FormulaNode file(FK_ITERATION, FNK_FILE);
+    file.nameText = _strdup("Test.sfm");
+    FormulaNode* entry = new FormulaNode(FK_ITERATION, FNK_FORMULA);
+    entry->nameText = _strdup("Entry");
+    entry->entryText = _strdup("Entry { }");
+    entry->parent = &file;
+    file.children.Append(entry);
+
+    OpenToolWindow(WID_COMPILER);
+    ASSERT_NE(nullptr, CompilerWindow());
+    SelectCompilerTab(FK_ITERATION);
+    FormulaTreeSelectionChanged(FORMULA_TREE_ITERATION, entry);
+    SetCompilerEditorText(FK_ITERATION, "Entry { edited }");
+    TakeFormulaEditorText(FORMULA_TREE_ITERATION);
+    EXPECT_STREQ("Entry { edited }", entry->entryText);
+
+    SelectCompilerTab(FK_COLORING);
+    SetCompilerEditorText(FK_COLORING, "Other { }");
+    TakeFormulaEditorText(FORMULA_TREE_ITERATION);
+    EXPECT_STREQ("Entry { edited }", entry->entryText);
+
+    CloseToolWindow(WID_COMPILER, false);
+    ForgetFormulaTreeEntry(entry);
+    file.children.DeleteAllNodes();
+    g_FormulaEditorSetText = nullptr;
+    g_RememberedTabs.formulaMain = savedKind;
 }
 
 }  // namespace
