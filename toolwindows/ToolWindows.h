@@ -152,7 +152,7 @@ void CheckMenuBarItem(int command, bool checked);
     /* Before a parameter window's controls go (1000, 1200, 2400). */        \
     REQUIRED(clearFormulaSlotControls, void(int id, Fractal* fractal))       \
     /* The menu item check mark: the menu bar's own in the program; tests */ \
-    /* record it. */                                                        \
+    /* record it. */                                                         \
     OPTIONAL(checkMenuItem, void(int command, bool checked), &CheckMenuBarItem)
 SEAM_TABLE(ToolWindowHooks, TOOL_WINDOW_HOOKS_SLOTS);
 extern ToolWindowHooks g_ToolWindowHooks;

@@ -1,7 +1,7 @@
 // The Zoom window follows the camera widget of a quaternion window: the
-// angles under which the widget's camera sees the view point, and the
-// widget's opacity. The radius slider rests at 100 %: it scales the sphere
-// relative to its size when the widget was placed.
+// angles under which the widget's camera sees the view point and the
+// widget's opacity, which its sliders also set. The radius slider rests at
+// 100 %: it scales the sphere relative to its size when the widget was placed.
 #include "toolwindows/ZoomWindow.h"
 
 #include <math.h>
