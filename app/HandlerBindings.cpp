@@ -489,5 +489,6 @@ void BindApplicationHandlers()
     BindWorkerMessages();
     BindPaletteNotices();
     BindCompilerHooks();
+    BindToolWindowGlue();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -26,3 +26,7 @@ void BindTaskAndListingWindows();
 // The compiler's slots into the fractal types (data-block binding, image
 // parameters, write-back lists): part of BindApplicationHandlers.
 void BindCompilerHooks();
+// The tool windows' glue: the camera controls' light and refresh, the 3D
+// view's reloads, the formula trees' editor and colouring slot, the height
+// curve's value and the Comments page's edited state.
+void BindToolWindowGlue();

@@ -102,6 +102,13 @@ void RefreshCommentWindow(Fractal* fractal)
     BaseOf(fractal)->ExpandCommentTemplate();
 }
 
+bool CommentTemplateEdited()
+{
+    PControl* control = FindToolControl(TEMPLATE_TEXT);
+    return control != nullptr && control->typeId == CT_RICHEDIT && control->hwnd != nullptr &&
+           SendMessageA(control->hwnd, EM_GETMODIFY, 0, 0) != 0;
+}
+
 bool HandleCommentButton(int id)
 {
     if (id != INSERT_TEMPLATE && id != RESET_CREDITS)

@@ -156,8 +156,6 @@ extern int g_AttractorSelectedLight;
     REQUIRED(alphaViews, AlphaChannelViews*())                                 \
     REQUIRED(showAlphaSelection, void())                                       \
     /* A field of the colour chooser (1601-1606) was typed into. */            \
-    REQUIRED(chooserField, void(int id))                                       \
-    /* A slider of the quaternion camera widget (471, 473, 475, 477) moved. */ \
-    REQUIRED(cameraWidgetSlider, void(Fractal* f, int id))
+    REQUIRED(chooserField, void(int id))
 SEAM_TABLE(EntryWindowHooks, ENTRY_WINDOW_HOOKS_SLOTS);
 extern EntryWindowHooks g_EntryWindowHooks;

@@ -18,6 +18,7 @@
 #include "foundation/Buffers.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
+#include "toolwindows/ZoomWindow.h"
 #include "ui/Control.h"
 
 namespace {
@@ -178,6 +179,10 @@ bool CommentEntry(Fractal* f, int id)
     base->commentTemplate->Reset(length);
     memcpy(base->commentTemplate->GetData(), text, length);
     free(text);
+    // The page now shows the fractal's own text: the next tab switch has
+    // nothing left to take.
+    if (control->hwnd != nullptr)
+        SendMessageA(control->hwnd, EM_SETMODIFY, FALSE, 0);
     base->ExpandCommentTemplate();
     AddUndoStep(base, "Comment changed");
     return true;
@@ -195,7 +200,7 @@ bool Special(Fractal* f, int id, int record, int recordOnly)
         return true;
     }
     if (id == 471 || id == 473 || id == 475 || id == 477) {
-        g_EntryWindowHooks.cameraWidgetSlider(f, id);
+        MoveCameraWidgetBySlider(f, id);
         return true;
     }
     for (const EntryRow& row : kRows) {

@@ -20,6 +20,9 @@ void RefreshCommentWindow(Fractal* fractal);
 void ShowCommentTab(Fractal* fractal, int n);
 // The expanded comment alone.
 void ShowCommentText(Fractal* fractal);
+// True while the template page holds text the user typed that the
+// fractal has not taken yet (a page shown from the fractal is not edited).
+bool CommentTemplateEdited();
 // Insert Default Template (735) and Reset Creditlist (737); false for
 // other ids.
 bool HandleCommentButton(int id);

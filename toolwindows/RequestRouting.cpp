@@ -20,6 +20,8 @@ static const SeamRegistration tabPageSeams([](std::vector<std::string>& unbound)
         if (!g_TabPageHooks.showTab[page].IsBound())
             unbound.push_back("g_TabPageHooks.showTab[" + std::to_string(page) + "]");
     }
+    if (!g_TabPageHooks.commentTextEdited.IsBound())
+        unbound.push_back("g_TabPageHooks.commentTextEdited");
 });
 RememberedTabs g_RememberedTabs;
 

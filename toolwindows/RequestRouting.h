@@ -75,9 +75,8 @@ enum TabPage {
 struct TabPageHooks {
     // Shows tab index of the page (fractal null where the page needs none).
     Required<void(Fractal* fractal, int index)> showTab[TAB_PAGE_COUNT];
-    // Whether the Comments page's text was edited since it was shown (false
-    // while not bound; the program leaves it so).
-    Optional<bool()> commentTextEdited;
+    // Whether the Comments page's text was edited since it was shown.
+    Required<bool()> commentTextEdited{"g_TabPageHooks.commentTextEdited"};
 };
 extern TabPageHooks g_TabPageHooks;
 

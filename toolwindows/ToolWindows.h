@@ -151,7 +151,8 @@ void CheckMenuBarItem(int command, bool checked);
     REQUIRED(beforeClose, void(int id))                                      \
     /* Before a parameter window's controls go (1000, 1200, 2400). */        \
     REQUIRED(clearFormulaSlotControls, void(int id, Fractal* fractal))       \
-    /* The menu item check mark (PMenuBar::CheckItem by default). */         \
+    /* The menu item check mark: the menu bar's own in the program; tests */ \
+    /* record it. */                                                         \
     OPTIONAL(checkMenuItem, void(int command, bool checked), &CheckMenuBarItem)
 SEAM_TABLE(ToolWindowHooks, TOOL_WINDOW_HOOKS_SLOTS);
 extern ToolWindowHooks g_ToolWindowHooks;

@@ -1,10 +1,11 @@
 // The Zoom window follows the camera widget of a quaternion window: the
-// angles under which the widget's camera sees the view point, and the
-// widget's opacity. The radius slider rests at 100 %: it scales the sphere
-// relative to its size when the widget was placed.
+// angles under which the widget's camera sees the view point and the
+// widget's opacity, which its sliders also set. The radius slider rests at
+// 100 %: it scales the sphere relative to its size when the widget was placed.
 #include "toolwindows/ZoomWindow.h"
 
 #include <math.h>
+#include <windows.h>
 
 #include "calc/FractalTask.h"
 #include "compiler/CompileHost.h"
@@ -12,6 +13,7 @@
 #include "document/QuaternionParameters.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/FrameWindow.h"
 #include "view3d/CameraWidget.h"
 
 namespace {
@@ -65,6 +67,59 @@ void ZoomViewAngles(const double observer[3], const double viewpoint[3], const d
     Cross(right, forward, upright);
     Cross(upright, top, across);
     angles[2] = atan2(Dot(across, forward), Dot(upright, top)) * kDegreesPerRadian;
+}
+
+void ZoomCameraFromAngles(const double viewpoint[3], double distance, const double angles[3], double observer[3],
+                          double top[3])
+{
+    const double h = angles[0] / kDegreesPerRadian, v = angles[1] / kDegreesPerRadian,
+                 roll = angles[2] / kDegreesPerRadian;
+    const double forward[3] = {-sin(h) * cos(v), -sin(v), -cos(h) * cos(v)};
+    for (int i = 0; i < 3; ++i)
+        observer[i] = viewpoint[i] - forward[i] * distance;
+    // The upright top of this view, then turned by the roll about the
+    // viewing direction, as ZoomViewAngles measures it.
+    const double up[3] = {0, 1, 0};
+    double right[3], upright[3], side[3];
+    Cross(forward, up, right);
+    Cross(right, forward, upright);
+    const double length = sqrt(Dot(upright, upright));
+    if (length == 0) {
+        top[0] = 0, top[1] = 0, top[2] = 1;
+        return;
+    }
+    for (double& c : upright)
+        c /= length;
+    Cross(forward, upright, side);
+    for (int i = 0; i < 3; ++i)
+        top[i] = upright[i] * cos(roll) + side[i] * sin(roll);
+}
+
+void MoveCameraWidgetBySlider(Fractal* f, int id)
+{
+    if (f == nullptr || f->task == nullptr || f->header->Type != FT_QUATERNION || f->typeParameters == nullptr)
+        return;
+    CameraWidget* widget = f->task->cameraWidget;
+    double value;
+    if (widget == nullptr || !widget->shown || !ReadControlNumber(id, &value))
+        return;
+    if (id == OPACITY) {
+        widget->opacity = value < 0 ? 0 : value > 100 ? 1 : value / 100;
+    } else {
+        const QuaternionParameters* block = static_cast<const QuaternionParameters*>(f->typeParameters);
+        const double viewpoint[3] = {block->Viewpoint_x, block->Viewpoint_y, block->Viewpoint_z};
+        double angles[3];
+        ZoomViewAngles(widget->camera, viewpoint, widget->topVector, angles);
+        angles[id == HORIZONTAL ? 0 : id == VERTICAL ? 1 : 2] = value;
+        const double d[3] = {widget->camera[0] - viewpoint[0], widget->camera[1] - viewpoint[1],
+                             widget->camera[2] - viewpoint[2]};
+        double observer[3];
+        ZoomCameraFromAngles(viewpoint, sqrt(Dot(d, d)), angles, observer, widget->topVector);
+        widget->PlaceFromObserver(observer);
+    }
+    PFrameWindow* window = f->task->window;
+    if (window != nullptr && window->hwnd != nullptr)
+        InvalidateRect(window->hwnd, nullptr, FALSE);
 }
 
 void RefreshZoomAngles(Fractal* f)

@@ -13,6 +13,20 @@ double FoldVerticalAngle(double degrees);
 // the top vector top (all in world coordinates).
 void ZoomViewAngles(const double observer[3], const double viewpoint[3], const double top[3], double angles[3]);
 
+// The inverse of ZoomViewAngles: the observer at distance from viewpoint
+// and the unit top vector of a camera seen under the angles (horizontal,
+// vertical, roll in degrees).
+void ZoomCameraFromAngles(const double viewpoint[3], double distance, const double angles[3], double observer[3],
+                          double top[3]);
+
+// A camera slider of the window moved (its field holds the value): H and V
+// turn the widget's camera about the view point, R rolls its top vector
+// about the viewing direction, Alpha sets the sphere's opacity in percent;
+// the widget is placed again and the fractal window repainted. The widget
+// only previews a view, so no undo step is recorded. Nothing without a
+// shown widget.
+void MoveCameraWidgetBySlider(Fractal* fractal, int id);
+
 // The window's refresh: the slider labels, then RefreshZoomAngles.
 void RefreshZoomWindow(Fractal* fractal);
 // The angle and opacity sliders from the fractal's camera widget; nothing

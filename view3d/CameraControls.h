@@ -34,8 +34,7 @@ struct CameraControl {
 // The control of an id, or null for ids that are no relative camera control.
 const CameraControl* FindCameraControl(int id);
 
-// What the controls need of the windows (the application binds them; each
-// may be null).
+// What the controls need of the windows; the application binds them.
 #define CAMERA_CONTROL_HOOKS_SLOTS(REQUIRED, OPTIONAL)                         \
     /* The light selected on the attractor's or the quaternion's light page */ \
     /* (0..7). */                                                              \

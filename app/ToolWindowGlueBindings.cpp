@@ -1,0 +1,146 @@
+// The tool windows' glue to one another and to the 3D views: which light the
+// camera controls move and what shows their result, what the 3D view
+// reloads after an entry, which colouring slot and editor the formula trees
+// serve, the height curve's value line and the Comments page's edits.
+#include "app/HandlerBindings.h"
+
+#include <windows.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "app/CurveEvents.h"
+#include "app/FormulaTreeEvents.h"
+#include "calc/FractalTask.h"
+#include "document/Fractal.h"
+#include "formulas/FormulaNode.h"
+#include "toolwindows/CompilerWindow.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/ParameterPages.h"
+#include "toolwindows/RequestRouting.h"
+#include "toolwindows/ToolWindows.h"
+#include "toolwindows/ZoomWindow.h"
+#include "ui/Control.h"
+#include "ui/FrameWindow.h"
+#include "view3d/CameraControls.h"
+#include "view3d/OpenGLRenderer.h"
+
+namespace {
+
+// The escape-time page's tab that edits the inside colouring.
+const int kInsideColouringTab = 3;
+const int kOutsideColouringTab = 4;
+const char kHeightCaption[] = "Height:";
+
+void RefreshAfterCameraMove(Fractal* fractal, int target)
+{
+    switch (target) {
+    case CC_QUATERNION_VIEW:
+        RefreshQuaternionViewTab(fractal, true, false);
+        break;
+    case CC_ATTRACTOR_VIEW:
+        RefreshAttractorViewTab(fractal, true);
+        break;
+    case CC_OPENGL_VIEW:
+        UpdateToolWindow(WID_DIMS);
+        break;
+    case CC_ATTRACTOR_LIGHT:
+    case CC_QUATERNION_LIGHT:
+        if (ParameterPage* page = PageOfType(fractal->header->Type))
+            page->Refresh(fractal);
+        break;
+    case CC_WIDGET_RADIUS: {
+        PFrameWindow* window = fractal->task != nullptr ? fractal->task->window : nullptr;
+        if (window != nullptr && window->hwnd != nullptr)
+            InvalidateRect(window->hwnd, nullptr, FALSE);
+        RefreshZoomAngles(fractal);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Clearing a loaded texture's name makes the scene load it again; the water
+// and sky lists carry their colours and textures, so they are built anew.
+void ReloadRenderer(Fractal* fractal, int flags)
+{
+    RendererLink* link = fractal != nullptr && fractal->task != nullptr ? fractal->task->renderer : nullptr;
+    OpenGLRenderer* renderer = dynamic_cast<OpenGLRenderer*>(link);
+    if (renderer == nullptr)
+        return;
+    if (flags & EF_RELOAD_MESH)
+        renderer->rebuild[2] = 1;
+    if (flags & EF_RELOAD_TEXTURE)
+        renderer->loadedTexture[0] = 0;
+    if (flags & EF_RELOAD_WATER) {
+        renderer->waterTexture[0] = 0;
+        renderer->rebuildWater = 1;
+    }
+    if (flags & EF_RELOAD_SKY) {
+        renderer->skyTexture[0] = 0;
+        renderer->rebuildSky = 1;
+    }
+}
+
+// The editor of an entry's kind holds the entry's text while the Fractal
+// Formulas window is open and the entry is the one its tree showed last.
+// The editor text the trees take is the shown tab's, so an entry of
+// another kind is never in it.
+bool IsOpenInEditor(FormulaNode* entry)
+{
+    if (entry == nullptr || CompilerWindow() == nullptr || entry->formulaKind != CompilerShownKind())
+        return false;
+    int tree = CompilerTreeId(entry->formulaKind);
+    if (tree == 0 || RememberedFormulaEntry(tree) != entry)
+        return false;
+    char* text = CompilerEditorText(entry->formulaKind);
+    free(text);
+    return text != nullptr;
+}
+
+// The "Height:" text beside a height-curve editor carries no id of its
+// own: it is found among the editor's sibling controls by its caption.
+BOOL CALLBACK ShowInHeightCaption(HWND child, LPARAM text)
+{
+    char caption[64];
+    if (GetDlgCtrlID(child) != 32766 || GetWindowTextA(child, caption, sizeof caption) <= 0 ||
+        strncmp(caption, kHeightCaption, sizeof kHeightCaption - 1) != 0)
+        return TRUE;
+    const char* value = reinterpret_cast<const char*>(text);
+    std::string shown = *value ? std::string(kHeightCaption) + " " + value : std::string(kHeightCaption);
+    SetWindowTextA(child, shown.c_str());
+    return FALSE;
+}
+
+void ShowHeightValue(int controlId, const char* text)
+{
+    PControl* editor = FindToolControl(controlId);
+    if (editor == nullptr || editor->hwnd == nullptr)
+        return;
+    HWND page = GetParent(editor->hwnd);
+    if (page != nullptr)
+        EnumChildWindows(page, &ShowInHeightCaption, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
+}
+
+}  // namespace
+
+void BindToolWindowGlue()
+{
+    g_CameraControlHooks.selectedLight = [](int target) {
+        return target == CC_ATTRACTOR_LIGHT ? g_AttractorSelectedLight : g_QuaternionSelectedLight;
+    };
+    g_CameraControlHooks.refresh = &RefreshAfterCameraMove;
+    g_EntryWindowHooks.reloadRenderer = &ReloadRenderer;
+    g_FormulaTreeWindows.isEdited = &IsOpenInEditor;
+    // A colouring goes where the parameter window shows one: the inside
+    // page takes it, every other page leaves it to the outside colouring.
+    g_FormulaTreeWindows.coloringSlot = [] {
+        return g_EscapeTimePage.currentTab == kInsideColouringTab ? kInsideColouringTab : kOutsideColouringTab;
+    };
+    g_CurveEditorWindows.showHeightValue = &ShowHeightValue;
+    g_TabPageHooks.commentTextEdited = &CommentTemplateEdited;
+}
