@@ -465,6 +465,7 @@ void BindApplicationHandlers()
     g_UiHandlers.ShowHelpALink = [](const char* keywords) { ShowHelpALink(keywords); };
     g_UiHandlers.ShowHelpPage = [](const char* path) { ShowHelpPage(path); };
     BindControlEventWindows();
+    BindActivationAndHelp();
     BindMenuStates();
     BindWidgetCallbacks();
     // The general "Load..." reaches the palette worker and the image loader;

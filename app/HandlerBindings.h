@@ -9,3 +9,8 @@ void BindApplicationHandlers();
 // colour choosers, tree views): part of BindApplicationHandlers, and what
 // the toolkit's own tools bind.
 void BindWidgetCallbacks();
+
+// Window activation (the current fractal, the popups), the focus around a
+// selection, the Fractal Tree's return to the foreground, and F1's formula
+// word and control help texts: part of BindApplicationHandlers.
+void BindActivationAndHelp();
