@@ -22,6 +22,7 @@
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
 
 namespace {
 
@@ -35,10 +36,38 @@ PFormulaEditor* FormulaEditorOf(int kind)
     return control != NULL && control->typeId == CT_FORMULAEDITOR ? static_cast<PFormulaEditor*>(control) : NULL;
 }
 
+bool IsPopup(const PFrameWindow* window)
+{
+    if (window == NULL)
+        return false;
+    const int id = window->windowId;
+    return id == WID_PRESET_PALETTES_POPUP || id == WID_PRESET_DEFINITIONS_POPUP || id == WID_COLOUR_CHOOSER_POPUP ||
+           id == WID_FORMULA_BROWSER_POPUP;
+}
+
+// Deactivation closes the popups once the activation has settled: while a
+// window hears of its deactivation the window taking over is not active yet,
+// and a popup opened from a tool window, taking the activation from it,
+// must stay open.
+UINT_PTR s_closeTimer = 0;
+
+void CALLBACK ClosePopupsUnlessOneIsActive(HWND, UINT, UINT_PTR, DWORD)
+{
+    KillTimer(NULL, s_closeTimer);
+    s_closeTimer = 0;
+    if (!IsPopup(FrameObjectOf(GetActiveWindow())))
+        HandleWindowActivation(0, NULL, false);
+}
+
 void ActivationChanged(PFrameWindow* window, bool activated)
 {
     if (window == NULL)
         return;
+    if (!activated) {
+        if (s_closeTimer == 0)
+            s_closeTimer = SetTimer(NULL, 0, 0, &ClosePopupsUnlessOneIsActive);
+        return;
+    }
     Fractal* fractal = window->windowId == WID_FRACTAL_WINDOW ? FindFractalByWindow(window) : NULL;
     HandleWindowActivation(window->windowId, fractal, activated);
 }

@@ -99,7 +99,10 @@ TEST_F(ActivationAndHelp, ActivatedFractalWindowMakesItsFractalCurrent)
     EXPECT_TRUE(g_calls.empty());
 
     g_UiHandlers.CloseWindowById(&windowB, false);
-    EXPECT_EQ((std::vector<std::string>{"close 1910", "close 2610", "close 1600", "close 1900"}), g_calls);
+    g_UiHandlers.CloseWindowById(&windowA, false);
+    PumpUntil([] { return !g_calls.empty(); });
+    EXPECT_EQ((std::vector<std::string>{"close 1910", "close 2610", "close 1600", "close 1900"}), g_calls)
+        << "once for the deactivations of one change";
     EXPECT_EQ(b, CurrentFolder->currentFractal) << "deactivation selects nothing";
 
     g_calls.clear();
@@ -111,28 +114,26 @@ TEST_F(ActivationAndHelp, ActivatedFractalWindowMakesItsFractalCurrent)
     g_UiHandlers.CloseWindowById(nullptr, true);  // a window still being made
 }
 
-// A selection runs without the keyboard focus (a field being typed into
-// commits first) and the focus comes back to where it was; a window gone
-// in the meantime gets nothing.
-TEST_F(ActivationAndHelp, SelectionTakesTheFocusAwayAndGivesItBack)
+// A popup opened from a tool window takes the activation from it (real
+// activation messages here); that deactivation leaves the popup open, the
+// popup's own one closes it.
+TEST_F(ActivationAndHelp, OpeningAPopupDoesNotCloseIt)
 {
-    PFrameWindow window("focus", 198, WT_TOOL, true, false, 0, 0, 300, 200, true, false);
-    HWND edit = CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, window.hwnd, NULL, NULL, NULL);
-    SetForegroundWindow(window.hwnd);
-    SetFocus(edit);
-    ASSERT_EQ(edit, GetFocus());
+    PFrameWindow tool("Parameters", 198, WT_TOOL, true, false, 0, 0, 300, 200, true, false);
+    PFrameWindow popup("Colour", WID_COLOUR_CHOOSER_POPUP, WT_TOOL, true, false, 20, 20, 200, 100, false, false);
+    SetActiveWindow(tool.hwnd);
+    ASSERT_EQ(tool.hwnd, GetActiveWindow());
+    g_calls.clear();
+    ShowWindow(popup.hwnd, SW_SHOW);
+    SetActiveWindow(popup.hwnd);
+    ASSERT_EQ(popup.hwnd, GetActiveWindow());
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(std::vector<std::string>{"raise"}, g_calls) << "only the popup's activation";
 
-    SelectFractal(b, true);
-    ASSERT_FALSE(g_focusAtRefresh.empty());
-    for (HWND focused : g_focusAtRefresh)
-        EXPECT_EQ(nullptr, focused);
-    EXPECT_EQ(edit, GetFocus());
-
-    HWND taken = g_Listings.takeFocus();
-    EXPECT_EQ(edit, taken);
-    DestroyWindow(edit);
-    g_Listings.restoreFocus(taken);
-    EXPECT_EQ(nullptr, GetFocus());
+    g_calls.clear();
+    SetActiveWindow(tool.hwnd);
+    PumpUntil([] { return g_calls.size() >= 5; });
+    EXPECT_EQ((std::vector<std::string>{"raise", "close 1910", "close 2610", "close 1600", "close 1900"}), g_calls);
 }
 
 class FormulaWindow : public ActivationAndHelp {

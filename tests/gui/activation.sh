@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# GUI test of window activation and context help in Spiralix.exe, in a
+# fresh Wine prefix under a virtual X display, with the small Mandelbrot
+# "Startup" (tests/gui/fixtures/Spiralix.par): Ctrl+N adds the fractal
+# "Escapetime", and whichever fractal window Ctrl+F6 or the Window menu
+# activates becomes the current fractal, so the Parameters window follows
+# it; F1 in the "Top Left" field of the Area page pops up that field's help
+# text, and a key takes the popup away. Keys go to the window under the
+# pointer (no window manager gives the focus). Every wait polls with a
+# timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "activation: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-activation-failure"
+    probe screen "$(winepath -w "$BUILD/gui-activation-failure/screen.ppm")" >/dev/null || true
+    exit 1
+}
+step() { echo "activation: $*"; }
+# The Parameters window of fractal $1, floating or docked in the main frame
+# (its caption names the current fractal): its handle in PARM.
+parameters_of() {
+    PARM=$(probe window - "Parameters : $1" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : $1" 100)
+}
+HELP_TEXT="The real part (x) of the top-left corner of the view area. Type a number and press Enter to move that corner."
+help_shown() { probe window - "$HELP_TEXT" 100 >/dev/null; }
+help_gone() { ! help_shown; }
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+
+step "the Startup at 100 %"
+open_startup
+activate_frame
+wait_for 10 parameters_of Startup || fail "no Parameters window for the Startup"
+
+step "Ctrl+N makes the fractal Escapetime current"
+xdotool key ctrl+n
+wait_for 30 parameters_of Escapetime || fail "the Parameters window did not follow the new fractal"
+
+# How the other window is activated | the fractal the Parameters window then shows
+while IFS='|' read -r how current; do
+    [ -z "$how" ] && continue
+    step "$how activates $current"
+    case "$how" in
+    ctrl+F6)
+        xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+        xdotool key ctrl+F6
+        ;;
+    window-menu)
+        probe command "$FRAME" 32000 >/dev/null || fail "the Window menu's first window was not posted"
+        ;;
+    esac
+    wait_for 30 parameters_of "$current" || fail "after $how the Parameters window does not show $current"
+done <<'CASES'
+ctrl+F6|Startup
+ctrl+F6|Escapetime
+window-menu|Startup
+CASES
+
+step "F1 in the Top Left field pops up its help text"
+wait_for 10 control_shown "$PARM" 1050 || fail "the Area page shows no \"Top Left\" field"
+click_control "$PARM" 1050
+xdotool key F1
+wait_for 20 help_shown || fail "F1 showed no help popup for \"Top Left\""
+xdotool key Escape
+wait_for 10 help_gone || fail "a key did not take the help popup away"
+close_program
+step "passed"
