@@ -136,6 +136,31 @@ TEST_F(ActivationAndHelp, OpeningAPopupDoesNotCloseIt)
     EXPECT_EQ((std::vector<std::string>{"raise", "close 1910", "close 2610", "close 1600", "close 1900"}), g_calls);
 }
 
+// After a selection in the Fractal Tree activated a fractal window, the
+// keyboard focus goes back to the tree, so the arrow keys go on there.
+TEST_F(ActivationAndHelp, FractalTreeGetsTheFocusBack)
+{
+    ToolWindowEntry* entry = FindToolWindowEntry(870);
+    ASSERT_NE(nullptr, entry);
+    const ToolWindowEntry saved = *entry;
+    PFrameWindow* treeWindow = new PFrameWindow("Fractal Tree", 870, WT_TOOL, true, false, 0, 0, 200, 300, true, false);
+    WindowDefinition definition = {&treeWindow, 870, "Fractal Tree", "", nullptr};
+    entry->definition = &definition;
+    PControl* tree = new PControl();
+    tree->Attach(CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, treeWindow->hwnd, NULL, NULL, NULL),
+                 CT_TREEVIEW, treeWindow, FRACTAL_TREE_CONTROL, 0, 0, 100, 20, treeWindow->hwnd, false, false);
+    PFrameWindow other("Fractal", 198, WT_TOOL, true, false, 300, 0, 200, 300, true, false);
+    SetForegroundWindow(other.hwnd);
+    SetFocus(other.hwnd);
+    ASSERT_EQ(other.hwnd, GetFocus());
+
+    g_ControlEventWindows.treeToForeground();
+    EXPECT_EQ(tree->hwnd, GetFocus());
+    delete tree;
+    delete treeWindow;
+    *entry = saved;
+}
+
 class FormulaWindow : public ActivationAndHelp {
 protected:
     void SetUp() override

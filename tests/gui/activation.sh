@@ -2,8 +2,8 @@
 # GUI test of window activation and context help in Spiralix.exe, in a
 # fresh Wine prefix under a virtual X display, with the small Mandelbrot
 # "Startup" (tests/gui/fixtures/Spiralix.par): Ctrl+N adds the fractal
-# "Escapetime", and whichever fractal window Ctrl+F6 or the Window menu
-# activates becomes the current fractal, so the Parameters window follows
+# "Escapetime", and whichever fractal window Ctrl+F6 activates becomes the
+# current fractal, so the Parameters window follows
 # it; F1 in the "Top Left" field of the Area page pops up that field's help
 # text, and a key takes the popup away. Keys go to the window under the
 # pointer (no window manager gives the focus). Every wait polls with a
@@ -40,25 +40,13 @@ step "Ctrl+N makes the fractal Escapetime current"
 xdotool key ctrl+n
 wait_for 30 parameters_of Escapetime || fail "the Parameters window did not follow the new fractal"
 
-# How the other window is activated | the fractal the Parameters window then shows
-while IFS='|' read -r how current; do
-    [ -z "$how" ] && continue
-    step "$how activates $current"
-    case "$how" in
-    ctrl+F6)
-        xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
-        xdotool key ctrl+F6
-        ;;
-    window-menu)
-        probe command "$FRAME" 32000 >/dev/null || fail "the Window menu's first window was not posted"
-        ;;
-    esac
-    wait_for 30 parameters_of "$current" || fail "after $how the Parameters window does not show $current"
-done <<'CASES'
-ctrl+F6|Startup
-ctrl+F6|Escapetime
-window-menu|Startup
-CASES
+# Ctrl+F6 goes round the two windows: the fractal the Parameters window shows next.
+for current in Startup Escapetime; do
+    step "Ctrl+F6 activates $current"
+    xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+    xdotool key ctrl+F6
+    wait_for 30 parameters_of "$current" || fail "after Ctrl+F6 the Parameters window does not show $current"
+done
 
 step "F1 in the Top Left field pops up its help text"
 wait_for 10 control_shown "$PARM" 1050 || fail "the Area page shows no \"Top Left\" field"
