@@ -43,7 +43,7 @@ wait_for 30 parameters_of Escapetime || fail "the Parameters window did not foll
 # Ctrl+F6 goes round the two windows: the fractal the Parameters window shows next.
 for current in Startup Escapetime; do
     step "Ctrl+F6 activates $current"
-    xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+    # No click: one on a fractal window would activate it by itself.
     xdotool key ctrl+F6
     wait_for 30 parameters_of "$current" || fail "after Ctrl+F6 the Parameters window does not show $current"
 done
