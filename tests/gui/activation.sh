@@ -5,7 +5,7 @@
 # "Escapetime", and whichever fractal window Ctrl+F6 activates becomes the
 # current fractal, so the Parameters window follows
 # it; F1 in the "Top Left" field of the Area page pops up that field's help
-# text, and a key takes the popup away. Keys go to the window under the
+# text, and a click takes the popup away. Keys go to the window under the
 # pointer (no window manager gives the focus). Every wait polls with a
 # timeout (tools/spxprobe.exe).
 set -euo pipefail
@@ -53,7 +53,9 @@ wait_for 10 control_shown "$PARM" 1050 || fail "the Area page shows no \"Top Lef
 click_control "$PARM" 1050
 xdotool key F1
 wait_for 20 help_shown || fail "F1 showed no help popup for \"Top Left\""
-xdotool key Escape
-wait_for 10 help_gone || fail "a key did not take the help popup away"
+# Keys go to the window under the pointer: a click on the popup ends it.
+read -r PX PY PW PH <<<"$(probe origin "$(probe window - "$HELP_TEXT" 100)")" || fail "the help popup went away by itself"
+xdotool mousemove $((PX + PW / 2)) $((PY + PH / 2)) click 1
+wait_for 10 help_gone || fail "a click did not take the help popup away"
 close_program
 step "passed"
