@@ -466,6 +466,7 @@ void BindApplicationHandlers()
     g_UiHandlers.ShowHelpPage = [](const char* path) { ShowHelpPage(path); };
     BindControlEventWindows();
     BindZoomDisplay();
+    BindActivationAndHelp();
     BindMenuStates();
     BindTaskAndListingWindows();
     BindWidgetCallbacks();

@@ -30,3 +30,7 @@ void BindCompilerHooks();
 // view's reloads, the formula trees' editor and colouring slot, the height
 // curve's value and the Comments page's edited state.
 void BindToolWindowGlue();
+// Window activation (the current fractal, the popups), the focus around a
+// selection, the Fractal Tree's return to the foreground, and F1's formula
+// word and control help texts: part of BindApplicationHandlers.
+void BindActivationAndHelp();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Help.h"
+#include "app/HelpPopup.h"
 
 namespace {
 
@@ -194,8 +195,11 @@ HWND HelpViewerWindow()
     return s_window;
 }
 
-HWND HelpViewerCommand(HWND, const char* file, UINT command, DWORD_PTR data)
+HWND HelpViewerCommand(HWND caller, const char* file, UINT command, DWORD_PTR data)
 {
+    // A text popup names no file: its text comes along.
+    if (command == HH_DISPLAY_TEXT_POPUP)
+        return ShowHelpTextPopup(caller, (const HH_POPUP*)data);
     if (command == HH_GET_LAST_ERROR) {
         HelpLastError* error = (HelpLastError*)data;
         if (error == nullptr)

@@ -9,7 +9,8 @@
 // first page), HH_DISPLAY_TOC and HH_DISPLAY_INDEX (the list of pages),
 // HH_KEYWORD_LOOKUP and HH_ALINK_LOOKUP (the page of the first keyword
 // that has one, else the list when the link record asks for it),
-// HH_GET_LAST_ERROR and HH_CLOSE_ALL. Answers the viewer window, or null
+// HH_DISPLAY_TEXT_POPUP (app/HelpPopup.h), HH_GET_LAST_ERROR and
+// HH_CLOSE_ALL. Answers the viewer window, or null
 // with the reason kept for HH_GET_LAST_ERROR.
 HWND HelpViewerCommand(HWND caller, const char* file, UINT command, DWORD_PTR data);
 

@@ -119,9 +119,9 @@ extern const SyntaxErrorRow g_SyntaxErrors[SYNTAX_ERROR_ROWS];
 // Line (from 1) and column (from 0) of a character offset of text.
 void TextLineAndColumn(const char* text, int position, int* line, int* column);
 
-// The formula window's editor selection. The formula window sets this hook
-// while it exists (null while closed): select [start, end) in the editor of
-// the given FormulaKind, giving it the focus when focus is set.
+// The formula window's editor selection: select [start, end) in the editor
+// of the given FormulaKind, giving it the focus when focus is set; nothing
+// while the formula window is closed.
 extern Required<void(int kind, int start, int end, bool focus)> g_FormulaEditorSelectRange;
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,9 @@
 #include "foundation/Messages.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/PanelBuilder.h"
 #include "ui/UiHandlers.h"
+#include "ui/widgets/TabControl.h"
 
 const FormulaHelpTopic FormulaHelpTopics[] = {
 #define HELP_TOPIC(keyword, topic) {keyword, topic},
@@ -40,6 +42,37 @@ int ShowFormulaTopics(const char* text)
         return 1;
     g_UiHandlers.ShowHelpALink(text);
     return 0;
+}
+
+const char* FindControlHelp(const ControlDescriptor* table, PControl* control)
+{
+    for (const ControlDescriptor* row = table; row != NULL && row->type != 0; ++row) {
+        PControl* shown = row->variable != NULL ? *row->variable : NULL;
+        if (row->helpText != NULL && shown != NULL && shown->Contains(control))
+            return row->helpText;
+        const char* found = NULL;
+        if (row->type == CT_TABCONTROL) {
+            for (const TabPageEntry* page = static_cast<const TabPageEntry*>(row->extra);
+                 found == NULL && page != NULL && page->table != NULL; ++page)
+                found = FindControlHelp(page->table, control);
+        } else if (row->type == CT_PANEL) {
+            found = FindControlHelp(static_cast<const ControlDescriptor*>(row->extra), control);
+        }
+        if (found != NULL)
+            return found;
+    }
+    return NULL;
+}
+
+const char* ControlHelpText(PFrameWindow* owner, PControl* control)
+{
+    PFrameWindow* window = NULL;
+    const ControlDescriptor* table = NULL;
+    for (int i = 0; owner != NULL && g_UiHandlers.ToolWindowRow(i, &window, &table); i++)
+        if (window == owner)
+            if (const char* text = FindControlHelp(table, control))
+                return text;
+    return NULL;
 }
 
 namespace {

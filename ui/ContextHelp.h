@@ -1,5 +1,6 @@
 // Context help: WM_HELP of every window. Help on the formula editor opens
-// the topics of the word at the caret; other controls and windows get the
+// the topics of the word at the caret; a tool-window control with a help
+// text in its table shows that text; other controls and windows get the
 // ordinary F1 help of their context id.
 #pragma once
 
@@ -22,6 +23,18 @@ std::string FormulaHelpLink(const char* word);
 
 // Opens the help by associative link; 1 (nothing shown) for an empty text.
 int ShowFormulaTopics(const char* text);
+
+class PControl;
+class PFrameWindow;
+struct ControlDescriptor;
+
+// The help text of the row of table (its tab pages and panels included)
+// whose control is or contains control; null when no row with a help text
+// holds it.
+const char* FindControlHelp(const ControlDescriptor* table, PControl* control);
+// The same over every control table of the tool window owner (a shared
+// parameter window has several).
+const char* ControlHelpText(PFrameWindow* owner, PControl* control);
 
 // The keyword-topic table: 255 rows, then the end row with the fallback.
 struct FormulaHelpTopic {

@@ -2,7 +2,8 @@
 // or page and explains its failures; a failed help call is reported, never
 // taken for success; F1 picks the topic of the window or "Mainwindow", and
 // "Menu" for menu items; formula help goes to the browser (quoted address),
-// WinHelp (context numbers) or the viewer, with its notices and failures.
+// WinHelp (context numbers) or the viewer, with its notices and failures;
+// a control's help text pops up in a window of the program's own.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,6 +16,7 @@
 
 #include "app/Application.h"
 #include "app/Help.h"
+#include "app/HelpPopup.h"
 #include "app/HelpViewer.h"
 #include "app/MainInit.h"
 #include "compiler/FormulaCompiler.h"
@@ -109,6 +111,42 @@ TEST(HelpViewer, ShowsPagesByTopicKeywordAndTheIndex)
 
     HelpViewerCommand(NULL, nullptr, HH_CLOSE_ALL, 0);
     EXPECT_EQ((HWND)NULL, HelpViewerWindow());
+}
+
+// A control's help text pops up at the point asked, titled with its text,
+// kept on the screen, one at a time, and gone at the next key.
+TEST(HelpViewer, TextPopupShowsAtThePointUntilAKey)
+{
+    HH_POPUP popup = {};
+    popup.cbStruct = sizeof popup;
+    popup.pszText = "Runs the colours of the picture through the palette.";
+    popup.pt = {100, 120};
+    HWND first = HelpViewerCommand(NULL, nullptr, HH_DISPLAY_TEXT_POPUP, (DWORD_PTR)&popup);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(popup.pszText, Title(first));
+    EXPECT_TRUE(IsWindowVisible(first));
+    RECT box;
+    GetWindowRect(first, &box);
+    EXPECT_EQ(100, box.left);
+    EXPECT_EQ(120, box.top);
+    EXPECT_GT(box.bottom - box.top, 10) << "room for a line of text";
+
+    popup.pszText = "Near the corner.";
+    popup.pt = {GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2};
+    HWND second = HelpViewerCommand(NULL, nullptr, HH_DISPLAY_TEXT_POPUP, (DWORD_PTR)&popup);
+    ASSERT_NE(nullptr, second);
+    EXPECT_FALSE(IsWindow(first)) << "one popup at a time";
+    GetWindowRect(second, &box);
+    EXPECT_LE(box.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(box.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(second, HelpTextPopupWindow());
+
+    SendMessageA(second, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_EQ(nullptr, HelpTextPopupWindow());
+
+    popup.pszText = "";
+    EXPECT_EQ(nullptr, HelpViewerCommand(NULL, nullptr, HH_DISPLAY_TEXT_POPUP, (DWORD_PTR)&popup));
 }
 
 TEST(HelpViewer, AMissingHelpFolderIsTheLastError)

@@ -1,6 +1,6 @@
 // Dialogs: the file requester's modes and result parsing, the progress
 // dialog's texts and its worker protocol, the text input, and the help
-// topics of formula words.
+// topics of formula words and the help texts of tool-window controls.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,6 +10,10 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ContextHelp.h"
 #include "ui/FileDialog.h"
+#include "ui/FrameWindow.h"
+#include "ui/PanelBuilder.h"
+#include "ui/UiHandlers.h"
+#include "ui/widgets/TabControl.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressDialog.h"
 #include "ui/TextInputDialog.h"
@@ -251,6 +255,72 @@ TEST(FormulaHelp, WordsOpenAllTheirTopics)
     info.iCtrlId = 29181;
     AnswerHelpRequest(&info);
     EXPECT_EQ(1, recorder.Count("windowhelp 29181"));
+}
+
+ControlDescriptor Row(int type, PControl** variable, const char* help, const void* extra = nullptr)
+{
+    ControlDescriptor row = {};
+    row.type = type;
+    row.variable = variable;
+    row.helpText = help;
+    row.extra = extra;
+    return row;
+}
+
+// The help text is found through tab pages and panels, only for the row
+// whose control holds the one asked about, and only in the tables of the
+// window that owns it; a row without text lets the search go on.
+TEST(ControlHelp, TextOfTheRowHoldingTheControl)
+{
+    PControl plain, onPage, inPanel, silent, absent, elsewhere;
+    PControl *plainVar = &plain, *pageVar = &onPage, *panelVar = &inPanel, *silentVar = &silent;
+    PControl *goneVar = nullptr, *tabVar = nullptr, *elsewhereVar = &elsewhere;
+    ControlDescriptor page[] = {Row(CT_CHECKBOX, &pageVar, "On the page."), Row(0, nullptr, nullptr)};
+    const TabPageEntry pages[] = {{0, 0, "code", nullptr}, {0, 1, "p", page}, {0, 0, nullptr, nullptr}};
+    const TabPageEntry tablePages[] = {{0, 0, "p", page}, {0, 0, nullptr, nullptr}};
+    ControlDescriptor panel[] = {Row(CT_EDIT, &panelVar, "In the panel."), Row(0, nullptr, nullptr)};
+    ControlDescriptor main[] = {
+        Row(CT_TABCONTROL, &tabVar, nullptr, tablePages), Row(CT_CHECKBOX, &silentVar, nullptr),
+        Row(CT_CHECKBOX, &goneVar, "Never built."),       Row(CT_PANEL, nullptr, nullptr, panel),
+        Row(CT_CHECKBOX, &plainVar, "Plain."),            Row(0, nullptr, nullptr)};
+    ControlDescriptor other[] = {Row(CT_CHECKBOX, &elsewhereVar, "Elsewhere."), Row(0, nullptr, nullptr)};
+
+    struct Case {
+        PControl* control;
+        const char* text;
+    } cases[] = {
+        {&plain, "Plain."}, {&onPage, "On the page."}, {&inPanel, "In the panel."},
+        {&silent, nullptr}, {&absent, nullptr},        {&elsewhere, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* text = FindControlHelp(main, c.control);
+        EXPECT_STREQ(c.text, text);
+    }
+
+    // A page list ends at its first page without a table.
+    ControlDescriptor codeFirst[] = {Row(CT_TABCONTROL, &tabVar, nullptr, pages), Row(0, nullptr, nullptr)};
+    EXPECT_EQ(nullptr, FindControlHelp(codeFirst, &onPage));
+
+    static PFrameWindow* s_windows[2];
+    static const ControlDescriptor* s_tables[2];
+    PFrameWindow owner, another;
+    s_windows[0] = &another;
+    s_tables[0] = other;
+    s_windows[1] = &owner;
+    s_tables[1] = main;
+    const UiHandlers saved = g_UiHandlers;
+    g_UiHandlers.ToolWindowRow = [](int i, PFrameWindow** window, const ControlDescriptor** table) {
+        if (i < 0 || i > 1)
+            return false;
+        *window = s_windows[i];
+        *table = s_tables[i];
+        return true;
+    };
+    EXPECT_STREQ("In the panel.", ControlHelpText(&owner, &inPanel));
+    EXPECT_EQ(nullptr, ControlHelpText(&owner, &elsewhere));
+    EXPECT_STREQ("Elsewhere.", ControlHelpText(&another, &elsewhere));
+    EXPECT_EQ(nullptr, ControlHelpText(nullptr, &plain));
+    g_UiHandlers = saved;
 }
 
 }  // namespace

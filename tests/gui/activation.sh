@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# GUI test of window activation and context help in Spiralix.exe, in a
+# fresh Wine prefix under a virtual X display, with the small Mandelbrot
+# "Startup" (tests/gui/fixtures/Spiralix.par): Ctrl+N adds the fractal
+# "Escapetime", and whichever fractal window Ctrl+F6 activates becomes the
+# current fractal, so the Parameters window follows
+# it; F1 in the "Top Left" field of the Area page pops up that field's help
+# text, and a click takes the popup away. Keys go to the window under the
+# pointer (no window manager gives the focus). Every wait polls with a
+# timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "activation: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-activation-failure"
+    probe screen "$(winepath -w "$BUILD/gui-activation-failure/screen.ppm")" >/dev/null || true
+    exit 1
+}
+step() { echo "activation: $*"; }
+# The Parameters window of fractal $1, floating or docked in the main frame
+# (its caption names the current fractal): its handle in PARM.
+parameters_of() {
+    PARM=$(probe window - "Parameters : $1" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : $1" 100)
+}
+HELP_TEXT="The real part (x) of the top-left corner of the view area. Type a number and press Enter to move that corner."
+help_shown() { probe window - "$HELP_TEXT" 100 >/dev/null; }
+help_gone() { ! help_shown; }
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+
+step "the Startup at 100 %"
+open_startup
+activate_frame
+wait_for 10 parameters_of Startup || fail "no Parameters window for the Startup"
+
+step "Ctrl+N makes the fractal Escapetime current"
+xdotool key ctrl+n
+wait_for 30 parameters_of Escapetime || fail "the Parameters window did not follow the new fractal"
+
+# Ctrl+F6 goes round the two windows: the fractal the Parameters window shows next.
+for current in Startup Escapetime; do
+    step "Ctrl+F6 activates $current"
+    # No click: one on a fractal window would activate it by itself.
+    xdotool key ctrl+F6
+    wait_for 30 parameters_of "$current" || fail "after Ctrl+F6 the Parameters window does not show $current"
+done
+
+step "F1 in the Top Left field pops up its help text"
+wait_for 10 control_shown "$PARM" 1050 || fail "the Area page shows no \"Top Left\" field"
+click_control "$PARM" 1050
+xdotool key F1
+wait_for 20 help_shown || fail "F1 showed no help popup for \"Top Left\""
+# Keys go to the window under the pointer: a click on the popup ends it.
+read -r PX PY PW PH <<<"$(probe origin "$(probe window - "$HELP_TEXT" 100)")" || fail "the help popup went away by itself"
+xdotool mousemove $((PX + PW / 2)) $((PY + PH / 2)) click 1
+wait_for 10 help_gone || fail "a click did not take the help popup away"
+close_program
+step "passed"
