@@ -35,25 +35,17 @@
 // Says once per name, in the debug output, that an unbound slot was called.
 void ReportUnboundSeam(const char* name);
 
-template <class Sig, Sig* Fallback = nullptr>
-class Required;
+// What both kinds of slot share: the bound function, and the call that
+// runs Fallback (or does nothing and answers a value-initialised result)
+// while nothing is bound. unboundName_ is said in the debug output then,
+// when there is no fallback; optional slots leave it null.
+template <class Sig, Sig* Fallback>
+class SeamSlot;
 
-// A slot the program must bind. Unbound (in a test or a tool), it runs
-// Fallback, or does nothing and answers a value-initialised result.
 template <class R, class... A, R (*Fallback)(A...)>
-class Required<R(A...), Fallback> {
+class SeamSlot<R(A...), Fallback> {
 public:
     using Function = R (*)(A...);
-
-    constexpr Required() = default;
-    constexpr explicit Required(const char* name) : name_(name) {}
-    constexpr Required(Function function) : function_(function) {}
-
-    Required& operator=(Function function)
-    {
-        function_ = function;
-        return *this;
-    }
 
     R operator()(A... arguments) const
     {
@@ -62,7 +54,8 @@ public:
         if constexpr (Fallback != nullptr) {
             return Fallback(std::forward<A>(arguments)...);
         } else {
-            ReportUnboundSeam(name_);
+            if (unboundName_ != nullptr)
+                ReportUnboundSeam(unboundName_);
             if constexpr (!std::is_void_v<R>)
                 return R();
         }
@@ -72,48 +65,52 @@ public:
     bool IsBound() const { return function_ != nullptr; }
     Function Get() const { return function_; }
 
-private:
-    Function function_ = nullptr;
-    const char* name_ = "unnamed seam";
+protected:
+    constexpr SeamSlot(Function function, const char* unboundName) : function_(function), unboundName_(unboundName) {}
+
+    Function function_;
+    const char* unboundName_;
+};
+
+// A slot the program must bind. Unbound (in a test or a tool), it runs
+// Fallback, or does nothing, answers a value-initialised result and says so.
+template <class Sig, Sig* Fallback = nullptr>
+class Required : public SeamSlot<Sig, Fallback> {
+    using Slot = SeamSlot<Sig, Fallback>;
+
+public:
+    using typename Slot::Function;
+
+    constexpr Required() : Slot(nullptr, "unnamed seam") {}
+    constexpr explicit Required(const char* name) : Slot(nullptr, name) {}
+    constexpr Required(Function function) : Slot(function, "unnamed seam") {}
+
+    Required& operator=(Function function)
+    {
+        this->function_ = function;
+        return *this;
+    }
 };
 
 // A slot the program may leave unbound: Fallback serves then (and when
 // null is assigned); a null Fallback does nothing and answers a
 // value-initialised result.
 template <class Sig, Sig* Fallback = nullptr>
-class Optional;
+class Optional : public SeamSlot<Sig, Fallback> {
+    using Slot = SeamSlot<Sig, Fallback>;
 
-template <class R, class... A, R (*Fallback)(A...)>
-class Optional<R(A...), Fallback> {
 public:
-    using Function = R (*)(A...);
+    using typename Slot::Function;
 
-    constexpr Optional() = default;
-    constexpr explicit Optional(const char*) {}
-    constexpr Optional(Function function) : function_(function) {}
+    constexpr Optional() : Slot(nullptr, nullptr) {}
+    constexpr explicit Optional(const char*) : Slot(nullptr, nullptr) {}
+    constexpr Optional(Function function) : Slot(function, nullptr) {}
 
     Optional& operator=(Function function)
     {
-        function_ = function;
+        this->function_ = function;
         return *this;
     }
-
-    R operator()(A... arguments) const
-    {
-        if (function_ != nullptr)
-            return function_(std::forward<A>(arguments)...);
-        if constexpr (Fallback != nullptr) {
-            return Fallback(std::forward<A>(arguments)...);
-        } else if constexpr (!std::is_void_v<R>) {
-            return R();
-        }
-    }
-
-    bool IsBound() const { return function_ != nullptr; }
-    Function Get() const { return function_; }
-
-private:
-    Function function_ = nullptr;
 };
 
 // ----- Declaring tables
