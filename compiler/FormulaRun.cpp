@@ -211,7 +211,7 @@ namespace {
 thread_local FormulaRun* t_compilingRun = nullptr;
 }
 
-void FormulaRun::BindWhileCompiling(CompileHost* /*fractal*/, uint8_t* /*base*/, NodeList* /*symbols*/)
+void BindCompilingRunValues(CompileHost* /*fractal*/, uint8_t* /*base*/, NodeList* /*symbols*/)
 {
     if (t_compilingRun)
         t_compilingRun->BindContext();
@@ -228,22 +228,15 @@ bool FormulaRun::CompileOnce(const char* text, bool withFractal)
     // The compile binds the calculation's values into the data block (as
     // a calculation does): constant parts that read e, pi, magn ... are
     // folded with their values. Where no calculation engine is bound (the
-    // compiler's tools and tests), the run binds its own minimal context.
-    DataBlockBinder* binder =
-        fractal->type == FT_QUATERNION ? &g_BindQuaternionVariables : &g_BindPredefinedVariables;
-    bool installed = withFractal && binder->Get() == nullptr;
-    if (installed) {
+    // compiler's tools and tests), the binders' fallback binds this run's
+    // own minimal context.
+    if (withFractal)
         t_compilingRun = this;
-        *binder = &FormulaRun::BindWhileCompiling;
-    }
     bool ok = compiler->compile(text, 0, -128, withFractal ? Symbols(inputSymbols) : nullptr,
                                 withFractal ? Symbols(inputFuncParameters) : nullptr,
                                 withFractal ? fractal : nullptr, formulaName.c_str(), subKind, nullptr, false,
                                 withFractal && parametersConstant);
-    if (installed) {
-        *binder = nullptr;
-        t_compilingRun = nullptr;
-    }
+    t_compilingRun = nullptr;
     if (!ok) {
         // The compiler's own messages tell why.
         errorMessage = "the formula does not compile";

@@ -88,10 +88,10 @@ private:
     bool CompileOnce(const char* text, bool withFractal);
     bool ApplySettings(const Settings& settings);
     bool Assemble();
+    // The values a compile folds with while no calculation engine is bound
+    // (folding runs code on the data block and must find them there).
     void BindContext();
-    // The calculation's binder while this run compiles (folding runs code
-    // on the data block and must find the bound values there).
-    static void BindWhileCompiling(CompileHost* fractal, uint8_t* base, NodeList* symbols);
+    friend void BindCompilingRunValues(CompileHost* fractal, uint8_t* base, NodeList* symbols);
     void WriteSymbol(const char* name, const double* values, int count);
     void WriteSymbol(FormulaSymbol* symbol, const double* values, int count);
     void Release();

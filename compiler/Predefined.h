@@ -16,13 +16,18 @@ class NodeList;
 // into a data block, at the offsets of the predefined-variable tables. The
 // binder takes the fractal's type parameter block (and, for quaternions, the
 // value its task keeps for the renderer) from the fractal itself.
-using DataBlockBinder = Required<void(CompileHost* fractal, uint8_t* base, NodeList* symbols)>;
+using DataBlockFunction = void(CompileHost* fractal, uint8_t* base, NodeList* symbols);
+
+// Where no calculation engine is bound (the compiler's tools and tests): the
+// minimal context of the formula run that is compiling on this thread
+// (FormulaRun), and nothing outside such a run.
+void BindCompilingRunValues(CompileHost* fractal, uint8_t* base, NodeList* symbols);
 
 // Bound by the program to the calculation engine of each fractal type.
-// Unbound (compiler tests and tools), prepareDataBlock binds nothing.
-extern DataBlockBinder g_BindPredefinedVariables;   // escape-time fractals
-extern DataBlockBinder g_BindQuaternionVariables;   // quaternion fractals
-extern DataBlockBinder g_BindAttractorVariables;    // attractor fractals
+using DataBlockBinder = Required<DataBlockFunction, &BindCompilingRunValues>;
+extern DataBlockBinder g_BindPredefinedVariables;             // escape-time fractals
+extern DataBlockBinder g_BindQuaternionVariables;             // quaternion fractals
+extern Required<DataBlockFunction> g_BindAttractorVariables;   // attractor fractals (unbound: nothing)
 
 // Null-ended lists of the names a selectable function parameter chooses
 // from: the math functions (complex) and the merge modes (color), in the
