@@ -12,6 +12,9 @@
 #include "foundation/TextSearch.h"
 
 PresetLibrary g_PresetLibrary;
+static const SeamRegistration presetLibrarySeams([](std::vector<std::string>& unbound) {
+    ListUnboundSeams("g_PresetLibrary.fillListBox", g_PresetLibrary.fillListBox, unbound);
+});
 
 namespace {
 
@@ -179,8 +182,7 @@ std::vector<std::string> PresetLibrary::FillList(int type, int mask)
         if (Matches(preset, type, mask) && !IsBuiltInName(preset->name))
             names.push_back(preset->name);
     }
-    if (fillListBox != nullptr)
-        fillListBox(names);
+    fillListBox(names);
     return names;
 }
 

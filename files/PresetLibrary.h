@@ -6,6 +6,8 @@
 // slot's popup menu (shown by app/PresetMenu.h).
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <stdio.h>
 
 #include <string>
@@ -84,8 +86,9 @@ public:
     // separator), a separator and "Define...".
     std::vector<PresetMenuItem> MenuItems(int type, int mask) const;
 
-    // The list box of the definition window; null while it is closed.
-    void (*fillListBox)(const std::vector<std::string>& names) = nullptr;
+    // Fills the definition window's list box (nothing while it is closed);
+    // bound by the program.
+    Required<void(const std::vector<std::string>& names)> fillListBox{"fillListBox"};
 
 private:
     NodeList presets;

@@ -38,8 +38,6 @@ NOT_SEAM_TYPES = {
 # nothing may be added here.
 PENDING = {
     "g_StartupLoaders": "app/StartupLoader.h: nullable loaders of the start-up scan",
-    "g_PresetLibrary": "files/PresetLibrary.h: fillListBox, bound by app/PresetMenu.cpp",
-    "g_ComplexParameterPicker": "toolwindows/ComplexPick.h: armMouse, bound by the application",
 }
 
 # Function-pointer typedefs of the system headers that a global may use.

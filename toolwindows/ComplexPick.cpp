@@ -13,6 +13,9 @@
 #include "ui/controls/NumberEdit.h"
 
 ComplexParameterPicker g_ComplexParameterPicker;
+static const SeamRegistration complexPickerSeams([](std::vector<std::string>& unbound) {
+    ListUnboundSeams("g_ComplexParameterPicker.armMouse", g_ComplexParameterPicker.armMouse, unbound);
+});
 
 namespace {
 
@@ -23,8 +26,7 @@ void Disarm(ComplexParameterPicker* picker)
     picker->active = 0;
     ParameterPickActive = 0;
     ParameterPickFractal = nullptr;
-    if (picker->armMouse != nullptr)
-        picker->armMouse(picker, false);
+    picker->armMouse(picker, false);
 }
 
 }  // namespace
@@ -45,8 +47,7 @@ void ComplexParameterPicker::Start(Fractal* target, PControl* pickButton, double
     active = 1;
     ParameterPickActive = 1;
     ParameterPickFractal = target;
-    if (armMouse != nullptr)
-        armMouse(this, true);
+    armMouse(this, true);
 }
 
 void ComplexParameterPicker::ShowValues(double re, double im)

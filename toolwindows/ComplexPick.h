@@ -5,6 +5,8 @@
 // value from before the pick.
 #pragma once
 
+#include "foundation/Seam.h"
+
 #include <windows.h>
 
 class Fractal;
@@ -40,6 +42,6 @@ public:
 
     // The fractal windows' side, bound by the application: arms (on) or
     // disarms the mouse moves that write the point under the mouse.
-    void (*armMouse)(ComplexParameterPicker* picker, bool on) = nullptr;
+    Required<void(ComplexParameterPicker* picker, bool on)> armMouse{"armMouse"};
 };
 extern ComplexParameterPicker g_ComplexParameterPicker;
