@@ -8,6 +8,7 @@
 
 #include "app/ServiceBindings.h"
 #include "foundation/BraceScanner.h"
+#include "tools/ToolGuard.h"
 
 static void PrintEntry(const char* name, const char* text, int length)
 {
@@ -16,9 +17,12 @@ static void PrintEntry(const char* name, const char* text, int length)
 
 int main(int argc, char** argv)
 {
+    auto usage = [] { fprintf(stderr, "usage: bracescan <file>\n"); };
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("bracescan", usage);
     BindApplicationServices();
     if (argc != 2) {
-        fprintf(stderr, "usage: bracescan <file>\n");
+        usage();
         return 2;
     }
     FILE* f = fopen(argv[1], "rb");

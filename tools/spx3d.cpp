@@ -10,9 +10,22 @@
 #include <string.h>
 
 #include "tools/spx3d/Commands.h"
+#include "tools/ToolGuard.h"
+
+namespace {
+
+int Usage()
+{
+    fprintf(stderr, "usage: spx3d render|export|bench ...\n");
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spx3d", Usage);
     if (argc >= 2) {
         const char* command = argv[1];
         if (strcmp(command, "render") == 0)
@@ -22,6 +35,5 @@ int main(int argc, char** argv)
         if (strcmp(command, "bench") == 0)
             return RunBench3DCommand(argc - 2, argv + 2);
     }
-    fprintf(stderr, "usage: spx3d render|export|bench ...\n");
-    return 2;
+    return Usage();
 }

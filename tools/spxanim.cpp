@@ -49,6 +49,8 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxanim", Usage);
     if (argc < 2)
         return Usage();
     BindApplicationServices();

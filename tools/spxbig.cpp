@@ -15,6 +15,7 @@
 // of at least BYTES bytes fail once the operands are read, to exercise the
 // out-of-memory exits.
 #include "app/ServiceBindings.h"
+#include "tools/ToolGuard.h"
 #include "foundation/bignum/ApmInternal.h"
 
 #include <chrono>
@@ -189,6 +190,8 @@ int Bench()
 
 int main(int argc, char** argv)
 {
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxbig", [] { fputs(USAGE, stderr); });
     BindApplicationServices();
     size_t failFrom = 0;
     if (argc >= 3 && strcmp(argv[1], "--fail-alloc-from") == 0) {

@@ -45,5 +45,7 @@ int Main(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxcalc", Usage);
     return RunToolCommand("spxcalc", [&] { return Main(argc, argv); });
 }

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "app/ServiceBindings.h"
+#include "tools/ToolGuard.h"
 #include "foundation/Messages.h"
 #include "app/ScanProgressDialog.h"
 #include "formulas/FormulaLoader.h"
@@ -272,6 +273,8 @@ int RunDownloadCommand(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxconv", Usage);
     BindApplicationServices();
     if (argc < 2)
         return Usage();

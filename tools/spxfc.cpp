@@ -844,6 +844,8 @@ int Main(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxfc", Usage);
     BindApplicationServices();
     SetMessageBoxAnswerer(&PrintBox);
     g_NumberOfOutputMessages = 100000;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/ServiceBindings.h"
+#include "tools/ToolGuard.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
@@ -237,6 +238,8 @@ int EditCommand(const Arguments& a)
 
 int main(int argc, char** argv)
 {
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxpal", Usage);
     if (argc < 2)
         return Usage();
     BindApplicationServices();

@@ -697,6 +697,8 @@ void NewFractal(int type, bool copy, FILE* file)
 
 int main(int argc, char** argv)
 {
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxpar", Usage);
     BindApplicationServices();
     SetMessageBoxAnswerer(&PrintBox);
     PrepareDocumentEngine();

@@ -77,6 +77,8 @@
 #include <string.h>
 #include <vector>
 
+#include "tools/ToolGuard.h"
+
 namespace {
 
 const char* OrNull(const char* text)
@@ -636,9 +638,17 @@ int Pick(HWND window, int id, int index)
 
 }  // namespace
 
+int Usage()
+{
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|scroll|size ...\n");
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
     setvbuf(stdout, NULL, _IONBF, 0);
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxprobe", Usage);
     if (argc >= 5 && strcmp(argv[1], "window") == 0)
         return Window(OrNull(argv[2]), OrNull(argv[3]), strtoul(argv[4], NULL, 10));
     if (argc >= 6 && strcmp(argv[1], "inner") == 0)
@@ -712,6 +722,5 @@ int main(int argc, char** argv)
         return SetWindowPos(ParseHandle(argv[2]), NULL, 0, 0, atoi(argv[3]), atoi(argv[4]),
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
 
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|scroll|size ...\n");
-    return 2;
+    return Usage();
 }

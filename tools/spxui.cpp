@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "spxui/Commands.h"
+#include "tools/ToolGuard.h"
 #include "ui/Font.h"
 #include "ui/UiHandlers.h"
 
@@ -53,6 +54,8 @@ void MakeFonts()
 
 int main(int argc, char** argv)
 {
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxui", Usage);
     if (argc < 2)
         return Usage();
     g_Application = new PApplication(GetModuleHandleA(NULL));
