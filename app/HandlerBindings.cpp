@@ -35,6 +35,7 @@
 #include "app/PresetPalettes.h"
 #include "app/Printing.h"
 #include "app/Shutdown.h"
+#include "app/StartupLoader.h"
 #include "app/StatusTimer.h"
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
@@ -464,6 +465,7 @@ void BindApplicationHandlers()
     g_UiHandlers.ShowWindowHelp = &ShowWindowHelp;
     g_UiHandlers.ShowHelpALink = [](const char* keywords) { ShowHelpALink(keywords); };
     g_UiHandlers.ShowHelpPage = [](const char* path) { ShowHelpPage(path); };
+    BindStartupLoaders();
     BindControlEventWindows();
     BindZoomDisplay();
     BindActivationAndHelp();

@@ -42,16 +42,26 @@ void LoadImageFilter(const char* directory, const char* fileName)
     LoadImageFilterFile(directory, fileName);
 }
 
-void Scan(const char* folder, const char* pattern, StartupFileLoader loader, const char* progress)
+using LoaderSlot = Required<void(const char* directory, const char* fileName)>;
+
+// ScanFolder calls a plain function: this one calls the loader's slot.
+template <LoaderSlot StartupLoaders::*Slot>
+void Load(const char* directory, const char* fileName)
 {
-    if (loader != NULL && WorkerCancelState == 0)
-        ScanFolder(folder, pattern, loader, progress);
+    (g_StartupLoaders.*Slot)(directory, fileName);
+}
+
+template <LoaderSlot StartupLoaders::*Slot>
+void Scan(const char* folder, const char* pattern, const char* progress)
+{
+    if (WorkerCancelState == 0)
+        ScanFolder(folder, pattern, &Load<Slot>, progress);
 }
 
 void FormulaFilesOf(const char* folder)
 {
-    Scan(folder, "*.ifs", g_StartupLoaders.ifs, "Loading IFS formula");
-    Scan(folder, "*.l", g_StartupLoaders.lsystem, "Loading LSystem formula");
+    Scan<&StartupLoaders::ifs>(folder, "*.ifs", "Loading IFS formula");
+    Scan<&StartupLoaders::lsystem>(folder, "*.l", "Loading LSystem formula");
 }
 
 void CompilerFolder(const char* folder)
@@ -64,27 +74,35 @@ void PalettesOf(const char* folder)
     char text[1100];
     snprintf(text, sizeof(text), "Loading palettes from directory %s", folder);
     g_SplashDialog.SetText(text);
-    Scan(folder, "*.map", g_StartupLoaders.palette, NULL);
-    Scan(folder, "*.ugr", g_StartupLoaders.gradient, NULL);
+    Scan<&StartupLoaders::palette>(folder, "*.map", NULL);
+    Scan<&StartupLoaders::gradient>(folder, "*.ugr", NULL);
 }
 
 void ParametersOf(const char* folder)
 {
-    Scan(folder, "*.par", g_StartupLoaders.parameters, "Loading parameter file");
-    Scan(folder, "*.upr", g_StartupLoaders.parameters, "Loading parameter file");
+    Scan<&StartupLoaders::parameters>(folder, "*.par", "Loading parameter file");
+    Scan<&StartupLoaders::parameters>(folder, "*.upr", "Loading parameter file");
 }
 
 void ImageFiltersOf(const char* folder)
 {
-    Scan(folder, "*.flt", g_StartupLoaders.imageFilter, "Loading Image Filters");
+    Scan<&StartupLoaders::imageFilter>(folder, "*.flt", "Loading Image Filters");
 }
 
 }  // namespace
 
-StartupLoaders g_StartupLoaders = {
-    &LoadRenderJobFile, &LoadIfs, &LoadLSystem, &LoadPaletteFile, &LoadPaletteFile, &LoadParameterFile,
-    &LoadImageFilter,
-};
+SEAM_GLOBAL(StartupLoaders, g_StartupLoaders);
+
+void BindStartupLoaders()
+{
+    g_StartupLoaders.renderJob = &LoadRenderJobFile;
+    g_StartupLoaders.ifs = &LoadIfs;
+    g_StartupLoaders.lsystem = &LoadLSystem;
+    g_StartupLoaders.palette = &LoadPaletteFile;
+    g_StartupLoaders.gradient = &LoadPaletteFile;
+    g_StartupLoaders.parameters = &LoadParameterFile;
+    g_StartupLoaders.imageFilter = &LoadImageFilter;
+}
 
 void ForEachFolder(const char* list, void (*visit)(const char* folder))
 {
@@ -134,7 +152,7 @@ void DropOwnFormulaFolder(char* list, const char* dataFolder)
 void LoadRenderJobsAndFormulas()
 {
     if (g_App != NULL)
-        Scan(g_App->renderJobFolder, "*.dat", g_StartupLoaders.renderJob, "Loading Render Jobs");
+        Scan<&StartupLoaders::renderJob>(g_App->renderJobFolder, "*.dat", "Loading Render Jobs");
     ForEachFolder(FormulaPath, &FormulaFilesOf);
     FractintFileCount = 0;
     UltraFractalFileCount = 0;

@@ -33,13 +33,6 @@ NOT_SEAM_TYPES = {
     "FormulaCompiler": "the observer of one compile's code stream, set by its driver",
 }
 
-# Raw seams that were here when this check came and are still to be turned
-# into slots. They are named so that the check passes without hiding them;
-# nothing may be added here.
-PENDING = {
-    "g_StartupLoaders": "app/StartupLoader.h: nullable loaders of the start-up scan",
-}
-
 # Function-pointer typedefs of the system headers that a global may use.
 SYSTEM_POINTER_TYPES = {"WNDPROC", "DLGPROC", "FARPROC", "PROC", "LPTHREAD_START_ROUTINE", "TIMERPROC", "HOOKPROC"}
 
@@ -143,10 +136,6 @@ def main():
             found.append(f"{rel}:{line}: tests a slot with IsBound(); call it, and give it a fallback if its empty "
                          f"case differs")
 
-    pending = [line for line in found if any(f" {name} is " in line for name in PENDING)]
-    found = [line for line in found if line not in pending]
-    for line in pending:
-        print("pending: " + line)
     for line in found:
         print(line)
     if found:

@@ -114,7 +114,7 @@ TEST_F(LoaderWalk, StopLeavesLaterFoldersAndLoadersAloneAndTheStateSet)
 // folder into the loaded palettes.
 TEST_F(LoaderWalk, PaletteFolderFillsThePaletteList)
 {
-    g_StartupLoaders = saved_;
+    BindStartupLoaders();
     FILE* f = fopen((root_ + "\\palettes\\d.map").c_str(), "w");
     ASSERT_TRUE(f);
     for (int i = 0; i < 8; i++)
