@@ -119,10 +119,12 @@ Fractal* MakeFolderCurrent(Fractal* fractal, bool force)
     return previous;
 }
 
-// Parses a fractal read from a file; false (and the fractal deleted, its
-// neighbour selected) when the entry does not parse.
-bool ParsePendingEntry(Fractal* fractal)
+}  // namespace
+
+bool ParsePendingEntry(Fractal* fractal, bool refresh)
 {
+    if (!fractal->pendingEntryText)
+        return true;
     std::string text = fractal->pendingEntryText;
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back(0);
@@ -136,22 +138,12 @@ bool ParsePendingEntry(Fractal* fractal)
     }
     free(fractal->pendingEntryText);
     fractal->pendingEntryText = nullptr;
-    FractalFolder* folder = fractal->folder;
-    Fractal* neighbour = static_cast<Fractal*>(fractal->next ? fractal->next : fractal->prev);
-    if (folder && folder->fractals.IndexOf(fractal) < 0)
-        neighbour = nullptr;
     char message[200];
     snprintf(message, sizeof message, "Fractal %s has been removed and deleted...", fractal->name);
     AddErrorMessage(message);
-    // Deleted first: selecting the neighbour must never meet the broken one.
-    DeleteFractal(fractal, false, false);
-    if (folder)
-        folder->currentFractal = neighbour;
-    SelectFractal(neighbour, true);
+    DeleteFractal(fractal, false, refresh);
     return false;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Selection
@@ -161,8 +153,20 @@ bool SelectFractal(Fractal* fractal, bool force)
     if (ParameterPickActive && fractal != ParameterPickFractal)
         return true;
     FocusAway focus;
-    if (fractal && fractal->pendingEntryText && !ParsePendingEntry(fractal))
-        return false;
+    if (fractal && fractal->pendingEntryText) {
+        // Deleted first when it does not read: selecting the neighbour must
+        // never meet the broken one.
+        FractalFolder* folder = fractal->folder;
+        Fractal* neighbour = static_cast<Fractal*>(fractal->next ? fractal->next : fractal->prev);
+        if (folder && folder->fractals.IndexOf(fractal) < 0)
+            neighbour = nullptr;
+        if (!ParsePendingEntry(fractal, false)) {
+            if (folder)
+                folder->currentFractal = neighbour;
+            SelectFractal(neighbour, true);
+            return false;
+        }
+    }
     if (fractal && fractal->layer && fractal->baseFractal)
         if (LayeredParameters* base = LayersOf(fractal->baseFractal))
             base->currentLayer = base->layers.IndexOf(fractal->layer);

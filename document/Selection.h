@@ -21,6 +21,12 @@ bool SelectFractal(Fractal* fractal, bool force);
 // The lighter selection of the layer list: no parsing, no turn to a layer,
 // no thread priorities, no refresh of the layer window.
 void SetCurrentFractal(Fractal* fractal, bool force);
+// Reads a fractal whose entry a load kept unread (pendingEntryText): true
+// when it reads, its text then kept for Revert All; false when it does not,
+// the fractal then deleted (refresh as DeleteFractal) with the message
+// "Fractal NAME has been removed and deleted...". Without pending text,
+// true.
+bool ParsePendingEntry(Fractal* fractal, bool refresh);
 // Deletes the fractal after the questions (with ask). Returns the declined
 // answer (IDNO, IDCANCEL), else 0.
 int DeleteFractal(Fractal* fractal, bool ask, bool refresh);

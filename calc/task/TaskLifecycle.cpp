@@ -318,23 +318,6 @@ int CheckIfsFormula(Fractal* f, int showMessages)
     return 4;
 }
 
-int ParsePendingText(Fractal* f)
-{
-    if (!f->pendingEntryText)
-        return 0;
-    char* text = f->pendingEntryText;
-    f->pendingEntryText = nullptr;
-    Fractal* read = ReadParameterEntry(f, text, nullptr, false, -1, 0);
-    free(text);
-    if (read)
-        return 0;
-    char message[200];
-    snprintf(message, sizeof message, "Fractal %s has been removed and deleted...", f->name);
-    AddErrorMessage(message);
-    DeleteFractal(f, false, true);
-    return 3;
-}
-
 void FillCubeColours(TaskBitmapInfo* info)
 {
     if (ColorCubePalette)
@@ -381,8 +364,8 @@ bool TakeStoredPicture(Fractal* f)
 int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openParent, int withWindow,
                       int showMessages)
 {
-    if (int parsed = ParsePendingText(f))
-        return parsed;
+    if (!ParsePendingEntry(f, true))
+        return 3;
     if (f->task)
         return 0;
     if (openParent && IsLayer(f))

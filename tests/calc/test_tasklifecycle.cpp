@@ -74,6 +74,29 @@ TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
     EXPECT_NE(AllMessageText().find("Fractal Broken has been removed and deleted..."), std::string::npos);
 }
 
+// An entry read when its task opens, before anyone selected it, keeps its
+// text for Revert All as one read at selection does.
+TEST_F(TaskLifecycle, AnEntryReadWhenItsTaskOpensKeepsItsTextForRevert)
+{
+    FILE* file = fopen((temp / "kept.par").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("Kept {\n type=plasma\n}\n", file);
+    fclose(file);
+    LoadParameterFile(temp.Path().c_str(), "kept.par");
+    ASSERT_NE(LastLoadedFolder, nullptr);
+    Fractal* kept = FindIn(LastLoadedFolder, "Kept");
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept->pendingEntryText, nullptr);
+    std::string text = kept->pendingEntryText;
+
+    EXPECT_EQ(PictureToTask(kept, 1, 0, 0, 0, 0, 0), 0);
+
+    EXPECT_EQ(kept->pendingEntryText, nullptr);
+    ASSERT_NE(kept->keptEntryText, nullptr);
+    EXPECT_EQ(std::string(kept->keptEntryText), text);
+    DeleteFractalTask(kept, 1, 0, 1);
+}
+
 // The undo menu shows the current fractal's state when its task comes and
 // goes; another fractal's task leaves the menu alone.
 TEST_F(TaskLifecycle, TheUndoMenuFollowsTheCurrentFractalsTask)
