@@ -12,20 +12,23 @@
 
 namespace {
 
+// A test file of the compiler's test program.
 struct Program {
-    const char* executable;
+    const char* source;
     const char* filter;   // the tests that check results, not code shape
 };
 
+const char kExecutable[] = "tests_compiler.exe";
+
 const Program kPrograms[] = {
-    {"compiler_test_controlflow.exe", "*"},
-    {"compiler_test_userfunctions.exe", "-Linking.*"},
-    {"compiler_test_arrays.exe", "*"},
-    {"compiler_test_codegen_run.exe",
+    {"test_controlflow.cpp", "*"},
+    {"test_userfunctions.cpp", "-Linking.*"},
+    {"test_arrays.cpp", "*"},
+    {"test_codegen_run.cpp",
      "EscapeTimeFormulas.*:FormulaValues.ParametersTakeTheirDefaultsOrTheValuesGiven:"
      "FormulaValues.SelectableFunctionsRunTheFunctionChosen:FormulaValues.PredefinedValuesAreBound:"
      "ColouringFormulas.*:SpxfcRun.PrintsIterationsAndZ:SpxfcRun.PrintsIndexAndPixelColor"},
-    {"compiler_test_paramtransfer.exe", "WriteBack.*"},
+    {"test_paramtransfer.cpp", "WriteBack.*"},
 };
 
 const char* const kVariants[] = {"opt", "opt,constparams", "noopt", "noopt,constparams"};
@@ -41,14 +44,16 @@ struct Outcome {
 Outcome RunVariant(const Program& program, const char* variant)
 {
     Outcome outcome{false, ~0u, ""};
-    std::string executable = SiblingProgram(program.executable);
+    std::string executable = SiblingProgram(kExecutable);
     if (GetFileAttributesA(executable.c_str()) == INVALID_FILE_ATTRIBUTES) {
         outcome.output = executable + " is missing";
         return outcome;
     }
     SetEnvironmentVariableA("SPIRALIX_FORMULA_VARIANT", variant);
-    ToolRun run = RunSibling(program.executable,
-                            std::string("--gtest_brief=1 \"--gtest_filter=") + program.filter + "\"", 600000);
+    ToolRun run = RunSibling(kExecutable,
+                            std::string("--gtest_brief=1 --source=") + program.source + " \"--gtest_filter=" +
+                                program.filter + "\"",
+                            600000);
     SetEnvironmentVariableA("SPIRALIX_FORMULA_VARIANT", nullptr);
     outcome.started = run.started;
     outcome.exitCode = run.exitCode;
@@ -63,18 +68,17 @@ TEST_P(RunVariants, GiveTheSameResultsInEachCombination)
     const Program& program = GetParam();
     for (const char* variant : kVariants) {
         Outcome o = RunVariant(program, variant);
-        ASSERT_TRUE(o.started) << program.executable << ": " << o.output;
-        EXPECT_EQ(0u, o.exitCode) << program.executable << " with " << variant << ":\n" << o.output;
+        ASSERT_TRUE(o.started) << program.source << ": " << o.output;
+        EXPECT_EQ(0u, o.exitCode) << program.source << " with " << variant << ":\n" << o.output;
         // A filter that selects nothing would pass without running a formula.
-        EXPECT_EQ(std::string::npos, o.output.find("] 0 tests from")) << program.executable << " ran no tests";
+        EXPECT_EQ(std::string::npos, o.output.find("] 0 tests from")) << program.source << " ran no tests";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(RunTests, RunVariants, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) {
-                             std::string name = info.param.executable;
-                             name = name.substr(14, name.size() - 18);   // between "compiler_test_" and ".exe"
-                             return name;
+                             std::string name = info.param.source;
+                             return name.substr(5, name.size() - 9);   // between "test_" and ".cpp"
                          });
 
 }  // namespace

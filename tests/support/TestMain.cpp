@@ -1,16 +1,97 @@
 #include <windows.h>
 #include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+
 #include "app/ServiceBindings.h"
 #include "foundation/MessageBox.h"
 
+namespace {
+
 // A message box that no test scripted is a failure: it would block a
 // headless run, so it is answered with Cancel and reported.
-static int UnexpectedBox(UINT style, const char* title, const char* text)
+int UnexpectedBox(UINT style, const char* title, const char* text)
 {
     ADD_FAILURE() << "unexpected message box (style 0x" << std::hex << style
                   << "): " << title << ": " << text;
     return IDCANCEL;
 }
+
+// GoogleTest's filter patterns: '*' any text, '?' one character.
+bool Matches(const char* pattern, const char* end, const char* name)
+{
+    if (pattern == end)
+        return *name == '\0';
+    if (*pattern == '*')
+        return Matches(pattern + 1, end, name) || (*name != '\0' && Matches(pattern, end, name + 1));
+    if (*name == '\0')
+        return false;
+    return (*pattern == '?' || *pattern == *name) && Matches(pattern + 1, end, name + 1);
+}
+
+// True when one of the ':'-separated patterns of [list, end) matches.
+bool MatchesAny(const char* list, const char* end, const char* name)
+{
+    while (list < end) {
+        const char* stop = std::find(list, end, ':');
+        if (Matches(list, stop, name))
+            return true;
+        list = stop + 1;
+    }
+    return false;
+}
+
+// A filter as --gtest_filter gives it: positive patterns, then after '-'
+// the negative ones.
+bool FilterSelects(const std::string& filter, const std::string& name)
+{
+    const char* text = filter.c_str();
+    const char* minus = strchr(text, '-');
+    const char* positiveEnd = minus ? minus : text + filter.size();
+    bool positive = positiveEnd == text || MatchesAny(text, positiveEnd, name.c_str());
+    bool negative = minus && MatchesAny(minus + 1, text + filter.size(), name.c_str());
+    return positive && !negative;
+}
+
+const char* BaseName(const char* path)
+{
+    const char* base = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            base = p + 1;
+    return base;
+}
+
+// The tests of one folder of tests/ form one program; "--source=FILE"
+// narrows a run to the tests FILE defines (within any --gtest_filter), so
+// that each file stays a test of its own for CTest. False when FILE
+// defines no test the filter lets through.
+bool SelectSourceFile(const char* source)
+{
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    std::string given = GTEST_FLAG_GET(filter);
+    std::string selected;
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const testing::TestSuite& suite = *unit.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const testing::TestInfo& test = *suite.GetTestInfo(t);
+            std::string name = std::string(suite.name()) + "." + test.name();
+            if (strcmp(BaseName(test.file()), source) != 0 || !FilterSelects(given, name))
+                continue;
+            selected += selected.empty() ? name : ":" + name;
+        }
+    }
+    if (selected.empty())
+        return false;
+    GTEST_FLAG_SET(filter, selected);
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,5 +99,13 @@ int main(int argc, char** argv)
     BindApplicationServices();
     SetMessageBoxAnswerer(&UnexpectedBox);
     testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (strncmp(argv[i], "--source=", 9) != 0)
+            continue;
+        if (!SelectSourceFile(argv[i] + 9)) {
+            fprintf(stderr, "no test of %s is selected\n", argv[i] + 9);
+            return 1;
+        }
+    }
     return RUN_ALL_TESTS();
 }

@@ -255,7 +255,7 @@ TEST_F(Routing, CommentsTabSwitchCommitsAnEditedText)
 
 // Added handlers are asked in their order until one takes the id; one
 // added twice is asked once; an id nobody takes is reported as not taken.
-TEST(ButtonRequests, AddedHandlersAreAskedUntilOneTakesTheId)
+TEST(ButtonHandlers, AreAskedInOrderUntilOneTakesTheId)
 {
     static std::vector<std::string> asked;
     AddButtonHandler([](int id) {
