@@ -16,6 +16,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/PlainBlocks.h"
+#include "document/QuaternionParameters.h"
 #include "files/entry/CompressedBlock.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/ParameterFile.h"
@@ -184,6 +185,54 @@ TEST_F(EntryHostile, NonFiniteNumbersAreNeitherWrittenNorRead)
     delete p;
     delete back;
     delete f;
+}
+
+// A vector with a component beyond a double or NaN is refused whole with
+// the entry's name and key, and the vector keeps its default.
+TEST_F(EntryHostile, HostileVectorsKeepTheirDefaults)
+{
+    struct Case {
+        const char* type;
+        const char* section;
+        const char* item;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"Quaternion", "dimensional:", "observer=0/0/-1e309", "observer"},
+        {"Quaternion", "dimensional:", "topview=-1e309/1/0", "topview"},
+        {"Quaternion", "dimensional:", "viewpoint=nan/0/0", "viewpoint"},
+        {"Quaternion", "formula:", "basepoint=0/1e400/0/0", "basepoint"},
+        {"Quaternion", "lighting:", "light0pos=1/2/1E999", "light0pos"},
+        {"Attractor", "dimensional:", "observer=1e309/0/0", "observer"},
+    };
+    // The vectors every case may touch, as doubles in the block.
+    auto vectors = [](Fractal* f) {
+        std::vector<double> v;
+        if (f->header->Type == FT_QUATERNION) {
+            auto* q = static_cast<QuaternionParameters*>(f->typeParameters);
+            v = {q->Obs_x,  q->Obs_y,  q->Obs_z,  q->top_x,  q->top_y,  q->top_z,  q->Viewpoint_x,
+                 q->Viewpoint_y, q->Viewpoint_z, q->Base_r, q->Base_i, q->Base_j, q->Base_k};
+            v.insert(v.end(), q->lights.position[0], q->lights.position[0] + 3);
+        } else {
+            auto* a = static_cast<AttractorParameters*>(f->typeParameters);
+            v = {a->Obs_x, a->Obs_y, a->Obs_z};
+        }
+        return v;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        DeleteAllMessages();
+        Fractal* fresh = new Fractal();
+        ASSERT_TRUE(Read(std::string("Q  {\n Type=") + c.type + "\n}", fresh));
+        Fractal* f = new Fractal();
+        ASSERT_TRUE(Read(std::string("Q  {\n Type=") + c.type + "\n" + c.section + "\n " + c.item + "\n}", f));
+        EXPECT_EQ(vectors(fresh), vectors(f));
+        EXPECT_NE(std::string::npos,
+                  Messages().find(std::string("Entry Q: the value of ") + c.key + " is no finite number"))
+            << Messages();
+        delete f;
+        delete fresh;
+    }
 }
 
 // Corners of thousands of digits (a deep zoom) read back whole, written
