@@ -1,11 +1,12 @@
 // What the entry reader and writer do with hostile or odd text: nothing the
 // writer writes swallows the next entry, no value is lost to a stray quote,
-// a long token or a number that is not finite, hue knots keep their
-// degrees, and bodies that would take all memory (a compressed bomb,
+// a long token or a number that is not finite, knot values are kept as
+// read, and bodies that would take all memory (a compressed bomb,
 // thousands of layers) are refused with a warning naming the entry.
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -259,28 +260,44 @@ TEST_F(EntryHostile, LongCornersReadBackWhole)
     delete f;
 }
 
-// The hue of HSV and HSL knots runs to 360 degrees; the other channels and
-// models keep 0..255.
-TEST_F(EntryHostile, HueKnotsKeepTheirDegrees)
+// Knot values are kept as read; the rebuild clamps them to the channel's
+// range or wraps the hue, so the colours are those of the knots in range.
+TEST_F(EntryHostile, KnotValuesAreKeptAsReadAndRebuiltInRange)
 {
     struct Case {
         const char* model;
         const char* knots;
-        double hue, other;
+        double first, second;   // the first knot's value on channels 0 and 1
+        const char* inRange;
     };
     const Case cases[] = {
-        {"CM_HSV", "knotr=(0,359) knotg=(0,300)", 359, 255},
-        {"CM_HSL", "knotrgb=(0,400,300,20)", 360, 255},
-        {"CM_RGB", "knotr=(0,359) knotg=(0,300)", 255, 255},
+        {"CM_HSV", "knotr=(0,400) knotg=(0,300) knotb=(0,255)", 400, 300, "knotr=(0,40) knotg=(0,255) knotb=(0,255)"},
+        {"CM_HSL", "knotrgb=(0,-20,300,-5) knotrgb=(100,730,300,-9)", -20, 300,
+         "knotrgb=(0,340,255,0) knotrgb=(100,10,255,0)"},
+        {"CM_RGB", "knotr=(0,359) knotg=(0,-1) knotb=(0,9)", 359, -1, "knotr=(0,255) knotg=(0,0) knotb=(0,9)"},
+    };
+    auto read = [](const Case& c, const char* knots) {
+        Fractal* f = new Fractal();
+        EXPECT_TRUE(Read(std::string("G  {\n Type=Plasma\ngradient:\n colormodel=") + c.model + " knotmode=each " +
+                             knots + "\n}",
+                         f));
+        return f;
     };
     for (const Case& c : cases) {
-        Fractal* f = new Fractal();
-        ASSERT_TRUE(Read(std::string("G  {\n Type=Plasma\ngradient:\n colormodel=") + c.model + " knotmode=each " +
-                             c.knots + "\n}",
-                         f));
-        ASSERT_NE(nullptr, f->palette.knots[0].GetHead()) << c.model;
-        EXPECT_EQ(c.hue, AsKnot(f->palette.knots[0].GetHead())->y) << c.model;
-        EXPECT_EQ(c.other, AsKnot(f->palette.knots[1].GetHead())->y) << c.model;
+        SCOPED_TRACE(c.knots);
+        Fractal* f = read(c, c.knots);
+        Fractal* inRange = read(c, c.inRange);
+        ASSERT_NE(nullptr, f->palette.knots[0].GetHead());
+        EXPECT_EQ(c.first, AsKnot(f->palette.knots[0].GetHead())->y);
+        EXPECT_EQ(c.second, AsKnot(f->palette.knots[1].GetHead())->y);
+        // Hues a whole turn apart may differ in the last bit: a colour
+        // byte by one.
+        for (int i = 0; i < PALETTE_SIZE; i++) {
+            const RGBQUAD &a = f->palette.colorTable[i], &b = inRange->palette.colorTable[i];
+            ASSERT_LE(abs(a.rgbRed - b.rgbRed) + abs(a.rgbGreen - b.rgbGreen) + abs(a.rgbBlue - b.rgbBlue), 1)
+                << "entry " << i;
+        }
+        delete inRange;
         delete f;
     }
 }
