@@ -33,7 +33,12 @@ namespace {
 // replaces: a save that fails or is cancelled leaves the old file as it was.
 FILE* OpenForWriting(const char* path)
 {
-    FILE* file = OpenReplacement(path, "wb");
+    // A destination that cannot be written (write-protected, a folder) is
+    // a file that cannot be opened, as when it is opened in place.
+    DWORD attributes = GetFileAttributesA(path);
+    bool locked = attributes != INVALID_FILE_ATTRIBUTES &&
+                  (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0;
+    FILE* file = locked ? nullptr : OpenReplacement(path, "wb");
     if (!file)
         WorkerErrorCode = 1;
     return file;

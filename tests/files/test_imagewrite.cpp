@@ -277,18 +277,31 @@ TEST(ImageWrite, BmpOfWidthThreePadsRowsAndStatesItsLength)
 
 TEST(ImageWrite, FilesThatCannotBeOpenedSetCodeOne)
 {
+    // A missing folder, and a write-protected file that stays as it was.
     Picture picture(3, 2, 24);
-    const char* path = "Z:\\no\\such\\folder\\x.img";
+    std::string locked = TempPath("spx_write_locked.img");
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    FILE* file = fopen(locked.c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    fputs("kept", file);
+    fclose(file);
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+    const char* paths[] = {"Z:\\no\\such\\folder\\x.img", locked.c_str()};
     bool (*writers[])(Fractal*, const char*) = {
         [](Fractal* f, const char* p) { return SaveFractalPng(f, p, false, nullptr); },
         [](Fractal* f, const char* p) { return SaveFractalJpeg(f, p, false, nullptr); },
         [](Fractal* f, const char* p) { return SaveFractalBmp(f, p, false); },
     };
-    for (auto writer : writers) {
-        ResetWorker();
-        EXPECT_FALSE(writer(picture.fractal(), path));
-        EXPECT_EQ(1, WorkerErrorCode);
-    }
+    for (const char* path : paths)
+        for (auto writer : writers) {
+            ResetWorker();
+            EXPECT_FALSE(writer(picture.fractal(), path)) << path;
+            EXPECT_EQ(1, WorkerErrorCode) << path;
+        }
+    std::vector<unsigned char> bytes = FileBytes(locked);
+    EXPECT_EQ("kept", std::string(bytes.begin(), bytes.end()));
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(locked.c_str());
     ResetWorker();
 }
 
