@@ -255,6 +255,8 @@ void LoadPaletteFile(const char* directory, const char* fileName)
     }
     Palette working(static_cast<const Palette*>(nullptr));
     working.ClearKnots(-1);
+    // Named first: the knots' warnings name it.
+    working.SetName(NameOfFile(path).c_str());
     FILE* file = fopen(path.c_str(), "r");
     if (!file)
         return;
@@ -301,7 +303,6 @@ void LoadPaletteFile(const char* directory, const char* fileName)
     working.Rebuild();
     if (plain)
         SoftenDarkFirstColour(working, colours);
-    working.SetName(NameOfFile(path).c_str());
     // The grey test sees colour 0 as the step before left it.
     if (plain)
         DropReservedGreys(working);

@@ -172,6 +172,31 @@ char* MakeRelativePath(const char* base, const char* target)
     return result;
 }
 
+namespace {
+
+std::string ReplacementPath(const char* path)
+{
+    return std::string(path) + ".~new";
+}
+
+}  // namespace
+
+FILE* OpenReplacement(const char* path, const char* mode)
+{
+    return path && *path ? fopen(ReplacementPath(path).c_str(), mode) : nullptr;
+}
+
+bool FinishReplacement(FILE* file, const char* path, bool ok)
+{
+    std::string temporary = ReplacementPath(path);
+    ok = ok && !ferror(file);
+    ok = fclose(file) == 0 && ok;
+    if (ok && MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileA(temporary.c_str());
+    return false;
+}
+
 FILE* OpenScratchFile()
 {
     char folder[MAX_PATH];

@@ -52,6 +52,15 @@ const int RELATIVE_PATH_SIZE = 512;
 // target that does not fit either is cut to 511 characters.
 char* MakeRelativePath(const char* base, const char* target);
 
+// Writing a file whole or not at all. OpenReplacement opens "<path>.~new"
+// beside the destination (mode as fopen takes it; null when it cannot be
+// made). FinishReplacement closes that stream and, when ok holds and no
+// write failed, puts the new file in the destination's place in one step
+// (MoveFileEx, replacing); otherwise it deletes the new file and the
+// destination stays as it was. True when the destination was replaced.
+FILE* OpenReplacement(const char* path, const char* mode);
+bool FinishReplacement(FILE* file, const char* path, bool ok);
+
 // A scratch stream of this process alone, opened for writing and reading
 // in binary mode: a file of a unique name in the user's temporary folder
 // that the system deletes when the stream is closed. The C runtime's

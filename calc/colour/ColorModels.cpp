@@ -32,11 +32,6 @@ void MaxMin(const double c[3], double& mx, double& mn)
 
 }  // namespace
 
-double ChannelMaximum(int model, int channel)
-{
-    return channel == 0 && (model == CM_HSV || model == CM_HSL) ? 360.0 : 255.0;
-}
-
 const char* ColorModelName(int model)
 {
     return model >= 0 && model < COLOR_MODEL_COUNT ? kModelNames[model] : nullptr;

@@ -21,10 +21,6 @@ enum { COLOR_MODEL_COUNT = 6 };
 const char* ColorModelName(int model);
 int ColorModelFromName(const char* name);
 
-// The largest value of a channel of the model: 360 for the hue of HSV and
-// HSL (degrees), 255 otherwise.
-double ChannelMaximum(int model, int channel);
-
 // Double triples on the 0..255 scale (hue in degrees). An unknown model
 // leaves the output untouched.
 void RgbToModel(int model, const double rgb[3], double out[3]);

@@ -35,10 +35,13 @@ void UnwrapHues(Spline* s)
     for (int k = 1; k < s->GetCount(); k++) {
         if (!isfinite(y[k]) || !isfinite(y[k - 1]))
             continue;
-        while (y[k] - y[k - 1] > 180)
-            y[k] -= 360;
-        while (y[k] - y[k - 1] < -180)
-            y[k] += 360;
+        // Whole turns at once: a knot read as 1e300 degrees would take for
+        // ever one turn at a time.
+        double step = y[k] - y[k - 1];
+        if (step > 180)
+            y[k] -= 360 * ceil((step - 180) / 360);
+        else if (step < -180)
+            y[k] += 360 * ceil((-180 - step) / 360);
     }
 }
 

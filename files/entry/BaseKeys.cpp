@@ -24,6 +24,7 @@
 #include "foundation/Buffers.h"
 #include "foundation/ImageFilter.h"
 #include "foundation/List.h"
+#include "foundation/Messages.h"
 #include "foundation/bignum/BigNumber.h"
 
 namespace {
@@ -39,13 +40,18 @@ std::string BigText(const BigNumber& value, int digits)
     return text;
 }
 
+// The most significant digits a view's corners may need: a finer view is
+// refused when it is read, so that no entry makes the writer print corners
+// of millions of digits.
+const int kMostCornerDigits = 10000;
+
 // Significant digits of the corners: enough to tell neighbouring pixels
-// apart at the view's width.
-int CornerDigits(const ViewParameters& view)
+// apart at the width from left to right, all of them however deep the zoom.
+double CornerDigits(const BigNumber& left, const BigNumber& right)
 {
     // The logarithm comes from the decimal record itself: a width below
     // the range of a double (a zoom past 1e308) must not read as 0.
-    BigNumber width = (view.BottomRightR - view.TopLeftR).Abs();
+    BigNumber width = (right - left).Abs();
     if (width.Sign() == 0)
         return 16;
     const M_APM w = width.Handle();
@@ -53,14 +59,12 @@ int CornerDigits(const ViewParameters& view)
     if (!(mantissa > 0))
         return 16;
     double d = floor(4.5 - (w->exponent + log10(mantissa)));
-    if (d < 1)
-        return 1;
-    return d > 2000 ? 2000 : (int)d;
+    return d < 1 ? 1 : d;
 }
 
 std::string CornersItem(const ViewParameters& view)
 {
-    int d = CornerDigits(view);
+    int d = (int)CornerDigits(view.TopLeftR, view.BottomRightR);
     std::string item = "Corners=" + BigText(view.TopLeftR, d) + "/" + BigText(view.BottomRightR, d) + "/" +
                        BigText(view.BottomRightI, d) + "/" + BigText(view.TopLeftI, d);
     if (view.Stretch)
@@ -273,9 +277,20 @@ void ReadCorners(Fractal* fractal, char* value, bool old)
     }
     char* parts[6];
     int n = SplitSlashes(value, parts, 6);
-    AssignNumber(view->TopLeftR, parts[0]);
+    BigNumber left = view->TopLeftR, right = view->BottomRightR;
+    AssignNumber(left, parts[0]);
     if (n > 1)
-        AssignNumber(view->BottomRightR, parts[1]);
+        AssignNumber(right, parts[1]);
+    if (CornerDigits(left, right) > kMostCornerDigits) {
+        char message[300];
+        snprintf(message, sizeof message,
+                 "Entry %s: the view of Corners needs more than %d digits; the item is left out.", fractal->name,
+                 kMostCornerDigits);
+        AddWarningMessage(message);
+        return;
+    }
+    view->TopLeftR = left;
+    view->BottomRightR = right;
     if (n > 2)
         AssignNumber(view->BottomRightI, parts[2]);
     if (n > 3)

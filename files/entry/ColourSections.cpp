@@ -189,17 +189,26 @@ CurveKnot* KnotAt(const NodeList& list, int i)
     return AsKnot(list.GetAt(i));
 }
 
-// A knot value clamped by its channel's range: the hue of HSV and HSL
-// knots runs to 360 degrees.
-double ClampKnot(const Palette* palette, int channel, double value)
+// Knot values go to the palette as they are read: its rebuild clamps them
+// to the channel's range or wraps the hue. Values that are no finite
+// numbers are left out with a warning naming the palette and the key.
+bool FiniteKnotValues(const Palette* palette, const char* key, const char* value, const double* values, int count)
 {
-    double top = ChannelMaximum(palette->colormodel, channel);
-    return value < 0.0 ? 0.0 : value > top ? top : value;
+    for (int i = 0; i < count; ++i)
+        if (!isfinite(values[i])) {
+            char message[300];
+            snprintf(message, sizeof message,
+                     "Gradient %s: the value of %s is no finite number (%.40s); the knot is left out.", palette->name,
+                     key, value);
+            AddWarningMessage(message);
+            return false;
+        }
+    return true;
 }
 
 void ReadGradientKey(Palette* palette, const char* key, const char* value)
 {
-    double a, b, c, d;
+    double v[4];
     int n;
     if (strcmp(key, "smooth") == 0) {
         palette->smooth = strcmp(value, "yes") == 0 ? 3 : 0;
@@ -212,27 +221,27 @@ void ReadGradientKey(Palette* palette, const char* key, const char* value)
         if (model >= 0)
             palette->colormodel = model;
     } else if (_stricmp(key, "knotrgb") == 0) {
-        if (sscanf(value, "(%lf,%lf,%lf,%lf)", &a, &b, &c, &d) == 4) {
-            palette->InsertKnot(0, a, ClampKnot(palette, 0, b));
-            palette->InsertKnot(1, a, ClampKnot(palette, 1, c));
-            palette->InsertKnot(2, a, ClampKnot(palette, 2, d));
-        }
+        if (sscanf(value, "(%lf,%lf,%lf,%lf)", &v[0], &v[1], &v[2], &v[3]) == 4 &&
+            FiniteKnotValues(palette, key, value, v, 4))
+            for (int channel = 0; channel < 3; ++channel)
+                palette->InsertKnot(channel, v[0], v[1 + channel]);
     } else if (_stricmp(key, "Offset") == 0) {
-        if (ReadRealValue(value, &a))
-            palette->offset = a;
+        if (ReadRealValue(value, &v[0]))
+            palette->offset = v[0];
     } else if (strcmp(key, "indexR") == 0 || strcmp(key, "indexG") == 0 || strcmp(key, "indexB") == 0) {
         if (ReadIntValue(value, &n))
             palette->pendingIndex = n + (key[5] == 'R' ? 0 : key[5] == 'G' ? 256 : 512);
     } else if (strcmp(key, "component") == 0) {
-        if (!ReadRealValue(value, &a))
+        if (!ReadRealValue(value, &v[0]))
             return;
         int i = (int)palette->pendingIndex;
         int channel = i < 256 ? 0 : i < 512 ? 1 : 2;
-        palette->InsertKnot(channel, i - 256 * channel, ClampKnot(palette, channel, a));
+        palette->InsertKnot(channel, i - 256 * channel, v[0]);
     } else {
         for (int channel = 0; channel < 3; ++channel)
-            if (_stricmp(key, kChannelKeys[channel]) == 0 && sscanf(value, "(%lf,%lf)", &a, &b) == 2)
-                palette->InsertKnot(channel, a, ClampKnot(palette, channel, b));
+            if (_stricmp(key, kChannelKeys[channel]) == 0 && sscanf(value, "(%lf,%lf)", &v[0], &v[1]) == 2 &&
+                FiniteKnotValues(palette, key, value, v, 2))
+                palette->InsertKnot(channel, v[0], v[1]);
     }
 }
 

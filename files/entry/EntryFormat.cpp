@@ -174,9 +174,10 @@ bool HoldsNonFiniteNumber(const char* value)
         if (_stricmp(q, "inf") == 0 || _stricmp(q, "infinity") == 0 || _stricmp(q, "nan") == 0)
             return true;
         if ((*q >= '0' && *q <= '9') || (*q == '.' && q[1] >= '0' && q[1] <= '9')) {
+            // A number beyond the range of a double reads as an infinity.
             char* end;
-            strtod(q, &end);
-            if (*end == '#')
+            double v = strtod(q, &end);
+            if (*end == '#' || (*end == 0 && isinf(v)))
                 return true;
         }
         part.clear();

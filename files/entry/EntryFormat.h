@@ -37,9 +37,9 @@ bool ReadIntValue(const char* text, int* out);
 bool ReadRealValue(const char* text, double* out);
 
 // Whether an item's value spells a number that is not finite: the
-// runtime's "1.#INF", "-1.#IND", "1.#QNAN" (which "%lf" would read as 1) or
-// the words inf, infinity and nan, alone or among '/'-, ','- or
-// parenthesis-separated numbers.
+// runtime's "1.#INF", "-1.#IND", "1.#QNAN" (which "%lf" would read as 1),
+// the words inf, infinity and nan, or a number beyond the range of a double
+// ("-1e309"), alone or among '/'-, ','- or parenthesis-separated numbers.
 bool HoldsNonFiniteNumber(const char* value);
 
 // "yes" or "no", as entries write switches.

@@ -318,12 +318,10 @@ bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
 {
     // The entries go to a file beside it first, which then replaces the
     // file: a write that fails half-way never leaves it cut short.
-    std::string temporary = std::string(path) + ".~new";
-    FILE* file = fopen(temporary.c_str(), "w");
+    FILE* file = OpenReplacement(path, "w");
     if (!file || !MakeFileWritable(path, 1)) {
         if (file)
-            fclose(file);
-        DeleteFileA(temporary.c_str());
+            FinishReplacement(file, path, false);
         ReportWriteError(path);
         return false;
     }
@@ -334,10 +332,7 @@ bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
         WriteParameterEntry(file, fractal, nullptr, nullptr, true, true, -1, 0, true);
         fputs("\n\n\n", file);
     }
-    bool ok = !ferror(file);
-    ok = fclose(file) == 0 && ok;
-    if (!ok || !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary.c_str());
+    if (!FinishReplacement(file, path, true)) {
         ReportWriteError(path);
         return false;
     }

@@ -15,6 +15,7 @@
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryTokens.h"
 #include "formulas/FormulaEdit.h"
+#include "foundation/FileUtil.h"
 
 bool ReadWholeFile(const char* path, std::string& text)
 {
@@ -198,17 +199,10 @@ bool PlaceEntryInFile(const char* path, const std::string& entryText, EntryPlace
     }
     if (!MakeFileWritable(path, ask))
         return false;
-    std::string temporary = std::string(path) + ".~new";
-    FILE* f = fopen(temporary.c_str(), "w");  // text mode: CR LF on disk
+    FILE* f = OpenReplacement(path, "w");  // text mode: CR LF on disk
     if (f == NULL)
         return false;
-    bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = fclose(f) == 0 && ok;
-    if (!ok || !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary.c_str());
-        return false;
-    }
-    return true;
+    return FinishReplacement(f, path, fwrite(text.data(), 1, text.size(), f) == text.size());
 }
 
 bool NextEntryRange(const char* text, int from, EntryRange* range)

@@ -4,6 +4,8 @@
 // merged by symbol after reading.
 #include "files/formulafiles/LSystemFile.h"
 
+#include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
@@ -16,6 +18,7 @@
 #include "formulas/ScanProgress.h"
 #include "foundation/FileUtil.h"
 #include "foundation/LogFile.h"
+#include "foundation/Messages.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
 #include "fractals/lsystem/LSystemFormula.h"
@@ -50,8 +53,18 @@ void ReadStatement(LSystemFormula* formula, const char* line)
     std::string value;
     if (strncmp(first, "ANGLE", 5) == 0) {
         double divisor;
-        if (StatementValue(line, first, afterFirst, &value) && sscanf(value.c_str(), "%lf", &divisor) == 1)
-            formula->angleDivisor = divisor;
+        if (StatementValue(line, first, afterFirst, &value) && sscanf(value.c_str(), "%lf", &divisor) == 1) {
+            // NaN or an infinity would turn the turtle into nowhere.
+            if (isfinite(divisor) && !HoldsNonFiniteNumber(value.c_str())) {
+                formula->angleDivisor = divisor;
+            } else {
+                char message[300];
+                snprintf(message, sizeof message,
+                         "L-system %s: the value of Angle is no finite number (%.40s); the statement is left out.",
+                         formula->name, value.c_str());
+                AddWarningMessage(message);
+            }
+        }
     } else if (strncmp(first, "AXIOM", 5) == 0) {
         if (StatementValue(line, first, afterFirst, &value))
             formula->SetAxiom(value.c_str());

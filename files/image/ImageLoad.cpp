@@ -1,9 +1,10 @@
 // Reading an image with embedded parameters into an image fractal. The
 // picture is decoded by libpng or libjpeg and stored bottom-up as the task
 // keeps its 24-bit image; the embedded entry ("Parameter" text chunk, or
-// the first JPEG comment starting "SPIRALIX:") is parsed in memory, so no
-// temporary file is shared between loads. JPEG comments are kept up to the
-// 65,533 bytes a marker can hold, the most the writer puts there.
+// the first JPEG comment starting "SPIRALIX:", joined with the comments
+// that continue it) is parsed in memory, so no temporary file is shared
+// between loads. JPEG comments are kept up to the 65,533 bytes a marker can
+// hold, the most the writer puts in one.
 #include "files/image/ImageLoad.h"
 
 #include <setjmp.h>
@@ -33,7 +34,6 @@
 
 namespace {
 
-const char kEmbeddedPrefix[] = "SPIRALIX:";
 const unsigned kLongestComment = 65533;
 
 // Chooses the fractal by the image size against the primary screen and
@@ -277,6 +277,31 @@ bool LoadPngWithParameters(const char* path, ImageFractalPair* pair)
 
 // ----- JPEG
 
+namespace {
+
+bool CommentStartsWith(jpeg_saved_marker_ptr marker, const char* prefix)
+{
+    size_t length = strlen(prefix);
+    return marker->marker == JPEG_COM && marker->data_length >= length && memcmp(marker->data, prefix, length) == 0;
+}
+
+// The first comment that starts an entry, joined with the continuing
+// comments right after it.
+bool EmbeddedJpegEntry(jpeg_saved_marker_ptr marker, std::string& entry)
+{
+    const size_t prefix = sizeof kJpegEntryPrefix - 1, continued = sizeof kJpegEntryContinued - 1;
+    while (marker && !CommentStartsWith(marker, kJpegEntryPrefix))
+        marker = marker->next;
+    if (!marker)
+        return false;
+    entry.assign(reinterpret_cast<const char*>(marker->data) + prefix, marker->data_length - prefix);
+    for (marker = marker->next; marker && CommentStartsWith(marker, kJpegEntryContinued); marker = marker->next)
+        entry.append(reinterpret_cast<const char*>(marker->data) + continued, marker->data_length - continued);
+    return true;
+}
+
+}  // namespace
+
 bool LoadJpegWithParameters(const char* path, ImageFractalPair* pair)
 {
     jpeg_decompress_struct decompressor;
@@ -331,14 +356,9 @@ bool LoadJpegWithParameters(const char* path, ImageFractalPair* pair)
         }
     }
     drawing.After(height - 1, true);
-    for (jpeg_saved_marker_ptr marker = decompressor.marker_list; marker; marker = marker->next) {
-        if (marker->marker != JPEG_COM || marker->data_length < 9 ||
-            memcmp(marker->data, kEmbeddedPrefix, 9) != 0)
-            continue;
-        LinkEmbeddedEntries(target, path, reinterpret_cast<const char*>(marker->data) + 9,
-                            (int)marker->data_length - 9);
-        break;
-    }
+    std::string entry;
+    if (EmbeddedJpegEntry(decompressor.marker_list, entry))
+        LinkEmbeddedEntries(target, path, entry.data(), (int)entry.size());
     jpeg_finish_decompress(&decompressor);
     jpeg_destroy_decompress(&decompressor);
     fclose(file);

@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <vector>
 
 #include <png.h>
@@ -28,15 +29,39 @@ static_assert(sizeof(ImageSaveOptions) == 24, "six 32-bit words, as render-job f
 
 namespace {
 
-const char kEmbeddedPrefix[] = "SPIRALIX:";
-
+// The writers put the file beside its destination first, which it then
+// replaces: a save that fails or is cancelled leaves the old file as it was.
 FILE* OpenForWriting(const char* path)
 {
-    FILE* file = fopen(path, "wb");
+    // A destination that cannot be written (write-protected, a folder) is
+    // a file that cannot be opened, as when it is opened in place.
+    DWORD attributes = GetFileAttributesA(path);
+    bool locked = attributes != INVALID_FILE_ATTRIBUTES &&
+                  (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0;
+    FILE* file = locked ? nullptr : OpenReplacement(path, "wb");
     if (!file)
         WorkerErrorCode = 1;
     return file;
 }
+
+// Drops the new file.
+void AbandonFile(FILE* file, const char* path)
+{
+    FinishReplacement(file, path, false);
+}
+
+// The finished file replaces its destination; a failure there is a write
+// error (code 2).
+bool CompleteFile(FILE* file, const char* path, bool ok = true)
+{
+    if (FinishReplacement(file, path, ok))
+        return true;
+    WorkerErrorCode = 2;
+    return false;
+}
+
+// A JPEG comment marker holds at most this many bytes.
+const size_t kCommentSegment = 65533;
 
 }  // namespace
 
@@ -140,7 +165,7 @@ bool WritePngRows(const char* path, int width, int height, int bytesPerPixel, co
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        fclose(file);
+        AbandonFile(file, path);
         WorkerErrorCode = 3;
         return false;
     }
@@ -148,13 +173,13 @@ bool WritePngRows(const char* path, int width, int height, int bytesPerPixel, co
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         free(colours);
-        fclose(file);
+        AbandonFile(file, path);
         WorkerErrorCode = 2;
         return false;
     }
     if (WorkerCancelState) {
         png_destroy_write_struct(&png, &info);
-        fclose(file);
+        AbandonFile(file, path);
         return false;
     }
     png_init_io(png, file);
@@ -203,15 +228,14 @@ bool WritePngRows(const char* path, int width, int height, int bytesPerPixel, co
         if (WorkerCancelState) {
             png_destroy_write_struct(&png, &info);
             free(colours);
-            fclose(file);
+            AbandonFile(file, path);
             return false;
         }
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     free(colours);
-    fclose(file);
-    return true;
+    return CompleteFile(file, path);
 }
 
 bool SaveFractalPng(Fractal* fractal, const char* path, bool want3D, const ImageSaveOptions* options)
@@ -266,7 +290,16 @@ bool SaveFractalPng(Fractal* fractal, const char* path, bool want3D, const Image
 bool WriteJpegFile(const char* path, int width, int height, const char* text, const ImageSaveOptions* options,
                    JpegRowSource source, void* context)
 {
-    std::string comment = std::string(kEmbeddedPrefix) + (text ? text : "");
+    // An entry longer than one marker holds goes on in the markers that
+    // follow, each starting with the continuation prefix.
+    std::string comment = std::string(kJpegEntryPrefix) + (text ? text : "");
+    std::vector<std::string> segments;
+    for (size_t at = 0; segments.empty() || at < comment.size();) {
+        std::string segment = segments.empty() ? "" : kJpegEntryContinued;
+        size_t length = std::min(comment.size() - at, kCommentSegment - segment.size());
+        segments.push_back(segment.append(comment, at, length));
+        at += length;
+    }
     jpeg_compress_struct compressor;
     JpegErrorManager errors;
     compressor.err = SetupJpegErrors(&errors);
@@ -276,7 +309,7 @@ bool WriteJpegFile(const char* path, int width, int height, const char* text, co
         free(row);
         jpeg_destroy_compress(&compressor);
         if (file)
-            fclose(file);
+            AbandonFile(file, path);
         WorkerErrorCode = 4;
         return false;
     }
@@ -289,7 +322,7 @@ bool WriteJpegFile(const char* path, int width, int height, const char* text, co
     row = static_cast<unsigned char*>(malloc((size_t)width * 3));
     if (!row) {
         jpeg_destroy_compress(&compressor);
-        fclose(file);
+        AbandonFile(file, path);
         WorkerErrorCode = 4;
         return false;
     }
@@ -310,15 +343,16 @@ bool WriteJpegFile(const char* path, int width, int height, const char* text, co
             compressor.dct_method = methods[options->jpegDctMethod];
     }
     jpeg_start_compress(&compressor, TRUE);
-    jpeg_write_marker(&compressor, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.data()),
-                      (unsigned)comment.size());
+    for (const std::string& segment : segments)
+        jpeg_write_marker(&compressor, JPEG_COM, reinterpret_cast<const JOCTET*>(segment.data()),
+                          (unsigned)segment.size());
     while (compressor.next_scanline < compressor.image_height) {
         int line = compressor.next_scanline;
         WorkerProgress = (double)line / height;
         if (WorkerCancelState || !source(context, line, row)) {
             free(row);
             jpeg_destroy_compress(&compressor);
-            fclose(file);
+            AbandonFile(file, path);
             return false;
         }
         JSAMPROW rows[1] = {row};
@@ -327,8 +361,7 @@ bool WriteJpegFile(const char* path, int width, int height, const char* text, co
     jpeg_finish_compress(&compressor);
     jpeg_destroy_compress(&compressor);
     free(row);
-    fclose(file);
-    return true;
+    return CompleteFile(file, path);
 }
 
 namespace {
@@ -403,8 +436,9 @@ bool SaveFractalBmp(Fractal* fractal, const char* path, bool want3D)
         ok = fwrite(row.data(), 1, rowLength, file) == (size_t)rowLength;
         WorkerProgress = (double)y / source.height;
     }
-    fclose(file);
-    if (!ok)
-        WorkerErrorCode = 2;
-    return ok && !WorkerCancelState;
+    if (WorkerCancelState) {
+        AbandonFile(file, path);
+        return false;
+    }
+    return CompleteFile(file, path, ok);
 }

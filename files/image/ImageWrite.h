@@ -93,6 +93,9 @@ struct FractalImageSource {
 // the fractal has no task or the image is missing.
 bool TakeFractalImage(Fractal* fractal, bool want3D, FractalImageSource& source);
 
+// Every writer puts its file beside the destination first and replaces the
+// destination only with the complete file: a failed or cancelled save
+// leaves the old file as it was.
 // The writers of a fractal with an open task. want3D saves the 3D image;
 // otherwise 24-bit images are saved at three bytes per pixel and 8-bit
 // ones through the colour table. options null: no transparency (PNG), the
@@ -106,9 +109,16 @@ bool SaveFractalJpeg(Fractal* fractal, const char* path, bool want3D, const Imag
 // opened sets code 1.
 bool SaveFractalBmp(Fractal* fractal, const char* path, bool want3D);
 
+// A JPEG carries its entry in comment markers: the first starts with
+// kJpegEntryPrefix; an entry longer than one marker holds (65,533 bytes)
+// goes on in the markers after it, each starting with kJpegEntryContinued.
+inline constexpr char kJpegEntryPrefix[] = "SPIRALIX:";
+inline constexpr char kJpegEntryContinued[] = "SPIRALIX+";
+
 // The JPEG encoder behind SaveFractalJpeg and the render-job output. The
 // row source fills one scanline (red, green, blue) for the row from the
-// top; it returns false to stop (cancel). Comment = "SPIRALIX:" + text.
+// top; it returns false to stop (cancel). Comment = "SPIRALIX:" + text, in
+// as many markers as it needs.
 typedef bool (*JpegRowSource)(void* context, int rowFromTop, unsigned char* rgb);
 bool WriteJpegFile(const char* path, int width, int height, const char* text, const ImageSaveOptions* options,
                    JpegRowSource source, void* context);

@@ -1,7 +1,8 @@
 // The animation-data file: the settings block with its sixteen items in
 // order, the keys as "$N$name" entries that read back under their own
 // names, names with blanks, texts holding a closing brace, blocks tried as
-// settings until one is, and an entry the reader refuses.
+// settings until one is, an entry the reader refuses, and a key vector
+// beyond a double named in Messages.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/AnimationData.h"
+#include "foundation/Messages.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/ToolRunner.h"
 
@@ -120,6 +122,24 @@ TEST_F(AnimationData, BlocksBeforeTheSettingsAndRefusedEntries)
     EXPECT_STREQ(loaded->AnimName, "RunAway");   // a continued item joined again
     EXPECT_STREQ(loaded->Comment, "a } inside");
     EXPECT_EQ(loaded->Width, 64);
+    delete loaded;
+}
+
+// A key's vector beyond the range of a double is refused with the key's
+// name and the item's key; the key itself is read.
+TEST_F(AnimationData, HostileKeyVectorsAreNamed)
+{
+    ASSERT_TRUE(WriteWholeFile(path,
+        "animdataspecification { Width=64 }\r\n"
+        "$1$Spin { Type=Quaternion Subtype=0\r\ndimensional:\r\n observer=0/0/-1e309 }\r\n"));
+    DeleteAllMessages();
+    FractalFolder* loaded = nullptr;
+    EXPECT_EQ(Load(&loaded), 1);
+    std::string messages;
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+        messages += static_cast<MessageNode*>(n)->text + std::string("\n");
+    EXPECT_NE(std::string::npos, messages.find("Spin: the value of observer is no finite number")) << messages;
+    DeleteAllMessages();
     delete loaded;
 }
 

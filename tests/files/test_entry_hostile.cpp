@@ -1,11 +1,12 @@
 // What the entry reader and writer do with hostile or odd text: nothing the
 // writer writes swallows the next entry, no value is lost to a stray quote,
-// a long token or a number that is not finite, hue knots keep their
-// degrees, and bodies that would take all memory (a compressed bomb,
+// a long token or a number that is not finite, knot values are kept as
+// read, and bodies that would take all memory (a compressed bomb,
 // thousands of layers) are refused with a warning naming the entry.
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/PlainBlocks.h"
+#include "document/QuaternionParameters.h"
 #include "files/entry/CompressedBlock.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/ParameterFile.h"
@@ -186,6 +188,54 @@ TEST_F(EntryHostile, NonFiniteNumbersAreNeitherWrittenNorRead)
     delete f;
 }
 
+// A vector with a component beyond a double or NaN is refused whole with
+// the entry's name and key, and the vector keeps its default.
+TEST_F(EntryHostile, HostileVectorsKeepTheirDefaults)
+{
+    struct Case {
+        const char* type;
+        const char* section;
+        const char* item;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"Quaternion", "dimensional:", "observer=0/0/-1e309", "observer"},
+        {"Quaternion", "dimensional:", "topview=-1e309/1/0", "topview"},
+        {"Quaternion", "dimensional:", "viewpoint=nan/0/0", "viewpoint"},
+        {"Quaternion", "formula:", "basepoint=0/1e400/0/0", "basepoint"},
+        {"Quaternion", "lighting:", "light0pos=1/2/1E999", "light0pos"},
+        {"Attractor", "dimensional:", "observer=1e309/0/0", "observer"},
+    };
+    // The vectors every case may touch, as doubles in the block.
+    auto vectors = [](Fractal* f) {
+        std::vector<double> v;
+        if (f->header->Type == FT_QUATERNION) {
+            auto* q = static_cast<QuaternionParameters*>(f->typeParameters);
+            v = {q->Obs_x,  q->Obs_y,  q->Obs_z,  q->top_x,  q->top_y,  q->top_z,  q->Viewpoint_x,
+                 q->Viewpoint_y, q->Viewpoint_z, q->Base_r, q->Base_i, q->Base_j, q->Base_k};
+            v.insert(v.end(), q->lights.position[0], q->lights.position[0] + 3);
+        } else {
+            auto* a = static_cast<AttractorParameters*>(f->typeParameters);
+            v = {a->Obs_x, a->Obs_y, a->Obs_z};
+        }
+        return v;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        DeleteAllMessages();
+        Fractal* fresh = new Fractal();
+        ASSERT_TRUE(Read(std::string("Q  {\n Type=") + c.type + "\n}", fresh));
+        Fractal* f = new Fractal();
+        ASSERT_TRUE(Read(std::string("Q  {\n Type=") + c.type + "\n" + c.section + "\n " + c.item + "\n}", f));
+        EXPECT_EQ(vectors(fresh), vectors(f));
+        EXPECT_NE(std::string::npos,
+                  Messages().find(std::string("Entry Q: the value of ") + c.key + " is no finite number"))
+            << Messages();
+        delete f;
+        delete fresh;
+    }
+}
+
 // Corners of thousands of digits (a deep zoom) read back whole, written
 // by the program or by hand on one line.
 TEST_F(EntryHostile, LongCornersReadBackWhole)
@@ -210,28 +260,44 @@ TEST_F(EntryHostile, LongCornersReadBackWhole)
     delete f;
 }
 
-// The hue of HSV and HSL knots runs to 360 degrees; the other channels and
-// models keep 0..255.
-TEST_F(EntryHostile, HueKnotsKeepTheirDegrees)
+// Knot values are kept as read; the rebuild clamps them to the channel's
+// range or wraps the hue, so the colours are those of the knots in range.
+TEST_F(EntryHostile, KnotValuesAreKeptAsReadAndRebuiltInRange)
 {
     struct Case {
         const char* model;
         const char* knots;
-        double hue, other;
+        double first, second;   // the first knot's value on channels 0 and 1
+        const char* inRange;
     };
     const Case cases[] = {
-        {"CM_HSV", "knotr=(0,359) knotg=(0,300)", 359, 255},
-        {"CM_HSL", "knotrgb=(0,400,300,20)", 360, 255},
-        {"CM_RGB", "knotr=(0,359) knotg=(0,300)", 255, 255},
+        {"CM_HSV", "knotr=(0,400) knotg=(0,300) knotb=(0,255)", 400, 300, "knotr=(0,40) knotg=(0,255) knotb=(0,255)"},
+        {"CM_HSL", "knotrgb=(0,-20,300,-5) knotrgb=(100,730,300,-9)", -20, 300,
+         "knotrgb=(0,340,255,0) knotrgb=(100,10,255,0)"},
+        {"CM_RGB", "knotr=(0,359) knotg=(0,-1) knotb=(0,9)", 359, -1, "knotr=(0,255) knotg=(0,0) knotb=(0,9)"},
+    };
+    auto read = [](const Case& c, const char* knots) {
+        Fractal* f = new Fractal();
+        EXPECT_TRUE(Read(std::string("G  {\n Type=Plasma\ngradient:\n colormodel=") + c.model + " knotmode=each " +
+                             knots + "\n}",
+                         f));
+        return f;
     };
     for (const Case& c : cases) {
-        Fractal* f = new Fractal();
-        ASSERT_TRUE(Read(std::string("G  {\n Type=Plasma\ngradient:\n colormodel=") + c.model + " knotmode=each " +
-                             c.knots + "\n}",
-                         f));
-        ASSERT_NE(nullptr, f->palette.knots[0].GetHead()) << c.model;
-        EXPECT_EQ(c.hue, AsKnot(f->palette.knots[0].GetHead())->y) << c.model;
-        EXPECT_EQ(c.other, AsKnot(f->palette.knots[1].GetHead())->y) << c.model;
+        SCOPED_TRACE(c.knots);
+        Fractal* f = read(c, c.knots);
+        Fractal* inRange = read(c, c.inRange);
+        ASSERT_NE(nullptr, f->palette.knots[0].GetHead());
+        EXPECT_EQ(c.first, AsKnot(f->palette.knots[0].GetHead())->y);
+        EXPECT_EQ(c.second, AsKnot(f->palette.knots[1].GetHead())->y);
+        // Hues a whole turn apart may differ in the last bit: a colour
+        // byte by one.
+        for (int i = 0; i < PALETTE_SIZE; i++) {
+            const RGBQUAD &a = f->palette.colorTable[i], &b = inRange->palette.colorTable[i];
+            ASSERT_LE(abs(a.rgbRed - b.rgbRed) + abs(a.rgbGreen - b.rgbGreen) + abs(a.rgbBlue - b.rgbBlue), 1)
+                << "entry " << i;
+        }
+        delete inRange;
         delete f;
     }
 }

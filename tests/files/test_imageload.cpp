@@ -1,7 +1,7 @@
 // Loading images with embedded parameters: a saved PNG and JPEG come back
 // with the same pixels and their entry as the linked fractal, the target
 // of the pair follows the image size, a "Parameter" chunk after the image
-// data is found, a JPEG comment longer than 20,000 bytes arrives whole,
+// data is found, a JPEG entry longer than one comment marker arrives whole,
 // transparent pixels turn white, failures give their codes, and spxcalc
 // load prints the image and writes the linked entry.
 #include <gtest/gtest.h>
@@ -142,11 +142,12 @@ bool GreyRow(void*, int, unsigned char* rgb)
 
 TEST(ImageLoad, LongJpegCommentArrivesWhole)
 {
-    // 30,000 bytes of comment lines before the entry: a reader that kept
-    // only 20,000 bytes of the marker would lose the entry.
+    // 150,000 bytes of comment lines before the entry: it goes on over
+    // three comment markers, and a reader that kept only the first (or
+    // only 20,000 bytes of it) would lose the entry.
     SavedPicture picture(8, 8);
     std::string text;
-    while (text.size() < 30000)
+    while (text.size() < 150000)
         text += "; padding line of the embedded text that makes the comment long\n";
     text += EntryOf(picture.task.fractal);
     std::string path = TempPath("spx_load_long.jpg");

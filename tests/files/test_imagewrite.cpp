@@ -1,8 +1,9 @@
 // The image writers: PNG colour types and chunk order (the three text
 // chunks before the image data, only "Parameter" compressed), the JPEG
-// comment with the embedded entry before the image data and its size
-// limit, the BMP layout (row padding, size field, colour table), rows
-// written top first, and the error codes of files that cannot be opened.
+// comment with the embedded entry before the image data and a long entry
+// going on over further comments, the BMP layout (row padding, size field,
+// colour table), rows written top first, the error codes of files that
+// cannot be opened, and failed saves that leave the old file as it was.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -158,39 +159,35 @@ TEST(ImageWrite, PngRowsStartWithTheTopRowAndKeepColourOrder)
     DeleteFileA(path.c_str());
 }
 
-TEST(ImageWrite, JpegCarriesTheEntryInACommentBeforeTheImage)
+namespace {
+
+// The comment markers' texts in file order and whether all of them stand
+// before the first scan.
+struct JpegComments {
+    std::vector<std::string> texts;
+    bool beforeScan = false;
+};
+
+JpegComments ReadJpegComments(const std::vector<unsigned char>& bytes)
 {
-    ResetWorker();
-    Picture picture(8, 8, 8);
-    std::string path = TempPath("spx_write_comment.jpg");
-    ASSERT_TRUE(SaveFractalJpeg(picture.fractal(), path.c_str(), false, &kDefaultImageSaveOptions));
-    std::vector<unsigned char> bytes = FileBytes(path);
-    ASSERT_GT(bytes.size(), 4u);
-    EXPECT_EQ(0xFF, bytes[0]);
-    EXPECT_EQ(0xD8, bytes[1]);
-    size_t comment = 0, scan = 0;
-    for (size_t at = 2; at + 4 <= bytes.size() && !scan;) {
-        ASSERT_EQ(0xFF, bytes[at]) << at;
+    JpegComments comments;
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return comments;
+    for (size_t at = 2; at + 4 <= bytes.size();) {
+        if (bytes[at] != 0xFF)
+            break;
         int marker = bytes[at + 1];
         size_t length = bytes[at + 2] << 8 | bytes[at + 3];
-        if (marker == 0xFE && !comment)
-            comment = at;
-        if (marker == 0xDA)
-            scan = at;
+        if (marker == 0xDA) {
+            comments.beforeScan = true;
+            break;
+        }
+        if (marker == 0xFE)
+            comments.texts.emplace_back(reinterpret_cast<const char*>(&bytes[at + 4]), length - 2);
         at += 2 + length;
     }
-    ASSERT_NE(0u, comment);
-    ASSERT_NE(0u, scan);
-    EXPECT_LT(comment, scan);
-    size_t length = (bytes[comment + 2] << 8 | bytes[comment + 3]) - 2;
-    std::string text(reinterpret_cast<const char*>(&bytes[comment + 4]), length);
-    EXPECT_EQ(0u, text.find("SPIRALIX:Writer test"));
-    EXPECT_EQ('}', text[text.find_last_not_of("\n")]);
-    EXPECT_EQ(std::string::npos, text.find('\r'));
-    DeleteFileA(path.c_str());
+    return comments;
 }
-
-namespace {
 
 bool GreyRow(void*, int, unsigned char* rgb)
 {
@@ -200,20 +197,48 @@ bool GreyRow(void*, int, unsigned char* rgb)
 
 }  // namespace
 
-TEST(ImageWrite, JpegCommentLimitIsTheMarkerSize)
+TEST(ImageWrite, JpegCarriesTheEntryInACommentBeforeTheImage)
 {
-    // 9 bytes of prefix + 65,524 characters fill a marker exactly; one more
-    // is the library's error (code 4, its message kept).
+    ResetWorker();
+    Picture picture(8, 8, 8);
+    std::string path = TempPath("spx_write_comment.jpg");
+    ASSERT_TRUE(SaveFractalJpeg(picture.fractal(), path.c_str(), false, &kDefaultImageSaveOptions));
+    JpegComments comments = ReadJpegComments(FileBytes(path));
+    EXPECT_TRUE(comments.beforeScan);
+    ASSERT_EQ(1u, comments.texts.size());
+    const std::string& text = comments.texts[0];
+    EXPECT_EQ(0u, text.find("SPIRALIX:Writer test"));
+    EXPECT_EQ('}', text[text.find_last_not_of("\n")]);
+    EXPECT_EQ(std::string::npos, text.find('\r'));
+    DeleteFileA(path.c_str());
+}
+
+TEST(ImageWrite, LongJpegEntryGoesOnInFurtherComments)
+{
+    // 9 bytes of prefix + 65,524 characters fill one marker; what is longer
+    // goes on in markers of at most 65,533 bytes that start "SPIRALIX+".
     std::string path = TempPath("spx_write_limit.jpg");
-    ResetWorker();
-    std::string fits(65524, 'x');
-    EXPECT_TRUE(WriteJpegFile(path.c_str(), 4, 4, fits.c_str(), nullptr, GreyRow, nullptr));
-    EXPECT_EQ(0, WorkerErrorCode);
-    std::string tooLong(65525, 'x');
-    EXPECT_FALSE(WriteJpegFile(path.c_str(), 4, 4, tooLong.c_str(), nullptr, GreyRow, nullptr));
-    EXPECT_EQ(4, WorkerErrorCode);
-    EXPECT_NE('\0', WorkerText[0]);
-    ResetWorker();
+    const size_t lengths[] = {65524, 65525, 200000};
+    for (size_t length : lengths) {
+        ResetWorker();
+        std::string text;
+        for (size_t i = 0; i < length; i++)
+            text += (char)('a' + i % 26);
+        ASSERT_TRUE(WriteJpegFile(path.c_str(), 4, 4, text.c_str(), nullptr, GreyRow, nullptr)) << length;
+        JpegComments comments = ReadJpegComments(FileBytes(path));
+        EXPECT_TRUE(comments.beforeScan);
+        ASSERT_FALSE(comments.texts.empty());
+        EXPECT_EQ((length + 65523) / 65524, comments.texts.size()) << length;
+        std::string joined = comments.texts[0].substr(9);
+        EXPECT_EQ("SPIRALIX:", comments.texts[0].substr(0, 9));
+        for (size_t i = 1; i < comments.texts.size(); i++) {
+            EXPECT_EQ("SPIRALIX+", comments.texts[i].substr(0, 9)) << i;
+            joined += comments.texts[i].substr(9);
+        }
+        for (const std::string& comment : comments.texts)
+            EXPECT_LE(comment.size(), 65533u);
+        EXPECT_EQ(text, joined) << length;
+    }
     DeleteFileA(path.c_str());
 }
 
@@ -252,18 +277,31 @@ TEST(ImageWrite, BmpOfWidthThreePadsRowsAndStatesItsLength)
 
 TEST(ImageWrite, FilesThatCannotBeOpenedSetCodeOne)
 {
+    // A missing folder, and a write-protected file that stays as it was.
     Picture picture(3, 2, 24);
-    const char* path = "Z:\\no\\such\\folder\\x.img";
+    std::string locked = TempPath("spx_write_locked.img");
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    FILE* file = fopen(locked.c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    fputs("kept", file);
+    fclose(file);
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+    const char* paths[] = {"Z:\\no\\such\\folder\\x.img", locked.c_str()};
     bool (*writers[])(Fractal*, const char*) = {
         [](Fractal* f, const char* p) { return SaveFractalPng(f, p, false, nullptr); },
         [](Fractal* f, const char* p) { return SaveFractalJpeg(f, p, false, nullptr); },
         [](Fractal* f, const char* p) { return SaveFractalBmp(f, p, false); },
     };
-    for (auto writer : writers) {
-        ResetWorker();
-        EXPECT_FALSE(writer(picture.fractal(), path));
-        EXPECT_EQ(1, WorkerErrorCode);
-    }
+    for (const char* path : paths)
+        for (auto writer : writers) {
+            ResetWorker();
+            EXPECT_FALSE(writer(picture.fractal(), path)) << path;
+            EXPECT_EQ(1, WorkerErrorCode) << path;
+        }
+    std::vector<unsigned char> bytes = FileBytes(locked);
+    EXPECT_EQ("kept", std::string(bytes.begin(), bytes.end()));
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(locked.c_str());
     ResetWorker();
 }
 
@@ -278,4 +316,62 @@ TEST(ImageWrite, CancelledSaveStopsWithoutCode)
     EXPECT_EQ(0, WorkerErrorCode);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str()));
     ResetWorker();
+}
+
+namespace {
+
+bool RowsFailAfterTheFirst(void*, int rowFromTop, unsigned char** row)
+{
+    static unsigned char pixels[3 * 4] = {};
+    *row = pixels;
+    return rowFromTop == 0;
+}
+
+bool JpegRowsStopAfterTheFirst(void*, int rowFromTop, unsigned char* rgb)
+{
+    memset(rgb, 50, 3 * 4);
+    return rowFromTop == 0;
+}
+
+}  // namespace
+
+// A save that fails half-way or is cancelled leaves the file it was to
+// replace as it was, and no new file beside it.
+TEST(ImageWrite, FailedSavesLeaveTheOldFile)
+{
+    const std::string old = "the picture that was there";
+    struct Case {
+        const char* name;
+        bool (*write)(const char* path);
+        int code;
+    } cases[] = {
+        {"png row error",
+         [](const char* p) { return WritePngRows(p, 4, 4, 3, nullptr, "entry", false, RowsFailAfterTheFirst, nullptr); },
+         2},
+        {"jpeg stopped",
+         [](const char* p) { return WriteJpegFile(p, 4, 4, "entry", nullptr, JpegRowsStopAfterTheFirst, nullptr); },
+         0},
+        {"bmp cancelled",
+         [](const char* p) {
+             Picture picture(3, 2, 24);
+             WorkerCancelState = 1;
+             return SaveFractalBmp(picture.fractal(), p, false);
+         },
+         0},
+    };
+    std::string path = TempPath("spx_write_keep.img");
+    for (const Case& c : cases) {
+        ResetWorker();
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, file);
+        fputs(old.c_str(), file);
+        fclose(file);
+        EXPECT_FALSE(c.write(path.c_str())) << c.name;
+        EXPECT_EQ(c.code, WorkerErrorCode) << c.name;
+        std::vector<unsigned char> bytes = FileBytes(path);
+        EXPECT_EQ(old, std::string(bytes.begin(), bytes.end())) << c.name;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((path + ".~new").c_str())) << c.name;
+    }
+    ResetWorker();
+    DeleteFileA(path.c_str());
 }

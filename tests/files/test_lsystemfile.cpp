@@ -10,6 +10,7 @@
 
 #include "files/formulafiles/LSystemFile.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Messages.h"
 #include "fractals/lsystem/LSystemFormula.h"
 #include "tests/formulas/FormulaTestSupport.h"
 
@@ -76,6 +77,24 @@ TEST_F(LSystemFiles, EntryReaderFormsAndRefusals)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, Describe(ReadLSystemEntry(c.text))) << c.text;
+}
+
+// An angle divisor that is no finite number is refused with a message
+// naming the formula; the divisor keeps its default of 8.
+TEST_F(LSystemFiles, NonFiniteAnglesAreRefusedByName)
+{
+    const char* angles[] = {"Angle nan", "ANGLE=inf", "Angle 1e309", "Angle -1.#INF", "Angle=1.#QNAN"};
+    for (const char* angle : angles) {
+        g_LSystemFormulas.DeleteAllNodes();
+        DeleteAllMessages();
+        std::string text = std::string("Wild {\n ") + angle + "\n Axiom F\n}";
+        EXPECT_EQ("Wild angle 8 axiom F", Describe(ReadLSystemEntry(text.c_str()))) << angle;
+        ASSERT_EQ(1, g_Messages.Count()) << angle;
+        EXPECT_EQ(0u, std::string(static_cast<MessageNode*>(g_Messages.GetHead())->text)
+                          .find("L-system Wild: the value of Angle is no finite number"))
+            << static_cast<MessageNode*>(g_Messages.GetHead())->text;
+    }
+    DeleteAllMessages();
 }
 
 TEST_F(LSystemFiles, LoadingGivesEveryEntryAUniqueName)

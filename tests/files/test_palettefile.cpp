@@ -203,6 +203,24 @@ TEST_F(PaletteFiles, GradientText)
     EXPECT_EQ("0:30 100:60", KnotText(*p, 2));
 }
 
+// A knot value that is no finite number is left out with a warning naming
+// the palette; the other knots stay.
+TEST_F(PaletteFiles, NonFiniteKnotsAreRefusedByName)
+{
+    Palette* p = Load("wild.map", "version=4.0\n  knotmode=each knotrgb=(251,360,1e308,nan) knotr=(0,7)\n"
+                                  "  knotr=(9,1e999) knotg=(0,inf) knotg=(4,4) knotb=(0,3)");
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ("0:7", KnotText(*p, 0));
+    EXPECT_EQ("4:4", KnotText(*p, 1));
+    EXPECT_EQ("0:3", KnotText(*p, 2));
+    std::vector<std::string> expected = {
+        "Gradient Wild: the value of knotrgb is no finite number ((251,360,1e308,nan)); the knot is left out.",
+        "Gradient Wild: the value of knotr is no finite number ((9,1e999)); the knot is left out.",
+        "Gradient Wild: the value of knotg is no finite number ((0,inf)); the knot is left out.",
+    };
+    EXPECT_EQ(expected, MessageTexts());
+}
+
 // ".ugr" in any case goes to the gradient reader, which reads every entry:
 // index 200 lands at position 126, an index outside 0..399 is refused with
 // a message, an entry without gradient: keeps the default palette under
@@ -297,6 +315,10 @@ TEST_F(PaletteFiles, SaveThenLoadGivesTheSamePalette)
     } forms[] = {
         {"plain.map", Lines(plain)},
         {"marked.map", Lines({"1 2 3 ; key=7", "9 9 9", "50 60 70 ; key=5", "80 90 100 ; key=2"})},
+        // The knot keeps 300 through the save (knotr=(9,300)), so entries
+        // from 10 on come from 300, not from 255.
+        {"over.map", Lines({"0 0 0 ; key=7", "5 5 5", "5 5 5", "5 5 5", "5 5 5", "5 5 5", "5 5 5", "5 5 5",
+                            "5 5 5", "300 0 0 ; key=4"})},
         {"each.map", "version=4.0\n  smooth=yes colormodel=CM_HSL knotmode=each dragknotmode=local Offset=3.25\n"
                      "  knotr=(0,300) knotr=(90,10) knotg=(5,6) knotb=(200,250)"},
         {"all.map", "VERSION=4.0\n  colormodel=CM_CMY knotmode=all knotrgb=(0,1,2,3) knotrgb=(9,4,5,6)"},

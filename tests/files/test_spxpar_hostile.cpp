@@ -5,6 +5,8 @@
 // itself.
 #include <gtest/gtest.h>
 
+#include <ctype.h>
+
 #include <string>
 
 #include "tests/files/EntryTestSupport.h"
@@ -117,4 +119,32 @@ TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
     EXPECT_EQ(1u, dump.exitCode);
     EXPECT_TRUE(Has(dump.output, "entry=E7\n"));
     EXPECT_TRUE(Has(dump.errors, "holds more than 10000 entries")) << dump.errors;
+}
+
+// A deep zoom is written with every digit its view needs: a view 8e-2003
+// wide about 1 keeps its width and height through rewrite. A view finer
+// than the corners may be written is refused by name and keeps the
+// default corners.
+TEST(SpxparHostile, DeepViewsKeepTheirDigits)
+{
+    TempFolder temp;
+    const std::string zeros(2002, '0');
+    const std::string right = "1." + zeros + "8", top = "1." + zeros + "6";
+    std::string file = temp / "deep.par", out = temp / "deep2.par";
+    formulatest::WriteBytes(file, "Deep  {\r\n Type=IFS Corners=1/" + right + "/1/" + top + "\r\n}\r\n" +
+                                      "Deeper  {\r\n Type=IFS Corners=0/1e-20000/0/1e-20000\r\n}\r\n");
+    ToolRun rewrite = Spxpar("rewrite " + Quoted(file) + " " + Quoted(out));
+    std::string written = formulatest::ReadBytes(out);
+    for (size_t cut; (cut = written.find("\\\r\n  ")) != std::string::npos;)
+        written.erase(cut, 5);
+    std::string corners = "Corners=1.0/" + right + "/1.0/" + top;
+    size_t at = written.find(corners);
+    ASSERT_NE(std::string::npos, at) << written.substr(0, 300);
+    EXPECT_FALSE(isdigit((unsigned char)written[at + corners.size()])) << written.substr(at + corners.size(), 20);
+    EXPECT_TRUE(Has(rewrite.errors, "Entry Deeper: the view of Corners needs more than 10000 digits"))
+        << rewrite.errors;
+    // The refused entries are written with short default corners.
+    size_t deeper = written.find("Deeper  {");
+    ASSERT_NE(std::string::npos, deeper);
+    EXPECT_LT(written.size() - deeper, 3000u) << written.substr(deeper, 500);
 }
