@@ -229,12 +229,7 @@ TEST(ForeignConvert, QuotedBracesBetweenFractintEntriesStayInOneComment)
                     "Second { z = pixel: z = z^3 + pixel, |z| < 9 }\n");
     char* converted = ConvertForeignFile(frm.c_str());
     ASSERT_NE(nullptr, converted);
-    std::string text;
-    for (char c : ReadBytes(converted))
-        if (c != '\r')
-            text += c;
-    DeleteFileA(converted);
-    free(converted);
+    std::string text = TakeConvertedText(converted);
     size_t comment = text.find("comment\n{\nBetween the two '[ braces ]' here");
     EXPECT_NE(std::string::npos, comment) << text;
     EXPECT_EQ(comment, text.rfind("comment\n")) << text;
