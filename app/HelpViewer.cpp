@@ -1,5 +1,6 @@
 // The help viewer: pages are "Help\<topic>.txt" next to the help file (a
-// topic's page path "<topic>.htm" names the same page); a keyword without
+// topic's page path "<topic>.htm" names the same page, a topic's colons
+// are left out of its file name); a keyword without
 // a page shows the list of pages. The window is made once and reused; its
 // title names what it shows ("Spiralix Help - <topic>").
 #include "app/HelpViewer.h"
@@ -109,7 +110,9 @@ bool ReadPage(const std::string& folder, std::string topic, std::string* text)
     if (dot != std::string::npos && (topic.compare(dot, std::string::npos, ".htm") == 0 ||
                                      topic.compare(dot, std::string::npos, ".html") == 0))
         topic.erase(dot);
-    if (topic.empty() || topic.find_first_of("\\/:") != std::string::npos)
+    // A topic's colons are not part of its page's file name.
+    topic.erase(std::remove(topic.begin(), topic.end(), ':'), topic.end());
+    if (topic.empty() || topic.find_first_of("\\/") != std::string::npos)
         return false;
     FILE* file = fopen((folder + "\\" + topic + ".txt").c_str(), "rb");
     if (file == nullptr)
@@ -244,4 +247,44 @@ HWND HelpViewerCommand(HWND caller, const char* file, UINT command, DWORD_PTR da
         return LookUp(folder, (const HH_AKLINK*)data);
     }
     return Fail("The help viewer does not know that command.");
+}
+
+namespace {
+
+typedef HWND(WINAPI* HtmlHelpFunction)(HWND caller, LPCSTR file, UINT command, DWORD_PTR data);
+
+// HtmlHelpA of hhctrl.ocx, loaded on first use; null where HTML Help cannot
+// show a page: its pages need the system's HTML engine (mshtml.dll), which
+// Wine may run without.
+HtmlHelpFunction SystemHtmlHelp()
+{
+    static bool loaded = false;
+    static HtmlHelpFunction function = NULL;
+    if (!loaded) {
+        loaded = true;
+        HMODULE engine = LoadLibraryA("mshtml.dll");
+        HMODULE help = engine != NULL ? LoadLibraryA("hhctrl.ocx") : NULL;
+        if (help != NULL)
+            function = (HtmlHelpFunction)GetProcAddress(help, "HtmlHelpA");
+    }
+    return function;
+}
+
+}  // namespace
+
+HWND HelpCommand(HWND caller, const char* file, UINT command, DWORD_PTR data)
+{
+    // Text popups are the program's own; a failed call was the viewer's
+    // last, so it explains it.
+    const bool ownCommand = command == HH_DISPLAY_TEXT_POPUP || command == HH_GET_LAST_ERROR;
+    HtmlHelpFunction system = ownCommand ? NULL : SystemHtmlHelp();
+    if (system != NULL) {
+        HWND result = system(caller, file, command, data);
+        if (result != NULL || command == HH_CLOSE_ALL) {
+            if (command == HH_CLOSE_ALL)
+                HelpViewerCommand(caller, file, command, data);
+            return result;
+        }
+    }
+    return HelpViewerCommand(caller, file, command, data);
 }

@@ -16,3 +16,9 @@ HWND HelpViewerCommand(HWND caller, const char* file, UINT command, DWORD_PTR da
 
 // The viewer window while it is open, else null.
 HWND HelpViewerWindow();
+
+// What the help sends (g_HelpCalls.htmlHelp): HTML Help (HtmlHelpA of
+// hhctrl.ocx, loaded on first use) shows the help file; where it cannot
+// show a page (no HTML engine, as under Wine without one) or a call fails,
+// the program's own viewer above takes the call.
+HWND HelpCommand(HWND caller, const char* file, UINT command, DWORD_PTR data);

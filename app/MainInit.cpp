@@ -110,23 +110,6 @@ void InitArbitraryPrecision()
     (void)unused;
 }
 
-// Step 14: the help topics, whose ids follow this order.
-void RegisterHelpTopics()
-{
-    static const char* const kTheories[] = {
-        "Theory of Julia and Mandelbrot Sets;Fractalwindow", "Theory of Lyapunov Space;Fractalwindow",
-        "Theory of Plasma Fractals;Fractalwindow",           "Theory of Quaternions;Fractalwindow",
-        "Theory of Attractors;Fractalwindow",                "Theory of Bifurcation Diagrams;Fractalwindow",
-        "Theory of Dynamic Systems;Fractalwindow",           "Theory of IFS Fractals;Fractalwindow",
-        "Theory of LSystem Fractals;Fractalwindow",          "Theory of Compound Fractals;Fractalwindow",
-        "Theory of Layered Fractals;Fractalwindow",          "Fractalwindow",
-    };
-    for (const char* topic : kTheories)
-        g_HelpContexts.GetId(topic);
-    for (ToolWindowEntry* row = ToolWindowTable(); row->windowId != 0; ++row)
-        if (row->definition != NULL && row->definition->helpTopic != NULL)
-            g_HelpContexts.GetId(row->definition->helpTopic);
-}
 
 // Step 20: the defaults the settings file may override.
 void SetDefaults()
@@ -372,6 +355,23 @@ LRESULT CALLBACK RelayToTooltip(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+void RegisterHelpTopics(HelpContextTable& table)
+{
+    static const char* const kTheories[] = {
+        "Theory of Julia and Mandelbrot Sets;Fractalwindow", "Theory of Lyapunov Space;Fractalwindow",
+        "Theory of Plasma Fractals;Fractalwindow",           "Theory of Quaternions;Fractalwindow",
+        "Theory of Attractors;Fractalwindow",                "Theory of Bifurcation Diagrams;Fractalwindow",
+        "Theory of Dynamic Systems;Fractalwindow",           "Theory of IFS Fractals;Fractalwindow",
+        "Theory of LSystem Fractals;Fractalwindow",          "Theory of Compound Fractals;Fractalwindow",
+        "Theory of Layered Fractals;Fractalwindow",          "Fractalwindow",
+    };
+    for (const char* topic : kTheories)
+        table.GetId(topic);
+    for (ToolWindowEntry* row = ToolWindowTable(); row->windowId != 0; ++row)
+        if (row->definition != NULL && row->definition->helpTopic != NULL)
+            table.GetId(row->definition->helpTopic);
+}
+
 void CreateDataFolders(const char* dataFolder)
 {
     static const char* const kSubFolders[] = {"",        "\\Fractals", "\\Palettes", "\\Formulas",
@@ -494,7 +494,7 @@ int InitializeProgram()
     CreateTooltipWindow();
     if (!BuildWindowLayouts())
         return 1;
-    RegisterHelpTopics();
+    RegisterHelpTopics(g_HelpContexts);
 
     Log("Creating Dummywindow");
     g_MdiDummyWindow = new PFrameWindow("Spiralix", WID_MDI_PLACEHOLDER, WT_MDICHILD, false, false, 0, 0,

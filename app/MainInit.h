@@ -60,6 +60,13 @@ void RegisterFileTypes();
 int GetWindowsVersion();
 extern int WindowsVersion;
 
+// Step 14: gives the help topics their context-help ids in table (the
+// program's is g_HelpContexts), in this order: the theory topics of the
+// fractal windows, "Fractalwindow", then the help topic of every tool
+// window.
+class HelpContextTable;
+void RegisterHelpTopics(HelpContextTable& table);
+
 // The command that opens ".htm" files ("" when none was found).
 extern char HtmlBrowserCommand[1000];
 void FindHtmlBrowser();

@@ -166,11 +166,12 @@ void StoreRenderJobResult(Fractal* fractal)
         RenderJob::StoreResult(fractal, fractal->renderJob);
 }
 
-// The help goes to the program's own viewer; WinHelp files, the browser
-// and the connection test go to the system.
+// The help goes to HTML Help, or to the program's own viewer where HTML
+// Help cannot show it; WinHelp files, the browser and the connection test
+// go to the system.
 void BindHelpCalls()
 {
-    g_HelpCalls.htmlHelp = &HelpViewerCommand;
+    g_HelpCalls.htmlHelp = &HelpCommand;
     g_HelpCalls.winHelp = [](HWND window, const char* file, UINT command, ULONG_PTR data) {
         return WinHelpA(window, file, command, data);
     };

@@ -2,7 +2,8 @@
 # Installs everything the build and the tests need on a Debian 12 machine:
 # the i686 mingw-w64 cross compiler, Wine (32-bit), Xvfb, the i386 Mesa
 # libraries, ffmpeg (whose ffprobe reads the animation tests' AVI files),
-# GoogleTest's source, and static cross builds of libpng, libjpeg-turbo and
+# chmcmd of fp-utils (it compiles the help file Spiralix.chm; installed
+# without the Free Pascal compiler it recommends), GoogleTest's source, and static cross builds of libpng, libjpeg-turbo and
 # minizip made from Debian's source packages.
 # Safe to run again: every step is skipped when its result is already there.
 set -euo pipefail
@@ -18,7 +19,8 @@ PKGS="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-min
       cmake make googletest dpkg-dev xvfb xauth xdotool python3 ffmpeg
       wine wine32:i386 wine64 fonts-wine
       libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libosmesa6:i386
-      povray povray-includes cups-daemon cups-client printer-driver-cups-pdf libcups2:i386"
+      povray povray-includes cups-daemon cups-client printer-driver-cups-pdf libcups2:i386
+      fp-utils"
 
 missing() {
     local p out=""

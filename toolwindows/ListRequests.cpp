@@ -126,10 +126,10 @@ bool ColouringList(Fractal* f, int id)
             return true;
         bool alwaysRecalculate = false;
         if (part == 4) {
-            // A mapping chosen again changes nothing, unless the old one
-            // was None: leaving None needs values the recolour has not got.
+            // A mapping chosen again changes nothing; leaving None needs
+            // values the recolour has not got.
             int old = *fields.mapping;
-            if (old == index && old != 0)
+            if (old == index)
                 return true;
             alwaysRecalculate = old == 0;
             *fields.mapping = index;

@@ -382,14 +382,14 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode)
                       : fileCode == FFC_UF_TRANSFORM ? FK_TRANSFORMATION
                                                       : FK_ITERATION;
     FormulaNode scratch(formulaKind, FNK_FILE);
-    // The entry search sees the text with comments (and UltraFractal's
-    // quotes) blanked, so that a brace inside them is never taken for an
-    // entry's.
+    // The entry search sees the text with comments and quotes blanked, so
+    // that a brace inside them is never taken for an entry's (the text
+    // between Fractint entries may quote braces too).
     std::string masked(text, (size_t)length);
     for (int p = 0; p < length; p++) {
-        if (!StartsComment(text, p, !fractint))
+        if (!StartsComment(text, p, true))
             continue;
-        int q = SkipForeignComment(text, p, !fractint);
+        int q = SkipForeignComment(text, p, true);
         for (int k = p; k <= q; k++)
             if (masked[k] != '\n')
                 masked[k] = ' ';
@@ -408,7 +408,7 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode)
                     position++;
             }
         }
-        int open = FindForeignBrace(text, position, !fractint);
+        int open = FindForeignBrace(text, position, true);
         int close = open >= 0 ? FindForeignClosingBrace(text, open, fractint) : -1;
         if (close < 0)
             break;

@@ -187,7 +187,7 @@ bool FractintConverter::ConvertEntry(const char* entryText)
     failure.clear();
     statementCount = totalStatements = temporaries = 0;
     last = LastStatement();
-    dropGroup = elseIfPending = false;
+    dropGroup = elseIfPending = loopStarted = false;
 
     JoinContinuedLines(entryText);
     const char* text = input.c_str();
@@ -436,6 +436,7 @@ void FractintConverter::ApplyAction(const char* text, int start, int end, int ro
         indentation = 2;
         statementCount = 0;
         last = LastStatement();
+        loopStarted = true;
         break;
     case FA_STATEMENT:
         Statement(matched);
@@ -470,9 +471,29 @@ void FractintConverter::ApplyAction(const char* text, int start, int end, int ro
         break;
     case FA_FINISH:
     case FA_FINISH_LOOP:
+        if (!loopStarted)
+            InitIntoLoop();
         Finish();
         break;
     }
+}
+
+// An entry without ":" has no init section: Fractint runs all its
+// statements at every iteration, so they go into the loop.
+void FractintConverter::InitIntoLoop()
+{
+    if (declarationPosition < 0)
+        return;
+    static const char kInit[] = "\n\tvoid init(void)\n\t{";
+    static const char kLoop[] = "\n\t}\n\tvoid loop(void)\n\t{";
+    size_t at = (size_t)declarationPosition + strlen(kInit);
+    output.text.insert(at, kLoop);
+    int shift = (int)strlen(kLoop);
+    if (last.start >= (int)at) {
+        last.start += shift;
+        last.end += shift;
+    }
+    loopStarted = true;
 }
 
 // The value of the section's last statement is the bailout test (Fractint

@@ -42,6 +42,7 @@ private:
     void Statement(const std::string& text);
     void Condition(const std::string& text);
     void WriteStatements(const std::vector<std::string>& statements);
+    void InitIntoLoop();
     void Finish();
     void AddDescriptionAndDeclarations();
     bool IsKnownName(const std::string& lowerName) const;
@@ -65,6 +66,7 @@ private:
     int totalStatements = 0;
     bool dropGroup = false;
     bool elseIfPending = false;  // "else if" waits for its condition
+    bool loopStarted = false;
     int temporaries = 0;
     // The last statement: where its output starts and ends, its Fractint
     // text, the variable it assigns (empty for a bare expression) and

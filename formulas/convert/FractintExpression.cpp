@@ -1,14 +1,14 @@
-// Fractint's expression rules: a precedence parser over the statement with
-// its blanks removed (logical "&&" and "||" lowest, then comparisons, then
-// "=", "+" "-", "*" "/", and "^" with the sign at the top, each left to
-// right), then a walk that writes assignments as statements in the order
-// Fractint runs them and the rest as one expression of the own language,
-// whose operators share these levels.
+// Fractint's expression rules: the statement with its blanks removed is
+// parsed as Fractint's parser does it (operator levels from loose to tight
+// "&&" "||", comparisons, the store "=", "+" "-", "*" "/", "^" and the
+// sign, each left to right, with everything after an "=" binding tighter
+// than the store), then a walk writes assignments as statements in the
+// order Fractint runs them and the rest as one expression of the own
+// language, whose operators share these levels.
 #include "formulas/convert/FractintExpression.h"
 
 #include <string.h>
 
-#include <initializer_list>
 #include <memory>
 
 #include "formulas/convert/ConvertText.h"
@@ -29,10 +29,10 @@ const char* const kFunctions[] = {
 };
 
 // Levels of the operators (smaller binds tighter); 0 is an operand.
-enum Level { L_OPERAND = 0, L_POWER = 2, L_PRODUCT = 3, L_SUM = 4, L_ASSIGN = 5, L_COMPARE = 6, L_LOGIC = 7 };
+enum Level { L_OPERAND = 0, L_POWER = 2, L_PRODUCT = 3, L_SUM = 4, L_COMPARE = 6, L_LOGIC = 7 };
 
 struct Node {
-    enum Kind { NUMBER, COMPLEX, NAME, CALL, NEGATE, BINARY, MODULUS, PAREN, ASSIGN } kind;
+    enum Kind { NUMBER, COMPLEX, NAME, CALL, NEGATE, BINARY, MODULUS, ASSIGN } kind;
     std::string text;   // number, own name, function, operator, assigned variable
     std::string part;   // "real" or "imag" for an assignment to a part
     std::vector<std::unique_ptr<Node>> kids;
@@ -72,6 +72,12 @@ bool HasAssignment(const Node& n)
 
 // --- Parsing -------------------------------------------------------------
 
+// Fractint's way: every operation of the statement gets a precedence, its
+// operator's own level less 15 for each open parenthesis and for each "="
+// seen before it in the statement (an operation with a smaller number runs
+// first). So all that follows an "=" binds tighter than the store, across
+// closing parentheses: (z=a)*(b) stores a*b. The operations, sorted as
+// Fractint sorts them, then build the tree.
 class Parser {
 public:
     Parser(const std::string& source, const NameSource& names) : names(names)
@@ -83,19 +89,55 @@ public:
 
     NodePtr Statement()
     {
-        NodePtr n = Logical();
-        if (n && at < text.size())
-            Fail("\"" + text.substr(at) + "\" cannot follow the expression");
-        return failed ? nullptr : std::move(n);
+        Scan();
+        if (failed)
+            return nullptr;
+        size_t next = 0;
+        std::vector<size_t> order;
+        while (next < ops.size())
+            Sort(next, order);
+        std::vector<NodePtr> stack;
+        for (size_t k : order) {
+            Op& op = ops[k];
+            size_t operands = op.node ? 0 : op.kind == Node::BINARY ? 2 : 1;
+            if (stack.size() < operands)
+                return Fail("\"" + text + "\" is no formula Fractint can run");
+            if (operands == 0) {
+                stack.push_back(std::move(op.node));
+                continue;
+            }
+            NodePtr n = Make(op.kind, op.text);
+            n->part = op.part;
+            n->kids.resize(operands);
+            for (size_t j = operands; j-- > 0;) {
+                n->kids[j] = std::move(stack.back());
+                stack.pop_back();
+            }
+            stack.push_back(std::move(n));
+        }
+        if (stack.size() != 1)
+            return Fail("\"" + text + "\" is no formula Fractint can run");
+        return std::move(stack.back());
     }
 
     std::string error;
 
 private:
+    struct Op {
+        Node::Kind kind;
+        std::string text;   // operator, function, variable stored into
+        std::string part;   // "real" or "imag" for a store into one part
+        int precedence;
+        NodePtr node;       // an operand: loaded as it is
+    };
+
     std::string text;
     size_t at = 0;
     bool failed = false;
     const NameSource& names;
+    std::vector<Op> ops;
+    std::string open;   // "(" and "|" still open
+    int equals = 0;
 
     NodePtr Fail(const std::string& why)
     {
@@ -103,6 +145,23 @@ private:
             error = why;
         failed = true;
         return nullptr;
+    }
+
+    int Precedence(int level, int extra = 0) const { return level - ((int)open.size() + extra + equals) * 15; }
+
+    void Add(Node::Kind kind, const std::string& op, int precedence, NodePtr node = nullptr, const std::string& part = "")
+    {
+        ops.push_back({kind, op, part, precedence, std::move(node)});
+    }
+
+    // Fractint's RecSortPrec: an operation waits for every following one
+    // that binds tighter.
+    void Sort(size_t& next, std::vector<size_t>& order)
+    {
+        size_t self = next++;
+        while (next < ops.size() && ops[self].precedence > ops[next].precedence)
+            Sort(next, order);
+        order.push_back(self);
     }
 
     bool Take(const char* op)
@@ -116,57 +175,6 @@ private:
             return false;
         at += n;
         return true;
-    }
-
-    NodePtr Binary(const std::string& op, NodePtr left, NodePtr right)
-    {
-        if (!left || !right)
-            return nullptr;
-        NodePtr n = Make(Node::BINARY, op);
-        n->kids.push_back(std::move(left));
-        n->kids.push_back(std::move(right));
-        return n;
-    }
-
-    // One level: operands of the next tighter level joined left to right
-    // by the level's operators (longer ones listed first).
-    NodePtr Chain(std::initializer_list<const char*> ops, NodePtr (Parser::*tighter)())
-    {
-        NodePtr left = (this->*tighter)();
-        while (left) {
-            const char* op = nullptr;
-            for (const char* o : ops)
-                if (Take(o)) {
-                    op = o;
-                    break;
-                }
-            if (!op)
-                break;
-            left = Binary(op, std::move(left), (this->*tighter)());
-        }
-        return left;
-    }
-
-    NodePtr Logical() { return Chain({"&&", "||"}, &Parser::Comparison); }
-    NodePtr Comparison() { return Chain({"<=", ">=", "==", "!=", "<", ">"}, &Parser::Sum); }
-    NodePtr Sum() { return Chain({"+", "-"}, &Parser::Product); }
-    NodePtr Product() { return Chain({"*", "/"}, &Parser::Power); }
-    // "^" and the sign share a level and go left to right: -a^2 is (-a)^2.
-    NodePtr Power() { return Chain({"^"}, &Parser::Signed); }
-
-    NodePtr Signed()
-    {
-        if (Take("-")) {
-            NodePtr operand = Signed();
-            if (!operand)
-                return nullptr;
-            NodePtr n = Make(Node::NEGATE, "-");
-            n->kids.push_back(std::move(operand));
-            return n;
-        }
-        if (Take("+"))
-            return Signed();
-        return Operand();
     }
 
     size_t NumberEnd(size_t p) const
@@ -208,13 +216,14 @@ private:
         return q == p ? std::string() : sign + text.substr(p, q - p);
     }
 
-    // After an opening parenthesis: "re,im)" is Fractint's complex
-    // constant, whether the parenthesis groups or holds a function's
-    // argument.
+    // At an opening parenthesis: "(re,im)" is Fractint's complex constant,
+    // whether the parenthesis groups or holds a function's argument.
     NodePtr ComplexConstant()
     {
+        if (at >= text.size() || text[at] != '(')
+            return nullptr;
         size_t end = 0;
-        std::string re = SignedNumber(at, &end);
+        std::string re = SignedNumber(at + 1, &end);
         if (re.empty() || end >= text.size() || text[end] != ',')
             return nullptr;
         std::string im = SignedNumber(end + 1, &end);
@@ -224,92 +233,134 @@ private:
         return Make(Node::COMPLEX, "(" + re + "," + im + ")");
     }
 
-    NodePtr Inner()
+    // An operand (at one level inside for a constant in parentheses, so
+    // that a function's constant argument is its argument).
+    void Operand(NodePtr node, int extra = 0)
     {
-        NodePtr inner = Logical();
-        if (!inner)
-            return nullptr;
-        if (!Take(")"))
-            return Fail(at < text.size() && text[at] == ',' ? "a \",\" inside parentheses"
-                                                            : "a missing \")\"");
-        return inner;
+        // A sign right before a number belongs to it, as in z^-1.
+        if (!ops.empty() && ops.back().kind == Node::NEGATE && !ops.back().node &&
+            (node->kind == Node::NUMBER || node->kind == Node::COMPLEX)) {
+            NodePtr negated = Make(Node::NEGATE, "-");
+            negated->kids.push_back(std::move(node));
+            node = std::move(negated);
+            ops.pop_back();
+        }
+        Add(Node::NUMBER, "", Precedence(1, extra), std::move(node));
     }
 
-    NodePtr Operand()
+    void Scan()
     {
-        if (at >= text.size())
-            return Fail("an operand is missing");
-        char c = text[at];
-        size_t number = NumberEnd(at);
-        if (number > at) {
-            NodePtr n = Make(Node::NUMBER, text.substr(at, number - at));
-            at = number;
-            if (at < text.size() && IsLetter(text[at]))
-                return Fail("\"" + n->text + text[at] + "\" is no number");
-            return n;
+        bool operand = true;   // an operand is expected
+        while (!failed) {
+            if (at >= text.size()) {
+                if (operand)
+                    Fail("an operand is missing");
+                else if (!open.empty())
+                    Fail(open.back() == '(' ? "a missing \")\"" : "a modulus without its closing \"|\"");
+                return;
+            }
+            char c = text[at];
+            if (operand) {
+                operand = false;
+                if (NodePtr constant = ComplexConstant()) {
+                    Operand(std::move(constant), 1);
+                } else if (Take("(")) {
+                    open += '(';
+                    operand = true;
+                } else if (Take("-")) {
+                    Add(Node::NEGATE, "-", Precedence(2));
+                    operand = true;
+                } else if (Take("+")) {
+                    operand = true;
+                } else if (Take("|")) {
+                    Add(Node::MODULUS, "", Precedence(2));
+                    open += '|';
+                    operand = true;
+                } else if (NumberEnd(at) > at) {
+                    size_t end = NumberEnd(at);
+                    std::string number = text.substr(at, end - at);
+                    at = end;
+                    if (at < text.size() && IsLetter(text[at])) {
+                        Fail("\"" + number + text[at] + "\" is no number");
+                        return;
+                    }
+                    Operand(Make(Node::NUMBER, number));
+                } else if (IsLetter(c) || c == '_') {
+                    operand = Name();
+                } else {
+                    Fail(std::string("the character \"") + c + "\"");
+                }
+                continue;
+            }
+            // A "|" that is no "||" closes the modulus.
+            if (c == ')' || (c == '|' && text.compare(at, 2, "||") != 0)) {
+                if (open.empty() || open.back() != (c == ')' ? '(' : '|')) {
+                    Fail(c == '|' ? "a modulus without its closing \"|\""
+                         : open.empty() ? "\"" + text.substr(at) + "\" cannot follow the expression"
+                                        : "a missing \")\"");
+                    return;
+                }
+                open.pop_back();
+                at++;
+                continue;
+            }
+            static const struct {
+                const char* op;
+                int level;
+            } kBinary[] = {{"&&", 7}, {"||", 7}, {"<=", 6}, {">=", 6}, {"==", 6}, {"!=", 6}, {"<", 6},
+                           {">", 6},  {"+", 4},  {"-", 4},  {"*", 3},  {"/", 3},  {"^", 2}};
+            bool found = false;
+            for (const auto& b : kBinary)
+                if (Take(b.op)) {
+                    Add(Node::BINARY, b.op, Precedence(b.level));
+                    found = operand = true;
+                    break;
+                }
+            if (!found)
+                Fail(c == ',' ? "a \",\" inside parentheses"
+                              : "\"" + text.substr(at) + "\" cannot follow the expression");
         }
-        if (Take("(")) {
-            if (NodePtr constant = ComplexConstant())
-                return constant;
-            NodePtr inner = Inner();
-            if (!inner)
-                return nullptr;
-            NodePtr n = Make(Node::PAREN, "");
-            n->kids.push_back(std::move(inner));
-            return n;
-        }
-        if (Take("|")) {
-            NodePtr inner = Logical();
-            if (!inner)
-                return nullptr;
-            if (!Take("|"))
-                return Fail("a modulus without its closing \"|\"");
-            NodePtr n = Make(Node::MODULUS, "");
-            n->kids.push_back(std::move(inner));
-            return n;
-        }
-        if (!IsLetter(c) && c != '_')
-            return Fail(std::string("the character \"") + c + "\"");
+    }
+
+    // A name at the position: a function call, a store or a variable.
+    // Returns whether an operand is still expected.
+    bool Name()
+    {
         size_t end = at;
         while (end < text.size() && IsWordChar(text[end]))
             end++;
         std::string name = convert::LowerText(text.substr(at, end - at));
         at = end;
-        if (Take("("))
-            return Call(name);
-        if (Take("="))
-            return Assignment(names.variable(name), "");
-        return Make(Node::NAME, names.variable(name));
-    }
-
-    NodePtr Call(const std::string& name)
-    {
-        if (!IsFractintFunction(name))
-            return Fail("the function \"" + name + "\" is not one of Fractint's");
-        names.function(name);
-        NodePtr argument = ComplexConstant();
-        if (!argument)
-            argument = Inner();
-        if (!argument)
-            return nullptr;
-        // real(x) = ... and imag(x) = ... set one part of the variable x.
-        if ((name == "real" || name == "imag") && argument->kind == Node::NAME && Take("="))
-            return Assignment(argument->text, name);
-        NodePtr n = Make(Node::CALL, name);
-        n->kids.push_back(std::move(argument));
-        return n;
-    }
-
-    // "=" takes what binds tighter than a comparison: z = a < b stores a.
-    NodePtr Assignment(const std::string& variable, const std::string& part)
-    {
-        NodePtr value = Sum();
-        if (!value)
-            return nullptr;
-        NodePtr n = Make(Node::ASSIGN, variable);
-        n->part = part;
-        n->kids.push_back(std::move(value));
-        return n;
+        if (at < text.size() && text[at] == '(') {
+            if (!IsFractintFunction(name)) {
+                Fail("the function \"" + name + "\" is not one of Fractint's");
+                return false;
+            }
+            names.function(name);
+            // real(x) = ... and imag(x) = ... set one part of the variable x.
+            if (name == "real" || name == "imag") {
+                size_t close = at + 1;
+                while (close < text.size() && IsWordChar(text[close]))
+                    close++;
+                if (close > at + 1 && close + 1 < text.size() && text[close] == ')' && text[close + 1] == '=' &&
+                    (close + 2 >= text.size() || text[close + 2] != '=') && IsLetter(text[at + 1])) {
+                    std::string variable = names.variable(convert::LowerText(text.substr(at + 1, close - at - 1)));
+                    at = close + 2;
+                    Add(Node::ASSIGN, variable, Precedence(5), nullptr, name);
+                    equals++;
+                    return true;
+                }
+            }
+            Add(Node::CALL, name, Precedence(1));
+            return true;
+        }
+        if (Take("=")) {
+            Add(Node::ASSIGN, names.variable(name), Precedence(5));
+            equals++;
+            return true;
+        }
+        Operand(Make(Node::NAME, names.variable(name)));
+        return false;
     }
 };
 
@@ -330,7 +381,6 @@ public:
         case Node::NUMBER:
         case Node::COMPLEX:
         case Node::NAME: return {n.text, L_OPERAND};
-        case Node::PAREN: return {"(" + Value(*n.kids[0]).text + ")", L_OPERAND};
         case Node::MODULUS: return {"|" + Value(*n.kids[0]).text + "|", L_OPERAND};
         case Node::CALL: {
             std::string argument = Value(*n.kids[0]).text;
@@ -396,11 +446,6 @@ private:
     }
 };
 
-const Node& Unwrapped(const Node& n)
-{
-    return n.kind == Node::PAREN ? Unwrapped(*n.kids[0]) : n;
-}
-
 }  // namespace
 
 bool IsFractintFunction(const std::string& lowerName)
@@ -432,7 +477,7 @@ bool TranslateStatement(const std::string& text, bool valueNeeded, const NameSou
         return true;
     }
     // Parentheses around the whole are the caller's to add.
-    const Node& top = Unwrapped(*root);
+    const Node& top = *root;
     out.value = writer.Value(top).text;
     out.boolean = top.kind == Node::BINARY && LevelOfOperator(top.text) >= L_COMPARE;
     out.topLevelOr = root->kind == Node::BINARY && root->text == "||";

@@ -11,6 +11,7 @@
 #include <oleauto.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ TEST(HelpViewer, ShowsPagesByTopicKeywordAndTheIndex)
     CreateDirectoryA((root + "\\Help").c_str(), NULL);
     WriteFile(root + "\\Help\\Getting Started.txt", "First steps\n");
     WriteFile(root + "\\Help\\Menu.txt", "The menus\r\nline two\n");
+    WriteFile(root + "\\Help\\Parameters Plasma.txt", "Parameters: Plasma\n");
     const std::string chm = root + "\\Spiralix.chm";
 
     HWND window = HelpViewerCommand(NULL, chm.c_str(), HH_DISPLAY_TOPIC, 0);
@@ -91,6 +93,7 @@ TEST(HelpViewer, ShowsPagesByTopicKeywordAndTheIndex)
     } const cases[] = {
         {"Menu", "Spiralix Help - Menu", "The menus\r\nline two\r\n"},
         {"none;Menu", "Spiralix Help - Menu", "The menus"},  // the first keyword with a page
+        {"Parameters: Plasma", "Spiralix Help - Parameters: Plasma", "Parameters: Plasma"},  // no colon in its file
         {"functionSin", "Spiralix Help - functionSin", "There is no page for \"functionSin\"."},
     };
     for (const Case& c : cases) {
@@ -99,7 +102,18 @@ TEST(HelpViewer, ShowsPagesByTopicKeywordAndTheIndex)
         EXPECT_EQ(c.title, Title(window)) << c.keywords;
         EXPECT_EQ(0u, Shown(window).find(c.textStart)) << Shown(window);
     }
-    EXPECT_NE(std::string::npos, Shown(window).find("    Getting Started\r\n    Menu\r\n"));
+    EXPECT_NE(std::string::npos, Shown(window).find("    Getting Started\r\n    Menu\r\n    Parameters Plasma\r\n"));
+
+    // Without the system's HTML engine (as under Wine here) HTML Help cannot
+    // show a page: the help's calls reach this viewer.
+    HMODULE engine = LoadLibraryA("mshtml.dll");
+    if (engine == NULL) {
+        HH_AKLINK menu = {sizeof(menu), FALSE, "Menu", nullptr, nullptr, nullptr, nullptr, TRUE};
+        EXPECT_EQ(window, HelpCommand(NULL, chm.c_str(), HH_KEYWORD_LOOKUP, (DWORD_PTR)&menu));
+        EXPECT_EQ("Spiralix Help - Menu", Title(window));
+    } else {
+        FreeLibrary(engine);
+    }
 
     const std::string page = chm + "::/Menu.htm";
     EXPECT_EQ(window, HelpViewerCommand(NULL, page.c_str(), HH_DISPLAY_TOPIC, 0));
@@ -254,6 +268,47 @@ TEST(Help, F1OpensTheTopicOfTheWindowOrMainwindowAndMenuForMenuItems)
         HelpRecorder::calls.clear();
         ShowWindowHelp(c.window, c.contextId);
         EXPECT_EQ((std::vector<std::string>{kOpen, kKeyword + c.topic}), HelpRecorder::calls) << c.topic;
+    }
+}
+
+// The build compiles Spiralix.chm beside the program: every topic the help
+// asks for (the context-help table's topics, each of the keywords of a
+// text, and the fixed topics of the Help menu and F1) has its page in it.
+TEST(Help, TheHelpFileHoldsEveryTopic)
+{
+    char module[MAX_PATH];
+    GetModuleFileNameA(NULL, module, sizeof(module));
+    std::string chm = module;
+    chm = chm.substr(0, chm.find_last_of('\\') + 1) + "Spiralix.chm";
+    FILE* file = fopen(chm.c_str(), "rb");
+    ASSERT_NE(nullptr, file) << chm;
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        bytes.append(buffer, n);
+    fclose(file);
+    ASSERT_EQ(0u, bytes.find("ITSF")) << "no compiled help file";
+
+    HelpContextTable table;
+    RegisterHelpTopics(table);
+    std::vector<std::string> topics = {"Getting Started", "Keys help", "Menu", "Mainwindow"};
+    for (int id = 1; id <= table.Count(); id++) {
+        std::string text = table.GetText(id);
+        for (size_t start = 0; start <= text.size();) {
+            size_t end = std::min(text.find(';', start), text.size());
+            if (end > start)   // a window without help names an empty text
+                topics.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    EXPECT_GT(topics.size(), 40u);
+    for (const std::string& topic : topics) {
+        // The page of a topic is named by it, its colons left out.
+        std::string page = "/";
+        for (char c : topic)
+            if (c != ':')
+                page += c;
+        EXPECT_NE(std::string::npos, bytes.find(page + ".htm")) << topic;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 
@@ -32,6 +33,19 @@ inline std::string ReadBytes(const std::string& path)
         data.append(buffer, n);
     fclose(f);
     return data;
+}
+
+// The text of a converter's temporary file without its carriage returns;
+// the file is deleted and its name freed.
+inline std::string TakeConvertedText(char* path)
+{
+    std::string text;
+    for (char c : ReadBytes(path))
+        if (c != '\r')
+            text += c;
+    DeleteFileA(path);
+    free(path);
+    return text;
 }
 
 inline bool WriteBytes(const std::string& path, const std::string& data)

@@ -15,7 +15,9 @@ Fractint's rules as this evaluator applies them:
   loop runs (at most maxiter).
 - Operators from loose to tight: "&&" "||"; comparisons; "="; "+" "-";
   "*" "/"; "^" and the sign (-a^2 is (-a)^2); each level left to right.
-  "=" stores into the variable just before it and yields the value.
+  "=" stores into the variable just before it and yields the value; every
+  operator after an "=" in the statement binds 15 levels tighter than the
+  store, across closing parentheses, so (z=a)*(b) stores a*b.
 - Operands are evaluated left to right; an assignment inside an expression
   always runs. Comparisons and "&&" "||" look at real parts and give 1 or
   0; |x| is the squared modulus. "(a,b)" with two numbers is a complex
@@ -157,7 +159,15 @@ def tokens(text):
 
 
 class Parser:
-    """Builds closures that evaluate against an environment."""
+    """Fractint's own parse: each operation gets its operator's level less
+    15 for every open parenthesis and for every "=" before it in the
+    statement; operations are then run in the order Fractint's RecSortPrec
+    gives (an operation waits for every following one with a smaller
+    number). Returns a function that runs the statement against an
+    environment."""
+
+    LEVELS = {"&&": 7, "||": 7, "<": 6, "<=": 6, ">": 6, ">=": 6, "==": 6, "!=": 6,
+              "+": 4, "-": 4, "*": 3, "/": 3, "^": 2}
 
     def __init__(self, text):
         self.t = tokens(text)
@@ -165,50 +175,6 @@ class Parser:
 
     def peek(self, n=0):
         return self.t[self.k + n] if self.k + n < len(self.t) else None
-
-    def take(self, tok):
-        if self.peek() == tok:
-            self.k += 1
-            return True
-        return False
-
-    def parse(self):
-        e = self.logical()
-        if self.k != len(self.t):
-            raise SyntaxError("left over: " + "".join(self.t[self.k:]))
-        return e
-
-    def chain(self, ops, sub):
-        left = sub()
-        while self.peek() in ops:
-            op = self.t[self.k]
-            self.k += 1
-            right = sub()
-            left = binary(op, left, right)
-        return left
-
-    def logical(self):
-        return self.chain(("&&", "||"), self.comparison)
-
-    def comparison(self):
-        return self.chain(("<", "<=", ">", ">=", "==", "!="), self.sum)
-
-    def sum(self):
-        return self.chain(("+", "-"), self.product)
-
-    def product(self):
-        return self.chain(("*", "/"), self.power)
-
-    def power(self):
-        return self.chain(("^",), self.signed)
-
-    def signed(self):
-        if self.take("-"):
-            inner = self.signed()
-            return lambda env: -inner(env)
-        if self.take("+"):
-            return self.signed()
-        return self.operand()
 
     def number(self, at):
         sign = 1
@@ -220,114 +186,146 @@ class Parser:
         return None, at
 
     def constant_pair(self):
-        re_, at = self.number(0)
+        """At "(": "(re,im)" with two numbers is a complex constant."""
+        re_, at = self.number(1)
         if re_ is None or self.peek(at) != ",":
             return None
         im, at = self.number(at + 1)
         if im is None or self.peek(at) != ")":
             return None
         self.k += at + 1
-        value = complex(re_, im)
-        return lambda env: value
+        return complex(re_, im)
 
-    def operand(self):
-        tok = self.peek()
-        if tok is None:
-            raise SyntaxError("operand missing")
-        self.k += 1
-        if re.match(r"[\d.]", tok):
-            value = complex(float(tok), 0)
-            return lambda env: value
-        if tok == "(":
-            pair = self.constant_pair()
-            if pair:
-                return pair
-            inner = self.logical()
-            if not self.take(")"):
-                raise SyntaxError(") missing")
-            return inner
-        if tok == "|":
-            inner = self.logical()
-            if not self.take("|"):
-                raise SyntaxError("| missing")
-            return lambda env: complex(abs(inner(env)) ** 2, 0)
-        name = tok.lower()
-        if self.take("("):
-            arg = self.constant_pair() or self.group()
-            if name in ("real", "imag") and self.peek() == "=":
+    def parse(self):
+        ops = []          # [precedence, kind, data]
+        opened = []       # "(" and "|" still open
+        equals = 0
+        operand = True
+
+        def prec(level, extra=0):
+            return level - (len(opened) + extra + equals) * 15
+
+        def load(value, extra=0):
+            if ops and ops[-1][1] == "neg" and isinstance(value, complex):
+                ops.pop()     # a sign right before a number belongs to it
+                value = -value
+            ops.append([prec(1, extra), "load", value])
+
+        while self.k < len(self.t):
+            tok = self.t[self.k]
+            if operand:
+                operand = False
+                if tok == "(":
+                    pair = self.constant_pair()
+                    if pair is not None:
+                        load(pair, 1)
+                        continue
+                    opened.append("(")
+                    operand = True
+                elif tok == "-":
+                    ops.append([prec(2), "neg", None])
+                    operand = True
+                elif tok == "+":
+                    operand = True
+                elif tok == "|":
+                    ops.append([prec(2), "mod", None])
+                    opened.append("|")
+                    operand = True
+                elif re.match(r"[\d.]", tok):
+                    load(complex(float(tok), 0))
+                else:
+                    name = tok.lower()
+                    if self.peek(1) == "(":
+                        if name in ("real", "imag") and self.peek(3) == ")" and self.peek(4) == "=":
+                            ops.append([prec(5), "storepart", (name, self.peek(2).lower())])
+                            equals += 1
+                            self.k += 5
+                            operand = True
+                            continue
+                        ops.append([prec(1), "call", name])
+                        operand = True
+                    elif self.peek(1) == "=":
+                        ops.append([prec(5), "store", name])
+                        equals += 1
+                        self.k += 1
+                        operand = True
+                    else:
+                        load(name)
                 self.k += 1
-                value = self.sum()
-                var = arg.var_name
-                return assign_part(name, var, value)
-            return call(name, arg)
-        if self.peek() == "=":
+                continue
+            if tok in (")", "|"):
+                if not opened or opened[-1] != tok.replace(")", "("):
+                    raise SyntaxError("unbalanced " + tok)
+                opened.pop()
+            elif tok in self.LEVELS:
+                ops.append([prec(self.LEVELS[tok]), "bin", tok])
+                operand = True
+            else:
+                raise SyntaxError("unexpected " + tok)
             self.k += 1
-            value = self.sum()
-            return assign(name, value)
-        f = lambda env: env.get(name, 0j)
-        f.var_name = name
-        return f
+        if operand or opened:
+            raise SyntaxError("incomplete")
 
-    def group(self):
-        save = self.k
-        if re.match(r"[A-Za-z_]", self.peek() or "") and self.peek(1) == ")":
-            name = self.peek().lower()
-            self.k += 2
-            f = lambda env: env.get(name, 0j)
-            f.var_name = name
-            return f
-        self.k = save
-        inner = self.logical()
-        if not self.take(")"):
-            raise SyntaxError(") missing")
-        return inner
+        order = []
+        nxt = [0]
 
+        def sort():
+            this = nxt[0]
+            nxt[0] += 1
+            while nxt[0] < len(ops) and ops[this][0] > ops[nxt[0]][0]:
+                sort()
+            order.append(ops[this])
 
-def binary(op, left, right):
-    def ev(env):
-        a = left(env)
-        b = right(env)
-        if op == "+":
-            return a + b
-        if op == "-":
-            return a - b
-        if op == "*":
-            return a * b
-        if op == "/":
-            return a / b
-        if op == "^":
-            return power(a, b)
-        x, y = a.real, b.real
-        result = {"<": x < y, "<=": x <= y, ">": x > y, ">=": x >= y, "==": x == y, "!=": x != y,
-                  "&&": x != 0 and y != 0, "||": x != 0 or y != 0}[op]
-        return complex(1 if result else 0, 0)
-    ev.comparison = op in ("<", "<=", ">", ">=", "==", "!=", "&&", "||")
-    return ev
+        while nxt[0] < len(ops):
+            sort()
 
-
-def call(name, arg):
-    def ev(env):
-        value = arg(env)
-        f = env["__functions"].get(name, name) if name.startswith("fn") else name
-        return complex(FUNCTIONS[f](value))
-    return ev
+        def run(env):
+            stack = []
+            for _, kind, data in order:
+                if kind == "load":
+                    stack.append(data if isinstance(data, complex) else env.get(data, 0j))
+                elif kind == "bin":
+                    b = stack.pop()
+                    a = stack.pop()
+                    stack.append(binary(data, a, b))
+                else:
+                    v = stack.pop()
+                    if kind == "neg":
+                        v = -v
+                    elif kind == "mod":
+                        v = complex(abs(v) ** 2, 0)
+                    elif kind == "call":
+                        f = env["__functions"].get(data, data) if data.startswith("fn") else data
+                        v = complex(FUNCTIONS[f](v))
+                    elif kind == "store":
+                        env[data] = v
+                    else:
+                        part, name = data
+                        old = env.get(name, 0j)
+                        env[name] = complex(v.real, old.imag) if part == "real" else complex(old.real, v.real)
+                        v = complex(env[name].real if part == "real" else env[name].imag, 0)
+                    stack.append(v)
+            if len(stack) != 1:
+                raise SyntaxError("no formula Fractint can run")
+            return stack[0]
+        return run
 
 
-def assign(name, value):
-    def ev(env):
-        v = value(env)
-        env[name] = v
-        return v
-    return ev
-
-
-def assign_part(part, name, value):
-    def ev(env):
-        v = value(env)
-        old = env.get(name, 0j)
-        env[name] = complex(v.real, old.imag) if part == "real" else complex(old.real, v.real)
-        return complex(env[name].real if part == "real" else env[name].imag, 0)
-    return ev
+def binary(op, a, b):
+    if op == "+":
+        return a + b
+    if op == "-":
+        return a - b
+    if op == "*":
+        return a * b
+    if op == "/":
+        return a / b
+    if op == "^":
+        return power(a, b)
+    x, y = a.real, b.real
+    result = {"<": x < y, "<=": x <= y, ">": x > y, ">=": x >= y, "==": x == y, "!=": x != y,
+              "&&": x != 0 and y != 0, "||": x != 0 or y != 0}[op]
+    return complex(1 if result else 0, 0)
 
 
 # --- Running --------------------------------------------------------------
@@ -378,7 +376,7 @@ def run_section(items, env):
 
 
 def count(body, pixel, maxiter, settings):
-    init, loop = statements(body)
+    init, loop = statements(body)   # without ":" every statement is a loop statement
     init_items, loop_items = compile_section(init), compile_section(loop)
     functions = dict(DEFAULT_FUNCTIONS)
     env = {"pixel": pixel, "__functions": functions, "pi": complex(math.pi, 0), "e": complex(math.e, 0)}
@@ -407,6 +405,10 @@ def count(body, pixel, maxiter, settings):
 CASES = [
     ("IfThenA1", {"fn1": "sin", "fn2": "sqr"}, 100, [(-0.4, 0.3), (-0.4, 0.12), (-0.1, 0.5), (0.1, 0.1)]),
     ("IfThenA2", {"fn1": "sin", "fn2": "sqr"}, 100, [(-0.4, 0.3), (0.26, 0.0), (0.3, 0.3)]),
+    ("IfThenB1", {"fn1": "sin", "fn2": "sqr"}, 100, [(-0.4, 0.3), (0.26, 0.0), (0.3, 0.3)]),
+    ("IfThenB2", {"fn1": "sin", "fn2": "sqr"}, 100, [(-0.4, 0.3), (0.26, 0.0), (0.3, 0.3)]),
+    ("Tail", {}, 100, [(-0.75, 0.12), (-0.1, 0.65), (0.3, 0.5)]),
+    ("NoColon", {}, 100, [(-0.75, 0.12), (-0.1, 0.65), (0.3, 0.5)]),
     ("Selector", {"p1": complex(-0.2, 0.6)}, 200, [(-0.75, 0.0), (0.26, 0.5), (0.1, 0.1)]),
     ("InTest", {}, 100, [(-0.75, 0.12), (-0.1, 0.65), (0.3, 0.5)]),
     ("StoreFirst", {}, 100, [(-0.75, 0.12), (-0.4, 0.65), (0.3, 0.5)]),
@@ -507,19 +509,39 @@ def t_volterra_lotka(pixel, params, maxiter):
 SQRT3 = math.sqrt(3)
 
 
+FROTH_CRITICAL_A = 1.028713768218725
+
+
 def t_frothybasin(pixel, params, maxiter):
-    # z^2 - (1 + a i) conj(z) until the orbit is within 1e-6 of one of the
-    # attracting lines Im z = a/2, y = sqrt(3) x - a, y = -sqrt(3) x - a.
-    a = params[2] if len(params) > 2 and params[2] != 0 else 1.028713768218725
-    x, y = pixel.real, pixel.imag
+    # Fractint's calcfroth: z^2 - (1 + a i) conj(z), once or twice, until
+    # |z|^2 reaches the type's bailout 7 or the orbit comes within 1e-6
+    # (measured along y) of a point on one of the attracting segments: on
+    # Im z = a/2 between the first two images of x = 0.5, or on that
+    # segment turned by 120 degrees either way, y = sqrt(3) x - a and
+    # y = -sqrt(3) x - a. Below the critical a the part between the third
+    # and the fourth image does not count.
+    a = params[2] if len(params) > 2 and params[2] != 0 else FROTH_CRITICAL_A
     twice = params[0] == 2
+    half = a / 2
+    top = [0.5]
+    for _ in range(4):
+        top.append(top[-1] * top[-1] - top[-1] - 3 * a * a / 4)
+    top = top[1:]
+    right = [t * -0.5 + half * SQRT3 / 2 for t in top]
+    left = [t * -0.5 - half * SQRT3 / 2 for t in top]
+    every = abs(a) > FROTH_CRITICAL_A
+    x, y = pixel.real, pixel.imag
     for k in range(1, maxiter + 1):
         for _ in range(2 if twice else 1):
-            x, y = x * x - y * y - x - a * y, 2 * x * y - a * x + y
-        if x * x + y * y >= 4:
-            return k
-        d = min(abs(y - a / 2), abs(SQRT3 * x - y - a) / 2, abs(-SQRT3 * x - y - a) / 2)
-        if d < 1e-6:
+            x, y = x * x - y * y - x - a * y, y + 2 * x * y - a * x
+        found = False
+        if abs(half - y) < 1e-6 and top[0] <= x <= top[1]:
+            found = every or x <= top[2] or x >= top[3]
+        elif abs(SQRT3 * x - a - y) < 1e-6 and right[1] <= x <= right[0]:
+            found = every or x >= right[2] or x <= right[3]
+        elif abs(-SQRT3 * x - a - y) < 1e-6 and left[1] <= x <= left[0]:
+            found = every or x >= left[2] or x <= left[3]
+        if found or x * x + y * y >= 7:
             return k
     return maxiter
 
@@ -535,6 +557,9 @@ TYPE_CASES = [
     ("halley", [4, 0.8, 0.001, 0.2], 200, [(0.3, 0.4), (0.7, 0.7)]),
     ("volterra-lotka", [0.739, 0.25], 300, [(1.0, 2.0), (3.0, 0.5), (4.5, 3.0)]),
     ("frothybasin", [1, 0, 1.028713768218725], 200, [(0.3, 0.4), (-0.8, 0.1), (0.2, -0.7)]),
+    ("frothybasin", [2, 0, 1.028713768218725], 200, [(0.3, 0.4), (0.2, -0.7), (0.6, 0.1)]),
+    ("frothybasin", [1, 0, 1.02], 200, [(0.3, 0.4), (0.2, -0.7), (-0.2, -0.3)]),
+    ("frothybasin", [1, 0, 1.1], 200, [(0.1, -0.6), (0.2, -0.7), (-0.2, -0.3)]),
 ]
 TYPES = {"phoenix": t_phoenix, "phoenixcplx": t_phoenixcplx, "mandphoenixclx": t_mandphoenixclx,
          "halley": t_halley, "volterra-lotka": t_volterra_lotka, "frothybasin": t_frothybasin}

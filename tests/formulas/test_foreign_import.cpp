@@ -217,6 +217,26 @@ TEST(Spxconv, LaterEntriesAreFound)
     EXPECT_NE(std::string::npos, run.errors.find("!_Press_F2_!")) << run.errors;
 }
 
+// Braces quoted in the text between two Fractint entries were taken for
+// an entry: the text became two comment entries around a failed one.
+TEST(ForeignConvert, QuotedBracesBetweenFractintEntriesStayInOneComment)
+{
+    TempFolder work;
+    SetImportDataFolder(work.Path().c_str());
+    std::string frm = work / "quoted.frm";
+    WriteBytes(frm, "First { z = 0: z = z*z + pixel, |z| < 4 }\n"
+                    "Between the two \"{ braces }\" here\n"
+                    "Second { z = pixel: z = z^3 + pixel, |z| < 9 }\n");
+    char* converted = ConvertForeignFile(frm.c_str());
+    ASSERT_NE(nullptr, converted);
+    std::string text = TakeConvertedText(converted);
+    size_t comment = text.find("comment\n{\nBetween the two '[ braces ]' here");
+    EXPECT_NE(std::string::npos, comment) << text;
+    EXPECT_EQ(comment, text.rfind("comment\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("First {")) << text;
+    EXPECT_NE(std::string::npos, text.find("Second {")) << text;
+}
+
 // Every conversion writes a temporary file of its own: two at once never
 // read each other's text.
 TEST(Spxconv, ConversionsAtOnceKeepApart)

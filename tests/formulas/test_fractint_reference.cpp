@@ -30,13 +30,7 @@ std::string ConvertedFile(const TempFolder& folder)
     char* converted = ConvertForeignFile(source.c_str());
     if (converted == nullptr)
         return "";
-    std::string text;
-    for (char c : ReadBytes(converted))
-        if (c != '\r')
-            text += c;
-    DeleteFileA(converted);
-    free(converted);
-    return "\n" + text;
+    return "\n" + TakeConvertedText(converted);
 }
 
 // The converted entry named name (its name through its closing brace).

@@ -81,9 +81,17 @@ TEST_F(ListRequests, MappingChosenAgainDoesNothingButLeavingNoneRecalculates)
     EXPECT_EQ(steps, f->undoSteps.Count());
     EXPECT_TRUE(TakeRecordedCommands(f).empty());
 
+    // None chosen again is no change either.
     q->Transfer = 0;
     AddUndoStep(f, "none");
     TakeRecordedCommands(f);
+    steps = f->undoSteps.Count();
+    controls.clear();
+    List(1288, kMappings, 0);
+    UR_ListBoxSelected(1288);
+    EXPECT_EQ(steps, f->undoSteps.Count());
+    EXPECT_TRUE(TakeRecordedCommands(f).empty());
+
     controls.clear();
     List(1288, kMappings, 1);
     UR_ListBoxSelected(1288);

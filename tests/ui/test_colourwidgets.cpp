@@ -73,7 +73,9 @@ TEST_F(ColourWidgetTest, LayoutByWindowSize)
         {300, 200, true, 31, 3, 192, 233, 263},  // room to spare: centred across
         {300, 200, false, 42, 3, 192, 244, 274},
         {150, 200, true, 3, 50, 96, 109, 139},  // narrow: the wheel follows the width, centred down
-        {50, 40, false, 3, 4, 68, 81, 111},     // raised to 100 x 80 first
+        // Raised to 100 x 80 first, but centred down the window as it is.
+        {50, 40, false, 3, -16, 68, 81, 111},
+        {60, 50, false, 3, -11, 68, 81, 111},
     };
     for (const auto& c : kCases) {
         PColorChooser* ch = Chooser(c.w, c.h, c.withOpacity);

@@ -58,6 +58,9 @@ TEST(SpxuiEdit, EditsRowsOnTabPagesAndThroughTheBrowser)
     } cases[] = {
         {"edit Parameters 1003 500 --type Escapetime --path " + path,
          {"MaxIter: 150 -> 500", "undo=\"Max Iterations\"", "steps=1", "refresh=recalculate"}},
+        // More than an int holds: the field stops at the largest int.
+        {"edit Parameters 1003 99999999999 --type Escapetime --path " + path,
+         {"MaxIter: 150 -> 2147483647", "undo=\"Max Iterations\""}},
         {"edit Parameters 1001 x --type Escapetime --path " + path + " --browse Spiralix.sfm\\SXTiera_Mandelbrot",
          {"iteration: Spiralix.sfm:Mandelbrot -> Spiralix.sfm:SXTiera_Mandelbrot",
           "undo=\"New formula: SXTiera_Mandelbrot\"", "steps=1", "refresh=recalculate"}},

@@ -172,7 +172,9 @@ void PNumberEdit::SetValue(double x)
         x = 1e200;
     if (kind == NK_TEXT)
         return;
-    const bool shown = kind == NK_INTEGER ? (double)(int)x == current : x == current;
+    if (kind == NK_INTEGER)
+        x = SaturatedInteger(x);
+    const bool shown = x == current;
     if (shown) {
         valueText = TextOf(this);
         return;
@@ -220,10 +222,17 @@ void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unch
                 ShowLimit(field, field->minimum);
             else if (CompareDecimalTexts(text.c_str(), LimitText(field->maximum).c_str()) > 0)
                 ShowLimit(field, field->maximum);
-        } else if (v < field->minimum) {
-            field->SetValue(field->minimum);
-        } else if (v > field->maximum) {
-            field->SetValue(field->maximum);
+        } else {
+            // An integer field's limits are also those of its int record.
+            double low = field->minimum, high = field->maximum;
+            if (field->kind == NK_INTEGER) {
+                low = SaturatedInteger(low);
+                high = SaturatedInteger(high);
+            }
+            if (v < low)
+                field->SetValue(low);
+            else if (v > high)
+                field->SetValue(high);
         }
         field->TakeTextAsValue();
     }

@@ -190,7 +190,8 @@ void OnSliderTrack(PControl* trackBar, int controlId, int position, bool final)
     const double v = ClampTo(RelativeSliderValue(s->mode, position, s->span, s->dragBase), field->minimum,
                              field->maximum);
     const double shown = field->GetValue();
-    const bool changed = field->kind == NK_INTEGER ? (int)shown != (int)v : fabs(shown - v) > 0.001;
+    const bool changed =
+        field->kind == NK_INTEGER ? SaturatedInteger(shown) != SaturatedInteger(v) : fabs(shown - v) > 0.001;
     if (changed) {
         field->SetValue(v);
         OnNumberFieldCommitted(field, 0, final, 0);

@@ -3,6 +3,7 @@
 // fields whose values carry more digits than a double.
 #include "ui/controls/NumberText.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -66,11 +67,18 @@ void StripTrailingZeros(std::string& text)
         text.pop_back();
 }
 
+int SaturatedInteger(double x)
+{
+    if (!(x > INT_MIN))
+        return x != x ? 0 : INT_MIN;
+    return x >= INT_MAX ? INT_MAX : (int)x;
+}
+
 std::string FormatNumberFieldText(int kind, int decimals, double minimum, double x)
 {
     if (kind == NK_INTEGER) {
         char buffer[32];
-        snprintf(buffer, sizeof(buffer), minimum < 0 ? "%+d" : "%d", (int)x);
+        snprintf(buffer, sizeof(buffer), minimum < 0 ? "%+d" : "%d", SaturatedInteger(x));
         return buffer;
     }
     if (decimals >= 0) {

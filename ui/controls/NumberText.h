@@ -19,6 +19,10 @@ const int NOT_A_NUMBER_INTEGER = -918273671;
 // from there on) shows for x; integers carry a sign when minimum < 0.
 std::string FormatNumberFieldText(int kind, int decimals, double minimum, double x);
 
+// An integer field's value as its int record can hold it: saturated at
+// the int range, the fraction cut off.
+int SaturatedInteger(double x);
+
 // Removes trailing zeros of a fixed-point text while the character before
 // them is not the decimal point (one digit stays after the point).
 void StripTrailingZeros(std::string& text);

@@ -84,6 +84,7 @@ void MarkerLines(HDC dc, int left, int row)
 
 void PColorChooser::Layout(int w, int h)
 {
+    const int windowHeight = h;
     w = std::max(w, 100);
     h = std::max(h, 80);
     const int extra = GetExtraHeight();
@@ -91,9 +92,10 @@ void PColorChooser::Layout(int w, int h)
     if (extra + h < w) {
         leftOffset = (w - extra - h) / 2;
     } else {
-        // A narrow window: the wheel follows the width, centred vertically.
+        // A narrow window: the wheel follows the width, centred vertically
+        // in the window as it is (a window under the minimum height too).
         const int fitted = w - extra;
-        topOffset = (h - fitted) / 2;
+        topOffset = (windowHeight - fitted) / 2;
         h = fitted;
     }
     size = (h / 4) * 4 - 8;

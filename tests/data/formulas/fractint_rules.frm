@@ -22,6 +22,29 @@ IfThenA2 {; what the author of A1 meant, written with if
   |z| < 4
 }
 
+IfThenB1 {; "=" stores all that follows it, across ")": the same as IfThenA2
+  z = pixel:
+  (z = fn1(z) + pixel)*(real(z) < 0) + (z = fn2(z) + pixel)*(real(z) >= 0)
+  |z| < 4
+}
+
+IfThenB2 {; the same written with one store
+  z = pixel:
+  z = (fn1(z) + pixel)*(real(z) < 0) + (fn2(z) + pixel)*(real(z) >= 0)
+  |z| < 4
+}
+
+Tail {; a store inside a sum takes the rest of the statement
+  z = pixel, w = 0:
+  w = 0.5 + (z = z*z)*(1) + pixel
+  |w| < 4
+}
+
+NoColon {; without ":" every statement runs at each iteration
+  c = pixel, z = z*z + c
+  |z| < 4
+}
+
 Selector {; a comparison is 1 or 0; the left value is read before z changes
   z = pixel, c = p1:
   w = z*(real(z)<0) + (z = z*z + c) - z
@@ -34,7 +57,7 @@ InTest {; an assignment inside the bailout test
   |z = z*z + pixel| <= 4
 }
 
-StoreFirst {; "=" binds tighter than a comparison: t takes real(z)
+StoreFirst {; all that follows "=" is stored: t takes the comparison
   z = pixel, t = 0:
   t = real(z) > 0
   z = z*z + pixel + t*0.01
