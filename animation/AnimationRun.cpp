@@ -26,6 +26,7 @@
 #include "document/FractalFolder.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
+#include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
 
@@ -161,12 +162,10 @@ bool BuildLayerFrames(Fractal* running, int frame, bool start)
     return true;
 }
 
-// Step 5 of the start: the running folder with copies of the keys, and the
+// Step 5 of the start: copies of the keys in the running folder, and the
 // layer key lists.
-FractalFolder* CopyKeys(Animation* animation)
+void CopyKeys(Animation* animation, FractalFolder* running)
 {
-    FractalFolder* running = new FractalFolder(animation->outputPath, animation->outputName, FOLDER_ANIMATION, true,
-                                               true);
     for (ListNode* n = FirstKey(animation->keys); n; n = ListNode::NextNonLayer(n)) {
         Fractal* key = static_cast<Fractal*>(n);
         Fractal* copy = new Fractal(*key);
@@ -187,7 +186,6 @@ FractalFolder* CopyKeys(Animation* animation)
             index++;
         });
     }
-    return running;
 }
 
 }  // namespace
@@ -262,7 +260,14 @@ bool StartAnimation()
     lstrcpynA(animation->outputPath, folder, sizeof animation->outputPath);
     lstrcpynA(animation->outputName, name, sizeof animation->outputName);
 
-    RunningAnimationFolder = CopyKeys(animation);
+    RunningAnimationFolder =
+        new FractalFolder(animation->outputPath, animation->outputName, FOLDER_ANIMATION, true, true);
+    if (Guarded([&] { CopyKeys(animation, RunningAnimationFolder); }) != 0) {
+        g_ErrorBox.Show(kStartTitle,
+                        "Error occurred while duplicating keyframe list.\nMost likely not enough memory...");
+        AbortAnimation();
+        return true;
+    }
     Animation* running = Running();
     CopySettings(running, animation);
     int first = running->Startframe > 1 ? running->Startframe : 1;

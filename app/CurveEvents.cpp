@@ -201,7 +201,7 @@ CurveKnot* AddHeightKnot(CurveEditor* editor, Fractal* fractal, double x, double
     knot->selected = 1;
     *editor->current = knot;
     if (MarkHeightsForRebuild(fractal))
-        fractal->Redraw3D();
+        fractal->Commit3DChange(0, "3D: Spline");
     AddUndoStep(fractal, "Height Field changed");
     return knot;
 }

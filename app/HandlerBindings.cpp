@@ -317,12 +317,9 @@ void BindFormulaWindows()
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_COMPILER))
         row->refresh = &RefreshCompilerWindow;
     g_TabPageHooks.showTab[TAB_PAGE_FORMULA_MAIN] = [](Fractal*, int n) { SelectCompilerTab(n); };
-    // The Status page shows what the compiler makes of the shown entry.
-    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int n) {
-        SelectCompilerSubTab(n);
-        if (n == 1)
-            CompileFormulaTreeEntry(CompilerTreeId(CompilerShownKind()));
-    };
+    // The Status page shows what the last compilation of the entry (on its
+    // selection or by "Compile") left there: opening it compiles nothing.
+    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int n) { SelectCompilerSubTab(n); };
     // An editor that loses the focus hands its text back at once: a click
     // on a tab destroys the page it is on.
     static void (*s_OtherEntryChanged)(int, int, int, int) = g_UiHandlers.HandleEntryChanged.Get();
@@ -355,6 +352,8 @@ void BindWidgetCallbacks()
     g_UiHandlers.EntryChanged = [](int controlId) { HandleEntryChanged(NULL, controlId, 1, 0); };
     g_UiHandlers.ItemActivated = &HandleItemActivated;
     g_UiHandlers.TreeSelectionChanged = &TreeSelectionChanged;
+    g_UiHandlers.CanDropOnTree = &CanDropOnFractalTree;
+    g_UiHandlers.TreeItemDropped = &HandleFractalTreeDrop;
     g_UiHandlers.TreeItemRenamed = [](ListNode* item, const char* text) { TreeItemRenamed(NULL, item, text); };
     g_UiHandlers.TreeItemExpanded = [](PControl* tree, ListNode* item, int action, bool expanding) {
         if (FractalTreeItemExpanded(tree->controlId, item, expanding, action))

@@ -39,6 +39,7 @@
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MainToolbar.h"
+#include "toolwindows/RenderJobWindows.h"
 #include "toolwindows/SizeButtons.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/DockContainer.h"
@@ -124,6 +125,7 @@ void SetDefaults()
              data, data);
     SetCompilerFormulaPath(compilerPath);
     Log("Initializing render job data");
+    InitRenderJobDefaults(ProjectPath);
     Log("Render job data initialized");
     snprintf(ProjectFolder, sizeof(ProjectFolder), "%s", ProjectPath);
     snprintf(PaletteFolder, sizeof(PaletteFolder), "%s", PalettePath);

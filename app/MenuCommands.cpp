@@ -48,6 +48,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusHint.h"
+#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaFileRequester.h"
 #include "toolwindows/RequestRouting.h"
@@ -505,18 +506,22 @@ void EditorZoom(int id)
 {
     CompilerFontZoom += id == 29207 ? 1 : -1;
     WriteProperty("CompilerFontZoom", CompilerFontZoom);
+    ApplyFormulaEditorSettings();
 }
 
 void SetFoldingStyle(int id)
 {
-    FoldingStyle = id - 29291;
+    // The items Arrow, Plus/Minus, Circle Tree and Box Tree are styles 1 to 4.
+    FoldingStyle = id - 29290;
     WriteProperty("FoldingStyle", FoldingStyle);
+    ApplyFormulaEditorSettings();
 }
 
 void ToggleLineNumbers(int)
 {
     ShowLineNumbers = !ShowLineNumbers;
     WriteProperty("showLineNumbers", ShowLineNumbers);
+    ApplyFormulaEditorSettings();
     CheckCommand(29295, ShowLineNumbers != 0);
 }
 

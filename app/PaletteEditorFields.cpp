@@ -23,6 +23,7 @@ void ShowFields(int controlId, const CurveFields& fields)
     if (controlId == ALPHA_CURVE_EDITOR) {
         WriteControlText(2035, fields.position.c_str());
         WriteControlText(2034, fields.value.c_str());
+        ShowAlphaBlend(fields.grey);
         return;
     }
     WriteControlText(2012, fields.position.c_str());

@@ -23,6 +23,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
+#include "toolwindows/RenderJobWindows.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
@@ -181,9 +182,7 @@ void TerminateProgram()
     RecordToolWindowPlacements();
     Log("All other windows have been closed...");
 
-    g_RenderJobsLock.Lock();
-    // Render jobs are not part of the program yet: the list stays empty.
-    g_RenderJobsLock.Unlock();
+    DeleteAllRenderJobs();
     Log("All RenderJobs have been deleted...");
 
     while (FolderList.GetHead() != NULL) {

@@ -67,6 +67,12 @@
 //                                                (X Y W H) of tab N of the
 //                                                tab control ID inside the
 //                                                window
+//   spxprobe tree HANDLE ID                      prints the shown items of the
+//                                                tree view ID inside the window,
+//                                                top first: the screen rectangle
+//                                                of the label (X Y W H), its text
+//                                                and its parent's, separated by
+//                                                tabs
 //   spxprobe scroll HANDLE h|v POS               drops the thumb of the window's
 //                                                own scroll bar at POS
 //   spxprobe size HANDLE W H                     gives the window that outer size
@@ -75,6 +81,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 #include <vector>
 
 #include "tools/ToolGuard.h"
@@ -540,16 +547,25 @@ BOOL CALLBACK MatchDescendant(HWND control, LPARAM search)
 
 // TCM_GETITEMRECT writes into the caller's memory, which across processes
 // must be the program's own: the rectangle goes through a buffer there.
-int TabRect(HWND w, int id, int index)
+// The control ID inside the window (any depth) in found and its program,
+// opened for reading and writing its memory; null when either is missing.
+HANDLE OpenControlProcess(HWND w, int id, HWND* found)
 {
     DescendantSearch search = {id, NULL};
     if (IsWindow(w))
         EnumChildWindows(w, &MatchDescendant, (LPARAM)&search);
+    *found = search.found;
     if (search.found == NULL)
-        return 1;
+        return NULL;
     DWORD processId = 0;
     GetWindowThreadProcessId(search.found, &processId);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    return OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+}
+
+int TabRect(HWND w, int id, int index)
+{
+    DescendantSearch search = {id, NULL};
+    HANDLE process = OpenControlProcess(w, id, &search.found);
     if (process == NULL)
         return 1;
     void* remote = VirtualAllocEx(process, NULL, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
@@ -565,6 +581,63 @@ int TabRect(HWND w, int id, int index)
     MapWindowPoints(search.found, NULL, (POINT*)&r, 2);
     printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     return 0;
+}
+
+// The item's label rectangle and texts through a buffer in the program's
+// memory (TVM_GETITEMRECT and TVM_GETITEMA write into the caller's).
+struct RemoteTree {
+    HWND tree;
+    HANDLE process;
+    char* remote;
+    bool Rect(HTREEITEM item, RECT* r)
+    {
+        SIZE_T done = 0;
+        return WriteProcessMemory(process, remote, &item, sizeof item, &done) &&
+               SendMessageA(tree, TVM_GETITEMRECT, TRUE, (LPARAM)remote) &&
+               ReadProcessMemory(process, remote, r, sizeof *r, &done) && done == sizeof *r;
+    }
+    std::string Text(HTREEITEM item)
+    {
+        if (item == NULL)
+            return "";
+        TVITEMA data = {};
+        data.mask = TVIF_HANDLE | TVIF_TEXT;
+        data.hItem = item;
+        data.pszText = remote + 64;
+        data.cchTextMax = 256;
+        char text[257] = "";
+        SIZE_T done = 0;
+        if (!WriteProcessMemory(process, remote, &data, sizeof data, &done) ||
+            !SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)remote) ||
+            !ReadProcessMemory(process, remote + 64, text, 256, &done))
+            return "";
+        return text;
+    }
+};
+
+int TreeItems(HWND w, int id)
+{
+    HWND found = NULL;
+    HANDLE process = OpenControlProcess(w, id, &found);
+    if (process == NULL)
+        return 1;
+    RemoteTree tree = {found, process,
+                       static_cast<char*>(VirtualAllocEx(process, NULL, 512, MEM_COMMIT, PAGE_READWRITE))};
+    if (tree.remote != NULL) {
+        HTREEITEM item = (HTREEITEM)SendMessageA(tree.tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0);
+        for (; item != NULL; item = (HTREEITEM)SendMessageA(tree.tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, (LPARAM)item)) {
+            RECT r;
+            if (!tree.Rect(item, &r))
+                continue;
+            MapWindowPoints(tree.tree, NULL, (POINT*)&r, 2);
+            HTREEITEM parent = (HTREEITEM)SendMessageA(tree.tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)item);
+            printf("%ld %ld %ld %ld\t%s\t%s\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   tree.Text(item).c_str(), tree.Text(parent).c_str());
+        }
+        VirtualFreeEx(process, tree.remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return tree.remote != NULL ? 0 : 1;
 }
 
 int Focus(HWND w)
@@ -640,7 +713,7 @@ int Pick(HWND window, int id, int index)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|scroll|size ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|tree|scroll|size ...\n");
     return 2;
 }
 
@@ -713,6 +786,8 @@ int main(int argc, char** argv)
         return Controls(ParseHandle(argv[2]));
     if (argc >= 5 && strcmp(argv[1], "tab") == 0)
         return TabRect(ParseHandle(argv[2]), atoi(argv[3]), atoi(argv[4]));
+    if (argc >= 4 && strcmp(argv[1], "tree") == 0)
+        return TreeItems(ParseHandle(argv[2]), atoi(argv[3]));
     if (argc >= 5 && strcmp(argv[1], "scroll") == 0) {
         HWND w = ParseHandle(argv[2]);
         UINT message = strcmp(argv[3], "v") == 0 ? WM_VSCROLL : WM_HSCROLL;

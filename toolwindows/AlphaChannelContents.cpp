@@ -11,8 +11,10 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/MenuBar.h"
+#include "ui/PaintedPanels.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/widgets/DisplayField.h"
@@ -108,4 +110,11 @@ void RefreshAlphaWindow(Fractal* fractal)
     WriteControlCheck(SMOOTH_BOX, channel.smooth != 0);
     BuildAlphaStrip(&g_Window, fractal);
     UpdateAlphaMenuCheck(&g_Window);
+}
+
+void ShowAlphaBlend(int opacity)
+{
+    PControl* preview = IsToolWindowOpen(WID_ALPHAWIN) ? g_AlphaChannelMain.nop3 : NULL;
+    if (preview != NULL && preview->typeId == CT_NOP)
+        static_cast<PNop*>(preview)->SetBlend(opacity);
 }

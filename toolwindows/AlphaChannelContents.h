@@ -11,3 +11,5 @@ class Fractal;
 void RefreshAlphaWindow(Fractal* fractal);
 // The open window's views for the alpha operations; null while closed.
 AlphaChannelViews* OpenAlphaChannelViews();
+// The blend preview of the open window shows the opacity (0 to 255).
+void ShowAlphaBlend(int opacity);

@@ -140,6 +140,36 @@ PListView* ShownListView()
     return found;
 }
 
+// What the last compilation of each kind's entry gave the Status page: it
+// shows again whenever the page is built.
+struct CompilerInfo {
+    std::string figures[4];
+    std::vector<std::vector<std::string>> rows;
+};
+CompilerInfo s_Info[FORMULA_KIND_COUNT];
+
+// The kept information of a kind on the Status page, when it is shown.
+void ShowKeptInfo(int kind)
+{
+    if (!ValidKind(kind))
+        return;
+    const CompilerInfo& info = s_Info[kind];
+    const char* const labels[] = {"Variables:", "Parameters:", "Functions:", "Size:"};
+    for (int i = 0; i < 4; i++)
+        if (PTextField* field = FieldLabelled(labels[i]))
+            field->SetText(info.figures[i].c_str());
+    PListView* list = ShownListView();
+    if (list == NULL)
+        return;
+    list->DeleteAllRows();
+    for (const std::vector<std::string>& row : info.rows) {
+        const char* texts[5] = {};
+        for (size_t i = 0; i < row.size() && i < 4; i++)
+            texts[i] = row[i].c_str();
+        list->AddRow(texts);
+    }
+}
+
 }  // namespace
 
 PFrameWindow* CompilerWindow()
@@ -189,6 +219,17 @@ void SetCompilerEditorText(int formulaKind, const char* text)
         editor->SetText(text != NULL ? text : "");
 }
 
+void ApplyFormulaEditorSettings()
+{
+    for (int kind = 0; kind < FORMULA_KIND_COUNT; kind++) {
+        if (PFormulaEditor* editor = EditorOf(kind)) {
+            editor->SetZoom(CompilerFontZoom);
+            editor->SetFoldStyle(FoldingStyle);
+            editor->ShowLineNumbers(ShowLineNumbers != 0);
+        }
+    }
+}
+
 void ShowCompilerStatus(const char* text)
 {
     // The status line is the shown text field without a label.
@@ -199,21 +240,10 @@ void ShowCompilerStatus(const char* text)
 void ShowCompilerInfo(const char* variables, const char* parameters, const char* functions, const char* size,
                       const std::vector<std::vector<std::string>>& rows)
 {
-    const char* const labels[] = {"Variables:", "Parameters:", "Functions:", "Size:"};
-    const char* const values[] = {variables, parameters, functions, size};
-    for (int i = 0; i < 4; i++)
-        if (PTextField* field = FieldLabelled(labels[i]))
-            field->SetText(values[i]);
-    PListView* list = ShownListView();
-    if (list == NULL)
-        return;
-    list->DeleteAllRows();
-    for (const std::vector<std::string>& row : rows) {
-        const char* texts[5] = {};
-        for (size_t i = 0; i < row.size() && i < 4; i++)
-            texts[i] = row[i].c_str();
-        list->AddRow(texts);
-    }
+    const int kind = CompilerShownKind();
+    if (ValidKind(kind))
+        s_Info[kind] = {{variables, parameters, functions, size}, rows};
+    ShowKeptInfo(kind);
 }
 
 std::string FormulaNodePath(const FormulaNode* node)
@@ -294,6 +324,8 @@ void SelectCompilerSubTab(int n)
     g_RememberedTabs.formulaSub[kind] = n;
     if (PTabControl* tab = TabOf(COMPILER_SUB_TAB + kind))
         tab->SelectPage(n);
+    if (n == 1)
+        ShowKeptInfo(kind);
     PFormulaEditor* editor = EditorOf(kind);
     if (editor == NULL || editor->hwnd == NULL)
         return;

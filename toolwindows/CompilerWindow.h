@@ -38,10 +38,13 @@ FormulaNode* CompilerSelectedNode(int treeId);
 // A heap copy (free()) of the editor text of the kind, null without editor.
 char* CompilerEditorText(int formulaKind);
 void SetCompilerEditorText(int formulaKind, const char* text);
+// The formula editors' view settings (zoom, fold markers, line numbers)
+// given to every editor of the open window.
+void ApplyFormulaEditorSettings();
 // The status line under the shown tree.
 void ShowCompilerStatus(const char* text);
 // The Status page: the four figures and the symbol rows (name, type, reads,
-// writes); skipped while that page is not shown.
+// writes), kept for the shown kind and shown whenever its page is shown.
 void ShowCompilerInfo(const char* variables, const char* parameters, const char* functions, const char* size,
                       const std::vector<std::vector<std::string>>& rows);
 

@@ -1,7 +1,8 @@
 // The buttons of the IFS (920) and L-system (1700) formula windows: load,
 // save and save all of formula files, delete (refused while a fractal uses
-// the formula), add a "Basic" formula, duplicate, remove an IFS map, and
-// Parse of the L-system rules, which recalculates the fractals using them.
+// the formula), add a "Basic" formula, duplicate, remove an IFS map and
+// Parse of the L-system rules, both of which recalculate the fractals using
+// the formula.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -88,6 +89,7 @@ void RemoveIfsMap()
     formula->transformations.Remove(map);
     UnlockIfsFormulas();
     delete map;
+    RecalculateIfsFractals(formula);
     ShowIfsFormula(formula, (int)index - 1);
 }
 

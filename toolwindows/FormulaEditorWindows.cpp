@@ -20,6 +20,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/FileDialog.h"
+#include "ui/controls/Edit.h"
 #include "ui/controls/NumberSlider.h"
 
 namespace {
@@ -108,13 +109,9 @@ void BindLSystemWindow()
     g_LSystemWindow.setAngleField = [](double divisor) { WriteControlNumber(LSYSTEM_ANGLE, divisor); };
     // The rule editor is a multi-line edit control: its lines end in CR LF.
     g_LSystemWindow.setRuleText = [](const char* text) {
-        std::string lines;
-        for (const char* c = text; *c != '\0'; c++) {
-            if (*c == '\n' && (c == text || c[-1] != '\r'))
-                lines += '\r';
-            lines += *c;
-        }
-        WriteControlText(LSYSTEM_RULES, lines.c_str());
+        PControl* rules = FindToolControl(LSYSTEM_RULES);
+        if (rules != NULL && rules->typeId == CT_EDIT)
+            static_cast<PEdit*>(rules)->SetMultilineText(text);
     };
     g_LSystemWindow.parameterPageShown = [] { return FindToolControl(LSYSTEM_COMBO) != NULL; };
     g_LSystemWindow.comboReset = [] { Send(LSYSTEM_COMBO, CB_RESETCONTENT, 0, 0); };

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "ui/PaintedPanels.h"
 #include "ui/PanelBuilder.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/NumberText.h"

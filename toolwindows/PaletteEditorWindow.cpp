@@ -265,6 +265,16 @@ void ShowPaletteOffset(Fractal* fractal)
         WriteControlNumber(OFFSET_FIELD, fractal->palette.offset);
 }
 
+void RebuildPaletteEditorPreview()
+{
+    Fractal* fractal = PaletteEditorFractal();
+    if (fractal == NULL || !IsToolWindowOpen(WID_PALEDIT))
+        return;
+    BuildPalettePreview(&g_Window, fractal->palette.colorTable, true);
+    for (int c = 0; c < 3; c++)
+        g_Window.RedrawChannel(c);
+}
+
 void BindPaletteEditorWindow()
 {
     g_PaletteEditor = &g_Window;

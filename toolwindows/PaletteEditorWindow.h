@@ -19,5 +19,8 @@ void SetColorModelLabels(int model);
 // editor, so that its smooth box, curves and previews follow; true when it
 // did, false (nothing done) when the editor is closed or shows another.
 bool ApplyPaletteInOpenEditor(Fractal* fractal);
+// The gradient strip the channel curves show, made again for their width
+// (after the window changed its size).
+void RebuildPaletteEditorPreview();
 // Makes the window the palette operations' editor (g_PaletteEditor).
 void BindPaletteEditorWindow();

@@ -137,6 +137,22 @@ void ApplyAntiAliasingMode(RenderJobSetup& setup, int mode)
     }
 }
 
+}  // namespace
+
+void InitRenderJobDefaults(const char* fractalFolder)
+{
+    RenderJobSetup& s = g_RenderJobSetup;
+    s = RenderJobSetup();
+    s.width = 1024;
+    s.height = 768;
+    s.keepAspect = true;
+    snprintf(s.fileName, sizeof s.fileName, "%s\\Spiralix.par", fractalFolder);
+    snprintf(s.destination, sizeof s.destination, "%s", fractalFolder);
+    ApplyAntiAliasingMode(s, 1);
+}
+
+namespace {
+
 int IndexOf(const char* const* items, int count, int value)
 {
     char text[16];

@@ -40,6 +40,9 @@ bool IsRenderJobListed(RenderJob* job);
 void RemoveFinishedRenderJob(RenderJob* job, RenderJob* next);
 // Removes a job whatever its state: its runner is stopped first.
 void DeleteRenderJob(RenderJob* job);
+// At the end of the program: every job leaves the list and is deleted
+// (its files stay for the next run), a running one stopped first.
+void DeleteAllRenderJobs();
 // Pauses a running job, resumes a paused one, starts a waiting one.
 void ToggleRenderJob(RenderJob* job);
 // The switch that shuts the computer down after the last job.
@@ -66,6 +69,11 @@ struct RenderJobSetup {
     ImageSaveOptions options;
 };
 extern RenderJobSetup g_RenderJobSetup;
+// The setup a new run starts with: 1024 x 768 keeping the aspect ratio,
+// the parameter file "Spiralix.par" of the fractal folder and the fractal
+// folder as destination, no entries, PNG, standard anti-aliasing
+// (threshold 0.3).
+void InitRenderJobDefaults(const char* fractalFolder);
 
 // Lists the setup's entries again: the non-layer fractals of the project
 // (a folder no longer listed is replaced by the first listed one), or the

@@ -9,6 +9,8 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <vector>
+
 #include "document/Fractal.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/List.h"
@@ -222,6 +224,30 @@ void DeleteRenderJob(RenderJob* job)
     }
     job->DeleteFiles();
     delete job;
+}
+
+void DeleteAllRenderJobs()
+{
+    // Running jobs stop first, outside the lock: a job's thread may be
+    // waiting for the lock to report.
+    std::vector<RenderJob*> running;
+    g_RenderJobsLock.Lock();
+    for (ListNode* n = g_RenderJobs.GetHead(); n != nullptr; n = n->next)
+        if (static_cast<RenderJob*>(n)->runner != nullptr)
+            running.push_back(static_cast<RenderJob*>(n));
+    g_RenderJobsLock.Unlock();
+    for (RenderJob* job : running) {
+        job->runner->Stop();
+        delete job->runner;
+        job->runner = nullptr;
+    }
+    g_RenderJobsLock.Lock();
+    while (ListNode* job = g_RenderJobs.GetHead()) {
+        g_RenderJobs.Remove(job);
+        delete job;
+    }
+    g_Selected = nullptr;
+    g_RenderJobsLock.Unlock();
 }
 
 void ToggleRenderJob(RenderJob* job)

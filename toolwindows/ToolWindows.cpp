@@ -18,6 +18,7 @@
 #include "foundation/HelpContext.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
+#include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/View3DLayouts.h"
 #include "ui/widgets/TabControl.h"
 #include "ui/ControlTableLayout.h"
@@ -605,6 +606,8 @@ void LayoutToolWindow(PFrameWindow* window, int width, int height)
             table = descriptor != NULL ? descriptor->controlTable : NULL;
         // The engine lays a docked window out inside its caption bar.
         LayoutControls(entry->definition, table, width, height);
+        if (entry->windowId == WID_PALEDIT)
+            RebuildPaletteEditorPreview();
         return;
     }
 }

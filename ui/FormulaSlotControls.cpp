@@ -198,6 +198,14 @@ void FormulaSlotControls::CreateControls()
             imageButton(IMAGE_TEXTURE_SELECT, h < 24 ? h : 24, tip != nullptr ? tip : "Click to select another image map.");
             break;
         }
+        case DT_COLOR: {
+            PColorSelector* swatch = new PColorSelector(owner, parent, caption, firstId + count, x, y, FIELD_WIDTH, h,
+                                                        COLOR_SELECTOR_LABEL);
+            swatch->SetColor(values[0], values[1], values[2]);
+            swatch->SetToolTip(tip != nullptr ? tip : "Click to adjust the color");
+            made[count++] = swatch;
+            break;
+        }
         case DT_SEPARATOR:
             sectionHeader(x, 200);
             break;

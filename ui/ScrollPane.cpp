@@ -14,6 +14,7 @@
 #include "ui/WindowProcs.h"
 #include "ui/controls/ControlProcs.h"
 #include "ui/scilexer/SciMessages.h"
+#include "ui/widgets/TreeDrag.h"
 #include "ui/widgets/WidgetNotify.h"
 
 namespace {
@@ -216,6 +217,11 @@ LRESULT CALLBACK ScrollPaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         }
         return 0;
     }
+    // A tree of the page drags its item while the page has the capture.
+    if (RouteTreeDragMouse(hwnd, message, lParam))
+        return 0;
+    if (message == WM_CAPTURECHANGED)
+        TreeDragCaptureLost((HWND)lParam);
     LRESULT result;
     if (RouteLikeToolWindow(hwnd, message, wParam, lParam, &result))
         return result;

@@ -14,6 +14,7 @@
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/widgets/TreeDrag.h"
 #include "ui/widgets/WidgetNotify.h"
 
 namespace {
@@ -95,6 +96,8 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             g_UiHandlers.ConfirmWindowClose(NULL);
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
+    if (RouteTreeDragMouse(hwnd, message, lParam))
+        return 0;
     if (MouseCodeOf(message) >= 0) {
         if (!ToolWindowMouse(object, message, wParam, lParam))
             return 0;
@@ -136,6 +139,9 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     }
+    case WM_CAPTURECHANGED:
+        TreeDragCaptureLost((HWND)lParam);
+        break;
     case WM_DESTROY:
         return 0;
     case WM_HELP:

@@ -172,6 +172,11 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     REQUIRED(ItemActivated, int(int controlId))                                                                          \
     REQUIRED(TreeSelectionChanged, void(int controlId, ListNode* item, bool userAction))                                 \
     REQUIRED(TreeItemRenamed, void(ListNode* item, const char* text))                                                    \
+    /* A dragged item of a tree: the node that would receive it dropped on */                                           \
+    /* target (null: no drop there), and its drop (target null and */                                                    \
+    /* layerDrop: onto the Layer Properties window's layer list). */                                                     \
+    REQUIRED(CanDropOnTree, ListNode*(int controlId, ListNode* dragged, ListNode* target))                               \
+    REQUIRED(TreeItemDropped, void(int controlId, ListNode* target, bool layerDrop, ListNode* dragged))                  \
     REQUIRED(TreeItemExpanded, void(PControl* tree, ListNode* item, int action, bool expanding))                         \
     /* The parameter controls of formula slot `slot` of panel panelId are */                                             \
     /* deleted (a tab page of a formula parameter window goes). */                                                       \

@@ -1,11 +1,14 @@
 // Running an animation: the refusals before it starts (and before a
 // conversion), a cancelled codec that leaves nothing running, a pause that
 // holds the finished frame until Continue, picture names by frame count,
-// an abort that keeps the pictures written, and the AVI result names.
+// an abort that keeps the pictures written, the AVI result names, and a
+// start whose key copies fail.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <stdlib.h>
 
+#include <new>
 #include <string>
 
 #include "animation/AnimationRun.h"
@@ -27,8 +30,14 @@ int g_StartEnabled = -1;
 HANDLE g_ProgressEnded;
 volatile bool g_ProgressOpen;
 
+// While set, the next allocation of a fractal fails (once): the output is
+// chosen just before the keys are copied.
+bool g_FailNextFractal = false;
+bool g_FailCopies = false;
+
 bool ChooseOutput(const Animation*, const char*, char* folder, int folderSize, char* name, int nameSize)
 {
+    g_FailNextFractal = g_FailCopies;
     lstrcpynA(folder, g_Output.c_str(), folderSize);
     lstrcpynA(name, "run", nameSize);
     return true;
@@ -109,6 +118,45 @@ protected:
 };
 
 }  // namespace
+
+void* operator new(size_t size)
+{
+    if (g_FailNextFractal && size == sizeof(Fractal)) {
+        g_FailNextFractal = false;
+        throw std::bad_alloc();
+    }
+    void* memory = malloc(size != 0 ? size : 1);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
+}
+void operator delete(void* memory) noexcept
+{
+    free(memory);
+}
+void operator delete(void* memory, size_t) noexcept
+{
+    free(memory);
+}
+
+// A key that cannot be copied ends the start with its message and leaves
+// nothing running.
+TEST_F(AnimationRun, AFailedKeyCopyAbortsTheStart)
+{
+    AddKeys(2, 10);
+    folder->Savemode = 0;
+    g_FailCopies = true;
+    ScriptedBoxes boxes;
+    EXPECT_TRUE(StartAnimation());
+    g_FailCopies = false;
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, "Starting animation");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "Error occurred while duplicating keyframe list.\nMost likely not enough memory...");
+    EXPECT_EQ(RunningAnimationFractal, nullptr);
+    EXPECT_EQ(RunningAnimationFolder, nullptr);
+    EXPECT_EQ(g_StartEnabled, 1);
+}
 
 TEST_F(AnimationRun, RefusalsBeforeAStartOrAConversion)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CurveEvents.h"
+#include "calc/FractalTask.h"
 #include "calc/colour/ColorModels.h"
 #include "foundation/CurveKnot.h"
 #include "tests/document/FolderTestSupport.h"
@@ -253,7 +254,8 @@ TEST_F(CurveGlue, CreatePointByControlId)
 }
 
 // The height curve's knot lands at the nearest whole position, becomes
-// the current and only selected knot and records its undo step.
+// the current and only selected knot and records its undo step; with a
+// calculation it commits "3D: Spline".
 TEST_F(CurveGlue, HeightCurveKnot)
 {
     NodeList heights;
@@ -272,6 +274,19 @@ TEST_F(CurveGlue, HeightCurveKnot)
     ASSERT_EQ(steps + 1, fractal->undoSteps.Count());
     EXPECT_STREQ("Height Field changed", fractal->undoSteps.GetTail()->name);
     EXPECT_EQ(nullptr, CreateCurvePoint(&spline, 41.2, 10)) << "position taken";
+
+    // A shown fractal's own curve commits the new knot as "3D: Spline".
+    FractalTask task;
+    task.fractal = fractal;
+    fractal->task = &task;
+    fractal->params3D->ClearControlPoints();
+    Editor own(fractal->params3D->ControlPointList, false, true, HEIGHT_SPLINE_EDITOR);
+    own.current = &fractal->params3D->firstSelected;
+    const int before = fractal->undoSteps.Count();
+    ASSERT_NE(nullptr, CreateCurvePoint(&own, 70, 30));
+    fractal->task = nullptr;
+    EXPECT_GT(fractal->undoSteps.Count(), before);
+    EXPECT_STREQ("3D: Spline", fractal->undoSteps.GetTail()->name);
     heights.DeleteAllNodes();
 }
 

@@ -29,7 +29,10 @@
 #include "files/entry/EntryWriter.h"
 #include "foundation/List.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
+#include "ui/scilexer/SciMessages.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInputDialog.h"
 #include "calc/colour/AlphaChannel.h"
@@ -443,22 +446,58 @@ TEST_F(MenuOnFractal, WithoutAFractalOnlyNewFractalsAct)
     CurrentFolder = folder;
 }
 
-// The formula editor's view settings follow their menu items.
-TEST(MenuCommands, EditorSettingsFollowTheirItems)
+// The formula editor's view settings follow their menu items, in the
+// editors of the open Fractal Formulas window at once: each folding item
+// defines its own markers (Arrow arrows, Box Tree boxes).
+TEST(MenuCommands, EditorSettingsChangeTheOpenEditors)
 {
+    StartToolkitOnce();
     const int lines = ShowLineNumbers, folding = FoldingStyle, zoom = CompilerFontZoom;
+    ToolWindowEntry* entry = FindToolWindowEntry(WID_COMPILER);
+    ASSERT_NE(nullptr, entry);
+    const ToolWindowEntry savedEntry = *entry;
+    PFrameWindow* window =
+        new PFrameWindow("Fractal Formulas", WID_COMPILER, WT_TOOL, true, false, 0, 0, 500, 400, true, false);
+    WindowDefinition definition = {&window, WID_COMPILER, "Fractal Formulas", "", nullptr};
+    entry->definition = &definition;
+    std::vector<PFormulaEditor*> editors;
+    for (int id : {1804, 1817})
+        editors.push_back(new PFormulaEditor(window, window->hwnd, "", id, 0, 0, 460, 340, 0, false));
+    auto sci = [](PFormulaEditor* editor, UINT message, WPARAM w) { return SendMessageA(editor->hwnd, message, w, 0); };
+
     HandleMenuCommand(29295);
     EXPECT_EQ(!lines, ShowLineNumbers);
+    for (PFormulaEditor* editor : editors)
+        EXPECT_EQ(lines ? 0 : 30, sci(editor, SCI_GETMARGINWIDTHN, 0));
     HandleMenuCommand(29295);
     EXPECT_EQ(lines, ShowLineNumbers);
-    for (int id : {29294, 29291, 29293}) {
-        HandleMenuCommand(id);
-        EXPECT_EQ(id - 29291, FoldingStyle);
+    struct {
+        int id, style, folder, folderTail;
+    } const cases[] = {
+        {29291, 1, SC_MARK_ARROW, SC_MARK_EMPTY},
+        {29292, 2, SC_MARK_PLUS, SC_MARK_EMPTY},
+        {29293, 3, SC_MARK_CIRCLEPLUS, SC_MARK_LCORNERCURVE},
+        {29294, 4, SC_MARK_BOXPLUS, SC_MARK_LCORNER},
+    };
+    for (const auto& c : cases) {
+        HandleMenuCommand(c.id);
+        EXPECT_EQ(c.style, FoldingStyle) << c.id;
+        for (PFormulaEditor* editor : editors) {
+            EXPECT_EQ(c.folder, sci(editor, SCI_MARKERSYMBOLDEFINED, SC_MARKNUM_FOLDER)) << c.id;
+            EXPECT_EQ(c.folderTail, sci(editor, SCI_MARKERSYMBOLDEFINED, SC_MARKNUM_FOLDERTAIL)) << c.id;
+        }
     }
     HandleMenuCommand(29207);
     HandleMenuCommand(29207);
     HandleMenuCommand(29209);
     EXPECT_EQ(zoom + 1, CompilerFontZoom);
+    for (PFormulaEditor* editor : editors)
+        EXPECT_EQ(zoom + 1, sci(editor, SCI_GETZOOM, 0));
+
+    for (PFormulaEditor* editor : editors)
+        delete editor;
+    delete window;
+    *entry = savedEntry;
     FoldingStyle = folding;
     CompilerFontZoom = zoom;
 }

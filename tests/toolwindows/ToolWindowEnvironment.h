@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/DocumentSettings.h"
 #include "tests/ui/UiTestSupport.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/ToolWindows.h"

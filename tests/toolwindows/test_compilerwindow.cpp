@@ -1,11 +1,14 @@
 // The Fractal Formulas window's buttons pressed through HandleButtonRequest
 // on a formula file of a temporary folder (Compile reaches the tree glue,
 // a new entry and a copy land in the file, a deletion only when confirmed
-// and then forgotten), and the remembered paths its trees reselect.
+// and then forgotten), the remembered paths its trees reselect, and the
+// Status page that shows the last compilation's figures whenever it opens.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <string.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "tests/support/ScriptedBoxes.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/CompilerWindow.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
 
 namespace {
 
@@ -153,6 +157,46 @@ TEST_F(CompilerButtons, RememberedPathsFindTheirNodes)
     RememberCompilerSelection(1801, entry);
     EXPECT_STREQ("Compiler\\T.str\\Plain one", RememberedCompilerPath(1));
     EXPECT_STREQ("", RememberedCompilerPath(3));
+}
+
+// What the shown Status page holds: its list's rows, and whether a field
+// shows the size figure.
+struct StatusPageShown {
+    int rows = -1;
+    bool figures = false;
+};
+
+BOOL CALLBACK LookAtStatusPage(HWND child, LPARAM parameter)
+{
+    StatusPageShown* shown = reinterpret_cast<StatusPageShown*>(parameter);
+    char name[32] = "", text[64] = "";
+    GetClassNameA(child, name, sizeof name);
+    GetWindowTextA(child, text, sizeof text);
+    if (!IsWindowVisible(child))
+        return TRUE;
+    if (strcmp(name, "SysListView32") == 0)
+        shown->rows = (int)SendMessageA(child, LVM_GETITEMCOUNT, 0, 0);
+    if (strcmp(text, "48 Bytes") == 0)
+        shown->figures = true;
+    return TRUE;
+}
+
+// The Status page is built when it opens: it shows the figures and rows
+// the last compilation of the shown kind left.
+TEST(CompilerStatusPage, ShowsTheKeptInformationWhenItOpens)
+{
+    StartToolWindowEnvironment();
+    ASSERT_EQ(2, OpenToolWindow(WID_COMPILER));
+    SelectCompilerTab(1);
+    SelectCompilerSubTab(0);
+    ShowCompilerInfo("3 / 1 / 0", "1", "2", "48 Bytes", {{"z", "complex", "2", "1"}, {"c", "real", "1", "0"}});
+    SelectCompilerSubTab(1);
+    StatusPageShown found;
+    EnumChildWindows(CompilerWindow()->hwnd, &LookAtStatusPage, reinterpret_cast<LPARAM>(&found));
+    EXPECT_EQ(2, found.rows);
+    EXPECT_TRUE(found.figures);
+    CloseToolWindow(WID_COMPILER, false);
+    EndToolWindowEnvironment();
 }
 
 }  // namespace

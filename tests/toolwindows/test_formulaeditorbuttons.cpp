@@ -148,10 +148,15 @@ TEST_F(FormulaEditorButtons, AddAndDuplicate)
 }
 
 // Remove takes the map the "Index" field names (1-based) and nothing for an
-// index past the end.
+// index past the end; the fractals drawn with the formula are recalculated.
 TEST_F(FormulaEditorButtons, RemoveTheMapOfTheIndexField)
 {
     IfsFormula* fern = Ifs("Fern", 2);
+    Ifs("Other", 1);
+    Fractal* user = Make(FT_IFS);
+    snprintf(static_cast<IFSParameters*>(user->typeParameters)->Formula, 64, "Fern");
+    Fractal* other = Make(FT_IFS);
+    snprintf(static_cast<IFSParameters*>(other->typeParameters)->Formula, 64, "Other");
     g_CurrentIfsFormula = fern;
     Field(944, "5");
     ASSERT_TRUE(HandleButtonRequest(943));
@@ -161,6 +166,8 @@ TEST_F(FormulaEditorButtons, RemoveTheMapOfTheIndexField)
     ASSERT_TRUE(HandleButtonRequest(943));
     ASSERT_EQ(1, fern->transformations.Count());
     EXPECT_STREQ("100", MapText(fern, 0, 0)) << "the second map is left";
+    EXPECT_TRUE(Recalculated(user));
+    EXPECT_FALSE(Recalculated(other));
 }
 
 // Parse takes the rules text into the shown formula and recalculates the

@@ -3,6 +3,8 @@
 // and values, stored values kept by name, the visibility and section gates,
 // the widgets' values, and the commands of the rows (a recording task, new
 // Thread( in RecordingTask.cpp, takes the recalculations).
+#include <string.h>
+
 #include <string>
 
 #include "calc/FractalTask.h"
@@ -22,6 +24,7 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/SectionHeader.h"
+#include "ui/widgets/ColorSelector.h"
 
 namespace {
 
@@ -95,6 +98,19 @@ protected:
             if (strcmp(row->name, name) == 0)
                 return row;
         return nullptr;
+    }
+    // The tooltip text of a row's control.
+    static std::string Tip(PControl* c)
+    {
+        char text[200] = "";
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.uFlags = TTF_IDISHWND;
+        info.hwnd = c->parentHwnd;
+        info.uId = (UINT_PTR)c->hwnd;
+        info.lpszText = text;
+        SendMessageA(g_ToolTipWindow, TTM_GETTEXTA, sizeof text, (LPARAM)&info);
+        return std::string(text);
     }
     FormulaSymbol* Stored(const char* name)
     {
@@ -231,22 +247,11 @@ TEST_F(FormulaSlots, WidgetsShowTheStoredValues)
 
     // The formula's hint replaces the fields' own tips, not the pick
     // button's.
-    auto tip = [](PControl* c) {
-        char text[200] = "";
-        TOOLINFOA info = {};
-        info.cbSize = TTTOOLINFOA_V1_SIZE;
-        info.uFlags = TTF_IDISHWND;
-        info.hwnd = c->parentHwnd;
-        info.uId = (UINT_PTR)c->hwnd;
-        info.lpszText = text;
-        SendMessageA(g_ToolTipWindow, TTM_GETTEXTA, sizeof text, (LPARAM)&info);
-        return std::string(text);
-    };
     FormulaSlotControls* seed = Row("seed");
-    EXPECT_EQ("The seed", tip(seed->controls[0]));
-    EXPECT_EQ("The seed", tip(seed->controls[1]));
-    EXPECT_EQ("Click to select a complex value from any fractal image", tip(seed->controls[2]));
-    EXPECT_EQ("Click to specify the number", tip(Row("amount")->controls[0]));
+    EXPECT_EQ("The seed", Tip(seed->controls[0]));
+    EXPECT_EQ("The seed", Tip(seed->controls[1]));
+    EXPECT_EQ("Click to select a complex value from any fractal image", Tip(seed->controls[2]));
+    EXPECT_EQ("Click to specify the number", Tip(Row("amount")->controls[0]));
 }
 
 // A typed value goes to the parameter within its limits under its caption
@@ -290,6 +295,32 @@ TEST_F(FormulaSlots, RowCommandsStoreRecordAndRecalculate)
     char name[16];
     EXPECT_EQ(1, GetEnumText(names, (int)Stored("mode")->value[0], name, sizeof name));
     EXPECT_STREQ("three", name);
+}
+
+// A colour row is a swatch of its colour (components 0..1) with the colour
+// row's tip.
+TEST_F(FormulaSlots, ColourRowsShowASwatch)
+{
+    FormulaSlotControls* row = new FormulaSlotControls();
+    row->kind = DT_COLOR;
+    row->rowId = CT_COLORSELECTOR;
+    row->owner = window;
+    row->parent = window->hwnd;
+    row->firstId = FormulaSlotFirstId(FT_ESCAPETIME, 3);
+    snprintf(row->caption, sizeof row->caption, "Base");
+    row->values[0] = 1;
+    row->values[1] = 0.5;
+    row->values[2] = 0;
+    row->CreateControls();
+    PControl* swatch = row->controls[0];
+    ASSERT_NE(nullptr, swatch);
+    ASSERT_EQ(CT_COLORSELECTOR, swatch->typeId);
+    const PColorSelector* shown = static_cast<PColorSelector*>(swatch);
+    EXPECT_EQ(255, shown->red);
+    EXPECT_EQ(127, shown->green);
+    EXPECT_EQ(0, shown->blue);
+    EXPECT_EQ("Click to adjust the color", Tip(swatch));
+    DeleteFormulaRow(row);
 }
 
 // A colour row takes the chooser's colour when it reports back, and keeps

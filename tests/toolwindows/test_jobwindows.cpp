@@ -178,6 +178,40 @@ BOOL ChooseFile(OPENFILENAMEA* request, bool)
     return TRUE;
 }
 
+// The end of the program empties the job list; the selection goes with it.
+TEST(RenderJobList, AllJobsLeaveAtTheEnd)
+{
+    g_RenderJobsLock.Lock();
+    for (int i = 0; i < 3; i++)
+        g_RenderJobs.Append(new RenderJob());
+    g_RenderJobsLock.Unlock();
+    SelectRenderJobRow(1);
+    DeleteAllRenderJobs();
+    EXPECT_EQ(0, g_RenderJobs.Count());
+    EXPECT_EQ(nullptr, SelectedRenderJob());
+}
+
+// A new run's job: 1024 x 768, the fractal folder's Spiralix.par, pictures
+// into the fractal folder, standard anti-aliasing at threshold 0.3.
+TEST(RenderJobDefaults, FractalFolderAndStandardAntiAliasing)
+{
+    RenderJobSetup saved = g_RenderJobSetup;
+    g_RenderJobSetup.entries = {"old"};
+    InitRenderJobDefaults("C:\\Data\\Fractals");
+    const RenderJobSetup& s = g_RenderJobSetup;
+    EXPECT_EQ(1024, s.width);
+    EXPECT_EQ(768, s.height);
+    EXPECT_TRUE(s.keepAspect);
+    EXPECT_STREQ("C:\\Data\\Fractals\\Spiralix.par", s.fileName);
+    EXPECT_STREQ("C:\\Data\\Fractals", s.destination);
+    EXPECT_TRUE(s.entries.empty());
+    EXPECT_EQ(1, s.antiAliasing);
+    EXPECT_DOUBLE_EQ(0.3, s.threshold);
+    EXPECT_EQ(0, s.format);
+    EXPECT_EQ(0, s.subdivision);
+    g_RenderJobSetup = saved;
+}
+
 // The buttons without their windows, as a scripted click reaches them: the
 // switches toggle, the dialogs' paths are taken only when they fit.
 TEST(RenderJobButtons, SwitchesAndChosenPathsThatMustFit)

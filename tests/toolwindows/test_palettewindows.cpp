@@ -17,9 +17,11 @@
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/PaintedPanels.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/widgets/DisplayField.h"
@@ -125,7 +127,21 @@ TEST_F(PaletteWindows, TheAlphaCurveIsTheChannelsPoints)
     EXPECT_EQ(&fractal->alphaChannel.selectedPoint, curve->current);
     EXPECT_NE(nullptr, fractal->alphaChannel.selectedPoint) << "the first point is selected";
     EXPECT_EQ(1, ReadControlCheck(2036));
+
+    // The blend preview under the curve shows the selected point's opacity.
+    ShowAlphaBlend(200);
+    PControl* preview = g_AlphaChannelMain.nop3;
+    ASSERT_NE(nullptr, preview);
+    ASSERT_EQ(CT_NOP, preview->typeId);
+    PNop* blend = static_cast<PNop*>(preview);
+    ASSERT_NE(nullptr, blend->output) << "a blend preview";
+    EXPECT_EQ(200, blend->blend);
+    int shown = 0;
+    for (int i = 0; i < BLEND_WIDTH * BLEND_HEIGHT * 3; i++)
+        shown += blend->output[i] != blend->imageA[i];
+    EXPECT_GT(shown, 0) << "the second picture shows through";
     CloseToolWindow(WID_ALPHAWIN, true);
+    ShowAlphaBlend(100);
     EXPECT_EQ(nullptr, OpenAlphaChannelViews());
 }
 

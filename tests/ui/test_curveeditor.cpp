@@ -10,9 +10,12 @@
 #include <string>
 
 #include "app/HandlerBindings.h"
+#include "calc/colour/PaletteEditor.h"
+#include "document/DocumentSettings.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
 #include "ui/widgets/DisplayField.h"
 #include "view3d/Parameters3D.h"
 
@@ -265,6 +268,80 @@ TEST_F(CurveEditorTest, WrappedKnotsAndThePositionText)
     EXPECT_EQ(std::to_string(NearestInt(x)), shown);
     partner.hwnd = NULL;
     DestroyWindow(text);
+}
+
+// The palette channels paint the gradient strip the palette editor built
+// (its pixel c at plot column c, white past its width) behind the curve,
+// not colours of their own: blue, green, red on deep displays, indices
+// into the selected display palette on 8-bit ones.
+TEST_F(CurveEditorTest, PaletteChannelsPaintTheGradientStrip)
+{
+    struct Views : PaletteEditorViews {
+        bool IsOpen() override { return true; }
+        void RedrawChannel(int) override {}
+        void InvalidateChannelStrips(int) override {}
+        void SetChannelRange(int, double) override {}
+        void SetChannelLabels(int) override {}
+        void SetChannelWeights(int, int, int) override {}
+        void LayoutControls() override {}
+        void ShowSelection(int) override {}
+        void CheckMenuRadio(int, int, int) override {}
+        void CheckMenuItem(int, bool) override {}
+        int PlotWidth() override { return 294; }
+        int MaxPlotWidth() override { return 294; }
+    } views;
+    PaletteEditorViews* const savedViews = g_PaletteEditor;
+    const int savedDepth = ScreenDepth;
+    const HPALETTE savedPalette = g_Toolkit.displayPalette;
+    g_PaletteEditor = &views;
+    for (int i = 0; i < 256; i++)
+        fractal->palette.colorTable[i] = RGBQUAD{0, 0, 255, 0};  // red, which the strip must hide
+    PDisplayField* e = Editor({{200, 240}}, 0, PALETTE_CHANNEL_EDITOR);
+    e->SetXRange(0, 251);
+    e->SetYRange(0, 255);
+    views.gradientWidth = 200;
+    views.gradient.assign(294 * 3, 0);
+
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 200);
+    ReleaseDC(NULL, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const int row = e->plotTop + 20;
+    auto paintedAt = [&](int column) {
+        e->Paint(dc, RECT{0, 0, 300, 200});
+        return GetPixel(dc, e->plotLeft + column, row) & 0xFFFFFF;
+    };
+
+    for (int c = 0; c < 200; c++) {
+        views.gradient[3 * c] = (uint8_t)c;
+        views.gradient[3 * c + 1] = (uint8_t)(255 - c);
+        views.gradient[3 * c + 2] = 7;
+    }
+    EXPECT_EQ(RGB(7, 205, 50), paintedAt(50));
+    EXPECT_EQ(RGB(7, 105, 150), paintedAt(150));
+    EXPECT_EQ(RGB(255, 255, 255), paintedAt(250)) << "past the strip's width";
+
+    ScreenDepth = 8;
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[256];
+    } logical = {0x300, 256, {}};
+    for (int i = 0; i < 256; i++)
+        logical.entries[i] = PALETTEENTRY{(BYTE)i, 40, (BYTE)(255 - i), 0};
+    g_Toolkit.displayPalette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+    for (int c = 0; c < 200; c++)
+        views.gradient[c] = (uint8_t)(c < 100 ? 30 : 220);
+    EXPECT_EQ(RGB(30, 40, 225), paintedAt(50));
+    EXPECT_EQ(RGB(220, 40, 35), paintedAt(150));
+
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DeleteObject(g_Toolkit.displayPalette);
+    g_Toolkit.displayPalette = savedPalette;
+    ScreenDepth = savedDepth;
+    g_PaletteEditor = savedViews;
 }
 
 }  // namespace

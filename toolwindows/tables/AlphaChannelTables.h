@@ -33,7 +33,7 @@ ROW(CT_NUMBERSLIDER, NK_REAL, position, 2033, TRACK_ID(2033), "",
 ROW(CT_NUMBEREDIT, NK_INTEGER, index, 2035, 0, "&Index",
     AlphaChannelMainGrid1, CELL(6, 10, 1, 1), 0, 0, 400, NO_EXTRA, NO_TAB, NO_KEYS,
     "The entry of the alpha channel edited, 0 to 400.")
-ROW(CT_NOP, 0, nop3, 32766, 0, "",
+ROW(CT_NOP, NOP_BLEND, nop3, 32766, BLEND_IMAGE_A, "",
     AlphaChannelMainGrid2, CELL(1, 8, 4, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_NUMBEREDIT, NK_INTEGER, opacity, 2034, 0, "O&pacity",

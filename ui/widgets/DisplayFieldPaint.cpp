@@ -7,6 +7,7 @@
 #include "ui/widgets/DisplayField.h"
 
 #include <math.h>
+#include <string.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "calc/colour/AlphaChannel.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -61,6 +63,38 @@ void FillColumns(HDC dc, const CurveEditor& e, int left, int right, const std::v
     StretchDIBits(dc, left, e.plotTop, w, e.plotHeight, 0, 0, w, 1, row.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
+// The palette editor's gradient strip (BuildPalettePreview), pixel c of
+// it at plot column c, over the plot's rows: blue, green, red per pixel on
+// deep displays, indices into the selected display palette on 8-bit ones.
+void FillGradientStrip(HDC dc, const CurveEditor& e, int left, int right)
+{
+    const PaletteEditorViews* views = g_PaletteEditor;
+    if (views == NULL)
+        return;
+    right = std::min(right, e.plotLeft + views->gradientWidth);
+    const int w = right - left;
+    if (w <= 0 || left < e.plotLeft)
+        return;
+    const bool indexed = ScreenDepth <= 8;
+    const int bytes = indexed ? 1 : 3;
+    std::vector<uint8_t> row(((w * bytes + 3) & ~3), 0);
+    memcpy(row.data(), &views->gradient[(size_t)(left - e.plotLeft) * bytes], (size_t)w * bytes);
+    struct {
+        BITMAPINFOHEADER header;
+        WORD indices[256];
+    } info = {};
+    info.header.biSize = sizeof(info.header);
+    info.header.biWidth = w;
+    info.header.biHeight = 1;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = (WORD)(8 * bytes);
+    info.header.biCompression = BI_RGB;
+    for (int i = 0; i < 256; i++)
+        info.indices[i] = (WORD)i;
+    StretchDIBits(dc, left, e.plotTop, w, e.plotHeight, 0, 0, w, 1, row.data(),
+                  reinterpret_cast<BITMAPINFO*>(&info), indexed ? DIB_PAL_COLORS : DIB_RGB_COLORS, SRCCOPY);
+}
+
 void PaintBackground(HDC dc, const PDisplayField& e, const RECT& clip)
 {
     FillRect(dc, &clip, (HBRUSH)GetStockObject(WHITE_BRUSH));
@@ -68,18 +102,15 @@ void PaintBackground(HDC dc, const PDisplayField& e, const RECT& clip)
     if (fractal == NULL || !(e.IsPaletteChannel() || e.controlId == ALPHA_CURVE_EDITOR))
         return;
     const int left = std::max<int>(clip.left, e.plotLeft), right = std::min<int>(clip.right, e.plotRight + 1);
+    if (e.IsPaletteChannel()) {
+        FillGradientStrip(dc, e, left, right);
+        return;
+    }
     std::vector<COLORREF> colours;
     for (int c = left; c < right; c++) {
-        int index = Pixel(ColumnValue(e, c));
-        if (e.IsPaletteChannel()) {
-            index = std::min(std::max(index, 0), PALETTE_SIZE - 1);
-            const RGBQUAD& q = fractal->palette.colorTable[index];
-            colours.push_back(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
-        } else {
-            index = std::min(std::max(index, 0), ALPHA_TABLE_SIZE - 1);
-            int grey = fractal->alphaChannel.alphaTable[index];
-            colours.push_back(RGB(grey, grey, grey));
-        }
+        const int index = std::min(std::max(Pixel(ColumnValue(e, c)), 0), ALPHA_TABLE_SIZE - 1);
+        const int grey = fractal->alphaChannel.alphaTable[index];
+        colours.push_back(RGB(grey, grey, grey));
     }
     FillColumns(dc, e, left, right, colours);
 }

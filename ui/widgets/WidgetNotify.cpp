@@ -8,6 +8,7 @@
 #include "ui/UiHandlers.h"
 #include "ui/widgets/ListView.h"
 #include "ui/widgets/TabControl.h"
+#include "ui/widgets/TreeDrag.h"
 
 bool RouteWidgetNotification(const NMHDR* header, LRESULT* result)
 {
@@ -33,6 +34,11 @@ bool RouteWidgetNotification(const NMHDR* header, LRESULT* result)
             g_UiHandlers.TreeItemRenamed(reinterpret_cast<ListNode*>(edit->item.lParam), edit->item.pszText);
         return object->typeId == CT_TREEVIEW;
     }
+    case TVN_BEGINDRAGA:
+        if (object->typeId != CT_TREEVIEW)
+            return false;
+        TreeDragBegin(static_cast<PTreeView*>(control), reinterpret_cast<const NMTREEVIEWA*>(header));
+        return true;
     case TVN_ITEMEXPANDINGA:
     case TVN_ITEMEXPANDEDA: {
         const NMTREEVIEWA* tree = reinterpret_cast<const NMTREEVIEWA*>(header);
