@@ -204,18 +204,20 @@ void ShowWindowPath(int id, const Visibility& v, Fractal* fractal)
         return;
     PFrameWindow* window = *entry->definition->slot;
     WindowDescriptor* descriptor = entry->definition->descriptor;
+    // A docked window stays in sight when it is hidden: its caption then
+    // names no fractal, the one it showed may be gone.
+    char caption[300];
+    if (v.caption != NULL && !v.hide)
+        snprintf(caption, sizeof caption, "%s : %s", entry->definition->title, v.caption->name);
+    else
+        snprintf(caption, sizeof caption, "%s", entry->definition->title);
+    window->SetTitle(caption);
     if (v.hide) {
         if (descriptor != NULL && descriptor->IsMinimized())
             window->Minimize(true, false);
         window->Show(false);
         return;
     }
-    char caption[300];
-    if (v.caption != NULL)
-        snprintf(caption, sizeof caption, "%s : %s", entry->definition->title, v.caption->name);
-    else
-        snprintf(caption, sizeof caption, "%s", entry->definition->title);
-    window->SetTitle(caption);
     if (entry->refresh != NULL)
         entry->refresh(fractal);
     if (id == WID_DIMS)

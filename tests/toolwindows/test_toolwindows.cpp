@@ -290,6 +290,8 @@ TEST_F(ToolWindowTest, HideRulesByFractalType)
         Select(type, "Other");
         UpdateToolWindow(WID_ALPHAWIN);
         EXPECT_FALSE(alpha->IsVisible()) << type;
+        // A docked window stays in sight: it names no fractal then.
+        EXPECT_EQ("Alpha Channel", Caption(alpha)) << type;
     }
     Select(FT_ESCAPETIME, "Back");
     UpdateToolWindow(WID_ALPHAWIN);
