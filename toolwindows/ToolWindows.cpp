@@ -467,8 +467,13 @@ void UpdateToolWindow(int id)
                 CreateToolWindow(row->definition, ControlsOf(row), NULL, NULL);
         }
         if (v.hide) {
-            if (g_ParameterWindow != NULL)
+            if (g_ParameterWindow != NULL) {
+                // Docked, it stays in sight: it names no fractal then.
+                ToolWindowEntry* shown = FindToolWindowEntry(g_ParameterWindow->windowId);
+                if (shown != NULL)
+                    g_ParameterWindow->SetTitle(shown->definition->title);
                 g_ParameterWindow->Show(false);
+            }
             return;
         }
     }

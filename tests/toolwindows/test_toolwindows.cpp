@@ -253,6 +253,7 @@ TEST_F(ToolWindowTest, SharedParameterWindowFollowsTheCurrentType)
     EXPECT_EQ(frame, g_ParameterWindow);
     EXPECT_EQ(nullptr, Table(WID_PARM_PLASMA).control);
     EXPECT_FALSE(frame->IsVisible());
+    EXPECT_EQ("Parameter Window", Caption(frame)) << "no fractal named while hidden";
 
     // The next selection builds its controls again; a layered fractal has
     // no parameter window.
