@@ -19,20 +19,10 @@ fail() {
 step() { echo "marks: $*"; }
 FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
 
-# The fractal list of the toolbar (control 204) as drawn, into $1; it
-# retries until two captures in a row agree.
-capture_list() {
-    local previous="$WORK/list-previous.ppm"
-    rm -f "$previous"
-    for _ in $(seq $((20 * FACTOR))); do
-        if probe pixels "$LIST" "$(winepath -w "$1")" >/dev/null; then
-            [ -f "$previous" ] && cmp -s "$1" "$previous" && return 0
-            cp "$1" "$previous"
-        fi
-        sleep 0.5
-    done
-    return 1
-}
+# The fractal list of the toolbar (control 204) as drawn, into $1, once it
+# holds still.
+list_pixels() { probe pixels "$LIST" "$(winepath -w "$1")" >/dev/null; }
+capture_list() { steady "$1" list_pixels; }
 # Waits until the list's entry looks like capture $1 ("same") or unlike it.
 list_becomes() {
     for _ in $(seq $((40 * FACTOR))); do
@@ -63,15 +53,10 @@ list_becomes "$WORK/unmarked.ppm" other || fail "the fractal list shows no mark 
 step "File > Save Fractal into a new file takes the mark away"
 probe command "$FRAME" 29106 >/dev/null || fail "the Save Fractal command could not be posted"
 REQUESTER=$(probe window '#32770' "Save Fractal" $((15000 * FACTOR))) || fail "no Save Fractal requester"
-# Typing waits for the requester's file name field (1148) to have the focus.
-for _ in $(seq $((40 * FACTOR))); do
-    [ "$(probe focus "$REQUESTER")" = 1148 ] && break
-    sleep 0.25
-done
+# Keys go to the window under the pointer.
 read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
 xdotool mousemove $((RX + 30)) $((RY + 10))
-xdotool type --delay 20 "$(winepath -w "$WORK/saved.par")"
-xdotool key Return
+type_into_requester "$REQUESTER" "$(winepath -w "$WORK/saved.par")"
 wait_for 30 test -s "$WORK/saved.par" || fail "nothing saved"
 grep -q "Startup" "$WORK/saved.par" || fail "the saved file holds no Startup"
 list_becomes "$WORK/unmarked.ppm" same || fail "the fractal list still marks the saved Startup"

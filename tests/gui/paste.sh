@@ -50,18 +50,8 @@ rows = b"".join(pixels[((y + r) * width + x) * 3:((y + r) * width + x + w) * 3] 
 open(out, "wb").write(b"P6\n%d %d\n255\n" % (w, h) + rows)
 EOF
 }
-# Captures the row until two captures in a row agree, into $1.
-steady_row() {
-    rm -f "$WORK/row-previous.ppm"
-    for _ in $(seq $((20 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))); do
-        if capture_row "$1"; then
-            [ -f "$WORK/row-previous.ppm" ] && cmp -s "$1" "$WORK/row-previous.ppm" && return 0
-            cp "$1" "$WORK/row-previous.ppm"
-        fi
-        sleep 0.5
-    done
-    return 1
-}
+# The row, once it holds still, into $1.
+steady_row() { steady "$1" capture_row; }
 click_tab() {
     local x y w h
     read -r x y w h <<<"$(probe tab "$PARM" 1002 "$1")" || fail "no tab $1 on the Parameters window"
