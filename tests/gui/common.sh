@@ -78,6 +78,12 @@ window_with() {
     return 1
 }
 
+# Clicks tab $3 of the tab control with id $2 inside window $1.
+click_tab_in() {
+    local x y w h
+    read -r x y w h <<<"$(probe tab "$1" "$2" "$3")" || fail "no tab $3 of $2"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
 # Types the path $2 into the file requester $1 once its file name field
 # (1148) has the focus, and presses Enter.
 type_into_requester() {

@@ -52,11 +52,7 @@ EOF
 }
 # The row, once it holds still, into $1.
 steady_row() { steady "$1" capture_row; }
-click_tab() {
-    local x y w h
-    read -r x y w h <<<"$(probe tab "$PARM" 1002 "$1")" || fail "no tab $1 on the Parameters window"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
+click_tab() { click_tab_in "$PARM" 1002 "$1"; }
 
 step "fresh Wine prefix"
 fresh_prefix
