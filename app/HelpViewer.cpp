@@ -70,7 +70,11 @@ HWND Viewer()
     HWND text = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                                 0, 0, 0, 0, s_window, (HMENU)(INT_PTR)kTextId, instance, NULL);
-    SendMessageA(text, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
+    // The pages line their columns up with blanks (the keys and what they
+    // do): the text is shown in a font whose letters are all as wide.
+    static HFONT fixed = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+    SendMessageA(text, WM_SETFONT, (WPARAM)(fixed != NULL ? fixed : GetStockObject(ANSI_FIXED_FONT)), FALSE);
     RECT client;
     GetClientRect(s_window, &client);
     MoveWindow(text, 0, 0, client.right, client.bottom, FALSE);

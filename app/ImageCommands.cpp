@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/ImageSaveDialogs.h"
+#include "app/ControlEvents.h"
 #include "calc/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentSettings.h"
@@ -278,6 +279,11 @@ int LoadFractalImage(const char* path, const char* name)
         kept->suppressDrawing = 2;
         SelectFractal(kept, true);
         kept->suppressDrawing = 0;
+        // The image opens in front, as the active window.
+        if (kept->task != NULL && kept->task->window != NULL) {
+            kept->task->window->Show(true);
+            g_ControlEventWindows.activateFractalWindow(kept);
+        }
     }
     WorkerErrorCode = 0;
     if (asked)

@@ -238,12 +238,20 @@ void RunStartupLoader()
 }
 
 // Step 33: the standard folders.
+// The empty folders made here hold nothing the user changed: they carry no
+// modified mark.
 void CreateStandardFolders()
 {
+    FractalFolder* made[3] = {};
     if (FolderList.GetHead() == NULL)
-        new FractalFolder(ProjectFolder, "Spiralix.par", FOLDER_PARAMETERS, true, true);
-    g_App->renderJobsFolder = new FractalFolder(ProjectFolder, "RenderJobs.par", FOLDER_PARAMETERS, true, true);
-    g_AnimationFolder = new FractalFolder(AnimPath, "Animation", FOLDER_ANIMATION, true, true);
+        made[0] = new FractalFolder(ProjectFolder, "Spiralix.par", FOLDER_PARAMETERS, true, true);
+    made[1] = g_App->renderJobsFolder = new FractalFolder(ProjectFolder, "RenderJobs.par", FOLDER_PARAMETERS, true, true);
+    made[2] = g_AnimationFolder = new FractalFolder(AnimPath, "Animation", FOLDER_ANIMATION, true, true);
+    for (FractalFolder* folder : made)
+        if (folder != NULL) {
+            folder->int2 = 0;
+            folder->UpdateListings();
+        }
     SelectAnimationFolder(g_AnimationFolder);
 }
 

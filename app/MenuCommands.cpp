@@ -59,6 +59,7 @@
 #include "ui/MessageBox.h"
 #include "ui/TextInputDialog.h"
 #include "ui/TreeView.h"
+#include "ui/WindowProcs.h"
 #include "ui/DockContainer.h"
 #include "view3d/PositionView.h"
 
@@ -203,10 +204,21 @@ void ToggleWindow(int id)
     }
 }
 
+// After Tile and Cascade the active window's fractal is the current one.
+void SelectActiveWindow(HWND client)
+{
+    HWND active = (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0);
+    PFrameWindow* window = active != NULL ? FrameObjectOf(active) : NULL;
+    if (window != NULL && window->windowId == WID_FRACTAL)
+        HandleWindowActivation(WID_FRACTAL, FindFractalByWindow(window), true);
+}
+
 void TileWindows(int)
 {
-    if (HWND client = MdiClient())
+    if (HWND client = MdiClient()) {
         SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+        SelectActiveWindow(client);
+    }
 }
 
 // Steps each shown fractal window one caption down and right of the one
@@ -231,6 +243,7 @@ void CascadeWindows(int)
         SetWindowPos(windows[i], NULL, place * step, place * step, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    SelectActiveWindow(client);
 }
 
 void Duplicate(int)

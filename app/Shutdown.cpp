@@ -110,8 +110,13 @@ bool HasUnsavedChanges()
         // The render-job folder keeps itself; its changes need no question.
         if (memcmp(folder->name, "RenderJobs.par", 15) == 0)
             continue;
-        if (folder->int2 != 0 && folder->fractals.GetHead() != NULL)
+        if (folder->fractals.GetHead() == NULL)
+            continue;
+        if (folder->int2 != 0)
             return true;
+        for (ListNode* fractal = folder->fractals.GetHead(); fractal != NULL; fractal = fractal->next)
+            if (FractalModified(static_cast<Fractal*>(fractal)) != 0)
+                return true;
     }
     return false;
 }

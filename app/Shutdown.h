@@ -8,8 +8,8 @@
 class PFrameWindow;
 class Fractal;
 
-// True when a folder other than "RenderJobs.par" is marked modified and
-// holds at least one fractal.
+// True when a folder other than "RenderJobs.par" holds at least one
+// fractal and it or one of its fractals is marked modified.
 bool HasUnsavedChanges();
 
 // The exit question of closing the main frame and of the Exit command:

@@ -147,6 +147,9 @@ void StepColourCycling()
 
 void FormatProgressTexts(double progress, int elapsedMs, ProgressTexts* texts)
 {
+    // A window without a calculation (a loaded image) has nothing left.
+    if (progress < 0)
+        progress = 1.0;
     snprintf(texts->percent, sizeof texts->percent, "%d%% done", (int)(progress * 100));
     FormatDuration(texts->elapsed, sizeof texts->elapsed, "Elapsed", elapsedMs);
     if (progress > 0.02)

@@ -12,7 +12,9 @@
 #include "calc/FractalTask.h"
 #include "calc/task/Plot.h"
 #include "document/DocumentHooks.h"
+#include "document/DocumentSettings.h"
 #include "document/Fractal.h"
+#include "document/FractalFolder.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FractalWindowHelpers.h"
@@ -197,7 +199,14 @@ void BindZoomDisplay()
     d.paintBlack = &PaintBlack;
     d.stretchImage = &StretchImage;
     d.scrollWindow = &ScrollContent;
-    d.refreshAreaTab = [](Fractal* f) { RefreshAreaTab(f); };
+    // The Area page shows the current fractal: a zoom of another window's
+    // fractal leaves it alone, one of the current layer's base shows the
+    // layer that followed it.
+    d.refreshAreaTab = [](Fractal* f) {
+        Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+        if (current != nullptr && (current == f || current->baseFractal == f))
+            RefreshAreaTab(current);
+    };
     // A zoom moves the observer and may pull the clipping planes in.
     d.refreshQuaternionViewTab = [](Fractal* f) { RefreshQuaternionViewTab(f, true, true); };
     d.applyScrollbarMode = &ApplyScrollbarMode;

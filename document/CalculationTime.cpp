@@ -100,13 +100,18 @@ double Fractal::GetProgress() const
         return task->progress;
     double sum = 0.0;
     int total = 0;
+    bool haveLayers = false;
     ForEachLayerFractal(this, [&](Fractal* layer) {
+        haveLayers = true;
         if (!layer->task || layer->task->progress <= 0.0)
             return;
         int t = layer->GetCalculationTime();
         sum += t;
         total += (int)(t / layer->task->progress);
     });
+    // Without layers there is nothing left to calculate.
+    if (!haveLayers)
+        return 1.0;
     return total == 0 ? 0.0 : sum / total;
 }
 

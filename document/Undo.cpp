@@ -186,7 +186,9 @@ void RestoreUndoSnapshot(Fractal* fractal, int redo)
     Fractal* base = GetBaseFractal(fractal);
     if (!base)
         return;
-    bool current = CurrentFolder && CurrentFolder->currentFractal == base;
+    // The current fractal may be one of base's layers.
+    bool current = CurrentFolder && CurrentFolder->currentFractal &&
+                   GetBaseFractal(CurrentFolder->currentFractal) == base;
     UndoStep* cursor = base->undoCursor;
     UndoStep* target = cursor ? static_cast<UndoStep*>(redo ? cursor->next : cursor->prev) : nullptr;
     if (target) {

@@ -262,6 +262,8 @@ FractalFolder* MakeParameterFolder(const ParameterFileEntries& file)
         fractal->SetName(entry.name.c_str());
         fractal->pendingEntryText = static_cast<char*>(calloc(entry.text.size() + 10, 1));
         memcpy(fractal->pendingEntryText, entry.text.data(), entry.text.size());
+        // Just read: nothing differs from the file yet.
+        FractalModified(fractal) = 0;
         if (folder == NULL)
             folder = new FractalFolder(file.directory.c_str(), file.name.c_str(), FOLDER_PARAMETERS, true, true);
         folder->AddFractal(fractal, false);

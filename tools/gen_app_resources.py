@@ -19,6 +19,10 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "res
 INTERFACE_BITMAPS = ([28006, 28007] + list(range(28018, 28022)) + list(range(28025, 28046))
                      + list(range(28065, 28073)) + [28080, 28081, 28084])
 CHECK_MARKS = list(range(28047, 28063))
+# The pictures of the tool windows' bitmap buttons: the palette editor's
+# colour picker and presets, a light switched on and off, and the manual
+# and automatic adjustment of the quaternion's depth of field and fog.
+BUTTON_BITMAPS = [28014, 28016, 28017, 28022, 28063, 28064]
 TREE_ICONS = list(range(28206, 28237))
 
 
@@ -40,6 +44,52 @@ def interface_bitmap(rid, index):
             return colour
         return (236, 233, 216)
     return pixel
+
+
+def button_bitmap(rid):
+    face, dark = (236, 233, 216), (64, 64, 64)
+
+    def picker(x, y):
+        # A pipette from the top right down to a red drop.
+        if abs(x + y - 15) <= 1 and x >= 5:
+            return dark
+        if (x - 3) ** 2 + (y - 12) ** 2 <= 5:
+            return (220, 40, 40)
+        return face
+
+    def presets(x, y):
+        # Three by three swatches of the colour wheel.
+        if x % 5 == 0 or y % 5 == 0:
+            return dark
+        return hue(y // 5 * 3 + x // 5, 9)
+
+    def light(on):
+        def pixel(x, y):
+            d = (x - 7.5) ** 2 + (y - 7.5) ** 2
+            if d <= 16:
+                return (255, 220, 40) if on else (150, 150, 150)
+            if on and d <= 49 and (abs(x - 7.5) < 1 or abs(y - 7.5) < 1 or abs(abs(x - 7.5) - abs(y - 7.5)) < 1):
+                return (230, 180, 20)
+            return face
+        return pixel
+
+    def manual(x, y):
+        # A slider: a groove and its knob.
+        if y == 8 and 1 <= x <= 14:
+            return dark
+        if 4 <= x <= 7 and 4 <= y <= 12:
+            return (80, 130, 220)
+        return face
+
+    def automatic(x, y):
+        # The letter A.
+        if 2 <= y <= 13 and (abs(2 * x - 15 + (y - 13) * 5 // 11) <= 1 or abs(2 * x - 15 - (y - 13) * 5 // 11) <= 1):
+            return dark
+        if y == 9 and 5 <= x <= 10:
+            return dark
+        return face
+    return {28014: picker, 28016: light(True), 28017: light(False), 28022: presets,
+            28063: manual, 28064: automatic}[rid]
 
 
 def check_mark(rid):
@@ -111,6 +161,8 @@ def main():
     ui.OUT = OUT
     for index, rid in enumerate(INTERFACE_BITMAPS):
         ui.write_bmp("ui%d.bmp" % rid, 16, 16, interface_bitmap(rid, index))
+    for rid in BUTTON_BITMAPS:
+        ui.write_bmp("button%d.bmp" % rid, 16, 16, button_bitmap(rid))
     for rid in CHECK_MARKS:
         ui.write_bmp("check%d.bmp" % rid, 13, 13, check_mark(rid))
     for index, rid in enumerate(TREE_ICONS):
@@ -123,6 +175,8 @@ def main():
         f.write("// Written by tools/gen_app_resources.py: the pictures of Spiralix.exe.\n")
         for rid in INTERFACE_BITMAPS:
             f.write('%d BITMAP "ui%d.bmp"\n' % (rid, rid))
+        for rid in BUTTON_BITMAPS:
+            f.write('%d BITMAP "button%d.bmp"\n' % (rid, rid))
         for rid in CHECK_MARKS:
             f.write('%d BITMAP "check%d.bmp"\n' % (rid, rid))
         for rid in TREE_ICONS:

@@ -73,10 +73,13 @@ void ShowLayerCalcStatus(Fractal* layered)
     PControl* status = FindControlOfType(WID_LAYERPROP, CT_TEXTFIELD);
     if (status == nullptr)
         return;
-    bool layerWithoutTask = false;
-    ForEachLayerFractal(layered, [&](Fractal* layer) { layerWithoutTask |= layer->task == nullptr; });
-    status->SetText(
-        LayerCalcStatusText(layered != nullptr, layered != nullptr && layered->task != nullptr, layerWithoutTask));
+    bool layerWithoutTask = false, haveLayers = false;
+    ForEachLayerFractal(layered, [&](Fractal* layer) {
+        layerWithoutTask |= layer->task == nullptr;
+        haveLayers = true;
+    });
+    status->SetText(LayerCalcStatusText(layered != nullptr, layered != nullptr && layered->task != nullptr,
+                                        layerWithoutTask, haveLayers));
 }
 
 void RefreshLayerProperties(Fractal* layered)

@@ -205,18 +205,20 @@ void ShowWindowPath(int id, const Visibility& v, Fractal* fractal)
         return;
     PFrameWindow* window = *entry->definition->slot;
     WindowDescriptor* descriptor = entry->definition->descriptor;
+    // A docked window stays in sight when it is hidden: its caption then
+    // names no fractal, the one it showed may be gone.
+    char caption[300];
+    if (v.caption != NULL && !v.hide)
+        snprintf(caption, sizeof caption, "%s : %s", entry->definition->title, v.caption->name);
+    else
+        snprintf(caption, sizeof caption, "%s", entry->definition->title);
+    window->SetTitle(caption);
     if (v.hide) {
         if (descriptor != NULL && descriptor->IsMinimized())
             window->Minimize(true, false);
         window->Show(false);
         return;
     }
-    char caption[300];
-    if (v.caption != NULL)
-        snprintf(caption, sizeof caption, "%s : %s", entry->definition->title, v.caption->name);
-    else
-        snprintf(caption, sizeof caption, "%s", entry->definition->title);
-    window->SetTitle(caption);
     if (entry->refresh != NULL)
         entry->refresh(fractal);
     if (id == WID_DIMS)
@@ -466,8 +468,13 @@ void UpdateToolWindow(int id)
                 CreateToolWindow(row->definition, ControlsOf(row), NULL, NULL);
         }
         if (v.hide) {
-            if (g_ParameterWindow != NULL)
+            if (g_ParameterWindow != NULL) {
+                // Docked, it stays in sight: it names no fractal then.
+                ToolWindowEntry* shown = FindToolWindowEntry(g_ParameterWindow->windowId);
+                if (shown != NULL)
+                    g_ParameterWindow->SetTitle(shown->definition->title);
                 g_ParameterWindow->Show(false);
+            }
             return;
         }
     }

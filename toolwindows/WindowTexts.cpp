@@ -142,11 +142,13 @@ void DiskSpaceText(double megabytes, char* out, int size)
         snprintf(out, size, "%.1f GB", megabytes / 1024);
 }
 
-const char* LayerCalcStatusText(bool haveFractal, bool haveTask, bool someLayerWithoutTask)
+const char* LayerCalcStatusText(bool haveFractal, bool haveTask, bool someLayerWithoutTask, bool haveLayers)
 {
     if (!haveFractal)
         return "No fractal to show status of...";
     if (!haveTask)
         return "Fractal not calculated...";
+    if (!haveLayers)
+        return "No layers to calculate...";
     return someLayerWithoutTask ? "Some layers are calculating" : "All layers are calculating";
 }

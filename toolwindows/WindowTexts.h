@@ -38,5 +38,6 @@ void RemainingText(unsigned elapsedMs, double progress, char* out, int size);
 // 2000 MB, else "%.1lf GB".
 void DiskSpaceText(double megabytes, char* out, int size);
 
-// The Layer window's status line.
-const char* LayerCalcStatusText(bool haveFractal, bool haveTask, bool someLayerWithoutTask);
+// The Layer window's status line; a layered fractal without layers has
+// nothing to calculate.
+const char* LayerCalcStatusText(bool haveFractal, bool haveTask, bool someLayerWithoutTask, bool haveLayers);

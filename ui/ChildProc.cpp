@@ -133,6 +133,15 @@ LRESULT ChildWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MDIACTIVATE:
         g_UiHandlers.CloseWindowById(object, (HWND)lParam == hwnd);
         break;
+    case WM_MOUSEACTIVATE: {
+        // A click that activates the frame from another of the program's
+        // windows activates only the frame: the window clicked (caption or
+        // picture) must become the active child, and so current, as well.
+        HWND client = GetParent(hwnd);
+        if (client != NULL && (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0) != hwnd)
+            SendMessageA(client, WM_MDIACTIVATE, (WPARAM)hwnd, 0);
+        break;
+    }
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED: {
         LRESULT result;

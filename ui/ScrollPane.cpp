@@ -44,7 +44,12 @@ bool RouteLikeToolWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
     *result = 0;
     switch (message) {
     case WM_PAINT: {
-        ValidateRect(hwnd, NULL);
+        // The pane draws nothing itself, but the erase that BeginPaint
+        // sends takes away what moved or destroyed controls left behind
+        // (a slider label that moved would show twice).
+        PAINTSTRUCT paint;
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
         return true;
     }
     case WM_DRAWITEM:

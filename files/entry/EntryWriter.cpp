@@ -311,6 +311,7 @@ bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
     free(fractal->keptEntryText);
     fractal->keptEntryText = _strdup(plain.c_str());
     FractalModified(fractal) = 0;
+    fractal->UpdateListings();
     return true;
 }
 
@@ -342,5 +343,8 @@ bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
             FractalModified(fractal) = 0;
     }
     folder->int2 = 0;
+    folder->UpdateListings();
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
+        static_cast<Fractal*>(n)->UpdateListings();
     return true;
 }

@@ -1,6 +1,8 @@
 // The status-bar hints and the keys the menus show: every key a menu item
 // shows after a tab is in the accelerator table with that item's command,
 // and the table has no key that no menu shows; hints are found by kind.
+// Every picture button of the tool windows finds its picture in the
+// program.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +13,9 @@
 
 #include "app/ControlHints.h"
 #include "tests/app/ProgramResources.h"
+#include "toolwindows/Layouts.h"
+#include "ui/Control.h"
+#include "ui/PanelBuilder.h"
 
 namespace {
 
@@ -104,6 +109,31 @@ TEST(MenuKeys, TheAcceleratorsAreTheKeysTheMenusShow)
         EXPECT_EQ(item->second, entries[i].cmd) << "key " << entries[i].key;
     }
     DestroyAcceleratorTable(table);
+    FreeLibrary(program);
+}
+
+TEST(ToolWindowPictures, EveryPictureButtonFindsItsPicture)
+{
+    HMODULE program = LoadProgramResources();
+    ASSERT_NE((HMODULE)NULL, program);
+    int buttons = 0;
+    for (int i = 0; i < LayoutTableCount(); i++) {
+        const LayoutTable* table = LayoutTableAt(i);
+        for (const ControlDescriptor* row = table->table; row->type != 0; row++) {
+            if (row->type != CT_BITMAPBUTTON)
+                continue;
+            buttons++;
+            HBITMAP bitmap = LoadBitmapA(program, MAKEINTRESOURCEA(row->secondId));
+            HICON icon = bitmap == NULL ? LoadIconA(program, MAKEINTRESOURCEA(row->secondId)) : NULL;
+            EXPECT_TRUE(bitmap != NULL || icon != NULL) << table->name << " button " << row->id << " picture "
+                                                        << row->secondId;
+            if (bitmap != NULL)
+                DeleteObject(bitmap);
+        }
+    }
+    EXPECT_GT(buttons, 20) << "the palette editor's, the lights' and the adjustment buttons";
+    // The lights switched off show a picture of their own.
+    EXPECT_TRUE(LoadBitmapA(program, MAKEINTRESOURCEA(28017)) != NULL);
     FreeLibrary(program);
 }
 

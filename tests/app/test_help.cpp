@@ -85,6 +85,16 @@ TEST(HelpViewer, ShowsPagesByTopicKeywordAndTheIndex)
     char className[64] = "";
     GetClassNameA(window, className, sizeof(className));
     EXPECT_STREQ("SpiralixHelp", className);
+    // Columns made of blanks line up: every letter is as wide.
+    HWND text = GetDlgItem(window, 100);
+    HDC dc = GetDC(text);
+    HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageA(text, WM_GETFONT, 0, 0));
+    SIZE narrow = {}, wide = {};
+    GetTextExtentPoint32A(dc, "iiii", 4, &narrow);
+    GetTextExtentPoint32A(dc, "WWWW", 4, &wide);
+    SelectObject(dc, old);
+    ReleaseDC(text, dc);
+    EXPECT_EQ(narrow.cx, wide.cx) << "the help text's font is not fixed-pitch";
 
     struct Case {
         const char* keywords;

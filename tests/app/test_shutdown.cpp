@@ -44,12 +44,15 @@ protected:
         FolderFixture::TearDown();
     }
     // A folder of the given name, marked modified or not, with or without
-    // a fractal.
-    void AddFolder(const char* name, bool modified, bool withFractal)
+    // a fractal that is marked modified or not.
+    void AddFolder(const char* name, bool modified, bool withFractal, bool fractalModified = false)
     {
         FractalFolder* folder = NewFolder(name);
-        if (withFractal)
-            folder->AddFractal(Named("f"), false);
+        if (withFractal) {
+            Fractal* fractal = Named("f");
+            folder->AddFractal(fractal, false);
+            FractalModified(fractal) = fractalModified ? 1 : 0;
+        }
         folder->int2 = modified ? 1 : 0;
     }
 
@@ -64,22 +67,23 @@ TEST_F(ExitQuestion, AskedOnlyForUnsavedFractalsOutsideRenderJobs)
     struct Case {
         const char* what;
         const char* folder;
-        bool modified, withFractal;
+        bool modified, withFractal, fractalModified;
         int option;
         bool unsaved, asks;
     };
     const Case cases[] = {
-        {"nothing modified", "a.par", false, true, 1, false, false},
-        {"only the render-job folder", "RenderJobs.par", true, true, 1, false, false},
-        {"modified but empty", "a.par", true, false, 1, false, false},
-        {"option off", "a.par", true, true, 0, true, false},
-        {"unsaved fractal", "a.par", true, true, 1, true, true},
+        {"nothing modified", "a.par", false, true, false, 1, false, false},
+        {"only the render-job folder", "RenderJobs.par", true, true, true, 1, false, false},
+        {"modified but empty", "a.par", true, false, false, 1, false, false},
+        {"option off", "a.par", true, true, true, 0, true, false},
+        {"unsaved fractal", "a.par", true, true, true, 1, true, true},
+        {"a changed fractal of an unchanged folder", "a.par", false, true, true, 1, true, true},
     };
     for (const Case& c : cases) {
         // Each case is a program of its own: the one before has quit.
         PApplication app(GetModuleHandleA(NULL));
         g_App = &app;
-        AddFolder(c.folder, c.modified, c.withFractal);
+        AddFolder(c.folder, c.modified, c.withFractal, c.fractalModified);
         FractalTypeFlags[CNF_End] = c.option;
         EXPECT_EQ(c.unsaved, HasUnsavedChanges()) << c.what;
         ScriptedBoxes boxes(IDYES);

@@ -33,6 +33,7 @@ TEST(StatusTimer, ProgressTexts)
         {0.25, 1000, "25% done", "Elapsed: 0:00:01.000", "Remaining: 0:00:03.000"},
         {0.999, 3723004, "99% done", "Elapsed: 1:02:03.004", "Remaining: 0:00:03.726"},
         {1.0, 61001, "100% done", "Elapsed: 0:01:01.001", "Remaining: 0:00:00.000"},
+        {-1.0, 0, "100% done", "Elapsed: 0:00:00.000", "Remaining: 0:00:00.000"},
     };
     for (const Case& c : cases) {
         ProgressTexts texts;

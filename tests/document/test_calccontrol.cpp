@@ -330,6 +330,7 @@ TEST_F(CalcControlTest, LayeredProgressWeighsLayersByTime)
     FractalTask layeredTask;
     layered.task = &layeredTask;
     LayeredParameters* block = static_cast<LayeredParameters*>(layered.typeParameters);
+    EXPECT_DOUBLE_EQ(layered.GetProgress(), 1.0) << "without layers nothing is left to calculate";
     FractalTask tasks[2];
     const struct {
         double progress;

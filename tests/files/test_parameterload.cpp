@@ -79,6 +79,7 @@ TEST_F(ParameterLoadTest, CommentAndColonEntriesAreSkippedAndTheFolderIsNamedAft
     Fractal* a = Find(folder, "A");
     ASSERT_TRUE(a != nullptr);
     EXPECT_STREQ("{\ntype=escapetime\n}", a->pendingEntryText) << "the body, leading blanks dropped";
+    EXPECT_EQ(0, FractalModified(a)) << "a fractal just read is not modified either";
 }
 
 TEST_F(ParameterLoadTest, EntryNamesAndContinuationLines)

@@ -3,8 +3,9 @@
 # fresh Wine prefix under a virtual X display, with the small Mandelbrot
 # "Startup" (tests/gui/fixtures/Spiralix.par): Ctrl+N adds the fractal
 # "Escapetime", and whichever fractal window Ctrl+F6 activates becomes the
-# current fractal, so the Parameters window follows
-# it; F1 in the "Top Left" field of the Area page pops up that field's help
+# current fractal, so the Parameters window follows it; after Tile, one
+# click on the other window's caption while the Tip of the Day is the
+# active window makes that fractal current; F1 in the "Top Left" field of the Area page pops up that field's help
 # text, and a click takes the popup away. Keys go to the window under the
 # pointer (no window manager gives the focus). Every wait polls with a
 # timeout (tools/spxprobe.exe).
@@ -47,6 +48,22 @@ for current in Startup Escapetime; do
     xdotool key ctrl+F6
     wait_for 30 parameters_of "$current" || fail "after Ctrl+F6 the Parameters window does not show $current"
 done
+
+# A click that activates the frame from another of the program's windows
+# must activate the fractal window clicked as well.
+step "Tile keeps Escapetime current"
+probe command "$FRAME" 29123 >/dev/null
+wait_for 30 parameters_of Escapetime || fail "after Tile the Parameters window does not show Escapetime"
+step "one click on the Startup's caption, with the Tip of the Day active, makes the Startup current"
+probe command "$FRAME" 29220 >/dev/null
+TIP=$(probe window - "Tip of the Day" 30000) || fail "Help > Tip of the Day showed no window"
+read -r TX TY TW TH <<<"$(probe origin "$TIP")"
+xdotool mousemove $((TX + TW / 2)) $((TY + 10)) click 1
+read -r SX SY SW SH <<<"$(probe origin "$(probe child Startup 1000)")" || fail "no Startup window"
+xdotool mousemove $((SX + SW / 2)) $((SY - 8)) click 1
+wait_for 30 parameters_of Startup || fail "a click on the Startup's caption did not make it current"
+probe close "$TIP" >/dev/null
+probe gone "$TIP" 10000 >/dev/null || fail "the Tip of the Day did not close"
 
 step "F1 in the Top Left field pops up its help text"
 wait_for 10 control_shown "$PARM" 1050 || fail "the Area page shows no \"Top Left\" field"

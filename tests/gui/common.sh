@@ -78,6 +78,38 @@ window_with() {
     return 1
 }
 
+# Clicks tab $3 of the tab control with id $2 inside window $1.
+click_tab_in() {
+    local x y w h
+    read -r x y w h <<<"$(probe tab "$1" "$2" "$3")" || fail "no tab $3 of $2"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+# Types the path $2 into the file requester $1 once its file name field
+# (1148) has the focus, and presses Enter.
+type_into_requester() {
+    for _ in $(seq $((40 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))); do
+        [ "$(probe focus "$1")" = 1148 ] && break
+        sleep 0.25
+    done
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+}
+# Runs "$@ $out" until two of its captures in a row agree (at most 10 s,
+# scaled); the last one is left in $out (the first argument).
+steady() {
+    local out=$1
+    shift
+    rm -f "$out.previous"
+    for _ in $(seq $((20 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))); do
+        if "$@" "$out"; then
+            [ -f "$out.previous" ] && cmp -s "$out" "$out.previous" && return 0
+            cp "$out" "$out.previous"
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+
 # A fresh copy of the pristine prefix (made first when there is none;
 # wineboot takes a minute under the emulator) becomes WINEPREFIX. Hard
 # links keep the copy small; Wine replaces its registry files rather than

@@ -36,11 +36,7 @@ text_is() { [ "$(text_of "$1")" = "$2" ]; }
 handle_of() { probe controls "$PARAMS" | awk -v id="$1" '$1 == id { print $3; exit }'; }
 no_control() { [ -z "$(handle_of "$1")" ]; }
 has_control() { [ -n "$(handle_of "$1")" ]; }
-click_tab() {
-    local x y w h
-    read -r x y w h <<<"$(probe tab "$PARAMS" 1002 "$1")" || fail "no tab $1 of 1002"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
+click_tab() { click_tab_in "$PARAMS" 1002 "$1"; }
 
 step "fresh Wine prefix"
 fresh_prefix

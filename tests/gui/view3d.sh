@@ -93,13 +93,7 @@ for renderer in soft gl; do
         step "soft: File > Export 3D Object writes the POV-Ray scene and its pictures"
         probe command "$FRAME" 29252 >/dev/null || fail "the Export 3D Object command could not be posted"
         REQUESTER=$(probe window '#32770' "Export as 3D Object" $((15000 * FACTOR))) || fail "no export requester"
-        # Typing waits for the requester's file name field (1148) to have the focus.
-        for i in $(seq $((40 * FACTOR))); do
-            [ "$(probe focus "$REQUESTER")" = 1148 ] && break
-            sleep 0.25
-        done
-        xdotool type --delay 20 "$(winepath -w "$WORK/scene.pov")"
-        xdotool key Return
+        type_into_requester "$REQUESTER" "$(winepath -w "$WORK/scene.pov")"
         for i in $(seq $((40 * FACTOR))); do
             [ -s "$WORK/scene_files/scene_fld.png" ] && [ -s "$WORK/scene_files/scene_img.png" ] && \
                 grep -q "scene_files" "$WORK/scene.pov" 2>/dev/null && break

@@ -253,6 +253,7 @@ TEST_F(ToolWindowTest, SharedParameterWindowFollowsTheCurrentType)
     EXPECT_EQ(frame, g_ParameterWindow);
     EXPECT_EQ(nullptr, Table(WID_PARM_PLASMA).control);
     EXPECT_FALSE(frame->IsVisible());
+    EXPECT_EQ("Parameter Window", Caption(frame)) << "no fractal named while hidden";
 
     // The next selection builds its controls again; a layered fractal has
     // no parameter window.
@@ -290,6 +291,8 @@ TEST_F(ToolWindowTest, HideRulesByFractalType)
         Select(type, "Other");
         UpdateToolWindow(WID_ALPHAWIN);
         EXPECT_FALSE(alpha->IsVisible()) << type;
+        // A docked window stays in sight: it names no fractal then.
+        EXPECT_EQ("Alpha Channel", Caption(alpha)) << type;
     }
     Select(FT_ESCAPETIME, "Back");
     UpdateToolWindow(WID_ALPHAWIN);

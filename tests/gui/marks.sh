@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# GUI test of the modified marks in Spiralix.exe, in a fresh Wine prefix
+# under a virtual X display, with the small Mandelbrot "Startup"
+# (tests/gui/fixtures/Spiralix.par): the toolbar's fractal list shows the
+# Startup without a "*" right after the start, with one after a zoom, and
+# without one again after File > Save Fractal into a new file through the
+# real file requester; the folder keeps its change, so File > Exit asks.
+# The list's entry is compared by its pixels. Every wait polls with a
+# timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "marks: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-marks-failure"
+    probe screen "$(winepath -w "$BUILD/gui-marks-failure/screen.ppm")" >/dev/null || true
+    exit 1
+}
+step() { echo "marks: $*"; }
+FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
+
+# The fractal list of the toolbar (control 204) as drawn, into $1, once it
+# holds still.
+list_pixels() { probe pixels "$LIST" "$(winepath -w "$1")" >/dev/null; }
+capture_list() { steady "$1" list_pixels; }
+# Waits until the list's entry looks like capture $1 ("same") or unlike it.
+list_becomes() {
+    for _ in $(seq $((40 * FACTOR))); do
+        capture_list "$WORK/list-now.ppm" || return 1
+        if cmp -s "$WORK/list-now.ppm" "$1"; then [ "$2" = same ] && return 0; else [ "$2" = other ] && return 0; fi
+        sleep 0.5
+    done
+    return 1
+}
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+
+step "the Startup at 100 %"
+open_startup
+# A frame wide enough for both toolbar lists beside the docked windows.
+probe size "$FRAME" 1270 900 >/dev/null
+LIST=$(probe controls "$FRAME" | awk '$1 == 204 { print $3 }')
+[ -n "$LIST" ] || fail "no fractal list in the toolbar"
+capture_list "$WORK/unmarked.ppm" || fail "the fractal list could not be captured"
+
+step "a zoom marks the Startup"
+read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
+xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2)) click 4
+list_becomes "$WORK/unmarked.ppm" other || fail "the fractal list shows no mark after a zoom (or had one at the start)"
+
+step "File > Save Fractal into a new file takes the mark away"
+probe command "$FRAME" 29106 >/dev/null || fail "the Save Fractal command could not be posted"
+REQUESTER=$(probe window '#32770' "Save Fractal" $((15000 * FACTOR))) || fail "no Save Fractal requester"
+# Keys go to the window under the pointer.
+read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
+xdotool mousemove $((RX + 30)) $((RY + 10))
+type_into_requester "$REQUESTER" "$(winepath -w "$WORK/saved.par")"
+wait_for 30 test -s "$WORK/saved.par" || fail "nothing saved"
+grep -q "Startup" "$WORK/saved.par" || fail "the saved file holds no Startup"
+list_becomes "$WORK/unmarked.ppm" same || fail "the fractal list still marks the saved Startup"
+
+step "the folder keeps its change: File > Exit asks"
+probe command "$FRAME" 29012 >/dev/null || fail "the Exit command could not be posted"
+probe answer "Unsaved changes" 6 $((30000 * FACTOR)) >/dev/null || fail "File > Exit did not ask about the unsaved folder"
+wait_program
+step "passed"

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# GUI test of Edit > Copy Fractal and Edit > Paste Fractal in Spiralix.exe,
+# in a fresh Wine prefix under a virtual X display, with the small
+# Mandelbrot "Startup" (tests/gui/fixtures/Spiralix.par): the pasted
+# "Startup.1" opens and becomes current, and the Area page it refills shows
+# the scale of its Angle slider ("-45", "0", "+45") once: the row under the
+# slider looks the same as after the page is built afresh (Mapping tab and
+# back). The row is compared by its pixels on the screen. Every wait polls
+# with a timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "paste: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-paste-failure"
+    probe screen "$(winepath -w "$BUILD/gui-paste-failure/screen.ppm")" >/dev/null || true
+    cp "$WORK"/row-*.ppm "$BUILD/gui-paste-failure/" 2>/dev/null || true
+    exit 1
+}
+step() { echo "paste: $*"; }
+parameters_of() {
+    PARM=$(probe window - "Parameters : $1" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : $1" 100)
+}
+# The handle of the shown static text $1 in the Parameters window.
+label() { probe controls "$PARM" | awk -v t="\"$1\"" '$2 == "Static" && $4 == t { print $3 }' | head -1; }
+
+# The row of the Angle scale, from 12 pixels left of "-45" to 12 right of
+# "+45", cut from a capture of the screen into $1.
+capture_row() {
+    local lx ly rx rw rh
+    read -r lx ly _ rh <<<"$(probe origin "$(label -45)")" || return 1
+    read -r rx _ rw _ <<<"$(probe origin "$(label +45)")" || return 1
+    probe screen "$(winepath -w "$WORK/screen.ppm")" >/dev/null || return 1
+    python3 - "$WORK/screen.ppm" "$1" $((lx - 12)) "$ly" $((rx + rw + 12 - lx + 12)) "$rh" <<'EOF'
+import sys
+source, out, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
+data = open(source, "rb").read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    end = at
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[at:end])
+    at = end
+width = int(fields[1])
+pixels = data[at + 1:]
+rows = b"".join(pixels[((y + r) * width + x) * 3:((y + r) * width + x + w) * 3] for r in range(h))
+open(out, "wb").write(b"P6\n%d %d\n255\n" % (w, h) + rows)
+EOF
+}
+# The row, once it holds still, into $1.
+steady_row() { steady "$1" capture_row; }
+click_tab() { click_tab_in "$PARM" 1002 "$1"; }
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+
+step "the Startup at 100 %"
+open_startup
+wait_for 10 parameters_of Startup || fail "no Parameters window for the Startup"
+
+step "Edit > Copy Fractal, Edit > Paste Fractal"
+probe command "$FRAME" 29042 >/dev/null || fail "the Copy Fractal command could not be posted"
+sleep 1
+probe command "$FRAME" 29299 >/dev/null || fail "the Paste Fractal command could not be posted"
+PASTED=$(probe child Startup.1 $((30000 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))) || fail "no window \"Startup.1\" after the paste"
+wait_for 60 parameters_of Startup.1 || fail "the pasted fractal did not become current"
+wait_for 60 test "$(probe title "$PASTED")" = "Startup.1 (100%)" || fail "the pasted fractal was not calculated"
+wait_for 10 test -n "$(label -45)" || fail "the Area page shows no Angle scale"
+steady_row "$WORK/row-pasted.ppm" || fail "the Angle scale could not be captured"
+
+step "the same row after the Area page is built afresh"
+click_tab 1
+wait_for 10 test -z "$(label -45)" || fail "the Mapping tab did not replace the Area page"
+click_tab 0
+wait_for 10 test -n "$(label -45)" || fail "the Area tab came not back"
+steady_row "$WORK/row-fresh.ppm" || fail "the Angle scale could not be captured again"
+cmp -s "$WORK/row-pasted.ppm" "$WORK/row-fresh.ppm" ||
+    fail "after the paste the Angle scale looks different from a freshly built page (drawn twice?)"
+close_program
+step "passed"
