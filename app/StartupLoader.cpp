@@ -82,7 +82,8 @@ void ImageFiltersOf(const char* folder)
 }  // namespace
 
 StartupLoaders g_StartupLoaders = {
-    &LoadRenderJobFile, &LoadIfs, &LoadLSystem, &LoadPaletteFile, &LoadPaletteFile, &LoadParameterFile,
+    &LoadRenderJobFile, &LoadIfs, &LoadLSystem, [](const char* d, const char* f) { LoadPaletteFile(d, f); },
+    [](const char* d, const char* f) { LoadPaletteFile(d, f); }, &LoadParameterFile,
     &LoadImageFilter,
 };
 
