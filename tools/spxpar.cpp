@@ -48,8 +48,8 @@
 // per zoom of the first and of the last ten. With --entries N it times a
 // parameter file of N escape-time entries instead: the program's load
 // (load=, entries listed, parsed when used), reading every entry as dump
-// does (read=) and the dump written to an unbuffered stream as to a
-// console (dump=), in seconds. With --chunks N it times loading a PNG with
+// does (read=, each dropped after its dump) and the dump written to an
+// unbuffered stream as to a console (dump=), in seconds. With --chunks N it times loading a PNG with
 // N "Parameter" text chunks of one entry each (png=, and linked=NAME).
 //
 // The dump: entry=NAME, the header under its entry keys, Creator, credits,
@@ -716,24 +716,40 @@ int BenchEntries(int count)
     FractalFolder* listed = MakeParameterFolder(entries);
     double load = Seconds(start);
 
-    QueryPerformanceCounter(&start);
-    FractalFolder* folder = new FractalFolder();
-    int rc = ReadParameterFile(path.c_str(), nullptr, folder);
-    double read = Seconds(start);
-
+    // Each entry read and dumped as dump does, then dropped (ten thousand
+    // read fractals would not fit into a 32-bit program together).
+    std::string text;
+    ReadWholeFile(path.c_str(), text);
     std::string dumpPath = BenchPath("spxpar-bench.txt");
     FILE* dump = fopen(dumpPath.c_str(), "w");
     if (!dump)
         return Fail("cannot write %s", dumpPath.c_str());
     setvbuf(dump, nullptr, _IONBF, 0);
-    QueryPerformanceCounter(&start);
-    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
-        Print(DumpFractal(static_cast<Fractal*>(n)), dump);
-    double dumped = Seconds(start);
+    double read = 0, dumped = 0;
+    int parsed = 0;
+    WalkEntries(text.c_str(), [&](const EntryRange& range) {
+        std::vector<char> buffer(text.begin() + range.begin, text.begin() + range.close + 1);
+        buffer.push_back(0);
+        LARGE_INTEGER at;
+        QueryPerformanceCounter(&at);
+        Fractal* f = new Fractal();
+        Fractal* got = ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0);
+        FlushMessages();
+        read += Seconds(at);
+        if (got) {
+            ++parsed;
+            QueryPerformanceCounter(&at);
+            Print(DumpFractal(f), dump);
+            dumped += Seconds(at);
+        }
+        delete f;
+        return true;
+    });
     fclose(dump);
+    int rc = parsed == count ? 0 : 1;
     DeleteFileA(dumpPath.c_str());
     DeleteFileA(path.c_str());
-    printf("entries=%d listed=%d read=%d\n", count, listed ? listed->fractals.Count() : 0, folder->fractals.Count());
+    printf("entries=%d listed=%d read=%d\n", count, listed ? listed->fractals.Count() : 0, parsed);
     printf("load=%.2f s\nread=%.2f s\ndump=%.2f s\n", load, read, dumped);
     return rc;
 }
