@@ -98,8 +98,8 @@ void BindStartupLoaders()
     g_StartupLoaders.renderJob = &LoadRenderJobFile;
     g_StartupLoaders.ifs = &LoadIfs;
     g_StartupLoaders.lsystem = &LoadLSystem;
-    g_StartupLoaders.palette = &LoadPaletteFile;
-    g_StartupLoaders.gradient = &LoadPaletteFile;
+    g_StartupLoaders.palette = [](const char* d, const char* f) { LoadPaletteFile(d, f); };
+    g_StartupLoaders.gradient = [](const char* d, const char* f) { LoadPaletteFile(d, f); };
     g_StartupLoaders.parameters = &LoadParameterFile;
     g_StartupLoaders.imageFilter = &LoadImageFilter;
 }

@@ -4,8 +4,11 @@
 // the listings that show folders and fractals (combo boxes 204 and 205,
 // tree items, window captions) through the listing hooks.
 #include "document/FractalFolder.h"
+#include <ctype.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <vector>
 #include "calc/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -92,21 +95,36 @@ FractalFolder::FractalFolder(const char* directory, const char* folderName, int 
     snprintf(prefix, sizeof prefix, "%s\\", directory ? directory : "");
     if (!folderName)
         folderName = "";
-    // The first of "name", "name.1", "name.2" ... whose path no folder has.
+    // The first of "name", "name.1", "name.2" ... whose path no folder has:
+    // one walk over the folders marks the numbers taken, so that loading
+    // many folders of one name stays linear per folder.
+    char base[sizeof path];
+    snprintf(base, sizeof base, "%s%s", prefix, folderName);
+    size_t baseLength = strlen(base);
+    std::vector<bool> taken(FolderList.Count() + 2, false);
+    for (ListNode* n = FolderList.GetHead(); n; n = n->next) {
+        const char* other = static_cast<FractalFolder*>(n)->path;
+        if (_strnicmp(other, base, baseLength) != 0)
+            continue;
+        const char* rest = other + baseLength;
+        char* end = nullptr;
+        long k = *rest == 0 ? 0 : *rest == '.' && isdigit((unsigned char)rest[1]) ? strtol(rest + 1, &end, 10) : -1;
+        // "name.01" is not "name.1": only the number as it is written counts.
+        if (end && (*end != 0 || rest[1] == '0'))
+            k = -1;
+        if (k >= 0 && (size_t)k < taken.size())
+            taken[(size_t)k] = true;
+    }
+    size_t k = 0;
+    while (taken[k])
+        ++k;
     char candidate[NODE_NAME_SIZE * 2];
     char candidatePath[sizeof path];
-    for (int k = 0;; ++k) {
-        if (k == 0)
-            snprintf(candidate, sizeof candidate, "%s", folderName);
-        else
-            snprintf(candidate, sizeof candidate, "%s.%d", folderName, k);
-        snprintf(candidatePath, sizeof candidatePath, "%s%s", prefix, candidate);
-        bool taken = false;
-        for (ListNode* n = FolderList.GetHead(); n && !taken; n = n->next)
-            taken = _stricmp(static_cast<FractalFolder*>(n)->path, candidatePath) == 0;
-        if (!taken)
-            break;
-    }
+    if (k == 0)
+        snprintf(candidate, sizeof candidate, "%s", folderName);
+    else
+        snprintf(candidate, sizeof candidate, "%s.%d", folderName, (int)k);
+    snprintf(candidatePath, sizeof candidatePath, "%s%s", prefix, candidate);
     kind = folderKind;
     Reset();
     lstrcpynA(path, candidatePath, sizeof path);

@@ -7,6 +7,7 @@
 // entries whose gradient: section the entry reader's key reader takes.
 #include "files/PaletteFile.h"
 
+#include <errno.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -60,6 +61,47 @@ void ReportInfo(const std::string& text)
         AddInfoMessage(text.c_str());
     else
         PostThreadMessageText(text.c_str(), nullptr, MSG_INFO);
+}
+
+// A palette file that gives no palette, or only part of one, is named with
+// the reason, so that a missing colour is never a mystery.
+void ReportUnreadable(const std::string& path, const std::string& reason, const char* consequence)
+{
+    std::string text = "The palette file " + path + " " + reason + ": " + consequence;
+    if (Services().isMainThread())
+        AddWarningMessage(text.c_str());
+    else
+        PostThreadMessageText(text.c_str(), nullptr, MSG_WARNING);
+}
+
+// A map line: three whole numbers, each ended by a blank, the end of the
+// line or a ';' (a comment may follow), then optionally "; key=MARK".
+// Returns the fields read as sscanf would (3 or 4), or 0 when the line is
+// no colour ("1e309", "nan" and numbers beyond a long are none).
+int ReadMapLine(const char* line, int rgb[3], int* mark)
+{
+    const char* p = line;
+    for (int c = 0; c < 3; c++) {
+        while (*p == ' ' || *p == '\t')
+            p++;
+        char* end;
+        errno = 0;
+        long v = strtol(p, &end, 10);
+        if (end == p || errno == ERANGE ||
+            (*end && *end != ' ' && *end != '\t' && *end != '\r' && *end != '\n' && *end != ';'))
+            return 0;
+        rgb[c] = (int)v;
+        p = end;
+    }
+    return sscanf(p, " ; key=%d", mark) == 1 ? 4 : 3;
+}
+
+bool IsBlankLine(const std::string& line)
+{
+    for (char c : line)
+        if ((unsigned char)c > ' ')
+            return false;
+    return true;
 }
 
 // One line of the file, however long (the reader never splits a line, so
@@ -243,37 +285,43 @@ void ReadGradientKeys(FILE* file, Palette* palette)
         }
 }
 
-void LoadPaletteFile(const char* directory, const char* fileName)
+bool LoadPaletteFile(const char* directory, const char* fileName)
 {
     std::string path = JoinedPath(directory, fileName);
     if (path.empty())
-        return;
+        return false;
     Log("Loading palette from file ", path);
     if (IsGradientFileName(path)) {
         LoadGradientFile(directory, fileName);
-        return;
+        return true;
     }
     Palette working(static_cast<const Palette*>(nullptr));
     working.ClearKnots(-1);
     // Named first: the knots' warnings name it.
     working.SetName(NameOfFile(path).c_str());
     FILE* file = fopen(path.c_str(), "r");
-    if (!file)
-        return;
+    if (!file) {
+        ReportUnreadable(path, "cannot be opened", "it is not loaded.");
+        return false;
+    }
 
     bool gradient = false, marked = false;
-    int colours = 0;
-    std::string line;
+    int colours = 0, lines = 0;
+    std::string line, unreadable;
     while (colours < PALETTE_TABLE_SIZE && ReadWholeLine(file, line)) {
+        lines++;
         if (_strnicmp(line.c_str(), "version", 7) == 0) {
             ReadGradientKeys(file, &working);
             gradient = true;
             break;
         }
         int rgb[3], mark = 0;
-        int fields = sscanf(line.c_str(), "%d %d %d ; key=%d", &rgb[0], &rgb[1], &rgb[2], &mark);
-        if (fields < 3)
+        int fields = ReadMapLine(line.c_str(), rgb, &mark);
+        if (fields < 3) {
+            if (!IsBlankLine(line))
+                unreadable = "cannot be read (line " + std::to_string(lines) + " is no colour of three whole numbers)";
             break;
+        }
         if (colours == 0)
             marked = fields == 4;
         RGBQUAD& entry = working.colorTable[colours];
@@ -288,9 +336,14 @@ void LoadPaletteFile(const char* directory, const char* fileName)
     }
     fclose(file);
     // A file without a single colour (empty, or text of another kind)
-    // adds nothing.
-    if (!gradient && colours == 0)
-        return;
+    // adds nothing; colours before a line that is none are kept, and that
+    // line is named.
+    if (!gradient && colours == 0) {
+        ReportUnreadable(path, unreadable.empty() ? "holds no colours" : unreadable, "it is not loaded.");
+        return false;
+    }
+    if (!unreadable.empty())
+        ReportUnreadable(path, unreadable, "the colours from there on are not loaded.");
 
     bool plain = !gradient && !marked;
     if (plain) {
@@ -308,6 +361,7 @@ void LoadPaletteFile(const char* directory, const char* fileName)
         DropReservedGreys(working);
     working.Rebuild();
     AddLoadedPalette(working);
+    return unreadable.empty();
 }
 
 void LoadGradientFile(const char* directory, const char* fileName)

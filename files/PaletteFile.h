@@ -11,8 +11,10 @@ class Palette;
 
 // Loads one palette file (directory\fileName, or whichever is given);
 // names ending in ".ugr" (any case) go to LoadGradientFile. A file that
-// cannot be opened or is empty is skipped without a message.
-void LoadPaletteFile(const char* directory, const char* fileName);
+// cannot be opened, is empty or whose first line is no colour is skipped
+// with a warning naming it and the reason; a later line that is no colour
+// ends the colours with a warning. False after such a warning.
+bool LoadPaletteFile(const char* directory, const char* fileName);
 // Loads every entry of an UltraFractal gradient file.
 void LoadGradientFile(const char* directory, const char* fileName);
 // One ".ugr" entry (text from its '{' to its '}', length characters) read

@@ -21,7 +21,8 @@
 //   --toggle-knotmode     "Control Point per Component"
 // then prints the palette as read does and "undo=LABEL|LABEL..." (the
 // fractal's undo steps after "###Starting point", oldest first).
-// Exit 0; 1 when no palette was loaded or the named one is missing, or
+// Exit 0; 1 when no palette was loaded or the named one is missing, when
+// read met a file (or a line) it could not read (the message names it), or
 // OUT cannot be written; 2 for bad arguments.
 #include <windows.h>
 #include <stdio.h>
@@ -125,18 +126,20 @@ bool Parse(int argc, char** argv, Arguments& a)
     return true;
 }
 
-int Load(const Arguments& a)
+// Loads the files; false when one (or a line of one) could not be read.
+bool Load(const Arguments& a)
 {
+    bool clean = true;
     for (const char* file : a.files)
-        LoadPaletteFile(file, nullptr);
-    return g_Palettes.GetHead() ? 0 : 1;
+        clean = LoadPaletteFile(file, nullptr) && clean;
+    return clean;
 }
 
 int ReadCommand(const Arguments& a)
 {
     if (a.files.empty() || !a.operations.empty())
         return Usage();
-    Load(a);
+    bool clean = Load(a);
     PrintMessages();
     if (a.entry) {
         Palette* p = Chosen(a.entry);
@@ -145,11 +148,11 @@ int ReadCommand(const Arguments& a)
             return 1;
         }
         PrintPalette(*p);
-        return 0;
+        return clean ? 0 : 1;
     }
     for (ListNode* n = g_Palettes.GetHead(); n; n = n->next)
         PrintPalette(*static_cast<Palette*>(n));
-    return g_Palettes.GetHead() ? 0 : 1;
+    return g_Palettes.GetHead() && clean ? 0 : 1;
 }
 
 int WriteCommand(const Arguments& a)

@@ -5,7 +5,7 @@
 //   spxpar view FILE --entry NAME [--path DIRS] [operations ...]
 //   spxpar dump FILE [--entry NAME] [--path DIRS]
 //   spxpar rewrite IN OUT [--path DIRS]
-//   spxpar bench
+//   spxpar bench [--entries N] [--chunks N]
 //
 // new makes a fractal of TYPE (a type name of the parameter entries, any
 // case: Plasma, Dynamic_System, LSystem, IFS, Escapetime, Layered_Fractal,
@@ -45,7 +45,12 @@
 // (1-based, 0 for none).
 //
 // bench chains 200 zooms by 3 at an off-centre pixel and prints the time
-// per zoom of the first and of the last ten.
+// per zoom of the first and of the last ten. With --entries N it times a
+// parameter file of N escape-time entries instead: the program's load
+// (load=, entries listed, parsed when used), reading every entry as dump
+// does (read=, each dropped after its dump) and the dump written to an
+// unbuffered stream as to a console (dump=), in seconds. With --chunks N it times loading a PNG with
+// N "Parameter" text chunks of one entry each (png=, and linked=NAME).
 //
 // The dump: entry=NAME, the header under its entry keys, Creator, credits,
 // commentTemplate and comment (line ends as \n), every parameter-table row
@@ -57,6 +62,7 @@
 // fractals: dump and rewrite skip them with a line on standard error.
 // Bad arguments: a message on standard error, exit code 2.
 #include <windows.h>
+#include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -64,6 +70,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <png.h>
 
 #include "app/ServiceBindings.h"
 #include "calc/FormulaInstance.h"
@@ -91,6 +99,7 @@
 #include "files/entry/EntryWriter.h"
 #include "files/ParameterLoad.h"
 #include "files/entry/ParameterFile.h"
+#include "files/image/ImageLoad.h"
 #include "foundation/Messages.h"
 #include "calc/FractalTask.h"
 #include "calc/task/BareTask.h"
@@ -124,7 +133,7 @@ int Usage()
             "                   [--undosteps N] ...\n"
             "       spxpar presets PRESETS --type TYPE --mask M\n"
             "       spxpar presets PRESETS --apply ID FILE --entry NAME [--path DIRS]\n"
-            "       spxpar bench\n");
+            "       spxpar bench [--entries N] [--chunks N]\n");
     return 2;
 }
 
@@ -355,8 +364,14 @@ int ApplyViewOperations(Fractal* f, int argc, char** argv, int first)
 }
 
 // The reader's messages, moved from the message list to standard error.
+bool g_QuietMessages = false;  // the bench drops the reader's messages
+
 void FlushMessages()
 {
+    if (g_QuietMessages) {
+        DeleteAllMessages();
+        return;
+    }
     LockMessageList();
     for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
         fprintf(stderr, "%s\n", static_cast<MessageNode*>(n)->text);
@@ -541,7 +556,7 @@ int PresetsCommand(int argc, char** argv)
 }
 
 int ViewCommand(int type, int argc, char** argv, int i);
-int BenchCommand();
+int BenchCommand(int argc, char** argv);
 int ViewEntryCommand(int argc, char** argv);
 void NewFractal(int type, bool copy, FILE* file);
 
@@ -552,7 +567,7 @@ int Main(int argc, char** argv)
     if (strcmp(argv[1], "dump") == 0 || strcmp(argv[1], "rewrite") == 0)
         return ReadCommand(argc, argv);
     if (strcmp(argv[1], "bench") == 0)
-        return BenchCommand();
+        return BenchCommand(argc, argv);
     if (strcmp(argv[1], "presets") == 0)
         return PresetsCommand(argc, argv);
     bool view = strcmp(argv[1], "view") == 0;
@@ -649,10 +664,171 @@ int ViewEntryCommand(int argc, char** argv)
     return rc;
 }
 
-// bench: 200 zooms by 3 at an off-centre pixel of a 640 x 480 view; the
-// corners gain about 60 digits per zoom.
-int BenchCommand()
+double Seconds(const LARGE_INTEGER& start)
 {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return (double)(now.QuadPart - start.QuadPart) / frequency.QuadPart;
+}
+
+std::string BenchPath(const char* name)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    return std::string(temp) + name;
+}
+
+// The entry of a new escape-time fractal from '{' on.
+std::string EscapetimeEntryBody()
+{
+    std::string path = BenchPath("spxpar-bench-one.par");
+    Fractal* f = new Fractal(FT_ESCAPETIME, 0);
+    FILE* file = fopen(path.c_str(), "w");
+    if (file) {
+        WriteParameterEntry(file, f, nullptr, nullptr, false, true, -1, 0, true);
+        fclose(file);
+    }
+    delete f;
+    std::string text;
+    ReadWholeFile(path.c_str(), text);
+    DeleteFileA(path.c_str());
+    size_t open = text.find('{');
+    return open == std::string::npos ? std::string() : text.substr(open);
+}
+
+int BenchEntries(int count)
+{
+    std::string body = EscapetimeEntryBody();
+    std::string path = BenchPath("spxpar-bench.par");
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file || body.empty())
+        return Fail("cannot write %s", path.c_str());
+    for (int i = 1; i <= count; ++i)
+        fprintf(file, "E%d %s\r\n\r\n", i, body.c_str());
+    fclose(file);
+
+    g_QuietMessages = true;
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    ParameterFileEntries entries;
+    ::ReadParameterFile(path.c_str(), nullptr, &entries);
+    FractalFolder* listed = MakeParameterFolder(entries);
+    double load = Seconds(start);
+
+    // Each entry read and dumped as dump does, then dropped (ten thousand
+    // read fractals would not fit into a 32-bit program together).
+    std::string text;
+    ReadWholeFile(path.c_str(), text);
+    std::string dumpPath = BenchPath("spxpar-bench.txt");
+    FILE* dump = fopen(dumpPath.c_str(), "w");
+    if (!dump)
+        return Fail("cannot write %s", dumpPath.c_str());
+    setvbuf(dump, nullptr, _IONBF, 0);
+    double read = 0, dumped = 0;
+    int parsed = 0;
+    WalkEntries(text.c_str(), [&](const EntryRange& range) {
+        std::vector<char> buffer(text.begin() + range.begin, text.begin() + range.close + 1);
+        buffer.push_back(0);
+        LARGE_INTEGER at;
+        QueryPerformanceCounter(&at);
+        Fractal* f = new Fractal();
+        Fractal* got = ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0);
+        FlushMessages();
+        read += Seconds(at);
+        if (got) {
+            ++parsed;
+            QueryPerformanceCounter(&at);
+            Print(DumpFractal(f), dump);
+            dumped += Seconds(at);
+        }
+        delete f;
+        return true;
+    });
+    fclose(dump);
+    int rc = parsed == count ? 0 : 1;
+    DeleteFileA(dumpPath.c_str());
+    DeleteFileA(path.c_str());
+    printf("entries=%d listed=%d read=%d\n", count, listed ? listed->fractals.Count() : 0, parsed);
+    printf("load=%.2f s\nread=%.2f s\ndump=%.2f s\n", load, read, dumped);
+    return rc;
+}
+
+int BenchChunks(int count)
+{
+    std::string path = BenchPath("spxpar-bench.png");
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return Fail("cannot write %s", path.c_str());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(file);
+        return Fail("cannot write %s", path.c_str());
+    }
+    png_init_io(png, file);
+    const int side = 4;
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<std::string> entries(count);
+    std::vector<png_text> texts(count);
+    for (int i = 0; i < count; ++i) {
+        entries[i] = "P" + std::to_string(i + 1) + " {\r\n  Type=Plasma\r\n}\r\n";
+        texts[i] = png_text();
+        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        texts[i].key = const_cast<char*>("Parameter");
+        texts[i].text = &entries[i][0];
+        texts[i].text_length = entries[i].size();
+    }
+    if (count > 0)
+        png_set_text(png, info, texts.data(), count);
+    png_write_info(png, info);
+    std::vector<png_byte> row(side * 3, 128);
+    for (int y = 0; y < side; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    fclose(file);
+
+    ImageFractalPair pair;
+    MakeImageFractalPair("Bench", &pair);
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    bool loaded = LoadPngWithParameters(path.c_str(), &pair);
+    double seconds = Seconds(start);
+    DeleteFileA(path.c_str());
+    Fractal* image = pair.normal ? pair.normal : pair.fixedSize;
+    if (!loaded || !image)
+        return Fail("cannot load %s", path.c_str());
+    FlushMessages();
+    printf("chunks=%d linked=%s\npng=%.2f s\n", count, image->linkedFractal ? image->linkedFractal->name : "",
+           seconds);
+    return 0;
+}
+
+// bench: 200 zooms by 3 at an off-centre pixel of a 640 x 480 view; the
+// corners gain about 60 digits per zoom. --entries and --chunks time
+// reading instead.
+int BenchCommand(int argc, char** argv)
+{
+    int entries = -1, chunks = -1;
+    for (int i = 2; i < argc; ++i) {
+        if (strcmp(argv[i], "--entries") == 0 && i + 1 < argc)
+            entries = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--chunks") == 0 && i + 1 < argc)
+            chunks = atoi(argv[++i]);
+        else
+            return Usage();
+    }
+    if (entries >= 0 || chunks >= 0) {
+        int rc = 0;
+        if (entries >= 0)
+            rc = BenchEntries(entries);
+        if (chunks >= 0 && rc == 0)
+            rc = BenchChunks(chunks);
+        return rc;
+    }
     Fractal* f = new Fractal(FT_PLASMA, 0);
     const int zooms = 200, sample = 10;
     LARGE_INTEGER frequency, start, end;

@@ -52,6 +52,14 @@ void ReportNotEnoughMemory(Fractal* fractal)
     PostThreadMessageText(fractal, first, "Not enough memory available in order to initialize the arrays.", MSG_ERROR);
 }
 
+void ReportMissingFormula(Fractal* fractal, const char* kind, const char* formulaName)
+{
+    char first[200], second[300];
+    FirstLine(first, sizeof first, fractal, "cannot be calculated:");
+    snprintf(second, sizeof second, "The %s formula \"%s\" is not loaded.", kind, formulaName);
+    PostThreadMessageText(fractal, first, second, MSG_ERROR);
+}
+
 void FreeArrays_Normal(const void* arrayTable, void* firstBlock, void* secondBlock)
 {
     if (!arrayTable)

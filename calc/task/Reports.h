@@ -12,6 +12,10 @@ void CheckInvalidOp(Fractal* fractal, int count);
 // Reports from the calculation thread that the fractal cannot be
 // calculated for lack of memory.
 void ReportNotEnoughMemory(Fractal* fractal);
+// Reports from the calculation thread that the fractal cannot be
+// calculated because its formula (of the kind named, e.g. "L-system") is
+// not among the loaded ones.
+void ReportMissingFormula(Fractal* fractal, const char* kind, const char* formulaName);
 // Frees every array recorded in the array table ({kind, offset} pairs
 // ended by a kind <= 0; kind 1 = a slot in firstBlock, 2 = in secondBlock)
 // and zeroes its slot, so a second call frees nothing twice.

@@ -128,6 +128,22 @@ void ReadInt(const char* text, int* field)
         *field = v;
 }
 
+// The widest or highest image an entry may ask for, as the tools take it:
+// a window of billions of pixels is no size, and the entry keeps its own.
+const int kLargestImageSide = 16384;
+
+void ReadImageSide(Fractal* fractal, const char* key, const char* text, int* field)
+{
+    int v;
+    if (ReadIntValue(text, &v) && v >= 1 && v <= kLargestImageSide) {
+        *field = v;
+        return;
+    }
+    std::string message = EntryFormat("Entry %s: %s=%s is not an image size of 1 to %d: it is not read", fractal->name,
+                                      key, text, kLargestImageSide);
+    AddWarningMessage(message.c_str());
+}
+
 void ReadReal(const char* text, double* field)
 {
     double v;
@@ -425,11 +441,11 @@ int ReadHeaderKey(Fractal* fractal, int which, char* value, int oldType, int mas
     }
     case HK_WIDTH:
         if (window)
-            ReadInt(value, &h->Width);
+            ReadImageSide(fractal, "Width", value, &h->Width);
         return 1;
     case HK_HEIGHT:
         if (window)
-            ReadInt(value, &h->Height);
+            ReadImageSide(fractal, "Height", value, &h->Height);
         return 1;
     case HK_PALETTEANIMATION:
         ReadInt(value, &fractal->paletteAnimation);

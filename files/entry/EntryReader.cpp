@@ -400,7 +400,7 @@ void ReadOwnItem(OwnFormState& s, char* token)
         return;
     if (f->typeParameters && ReadNamedValue(f->typeParameters, table, key, value))
         return;
-    if (f->params3D && ReadNamedValue(f->params3D, GetDimsTable(), key, value))
+    if (ReadDimsValue(f, key, value))
         return;
     ReadKnotKey(f, s.section, key, value);
 }

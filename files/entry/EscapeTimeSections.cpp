@@ -291,7 +291,7 @@ int ReadSectionKeys(Fractal* fractal, int section, FormulaInstance* transformati
             ReadTransformKey(fractal, transformation, key, value, imported);
         return 1;
     case SEC_DIMS:
-        if (fractal->params3D && !ReadNamedValue(fractal->params3D, GetDimsTable(), key, value))
+        if (fractal->params3D && !ReadDimsValue(fractal, key, value))
             ReadKnotKey(fractal, section, key, value);
         return 1;
     default: break;

@@ -17,6 +17,9 @@
 #include "files/entry/TextWriter.h"
 #include "files/entry/EntryFormat.h"
 #include "foundation/bignum/BigNumber.h"
+#include "document/Fractal.h"
+#include "foundation/Messages.h"
+#include "view3d/Parameters3D.h"
 
 namespace {
 
@@ -142,7 +145,7 @@ bool ReadComponents(const char* text, unsigned char* field, int count)
     return true;
 }
 
-void ReadField(const ParameterDescriptor& row, unsigned char* field, const char* text)
+void ReadField(const ParameterDescriptor& row, unsigned char* field, const char* text, bool* outOfRange)
 {
     switch (row.valueType) {
     case PT_DOUBLE: {
@@ -169,6 +172,8 @@ void ReadField(const ParameterDescriptor& row, unsigned char* field, const char*
         if (ReadClamped(text, low, high, &v)) {
             int32_t stored = (int32_t)v;
             memcpy(field, &stored, 4);
+            if (outOfRange)
+                *outOfRange = trunc(strtod(text, nullptr)) != (double)v;
         }
         break;
     }
@@ -234,8 +239,11 @@ void WriteParamsKey(TextWriter& writer, const ParameterDescriptor* table, const 
         writer.WriteItem(item.c_str());
 }
 
-int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* key, const char* valueText)
+int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* key, const char* valueText,
+                   bool* outOfRange)
 {
+    if (outOfRange)
+        *outOfRange = false;
     int offset = 0;
     for (const ParameterDescriptor* row = table; row->valueType != PT_END; row++) {
         unsigned char* field = (unsigned char*)block + offset;
@@ -244,8 +252,24 @@ int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* ke
             continue;
         if (row->key == NULL || strcasecmp(row->key, key) != 0)
             continue;
-        ReadField(*row, field, valueText);
+        ReadField(*row, field, valueText, outOfRange);
         return 1;
     }
     return 0;
+}
+
+int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
+{
+    if (!fractal->params3D)
+        return 0;
+    bool outOfRange = false;
+    if (!ReadNamedValue(fractal->params3D, GetDimsTable(), key, valueText, &outOfRange))
+        return 0;
+    if (outOfRange) {
+        std::string message = EntryFormat("Entry %s: %s=%s is outside the range of its 3D setting", fractal->name, key,
+                                          valueText) +
+                              ": the nearest value allowed is used";
+        AddWarningMessage(message.c_str());
+    }
+    return 1;
 }

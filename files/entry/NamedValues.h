@@ -3,6 +3,8 @@
 // default block are written. Rows of file mode 2 travel in one params= item.
 #pragma once
 
+class Fractal;
+
 struct ParameterDescriptor;
 class TextWriter;
 
@@ -14,5 +16,11 @@ void WriteParamsKey(TextWriter& writer, const ParameterDescriptor* table, const 
                     const void* block);
 // Stores valueText into the field of the row named key (without case) and
 // returns 1; 0 when no readable row has that key. A value that does not
-// parse leaves the field as it was.
-int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* key, const char* valueText);
+// parse leaves the field as it was. A whole number beyond its row's range
+// is stored at the nearer limit; outOfRange (when given) tells so.
+int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* key, const char* valueText,
+                   bool* outOfRange = nullptr);
+// ReadNamedValue on the fractal's 3D settings; a whole number beyond its
+// range (a grid of 0 or fewer points) is stored at the limit with a
+// warning naming the entry and the key.
+int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText);

@@ -31,6 +31,7 @@
 #include "files/entry/ParameterFile.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Messages.h"
 
 namespace {
 
@@ -104,6 +105,15 @@ struct RowDrawing {
     }
 };
 
+// The image loads without its entry, but never without a word (the
+// loaders run on workers: the message is posted).
+void ReportUnreadableEmbeddedEntry(const char* imagePath, const char* reason)
+{
+    std::string text = std::string("The parameters embedded in image ") + imagePath + " cannot be read (" + reason +
+                       "): the image is loaded without them.";
+    PostThreadMessageText(text.c_str(), nullptr, MSG_WARNING);
+}
+
 void SetGreyOrPaletteColours(Fractal* target, const png_color* palette, int count, bool grey)
 {
     RGBQUAD* table = target->task->dib.colors;
@@ -133,8 +143,10 @@ FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const 
 {
     std::string all(text, length);
     EntryRange range;
-    if (!NextEntryRange(all.c_str(), 0, &range))
+    if (!NextEntryRange(all.c_str(), 0, &range)) {
+        ReportUnreadableEmbeddedEntry(imagePath, "it holds no complete entry");
         return nullptr;
+    }
     char directory[MAX_PATH] = "", fileName[MAX_PATH] = "";
     FolderOfPath(imagePath, directory);
     FileNameOfPath(imagePath, fileName);
@@ -170,6 +182,8 @@ FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const 
     if (linked) {
         image->linkedFractal = linked;
         linked->linkedFractal = image;
+    } else {
+        ReportUnreadableEmbeddedEntry(imagePath, "none of its entries can be read");
     }
     return folder;
 }
@@ -262,14 +276,23 @@ bool LoadPngWithParameters(const char* path, ImageFractalPair* pair)
     }
     drawing.After(height - 1, true);
     png_read_end(png, endInfo);
-    // The "Parameter" chunk may come before or after the image data.
+    // The "Parameter" chunk may come before or after the image data; the
+    // texts of several are read as one, into one folder (a folder per
+    // chunk would let a file of thousands of chunks make as many).
+    std::string parameters;
+    bool embedded = false;
     for (png_infop chunks : {info, endInfo}) {
         png_textp texts = nullptr;
         int count = png_get_text(png, chunks, &texts, nullptr);
         for (int i = 0; i < count; i++)
-            if (strcmp(texts[i].key, "Parameter") == 0)
-                LinkEmbeddedEntries(target, path, texts[i].text, (int)texts[i].text_length);
+            if (strcmp(texts[i].key, "Parameter") == 0) {
+                parameters.append(texts[i].text, texts[i].text_length);
+                parameters += "\r\n";
+                embedded = true;
+            }
     }
+    if (embedded)
+        LinkEmbeddedEntries(target, path, parameters.c_str(), (int)parameters.size());
     png_destroy_read_struct(&png, &info, &endInfo);
     fclose(file);
     return true;

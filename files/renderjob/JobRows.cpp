@@ -4,7 +4,8 @@
 // (".hist") that the next start continues from. The raw files always hold
 // exactly the rows finished: a fresh start empties them, a resumed one cuts
 // them to the checkpoint's row before appending. A checkpoint that does not
-// fit the job or whose rows the raw files do not hold is not resumed.
+// fit the job, or whose row number disagrees with the rows the raw files
+// hold, is not resumed: the job is calculated again with a warning.
 #include "files/renderjob/RenderJob.h"
 
 #include <io.h>
@@ -86,7 +87,8 @@ long FileSize(const char* path)
 }
 
 // A checkpoint at row is whole when it lies inside the image and each raw
-// file holds at least its rows before it (rows after it are cut off).
+// file holds exactly its rows before it: the rows are written as they are
+// finished, so more rows than that mean the checkpoint's row was changed.
 bool CheckpointMatchesRows(const ImageStore& store, int row, int width, int height)
 {
     if (row < 0 || row > height)
@@ -96,7 +98,7 @@ bool CheckpointMatchesRows(const ImageStore& store, int row, int width, int heig
         long rowBytes;
     } files[] = {{store.bitsPath, 3L * width}, {store.alphaPath, 4L * width}, {store.flagsPath, (long)width}};
     for (const auto& file : files)
-        if (FileSize(file.path) < (long)row * file.rowBytes)
+        if (FileSize(file.path) != (long)row * file.rowBytes)
             return false;
     return true;
 }
@@ -114,7 +116,9 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
         return JR_FILE_FAILED;
     int ss = store.ss;
     int row = 0;
-    if (RestoreHistory(&store, &row) && !CheckpointMatchesRows(store, row, width, height)) {
+    HistoryState history = RestoreHistory(&store, &row);
+    if (history == HISTORY_REFUSED ||
+        (history == HISTORY_RESTORED && !CheckpointMatchesRows(store, row, width, height))) {
         // Rows that were never calculated must not go out as black ones:
         // the job is calculated again from its first row.
         char first[300];
@@ -201,13 +205,13 @@ void RenderJob::SaveHistory(ImageStore* store, int row)
     fclose(file);
 }
 
-bool RenderJob::RestoreHistory(ImageStore* store, int* row)
+RenderJob::HistoryState RenderJob::RestoreHistory(ImageStore* store, int* row)
 {
     char path[260];
     RawFilePath("hist", path);
     FILE* file = fopen(path, "rb");
     if (!file)
-        return false;
+        return NO_HISTORY;
     int32_t head[2] = {0, 0};
     bool ok = fread(head, 4, 2, file) == 2 && head[0] == version;
     size_t n = (size_t)store->ss * store->width;
@@ -223,8 +227,8 @@ bool RenderJob::RestoreHistory(ImageStore* store, int* row)
     if (!ok) {
         // A checkpoint of another version or a cut one: start again from row 0.
         store->Allocate(store->width, store->depth, store->base);
-        return false;
+        return HISTORY_REFUSED;
     }
     *row = head[1];
-    return true;
+    return HISTORY_RESTORED;
 }

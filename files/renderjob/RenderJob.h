@@ -104,7 +104,11 @@ public:
     int CalculateRows(Fractal* fractal, JobSampleSource source, void* context, bool (*interrupted)(void*),
                       void* interruptContext);
     void SaveHistory(ImageStore* store, int row);
-    bool RestoreHistory(ImageStore* store, int* row);
+    // Reads the checkpoint (and deletes it) into store and *row: none, one
+    // of this job's size restored, or one of another version, size or cut
+    // short (the store is cleared again).
+    enum HistoryState { NO_HISTORY, HISTORY_RESTORED, HISTORY_REFUSED };
+    HistoryState RestoreHistory(ImageStore* store, int* row);
 
     // ----- Output (JobOutput.cpp)
     // Averages a calculated non-escape-time image down into the raw files.

@@ -12,6 +12,7 @@
 #include "calc/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
+#include "calc/task/Reports.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
@@ -196,8 +197,10 @@ int CalculateIfs(Fractal* f, int, int, int, int)
     if (formula)
         table = EvaluateMaps(formula, &context);
     UnlockIfsFormulas();
-    if (!formula)
+    if (!formula) {
+        ReportMissingFormula(f, "IFS", p->Formula);
         return 1;
+    }
 
     PrepareImage(f);
     int width = f->header->Width, height = f->header->Height, bufferWidth = f->GetBufferWidth();

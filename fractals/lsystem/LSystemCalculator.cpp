@@ -133,6 +133,48 @@ long long LevelsNeeded(const LSystemCopy* formula, const char* string, int lengt
     return 1 + (deepest < remaining ? deepest : remaining);
 }
 
+// The length of string expanded over levels levels, counted level by level
+// for the symbols the string can reach (a character without rule, or at
+// the last level, counts one) and held at MAX_LSYSTEM_LENGTH + 1 once
+// beyond it. levels is the level count LevelsNeeded gives: past it the
+// counts of the string's symbols no longer change.
+long long ExpandedLength(const LSystemCopy* formula, const char* string, int length, long long levels)
+{
+    const long long beyond = (long long)MAX_LSYSTEM_LENGTH + 1;
+    bool reached[256] = {};
+    std::vector<unsigned char> symbols;
+    auto reach = [&](unsigned char c) {
+        if (!reached[c] && formula->rules[c]) {
+            reached[c] = true;
+            symbols.push_back(c);
+        }
+    };
+    for (int i = 0; i < length; ++i)
+        reach((unsigned char)string[i]);
+    for (size_t k = 0; k < symbols.size(); ++k)
+        for (int i = 0; i < formula->ruleLength[symbols[k]]; ++i)
+            reach((unsigned char)formula->rules[symbols[k]][i]);
+    std::vector<long long> counts(256, 1), next(256, 1);
+    for (long long level = 0; level < levels; ++level) {
+        bool changed = false;
+        for (unsigned char s : symbols) {
+            long long sum = 0;
+            const char* r = formula->rules[s];
+            for (int i = 0; i < formula->ruleLength[s] && sum < beyond; ++i)
+                sum += counts[(unsigned char)r[i]];
+            next[s] = sum < beyond ? sum : beyond;
+            changed = changed || next[s] != counts[s];
+        }
+        if (!changed)
+            break;
+        counts.swap(next);
+    }
+    long long total = 0;
+    for (int i = 0; i < length && total < beyond; ++i)
+        total += counts[(unsigned char)string[i]];
+    return total;
+}
+
 }  // namespace
 
 int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
@@ -147,6 +189,8 @@ int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
     // growing until memory runs out.
     long long needed = LevelsNeeded(cx->formula, string, length, (long long)cx->maxDepth - depth - 1);
     if (needed > MAX_LSYSTEM_LEVELS)
+        return 2;
+    if (ExpandedLength(cx->formula, string, length, needed) > MAX_LSYSTEM_LENGTH)
         return 2;
     std::vector<Level> levels;
     try {
@@ -197,6 +241,7 @@ int CalculateLSystem(Fractal* fractal)
     LSystemCopy formula;
     if (!CopyFormula(block->Formula, &formula)) {
         FreeCopy(&formula);
+        ReportMissingFormula(fractal, "L-system", block->Formula);
         return 1;
     }
     HDC dc = nullptr;

@@ -55,6 +55,22 @@ TEST_F(Folders, PathsAndNamesAreUnique)
     EXPECT_EQ(4u, hooks.combo[1].size());
 }
 
+// Many folders of one name (an image of many embedded texts, a file
+// loaded again and again) are numbered on without a walk per number:
+// "name.01" or "name.1x" take no number.
+TEST_F(Folders, ManyFoldersOfOneNameAreNumberedQuickly)
+{
+    new FractalFolder("C:\\x", "many.par.01", FOLDER_PARAMETERS, true, false);
+    new FractalFolder("C:\\x", "many.par.1x", FOLDER_PARAMETERS, true, false);
+    DWORD start = GetTickCount();
+    FractalFolder* last = nullptr;
+    for (int i = 0; i < 1500; ++i)
+        last = new FractalFolder("C:\\x", "many.par", FOLDER_PARAMETERS, true, false);
+    EXPECT_LT(GetTickCount() - start, 30000u);
+    EXPECT_STREQ("C:\\x\\many.par.1499", last->path);
+    EXPECT_STREQ("many.par.1499", last->name);
+}
+
 // Sorted insertion lands between a layered fractal's last layer and the
 // next fractal; a second "Julia" becomes "Julia.1" behind Julia's layers.
 TEST_F(Folders, AddFractalKeepsLayersBehindTheirBase)

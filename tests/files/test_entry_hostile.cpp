@@ -236,6 +236,31 @@ TEST_F(EntryHostile, HostileVectorsKeepTheirDefaults)
     }
 }
 
+// An image size the program could never open a window of is not read,
+// with a warning naming the entry and the key: the size stays 640 x 480.
+TEST_F(EntryHostile, ImageSizesBeyondAWindowAreNotRead)
+{
+    const char* hostile[] = {"Width=2147483647", "Height=2147483647", "Width=0", "Height=-5", "Width=16385"};
+    for (const char* item : hostile) {
+        DeleteAllMessages();
+        Fractal* p = new Fractal();
+        p->SetName("Big");
+        ASSERT_TRUE(Read(std::string("Big  {\n Type=Plasma ") + item + "\n}", p)) << item;
+        EXPECT_EQ(640, p->header->Width) << item;
+        EXPECT_EQ(480, p->header->Height) << item;
+        EXPECT_NE(std::string::npos, Messages().find(std::string("Entry Big: ") + item + " is not an image size of 1 to 16384"))
+            << Messages();
+        delete p;
+    }
+    DeleteAllMessages();
+    Fractal* p = new Fractal();
+    ASSERT_TRUE(Read("Big  {\n Type=Plasma Width=16384 Height=1\n}", p));
+    EXPECT_EQ(16384, p->header->Width);
+    EXPECT_EQ(1, p->header->Height);
+    EXPECT_EQ("", Messages());
+    delete p;
+}
+
 // Corners of thousands of digits (a deep zoom) read back whole, written
 // by the program or by hand on one line.
 TEST_F(EntryHostile, LongCornersReadBackWhole)

@@ -185,6 +185,40 @@ TEST_F(PaletteFiles, LongLinesAndEmptyFiles)
     EXPECT_EQ(1, g_Palettes.Count());
 }
 
+// A map that gives no palette is named with its reason, and so is a line
+// that is no colour after good ones (the colours before it are kept):
+// three whole numbers make a colour, "1e309" or "nan" none.
+TEST_F(PaletteFiles, UnreadableMapsAreNamed)
+{
+    const char* noColour = "cannot be read (line 1 is no colour of three whole numbers): it is not loaded.";
+    const struct {
+        const char* file;
+        std::string text;
+        const char* reason;
+        int colours;  // 0: no palette
+    } cases[] = {
+        {"empty.map", "", "holds no colours: it is not loaded.", 0},
+        {"bom.map", "\xEF\xBB\xBF" "0 0 0\n1 1 1\n", noColour, 0},
+        {"overflow.map", "1e309 0 0\n", noColour, 0},
+        {"nan.map", "nan nan nan\n", noColour, 0},
+        {"utf16.map", std::string("\xFF\xFE" "0\0 \0" "0\0 \0" "0\0\n\0", 14), noColour, 0},
+        {"beyond.map", "0 0 99999999999\n", noColour, 0},
+        {"late.map", "1 2 3\n4 5 6\n7 8 1e309\n9 9 9\n",
+         "cannot be read (line 3 is no colour of three whole numbers): the colours from there on are not loaded.", 2},
+    };
+    for (const auto& c : cases) {
+        Clear();
+        std::string path = Write(c.file, c.text);
+        EXPECT_FALSE(LoadPaletteFile(path.c_str(), nullptr)) << c.file;
+        std::vector<std::string> texts = MessageTexts();
+        ASSERT_EQ(1u, texts.size()) << c.file;
+        EXPECT_EQ("The palette file " + path + " " + c.reason, texts[0]);
+        EXPECT_EQ(c.colours ? 1 : 0, g_Palettes.Count()) << c.file;
+        if (c.colours)
+            EXPECT_EQ((Rgb{4, 5, 6}), Colour(*static_cast<Palette*>(g_Palettes.GetHead()), 1)) << c.file;
+    }
+}
+
 // The first line's "version" (any case) makes the file gradient text; the
 // index forms of entries are not read there.
 TEST_F(PaletteFiles, GradientText)

@@ -191,10 +191,11 @@ TEST_F(JobTest, StoppedJobResumesFromItsCheckpointWithoutDuplicatedRows)
     EXPECT_EQ(24u * 18, ReadAll(Raw("flags")).size());
 }
 
-// A damaged checkpoint is never resumed into black rows reported as
-// success: raw rows cut or deleted, or a checkpoint row beyond what the
-// raw files hold, make the job start again from its first row (with a
-// warning), and its rows are the plain calculation's.
+// A damaged checkpoint is never resumed into wrong rows reported as
+// success: raw rows cut or deleted, a checkpoint row beyond or below what
+// the raw files hold, or a checkpoint cut short or of another size make
+// the job start again from its first row with the warning, and its rows
+// are the plain calculation's.
 TEST_F(JobTest, DamagedCheckpointIsCalculatedAgain)
 {
     // Each damage gets the raw files' common path, up to the extension.
@@ -209,6 +210,16 @@ TEST_F(JobTest, DamagedCheckpointIsCalculatedAgain)
              ASSERT_GT(hist.size(), 8u);
              hist[4] = 17;
              WriteAll(raw + "hist", std::string(hist.begin(), hist.end()));
+         }},
+        {"checkpoint row lowered", [](const std::string& raw) {
+             Bytes hist = ReadAll(raw + "hist");
+             ASSERT_GT(hist.size(), 8u);
+             hist[4] = 0;
+             WriteAll(raw + "hist", std::string(hist.begin(), hist.end()));
+         }},
+        {"checkpoint cut", [](const std::string& raw) {
+             Bytes hist = ReadAll(raw + "hist");
+             WriteAll(raw + "hist", std::string(hist.begin(), hist.begin() + hist.size() / 2));
          }},
         {"checkpoint of another size", [](const std::string& raw) {
              Bytes hist = ReadAll(raw + "hist");
@@ -225,9 +236,8 @@ TEST_F(JobTest, DamagedCheckpointIsCalculatedAgain)
         EXPECT_NE(std::string::npos, second.output.find("result=0")) << c.what << second.output;
         EXPECT_TRUE(ReadAll(Raw("bits")) == plain) << c.what;
         EXPECT_EQ(24u * 18 * 4, ReadAll(Raw("alpha")).size()) << c.what;
-        if (strcmp(c.what, "checkpoint of another size") != 0)
-            EXPECT_NE(std::string::npos, second.errors.find("its checkpoint does not match its rows"))
-                << c.what << second.errors;
+        EXPECT_NE(std::string::npos, second.errors.find("its checkpoint does not match its rows"))
+            << c.what << second.errors;
     }
 }
 

@@ -49,6 +49,25 @@ TEST(Spxpal, ReadWriteRead)
     DeleteFileA(saved.c_str());
 }
 
+// A file read gives no palette: its message names it, and the exit code
+// is 1 even when other files were read.
+TEST(Spxpal, UnreadableFileFailsTheRead)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string bad = std::string(temp) + "spxpal-nan.map";
+    FILE* f = fopen(bad.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs("nan 0 0\n", f);
+    fclose(f);
+    ToolRun run = RunSibling("spxpal.exe", "read \"" + kPalettes + "Marked.map\" \"" + bad + "\"");
+    EXPECT_EQ(1u, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("message The palette file " + bad + " cannot be read (line 1"))
+        << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("palette Marked")) << run.output;
+    DeleteFileA(bad.c_str());
+}
+
 // The operations in order: HSV aligns the each-mode map, a click adds a
 // knot to all three channels, "Control Point per Component" goes back to
 // each; one undo step per operation.

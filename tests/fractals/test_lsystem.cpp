@@ -300,8 +300,12 @@ TEST(LSystemCalculation, MissingFormulaStopsAndRedraws)
 {
     LSystemCase t("F", "F=F+F", 4, 6);
     strcpy(t.Params<LSystemParameters>()->Formula, "NoSuchCurve");
+    DeleteAllMessages();
     EXPECT_EQ(1, CalculateLSystem(t.fractal));
     EXPECT_EQ(std::vector<unsigned char>(t.Image().size(), 252), t.Image());
+    std::string messages = AllMessageText();
+    EXPECT_NE(std::string::npos, messages.find("The L-system formula \"NoSuchCurve\" is not loaded.")) << messages;
+    DeleteAllMessages();
 
     strcpy(t.Params<LSystemParameters>()->Formula, "TestCurve");
     t.task->command = FTC_STOP;
@@ -342,6 +346,42 @@ TEST(LSystemCalculation, EndlessNestingIsNotEnoughMemory)
     TraceRecorder trace;
     EXPECT_EQ(0, CalculateLSystem(shallow.fractal));
     EXPECT_TRUE(TraceRecorder::steps().empty());
+    DeleteAllMessages();
+}
+
+// Rules that multiply the string are counted before anything is drawn:
+// an expansion longer than MAX_LSYSTEM_LENGTH characters fails at once as
+// not enough memory; one within it, or whose growing rules the axiom never
+// reaches, is drawn.
+TEST(LSystemCalculation, ExpansionBeyondTheLengthLimitIsNotEnoughMemory)
+{
+    std::string thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand += "F=F ";
+    const struct {
+        const char* axiom;
+        std::string rules;
+        int depth;
+        int result;
+        size_t steps;
+    } cases[] = {
+        {"F", thousand, 3, 2, 0},              // 1000 joined rules: 10^9 characters
+        {"F", "F=FF", 40, 2, 0},               // 2^40
+        {"FFFF", "F=F[F]G G=FF", 30, 2, 0},    // growth through two rules
+        {"F", "F=FF", 10, 0, 1024},            // 2^10 is drawn
+        {"F", "F=+ G=GG", 2147483647, 0, 0},   // G doubles, but F never reaches it
+    };
+    for (const auto& c : cases) {
+        DeleteAllMessages();
+        LSystemCase t(c.axiom, c.rules.c_str(), 4, c.depth);
+        TraceRecorder trace;
+        DWORD start = GetTickCount();
+        EXPECT_EQ(c.result, CalculateLSystem(t.fractal)) << c.rules.substr(0, 40) << " depth " << c.depth;
+        EXPECT_LT(GetTickCount() - start, 5000u) << c.rules.substr(0, 40);
+        EXPECT_EQ(c.steps, TraceRecorder::steps().size()) << c.rules.substr(0, 40);
+        if (c.result == 2)
+            EXPECT_NE(std::string::npos, AllMessageText().find("Not enough memory available"));
+    }
     DeleteAllMessages();
 }
 

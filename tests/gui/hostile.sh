@@ -4,8 +4,8 @@
 # with a line that names "Startup" and the reason, and ends cleanly on
 # WM_CLOSE; none of them stops the program. The forms: an entry without its
 # closing brace, a compressed body that would inflate to gigabytes, more
-# layers than a file may hold, an L-system nesting without end, and a file
-# with no Startup at all. Every
+# layers than a file may hold, an L-system nesting without end, a width or
+# height no window can have, and a file with no Startup at all. Every
 # wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -37,6 +37,8 @@ forms = {
     "bomb": "Startup {\r\n::" + compressed(b"fractal:\n" + b" " * (9 << 20)) + "\r\n}\r\n",
     "layers": "Startup {\r\n  Type=Layered_Fractal\r\n" + "layer:\r\nlayerfractal:\r\n  Type=Plasma\r\n" * 1001 + "}\r\n",
     "endless": "Startup {\r\n  Type=LSystem Formula=\"Koch1\" MaxIter=1000000000000\r\n}\r\n",
+    "wide": "Startup {\r\n  Type=Plasma Width=2147483647\r\n}\r\n",
+    "tall": "Startup {\r\n  Type=Plasma Height=2147483647\r\n}\r\n",
     "missing": "Other {\r\n  Type=Plasma\r\n}\r\n",
 }
 for name, text in forms.items():
@@ -64,5 +66,7 @@ check_form unclosed "The entry Startup of file"
 check_form bomb "The compressed entry Startup inflates to more than 8 MB"
 check_form layers "Entry Startup holds more than 1000 layers"
 check_form endless "Not enough memory available"
+check_form wide "Entry Startup: Width=2147483647 is not an image size of 1 to 16384"
+check_form tall "Entry Startup: Height=2147483647 is not an image size of 1 to 16384"
 check_form missing "No fractal \"Startup\""
 step "passed"

@@ -408,7 +408,8 @@ TEST(Spx3dExport, FlatFieldHeightsAreZero)
 // path that cannot be written reports code 1 and writes nothing, a texture
 // file that cannot be read leaves the surface untextured with a message,
 // a mesh grid too large to have shows no mesh and exports with code 2,
-// bad arguments exit 2.
+// a grid size below two points is named and not exported, bad arguments
+// exit 2.
 TEST(Spx3dExport, RefusalsAndCodes)
 {
     ToolRun noField = Spx3d("render", "NoHeights", "");
@@ -432,4 +433,21 @@ TEST(Spx3dExport, RefusalsAndCodes)
         EXPECT_EQ(Spx3d("render", "Smooth", size).exitCode, 2u) << size;
     EXPECT_EQ(Spx3d("export", "Smooth", "").exitCode, 2u);
     EXPECT_EQ(RunSibling("spx3d.exe", "spin").exitCode, 2u);
+    // A grid of no points or fewer is named as read and nothing exported
+    // (not a one-face object reported as success).
+    const struct {
+        const char* entry;
+        const char* item;
+    } grids[] = {{"ZeroGrid", "xSize=0"}, {"NegativeGrid", "ySize=-7"}};
+    for (const auto& g : grids) {
+        std::string obj = TempPath("spx3d_grid.obj");
+        DeleteFileA(obj.c_str());
+        ToolRun run = Spx3d("export", g.entry, "--obj \"" + obj + "\"");
+        EXPECT_EQ(run.exitCode, 1u) << g.entry << run.output;
+        EXPECT_NE(run.errors.find(std::string("Entry ") + g.entry + ": " + g.item +
+                                  " is outside the range of its 3D setting"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(obj.c_str())) << g.entry;
+    }
 }

@@ -330,10 +330,15 @@ Dump DumpFractal(const Fractal* f)
     return d;
 }
 
-void Print(const Dump& d)
+void Print(const Dump& d, FILE* out)
 {
+    // One write for the whole dump: a standard output the runtime does not
+    // buffer (a console, or NUL) would otherwise take one system call per
+    // line, far more than reading the entry costs.
+    std::string text;
     for (const std::string& l : d.lines)
-        printf("%s\n", l.c_str());
+        text += l + "\n";
+    fwrite(text.data(), 1, text.size(), out);
 }
 
 

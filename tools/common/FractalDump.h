@@ -3,6 +3,8 @@
 // every digit), formula slot, gradient, alpha channel and layer.
 #pragma once
 
+#include <stdio.h>
+
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ public:
 void DumpTable(Dump& d, const ParameterDescriptor* table, const void* block, const std::string& prefix,
                int rowLimit = -1);
 Dump DumpFractal(const Fractal* f);
-void Print(const Dump& d);
+void Print(const Dump& d, FILE* out = stdout);
 
 // The entry's type names ("Escapetime", "Quaternion" ...); -1 for a name
 // that is none (any case).

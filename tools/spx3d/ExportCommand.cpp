@@ -4,12 +4,14 @@
 // worker with that path, as the program's command does after its
 // requester (no dialog). Prints "error=N", the worker's code (0 done, 1 a file cannot be
 // opened, 2 a write failed, 3 PNG structures). Exit 0 when N is 0, 1 for an
-// entry without a height field or a failed export, 2 for bad arguments.
+// entry without a height field, one read with a warning (nothing is
+// exported) or a failed export, 2 for bad arguments.
 #include <stdio.h>
 #include <string.h>
 
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
+#include "foundation/Messages.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spx3d/Commands.h"
 #include "view3d/Export3D.h"
@@ -54,6 +56,18 @@ int RunExport3DCommand(int argc, char** argv)
     Fractal* f = nullptr;
     if ((rc = ReadHeightFieldEntry(kTool, options, &f, target.filter == EXPORT_POV)) != 0)
         return rc;
+    // An entry read with a warning (a 3D setting such as the grid size out
+    // of its range) would export something else than it says.
+    bool warned = false;
+    LockMessageList();
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+        warned = warned || static_cast<MessageNode*>(n)->type >= MSG_WARNING;
+    UnlockMessageList();
+    if (warned) {
+        FlushRenderMessages();
+        fprintf(stderr, "%s: the entry %s was read with warnings: nothing is exported\n", kTool, options.entry);
+        return 1;
+    }
     int result = -1;
     if (!Calculate3D(kTool, f, &result))
         return 1;

@@ -8,7 +8,8 @@
 //                    program's own formula folder
 //   --entry-out OUT  the linked fractal's entry (nothing when none is linked)
 // Exit 0 loaded, 1 the image could not be loaded ("error=CODE" and the
-// library's text on stderr), 2 bad arguments or not a PNG named .png.
+// library's text on stderr) or its embedded text gave no fractal (the
+// message on stderr), 2 bad arguments or not a PNG named .png.
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -19,6 +20,7 @@
 #include "files/image/ImageKind.h"
 #include "files/image/ImageLoad.h"
 #include "files/image/ImageWrite.h"
+#include "foundation/Messages.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/common/RenderSupport.h"
 
@@ -67,6 +69,12 @@ int RunLoadCommand(int argc, char** argv)
     printf("image=%dx%d linked=%s\n", kept->header->Width, kept->header->Height, linked ? linked->name : "");
     if (entryOut && linked)
         WriteParameterEntry(nullptr, linked, nullptr, entryOut, false, false, -1, 0, true);
+    // An embedded text that gave no fractal was named by a warning.
+    bool warned = false;
+    LockMessageList();
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+        warned = warned || static_cast<MessageNode*>(n)->type >= MSG_WARNING;
+    UnlockMessageList();
     FlushRenderMessages();
-    return 0;
+    return warned && !linked ? 1 : 0;
 }
