@@ -11,13 +11,14 @@
 
 #include <string>
 
+#include <scintilla/Scintilla.h>
+
 #include "Commands.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowClasses.h"
-#include "ui/scilexer/SciMessages.h"
 
 namespace {
 
