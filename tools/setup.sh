@@ -3,8 +3,11 @@
 # the i686 mingw-w64 cross compiler, Wine (32-bit), Xvfb, the i386 Mesa
 # libraries, ffmpeg (whose ffprobe reads the animation tests' AVI files),
 # chmcmd of fp-utils (it compiles the help file Spiralix.chm; installed
-# without the Free Pascal compiler it recommends), GoogleTest's source, and static cross builds of libpng, libjpeg-turbo and
-# minizip made from Debian's source packages.
+# without the Free Pascal compiler it recommends), GoogleTest's source, NSIS
+# (tools/package.sh makes the installer with it), static cross builds of
+# libpng, libjpeg-turbo and minizip made from Debian's source packages, and
+# the formula editor's component SciLexer.DLL built from the Scintilla and
+# Lexilla sources in Debian's scite package.
 # Safe to run again: every step is skipped when its result is already there.
 set -euo pipefail
 
@@ -16,7 +19,7 @@ SUDO=
 export DEBIAN_FRONTEND=noninteractive
 
 PKGS="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
-      cmake make googletest dpkg-dev xvfb xauth xdotool python3 ffmpeg
+      cmake make googletest dpkg-dev xvfb xauth xdotool python3 ffmpeg nsis zip unzip
       wine wine32:i386 wine64 fonts-wine
       libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libosmesa6:i386
       povray povray-includes cups-daemon cups-client printer-driver-cups-pdf libcups2:i386
@@ -160,8 +163,8 @@ fi
 # --- source packages for the static dependencies ---------------------------
 SRC="$DEPS/src"
 need_src=0
-for lib in libpng16.a libjpeg.a libminizip.a; do
-    [ -f "$PREFIX/lib/$lib" ] || need_src=1
+for lib in lib/libpng16.a lib/libjpeg.a lib/libminizip.a bin/SciLexer.DLL include/scintilla/ILexer.h; do
+    [ -f "$PREFIX/$lib" ] || need_src=1
 done
 if [ $need_src = 1 ]; then
     SOURCES=/etc/apt/sources.list.d/debian.sources
@@ -171,7 +174,7 @@ if [ $need_src = 1 ]; then
     fi
     mkdir -p "$SRC"
     cd "$SRC"
-    for p in libpng1.6 libjpeg-turbo zlib; do
+    for p in libpng1.6 libjpeg-turbo zlib scite; do
         if ! ls -d "$SRC"/*/ 2>/dev/null | grep -q "/${p%1.6}[-0-9.]*" ; then
             apt-get source -q --download-only "$p/bookworm" >/dev/null 2>&1 || apt-get source -q --download-only "$p/bookworm"
             for dsc in "$p"_*.dsc; do dpkg-source -x --skip-patches "$dsc" >/dev/null 2>&1 || true; done
@@ -211,5 +214,28 @@ if [ ! -f "$PREFIX/lib/libminizip.a" ]; then
     done
     i686-w64-mingw32-ar rcs "$PREFIX/lib/libminizip.a" "$B"/*.o
     cp "$MZ"/unzip.h "$MZ"/zip.h "$MZ"/ioapi.h "$MZ"/iowin32.h "$PREFIX/include/minizip/"
+fi
+# SciLexer.DLL: Scintilla's Windows edit control with the Lexilla lexers in
+# one library, as the program loads it (LoadLibrary, then the window class
+# "Scintilla" and Lexilla's CreateLexer from the same module). Both come from
+# their own makefiles as static archives; the library is linked from them
+# with Scintilla's DLL entry, which registers the window class.
+if [ ! -f "$PREFIX/bin/SciLexer.DLL" ] || [ ! -f "$PREFIX/include/scintilla/ILexer.h" ]; then
+    echo "setup: building Scintilla and Lexilla"
+    SCITE="$(ls -d "$SRC"/scite-*/ | head -1)"
+    B="$DEPS/build/scintilla"; rm -rf "$B"; mkdir -p "$B" "$PREFIX/bin" "$PREFIX/include/scintilla"
+    cp -r "$SCITE/scintilla" "$SCITE/lexilla" "$B/"
+    CROSS="CXX=i686-w64-mingw32-g++-posix AR=i686-w64-mingw32-ar RANLIB=i686-w64-mingw32-ranlib
+           WINDRES=i686-w64-mingw32-windres"
+    make -C "$B/scintilla/win32" -j"$JOBS" $CROSS ../bin/libscintilla.a ScintillaDLL.o ScintRes.o >/dev/null
+    make -C "$B/lexilla/src" -j"$JOBS" $CROSS windir=1 ../bin/liblexilla.a >/dev/null
+    i686-w64-mingw32-g++-posix -shared -static -mwindows -s -Wl,--kill-at -o "$B/SciLexer.DLL" \
+        "$B/scintilla/win32/ScintillaDLL.o" "$B/scintilla/win32/ScintRes.o" \
+        -Wl,--whole-archive "$B/lexilla/bin/liblexilla.a" -Wl,--no-whole-archive \
+        "$B/scintilla/bin/libscintilla.a" \
+        -lgdi32 -luser32 -limm32 -lole32 -luuid -loleaut32 -lmsimg32
+    cp "$B/scintilla/include/Scintilla.h" "$B/scintilla/include/Sci_Position.h" "$B/scintilla/include/ILexer.h" \
+       "$B/lexilla/include/SciLexer.h" "$B/lexilla/include/Lexilla.h" "$PREFIX/include/scintilla/"
+    mv "$B/SciLexer.DLL" "$PREFIX/bin/SciLexer.DLL"
 fi
 echo "setup: done"

@@ -10,10 +10,14 @@
 
 #include <string>
 
+#include <scintilla/ILexer.h>
+#include <scintilla/Lexilla.h>
+#include <scintilla/SciLexer.h>
+#include <scintilla/Scintilla.h>
+
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
-#include "ui/scilexer/SciMessages.h"
 
 int FoldingStyle = 1;
 int ShowLineNumbers = 0;
@@ -65,6 +69,21 @@ bool IsWordCharacter(char c)
 LRESULT Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
     return hwnd != NULL ? SendMessageA(hwnd, message, wParam, lParam) : 0;
+}
+
+// The C-like lexer (SCLEX_CPP) from the Lexilla lexers linked into
+// SciLexer.DLL. The control owns the lexer it is given and forgets the
+// lexer's properties with it, so a window that has it keeps it.
+void SelectCLexer(HWND hwnd)
+{
+    if (hwnd == NULL || Send(hwnd, SCI_GETLEXER) == SCLEX_CPP)
+        return;
+    HMODULE library = GetModuleHandleA("SciLexer.DLL");
+    const Lexilla::CreateLexerFn create =
+        library != NULL ? reinterpret_cast<Lexilla::CreateLexerFn>(GetProcAddress(library, LEXILLA_CREATELEXER))
+                        : NULL;
+    if (create != NULL)
+        Send(hwnd, SCI_SETILEXER, 0, (LPARAM)create("cpp"));
 }
 
 void SetStyle(HWND hwnd, int style, COLORREF fore, COLORREF back)
@@ -156,7 +175,7 @@ PFormulaEditor::PFormulaEditor(PFrameWindow* ownerWindow, HWND parent, const cha
     HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, "Scintilla", NULL, horizontalScroll ? 0x50B351C4 : 0x50A35144,
                                   left, top, w, h, parent, (HMENU)(INT_PTR)id, g_Toolkit.instance, NULL);
     Send(window, SCI_SETEOLMODE, SC_EOL_LF);
-    Send(window, SCI_SETLEXER, SCLEX_CPP);
+    SelectCLexer(window);
     for (const char* property : {"fold", "fold.compact", "fold.comment", "fold.preprocessor", "fold.at.else"})
         Send(window, SCI_SETPROPERTY, (WPARAM)property, (LPARAM) "1");
     Send(window, SCI_SETMARGINTYPEN, 1, SC_MARGIN_SYMBOL);
@@ -188,11 +207,12 @@ PFormulaEditor::~PFormulaEditor() = default;
 
 void PFormulaEditor::SetText(const char* text)
 {
+    // The conversion of the line ends is an edit of its own: the undo
+    // history is emptied after it.
     Send(hwnd, SCI_SETTEXT, 0, (LPARAM)(text != NULL ? text : ""));
-    Send(hwnd, SCI_EMPTYUNDOBUFFER);
     Send(hwnd, SCI_CONVERTEOLS, SC_EOL_LF);
-    Send(hwnd, SCI_SETLEXER, SCLEX_CPP);
-    Send(hwnd, SCI_SETLEXER, SCLEX_CPP);
+    Send(hwnd, SCI_EMPTYUNDOBUFFER);
+    SelectCLexer(hwnd);
     Send(hwnd, SCI_SETKEYWORDS, 0, (LPARAM)kKeywords0);
     Send(hwnd, SCI_SETKEYWORDS, 1, (LPARAM)kKeywords1);
     Send(hwnd, SCI_SETKEYWORDS, 3, (LPARAM)kKeywords3);

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <scintilla/Scintilla.h>
+
 #include "ui/Control.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
@@ -13,7 +15,6 @@
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
 #include "ui/controls/ControlProcs.h"
-#include "ui/scilexer/SciMessages.h"
 #include "ui/widgets/TreeDrag.h"
 #include "ui/widgets/WidgetNotify.h"
 
@@ -216,7 +217,7 @@ LRESULT CALLBACK ScrollPaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     if (message == WM_NOTIFY && ((NMHDR*)lParam)->code == SCN_MARGINCLICK) {
         const SCNotification* note = reinterpret_cast<const SCNotification*>(lParam);
         if (note->margin == 1) {
-            HWND editor = note->nmhdr.hwndFrom;
+            HWND editor = static_cast<HWND>(note->nmhdr.hwndFrom);
             LRESULT line = SendMessageA(editor, SCI_LINEFROMPOSITION, note->position, 0);
             SendMessageA(editor, SCI_TOGGLEFOLD, line, 0);
         }

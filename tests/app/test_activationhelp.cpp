@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <scintilla/Scintilla.h>
+
 #include "app/ControlEvents.h"
 #include "app/Help.h"
 #include "app/HandlerBindings.h"
@@ -27,7 +29,6 @@
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/UiHandlers.h"
-#include "ui/scilexer/SciMessages.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
-#include "ui/scilexer/SciMessages.h"
+#include <scintilla/Scintilla.h>
 #include "ui/MessageBox.h"
 #include "ui/TextInputDialog.h"
 #include "calc/colour/AlphaChannel.h"

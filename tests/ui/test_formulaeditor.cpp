@@ -1,4 +1,4 @@
-// The formula editor widget on the program's own SciLexer.DLL, driven by
+// The formula editor widget on Scintilla's SciLexer.DLL, driven by
 // window messages as the program drives it: text in and out with LF line
 // ends, the word for context help, fold markers and margins, the styles of
 // the formula language, folding by a click in the fold margin, the
@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <scintilla/SciLexer.h>
+#include <scintilla/Scintilla.h>
+
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/ScrollPane.h"
-#include "ui/scilexer/SciMessages.h"
 
 namespace {
 
@@ -224,6 +226,10 @@ TEST_F(FormulaEditorTest, EnterKeepsTheIndentationAndABraceGoesOneStopLeft)
     for (const Case& c : cases) {
         editor->SetText(c.text);
         Sci(SCI_GOTOPOS, (WPARAM)strlen(c.text));
+        // Enter as the keyboard gives it: the key makes the new line, its
+        // character is then left to the indentation.
+        if (c.typed == '\r')
+            SendMessageA(editor->hwnd, WM_KEYDOWN, VK_RETURN, 0);
         SendMessageA(editor->hwnd, WM_CHAR, (WPARAM)c.typed, 0);
         EXPECT_EQ(c.expected, Text()) << c.text;
         EXPECT_EQ((LRESULT)strlen(c.expected), Sci(SCI_GETCURRENTPOS)) << c.text;

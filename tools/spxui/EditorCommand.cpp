@@ -11,13 +11,15 @@
 
 #include <string>
 
+#include <scintilla/Scintilla.h>
+
 #include "Commands.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
+#include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowClasses.h"
-#include "ui/scilexer/SciMessages.h"
 
 namespace {
 
@@ -83,7 +85,11 @@ int RunEditorCommand(int argc, char** argv)
         return BadArguments("the window classes could not be registered");
     MakeFonts();
     PFrameWindow* window = new PFrameWindow("editor", 1800, WT_TOOL, true, false, 0, 0, 600, 400, false, false);
-    PFormulaEditor* editor = new PFormulaEditor(window, window->hwnd, "", 1804, 0, 0, 580, 360, 0, false);
+    // On a page as in the Fractal Formulas window: the page folds a block
+    // on a click in the fold margin.
+    PScrollPane* pane = new PScrollPane(window->hwnd, 7772, 0);
+    pane->SetBounds(0, 0, 580, 360, NULL);
+    PFormulaEditor* editor = new PFormulaEditor(window, pane->hwnd, "", 1804, 0, 0, 580, 360, 0, false);
     if (editor->hwnd == NULL) {
         fprintf(stderr, "spxui editor: no window of the class \"Scintilla\" (SciLexer.DLL missing)\n");
         return 1;
@@ -141,6 +147,7 @@ int RunEditorCommand(int argc, char** argv)
         }
     }
     delete editor;
+    delete pane;
     delete window;
     return 0;
 }
