@@ -76,6 +76,9 @@
 //   spxprobe scroll HANDLE h|v POS               drops the thumb of the window's
 //                                                own scroll bar at POS
 //   spxprobe size HANDLE W H                     gives the window that outer size
+//   spxprobe answers HANDLE TIMEOUT              exits 0 when the window's thread
+//                                                answers a sent message (WM_NULL)
+//                                                within TIMEOUT ms, 1 when it hangs
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -713,7 +716,7 @@ int Pick(HWND window, int id, int index)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|tree|scroll|size ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|tree|scroll|size|answers ...\n");
     return 2;
 }
 
@@ -796,6 +799,11 @@ int main(int argc, char** argv)
     if (argc >= 5 && strcmp(argv[1], "size") == 0)
         return SetWindowPos(ParseHandle(argv[2]), NULL, 0, 0, atoi(argv[3]), atoi(argv[4]),
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+    if (argc >= 4 && strcmp(argv[1], "answers") == 0) {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutA(ParseHandle(argv[2]), WM_NULL, 0, 0, SMTO_NORMAL, strtoul(argv[3], NULL, 10),
+                                   &result) != 0 ? 0 : 1;
+    }
 
     return Usage();
 }

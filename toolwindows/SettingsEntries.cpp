@@ -148,9 +148,9 @@ bool FormulaEditorEntry(int id)
             char* text = control != nullptr ? control->GetTextCopy() : nullptr;
             if (text == nullptr)
                 return true;
-            g_LSystemFormulasLock.Lock();
+            // SetAxiom takes the formulas' lock itself; the lock is not
+            // recursive, so holding it here would hang the main thread.
             formula->SetAxiom(text);
-            g_LSystemFormulasLock.Unlock();
             free(text);
         }
         RecalculateLSystemFractals(formula);

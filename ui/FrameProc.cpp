@@ -79,10 +79,14 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         RouteControlCommand(object, wParam, lParam, SELECT_TO_LISTBOX, true);
         return DefaultFrame(hwnd, message, wParam, lParam);
     case WM_TIMER:
-        if (wParam == TIMER_PROGRESS_DIALOG)
+        if (wParam == TIMER_PROGRESS_DIALOG) {
             g_ProgressDialog.Refresh();
-        else
+            // Wine raises a clicked frame above its owned windows without
+            // telling it: they are put back on top at the next tick.
+            KeepOwnedWindowsAbove(hwnd);
+        } else {
             g_UiHandlers.UpdateStatusOnTimer((int)wParam);
+        }
         return 0;
     case WM_MENUSELECT:
         g_UiHandlers.ShowControlHint(LOWORD(wParam), 1);
@@ -102,6 +106,13 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return g_UiHandlers.OnPaletteChanged(object, FrameObjectOf((HWND)wParam));
     case WM_HOTKEY:
         return 0;
+    case WM_WINDOWPOSCHANGED: {
+        LRESULT result = DefaultFrame(hwnd, message, wParam, lParam);
+        const WINDOWPOS* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (position != NULL && (position->flags & (SWP_NOZORDER | SWP_SHOWWINDOW)) != SWP_NOZORDER)
+            KeepOwnedWindowsAbove(hwnd);
+        return result;
+    }
     }
     if (HandleWorkerMessage(message, wParam, lParam))
         return 0;

@@ -315,6 +315,20 @@ void PFrameWindow::SetZOrder(bool top)
     SetWindowPos(hwnd, top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+void KeepOwnedWindowsAbove(HWND owner)
+{
+    if (owner == NULL || !IsWindowVisible(owner))
+        return;
+    HWND below[64];
+    int count = 0;
+    for (HWND w = GetWindow(owner, GW_HWNDNEXT); w != NULL && count < 64; w = GetWindow(w, GW_HWNDNEXT))
+        if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w))
+            below[count++] = w;
+    // The lowest is raised first: the order among them stays.
+    for (int i = count - 1; i >= 0; i--)
+        SetWindowPos(below[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 bool PFrameWindow::IsVisible() const
 {
     return IsWindowVisible(hwnd) != 0;

@@ -120,6 +120,12 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void UpdateMdiScrollBars(HWND client);
 bool RouteMdiScrolling(HWND client, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+// Puts the shown windows the owner owns (floating tool windows, dialogs)
+// that lie below it in the z-order directly above it again, keeping their
+// order among themselves: Wine's window manager raises an activated frame
+// above its owned windows, where Windows keeps them on top.
+void KeepOwnedWindowsAbove(HWND owner);
+
 // One step of dragging a tool window's caption (mouse code 0 a move, 200 the
 // release). False when the window was re-created and its object is gone.
 bool DockToolWindow(PFrameWindow* window, int x, int y, int mouseCode);

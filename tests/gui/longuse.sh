@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# GUI test of a long session, in a fresh Wine prefix under a virtual X
+# display: the escape-time "Startup" of tests/gui/fixtures; Edit > Copy and
+# Paste Fractal, a box zoom dragged with the mouse, undo and redo; every
+# Fractal > New; the help pages, Tip of the Day, Info and About; every
+# window of the Windows menu opened and closed again; then a click into the
+# L-system editor's Axiom field, a typed axiom, and File > Save Fractal and
+# File > Load through the real file dialogs. After every step the main frame
+# must answer a sent message (spxprobe answers): a frame that stops
+# answering is a hang (leaving the Axiom field used to take the formulas'
+# lock twice, and the main thread waited for itself for ever). Every wait
+# polls with a timeout.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+fail() {
+    echo "longuse: FAIL: $*" >&2
+    mkdir -p "$BUILD/gui-longuse-failure"
+    probe screen "$(winepath -w "$BUILD/gui-longuse-failure/screen.ppm")" >/dev/null || true
+    exit 1
+}
+step() { echo "longuse: $(date +%T) $*"; }
+FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
+ms() { echo $(($1 * 1000 * FACTOR)); }
+# The frame answers a sent message within a few seconds; a busy machine
+# gets three tries, a hung frame answers none of them.
+answers() { wine "$BUILD/spxprobe.exe" answers "$FRAME" "$(ms 5)" </dev/null >/dev/null 2>&1; }
+responsive() { answers || answers || answers || fail "the main window stopped answering after $1"; }
+children() { probe child "$1" 100 >/dev/null; }
+# Posts the menu command $1 and checks the frame still answers.
+run() {
+    probe command "$FRAME" "$1" >/dev/null || fail "command $1 not posted"
+    responsive "command $1"
+}
+help_shows() {
+    local window
+    window=$(probe window SpiralixHelp "Spiralix Help - $1" "$(ms 20)") || return 1
+    probe close "$window" >/dev/null
+    probe gone "$window" "$(ms 10)" >/dev/null
+}
+# Types the path $2 into the file dialog titled $1 and confirms it.
+file_dialog() {
+    local requester
+    requester=$(probe window '#32770' "$1" "$(ms 30)") || fail "no \"$1\" dialog"
+    for _ in $(seq $((40 * FACTOR))); do
+        [ "$(probe focus "$requester")" = 1148 ] && break
+        sleep 0.25
+    done
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+    probe gone "$requester" "$(ms 20)" >/dev/null || fail "the \"$1\" dialog stayed open"
+}
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+# The tool windows float, so that the L-system editor is a window of its own.
+registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\FormulaLSystem" /v isAttached /t REG_DWORD /d 0 /f >/dev/null
+
+step "the Startup"
+open_startup
+responsive "the start"
+
+step "copy, paste, box zoom, undo and redo"
+run 29042
+run 29299
+wait_for 30 children Startup.1 || fail "Paste Fractal made no \"Startup.1\""
+CHILD=$(probe child Startup.1 100)
+read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
+xdotool mousemove $((CX + CW / 3)) $((CY + CH / 3)) mousedown 1
+xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2))
+xdotool mousemove $((CX + CW * 2 / 3)) $((CY + CH * 2 / 3)) mouseup 1
+responsive "the box"
+xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2)) click --repeat 2 1
+responsive "the box zoom"
+run 29026
+run 29027
+
+step "every Fractal > New"
+# command id | the new fractal's window title
+while IFS='|' read -r id title; do
+    [ -z "$id" ] && continue
+    run "$id"
+    wait_for 60 children "$title" || fail "command $id made no \"$title\""
+    responsive "the new \"$title\""
+done <<'CASES'
+29020|Plasma
+29023|Dynamic System
+29189|IFS
+29190|LSystem
+29193|Escapetime
+29200|Layered
+29219|Quaternion
+29285|Attractor
+CASES
+
+step "help, Tip of the Day, Info and About"
+run 29089
+help_shows "Getting Started" || fail "Help > Contents showed no page"
+run 29090
+help_shows "Keys help" || fail "Help > Keys showed no page"
+run 29091
+help_shows "Index" || fail "Help > Help Index showed no page"
+run 29220
+wait_for 30 opened "Tip of the Day" || fail "Help > Tip of the Day opened nothing"
+run 29220
+run 29186
+# Info shows the start-up window with its Ok button.
+wait_for 30 window_with 9980 || fail "Help > Info showed nothing"
+probe click "$FOUND" 9980 >/dev/null
+probe gone "$FOUND" "$(ms 20)" >/dev/null || fail "the Info window stayed"
+responsive "Info"
+run 29011
+probe answer "About Spiralix..." 1 "$(ms 20)" >/dev/null || fail "no About box"
+responsive "About"
+
+step "every window of the Windows menu opened and closed"
+for id in 29087 29253 29048 29141 29052 29188 29129 29243 29192 29057 29058 29063 29142 29139 29269 29287 29251; do
+    run "$id"
+    run "$id"
+done
+
+step "a new axiom typed into the L-system editor"
+opened "Formula Editor LSystem" || run 29058
+wait_for 30 opened "Formula Editor LSystem" || fail "no L-system editor"
+EDITOR=$(window_of "Formula Editor LSystem")
+wait_for 10 control_shown "$EDITOR" 1710 || fail "no Axiom field"
+click_control "$EDITOR" 1710
+xdotool key End type F
+responsive "typing the axiom"
+
+step "File > Save Fractal and File > Load through the file dialogs"
+probe command "$FRAME" 29106 >/dev/null || fail "Save Fractal not posted"
+responsive "File > Save Fractal"
+file_dialog "Save Fractal" "$(winepath -w "$WORK/longuse.par")"
+responsive "saving"
+wait_for 20 test -s "$WORK/longuse.par" || fail "nothing saved"
+grep -q "{" "$WORK/longuse.par" || fail "the saved file holds no entry"
+probe command "$FRAME" 29002 >/dev/null || fail "Load not posted"
+responsive "File > Load"
+file_dialog "Load parameter files..." "$(winepath -w "$WORK/longuse.par")"
+responsive "loading"
+
+close_program
+[ "$RC" = 0 ] || fail "exit code $RC"
+step "passed"
