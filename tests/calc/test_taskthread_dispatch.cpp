@@ -87,12 +87,13 @@ TEST(DispatchFractalCalculation, CompletionAndTimeStampsByCommandWord)
         bool posts;
         bool stamped;
         int state;
+        double progress;   // a layered fractal without layers has nothing left
     } cases[] = {
-        {FT_IMAGE, 0, true, true, CS_IMAGE_DONE},
-        {FT_IMAGE, FTC_REDRAW3D, true, true, CS_IMAGE_DONE},
-        {FT_IMAGE, FTC_STOP, false, false, CS_NONE},
-        {FT_IMAGE, FTC_CONTINUE, false, false, CS_NONE},
-        {FT_LAYERED, FTC_STOP, true, false, CS_NONE},
+        {FT_IMAGE, 0, true, true, CS_IMAGE_DONE, 0.0},
+        {FT_IMAGE, FTC_REDRAW3D, true, true, CS_IMAGE_DONE, 0.0},
+        {FT_IMAGE, FTC_STOP, false, false, CS_NONE, 0.0},
+        {FT_IMAGE, FTC_CONTINUE, false, false, CS_NONE, 0.0},
+        {FT_LAYERED, FTC_STOP, true, false, CS_NONE, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " word " << c.word);
@@ -107,7 +108,7 @@ TEST(DispatchFractalCalculation, CompletionAndTimeStampsByCommandWord)
             EXPECT_EQ(f->header->CalcEnd != -1, c.stamped);
         }
         EXPECT_EQ(f->task->calculationState, c.state);
-        EXPECT_EQ(f->task->progress, 0.0);
+        EXPECT_EQ(f->task->progress, c.progress);
         Discard(f);
     }
 }

@@ -281,8 +281,8 @@ TEST_F(BaseKeys, WindowKeysNeedTheirMaskBit)
 }
 
 // ColCycUp=1.500 (how older files wrote the step) sets the direction and
-// leaves the step; out-of-range integers clamp to the nearer 32-bit limit;
-// text that is no number leaves the field as it was.
+// leaves the step; an image size no window could have is not read, nor is
+// text that is no number: the field stays as it was.
 TEST_F(BaseKeys, NumbersClampOrKeepTheirField)
 {
     Fractal f(FT_PLASMA, 0);
@@ -297,7 +297,7 @@ TEST_F(BaseKeys, NumbersClampOrKeepTheirField)
         const char* value;
         int expected;
     } widths[] = {
-        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"abc", 555}, {"", 555}, {" 42x", 42},
+        {"99999999999", 555}, {"-99999999999", 555}, {"abc", 555}, {"", 555}, {" 42x", 42},
     };
     for (const auto& c : widths) {
         SCOPED_TRACE(c.value);
