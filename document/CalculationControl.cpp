@@ -176,13 +176,11 @@ void Fractal::StopWithLayers()
         SendThreadCommand(FTC_STOP, FTC_STOPPED);
 }
 
-void Fractal::StartSearch(int fromCurrent)
+void Fractal::StartSearch()
 {
     if (!task)
         return;
     SendThreadCommand(FTC_STOP, FTC_STOPPED);
-    task->commandArgument = fromCurrent ? task->commandArgument & ~FractalTask::SEARCH_FROM_DEFAULTS
-                                        : task->commandArgument | FractalTask::SEARCH_FROM_DEFAULTS;
     SendThreadCommand(FTC_SEARCH, 0);
 }
 

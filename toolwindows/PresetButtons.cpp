@@ -112,9 +112,3 @@ bool HandlePresetButton(int id)
         return true;
     }
 }
-
-void RefreshPresetDefinitionWindow(Fractal*)
-{
-    if (PControl* list = FindToolControl(LIST_PRESETS))
-        SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);
-}

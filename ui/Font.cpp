@@ -7,7 +7,6 @@
 #include <commdlg.h>
 
 #include "ui/FrameWindow.h"
-#include "ui/MessageBox.h"
 #include "ui/Toolkit.h"
 
 namespace {
@@ -113,7 +112,7 @@ bool PFont::Choose()
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     choose.nFontType = SCREEN_FONTTYPE;
-    if (!RunFontDialog(&choose))
+    if (!ChooseFontA(&choose))
         return false;
 
     HFONT created = CreateFontIndirectA(&font);
