@@ -143,4 +143,4 @@ responsive "loading"
 
 close_program
 [ "$RC" = 0 ] || fail "exit code $RC"
-step "passed"
+echo "longuse: passed"
