@@ -171,7 +171,7 @@ def main():
     ui.write_bmp("splash8.bmp", 328, 248, splash(328, 248, 6))
     write_cursor("spiral.cur")
     # The resource lines of the pictures, included by Spiralix.rc.
-    with open(os.path.join(OUT, "pictures.rc"), "w", newline="\r\n") as f:
+    with open(os.path.join(OUT, "pictures.rc"), "w", newline="\n") as f:
         f.write("// Written by tools/gen_app_resources.py: the pictures of Spiralix.exe.\n")
         for rid in INTERFACE_BITMAPS:
             f.write('%d BITMAP "ui%d.bmp"\n' % (rid, rid))
