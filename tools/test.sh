@@ -12,7 +12,10 @@ if [ -z "${DISPLAY:-}" ]; then
     DISPLAY_FILE=$(mktemp)
     Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$DISPLAY_FILE" >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do [ -s "$DISPLAY_FILE" ] && break; sleep 0.1; done
+    # A loaded machine can take its time to start the server: wait up to
+    # a minute, and stop with a word rather than run on an empty DISPLAY.
+    for _ in $(seq 600); do [ -s "$DISPLAY_FILE" ] && break; sleep 0.1; done
+    [ -s "$DISPLAY_FILE" ] || { echo "test.sh: the virtual display did not start" >&2; exit 1; }
     export DISPLAY=":$(cat "$DISPLAY_FILE")"
     rm -f "$DISPLAY_FILE"
     trap 'wine_finish; kill $XVFB_PID 2>/dev/null || true' EXIT
