@@ -9,11 +9,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "formulaeditor: FAIL: $*" >&2
-    exit 1
-}
-step() { echo "formulaeditor: $*"; }
 editor_text() { probe controls "$WINDOW" | grep -c "$1" || true; }
 has_text() { [ "$(editor_text "$1")" != 0 ]; }
 
