@@ -211,6 +211,20 @@ install_fixture() {
     cp "$ROOT/tests/gui/fixtures/$1" "$DATA/Fractals/Spiralix.par"
 }
 
+# Ctrl+F in the formula editor that has the focus; the Find question's
+# field (9997) gets $1 typed over the text it offers, and Enter.
+find_typed() {
+    local question
+    xdotool key ctrl+f
+    wait_for 20 opened Find || fail "Ctrl+F asked nothing"
+    question=$(window_of Find)
+    wait_for 20 eval '[ "$(probe focus "$question")" = 9997 ]' || fail "the Find field has no focus"
+    xdotool key BackSpace
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    probe gone "$question" 20000 >/dev/null || fail "the Find question stayed open"
+}
+
 # Starts the program on the installed fixture and watches its "Startup"
 # window CHILD calculate, capturing it every quarter second (at most $1
 # captures, $WORK/shotN.ppm). While the script's final_title TITLE says

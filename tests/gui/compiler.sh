@@ -45,14 +45,7 @@ step "Ctrl+F in the editor finds typed text, F3 the next hit"
 selection_of() { probe editor "$(control "$WIN" 1806)" | sed -n 's/^selection //p'; }
 click_on 1806
 xdotool key ctrl+Home
-xdotool key ctrl+f
-wait_for 20 opened Find || fail "Ctrl+F in the editor asked nothing"
-QUESTION=$(window_of Find)
-wait_for 20 eval '[ "$(probe focus "$QUESTION")" = 9997 ]' || fail "the Find field has no focus"
-xdotool key BackSpace
-xdotool type --delay 50 "PIXEL"
-xdotool key Return
-probe gone "$QUESTION" 20000 >/dev/null || fail "the Find question stayed open"
+find_typed PIXEL
 hit_is_pixel() { read -r S E <<<"$(selection_of)" && [ $((E - S)) = 5 ] && [ "$S" -gt 0 ]; }
 wait_for 20 hit_is_pixel || fail "Find selected \"$(selection_of)\", not a \"pixel\""
 FIRST=$S

@@ -51,20 +51,6 @@ wait_for 20 hidden_lines "" || fail "the block did not unfold: $(editor_state)"
 fold_click
 wait_for 20 hidden_lines " 1 2 3" || fail "the block did not fold again: $(editor_state)"
 
-# Ctrl+F in the editor (it has the focus); the Find question's field
-# (9997) gets $1 typed over the text it offers, and Enter.
-find_typed() {
-    local question
-    xdotool key ctrl+f
-    wait_for 20 opened Find || fail "Ctrl+F asked nothing"
-    question=$(window_of Find)
-    wait_for 20 eval '[ "$(probe focus "$question")" = 9997 ]' || fail "the Find field has no focus"
-    xdotool key BackSpace
-    xdotool type --delay 50 "$1"
-    xdotool key Return
-    probe gone "$question" 20000 >/dev/null || fail "the Find question stayed open"
-}
-
 step "Ctrl+F finds typed text inside the folded block and unfolds it"
 xdotool mousemove $((EX + EW / 2)) $((EY + EH - 20)) click 1
 find_typed "B = 2"
