@@ -150,3 +150,5 @@ MENU_COMMAND(29297, RevertAll)              // Fractal > Revert All
 MENU_COMMAND(29298, CopyFractal)            // Edit > Copy Layer
 MENU_COMMAND(29299, PasteFractal)           // Edit > Paste Fractal, Ctrl+V
 MENU_COMMAND(29300, PasteFractal)           // Edit > Paste Layer
+MENU_COMMAND(29301, EditorFind)             // formula editor > Find..., Ctrl+F
+MENU_COMMAND(29302, EditorFind)             // formula editor > Find Next, F3

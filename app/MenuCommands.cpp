@@ -54,6 +54,7 @@
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
+#include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
 #include "ui/MessageBox.h"
@@ -506,6 +507,19 @@ void EditorSelectAll(int)
 {
     if (HWND editor = FocusedFormulaEditor())
         SendMessageA(editor, EM_SETSEL, 0, -1);
+}
+
+// Find and Find Next in the focused editor (its own keys are Ctrl+F and F3).
+void EditorFind(int id)
+{
+    HWND focused = FocusedFormulaEditor();
+    if (focused == NULL)
+        return;
+    PFormulaEditor* editor = static_cast<PFormulaEditor*>(WindowObject(focused));
+    if (id == 29301)
+        editor->AskAndFind();
+    else
+        editor->FindNext();
 }
 
 // The formula editors' view settings, kept under "Properties".

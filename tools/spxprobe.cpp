@@ -76,6 +76,10 @@
 //   spxprobe scroll HANDLE h|v POS               drops the thumb of the window's
 //                                                own scroll bar at POS
 //   spxprobe size HANDLE W H                     gives the window that outer size
+//   spxprobe editor HANDLE                       prints a Scintilla editor's
+//                                                selection ("selection START
+//                                                END") and the lines folds
+//                                                hide ("hidden L1 L2 ...")
 //   spxprobe answers HANDLE TIMEOUT              exits 0 when the window's thread
 //                                                answers a sent message (WM_NULL)
 //                                                within TIMEOUT ms, 1 when it hangs
@@ -86,6 +90,8 @@
 #include <string.h>
 #include <string>
 #include <vector>
+
+#include <scintilla/Scintilla.h>
 
 #include "tools/ToolGuard.h"
 
@@ -712,11 +718,27 @@ int Pick(HWND window, int id, int index)
     return 0;
 }
 
+// Plain numbers in and out, so the messages work across processes.
+int EditorState(HWND editor)
+{
+    if (!IsWindow(editor))
+        return 1;
+    printf("selection %d %d\n", (int)SendMessageA(editor, SCI_GETSELECTIONSTART, 0, 0),
+           (int)SendMessageA(editor, SCI_GETSELECTIONEND, 0, 0));
+    printf("hidden");
+    const int lines = (int)SendMessageA(editor, SCI_GETLINECOUNT, 0, 0);
+    for (int line = 0; line < lines; line++)
+        if (!SendMessageA(editor, SCI_GETLINEVISIBLE, line, 0))
+            printf(" %d", line);
+    printf("\n");
+    return 0;
+}
+
 }  // namespace
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|tree|scroll|size|answers ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|tree|scroll|size|answers|editor ...\n");
     return 2;
 }
 
@@ -799,6 +821,8 @@ int main(int argc, char** argv)
     if (argc >= 5 && strcmp(argv[1], "size") == 0)
         return SetWindowPos(ParseHandle(argv[2]), NULL, 0, 0, atoi(argv[3]), atoi(argv[4]),
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+    if (argc >= 3 && strcmp(argv[1], "editor") == 0)
+        return EditorState(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "answers") == 0) {
         DWORD_PTR result = 0;
         return SendMessageTimeoutA(ParseHandle(argv[2]), WM_NULL, 0, 0, SMTO_NORMAL, strtoul(argv[3], NULL, 10),

@@ -1,10 +1,12 @@
 // The formula editor widget over the "Scintilla" window class: its set-up
 // messages in their fixed order, the text transfer, selection, zoom,
 // margins and fold markers, the word at the caret for context help, and
-// the subclass procedure with its indentation rules.
+// the subclass procedure with its indentation rules; Find and Find Next
+// ask through the toolkit's text input and search with Scintilla's target.
 #include "ui/FormulaEditor.h"
 
 #include <ctype.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -15,13 +17,16 @@
 #include <scintilla/SciLexer.h>
 #include <scintilla/Scintilla.h>
 
+#include "foundation/MessageBox.h"
 #include "ui/FrameWindow.h"
+#include "ui/TextInputDialog.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 
 int FoldingStyle = 1;
 int ShowLineNumbers = 0;
 int CompilerFontZoom = 0;
+char FormulaFindText[FORMULA_FIND_SIZE] = "";
 
 namespace {
 
@@ -166,6 +171,20 @@ void OutdentClosingBrace(HWND hwnd)
     Send(hwnd, SCI_GOTOPOS, lineStart + (int)indent.size() + 1);
 }
 
+// The first hit of what (case ignored) that lies wholly in [start, end),
+// -1 when there is none.
+int SearchRange(HWND hwnd, const char* what, int start, int end)
+{
+    if (end <= start)
+        return -1;
+    Send(hwnd, SCI_SETTARGETSTART, start);
+    Send(hwnd, SCI_SETTARGETEND, end);
+    return (int)Send(hwnd, SCI_SEARCHINTARGET, strlen(what), (LPARAM)what);
+}
+
+// Ctrl+F as a character: Scintilla would insert it as text.
+const WPARAM kControlF = 6;
+
 }  // namespace
 
 PFormulaEditor::PFormulaEditor(PFrameWindow* ownerWindow, HWND parent, const char* caption, int id, int left,
@@ -307,6 +326,57 @@ void PFormulaEditor::GetWordAtCaret(char* out)
     free(text);
 }
 
+bool PFormulaEditor::SearchText(const char* what)
+{
+    if (hwnd == NULL || what == NULL || what[0] == 0)
+        return false;
+    const int length = (int)Send(hwnd, SCI_GETLENGTH);
+    const int from = (int)Send(hwnd, SCI_GETSELECTIONEND);
+    const int size = (int)strlen(what);
+    Send(hwnd, SCI_SETSEARCHFLAGS, 0);
+    int hit = SearchRange(hwnd, what, from, length);
+    // Once round from the start, up to hits that reach over the point the
+    // search began at (the selected hit itself when it is the only one).
+    if (hit < 0)
+        hit = SearchRange(hwnd, what, 0, from + size - 1 < length ? from + size - 1 : length);
+    if (hit < 0)
+        return false;
+    // A hit in a folded block unfolds it.
+    Send(hwnd, SCI_ENSUREVISIBLE, Send(hwnd, SCI_LINEFROMPOSITION, hit));
+    Send(hwnd, SCI_SETSEL, hit, hit + size);
+    return true;
+}
+
+void PFormulaEditor::FindNext()
+{
+    if (FormulaFindText[0] == 0) {
+        AskAndFind();
+        return;
+    }
+    if (SearchText(FormulaFindText))
+        return;
+    char text[FORMULA_FIND_SIZE + 32];
+    snprintf(text, sizeof text, "Cannot find \"%s\".", FormulaFindText);
+    g_InfoBox.Show("Find", text);
+    if (hwnd != NULL && IsWindow(hwnd))
+        ::SetFocus(hwnd);
+}
+
+void PFormulaEditor::AskAndFind()
+{
+    char offered[FORMULA_WORD_SIZE];
+    GetWordAtCaret(offered);
+    const int answer =
+        g_TextInputDialog.Run("Find", "Find what:", "", offered[0] != 0 ? offered : FormulaFindText);
+    // The dialog took the focus; the editor shows the hit with it back.
+    if (hwnd != NULL && IsWindow(hwnd))
+        ::SetFocus(hwnd);
+    if (answer != 0 || g_TextInputDialog.result == NULL || g_TextInputDialog.result[0] == 0)
+        return;
+    snprintf(FormulaFindText, sizeof FormulaFindText, "%s", g_TextInputDialog.result);
+    FindNext();
+}
+
 LRESULT CALLBACK FormulaEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PTypedObject* object = WindowObject(hwnd);
@@ -334,11 +404,22 @@ LRESULT CALLBACK FormulaEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
+        if (wParam == 'F' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+            editor->AskAndFind();
+            return 0;
+        }
+        if (wParam == VK_F3) {
+            editor->FindNext();
+            return 0;
+        }
+        [[fallthrough]];
     case WM_SYSKEYDOWN:
         if (g_UiHandlers.HandleControlKey(editor->owner, (int)wParam))
             return 0;
         break;
     case WM_CHAR: {
+        if (wParam == kControlF)
+            return 0;
         if (wParam == 27 && editor->owner != NULL && editor->owner->hwnd != NULL)
             ::SetFocus(editor->owner->hwnd);
         LRESULT result = CallWindowProcA(g_ScintillaClassProc, hwnd, message, wParam, lParam);

@@ -16,8 +16,9 @@ extern int FoldingStyle;
 extern int ShowLineNumbers;
 extern int CompilerFontZoom;
 
-// Room for the word GetWordAtCaret gives, with its terminating zero.
-enum { FORMULA_WORD_SIZE = 61 };
+// Room for the word GetWordAtCaret gives, with its terminating zero, and
+// for the text to find.
+enum { FORMULA_WORD_SIZE = 61, FORMULA_FIND_SIZE = 256 };
 
 class PFormulaEditor : public PControl {
 public:
@@ -43,12 +44,28 @@ public:
     // caret is not on a word of two or more characters.
     void GetWordAtCaret(char* out);
 
+    // Find (Ctrl+F and the menu): asks for the text with the selection or
+    // the word at the caret offered, then finds it as FindNext does.
+    void AskAndFind();
+    // Find Next (F3): the last text asked for, case ignored, from the end of
+    // the selection on and once round from the start; the hit is selected
+    // and scrolled into view. A miss is told in a box "Find". Without a
+    // text asked for yet it asks first.
+    void FindNext();
+    // The search behind both, without the box: false on a miss, which
+    // leaves the selection as it was.
+    bool SearchText(const char* what);
+
     int contextMenu;
 };
 
+// The text the four editors last searched for (Find and Find Next share
+// it, as one search across the Fractal Formulas window's pages).
+extern char FormulaFindText[FORMULA_FIND_SIZE];
+
 // The editor's subclass procedure: hint, context menu, commit on focus
 // loss, control keys, Escape to the owner, and the indentation of a new
-// line and of a closing brace.
+// line and of a closing brace, and Ctrl+F and F3 for Find and Find Next.
 LRESULT CALLBACK FormulaEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The word around position in text (the no-selection rule of

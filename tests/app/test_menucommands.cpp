@@ -502,6 +502,38 @@ TEST(MenuCommands, EditorSettingsChangeTheOpenEditors)
     CompilerFontZoom = zoom;
 }
 
+// Find and Find Next of the editor's menu act on the editor with the focus:
+// Find Next with the text last asked for, Find asking first.
+TEST(MenuCommands, FindActsOnTheFocusedEditor)
+{
+    StartToolkitOnce();
+    PFrameWindow* window =
+        new PFrameWindow("Fractal Formulas", WID_COMPILER, WT_TOOL, true, false, 0, 0, 500, 400, true, false);
+    PFormulaEditor* editor = new PFormulaEditor(window, window->hwnd, "", 1804, 0, 0, 460, 340, 0, false);
+    ShowWindow(window->hwnd, SW_SHOW);
+    editor->SetText("a = b;\nb = a;\n");
+    SetFocus(editor->hwnd);
+    ASSERT_EQ(editor->hwnd, GetFocus());
+    auto selection = [&] {
+        return std::make_pair((int)SendMessageA(editor->hwnd, SCI_GETSELECTIONSTART, 0, 0),
+                              (int)SendMessageA(editor->hwnd, SCI_GETSELECTIONEND, 0, 0));
+    };
+    snprintf(FormulaFindText, sizeof FormulaFindText, "b");
+    HandleMenuCommand(29302);
+    EXPECT_EQ(std::make_pair(4, 5), selection());
+    HandleMenuCommand(29302);
+    EXPECT_EQ(std::make_pair(7, 8), selection());
+    DialogRunner saved = SetDialogRunner(&TypeName);
+    g_TypedName = "A";
+    HandleMenuCommand(29301);
+    SetDialogRunner(saved);
+    EXPECT_STREQ("A", FormulaFindText);
+    EXPECT_EQ(std::make_pair(11, 12), selection());
+    FormulaFindText[0] = 0;
+    delete editor;
+    delete window;
+}
+
 // The layer list's and the formula browser's commands press the buttons of
 // their windows that do the same.
 TEST_F(MenuOnFractal, CommandsPressTheirWindowsButtons)
@@ -580,7 +612,7 @@ TEST(MenuCommands, ContextSubmenusHoldTheirKindsCommands)
         {CONTEXT_LAYERS, 29273},         {CONTEXT_FRACTAL_TREE, 29288},   {CONTEXT_LAYER_LIST, 29281},
         {CONTEXT_MESSAGES, 29283},       {CONTEXT_RENDER_JOBS, 29287},    {CONTEXT_FORMULA_BROWSER, 29196},
         {CONTEXT_ANIMATIONS, 29191},     {CONTEXT_POSITION_VIEW, 29224},  {CONTEXT_CONTAINER, 29254},
-        {CONTEXT_FORMULA_EDITOR, 29295},
+        {CONTEXT_FORMULA_EDITOR, 29295}, {CONTEXT_FORMULA_EDITOR, 29301}, {CONTEXT_FORMULA_EDITOR, 29302},
     };
     for (const auto& c : cases) {
         HMENU submenu = GetSubMenu(menu, c.submenu);

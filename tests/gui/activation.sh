@@ -12,13 +12,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "activation: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-activation-failure"
-    probe screen "$(winepath -w "$BUILD/gui-activation-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "activation: $*"; }
 # The Parameters window of fractal $1, floating or docked in the main frame
 # (its caption names the current fractal): its handle in PARM.
 parameters_of() {

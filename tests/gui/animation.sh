@@ -12,14 +12,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "animation: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-animation-failure"
-    probe screen "$(winepath -w "$BUILD/gui-animation-failure/screen.ppm")" >/dev/null || true
-    cp "$WORK"/out/* "$BUILD/gui-animation-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "animation: $*"; }
+FAILURE_FILES="out/*"
 # The handle of the shown top-level window whose title starts with $1.
 animation_window() { ANIM=$(window_of Animations) && [ -n "$ANIM" ]; }
 # The Animation window's shown control with id $1: handle and text.

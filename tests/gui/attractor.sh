@@ -11,9 +11,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() { echo "attractor: FAIL: $*" >&2; exit 1; }
-step() { echo "attractor: $*"; }
-
 step "fresh Wine prefix"
 fresh_prefix
 
@@ -31,27 +28,15 @@ step "first start installs the data folder"
 install_fixture Attractor.par
 
 step "the attractor Startup: a picture while it calculates, then the attractor"
-start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
-CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 DRAWN_WHILE_CALCULATING=0
-FINAL=""
-PREVIOUS=""
-for i in $(seq 240); do
-    TITLE=$(probe title "$CHILD") || fail "the Startup window is gone"
-    SHOT="$WORK/shot$i.ppm"
-    probe pixels "$CHILD" "$(winepath -w "$SHOT")" >/dev/null || { sleep 0.25; continue; }
-    read -r _ R G B _ DRAWN _ _ <<<"$(facts "$SHOT")"
-    if [[ "$TITLE" =~ ^Startup\ \([0-9]%\)$|^Startup\ \([1-9][0-9]%\)$ ]]; then
-        awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.05) }' && [ "$R" -gt 200 ] && DRAWN_WHILE_CALCULATING=1
-    elif [ "$TITLE" = "Startup (100%)" ] && [ -n "$PREVIOUS" ] && cmp -s "$SHOT" "$PREVIOUS"; then
-        FINAL="$SHOT"
-        break
-    fi
-    PREVIOUS="$SHOT"
-    sleep 0.25
-done
-[ -n "$FINAL" ] || fail "no steady picture with the title at 100 % (title \"$TITLE\")"
+final_title() { [ "$1" = "Startup (100%)" ]; }
+seen_calculating() {
+    [[ "$1" =~ ^Startup\ \([0-9]%\)$|^Startup\ \([1-9][0-9]%\)$ ]] || return 0
+    read -r _ R G B _ DRAWN _ _ <<<"$(facts "$2")"
+    awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.05) }' && [ "$R" -gt 200 ] && DRAWN_WHILE_CALCULATING=1
+    return 0
+}
+watch_startup 240
 read -r _ R G B _ DRAWN _ _ <<<"$(facts "$FINAL")"
 [ "$R" -gt 200 ] && [ "$B" -lt 60 ] || fail "the background is $R $G $B, not red: red and blue swapped?"
 awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.3) }' || fail "the attractor covers only $DRAWN of the picture"

@@ -9,13 +9,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "colourchooser: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-colourchooser-failure"
-    probe screen "$(winepath -w "$BUILD/gui-colourchooser-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "colourchooser: $*"; }
 # The colour a quarter into a control's pixels at half its height, as
 # "R G B": inside the swatch's ellipse and left of a chooser that the
 # screen's room may put over the swatch's right part.

@@ -2,7 +2,7 @@
 # copied from the pristine one the smoke test makes once per build folder,
 # an X display of their own (several GUI tests run at the same time, and
 # windows of another program over ours would spoil every capture and
-# click), and starting and ending Spiralix.exe. The caller defines fail().
+# click), starting and ending Spiralix.exe, and fail() and step().
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${SPIRALIX_BUILD:-$ROOT/build}
 WORK=$(mktemp -d)
@@ -23,6 +23,33 @@ Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" >/dev/n
 XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$WORK/display")"
+
+# The script's name: its lines begin with it, and a failure leaves what it
+# keeps in $BUILD/gui-NAME-failure.
+GUI_NAME=$(basename "$0" .sh)
+step() { echo "$GUI_NAME: $*"; }
+# A failed check ends the test: the line says what failed; a script's own
+# failure_notes (when it defines one) is handed the failure folder first
+# for what only it knows; then a picture of the screen (once the prefix
+# of the test is ready) and the files of $WORK matching FAILURE_FILES
+# (patterns: the script's captures) are kept there.
+FAILURE_FILES=""
+fail() {
+    echo "$GUI_NAME: FAIL: $*" >&2
+    local keep="$BUILD/gui-$GUI_NAME-failure" pattern patterns
+    mkdir -p "$keep"
+    if declare -F failure_notes >/dev/null; then
+        failure_notes "$keep" || true
+    fi
+    if [ "${WINEPREFIX:-}" != "$TEMPLATE" ] && [ -f "${WINEPREFIX:-}/.spiralix-ready" ]; then
+        probe screen "$(winepath -w "$keep/screen.ppm")" >/dev/null 2>&1 || true
+    fi
+    read -ra patterns <<<"$FAILURE_FILES"
+    for pattern in "${patterns[@]}"; do
+        cp "$WORK"/$pattern "$keep/" 2>/dev/null || true
+    done
+    exit 1
+}
 
 # The scripts that run spxui read its lines from $WORK/out.txt.
 SCALE=${SPIRALIX_TIMEOUT_FACTOR:-1}
@@ -182,6 +209,48 @@ install_fixture() {
     DATA=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name "Spiralix 4.0" | head -1)
     [ -n "$DATA" ] || fail "no data folder"
     cp "$ROOT/tests/gui/fixtures/$1" "$DATA/Fractals/Spiralix.par"
+}
+
+# Ctrl+F in the formula editor that has the focus; the Find question's
+# field (9997) gets $1 typed over the text it offers, and Enter.
+find_typed() {
+    local question
+    xdotool key ctrl+f
+    wait_for 20 opened Find || fail "Ctrl+F asked nothing"
+    question=$(window_of Find)
+    wait_for 20 eval '[ "$(probe focus "$question")" = 9997 ]' || fail "the Find field has no focus"
+    xdotool key BackSpace
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    probe gone "$question" 20000 >/dev/null || fail "the Find question stayed open"
+}
+
+# Starts the program on the installed fixture and watches its "Startup"
+# window CHILD calculate, capturing it every quarter second (at most $1
+# captures, $WORK/shotN.ppm). While the script's final_title TITLE says
+# no, each capture goes to its seen_calculating TITLE SHOT; once it says
+# yes, the first capture equal to the one before is FINAL. Without one
+# the test fails; TITLE is the last title read.
+watch_startup() {
+    local i shot previous=""
+    start_program
+    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
+    FINAL=""
+    for i in $(seq "$1"); do
+        TITLE=$(probe title "$CHILD") || fail "the Startup window is gone"
+        shot="$WORK/shot$i.ppm"
+        probe pixels "$CHILD" "$(winepath -w "$shot")" >/dev/null || { sleep 0.25; continue; }
+        if ! final_title "$TITLE"; then
+            seen_calculating "$TITLE" "$shot"
+        elif [ -n "$previous" ] && cmp -s "$shot" "$previous"; then
+            FINAL=$shot
+            return 0
+        fi
+        previous=$shot
+        sleep 0.25
+    done
+    fail "no steady picture with the title at 100 % (title \"$TITLE\")"
 }
 
 # Polls (at most $2 half-seconds) until the title of the fractal window

@@ -2,23 +2,17 @@
 # GUI test of the Fractal Formulas window in Spiralix.exe, in a fresh Wine
 # prefix under a virtual X display, with one transformation file of our own
 # in the compiler folder: the window opens from the menu with its tree
-# filled; the file's entry, selected with the keyboard, compiles; an error
-# typed into the editor and Compile give "Formula contains errors." with
-# the error in the Messages window; an edit survives a visit of the Status
+# filled; the file's entry, selected with the keyboard, compiles; Ctrl+F
+# in the editor finds typed text and F3 the next hit; an error typed into
+# the editor and Compile give "Formula contains errors." with the error in
+# the Messages window; an edit survives a visit of the Status
 # page; the formula trees' menu commands New
 # Formula and Delete Formula (confirmed) change the file. Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "compiler: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-compiler-failure"
-    probe screen "$(winepath -w "$BUILD/gui-compiler-failure/screen.ppm")" >/dev/null || true
-    [ -n "${WIN:-}" ] && probe controls "$WIN" >"$BUILD/gui-compiler-failure/controls.txt" || true
-    exit 1
-}
-step() { echo "compiler: $*"; }
+failure_notes() { [ -n "${WIN:-}" ] && probe controls "$WIN" >"$1/controls.txt"; }
 # The status line under the tree shows $1.
 status_is() { probe controls "$WIN" | grep -q "^32766 .*\"$1\"$"; }
 click_on() {
@@ -45,6 +39,18 @@ xdotool key Right
 sleep 0.5
 xdotool key Down
 wait_for 20 status_is "Formula has been successfully compiled" || fail "the entry did not compile on selection"
+
+step "Ctrl+F in the editor finds typed text, F3 the next hit"
+# The editor's selection as START END.
+selection_of() { probe editor "$(control "$WIN" 1806)" | sed -n 's/^selection //p'; }
+click_on 1806
+xdotool key ctrl+Home
+find_typed PIXEL
+hit_is_pixel() { read -r S E <<<"$(selection_of)" && [ $((E - S)) = 5 ] && [ "$S" -gt 0 ]; }
+wait_for 20 hit_is_pixel || fail "Find selected \"$(selection_of)\", not a \"pixel\""
+FIRST=$S
+xdotool key F3
+wait_for 20 eval 'hit_is_pixel && [ "$S" -gt "$FIRST" ]' || fail "F3 did not go on to the next \"pixel\""
 
 step "an error typed into the editor and Compile: errors, listed in Messages"
 click_on 1806

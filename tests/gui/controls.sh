@@ -11,15 +11,11 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "controls: FAIL: $*" >&2
+failure_notes() {
     echo "--- output:" >&2
     output >&2 || true
-    mkdir -p "$BUILD/gui-controls-failure"
-    probe pixels "$WINDOW" "$(winepath -w "$BUILD/gui-controls-failure/window.ppm")" >/dev/null 2>&1 || true
-    exit 1
+    [ -n "${WINDOW:-}" ] && probe pixels "$WINDOW" "$(winepath -w "$1/window.ppm")" >/dev/null 2>&1
 }
-step() { echo "controls: $*"; }
 count_lines() { output | grep -c -E "$1" || true; }
 # Waits until the focus is on control $1 ("window": the window itself).
 wait_focus() {

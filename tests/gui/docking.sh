@@ -13,14 +13,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "docking: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-docking-failure"
-    cp "$WORK"/*.ppm "$BUILD/gui-docking-failure/" 2>/dev/null || true
-    probe screen "$(winepath -w "$BUILD/gui-docking-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "docking: $*"; }
+FAILURE_FILES="*.ppm"
 key='HKCU\Software\Spiralix\4.0\Windows\Container'
 # The container's stored value NAME (decimal), empty when missing.
 stored() {

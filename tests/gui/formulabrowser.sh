@@ -11,14 +11,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "formulabrowser: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-formulabrowser-failure"
-    probe screen "$(winepath -w "$BUILD/gui-formulabrowser-failure/screen.ppm")" >/dev/null || true
-    cp "$WORK"/*.ppm "$BUILD/gui-formulabrowser-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "formulabrowser: $*"; }
+FAILURE_FILES="*.ppm"
 ms() { echo $(($1 * 1000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
 # The Parameters window floats or is docked in the main frame.
 parameters() {

@@ -10,9 +10,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() { echo "hostile: FAIL: $*" >&2; exit 1; }
-step() { echo "hostile: $*"; }
-
 step "fresh Wine prefix"
 fresh_prefix
 step "first start installs the data folder"

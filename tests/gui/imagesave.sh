@@ -7,13 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "imagesave: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-imagesave-failure"
-    probe screen "$(winepath -w "$BUILD/gui-imagesave-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "imagesave: $*"; }
 starts_with() { [ -f "$1" ] && [ "$(head -c "${#2}" "$1")" = "$2" ]; }
 
 step "fresh Wine prefix"

@@ -13,12 +13,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "longuse: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-longuse-failure"
-    probe screen "$(winepath -w "$BUILD/gui-longuse-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
 step() { echo "longuse: $(date +%T) $*"; }
 FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
 ms() { echo $(($1 * 1000 * FACTOR)); }

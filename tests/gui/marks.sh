@@ -10,13 +10,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "marks: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-marks-failure"
-    probe screen "$(winepath -w "$BUILD/gui-marks-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "marks: $*"; }
 FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
 
 # The fractal list of the toolbar (control 204) as drawn, into $1, once it

@@ -16,13 +16,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "menus: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-menus-failure"
-    probe screen "$(winepath -w "$BUILD/gui-menus-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "menus: $*"; }
 ms() { echo $(($1 * 1000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
 hint_is() { [ "$(probe status "$FRAME" | sed -n 's/^0: //p')" = "$1" ]; }
 # Highlights menu item $1 and checks the hint $2. The pointer moving over

@@ -10,12 +10,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "package: FAIL: $*" >&2
-    exit 1
-}
-step() { echo "package: $*"; }
-
 step "release build and packages"
 RELEASE="${SPIRALIX_RELEASE_BUILD:-$ROOT/build-release}"
 SPIRALIX_RELEASE_BUILD="$RELEASE" bash "$ROOT/tools/package.sh" >"$WORK/package.log" 2>&1 ||

@@ -10,14 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "paletteeditor: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-paletteeditor-failure"
-    probe screen "$(winepath -w "$BUILD/gui-paletteeditor-failure/screen.ppm")" >/dev/null || true
-    cp "$WORK"/*.ppm "$BUILD/gui-paletteeditor-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "paletteeditor: $*"; }
+FAILURE_FILES="*.ppm"
 # The strips in table order: left and right of channel 0, 1, 2.
 strip() { probe controls "$EDITOR" | awk -v n="$1" '$2 == "vuzaz_nop" && ++i == n { print $3; exit }'; }
 capture() { probe pixels "$(strip "$1")" "$(winepath -w "$WORK/$2.ppm")" >/dev/null; }

@@ -11,14 +11,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "paramedit: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-paramedit-failure"
-    probe screen "$(winepath -w "$BUILD/gui-paramedit-failure/screen.ppm")" >/dev/null || true
-    cp "$WORK"/*.ppm "$BUILD/gui-paramedit-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "paramedit: $*"; }
+FAILURE_FILES="*.ppm"
 title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
 capture() { probe pixels "$CHILD" "$(winepath -w "$WORK/$1.ppm")" >/dev/null || fail "no capture $1"; }
 elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }

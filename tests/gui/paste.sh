@@ -10,14 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "paste: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-paste-failure"
-    probe screen "$(winepath -w "$BUILD/gui-paste-failure/screen.ppm")" >/dev/null || true
-    cp "$WORK"/row-*.ppm "$BUILD/gui-paste-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "paste: $*"; }
+FAILURE_FILES="row-*.ppm"
 parameters_of() {
     PARM=$(probe window - "Parameters : $1" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : $1" 100)
 }

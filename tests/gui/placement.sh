@@ -7,11 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "placement: FAIL: $*" >&2
-    exit 1
-}
-step() { echo "placement: $*"; }
 settings_line() { tr -d '\r' <"$DATA/Spiralix.cfg" | grep -a "^Spiralix " || true; }
 frame_rect() { probe rect "$FRAME"; }
 moved() { [ "$(frame_rect)" != "$START_RECT" ]; }

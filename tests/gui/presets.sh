@@ -14,14 +14,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "presets: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-presets-failure"
-    probe screen "$(winepath -w "$BUILD/gui-presets-failure/screen.ppm")" >/dev/null || true
-    cp "$WORK"/*.ppm "$BUILD/gui-presets-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "presets: $*"; }
+FAILURE_FILES="*.ppm"
 parameters() {
     PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
 }

@@ -18,12 +18,7 @@ print_cleanup() {
 }
 trap print_cleanup EXIT
 
-fail() {
-    echo "print: FAIL: $*" >&2
-    [ -f "$WORK/cups/log/error_log" ] && tail -20 "$WORK/cups/log/error_log" >&2
-    exit 1
-}
-step() { echo "print: $*"; }
+failure_notes() { [ -f "$WORK/cups/log/error_log" ] && tail -20 "$WORK/cups/log/error_log" >&2; }
 
 step "a cupsd of its own with the PDF queue"
 command -v cupsd >/dev/null || PATH="$PATH:/usr/sbin"

@@ -10,14 +10,8 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-# A failure keeps the captures and the windowless render in the build folder.
-fail() {
-    echo "quaternion: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-quaternion-failure"
-    cp "$WORK"/*.ppm "$WORK"/*.bgr "$BUILD/gui-quaternion-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "quaternion: $*"; }
+# A failure keeps the captures and the windowless render.
+FAILURE_FILES="*.ppm *.bgr"
 
 step "fresh Wine prefix"
 fresh_prefix
@@ -36,30 +30,17 @@ step "first start installs the data folder"
 install_fixture Quaternion.par
 
 step "the quaternion Startup: preview rows while it calculates, then the shaded object"
-start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
-CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 PREVIEW=0
 CALCULATING=0
-FINAL=""
-PREVIOUS=""
-for i in $(seq 480); do
-    TITLE=$(probe title "$CHILD") || fail "the Startup window is gone"
-    SHOT="$WORK/shot$i.ppm"
-    probe pixels "$CHILD" "$(winepath -w "$SHOT")" >/dev/null || { sleep 0.25; continue; }
-    read -r _ _ _ _ _ DRAWN _ COLOURS <<<"$(facts "$SHOT")"
-    if [ "$TITLE" != "Startup (100%)" ] && [ "$TITLE" != "Startup" ]; then
-        # part of the object is there, not yet all of it
-        CALCULATING=$((CALCULATING + 1))
-        awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.01 && d < 0.9) }' && PREVIEW=1
-    elif [ -n "$PREVIOUS" ] && cmp -s "$SHOT" "$PREVIOUS"; then
-        FINAL="$SHOT"
-        break
-    fi
-    PREVIOUS="$SHOT"
-    sleep 0.25
-done
-[ -n "$FINAL" ] || fail "no steady picture with the title at 100 % (title \"$TITLE\")"
+final_title() { [ "$1" = "Startup (100%)" ] || [ "$1" = "Startup" ]; }
+# Part of the object is there, not yet all of it.
+seen_calculating() {
+    CALCULATING=$((CALCULATING + 1))
+    read -r _ _ _ _ _ DRAWN _ COLOURS <<<"$(facts "$2")"
+    awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.01 && d < 0.9) }' && PREVIEW=1
+    return 0
+}
+watch_startup 480
 read -r _ _ _ _ _ DRAWN _ COLOURS <<<"$(facts "$FINAL")"
 awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.05 && d < 0.95) }' || fail "the object covers $DRAWN of the picture"
 [ "$COLOURS" -ge 16 ] || fail "the picture has $COLOURS colours: not shaded"

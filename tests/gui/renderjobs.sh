@@ -9,13 +9,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "renderjobs: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-renderjobs-failure"
-    probe screen "$(winepath -w "$BUILD/gui-renderjobs-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "renderjobs: $*"; }
 jobs_window() {
     JOBS=$(probe window - "Render Jobs" 100) || JOBS=$(probe inner "$FRAME" vuzaz_window "Render Jobs" 100)
 }

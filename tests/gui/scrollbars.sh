@@ -12,14 +12,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "scrollbars: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-scrollbars-failure"
-    probe screen "$(winepath -w "$BUILD/gui-scrollbars-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "scrollbars: $*"; }
-
 BARS=$((0x00300000))   # WS_HSCROLL | WS_VSCROLL
 bars_of() { echo $(($(probe style "$CHILD" | awk '{ print $1 }') & BARS)); }
 has_bars() { [ "$(bars_of)" = "$BARS" ]; }

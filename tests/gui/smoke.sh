@@ -18,14 +18,8 @@ BENCH=0
 [ "${1:-}" = "--bench" ] && BENCH=1
 source "$(dirname "$0")/common.sh"
 
-# A failure keeps the window captures taken so far in the build folder.
-fail() {
-    echo "smoke: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-smoke-failure"
-    cp "$WORK"/*.ppm "$BUILD/gui-smoke-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "smoke: $*"; }
+# A failure keeps the window captures taken so far.
+FAILURE_FILES="*.ppm"
 
 step "fresh Wine prefix"
 fresh_prefix

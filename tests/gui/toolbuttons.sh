@@ -11,13 +11,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "toolbuttons: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-toolbuttons-failure"
-    probe screen "$(winepath -w "$BUILD/gui-toolbuttons-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "toolbuttons: $*"; }
 # The width and height of the fractal window's picture (its PPM header).
 picture_size() {
     probe pixels "$CHILD" "$(winepath -w "$WORK/picture.ppm")" >/dev/null || return 1

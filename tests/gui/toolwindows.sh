@@ -10,14 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "toolwindows: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-toolwindows-failure"
-    probe screen "$(winepath -w "$BUILD/gui-toolwindows-failure/screen.ppm")" >/dev/null || true
-    cp "$WORK"/expected-* "$WORK"/shown-* "$BUILD/gui-toolwindows-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "toolwindows: $*"; }
+FAILURE_FILES="expected-* shown-*"
 # The handle of the shown top-level window whose title starts with $1.
 # What the tables give for a window (spxui layout's arguments) and what the
 # running window shows; $1 names the pair of files.

@@ -8,14 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "treedrag: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-treedrag-failure"
-    probe screen "$(winepath -w "$BUILD/gui-treedrag-failure/screen.ppm")" >/dev/null || true
-    [ -n "${TREEWIN:-}" ] && probe tree "$TREEWIN" 871 >"$BUILD/gui-treedrag-failure/tree.txt" || true
-    exit 1
-}
-step() { echo "treedrag: $*"; }
+failure_notes() { [ -n "${TREEWIN:-}" ] && probe tree "$TREEWIN" 871 >"$1/tree.txt"; }
 # The window holding the Fractal Tree (floating or docked) in TREEWIN.
 tree_window() { window_with 871 && TREEWIN=$FOUND; }
 # The tree's shown item whose text is $1 (and, with $2, whose parent's is

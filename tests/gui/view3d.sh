@@ -14,13 +14,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "view3d: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-view3d-failure"
-    cp "$WORK"/*.ppm "$WORK"/*.bgr "$BUILD/gui-view3d-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "view3d: $*"; }
+FAILURE_FILES="*.ppm *.bgr"
 # Under the emulator everything is slower: the polls wait longer.
 FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
 pictures() { python3 "$ROOT/tests/gui/pictures.py" "$@"; }

@@ -8,16 +8,12 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "widgets: FAIL: $*" >&2
+failure_notes() {
     echo "--- output:" >&2
     output >&2 || true
     [ -n "${WINDOW:-}" ] && echo "--- title: $(probe title "$WINDOW")" >&2
-    mkdir -p "$BUILD/gui-widgets-failure"
-    [ -n "${WINDOW:-}" ] && probe pixels "$WINDOW" "$(winepath -w "$BUILD/gui-widgets-failure/window.ppm")" >/dev/null 2>&1
-    exit 1
+    [ -n "${WINDOW:-}" ] && probe pixels "$WINDOW" "$(winepath -w "$1/window.ppm")" >/dev/null 2>&1
 }
-step() { echo "widgets: $*"; }
 # The lines after the last one matching $1.
 after_last() { output | awk -v pattern="$1" '$0 ~ pattern { lines = ""; found = 1; next } found { lines = lines $0 "\n" } END { printf "%s", lines }'; }
 # Waits until the window's title matches $1.

@@ -12,14 +12,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "windows: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-windows-failure"
-    probe screen "$(winepath -w "$BUILD/gui-windows-failure/screen.ppm")" >/dev/null || true
-    cp "$WORK"/*.ppm "$BUILD/gui-windows-failure/" 2>/dev/null || true
-    exit 1
-}
-step() { echo "windows: $*"; }
+FAILURE_FILES="*.ppm"
 title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
 title_is_not() { [ "$(probe title "$CHILD")" != "$1" ]; }
 elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }

@@ -2,7 +2,8 @@
 // window messages as the program drives it: text in and out with LF line
 // ends, the word for context help, fold markers and margins, the styles of
 // the formula language, folding by a click in the fold margin, the
-// indentation of new lines and closing braces, and a missing editor window.
+// indentation of new lines and closing braces, Find and Find Next, and a
+// missing editor window.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <stdlib.h>
@@ -17,8 +18,10 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
+#include "ui/MessageBox.h"
 #include "ui/PanelBuilder.h"
 #include "ui/ScrollPane.h"
+#include "ui/TextInputDialog.h"
 
 namespace {
 
@@ -234,6 +237,113 @@ TEST_F(FormulaEditorTest, EnterKeepsTheIndentationAndABraceGoesOneStopLeft)
         EXPECT_EQ(c.expected, Text()) << c.text;
         EXPECT_EQ((LRESULT)strlen(c.expected), Sci(SCI_GETCURRENTPOS)) << c.text;
     }
+}
+
+// The search goes on from the end of the selection, ignores case, goes once
+// round from the start (also to a hit the search began inside of), and a
+// miss leaves the selection alone.
+TEST_F(FormulaEditorTest, FindSelectsTheNextHitFromTheSelection)
+{
+    const char* kText = "f {\n\tzz = pixel;\n\tZz = 1;\n}\nq = zz;\n";
+    struct Case {
+        const char* text;
+        int anchor, caret;
+        const char* what;
+        bool found;
+        int start, end;
+    } cases[] = {
+        {kText, 0, 0, "zz", true, 5, 7},
+        {kText, 5, 7, "zz", true, 18, 20},    // after the selected hit; "Zz" too
+        {kText, 18, 20, "zz", true, 32, 34},
+        {kText, 32, 34, "zz", true, 5, 7},    // round from the start
+        {kText, 0, 0, "= 1;", true, 21, 25},
+        {kText, 2, 9, "nothing", false, 2, 9},
+        {"xxabyy", 3, 3, "ab", true, 2, 4},   // the caret inside the only hit
+        {"ab", 0, 2, "ab", true, 0, 2},       // the only hit, selected, again
+        {"", 0, 0, "ab", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        editor->SetText(c.text);
+        Sci(SCI_SETSEL, c.anchor, c.caret);
+        EXPECT_EQ(c.found, editor->SearchText(c.what)) << c.what << " from " << c.caret;
+        EXPECT_EQ(c.start, Sci(SCI_GETSELECTIONSTART)) << c.what << " from " << c.caret;
+        EXPECT_EQ(c.end, Sci(SCI_GETSELECTIONEND)) << c.what << " from " << c.caret;
+    }
+    // A hit inside a folded block opens the block.
+    editor->SetText(kText);
+    Sci(SCI_TOGGLEFOLD, 0);
+    ASSERT_EQ(0, Sci(SCI_GETLINEVISIBLE, 1));
+    EXPECT_TRUE(editor->SearchText("pixel"));
+    EXPECT_NE(0, Sci(SCI_GETLINEVISIBLE, 1));
+}
+
+std::string g_FindAnswer, g_FindOffered, g_BoxSeen;
+
+INT_PTR AnswerFind(int resourceId, HWND, DLGPROC, LPARAM param)
+{
+    PTextInputDialog* input = reinterpret_cast<PTextInputDialog*>(param);
+    g_FindOffered = std::string(input->title) + "|" + input->line1 + "|" + input->initialText;
+    if (resourceId != IDD_TEXT_INPUT || g_FindAnswer.empty())
+        return 2;
+    free(input->result);
+    input->result = _strdup(g_FindAnswer.c_str());
+    return 0;
+}
+
+// Ctrl+F asks for the text with the word at the caret offered and selects
+// the hit; F3 finds the same text again and says a miss in a box; Ctrl+F
+// is never typed into the text. Cancelling the question finds nothing.
+TEST_F(FormulaEditorTest, CtrlFAsksAndF3FindsAgain)
+{
+    DialogRunner savedRunner = SetDialogRunner(&AnswerFind);
+    MessageBoxAnswerer savedAnswerer = SetMessageBoxAnswerer([](UINT, const char* title, const char* text) {
+        g_BoxSeen = std::string(title) + "|" + text;
+        return IDOK;
+    });
+    FormulaFindText[0] = 0;
+    editor->SetText("pixel = z;\nz = pixel + pixel;\n");
+    Sci(SCI_GOTOPOS, 2);
+    auto key = [&](WPARAM vk, bool control) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        SetKeyboardState(keys);
+        SendMessageA(editor->hwnd, WM_KEYDOWN, vk, 0);
+        if (control && vk == 'F')
+            SendMessageA(editor->hwnd, WM_CHAR, 6, 0);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    };
+    auto selection = [&] { return std::make_pair((int)Sci(SCI_GETSELECTIONSTART), (int)Sci(SCI_GETSELECTIONEND)); };
+
+    g_FindAnswer = "Pixel";
+    key('F', true);
+    EXPECT_EQ("Find|Find what:|pixel", g_FindOffered);
+    EXPECT_EQ(std::make_pair(15, 20), selection());
+    key(VK_F3, false);
+    EXPECT_EQ(std::make_pair(23, 28), selection());
+    key(VK_F3, false);
+    EXPECT_EQ(std::make_pair(0, 5), selection()) << "round from the start";
+    EXPECT_EQ("", g_BoxSeen);
+
+    Sci(SCI_GOTOPOS, 7);   // on no word: the last text is offered
+    g_FindAnswer = "";
+    key('F', true);
+    EXPECT_EQ("Find|Find what:|Pixel", g_FindOffered);
+    EXPECT_EQ(std::make_pair(7, 7), selection()) << "a cancelled question finds nothing";
+
+    g_FindAnswer = "qq";
+    key('F', true);
+    EXPECT_EQ("Find|Cannot find \"qq\".", g_BoxSeen);
+    g_BoxSeen.clear();
+    key(VK_F3, false);
+    EXPECT_EQ("Find|Cannot find \"qq\".", g_BoxSeen);
+    EXPECT_EQ(std::make_pair(7, 7), selection());
+    EXPECT_EQ("pixel = z;\nz = pixel + pixel;\n", Text());
+
+    SetDialogRunner(savedRunner);
+    SetMessageBoxAnswerer(savedAnswerer);
+    FormulaFindText[0] = 0;
 }
 
 TEST_F(FormulaEditorTest, WithoutItsWindowGetTextFailsRatherThanGivingAnEmptyFormula)
