@@ -72,7 +72,7 @@ void HandPaletteToTask(Fractal* f)
 {
     if (f->task)
         memcpy(f->task->dib.colors, f->palette.colorTable, sizeof f->task->dib.colors);
-    if (CurrentFolder && CurrentFolder->currentFractal == f)
+    if (CurrentFractal() == f)
         g_AnimationShell.showFrame(f);
 }
 

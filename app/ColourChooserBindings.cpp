@@ -5,6 +5,7 @@
 
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "toolwindows/ColourButtons.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
@@ -29,7 +30,7 @@ void BindColourChooser()
         g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr);
     };
     g_FormulaColourPopup.open = [](int id, const double colour[4]) {
-        g_ColorChoosePopup.Open(CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr, "Choose a Color",
+        g_ColorChoosePopup.Open(CurrentFractal(), "Choose a Color",
                                 id, colour, nullptr);
     };
     g_FormulaColourPopup.colour = [](double colour[4]) { return g_ColorChoosePopup.GetColour(colour); };

@@ -41,11 +41,6 @@ Fractal* AsFractal(ListNode* node)
     return node != NULL && AsFolder(node) == NULL && IsLiveFractal(node) ? static_cast<Fractal*>(node) : NULL;
 }
 
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
-}
-
 bool IsAnimation(const FractalFolder* folder)
 {
     return folder != NULL && folder->Kind() == FOLDER_ANIMATION;

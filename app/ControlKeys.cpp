@@ -34,7 +34,7 @@ bool HasFlag(const Fractal* f, int column)
 // pick leaves the keys to the mnemonic search.
 int FractalWindowKey(PFrameWindow* window, int key)
 {
-    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* current = CurrentFractal();
     Fractal* f = FindFractalByWindow(window);
     if (current == nullptr || f == nullptr || f->task == nullptr)
         return false;
@@ -96,7 +96,7 @@ bool HandleControlKey(PFrameWindow* window, int key)
         if (used != KEY_TO_MNEMONICS)
             return used != 0;
     } else if (key == VK_RETURN && PKeyboard::IsShiftDown()) {
-        Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+        Fractal* current = CurrentFractal();
         if (current != nullptr)
             PictureToTask(current, 0, 1, 1, 0, 1, 1);
         return true;

@@ -21,17 +21,13 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "foundation/CurveKnot.h"
 
 SEAM_GLOBAL(CurveEditorWindows, g_CurveEditorWindows);
 
 namespace {
-
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
-}
 
 int PaletteChannel(const CurveEditor* editor)
 {

@@ -16,6 +16,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
@@ -109,11 +110,6 @@ void CompileAndShow(int tree, FormulaNode* entry)
     }
     g_FormulaTreeWindows.showInfo(info);
     holder.compiler->freeResults();
-}
-
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
 }
 
 void RefreshTypePage(Fractal* fractal)

@@ -259,11 +259,6 @@ void SetBox(Fractal* f, const SelectionBox& b)
     f->SetSelectionBox(b.x1, b.y1, b.x2, b.y2);
 }
 
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
-
 double ZoomFactorFor(const ModifierKeys& keys)
 {
     return keys.shift ? ZoomFactor2 : ZoomFactor1;

@@ -130,7 +130,7 @@ static void FitWindowToPicture(Fractal* fractal, int layersToo)
             window->SetClientSize(fractal->header->Width, fractal->header->Height);
         window->InvalidateClient();
     }
-    Fractal* current = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+    Fractal* current = CurrentFractal();
     if (layersToo && current != NULL && GetBaseFractal(current) == fractal && IsToolWindowOpen(WID_LAYERPROP))
         UpdateToolWindow(WID_LAYERPROP);
     // The MDI area and the bands around it follow the current window's size.

@@ -224,7 +224,7 @@ void BindEditingHandlers()
     g_ParameterPageHooks.refreshLayerList = &RefreshLayerList;
     g_ListWindowHooks.refreshLayers = &RefreshLayerList;
     g_Listings.refreshLayerList = [] {
-        RefreshLayerList(CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL);
+        RefreshLayerList(CurrentFractal());
     };
     // A layered fractal re-merges the rows its layers report while they
     // calculate; its layers post one notice at a time, so each notice
@@ -441,9 +441,6 @@ void BindApplicationHandlers()
         return g_App->SetRegistryDword(subKey, name, value);
     };
     g_UiHandlers.FindFractalByWindow = [](PFrameWindow* window) { return FindFractalByWindow(window); };
-    g_UiHandlers.CurrentFractal = []() -> Fractal* {
-        return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
-    };
     g_UiHandlers.ButtonClicked = &UR_ButtonClicked;
     g_UiHandlers.ListBoxSelected = &UR_ListBoxSelected;
     g_UiHandlers.ListBoxDblclk = &UR_ListBoxDblclk;

@@ -55,7 +55,7 @@ std::vector<std::string> ChosenPaths(const FileDialog& requester)
 
 void SelectFirstFractalOfCurrentFolder()
 {
-    if (CurrentFolder == NULL || CurrentFolder->currentFractal != NULL)
+    if (CurrentFolder == NULL || CurrentFractal() != NULL)
         return;
     ListNode* first = CurrentFolder->fractals.GetHead();
     if (first != NULL)

@@ -571,14 +571,14 @@ int InitializeProgram()
         ReportMissingStartup();
     ShowMainFrame();
     LiftToolWindows();
-    if (CurrentFolder != NULL && CurrentFolder->currentFractal == NULL && CurrentFolder->fractals.GetHead() != NULL)
+    if (CurrentFolder != NULL && CurrentFractal() == NULL && CurrentFolder->fractals.GetHead() != NULL)
         SelectFractal(static_cast<Fractal*>(CurrentFolder->fractals.GetHead()), false);
     if (MainStatusBar != NULL)
         MainStatusBar->SetHint("");
     g_HelpContexts.SetWindowHelp(g_App->mainFrame->hwnd, "Mainwindow");
     g_HelpContexts.SetWindowHelp(g_App->mainFrame->mdiClient, "Mainwindow");
 
-    Fractal* current = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+    Fractal* current = CurrentFractal();
     if (current != NULL && strcmp(current->name, "Startup") == 0)
         PictureToTask(current, 0, 1, 1, 0, 1, 1);
 

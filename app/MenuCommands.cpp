@@ -72,14 +72,9 @@ HWND FocusedFormulaEditor();
 // of 100 ms).
 const int kBoxHintTicks = 50;
 
-Fractal* Current()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
-
 Fractal* Base()
 {
-    Fractal* f = Current();
+    Fractal* f = CurrentFractal();
     return f != nullptr ? GetBaseFractal(f) : nullptr;
 }
 
@@ -113,13 +108,13 @@ void UndoOrRedo(int id)
     }
     if (Fractal* base = Base()) {
         DoUndo(base, id == CMD_REDO || id == 29202 || id == 29211);
-        UpdateUndoMenu(Current());
+        UpdateUndoMenu(CurrentFractal());
     }
 }
 
 void MakeProportional(int)
 {
-    if (Fractal* f = Current()) {
+    if (Fractal* f = CurrentFractal()) {
         f->AdjustAspectRatio();
         f->CommitAndRecalculate(0, "Proportional");
         SelectFractal(f, false);
@@ -191,7 +186,7 @@ void BoxZoom(int id)
 void ToggleWindow(int id)
 {
     if (id == CMD_WIN_PARAMETERS) {
-        Fractal* f = Current();
+        Fractal* f = CurrentFractal();
         const int window = f != nullptr ? ParameterWindowOfType(f->header->Type) : 0;
         if (window != 0)
             ToggleToolWindow(window);
@@ -282,7 +277,7 @@ void Redraw(int)
 
 void SetColourDepth(int id)
 {
-    if (Fractal* f = Current()) {
+    if (Fractal* f = CurrentFractal()) {
         f->SetColorDepth(id == CMD_PALETTE_INTERPOLATED ? 24 : 8);
         UpdateColourDepthMenu(f);
     }
@@ -294,7 +289,7 @@ void SetColourDepth(int id)
 // greyed for them.
 void Toggle3DTransform(int)
 {
-    Fractal* f = Current();
+    Fractal* f = CurrentFractal();
     if (f == nullptr || f->task == nullptr)
         return;
     const int type = f->header->Type;
@@ -401,7 +396,7 @@ void NewLayer(int id)
 
 void ResetLayer(int)
 {
-    if (Fractal* f = Current()) {
+    if (Fractal* f = CurrentFractal()) {
         f->ResetTypeParameters();
         f->CommitAndRecalculate(0, "Layer Reset");
         SelectFractal(f, false);
@@ -463,7 +458,7 @@ void RevertAll(int)
 
 void ToggleScrollbars(int)
 {
-    if (Fractal* f = Current()) {
+    if (Fractal* f = CurrentFractal()) {
         f->SetScrollbarMode(f->header->Scrollbar ? 0 : 1);
         CheckCommand(CMD_SCROLLBARS, f->header->Scrollbar != 0);
     }
@@ -475,7 +470,7 @@ void CopyFractal(int id)
         SendMessageA(FocusedFormulaEditor(), WM_COPY, 0, 0);
         return;
     }
-    Fractal* current = Current();
+    Fractal* current = CurrentFractal();
     if (current == nullptr)
         return;
     Fractal* source = id == CMD_COPY_FRACTAL ? current : id == CMD_COPY_LAYER || id == 29281 ? current : Base();
@@ -639,7 +634,7 @@ void RenameFolder(int)
 
 void RenameFractal(int)
 {
-    Fractal* f = Current();
+    Fractal* f = CurrentFractal();
     char name[ListNode::NODE_NAME_SIZE];
     if (f != nullptr && AskName("Change name of fractal", "fractal below:", f->name, name)) {
         f->Rename(name, true);
@@ -754,7 +749,7 @@ void HelpCommand(int id)
 
 void Export3D(int)
 {
-    Export3DCommand(Current());
+    Export3DCommand(CurrentFractal());
 }
 
 void ClearMessages(int)
@@ -802,7 +797,7 @@ void GradientCommand(int id)
 
 void AlphaCommand(int id)
 {
-    Fractal* f = Current();
+    Fractal* f = CurrentFractal();
     HandleAlphaMenuCommand(g_CurveEditorWindows.alphaViews(), f, id);
     if (f != nullptr && id == ALPHA_MENU_MOVE_POINTS)
         CheckCommand(id, f->alphaChannel.dragknotmode == 1);

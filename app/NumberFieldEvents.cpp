@@ -5,28 +5,15 @@
 // final one records the step; afterwards the field shows its rest value.
 #include "app/NumberFieldEvents.h"
 
-#include "document/DocumentSettings.h"
 #include "document/Fractal.h"
-#include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "ui/Control.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/TrackBar.h"
 #include "view3d/CameraControls.h"
 
-SEAM_SLOT(g_NumberFieldFractal);
-
-Fractal* CurrentFolderFractal()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
-
 namespace {
-
-Fractal* Target()
-{
-    return g_NumberFieldFractal();
-}
 
 // The number slider of a trackbar when its field is a camera control.
 PNumberSlider* CameraSlider(PControl* trackBar, const CameraControl** control)
@@ -41,7 +28,7 @@ PNumberSlider* CameraSlider(PControl* trackBar, const CameraControl** control)
 // Saves the camera when the slider's movement begins.
 void BeginMovement(PNumberSlider* s, const CameraControl& control)
 {
-    Fractal* f = Target();
+    Fractal* f = CurrentFractal();
     if (s->dragBase == NO_DRAG_BASE && f != nullptr)
         SaveCameraControlState(f, control);
 }
@@ -60,7 +47,7 @@ void ShowRest(HWND field, double rest)
 void CameraFieldCommitted(HWND field, int id, double value, int source, int commit, int unchanged)
 {
     const CameraControl* control = FindCameraControl(id);
-    Fractal* f = Target();
+    Fractal* f = CurrentFractal();
     if (control == nullptr || f == nullptr)
         return;
     if (source == 0) {

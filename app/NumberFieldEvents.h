@@ -6,11 +6,8 @@
 // afterwards. The toolkit calls these through its handler table.
 #pragma once
 
-#include "foundation/Seam.h"
-
 #include <windows.h>
 
-class Fractal;
 class PControl;
 
 // A number field's commit, after the request handlers (NumberFieldCommitted
@@ -20,10 +17,3 @@ void CameraFieldCommitted(HWND field, int id, double value, int source, int comm
 // then the toolkit's own slider behaviour, which commits through the field.
 void CameraSliderTrack(PControl* trackBar, int controlId, int position, bool final);
 void CameraSliderStep(PControl* trackBar, int controlId, int position);
-
-// The current fractal of the current folder: whom the fields act on while
-// g_NumberFieldFractal is not bound (the program leaves it so).
-Fractal* CurrentFolderFractal();
-
-// The fractal the fields act on (a test sets its own).
-extern Optional<Fractal*(), &CurrentFolderFractal> g_NumberFieldFractal;

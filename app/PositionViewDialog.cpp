@@ -13,6 +13,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/RequestRouting.h"
@@ -132,7 +133,7 @@ INT_PTR CALLBACK PositionViewDialogProc(HWND dialog, UINT message, WPARAM wParam
 // while the view is open.
 void RefreshPositionViewOf(Fractal* fractal)
 {
-    if (g_Dialog != NULL && CurrentFolder != NULL && CurrentFolder->currentFractal == fractal)
+    if (g_Dialog != NULL && CurrentFractal() == fractal)
         PostMessageA(g_Dialog, WM_POSITION_VIEW_TERRAIN, 0, 0);
 }
 

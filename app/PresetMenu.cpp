@@ -101,7 +101,7 @@ void ApplyPreset(Fractal* fractal, const Preset* preset)
 
 void RunPresetMenuChoice(int id, int type, int mask, int mode, AttractorTransformation* row)
 {
-    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* current = CurrentFractal();
     if (id == PRESET_MENU_DEFINE) {
         OpenToolWindow(WID_PRESETDEF);
         g_PresetLibrary.FillList(type, mask);

@@ -10,6 +10,7 @@
 #include "document/Fractal.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ListRequests.h"
@@ -72,7 +73,7 @@ void BindPresetPalettes()
     });
     g_ListWindowHooks.applyPresetPalette = [](int index) {
         // Rows are the loaded palettes in list order (the popup's fill).
-        Fractal* fractal = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+        Fractal* fractal = CurrentFractal();
         Palette* palette = static_cast<Palette*>(g_Palettes.GetAt(index));
         if (fractal == nullptr || palette == nullptr)
             return;

@@ -43,11 +43,6 @@ void FormatDuration(char* out, size_t size, const char* label, int ms)
              ms % 1000);
 }
 
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
-
 void ShowProgress()
 {
     Fractal* f = CurrentFractal();

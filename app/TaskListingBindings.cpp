@@ -14,6 +14,7 @@
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "files/settings/Settings.h"
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/LayerWindow.h"
@@ -43,7 +44,7 @@ void ReadMainWindowPlacement(MainWindowSetting* setting)
 // status of the one shown alone.
 void ShowStatusWhenShown(Fractal* layered)
 {
-    Fractal* current = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+    Fractal* current = CurrentFractal();
     if (layered != NULL && LayeredBaseOf(current) == layered)
         ShowLayerCalcStatus(layered);
 }

@@ -9,16 +9,12 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/Selection.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ParameterPages.h"
 #include "ui/UiHandlers.h"
 
 namespace {
-
-bool IsCurrent(Fractal* fractal)
-{
-    return CurrentFolder != nullptr && CurrentFolder->currentFractal == fractal;
-}
 
 // The fields of a tab are written only while that tab is the one shown:
 // the others are filled from the fractal when they are selected.
@@ -48,7 +44,7 @@ void CommitRandomParameters(Fractal* fractal)
 {
     // A search of a fractal in the background must not fill the page the
     // user is editing another fractal in.
-    if (IsCurrent(fractal))
+    if (CurrentFractal() == fractal)
         g_AttractorPage.Refresh(fractal);
     if (FractalTask* task = fractal->task) {
         if (task->renderer != nullptr)

@@ -15,6 +15,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FractalWindowHelpers.h"
@@ -203,7 +204,7 @@ void BindZoomDisplay()
     // fractal leaves it alone, one of the current layer's base shows the
     // layer that followed it.
     d.refreshAreaTab = [](Fractal* f) {
-        Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+        Fractal* current = CurrentFractal();
         if (current != nullptr && (current == f || current->baseFractal == f))
             RefreshAreaTab(current);
     };

@@ -449,7 +449,7 @@ void Fractal::Rename(const char* newName, bool makeUnique)
     if (folder)
         folder->int2 = 1;
     UpdateListings();
-    if (CurrentFolder && CurrentFolder->currentFractal == this)
+    if (CurrentFractal() == this)
         SelectFractal(this, true);
 }
 

@@ -12,6 +12,7 @@
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
 #include "document/PaletteOnDisplay.h"
+#include "document/Selection.h"
 #include "view3d/Parameters3D.h"
 
 namespace {
@@ -92,7 +93,7 @@ void Fractal::ApplyPalette()
     DistributePalette(this, table, compare);
     ShowPaletteOnDisplay(this, table, changed);
     // The editor shows the current fractal's palette only.
-    if (this == PaletteEditorFractal())
+    if (this == CurrentFractal())
         BuildPalettePreview(g_PaletteEditor, table, true);
 }
 

@@ -110,7 +110,7 @@ void RecordStartingPoint(Fractal* fractal)
 // Returns the folder's previous current fractal.
 Fractal* MakeFolderCurrent(Fractal* fractal, bool force)
 {
-    Fractal* previous = CurrentFolder ? CurrentFolder->currentFractal : nullptr;
+    Fractal* previous = CurrentFractal();
     if (fractal->folder) {
         CurrentFolder = fractal->folder;
         CurrentFolder->currentFractal = fractal;
@@ -120,6 +120,11 @@ Fractal* MakeFolderCurrent(Fractal* fractal, bool force)
 }
 
 }  // namespace
+
+Fractal* CurrentFractal()
+{
+    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+}
 
 bool ParsePendingEntry(Fractal* fractal, bool refresh)
 {
@@ -299,7 +304,7 @@ int DeleteFractal(Fractal* fractal, bool ask, bool refresh)
         fractal->layer = nullptr;
         fractal->baseFractal = nullptr;
     }
-    if (CurrentFolder && CurrentFolder->currentFractal)
+    if (CurrentFractal())
         ClosePositionView();
     if (fractal->task)
         g_CloseTask(fractal, 1, 0, 0);

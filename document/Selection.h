@@ -15,6 +15,10 @@ class PFrameWindow;
 extern int ParameterPickActive;
 extern Fractal* ParameterPickFractal;
 
+// The program's current fractal: the current folder's current fractal, or
+// null when there is no folder or the folder has none.
+Fractal* CurrentFractal();
+
 // Makes the fractal current (null: none). False only when a never-parsed
 // fractal failed to parse and was deleted.
 bool SelectFractal(Fractal* fractal, bool force);

@@ -187,8 +187,7 @@ void RestoreUndoSnapshot(Fractal* fractal, int redo)
     if (!base)
         return;
     // The current fractal may be one of base's layers.
-    bool current = CurrentFolder && CurrentFolder->currentFractal &&
-                   GetBaseFractal(CurrentFolder->currentFractal) == base;
+    bool current = CurrentFractal() && GetBaseFractal(CurrentFractal()) == base;
     UndoStep* cursor = base->undoCursor;
     UndoStep* target = cursor ? static_cast<UndoStep*>(redo ? cursor->next : cursor->prev) : nullptr;
     if (target) {
@@ -293,7 +292,7 @@ int Fractal::Resize(int width, int height, int layersToo, int flags)
     if (code == 0)
         return result;
     if (code != EXCEPTION_STOP_THREAD) {
-        Fractal* current = CurrentFolder ? CurrentFolder->currentFractal : nullptr;
+        Fractal* current = CurrentFractal();
         char location[ListNode::NODE_NAME_SIZE + 40];
         if (current)
             snprintf(location, sizeof location, "Changing size of Fractal: %s", current->name);
@@ -306,7 +305,7 @@ int Fractal::Resize(int width, int height, int layersToo, int flags)
 
 int Fractal::SetScrollbarMode(int on)
 {
-    bool current = CurrentFolder && CurrentFolder->currentFractal == this;
+    bool current = CurrentFractal() == this;
     if (task) {
         if (busyLock)
             busyLock->Lock();

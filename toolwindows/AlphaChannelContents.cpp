@@ -10,6 +10,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ToolWindows.h"
@@ -27,11 +28,6 @@ PDisplayField* AlphaCurve()
 {
     PControl* control = FindToolControl(ALPHA_CURVE_EDITOR);
     return control != NULL && control->typeId == CT_DISPLAYFIELD ? static_cast<PDisplayField*>(control) : NULL;
-}
-
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
 }
 
 class AlphaChannelWindow : public AlphaChannelViews {

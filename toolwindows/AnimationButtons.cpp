@@ -10,6 +10,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/FractalThreads.h"
+#include "document/Selection.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "toolwindows/AnimationWindow.h"
@@ -23,7 +24,7 @@ namespace {
 // brings its layered fractal).
 Fractal* KeySource()
 {
-    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* current = CurrentFractal();
     return current != nullptr ? GetBaseFractal(current) : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/Selection.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
@@ -36,7 +37,7 @@ bool HandleCameraButton(int id)
 {
     if (id != CAMERA_OK && id != CAMERA_CANCEL)
         return false;
-    Fractal* f = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* f = CurrentFractal();
     CameraWidget* widget = f != nullptr && f->task != nullptr ? f->task->cameraWidget : nullptr;
     const bool quaternion = f != nullptr && f->header->Type == FT_QUATERNION && f->typeParameters != nullptr;
     if (widget == nullptr || !quaternion) {

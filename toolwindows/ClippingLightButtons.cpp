@@ -8,6 +8,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/Selection.h"
 #include "fractals/attractor/Camera.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "toolwindows/ControlValues.h"
@@ -77,7 +78,7 @@ bool HandleClippingLightButton(int id)
 {
     if (id != ADJUST_CLIPPING && id != QUATERNION_LIGHT_RELATIVE && id != ATTRACTOR_LIGHT_RELATIVE)
         return false;
-    Fractal* f = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* f = CurrentFractal();
     if (f == nullptr)
         return true;
     QuaternionParameters* q = BlockOf<QuaternionParameters>(f, FT_QUATERNION);

@@ -8,6 +8,7 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "compiler/CompileHost.h"
+#include "document/Selection.h"
 #include "toolwindows/EntryChanged.h"
 #include "view3d/Parameters3D.h"
 
@@ -77,7 +78,7 @@ bool HandleColourButton(int id)
     const char* title = TitleOf(id);
     if (title == nullptr)
         return false;
-    Fractal* f = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* f = CurrentFractal();
     const uint8_t* rgb = f != nullptr ? ColourOf(f, id) : nullptr;
     if (rgb != nullptr)
         g_ColourButtonHooks.openChooser(f, title, id, rgb);

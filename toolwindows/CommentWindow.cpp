@@ -8,6 +8,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/FractalThreads.h"
+#include "document/Selection.h"
 #include "foundation/Buffers.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/OtherWindowContents.h"
@@ -113,7 +114,7 @@ bool HandleCommentButton(int id)
 {
     if (id != INSERT_TEMPLATE && id != RESET_CREDITS)
         return false;
-    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* current = CurrentFractal();
     Fractal* base = BaseOf(current);
     if (base == nullptr)
         return true;
@@ -139,12 +140,12 @@ bool HandleCommentButton(int id)
 void BindCommentWindow()
 {
     g_CommentExpanded = [](Fractal* fractal) {
-        Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+        Fractal* current = CurrentFractal();
         if (current != nullptr && BaseOf(current) == fractal && g_CommentTab == 0)
             ShowCommentText(fractal);
     };
     g_ZoomDisplay.refreshCommentWindow = [](Fractal* fractal) {
-        Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+        Fractal* current = CurrentFractal();
         if (current != nullptr && BaseOf(current) == fractal)
             RefreshCommentWindow(current);
     };

@@ -8,6 +8,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/Selection.h"
 #include "fractals/AttractorFormula.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaSlots.h"
@@ -110,7 +111,7 @@ bool HandleFormulaBrowserButton(int id)
     const SlotButton* button = FindSlotButton(id);
     if (button == nullptr)
         return false;
-    Fractal* fractal = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* fractal = CurrentFractal();
     if (fractal != nullptr && fractal->header->Type == button->type)
         OpenBrowserOnSlot(fractal, button->mask, button->mode, nullptr);
     return true;

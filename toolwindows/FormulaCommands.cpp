@@ -14,6 +14,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "formulas/FormulaKind.h"
 #include "formulas/ParameterClamp.h"
@@ -32,11 +33,6 @@
 SEAM_GLOBAL(FormulaSlotHooks, g_FormulaSlotHooks);
 
 namespace {
-
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
 
 // The image name of an image parameter: a buffer of its length + 50.
 void StoreText(FormulaSymbol* s, const char* text)

@@ -37,11 +37,6 @@ void Send(int id, UINT message, WPARAM wParam, LPARAM lParam)
         SendMessageA(control->hwnd, message, wParam, lParam);
 }
 
-Fractal* Current()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
-}
-
 bool ChooseOpen(int kind, std::vector<std::string>* paths)
 {
     FileDialog& requester = g_FileRequesters[FR_FORMULA_FILES];
@@ -95,7 +90,6 @@ void BindIfsWindow()
     g_IfsWindow.comboReset = [] { Send(IFS_COMBO, CB_RESETCONTENT, 0, 0); };
     g_IfsWindow.comboAdd = [](const char* name) { Send(IFS_COMBO, CB_ADDSTRING, 0, (LPARAM)name); };
     g_IfsWindow.comboSelect = [](int index) { WriteControlSelection(IFS_COMBO, index); };
-    g_IfsWindow.currentFractal = &Current;
 }
 
 void BindLSystemWindow()
@@ -117,7 +111,6 @@ void BindLSystemWindow()
     g_LSystemWindow.comboReset = [] { Send(LSYSTEM_COMBO, CB_RESETCONTENT, 0, 0); };
     g_LSystemWindow.comboAdd = [](const char* name) { Send(LSYSTEM_COMBO, CB_ADDSTRING, 0, (LPARAM)name); };
     g_LSystemWindow.comboSelect = [](int index) { WriteControlSelection(LSYSTEM_COMBO, index); };
-    g_LSystemWindow.currentFractal = &Current;
 }
 
 }  // namespace

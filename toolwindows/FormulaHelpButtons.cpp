@@ -7,6 +7,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "formulas/FormulaKind.h"
 #include "foundation/MessageBox.h"
 #include "toolwindows/FormulaBrowser.h"
@@ -56,7 +57,7 @@ bool HandleFormulaHelpButton(int id)
     for (const HelpButton& button : kHelpButtons) {
         if (button.id != id)
             continue;
-        Fractal* fractal = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+        Fractal* fractal = CurrentFractal();
         if (fractal != nullptr && fractal->header->Type == button.type)
             ShowSlotHelp(fractal, button);
         return true;

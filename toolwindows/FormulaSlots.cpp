@@ -17,6 +17,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/Selection.h"
 #include "foundation/Buffers.h"
 #include "fractals/AttractorFormula.h"
 #include "ui/Control.h"
@@ -50,11 +51,6 @@ bool CarriesSymbol(int32_t code)
 const int32_t* Stream(const GrowBuffer* buffer)
 {
     return buffer != nullptr ? static_cast<const int32_t*>(buffer->GetData()) : nullptr;
-}
-
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
 }
 
 // Values of a row from its stored symbol.

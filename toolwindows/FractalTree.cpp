@@ -7,6 +7,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ToolWindows.h"
@@ -79,9 +80,9 @@ void RefreshFractalTree(Fractal*)
         InsertFolderItems(tree, folder, previous);
         previous = folder;
     }
-    if (CurrentFolder != nullptr && CurrentFolder->currentFractal != nullptr &&
-        CurrentFolder->currentFractal->data != nullptr)
-        tree->SelectItem(CurrentFolder->currentFractal);
+    Fractal* current = CurrentFractal();
+    if (current != nullptr && current->data != nullptr)
+        tree->SelectItem(current);
     else if (CurrentFolder != nullptr && CurrentFolder->data != nullptr)
         tree->SelectItem(CurrentFolder);
 }

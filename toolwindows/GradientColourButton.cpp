@@ -4,6 +4,7 @@
 #include "calc/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
+#include "document/Selection.h"
 #include "toolwindows/ColourButtons.h"
 #include "toolwindows/EntryChanged.h"
 
@@ -11,7 +12,7 @@ bool HandleGradientColourButton(int id)
 {
     if (id != 2015)
         return false;
-    Fractal* fractal = PaletteEditorFractal();
+    Fractal* fractal = CurrentFractal();
     if (fractal == nullptr)
         return true;
     const int channel = g_EntryWindowHooks.paletteChannel();

@@ -11,6 +11,7 @@
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/LayerWindow.h"
 #include "toolwindows/ListRequests.h"
@@ -31,7 +32,7 @@ const MenuItem kNewLayerItems[] = {
 
 Fractal* CurrentLayered()
 {
-    return LayeredBaseOf(CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr);
+    return LayeredBaseOf(CurrentFractal());
 }
 
 // The popup opens below the button; the chosen command reaches the main

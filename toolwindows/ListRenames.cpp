@@ -6,6 +6,7 @@
 #include "document/FractalFolder.h"
 #include "document/FractalThreads.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
 #include "files/PresetLibrary.h"
 #include "toolwindows/PresetButtons.h"
 
@@ -24,7 +25,7 @@ void RenameListRow(int listId, int index, const char* text)
     }
     if (listId != LAYER_LIST || index < 0 || CurrentFolder == NULL)
         return;
-    const LayeredParameters* block = LayersOf(GetBaseFractal(CurrentFolder->currentFractal));
+    const LayeredParameters* block = LayersOf(GetBaseFractal(CurrentFractal()));
     Layer* layer = block != NULL ? static_cast<Layer*>(block->layers.GetAt(index)) : NULL;
     if (layer != NULL && layer->fractal != NULL)
         layer->fractal->Rename(text, false);

@@ -52,11 +52,6 @@ const char* const kOffsetValues[] = {"0", "50", "100", "150", "200", "250", null
 const char* const kRefreshValues[] = {"10", "50", "100", "200", "500", "1000", nullptr};
 const char* const kUndoValues[] = {"0", "10", "20", "50", "100", "500", "1000", nullptr};
 
-Fractal* Current()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
-
 Fractal* Base(Fractal* f)
 {
     return f != nullptr && f->baseFractal != nullptr ? f->baseFractal : f;
@@ -392,7 +387,7 @@ void FolderBox(int index)
 
 void LayerChoice(int id, int index)
 {
-    Fractal* base = Base(Current());
+    Fractal* base = Base(CurrentFractal());
     LayeredParameters* block = base != nullptr && base->header->Type == FT_LAYERED
                                    ? static_cast<LayeredParameters*>(base->typeParameters)
                                    : nullptr;
@@ -476,7 +471,7 @@ const char* const* ColouringValueList(int kind)
 
 void ListBoxSelected(int id)
 {
-    Fractal* f = Current();
+    Fractal* f = CurrentFractal();
     if (ColouringList(f, id) || Choice(f, id) || OptionsChoice(id, ReadControlSelection(id)))
         return;
     int index = ReadControlSelection(id);
@@ -542,7 +537,7 @@ void ListBoxDblclk(int id)
 {
     if (id != 1152)
         return;
-    Fractal* base = Base(Current());
+    Fractal* base = Base(CurrentFractal());
     if (base == nullptr || base->header->Type != FT_LAYERED)
         return;
     LayeredParameters* block = static_cast<LayeredParameters*>(base->typeParameters);

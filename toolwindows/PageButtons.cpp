@@ -16,6 +16,7 @@
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
+#include "document/Selection.h"
 #include "formulas/FormulaKind.h"
 #include "fractals/AttractorFormula.h"
 #include "fractals/quaternion/QuaternionPost.h"
@@ -31,11 +32,6 @@
 #include <windows.h>
 
 namespace {
-
-Fractal* Current()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
 
 template <class T>
 T* Block(Fractal* f, int type)
@@ -387,7 +383,7 @@ bool HandlePageButton(int id)
 {
     if (IsSectionHeader(id))
         return ToggleSection(id);
-    if (SelectLight(Current(), id))
+    if (SelectLight(CurrentFractal(), id))
         return true;
     const bool known = id == 555 || id == 556 || id == 1302 || (id >= ESCAPE_REMOVE && id <= ESCAPE_DOWN) ||
                        (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsQuaternionRadio(id) || IsColouringRemoval(id) ||
@@ -398,7 +394,7 @@ bool HandlePageButton(int id)
             row = &s;
     if (!known && row == nullptr)
         return false;
-    Fractal* f = Current();
+    Fractal* f = CurrentFractal();
     if (f == nullptr)
         return true;
     if (row != nullptr)

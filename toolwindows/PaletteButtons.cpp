@@ -4,6 +4,7 @@
 #include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "toolwindows/ControlValues.h"
 
@@ -21,7 +22,7 @@ bool HandlePaletteButton(int id)
 {
     if (id != 2016 && id != 2036)
         return false;
-    Fractal* fractal = PaletteEditorFractal();
+    Fractal* fractal = CurrentFractal();
     if (fractal == nullptr)
         return true;
     if (id == 2016) {

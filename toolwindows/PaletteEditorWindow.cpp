@@ -11,6 +11,7 @@
 #include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
+#include "document/Selection.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ToolWindows.h"
@@ -252,7 +253,7 @@ void RefreshPaletteEditorWindow(Fractal* fractal)
 
 bool ApplyPaletteInOpenEditor(Fractal* fractal)
 {
-    if (fractal == NULL || !IsToolWindowOpen(WID_PALEDIT) || fractal != PaletteEditorFractal())
+    if (fractal == NULL || !IsToolWindowOpen(WID_PALEDIT) || fractal != CurrentFractal())
         return false;
     WriteControlCheck(SMOOTH_BOX, fractal->palette.smooth != 0);
     ApplyPaletteChange(&g_Window, fractal, true);
@@ -261,13 +262,13 @@ bool ApplyPaletteInOpenEditor(Fractal* fractal)
 
 void ShowPaletteOffset(Fractal* fractal)
 {
-    if (fractal != NULL && fractal == PaletteEditorFractal() && IsToolWindowOpen(WID_PALEDIT))
+    if (fractal != NULL && fractal == CurrentFractal() && IsToolWindowOpen(WID_PALEDIT))
         WriteControlNumber(OFFSET_FIELD, fractal->palette.offset);
 }
 
 void RebuildPaletteEditorPreview()
 {
-    Fractal* fractal = PaletteEditorFractal();
+    Fractal* fractal = CurrentFractal();
     if (fractal == NULL || !IsToolWindowOpen(WID_PALEDIT))
         return;
     BuildPalettePreview(&g_Window, fractal->palette.colorTable, true);

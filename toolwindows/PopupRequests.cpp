@@ -11,6 +11,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/Selection.h"
 #include "fractals/AttractorFormula.h"
 #include "fractals/attractor/AttractorProgram.h"
 #include "toolwindows/ControlValues.h"
@@ -41,11 +42,6 @@ int TrackSystemMenu(const MenuItem* items, int count, int x, int y)
 }
 
 namespace {
-
-Fractal* Current()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
 
 // Parameters of a formula's transformations that the search may vary.
 int CountVariables(const AttractorFormula* formula)
@@ -155,7 +151,7 @@ void ShowAttractorViewMenu(Fractal* fractal, int screenX, int screenY)
 
 void HandlePopup(int id)
 {
-    Fractal* fractal = Current();
+    Fractal* fractal = CurrentFractal();
     if (id == 2702) {
         g_ListWindowHooks.showAddJobMenu();
         return;

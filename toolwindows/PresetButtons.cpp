@@ -8,6 +8,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "files/PresetLibrary.h"
 #include "files/entry/EntryWriter.h"
 #include "foundation/FileUtil.h"
@@ -80,7 +81,7 @@ bool HandlePresetButton(int id)
     if (id < 2612 || id > 2617)
         return false;
     const int row = ReadControlSelection(LIST_PRESETS);
-    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* current = CurrentFractal();
     switch (id) {
     case 2612:
     case 2613:

@@ -2,6 +2,7 @@
 // or the entries of a parameter file, each ticked in the list, rendered at
 // the chosen size, format and anti-aliasing into the destination folder.
 // Add makes one job per ticked entry and appends it to the job list.
+#include "document/Selection.h"
 #include "toolwindows/RenderJobWindows.h"
 
 #include <stdio.h>
@@ -329,7 +330,7 @@ void RefreshRenderJobWindow(Fractal*)
 void OpenRenderJobWindow(int choice)
 {
     RenderJobSetup& s = g_RenderJobSetup;
-    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* current = CurrentFractal();
     Fractal* base = current != nullptr && current->baseFractal != nullptr ? current->baseFractal : current;
     s.source = choice == 3 ? 1 : 0;
     if (CurrentFolder != nullptr && IsProject(CurrentFolder))

@@ -9,6 +9,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
 #include "ui/widgets/TabControl.h"
@@ -26,11 +27,6 @@ static const SeamRegistration tabPageSeams([](std::vector<std::string>& unbound)
 RememberedTabs g_RememberedTabs;
 
 namespace {
-
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
-}
 
 // Runs the handler; a caught failure is reported as "<entry> ID:<id>
 // Fractal:<name>", the name being that of the fractal current by then.

@@ -7,6 +7,7 @@
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
 #include "document/FractalThreads.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
@@ -37,7 +38,7 @@ const char kSizeChanged[] = "Size changed";
 
 Fractal* BaseOfCurrent()
 {
-    Fractal* current = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+    Fractal* current = CurrentFractal();
     return current != NULL ? GetBaseFractal(current) : NULL;
 }
 
@@ -118,6 +119,6 @@ bool HandleSizeButton(int id)
         ResizePicture(base, width, height);
     // The radios follow the size the fractal took (a typed preset size
     // checks its preset, any other "&Custom").
-    RefreshSizeWindow(CurrentFolder->currentFractal);
+    RefreshSizeWindow(CurrentFractal());
     return true;
 }

@@ -8,6 +8,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "foundation/MessageBox.h"
 #include "toolwindows/EntryChanged.h"
 #include "ui/FileDialog.h"
@@ -60,7 +61,7 @@ bool HandleTextureButton(int id)
             button = &b;
     if (button == nullptr)
         return false;
-    Fractal* f = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* f = CurrentFractal();
     if (f == nullptr || f->params3D == nullptr)
         return true;
     char* name = button->name(f->params3D);

@@ -15,6 +15,7 @@
 #include "document/FractalFolder.h"
 #include "document/FractalThreads.h"
 #include "document/ParameterTables.h"
+#include "document/Selection.h"
 #include "foundation/HelpContext.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
@@ -78,11 +79,6 @@ void LinkTable()
     for (int i = 0; i < TOOL_WINDOW_COUNT; i++)
         g_Table[i].controlTable = MainTableOfWindow(g_Table[i].windowId);
     FindToolWindowEntry(WID_OUTPUT)->refresh = &RefreshMessageWindow;
-}
-
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
 }
 
 void CheckMenuItem(int command, bool checked)

@@ -40,11 +40,6 @@ enum {
     PRESET_PALETTES = 744,
 };
 
-Fractal* Current()
-{
-    return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
-}
-
 // The folder a new layered fractal goes into: the default parameter
 // folder, the current one, or a new "Unnamed" folder that becomes the
 // default.
@@ -85,7 +80,7 @@ bool HandleTreeButton(int id)
 {
     if ((id < OPEN_WINDOW || id > CLOSE_WINDOW) && (id < DUPLICATE || id > PRESET_PALETTES))
         return false;
-    Fractal* current = Current();
+    Fractal* current = CurrentFractal();
     Fractal* base = current != nullptr ? GetBaseFractal(current) : nullptr;
     const TreeCommandHooks& h = g_TreeCommandHooks;
     switch (id) {
@@ -120,7 +115,7 @@ bool HandleTreeButton(int id)
     case UNDO:
     case REDO:
         DoUndo(base, id == REDO);
-        UpdateUndoMenu(Current());
+        UpdateUndoMenu(CurrentFractal());
         break;
     case SAVE_FRACTAL:
         h.saveFractal(base);

@@ -58,11 +58,6 @@ const Switch3D kSwitches[] = {
 // the radio buttons, which must not start another.
 bool g_ChangingRenderer = false;
 
-Fractal* Current()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
-}
-
 bool HandleSwitch(Fractal* f, int id)
 {
     for (const Switch3D& s : kSwitches) {
@@ -123,7 +118,7 @@ bool HandleView3DButton(int id)
         UpdateToolWindow(WID_DIMS);
         return true;
     }
-    Fractal* f = Current();
+    Fractal* f = CurrentFractal();
     if (f == NULL || f->params3D == NULL)
         return true;
     Parameters3D* p = f->params3D;

@@ -6,6 +6,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/MenuBar.h"
@@ -22,7 +23,7 @@ void MarkPaletteMenu()
 
 void MarkAlphaMenu()
 {
-    Fractal* f = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* f = CurrentFractal();
     if (g_Toolkit.menuBar != nullptr && f != nullptr)
         g_Toolkit.menuBar->CheckItem(ALPHA_MENU_MOVE_POINTS, f->alphaChannel.dragknotmode == 1);
 }

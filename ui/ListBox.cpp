@@ -7,6 +7,7 @@
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
 #include "document/Layer.h"
+#include "document/Selection.h"
 #include "ui/FrameWindow.h"
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
@@ -27,11 +28,6 @@ struct CheckPainting {
     int value = 0;
 };
 CheckPainting g_CheckPainting;
-
-Fractal* CurrentFractal()
-{
-    return g_UiHandlers.CurrentFractal();
-}
 
 void RepaintSwitches(HWND hwnd)
 {

@@ -5,6 +5,7 @@
 
 #include "calc/colour/Palette.h"
 #include "document/Fractal.h"
+#include "document/Selection.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/OwnerDraw.h"
 #include "ui/widgets/ColorChooser.h"
@@ -308,7 +309,7 @@ bool PPresetPalettePopup::Open(int x, int y)
     HWND list = ChildWithId(window, LIST_PALETTES);
     if (list != NULL) {
         widestItem = FillPaletteList(list);
-        Fractal* fractal = g_UiHandlers.CurrentFractal();
+        Fractal* fractal = CurrentFractal();
         if (fractal != NULL && fractal->presetPaletteIndex >= 0)
             SendMessageA(list, LB_SETCURSEL, fractal->presetPaletteIndex, 0);
     }

@@ -12,6 +12,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/List.h"
 #include "ui/FrameWindow.h"
@@ -348,7 +349,7 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         }
         if (KeyCodeOf(wParam) == KEY_F2) {
             // The current fractal's item, else the selected one.
-            Fractal* fractal = CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
+            Fractal* fractal = CurrentFractal();
             HTREEITEM item = fractal != NULL ? (HTREEITEM)fractal->data : NULL;
             if (item == NULL)
                 item = (HTREEITEM)SendMessageA(hwnd, TVM_GETNEXTITEM, TVGN_CARET, 0);

@@ -118,8 +118,6 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* already checked that a fractal is alive (and listed or current where */                                           \
     /* the message asks for it). */                                                                                      \
     REQUIRED(RefreshMessageList, void(bool scrollToEnd))                                                                 \
-    /* of the current folder, null when none */                                                                          \
-    REQUIRED(CurrentFractal, Fractal*())                                                                                 \
     REQUIRED(RefreshWrittenBackParameters, void(Fractal* fractal))                                                       \
     /* Takes one layer notification off the fractal's in-flight count and */                                             \
     /* answers the task's merge counter when the layers may be merged now */                                             \

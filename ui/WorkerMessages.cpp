@@ -2,6 +2,7 @@
 // wParam may have been deleted meanwhile, or taken out of its folder: each
 // message acts only on a fractal that is still alive (and listed or current
 // where it needs to be).
+#include "document/Selection.h"
 #include "ui/WindowProcs.h"
 
 #include "foundation/MainWindowMessages.h"
@@ -28,7 +29,7 @@ bool IsListed(Fractal* fractal)
 
 bool IsCurrent(Fractal* fractal)
 {
-    return g_UiHandlers.CurrentFractal() == fractal;
+    return CurrentFractal() == fractal;
 }
 
 bool IsToolWindowOpen(int windowId)

@@ -13,6 +13,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "view3d/GLMatrix.h"
 #include "view3d/OpenGLRenderer.h"
 #include "view3d/Parameters3D.h"
@@ -29,7 +30,7 @@ const int kHitReach = 4;
 
 Fractal* CurrentFractalWith3D()
 {
-    Fractal* f = CurrentFolder ? CurrentFolder->currentFractal : nullptr;
+    Fractal* f = CurrentFractal();
     return f && f->params3D ? f : nullptr;
 }
 

@@ -3,6 +3,7 @@
 // (front, top and side orthographic, the turned perspective) and copied to
 // its pane. Markers are stars facing the viewer; where each item lands in
 // each viewport is kept for the mouse.
+#include "document/Selection.h"
 #include "view3d/PositionView.h"
 
 #include <math.h>
@@ -30,7 +31,7 @@ const int kStarSize = 64;
 
 Fractal* CurrentFractalWith3D()
 {
-    Fractal* f = CurrentFolder ? CurrentFolder->currentFractal : nullptr;
+    Fractal* f = CurrentFractal();
     return f && f->params3D ? f : nullptr;
 }
 

@@ -4,6 +4,7 @@
 // against its inner neighbour and coloured into the 3D image. The window
 // gets the finished strips every 10 steps; a new command ends the drawing
 // within a column.
+#include "document/Selection.h"
 #include "view3d/SoftwareView.h"
 
 #include <string.h>
@@ -93,7 +94,7 @@ void DrawHeightField(Fractal* f)
     OverlaySource overlay = {};
     std::vector<HeightSample> overlaySamples;
     const bool withOverlay = FindOverlay(f, &overlay, overlaySamples);
-    if (f->header->DisplayDepth == 8 && ScreenDepth == 8 && CurrentFolder && CurrentFolder->currentFractal == f &&
+    if (f->header->DisplayDepth == 8 && ScreenDepth == 8 && CurrentFractal() == f &&
         !DisplayShowsFractalColors)
         f->UpdatePalette();
     PrepareHeightSpline(f, t->heightSpline);

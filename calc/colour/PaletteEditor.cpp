@@ -13,6 +13,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 
 PaletteEditorViews* g_PaletteEditor = nullptr;
@@ -85,7 +86,7 @@ void ChangeSelection(PaletteEditorViews* editor, Palette& p, bool invert)
 
 void PaletteEditorViews::ApplyPaletteChange()
 {
-    ::ApplyPaletteChange(this, PaletteEditorFractal(), true);
+    ::ApplyPaletteChange(this, CurrentFractal(), true);
 }
 
 // Hue needs the most room, the channels of the video models the least.
@@ -99,20 +100,15 @@ void PaletteChannelWeights(int model, int weights[3])
         weights[c] = kWeights[m][c];
 }
 
-Fractal* PaletteEditorFractal()
-{
-    return CurrentFolder ? CurrentFolder->currentFractal : nullptr;
-}
-
 int GetCurrentColorModel()
 {
-    Fractal* f = PaletteEditorFractal();
+    Fractal* f = CurrentFractal();
     return f ? f->palette.colormodel : CM_RGB;
 }
 
 int GetCurrentKnotMode()
 {
-    Fractal* f = PaletteEditorFractal();
+    Fractal* f = CurrentFractal();
     return f ? f->palette.knotmode : 0;
 }
 
@@ -133,7 +129,7 @@ void UpdatePaletteMenu(PaletteEditorViews* editor)
 {
     if (!editor)
         return;
-    Fractal* f = PaletteEditorFractal();
+    Fractal* f = CurrentFractal();
     int model = GetCurrentColorModel();
     if (model >= 0 && model < COLOR_MODEL_COUNT)
         editor->CheckMenuRadio(PALETTE_MENU_RGB, PALETTE_MENU_YUV, PALETTE_MENU_RGB + model);
@@ -143,7 +139,7 @@ void UpdatePaletteMenu(PaletteEditorViews* editor)
 
 void SetPaletteColorModel(PaletteEditorViews* editor, int model, bool force)
 {
-    Fractal* fractal = PaletteEditorFractal();
+    Fractal* fractal = CurrentFractal();
     if (!fractal || model < 0 || model >= COLOR_MODEL_COUNT)
         return;
     Palette& p = fractal->palette;
@@ -174,7 +170,7 @@ void SetPaletteColorModel(PaletteEditorViews* editor, int model, bool force)
 
 CurveKnot* AddPaletteKnot(PaletteEditorViews* editor, int channel, double x, double y)
 {
-    Fractal* fractal = PaletteEditorFractal();
+    Fractal* fractal = CurrentFractal();
     if (!fractal || channel < 0 || channel > 2)
         return nullptr;
     Palette& p = fractal->palette;
@@ -214,7 +210,7 @@ CurveKnot* AddPaletteKnot(PaletteEditorViews* editor, int channel, double x, dou
 
 void DrawPaletteChannelPreviews(PaletteEditorViews* editor, bool invalidate)
 {
-    Fractal* fractal = PaletteEditorFractal();
+    Fractal* fractal = CurrentFractal();
     if (!editor || !fractal || ScreenDepth <= 8)
         return;
     const Palette& p = fractal->palette;
@@ -238,7 +234,7 @@ void DrawPaletteChannelPreviews(PaletteEditorViews* editor, bool invalidate)
 
 void BuildPalettePreview(PaletteEditorViews* editor, const RGBQUAD* table, bool invalidate)
 {
-    Fractal* fractal = PaletteEditorFractal();
+    Fractal* fractal = CurrentFractal();
     if (!editor || !fractal || !table)
         return;
     int widest = editor->MaxPlotWidth();
@@ -270,7 +266,7 @@ void BuildPalettePreview(PaletteEditorViews* editor, const RGBQUAD* table, bool 
 
 bool HandlePaletteMenuCommand(PaletteEditorViews* editor, int id)
 {
-    Fractal* fractal = PaletteEditorFractal();
+    Fractal* fractal = CurrentFractal();
     bool ownId = (id >= PALETTE_MENU_RGB && id <= PALETTE_MENU_SIMPLIFY_LARGE) ||
                  (id >= PALETTE_MENU_KNOT_PER_COMPONENT && id <= PALETTE_MENU_INVERT_SELECTION);
     if (!ownId)

@@ -74,9 +74,7 @@ public:
 // The open palette editor (null while none); the window side sets it.
 extern PaletteEditorViews* g_PaletteEditor;
 
-// The fractal the editor works on: the current folder's current fractal.
-Fractal* PaletteEditorFractal();
-// Its palette's colour model (CM_RGB without one) and knot mode (0).
+// The current fractal's colour model (CM_RGB without one) and knot mode (0).
 int GetCurrentColorModel();
 int GetCurrentKnotMode();
 

@@ -16,6 +16,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/Selection.h"
 #include "formulas/FormulaNode.h"
 #include "fractals/AttractorFormula.h"
 
@@ -159,8 +160,7 @@ void ReapplyToFractal(Fractal* f, const EditedEntry& e)
     if (!changed)
         return;
     FractalModified(f) = 1;
-    if (CurrentFolder && CurrentFolder->currentFractal == f)
-
+    if (CurrentFractal() == f)
         g_RefreshParameterPage(f);
     f->Recalculate();
 }

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <mmsystem.h>
+#include "document/Selection.h"
 #include "foundation/Guard.h"
 #include "foundation/FailureReport.h"
 #include "foundation/MainFramePost.h"
@@ -403,7 +404,7 @@ bool IsDynamicSystem(const Fractal* f)
 
 void RestoreDisplayPalette(Fractal* f)
 {
-    bool current = CurrentFolder && CurrentFolder->currentFractal == f;
+    bool current = CurrentFractal() == f;
     if (f->header->DisplayDepth == 8 && ScreenDepth == 8 && current && !DisplayShowsFractalColors)
         f->UpdatePalette();
 }

@@ -379,7 +379,7 @@ void Fractal::SetColorDepth(int bits)
     if (!task) {
         header->DisplayDepth = bits;
         dither = bits == 24 && ScreenDepth == 8 ? 1 : 0;
-        if (CurrentFolder && CurrentFolder->currentFractal == this)
+        if (CurrentFractal() == this)
             SelectFractal(this, true);
         return;
     }

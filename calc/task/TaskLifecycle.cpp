@@ -91,11 +91,6 @@ bool IsLayer(const Fractal* f)
     return f->baseFractal != nullptr && f->baseFractal != f;
 }
 
-bool IsCurrent(const Fractal* f)
-{
-    return CurrentFolder && CurrentFolder->currentFractal == f;
-}
-
 void CreateWorkers(FractalTask* t)
 {
     t->workerDoneEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -407,7 +402,7 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     f->taskReady = 1;
     if (stayIdle && start)
         f->StopCalculation();
-    if (IsCurrent(f))
+    if (CurrentFractal() == f)
         UpdateUndoMenu(f);
     if (h->Type == FT_LAYERED)
         g_TaskHooks.showLayerCalcStatus(f);
@@ -506,7 +501,7 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     f->busyLock->Unlock();
     FreeLocksAndRecords(t);
     delete t;
-    if (IsCurrent(f))
+    if (CurrentFractal() == f)
         UpdateUndoMenu(f);
     if (!keepParents)
         g_TaskHooks.updateLayeredParents(f, 1);

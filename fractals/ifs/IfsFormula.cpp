@@ -13,6 +13,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
+#include "document/Selection.h"
 #include "fractals/ifs/IfsParser.h"
 
 SEAM_GLOBAL(IfsWindowLink, g_IfsWindow);
@@ -240,7 +241,7 @@ void RefreshIfsFormulaLists()
         g_IfsWindow.comboReset();
         for (ListNode* n = g_IfsFormulas.GetHead(); n; n = n->next)
             g_IfsWindow.comboAdd(n->name);
-        Fractal* f = g_IfsWindow.currentFractal();
+        Fractal* f = CurrentFractal();
         if (f && f->header->Type == FT_IFS) {
             const char* name = static_cast<IFSParameters*>(f->typeParameters)->Formula;
             ListNode* found = g_IfsFormulas.FindNoCase(name);

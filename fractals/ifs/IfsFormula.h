@@ -95,9 +95,7 @@ void CompileIfsTransformation(IfsTransformation* transformation, const char* for
     REQUIRED(comboReset, void())                                               \
     REQUIRED(comboAdd, void(const char* name))                                 \
     /* -1 clears */                                                            \
-    REQUIRED(comboSelect, void(int index))                                     \
-    /* The fractal the parameter window shows, null when none. */              \
-    REQUIRED(currentFractal, Fractal*())
+    REQUIRED(comboSelect, void(int index))
 SEAM_TABLE(IfsWindowLink, IFS_WINDOW_LINK_SLOTS);
 extern IfsWindowLink g_IfsWindow;
 

@@ -8,6 +8,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
+#include "document/Selection.h"
 #include "foundation/Thread.h"
 #include "fractals/lsystem/LSystemFormula.h"
 
@@ -61,7 +62,7 @@ void RefreshLSystemFormulaLists()
         w.comboReset();
         for (ListNode* n = g_LSystemFormulas.GetHead(); n; n = n->next)
             w.comboAdd(n->name);
-        Fractal* f = w.currentFractal();
+        Fractal* f = CurrentFractal();
         if (f && f->header->Type == FT_LSYSTEM) {
             ListNode* found =
                 g_LSystemFormulas.FindNoCase(static_cast<LSystemParameters*>(f->typeParameters)->Formula);

@@ -28,9 +28,7 @@ class LSystemFormula;
     REQUIRED(comboReset, void())                                             \
     REQUIRED(comboAdd, void(const char* name))                               \
     /* -1 clears */                                                          \
-    REQUIRED(comboSelect, void(int index))                                   \
-    /* The fractal the parameter window shows, null when none. */            \
-    REQUIRED(currentFractal, Fractal*())
+    REQUIRED(comboSelect, void(int index))
 SEAM_TABLE(LSystemWindowLink, LSYSTEM_WINDOW_LINK_SLOTS);
 extern LSystemWindowLink g_LSystemWindow;
 

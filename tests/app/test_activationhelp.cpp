@@ -18,6 +18,7 @@
 #include "app/HandlerBindings.h"
 #include "calc/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
+#include "document/Selection.h"
 #include "formulas/FormulaKind.h"
 #include "foundation/Messages.h"
 #include "tests/document/FolderTestSupport.h"
@@ -96,7 +97,7 @@ TEST_F(ActivationAndHelp, ActivatedFractalWindowMakesItsFractalCurrent)
     SelectFractal(a, true);
     g_UiHandlers.CloseWindowById(&windowB, true);
     EXPECT_EQ(two, CurrentFolder);
-    EXPECT_EQ(b, CurrentFolder->currentFractal);
+    EXPECT_EQ(b, CurrentFractal());
     EXPECT_TRUE(g_calls.empty());
 
     g_UiHandlers.CloseWindowById(&windowB, false);
@@ -104,14 +105,14 @@ TEST_F(ActivationAndHelp, ActivatedFractalWindowMakesItsFractalCurrent)
     PumpUntil([] { return !g_calls.empty(); });
     EXPECT_EQ((std::vector<std::string>{"close 1910", "close 2610", "close 1600", "close 1900"}), g_calls)
         << "once for the deactivations of one change";
-    EXPECT_EQ(b, CurrentFolder->currentFractal) << "deactivation selects nothing";
+    EXPECT_EQ(b, CurrentFractal()) << "deactivation selects nothing";
 
     g_calls.clear();
     PFrameWindow tool;
     tool.windowId = 198;
     g_UiHandlers.CloseWindowById(&tool, true);
     EXPECT_EQ(std::vector<std::string>{"raise"}, g_calls);
-    EXPECT_EQ(b, CurrentFolder->currentFractal);
+    EXPECT_EQ(b, CurrentFractal());
     g_UiHandlers.CloseWindowById(nullptr, true);  // a window still being made
 }
 

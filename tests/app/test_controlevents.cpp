@@ -12,6 +12,7 @@
 
 #include "app/ControlEvents.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
 #include "tests/document/FolderTestSupport.h"
 #include "toolwindows/RequestRouting.h"
 
@@ -102,7 +103,7 @@ TEST_F(ControlEvents, MovedLayeredFractalsTakeTheirLayersAlong)
     EXPECT_EQ(p1, plain1->currentFractal) << "the next fractal became current";
     EXPECT_EQ(1, plain1->int2) << "the source is modified";
     EXPECT_EQ(plain2, CurrentFolder);
-    EXPECT_EQ(layerB, CurrentFolder->currentFractal) << "the layered fractal's current layer";
+    EXPECT_EQ(layerB, CurrentFractal()) << "the layered fractal's current layer";
 }
 
 // Onto its own folder (or a fractal of it) nothing moves and nothing is
@@ -136,7 +137,7 @@ TEST_F(ControlEvents, DropWithoutTargetAddsALayer)
     HandleFractalTreeDrop(FRACTAL_TREE_CONTROL, nullptr, true, p2);
     ASSERT_EQ(1, LayersOf(layered)->layers.Count());
     EXPECT_EQ("p2", FolderOrder(plain2)) << "a copy became the layer";
-    EXPECT_EQ(layered, CurrentFolder->currentFractal->baseFractal);
+    EXPECT_EQ(layered, CurrentFractal()->baseFractal);
     // The current layer stands for its layered fractal.
     HandleFractalTreeDrop(FRACTAL_TREE_CONTROL, nullptr, true, p1);
     EXPECT_EQ(2, LayersOf(layered)->layers.Count());
@@ -153,13 +154,13 @@ TEST_F(ControlEvents, TreeSelection)
     AddLayer(layered, layerB, true, false);
     TreeSelectionChanged(FRACTAL_TREE_CONTROL, plain2, true);
     EXPECT_EQ(plain2, CurrentFolder);
-    EXPECT_EQ(nullptr, CurrentFolder->currentFractal);
+    EXPECT_EQ(nullptr, CurrentFractal());
 
     LayersOf(layered)->currentLayer = 1;
     TreeSelectionChanged(FRACTAL_TREE_CONTROL, layerA, true);
     EXPECT_EQ(plain1, CurrentFolder);
     EXPECT_EQ(0, LayersOf(layered)->currentLayer);
-    EXPECT_EQ(layerA, CurrentFolder->currentFractal) << "shown through its layered fractal";
+    EXPECT_EQ(layerA, CurrentFractal()) << "shown through its layered fractal";
 
     TreeSelectionChanged(FRACTAL_TREE_CONTROL, p2, false);
     EXPECT_EQ(plain1, CurrentFolder) << "a selection not made by the user changes nothing";
@@ -215,7 +216,7 @@ TEST_F(ControlEvents, WindowActivation)
     g_windowCalls.clear();
     HandleWindowActivation(WID_FRACTAL_WINDOW, p2, true);
     EXPECT_EQ(plain2, CurrentFolder);
-    EXPECT_EQ(p2, CurrentFolder->currentFractal);
+    EXPECT_EQ(p2, CurrentFractal());
     EXPECT_TRUE(g_windowCalls.empty());
     HandleWindowActivation(400, nullptr, true);
     EXPECT_EQ(std::vector<std::string>{"raise"}, g_windowCalls);

@@ -11,6 +11,7 @@
 
 #include "app/LoadCommands.h"
 #include "app/PaletteCommands.h"
+#include "document/Selection.h"
 #include "foundation/Messages.h"
 #include "files/ParameterLoad.h"
 #include "foundation/FileUtil.h"
@@ -84,8 +85,8 @@ TEST_F(LoadWorker, ChosenFilesBecomeFoldersAndTheFirstFractalIsSelected)
     LoadParameterFiles();
     EXPECT_EQ((std::vector<std::string>{"Alpha.Par", "Beta.Par"}), FolderNames());
     ASSERT_TRUE(CurrentFolder != nullptr);
-    ASSERT_TRUE(CurrentFolder->currentFractal != nullptr) << "the first fractal of the current folder";
-    EXPECT_STREQ("E0", CurrentFolder->currentFractal->name);
+    ASSERT_TRUE(CurrentFractal() != nullptr) << "the first fractal of the current folder";
+    EXPECT_STREQ("E0", CurrentFractal()->name);
     EXPECT_EQ(0, WorkerCancelState);
     EXPECT_EQ(0u, boxes.Count());
     EXPECT_EQ(temp.Path(), g_FileRequesters[FR_PARAMETERS].initialDir);

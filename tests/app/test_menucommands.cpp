@@ -224,7 +224,7 @@ TEST_F(MenuOnFractal, NewFractalIdsMakeTheirTypes)
         const int before = folder->fractals.Count();
         HandleMenuCommand(c.id);
         ASSERT_EQ(before + 1, folder->fractals.Count()) << c.id;
-        Fractal* made = CurrentFolder->currentFractal;
+        Fractal* made = CurrentFractal();
         ASSERT_NE(fractal, made) << c.id;
         EXPECT_EQ(c.type, made->header->Type) << c.id;
         EXPECT_EQ(folder, made->folder) << c.id;
@@ -239,7 +239,7 @@ TEST_F(MenuOnFractal, NewFractalIdsMakeTheirTypes)
 TEST_F(MenuOnFractal, NewLayerIdsAddLayersToTheLayeredFractal)
 {
     HandleMenuCommand(29200);
-    Fractal* layered = CurrentFolder->currentFractal;
+    Fractal* layered = CurrentFractal();
     ASSERT_NE(nullptr, LayersOf(layered));
     const int before = LayersOf(layered)->layers.Count();
     HandleMenuCommand(29263);
@@ -262,7 +262,7 @@ TEST_F(MenuOnFractal, LayerCommandsPressTheLayerButtons)
     const RequestHandlers saved = g_RequestHandlers;
     BindRequestHandlers();  // the buttons answer as in the program
     HandleMenuCommand(29200);
-    Fractal* layered = CurrentFolder->currentFractal;
+    Fractal* layered = CurrentFractal();
     ASSERT_NE(nullptr, LayersOf(layered));
     ASSERT_EQ(0, LayersOf(layered)->layers.Count());
     HandleMenuCommand(29261);
@@ -368,7 +368,7 @@ TEST_F(MenuOnFractal, AboutNamesTheVersion)
 TEST_F(MenuOnFractal, LayerSwitchesToggleTheSelectedLayer)
 {
     HandleMenuCommand(29200);
-    Fractal* layered = CurrentFolder->currentFractal;
+    Fractal* layered = CurrentFractal();
     HandleMenuCommand(29264);
     LayeredParameters* block = LayersOf(layered);
     ASSERT_NE(nullptr, block);
@@ -406,7 +406,7 @@ TEST_F(MenuOnFractal, RevertAllReadsTheFractalAsItWasStored)
     fractal->task = nullptr;  // the fixture's task is no real one
     const int count = folder->fractals.Count();
     HandleMenuCommand(29297);
-    Fractal* reverted = CurrentFolder->currentFractal;
+    Fractal* reverted = CurrentFractal();
     ASSERT_NE(nullptr, reverted);
     EXPECT_STREQ("Kept", reverted->name);
     EXPECT_EQ(count, folder->fractals.Count());

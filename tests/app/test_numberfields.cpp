@@ -26,8 +26,6 @@
 
 namespace {
 
-Fractal* g_fractal = nullptr;
-
 // A plasma fractal with its 3D view on, the OpenGL observer at (3, 4, 0)
 // from the viewpoint (0, 0, 0), its top (0, 0, 1), and the 3D window's
 // number sliders made one at a time.
@@ -43,8 +41,7 @@ protected:
         p.GLObsX = 3, p.GLObsY = 4, p.GLObsZ = 0;
         p.ViewpointX = p.ViewpointY = p.ViewpointZ = 0;
         p.GLObsTopX = 0, p.GLObsTopY = 0, p.GLObsTopZ = 1;
-        g_fractal = fractal;
-        g_NumberFieldFractal = [] { return g_fractal; };
+        current.reset(new CurrentFractalScope(fractal));
         saved = g_UiHandlers;
         g_UiHandlers.OnSliderTrack = &CameraSliderTrack;
         g_UiHandlers.OnSliderStep = &CameraSliderStep;
@@ -56,7 +53,7 @@ protected:
         slider.reset();
         window.reset();
         g_UiHandlers = saved;
-        g_NumberFieldFractal = nullptr;
+        current.reset();
         delete fractal;
     }
     PNumberSlider* Make(int id, double minimum, double maximum, double rest)
@@ -88,6 +85,7 @@ protected:
         return sqrt(p.GLObsX * p.GLObsX + p.GLObsY * p.GLObsY + p.GLObsZ * p.GLObsZ);
     }
     Fractal* fractal = nullptr;
+    std::unique_ptr<CurrentFractalScope> current;
     UiHandlers saved;
     std::unique_ptr<PFrameWindow> window;
     std::unique_ptr<PNumberSlider> slider;

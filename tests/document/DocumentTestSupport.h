@@ -8,6 +8,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "compiler/Grammar.h"
 #include "document/DocumentSettings.h"
+#include "document/FractalFolder.h"
 #include "foundation/bignum/Apm.h"
 #include "formulas/FormulaLoader.h"
 
@@ -38,3 +39,25 @@ inline void LoadDocumentFormulas()
     ScanFormulaFolder(folder.c_str(), folder.c_str());
     SetCompilerFormulaPath(folder.c_str());
 }
+
+// Makes the fractal the program's current one for the scope, through a bare
+// folder of its own; the folder that was current comes back at the end.
+class CurrentFractalScope {
+public:
+    explicit CurrentFractalScope(Fractal* fractal) : saved(CurrentFolder)
+    {
+        folder.currentFractal = fractal;
+        CurrentFolder = &folder;
+    }
+    ~CurrentFractalScope()
+    {
+        folder.currentFractal = nullptr;
+        CurrentFolder = saved;
+    }
+    CurrentFractalScope(const CurrentFractalScope&) = delete;
+    CurrentFractalScope& operator=(const CurrentFractalScope&) = delete;
+
+private:
+    FractalFolder folder;
+    FractalFolder* saved;
+};

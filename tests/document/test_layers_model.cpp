@@ -8,6 +8,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
 #include "files/entry/EntryWriter.h"
 #include "tests/document/FolderTestSupport.h"
 
@@ -68,7 +69,7 @@ TEST_F(Layers, PlacementFollowsTheCurrentLayer)
         EXPECT_EQ(layered, fractal->baseFractal);
         EXPECT_EQ(record, fractal->layer);
         EXPECT_EQ(NODE_KIND_LAYER, fractal->kind);
-        EXPECT_EQ(fractal, CurrentFolder->currentFractal);   // taken over: selected
+        EXPECT_EQ(fractal, CurrentFractal());   // taken over: selected
     }
 }
 
@@ -124,7 +125,7 @@ TEST_F(Layers, ReinsertMovesARecordBetweenLayeredFractals)
     EXPECT_EQ("Staying|Moving", RecordNames(layered));
     EXPECT_EQ("Base|Staying|Moving|Other|zeta", FolderOrder(folder));
     EXPECT_EQ(layered, record->fractal->baseFractal);
-    EXPECT_EQ(record->fractal, CurrentFolder->currentFractal);
+    EXPECT_EQ(record->fractal, CurrentFractal());
     EXPECT_EQ(record, layered->FindLayer(record->fractal));
     EXPECT_EQ(nullptr, other->FindLayer(record->fractal));
 }

@@ -7,6 +7,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "files/entry/EntryWriter.h"
 #include "foundation/Messages.h"
@@ -35,7 +36,6 @@ protected:
         l2 = static_cast<Fractal*>(l1->next);
     }
     LayeredParameters* Block() { return static_cast<LayeredParameters*>(julia->typeParameters); }
-    Fractal* Current() { return CurrentFolder ? CurrentFolder->currentFractal : nullptr; }
 
     FractalFolder* folder;
     Fractal *apple, *julia, *l1, *l2, *zeta;
@@ -46,14 +46,14 @@ TEST_F(Selecting, DeletionSuccessors)
 {
     ASSERT_EQ("apple|Julia|L1|L2|zeta", FolderOrder(folder));
     SelectFractal(julia, true);
-    EXPECT_EQ(l2, Current());   // the current layer (the last one added)
+    EXPECT_EQ(l2, CurrentFractal());   // the current layer (the last one added)
     DeleteFractal(julia, false, true);   // the base of the current layer
-    EXPECT_EQ(zeta, Current());
+    EXPECT_EQ(zeta, CurrentFractal());
     EXPECT_EQ("apple|zeta", FolderOrder(folder));
     DeleteFractal(zeta, false, true);
-    EXPECT_EQ(apple, Current());
+    EXPECT_EQ(apple, CurrentFractal());
     DeleteFractal(apple, false, true);
-    EXPECT_EQ(nullptr, Current());
+    EXPECT_EQ(nullptr, CurrentFractal());
     EXPECT_EQ("", FolderOrder(folder));
 }
 
@@ -64,12 +64,12 @@ TEST_F(Selecting, DeletingALayerSelectsItsNeighbour)
     SelectFractal(l1, true);
     EXPECT_EQ(0, Block()->currentLayer);
     DeleteFractal(l1, false, true);
-    EXPECT_EQ(l2, Current());
+    EXPECT_EQ(l2, CurrentFractal());
     EXPECT_EQ(1, Block()->layers.Count());
     EXPECT_EQ(0, Block()->currentLayer);
     EXPECT_EQ(nullptr, julia->FindLayer(l1));
     DeleteFractal(l2, false, true);
-    EXPECT_EQ(zeta, Current());   // the list neighbour before it is Julia, after it zeta
+    EXPECT_EQ(zeta, CurrentFractal());   // the list neighbour before it is Julia, after it zeta
     EXPECT_EQ(-1, Block()->currentLayer);
     EXPECT_EQ("apple|Julia|zeta", FolderOrder(folder));
 }
@@ -80,7 +80,7 @@ TEST_F(Selecting, LayeredFractalTurnsToItsLayer)
 {
     Block()->currentLayer = 5;
     SelectFractal(julia, true);
-    EXPECT_EQ(l1, Current());
+    EXPECT_EQ(l1, CurrentFractal());
     EXPECT_EQ(0, Block()->currentLayer);
     SelectFractal(l2, true);
     EXPECT_EQ(1, Block()->currentLayer);
@@ -88,7 +88,7 @@ TEST_F(Selecting, LayeredFractalTurnsToItsLayer)
     Fractal* empty = Named("Empty", FT_LAYERED);
     folder->AddFractal(empty, false);
     SelectFractal(empty, true);
-    EXPECT_EQ(empty, Current());
+    EXPECT_EQ(empty, CurrentFractal());
 }
 
 // Pick mode keeps the picked fractal current; selecting the current one
@@ -100,10 +100,10 @@ TEST_F(Selecting, PickModeAndCheapReselection)
     ParameterPickActive = 1;
     ParameterPickFractal = apple;
     EXPECT_TRUE(SelectFractal(zeta, true));
-    EXPECT_EQ(apple, Current());
+    EXPECT_EQ(apple, CurrentFractal());
     ParameterPickFractal = zeta;
     EXPECT_TRUE(SelectFractal(zeta, true));
-    EXPECT_EQ(zeta, Current());
+    EXPECT_EQ(zeta, CurrentFractal());
     ParameterPickActive = 0;
 
     hooks.toolWindows.clear();
@@ -146,7 +146,7 @@ TEST_F(Selecting, FirstSelectionParsesOrDeletes)
     EXPECT_FALSE(SelectFractal(broken, true));
     EXPECT_FALSE(IsLiveFractal(broken));
     EXPECT_EQ(messages + 1, g_Messages.Count());
-    EXPECT_EQ(zeta, Current());   // the fractal after it
+    EXPECT_EQ(zeta, CurrentFractal());   // the fractal after it
     EXPECT_EQ("apple|Julia|L1|L2|Read|zeta", FolderOrder(folder));
 }
 

@@ -71,7 +71,7 @@ TEST_F(TreeButtons, TakeOnlyTheirIdsAndDoNothingWithoutAFractal)
 {
     for (int id : {205, 221, 739, 745})
         EXPECT_FALSE(HandleButtonRequest(id)) << id;
-    CurrentFolder->currentFractal = nullptr;
+    folder->currentFractal = nullptr;
     for (int id : {206, 207, 210, 214, 220, 740, 743}) {
         EXPECT_TRUE(HandleButtonRequest(id)) << id;
         EXPECT_TRUE(g_Opened.empty()) << id;
@@ -112,8 +112,8 @@ TEST_F(TreeButtons, NewLayeredFractalHasOneEscapeTimeLayerInItsWindow)
         EXPECT_EQ(c.expected, layered->folder);
         EXPECT_EQ(c.expected, CurrentFolder);
         // Selecting a layered fractal makes its current layer current.
-        ASSERT_NE(nullptr, CurrentFolder->currentFractal);
-        EXPECT_EQ(layered, GetBaseFractal(CurrentFolder->currentFractal));
+        ASSERT_NE(nullptr, CurrentFractal());
+        EXPECT_EQ(layered, GetBaseFractal(CurrentFractal()));
         LayeredParameters* layers = LayersOf(layered);
         ASSERT_NE(nullptr, layers);
         ASSERT_EQ(1, layers->layers.Count());

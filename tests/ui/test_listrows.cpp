@@ -20,8 +20,6 @@
 
 namespace {
 
-Fractal* g_Current = nullptr;
-
 class ListRowTest : public testing::Test {
 protected:
     void SetUp() override
@@ -45,8 +43,7 @@ TEST_F(ListRowTest, TheSwitchColumnOfAFormulaSlotTurnsItOnAndOff)
 {
     HandlerRecorder recorder;
     Fractal* fractal = new Fractal(FT_ESCAPETIME, 0);
-    g_Current = fractal;
-    g_UiHandlers.CurrentFractal = [] { return g_Current; };
+    std::unique_ptr<CurrentFractalScope> current(new CurrentFractalScope(fractal));
     EscapetimeParameters* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
     FormulaInstance* slot = new FormulaInstance(fractal, "Spin", "Spiralix.str");
     block->transformations.Append(slot);
@@ -71,7 +68,7 @@ TEST_F(ListRowTest, TheSwitchColumnOfAFormulaSlotTurnsItOnAndOff)
     Click(list, 0, 10);
     EXPECT_EQ(1, slot->active);
     fractal->header->Type = FT_ESCAPETIME;
-    g_Current = nullptr;
+    current.reset();
     delete fractal;
 }
 
@@ -79,8 +76,7 @@ TEST_F(ListRowTest, LayerRowsToggleTheSwitchOfTheirColumn)
 {
     HandlerRecorder recorder;
     Fractal* layered = new Fractal(FT_LAYERED, 0);
-    g_Current = layered;
-    g_UiHandlers.CurrentFractal = [] { return g_Current; };
+    CurrentFractalScope current(layered);
     Layer layer;
     PListBox list(window.get(), NULL, "", LIST_LAYERS, 10, 10, 300, 200, LBS_OWNERDRAWFIXED);
     const int row = list.AddString("Layer");
@@ -92,7 +88,6 @@ TEST_F(ListRowTest, LayerRowsToggleTheSwitchOfTheirColumn)
     EXPECT_EQ(!autoZoom, layer.autoZoom);
     Click(list, 0, 150);
     EXPECT_EQ(!autoUpdate, layer.autoUpdate) << "the name column switches nothing";
-    g_Current = nullptr;
     delete layered;
 }
 

@@ -11,6 +11,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "calc/colour/Palette.h"
 #include "document/Fractal.h"
+#include "tests/document/DocumentTestSupport.h"
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/PopupHolders.h"
@@ -132,9 +133,7 @@ TEST(PresetPalettePopup, ListsThePalettesAndKeepsItsSize)
     HandlerRecorder recorder;
     Fractal fractal(FT_ESCAPETIME, 0);
     fractal.presetPaletteIndex = 1;
-    static Fractal* s_current;
-    s_current = &fractal;
-    g_UiHandlers.CurrentFractal = [] { return s_current; };
+    CurrentFractalScope current(&fractal);
     g_UiHandlers.DescriptorOfWindow = [](int) { return &g_PalettePlacement; };
     g_UiHandlers.CreateToolWindowById = [](int id) {
         g_PaletteWindows++;

@@ -30,6 +30,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
@@ -537,7 +538,7 @@ int RunFixedCommand(Fractal* fractal, FractalFolder* folder, int id)
         PrintResult(fractal, before, stepsBefore);
     else
         printf("deleted=yes\n");
-    Fractal* current = CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
+    Fractal* current = CurrentFractal();
     printf("current=\"%s\"\n", current != nullptr ? current->name : "");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "document/FractalThreads.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/Messages.h"
 #include "ui/Font.h"
@@ -139,7 +140,7 @@ void PaintFormulaSlot(HDC dc, const DRAWITEMSTRUCT* item, bool selected)
 // current one (its row is drawn indented with a tree line).
 bool IsNestedLayer(const Layer* layer)
 {
-    Fractal* current = g_UiHandlers.CurrentFractal();
+    Fractal* current = CurrentFractal();
     Fractal* base = GetBaseFractal(current);
     const LayeredParameters* block = LayersOf(base);
     return block != NULL && layer != NULL && block->layers.IndexOf(const_cast<Layer*>(layer)) < 0;

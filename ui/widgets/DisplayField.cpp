@@ -10,6 +10,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
@@ -18,11 +19,6 @@
 namespace {
 
 PDisplayField* g_PaletteChannelEditors[3];
-
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
-}
 
 // The guide lines beside the current knot: every other pixel, drawn with a
 // cosmetic alternate pen where the system has one.

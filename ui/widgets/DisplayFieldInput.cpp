@@ -4,6 +4,7 @@
 // on release (Shift adds to the selection, an empty band shrinks it to the
 // current knot). A double click, or a press with Ctrl, adds a knot. Keys
 // delete, walk the current knot and nudge the selection.
+#include "document/Selection.h"
 #include "ui/widgets/DisplayField.h"
 
 #include <math.h>
@@ -15,11 +16,6 @@
 #include "ui/UiHandlers.h"
 
 namespace {
-
-bool NoCurrentFractal()
-{
-    return CurrentFolder == NULL || CurrentFolder->currentFractal == NULL;
-}
 
 void SetCurrentCursor(LPCSTR cursor)
 {
@@ -181,7 +177,7 @@ void PDisplayField::AddKnotAt(double vx, double vy)
 
 void PDisplayField::OnMouse(int x, int y, int action)
 {
-    if ((IsPaletteChannel() && NoCurrentFractal()) || knots->IsEmpty() || Current() == NULL)
+    if ((IsPaletteChannel() && CurrentFractal() == NULL) || knots->IsEmpty() || Current() == NULL)
         return;
     const bool shift = WidgetShiftDown();
     if (action == MA_LEFT_UP) {

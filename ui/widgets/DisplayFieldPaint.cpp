@@ -4,6 +4,7 @@
 // that wraps around circular editors, or straight lines that cross the
 // border from the last knot to the first), the knots and the frame. Only
 // the columns of the update rectangle are sampled.
+#include "document/Selection.h"
 #include "ui/widgets/DisplayField.h"
 
 #include <math.h>
@@ -24,11 +25,6 @@
 #include "ui/widgets/WidgetFrame.h"
 
 namespace {
-
-Fractal* CurrentFractal()
-{
-    return CurrentFolder != NULL ? CurrentFolder->currentFractal : NULL;
-}
 
 int Pixel(double v)
 {
