@@ -21,7 +21,9 @@ gui_cleanup() {
 trap gui_cleanup EXIT
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
 XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+# A loaded machine can take its time to start the server: up to a minute.
+for _ in $(seq 600); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || { echo "$(basename "$0" .sh): FAIL: the virtual display did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$WORK/display")"
 
 # The script's name: its lines begin with it, and a failure leaves what it
