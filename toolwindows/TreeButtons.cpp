@@ -120,7 +120,6 @@ bool HandleTreeButton(int id)
     case UNDO:
     case REDO:
         DoUndo(base, id == REDO);
-        UpdateUndoMenu(Current());
         break;
     case SAVE_FRACTAL:
         h.saveFractal(base);

@@ -91,11 +91,6 @@ bool IsLayer(const Fractal* f)
     return f->baseFractal != nullptr && f->baseFractal != f;
 }
 
-bool IsCurrent(const Fractal* f)
-{
-    return CurrentFolder && CurrentFolder->currentFractal == f;
-}
-
 void CreateWorkers(FractalTask* t)
 {
     t->workerDoneEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -407,8 +402,6 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     f->taskReady = 1;
     if (stayIdle && start)
         f->StopCalculation();
-    if (IsCurrent(f))
-        UpdateUndoMenu(f);
     if (h->Type == FT_LAYERED)
         g_TaskHooks.showLayerCalcStatus(f);
     ReleaseCreationLock(f);
@@ -506,8 +499,6 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     f->busyLock->Unlock();
     FreeLocksAndRecords(t);
     delete t;
-    if (IsCurrent(f))
-        UpdateUndoMenu(f);
     if (!keepParents)
         g_TaskHooks.updateLayeredParents(f, 1);
     f->suppressDrawing = 0;
