@@ -70,9 +70,7 @@ enum { FRACTAL_COMBO_ID = 204, FOLDER_COMBO_ID = 205 };
     REQUIRED(refreshLayerList, void())                                                                            \
     /* Keyboard focus taken away while a selection runs, then given back. */                                      \
     REQUIRED(takeFocus, HWND())                                                                                   \
-    REQUIRED(restoreFocus, void(HWND window))                                                                     \
-    /* The application's first font, used by the owner-drawn lists. */                                            \
-    REQUIRED(listFont, HFONT())
+    REQUIRED(restoreFocus, void(HWND window))
 SEAM_TABLE(ListingHooks, LISTING_HOOKS_SLOTS);
 extern ListingHooks g_Listings;
 

@@ -1,7 +1,7 @@
-// Selecting and deleting fractals, the clipboard's fractal type, the thread
-// priorities and the coloured text of the owner-drawn lists. Windows are reached through the
-// hooks of DocumentHooks.h, questions through PMessageBox, so all of it
-// runs headless.
+// Selecting and deleting fractals, the clipboard's fractal type and the
+// thread priorities. Windows are reached through the hooks of
+// DocumentHooks.h, questions through PMessageBox, so all of it runs
+// headless.
 #include "document/Selection.h"
 #include "document/Layers.h"
 #include <stdio.h>
@@ -383,46 +383,4 @@ void SetTaskPriority(int level)
 {
     g_TaskPriority = level;
     SetAllThreadPriorities(level);
-}
-
-// ---------------------------------------------------------------------------
-// Coloured text
-
-void DrawColouredText(HDC dc, int x, int y, const RECT* clip, const char* text)
-{
-    if (!dc || !text)
-        return;
-    COLORREF previous = SetTextColor(dc, RGB(0, 0, 0));
-    HGDIOBJ previousFont = NULL;
-    if (HFONT font = g_Listings.listFont())
-        previousFont = SelectObject(dc, font);
-
-    RECT box = clip ? *clip : RECT{x, y, x, y};
-    static const char kTag[] = "<COLOR=";
-    const int tagLength = (int)sizeof kTag - 1;
-    int w = 0;
-    const char* rest = text;
-    bool ended = false;
-    while (const char* tag = strstr(rest, kTag)) {
-        int length = (int)(tag - rest);
-        ExtTextOutA(dc, x + w, y, ETO_OPAQUE, &box, rest, length, NULL);
-        SIZE size = {0, 0};
-        GetTextExtentPoint32A(dc, rest, length, &size);
-        w += size.cx;
-        box.left = x + w;
-        unsigned red = 0, blue = 0, green = 0;
-        sscanf(tag + tagLength, "%2x%2x%2x", &red, &blue, &green);
-        SetTextColor(dc, RGB(red, green, blue));
-        const char* close = strchr(tag + tagLength, '>');
-        if (!close) {
-            ended = true;
-            break;
-        }
-        rest = close + 1;
-    }
-    if (!ended)
-        ExtTextOutA(dc, x + w, y, ETO_OPAQUE, &box, rest, (int)strlen(rest), NULL);
-    SetTextColor(dc, previous);
-    if (previousFont)
-        SelectObject(dc, previousFont);
 }

@@ -1,8 +1,7 @@
 // The current fractal and what follows it: selecting a fractal (parsing an
 // entry read but not yet interpreted, turning from a layered fractal to its
-// current layer, combo boxes, tree, tool windows, thread
-// priorities), deleting a fractal with its questions, the clipboard's
-// fractal type and the coloured text of the owner-drawn lists.
+// current layer, combo boxes, tree, tool windows, thread priorities),
+// deleting a fractal with its questions and the clipboard's fractal type.
 #pragma once
 #include <windows.h>
 
@@ -41,7 +40,3 @@ int EntryTextFractalType(const char* text);
 Fractal* FindFractalByWindow(const PFrameWindow* window);
 // Taskpriority = level (0..4); every calculation thread gets it.
 void SetTaskPriority(int level);
-
-// Draws one line in which "<COLOR=rrbbgg>" tags switch the text colour
-// (the second pair is blue); a tag without ">" ends the drawing.
-void DrawColouredText(HDC dc, int x, int y, const RECT* clip, const char* text);
