@@ -13,7 +13,6 @@
 class FractalFolder;
 class LogFile;
 class PFrameWindow;
-class PMenuBar;
 class PStatusBar;
 class PTimerTable;
 
@@ -120,7 +119,6 @@ public:
     void FreeKnownFormulas();
 
     PFrameWindow* mainFrame;  // the main frame; null until it is created
-    PMenuBar* menuBar = nullptr;
     PTimerTable* timerTable = nullptr;
     PStatusBar* statusBar = nullptr;
     HACCEL accelerators = NULL;           // resource 107

@@ -13,7 +13,6 @@
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/Keyboard.h"
-#include "ui/MenuBar.h"
 #include "ui/StatusBar.h"
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
@@ -113,11 +112,6 @@ int PApplication::Init()
     g_Toolkit.mainFrame = mainFrame;
     Log("Main window created");
 
-    menuBar = new PMenuBar();
-    g_Toolkit.menuBar = menuBar;
-    Log("Menubar created");
-    menuBar->secondMenu = NULL;
-    menuBar->thirdMenu = NULL;
 
     timerTable = new PTimerTable();
     g_Toolkit.timerTable = timerTable;
@@ -147,9 +141,6 @@ void PApplication::Cleanup()
     delete timerTable;
     timerTable = NULL;
     g_Toolkit.timerTable = NULL;
-    delete menuBar;
-    menuBar = NULL;
-    g_Toolkit.menuBar = NULL;
     static const int kFontOrder[4] = {FONT_SMALL, FONT_GUI, FONT_BOLD_GUI, FONT_SANS9};
     for (int index : kFontOrder) {
         delete g_Toolkit.fonts[index];

@@ -1,7 +1,9 @@
-// Status-bar hints of menu items and toolbar buttons, looked up in their
-// tables in order (an id listed twice keeps its first text).
+// Status-bar hints of menu items (from the rows of the menu commands) and
+// of toolbar buttons, looked up in their table in order (an id listed
+// twice keeps its first text).
 #include "app/ControlHints.h"
 
+#include "app/MenuCommands.h"
 #include "ui/StatusBar.h"
 
 namespace {
@@ -9,13 +11,6 @@ namespace {
 struct Hint {
     int id;
     const char* text;
-};
-
-const Hint kMenuHints[] = {
-#define MENU_HINT(id, text) {id, text},
-#include "app/MenuHintList.h"
-#undef MENU_HINT
-    {0, nullptr},
 };
 
 const Hint kToolbarHints[] = {
@@ -29,10 +24,11 @@ const Hint kToolbarHints[] = {
 
 const char* ControlHintText(int id, int kind)
 {
-    const Hint* table = kind == 1 ? kMenuHints : kind == 2 ? kToolbarHints : nullptr;
-    if (table == nullptr)
+    if (kind == 1)
+        return MenuCommandHint(id);
+    if (kind != 2)
         return "";
-    for (const Hint* row = table; row->id != 0; row++)
+    for (const Hint* row = kToolbarHints; row->id != 0; row++)
         if (row->id == id)
             return row->text;
     return "";

@@ -1,6 +1,6 @@
 // The status-bar hint of the highlighted menu item (kind 1) or the toolbar
-// button under the mouse (kind 2): tables app/MenuHintList.h and
-// app/ToolbarHintList.h.
+// button under the mouse (kind 2): the rows of app/MenuCommandList.h and
+// the table app/ToolbarHintList.h.
 #pragma once
 
 // The hint of the id in the table of kind, "" when it has none.

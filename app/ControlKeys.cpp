@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/FractalMouse.h"
+#include "app/MenuCommands.h"
 #include "app/Mnemonics.h"
 #include "calc/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"

@@ -61,8 +61,6 @@ bool CopyFractalToClipboard(Fractal* fractal)
     CloseClipboard();
     if (!put)
         GlobalFree(memory);
-    else
-        UpdateUndoMenu(fractal);  // Paste is no longer greyed
     return put;
 }
 

@@ -82,7 +82,6 @@
 #include "toolwindows/WindowMenus.h"
 #include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
-#include "ui/MenuBar.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Toolkit.h"
 #include "ui/TreeView.h"
@@ -143,27 +142,13 @@ void BindControlEventWindows()
     };
 }
 
-// Check marks, grey states and texts of the commands follow the current
-// fractal in the main menu and the context menus alike.
+// The items of a menu that opens take the states of their commands; a
+// right click in a tool window shows the window's own menu; Add Layer
+// offers the new-layer commands.
 void BindMenuStates()
 {
-    g_Menu.check = [](int id, bool checked) {
-        if (g_Toolkit.menuBar != NULL)
-            g_Toolkit.menuBar->CheckItem(id, checked);
-    };
-    g_Menu.gray = [](int id, bool grayed) {
-        if (g_Toolkit.menuBar != NULL)
-            g_Toolkit.menuBar->GrayItem(id, grayed);
-    };
-    g_Menu.checkRadio = [](int id, int first, int last) {
-        if (g_Toolkit.menuBar != NULL)
-            g_Toolkit.menuBar->CheckRadioItem(id, first, last);
-    };
-    g_Menu.setText = [](int id, const char* text) {
-        if (g_Toolkit.menuBar != NULL)
-            g_Toolkit.menuBar->SetItemText(id, text);
-    };
-    g_Listings.isAutoSaveOn = [] { return AutoSave != 0; };
+    g_UiHandlers.InitMenuPopup = &ApplyMenuStates;
+    g_ToolWindowHooks.offerNewLayers = &OfferNewLayers;
     g_UiHandlers.ShowWindowMenu = &ShowToolWindowMenu;
 }
 
@@ -242,9 +227,9 @@ void BindEditingHandlers()
     // The fractal tree's file commands are the menu's: the same requesters
     // and the same fractal (the base of the current one) or folder.
     g_TreeCommandHooks.loadFile = &LoadFileByExtension;
-    g_TreeCommandHooks.saveFractal = [](Fractal*) { HandleMenuCommand(29106); };
+    g_TreeCommandHooks.saveFractal = [](Fractal*) { HandleMenuCommand(CMD_SAVE_FRACTAL); };
     g_TreeCommandHooks.printFractal = [](Fractal* base) { PrintFractal(base); };
-    g_TreeCommandHooks.saveFolder = [](FractalFolder*) { HandleMenuCommand(29107); };
+    g_TreeCommandHooks.saveFolder = [](FractalFolder*) { HandleMenuCommand(CMD_SAVE_FOLDER); };
     g_TreeCommandHooks.duplicate = [](Fractal* base) { DuplicateFractal(base); };
     g_TreeCommandHooks.openPresetPalettes = &OpenPresetPalettes;
     g_ListWindowHooks.colourCyclingSpeed = [](double speed) { g_ColourCycling.speed = speed; };

@@ -45,7 +45,6 @@
 #include "ui/DockContainer.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
-#include "ui/MenuBar.h"
 #include "ui/StatusBar.h"
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
@@ -190,16 +189,13 @@ void CreateDummyWindow()
 void CreateContextMenu()
 {
     // One menu behind every context menu: the tree views and rich edits
-    // show it through the popup object, the lists and the menu-bar state
-    // code by its handle, so a check mark set by either shows in both.
+    // show it through the popup object, the lists by its handle.
     if (g_Toolkit.popupMenu == NULL)
         g_Toolkit.popupMenu = new PPopupMenu(CONTEXT_MENU_RESOURCE);
     HMENU menu = g_Toolkit.popupMenu->menu;
     g_Toolkit.contextMenu = menu;
-    g_App->menuBar->secondMenu = menu;
     if (menu == NULL)
         return;
-    CheckMenuItem(menu, 29295, MF_BYCOMMAND | (ShowLineNumbers ? MF_CHECKED : MF_UNCHECKED));
     HMENU editor = GetSubMenu(menu, CONTEXT_FORMULA_EDITOR);
     struct Marks {
         int position, unchecked, checked;

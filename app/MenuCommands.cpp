@@ -1,4 +1,5 @@
-// The routines behind the menu commands (the table is app/MenuCommandList.h).
+// The routines behind the menu commands (the rows are app/MenuCommandList.h),
+// each handed its row's parameter.
 // Each acts on the current fractal, or on its base fractal where a layer
 // stands for the layered fractal that holds it, and does nothing without
 // one; the owners of the actions report their own failures.
@@ -22,6 +23,7 @@
 #include "app/ImageCommands.h"
 #include "app/LoadCommands.h"
 #include "app/MainInit.h"
+#include "app/MenuStates.h"
 #include "app/PaletteCommands.h"
 #include "app/PositionViewDialog.h"
 #include "app/PresetPalettes.h"
@@ -51,12 +53,12 @@
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaFileRequester.h"
+#include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
-#include "ui/MenuBar.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInputDialog.h"
 #include "ui/TreeView.h"
@@ -100,16 +102,14 @@ void ExitProgram(int)
     ConfirmExit();
 }
 
-void UndoOrRedo(int id)
+void UndoOrRedo(int redo)
 {
     if (HWND editor = FocusedFormulaEditor()) {
-        SendMessageA(editor, id == CMD_UNDO || id == 29201 || id == 29210 ? WM_UNDO : EM_REDO, 0, 0);
+        SendMessageA(editor, redo ? EM_REDO : WM_UNDO, 0, 0);
         return;
     }
-    if (Fractal* base = Base()) {
-        DoUndo(base, id == CMD_REDO || id == 29202 || id == 29211);
-        UpdateUndoMenu(CurrentFractal());
-    }
+    if (Fractal* base = Base())
+        DoUndo(base, redo != 0);
 }
 
 void MakeProportional(int)
@@ -129,8 +129,6 @@ void SaveConfiguration(int)
 void ToggleAutoSave(int)
 {
     AutoSave = !AutoSave;
-    if (g_App != nullptr && g_App->menuBar != nullptr)
-        g_App->menuBar->CheckItem(CMD_AUTOSAVE, AutoSave != 0);
 }
 
 // A box over the middle half of the window, where the user then pulls
@@ -164,12 +162,11 @@ void Deselect(int)
         RemoveBox(f);
 }
 
-void BoxZoom(int id)
+void BoxZoom(int in)
 {
     Fractal* f = BaseWithTask();
     if (f == nullptr)
         return;
-    const bool in = id == CMD_BOXZOOM_IN;
     if (HasBox(f->task)) {
         f->ZoomToBox(in ? 1 : 0);
         RemoveBox(f);
@@ -181,23 +178,15 @@ void BoxZoom(int id)
                   kBoxHintTicks);
 }
 
-// The window of the tool-window table row whose menu command is id; the
-// parameters' command opens the window of the current fractal's type.
-void ToggleWindow(int id)
+// The parameters' command opens the window of the current fractal's type.
+void ToggleWindow(int window)
 {
-    if (id == CMD_WIN_PARAMETERS) {
+    if (window == WID_CURRENT_PARAMETERS) {
         Fractal* f = CurrentFractal();
-        const int window = f != nullptr ? ParameterWindowOfType(f->header->Type) : 0;
-        if (window != 0)
-            ToggleToolWindow(window);
-        return;
+        window = f != nullptr ? ParameterWindowOfType(f->header->Type) : 0;
     }
-    for (ToolWindowEntry* row = ToolWindowTable(); row->windowId != 0; row++) {
-        if (row->menuCommand == id) {
-            ToggleToolWindow(row->windowId);
-            return;
-        }
-    }
+    if (window != 0)
+        ToggleToolWindow(window);
 }
 
 // After Tile and Cascade the active window's fractal is the current one.
@@ -275,12 +264,10 @@ void Redraw(int)
     ForEachLayerFractal(base, [](Fractal* layer) { layer->Recolour(); });
 }
 
-void SetColourDepth(int id)
+void SetColourDepth(int depth)
 {
-    if (Fractal* f = CurrentFractal()) {
-        f->SetColorDepth(id == CMD_PALETTE_INTERPOLATED ? 24 : 8);
-        UpdateColourDepthMenu(f);
-    }
+    if (Fractal* f = CurrentFractal())
+        f->SetColorDepth(depth);
 }
 
 // Turns the height-field view of the current fractal on (its buffers,
@@ -311,7 +298,6 @@ void Toggle3DTransform(int)
         f->Recolour();
     }
     UpdateToolWindow(WID_DIMS);
-    Update3DMenu(f);
 }
 
 // The formula editor of the compiler window that has the focus, if any:
@@ -326,12 +312,6 @@ HWND FocusedFormulaEditor()
         return NULL;
     PFrameWindow* owner = static_cast<PControl*>(object)->GetOwner();
     return owner != nullptr && owner->windowId == WID_COMPILER ? focus : NULL;
-}
-
-void CheckCommand(int id, bool checked)
-{
-    if (g_App != nullptr && g_App->menuBar != nullptr)
-        g_App->menuBar->CheckItem(id, checked);
 }
 
 // The name types give their new fractals (made unique in the folder).
@@ -349,27 +329,8 @@ const char* NewFractalName(int type)
     return "Escapetime";
 }
 
-// The fractal type a new-fractal or new-layer command makes, -1 for other ids.
-int NewFractalType(int id)
+void NewFractal(int type)
 {
-    switch (id) {
-    case 29020: case 29264: return FT_PLASMA;
-    case 29023: case 29263: return FT_DYNAMICSYSTEM;
-    case 29190: case 29267: return FT_LSYSTEM;
-    case 29189: case 29266: return FT_IFS;
-    case 29193: case 29261: return FT_ESCAPETIME;
-    case 29200: return FT_LAYERED;
-    case 29219: case 29268: return FT_QUATERNION;
-    case 29285: case 29286: return FT_ATTRACTOR;
-    }
-    return -1;
-}
-
-void NewFractal(int id)
-{
-    const int type = NewFractalType(id);
-    if (type < 0)
-        return;
     Fractal* fractal = new Fractal(type, 0);
     FractalFolder* folder = FolderForNewFractals();
     fractal->SetName(NewFractalName(type));
@@ -381,11 +342,10 @@ void NewFractal(int id)
     SelectFractal(fractal, true);
 }
 
-void NewLayer(int id)
+void NewLayer(int type)
 {
-    const int type = NewFractalType(id);
     Fractal* base = Base();
-    if (type < 0 || base == nullptr || LayersOf(base) == nullptr)
+    if (base == nullptr || LayersOf(base) == nullptr)
         return;
     Fractal* fractal = new Fractal(type, 0);
     fractal->SetName(NewFractalName(type));
@@ -460,30 +420,28 @@ void ToggleScrollbars(int)
 {
     if (Fractal* f = CurrentFractal()) {
         f->SetScrollbarMode(f->header->Scrollbar ? 0 : 1);
-        CheckCommand(CMD_SCROLLBARS, f->header->Scrollbar != 0);
     }
 }
 
-void CopyFractal(int id)
+// The current fractal (a layer itself for the layer commands); the
+// editor's copy outside a formula editor copies the base fractal.
+void CopyFractal(int source)
 {
-    if ((id == CMD_EDITOR_COPY || id == CMD_EDITOR_COPY_2) && FocusedFormulaEditor() != NULL) {
+    if (source == COPY_EDITOR && FocusedFormulaEditor() != NULL) {
         SendMessageA(FocusedFormulaEditor(), WM_COPY, 0, 0);
         return;
     }
-    Fractal* current = CurrentFractal();
-    if (current == nullptr)
-        return;
-    Fractal* source = id == CMD_COPY_FRACTAL ? current : id == CMD_COPY_LAYER || id == 29281 ? current : Base();
-    CopyFractalToClipboard(source);
+    if (CurrentFractal() != nullptr)
+        CopyFractalToClipboard(source == COPY_CURRENT ? CurrentFractal() : Base());
 }
 
-void PasteFractal(int id)
+void PasteFractal(int target)
 {
     if (HWND editor = FocusedFormulaEditor()) {
         SendMessageA(editor, WM_PASTE, 0, 0);
         return;
     }
-    if (id == CMD_PASTE_LAYER || id == 29282) {
+    if (target == PASTE_LAYER) {
         Fractal* base = Base();
         if (base != nullptr && LayersOf(base) != nullptr)
             PasteFractalFromClipboard(base);
@@ -505,13 +463,13 @@ void EditorSelectAll(int)
 }
 
 // Find and Find Next in the focused editor (its own keys are Ctrl+F and F3).
-void EditorFind(int id)
+void EditorFind(int ask)
 {
     HWND focused = FocusedFormulaEditor();
     if (focused == NULL)
         return;
     PFormulaEditor* editor = static_cast<PFormulaEditor*>(WindowObject(focused));
-    if (id == 29301)
+    if (ask)
         editor->AskAndFind();
     else
         editor->FindNext();
@@ -524,17 +482,17 @@ void WriteProperty(const char* name, int value)
         g_App->SetRegistryDword("Properties", name, (DWORD)value);
 }
 
-void EditorZoom(int id)
+void EditorZoom(int step)
 {
-    CompilerFontZoom += id == 29207 ? 1 : -1;
+    CompilerFontZoom += step;
     WriteProperty("CompilerFontZoom", CompilerFontZoom);
     ApplyFormulaEditorSettings();
 }
 
-void SetFoldingStyle(int id)
+// Arrow, Plus/Minus, Circle Tree and Box Tree are the styles 1 to 4.
+void SetFoldingStyle(int style)
 {
-    // The items Arrow, Plus/Minus, Circle Tree and Box Tree are styles 1 to 4.
-    FoldingStyle = id - 29290;
+    FoldingStyle = style;
     WriteProperty("FoldingStyle", FoldingStyle);
     ApplyFormulaEditorSettings();
 }
@@ -544,7 +502,6 @@ void ToggleLineNumbers(int)
     ShowLineNumbers = !ShowLineNumbers;
     WriteProperty("showLineNumbers", ShowLineNumbers);
     ApplyFormulaEditorSettings();
-    CheckCommand(29295, ShowLineNumbers != 0);
 }
 
 void NewProject(int)
@@ -685,35 +642,35 @@ Layer* SelectedLayer()
 
 // The switches of the selected layer; each takes effect in the merged
 // image at once.
-void ToggleLayerSwitch(int id)
+void ToggleLayerSwitch(int which)
 {
     Layer* layer = SelectedLayer();
     Fractal* base = Base();
     if (layer == nullptr)
         return;
-    switch (id) {
-    case 29271:
+    switch (which) {
+    case LAYER_VISIBLE:
         layer->visible = !layer->visible;
         base->Recolour();
         break;
-    case 29272:
+    case LAYER_MASK:
         layer->mask = !layer->mask;
         base->CommitAndRecolour(0, "Change mask state");
         UpdateToolWindow(WID_LAYERPROP);
         break;
-    case 29275:
+    case LAYER_SHOW_WINDOW:
         layer->windowShown = !layer->windowShown;
         if (layer->fractal != nullptr && layer->fractal->task != nullptr && layer->fractal->task->window != nullptr &&
             layer->fractal->task->window->hwnd != NULL)
             ShowWindow(layer->fractal->task->window->hwnd, layer->windowShown ? SW_SHOW : SW_HIDE);
         break;
-    case 29276:
+    case LAYER_AUTO_UPDATE:
         layer->autoUpdate = !layer->autoUpdate;
         break;
-    case 29277:
+    case LAYER_AUTO_ZOOM:
         layer->autoZoom = !layer->autoZoom;
         break;
-    case 29278:
+    case LAYER_ALPHA:
         layer->usesAlpha = !layer->usesAlpha;
         if (layer->fractal != nullptr)
             base->RecalculateLayer(layer->fractal);
@@ -737,11 +694,11 @@ void ShowInformation(int)
     g_SplashDialog.Run(SPLASH_INFORMATION);
 }
 
-void HelpCommand(int id)
+void HelpCommand(int page)
 {
-    if (id == CMD_HELP_CONTENTS)
+    if (page == HELP_PAGE_CONTENTS)
         ShowHelpTopic("Getting Started");
-    else if (id == CMD_HELP_KEYS)
+    else if (page == HELP_PAGE_KEYS)
         ShowHelpTopic("Keys help");
     else
         ShowHelpContents();
@@ -787,40 +744,24 @@ void ImportImage(int)
     LoadFractalImage(nullptr, nullptr);
 }
 
-void GradientCommand(int id)
+void GradientCommand(int action)
 {
-    if (id == PALETTE_MENU_CHOOSE_PRESET)
+    if (action == PALETTE_MENU_CHOOSE_PRESET)
         OpenPresetPalettes();
     else
-        HandleGradientMenuCommand(id);
+        HandleGradientMenuCommand(action);
 }
 
-void AlphaCommand(int id)
+void AlphaCommand(int action)
 {
-    Fractal* f = CurrentFractal();
-    HandleAlphaMenuCommand(g_CurveEditorWindows.alphaViews(), f, id);
-    if (f != nullptr && id == ALPHA_MENU_MOVE_POINTS)
-        CheckCommand(id, f->alphaChannel.dragknotmode == 1);
+    HandleAlphaMenuCommand(g_CurveEditorWindows.alphaViews(), CurrentFractal(), action);
 }
 
 // The layer list's and the formula window's commands that their windows'
 // buttons carry out as well: the menu presses the button.
-void PressWindowButton(int id)
+void PressWindowButton(int button)
 {
-    static const struct {
-        int command, button;
-    } kButtons[] = {
-        {29273, 1154},  // Delete Layer
-        {29274, 1168},  // Clone Layer
-        {29279, 1163},  // Layer Up
-        {29280, 1164},  // Layer Down
-        {29196, 1819},  // Delete Formula
-        {29197, 1814},  // Clone Formula
-        {29198, 1813},  // New Formula
-    };
-    for (const auto& b : kButtons)
-        if (b.command == id)
-            UR_ButtonClicked(b.button);
+    UR_ButtonClicked(button);
 }
 
 void ImportFormulas(int)
@@ -828,9 +769,9 @@ void ImportFormulas(int)
     SelectFormulaFiles(false);
 }
 
-void PositionViewCommand(int id)
+void PositionViewCommand(int close)
 {
-    if (id == CMD_POSITION_VIEW_CLOSE)
+    if (close)
         ClosePositionView();
     else if (g_PositionView.open)
         g_PositionView.Paint();
@@ -839,32 +780,33 @@ void PositionViewCommand(int id)
 // Attach puts the container into the main frame, Detach makes it float;
 // either does nothing when the container is so already (floating it again
 // would move it).
-void AttachContainer(int id)
+void AttachContainer(int attach)
 {
-    const bool attach = id == 29254;
-    if (g_DockContainer != nullptr && g_DockContainer->attached != attach)
-        g_DockContainer->SetAttached(attach);
+    if (g_DockContainer != nullptr && g_DockContainer->attached != (attach != 0))
+        g_DockContainer->SetAttached(attach != 0);
 }
 
-void MarkFractalTree(int id)
+void MarkFractalTree(int mark)
 {
     PControl* tree = FindToolControl(FRACTAL_TREE_CONTROL);
-    if (tree == nullptr || tree->typeId != CT_TREEVIEW)
-        return;
-    static_cast<PTreeView*>(tree)->MarkAllItems(id == 29288   ? PTreeView::MARK_ALL
-                                                : id == 29289 ? PTreeView::MARK_NONE
-                                                              : PTreeView::MARK_INVERT);
+    if (tree != nullptr && tree->typeId == CT_TREEVIEW)
+        static_cast<PTreeView*>(tree)->MarkAllItems(static_cast<PTreeView::MarkChange>(mark));
 }
 
 struct MenuCommand {
     int id;
-    void (*run)(int id);
+    void (*run)(int parameter);  // null: an item that only shows its hint
+    int parameter;
+    MenuItemState (*state)(int parameter);
+    const char* hint;
 };
 
 const MenuCommand kMenuCommands[] = {
-#define MENU_COMMAND(id, routine) {id, &routine},
+#define MENU_COMMAND(name, id, routine, parameter, state, hint) {id, &routine, parameter, state, hint},
+#define MENU_ITEM(name, id, hint) {id, nullptr, 0, nullptr, hint},
 #include "app/MenuCommandList.h"
 #undef MENU_COMMAND
+#undef MENU_ITEM
 };
 
 const MenuCommand* FindMenuCommand(int id)
@@ -875,15 +817,72 @@ const MenuCommand* FindMenuCommand(int id)
     return nullptr;
 }
 
+// Gives the item at position the state of its command.
+void ApplyItemState(HMENU menu, int position, const MenuItemState& state)
+{
+    if (!state.text.empty()) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = const_cast<char*>(state.text.c_str());
+        SetMenuItemInfoA(menu, position, TRUE, &info);
+    }
+    EnableMenuItem(menu, position, MF_BYPOSITION | (state.grayed ? MF_GRAYED : MF_ENABLED));
+    if (state.radio && state.checked)
+        CheckMenuRadioItem(menu, position, position, position, MF_BYPOSITION);
+    else
+        CheckMenuItem(menu, position, MF_BYPOSITION | (state.checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
 }  // namespace
 
 void HandleMenuCommand(int id)
 {
-    if (const MenuCommand* command = FindMenuCommand(id))
-        command->run(id);
+    const MenuCommand* command = FindMenuCommand(id);
+    if (command != nullptr && command->run != nullptr)
+        command->run(command->parameter);
 }
 
 bool IsMenuCommandKnown(int id)
 {
-    return FindMenuCommand(id) != nullptr;
+    const MenuCommand* command = FindMenuCommand(id);
+    return command != nullptr && command->run != nullptr;
+}
+
+// The new-layer commands of the Layers menu, offered again by the layer
+// window's Add Layer; the chosen one reaches the main frame as the menu's
+// would.
+void OfferNewLayers(int x, int y)
+{
+    static const MenuItem kNewLayerItems[] = {
+        {CMD_NEW_ESCAPETIME_LAYER, "New &Escapetime Layer", 0}, {CMD_NEW_DYNSYS_LAYER, "New &Dynamic System Layer", 0},
+        {CMD_NEW_PLASMA_LAYER, "New &Plasma Layer", 0},         {CMD_NEW_IFS_LAYER, "New &IFS Layer", 0},
+        {CMD_NEW_LSYSTEM_LAYER, "New &LSystem Layer", 0},       {CMD_NEW_QUATERNION_LAYER, "New &Quaternion Layer", 0},
+        {CMD_NEW_ATTRACTOR_LAYER, "New A&ttractor Layer", 0},
+    };
+    const int chosen = TrackPopupItems(kNewLayerItems, (int)(sizeof kNewLayerItems / sizeof kNewLayerItems[0]), x, y);
+    if (chosen != 0 && g_App != nullptr && g_App->mainFrame != nullptr)
+        PostMessageA(g_App->mainFrame->hwnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+}
+
+MenuItemState MenuCommandState(int id)
+{
+    const MenuCommand* command = FindMenuCommand(id);
+    return command != nullptr && command->state != nullptr ? command->state(command->parameter) : MenuItemState();
+}
+
+const char* MenuCommandHint(int id)
+{
+    const MenuCommand* command = FindMenuCommand(id);
+    return command != nullptr && command->hint != nullptr ? command->hint : "";
+}
+
+void ApplyMenuStates(HMENU menu)
+{
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; position++) {
+        const MenuCommand* command = FindMenuCommand((int)GetMenuItemID(menu, position));
+        if (command != nullptr && command->state != nullptr)
+            ApplyItemState(menu, position, command->state(command->parameter));
+    }
 }

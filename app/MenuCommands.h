@@ -1,19 +1,41 @@
 // The menu commands: what a command id of the main menu, the context menus
-// or the accelerator table does. The table of commands is
-// app/MenuCommandList.h; the frame hands every id from 29000 to 31999 here.
+// or the accelerator table does, how its item looks when a menu opens and
+// the hint it shows. The rows are app/MenuCommandList.h; the frame hands
+// every id from 29000 to 31999 here.
 #pragma once
 
-// Command ids the routines tell apart (the menu-state ids are in
-// document/Selection.h).
+#include <windows.h>
+
+#include <string>
+
+// The command ids by name, from the rows.
 enum MenuCommandId {
-    CMD_HELP_CONTENTS = 29089,
-    CMD_HELP_KEYS = 29090,
-    CMD_HELP_INDEX = 29091,
-    CMD_EDITOR_COPY = 29204,
-    CMD_EDITOR_COPY_2 = 29213,
+#define MENU_COMMAND(name, id, routine, parameter, state, hint) name = id,
+#define MENU_ITEM(name, id, hint) name = id,
+#include "app/MenuCommandList.h"
+#undef MENU_COMMAND
+#undef MENU_ITEM
 };
 
-// Carries out the command; an id without a row in the table does nothing.
+// How an item looks: greyed, checked (with a bullet for the items of a
+// radio group) and, unless empty, the text it shows.
+struct MenuItemState {
+    bool grayed = false;
+    bool checked = false;
+    bool radio = false;
+    std::string text;
+};
+
+// Carries out the command; an id without a row does nothing.
 void HandleMenuCommand(int id);
 // Whether the table has a row for the id.
 bool IsMenuCommandKnown(int id);
+// The state the row's query gives now (an id without a query: enabled,
+// unchecked, its own text).
+MenuItemState MenuCommandState(int id);
+// The status-bar hint of a highlighted item, "" for none.
+const char* MenuCommandHint(int id);
+// Gives every item of the opening menu the state of its command.
+void ApplyMenuStates(HMENU menu);
+// The popup of the new-layer commands at a screen point.
+void OfferNewLayers(int x, int y);

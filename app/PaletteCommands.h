@@ -13,9 +13,9 @@ void LoadPalettes();
 // progress dialog when all were read. Returns 0.
 unsigned long LoadPalettesThread(Thread* thread);
 
-// A command of the "Gradient" menu (29226 to 29242): the palette
+// An action of the "Gradient" menu (PaletteMenuCommand): the palette
 // operations on the current fractal, and "Load Presets". False for other
-// ids and for the items whose windows the program does not have yet
-// (29237 a new preset palette); 29235, the preset palette popup, is the
-// menu's (app/PresetPalettes.h).
+// actions and for the items whose windows the program does not have yet
+// (Create Preset); Choose Preset, the preset palette popup, is the menu's
+// (app/PresetPalettes.h).
 bool HandleGradientMenuCommand(int id);

@@ -5,6 +5,8 @@
 // only ever used on the main thread.
 #include "app/PositionViewDialog.h"
 
+#include "app/MenuCommands.h"
+
 #include <windows.h>
 
 #include "app/Application.h"

@@ -6,7 +6,6 @@
 class Fractal;
 
 enum { IDD_POSITION_VIEW = 170, IDC_POSITION_PANE = 9900, IDC_POSITION_ZOOM_IN = 10010, IDC_POSITION_ZOOM_OUT = 10011 };
-enum { CMD_POSITION_VIEW_REDRAW = 29224, CMD_POSITION_VIEW_CLOSE = 29225 };
 
 // Opens the view (closing an open one first), beside the 3D window.
 void OpenPositionView();

@@ -25,11 +25,9 @@ void ApplyPresetPalette(Fractal* fractal, Palette* palette)
         return;
     fractal->palette.CopyFrom(*palette);
     fractal->UpdatePalette();
-    if (g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen()) {
-        UpdatePaletteMenu(g_PaletteEditor);
-        // The curves show the new knots, labels and smooth mode.
+    // The curves show the new knots, labels and smooth mode.
+    if (g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen())
         UpdateToolWindow(WID_PALEDIT);
-    }
     FractalTask* task = fractal->task;
     const int type = fractal->header->Type;
     if (fractal->header->Dims == 1 && task != nullptr && fractal->params3D != nullptr &&

@@ -14,7 +14,6 @@ DWORD SystemTickCount()
 SEAM_SLOT(g_TickCount);
 
 // ----- Folders, selection and listings
-SEAM_GLOBAL(MenuHooks, g_Menu);
 SEAM_GLOBAL(ListingHooks, g_Listings);
 SEAM_SLOT(g_OpenTask);
 SEAM_SLOT(g_CloseTask);

@@ -33,16 +33,6 @@ extern Optional<DWORD(), &SystemTickCount> g_TickCount;
 class ListNode;
 class FractalFolder;
 
-// The menu bar and the two further menus that carry the same commands
-// (PMenuBar), bound by the application; unbound each does nothing.
-#define MENU_HOOKS_SLOTS(REQUIRED, OPTIONAL)                \
-    REQUIRED(check, void(int id, bool checked))             \
-    REQUIRED(gray, void(int id, bool grayed))               \
-    REQUIRED(checkRadio, void(int id, int first, int last)) \
-    REQUIRED(setText, void(int id, const char* text))
-SEAM_TABLE(MenuHooks, MENU_HOOKS_SLOTS);
-extern MenuHooks g_Menu;
-
 // Control ids of the toolbar combo boxes.
 enum { FRACTAL_COMBO_ID = 204, FOLDER_COMBO_ID = 205 };
 
@@ -80,14 +70,7 @@ enum { FRACTAL_COMBO_ID = 204, FOLDER_COMBO_ID = 205 };
     REQUIRED(refreshLayerList, void())                                                                            \
     /* Keyboard focus taken away while a selection runs, then given back. */                                      \
     REQUIRED(takeFocus, HWND())                                                                                   \
-    REQUIRED(restoreFocus, void(HWND window))                                                                     \
-    /* Whether the parameter window and the 3D-parameter window are open */                                       \
-    /* (their descriptors), and the "AutoSave" setting. */                                                        \
-    REQUIRED(isParameterWindowOpen, bool())                                                                       \
-    REQUIRED(is3DWindowOpen, bool())                                                                              \
-    REQUIRED(isAutoSaveOn, bool())                                                                                \
-    /* The application's first font, used by the owner-drawn lists. */                                            \
-    REQUIRED(listFont, HFONT())
+    REQUIRED(restoreFocus, void(HWND window))
 SEAM_TABLE(ListingHooks, LISTING_HOOKS_SLOTS);
 extern ListingHooks g_Listings;
 

@@ -1,8 +1,7 @@
-// Selecting and deleting fractals, the clipboard's fractal type, the thread
-// priorities, the menu states that follow the current fractal and the
-// coloured text of the owner-drawn lists. Windows are reached through the
-// hooks of DocumentHooks.h, questions through PMessageBox, so all of it
-// runs headless.
+// Selecting and deleting fractals, the clipboard's fractal type and the
+// thread priorities. Windows are reached through the hooks of
+// DocumentHooks.h, questions through PMessageBox, so all of it runs
+// headless.
 #include "document/Selection.h"
 #include "document/Layers.h"
 #include <stdio.h>
@@ -40,21 +39,6 @@ bool TreeExists()
 void UpdateToolWindow(int id)
 {
     g_Listings.updateToolWindow(id);
-}
-
-void GrayItem(int id, bool grayed)
-{
-    g_Menu.gray(id, grayed);
-}
-
-void CheckItem(int id, bool checked)
-{
-    g_Menu.check(id, checked);
-}
-
-void SetItemText(int id, const char* text)
-{
-    g_Menu.setText(id, text);
 }
 
 void ClosePositionView()
@@ -190,8 +174,6 @@ bool SelectFractal(Fractal* fractal, bool force)
         }
     }
     g_Listings.storeToolWindowPositions(true);
-    UpdateUndoMenu(fractal);
-    UpdateFractalWindowsMenu(fractal);
     ClosePositionView();
 
     Fractal* previous = nullptr;
@@ -406,161 +388,4 @@ void SetTaskPriority(int level)
 {
     g_TaskPriority = level;
     SetAllThreadPriorities(level);
-}
-
-// ---------------------------------------------------------------------------
-// Menu states
-
-void UpdateColourDepthMenu(Fractal* fractal)
-{
-    GrayItem(CMD_PALETTE_256, !fractal);
-    GrayItem(CMD_PALETTE_INTERPOLATED, !fractal);
-    if (fractal) {
-        int id = fractal->header->DisplayDepth == 24 ? CMD_PALETTE_INTERPOLATED : CMD_PALETTE_256;
-        g_Menu.checkRadio(id, CMD_PALETTE_256, CMD_PALETTE_INTERPOLATED);
-    }
-}
-
-void Update3DMenu(Fractal* fractal)
-{
-    bool enabled = false, checked = false;
-    if (fractal) {
-        int type = fractal->header->Type;
-        if (type == FT_QUATERNION || type == FT_ATTRACTOR) {
-            checked = true;
-        } else if (type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(TF_HEIGHT_FIELD, type)) {
-            enabled = true;
-            checked = fractal->header->Dims != 0;
-        }
-    }
-    GrayItem(CMD_3D_TRANSFORM, !enabled);
-    CheckItem(CMD_3D_TRANSFORM, checked);
-}
-
-namespace {
-
-bool TypeHas(int column, int type)
-{
-    return type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(column, type) != 0;
-}
-
-}  // namespace
-
-void UpdateFractalWindowsMenu(Fractal* fractal)
-{
-    CheckItem(CMD_AUTOSAVE, g_Listings.isAutoSaveOn());
-    if (!fractal) {
-        for (int id : {CMD_WIN_PARAMETERS, CMD_WIN_LAYER_PROPERTIES, CMD_WIN_3D_PARAMETERS, CMD_WIN_PALETTE_EDITOR,
-                       CMD_WIN_COMMENTS, CMD_WIN_ALPHA_CHANNEL})
-            GrayItem(id, true);
-        return;
-    }
-    int type = fractal->header->Type;
-    GrayItem(CMD_WIN_PARAMETERS, type == FT_LAYERED);
-    CheckItem(CMD_WIN_PARAMETERS, g_Listings.isParameterWindowOpen());
-    GrayItem(CMD_WIN_LAYER_PROPERTIES, !(fractal->kind == NODE_KIND_LAYER || type == FT_LAYERED));
-    GrayItem(CMD_WIN_3D_PARAMETERS, !TypeHas(TF_HEIGHT_FIELD, type));
-    CheckItem(CMD_WIN_3D_PARAMETERS, g_Listings.is3DWindowOpen());
-    GrayItem(CMD_WIN_PALETTE_EDITOR, false);
-    GrayItem(CMD_WIN_COMMENTS, false);
-    GrayItem(CMD_WIN_ALPHA_CHANNEL, type != FT_ESCAPETIME);
-}
-
-void UpdateUndoMenu(Fractal* fractal)
-{
-    UpdateColourDepthMenu(fractal);
-    if (!fractal) {
-        SetItemText(CMD_UNDO, "Undo\tCtrl+Z");
-        SetItemText(CMD_REDO, "Redo\tCtrl+Y");
-        Update3DMenu(nullptr);
-        for (int id : {CMD_UNDO, CMD_REDO, CMD_RESET_LAYER, CMD_RESET_FRACTAL, CMD_COPY_FRACTAL, CMD_COPY_LAYER,
-                       CMD_PASTE_FRACTAL, CMD_PASTE_LAYER, CMD_SELECT, CMD_SELECT_ALL, CMD_DESELECT,
-                       CMD_BOXZOOM_IN, CMD_BOXZOOM_OUT, CMD_WIN_SIZE, CMD_PALETTE_256, CMD_PALETTE_INTERPOLATED,
-                       CMD_PROPORTIONAL, CMD_SCROLLBARS})
-            GrayItem(id, true);
-        CheckItem(CMD_SCROLLBARS, false);
-        return;
-    }
-    int type = fractal->header->Type;
-    Fractal* base = GetBaseFractal(fractal);
-    GrayItem(CMD_COPY_LAYER, fractal->kind != NODE_KIND_LAYER);
-    GrayItem(CMD_COPY_FRACTAL, false);
-    int clipboardType = GetClipboardFractalType();
-    GrayItem(CMD_PASTE_FRACTAL, clipboardType == -1);
-    GrayItem(CMD_PASTE_LAYER, clipboardType == -1 || clipboardType == FT_LAYERED);
-    bool always24 = type == FT_ESCAPETIME || type == FT_LAYERED || type == FT_QUATERNION || type == FT_ATTRACTOR;
-    GrayItem(CMD_PALETTE_256, always24);
-    GrayItem(CMD_PALETTE_INTERPOLATED, always24);
-
-    char text[120];
-    ListNode* cursor = base->undoCursor;
-    if (cursor && cursor->prev) {
-        snprintf(text, sizeof text, "Undo: %s\tCtrl+Z", cursor->name);
-        SetItemText(CMD_UNDO, text);
-        GrayItem(CMD_UNDO, false);
-    } else {
-        SetItemText(CMD_UNDO, "Undo\tCtrl+Z");
-        GrayItem(CMD_UNDO, true);
-    }
-    if (cursor && cursor->next) {
-        snprintf(text, sizeof text, "Redo: %s\tCtrl+Y", cursor->next->name);
-        SetItemText(CMD_REDO, text);
-        GrayItem(CMD_REDO, false);
-    } else {
-        SetItemText(CMD_REDO, "Redo\tCtrl+Y");
-        GrayItem(CMD_REDO, true);
-    }
-    for (int id : {CMD_WIN_SIZE, CMD_RESET_LAYER, CMD_RESET_FRACTAL})
-        GrayItem(id, false);
-    GrayItem(CMD_PROPORTIONAL, !TypeHas(TF_VIEW_AREA, type));
-    GrayItem(CMD_SCROLLBARS, false);
-    CheckItem(CMD_SCROLLBARS, fractal->header->Scrollbar != 0);
-    Update3DMenu(fractal);
-    bool window = fractal->task && fractal->task->window;
-    for (int id : {CMD_SELECT, CMD_DESELECT, CMD_SELECT_ALL})
-        GrayItem(id, !(window && TypeHas(TF_MOVE, type)));
-    for (int id : {CMD_BOXZOOM_IN, CMD_BOXZOOM_OUT})
-        GrayItem(id, !(window && TypeHas(TF_VIEW_AREA, type)));
-}
-
-// ---------------------------------------------------------------------------
-// Coloured text
-
-void DrawColouredText(HDC dc, int x, int y, const RECT* clip, const char* text)
-{
-    if (!dc || !text)
-        return;
-    COLORREF previous = SetTextColor(dc, RGB(0, 0, 0));
-    HGDIOBJ previousFont = NULL;
-    if (HFONT font = g_Listings.listFont())
-        previousFont = SelectObject(dc, font);
-
-    RECT box = clip ? *clip : RECT{x, y, x, y};
-    static const char kTag[] = "<COLOR=";
-    const int tagLength = (int)sizeof kTag - 1;
-    int w = 0;
-    const char* rest = text;
-    bool ended = false;
-    while (const char* tag = strstr(rest, kTag)) {
-        int length = (int)(tag - rest);
-        ExtTextOutA(dc, x + w, y, ETO_OPAQUE, &box, rest, length, NULL);
-        SIZE size = {0, 0};
-        GetTextExtentPoint32A(dc, rest, length, &size);
-        w += size.cx;
-        box.left = x + w;
-        unsigned red = 0, blue = 0, green = 0;
-        sscanf(tag + tagLength, "%2x%2x%2x", &red, &blue, &green);
-        SetTextColor(dc, RGB(red, green, blue));
-        const char* close = strchr(tag + tagLength, '>');
-        if (!close) {
-            ended = true;
-            break;
-        }
-        rest = close + 1;
-    }
-    if (!ended)
-        ExtTextOutA(dc, x + w, y, ETO_OPAQUE, &box, rest, (int)strlen(rest), NULL);
-    SetTextColor(dc, previous);
-    if (previousFont)
-        SelectObject(dc, previousFont);
 }

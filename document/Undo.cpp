@@ -154,7 +154,6 @@ int AddUndoStep(Fractal* fractal, const char* description)
     if (g_UndoSteps <= 0) {
         while (UndoStep* oldest = static_cast<UndoStep*>(base->undoSteps.GetHead()))
             RemoveStep(base, oldest);
-        UpdateUndoMenu(base);
         return 1;
     }
     char* text = base->GetParameterText();
@@ -177,7 +176,6 @@ int AddUndoStep(Fractal* fractal, const char* description)
     base->undoCursor = step;
     while (base->undoSteps.Count() > g_UndoSteps)
         RemoveStep(base, static_cast<UndoStep*>(base->undoSteps.GetHead()));
-    UpdateUndoMenu(base);
     return 1;
 }
 
@@ -205,7 +203,6 @@ void RestoreUndoSnapshot(Fractal* fractal, int redo)
     // windows must show what was read.
     if (current)
         SelectFractal(base, true);
-    UpdateUndoMenu(base);
 }
 
 SEAM_SLOT(g_RestoreUndoSnapshot);
@@ -336,7 +333,6 @@ int Fractal::SetScrollbarMode(int on)
     }
     if (!current)
         return 0;
-    g_Menu.check(29030, header->Scrollbar != 0);
     return SelectFractal(this, false) ? 1 : 0;
 }
 

@@ -14,7 +14,6 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ToolWindows.h"
-#include "ui/MenuBar.h"
 #include "ui/PaintedPanels.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
@@ -60,13 +59,6 @@ public:
         if (curve != NULL)
             g_UiHandlers.ShowCurveSelection(curve);
     }
-    // The mark goes to every menu that carries the command (the window's
-    // context menu among them).
-    void CheckMenuItem(int item, bool checked) override
-    {
-        if (g_Toolkit.menuBar != NULL)
-            g_Toolkit.menuBar->CheckItem(item, checked);
-    }
 };
 
 AlphaChannelWindow g_Window;
@@ -105,7 +97,6 @@ void RefreshAlphaWindow(Fractal* fractal)
     WriteControlNumber(OFFSET_FIELD, channel.offset);
     WriteControlCheck(SMOOTH_BOX, channel.smooth != 0);
     BuildAlphaStrip(&g_Window, fractal);
-    UpdateAlphaMenuCheck(&g_Window);
 }
 
 void ShowAlphaBlend(int opacity)

@@ -15,6 +15,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/LayerWindow.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/Toolkit.h"
 #include "ui/FrameWindow.h"
@@ -23,29 +24,18 @@ namespace {
 
 enum { ADD_LAYER = 1153, DELETE_LAYER = 1154, LAYER_UP = 1163, LAYER_DOWN = 1164, CLONE_LAYER = 1168, MASK = 1169 };
 
-// The new-layer commands of the Layers menu, offered again by Add Layer.
-const MenuItem kNewLayerItems[] = {
-    {29261, "New &Escapetime Layer", 0}, {29263, "New &Dynamic System Layer", 0}, {29264, "New &Plasma Layer", 0},
-    {29266, "New &IFS Layer", 0},        {29267, "New &LSystem Layer", 0},         {29268, "New &Quaternion Layer", 0},
-    {29286, "New A&ttractor Layer", 0},
-};
-
 Fractal* CurrentLayered()
 {
     return LayeredBaseOf(CurrentFractal());
 }
 
-// The popup opens below the button; the chosen command reaches the main
-// frame as the menu's would.
+// The popup of the new-layer commands opens below the button.
 void OfferNewLayers()
 {
     RECT r = {0, 0, 0, 0};
     if (PControl* button = FindToolControl(ADD_LAYER))
         GetWindowRect(button->hwnd, &r);
-    const int count = (int)(sizeof kNewLayerItems / sizeof kNewLayerItems[0]);
-    int chosen = TrackPopupItems(kNewLayerItems, count, r.left, r.bottom);
-    if (chosen != 0 && g_Toolkit.mainFrame != nullptr)
-        PostMessageA(g_Toolkit.mainFrame->hwnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    g_ToolWindowHooks.offerNewLayers(r.left, r.bottom);
 }
 
 // The layer's fractal follows its record in the folder: right behind the

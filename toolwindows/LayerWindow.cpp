@@ -1,7 +1,6 @@
 // The Layer Properties window shows the layered fractal's layers, the
 // topmost first, each row carrying its Layer record for the owner-drawn
-// switches; the list buttons and property controls follow the selection,
-// and so do the layer commands of the main menu.
+// switches; the list buttons and property controls follow the selection.
 #include "toolwindows/LayerWindow.h"
 
 #include <windows.h>
@@ -23,16 +22,6 @@ namespace {
 enum {
     LAYER_LIST = 1152, DELETE_LAYER = 1154, CLONE_LAYER = 1168, LAYER_UP = 1163, LAYER_DOWN = 1164,
     MERGE_TYPE = 1159, MASK = 1169, OPACITY = 1156, LEFT = 1166, BOTTOM = 1167,
-};
-
-// The layer menu items with the switch each one shows (null: no check).
-struct LayerMenuItem {
-    int command;
-    int32_t Layer::*flag;
-};
-const LayerMenuItem kLayerMenu[] = {
-    {29271, &Layer::visible},    {29272, &Layer::mask},      {29273, nullptr},          {29274, nullptr},
-    {29275, &Layer::windowShown}, {29276, &Layer::autoUpdate}, {29277, &Layer::autoZoom}, {29278, &Layer::usesAlpha},
 };
 
 void EnableControls(const int* ids, int count, bool enabled)
@@ -87,11 +76,6 @@ void RefreshLayerProperties(Fractal* layered)
     Layer* layer = SelectedLayerOf(layered);
     const int properties[] = {MERGE_TYPE, MASK, OPACITY, LEFT, BOTTOM};
     EnableControls(properties, 5, layer != nullptr);
-    for (const LayerMenuItem& item : kLayerMenu) {
-        g_Menu.gray(item.command, layer == nullptr);
-        if (item.flag != nullptr)
-            g_Menu.check(item.command, layer != nullptr && layer->*item.flag != 0);
-    }
     if (layer == nullptr)
         return;
     WriteControlSelection(MERGE_TYPE, layer->mergeMode);

@@ -15,8 +15,8 @@ Fractal* LayeredBaseOf(Fractal* fractal);
 Layer* SelectedLayerOf(Fractal* layered);
 
 // The window's refresh function: the list of layer names (the selection
-// kept while it still exists), the status line, the buttons' and the
-// property controls' states and the layer menu items.
+// kept while it still exists), the status line and the buttons' and the
+// property controls' states.
 void RefreshLayerList(Fractal* fractal);
 // The status line of the window's layered fractal.
 void ShowLayerCalcStatus(Fractal* layered);

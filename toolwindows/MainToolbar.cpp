@@ -44,8 +44,4 @@ void BindToolbarListings()
         if (PComboBox* combo = ComboOf(control))
             InvalidateRect(combo->hwnd, NULL, TRUE);
     };
-    g_Listings.listFont = []() -> HFONT {
-        PFont* small = g_Toolkit.fonts[FONT_SMALL];
-        return small != NULL ? small->hFont : NULL;
-    };
 }

@@ -17,7 +17,6 @@
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/WindowTexts.h"
 #include "ui/controls/Label.h"
-#include "ui/MenuBar.h"
 #include "ui/FrameWindow.h"
 #include "ui/PaintedPanels.h"
 #include "ui/Toolkit.h"
@@ -104,18 +103,6 @@ public:
         PDisplayField* editor = PaletteChannelEditor(channel);
         if (editor != NULL)
             g_UiHandlers.ShowCurveSelection(editor);
-    }
-    // The marks go to every menu that carries the commands (the window's
-    // context menu among them).
-    void CheckMenuRadio(int first, int last, int item) override
-    {
-        if (g_Toolkit.menuBar != NULL)
-            g_Toolkit.menuBar->CheckRadioItem(item, first, last);
-    }
-    void CheckMenuItem(int item, bool checked) override
-    {
-        if (g_Toolkit.menuBar != NULL)
-            g_Toolkit.menuBar->CheckItem(item, checked);
     }
     int PlotWidth() override
     {
@@ -248,7 +235,6 @@ void RefreshPaletteEditorWindow(Fractal* fractal)
     BuildPalettePreview(&g_Window, palette.colorTable, true);
     WriteControlNumber(OFFSET_FIELD, palette.offset);
     WriteControlCheck(SMOOTH_BOX, palette.smooth != 0);
-    UpdatePaletteMenu(&g_Window);
 }
 
 bool ApplyPaletteInOpenEditor(Fractal* fractal)

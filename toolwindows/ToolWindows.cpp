@@ -25,7 +25,6 @@
 #include "ui/ControlTableLayout.h"
 #include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
-#include "ui/MenuBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowPlacement.h"
@@ -48,17 +47,17 @@ const ControlDescriptor* ControlsOf(const ToolWindowEntry* entry)
 }
 
 WindowDefinition g_Definitions[TOOL_WINDOW_COUNT] = {
-#define TOOL_WINDOW(id, menu, name, title, help, placement, shared) \
+#define TOOL_WINDOW(id, name, title, help, placement, shared) \
     {shared ? &g_ParameterWindow : NULL, id, title, help, NULL},
 #include "toolwindows/ToolWindowList.h"
 #undef TOOL_WINDOW
 };
 
 ToolWindowEntry g_Table[TOOL_WINDOW_COUNT + 1] = {
-#define TOOL_WINDOW(id, menu, name, title, help, placement, shared) {id, menu, NULL, NULL, NULL, name, placement},
+#define TOOL_WINDOW(id, name, title, help, placement, shared) {id, NULL, NULL, NULL, name, placement},
 #include "toolwindows/ToolWindowList.h"
 #undef TOOL_WINDOW
-    {0, 0, NULL, NULL, NULL, "", ""},
+    {0, NULL, NULL, NULL, "", ""},
 };
 
 static_assert(sizeof(g_Definitions) / sizeof(g_Definitions[0]) == TOOL_WINDOW_COUNT, "30 tool windows");
@@ -79,13 +78,6 @@ void LinkTable()
     for (int i = 0; i < TOOL_WINDOW_COUNT; i++)
         g_Table[i].controlTable = MainTableOfWindow(g_Table[i].windowId);
     FindToolWindowEntry(WID_OUTPUT)->refresh = &RefreshMessageWindow;
-}
-
-void CheckMenuItem(int command, bool checked)
-{
-    if (command == 0)
-        return;
-    g_ToolWindowHooks.checkMenuItem(command, checked);
 }
 
 
@@ -247,12 +239,6 @@ void ShowFirstPages(const ControlDescriptor* table)
 
 }  // namespace
 
-void CheckMenuBarItem(int command, bool checked)
-{
-    if (g_Toolkit.menuBar != NULL)
-        g_Toolkit.menuBar->CheckItem(command, checked);
-}
-
 ToolWindowEntry* ToolWindowTable()
 {
     LinkTable();
@@ -332,7 +318,6 @@ int OpenToolWindow(int id)
     ToolWindowEntry* entry = FindToolWindowEntry(id);
     if (entry == NULL || entry->definition->descriptor == NULL)
         return 2;
-    CheckMenuItem(entry->menuCommand, true);
     const WindowDefinition* definition = entry->definition;
     WindowDescriptor* descriptor = definition->descriptor;
     if (*definition->slot == NULL) {
@@ -383,7 +368,6 @@ int CloseToolWindow(int id, bool save)
     if (id == WID_COMPILER || id == WID_PALEDIT || id == WID_ALPHAWIN)
         g_ToolWindowHooks.beforeClose(id);
     if (save) {
-        CheckMenuItem(entry->menuCommand, false);
         if (descriptor != NULL)
             descriptor->SetOpened(0);
     }
@@ -498,7 +482,7 @@ void ReopenToolWindows()
     ToolWindowEntry* table = ToolWindowTable();
     // The id a row opens: a parameter row opens the current type's window.
     auto idOf = [&](const ToolWindowEntry& row) {
-        return row.menuCommand == CMD_WIN_PARAMETERS ? parameterWindow : row.windowId;
+        return row.definition->slot == &g_ParameterWindow ? parameterWindow : row.windowId;
     };
     // A window whose contents the program does not fill yet (no refresh)
     // stays closed at start-up: its empty controls would only cover the
@@ -655,13 +639,5 @@ void BindToolWindowHandlers()
     };
     g_Listings.updateToolWindow = &UpdateToolWindow;
     g_Listings.storeToolWindowPositions = &StoreToolWindowPositions;
-    g_Listings.isParameterWindowOpen = [] {
-        WindowDescriptor* d = FindWindowDescriptor("Parameters");
-        return d != NULL && d->IsOpened();
-    };
-    g_Listings.is3DWindowOpen = [] {
-        WindowDescriptor* d = FindWindowDescriptor("Transformation");
-        return d != NULL && d->IsOpened();
-    };
     g_OpenMessageWindow = [] { OpenToolWindow(WID_OUTPUT); };
 }

@@ -60,7 +60,6 @@ typedef void (*ToolWindowRefresh)(Fractal* fractal);
 // asked for: start-up reopens only windows with controls).
 struct ToolWindowEntry {
     int windowId;
-    int menuCommand;        // 0: no menu item
     WindowDefinition* definition;
     const ControlDescriptor* controlTable;
     ToolWindowRefresh refresh;
@@ -133,13 +132,8 @@ void LayoutToolWindow(PFrameWindow* window, int width, int height);
 // Binds the manager to the toolkit and document seams: the toolkit's
 // ToggleToolWindow, IsToolWindowOpen, DescriptorOfWindow and
 // RefreshMessageList, the listing hooks' updateToolWindow,
-// storeToolWindowPositions, isParameterWindowOpen and is3DWindowOpen, and
-// the Message Window's opener. The application calls it at start-up.
+// storeToolWindowPositions, and the Message Window's opener. The application calls it at start-up.
 void BindToolWindowHandlers();
-
-// The check mark on the main menu bar's item, when there is a menu bar:
-// what serves while checkMenuItem is not bound (the program leaves it so).
-void CheckMenuBarItem(int command, bool checked);
 
 // Window-specific work the manager does not own; the application binds
 // the required ones (unbound in tests and tools they do nothing).
@@ -151,8 +145,8 @@ void CheckMenuBarItem(int command, bool checked);
     REQUIRED(beforeClose, void(int id))                                      \
     /* Before a parameter window's controls go (1000, 1200, 2400). */        \
     REQUIRED(clearFormulaSlotControls, void(int id, Fractal* fractal))       \
-    /* The menu item check mark: the menu bar's own in the program; tests */ \
-    /* record it. */                                                         \
-    OPTIONAL(checkMenuItem, void(int command, bool checked), &CheckMenuBarItem)
+    /* The Add Layer button's popup of the new-layer commands (screen */    \
+    /* point of its top left corner). */                                     \
+    REQUIRED(offerNewLayers, void(int x, int y))
 SEAM_TABLE(ToolWindowHooks, TOOL_WINDOW_HOOKS_SLOTS);
 extern ToolWindowHooks g_ToolWindowHooks;

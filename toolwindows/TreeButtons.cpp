@@ -115,7 +115,6 @@ bool HandleTreeButton(int id)
     case UNDO:
     case REDO:
         DoUndo(base, id == REDO);
-        UpdateUndoMenu(CurrentFractal());
         break;
     case SAVE_FRACTAL:
         h.saveFractal(base);

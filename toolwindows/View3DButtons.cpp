@@ -93,7 +93,6 @@ bool Choose3DRenderer(Fractal* f, int mode)
     bool made = Allocate3DBuffers(f, f->header->Width, f->header->Height) == 0;
     if (!made) {
         PMessageBox(MB_STYLE_ERROR).Show("Creating 3D image", NoMemoryText);
-        Update3DMenu(f);
     } else {
         f->Redraw3D();
         UpdateToolWindow(WID_DIMS);

@@ -91,6 +91,9 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MENUSELECT:
         g_UiHandlers.ShowControlHint(LOWORD(wParam), 1);
         return 0;
+    case WM_INITMENUPOPUP:
+        g_UiHandlers.InitMenuPopup((HMENU)wParam);
+        return DefaultFrame(hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE:
         if (MainStatusBar == NULL)
             return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -12,6 +12,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
+#include "ui/ColouredText.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"

@@ -9,7 +9,6 @@
 
 class PFrameWindow;
 class PFont;
-class PMenuBar;
 class PTimerTable;
 class PKeyboard;
 class LogFile;
@@ -44,7 +43,6 @@ struct ToolkitState {
     LogFile* log = NULL;                  // the debug log, null when none
     PFrameWindow* mainFrame = NULL;       // null before it exists
     PFont* fonts[4] = {};                 // small, GUI, "MS Sans Serif" 9 pt, bold GUI
-    PMenuBar* menuBar = NULL;
     PTimerTable* timerTable = NULL;
     PKeyboard* keyboard = NULL;
     PMouse mouse;

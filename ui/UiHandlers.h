@@ -57,6 +57,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     REQUIRED(HandleControlKey, bool(PFrameWindow* window, int key))                                                      \
     REQUIRED(UpdateStatusOnTimer, void(int timerId))                                                                     \
     REQUIRED(ShowControlHint, void(int id, int kind))                                                                    \
+    /* A menu opens (the menu bar's, a submenu or a context menu): its items */                                         \
+    /* take the states of their commands. */                                                                             \
+    REQUIRED(InitMenuPopup, void(HMENU menu))                                                                            \
     REQUIRED(CloseWindowById, void(PFrameWindow* window, bool activated))                                                \
     REQUIRED(OnSliderStep, void(PControl* trackbar, int controlId, int position))                                        \
     REQUIRED(OnSliderTrack, void(PControl* trackbar, int controlId, int position, bool final))                           \

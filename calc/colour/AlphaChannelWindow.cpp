@@ -51,14 +51,6 @@ void SetupAlphaDisplayPalette()
     }
 }
 
-void UpdateAlphaMenuCheck(AlphaChannelViews* views)
-{
-    Fractal* fractal = views ? views->ShownFractal() : nullptr;
-    if (!IsEscapeTime(fractal))
-        return;
-    views->CheckMenuItem(ALPHA_MENU_MOVE_POINTS, fractal->alphaChannel.dragknotmode == 1);
-}
-
 void BuildAlphaStrip(AlphaChannelViews* views, Fractal* fractal)
 {
     if (!views || !fractal || !views->IsOpen())
@@ -125,7 +117,7 @@ bool HandleAlphaMenuCommand(AlphaChannelViews* views, Fractal* fractal, int id)
 {
     // The same tolerances as the palette's simplifications.
     static const double kTolerances[] = {4, 10, 20};
-    if (id < ALPHA_MENU_SIMPLIFY_SMALL || id > ALPHA_MENU_MOVE_POINTS || id == ALPHA_MENU_INVERT_SELECTION + 1)
+    if (id < ALPHA_MENU_SIMPLIFY_SMALL || id > ALPHA_MENU_MOVE_POINTS)
         return false;
     if (!fractal)
         return true;
@@ -140,7 +132,6 @@ bool HandleAlphaMenuCommand(AlphaChannelViews* views, Fractal* fractal, int id)
         break;
     case ALPHA_MENU_MOVE_POINTS:
         channel.dragknotmode = channel.dragknotmode == 1 ? 0 : 1;
-        UpdateAlphaMenuCheck(views);
         break;
     default:
         channel.Simplify(kTolerances[id - ALPHA_MENU_SIMPLIFY_SMALL]);

@@ -13,14 +13,15 @@
 class CurveKnot;
 class Fractal;
 
-// The commands of the window's popup menu.
+// The actions the window's popup menu offers (the application's command
+// rows hand them over).
 enum AlphaMenuCommand {
-    ALPHA_MENU_SIMPLIFY_SMALL = 29244,
-    ALPHA_MENU_SIMPLIFY_MEDIUM = 29245,
-    ALPHA_MENU_SIMPLIFY_LARGE = 29246,
-    ALPHA_MENU_SELECT_ALL = 29247,
-    ALPHA_MENU_INVERT_SELECTION = 29248,
-    ALPHA_MENU_MOVE_POINTS = 29250,
+    ALPHA_MENU_SIMPLIFY_SMALL,
+    ALPHA_MENU_SIMPLIFY_MEDIUM,
+    ALPHA_MENU_SIMPLIFY_LARGE,
+    ALPHA_MENU_SELECT_ALL,
+    ALPHA_MENU_INVERT_SELECTION,
+    ALPHA_MENU_MOVE_POINTS,
 };
 
 // What the glue needs of the window and its controls.
@@ -39,8 +40,6 @@ public:
     virtual void InvalidateStrips() = 0;
     // The selected point's values are shown in the editor's fields.
     virtual void ShowSelection() = 0;
-    // Check mark of the popup menu item ALPHA_MENU_MOVE_POINTS.
-    virtual void CheckMenuItem(int item, bool checked) = 0;
 
     // The preview strip: 3 bytes per pixel of the widest plot, allocated on
     // first use. stripWidth pixels are valid: grey blue, green, red on deep
@@ -61,9 +60,6 @@ struct AlphaDisplayRamp {
 extern AlphaDisplayRamp g_AlphaDisplayRamp;
 
 void SetupAlphaDisplayPalette();
-// Escape-time fractals only: the item carries its check mark while the
-// shown fractal's channel moves points locally (dragknotmode 1).
-void UpdateAlphaMenuCheck(AlphaChannelViews* views);
 // Fills the strip from the fractal's alpha table; nothing without an open
 // window or a fractal.
 void BuildAlphaStrip(AlphaChannelViews* views, Fractal* fractal);

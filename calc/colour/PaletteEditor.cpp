@@ -125,18 +125,6 @@ void ApplyPaletteChange(PaletteEditorViews* editor, Fractal* fractal, bool redra
         }
 }
 
-void UpdatePaletteMenu(PaletteEditorViews* editor)
-{
-    if (!editor)
-        return;
-    Fractal* f = CurrentFractal();
-    int model = GetCurrentColorModel();
-    if (model >= 0 && model < COLOR_MODEL_COUNT)
-        editor->CheckMenuRadio(PALETTE_MENU_RGB, PALETTE_MENU_YUV, PALETTE_MENU_RGB + model);
-    editor->CheckMenuItem(PALETTE_MENU_KNOT_PER_COMPONENT, !f || f->palette.knotmode == KNOTMODE_EACH);
-    editor->CheckMenuItem(PALETTE_MENU_MOVE_KNOTS, f && f->palette.dragknotmode == 1);
-}
-
 void SetPaletteColorModel(PaletteEditorViews* editor, int model, bool force)
 {
     Fractal* fractal = CurrentFractal();
@@ -156,7 +144,6 @@ void SetPaletteColorModel(PaletteEditorViews* editor, int model, bool force)
     if (editor) {
         editor->SetChannelRange(0, IsHue(model) ? 359 : 255);
         editor->SetChannelLabels(model);
-        UpdatePaletteMenu(editor);
         int weights[3];
         PaletteChannelWeights(model, weights);
         editor->SetChannelWeights(weights[0], weights[1], weights[2]);
@@ -281,12 +268,10 @@ bool HandlePaletteMenuCommand(PaletteEditorViews* editor, int id)
     case PALETTE_MENU_KNOT_PER_COMPONENT:
         p.knotmode = p.knotmode == KNOTMODE_ALL ? KNOTMODE_EACH : KNOTMODE_ALL;
         p.AlignKnots(editor);
-        UpdatePaletteMenu(editor);
         AddUndoStep(fractal, kUndoText);
         break;
     case PALETTE_MENU_MOVE_KNOTS:
         p.dragknotmode = p.dragknotmode == 1 ? 0 : 1;
-        UpdatePaletteMenu(editor);
         break;
     case PALETTE_MENU_SELECT_ALL: ChangeSelection(editor, p, false); break;
     case PALETTE_MENU_INVERT_SELECTION: ChangeSelection(editor, p, true); break;

@@ -15,22 +15,27 @@
 
 class Fractal;
 
-// The "Gradient" menu (menu resource 29501).
+// The actions the "Gradient" menu offers (the application's command rows
+// hand them over).
 enum PaletteMenuCommand {
-    PALETTE_MENU_RGB = 29226,           // ..29231: CM_RGB .. CM_YUV in model order
-    PALETTE_MENU_YUV = 29231,
-    PALETTE_MENU_SIMPLIFY_SMALL = 29232,
-    PALETTE_MENU_SIMPLIFY_MEDIUM = 29233,
-    PALETTE_MENU_SIMPLIFY_LARGE = 29234,
-    PALETTE_MENU_CHOOSE_PRESET = 29235,
-    PALETTE_MENU_LOAD_PRESETS = 29236,
-    PALETTE_MENU_CREATE_PRESET = 29237,
-    PALETTE_MENU_KNOT_PER_COMPONENT = 29239,
-    PALETTE_MENU_MOVE_KNOTS = 29240,
-    PALETTE_MENU_SELECT_ALL = 29241,
-    PALETTE_MENU_INVERT_SELECTION = 29242,
+    PALETTE_MENU_RGB,  // ..PALETTE_MENU_YUV: CM_RGB .. CM_YUV in model order
+    PALETTE_MENU_CMY,
+    PALETTE_MENU_HSV,
+    PALETTE_MENU_HSL,
+    PALETTE_MENU_YIQ,
+    PALETTE_MENU_YUV,
+    PALETTE_MENU_SIMPLIFY_SMALL,
+    PALETTE_MENU_SIMPLIFY_MEDIUM,
+    PALETTE_MENU_SIMPLIFY_LARGE,
+    PALETTE_MENU_CHOOSE_PRESET,
+    PALETTE_MENU_LOAD_PRESETS,
+    PALETTE_MENU_CREATE_PRESET,
+    PALETTE_MENU_KNOT_PER_COMPONENT,
+    PALETTE_MENU_MOVE_KNOTS,
+    PALETTE_MENU_SELECT_ALL,
+    PALETTE_MENU_INVERT_SELECTION,
 };
-enum { PALETTE_MENU_RESOURCE = 29501, PALETTE_STRIP_STEPS = 256 };
+enum { PALETTE_STRIP_STEPS = 256 };
 
 // The palette editor window as the operations see it.
 class PaletteEditorViews : public PaletteEditorView {
@@ -53,10 +58,6 @@ public:
     virtual void LayoutControls() = 0;
     // The channel's selected knot in the editor's value fields.
     virtual void ShowSelection(int channel) = 0;
-    // Check marks of the "Gradient" menu: one radio item of first..last,
-    // and an item on or off.
-    virtual void CheckMenuRadio(int first, int last, int item) = 0;
-    virtual void CheckMenuItem(int item, bool checked) = 0;
     // Plot width of the first channel editor, now and at the widest.
     virtual int PlotWidth() = 0;
     virtual int MaxPlotWidth() = 0;
@@ -86,14 +87,10 @@ void PaletteChannelWeights(int model, int weights[3]);
 // editor each channel's plot is redrawn and its strips invalidated.
 // Nothing for a null fractal.
 void ApplyPaletteChange(PaletteEditorViews* editor, Fractal* fractal, bool redraw);
-// The menu's check marks for the current fractal: the colour model's radio
-// item, "Control Point per Component" while the knot mode is each (or
-// without a fractal), "Move Control Points" while knots move locally.
-void UpdatePaletteMenu(PaletteEditorViews* editor);
 // Switches the current palette to model (nothing when it has it already
 // and force is off): a palette of knot mode each is aligned into knot mode
 // all first, every knot triple is converted; the editor's ranges, labels,
-// menu, row weights, previews and layout follow.
+// row weights, previews and layout follow.
 void SetPaletteColorModel(PaletteEditorViews* editor, int model, bool force);
 // A click on an empty place (x, y) of channel's curve: in knot mode all a
 // knot in every channel at the rounded x with the clicked colour (the table

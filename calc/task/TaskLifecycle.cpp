@@ -402,8 +402,6 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     f->taskReady = 1;
     if (stayIdle && start)
         f->StopCalculation();
-    if (CurrentFractal() == f)
-        UpdateUndoMenu(f);
     if (h->Type == FT_LAYERED)
         g_TaskHooks.showLayerCalcStatus(f);
     ReleaseCreationLock(f);
@@ -501,8 +499,6 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     f->busyLock->Unlock();
     FreeLocksAndRecords(t);
     delete t;
-    if (CurrentFractal() == f)
-        UpdateUndoMenu(f);
     if (!keepParents)
         g_TaskHooks.updateLayeredParents(f, 1);
     f->suppressDrawing = 0;

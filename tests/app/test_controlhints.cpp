@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/ControlHints.h"
+#include "app/MenuCommands.h"
 #include "tests/app/ProgramResources.h"
 #include "toolwindows/Layouts.h"
 #include "ui/Control.h"
@@ -25,18 +26,18 @@ TEST(ControlHints, EachKindHasItsOwnTableAndNoHintIsEmpty)
         int id, kind;
         const char* text;
     } const cases[] = {
-        {29103, 1, "Creates a new folder in which you can store fractals"},
-        {29191, 1, "Creates a new animation in which you can store key frames"},
-        {29002, 1, "Loads a parameter file"},
-        {29109, 1, "Deletes a project"},
-        {29251, 1, "Opens the options of Spiralix"},  // the last row
+        {CMD_NEW_PROJECT, 1, "Creates a new folder in which you can store fractals"},
+        {CMD_NEW_ANIMATION, 1, "Creates a new animation in which you can store key frames"},
+        {CMD_LOAD, 1, "Loads a parameter file"},
+        {CMD_DELETE_FOLDER, 1, "Deletes a project"},
+        {CMD_OPTIONS, 1, "Opens the options of Spiralix"},  // the last row
         {212, 2, "Creates a new default Escapetime fractal."},
         {743, 2, "Restores the default values for the current type/subtype combination"},
         {212, 1, ""},
-        {29103, 2, ""},
-        {29283, 1, ""},
+        {CMD_NEW_PROJECT, 2, ""},
+        {CMD_CLEAR_MESSAGES, 1, ""},
         {0, 1, ""},
-        {29103, 3, ""},
+        {CMD_NEW_PROJECT, 3, ""},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.text, ControlHintText(c.id, c.kind)) << c.id << " kind " << c.kind;

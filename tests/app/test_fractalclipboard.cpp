@@ -45,7 +45,7 @@ TEST_F(Clipboard, CopyThenPasteAddsAnEqualFractal)
     fractal->SetName("Spiral");
     fractal->header->Width = 200;
     DeleteFileA("~spiralix.tmp");
-    HandleMenuCommand(29042);
+    HandleMenuCommand(CMD_COPY_FRACTAL);
     // The entry is made in memory: no scratch file lands in the current folder.
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("~spiralix.tmp"));
     const std::string text = ClipboardText();

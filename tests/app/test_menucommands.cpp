@@ -1,9 +1,9 @@
 // The menu commands: the box commands start, cover and remove the
-// selection box and zoom into it or out of it; every tool window with a
-// menu item is reached through the command table; Exit asks the exit
-// question; the 3D commands answer fractals they cannot serve with their
-// notices; the context menus' commands reach their windows' buttons, the
-// alpha channel and the formula requester; ids without a row do nothing.
+// selection box and zoom into it or out of it; Add Layer offers the
+// new-layer commands; Exit asks the exit question; the 3D commands answer
+// fractals they cannot serve with their notices; the context menus'
+// commands reach their windows' buttons, the alpha channel and the formula
+// requester; ids without a row do nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -37,6 +37,7 @@
 #include "ui/TextInputDialog.h"
 #include "calc/colour/AlphaChannel.h"
 #include "document/Undo.h"
+#include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
 #include "ui/widgets/PopupMenu.h"
 
@@ -107,11 +108,25 @@ TEST_F(MenuOnFractal, BoxZoomGoesIntoTheBoxAndOutOfIt)
     EXPECT_NEAR(width, ViewWidth(), width * 0.06) << "out of a box half as wide";
 }
 
-TEST(MenuCommands, EveryToolWindowWithAMenuItemIsReached)
+std::vector<int> g_Offered;
+
+// The layer window's Add Layer offers the seven new-layer commands of the
+// Layers menu.
+TEST(MenuCommands, AddLayerOffersTheNewLayerCommands)
 {
-    for (ToolWindowEntry* row = ToolWindowTable(); row->windowId != 0; row++)
-        if (row->menuCommand != 0)
-            EXPECT_TRUE(IsMenuCommandKnown(row->menuCommand)) << "window " << row->windowId;
+    const ListWindowHooks saved = g_ListWindowHooks;
+    g_ListWindowHooks.trackMenu = [](const MenuItem* items, int count, int, int) {
+        for (int i = 0; i < count; i++)
+            g_Offered.push_back(items[i].id);
+        return 0;
+    };
+    g_Offered.clear();
+    OfferNewLayers(0, 0);
+    EXPECT_EQ((std::vector<int>{CMD_NEW_ESCAPETIME_LAYER, CMD_NEW_DYNSYS_LAYER, CMD_NEW_PLASMA_LAYER,
+                                CMD_NEW_IFS_LAYER, CMD_NEW_LSYSTEM_LAYER, CMD_NEW_QUATERNION_LAYER,
+                                CMD_NEW_ATTRACTOR_LAYER}),
+              g_Offered);
+    g_ListWindowHooks = saved;
 }
 
 TEST(MenuCommands, ExitAsksNothingWithoutChangesAndQuits)
@@ -122,7 +137,7 @@ TEST(MenuCommands, ExitAsksNothingWithoutChangesAndQuits)
     MSG msg;
     while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
         ;
-    HandleMenuCommand(29012);
+    HandleMenuCommand(CMD_EXIT);
     bool quit = false;
     while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
         quit = quit || msg.message == WM_QUIT;
@@ -160,13 +175,13 @@ TEST_F(MenuOnFractal, ThreeDCommandsOnFractalsTheyCannotServe)
         folder->currentFractal = c.current;
         c.current->header->Dims = c.dims;
         task.calculationState = CS_NONE;
-        HandleMenuCommand(29252);
+        HandleMenuCommand(CMD_EXPORT_3D);
         EXPECT_NE(std::string::npos, g_boxTexts.find(c.notice)) << g_boxTexts;
         EXPECT_EQ(0u, g_boxTexts.find("Information: ")) << g_boxTexts;
     }
     folder->currentFractal = ifs;
     g_boxTexts.clear();
-    HandleMenuCommand(29223);
+    HandleMenuCommand(CMD_3D_TRANSFORM);
     EXPECT_EQ(0, ifs->header->Dims);
     EXPECT_EQ("", g_boxTexts);
     folder->currentFractal = fractal;
@@ -184,8 +199,8 @@ TEST_F(MenuOnFractal, PrintAndPageSetupAskThroughThePrinterDialogs)
         asked.push_back(print != nullptr);
         return FALSE;
     });
-    HandleMenuCommand(29009);
-    HandleMenuCommand(29010);
+    HandleMenuCommand(CMD_PRINT);
+    HandleMenuCommand(CMD_PAGE_SETUP);
     SetPrinterDialogRunner(previous);
     EXPECT_EQ((std::vector<bool>{true, false}), asked);
     EXPECT_FALSE(HasBox(&task));
@@ -201,7 +216,7 @@ TEST_F(MenuOnFractal, CommandsWithoutARowDoNothing)
     }
     CurrentFolder = nullptr;
     HandleMenuCommand(CMD_SELECT);
-    HandleMenuCommand(29184);
+    HandleMenuCommand(CMD_RECALCULATE);
     EXPECT_FALSE(HasBox(&task));
     CurrentFolder = folder;
 }
@@ -214,8 +229,8 @@ TEST_F(MenuOnFractal, NewFractalIdsMakeTheirTypes)
         int id;
         int type;
     } const cases[] = {
-        {29020, FT_PLASMA},      {29023, FT_DYNAMICSYSTEM}, {29189, FT_IFS},       {29190, FT_LSYSTEM},
-        {29193, FT_ESCAPETIME},  {29200, FT_LAYERED},       {29219, FT_QUATERNION}, {29285, FT_ATTRACTOR},
+        {CMD_NEW_PLASMA, FT_PLASMA},      {CMD_NEW_DYNSYS, FT_DYNAMICSYSTEM}, {CMD_NEW_IFS, FT_IFS},       {CMD_NEW_LSYSTEM, FT_LSYSTEM},
+        {CMD_NEW_ESCAPETIME, FT_ESCAPETIME},  {CMD_NEW_LAYERED, FT_LAYERED},       {CMD_NEW_QUATERNION, FT_QUATERNION}, {CMD_NEW_ATTRACTOR, FT_ATTRACTOR},
     };
     // Without the shipped IFS definitions the new IFS fractal reports that
     // it cannot be calculated, as in a program without them.
@@ -231,19 +246,19 @@ TEST_F(MenuOnFractal, NewFractalIdsMakeTheirTypes)
     }
     SelectFractal(fractal, true);
     const int count = folder->fractals.Count();
-    for (int id : {29261, 29263, 29264, 29266, 29267, 29268, 29286})
+    for (int id : {CMD_NEW_ESCAPETIME_LAYER, CMD_NEW_DYNSYS_LAYER, CMD_NEW_PLASMA_LAYER, CMD_NEW_IFS_LAYER, CMD_NEW_LSYSTEM_LAYER, CMD_NEW_QUATERNION_LAYER, CMD_NEW_ATTRACTOR_LAYER})
         HandleMenuCommand(id);
     EXPECT_EQ(count, folder->fractals.Count()) << "no layer without a layered fractal";
 }
 
 TEST_F(MenuOnFractal, NewLayerIdsAddLayersToTheLayeredFractal)
 {
-    HandleMenuCommand(29200);
+    HandleMenuCommand(CMD_NEW_LAYERED);
     Fractal* layered = CurrentFractal();
     ASSERT_NE(nullptr, LayersOf(layered));
     const int before = LayersOf(layered)->layers.Count();
-    HandleMenuCommand(29263);
-    HandleMenuCommand(29286);
+    HandleMenuCommand(CMD_NEW_DYNSYS_LAYER);
+    HandleMenuCommand(CMD_NEW_ATTRACTOR_LAYER);
     ASSERT_EQ(before + 2, LayersOf(layered)->layers.Count());
     int types[2] = {-1, -1}, n = 0;
     ForEachLayerFractal(layered, [&](Fractal* layer) {
@@ -261,12 +276,12 @@ TEST_F(MenuOnFractal, LayerCommandsPressTheLayerButtons)
 {
     const RequestHandlers saved = g_RequestHandlers;
     BindRequestHandlers();  // the buttons answer as in the program
-    HandleMenuCommand(29200);
+    HandleMenuCommand(CMD_NEW_LAYERED);
     Fractal* layered = CurrentFractal();
     ASSERT_NE(nullptr, LayersOf(layered));
     ASSERT_EQ(0, LayersOf(layered)->layers.Count());
-    HandleMenuCommand(29261);
-    HandleMenuCommand(29263);
+    HandleMenuCommand(CMD_NEW_ESCAPETIME_LAYER);
+    HandleMenuCommand(CMD_NEW_DYNSYS_LAYER);
     LayeredParameters* block = LayersOf(layered);
     ASSERT_EQ(2, block->layers.Count());
     auto types = [&] {
@@ -282,11 +297,11 @@ TEST_F(MenuOnFractal, LayerCommandsPressTheLayerButtons)
         int selected;
         const char* undo;
     } steps[] = {
-        {29279, {FT_DYNAMICSYSTEM, FT_ESCAPETIME}, 0, "Move Layer Up"},
-        {29279, {FT_DYNAMICSYSTEM, FT_ESCAPETIME}, 0, "Move Layer Up"},  // already first: no step
-        {29280, {FT_ESCAPETIME, FT_DYNAMICSYSTEM}, 1, "Move Layer Down"},
-        {29274, {FT_ESCAPETIME, FT_DYNAMICSYSTEM, FT_DYNAMICSYSTEM}, 2, "Layer cloned"},
-        {29273, {FT_ESCAPETIME, FT_DYNAMICSYSTEM}, 1, "Delete Layer"},
+        {CMD_LAYER_UP, {FT_DYNAMICSYSTEM, FT_ESCAPETIME}, 0, "Move Layer Up"},
+        {CMD_LAYER_UP, {FT_DYNAMICSYSTEM, FT_ESCAPETIME}, 0, "Move Layer Up"},  // already first: no step
+        {CMD_LAYER_DOWN, {FT_ESCAPETIME, FT_DYNAMICSYSTEM}, 1, "Move Layer Down"},
+        {CMD_LAYER_CLONE, {FT_ESCAPETIME, FT_DYNAMICSYSTEM, FT_DYNAMICSYSTEM}, 2, "Layer cloned"},
+        {CMD_LAYER_DELETE, {FT_ESCAPETIME, FT_DYNAMICSYSTEM}, 1, "Delete Layer"},
     };
     for (const auto& step : steps) {
         const int undoSteps = layered->undoSteps.Count();
@@ -314,15 +329,15 @@ TEST_F(MenuOnFractal, ResetAndScrollbars)
     HandleMenuCommand(CMD_BOXZOOM_IN);
     fractal->GetViewCorners(x, y);
     ASSERT_NE(dx[0].ToDouble(), x[0].ToDouble());
-    HandleMenuCommand(29296);
+    HandleMenuCommand(CMD_RESET_FRACTAL);
     fractal->GetViewCorners(x, y);
     EXPECT_EQ(dx[0].ToDouble(), x[0].ToDouble());
     EXPECT_EQ(dx[1].ToDouble(), x[1].ToDouble());
 
     const int mode = fractal->header->Scrollbar;
-    HandleMenuCommand(29030);
+    HandleMenuCommand(CMD_SCROLLBARS);
     EXPECT_NE(mode, fractal->header->Scrollbar);
-    HandleMenuCommand(29030);
+    HandleMenuCommand(CMD_SCROLLBARS);
     EXPECT_EQ(mode, fractal->header->Scrollbar);
 }
 
@@ -332,14 +347,14 @@ TEST_F(MenuOnFractal, FolderAndFractalNamesStayWithinTheirSize)
 {
     DialogRunner saved = SetDialogRunner(&TypeName);
     g_TypedName = std::string(80, 'n');
-    HandleMenuCommand(29133);
+    HandleMenuCommand(CMD_RENAME_FRACTAL);
     EXPECT_EQ(std::string(63, 'n'), fractal->name);
     g_TypedName = std::string(70, 'f');
-    HandleMenuCommand(29131);
+    HandleMenuCommand(CMD_RENAME_FOLDER);
     EXPECT_EQ(std::string(63, 'f'), folder->name);
     SetDialogRunner(saved);
 
-    HandleMenuCommand(29132);
+    HandleMenuCommand(CMD_DUPLICATE_FOLDER);
     FractalFolder* copy = CurrentFolder;
     ASSERT_NE(folder, copy);
     EXPECT_EQ("Copy of " + std::string(55, 'f'), copy->name);
@@ -347,7 +362,7 @@ TEST_F(MenuOnFractal, FolderAndFractalNamesStayWithinTheirSize)
     EXPECT_NE(fractal, copy->fractals.GetHead());
     DeleteFolder(copy, false, false);
 
-    HandleMenuCommand(29103);
+    HandleMenuCommand(CMD_NEW_PROJECT);
     FractalFolder* made = CurrentFolder;
     ASSERT_NE(folder, made);
     EXPECT_STREQ("Change me", made->name);
@@ -358,18 +373,19 @@ TEST_F(MenuOnFractal, FolderAndFractalNamesStayWithinTheirSize)
 TEST_F(MenuOnFractal, AboutNamesTheVersion)
 {
     ScriptedBoxes boxes;
-    HandleMenuCommand(29011);
+    HandleMenuCommand(CMD_ABOUT);
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("About Spiralix...", boxes.Shown()[0].title);
     EXPECT_EQ(0u, boxes.Shown()[0].text.find("Spiralix V4.0 Revision 246 - compiled on Feb 20 2011\n"));
 }
 
-// The layer switches act on the layer selected in the layered fractal.
+// The layer switches act on the layer selected in the layered fractal,
+// whose switches their check marks show.
 TEST_F(MenuOnFractal, LayerSwitchesToggleTheSelectedLayer)
 {
-    HandleMenuCommand(29200);
+    HandleMenuCommand(CMD_NEW_LAYERED);
     Fractal* layered = CurrentFractal();
-    HandleMenuCommand(29264);
+    HandleMenuCommand(CMD_NEW_PLASMA_LAYER);
     LayeredParameters* block = LayersOf(layered);
     ASSERT_NE(nullptr, block);
     ASSERT_GE(block->currentLayer, 0);
@@ -382,16 +398,22 @@ TEST_F(MenuOnFractal, LayerSwitchesToggleTheSelectedLayer)
         int id;
         int32_t Layer::*field;
     } const cases[] = {
-        {29271, &Layer::visible},    {29272, &Layer::mask},     {29275, &Layer::windowShown},
-        {29276, &Layer::autoUpdate}, {29277, &Layer::autoZoom}, {29278, &Layer::usesAlpha},
+        {CMD_LAYER_VISIBLE, &Layer::visible},    {CMD_LAYER_MASK, &Layer::mask},     {CMD_LAYER_SHOW_WINDOW, &Layer::windowShown},
+        {CMD_LAYER_AUTO_UPDATE, &Layer::autoUpdate}, {CMD_LAYER_AUTO_ZOOM, &Layer::autoZoom}, {CMD_LAYER_ALPHA, &Layer::usesAlpha},
     };
     for (const Case& c : cases) {
         const int32_t before = layer->*c.field;
         HandleMenuCommand(c.id);
         EXPECT_EQ(!before, layer->*c.field) << c.id;
+        EXPECT_EQ(!before, MenuCommandState(c.id).checked) << c.id;
         HandleMenuCommand(c.id);
         EXPECT_EQ(before, layer->*c.field) << c.id;
+        EXPECT_EQ(before != 0, MenuCommandState(c.id).checked) << c.id;
     }
+    // Without a selected layer the switches and Delete and Clone are greyed.
+    block->currentLayer = -1;
+    for (int id : {CMD_LAYER_VISIBLE, CMD_LAYER_MASK, CMD_LAYER_ALPHA, CMD_LAYER_DELETE, CMD_LAYER_CLONE})
+        EXPECT_TRUE(MenuCommandState(id).grayed) << id;
 }
 
 // Revert All brings back the fractal as it was loaded, in its place.
@@ -405,7 +427,7 @@ TEST_F(MenuOnFractal, RevertAllReadsTheFractalAsItWasStored)
     HandleMenuCommand(CMD_BOXZOOM_IN);
     fractal->task = nullptr;  // the fixture's task is no real one
     const int count = folder->fractals.Count();
-    HandleMenuCommand(29297);
+    HandleMenuCommand(CMD_REVERT_ALL);
     Fractal* reverted = CurrentFractal();
     ASSERT_NE(nullptr, reverted);
     EXPECT_STREQ("Kept", reverted->name);
@@ -423,10 +445,10 @@ TEST_F(MenuOnFractal, WithoutAFractalOnlyNewFractalsAct)
 {
     ScriptedBoxes boxes;
     CurrentFolder = nullptr;
-    for (int id : {29024, 29026, 29027, 29028, 29030, 29034, 29035, 29036, 29037, 29041, 29042, 29106, 29107,
-                   29109, 29110, 29131, 29132, 29133, 29134, 29161, 29162, 29181, 29182, 29184, 29185, 29252,
-                   29271, 29272, 29275, 29276, 29277, 29278, 29296, 29297, 29298, 29300, 29224, 29225,
-                   29244, 29245, 29246, 29247, 29248, 29250, 29254, 29255, 29288, 29289, 29290}) {
+    for (int id : {CMD_RESET_LAYER, CMD_UNDO, CMD_REDO, CMD_PROPORTIONAL, CMD_SCROLLBARS, CMD_SELECT, CMD_DESELECT, CMD_BOXZOOM_IN, CMD_BOXZOOM_OUT, CMD_SELECT_ALL, CMD_COPY_FRACTAL, CMD_SAVE_FRACTAL, CMD_SAVE_FOLDER,
+                   CMD_DELETE_FOLDER, CMD_DELETE_FRACTAL, CMD_RENAME_FOLDER, CMD_DUPLICATE_FOLDER, CMD_RENAME_FRACTAL, CMD_DUPLICATE_FRACTAL, CMD_STOP, CMD_RESUME, CMD_PALETTE_256, CMD_PALETTE_INTERPOLATED, CMD_RECALCULATE, CMD_REDRAW, CMD_EXPORT_3D,
+                   CMD_LAYER_VISIBLE, CMD_LAYER_MASK, CMD_LAYER_SHOW_WINDOW, CMD_LAYER_AUTO_UPDATE, CMD_LAYER_AUTO_ZOOM, CMD_LAYER_ALPHA, CMD_RESET_FRACTAL, CMD_REVERT_ALL, CMD_COPY_LAYER, CMD_PASTE_LAYER, CMD_POSITION_VIEW_REDRAW, CMD_POSITION_VIEW_CLOSE,
+                   CMD_ALPHA_SIMPLIFY_SMALL, CMD_ALPHA_SIMPLIFY_MEDIUM, CMD_ALPHA_SIMPLIFY_LARGE, CMD_ALPHA_SELECT_ALL, CMD_ALPHA_INVERT_SELECTION, CMD_ALPHA_MOVE_KNOTS, CMD_CONTAINER_ATTACH, CMD_CONTAINER_DETACH, CMD_TREE_SELECT_ALL, CMD_TREE_SELECT_NONE, CMD_TREE_INVERT_SELECTION}) {
         HandleMenuCommand(id);
         EXPECT_EQ(nullptr, CurrentFolder) << id;
     }
@@ -435,7 +457,7 @@ TEST_F(MenuOnFractal, WithoutAFractalOnlyNewFractalsAct)
 
     FractalFolder* savedNew = g_NewFractalFolder;
     g_NewFractalFolder = nullptr;
-    HandleMenuCommand(29193);
+    HandleMenuCommand(CMD_NEW_ESCAPETIME);
     FractalFolder* made = CurrentFolder;
     ASSERT_NE(nullptr, made);
     EXPECT_STREQ("Unnamed", made->name);
@@ -465,19 +487,19 @@ TEST(MenuCommands, EditorSettingsChangeTheOpenEditors)
         editors.push_back(new PFormulaEditor(window, window->hwnd, "", id, 0, 0, 460, 340, 0, false));
     auto sci = [](PFormulaEditor* editor, UINT message, WPARAM w) { return SendMessageA(editor->hwnd, message, w, 0); };
 
-    HandleMenuCommand(29295);
+    HandleMenuCommand(CMD_LINE_NUMBERS);
     EXPECT_EQ(!lines, ShowLineNumbers);
     for (PFormulaEditor* editor : editors)
         EXPECT_EQ(lines ? 0 : 30, sci(editor, SCI_GETMARGINWIDTHN, 0));
-    HandleMenuCommand(29295);
+    HandleMenuCommand(CMD_LINE_NUMBERS);
     EXPECT_EQ(lines, ShowLineNumbers);
     struct {
         int id, style, folder, folderTail;
     } const cases[] = {
-        {29291, 1, SC_MARK_ARROW, SC_MARK_EMPTY},
-        {29292, 2, SC_MARK_PLUS, SC_MARK_EMPTY},
-        {29293, 3, SC_MARK_CIRCLEPLUS, SC_MARK_LCORNERCURVE},
-        {29294, 4, SC_MARK_BOXPLUS, SC_MARK_LCORNER},
+        {CMD_FOLDING_ARROW, 1, SC_MARK_ARROW, SC_MARK_EMPTY},
+        {CMD_FOLDING_PLUS_MINUS, 2, SC_MARK_PLUS, SC_MARK_EMPTY},
+        {CMD_FOLDING_CIRCLE_TREE, 3, SC_MARK_CIRCLEPLUS, SC_MARK_LCORNERCURVE},
+        {CMD_FOLDING_BOX_TREE, 4, SC_MARK_BOXPLUS, SC_MARK_LCORNER},
     };
     for (const auto& c : cases) {
         HandleMenuCommand(c.id);
@@ -487,9 +509,9 @@ TEST(MenuCommands, EditorSettingsChangeTheOpenEditors)
             EXPECT_EQ(c.folderTail, sci(editor, SCI_MARKERSYMBOLDEFINED, SC_MARKNUM_FOLDERTAIL)) << c.id;
         }
     }
-    HandleMenuCommand(29207);
-    HandleMenuCommand(29207);
-    HandleMenuCommand(29209);
+    HandleMenuCommand(CMD_EDITOR_ZOOM_IN);
+    HandleMenuCommand(CMD_EDITOR_ZOOM_IN);
+    HandleMenuCommand(CMD_EDITOR_ZOOM_OUT);
     EXPECT_EQ(zoom + 1, CompilerFontZoom);
     for (PFormulaEditor* editor : editors)
         EXPECT_EQ(zoom + 1, sci(editor, SCI_GETZOOM, 0));
@@ -542,7 +564,7 @@ TEST_F(MenuOnFractal, CommandsPressTheirWindowsButtons)
     pressed.clear();
     void (*saved)(int) = g_RequestHandlers.buttonClicked.Get();
     g_RequestHandlers.buttonClicked = [](int id) { pressed.push_back(id); };
-    for (int id : {29273, 29274, 29279, 29280, 29196, 29197, 29198})
+    for (int id : {CMD_LAYER_DELETE, CMD_LAYER_CLONE, CMD_LAYER_UP, CMD_LAYER_DOWN, CMD_BROWSER_DELETE_FORMULA, CMD_BROWSER_CLONE_FORMULA, CMD_BROWSER_NEW_FORMULA})
         HandleMenuCommand(id);
     g_RequestHandlers.buttonClicked = saved;
     EXPECT_EQ((std::vector<int>{1154, 1168, 1163, 1164, 1819, 1814, 1813}), pressed);
@@ -557,7 +579,7 @@ TEST_F(MenuOnFractal, AlphaChannelCommandsEditTheChannel)
     channel.Clear();
     for (int x : {0, 80, 160, 240, 320, 399})
         channel.InsertPoint(x, 200);
-    HandleMenuCommand(29245);
+    HandleMenuCommand(CMD_ALPHA_SIMPLIFY_MEDIUM);
     EXPECT_LT(channel.points.Count(), 6) << "points on a straight line go";
     ASSERT_NE(nullptr, fractal->undoSteps.GetTail());
     EXPECT_STREQ("Alpha Channel changed", fractal->undoSteps.GetTail()->name);
@@ -568,15 +590,15 @@ TEST_F(MenuOnFractal, AlphaChannelCommandsEditTheChannel)
             n += AsKnot(p)->selected ? 1 : 0;
         return n;
     };
-    HandleMenuCommand(29247);
+    HandleMenuCommand(CMD_ALPHA_SELECT_ALL);
     EXPECT_EQ(channel.points.Count(), selected());
-    HandleMenuCommand(29248);
+    HandleMenuCommand(CMD_ALPHA_INVERT_SELECTION);
     EXPECT_EQ(0, selected());
 
     const int mode = channel.dragknotmode;
-    HandleMenuCommand(29250);
+    HandleMenuCommand(CMD_ALPHA_MOVE_KNOTS);
     EXPECT_EQ(mode == 1 ? 0 : 1, channel.dragknotmode);
-    HandleMenuCommand(29250);
+    HandleMenuCommand(CMD_ALPHA_MOVE_KNOTS);
     EXPECT_EQ(mode, channel.dragknotmode);
 }
 
@@ -590,8 +612,8 @@ TEST(MenuCommands, ImportFormulasAsksForFilesToImport)
         titles.push_back(request->lpstrTitle != nullptr ? request->lpstrTitle : "");
         return FALSE;
     });
-    HandleMenuCommand(29199);
-    HandleMenuCommand(29194);
+    HandleMenuCommand(CMD_IMPORT_FORMULAS);
+    HandleMenuCommand(CMD_BROWSER_IMPORT_FORMULAS);
     SetFileRequesterRunner(saved);
     EXPECT_EQ((std::vector<std::string>(2, "Select a file or directory to import...")), titles);
 }
@@ -608,11 +630,11 @@ TEST(MenuCommands, ContextSubmenusHoldTheirKindsCommands)
     const struct {
         int submenu, command;
     } cases[] = {
-        {CONTEXT_FRACTAL_WINDOW, 29042}, {CONTEXT_PALETTE_EDITOR, 29226}, {CONTEXT_ALPHA_CHANNEL, 29250},
-        {CONTEXT_LAYERS, 29273},         {CONTEXT_FRACTAL_TREE, 29288},   {CONTEXT_LAYER_LIST, 29281},
-        {CONTEXT_MESSAGES, 29283},       {CONTEXT_RENDER_JOBS, 29287},    {CONTEXT_FORMULA_BROWSER, 29196},
-        {CONTEXT_ANIMATIONS, 29191},     {CONTEXT_POSITION_VIEW, 29224},  {CONTEXT_CONTAINER, 29254},
-        {CONTEXT_FORMULA_EDITOR, 29295}, {CONTEXT_FORMULA_EDITOR, 29301}, {CONTEXT_FORMULA_EDITOR, 29302},
+        {CONTEXT_FRACTAL_WINDOW, CMD_COPY_FRACTAL}, {CONTEXT_PALETTE_EDITOR, CMD_GRADIENT_RGB}, {CONTEXT_ALPHA_CHANNEL, CMD_ALPHA_MOVE_KNOTS},
+        {CONTEXT_LAYERS, CMD_LAYER_DELETE},         {CONTEXT_FRACTAL_TREE, CMD_TREE_SELECT_ALL},   {CONTEXT_LAYER_LIST, CMD_LAYER_LIST_COPY},
+        {CONTEXT_MESSAGES, CMD_CLEAR_MESSAGES},       {CONTEXT_RENDER_JOBS, CMD_WIN_RENDER_JOBS},    {CONTEXT_FORMULA_BROWSER, CMD_BROWSER_DELETE_FORMULA},
+        {CONTEXT_ANIMATIONS, CMD_NEW_ANIMATION},     {CONTEXT_POSITION_VIEW, CMD_POSITION_VIEW_REDRAW},  {CONTEXT_CONTAINER, CMD_CONTAINER_ATTACH},
+        {CONTEXT_FORMULA_EDITOR, CMD_LINE_NUMBERS},
     };
     for (const auto& c : cases) {
         HMENU submenu = GetSubMenu(menu, c.submenu);

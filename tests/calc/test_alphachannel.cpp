@@ -1,8 +1,8 @@
 // The alpha channel record: its opaque default, the resampling of the
 // 400-entry table (straight curve, offset, clamping, no points, smooth
 // values from files), the copy, which leaves the offset to the caller, the
-// thinning out of points, and the window glue (strip, grey ramp, menu
-// check, refresh, adding a point by a click).
+// thinning out of points, and the window glue (strip, grey ramp, refresh,
+// adding a point by a click).
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -53,10 +53,6 @@ struct ViewsRecorder : AlphaChannelViews {
     void RedrawPlot() override { calls.push_back("redraw"); }
     void InvalidateStrips() override { calls.push_back("strips"); }
     void ShowSelection() override { calls.push_back("selection"); }
-    void CheckMenuItem(int item, bool checked) override
-    {
-        calls.push_back(std::string(checked ? "check " : "uncheck ") + std::to_string(item));
-    }
 
     Fractal* shown = nullptr;
     bool open = true;
@@ -326,8 +322,8 @@ TEST(AlphaChannelWindow, AddAlphaPoint)
     EXPECT_STREQ(plasma.undoSteps.GetTail()->name, "Alpha Channel changed");
 }
 
-// The refresh and the menu check act on escape-time fractals only.
-TEST(AlphaChannelWindow, RefreshAndMenuCheck)
+// The refresh acts on escape-time fractals only.
+TEST(AlphaChannelWindow, RefreshActsOnEscapeTimeOnly)
 {
     ViewsRecorder views;
     Fractal escape(FT_ESCAPETIME, 0), plasma(FT_PLASMA, 0);
@@ -342,14 +338,4 @@ TEST(AlphaChannelWindow, RefreshAndMenuCheck)
     EXPECT_TRUE(views.calls.empty());
     RefreshAlphaChannel(&views, &escape, true, false);
     EXPECT_EQ(views.calls, (std::vector<std::string>{ "redraw", "strips" }));
-
-    views.calls.clear();
-    views.shown = &escape;
-    escape.alphaChannel.dragknotmode = 1;
-    UpdateAlphaMenuCheck(&views);
-    escape.alphaChannel.dragknotmode = 0;
-    UpdateAlphaMenuCheck(&views);
-    views.shown = &plasma;
-    UpdateAlphaMenuCheck(&views);
-    EXPECT_EQ(views.calls, (std::vector<std::string>{ "check 29250", "uncheck 29250" }));
 }

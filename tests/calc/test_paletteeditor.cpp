@@ -1,12 +1,11 @@
 // The palette editor's operations on the current fractal: the colour model
 // switch (alignment, conversion, ranges, labels, weights), the knot a
-// click adds (offset and wrap, both knot modes), the menu's check marks
-// and commands with their undo steps, and the preview strips on deep and
+// click adds (offset and wrap, both knot modes), the menu's commands with
+// their undo steps, and the preview strips on deep and
 // 8-bit displays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,14 +33,10 @@ struct ViewsRecorder : PaletteEditorViews {
     }
     void LayoutControls() override { calls.push_back("layout"); }
     void ShowSelection(int c) override { calls.push_back("selection " + std::to_string(c)); }
-    void CheckMenuRadio(int first, int last, int item) override { radio = item; }
-    void CheckMenuItem(int item, bool on) override { checks[item] = on; }
     int PlotWidth() override { return 4; }
     int MaxPlotWidth() override { return 8; }
 
     std::vector<std::string> calls;
-    int radio = 0;
-    std::map<int, bool> checks;
 
     bool Called(const std::string& call) const
     {
@@ -110,7 +105,7 @@ protected:
 
 // Each -> HSV aligns first (knots at 0 and 100 in every channel), stays in
 // knot mode all and converts the triples: pure red becomes (0, 255, 255).
-// The window's hue range, labels, menu radio, weights and layout follow.
+// The window's hue range, labels, weights and layout follow.
 TEST_F(PaletteEditorOps, ColourModelAlignsAndConverts)
 {
     ViewsRecorder views;
@@ -123,8 +118,6 @@ TEST_F(PaletteEditorOps, ColourModelAlignsAndConverts)
     EXPECT_EQ("0:255 100:255", Knots(p, 2));
     for (const char* call : {"range 0 359", "labels 2", "weights 433", "layout", "redraw 2", "strips 0"})
         EXPECT_TRUE(views.Called(call)) << call;
-    EXPECT_EQ(PALETTE_MENU_RGB + CM_HSV, views.radio);
-    EXPECT_FALSE(views.checks[PALETTE_MENU_KNOT_PER_COMPONENT]);
 
     // The model it has already: nothing at all.
     views.calls.clear();
@@ -188,14 +181,14 @@ TEST_F(PaletteEditorOps, ClickAddsKnots)
               UndoNames(fractal));
 }
 
-// The menu's commands: the model ids in model order (29230 and 29231 for
-// YIQ and YUV), simplifying, the knot modes and the selection; undo steps
+// The menu's commands: the models in model order (YIQ and YUV last),
+// simplifying, the knot modes and the selection; undo steps
 // where the palette changes.
 TEST_F(PaletteEditorOps, MenuCommands)
 {
     ViewsRecorder views;
     Palette& p = fractal->palette;
-    EXPECT_TRUE(HandlePaletteMenuCommand(&views, 29231));
+    EXPECT_TRUE(HandlePaletteMenuCommand(&views, PALETTE_MENU_YUV));
     EXPECT_EQ(CM_YUV, p.colormodel);
 
     p.ClearKnots(-1);
@@ -211,10 +204,8 @@ TEST_F(PaletteEditorOps, MenuCommands)
 
     EXPECT_TRUE(HandlePaletteMenuCommand(&views, PALETTE_MENU_KNOT_PER_COMPONENT));
     EXPECT_EQ(KNOTMODE_EACH, p.knotmode);
-    EXPECT_TRUE(views.checks[PALETTE_MENU_KNOT_PER_COMPONENT]);
     EXPECT_TRUE(HandlePaletteMenuCommand(&views, PALETTE_MENU_MOVE_KNOTS));
     EXPECT_EQ(1, p.dragknotmode);
-    EXPECT_TRUE(views.checks[PALETTE_MENU_MOVE_KNOTS]);
 
     EXPECT_TRUE(HandlePaletteMenuCommand(&views, PALETTE_MENU_SELECT_ALL));
     EXPECT_TRUE(AsKnot(p.knots[2].GetTail())->selected);
@@ -222,7 +213,8 @@ TEST_F(PaletteEditorOps, MenuCommands)
     EXPECT_FALSE(AsKnot(p.knots[0].GetHead())->selected);
 
     EXPECT_FALSE(HandlePaletteMenuCommand(&views, PALETTE_MENU_CHOOSE_PRESET));
-    EXPECT_FALSE(HandlePaletteMenuCommand(&views, 29238));
+    EXPECT_FALSE(HandlePaletteMenuCommand(&views, PALETTE_MENU_CREATE_PRESET));
+    EXPECT_FALSE(HandlePaletteMenuCommand(&views, PALETTE_MENU_INVERT_SELECTION + 1));
     EXPECT_EQ((std::vector<std::string>{"###Starting point", "Palette changed", "Palette changed",
                                         "Palette changed"}),
               UndoNames(fractal));

@@ -97,31 +97,6 @@ TEST_F(TaskLifecycle, AnEntryReadWhenItsTaskOpensKeepsItsTextForRevert)
     DeleteFractalTask(kept, 1, 0, 1);
 }
 
-// The undo menu shows the current fractal's state when its task comes and
-// goes; another fractal's task leaves the menu alone.
-TEST_F(TaskLifecycle, TheUndoMenuFollowsTheCurrentFractalsTask)
-{
-    FractalFolder* folder = NewFolder("Menu.par");
-    Fractal* current = Named("Current", FT_LSYSTEM);
-    Fractal* other = Named("Other", FT_LSYSTEM);
-    folder->AddFractal(current, false);
-    folder->AddFractal(other, false);
-    CurrentFolder = folder;
-    folder->currentFractal = current;
-    struct Case {
-        Fractal* fractal;
-        bool updates;
-    } cases[] = {{current, true}, {other, false}};
-    for (const Case& c : cases) {
-        hooks.texts.clear();
-        ASSERT_EQ(PictureToTask(c.fractal, 1, 0, 0, 0, 0, 0), 0) << c.fractal->name;
-        EXPECT_EQ(hooks.texts.count(CMD_UNDO) == 1, c.updates) << c.fractal->name << " opened";
-        hooks.texts.clear();
-        DeleteFractalTask(c.fractal, 1, 0, 1);
-        EXPECT_EQ(hooks.texts.count(CMD_UNDO) == 1, c.updates) << c.fractal->name << " closed";
-    }
-}
-
 // Closing an escape-time task drops the texture uses of its formulas and
 // deletes what nobody else uses; another fractal's texture stays.
 TEST_F(TaskLifecycle, ClosingAnEscapeTimeTaskGivesItsTexturesBack)

@@ -1,9 +1,8 @@
 // Shared set-up of the folder, selection and layer tests: recorders bound
-// to the menu, listing and clipboard hooks, a fixture that empties
+// to the listing and clipboard hooks, a fixture that empties
 // FolderList after each test, and a check of a folder list's own links.
 #pragma once
 #include <gtest/gtest.h>
-#include <map>
 #include <string>
 #include <vector>
 #include "document/DocumentHooks.h"
@@ -13,12 +12,9 @@
 #include "document/Selection.h"
 #include "tests/document/DocumentTestSupport.h"
 
-// What the hooks were told: menu states, combo-box entries, tree items,
-// captions and tool-window refreshes.
+// What the hooks were told: combo-box entries, tree items, captions and
+// tool-window refreshes.
 struct HookRecorder {
-    std::map<int, bool> grayed, checked;
-    std::map<int, std::string> texts;
-    int radio = 0;
     std::vector<std::string> combo[2];   // 0: fractals (204), 1: folders (205)
     int comboSelection[2] = {-2, -2};
     bool tree = false;
@@ -39,10 +35,6 @@ struct HookRecorder {
     void Install()
     {
         Current() = this;
-        g_Menu.gray = [](int id, bool g) { Current()->grayed[id] = g; };
-        g_Menu.check = [](int id, bool c) { Current()->checked[id] = c; };
-        g_Menu.checkRadio = [](int id, int, int) { Current()->radio = id; };
-        g_Menu.setText = [](int id, const char* t) { Current()->texts[id] = t; };
         g_Listings = ListingHooks{};
         g_Listings.comboReset = [](int c) { Current()->combo[Slot(c)].clear(); };
         g_Listings.comboAdd = [](int c, const char* t) { Current()->combo[Slot(c)].push_back(t); };
@@ -65,7 +57,6 @@ struct HookRecorder {
     }
     void Uninstall()
     {
-        g_Menu = MenuHooks{};
         g_Listings = ListingHooks{};
         g_ClipboardText = nullptr;
         Current() = nullptr;

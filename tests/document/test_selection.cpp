@@ -1,7 +1,6 @@
 // Selection and deletion: successors of deleted fractals, the turn from a
 // layered fractal to its layer, pick mode, the cheap reselection, parsing
-// on first selection, delete questions, the undo menu texts and the
-// clipboard predicate.
+// on first selection, delete questions and the clipboard predicate.
 #include <string.h>
 #include "calc/FractalTask.h"
 #include "document/EscapetimeParameters.h"
@@ -107,10 +106,8 @@ TEST_F(Selecting, PickModeAndCheapReselection)
     ParameterPickActive = 0;
 
     hooks.toolWindows.clear();
-    hooks.texts.clear();
     SelectFractal(zeta, false);
     EXPECT_TRUE(hooks.toolWindows.empty());
-    EXPECT_FALSE(hooks.texts.empty());   // the menus still follow
     SelectFractal(zeta, true);
     EXPECT_FALSE(hooks.toolWindows.empty());
 
@@ -165,78 +162,6 @@ TEST_F(Selecting, DeleteQuestions)
     EXPECT_EQ("apple|Julia|L1|L2", FolderOrder(folder));
 }
 
-// Undo and redo texts from the cursor; the no-fractal state greys them.
-TEST_F(Selecting, UndoMenuTexts)
-{
-    const char* names[] = {"###Starting point", "Zoomed in", "Moved"};
-    for (const char* name : names) {
-        UndoStep* step = new UndoStep();
-        step->SetName(name);
-        apple->undoSteps.Append(step);
-    }
-    struct Case {
-        int cursor;   // position of the cursor step
-        const char* undo;
-        bool undoGrey;
-        const char* redo;
-        bool redoGrey;
-    } cases[] = {
-        {1, "Undo: Zoomed in\tCtrl+Z", false, "Redo: Moved\tCtrl+Y", false},
-        {0, "Undo\tCtrl+Z", true, "Redo: Zoomed in\tCtrl+Y", false},
-        {2, "Undo: Moved\tCtrl+Z", false, "Redo\tCtrl+Y", true},
-    };
-    for (const Case& c : cases) {
-        apple->undoCursor = static_cast<UndoStep*>(apple->undoSteps.GetAt(c.cursor));
-        UpdateUndoMenu(apple);
-        EXPECT_EQ(c.undo, hooks.texts[CMD_UNDO]);
-        EXPECT_EQ(c.undoGrey, hooks.grayed[CMD_UNDO]);
-        EXPECT_EQ(c.redo, hooks.texts[CMD_REDO]);
-        EXPECT_EQ(c.redoGrey, hooks.grayed[CMD_REDO]);
-    }
-    // A layer shows its base's history.
-    julia->undoSteps.Append(new UndoStep());
-    julia->undoSteps.Append(new UndoStep());
-    julia->undoSteps.GetTail()->SetName("Layer moved");
-    julia->undoCursor = static_cast<UndoStep*>(julia->undoSteps.GetTail());
-    UpdateUndoMenu(l1);
-    EXPECT_EQ("Undo: Layer moved\tCtrl+Z", hooks.texts[CMD_UNDO]);
-    EXPECT_FALSE(hooks.grayed[CMD_COPY_LAYER]);
-
-    UpdateUndoMenu(nullptr);
-    EXPECT_EQ("Undo\tCtrl+Z", hooks.texts[CMD_UNDO]);
-    EXPECT_EQ("Redo\tCtrl+Y", hooks.texts[CMD_REDO]);
-    for (int id : {CMD_UNDO, CMD_REDO, CMD_PASTE_FRACTAL, CMD_BOXZOOM_IN, CMD_PALETTE_256, CMD_3D_TRANSFORM})
-        EXPECT_TRUE(hooks.grayed[id]) << id;
-    apple->undoCursor = julia->undoCursor = nullptr;
-}
-
-// Paste commands follow the clipboard's entry type.
-TEST_F(Selecting, PasteCommandsFollowTheClipboard)
-{
-    char* layered = MakeParameterText(julia, false, -1, true);
-    char* plasma = MakeParameterText(apple, false, -1, true);
-    struct Case {
-        bool set;
-        std::string text;
-        bool pasteFractalGrey;
-        bool pasteLayerGrey;
-    } cases[] = {
-        {false, "", true, true},
-        {true, "just some text that is long enough to pass the length", true, true},
-        {true, plasma, false, false},
-        {true, layered, false, true},
-    };
-    for (const Case& c : cases) {
-        hooks.clipboardSet = c.set;
-        hooks.clipboard = c.text;
-        UpdateUndoMenu(apple);
-        EXPECT_EQ(c.pasteFractalGrey, hooks.grayed[CMD_PASTE_FRACTAL]) << c.text;
-        EXPECT_EQ(c.pasteLayerGrey, hooks.grayed[CMD_PASTE_LAYER]) << c.text;
-    }
-    free(layered);
-    free(plasma);
-}
-
 // The clipboard predicate: a compressed entry counts only complete and
 // longer than 40 characters; old and Fractint types are escape-time.
 TEST(ClipboardEntry, TypeFromTheEntryScan)
@@ -261,77 +186,6 @@ TEST(ClipboardEntry, TypeFromTheEntryScan)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.want, EntryTextFractalType(c.text.c_str())) << c.text;
-}
-
-}  // namespace
-
-namespace {
-
-// The colours found in the columns [from, to) of a 32-bit image drawn by
-// DrawColouredText: bit 0 red, 1 green, 2 blue, 3 black text pixels.
-struct TextImage {
-    explicit TextImage(const char* text)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc = CreateCompatibleDC(NULL);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), NULL, 0);
-        old = SelectObject(dc, bitmap);
-        RECT clip = {0, 0, kWidth, kHeight};
-        DrawColouredText(dc, 0, 0, &clip, text);
-        GdiFlush();
-    }
-    ~TextImage()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    int Colours(int from, int to) const
-    {
-        int found = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = from; x < to && x < kWidth; ++x) {
-                DWORD p = bits[y * kWidth + x];
-                int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                if (r > 200 && g < 60 && b < 60) found |= 1;
-                if (g > 200 && r < 60 && b < 60) found |= 2;
-                if (b > 200 && r < 60 && g < 60) found |= 4;
-                if (r < 60 && g < 60 && b < 60) found |= 8;
-            }
-        return found;
-    }
-    static const int kWidth = 400, kHeight = 24;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    DWORD* bits = nullptr;
-};
-
-// Tags switch the colour (the second pair is blue); text before the first
-// tag is black; a tag without ">" ends the drawing.
-TEST(ColouredText, TagsSwitchColours)
-{
-    struct Case {
-        const char* text;
-        int colours;   // over the whole line
-    } cases[] = {
-        {"plain black text", 8},
-        {"<COLOR=ff0000>red", 1},
-        {"<COLOR=00ff00>blue", 4},
-        {"<COLOR=0000ff>green", 2},
-        {"black<COLOR=ff0000>red", 9},
-        {"<COLOR=ff0000>red<COLOR=000000", 1},
-    };
-    for (const Case& c : cases) {
-        TextImage image(c.text);
-        ASSERT_NE(nullptr, image.bits);
-        EXPECT_EQ(c.colours, image.Colours(0, TextImage::kWidth)) << c.text;
-    }
 }
 
 }  // namespace

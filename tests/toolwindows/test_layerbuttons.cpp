@@ -14,6 +14,7 @@
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/ToolWindows.h"
 #include "ui/controls/CheckBox.h"
 
 namespace {
@@ -145,26 +146,21 @@ TEST_F(LayerButtons, NothingWithoutASelectedLayerAndMaskOnlyOnAChange)
     EXPECT_FALSE(HandleButtonRequest(1170)) << "not a layer button";
 }
 
-std::vector<int> g_Offered;
+int g_Offers = 0;
 
-// Add Layer offers the seven new-layer commands of the Layers menu, and
-// only for a layered fractal.
+// Add Layer offers the new-layer commands, and only for a layered fractal.
 TEST_F(LayerButtons, AddLayerOffersTheNewLayerCommands)
 {
-    const ListWindowHooks saved = g_ListWindowHooks;
-    g_ListWindowHooks.trackMenu = [](const MenuItem* items, int count, int, int) {
-        for (int i = 0; i < count; i++)
-            g_Offered.push_back(items[i].id);
-        return 0;
-    };
-    g_Offered.clear();
+    const ToolWindowHooks saved = g_ToolWindowHooks;
+    g_ToolWindowHooks.offerNewLayers = [](int, int) { g_Offers++; };
+    g_Offers = 0;
     Make(FT_ESCAPETIME);
     EXPECT_TRUE(HandleButtonRequest(1153));
-    EXPECT_TRUE(g_Offered.empty());
+    EXPECT_EQ(0, g_Offers);
     Layered(0);
     EXPECT_TRUE(HandleButtonRequest(1153));
-    EXPECT_EQ((std::vector<int>{29261, 29263, 29264, 29266, 29267, 29268, 29286}), g_Offered);
-    g_ListWindowHooks = saved;
+    EXPECT_EQ(1, g_Offers);
+    g_ToolWindowHooks = saved;
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The Layer Properties window's contents, filled by its refresh in the
 // real window built from its control table: the list of layer names with
 // their records, the status line, the buttons and property controls that
-// follow the selection, and the layer menu's grey states and checks.
+// follow the selection.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <map>
 #include <string>
 
 #include "document/DocumentHooks.h"
@@ -27,7 +26,6 @@
 
 namespace {
 
-std::map<int, bool> g_Grayed, g_Checked;
 
 class LayerWindow : public ::testing::Test {
 protected:
@@ -45,9 +43,6 @@ protected:
     }
     void SetUp() override
     {
-        savedMenu = g_Menu;
-        g_Menu.gray = [](int id, bool grayed) { g_Grayed[id] = grayed; };
-        g_Menu.check = [](int id, bool checked) { g_Checked[id] = checked; };
         savedOpenTask = g_OpenTask.Get();
         g_OpenTask = nullptr;
         FindToolWindowEntry(WID_LAYERPROP)->refresh = &RefreshLayerList;
@@ -71,7 +66,6 @@ protected:
         UnlinkFromFolder(layered);
         delete layered;
         g_OpenTask = savedOpenTask;
-        g_Menu = savedMenu;
     }
 
     static bool Enabled(int id)
@@ -82,7 +76,6 @@ protected:
 
     FractalFolder folder{"C:\\Test", "Layers.par", FOLDER_PARAMETERS, false, false};
     Fractal* layered = nullptr;
-    MenuHooks savedMenu = {};
     int (*savedOpenTask)(Fractal*, int, int, int, int, int, int) = nullptr;
 };
 
@@ -117,8 +110,8 @@ TEST_F(LayerWindow, ListsTheLayersWithTheirRecordsAndStatus)
 }
 
 // The buttons and property controls follow the selection; a selection
-// that no longer exists is dropped; the layer menu greys without one.
-TEST_F(LayerWindow, ControlsAndMenuFollowTheSelection)
+// that no longer exists is dropped.
+TEST_F(LayerWindow, ControlsFollowTheSelection)
 {
     OpenToolWindow(WID_LAYERPROP);
     const struct {
@@ -134,7 +127,6 @@ TEST_F(LayerWindow, ControlsAndMenuFollowTheSelection)
     };
     for (const auto& c : cases) {
         LayersOf(layered)->currentLayer = c.selected;
-        g_Grayed.clear();
         RefreshLayerList(layered);
         EXPECT_EQ(c.selectedAfter, LayersOf(layered)->currentLayer) << c.selected;
         EXPECT_EQ(c.remove, Enabled(1154)) << c.selected;
@@ -144,8 +136,6 @@ TEST_F(LayerWindow, ControlsAndMenuFollowTheSelection)
         EXPECT_TRUE(Enabled(1153)) << "Add Layer always";
         for (int id : {1159, 1169, 1166, 1167})
             EXPECT_EQ(c.properties, Enabled(id)) << id << " on " << c.selected;
-        for (int id = 29271; id <= 29278; id++)
-            EXPECT_EQ(!c.properties, g_Grayed[id]) << id << " on " << c.selected;
     }
 }
 
@@ -170,9 +160,6 @@ TEST_F(LayerWindow, PropertiesShowTheSelectedLayer)
     EXPECT_DOUBLE_EQ(-12, value);
     EXPECT_TRUE(ReadControlNumber(1167, &value));
     EXPECT_DOUBLE_EQ(7, value);
-    EXPECT_FALSE(g_Checked[29271]) << "Visible";
-    EXPECT_TRUE(g_Checked[29272]) << "Use as Mask";
-    EXPECT_TRUE(g_Checked[29277]) << "Auto Zoom";
 }
 
 }  // namespace

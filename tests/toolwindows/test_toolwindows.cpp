@@ -1,6 +1,6 @@
 // The tool-window table and manager: rows, the shared parameter slot and
 // placement, default sizes in font units, opening, closing and toggling
-// (menu check marks, recorded placement, windows pulled inside the virtual
+// (recorded placement, windows pulled inside the virtual
 // screen), UpdateToolWindow's hide rules and captions as the current
 // fractal changes, the reopening at start-up and the Message Window's list.
 // The placement records are process-wide and load once: the tests of this
@@ -46,13 +46,6 @@ struct TestTable {
     }
 };
 
-std::vector<std::string> g_Checks;
-
-void RecordCheck(int command, bool checked)
-{
-    g_Checks.push_back(std::to_string(command) + (checked ? " on" : " off"));
-}
-
 std::string Caption(PFrameWindow* window)
 {
     char text[300] = "";
@@ -67,9 +60,7 @@ protected:
 
     void SetUp() override
     {
-        g_Checks.clear();
         g_ToolWindowHooks = {};
-        g_ToolWindowHooks.checkMenuItem = &RecordCheck;
         CurrentFolder = &folder;
         for (int id : {WID_PARM_ESCAPETIME, WID_PARM_PLASMA, WID_ALPHAWIN, WID_DIMS}) {
             realTables.push_back(FindToolWindowEntry(id)->controlTable);
@@ -129,7 +120,6 @@ TEST_F(ToolWindowTest, TableRowsSlotsAndPlacements)
         ToolWindowEntry* row = FindToolWindowEntry(id);
         EXPECT_EQ(&g_ParameterWindow, row->definition->slot) << id;
         EXPECT_EQ(parameters, row->definition->descriptor) << id;
-        EXPECT_EQ(CMD_WIN_PARAMETERS, row->menuCommand) << id;
     }
     EXPECT_NE(FindToolWindowEntry(460)->definition->slot, FindToolWindowEntry(730)->definition->slot);
     EXPECT_EQ(FindWindowDescriptor("Message"), DescriptorOfToolWindow(460));
@@ -177,7 +167,7 @@ TEST_F(ToolWindowTest, PlacementDefaultsAndParameterSizeInFontUnits)
     EXPECT_EQ(239, height);
 }
 
-TEST_F(ToolWindowTest, OpenAndCloseRecordPlacementAndMenuChecks)
+TEST_F(ToolWindowTest, OpenAndCloseRecordPlacement)
 {
     WindowDescriptor* message = FindWindowDescriptor("Message");
     int vsw = g_Toolkit.virtualScreenWidth;
@@ -189,7 +179,6 @@ TEST_F(ToolWindowTest, OpenAndCloseRecordPlacementAndMenuChecks)
     ASSERT_TRUE(IsToolWindowOpen(WID_OUTPUT));
     EXPECT_EQ(1900, message->GetX()) << "pulled 20 pixels inside the virtual screen";
     EXPECT_TRUE(message->IsOpened());
-    EXPECT_EQ(std::vector<std::string>{"29139 on"}, g_Checks);
     PFrameWindow* window = *FindToolWindowEntry(WID_OUTPUT)->definition->slot;
     EXPECT_EQ("Messages", Caption(window)) << "no fractal in the caption";
     ASSERT_TRUE(g_MessageMain.list != nullptr);
@@ -201,12 +190,10 @@ TEST_F(ToolWindowTest, OpenAndCloseRecordPlacementAndMenuChecks)
 
     window->Move(123, 77);
     window->Resize(333, 144);
-    g_Checks.clear();
     CloseToolWindow(WID_OUTPUT, true);
     EXPECT_FALSE(IsToolWindowOpen(WID_OUTPUT));
     EXPECT_EQ(nullptr, g_MessageMain.list) << "the control's variable is cleared";
     EXPECT_FALSE(message->IsOpened());
-    EXPECT_EQ(std::vector<std::string>{"29139 off"}, g_Checks);
     EXPECT_EQ(123, message->GetX());
     EXPECT_EQ(77, message->GetY());
     EXPECT_EQ(333, message->GetWidth());
@@ -325,7 +312,6 @@ TEST_F(ToolWindowTest, ReopenTriesEachRowOnceAndShowsMessages)
     FindWindowDescriptor("Comment")->SetAttached(0);
     EXPECT_TRUE(IsToolWindowOpen(WID_OUTPUT));
     EXPECT_FALSE(IsToolWindowOpen(WID_SIZE));
-    EXPECT_EQ(std::vector<std::string>{"29139 on"}, g_Checks);
 
     // With messages waiting the Message Window opens though it was closed.
     CloseToolWindow(WID_OUTPUT, true);

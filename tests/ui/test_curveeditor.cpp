@@ -285,8 +285,6 @@ TEST_F(CurveEditorTest, PaletteChannelsPaintTheGradientStrip)
         void SetChannelWeights(int, int, int) override {}
         void LayoutControls() override {}
         void ShowSelection(int) override {}
-        void CheckMenuRadio(int, int, int) override {}
-        void CheckMenuItem(int, bool) override {}
         int PlotWidth() override { return 294; }
         int MaxPlotWidth() override { return 294; }
     } views;

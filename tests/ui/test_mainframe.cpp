@@ -10,7 +10,6 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
-#include "ui/MenuBar.h"
 #include "ui/StatusBar.h"
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
@@ -155,33 +154,6 @@ TEST_F(MainFrameFixture, TimerTableDropsTheTwentySixthTimer)
     for (int i = 0; i < 25; ++i)
         used += table.timerIds[i] != 0;
     EXPECT_EQ(25, used);
-}
-
-TEST_F(MainFrameFixture, MenuBarKeepsBothMenusInStep)
-{
-    HMENU main = CreateMenu();
-    HMENU popup = CreatePopupMenu();
-    AppendMenuA(popup, MF_STRING, 29181, "Item");
-    AppendMenuA(main, MF_POPUP, (UINT_PTR)popup, "Menu");
-    SetMenu(frame->hwnd, main);
-    HMENU context = CreatePopupMenu();
-    AppendMenuA(context, MF_STRING, 29181, "Item");
-    g_Toolkit.contextMenu = context;
-    PMenuBar bar;
-    g_Toolkit.contextMenu = NULL;
-
-    bar.CheckItem(29181, true);
-    EXPECT_EQ((UINT)MF_CHECKED, GetMenuState(main, 29181, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_EQ((UINT)MF_CHECKED, GetMenuState(context, 29181, MF_BYCOMMAND) & MF_CHECKED);
-    bar.GrayItem(29181, true);
-    EXPECT_EQ((UINT)MF_GRAYED, GetMenuState(context, 29181, MF_BYCOMMAND) & MF_GRAYED);
-    bar.SetItemText(29181, "Renamed");
-    char text[32];
-    GetMenuStringA(context, 29181, text, sizeof(text), MF_BYCOMMAND);
-    EXPECT_STREQ("Renamed", text);
-    SetMenu(frame->hwnd, NULL);
-    DestroyMenu(main);
-    DestroyMenu(context);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "Commands.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
-#include "ui/MenuBar.h"
 #include "ui/StatusBar.h"
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
@@ -98,7 +97,6 @@ int RunFramesCommand(int argc, char** argv)
     MakeFonts();
     SetMenu(frame->hwnd, MakeMenu());
     MainStatusBar = new PStatusBar();
-    g_Toolkit.menuBar = new PMenuBar();
     g_Toolkit.timerTable = new PTimerTable();
     g_DragWindow = new PFrameWindow(NULL, WID_DRAG, WT_POPUP, false, false, 0, 0, 10, 10, false,
                                     false);

@@ -1,0 +1,222 @@
+// The state queries of the menu commands. The rules are those of the items
+// as the user meets them: without a current fractal everything that acts
+// on one is greyed; a layer's commands follow the layer selected in the
+// layered fractal's list.
+#include "app/MenuStates.h"
+
+#include <stdio.h>
+
+#include "app/Application.h"
+#include "calc/FractalTask.h"
+#include "calc/colour/AlphaChannel.h"
+#include "calc/colour/PaletteEditor.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/FractalThreads.h"
+#include "document/Layer.h"
+#include "document/Layers.h"
+#include "document/ParameterTables.h"
+#include "document/Selection.h"
+#include "document/Undo.h"
+#include "toolwindows/LayerWindow.h"
+#include "files/settings/Settings.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/FormulaEditor.h"
+#include "ui/FrameWindow.h"
+
+namespace {
+
+bool TypeHas(int column, int type)
+{
+    return type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(column, type) != 0;
+}
+
+MenuItemState Grayed(bool grayed)
+{
+    MenuItemState state;
+    state.grayed = grayed;
+    return state;
+}
+
+MenuItemState Checked(bool checked)
+{
+    MenuItemState state;
+    state.checked = checked;
+    return state;
+}
+
+// The selection box and the box zoom need the fractal's window.
+bool HasWindowAnd(int column)
+{
+    Fractal* f = CurrentFractal();
+    return f != nullptr && f->task != nullptr && f->task->window != nullptr && TypeHas(column, f->header->Type);
+}
+
+int32_t Layer::*SwitchFlag(int which)
+{
+    switch (which) {
+    case LAYER_VISIBLE: return &Layer::visible;
+    case LAYER_MASK: return &Layer::mask;
+    case LAYER_SHOW_WINDOW: return &Layer::windowShown;
+    case LAYER_AUTO_UPDATE: return &Layer::autoUpdate;
+    case LAYER_AUTO_ZOOM: return &Layer::autoZoom;
+    }
+    return &Layer::usesAlpha;
+}
+
+}  // namespace
+
+MenuItemState NeedsFractal(int)
+{
+    return Grayed(CurrentFractal() == nullptr);
+}
+
+MenuItemState UndoState(int redo)
+{
+    MenuItemState state;
+    Fractal* f = CurrentFractal();
+    ListNode* cursor = f != nullptr ? GetBaseFractal(f)->undoCursor : nullptr;
+    ListNode* step = cursor == nullptr ? nullptr : redo ? cursor->next : cursor->prev != nullptr ? cursor : nullptr;
+    state.grayed = step == nullptr;
+    char text[120];
+    if (step != nullptr)
+        snprintf(text, sizeof text, redo ? "Redo: %s\tCtrl+Y" : "Undo: %s\tCtrl+Z", step->name);
+    else
+        snprintf(text, sizeof text, redo ? "Redo\tCtrl+Y" : "Undo\tCtrl+Z");
+    state.text = text;
+    return state;
+}
+
+MenuItemState ProportionalState(int)
+{
+    Fractal* f = CurrentFractal();
+    return Grayed(f == nullptr || !TypeHas(TF_VIEW_AREA, f->header->Type));
+}
+
+MenuItemState ScrollbarState(int)
+{
+    Fractal* f = CurrentFractal();
+    MenuItemState state = Checked(f != nullptr && f->header->Scrollbar != 0);
+    state.grayed = f == nullptr;
+    return state;
+}
+
+MenuItemState BoxState(int)
+{
+    return Grayed(!HasWindowAnd(TF_MOVE));
+}
+
+MenuItemState BoxZoomState(int)
+{
+    return Grayed(!HasWindowAnd(TF_VIEW_AREA));
+}
+
+MenuItemState AutoSaveState(int)
+{
+    return Checked(AutoSave != 0);
+}
+
+MenuItemState CopyLayerState(int)
+{
+    Fractal* f = CurrentFractal();
+    return Grayed(f == nullptr || f->kind != NODE_KIND_LAYER);
+}
+
+MenuItemState PasteState(int target)
+{
+    if (CurrentFractal() == nullptr)
+        return Grayed(true);
+    const int type = GetClipboardFractalType();
+    return Grayed(type == -1 || (target == PASTE_LAYER && type == FT_LAYERED));
+}
+
+MenuItemState ColourDepthState(int depth)
+{
+    Fractal* f = CurrentFractal();
+    MenuItemState state;
+    state.radio = true;
+    if (f == nullptr) {
+        state.grayed = true;
+        return state;
+    }
+    const int type = f->header->Type;
+    state.grayed = type == FT_ESCAPETIME || type == FT_LAYERED || type == FT_QUATERNION || type == FT_ATTRACTOR;
+    state.checked = (f->header->DisplayDepth == 24) == (depth == 24);
+    return state;
+}
+
+// Quaternions and attractors are always drawn in 3D: checked and greyed.
+MenuItemState Transform3DState(int)
+{
+    Fractal* f = CurrentFractal();
+    const int type = f != nullptr ? f->header->Type : -1;
+    if (type == FT_QUATERNION || type == FT_ATTRACTOR) {
+        MenuItemState state = Checked(true);
+        state.grayed = true;
+        return state;
+    }
+    if (!TypeHas(TF_HEIGHT_FIELD, type))
+        return Grayed(true);
+    return Checked(f->header->Dims != 0);
+}
+
+MenuItemState WindowState(int windowId)
+{
+    Fractal* f = CurrentFractal();
+    const int type = f != nullptr ? f->header->Type : -1;
+    MenuItemState state;
+    switch (windowId) {
+    case WID_CURRENT_PARAMETERS:
+        state.grayed = f == nullptr || type == FT_LAYERED;
+        state.checked = f != nullptr && IsToolWindowOpen(ParameterWindowOfType(type));
+        return state;
+    case WID_LAYERPROP: state.grayed = f == nullptr || !(f->kind == NODE_KIND_LAYER || type == FT_LAYERED); break;
+    case WID_DIMS: state.grayed = !TypeHas(TF_HEIGHT_FIELD, type); break;
+    case WID_ALPHAWIN: state.grayed = type != FT_ESCAPETIME; break;
+    case WID_PALEDIT:
+    case WID_COMMENT:
+    case WID_SIZE: state.grayed = f == nullptr; break;
+    }
+    state.checked = IsToolWindowOpen(windowId);
+    return state;
+}
+
+MenuItemState LineNumbersState(int)
+{
+    return Checked(ShowLineNumbers != 0);
+}
+
+MenuItemState LayerSwitchState(int which)
+{
+    Layer* layer = SelectedLayerOf(LayeredBaseOf(CurrentFractal()));
+    MenuItemState state = Checked(layer != nullptr && layer->*SwitchFlag(which) != 0);
+    state.grayed = layer == nullptr;
+    return state;
+}
+
+MenuItemState LayerButtonState(int)
+{
+    return Grayed(SelectedLayerOf(LayeredBaseOf(CurrentFractal())) == nullptr);
+}
+
+MenuItemState GradientState(int action)
+{
+    Fractal* f = PaletteEditorFractal();
+    MenuItemState state;
+    if (action == PALETTE_MENU_KNOT_PER_COMPONENT) {
+        state.checked = f == nullptr || f->palette.knotmode == KNOTMODE_EACH;
+    } else if (action == PALETTE_MENU_MOVE_KNOTS) {
+        state.checked = f != nullptr && f->palette.dragknotmode == 1;
+    } else {
+        state.radio = true;
+        state.checked = GetCurrentColorModel() == action - PALETTE_MENU_RGB;
+    }
+    return state;
+}
+
+MenuItemState AlphaState(int)
+{
+    Fractal* f = CurrentFractal();
+    return Checked(f != nullptr && f->header->Type == FT_ESCAPETIME && f->alphaChannel.dragknotmode == 1);
+}
