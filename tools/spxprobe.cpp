@@ -63,6 +63,8 @@
 //                                                inside the window, nested
 //                                                ones too, in creation order:
 //                                                ID CLASS HANDLE "TEXT"
+//                                                (a line break in TEXT
+//                                                reads \n)
 //   spxprobe tab HANDLE ID N                     prints the screen rectangle
 //                                                (X Y W H) of tab N of the
 //                                                tab control ID inside the
@@ -511,6 +513,23 @@ int ControlText(HWND w, int id)
     return 0;
 }
 
+// A control's text on one line: each line break (CR LF, CR or LF) reads
+// \n, so that a multi-line field (a rich edit) stays one line of the list.
+std::string OneLine(const char* text)
+{
+    std::string line;
+    for (const char* c = text; *c != '\0'; c++) {
+        if (*c == '\r' || *c == '\n') {
+            line += "\\n";
+            if (*c == '\r' && c[1] == '\n')
+                c++;
+        } else {
+            line += *c;
+        }
+    }
+    return line;
+}
+
 // Controls on tab pages and panels are children of children: every
 // descendant counts, in the order the system keeps them (creation order
 // within a parent, a parent before its children).
@@ -522,7 +541,8 @@ BOOL CALLBACK PrintShownControl(HWND control, LPARAM)
     char text[1001] = "";
     GetClassNameA(control, className, sizeof(className));
     SendMessageA(control, WM_GETTEXT, sizeof(text), (LPARAM)text);
-    printf("%d %s 0x%lx \"%s\"\n", GetDlgCtrlID(control), className, (unsigned long)(UINT_PTR)control, text);
+    printf("%d %s 0x%lx \"%s\"\n", GetDlgCtrlID(control), className, (unsigned long)(UINT_PTR)control,
+           OneLine(text).c_str());
     return TRUE;
 }
 
