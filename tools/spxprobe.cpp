@@ -65,6 +65,10 @@
 //                                                ID CLASS HANDLE "TEXT"
 //                                                (a line break in TEXT
 //                                                reads \n)
+//   spxprobe outside HANDLE                      prints every shown control
+//                                                inside the window that
+//                                                reaches past its client
+//                                                area: ID CLASS X Y W H
 //   spxprobe tab HANDLE ID N                     prints the screen rectangle
 //                                                (X Y W H) of tab N of the
 //                                                tab control ID inside the
@@ -554,6 +558,33 @@ int Controls(HWND w)
     return 0;
 }
 
+// Every shown control inside the window (any depth) whose rectangle
+// reaches past the window's client area: ID CLASS X Y W H, screen pixels.
+BOOL CALLBACK PrintControlOutside(HWND control, LPARAM parameter)
+{
+    const RECT* client = reinterpret_cast<const RECT*>(parameter);
+    RECT r;
+    if (!IsWindowVisible(control) || !GetWindowRect(control, &r))
+        return TRUE;
+    if (r.left < client->left || r.top < client->top || r.right > client->right || r.bottom > client->bottom) {
+        char className[64] = "";
+        GetClassNameA(control, className, sizeof(className));
+        printf("%d %s %ld %ld %ld %ld\n", GetDlgCtrlID(control), className, r.left, r.top, r.right - r.left,
+               r.bottom - r.top);
+    }
+    return TRUE;
+}
+
+int ControlsOutside(HWND w)
+{
+    RECT client;
+    if (!IsWindow(w) || !GetClientRect(w, &client))
+        return 1;
+    MapWindowPoints(w, NULL, (POINT*)&client, 2);
+    EnumChildWindows(w, &PrintControlOutside, reinterpret_cast<LPARAM>(&client));
+    return 0;
+}
+
 struct DescendantSearch {
     int id;
     HWND found;
@@ -736,7 +767,7 @@ int Pick(HWND window, int id, int index)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|tree|scroll|size|answers ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|tab|tree|scroll|size|answers ...\n");
     return 2;
 }
 
@@ -807,6 +838,8 @@ int main(int argc, char** argv)
     }
     if (argc >= 3 && strcmp(argv[1], "controls") == 0)
         return Controls(ParseHandle(argv[2]));
+    if (argc >= 3 && strcmp(argv[1], "outside") == 0)
+        return ControlsOutside(ParseHandle(argv[2]));
     if (argc >= 5 && strcmp(argv[1], "tab") == 0)
         return TabRect(ParseHandle(argv[2]), atoi(argv[3]), atoi(argv[4]));
     if (argc >= 4 && strcmp(argv[1], "tree") == 0)
