@@ -19,6 +19,7 @@
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
+#include "ui/widgets/TabControl.h"
 
 namespace {
 
@@ -88,9 +89,11 @@ void ShowOptionsTab(int n)
 {
     g_OptionsTab = n;
     PControl* tab = FindToolControl(OPTIONS_TAB);
-    if (tab == nullptr)
+    if (tab == nullptr || tab->typeId != CT_TABCONTROL)
         return;
-    SendMessageA(tab->hwnd, TCM_SETCURSEL, n, 0);
+    // The page itself, not only its tab: a window opened again (after a
+    // font change) would otherwise show the first page under tab n.
+    static_cast<PTabControl*>(tab)->SelectPage(n);
     FillOptions();
     ShowFolderKinds();
 }

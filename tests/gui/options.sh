@@ -37,13 +37,18 @@ for id in 2203 2238; do
     [ -n "$(text "$id")" ] || fail "control $id shows nothing"
 done
 
-step "the window holds its row of tabs and the Miscellaneous frame's boxes"
+step "the window holds its row of tabs and every control of its first page"
 read -r WX WY WW WH <<<"$(probe origin "$(control "$OPTIONS" 2201)")"
 read -r KX KY KW KH <<<"$(probe tab "$OPTIONS" 2201 4)" || fail "no Keys tab"
 [ $((KX + KW)) -le $((WX + WW)) ] || fail "the Keys tab ends at $((KX + KW)), the tab row at $((WX + WW))"
+# The tab control's border reaches a pixel or two past the client area by
+# the grid's design; everything else lies inside.
+OUTSIDE=$(probe outside "$OPTIONS" | grep -v '^2201 ' || true)
+[ -z "$OUTSIDE" ] || fail "controls reach past the window: $(echo "$OUTSIDE" | head -3 | tr '\n' ';')"
+# The Miscellaneous frame's widest box gets more than the 148 pixels that
+# cut its text when the window was narrower than the page's grid.
 read -r BX BY BW BH <<<"$(probe origin "$(control "$OPTIONS" 2267)")"
-[ $((BX + BW)) -le $((WX + WW)) ] || fail "\"Redraw on MouseWheel\" reaches past the page"
-import -window root "$WORK/options.png" 2>/dev/null && cp "$WORK/options.png" "$BUILD/gui-options.png" || true
+[ "$BW" -gt 160 ] || fail "\"Redraw on MouseWheel\" is $BW pixels wide"
 
 step "the Font tab names the fonts"
 read -r TX TY TW TH <<<"$(probe tab "$OPTIONS" 2201 1)"
