@@ -202,7 +202,7 @@ MenuItemState LayerButtonState(int)
 
 MenuItemState GradientState(int action)
 {
-    Fractal* f = PaletteEditorFractal();
+    Fractal* f = CurrentFractal();
     MenuItemState state;
     if (action == PALETTE_MENU_KNOT_PER_COMPONENT) {
         state.checked = f == nullptr || f->palette.knotmode == KNOTMODE_EACH;

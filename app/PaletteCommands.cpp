@@ -5,13 +5,23 @@
 
 #include <windows.h>
 
+#include <stdio.h>
+#include <string.h>
+#include <string>
+
 #include "app/LoadCommands.h"
+#include "calc/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
+#include "document/Fractal.h"
+#include "document/Selection.h"
 #include "files/PaletteFile.h"
+#include "files/settings/Settings.h"
 #include "foundation/FileUtil.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Thread.h"
 #include "ui/FileDialog.h"
 #include "ui/ProgressDialog.h"
+#include "ui/TextInputDialog.h"
 
 unsigned long LoadPalettesThread(Thread* thread)
 {
@@ -50,10 +60,48 @@ void LoadPalettes()
     requester.FreeResult();
 }
 
+// Only the first folder of the palette path is written to.
+std::string PresetPaletteFolder()
+{
+    const char* end = strchr(PalettePath, ';');
+    return end != nullptr ? std::string(PalettePath, end - PalettePath) : std::string(PalettePath);
+}
+
+Palette* CreatePresetPalette(const Palette& palette)
+{
+    if (g_TextInputDialog.Run("Create Preset Palette", "Please enter a name for the preset", "", "palette") != 0 ||
+        g_TextInputDialog.result == nullptr || g_TextInputDialog.result[0] == '\0')
+        return nullptr;
+    char name[ListNode::NODE_NAME_SIZE];
+    lstrcpynA(name, g_TextInputDialog.result, sizeof name);
+    if (Palette* existing = static_cast<Palette*>(g_Palettes.FindNoCase(name))) {
+        char text[ListNode::NODE_NAME_SIZE + 80];
+        snprintf(text, sizeof text, "A preset palette named \"%s\" exists already.\nDo you want to update it?",
+                 existing->name);
+        if (PMessageBox(MB_STYLE_YESNO).Show("Updating Preset Palette", text) != IDYES)
+            return nullptr;
+        DeletePalette(existing, false);
+    }
+    Palette* preset = new Palette(&palette);
+    preset->offset = palette.offset;
+    preset->SetName(name);
+    preset->Rebuild();
+    g_Palettes.InsertSorted(preset, false);
+    char fileName[ListNode::NODE_NAME_SIZE + 4];
+    snprintf(fileName, sizeof fileName, "%s.map", name);
+    SavePaletteFile(preset, PresetPaletteFolder().c_str(), fileName);
+    return preset;
+}
+
 bool HandleGradientMenuCommand(int id)
 {
     if (id == PALETTE_MENU_LOAD_PRESETS) {
         LoadPalettes();
+        return true;
+    }
+    if (id == PALETTE_MENU_CREATE_PRESET) {
+        if (Fractal* fractal = CurrentFractal())
+            CreatePresetPalette(fractal->palette);
         return true;
     }
     return HandlePaletteMenuCommand(g_PaletteEditor, id);

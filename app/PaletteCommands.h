@@ -4,6 +4,7 @@
 // and the palette editor's "Gradient" menu.
 #pragma once
 
+class Palette;
 class Thread;
 
 // Asks for palette files and loads them.
@@ -14,8 +15,13 @@ void LoadPalettes();
 unsigned long LoadPalettesThread(Thread* thread);
 
 // An action of the "Gradient" menu (PaletteMenuCommand): the palette
-// operations on the current fractal, and "Load Presets". False for other
-// actions and for the items whose windows the program does not have yet
-// (Create Preset); Choose Preset, the preset palette popup, is the menu's
+// operations on the current fractal, "Load Presets" and "Create Preset".
+// False for other actions; Choose Preset, the preset palette popup, is the menu's
 // (app/PresetPalettes.h).
 bool HandleGradientMenuCommand(int id);
+
+// "Create Preset": asks for a name (an existing preset of that name is
+// replaced only when the user agrees), puts a copy of palette into the
+// loaded palettes in name order and writes it as NAME.map into the first
+// folder of the palette path. The new preset, or null when cancelled.
+Palette* CreatePresetPalette(const Palette& palette);

@@ -187,7 +187,9 @@ public:
     HPEN pen;
     int penColour[3];
     volatile int command;             // FractalThreadCommand; 0 = nothing pending
-    int commandArgument;              // argument of FTC_SEARCH
+    enum { SEARCH_FROM_DEFAULTS = 4 };
+    int commandArgument;              // argument of FTC_SEARCH: bit 0 measure only, bit 1 the current
+                                      // formula only, bit 2 from the defaults, second byte the count
     float* values;                    // one float per cell; 0.0 = not calculated
     float* heights;                   // 3D heights while the 3D flag is on
     // The ten 2D work planes. Each points at its record in arrays[], which

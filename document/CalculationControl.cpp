@@ -176,11 +176,13 @@ void Fractal::StopWithLayers()
         SendThreadCommand(FTC_STOP, FTC_STOPPED);
 }
 
-void Fractal::StartSearch()
+void Fractal::StartSearch(int fromCurrent)
 {
     if (!task)
         return;
     SendThreadCommand(FTC_STOP, FTC_STOPPED);
+    task->commandArgument = fromCurrent ? task->commandArgument & ~FractalTask::SEARCH_FROM_DEFAULTS
+                                        : task->commandArgument | FractalTask::SEARCH_FROM_DEFAULTS;
     SendThreadCommand(FTC_SEARCH, 0);
 }
 

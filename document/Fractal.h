@@ -125,7 +125,9 @@ public:
     void StopCalculation();
     bool StopLayerCalculation(Fractal* layer);
     void StopWithLayers();
-    void StartSearch();
+    // The attractor parameter search in the task's search mode, from the
+    // current parameter values (fromCurrent) or from their defaults.
+    void StartSearch(int fromCurrent);
     void Recalculate();
     // From another fractal's calculation thread (a layer that finished):
     // the fractal calculates again when its command word is idle. Nothing

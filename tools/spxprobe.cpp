@@ -63,6 +63,12 @@
 //                                                inside the window, nested
 //                                                ones too, in creation order:
 //                                                ID CLASS HANDLE "TEXT"
+//                                                (a line break in TEXT
+//                                                reads \n)
+//   spxprobe outside HANDLE                      prints every shown control
+//                                                inside the window that
+//                                                reaches past its client
+//                                                area: ID CLASS X Y W H
 //   spxprobe tab HANDLE ID N                     prints the screen rectangle
 //                                                (X Y W H) of tab N of the
 //                                                tab control ID inside the
@@ -517,6 +523,23 @@ int ControlText(HWND w, int id)
     return 0;
 }
 
+// A control's text on one line: each line break (CR LF, CR or LF) reads
+// \n, so that a multi-line field (a rich edit) stays one line of the list.
+std::string OneLine(const char* text)
+{
+    std::string line;
+    for (const char* c = text; *c != '\0'; c++) {
+        if (*c == '\r' || *c == '\n') {
+            line += "\\n";
+            if (*c == '\r' && c[1] == '\n')
+                c++;
+        } else {
+            line += *c;
+        }
+    }
+    return line;
+}
+
 // Controls on tab pages and panels are children of children: every
 // descendant counts, in the order the system keeps them (creation order
 // within a parent, a parent before its children).
@@ -528,7 +551,8 @@ BOOL CALLBACK PrintShownControl(HWND control, LPARAM)
     char text[1001] = "";
     GetClassNameA(control, className, sizeof(className));
     SendMessageA(control, WM_GETTEXT, sizeof(text), (LPARAM)text);
-    printf("%d %s 0x%lx \"%s\"\n", GetDlgCtrlID(control), className, (unsigned long)(UINT_PTR)control, text);
+    printf("%d %s 0x%lx \"%s\"\n", GetDlgCtrlID(control), className, (unsigned long)(UINT_PTR)control,
+           OneLine(text).c_str());
     return TRUE;
 }
 
@@ -537,6 +561,33 @@ int Controls(HWND w)
     if (!IsWindow(w))
         return 1;
     EnumChildWindows(w, &PrintShownControl, 0);
+    return 0;
+}
+
+// Every shown control inside the window (any depth) whose rectangle
+// reaches past the window's client area: ID CLASS X Y W H, screen pixels.
+BOOL CALLBACK PrintControlOutside(HWND control, LPARAM parameter)
+{
+    const RECT* client = reinterpret_cast<const RECT*>(parameter);
+    RECT r;
+    if (!IsWindowVisible(control) || !GetWindowRect(control, &r))
+        return TRUE;
+    if (r.left < client->left || r.top < client->top || r.right > client->right || r.bottom > client->bottom) {
+        char className[64] = "";
+        GetClassNameA(control, className, sizeof(className));
+        printf("%d %s %ld %ld %ld %ld\n", GetDlgCtrlID(control), className, r.left, r.top, r.right - r.left,
+               r.bottom - r.top);
+    }
+    return TRUE;
+}
+
+int ControlsOutside(HWND w)
+{
+    RECT client;
+    if (!IsWindow(w) || !GetClientRect(w, &client))
+        return 1;
+    MapWindowPoints(w, NULL, (POINT*)&client, 2);
+    EnumChildWindows(w, &PrintControlOutside, reinterpret_cast<LPARAM>(&client));
     return 0;
 }
 
@@ -738,7 +789,7 @@ int EditorState(HWND editor)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|tab|tree|scroll|size|answers|editor ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|tab|tree|scroll|size|answers|editor ...\n");
     return 2;
 }
 
@@ -809,6 +860,8 @@ int main(int argc, char** argv)
     }
     if (argc >= 3 && strcmp(argv[1], "controls") == 0)
         return Controls(ParseHandle(argv[2]));
+    if (argc >= 3 && strcmp(argv[1], "outside") == 0)
+        return ControlsOutside(ParseHandle(argv[2]));
     if (argc >= 5 && strcmp(argv[1], "tab") == 0)
         return TabRect(ParseHandle(argv[2]), atoi(argv[3]), atoi(argv[4]));
     if (argc >= 4 && strcmp(argv[1], "tree") == 0)

@@ -5,6 +5,7 @@
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/PaletteEditorWindow.h"
+#include "toolwindows/PresetButtons.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
@@ -23,6 +24,7 @@ void BindOtherWindowContents()
         {WID_FRACTALTREE, &RefreshFractalTree},
         {WID_COMMENT, &RefreshCommentWindow},
         {WID_SIZE, &RefreshSizeWindow},
+        {WID_PRESETDEF, &RefreshPresetDefinitionWindow},
     };
     for (const Binding& b : bindings)
         if (ToolWindowEntry* row = FindToolWindowEntry(b.id))

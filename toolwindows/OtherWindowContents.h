@@ -8,6 +8,15 @@ class Fractal;
 void RefreshTipWindow(Fractal* fractal);
 void RefreshOptionsWindow(Fractal* fractal);
 void ShowOptionsTab(int n);
+// How the Font tab names a font's style: "Bold", "Italic", both joined by
+// a plus sign, or "Standard".
+const char* OptionsFontStyle(bool bold, bool italic);
+// The Options window's font buttons (2207 the GUI font, 2208 the small
+// font): the font dialog starts at the setting; a chosen font's face,
+// size and weight are stored and made, every control-table layout is
+// reset and every open tool window is closed and opened again in the new
+// font. False when the dialog was cancelled (nothing changes).
+bool ChooseOptionsFont(int id);
 
 // The Fractal Tree: every listed folder with its fractals and layers.
 void RefreshFractalTree(Fractal* fractal);

@@ -26,6 +26,7 @@
 #include "toolwindows/ParameterPages.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/Keyboard.h"
 #include "ui/Panel.h"
 #include "ui/UiHandlers.h"
 
@@ -79,7 +80,9 @@ struct PageSwitch {
     }
 
 const PageSwitch kSwitches[] = {
+    {574, INT_FIELD(PlasmaParameters, FT_PLASMA, Stretch), "Stretching", EC_R, SF_REFRESH},
     {632, INT_FIELD(DynamicSystemParameters, FT_DYNAMICSYSTEM, WrapAround), "Wrap around", EC_R, SF_REFRESH},
+    {899, INT_FIELD(IFSParameters, FT_IFS, WrapAround), "Wrap around", EC_R, SF_REFRESH},
     {1071, INT_FIELD(EscapetimeParameters, FT_ESCAPETIME, insideColouring.WrapAround), "Wrap palette", EC_UK, 0},
     {1078, INT_FIELD(EscapetimeParameters, FT_ESCAPETIME, outsideColouring.WrapAround), "Wrap palette", EC_UR, 0},
     {1289, INT_FIELD(QuaternionParameters, FT_QUATERNION, WrapAround), "Wrap palette", EC_UR, 0},
@@ -410,7 +413,7 @@ bool HandlePageButton(int id)
     else if (id == 2484 || id == 2486)
         AttractorFormulaButton(f, id);
     else if (id == 2442 && f->header->Type == FT_ATTRACTOR)
-        f->StartSearch();
+        f->StartSearch(PKeyboard::IsShiftDown());
     else
         HandleTransformationButton(f, id);
     return true;

@@ -109,7 +109,7 @@ void ShowAttractorVariablesMenu(Fractal* fractal, const RECT* button)
     if (mode < 0 || fractal->task == nullptr)
         return;
     fractal->task->commandArgument = mode;
-    fractal->StartSearch();
+    fractal->StartSearch(1);
 }
 
 void ShowAttractorViewMenu(Fractal* fractal, int screenX, int screenY)

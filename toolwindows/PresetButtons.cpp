@@ -113,3 +113,9 @@ bool HandlePresetButton(int id)
         return true;
     }
 }
+
+void RefreshPresetDefinitionWindow(Fractal*)
+{
+    if (PControl* list = FindToolControl(LIST_PRESETS))
+        SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);
+}

@@ -13,6 +13,10 @@ Preset* AddPresetOf(Fractal* fractal, bool whole);
 // after its listed successor; false when there is none.
 bool MovePreset(int row, bool up);
 
+// The Presets window's refresh: its list is emptied (the preset menu's
+// "Define..." fills it with the presets of the slot it came from).
+void RefreshPresetDefinitionWindow(Fractal* fractal);
+
 // Without the application (tests, tools) there is no presets file to write:
 // the save counts as done.
 inline bool NoPresetFile() { return true; }

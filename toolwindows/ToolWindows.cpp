@@ -237,6 +237,62 @@ void ShowFirstPages(const ControlDescriptor* table)
     }
 }
 
+// The smallest size of a tab control that shows its whole row of tabs
+// and every page's grid uncut (the pages not built yet counted too).
+void WantedTabSize(const ControlDescriptor* table, const ControlDescriptor* tabRow, int* width, int* height)
+{
+    HWND tab = (*tabRow->variable)->hwnd;
+    RECT page = {0, 0, 0, 0};
+    auto take = [&](const ControlDescriptor* rows, bool onThisTab) {
+        for (const ControlDescriptor* r = rows; r != NULL && r->type != 0; r++) {
+            if (r->grid == NULL || (onThisTab && r->tabVariable != tabRow->variable))
+                continue;
+            r->grid->Compute(0);
+            if (r->grid->minWidth > page.right)
+                page.right = r->grid->minWidth;
+            if (r->grid->minHeight > page.bottom)
+                page.bottom = r->grid->minHeight;
+        }
+    };
+    take(table, true);
+    for (const TabPageEntry* e = static_cast<const TabPageEntry*>(tabRow->extra); e != NULL && e->caption != NULL;
+         e++)
+        take(e->table, false);
+    // The pages sit inside the display area, a few pixels wider than it.
+    SendMessageA(tab, TCM_ADJUSTRECT, TRUE, (LPARAM)&page);
+    *width = page.right - page.left;
+    *height = page.bottom - page.top;
+    const int count = (int)SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0);
+    RECT last;
+    if (count > 0 && SendMessageA(tab, TCM_GETITEMRECT, count - 1, (LPARAM)&last) && last.right + 4 > *width)
+        *width = last.right + 4;
+}
+
+// A floating window opens at least as large as its tab controls need.
+void GrowToTabContents(PFrameWindow* window, const ControlDescriptor* table)
+{
+    if (window->windowType != WT_TOOL || table == NULL)
+        return;
+    int growWidth = 0, growHeight = 0;
+    for (const ControlDescriptor* row = table; row->type != 0; row++) {
+        if (row->type != CT_TABCONTROL || row->variable == NULL || *row->variable == NULL)
+            continue;
+        int wantedWidth = 0, wantedHeight = 0;
+        WantedTabSize(table, row, &wantedWidth, &wantedHeight);
+        RECT shown;
+        GetWindowRect((*row->variable)->hwnd, &shown);
+        if (wantedWidth - (shown.right - shown.left) > growWidth)
+            growWidth = wantedWidth - (shown.right - shown.left);
+        if (wantedHeight - (shown.bottom - shown.top) > growHeight)
+            growHeight = wantedHeight - (shown.bottom - shown.top);
+    }
+    if (growWidth == 0 && growHeight == 0)
+        return;
+    RECT outer;
+    GetWindowRect(window->hwnd, &outer);
+    window->Resize(outer.right - outer.left + growWidth, outer.bottom - outer.top + growHeight);
+}
+
 }  // namespace
 
 ToolWindowEntry* ToolWindowTable()
@@ -337,6 +393,7 @@ int OpenToolWindow(int id)
         } else {
             if (descriptor->thickFrame && descriptor->GetWidth() != 0 && descriptor->GetHeight() != 0)
                 window->Resize(descriptor->GetWidth(), descriptor->GetHeight());
+            GrowToTabContents(window, ControlsOf(entry));
             window->Move(descriptor->GetX(), descriptor->GetY());
         }
         descriptor->SetOpened(1);

@@ -7,6 +7,7 @@
 #include <commdlg.h>
 
 #include "ui/FrameWindow.h"
+#include "ui/MessageBox.h"
 #include "ui/Toolkit.h"
 
 namespace {
@@ -112,7 +113,7 @@ bool PFont::Choose()
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     choose.nFontType = SCREEN_FONTTYPE;
-    if (!ChooseFontA(&choose))
+    if (!RunFontDialog(&choose))
         return false;
 
     HFONT created = CreateFontIndirectA(&font);

@@ -22,9 +22,15 @@ BOOL SystemPrinterDialog(PRINTDLGA* print, PAGESETUPDLGA* setup, DWORD* error)
     return chosen;
 }
 
+BOOL SystemFontDialog(CHOOSEFONTA* request)
+{
+    return ChooseFontA(request);
+}
+
 volatile DialogRunner s_dialogRunner = nullptr;
 volatile FileRequesterRunner s_fileRequesterRunner = nullptr;
 volatile PrinterDialogRunner s_printerDialogRunner = nullptr;
+volatile FontDialogRunner s_fontDialogRunner = nullptr;
 
 }  // namespace
 
@@ -66,4 +72,17 @@ BOOL RunPrinterDialog(PRINTDLGA* print, PAGESETUPDLGA* setup, DWORD* error)
     PrinterDialogRunner runner = s_printerDialogRunner;
     *error = 0;
     return (runner ? runner : SystemPrinterDialog)(print, setup, error);
+}
+
+FontDialogRunner SetFontDialogRunner(FontDialogRunner runner)
+{
+    FontDialogRunner old = s_fontDialogRunner;
+    s_fontDialogRunner = runner;
+    return old;
+}
+
+BOOL RunFontDialog(CHOOSEFONTA* request)
+{
+    FontDialogRunner runner = s_fontDialogRunner;
+    return (runner ? runner : SystemFontDialog)(request);
 }

@@ -273,7 +273,8 @@ void RunSearch(Fractal* f)
     int argument = t->commandArgument;
     ReplaceCommand(t, FTC_SEARCH, 0);
     if (f->header->Type == FT_ATTRACTOR)
-        SearchAttractor(f, (argument >> 1) & 1, (signed char)((argument >> 8) & 0xFF), argument & 1);
+        SearchAttractor(f, (argument >> 1) & 1, (signed char)((argument >> 8) & 0xFF), argument & 1,
+                        (argument & FractalTask::SEARCH_FROM_DEFAULTS) != 0);
 }
 
 // Step 6: after a finished command, a layer makes its parent re-merge;

@@ -171,13 +171,18 @@ void Show(const AttractorSearchHooks& hooks, const char* format, const char* tit
 
 AttractorSearchOutcome RunAttractorTrials(std::vector<AttractorSearchParameter>& parameters, int count,
                                           double randomness, int mode, bool measureOnly,
-                                          const AttractorSearchHooks& hooks, double* estimate, int maxTrials)
+                                          const AttractorSearchHooks& hooks, double* estimate, int maxTrials,
+                                          bool fromDefaults)
 {
     const char* title = measureOnly ? "Exponent: " : "Searching...";
     AttractorRandom random = hooks.random ? hooks.random : &rand;
     std::vector<std::vector<double>> saved;
     for (const AttractorSearchParameter& p : parameters)
         saved.emplace_back(p.value, p.value + p.components);
+    if (fromDefaults && !measureOnly)
+        for (AttractorSearchParameter& p : parameters)
+            if (p.randomizable || p.randomizationType == 1)
+                memcpy(p.value, p.defaults, sizeof(double) * p.components);
     double e = 0;
     AttractorSearchOutcome outcome = SEARCH_EXHAUSTED;
     for (int t = 0; t < maxTrials; t++) {

@@ -65,7 +65,9 @@ struct AttractorSearchHooks {
 // estimates, and stops at the first accepted estimate, at a command or
 // after maxTrials. Only a found set stays: otherwise every value is put
 // back as it was before the search. *estimate receives the last estimate.
+// fromDefaults starts the walk of every parameter it moves at its default
+// instead of its current value (a search from scratch).
 AttractorSearchOutcome RunAttractorTrials(std::vector<AttractorSearchParameter>& parameters, int count,
                                           double randomness, int mode, bool measureOnly,
                                           const AttractorSearchHooks& hooks, double* estimate,
-                                          int maxTrials = 100000);
+                                          int maxTrials = 100000, bool fromDefaults = false);

@@ -187,7 +187,7 @@ void DrawAttractorSearchBox(HWND window, int imageWidth, int imageHeight, const 
 }
 
 AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula* formula, int count,
-                                              bool measureOnly, double* estimate, int maxTrials)
+                                              bool measureOnly, double* estimate, int maxTrials, bool fromDefaults)
 {
     if (estimate)
         *estimate = 0;
@@ -274,7 +274,7 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
         hooks.commandPending = &Pending;
         hooks.show = &Show;
         outcome = RunAttractorTrials(parameters, count, block->Randomness, run.mode, measureOnly, hooks, estimate,
-                                     maxTrials > 0 ? maxTrials : g_AttractorSearchTrials);
+                                     maxTrials > 0 ? maxTrials : g_AttractorSearchTrials, fromDefaults);
         if (run.memoryFailure)
             outcome = SEARCH_FAILED;
     }
@@ -299,7 +299,7 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
     return outcome;
 }
 
-void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOnly)
+void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOnly, int fromDefaults)
 {
     if (!fractal || fractal->header->Type != FT_ATTRACTOR || !fractal->typeParameters)
         return;
@@ -317,7 +317,8 @@ void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOn
     }
     bool found = false, exhausted = false;
     for (AttractorFormula* formula : searched) {
-        AttractorSearchOutcome outcome = SearchAttractorFormula(fractal, formula, count, measureOnly != 0);
+        AttractorSearchOutcome outcome = SearchAttractorFormula(fractal, formula, count, measureOnly != 0, nullptr, 0,
+                                                                  fromDefaults != 0);
         found |= outcome == SEARCH_FOUND || outcome == SEARCH_MEASURED;
         exhausted |= outcome == SEARCH_EXHAUSTED;
         if (outcome == SEARCH_STOPPED)

@@ -30,8 +30,9 @@ void DrawAttractorSearchBox(HWND window, int imageWidth, int imageHeight, const 
 // formula that is not hidden, each searched by itself; count parameters of
 // randomization type 1 move per trial (0 all, 1 or more that many, below 0
 // none: they go back to their defaults). UM_NEW_RANDOM_PARAMETERS goes to
-// the main window when a set was found, or after a measure.
-void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOnly);
+// the main window when a set was found, or after a measure. fromDefaults
+// starts every moved parameter at its default (a search from scratch).
+void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOnly, int fromDefaults = 0);
 
 // One search of formula (null: every formula that is not hidden). A
 // transformation that does not compile, a memory failure or a formula
@@ -39,4 +40,5 @@ void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOn
 // untouched; *estimate (when given) receives the last estimate. maxTrials
 // 0 means g_AttractorSearchTrials.
 AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula* formula, int count,
-                                              bool measureOnly, double* estimate = nullptr, int maxTrials = 0);
+                                              bool measureOnly, double* estimate = nullptr, int maxTrials = 0,
+                                              bool fromDefaults = false);

@@ -1,12 +1,21 @@
 // Picking a row of the preset palette list: the current fractal takes a
 // copy of that palette, remembers the row and records "Palette changed";
-// a row past the list's end changes nothing.
+// a row past the list's end changes nothing. "Create Preset" asks for a
+// name, writes NAME.map into the palette folder and lists it at once; an
+// existing name is replaced only when the user agrees.
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <vector>
 
+#include "app/MenuCommands.h"
 #include "app/PresetPalettes.h"
 #include "calc/colour/Palette.h"
+#include "files/settings/Settings.h"
+#include "foundation/MessageBox.h"
+#include "tests/formulas/FormulaTestSupport.h"
+#include "ui/MessageBox.h"
+#include "ui/TextInputDialog.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "toolwindows/ListRequests.h"
 
@@ -58,6 +67,70 @@ TEST_F(PresetPalettes, PickedRowBecomesTheFractalsPalette)
     g_ListWindowHooks.applyPresetPalette(2);
     EXPECT_EQ(1, fractal->presetPaletteIndex);
     EXPECT_EQ(steps, fractal->undoSteps.Count());
+}
+
+std::string g_PresetName;
+std::vector<std::string> g_Asked;
+int g_Answer;
+
+INT_PTR TypePresetName(int, HWND, DLGPROC, LPARAM param)
+{
+    PTextInputDialog* input = reinterpret_cast<PTextInputDialog*>(param);
+    g_Asked.push_back(std::string(input->title) + ": " + input->line1 + " [" + input->initialText + "]");
+    free(input->result);
+    input->result = _strdup(g_PresetName.c_str());
+    return 0;
+}
+
+TEST_F(PresetPalettes, CreatePresetSavesTheFractalsPaletteAndListsIt)
+{
+    formulatest::TempFolder temp;
+    char savedPath[sizeof PalettePath];
+    strcpy(savedPath, PalettePath);
+    snprintf(PalettePath, sizeof PalettePath, "%s;C:\\elsewhere", temp.Path().c_str());
+    DialogRunner savedRunner = SetDialogRunner(&TypePresetName);
+    MessageBoxAnswerer savedAnswerer = SetMessageBoxAnswerer([](UINT, const char* title, const char* text) {
+        g_Asked.push_back(std::string(title) + ": " + text);
+        return g_Answer;
+    });
+    g_ListWindowHooks.applyPresetPalette(1);   // the fractal now shows "Falling"'s colours
+
+    g_PresetName = "Sunset";
+    HandleMenuCommand(29237);
+    ASSERT_EQ(1u, g_Asked.size());
+    EXPECT_EQ("Create Preset Palette: Please enter a name for the preset [palette]", g_Asked[0]);
+    ASSERT_EQ(3, g_Palettes.Count());
+    EXPECT_STREQ("Sunset", g_Palettes.GetAt(2)->name);   // in name order, at once
+    const Palette* sunset = static_cast<const Palette*>(g_Palettes.GetAt(2));
+    EXPECT_EQ(fractal->palette.colorTable[100].rgbRed, sunset->colorTable[100].rgbRed);
+    ASSERT_EQ(0u, GetFileAttributesA((temp / "Sunset.map").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+
+    FILE* file = fopen((temp / "Sunset.map").c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    char head[8] = "";
+    fread(head, 1, 7, file);
+    fclose(file);
+    EXPECT_STREQ("version", head);   // the gradient text
+
+    // The same name again: asked, and kept unless the user agrees.
+    g_Asked.clear();
+    fractal->palette.CopyFrom(*static_cast<const Palette*>(g_Palettes.GetAt(0)));
+    g_Answer = IDNO;
+    HandleMenuCommand(29237);
+    ASSERT_EQ(2u, g_Asked.size());
+    EXPECT_EQ(0u, g_Asked[1].find("Updating Preset Palette: ")) << g_Asked[1];
+    EXPECT_EQ(3, g_Palettes.Count());
+    EXPECT_NE(fractal->palette.colorTable[0].rgbRed,
+              static_cast<const Palette*>(g_Palettes.Find("Sunset"))->colorTable[0].rgbRed);
+    g_Answer = IDYES;
+    HandleMenuCommand(29237);
+    EXPECT_EQ(3, g_Palettes.Count());
+    EXPECT_EQ(fractal->palette.colorTable[0].rgbRed,
+              static_cast<const Palette*>(g_Palettes.Find("Sunset"))->colorTable[0].rgbRed);
+
+    SetMessageBoxAnswerer(savedAnswerer);
+    SetDialogRunner(savedRunner);
+    strcpy(PalettePath, savedPath);
 }
 
 }  // namespace

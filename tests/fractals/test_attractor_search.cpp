@@ -289,3 +289,20 @@ TEST(AttractorSearchTrials, MeasureOnlyShowsTheExponentAndKeepsTheValues)
     EXPECT_EQ(t.seen[0], (std::vector<double>{0.3, 0.3, 0.3, 7})) << "measured as they are";
     EXPECT_EQ(t.shown.back(), "Exponent:  -0.693");
 }
+
+TEST(AttractorSearchTrials, ASearchFromScratchWalksFromTheDefaults)
+{
+    // no randomness: the walk stands where it starts
+    Trials t;
+    t.coarse = {-1, 0.5};
+    t.precise = 0.5;
+    EXPECT_EQ(RunAttractorTrials(t.parameters, 0, 0, 1, false, t.Hooks(), nullptr, 5, true), SEARCH_FOUND);
+    EXPECT_EQ(t.seen[0], (std::vector<double>{0.5, 0.5, 0.5, 5}));
+    EXPECT_EQ(t.values, (std::vector<double>{0.5, 0.5, 0.5, 5}));
+
+    // a search that finds nothing puts back the values before it
+    Trials none;
+    none.coarse = {-1};
+    EXPECT_EQ(RunAttractorTrials(none.parameters, 0, 0, 1, false, none.Hooks(), nullptr, 3, true), SEARCH_EXHAUSTED);
+    EXPECT_EQ(none.values, (std::vector<double>{0.3, 0.3, 0.3, 7}));
+}

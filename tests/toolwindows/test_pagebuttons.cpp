@@ -42,6 +42,9 @@ TEST_F(PageButtons, SwitchesStoreTheirBoxUnderTheirLabelAndCommand)
         {FT_DYNAMICSYSTEM, 632,
          [](Fractal* f) { return static_cast<DynamicSystemParameters*>(f->typeParameters)->WrapAround; },
          "Wrap around", FTC_RECALCULATE},
+        {FT_PLASMA, 574, [](Fractal* f) { return f->typeParameters->Stretch; }, "Stretching", FTC_RECALCULATE},
+        {FT_IFS, 899, [](Fractal* f) { return static_cast<IFSParameters*>(f->typeParameters)->WrapAround; },
+         "Wrap around", FTC_RECALCULATE},
         {FT_QUATERNION, 1376,
          [](Fractal* f) { return static_cast<QuaternionParameters*>(f->typeParameters)->insideOut; }, "Inside Out",
          FTC_RECALCULATE},
@@ -238,3 +241,22 @@ TEST_F(PageButtons, RemovedColouringEmptiesItsSlotAndTheLastAttractorFormulaStay
 }
 
 }  // namespace
+
+// The attractor's Search keeps the search mode of its menu; with Shift held
+// it walks from the current parameters, without from their defaults.
+TEST_F(PageButtons, SearchStartsFromTheCurrentParametersOnlyWithShift)
+{
+    Fractal* f = Make(FT_ATTRACTOR);
+    f->task->commandArgument = 0x502;
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    for (bool shift : {false, true}) {
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        ASSERT_TRUE(HandleButtonRequest(2442));
+        EXPECT_EQ(shift ? 0x502 : 0x506, f->task->commandArgument) << shift;
+        EXPECT_EQ((std::vector<int>{FTC_STOP, FTC_SEARCH}), TakeRecordedCommands(f)) << shift;
+    }
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "calc/FractalTask.h"
+#include "calc/colour/ColorModels.h"
+#include "ui/controls/BitmapButton.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ColourCycling.h"
@@ -95,6 +97,91 @@ TEST_F(PaletteButtons, AlphaSmoothOnlyForEscapeTime)
     EXPECT_EQ(0, plasma->alphaChannel.smooth);
     EXPECT_EQ(steps, plasma->undoSteps.Count());
     EXPECT_TRUE(TakeRecordedCommands(plasma).empty());
+}
+
+// A window of one known colour on the screen, in front of everything.
+class ColourPatch {
+public:
+    ColourPatch(COLORREF colour, int x, int y)
+    {
+        WNDCLASSA c = {};
+        c.lpfnWndProc = DefWindowProcA;
+        c.hInstance = GetModuleHandleA(NULL);
+        c.hbrBackground = brush = CreateSolidBrush(colour);
+        c.lpszClassName = "SpxColourPatch";
+        RegisterClassA(&c);
+        hwnd = CreateWindowExA(WS_EX_TOPMOST, "SpxColourPatch", "", WS_POPUP | WS_VISIBLE, x, y, 120, 120, NULL, NULL,
+                               c.hInstance, NULL);
+        UpdateWindow(hwnd);
+        MSG m;
+        for (int i = 0; i < 50; i++) {
+            while (PeekMessageA(&m, NULL, 0, 0, PM_REMOVE))
+                DispatchMessageA(&m);
+            Sleep(10);
+        }
+    }
+    ~ColourPatch()
+    {
+        DestroyWindow(hwnd);
+        UnregisterClassA("SpxColourPatch", GetModuleHandleA(NULL));
+        DeleteObject(brush);
+    }
+    HWND hwnd;
+    HBRUSH brush;
+};
+
+// The Color Picker: while it runs every pointer move writes the screen
+// colour under the pointer into the selected knots (in the palette's
+// model); a right press puts the old colour back, a left press keeps the
+// new one, each recording "Palette changed", and the press's release is no
+// new click. A lost capture is taken back while it runs.
+TEST_F(PaletteButtons, ColorPickerTakesTheScreenColourUnderThePointer)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    f->palette.colormodel = CM_HSV;
+    f->palette.knotmode = KNOTMODE_ALL;
+    PBitmapButton* picker = new PBitmapButton(window, window->hwnd, 2013, 28014, 0, 0, 20, 20, 0, false);
+    controls.emplace_back(picker);
+    ColourPatch patch(RGB(51, 102, 204), 300, 300);
+    const double rgb[3] = {51, 102, 204};
+    double wanted[3];
+    RgbToModel(CM_HSV, rgb, wanted);
+    auto knots = [&] {
+        std::vector<double> y;
+        for (int c = 0; c < 3; c++)
+            y.push_back(f->palette.selectedKnot[c]->y);
+        return y;
+    };
+    const int steps = f->undoSteps.Count();
+
+    for (bool cancel : {true, false}) {
+        ASSERT_TRUE(HandleButtonRequest(2013));
+        ASSERT_EQ(1, picker->pickState);
+        ASSERT_EQ(picker->hwnd, GetCapture());
+        const std::vector<double> before = knots();
+        SetCursorPos(360, 360);
+        SendMessageA(picker->hwnd, WM_MOUSEMOVE, 0, 0);
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(wanted[c], knots()[c], 0.01) << c;
+        const RGBQUAD shown = f->palette.colorTable[(int)f->palette.selectedKnot[0]->x];
+        EXPECT_NEAR(51, shown.rgbRed, 1);
+        EXPECT_NEAR(102, shown.rgbGreen, 1);
+        EXPECT_NEAR(204, shown.rgbBlue, 1);
+        ReleaseCapture();
+        EXPECT_EQ(picker->hwnd, GetCapture()) << "the capture is taken back";
+
+        SendMessageA(picker->hwnd, cancel ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, 0, 0);
+        SendMessageA(picker->hwnd, cancel ? WM_RBUTTONUP : WM_LBUTTONUP, 0, 0);
+        EXPECT_EQ(0, picker->pickState) << "a release after the end is no new click";
+        EXPECT_NE(picker->hwnd, GetCapture());
+        if (cancel)
+            EXPECT_EQ(before, knots());
+        else
+            for (int c = 0; c < 3; c++)
+                EXPECT_NEAR(wanted[c], knots()[c], 0.01) << c;
+        EXPECT_EQ("Palette changed", LastUndo(f));
+    }
+    EXPECT_EQ(steps + 2, f->undoSteps.Count());
 }
 
 }  // namespace

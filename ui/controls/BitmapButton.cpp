@@ -46,8 +46,53 @@ PBitmapButton::PBitmapButton(PFrameWindow* ownerWindow, HWND parent, int id, int
 
 PBitmapButton::~PBitmapButton()
 {
+    pickState = 0;
+    pickSink = nullptr;
+    if (screenDc != NULL)
+        ReleaseDC(NULL, screenDc);
     DropChildRecord();
     FreeImage();
+}
+
+void PBitmapButton::StartPicking(ColourPickSink* sink)
+{
+    pickSink = sink;
+    pickState = 1;
+    lastPicked = CLR_INVALID;
+    if (screenDc == NULL)
+        screenDc = GetDC(NULL);
+    SetCapture(hwnd);
+}
+
+void PBitmapButton::EndPicking(bool cancelled)
+{
+    if (pickState != 1)
+        return;
+    pickState = 0;
+    SendMessageA(hwnd, BM_SETCHECK, BST_UNCHECKED, 0);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (screenDc != NULL) {
+        ReleaseDC(NULL, screenDc);
+        screenDc = NULL;
+    }
+    ColourPickSink* sink = pickSink;
+    pickSink = nullptr;
+    if (sink != nullptr)
+        sink->Ended(cancelled);
+}
+
+void PBitmapButton::PickUnderPointer()
+{
+    POINT at;
+    if (pickState != 1 || screenDc == NULL || !GetCursorPos(&at))
+        return;
+    const COLORREF colour = GetPixel(screenDc, at.x, at.y);
+    if (colour == CLR_INVALID || colour == lastPicked)
+        return;
+    lastPicked = colour;
+    if (pickSink != nullptr)
+        pickSink->Picked(colour);
 }
 
 void PBitmapButton::FreeImage()
@@ -82,6 +127,32 @@ LRESULT CALLBACK BitmapButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return 0;
     EscapeToOwnerWindow(button, message, wParam);
     HandleFocusKeys(button->owner, hwnd, message, wParam, false);
+    if (button->pickState == 1) {
+        switch (message) {
+        case WM_MOUSEMOVE:
+            button->PickUnderPointer();
+            return 0;
+        case WM_LBUTTONDOWN:
+            button->swallowRelease = true;
+            button->EndPicking(false);
+            return 0;
+        case WM_RBUTTONDOWN:
+            button->EndPicking(true);
+            return 0;
+        case WM_LBUTTONUP:
+            return 0;
+        case WM_CAPTURECHANGED:
+            if ((HWND)lParam != hwnd) {
+                SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
+                SetCapture(hwnd);
+            }
+            return 0;
+        }
+    }
+    if (message == WM_LBUTTONUP && button->swallowRelease) {
+        button->swallowRelease = false;
+        return 0;
+    }
     switch (message) {
     case WM_MOUSEMOVE:
         // While a button is held the button class keeps the capture.

@@ -7,6 +7,15 @@
 
 #include "ui/Control.h"
 
+// What a colour picking reports: each new colour under the pointer, and
+// its end (cancelled by the right button, else accepted).
+class ColourPickSink {
+public:
+    virtual ~ColourPickSink() {}
+    virtual void Picked(COLORREF colour) = 0;
+    virtual void Ended(bool cancelled) = 0;
+};
+
 class PBitmapButton : public PControl {
 public:
     // flags are or-ed into WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP;
@@ -19,11 +28,24 @@ public:
     // Shows the bitmap of resourceId, or its icon when there is no bitmap.
     void SetImage(int resourceId);
 
+    // Colour picking: the button takes the mouse; every move reports the
+    // screen pixel under the pointer when it changed, a left press ends
+    // the picking (its release reports no click), a right press cancels
+    // it. A lost capture is taken back while it runs.
+    void StartPicking(ColourPickSink* sink);
+    void EndPicking(bool cancelled);
+    void PickUnderPointer();
+
     HBITMAP bitmap;
     HICON icon;
     int resourceId;
     bool noClick;
     bool hover;
+    int pickState = 0;              // 1 while the colour picking runs
+    HDC screenDc = NULL;            // the screen, read by the picking
+    COLORREF lastPicked = CLR_INVALID;
+    bool swallowRelease = false;    // the release of the press that ended a picking
+    ColourPickSink* pickSink = nullptr;
 
 private:
     void FreeImage();
