@@ -24,6 +24,7 @@
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
+#include "document/TypeParameters.h"
 #include "files/settings/Settings.h"
 #include "foundation/Guard.h"
 #include "foundation/Services.h"
@@ -428,11 +429,6 @@ void SetOpenGLCamera(Parameters3D* p, const ViewCamera& c)
     p->GLObsTopX = c.top[0], p->GLObsTopY = c.top[1], p->GLObsTopZ = c.top[2];
 }
 
-AttractorParameters* AttractorBlock(Fractal* f)
-{
-    return static_cast<AttractorParameters*>(f->typeParameters);
-}
-
 // The attractor's camera at the press of its drag (one drag at a time).
 ViewCamera g_AttractorCameraAtPress;
 
@@ -465,7 +461,7 @@ bool StartObserverDrag(Fractal* f, FractalTask* t, PFrameWindow* window, int x, 
         ScrollOffsets(f, window, &ox, &oy);
         t->dragX = x + ox;
         t->dragY = y + oy;
-        g_AttractorCameraAtPress = AttractorCamera(AttractorBlock(f));
+        g_AttractorCameraAtPress = AttractorCamera(TypeParameters<AttractorParameters>(f));
     } else {
         return false;
     }
@@ -511,7 +507,7 @@ bool DragObserver(Fractal* f, FractalTask* t, int x, int y)
         f->Commit3DChange(0, label);
     } else {
         f->StopCalculation();
-        SetAttractorCamera(AttractorBlock(f), c);
+        SetAttractorCamera(TypeParameters<AttractorParameters>(f), c);
         f->CommitAndCalculate(0, label);
     }
     return true;

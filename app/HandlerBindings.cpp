@@ -305,18 +305,6 @@ void BindFormulaWindows()
     // The Status page shows what the last compilation of the entry (on its
     // selection or by "Compile") left there: opening it compiles nothing.
     g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int n) { SelectCompilerSubTab(n); };
-    // An editor that loses the focus hands its text back at once: a click
-    // on a tab destroys the page it is on.
-    static void (*s_OtherEntryChanged)(int, int, int, int) = g_UiHandlers.HandleEntryChanged.Get();
-    g_UiHandlers.HandleEntryChanged = [](int source, int id, int commit, int unchanged) {
-        for (int kind = 0; kind < 4; kind++)
-            if (id == CompilerEditorId(kind)) {
-                TakeFormulaEditorText(CompilerTreeId(kind));
-                return;
-            }
-        if (s_OtherEntryChanged != NULL)
-            s_OtherEntryChanged(source, id, commit, unchanged);
-    };
     BindFormulaEditorWindows();
 }
 
@@ -430,8 +418,15 @@ void BindApplicationHandlers()
     g_UiHandlers.ListBoxSelected = &UR_ListBoxSelected;
     g_UiHandlers.ListBoxDblclk = &UR_ListBoxDblclk;
     g_UiHandlers.HandlePopup = &UR_HandlePopup;
-    g_UiHandlers.HandleEntryChanged = [](int source, int id, int commit, int unchanged) {
-        HandleEntryChanged(nullptr, id, commit, unchanged);
+    g_UiHandlers.HandleEntryChanged = [](int source, int id, const EntryValue& value, int commit, int unchanged) {
+        // A formula editor that loses the focus hands its text back at
+        // once: a click on a tab destroys the page it is on.
+        for (int kind = 0; kind < 4; kind++)
+            if (id == CompilerEditorId(kind)) {
+                TakeFormulaEditorText(CompilerTreeId(kind));
+                return;
+            }
+        HandleEntryChanged(nullptr, id, commit, unchanged, &value);
     };
     g_UiHandlers.RenameListItem = &RenameListRow;
     // A frame of the running animation has been calculated.

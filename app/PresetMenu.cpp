@@ -17,6 +17,7 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "files/PresetLibrary.h"
 #include "files/entry/EntryReader.h"
 #include "fractals/AttractorFormula.h"
@@ -40,12 +41,6 @@ const int kPresetReadMask = ~0x1000;
 bool UsesColourPlanes(int mode)
 {
     return mode == 1 || mode == 2;   // Flame, Plasma
-}
-
-AttractorParameters* AttractorBlock(Fractal* fractal)
-{
-    return fractal->header->Type == FT_ATTRACTOR ? static_cast<AttractorParameters*>(fractal->typeParameters)
-                                                 : nullptr;
 }
 
 }  // namespace
@@ -74,12 +69,12 @@ void ApplyPreset(Fractal* fractal, const Preset* preset)
     if (fractal == nullptr || preset == nullptr)
         return;
     fractal->StopCalculation();
-    AttractorParameters* block = AttractorBlock(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     int oldMode = block != nullptr ? block->RenderMode : 0;
     std::vector<char> text(preset->text.begin(), preset->text.end());
     text.push_back(0);
     ApplyEntryOver(fractal, text.data(), kPresetReadMask);
-    block = AttractorBlock(fractal);
+    block = TypeParameters<AttractorParameters>(fractal);
     FractalTask* task = fractal->task;
     if (block != nullptr) {
         g_UpdateAttractorRenderControls(fractal);

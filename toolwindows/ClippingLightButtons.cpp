@@ -9,6 +9,7 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "fractals/attractor/Camera.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "toolwindows/ControlValues.h"
@@ -66,12 +67,6 @@ bool ConvertLight(Block* b, int light, int checked, void (*toCamera)(const Block
     return true;
 }
 
-template <class Block>
-Block* BlockOf(Fractal* f, int type)
-{
-    return f->header->Type == type && f->typeParameters != nullptr ? static_cast<Block*>(f->typeParameters) : nullptr;
-}
-
 }  // namespace
 
 bool HandleClippingLightButton(int id)
@@ -81,7 +76,7 @@ bool HandleClippingLightButton(int id)
     Fractal* f = CurrentFractal();
     if (f == nullptr)
         return true;
-    QuaternionParameters* q = BlockOf<QuaternionParameters>(f, FT_QUATERNION);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     bool changed = false;
     if (id == ADJUST_CLIPPING) {
         double front, back;
@@ -89,7 +84,7 @@ bool HandleClippingLightButton(int id)
             f->StopCalculation();
             q->frontClippingPlane = front;
             q->backClippingPlane = back;
-            CommitEntry(f, EC_R, "Adjust Clipping Plane", 1, 0);
+            CommitEntry(f, EC_RECALCULATE_IF_CHANGED, "Adjust Clipping Plane", 1, 0);
             RefreshParameterWindow(f);
         }
         return true;
@@ -99,10 +94,10 @@ bool HandleClippingLightButton(int id)
         changed = ConvertLight(q, g_QuaternionSelectedLight, checked, &QuaternionWorldToCamera,
                                &QuaternionCameraToWorld);
     else
-        changed = ConvertLight(BlockOf<AttractorParameters>(f, FT_ATTRACTOR), g_AttractorSelectedLight, checked,
+        changed = ConvertLight(TypeParameters<AttractorParameters>(f), g_AttractorSelectedLight, checked,
                                &AttractorWorldToCamera, &AttractorCameraToWorld);
     if (changed) {
-        CommitEntry(f, EC_K, "Light Relative", 1, 0);
+        CommitEntry(f, EC_RECOLOUR_IF_CHANGED, "Light Relative", 1, 0);
         RefreshParameterWindow(f);
     }
     return true;

@@ -7,6 +7,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "compiler/CompileHost.h"
 #include "document/Selection.h"
 #include "toolwindows/EntryChanged.h"
@@ -15,12 +16,6 @@
 SEAM_GLOBAL(ColourButtonHooks, g_ColourButtonHooks);
 
 namespace {
-
-template <class T>
-T* Block(Fractal* f, int type)
-{
-    return f->header->Type == type && f->typeParameters != nullptr ? static_cast<T*>(f->typeParameters) : nullptr;
-}
 
 // A colour's first byte, whether the colour is an array or a field.
 template <class C>
@@ -33,11 +28,11 @@ const uint8_t* Bytes(const C* colour)
 #define D3(f, member) ((f)->params3D != nullptr ? &(f)->params3D->member : nullptr)
 #define D3LIGHT(f, member) ((f)->params3D != nullptr ? &(f)->params3D->member + 3 * g_DimsSelectedLight : nullptr)
 #define ESCAPE(f, member) \
-    (Block<EscapetimeParameters>(f, FT_ESCAPETIME) ? Bytes(&Block<EscapetimeParameters>(f, FT_ESCAPETIME)->member) : nullptr)
+    (TypeParameters<EscapetimeParameters>(f) ? Bytes(&TypeParameters<EscapetimeParameters>(f)->member) : nullptr)
 #define QUAT(f, member) \
-    (Block<QuaternionParameters>(f, FT_QUATERNION) ? Bytes(&Block<QuaternionParameters>(f, FT_QUATERNION)->member) : nullptr)
+    (TypeParameters<QuaternionParameters>(f) ? Bytes(&TypeParameters<QuaternionParameters>(f)->member) : nullptr)
 #define ATTRACTOR(f, member) \
-    (Block<AttractorParameters>(f, FT_ATTRACTOR) ? Bytes(&Block<AttractorParameters>(f, FT_ATTRACTOR)->member) : nullptr)
+    (TypeParameters<AttractorParameters>(f) ? Bytes(&TypeParameters<AttractorParameters>(f)->member) : nullptr)
 
 const uint8_t* ColourOf(Fractal* f, int id)
 {

@@ -148,24 +148,24 @@ void CommitColouring(Fractal* f, const char* label, int side, bool alwaysRecalcu
 void CommitEntry(Fractal* f, int commit, const char* label, int record, int recordOnly)
 {
     switch (commit) {
-    case EC_A: f->ApplyRecalculate(label, record, recordOnly); break;
-    case EC_A3: f->ApplyRedraw3D(label, record, recordOnly); break;
-    case EC_AC: f->ApplyRecolour(label, record, recordOnly); break;
-    case EC_R: f->CommitAndRecalculate(0, label); break;
-    case EC_CA: f->CommitAndCalculate(0, label); break;
-    case EC_K: f->CommitAndRecolour(0, label); break;
-    case EC_3: f->Commit3DChange(0, label); break;
-    case EC_Z: f->CommitAreaChange(0, label); break;
-    case EC_U: AddUndoStep(f, label); break;
-    case EC_UK:
+    case EC_LIVE_RECALCULATE: f->ApplyRecalculate(label, record, recordOnly); break;
+    case EC_LIVE_REDRAW_3D: f->ApplyRedraw3D(label, record, recordOnly); break;
+    case EC_LIVE_RECOLOUR: f->ApplyRecolour(label, record, recordOnly); break;
+    case EC_RECALCULATE_IF_CHANGED: f->CommitAndRecalculate(0, label); break;
+    case EC_CALCULATE_IF_CHANGED: f->CommitAndCalculate(0, label); break;
+    case EC_RECOLOUR_IF_CHANGED: f->CommitAndRecolour(0, label); break;
+    case EC_REDRAW_3D_IF_CHANGED: f->Commit3DChange(0, label); break;
+    case EC_AREA_IF_CHANGED: f->CommitAreaChange(0, label); break;
+    case EC_RECORD_ONLY: AddUndoStep(f, label); break;
+    case EC_RECORD_THEN_RECOLOUR:
         AddUndoStep(f, label);
         f->Recolour();
         break;
-    case EC_UR:
+    case EC_RECORD_THEN_RECALCULATE:
         AddUndoStep(f, label);
         f->Recalculate();
         break;
-    case EC_UC:
+    case EC_RECORD_THEN_CALCULATE:
         AddUndoStep(f, label);
         f->Calculate();
         break;
@@ -175,7 +175,27 @@ void CommitEntry(Fractal* f, int commit, const char* label, int record, int reco
     }
 }
 
-bool ApplyEntryRow(Fractal* f, const EntryRow& row, int record, int recordOnly)
+// The number or text the control reported with its edit; a control that
+// reported none (a tab switch committing its page, a test) is read.
+static bool NumberOf(int id, const EntryValue* reported, double* value)
+{
+    if (reported != NULL && reported->source == REPORTED_NUMBER) {
+        *value = reported->number;
+        return true;
+    }
+    return ReadControlNumber(id, value);
+}
+
+static bool TextOf(int id, const EntryValue* reported, char* text, int size)
+{
+    if (reported != NULL && reported->text != NULL) {
+        lstrcpynA(text, reported->text, size);
+        return true;
+    }
+    return ReadControlText(id, text, size);
+}
+
+bool ApplyEntryRow(Fractal* f, const EntryRow& row, int record, int recordOnly, const EntryValue* reported)
 {
     void* field = row.field != NULL ? row.field(f) : NULL;
     if (field == NULL)
@@ -184,24 +204,24 @@ bool ApplyEntryRow(Fractal* f, const EntryRow& row, int record, int recordOnly)
     char text[ENTRY_TEXT_SIZE];
     switch (row.kind) {
     case EV_DOUBLE:
-        if (!ReadControlNumber(row.id, &value))
+        if (!NumberOf(row.id, reported, &value))
             return false;
         *static_cast<double*>(field) = value;
         break;
     case EV_INT:
-        if (!ReadControlNumber(row.id, &value))
+        if (!NumberOf(row.id, reported, &value))
             return false;
         *static_cast<int32_t*>(field) = TruncateToInt(value);
         break;
     case EV_BYTE: {
-        if (!ReadControlNumber(row.id, &value))
+        if (!NumberOf(row.id, reported, &value))
             return false;
         int32_t n = TruncateToInt(value);
         *static_cast<uint8_t*>(field) = (uint8_t)(n < 0 ? 0 : n > 255 ? 255 : n);
         break;
     }
     case EV_NAME:
-        if (!ReadControlText(row.id, text, sizeof text))
+        if (!TextOf(row.id, reported, text, sizeof text))
             return false;
         StoreName(static_cast<char*>(field), text);
         break;
@@ -210,22 +230,22 @@ bool ApplyEntryRow(Fractal* f, const EntryRow& row, int record, int recordOnly)
             return false;
         break;
     case EV_CORNER:
-        if (!ReadControlText(row.id, text, sizeof text))
+        if (!TextOf(row.id, reported, text, sizeof text))
             return false;
         *static_cast<BigNumber*>(field) = BigNumber(text);
         break;
     case EV_COLOURTEXT:
-        if (!ReadControlText(row.id, text, sizeof text) || sscanf(text, "%lf", &value) != 1)
+        if (!TextOf(row.id, reported, text, sizeof text) || sscanf(text, "%lf", &value) != 1)
             return false;
         *static_cast<double*>(field) = value;
         break;
     case EV_VECTOR:
-        if (!ReadControlNumber(row.id, &value))
+        if (!NumberOf(row.id, reported, &value))
             return false;
         static_cast<double*>(field)[row.part] = value;
         break;
     case EV_LIGHT:
-        if (!ReadControlNumber(row.id, &value))
+        if (!NumberOf(row.id, reported, &value))
             return false;
         StoreLight(row, static_cast<double*>(field), value);
         break;
@@ -247,7 +267,7 @@ const EntryRow* FindEntryRow(int id, int fractalType)
     return NULL;
 }
 
-void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly)
+void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly, const EntryValue* value)
 {
     if (fractal == NULL || fractal->header == NULL)
         return;
@@ -255,7 +275,7 @@ void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly)
     for (const EntryFamily* family : kFamilies) {
         if (!Serves(family, type))
             continue;
-        if (family->special != NULL && family->special(fractal, id, record, recordOnly))
+        if (family->special != NULL && family->special(fractal, id, record, recordOnly, value))
             return;
         for (int i = 0; i < family->count; i++) {
             const EntryRow& row = family->rows[i];
@@ -263,7 +283,7 @@ void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly)
                 continue;
             if (row.flags & EF_STOP)
                 fractal->StopCalculation();
-            if (!ApplyEntryRow(fractal, row, record, recordOnly))
+            if (!ApplyEntryRow(fractal, row, record, recordOnly, value))
                 return;
             if (family->afterStore != NULL)
                 family->afterStore(fractal, row);

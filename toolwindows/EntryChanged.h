@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/Seam.h"
+#include "ui/UiHandlers.h"
 
 #include <stdint.h>
 
@@ -13,23 +14,27 @@ class Fractal;
 class PaletteEditorView;
 class AlphaChannelViews;
 
-// How a change is committed (the fractal's commit operations).
+// How a change is committed. The live kinds take record and recordOnly:
+// a dragged slider shows its value at once and records one undo step on
+// release. The "if changed" kinds record an undo step and act only when
+// the fractal differs from its last recorded state; the "record then"
+// kinds act in any case.
 enum EntryCommit {
-    EC_NONE,  // stored only; recorded with the next change
-    EC_A,     // ApplyRecalculate (record, recordOnly)
-    EC_A3,    // ApplyRedraw3D
-    EC_AC,    // ApplyRecolour
-    EC_R,     // CommitAndRecalculate, force 0
-    EC_CA,    // CommitAndCalculate
-    EC_K,     // CommitAndRecolour
-    EC_3,     // Commit3DChange
-    EC_Z,     // CommitAreaChange
-    EC_U,     // AddUndoStep only
-    EC_UK,    // AddUndoStep, then Recolour
-    EC_UR,    // AddUndoStep, then Recalculate
-    EC_UC,    // AddUndoStep, then Calculate
-    EC_INSIDE_COLOURING,   // recolour-or-recalculate of the inside (or only) colouring
-    EC_OUTSIDE_COLOURING,  // ... of the outside colouring
+    EC_STORE_ONLY,               // stored; recorded with the next change
+    EC_LIVE_RECALCULATE,         // Fractal::ApplyRecalculate
+    EC_LIVE_REDRAW_3D,           // Fractal::ApplyRedraw3D
+    EC_LIVE_RECOLOUR,            // Fractal::ApplyRecolour
+    EC_RECALCULATE_IF_CHANGED,   // Fractal::CommitAndRecalculate, force 0
+    EC_CALCULATE_IF_CHANGED,     // Fractal::CommitAndCalculate
+    EC_RECOLOUR_IF_CHANGED,      // Fractal::CommitAndRecolour
+    EC_REDRAW_3D_IF_CHANGED,     // Fractal::Commit3DChange
+    EC_AREA_IF_CHANGED,          // Fractal::CommitAreaChange
+    EC_RECORD_ONLY,              // AddUndoStep only
+    EC_RECORD_THEN_RECOLOUR,     // AddUndoStep, then Fractal::Recolour
+    EC_RECORD_THEN_RECALCULATE,  // AddUndoStep, then Fractal::Recalculate
+    EC_RECORD_THEN_CALCULATE,    // AddUndoStep, then Fractal::Calculate
+    EC_INSIDE_COLOURING,         // recolour-or-recalculate of the inside (or only) colouring
+    EC_OUTSIDE_COLOURING,        // ... of the outside colouring
 };
 
 // The colourings CommitColouring tells apart: the inside colouring stands
@@ -81,7 +86,7 @@ struct EntryFamily {
     int fractalType;
     const EntryRow* rows;
     int count;
-    bool (*special)(Fractal* f, int id, int record, int recordOnly);
+    bool (*special)(Fractal* f, int id, int record, int recordOnly, const EntryValue* value);
     // After a row's value was stored: the family's follow-up (the camera's
     // top vector, the other form of a light's direction); may be null.
     void (*afterStore)(Fractal* f, const EntryRow& row);
@@ -99,14 +104,18 @@ extern const EntryFamily g_AttractorEntries;
 extern const EntryFamily g_OtherWindowEntries;
 
 // The body of UR_FractPic_EntryChanged for plain control ids.
-void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly);
+// value: what the control reported it holds; null (the colour chooser, a
+// tab switch committing its page's text) reads the control.
+void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly,
+                           const EntryValue* value = nullptr);
 // The row of an id in the families that serve a fractal of that type
 // (null when none): what tests and tools read the label and commit from.
 const EntryRow* FindEntryRow(int id, int fractalType);
 
 // Stores a row's value and commits it (the common patterns); false when the
 // control (or the chooser's colour) is missing and nothing was stored.
-bool ApplyEntryRow(Fractal* fractal, const EntryRow& row, int record, int recordOnly);
+bool ApplyEntryRow(Fractal* fractal, const EntryRow& row, int record, int recordOnly,
+                   const EntryValue* value = nullptr);
 // The 3D view reloads what the EF_RELOAD_ flags name (others ignored).
 void MarkReloads(Fractal* fractal, int flags);
 // The commit of a row's kind.

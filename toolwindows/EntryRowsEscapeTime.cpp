@@ -6,26 +6,22 @@
 // them.
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/TypeParameters.h"
 #include "toolwindows/EntryChanged.h"
 
 namespace {
 
-EscapetimeParameters* Block(Fractal* f)
-{
-    return static_cast<EscapetimeParameters*>(f->typeParameters);
-}
-
-#define ET(member) [](Fractal* f) -> void* { return Block(f) ? static_cast<void*>(&Block(f)->member) : nullptr; }
+#define ET(member) [](Fractal* f) -> void* { return TypeParameters<EscapetimeParameters>(f) ? static_cast<void*>(&TypeParameters<EscapetimeParameters>(f)->member) : nullptr; }
 
 const EntryRow kRows[] = {
-    {1003, EV_INT, ET(MaxIter), "Max Iterations", EC_A, 0, 0},
-    {1050, EV_CORNER, ET(TopLeftR), "Area: Top-Left Real", EC_Z, 0, 0},
-    {1051, EV_CORNER, ET(BottomRightR), "Area: Bottom-Right Real", EC_Z, 0, 0},
-    {1052, EV_CORNER, ET(TopLeftI), "Area: Top-Left Imag", EC_Z, 0, 0},
-    {1053, EV_CORNER, ET(BottomRightI), "Area: Bottom-Right Imag", EC_Z, 0, 0},
-    {1054, EV_DOUBLE, ET(RotateX), "RotateX", EC_Z, 0, 0},
-    {1055, EV_DOUBLE, ET(RotateY), "RotateY", EC_Z, 0, 0},
-    {1056, EV_DOUBLE, ET(Angle), "Rotation angle", EC_Z, 0, 0},
+    {1003, EV_INT, ET(MaxIter), "Max Iterations", EC_LIVE_RECALCULATE, 0, 0},
+    {1050, EV_CORNER, ET(TopLeftR), "Area: Top-Left Real", EC_AREA_IF_CHANGED, 0, 0},
+    {1051, EV_CORNER, ET(BottomRightR), "Area: Bottom-Right Real", EC_AREA_IF_CHANGED, 0, 0},
+    {1052, EV_CORNER, ET(TopLeftI), "Area: Top-Left Imag", EC_AREA_IF_CHANGED, 0, 0},
+    {1053, EV_CORNER, ET(BottomRightI), "Area: Bottom-Right Imag", EC_AREA_IF_CHANGED, 0, 0},
+    {1054, EV_DOUBLE, ET(RotateX), "RotateX", EC_AREA_IF_CHANGED, 0, 0},
+    {1055, EV_DOUBLE, ET(RotateY), "RotateY", EC_AREA_IF_CHANGED, 0, 0},
+    {1056, EV_DOUBLE, ET(Angle), "Rotation angle", EC_AREA_IF_CHANGED, 0, 0},
     {1066, EV_COLOURTEXT, ET(insideColouring.Density), "Density", EC_INSIDE_COLOURING, 0, 0},
     {1067, EV_COLOURTEXT, ET(insideColouring.Accel), "Acceleration", EC_INSIDE_COLOURING, 0, 0},
     {1068, EV_COLOURTEXT, ET(insideColouring.Smooth), "Smooth", EC_INSIDE_COLOURING, 0, 0},
@@ -34,12 +30,12 @@ const EntryRow kRows[] = {
     {1074, EV_COLOURTEXT, ET(outsideColouring.Accel), "Acceleration", EC_OUTSIDE_COLOURING, 0, 0},
     {1075, EV_COLOURTEXT, ET(outsideColouring.Smooth), "Smooth", EC_OUTSIDE_COLOURING, 0, 0},
     {1076, EV_COLOURTEXT, ET(outsideColouring.Offset), "Gradient Offset", EC_OUTSIDE_COLOURING, 0, 0},
-    {1072, EV_COLOUR, ET(insideColouring.SolidColor), "Solid Color", EC_R, 0, 0},
-    {1079, EV_COLOUR, ET(outsideColouring.SolidColor), "Solid Color", EC_R, 0, 0},
-    {1100, EV_COLOUR, ET(SolidColorTransformation), "Solid Color", EC_R, 0, 0},
-    {1082, EV_INT, ET(insideColouring.SolidOpacity), "Solid Opacity", EC_UR, 0, 0},
-    {1083, EV_INT, ET(outsideColouring.SolidOpacity), "Solid Opacity", EC_UR, 0, 0},
-    {1101, EV_INT, ET(SolidOpacityTransformation), "Solid Opacity", EC_UR, 0, 0},
+    {1072, EV_COLOUR, ET(insideColouring.SolidColor), "Solid Color", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {1079, EV_COLOUR, ET(outsideColouring.SolidColor), "Solid Color", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {1100, EV_COLOUR, ET(SolidColorTransformation), "Solid Color", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {1082, EV_INT, ET(insideColouring.SolidOpacity), "Solid Opacity", EC_RECORD_THEN_RECALCULATE, 0, 0},
+    {1083, EV_INT, ET(outsideColouring.SolidOpacity), "Solid Opacity", EC_RECORD_THEN_RECALCULATE, 0, 0},
+    {1101, EV_INT, ET(SolidOpacityTransformation), "Solid Opacity", EC_RECORD_THEN_RECALCULATE, 0, 0},
 };
 
 #undef ET

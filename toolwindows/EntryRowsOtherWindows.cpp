@@ -13,6 +13,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
+#include "document/TypeParameters.h"
 #include "document/DocumentSettings.h"
 #include "document/Undo.h"
 #include "foundation/Buffers.h"
@@ -31,9 +32,9 @@ Fractal* Base(Fractal* f)
 Layer* CurrentLayer(Fractal* f)
 {
     Fractal* base = Base(f);
-    if (base->header->Type != FT_LAYERED || base->typeParameters == nullptr)
+    LayeredParameters* block = TypeParameters<LayeredParameters>(base);
+    if (block == nullptr)
         return nullptr;
-    LayeredParameters* block = static_cast<LayeredParameters*>(base->typeParameters);
     return block->currentLayer < 0 ? nullptr : static_cast<Layer*>(block->layers.GetAt(block->currentLayer));
 }
 
@@ -42,9 +43,9 @@ Layer* CurrentLayer(Fractal* f)
 // Rows whose commit belongs to the base fractal (the layered fractal that
 // merges the layers).
 const EntryRow kRows[] = {
-    {1156, EV_DOUBLE, LAYER(opacity), "Layer Opacity", EC_R, 0, 0},
-    {1166, EV_DOUBLE, LAYER(leftOffset), "Layer Position X", EC_R, 0, 0},
-    {1167, EV_DOUBLE, LAYER(bottomOffset), "Layer Position Y", EC_R, 0, 0},
+    {1156, EV_DOUBLE, LAYER(opacity), "Layer Opacity", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {1166, EV_DOUBLE, LAYER(leftOffset), "Layer Position X", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {1167, EV_DOUBLE, LAYER(bottomOffset), "Layer Position Y", EC_RECALCULATE_IF_CHANGED, 0, 0},
 };
 
 #undef LAYER
@@ -188,7 +189,7 @@ bool CommentEntry(Fractal* f, int id)
     return true;
 }
 
-bool Special(Fractal* f, int id, int record, int recordOnly)
+bool Special(Fractal* f, int id, int record, int recordOnly, const EntryValue* value)
 {
     if (PaletteEntry(f, id, record) || AlphaEntry(f, id) || CommentEntry(f, id))
         return true;
@@ -206,7 +207,7 @@ bool Special(Fractal* f, int id, int record, int recordOnly)
     for (const EntryRow& row : kRows) {
         if (row.id != id)
             continue;
-        if (ApplyEntryRow(f, row, record, recordOnly))
+        if (ApplyEntryRow(f, row, record, recordOnly, value))
             CommitEntry(Base(f), row.commit, row.label, record, recordOnly);
         return true;
     }

@@ -8,53 +8,48 @@
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "document/Undo.h"
+#include "document/TypeParameters.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 
 namespace {
 
-template <typename T>
-T* Block(Fractal* f)
-{
-    return static_cast<T*>(f->typeParameters);
-}
-
 #define FIELD(T, member) \
-    [](Fractal* f) -> void* { return Block<T>(f) ? static_cast<void*>(&Block<T>(f)->member) : nullptr; }
+    [](Fractal* f) -> void* { return TypeParameters<T>(f) ? static_cast<void*>(&TypeParameters<T>(f)->member) : nullptr; }
 #define CORNERS(T, first)                                                              \
-    {first, EV_CORNER, FIELD(T, TopLeftR), "Area: Top-Left Real", EC_Z, 0, 0},         \
-    {first + 1, EV_CORNER, FIELD(T, BottomRightR), "Area: Bottom-Right Real", EC_Z, 0, 0}, \
-    {first + 2, EV_CORNER, FIELD(T, TopLeftI), "Area: Top-Left Imag", EC_Z, 0, 0},     \
-    {first + 3, EV_CORNER, FIELD(T, BottomRightI), "Area: Bottom-Right Imag", EC_Z, 0, 0}
+    {first, EV_CORNER, FIELD(T, TopLeftR), "Area: Top-Left Real", EC_AREA_IF_CHANGED, 0, 0},         \
+    {first + 1, EV_CORNER, FIELD(T, BottomRightR), "Area: Bottom-Right Real", EC_AREA_IF_CHANGED, 0, 0}, \
+    {first + 2, EV_CORNER, FIELD(T, TopLeftI), "Area: Top-Left Imag", EC_AREA_IF_CHANGED, 0, 0},     \
+    {first + 3, EV_CORNER, FIELD(T, BottomRightI), "Area: Bottom-Right Imag", EC_AREA_IF_CHANGED, 0, 0}
 
 const EntryRow kPlasmaRows[] = {
     CORNERS(PlasmaParameters, 564),
-    {572, EV_CORNER, FIELD(PlasmaParameters, TopRightR), "Area: Top-Right Real", EC_Z, 0, 0},
-    {573, EV_CORNER, FIELD(PlasmaParameters, TopRightI), "Area: Top-Right Imag", EC_Z, 0, 0},
-    {568, EV_DOUBLE, FIELD(PlasmaParameters, RotateX), "RotateX", EC_Z, 0, 0},
-    {569, EV_DOUBLE, FIELD(PlasmaParameters, RotateY), "RotateY", EC_Z, 0, 0},
-    {570, EV_DOUBLE, FIELD(PlasmaParameters, Angle), "Rotation angle", EC_A, 0, 0},
-    {551, EV_DOUBLE, FIELD(PlasmaParameters, H), "H", EC_R, 0, 0},
-    {553, EV_INT, FIELD(PlasmaParameters, Seed), "Seed", EC_R, 0, 0},
-    {554, EV_DOUBLE, FIELD(PlasmaParameters, Sigma), "Sigma", EC_R, 0, 0},
-    {557, EV_DOUBLE, FIELD(PlasmaParameters, Anglestep), "Angle Step", EC_R, 0, 0},
-    {558, EV_DOUBLE, FIELD(PlasmaParameters, Octaves), "Iterations", EC_A, EF_STOP, 0},
-    {560, EV_DOUBLE, FIELD(PlasmaParameters, Power), "Power", EC_R, 0, 0},
-    {561, EV_DOUBLE, FIELD(PlasmaParameters, Step), "Step", EC_R, 0, 0},
-    {575, EV_DOUBLE, FIELD(PlasmaParameters, ColormodeSpeed), "Speed", EC_NONE, 0, 0},
-    {577, EV_DOUBLE, FIELD(PlasmaParameters, ColormodeAccel), "Acceleration", EC_NONE, 0, 0},
-    {579, EV_DOUBLE, FIELD(PlasmaParameters, ColorSmoothing), "Smoothing", EC_NONE, 0, 0},
+    {572, EV_CORNER, FIELD(PlasmaParameters, TopRightR), "Area: Top-Right Real", EC_AREA_IF_CHANGED, 0, 0},
+    {573, EV_CORNER, FIELD(PlasmaParameters, TopRightI), "Area: Top-Right Imag", EC_AREA_IF_CHANGED, 0, 0},
+    {568, EV_DOUBLE, FIELD(PlasmaParameters, RotateX), "RotateX", EC_AREA_IF_CHANGED, 0, 0},
+    {569, EV_DOUBLE, FIELD(PlasmaParameters, RotateY), "RotateY", EC_AREA_IF_CHANGED, 0, 0},
+    {570, EV_DOUBLE, FIELD(PlasmaParameters, Angle), "Rotation angle", EC_LIVE_RECALCULATE, 0, 0},
+    {551, EV_DOUBLE, FIELD(PlasmaParameters, H), "H", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {553, EV_INT, FIELD(PlasmaParameters, Seed), "Seed", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {554, EV_DOUBLE, FIELD(PlasmaParameters, Sigma), "Sigma", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {557, EV_DOUBLE, FIELD(PlasmaParameters, Anglestep), "Angle Step", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {558, EV_DOUBLE, FIELD(PlasmaParameters, Octaves), "Iterations", EC_LIVE_RECALCULATE, EF_STOP, 0},
+    {560, EV_DOUBLE, FIELD(PlasmaParameters, Power), "Power", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {561, EV_DOUBLE, FIELD(PlasmaParameters, Step), "Step", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {575, EV_DOUBLE, FIELD(PlasmaParameters, ColormodeSpeed), "Speed", EC_STORE_ONLY, 0, 0},
+    {577, EV_DOUBLE, FIELD(PlasmaParameters, ColormodeAccel), "Acceleration", EC_STORE_ONLY, 0, 0},
+    {579, EV_DOUBLE, FIELD(PlasmaParameters, ColorSmoothing), "Smoothing", EC_STORE_ONLY, 0, 0},
 };
 
 // The mapping sliders: the change shows at once (all passes coloured); the
 // release records it, and the recolour follows whether or not a step was
 // recorded.
-bool PlasmaSpecial(Fractal* f, int id, int record, int recordOnly)
+bool PlasmaSpecial(Fractal* f, int id, int record, int recordOnly, const EntryValue* value)
 {
     if (id != 575 && id != 577 && id != 579)
         return false;
     const EntryRow* row = FindEntryRow(id, FT_PLASMA);
-    if (row == nullptr || !ApplyEntryRow(f, *row, record, recordOnly))
+    if (row == nullptr || !ApplyEntryRow(f, *row, record, recordOnly, value))
         return true;
     if (record)
         AddUndoStep(f, row->label);
@@ -67,34 +62,34 @@ bool PlasmaSpecial(Fractal* f, int id, int record, int recordOnly)
 
 const EntryRow kDynamicSystemRows[] = {
     CORNERS(DynamicSystemParameters, 628),
-    {611, EV_DOUBLE, FIELD(DynamicSystemParameters, A), "Parameter A", EC_R, 0, 0},
-    {612, EV_DOUBLE, FIELD(DynamicSystemParameters, B), "Parameter B", EC_R, 0, 0},
-    {613, EV_DOUBLE, FIELD(DynamicSystemParameters, C), "Parameter C", EC_R, 0, 0},
-    {614, EV_DOUBLE, FIELD(DynamicSystemParameters, X), "Parameter X", EC_R, 0, 0},
-    {615, EV_DOUBLE, FIELD(DynamicSystemParameters, Y), "Parameter Y", EC_R, 0, 0},
-    {616, EV_DOUBLE, FIELD(DynamicSystemParameters, Z), "Parameter Z", EC_R, 0, 0},
-    {617, EV_DOUBLE, FIELD(DynamicSystemParameters, Time), "Time", EC_R, 0, 0},
-    {618, EV_DOUBLE, FIELD(DynamicSystemParameters, Delta), "Delta", EC_R, 0, 0},
-    {619, EV_DOUBLE, FIELD(DynamicSystemParameters, Alpha), "Alpha", EC_A, 0, 0},
-    {620, EV_DOUBLE, FIELD(DynamicSystemParameters, Beta), "Beta", EC_A, 0, 0},
-    {626, EV_DOUBLE, FIELD(DynamicSystemParameters, ColMult), "Coloring Factor", EC_R, 0, 0},
+    {611, EV_DOUBLE, FIELD(DynamicSystemParameters, A), "Parameter A", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {612, EV_DOUBLE, FIELD(DynamicSystemParameters, B), "Parameter B", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {613, EV_DOUBLE, FIELD(DynamicSystemParameters, C), "Parameter C", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {614, EV_DOUBLE, FIELD(DynamicSystemParameters, X), "Parameter X", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {615, EV_DOUBLE, FIELD(DynamicSystemParameters, Y), "Parameter Y", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {616, EV_DOUBLE, FIELD(DynamicSystemParameters, Z), "Parameter Z", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {617, EV_DOUBLE, FIELD(DynamicSystemParameters, Time), "Time", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {618, EV_DOUBLE, FIELD(DynamicSystemParameters, Delta), "Delta", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {619, EV_DOUBLE, FIELD(DynamicSystemParameters, Alpha), "Alpha", EC_LIVE_RECALCULATE, 0, 0},
+    {620, EV_DOUBLE, FIELD(DynamicSystemParameters, Beta), "Beta", EC_LIVE_RECALCULATE, 0, 0},
+    {626, EV_DOUBLE, FIELD(DynamicSystemParameters, ColMult), "Coloring Factor", EC_RECALCULATE_IF_CHANGED, 0, 0},
 };
 
 const EntryRow kIfsRows[] = {
     CORNERS(IFSParameters, 893),
-    {882, EV_DOUBLE, FIELD(IFSParameters, Alpha), "Alpha", EC_A, 0, 0},
-    {884, EV_DOUBLE, FIELD(IFSParameters, Beta), "Beta", EC_A, 0, 0},
-    {886, EV_INT, FIELD(IFSParameters, MaxIter), "Max Iter", EC_A, 0, 0},
-    {888, EV_DOUBLE, FIELD(IFSParameters, Parm1), "Parameter A", EC_R, 0, 0},
-    {889, EV_DOUBLE, FIELD(IFSParameters, Parm2), "Parameter B", EC_R, 0, 0},
-    {890, EV_DOUBLE, FIELD(IFSParameters, Parm3), "Parameter C", EC_R, 0, 0},
-    {891, EV_DOUBLE, FIELD(IFSParameters, Parm4), "Parameter D", EC_R, 0, 0},
-    {898, EV_DOUBLE, FIELD(IFSParameters, ColorMult), "Coloring Factor", EC_R, 0, 0},
+    {882, EV_DOUBLE, FIELD(IFSParameters, Alpha), "Alpha", EC_LIVE_RECALCULATE, 0, 0},
+    {884, EV_DOUBLE, FIELD(IFSParameters, Beta), "Beta", EC_LIVE_RECALCULATE, 0, 0},
+    {886, EV_INT, FIELD(IFSParameters, MaxIter), "Max Iter", EC_LIVE_RECALCULATE, 0, 0},
+    {888, EV_DOUBLE, FIELD(IFSParameters, Parm1), "Parameter A", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {889, EV_DOUBLE, FIELD(IFSParameters, Parm2), "Parameter B", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {890, EV_DOUBLE, FIELD(IFSParameters, Parm3), "Parameter C", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {891, EV_DOUBLE, FIELD(IFSParameters, Parm4), "Parameter D", EC_RECALCULATE_IF_CHANGED, 0, 0},
+    {898, EV_DOUBLE, FIELD(IFSParameters, ColorMult), "Coloring Factor", EC_RECALCULATE_IF_CHANGED, 0, 0},
 };
 
 const EntryRow kLSystemRows[] = {
     CORNERS(LSystemParameters, 910),
-    {907, EV_INT, FIELD(LSystemParameters, MaxIter), "Max Iter", EC_A, 0, 0},
+    {907, EV_INT, FIELD(LSystemParameters, MaxIter), "Max Iter", EC_LIVE_RECALCULATE, 0, 0},
 };
 
 #undef FIELD

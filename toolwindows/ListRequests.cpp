@@ -23,6 +23,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
+#include "document/TypeParameters.h"
 #include "foundation/ImageFilter.h"
 #include "foundation/Messages.h"
 #include "fractals/AttractorFormula.h"
@@ -57,12 +58,6 @@ Fractal* Base(Fractal* f)
     return f != nullptr && f->baseFractal != nullptr ? f->baseFractal : f;
 }
 
-template <typename T>
-T* Block(Fractal* f, int type)
-{
-    return f != nullptr && f->header->Type == type ? static_cast<T*>(f->typeParameters) : nullptr;
-}
-
 // The value of a fixed list at index; false for -1 or past its end.
 bool ListValue(const char* const* list, int index, double* value)
 {
@@ -93,12 +88,12 @@ struct ColouringFields {
 
 bool FieldsOf(Fractal* f, const ColouringBoxes& boxes, ColouringFields* out)
 {
-    if (EscapetimeParameters* e = Block<EscapetimeParameters>(f, FT_ESCAPETIME)) {
+    if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {
         ColouringSettings& c = boxes.side == COLOURING_INSIDE ? e->insideColouring : e->outsideColouring;
         *out = {{&c.Density, &c.Accel, &c.Smooth, &c.Offset}, &c.Mapping};
-    } else if (QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION)) {
+    } else if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f)) {
         *out = {{&q->Density, &q->Accel, &q->Smooth, &q->Offset}, &q->Transfer};
-    } else if (AttractorParameters* a = Block<AttractorParameters>(f, FT_ATTRACTOR)) {
+    } else if (AttractorParameters* a = TypeParameters<AttractorParameters>(f)) {
         *out = {{&a->Density, &a->Accel, &a->Smooth, &a->Offset}, &a->Transfer};
     } else {
         return false;
@@ -159,30 +154,30 @@ struct ChoiceRow {
     int flags;   // EntryFlags (stop, reloads)
 };
 
-#define CHOICE(T, type, member) \
-    [](Fractal* f) -> int32_t* { T* b = Block<T>(f, type); return b ? &b->member : nullptr; }
+#define CHOICE(T, member) \
+    [](Fractal* f) -> int32_t* { T* b = TypeParameters<T>(f); return b ? &b->member : nullptr; }
 #define DIMS(member) [](Fractal* f) -> int32_t* { return f->params3D ? &f->params3D->member : nullptr; }
 
 const ChoiceRow kChoices[] = {
-    {562, FT_PLASMA, CHOICE(PlasmaParameters, FT_PLASMA, Passes), "Passes", EC_UR, 0},
-    {1005, FT_ESCAPETIME, CHOICE(EscapetimeParameters, FT_ESCAPETIME, Passes), "Passes", EC_UR, 0},
-    {1006, FT_ESCAPETIME, CHOICE(EscapetimeParameters, FT_ESCAPETIME, Periodicity), "Periodicity", EC_UR, 0},
-    {1007, FT_ESCAPETIME, CHOICE(EscapetimeParameters, FT_ESCAPETIME, Eliminate), "Elimination", EC_UR, 0},
-    {624, FT_DYNAMICSYSTEM, CHOICE(DynamicSystemParameters, FT_DYNAMICSYSTEM, Drawmode), "Drawmode", EC_R, 0},
-    {881, FT_IFS, CHOICE(IFSParameters, FT_IFS, Colormode), "Colormode", EC_R, 0},
-    {1300, FT_QUATERNION, CHOICE(QuaternionParameters, FT_QUATERNION, BackgroundDetect), "Background Detect",
-     EC_UR, 0},
-    {1356, FT_QUATERNION, CHOICE(QuaternionParameters, FT_QUATERNION, POR), "Rotate around", EC_U, 0},
-    {2491, FT_ATTRACTOR, CHOICE(AttractorParameters, FT_ATTRACTOR, POR), "Rotate around", EC_U, 0},
-    {452, -1, DIMS(OvlType), "3D: Overlay type", EC_3, 0},
-    {1475, -1, DIMS(TextureSource), "3D: Texture Source", EC_3, EF_STOP | EF_RELOAD_TEXTURE},
-    {1577, -1, DIMS(TextureMapMode), "3D: Texture Map Mode", EC_3, EF_STOP | EF_RELOAD_TEXTURE},
-    {1493, -1, DIMS(WaterType), "3D: Water Settings", EC_3, EF_RELOAD_WATER},
-    {1504, -1, DIMS(SkyType), "3D: Sky Settings", EC_3, EF_RELOAD_SKY},
-    {1513, -1, DIMS(FogType), "3D: Fog Mode", EC_3, 0},
-    {1548, -1, DIMS(PolygonMode), "3D: Draw Mode", EC_3, 0},
-    {1549, -1, DIMS(NurbsMode), "3D: Draw Mode", EC_3, 0},
-    {1550, -1, DIMS(Shadetype), "3D: Shading", EC_3, 0},
+    {562, FT_PLASMA, CHOICE(PlasmaParameters, Passes), "Passes", EC_RECORD_THEN_RECALCULATE, 0},
+    {1005, FT_ESCAPETIME, CHOICE(EscapetimeParameters, Passes), "Passes", EC_RECORD_THEN_RECALCULATE, 0},
+    {1006, FT_ESCAPETIME, CHOICE(EscapetimeParameters, Periodicity), "Periodicity", EC_RECORD_THEN_RECALCULATE, 0},
+    {1007, FT_ESCAPETIME, CHOICE(EscapetimeParameters, Eliminate), "Elimination", EC_RECORD_THEN_RECALCULATE, 0},
+    {624, FT_DYNAMICSYSTEM, CHOICE(DynamicSystemParameters, Drawmode), "Drawmode", EC_RECALCULATE_IF_CHANGED, 0},
+    {881, FT_IFS, CHOICE(IFSParameters, Colormode), "Colormode", EC_RECALCULATE_IF_CHANGED, 0},
+    {1300, FT_QUATERNION, CHOICE(QuaternionParameters, BackgroundDetect), "Background Detect",
+     EC_RECORD_THEN_RECALCULATE, 0},
+    {1356, FT_QUATERNION, CHOICE(QuaternionParameters, POR), "Rotate around", EC_RECORD_ONLY, 0},
+    {2491, FT_ATTRACTOR, CHOICE(AttractorParameters, POR), "Rotate around", EC_RECORD_ONLY, 0},
+    {452, -1, DIMS(OvlType), "3D: Overlay type", EC_REDRAW_3D_IF_CHANGED, 0},
+    {1475, -1, DIMS(TextureSource), "3D: Texture Source", EC_REDRAW_3D_IF_CHANGED, EF_STOP | EF_RELOAD_TEXTURE},
+    {1577, -1, DIMS(TextureMapMode), "3D: Texture Map Mode", EC_REDRAW_3D_IF_CHANGED, EF_STOP | EF_RELOAD_TEXTURE},
+    {1493, -1, DIMS(WaterType), "3D: Water Settings", EC_REDRAW_3D_IF_CHANGED, EF_RELOAD_WATER},
+    {1504, -1, DIMS(SkyType), "3D: Sky Settings", EC_REDRAW_3D_IF_CHANGED, EF_RELOAD_SKY},
+    {1513, -1, DIMS(FogType), "3D: Fog Mode", EC_REDRAW_3D_IF_CHANGED, 0},
+    {1548, -1, DIMS(PolygonMode), "3D: Draw Mode", EC_REDRAW_3D_IF_CHANGED, 0},
+    {1549, -1, DIMS(NurbsMode), "3D: Draw Mode", EC_REDRAW_3D_IF_CHANGED, 0},
+    {1550, -1, DIMS(Shadetype), "3D: Shading", EC_REDRAW_3D_IF_CHANGED, 0},
 };
 
 #undef CHOICE
@@ -217,7 +212,7 @@ bool Choice(Fractal* f, int id)
 // The colour mapping type of a plasma recolours every pass.
 void PlasmaMapping(Fractal* f, int index)
 {
-    PlasmaParameters* p = Block<PlasmaParameters>(f, FT_PLASMA);
+    PlasmaParameters* p = TypeParameters<PlasmaParameters>(f);
     if (p == nullptr)
         return;
     p->ColormodeType = index;
@@ -254,7 +249,7 @@ void PlasmaRange(int id, int index)
 
 void DynamicSystemColouring(Fractal* f, int index)
 {
-    DynamicSystemParameters* d = Block<DynamicSystemParameters>(f, FT_DYNAMICSYSTEM);
+    DynamicSystemParameters* d = TypeParameters<DynamicSystemParameters>(f);
     if (d == nullptr)
         return;
     d->Coloring = index;
@@ -287,9 +282,9 @@ void FormulaName(Fractal* f, int id, int index)
     ListNode* formula = list.GetAt(index);
     if (formula == nullptr)
         return;
-    if (IFSParameters* b = Block<IFSParameters>(f, FT_IFS); b != nullptr && id == 892)
+    if (IFSParameters* b = TypeParameters<IFSParameters>(f); b != nullptr && id == 892)
         StoreName(b->Formula, formula->name);
-    else if (LSystemParameters* l = Block<LSystemParameters>(f, FT_LSYSTEM); l != nullptr && id == 909)
+    else if (LSystemParameters* l = TypeParameters<LSystemParameters>(f); l != nullptr && id == 909)
         StoreName(l->Formula, formula->name);
     else
         return;
@@ -317,7 +312,7 @@ void ResizeAttractorBuffers(Fractal* f)
 
 void AttractorChoice(Fractal* f, int id, int index)
 {
-    AttractorParameters* a = Block<AttractorParameters>(f, FT_ATTRACTOR);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
     if (a == nullptr)
         return;
     if (id == 2437) {
@@ -388,9 +383,7 @@ void FolderBox(int index)
 void LayerChoice(int id, int index)
 {
     Fractal* base = Base(CurrentFractal());
-    LayeredParameters* block = base != nullptr && base->header->Type == FT_LAYERED
-                                   ? static_cast<LayeredParameters*>(base->typeParameters)
-                                   : nullptr;
+    LayeredParameters* block = TypeParameters<LayeredParameters>(base);
     if (block == nullptr)
         return;
     if (id == 1152) {
@@ -517,13 +510,13 @@ void ListBoxSelected(int id)
     case 696: case 697: ImageFilterChoice(f, id, index); break;
     case 892: case 909: FormulaName(f, id, index); break;
     case 1044:
-        if (EscapetimeParameters* e = Block<EscapetimeParameters>(f, FT_ESCAPETIME)) {
+        if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {
             e->selectedTransformation = static_cast<FormulaInstance*>(e->transformations.GetAt(index));
             RefreshPage(f);
         }
         break;
     case 1259:
-        if (QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION)) {
+        if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f)) {
             SelectQuaternionTransformation(static_cast<FormulaInstance*>(q->transformations.GetAt(index)));
             RefreshPage(f);
         }
@@ -538,9 +531,9 @@ void ListBoxDblclk(int id)
     if (id != 1152)
         return;
     Fractal* base = Base(CurrentFractal());
-    if (base == nullptr || base->header->Type != FT_LAYERED)
+    LayeredParameters* block = TypeParameters<LayeredParameters>(base);
+    if (block == nullptr)
         return;
-    LayeredParameters* block = static_cast<LayeredParameters*>(base->typeParameters);
     Layer* layer = block->currentLayer >= 0 ? static_cast<Layer*>(block->layers.GetAt(block->currentLayer)) : nullptr;
     if (layer == nullptr || layer->fractal == nullptr || layer->fractal->task != nullptr)
         return;

@@ -17,6 +17,7 @@
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "formulas/FormulaKind.h"
 #include "fractals/AttractorFormula.h"
 #include "fractals/quaternion/QuaternionPost.h"
@@ -33,13 +34,6 @@
 #include <windows.h>
 
 namespace {
-
-template <class T>
-T* Block(Fractal* f, int type)
-{
-    return f != nullptr && f->header->Type == type && f->typeParameters != nullptr ? static_cast<T*>(f->typeParameters)
-                                                                                    : nullptr;
-}
 
 // What a switch does beyond storing its check box.
 enum SwitchFlags {
@@ -63,44 +57,44 @@ struct PageSwitch {
     int flags;
 };
 
-#define INT_FIELD(T, type, member)                                                         \
+#define INT_FIELD(T, member)                                                         \
     [](Fractal* f) -> SwitchField {                                                        \
-        T* b = Block<T>(f, type);                                                          \
+        T* b = TypeParameters<T>(f);                                                          \
         return {b != nullptr ? static_cast<void*>(&b->member) : nullptr, false};           \
     }
-#define BYTE_FIELD(T, type, member)                                                        \
+#define BYTE_FIELD(T, member)                                                        \
     [](Fractal* f) -> SwitchField {                                                        \
-        T* b = Block<T>(f, type);                                                          \
+        T* b = TypeParameters<T>(f);                                                          \
         return {b != nullptr ? static_cast<void*>(&b->member) : nullptr, true};            \
     }
-#define LIGHT_FIELD(T, type, member, selected)                                             \
+#define LIGHT_FIELD(T, member, selected)                                             \
     [](Fractal* f) -> SwitchField {                                                        \
-        T* b = Block<T>(f, type);                                                          \
+        T* b = TypeParameters<T>(f);                                                          \
         return {b != nullptr ? static_cast<void*>(&b->lights.member[selected]) : nullptr, true}; \
     }
 
 const PageSwitch kSwitches[] = {
-    {574, INT_FIELD(PlasmaParameters, FT_PLASMA, Stretch), "Stretching", EC_R, SF_REFRESH},
-    {632, INT_FIELD(DynamicSystemParameters, FT_DYNAMICSYSTEM, WrapAround), "Wrap around", EC_R, SF_REFRESH},
-    {899, INT_FIELD(IFSParameters, FT_IFS, WrapAround), "Wrap around", EC_R, SF_REFRESH},
-    {1071, INT_FIELD(EscapetimeParameters, FT_ESCAPETIME, insideColouring.WrapAround), "Wrap palette", EC_UK, 0},
-    {1078, INT_FIELD(EscapetimeParameters, FT_ESCAPETIME, outsideColouring.WrapAround), "Wrap palette", EC_UR, 0},
-    {1289, INT_FIELD(QuaternionParameters, FT_QUATERNION, WrapAround), "Wrap palette", EC_UR, 0},
-    {1312, LIGHT_FIELD(QuaternionParameters, FT_QUATERNION, enabled, g_QuaternionSelectedLight), "Light On/Off",
-     EC_K, SF_REFRESH},
-    {1313, LIGHT_FIELD(QuaternionParameters, FT_QUATERNION, shadow, g_QuaternionSelectedLight), "Shadow On/Off",
-     EC_K, SF_STOP},
-    {1362, INT_FIELD(QuaternionParameters, FT_QUATERNION, AOEnabled), "AO Enabled On/Off", EC_K, SF_STOP},
-    {1363, INT_FIELD(QuaternionParameters, FT_QUATERNION, AOOnly), "AO Only On/Off", EC_K, 0},
-    {1376, INT_FIELD(QuaternionParameters, FT_QUATERNION, insideOut), "Inside Out", EC_R, 0},
-    {1377, INT_FIELD(QuaternionParameters, FT_QUATERNION, DOFEnabled), "Depth of Field: Enabled On/Off", EC_K,
+    {574, INT_FIELD(PlasmaParameters, Stretch), "Stretching", EC_RECALCULATE_IF_CHANGED, SF_REFRESH},
+    {899, INT_FIELD(IFSParameters, WrapAround), "Wrap around", EC_RECALCULATE_IF_CHANGED, SF_REFRESH},
+    {632, INT_FIELD(DynamicSystemParameters, WrapAround), "Wrap around", EC_RECALCULATE_IF_CHANGED, SF_REFRESH},
+    {1071, INT_FIELD(EscapetimeParameters, insideColouring.WrapAround), "Wrap palette", EC_RECORD_THEN_RECOLOUR, 0},
+    {1078, INT_FIELD(EscapetimeParameters, outsideColouring.WrapAround), "Wrap palette", EC_RECORD_THEN_RECALCULATE, 0},
+    {1289, INT_FIELD(QuaternionParameters, WrapAround), "Wrap palette", EC_RECORD_THEN_RECALCULATE, 0},
+    {1312, LIGHT_FIELD(QuaternionParameters, enabled, g_QuaternionSelectedLight), "Light On/Off",
+     EC_RECOLOUR_IF_CHANGED, SF_REFRESH},
+    {1313, LIGHT_FIELD(QuaternionParameters, shadow, g_QuaternionSelectedLight), "Shadow On/Off",
+     EC_RECOLOUR_IF_CHANGED, SF_STOP},
+    {1362, INT_FIELD(QuaternionParameters, AOEnabled), "AO Enabled On/Off", EC_RECOLOUR_IF_CHANGED, SF_STOP},
+    {1363, INT_FIELD(QuaternionParameters, AOOnly), "AO Only On/Off", EC_RECOLOUR_IF_CHANGED, 0},
+    {1376, INT_FIELD(QuaternionParameters, insideOut), "Inside Out", EC_RECALCULATE_IF_CHANGED, 0},
+    {1377, INT_FIELD(QuaternionParameters, DOFEnabled), "Depth of Field: Enabled On/Off", EC_RECOLOUR_IF_CHANGED,
      SF_STOP | SF_AUTOFOCUS},
-    {1384, INT_FIELD(QuaternionParameters, FT_QUATERNION, FogEnabled), "Fog: Enabled On/Off", EC_K, SF_AUTOFOG},
-    {2420, BYTE_FIELD(AttractorParameters, FT_ATTRACTOR, followObject), "Follow object", EC_R, 0},
-    {2432, INT_FIELD(AttractorParameters, FT_ATTRACTOR, WrapAround), "Wrap palette", EC_UC, 0},
-    {2451, LIGHT_FIELD(AttractorParameters, FT_ATTRACTOR, enabled, g_AttractorSelectedLight), "Light On/Off", EC_K,
+    {1384, INT_FIELD(QuaternionParameters, FogEnabled), "Fog: Enabled On/Off", EC_RECOLOUR_IF_CHANGED, SF_AUTOFOG},
+    {2420, BYTE_FIELD(AttractorParameters, followObject), "Follow object", EC_RECALCULATE_IF_CHANGED, 0},
+    {2432, INT_FIELD(AttractorParameters, WrapAround), "Wrap palette", EC_RECORD_THEN_CALCULATE, 0},
+    {2451, LIGHT_FIELD(AttractorParameters, enabled, g_AttractorSelectedLight), "Light On/Off", EC_RECOLOUR_IF_CHANGED,
      SF_REFRESH},
-    {2452, LIGHT_FIELD(AttractorParameters, FT_ATTRACTOR, shadow, g_AttractorSelectedLight), "Shadow On/Off", EC_R,
+    {2452, LIGHT_FIELD(AttractorParameters, shadow, g_AttractorSelectedLight), "Shadow On/Off", EC_RECALCULATE_IF_CHANGED,
      SF_STOP},
 };
 
@@ -120,7 +114,7 @@ bool HandleSwitch(Fractal* f, const PageSwitch& s)
         *static_cast<uint8_t*>(field.at) = static_cast<uint8_t>(checked);
     else
         *static_cast<int32_t*>(field.at) = checked;
-    QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     if (q != nullptr && (s.flags & SF_AUTOFOG) && q->FogAutoAdjust)
         AutoAdjustFog(q, f, 0);
     if (q != nullptr && (s.flags & SF_AUTOFOCUS) && q->DOFAutoAdjust)
@@ -141,16 +135,17 @@ enum { ESCAPE_REMOVE = 1046, ESCAPE_UP = 1047, ESCAPE_DOWN = 1048, QUAT_REMOVE =
 bool TransformationList(Fractal* f, int id, NodeList** list, FormulaInstance** selected)
 {
     if (id >= ESCAPE_REMOVE && id <= ESCAPE_DOWN) {
-        EscapetimeParameters* e = Block<EscapetimeParameters>(f, FT_ESCAPETIME);
+        EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
         if (e == nullptr)
             return false;
         *list = &e->transformations;
         *selected = e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
         return true;
     }
-    if (Block<QuaternionParameters>(f, FT_QUATERNION) == nullptr)
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
+    if (q == nullptr)
         return false;
-    *list = &static_cast<QuaternionParameters*>(f->typeParameters)->transformations;
+    *list = &q->transformations;
     *selected = SelectedQuaternionTransformation(f);
     return true;
 }
@@ -166,8 +161,8 @@ void HandleTransformationButton(Fractal* f, int id)
         f->StopCalculation();
         list->Remove(selected);
         delete selected;
-        if (f->header->Type == FT_ESCAPETIME)
-            static_cast<EscapetimeParameters*>(f->typeParameters)->selectedTransformation = nullptr;
+        if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
+            e->selectedTransformation = nullptr;
         else
             SelectQuaternionTransformation(nullptr);
     } else {
@@ -179,14 +174,14 @@ void HandleTransformationButton(Fractal* f, int id)
         list->MoveNode(selected, up);
     }
     RefreshParameterWindow(f);
-    CommitEntry(f, EC_UR, remove ? "Transformation deleted" : "Transformation moved", 1, 0);
+    CommitEntry(f, EC_RECORD_THEN_RECALCULATE, remove ? "Transformation deleted" : "Transformation moved", 1, 0);
 }
 
 // ----- Single commands.
 
 void PlasmaMethod(Fractal* f, int id)
 {
-    PlasmaParameters* p = Block<PlasmaParameters>(f, FT_PLASMA);
+    PlasmaParameters* p = TypeParameters<PlasmaParameters>(f);
     const int wanted = id == 556 ? 1 : 0;
     if (p == nullptr || p->Method == wanted || ReadControlCheck(id) == 0)
         return;
@@ -199,7 +194,7 @@ void PlasmaMethod(Fractal* f, int id)
 // the distance from the observer to the view point.
 void RelativeClipping(Fractal* f)
 {
-    QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     const int checked = ReadControlCheck(1302);
     if (q == nullptr || checked < 0 || (checked != 0) == (q->relativeToViewpoint != 0))
         return;
@@ -249,7 +244,7 @@ bool Chosen(int id, int current, int wanted)
 
 void QuaternionRadio(Fractal* f, int id)
 {
-    QuaternionParameters* q = Block<QuaternionParameters>(f, FT_QUATERNION);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     if (q == nullptr)
         return;
     switch (id) {
@@ -320,17 +315,17 @@ void RemoveColouring(Fractal* f, int id)
 {
     FormulaSlot* slot = nullptr;
     const char* label = "Coloring";
-    if (EscapetimeParameters* e = Block<EscapetimeParameters>(f, FT_ESCAPETIME)) {
+    if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {
         slot = id == 1080 ? &e->outside : &e->inside;
         label = id == 1080 ? "Outside coloring" : "Inside coloring";
         f->StopCalculation();
         ClearSlot(*slot);
-    } else if (QuaternionParameters* q = id == 1283 ? Block<QuaternionParameters>(f, FT_QUATERNION) : nullptr) {
+    } else if (QuaternionParameters* q = id == 1283 ? TypeParameters<QuaternionParameters>(f) : nullptr) {
         slot = &q->colouring;
         f->StopCalculation();
         ClearSlot(*slot);
         LookupAndCompile(*slot, f, FT_QUATERNION, FK_COLORING, SK_QUATERNION);
-    } else if (AttractorParameters* a = id == 2426 ? Block<AttractorParameters>(f, FT_ATTRACTOR) : nullptr) {
+    } else if (AttractorParameters* a = id == 2426 ? TypeParameters<AttractorParameters>(f) : nullptr) {
         slot = &a->colouring;
         f->StopCalculation();
         ClearSlot(*slot);
@@ -340,7 +335,7 @@ void RemoveColouring(Fractal* f, int id)
         return;
     ApplyFormulaParameters(f, &slot->parameters, &slot->functions, slot->holder, 1);
     RefreshParameterWindow(f);
-    CommitEntry(f, EC_UR, label, 1, 0);
+    CommitEntry(f, EC_RECORD_THEN_RECALCULATE, label, 1, 0);
 }
 
 bool IsColouringRemoval(int id)
@@ -352,7 +347,7 @@ bool IsColouringRemoval(int id)
 // searched) or removed, the last one never.
 void AttractorFormulaButton(Fractal* f, int id)
 {
-    AttractorParameters* a = Block<AttractorParameters>(f, FT_ATTRACTOR);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
     AttractorFormula* current = a != nullptr && a->formulas.IndexOf(a->currentFormula) >= 0 ? a->currentFormula
                                                                                              : nullptr;
     if (current == nullptr)

@@ -121,14 +121,14 @@ void UR_ListBoxDblclk(int id)
     });
 }
 
-void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly)
+void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly, const EntryValue* value)
 {
     DWORD code = Guarded([=] {
         if (IsFormulaControlId(id)) {
             if (fractal != NULL)
                 g_RequestHandlers.formulaControl(FCE_ENTRY_CHANGED, fractal, id, record, recordOnly);
         } else {
-            g_RequestHandlers.fractPicEntryChanged(fractal, id, record, recordOnly);
+            g_RequestHandlers.fractPicEntryChanged(fractal, id, record, recordOnly, value);
         }
     });
     if (code == 0)
@@ -153,11 +153,11 @@ void UR_NoFractPic_EntryChanged(int id, int record, int recordOnly)
     ReportSoftwareFailure(code, text);
 }
 
-void HandleEntryChanged(void* control, int id, int record, int recordOnly)
+void HandleEntryChanged(void* control, int id, int record, int recordOnly, const EntryValue* value)
 {
     Fractal* fractal = CurrentFractal();
     if (fractal != NULL)
-        UR_FractPic_EntryChanged(fractal, id, record, recordOnly);
+        UR_FractPic_EntryChanged(fractal, id, record, recordOnly, value);
     UR_NoFractPic_EntryChanged(id, record, recordOnly);
 }
 

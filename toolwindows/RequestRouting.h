@@ -8,6 +8,7 @@
 #pragma once
 
 #include "foundation/Seam.h"
+#include "ui/UiHandlers.h"
 
 class Fractal;
 
@@ -27,7 +28,8 @@ enum FormulaControlEvent { FCE_BUTTON, FCE_POPUP, FCE_LIST_SELECTED, FCE_LIST_DB
     REQUIRED(handlePopup, void(int id))                                                             \
     REQUIRED(listBoxSelected, void(int id))                                                         \
     REQUIRED(listBoxDblclk, void(int id))                                                           \
-    REQUIRED(fractPicEntryChanged, void(Fractal* fractal, int id, int record, int recordOnly))      \
+    REQUIRED(fractPicEntryChanged, void(Fractal* fractal, int id, int record, int recordOnly,                \
+                                        const EntryValue* value))                                   \
     REQUIRED(noFractPicEntryChanged, void(int id, int record, int recordOnly))                      \
     /* A formula-parameter control of the current fractal (never called */                          \
     /* without one). */                                                                             \
@@ -44,12 +46,16 @@ void UR_ButtonClicked(int id);
 void UR_HandlePopup(int id);
 void UR_ListBoxSelected(int id);
 void UR_ListBoxDblclk(int id);
-void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly);
+// value: what the control reported it holds (null: the handler reads the
+// control).
+void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly,
+                              const EntryValue* value = nullptr);
 void UR_NoFractPic_EntryChanged(int id, int record, int recordOnly);
 
 // An entry control's value changed: the current fractal's handler first
-// (when there is one), then always the settings handler. control is not used.
-void HandleEntryChanged(void* control, int id, int record, int recordOnly);
+// (when there is one), then always the settings handler. control is not used;
+// value is what the control reported it holds (null: read from the control).
+void HandleEntryChanged(void* control, int id, int record, int recordOnly, const EntryValue* value = nullptr);
 
 // The pages a tab control shows, by the table in RequestRouting.cpp.
 enum TabPage {

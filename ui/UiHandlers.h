@@ -21,6 +21,17 @@ struct ControlDescriptor;
 class PFrameWindow;
 class WindowDescriptor;
 
+// What an entry control holds when it reports its edit, so that nothing
+// reads it back from the window: a number field's clamped number and its
+// text (an exact decimal keeps all its digits there), a combo box's text.
+// Controls that report no value (kind REPORTED_NOTHING) are read by the handler.
+enum EntryValueSource { REPORTED_NOTHING, REPORTED_NUMBER, REPORTED_TEXT };
+struct EntryValue {
+    int source = REPORTED_NOTHING;
+    double number = 0;
+    const char* text = nullptr;
+};
+
 // Without the registry binding (a test or tool) every value reads as missing.
 inline int NoRegistryValue(const char*, const char*, DWORD*)
 {
@@ -38,8 +49,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     REQUIRED(HandlePopup, void(int controlId))                                                                           \
     /* A control's entry was committed: number fields (source 1, or 0 from */                                            \
     /* a number slider), edit fields and rich edits (0), editable combo */                                               \
-    /* boxes (2); unchanged 1 tells that the value stayed the same. */                                                   \
-    REQUIRED(HandleEntryChanged, void(int source, int controlId, int commit, int unchanged))                             \
+    /* boxes (2), with the value they hold; unchanged 1 tells that the */                                              \
+    /* value stayed the same. */                                                   \
+    REQUIRED(HandleEntryChanged, void(int source, int controlId, const EntryValue& value, int commit, int unchanged))                             \
     /* After the request handlers of a number field's commit: the field's */                                             \
     /* window (gone when the handlers deleted it), its id and the committed */                                           \
     /* value, with the arguments HandleEntryChanged had. */                                                              \

@@ -13,18 +13,13 @@
 #include "document/Layer.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/RequestRouting.h"
 #include "view3d/Parameters3D.h"
 
 namespace {
-
-template <typename T>
-T* Block(Fractal* f)
-{
-    return static_cast<T*>(f->typeParameters);
-}
 
 struct Case {
     int type;
@@ -51,33 +46,33 @@ class EntryChanged : public EditingFixture {};
 TEST_F(EntryChanged, TypedValuesReachTheirFieldWithTheirLabelAndCommit)
 {
     const Case cases[] = {
-        {FT_ESCAPETIME, 1003, "500", [](Fractal* f) { return (double)Block<EscapetimeParameters>(f)->MaxIter; }, 500,
+        {FT_ESCAPETIME, 1003, "500", [](Fractal* f) { return (double)TypeParameters<EscapetimeParameters>(f)->MaxIter; }, 500,
          "Max Iterations", {FTC_RECALCULATE}},
         {FT_ESCAPETIME, 1066, "12.5",
-         [](Fractal* f) { return Block<EscapetimeParameters>(f)->insideColouring.Density; }, 12.5, "Density",
+         [](Fractal* f) { return TypeParameters<EscapetimeParameters>(f)->insideColouring.Density; }, 12.5, "Density",
          {FTC_RECOLOUR}},
         {FT_ESCAPETIME, 1083, "17",
-         [](Fractal* f) { return (double)Block<EscapetimeParameters>(f)->outsideColouring.SolidOpacity; }, 17,
+         [](Fractal* f) { return (double)TypeParameters<EscapetimeParameters>(f)->outsideColouring.SolidOpacity; }, 17,
          "Solid Opacity", {FTC_RECALCULATE}},
         {FT_ESCAPETIME, 401, "0.25", [](Fractal* f) { return f->params3D->Intensity; }, 0.25, "3D: Light intensity",
          {FTC_REDRAW3D}},
-        {FT_PLASMA, 553, "77", [](Fractal* f) { return (double)Block<PlasmaParameters>(f)->Seed; }, 77, "Seed",
+        {FT_PLASMA, 553, "77", [](Fractal* f) { return (double)TypeParameters<PlasmaParameters>(f)->Seed; }, 77, "Seed",
          {FTC_RECALCULATE}},
-        {FT_DYNAMICSYSTEM, 618, "0.02", [](Fractal* f) { return Block<DynamicSystemParameters>(f)->Delta; }, 0.02,
+        {FT_DYNAMICSYSTEM, 618, "0.02", [](Fractal* f) { return TypeParameters<DynamicSystemParameters>(f)->Delta; }, 0.02,
          "Delta", {FTC_RECALCULATE}},
-        {FT_IFS, 886, "321.9", [](Fractal* f) { return (double)Block<IFSParameters>(f)->MaxIter; }, 321,
+        {FT_IFS, 886, "321.9", [](Fractal* f) { return (double)TypeParameters<IFSParameters>(f)->MaxIter; }, 321,
          "Max Iter", {FTC_RECALCULATE}},
-        {FT_QUATERNION, 1217, "3", [](Fractal* f) { return Block<QuaternionParameters>(f)->HighresMult; }, 3,
+        {FT_QUATERNION, 1217, "3", [](Fractal* f) { return TypeParameters<QuaternionParameters>(f)->HighresMult; }, 3,
          "Resolution", {FTC_RECALCULATE}},
-        {FT_QUATERNION, 1350, "0.5", [](Fractal* f) { return Block<QuaternionParameters>(f)->roughness; }, 0.5,
+        {FT_QUATERNION, 1350, "0.5", [](Fractal* f) { return TypeParameters<QuaternionParameters>(f)->roughness; }, 0.5,
          "Roughness", {FTC_RECOLOUR}},
-        {FT_ATTRACTOR, 2413, "55", [](Fractal* f) { return Block<AttractorParameters>(f)->FieldOfView; }, 55,
+        {FT_ATTRACTOR, 2413, "55", [](Fractal* f) { return TypeParameters<AttractorParameters>(f)->FieldOfView; }, 55,
          "Field of View", {FTC_CONTINUE}},
-        {FT_ATTRACTOR, 2439, "0.3", [](Fractal* f) { return Block<AttractorParameters>(f)->weightThreshold; }, 0.3,
+        {FT_ATTRACTOR, 2439, "0.3", [](Fractal* f) { return TypeParameters<AttractorParameters>(f)->weightThreshold; }, 0.3,
          "Weight Threshold", {}},
-        {FT_ATTRACTOR, 2473, "2", [](Fractal* f) { return Block<AttractorParameters>(f)->FilterRadius; }, 2,
+        {FT_ATTRACTOR, 2473, "2", [](Fractal* f) { return TypeParameters<AttractorParameters>(f)->FilterRadius; }, 2,
          "Filter radius", {FTC_RECOLOUR}},
-        {FT_ATTRACTOR, 2487, "40", [](Fractal* f) { return Block<AttractorParameters>(f)->Randomness; }, 40, "", {}},
+        {FT_ATTRACTOR, 2487, "40", [](Fractal* f) { return TypeParameters<AttractorParameters>(f)->Randomness; }, 40, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -100,6 +95,28 @@ TEST_F(EntryChanged, TypedValuesReachTheirFieldWithTheirLabelAndCommit)
     }
 }
 
+// The value a control reports with its edit is the one stored: the control
+// is not read back (here it holds another value, or there is none).
+TEST_F(EntryChanged, ReportedValuesAreStoredWithoutReadingTheControl)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    Field(1003, "100");
+    EntryValue number;
+    number.source = REPORTED_NUMBER;
+    number.number = 640;
+    number.text = "640";
+    HandleEntryChanged(nullptr, 1003, 1, 0, &number);
+    EXPECT_EQ(640, TypeParameters<EscapetimeParameters>(f)->MaxIter);
+    EXPECT_EQ("Max Iterations", LastUndo(f));
+    controls.clear();
+    EntryValue text;
+    text.source = REPORTED_TEXT;
+    text.text = "7.5";
+    HandleEntryChanged(nullptr, 1066, 1, 0, &text);
+    EXPECT_DOUBLE_EQ(7.5, TypeParameters<EscapetimeParameters>(f)->insideColouring.Density);
+    EXPECT_EQ("Density", LastUndo(f));
+}
+
 // Integer fields whose limits reach 1e10 kept 99999999999 as a negative
 // 32-bit number; now the value is clamped to the integer range first.
 TEST_F(EntryChanged, IntegerFieldsClampToTheIntegerRange)
@@ -107,7 +124,7 @@ TEST_F(EntryChanged, IntegerFieldsClampToTheIntegerRange)
     Fractal* f = Make(FT_ESCAPETIME);
     Field(1003, "99999999999");
     HandleEntryChanged(nullptr, 1003, 1, 0);
-    EXPECT_EQ(2147483647, Block<EscapetimeParameters>(f)->MaxIter);
+    EXPECT_EQ(2147483647, TypeParameters<EscapetimeParameters>(f)->MaxIter);
     EXPECT_EQ(2147483647, TruncateToInt(1e300));
     EXPECT_EQ(-2147483647 - 1, TruncateToInt(-99999999999.0));
     EXPECT_EQ(-3, TruncateToInt(-3.9));
@@ -135,7 +152,7 @@ TEST_F(EntryChanged, CornerFieldsSetTheCornerTheyShow)
         Field(c.id, c.text);
         HandleEntryChanged(nullptr, c.id, 1, 0);
         char text[64];
-        FormatBigNumber(Block<EscapetimeParameters>(f)->*c.corner, text, 22, sizeof text);
+        FormatBigNumber(TypeParameters<EscapetimeParameters>(f)->*c.corner, text, 22, sizeof text);
         EXPECT_STREQ(c.text, text) << c.id;
         EXPECT_EQ(c.label, LastUndo(f));
     }
@@ -209,10 +226,10 @@ TEST_F(EntryChanged, HeightFieldSettingsOfOtherTypesAreStoredOnly)
 TEST_F(EntryChanged, PageRowsServeOnlyTheirType)
 {
     Fractal* f = Make(FT_PLASMA);
-    double before = Block<PlasmaParameters>(f)->Sigma;
+    double before = TypeParameters<PlasmaParameters>(f)->Sigma;
     Field(1003, "777");
     HandleEntryChanged(nullptr, 1003, 1, 0);
-    EXPECT_DOUBLE_EQ(before, Block<PlasmaParameters>(f)->Sigma);
+    EXPECT_DOUBLE_EQ(before, TypeParameters<PlasmaParameters>(f)->Sigma);
     EXPECT_TRUE(TakeRecordedCommands(f).empty());
     EXPECT_EQ(nullptr, FindEntryRow(1003, FT_PLASMA));
     ASSERT_NE(nullptr, FindEntryRow(1003, FT_ESCAPETIME));
@@ -224,7 +241,7 @@ TEST_F(EntryChanged, PageRowsServeOnlyTheirType)
 TEST_F(EntryChanged, CameraAndLightFieldsKeepTheirGroupsConsistent)
 {
     Fractal* f = Make(FT_QUATERNION);
-    QuaternionParameters* q = Block<QuaternionParameters>(f);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     q->Obs_x = 0, q->Obs_y = 0, q->Obs_z = -5;
     q->Viewpoint_x = 0, q->Viewpoint_y = 0, q->Viewpoint_z = 0;
     q->top_x = 0, q->top_y = 1, q->top_z = 0;
@@ -254,7 +271,7 @@ TEST_F(EntryChanged, CameraAndLightFieldsKeepTheirGroupsConsistent)
 TEST_F(EntryChanged, LayerFieldsChangeTheCurrentLayer)
 {
     Fractal* base = Make(FT_LAYERED);
-    LayeredParameters* block = Block<LayeredParameters>(base);
+    LayeredParameters* block = TypeParameters<LayeredParameters>(base);
     Layer* layer = new Layer();
     block->layers.Append(layer);
     block->currentLayer = 0;

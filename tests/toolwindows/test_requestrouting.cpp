@@ -51,7 +51,7 @@ protected:
         g_RequestHandlers.handlePopup = [](int id) { Call("popup " + std::to_string(id)); };
         g_RequestHandlers.listBoxSelected = [](int id) { Call("list " + std::to_string(id)); };
         g_RequestHandlers.listBoxDblclk = [](int id) { Call("dblclk " + std::to_string(id)); };
-        g_RequestHandlers.fractPicEntryChanged = [](Fractal* f, int id, int record, int recordOnly) {
+        g_RequestHandlers.fractPicEntryChanged = [](Fractal* f, int id, int record, int recordOnly, const EntryValue*) {
             Call("fractal " + std::string(f->name) + " " + std::to_string(id) + " " + std::to_string(record) +
                  std::to_string(recordOnly));
         };

@@ -241,7 +241,12 @@ void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unch
     const int id = field->controlId;
     const bool numeric = IsNumeric(field);
     const double value = field->value;
-    g_UiHandlers.HandleEntryChanged(source, id, commit, unchanged);
+    const std::string text = field->valueText;
+    EntryValue entry;
+    entry.source = numeric ? REPORTED_NUMBER : REPORTED_TEXT;
+    entry.number = value;
+    entry.text = text.c_str();
+    g_UiHandlers.HandleEntryChanged(source, id, entry, commit, unchanged);
     if (numeric)
         g_UiHandlers.NumberFieldCommitted(hwnd, id, value, source, commit, unchanged);
 }

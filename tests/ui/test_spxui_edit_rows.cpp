@@ -1,0 +1,86 @@
+// spxui edit over the editable rows of the tool windows, one row of each
+// pattern per window family: a value typed into the control must land in
+// its own field (the changed dump line), under its own undo label, with the
+// refresh its commit kind asks for. Catches a row bound to a neighbour's
+// field, a label copied from the row above, a commit kind that recolours
+// where it must recalculate, and a row that stopped reaching its handler.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/ToolRunner.h"
+
+namespace {
+
+struct EditCase {
+    const char* window;
+    int control;
+    const char* value;
+    const char* type;
+    const char* changed;  // the dump line "key: OLD -> NEW"; null: nothing changes
+    const char* undo;     // null: no undo step
+    bool recalculate;
+};
+
+const EditCase kCases[] = {
+    // Escape-time page: integer, area corner (exact decimal), rotation,
+    // colouring text typed into a combo box, solid opacity.
+    {"Parameters", 1003, "500", "Escapetime", "MaxIter: 150 -> 500", "Max Iterations", true},
+    {"Parameters", 1050, "-3", "Escapetime", "TopLeftR: -2.0 -> -3.0", "Area: Top-Left Real", true},
+    {"Parameters", 1054, "10", "Escapetime", "RotateX: 50 -> 10", "RotateX", true},
+    {"Parameters", 1056, "45", "Escapetime", "Angle: 0 -> 45", "Rotation angle", true},
+    {"Parameters", 1066, "12.5", "Escapetime", "Density (inside): 1 -> 12.5", "Density", false},
+    {"Parameters", 1073, "3", "Escapetime", "Density (outside): 1 -> 3", "Density", false},
+    {"Parameters", 1082, "100", "Escapetime", "Solid Opacity (inside): 255 -> 100", "Solid Opacity", true},
+    // The types without formulas.
+    {"Parameters", 551, "0.7", "Plasma", "H: 0 -> 0.7", "H", true},
+    {"Parameters", 553, "42", "Plasma", "Seed: 1000 -> 42", "Seed", true},
+    {"Parameters", 558, "5", "Plasma", "Octaves: 7 -> 5", "Iterations", true},
+    {"Parameters", 564, "-2", "Plasma", "TopLeftR: -0.8 -> -2.0", "Area: Top-Left Real", true},
+    {"Parameters", 570, "30", "Plasma", "Angle: 0 -> 30", "Rotation angle", true},
+    {"Parameters", 611, "1.5", "Dynamic_System", "A: 10 -> 1.5", "Parameter A", true},
+    {"Parameters", 619, "0.3", "Dynamic_System", "Alpha: 0 -> 0.3", "Alpha", true},
+    {"Parameters", 628, "-4", "Dynamic_System", "TopLeftR: -25.0 -> -4.0", "Area: Top-Left Real", true},
+    {"Parameters", 882, "0.5", "IFS", "Alpha: 0 -> 0.5", "Alpha", true},
+    {"Parameters", 886, "2000", "IFS", "MaxIter: 10000 -> 2000", "Max Iter", true},
+    {"Parameters", 888, "1", "IFS", "Parm1: 0 -> 1", "Parameter A", true},
+    {"Parameters", 893, "-4", "IFS", "TopLeftR: -5.0 -> -4.0", "Area: Top-Left Real", true},
+    {"Parameters", 907, "7", "LSystem", "MaxIter: 3 -> 7", "Max Iter", true},
+    {"Parameters", 910, "-4", "LSystem", "TopLeftR: -5.0 -> -4.0", "Area: Top-Left Real", true},
+    // Quaternion page: recalculating rows and a light row that recolours.
+    {"Parameters", 1214, "20", "Quaternion", "MaxIter: 9 -> 20", "Max. Iterations", true},
+    {"Parameters", 1217, "3", "Quaternion", "HighresMult: 2 -> 3", "Resolution", true},
+    {"Parameters", 1229, "0.5", "Quaternion", "frontClippingPlane: 0 -> 0.5", "Front Clipping Plane", true},
+    {"Parameters", 1323, "0.4", "Quaternion", "Light1Ambient: 0.25 -> 0.4", "Light Ambient", false},
+    {"Parameters", 1353, "40", "Quaternion", "Viewangle: 30 -> 40", "Field of View", true},
+    // Attractor page: calculate on, record only, record then recolour.
+    {"Parameters", 2413, "50", "Attractor", "FieldOfView: 30 -> 50", "Field of View", false},
+    {"Parameters", 2439, "0.3", "Attractor", "weightThreshold: 0 -> 0.3", "Weight Threshold", false},
+    {"Parameters", 2473, "2", "Attractor", "FilterRadius: 0 -> 2", "Filter radius", false},
+    {"Parameters", 2423, "5000", "Attractor", "Maxiter: 50 -> 5000", "Max. Iterations", true},
+    // 3D window: its fields commit as 3D changes.
+    {"400", 401, "0.5", "Escapetime", "dims.Intensity: 1 -> 0.5", "3D: Light intensity", false},
+    {"400", 421, "2", "Escapetime", "dims.YStretch: 1.6 -> 2", "3D: YStretch", false},
+    // Size window: a typed size waits for Apply.
+    {"\"Fractal Size\"", 693, "800", "Escapetime", nullptr, nullptr, false},
+};
+
+TEST(SpxuiEditRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
+{
+    for (const EditCase& c : kCases) {
+        const std::string arguments = std::string("edit ") + c.window + " " + std::to_string(c.control) + " " +
+                                      c.value + " --type " + c.type;
+        ToolRun run = RunSibling("spxui.exe", arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(0u, run.exitCode) << arguments << "\n" << run.errors;
+        std::string expected;
+        if (c.changed != nullptr)
+            expected += std::string(c.changed) + "\n";
+        expected += c.undo != nullptr ? "undo=\"" + std::string(c.undo) + "\"\nsteps=1\n" : "undo=none\nsteps=0\n";
+        expected += std::string("recalculate=") + (c.recalculate ? "yes" : "no") + "\n";
+        // Nothing but the row's own field changes.
+        EXPECT_EQ(0u, run.output.find(expected)) << arguments << "\n" << run.output;
+    }
+}
+
+}  // namespace
