@@ -160,7 +160,6 @@ void BindEditingHandlers()
     BindRequestHandlers();
     BindParameterPages();
     BindAnimationWindow();
-    g_ListWindowHooks.refreshAnimation = [] { RefreshAnimationWindow(nullptr); };
     g_ControlEventWindows.showKeyName = &ShowAnimationKeyName;
     BindOtherWindowContents();
     BindTransformationWindow();
@@ -207,7 +206,6 @@ void BindEditingHandlers()
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_LAYERPROP))
         row->refresh = &RefreshLayerList;
     g_ParameterPageHooks.refreshLayerList = &RefreshLayerList;
-    g_ListWindowHooks.refreshLayers = &RefreshLayerList;
     g_Listings.refreshLayerList = [] {
         RefreshLayerList(CurrentFractal());
     };
@@ -222,7 +220,6 @@ void BindEditingHandlers()
             return NULL;
         return &fractal->task->layerUpdateCount;
     };
-    g_UiHandlers.Recolour = [](Fractal* fractal) { fractal->Recolour(); };
 
     // The fractal tree's file commands are the menu's: the same requesters
     // and the same fractal (the base of the current one) or folder.
@@ -232,7 +229,6 @@ void BindEditingHandlers()
     g_TreeCommandHooks.saveFolder = [](FractalFolder*) { HandleMenuCommand(CMD_SAVE_FOLDER); };
     g_TreeCommandHooks.duplicate = [](Fractal* base) { DuplicateFractal(base); };
     g_TreeCommandHooks.openPresetPalettes = &OpenPresetPalettes;
-    g_ListWindowHooks.colourCyclingSpeed = [](double speed) { g_ColourCycling.speed = speed; };
 
     // A pick of a complex parameter: the fractal windows write the point
     // under the mouse into the parameter and the row's fields.
@@ -351,9 +347,6 @@ void BindRenderJobWindows()
 {
     FindToolWindowEntry(WID_RENDERJOBS)->refresh = &RefreshRenderJobsWindow;
     FindToolWindowEntry(WID_RENDERJOB)->refresh = &RefreshRenderJobWindow;
-    g_ListWindowHooks.showAddJobMenu = &ShowAddJobMenu;
-    g_ListWindowHooks.renderJobList = &RenderJobListChanged;
-    g_ListWindowHooks.renderJobField = &RenderJobFieldChanged;
     g_ChooseRenderJobImageOptions = [](int format) {
         return ShowImageOptions(MainFrameWindow(), format == 1 ? 2 : 1) == 0;
     };
@@ -388,7 +381,6 @@ void BindDownloadPresetFolderWindows()
             g_App->SetRegistryBinary("Statusinfo", valueName, &time, sizeof time);
     };
     g_SavePresetLibrary = &SavePresetLibrary;
-    g_ListWindowHooks.showOptionsSetting = &ShowOptionsSetting;
     g_StoreJobTempFolder = [](const char* folder) {
         if (g_App == NULL)
             return;
@@ -401,10 +393,6 @@ void BindApplicationHandlers()
 {
     g_UiHandlers.HandleMenuCommand = &HandleMenuCommand;
     g_UiHandlers.ConfirmWindowClose = &ConfirmWindowClose;
-    g_UiHandlers.ResizeWindowContents = &ResizeWindowContents;
-    g_UiHandlers.ApplyMinimumWindowSize = [](PFrameWindow* window, int edge, RECT* rect) {
-        ApplyMinimumWindowSize(window, edge, rect);
-    };
     g_UiHandlers.FinishFractalWindowResize = &FinishFractalWindowResize;
     g_FractalDestroyed = &ForgetPendingResize;
     g_UiHandlers.GetRegistryDword = [](const char* subKey, const char* name, DWORD* value) {
@@ -413,7 +401,6 @@ void BindApplicationHandlers()
     g_UiHandlers.SetRegistryDword = [](const char* subKey, const char* name, DWORD value) {
         return g_App->SetRegistryDword(subKey, name, value);
     };
-    g_UiHandlers.FindFractalByWindow = [](PFrameWindow* window) { return FindFractalByWindow(window); };
     g_UiHandlers.ButtonClicked = &UR_ButtonClicked;
     g_UiHandlers.ListBoxSelected = &UR_ListBoxSelected;
     g_UiHandlers.ListBoxDblclk = &UR_ListBoxDblclk;
@@ -430,13 +417,11 @@ void BindApplicationHandlers()
     };
     g_UiHandlers.RenameListItem = &RenameListRow;
     // A frame of the running animation has been calculated.
-    g_UiHandlers.NextAnimationFrame = &NextAnimationFrame;
     // The controls' own behaviour: slider positions to values, the
     // owner-drawn buttons, rules and list rows.
     g_UiHandlers.OnSliderStep = &CameraSliderStep;
     g_UiHandlers.OnSliderTrack = &CameraSliderTrack;
     g_UiHandlers.NumberFieldCommitted = &CameraFieldCommitted;
-    g_UiHandlers.DrawOwnerDrawButton = &DrawOwnerDrawButton;
     g_UiHandlers.ShowControlHint = &ShowControlHint;
     g_UiHandlers.ShowWindowHelp = &ShowWindowHelp;
     g_UiHandlers.ShowHelpALink = [](const char* keywords) { ShowHelpALink(keywords); };
@@ -450,8 +435,6 @@ void BindApplicationHandlers()
     BindWidgetCallbacks();
     // The general "Load..." reaches the palette worker and the image loader;
     // the image workers wait for and close the progress dialog.
-    g_GeneralLoadHooks.loadPalettesThread = &LoadPalettesThread;
-    g_GeneralLoadHooks.loadFractalImage = &LoadFractalImage;
     g_FileWorkerDialog.isOpen = [] { return g_ProgressDialog.window != NULL; };
     g_FileWorkerDialog.close = [] { g_ProgressDialog.Close(); };
     BindToolWindowHandlers();

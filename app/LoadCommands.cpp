@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <string.h>
 
+#include "app/ImageCommands.h"
+#include "app/PaletteCommands.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -23,7 +25,6 @@
 #include "ui/ProgressDialog.h"
 
 Thread* g_LoadWorker = NULL;
-SEAM_GLOBAL(GeneralLoadHooks, g_GeneralLoadHooks);
 
 namespace {
 
@@ -195,8 +196,7 @@ int LoadFileByExtension()
     // Only the first file's extension decides; the chosen loader gets all.
     WorkerCancelState = LOAD_FROM_GENERAL_REQUESTER;
     if (EndsWith(name, 4, ".map") || EndsWith(name, 4, ".ugr")) {
-        RunLoadWorker([](Thread* thread) { return g_GeneralLoadHooks.loadPalettesThread(thread); },
-                      "Loading palettes");
+        RunLoadWorker(&LoadPalettesThread, "Loading palettes");
     } else if (EndsWith(name, 4, ".ifs")) {
         LoadFormulaFiles(FORMULA_KIND_IFS, ChosenPaths(requester));
     } else if (EndsWith(name, 2, ".l")) {
@@ -206,7 +206,7 @@ int LoadFileByExtension()
         SelectFirstFractalOfCurrentFolder();
     } else if (EndsWith(name, 4, ".png")) {
         WorkerCancelState = LOAD_RUN;
-        g_GeneralLoadHooks.loadFractalImage(path, name);
+        LoadFractalImage(path, name);
     } else {
         box.Show(kGeneralTitle, kUnknownExtension);
     }

@@ -4,8 +4,6 @@
 // chosen file's extension and hands it every chosen file.
 #pragma once
 
-#include "foundation/Seam.h"
-
 #include <string>
 #include <vector>
 
@@ -18,16 +16,6 @@ enum { LOAD_RUN = 0, LOAD_ABORT = 1, LOAD_FROM_GENERAL_REQUESTER = 2 };
 
 // The worker currently loading (null while none).
 extern Thread* g_LoadWorker;
-
-// Loaders the general command reaches that belong to other commands; the
-// application binds them (unbound in tests and tools they do nothing). The palette worker loads the general requester's
-// files when it finds WorkerCancelState 2; the image loader loads one image
-// with its embedded entries under the given fractal name.
-#define GENERAL_LOAD_HOOKS_SLOTS(REQUIRED, OPTIONAL)                    \
-    REQUIRED(loadPalettesThread, unsigned long(Thread* thread))         \
-    REQUIRED(loadFractalImage, int(const char* path, const char* name))
-SEAM_TABLE(GeneralLoadHooks, GENERAL_LOAD_HOOKS_SLOTS);
-extern GeneralLoadHooks g_GeneralLoadHooks;
 
 // The menu command: asks for parameter files, loads them, and selects the
 // first fractal of the current folder when it has none selected.

@@ -33,10 +33,14 @@
 #include "fractals/lsystem/LSystemWindow.h"
 #include "calc/task/FractalThread.h"
 #include "files/settings/Settings.h"
+#include "toolwindows/AnimationWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaSlots.h"
+#include "toolwindows/LayerWindow.h"
+#include "toolwindows/OptionsFolders.h"
 #include "toolwindows/ParameterPages.h"
+#include "toolwindows/RenderJobWindows.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/PopupHolders.h"
 #include "ui/FrameWindow.h"
@@ -391,7 +395,7 @@ void LayerChoice(int id, int index)
         if (layer == nullptr)
             return;
         block->currentLayer = index;
-        g_ListWindowHooks.refreshLayers(base);
+        RefreshLayerList(base);
         if (layer->fractal != nullptr)
             SetCurrentFractal(layer->fractal, false);
         return;
@@ -415,7 +419,7 @@ void AnimationChoice(int id, int index)
         animation->Interpolation = index;
     else
         animation->Savemode = index;
-    g_ListWindowHooks.refreshAnimation();
+    RefreshAnimationWindow(nullptr);
 }
 
 // The Options window's lists.
@@ -429,7 +433,7 @@ bool OptionsChoice(int id, int index)
         return true;
     case 2220:
         if (index >= 0)
-            g_ListWindowHooks.showOptionsSetting(index);
+            ShowOptionsSetting(index);
         return true;
     case 2227:
     case 2228:
@@ -474,7 +478,7 @@ void ListBoxSelected(int id)
     case 505: case 527: case 530: AnimationChoice(id, index); return;
     case 1152: case 1159: LayerChoice(id, index); return;
     case 2502: case 2509: case 2511: case 2512: case 2516: case 2517: case 2518: case 2519: case 2701:
-        g_ListWindowHooks.renderJobList(id, index);
+        RenderJobListChanged(id, index);
         return;
     case 927:
         if (index >= 0)
@@ -539,6 +543,6 @@ void ListBoxDblclk(int id)
         return;
     PictureToTask(layer->fractal, 0, 1, 1, 0, 1, 1);
     layer->windowShown = 1;
-    g_ListWindowHooks.refreshLayers(base);
+    RefreshLayerList(base);
     base->Recalculate();
 }

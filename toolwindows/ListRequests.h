@@ -42,25 +42,11 @@ int TrackSystemMenu(const MenuItem* items, int count, int x, int y);
     /* 2 and 3 replace the formula of an attractor transformation (target */                                        \
     /* the row's formula text, slot and compiler in rowSlot, rowHolder). */                                         \
     REQUIRED(showPresetMenu, void(int id, int fractalType, int slotKind, int mode, void* rowSlot, void* rowHolder)) \
-    /* The render-jobs window's add-job menu (2702). */                                                             \
-    REQUIRED(showAddJobMenu, void())                                                                                \
     /* A popup menu at a screen point: the chosen item, 0 when dismissed */                                         \
     /* (items: id, text, flags MF_GRAYED / MF_CHECKED / MF_SEPARATOR). */                                           \
     OPTIONAL(trackMenu, int(const struct MenuItem* items, int count, int x, int y), &TrackSystemMenu)               \
-    /* The render job window's list and combo boxes (2502, 2509, 2511, */                                           \
-    /* 2512, 2516-2519, 2701) and its typed fields (2511, 2512, 2517). */                                           \
-    REQUIRED(renderJobList, void(int id, int index))                                                                \
-    REQUIRED(renderJobField, void(int id))                                                                          \
-    /* The Options window shows the setting chosen in its list (2220). */                                           \
-    REQUIRED(showOptionsSetting, void(int index))                                                                   \
     /* The preset palette list applies its palette (1911). */                                                       \
-    REQUIRED(applyPresetPalette, void(int index))                                                                   \
-    /* The Animation window shows the key list and settings again. */                                               \
-    REQUIRED(refreshAnimation, void())                                                                              \
-    /* The layer window's list, properties and status. */                                                           \
-    REQUIRED(refreshLayers, void(Fractal* f))                                                                       \
-    /* The colour cycling speed typed into the Colorcycling window (661). */                                        \
-    REQUIRED(colourCyclingSpeed, void(double speed))
+    REQUIRED(applyPresetPalette, void(int index))
 SEAM_TABLE(ListWindowHooks, LIST_WINDOW_HOOKS_SLOTS);
 struct MenuItem {
     int id;

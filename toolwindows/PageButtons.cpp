@@ -25,6 +25,7 @@
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ParameterPages.h"
+#include "ui/ChildSizing.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/Keyboard.h"
@@ -218,7 +219,7 @@ void Relayout(PControl* control)
     if (owner != nullptr && owner->hwnd != nullptr) {
         RECT client;
         GetClientRect(owner->hwnd, &client);
-        g_UiHandlers.ResizeWindowContents(owner, client.right, client.bottom);
+        ResizeWindowContents(owner, client.right, client.bottom);
     }
 }
 

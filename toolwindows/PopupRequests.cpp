@@ -17,6 +17,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/RenderJobWindows.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
@@ -153,7 +154,7 @@ void HandlePopup(int id)
 {
     Fractal* fractal = CurrentFractal();
     if (id == 2702) {
-        g_ListWindowHooks.showAddJobMenu();
+        ShowAddJobMenu();
         return;
     }
     if (fractal == nullptr)

@@ -19,9 +19,12 @@
 #include "foundation/Thread.h"
 #include "fractals/lsystem/LSystemFormula.h"
 #include "fractals/lsystem/LSystemWindow.h"
+#include "toolwindows/AnimationWindow.h"
+#include "toolwindows/ColourCycling.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/RenderJobWindows.h"
 #include "ui/Control.h"
 
 namespace {
@@ -95,7 +98,7 @@ void AnimationEntry(int id)
         break;
     default: return;
     }
-    g_ListWindowHooks.refreshAnimation();
+    RefreshAnimationWindow(nullptr);
 }
 
 // A coefficient cell of the transformation after the last one adds it.
@@ -197,7 +200,7 @@ bool OptionsEntry(int id)
     case 2511:
     case 2512:
     case 2517:
-        g_ListWindowHooks.renderJobField(id);
+        RenderJobFieldChanged(id);
         return true;
     default:
         return false;
@@ -215,7 +218,7 @@ void NoFractPic_EntryChanged(int id, int record, int recordOnly)
     if (id == 661) {
         double speed;
         if (ReadControlNumber(id, &speed))
-            g_ListWindowHooks.colourCyclingSpeed(speed);
+            g_ColourCycling.speed = speed;
         return;
     }
     if ((id >= 506 && id <= 524) || id == 532) {

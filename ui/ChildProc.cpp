@@ -2,6 +2,8 @@
 // the window's own scroll bars and the mouse.
 #include "ui/WindowProcs.h"
 
+#include "document/Selection.h"
+#include "ui/ChildSizing.h"
 #include "ui/Control.h"
 #include "ui/ContextHelp.h"
 #include "ui/FrameWindow.h"
@@ -11,11 +13,6 @@
 #include "ui/UiHandlers.h"
 
 namespace {
-
-Fractal* FractalOf(PFrameWindow* window)
-{
-    return g_UiHandlers.FindFractalByWindow(window);
-}
 
 // The window's own scroll bars: steps, pages and the thumb.
 void ScrollFractalWindow(PFrameWindow* window, bool horizontal, WPARAM wParam)
@@ -73,12 +70,12 @@ LRESULT ChildWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return FractalWindowMouse(object, message, wParam, lParam);
     switch (message) {
     case WM_SIZE:
-        g_UiHandlers.ResizeWindowContents(object, LOWORD(lParam), HIWORD(lParam));
+        ResizeWindowContents(object, LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(hwnd, &paint);
-        Fractal* fractal = FractalOf(object);
+        Fractal* fractal = FindFractalByWindow(object);
         if (fractal != NULL)
             g_UiHandlers.PaintFractalWindow(dc, fractal, object, &paint.rcPaint);
         EndPaint(hwnd, &paint);
@@ -90,7 +87,7 @@ LRESULT ChildWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         AnswerHelpRequest((HELPINFO*)lParam);
         return 0;
     case WM_MOUSEWHEEL:
-        MouseWheelRouting(WHEEL_FRACTAL_WINDOW, object, NULL, FractalOf(object), (short)LOWORD(lParam),
+        MouseWheelRouting(WHEEL_FRACTAL_WINDOW, object, NULL, FindFractalByWindow(object), (short)LOWORD(lParam),
                           (short)HIWORD(lParam), (short)HIWORD(wParam));
         return 0;
     case WM_DESTROY:

@@ -11,6 +11,7 @@
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "document/FractalType.h"
+#include "document/Selection.h"
 #include "foundation/MessageBox.h"
 #include "ui/Font.h"
 #include "ui/GridLayout.h"
@@ -94,7 +95,7 @@ void StretchPreview(PFrameWindow* window, Fractal* f, int width, int height)
 
 void ResizeFractalWindow(PFrameWindow* window, int width, int height)
 {
-    Fractal* f = g_UiHandlers.FindFractalByWindow(window);
+    Fractal* f = FindFractalByWindow(window);
     if (f == NULL || f->task == NULL || f->task->window != window || !IsUsableFractalWindowSize(width, height))
         return;
     if (f->header->Scrollbar) {

@@ -6,6 +6,7 @@
 #include "calc/colour/Palette.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
+#include "ui/ChildSizing.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/OwnerDraw.h"
 #include "ui/widgets/ColorChooser.h"
@@ -201,7 +202,7 @@ void PColorChoosePopup::Open(void* callerData, const char* title, int id, const 
     int w = 0, h = 0;
     window->GetSize(&w, &h, false);
     RECT size = {0, 0, w, h};
-    g_UiHandlers.ApplyMinimumWindowSize(window, WMSZ_BOTTOMRIGHT, &size);
+    ApplyMinimumWindowSize(window, WMSZ_BOTTOMRIGHT, &size);
     window->Resize(size.right - size.left, size.bottom - size.top);
 
     window->SetTitle(title);

@@ -15,6 +15,7 @@
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
 #include "ui/controls/ControlProcs.h"
+#include "ui/controls/OwnerDraw.h"
 #include "ui/widgets/TreeDrag.h"
 #include "ui/widgets/WidgetNotify.h"
 
@@ -54,7 +55,7 @@ bool RouteLikeToolWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
         return true;
     }
     case WM_DRAWITEM:
-        *result = g_UiHandlers.DrawOwnerDrawButton(hwnd, message, wParam, lParam);
+        *result = DrawOwnerDrawButton(hwnd, message, wParam, lParam);
         return true;
     case WM_MEASUREITEM:
         if (!MeasureOwnerDrawItem((int)wParam, (MEASUREITEMSTRUCT*)lParam))

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "ui/ChildSizing.h"
 #include "ui/Control.h"
 #include "ui/ContextHelp.h"
 #include "ui/DockContainer.h"
@@ -14,6 +15,7 @@
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/controls/OwnerDraw.h"
 #include "ui/widgets/TreeDrag.h"
 #include "ui/widgets/WidgetNotify.h"
 
@@ -105,7 +107,7 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_SIZE:
-        g_UiHandlers.ResizeWindowContents(object, LOWORD(lParam), HIWORD(lParam));
+        ResizeWindowContents(object, LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_ACTIVATE:
         g_UiHandlers.CloseWindowById(object, LOWORD(wParam) != 0);
@@ -113,7 +115,7 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         return g_UiHandlers.ConfirmWindowClose(object);
     case WM_DRAWITEM:
-        return g_UiHandlers.DrawOwnerDrawButton(hwnd, message, wParam, lParam);
+        return DrawOwnerDrawButton(hwnd, message, wParam, lParam);
     case WM_MEASUREITEM:
         if (MeasureOwnerDrawItem((int)wParam, (MEASUREITEMSTRUCT*)lParam))
             return 1;
@@ -178,7 +180,7 @@ LRESULT ToolWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_SIZING:
-        g_UiHandlers.ApplyMinimumWindowSize(object, (int)wParam, (RECT*)lParam);
+        ApplyMinimumWindowSize(object, (int)wParam, (RECT*)lParam);
         return 1;
     case WM_MOUSEWHEEL:
         MouseWheelRouting(WHEEL_TOOL_WINDOW, NULL, ShownTabPage(object), NULL, (short)LOWORD(lParam),

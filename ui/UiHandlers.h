@@ -75,19 +75,15 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     REQUIRED(CloseWindowById, void(PFrameWindow* window, bool activated))                                                \
     REQUIRED(OnSliderStep, void(PControl* trackbar, int controlId, int position))                                        \
     REQUIRED(OnSliderTrack, void(PControl* trackbar, int controlId, int position, bool final))                           \
-    REQUIRED(DrawOwnerDrawButton, LRESULT(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam))                        \
                                                                                                                          \
     /* Windows. */                                                                                                       \
     REQUIRED(PaintFractalWindow, void(HDC dc, Fractal* fractal, PFrameWindow* window, const RECT* rect))                 \
     /* Redraws the image at the scroll position; withCamera also the camera */                                           \
     /* widget when it is active. */                                                                                      \
     REQUIRED(RepaintFractalWindow, void(PFrameWindow* window, int hScroll, int vScroll, bool withCamera))                \
-    REQUIRED(FindFractalByWindow, Fractal*(PFrameWindow* window))                                                        \
-    REQUIRED(ResizeWindowContents, void(PFrameWindow* window, int width, int height))                                    \
     /* Applies a fractal window's pending new size (the image follows the */                                             \
     /* window once the mouse button is up). */                                                                           \
     REQUIRED(FinishFractalWindowResize, void())                                                                          \
-    REQUIRED(ApplyMinimumWindowSize, void(PFrameWindow* window, int edge, RECT* rect))                                   \
     REQUIRED(OnQueryNewPalette, LRESULT(PFrameWindow* window))                                                           \
     REQUIRED(OnPaletteChanged, LRESULT(PFrameWindow* window, PFrameWindow* changer))                                     \
     REQUIRED(IsToolWindowOpen, bool(int windowId))                                                                       \
@@ -138,9 +134,7 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* answers the task's merge counter when the layers may be merged now */                                             \
     /* (no render job, not stopping its layers, has a task), else null. */                                               \
     REQUIRED(TakeLayerNotification, int*(Fractal* fractal))                                                              \
-    REQUIRED(Recolour, void(Fractal* fractal))                                                                           \
     REQUIRED(UpdateWindowTitle, void(Fractal* fractal))                                                                  \
-    REQUIRED(NextAnimationFrame, void())                                                                                 \
     /* The attractor page's View tab shows the viewpoint and top vector, */                                              \
     /* with withObserver the observer too. */                                                                            \
     REQUIRED(RefreshAttractorView, void(Fractal* fractal, bool withObserver))                                            \

@@ -3,6 +3,7 @@
 // message acts only on a fractal that is still alive (and listed or current
 // where it needs to be).
 #include "document/Selection.h"
+#include "animation/AnimationRun.h"
 #include "ui/WindowProcs.h"
 
 #include "foundation/MainWindowMessages.h"
@@ -44,7 +45,7 @@ void LayerLinesDone(Fractal* fractal)
         return;
     if (++*mergeCounter >= LAYER_MERGE_EVERY) {
         *mergeCounter = 0;
-        g_UiHandlers.Recolour(fractal);
+        fractal->Recolour();
     }
 }
 
@@ -75,7 +76,7 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return true;
     }
     if (message == UM_ANIMATION_STEP) {
-        g_UiHandlers.NextAnimationFrame();
+        NextAnimationFrame();
         return true;
     }
     if (message == UM_RENDERJOB_DONE) {

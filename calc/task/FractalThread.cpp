@@ -50,8 +50,8 @@ void IdleWait(DWORD lastCommand)
     Sleep(GetTickCount() - lastCommand < (DWORD)QUICK_SPAN_MS ? QUICK_POLL_MS : POLL_MS);
 }
 
-// The calculators by type. A type whose calculator has not arrived yet
-// calculates nothing (result 0), like the types that have none.
+// The calculators by type. A type without a row here calculates nothing
+// (result 0).
 struct CalculatorRow {
     int type;
     Calculator calculator;

@@ -1,6 +1,6 @@
 // What the calculation thread and the task's lifecycle need of windows, of
-// the 3D views, of the animation and of calculators that arrive later: one
-// table of hooks the application binds at start-up. Tools and tests leave
+// the 3D views, of the animation, of render jobs and of the layer windows:
+// one table of hooks the application binds at start-up. Tools and tests leave
 // them unbound (nothing to show) or bind recorders.
 #pragma once
 

@@ -29,7 +29,6 @@ const char kUnknown[] =
 // What the scripted requester answers: a folder and its chosen names, as
 // the common dialog leaves a several-file choice; empty = cancelled.
 std::string g_choice;
-std::vector<std::string> g_images;
 
 BOOL Choose(OPENFILENAMEA* request, bool)
 {
@@ -52,16 +51,10 @@ protected:
     void SetUp() override
     {
         previous = SetFileRequesterRunner(&Choose);
-        g_images.clear();
-        g_GeneralLoadHooks.loadFractalImage = [](const char* path, const char* name) {
-            g_images.push_back(std::string(path) + "|" + name + "|" + std::to_string(WorkerCancelState));
-            return 1;
-        };
     }
     void TearDown() override
     {
         SetFileRequesterRunner(previous);
-        g_GeneralLoadHooks = GeneralLoadHooks{};
         g_choice.clear();
     }
     FileRequesterRunner previous;
@@ -98,14 +91,23 @@ TEST_F(GeneralLoad, CancelAndEmptyChoice)
     EXPECT_EQ("Nothing selected", boxes.Shown()[0].text);
 }
 
-// An image is handed over with its path and file name (only the first
-// one), after the stop state was cleared for the image's own worker.
+// An image is handed to the image loader with its full path (only the
+// first one), after the stop state was cleared for the image's own
+// worker: the loader names that path when the file is no PNG.
 TEST_F(GeneralLoad, ImagesGoToTheImageLoader)
 {
-    g_choice = Choice("C:\\Pics", {"Spiral.PNG", "other.png"});
+    FILE* f = fopen((temp / "Spiral.PNG").c_str(), "w");
+    fputs("not a picture", f);
+    fclose(f);
+    ScriptedBoxes boxes;
+    g_choice = Choice(temp.Path(), {"Spiral.PNG", "other.png"});
     EXPECT_EQ(1, LoadFileByExtension());
-    EXPECT_EQ(std::vector<std::string>{"C:\\Pics\\Spiral.PNG|Spiral.PNG|0"}, g_images);
-    EXPECT_STREQ("C:\\Pics", g_FileRequesters[FR_GENERAL_LOAD].initialDir) << "the folder is remembered";
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Dialog Subsystem", boxes.Shown()[0].title);
+    EXPECT_EQ("The file " + (temp / "Spiral.PNG") + " is not a valid PNG file.\nPNG signature not correct...",
+              boxes.Shown()[0].text);
+    EXPECT_EQ(0, WorkerCancelState);
+    EXPECT_STREQ(temp.Path().c_str(), g_FileRequesters[FR_GENERAL_LOAD].initialDir) << "the folder is remembered";
 }
 
 // IFS files are recognised without regard to case; every chosen file is

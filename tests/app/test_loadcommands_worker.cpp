@@ -207,11 +207,9 @@ protected:
     void SetUp() override
     {
         LoadWorker::SetUp();
-        g_GeneralLoadHooks.loadPalettesThread = &LoadPalettesThread;
     }
     void TearDown() override
     {
-        g_GeneralLoadHooks = GeneralLoadHooks{};
         g_Palettes.DeleteAllNodes();
         g_Messages.DeleteAllNodes();
         LoadWorker::TearDown();

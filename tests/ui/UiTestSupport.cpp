@@ -90,7 +90,6 @@ HandlerRecorder::HandlerRecorder() : saved_(g_UiHandlers)
         return 0;
     };
     h.UpdateWindowTitle = [](Fractal* f) { Record("title", (long long)(intptr_t)f); };
-    h.Recolour = [](Fractal* f) { Record("recolour", (long long)(intptr_t)f); };
     h.TakeLayerNotification = [](Fractal*) -> int* {
         return current->layersMayMerge ? &current->mergeCounter : nullptr;
     };

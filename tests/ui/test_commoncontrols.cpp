@@ -59,7 +59,7 @@ TEST_F(CommonControlTest, TabPagesAreBuiltWhenShown)
 {
     static std::vector<std::string> layouts;
     layouts.clear();
-    g_UiHandlers.ResizeWindowContents = [](PFrameWindow*, int, int) { layouts.push_back("layout"); };
+    g_UiHandlers.LayoutToolWindow = [](PFrameWindow*, int, int) { layouts.push_back("layout"); };
     g_UiHandlers.TabChanged = [](PControl* tab, int, int index) { static_cast<PTabControl*>(tab)->SelectPage(index); };
     PTabControl* tab = new PTabControl(window, window->hwnd, "Tabs", 731, 0, 0, 400, 300, NULL, true);
     tab->AddPage("A", 0, 0, kPageA);

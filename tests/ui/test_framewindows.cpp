@@ -7,6 +7,8 @@
 #include <string.h>
 
 #include "foundation/MainWindowMessages.h"
+#include "calc/FractalTask.h"
+#include "calc/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "foundation/Guard.h"
@@ -231,20 +233,31 @@ TEST_F(WorkerMessageTest, ProgressActsOnlyOnALiveListedFractal)
     EXPECT_FALSE(IsLiveFractal(nullptr));
 }
 
+// The merge is a recolouring, which drops the task's preview snapshot
+// (the task has no thread, so nothing else happens).
 TEST_F(WorkerMessageTest, EverySixthLayerMessageMergesTheLayers)
 {
     HandlerRecorder recorder;
-    for (int i = 0; i < 6; ++i)
-        Post(UM_LAYER_LINES_DONE, fractal);
-    EXPECT_EQ(1, recorder.Count("recolour"));
-    EXPECT_EQ(0, recorder.mergeCounter);
+    FractalTask task;
+    fractal->task = &task;
+    task.snapshot = new ImageSnapshot(nullptr);
     for (int i = 0; i < 5; ++i)
         Post(UM_LAYER_LINES_DONE, fractal);
-    EXPECT_EQ(1, recorder.Count("recolour"));
+    EXPECT_NE(nullptr, task.snapshot) << "five messages merge nothing";
+    Post(UM_LAYER_LINES_DONE, fractal);
+    EXPECT_EQ(nullptr, task.snapshot) << "the sixth merges";
+    EXPECT_EQ(0, recorder.mergeCounter);
+    task.snapshot = new ImageSnapshot(nullptr);
+    for (int i = 0; i < 5; ++i)
+        Post(UM_LAYER_LINES_DONE, fractal);
+    EXPECT_NE(nullptr, task.snapshot);
     recorder.layersMayMerge = false;  // a render job's fractal, or stopping
     for (int i = 0; i < 6; ++i)
         Post(UM_LAYER_LINES_DONE, fractal);
-    EXPECT_EQ(1, recorder.Count("recolour"));
+    EXPECT_NE(nullptr, task.snapshot);
+    delete task.snapshot;
+    task.snapshot = nullptr;
+    fractal->task = nullptr;
 }
 
 TEST_F(WorkerMessageTest, RenderJobDoneRemovesOnlyAListedFinishedJob)

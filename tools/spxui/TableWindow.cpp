@@ -101,7 +101,7 @@ PFrameWindow* MakeTableWindow(const ControlTableFile& file, bool visible)
     window->layoutHeight = file.docked ? file.height - g_Toolkit.iCaptionHeight - 2 : file.height;
     // A page built when it is shown lays the window out again.
     g_LaidOutTable = file.Table();
-    g_UiHandlers.ResizeWindowContents = [](PFrameWindow* owner, int width, int height) {
+    g_UiHandlers.LayoutToolWindow = [](PFrameWindow* owner, int width, int height) {
         LayoutControls(owner, g_LaidOutTable, width, height);
     };
     BuildControls(file.Table(), window, NULL);
@@ -135,7 +135,6 @@ void BindPrintingHandlers(const ControlDescriptor* table, PFrameWindow* window)
     g_UiHandlers.ListBoxDblclk = [](int id) { PrintId("dblclk", id); };
     g_UiHandlers.OnSliderStep = &OnSliderStep;
     g_UiHandlers.OnSliderTrack = &OnSliderTrack;
-    g_UiHandlers.DrawOwnerDrawButton = &DrawOwnerDrawButton;
 }
 
 int ReadTableArgument(int argc, char** argv, const char* usage, ControlTableFile* file)

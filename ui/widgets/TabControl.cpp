@@ -2,6 +2,7 @@
 #include "ui/widgets/TabControl.h"
 
 #include "files/settings/Settings.h"
+#include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/ScrollPane.h"
@@ -156,7 +157,7 @@ void PTabControl::SelectPage(int index)
     if (built && owner != NULL && owner->hwnd != NULL) {
         RECT client;
         GetClientRect(owner->hwnd, &client);
-        g_UiHandlers.ResizeWindowContents(owner, client.right, client.bottom);
+        ResizeWindowContents(owner, client.right, client.bottom);
     }
 }
 
