@@ -209,10 +209,8 @@ void Step(LSystemDrawContext* cx, const double* direction, bool draw)
     } else if (cx->dc || !OffImageTogether(cx, x0, y0, t.x, t.y)) {
         DrawSegment(cx, x0, y0, t.x, t.y, c);
     }
-    if (g_DrawTrace.IsBound()) {
-        const double v[5] = { x0, y0, t.x, t.y, (double)c };
-        g_DrawTrace(v, 5);
-    }
+    const double v[5] = { x0, y0, t.x, t.y, (double)c };
+    g_DrawTrace(v, 5);
 }
 
 }  // namespace
