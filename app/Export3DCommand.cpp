@@ -4,6 +4,7 @@
 #include "app/Export3DCommand.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "calc/FractalTask.h"
 #include "document/Fractal.h"
@@ -13,6 +14,7 @@
 #include "ui/FileDialog.h"
 #include "ui/ProgressDialog.h"
 #include "view3d/Export3D.h"
+#include "view3d/Parameters3D.h"
 
 namespace {
 
@@ -45,11 +47,36 @@ void ReportExportCode(int code, const char* path)
     }
 }
 
+// A 3D setting the entry gave beyond its range that still holds the limit
+// the reader stored instead: the export would write another object than
+// the entry describes (one face for a grid of 0 points), so it says why
+// and writes nothing.
+bool RefusesOutOfRange3D(Fractal* f)
+{
+    const OutOfRange3D& note = f->outOfRange3D;
+    if (!note.item[0] || !f->params3D || note.offset < 0 ||
+        note.offset + (int)sizeof note.stored > (int)sizeof(Parameters3D))
+        return false;
+    int32_t now;
+    memcpy(&now, reinterpret_cast<const unsigned char*>(f->params3D) + note.offset, sizeof now);
+    if (now != note.stored)
+        return false;
+    char text[400];
+    snprintf(text, sizeof text,
+             "The entry of %s gives %s, which is outside the range of its 3D setting.\n"
+             "Nothing is exported: give the setting a value in its range in the 3D settings first.",
+             f->name, note.item);
+    PMessageBox(MB_STYLE_INFO).Show("Information", text);
+    return true;
+}
+
 }  // namespace
 
 void ExportFractalObject(Fractal* f)
 {
     if (!f || !f->task || !f->header->Dims || f->header->Type == FT_ATTRACTOR)
+        return;
+    if (RefusesOutOfRange3D(f))
         return;
     FileDialog& requester = g_FileRequesters[FR_EXPORT_3D];
     requester.SetTitle("Export as 3D Object");

@@ -224,6 +224,7 @@ Fractal::Fractal(const Fractal& o)
 {
     header->CopyFrom(*o.header);
     FractalModified(this) = o.int2;
+    outOfRange3D = o.outOfRange3D;
     memset(reservedInts, 0, sizeof reservedInts);
     imageFileName[0] = 0;
     Register(this);

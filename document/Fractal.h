@@ -75,6 +75,15 @@ public:
     int year, month, day, hour, minute;
 };
 
+// A whole-number 3D setting an entry gave beyond its range, as written
+// ("xSize=0"), and what the reader stored instead: the setting's limit, an
+// int32 at offset in the 3D block. item empty: none.
+struct OutOfRange3D {
+    char item[72];
+    int offset;
+    int32_t stored;
+};
+
 class Fractal : public ListNode, public CompileHost {
 public:
     Fractal();
@@ -273,6 +282,10 @@ public:
     // As an animation key: 1 when the key brings its palette into the
     // animation (the timeline's palette toggle).
     int paletteKey = 0;
+    // The first 3D setting the entry read into the fractal gave beyond its
+    // range (a grid of 0 points): the 3D export refuses the fractal while
+    // the setting still holds the limit stored instead.
+    OutOfRange3D outOfRange3D = {};
 };
 
 // True while p points at a fractal that has been constructed and not yet

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <vector>
 #include "calc/FractalTask.h"
 #include "document/DocumentHooks.h"
@@ -204,6 +205,42 @@ void FractalFolder::AddFractal(Fractal* fractal, bool select)
     } else {
         currentFractal = fractal;
     }
+}
+
+void FractalFolder::AddFractals(const std::vector<Fractal*>& added)
+{
+    if (!fractals.IsEmpty()) {
+        for (Fractal* fractal : added)
+            AddFractal(fractal, false);
+        return;
+    }
+    // One by one, each fractal would be renamed against those before it and
+    // inserted behind the last one whose name is not greater: a set of the
+    // names and a stable sort give the same in n log n.
+    UniqueNameSet names;
+    std::vector<Fractal*> sorted;
+    sorted.reserve(added.size());
+    for (Fractal* fractal : added) {
+        if (!fractal)
+            continue;
+        UnlinkFromFolder(fractal);
+        char unique[NODE_NAME_SIZE * 2];
+        names.Take(fractal->name, unique);
+        fractal->SetName(unique);
+        sorted.push_back(fractal);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Fractal* a, const Fractal* b) { return _stricmp(a->name, b->name) < 0; });
+    for (Fractal* fractal : sorted) {
+        fractals.Append(fractal);
+        fractal->folder = this;
+        InsertFractalItem(this, fractal);
+    }
+    if (sorted.empty())
+        return;
+    int2 = 1;
+    RedrawCombo(FOLDER_COMBO_ID);
+    UpdateTreeItem(this);
 }
 
 void FractalFolder::InsertFractalAfter(Fractal* fractal, ListNode* node)

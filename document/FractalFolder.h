@@ -4,6 +4,8 @@
 // folder combo box (205), the fractal combo box (204) and the Fractal Tree
 // show folders and fractals through the listing hooks of DocumentHooks.h.
 #pragma once
+#include <vector>
+
 #include "foundation/List.h"
 #include "animation/Animation.h"
 
@@ -25,6 +27,11 @@ public:
     // Sorted insertion among the non-layer fractals (a layered fractal's
     // layers stay behind it); the name is made unique in the folder.
     void AddFractal(Fractal* fractal, bool select);
+    // AddFractal (without selection) for many fractals in the order given,
+    // with the same names and the same order as one by one, but in n log n:
+    // into an empty folder the names come from a set of the names taken and
+    // the fractals are sorted once (a folder with fractals takes them one by one).
+    void AddFractals(const std::vector<Fractal*>& added);
     // Insertion behind node (null: at the head), never between a layered
     // fractal and its layers.
     void InsertFractalAfter(Fractal* fractal, ListNode* node);

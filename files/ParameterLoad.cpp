@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -257,6 +258,8 @@ bool IsDefinitionEntryName(const char* name)
 FractalFolder* MakeParameterFolder(const ParameterFileEntries& file)
 {
     FractalFolder* folder = NULL;
+    std::vector<Fractal*> listed;
+    listed.reserve(file.entries.size());
     for (const ParameterFileEntries::Entry& entry : file.entries) {
         Fractal* fractal = new Fractal();
         fractal->SetName(entry.name.c_str());
@@ -264,11 +267,13 @@ FractalFolder* MakeParameterFolder(const ParameterFileEntries& file)
         memcpy(fractal->pendingEntryText, entry.text.data(), entry.text.size());
         // Just read: nothing differs from the file yet.
         FractalModified(fractal) = 0;
-        if (folder == NULL)
-            folder = new FractalFolder(file.directory.c_str(), file.name.c_str(), FOLDER_PARAMETERS, true, true);
-        folder->AddFractal(fractal, false);
+        listed.push_back(fractal);
     }
-    if (folder != NULL) {
+    if (!listed.empty()) {
+        folder = new FractalFolder(file.directory.c_str(), file.name.c_str(), FOLDER_PARAMETERS, true, true);
+        // All at once: one by one, each entry's unique name and place would
+        // be found by a walk over those before it.
+        folder->AddFractals(listed);
         folder->int2 = 0;
         folder->UpdateListings();
         folder->MakeCurrent(false);

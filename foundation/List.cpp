@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "foundation/Buffers.h"
 #include "foundation/MessageBox.h"
 
@@ -658,13 +660,56 @@ ListNode* NodeList::FindById(uint32_t id) const
 // ---------------------------------------------------------------------------
 // NodeList: unique names
 
-void NodeList::MakeUniqueName(const char* name, char* out, bool allowSelf) const
+namespace {
+
+// The name as a node could carry it: at most 63 characters.
+void NodeName(const char* name, char wanted[ListNode::NODE_NAME_SIZE])
 {
-    // Work on the name as a node could carry it: at most 63 characters.
-    char wanted[ListNode::NODE_NAME_SIZE];
-    memset(wanted, 0, sizeof(wanted));
+    memset(wanted, 0, ListNode::NODE_NAME_SIZE);
     if (name)
         strncpy(wanted, name, ListNode::NODE_NAME_MAX);
+}
+
+// The stem of a taken name: trailing digits and points stripped.
+size_t NameStem(const char* wanted, char stem[ListNode::NODE_NAME_SIZE])
+{
+    memcpy(stem, wanted, ListNode::NODE_NAME_SIZE);
+    size_t len = strlen(stem);
+    while (len > 0 && ((stem[len - 1] >= '0' && stem[len - 1] <= '9') || stem[len - 1] == '.'))
+        stem[--len] = 0;
+    return len;
+}
+
+// The k-th name tried for a stem: the stem itself, then stem.1, stem.2 ...
+void NameCandidate(const char* stem, size_t len, int k, char* candidate)
+{
+    if (k == 0) {
+        memcpy(candidate, stem, ListNode::NODE_NAME_SIZE);
+        return;
+    }
+    char suffix[16];
+    int suffixLen = snprintf(suffix, sizeof(suffix), ".%d", k);
+    // The stem gives way so that stem and suffix fit in a node name.
+    size_t room = ListNode::NODE_NAME_MAX - (size_t)suffixLen;
+    size_t take = len < room ? len : room;
+    memcpy(candidate, stem, take);
+    memcpy(candidate + take, suffix, (size_t)suffixLen + 1);
+}
+
+std::string FoldedName(const char* name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = (char)FoldLower((unsigned char)c);
+    return folded;
+}
+
+}  // namespace
+
+void NodeList::MakeUniqueName(const char* name, char* out, bool allowSelf) const
+{
+    char wanted[ListNode::NODE_NAME_SIZE];
+    NodeName(name, wanted);
 
     int matches = 0;
     for (ListNode* n = head; n; n = n->next) {
@@ -677,24 +722,10 @@ void NodeList::MakeUniqueName(const char* name, char* out, bool allowSelf) const
     }
 
     char stem[ListNode::NODE_NAME_SIZE];
-    memcpy(stem, wanted, sizeof(stem));
-    size_t len = strlen(stem);
-    while (len > 0 && ((stem[len - 1] >= '0' && stem[len - 1] <= '9') || stem[len - 1] == '.'))
-        stem[--len] = 0;
-
+    size_t len = NameStem(wanted, stem);
     char candidate[ListNode::NODE_NAME_SIZE + 16];
     for (int k = 0;; k++) {
-        if (k == 0) {
-            memcpy(candidate, stem, sizeof(stem));
-        } else {
-            char suffix[16];
-            int suffixLen = snprintf(suffix, sizeof(suffix), ".%d", k);
-            // The stem gives way so that stem and suffix fit in a node name.
-            size_t room = ListNode::NODE_NAME_MAX - (size_t)suffixLen;
-            size_t take = len < room ? len : room;
-            memcpy(candidate, stem, take);
-            memcpy(candidate + take, suffix, (size_t)suffixLen + 1);
-        }
+        NameCandidate(stem, len, k, candidate);
         bool taken = false;
         for (ListNode* n = head; n && !taken; n = n->next)
             taken = EqualNoCase(n->name, candidate);
@@ -704,4 +735,31 @@ void NodeList::MakeUniqueName(const char* name, char* out, bool allowSelf) const
             return;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// UniqueNameSet
+
+void UniqueNameSet::Take(const char* name, char* out)
+{
+    char wanted[ListNode::NODE_NAME_SIZE];
+    NodeName(name, wanted);
+    if (taken.insert(FoldedName(wanted)).second) {
+        memcpy(out, wanted, sizeof(wanted));
+        return;
+    }
+    char stem[ListNode::NODE_NAME_SIZE];
+    size_t len = NameStem(wanted, stem);
+    // Names are only ever added: the numbers below a stem's first free one
+    // stay taken, so the search goes on from there.
+    int& k = firstFree[FoldedName(stem)];
+    char candidate[ListNode::NODE_NAME_SIZE + 16];
+    for (;; k++) {
+        NameCandidate(stem, len, k, candidate);
+        if (taken.insert(FoldedName(candidate)).second)
+            break;
+    }
+    k++;
+    memset(out, 0, ListNode::NODE_NAME_SIZE);
+    strcpy(out, candidate);
 }

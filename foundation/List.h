@@ -4,6 +4,10 @@
 
 #include <stdint.h>
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
 class GrowBuffer;
 
 // Node kind of a fractal that is a layer of a layered fractal.
@@ -212,3 +216,18 @@ extern NodeList g_FunctionLibraries;   // root of the function-library tree
 extern NodeList g_ImageFilters;        // image-filter definitions
 extern NodeList g_Textures;            // cached textures, guarded by g_TexturesLock
 extern NodeList g_RenderJobs;          // render jobs, guarded by g_RenderJobsLock
+
+// The names MakeUniqueName gives nodes added to a list one after another,
+// each made unique among those before it, without a walk over the list per
+// name: the names taken (without case) in a hash set and, per stem, the
+// first number not known to be taken. For building a long list in one go.
+class UniqueNameSet {
+public:
+    // Writes into out (ListNode::NODE_NAME_SIZE bytes) the name a list of
+    // every name taken so far would give name, and counts it as taken.
+    void Take(const char* name, char* out);
+
+private:
+    std::unordered_set<std::string> taken;
+    std::unordered_map<std::string, int> firstFree;
+};

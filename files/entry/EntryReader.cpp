@@ -671,6 +671,8 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
 {
     if (!fractal || !text)
         return nullptr;
+    // What an earlier entry gave beyond its range is this entry's no more.
+    fractal->outOfRange3D = OutOfRange3D{};
     double version = versionOverride > 0 ? versionOverride : 4.0;
     JoinContinuedLines(text);
     const char* open = FindUncommentedUnquoted(text, '{');

@@ -240,13 +240,15 @@ void WriteParamsKey(TextWriter& writer, const ParameterDescriptor* table, const 
 }
 
 int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* key, const char* valueText,
-                   bool* outOfRange)
+                   bool* outOfRange, int* fieldOffset)
 {
     if (outOfRange)
         *outOfRange = false;
     int offset = 0;
     for (const ParameterDescriptor* row = table; row->valueType != PT_END; row++) {
         unsigned char* field = (unsigned char*)block + offset;
+        if (fieldOffset)
+            *fieldOffset = offset;
         offset += DescriptorFieldWidth(*row);
         if (row->written == 0 || row->valueType == PT_BLOB || row->valueType == PT_BLOB2)
             continue;
@@ -263,8 +265,16 @@ int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
     if (!fractal->params3D)
         return 0;
     bool outOfRange = false;
-    if (!ReadNamedValue(fractal->params3D, GetDimsTable(), key, valueText, &outOfRange))
+    int offset = 0;
+    if (!ReadNamedValue(fractal->params3D, GetDimsTable(), key, valueText, &outOfRange, &offset))
         return 0;
+    if (outOfRange && !fractal->outOfRange3D.item[0]) {
+        // Only whole numbers are noted out of range: the field holds an int32.
+        OutOfRange3D& note = fractal->outOfRange3D;
+        snprintf(note.item, sizeof note.item, "%s=%s", key, valueText);
+        note.offset = offset;
+        memcpy(&note.stored, (const unsigned char*)fractal->params3D + offset, sizeof note.stored);
+    }
     if (outOfRange) {
         std::string message = EntryFormat("Entry %s: %s=%s is outside the range of its 3D setting", fractal->name, key,
                                           valueText) +

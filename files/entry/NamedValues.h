@@ -19,8 +19,9 @@ void WriteParamsKey(TextWriter& writer, const ParameterDescriptor* table, const 
 // parse leaves the field as it was. A whole number beyond its row's range
 // is stored at the nearer limit; outOfRange (when given) tells so.
 int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* key, const char* valueText,
-                   bool* outOfRange = nullptr);
+                   bool* outOfRange = nullptr, int* fieldOffset = nullptr);
 // ReadNamedValue on the fractal's 3D settings; a whole number beyond its
 // range (a grid of 0 or fewer points) is stored at the limit with a
-// warning naming the entry and the key.
+// warning naming the entry and the key, and the first such setting is
+// noted in the fractal's outOfRange3D.
 int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText);

@@ -54,8 +54,16 @@ void ReadStatement(LSystemFormula* formula, const char* line)
     if (strncmp(first, "ANGLE", 5) == 0) {
         double divisor;
         if (StatementValue(line, first, afterFirst, &value) && sscanf(value.c_str(), "%lf", &divisor) == 1) {
-            // NaN or an infinity would turn the turtle into nowhere.
-            if (isfinite(divisor) && !HoldsNonFiniteNumber(value.c_str())) {
+            // NaN or an infinity would turn the turtle into nowhere, and so
+            // would 0: the turn step is 360 / divisor degrees.
+            if (divisor == 0) {
+                char message[300];
+                snprintf(message, sizeof message,
+                         "L-system %s: the value of Angle is 0, which gives no turn step (360 / 0); the statement "
+                         "is left out.",
+                         formula->name);
+                AddWarningMessage(message);
+            } else if (isfinite(divisor) && !HoldsNonFiniteNumber(value.c_str())) {
                 formula->angleDivisor = divisor;
             } else {
                 char message[300];

@@ -29,6 +29,26 @@ struct LSystemCopy {
     double angleDivisor;
 };
 
+// What the turtle's last steps worked out, so that a run of short steps in
+// one direction and colour costs no trigonometry and no pixel mapping.
+// Keyed by the exact bits of the values (zeroed: nothing known), so a
+// restored or changed turtle simply misses.
+struct TurtleStepCache {
+    bool haveDirection, haveColour, haveBox;
+    double direction;
+    double cosine, sine;        // of direction
+    double colour;
+    int index;                  // palette index of colour
+    // Turtle coordinates within these bounds map to the pixel (boxColumn,
+    // boxRow), confirmed through the mapping itself.
+    double boxLeft, boxRight, boxBottom, boxTop;
+    int boxColumn, boxRow;
+    // Turtle coordinates at or beyond these bounds lie a pixel or more off
+    // the image. offImage: 0 not worked out yet, 1 known, 2 the view has none.
+    int offImage;
+    double offLeft, offRight, offBottom, offTop;
+};
+
 struct LSystemDrawContext {
     Fractal* fractal;
     int32_t maxDepth;
@@ -38,6 +58,7 @@ struct LSystemDrawContext {
     TurtleState turtle;
     TurtleState* stack;       // TURTLE_STACK_ROOM records
     int32_t saved;
+    TurtleStepCache cache;
 };
 
 // Converts the run of digits and '.' at position with "%lf" (at most 99

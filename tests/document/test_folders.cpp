@@ -90,6 +90,40 @@ TEST_F(Folders, AddFractalKeepsLayersBehindTheirBase)
     EXPECT_EQ(1, folder->int2);
 }
 
+// Adding many fractals at once gives the names and the order that adding
+// them one by one gives: duplicates in any case, names that collide with
+// the numbers given to earlier ones, names of 63 characters, stems that
+// strip to nothing. Into a folder that holds fractals already, one by one.
+TEST_F(Folders, AddFractalsAtOnceMatchesOneByOne)
+{
+    hooks.tree = true;
+    const std::string longName(63, 'L');
+    const std::vector<std::string> names = {
+        "Mandel", "mandel", "Julia.1", "Julia", "JULIA", "Julia", "Julia2", "Julia.2", "12", "12", "", "Mandel.1",
+        "zeta", "Zeta", longName, longName, longName + "x", "Apple", "apple.1", "Mandel", "m", "M.1", "m"};
+    FractalFolder* oneByOne = NewFolder("a.par");
+    FractalFolder* atOnce = NewFolder("b.par");
+    std::vector<Fractal*> added;
+    for (const std::string& name : names) {
+        oneByOne->AddFractal(Named(name.c_str()), false);
+        added.push_back(Named(name.c_str()));
+    }
+    size_t treeItems = hooks.treeInserts.size();
+    atOnce->AddFractals(added);
+    EXPECT_EQ(FolderOrder(oneByOne), FolderOrder(atOnce));
+    EXPECT_EQ(names.size(), (size_t)atOnce->fractals.Count());
+    EXPECT_EQ(names.size(), hooks.treeInserts.size() - treeItems);
+    for (Fractal* f : added)
+        EXPECT_EQ(atOnce, f->folder) << f->name;
+    EXPECT_EQ(1, atOnce->int2);
+
+    // A folder with fractals in it takes them one by one.
+    Fractal* more = Named("Julia");
+    atOnce->AddFractals({more});
+    oneByOne->AddFractal(Named("Julia"), false);
+    EXPECT_EQ(FolderOrder(oneByOne), FolderOrder(atOnce));
+}
+
 // A place chosen by the caller never splits a layered fractal from its
 // layers; null means the head. A fractal already in a list moves.
 TEST_F(Folders, InsertFractalAfterSkipsLayers)

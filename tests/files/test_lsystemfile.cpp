@@ -79,19 +79,26 @@ TEST_F(LSystemFiles, EntryReaderFormsAndRefusals)
         EXPECT_EQ(c.expected, Describe(ReadLSystemEntry(c.text))) << c.text;
 }
 
-// An angle divisor that is no finite number is refused with a message
-// naming the formula; the divisor keeps its default of 8.
+// An angle divisor that is no finite number, or 0 (an infinite turn
+// step), is refused with a message naming the formula; the divisor keeps
+// its default of 8.
 TEST_F(LSystemFiles, NonFiniteAnglesAreRefusedByName)
 {
-    const char* angles[] = {"Angle nan", "ANGLE=inf", "Angle 1e309", "Angle -1.#INF", "Angle=1.#QNAN"};
-    for (const char* angle : angles) {
+    const char* const kNotFinite = "L-system Wild: the value of Angle is no finite number";
+    const char* const kZero = "L-system Wild: the value of Angle is 0, which gives no turn step";
+    const struct {
+        const char* angle;
+        const char* message;
+    } cases[] = {{"Angle nan", kNotFinite}, {"ANGLE=inf", kNotFinite},    {"Angle 1e309", kNotFinite},
+                 {"Angle -1.#INF", kNotFinite}, {"Angle=1.#QNAN", kNotFinite}, {"Angle 0", kZero},
+                 {"Angle -0.0", kZero},         {"ANGLE=0e5", kZero}};
+    for (const auto& c : cases) {
         g_LSystemFormulas.DeleteAllNodes();
         DeleteAllMessages();
-        std::string text = std::string("Wild {\n ") + angle + "\n Axiom F\n}";
-        EXPECT_EQ("Wild angle 8 axiom F", Describe(ReadLSystemEntry(text.c_str()))) << angle;
-        ASSERT_EQ(1, g_Messages.Count()) << angle;
-        EXPECT_EQ(0u, std::string(static_cast<MessageNode*>(g_Messages.GetHead())->text)
-                          .find("L-system Wild: the value of Angle is no finite number"))
+        std::string text = std::string("Wild {\n ") + c.angle + "\n Axiom F\n}";
+        EXPECT_EQ("Wild angle 8 axiom F", Describe(ReadLSystemEntry(text.c_str()))) << c.angle;
+        ASSERT_EQ(1, g_Messages.Count()) << c.angle;
+        EXPECT_EQ(0u, std::string(static_cast<MessageNode*>(g_Messages.GetHead())->text).find(c.message))
             << static_cast<MessageNode*>(g_Messages.GetHead())->text;
     }
     DeleteAllMessages();

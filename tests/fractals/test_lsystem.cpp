@@ -14,6 +14,8 @@
 #include "fractals/lsystem/LSystemFormula.h"
 #include "fractals/lsystem/LSystemTurtle.h"
 #include "fractals/lsystem/LSystemWindow.h"
+#include "fractals/dynsys/PixelClip.h"
+#include "calc/task/Plot.h"
 #include "document/FractalFolder.h"
 #include "tests/support/MessageText.h"
 #include "tests/fractals/DrawingTestSupport.h"
@@ -294,6 +296,56 @@ TEST(LSystemCalculation, DrawsIntoTheImageTheSameWayTwice)
     EXPECT_EQ(252, t.Index(10, 40));
     ASSERT_EQ(0, CalculateLSystem(t.fractal));
     EXPECT_EQ(first, t.Image());
+}
+
+// The turtle spares the pixel mapping for steps within one pixel and for
+// steps off the image; the image must be the one that drawing every traced
+// segment through the mapping, the clip and the line routine gives. Catches
+// a pixel box that reaches into the next pixel (truncation toward zero
+// around pixel 0, flipped views) and an off-image test that drops a
+// segment crossing the image's edge.
+std::vector<unsigned char> SegmentsDrawnOneByOne(const std::vector<std::vector<double>>& segments, double left,
+                                                 double top, double right, double bottom)
+{
+    DrawingFractal plain(FT_LSYSTEM, 0, 64, 48);
+    memset(plain.task->imageBits, 252, plain.Image().size());
+    for (const std::vector<double>& s : segments) {
+        volatile double c0 = (s[0] - left) * 64 / (right - left), r0 = (s[1] - bottom) * 48 / (top - bottom);
+        volatile double c1 = (s[2] - left) * 64 / (right - left), r1 = (s[3] - bottom) * 48 / (top - bottom);
+        double x0 = c0, y0 = r0, x1 = c1, y1 = r1;
+        if (!ClipToPixelReach(&x0, &y0, &x1, &y1))
+            continue;
+        MoveTo(plain.fractal, nullptr, (int)x0, (int)y0);
+        DrawLine(plain.fractal, nullptr, (int)x1, (int)y1, (int)s[4]);
+    }
+    return plain.Image();
+}
+
+TEST(LSystemCalculation, ImageIsTheSegmentsDrawnOneByOne)
+{
+    const struct {
+        const char* axiom;
+        const char* rules;
+        int depth;
+        double left, top, right, bottom;
+    } cases[] = {
+        {"F", "F=F<1F", 12, -0.25, 1.0, 1.25, -0.125},          // steps of 1/100 pixel, colour changing
+        {"|F", "F=FF", 12, -0.5, 0.5, 0.5, -0.5},                // from pixel 32 leftwards off the image
+        {"F", "F=FF", 12, -0.01, 0.5, 1.0, -0.5},                // through pixel 0, which spans (-1, 1)
+        {"F--F--F", "F=F+F--F+F", 5, 0.3, 0.25, 0.6, 0.0},       // in and out of the image on every side
+        {"F--F--F", "F=F+F--F+F", 5, 1.25, -0.125, -0.25, 1.0},  // both axes flipped
+        {"F", "F=F+F-F-FF+F+F-F", 4, -0.2, 0.6, 1.2, -0.6},      // square curve
+    };
+    for (const auto& c : cases) {
+        LSystemCase t(c.axiom, c.rules, 4, c.depth);
+        t.Params<LSystemParameters>()->SetCorners(c.left, c.top, c.right, c.bottom);
+        TraceRecorder trace;
+        ASSERT_EQ(0, CalculateLSystem(t.fractal)) << c.rules;
+        std::vector<unsigned char> expected =
+            SegmentsDrawnOneByOne(TraceRecorder::steps(), c.left, c.top, c.right, c.bottom);
+        EXPECT_NE(std::vector<unsigned char>(expected.size(), 252), expected) << c.rules << ": nothing drawn";
+        EXPECT_EQ(expected, t.Image()) << c.rules << " at " << c.left << " " << c.top;
+    }
 }
 
 TEST(LSystemCalculation, MissingFormulaStopsAndRedraws)

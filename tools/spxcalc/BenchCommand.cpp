@@ -267,6 +267,9 @@ int RunBenchCommand(int argc, char** argv)
     for (int i = 0; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--type") == 0 && strcmp(argv[i + 1], "quaternion") == 0)
             return RunQuaternionBench(argc, argv);
+    for (int i = 0; i + 1 < argc; ++i)
+        if (strcmp(argv[i], "--type") == 0 && strcmp(argv[i + 1], "lsystem") == 0)
+            return RunLSystemBench(argc, argv);
     const char* path = nullptr;
     bool code = false, plain = false;
     for (int i = 0; i < argc; ++i) {

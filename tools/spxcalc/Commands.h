@@ -13,6 +13,8 @@ int RunBenchCommand(int argc, char** argv);
 int RunAttractorBench(int argc, char** argv);
 // spxcalc bench --type quaternion (QuaternionBench.cpp).
 int RunQuaternionBench(int argc, char** argv);
+// spxcalc bench --type lsystem (LSystemBench.cpp).
+int RunLSystemBench(int argc, char** argv);
 // The IFS expression evaluator and the formula-file loader (IfsCommands.cpp).
 int RunIfsEvalCommand(int argc, char** argv);
 int RunFormulasCommand(int argc, char** argv);
