@@ -389,9 +389,6 @@ int RunLayoutCommand(int argc, char **argv) {
     return 0;
   };
   BindToolWindowHandlers();
-  // A window resized by the manager (grown to its tab pages) is laid out
-  // again, as WM_SIZE does in the program.
-  g_UiHandlers.ResizeWindowContents = &ResizeWindowContents;
   if (!BuildWindowLayouts())
     return Bad("the layouts could not be built");
   PFrameWindow *frame = new PFrameWindow("spxui", WID_MAIN, WT_MAIN, true,
