@@ -181,7 +181,9 @@ void FinishFractalWindowResize()
     Fractal* f = PendingResizeFractal;
     if (f == nullptr || GetKeyState(VK_LBUTTON) < 0)
         return;
+    const bool stoppedCalculation = PendingResizeStoppedCalculation;
     PendingResizeFractal = nullptr;
+    PendingResizeStoppedCalculation = false;
     if (!IsLiveFractal(f) || f->task == nullptr || f->task->window == nullptr)
         return;
     FractalTask* t = f->task;
@@ -192,6 +194,11 @@ void FinishFractalWindowResize()
     if (width == f->header->Width && height == f->header->Height) {
         // Painting waited for the resize: the window shows the image again.
         InvalidateRect(t->window->hwnd, NULL, FALSE);
+        // The window came back to its size (a maximised neighbour restored
+        // and maximised it again, say): the calculation the resize stopped
+        // has nothing to wait for.
+        if (stoppedCalculation)
+            f->RecalculateWithLayers();
         return;
     }
     const bool shown3D = f->header->Dims && t->calculationState >= CS_IMAGE_DONE;

@@ -10,6 +10,7 @@
 #include "calc/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
+#include "document/Layers.h"
 #include "document/FractalType.h"
 #include "document/Selection.h"
 #include "foundation/MessageBox.h"
@@ -24,6 +25,7 @@
 #include "view3d/Parameters3D.h"
 
 Fractal* PendingResizeFractal = NULL;
+bool PendingResizeStoppedCalculation = false;
 
 namespace {
 
@@ -121,9 +123,11 @@ void ResizeFractalWindow(PFrameWindow* window, int width, int height)
     if (PendingResizeFractal != f) {
         // The calculation waits for the new size; another window's pending
         // resize is applied first.
+        const bool underway = CalculationUnderway(f);
         f->StopWithLayers();
         g_UiHandlers.FinishFractalWindowResize();
         PendingResizeFractal = f;
+        PendingResizeStoppedCalculation = underway;
     }
     if (window->IsVisible())
         StretchPreview(window, f, width, height);
@@ -195,8 +199,37 @@ void KeepChooserInProportion(PFrameWindow* window, const ControlDescriptor* tabl
 
 void ForgetPendingResize(Fractal* fractal)
 {
-    if (PendingResizeFractal == fractal)
+    if (PendingResizeFractal == fractal) {
         PendingResizeFractal = NULL;
+        PendingResizeStoppedCalculation = false;
+    }
+}
+
+bool CalculationUnderway(const Fractal* fractal)
+{
+    bool underway = false;
+    auto check = [&underway](const Fractal* f) {
+        const FractalTask* t = f->task;
+        if (t == NULL)
+            return;
+        switch (t->command) {
+        case FTC_RECALCULATE:
+        case FTC_CONTINUE:
+        case FTC_REDRAW3D:
+        case FTC_RECOLOUR:
+        case FTC_SEARCH:
+            underway = true;
+            break;
+        case 0:
+            // A task never started has progress -1, a finished one 1.
+            if (t->calculationState == CS_NONE && t->progress >= 0.0 && t->progress < 1.0)
+                underway = true;
+            break;
+        }
+    };
+    ForEachLayerFractal(fractal, [&check](Fractal* layer) { check(layer); });
+    check(fractal);
+    return underway;
 }
 
 bool IsUsableFractalWindowSize(int width, int height)

@@ -15,7 +15,13 @@ struct ControlDescriptor;
 // The fractal whose window is being dragged to a new size, null when none.
 // Forgotten when that fractal is destroyed.
 extern Fractal* PendingResizeFractal;
+// Whether the pending resize stopped a calculation that was running or
+// about to run: a resize that ends at the old size must start it again.
+extern bool PendingResizeStoppedCalculation;
 void ForgetPendingResize(Fractal* fractal);
+// A calculation of the fractal (or of one of its layers) runs or waits to
+// run: a stop would leave it unfinished.
+bool CalculationUnderway(const Fractal* fractal);
 
 // WM_SIZE with the new client size.
 void ResizeWindowContents(PFrameWindow* window, int width, int height);

@@ -3,6 +3,7 @@
 #include "ui/FrameWindow.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "ui/Caption.h"
 #include "ui/DockContainer.h"
@@ -279,8 +280,16 @@ void PFrameWindow::Restore(bool byUser, bool forHiding)
 
 void PFrameWindow::SetTitle(const char* text)
 {
-    if (hwnd != NULL)
-        SetWindowTextA(hwnd, text);
+    if (hwnd == NULL)
+        return;
+    // Every progress report sets the title; an unchanged one is not set
+    // again, which would redraw the caption (and the frame's, for a
+    // maximised child) each time.
+    char shown[512];
+    int length = GetWindowTextA(hwnd, shown, sizeof shown);
+    if (length < (int)sizeof shown - 1 && strcmp(shown, text) == 0)
+        return;
+    SetWindowTextA(hwnd, text);
 }
 
 void PFrameWindow::Move(int x, int y)

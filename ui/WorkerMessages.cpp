@@ -10,6 +10,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/ParameterLoad.h"
+#include "foundation/MainFramePost.h"
 #include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
 
@@ -92,6 +93,10 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return true;
     }
 
+    // Taken before the progress is read: a report posted from here on
+    // comes as a message of its own.
+    if (message == UM_PROGRESS)
+        TakeProgressMessage(wParam);
     Fractal* fractal = reinterpret_cast<Fractal*>(wParam);
     if (!IsLiveFractal(fractal))
         return true;
