@@ -204,20 +204,39 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
         std::string action = "Loading file " + file->name;
         g_ParameterLoadProgress.setAction(action.c_str());
     }
-    // Whole lines, however long: a line cut in pieces would lose the
-    // blanks that start each piece.
-    std::string buffer, line;
+    // The whole text at once (text mode: CR LF read as LF), then whole
+    // lines, however long: a line cut in pieces would lose the blanks that
+    // start each piece. A NUL byte would end a line read as a C string and
+    // drop the rest of it unseen: it is read as a blank, and said.
+    std::string raw;
     char piece[LINE_SIZE];
-    while (fgets(piece, sizeof piece, stream) != NULL) {
-        line += piece;
-        if (line.back() == '\n' || feof(stream)) {
-            AppendLine(buffer, line.c_str());
-            line.clear();
+    size_t got;
+    while ((got = fread(piece, 1, sizeof piece, stream)) > 0)
+        raw.append(piece, got);
+    fclose(stream);
+    size_t nuls = 0, lineNumber = 1, firstNulLine = 0;
+    for (char& c : raw) {
+        if (c == '\n') {
+            lineNumber++;
+        } else if (c == '\0') {
+            if (nuls++ == 0)
+                firstNulLine = lineNumber;
+            c = ' ';
         }
     }
-    if (!line.empty())
-        AppendLine(buffer, line.c_str());
-    fclose(stream);
+    if (nuls > 0) {
+        std::string note = "The file " + path + " holds " + std::to_string(nuls) +
+                           (nuls == 1 ? " NUL byte" : " NUL bytes") + " (the first in line " +
+                           std::to_string(firstNulLine) + "), read as blanks.";
+        AddWarningMessage(note.c_str());
+    }
+    std::string buffer;
+    for (size_t start = 0; start < raw.size();) {
+        size_t end = raw.find('\n', start);
+        end = end == std::string::npos ? raw.size() : end + 1;
+        AppendLine(buffer, raw.substr(start, end - start).c_str());
+        start = end;
+    }
 
     // Each entry runs from the end of the one before, so the name of the
     // first one may start at the very beginning of the text.

@@ -19,6 +19,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/MessageText.h"
 
 using formulatest::TempFolder;
 
@@ -37,7 +38,7 @@ protected:
     FractalFolder* Load(const std::string& name, const std::string& text)
     {
         FILE* f = fopen((temp / name).c_str(), "w");
-        fputs(text.c_str(), f);
+        fwrite(text.data(), 1, text.size(), f);
         fclose(f);
         LastLoadedFolder = reinterpret_cast<FractalFolder*>(1);
         LoadParameterFile(temp.Path().c_str(), name.c_str());
@@ -122,6 +123,35 @@ TEST_F(ParameterLoadTest, FilesWithoutEntriesMakeNoFolder)
     FractalFolder* folder = Load("partial.par", "First {\n}\nSecond {\n type=plasma\n");
     ASSERT_TRUE(folder != nullptr);
     EXPECT_EQ(std::vector<std::string>{"First"}, Names(folder));
+}
+
+// A NUL byte anywhere is read as a blank and said, with the line of the
+// first: read as the end of a line, it dropped the rest of that line
+// unseen (a whole entry when it stood before the brace).
+TEST_F(ParameterLoadTest, NulBytesAreReadAsBlanksAndSaid)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"\0First {\n type=plasma\n}\nSecond {\n}\n"s, "line 1"},
+        {"First {\n type=pla\0sma\n}\nSecond {\n}\n"s, "line 2"},
+        {"Fir\0st {\n type=plasma\n}\nSecond {\n}\n"s, "line 1"},
+        {"First {\n type=plasma\n}\n\0\0Second {\n}\n"s, "line 4"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        DeleteAllMessages();
+        FractalFolder* folder = Load("nul" + std::to_string(++n) + ".par", c.text);
+        ASSERT_TRUE(folder != nullptr && folder != reinterpret_cast<FractalFolder*>(1)) << c.line;
+        EXPECT_EQ(2u, Names(folder).size()) << c.line;
+        EXPECT_TRUE(Find(folder, "Second") != nullptr) << c.line;
+        const std::string messages = AllMessageText();
+        EXPECT_NE(std::string::npos, messages.find(".par holds")) << messages;
+        EXPECT_NE(std::string::npos, messages.find(c.line)) << messages;
+    }
+    DeleteAllMessages();
 }
 
 TEST_F(ParameterLoadTest, EmptyOrMissingFileLeavesTheLastFolderAlone)
