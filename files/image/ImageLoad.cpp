@@ -36,6 +36,9 @@
 namespace {
 
 const unsigned kLongestComment = 65533;
+// Room beside the "Parameter" chunks for the other ancillary chunks libpng
+// keeps (titles, authors, palettes, unknown chunks).
+const png_uint_32 kOtherChunks = 100;
 
 // Chooses the fractal by the image size against the primary screen and
 // clears the other member of the pair.
@@ -155,29 +158,35 @@ FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const 
     Fractal* first = nullptr;
     Fractal* layered = nullptr;
     Fractal* previous = nullptr;
-    for (int from = 0; NextEntryRange(all.c_str(), from, &range); from = range.close + 1) {
+    // As many entries as a parameter file gives, and what is left unread
+    // is said.
+    EntryWalk walk = WalkEntries(all.c_str(), [&](const EntryRange& range) {
         std::string piece = all.substr(range.begin, range.close + 1 - range.begin);
         std::string name = EntryNameBeforeBrace(piece.c_str(), range.open - range.begin, nullptr);
         if (_stricmp(name.c_str(), "comment") == 0 || name.find(':') != std::string::npos)
-            continue;
+            return true;
         Fractal* f = new Fractal();
         f->SetName(name.c_str());
         f->pendingEntryText = strdup(piece.c_str());
         folder->InsertFractalAfter(f, previous);
         previous = f;
         if (layered)
-            continue;   // parsed when first used
+            return true;   // parsed when first used
         char* pending = f->pendingEntryText;
         f->pendingEntryText = nullptr;
         Fractal* parsed = ReadParameterEntry(f, pending, nullptr, false, -1, 0.0);
         free(pending);
         if (!parsed)
-            continue;
+            return true;
         if (!first)
             first = f;
         if (f->header->Type == FT_LAYERED)
             layered = f;
-    }
+        return true;
+    });
+    std::string problem = EntryWalkProblem(walk, all.c_str(), imagePath);
+    if (!problem.empty())
+        PostThreadMessageText(problem.c_str(), nullptr, MSG_WARNING);
     Fractal* linked = layered ? layered : first;
     if (linked) {
         image->linkedFractal = linked;
@@ -215,6 +224,11 @@ bool LoadPngWithParameters(const char* path, ImageFractalPair* pair)
             WorkerErrorCode = 2;
         return false;
     }
+    // libpng keeps no more than 1,000 text chunks unless told otherwise and
+    // drops the rest without a word: the entries of a file's "Parameter"
+    // chunks would be lost. The entry walk below takes as many as a
+    // parameter file gives; a few chunks more leave room for the others.
+    png_set_chunk_cache_max(png, MAX_ENTRIES_PER_FILE + kOtherChunks);
     png_init_io(png, file);
     png_read_info(png, info);
     int colourType = png_get_color_type(png, info);

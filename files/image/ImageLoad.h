@@ -31,4 +31,7 @@ bool LoadJpegWithParameters(const char* path, ImageFractalPair* pair);
 // image, parses them in order up to and including the first layered one
 // (the rest stay unparsed), and links the image fractal with that layered
 // fractal or else with the first one. Null when the text holds no entry.
+// At most MAX_ENTRIES_PER_FILE entries are read, as from a parameter file;
+// entries left unread (too many, or one without its closing brace) are
+// named in a posted message.
 FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const char* text, int length);

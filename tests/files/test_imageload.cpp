@@ -1,9 +1,11 @@
 // Loading images with embedded parameters: a saved PNG and JPEG come back
 // with the same pixels and their entry as the linked fractal, the target
 // of the pair follows the image size, a "Parameter" chunk after the image
-// data is found, a JPEG entry longer than one comment marker arrives whole,
-// transparent pixels turn white, failures give their codes, and spxcalc
-// load prints the image and writes the linked entry.
+// data is found, every one of more than a thousand "Parameter" chunks is
+// read, an embedded entry without its closing brace is named, a JPEG entry
+// longer than one comment marker arrives whole, transparent pixels turn
+// white, failures give their codes, and spxcalc load prints the image and
+// writes the linked entry.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -90,6 +92,38 @@ struct LoadedPicture {
     }
 };
 
+// A PNG of one row, written by hand, with a "Parameter" chunk per entry
+// before the image data or after it (zTXt there, as the program writes).
+bool WriteParameterPng(const std::string& path, int colourType, unsigned char* row, int width,
+                       std::vector<std::string> entries, bool afterData)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::vector<png_text> chunks(entries.size());
+    for (size_t i = 0; i < entries.size(); i++) {
+        chunks[i].compression = afterData ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>("Parameter");
+        chunks[i].text = &entries[i][0];
+        chunks[i].text_length = entries[i].size();
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, 1, 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!afterData)
+        png_set_text(png, info, chunks.data(), (int)chunks.size());
+    png_write_info(png, info);
+    png_write_row(png, row);
+    if (afterData)
+        png_set_text(png, info, chunks.data(), (int)chunks.size());
+    png_write_end(png, afterData ? info : nullptr);
+    png_destroy_write_struct(&png, &info);
+    fclose(file);
+    return true;
+}
+
 }  // namespace
 
 TEST(ImageLoad, PngRoundTripKeepsPixelsAndLinksTheEntry)
@@ -168,27 +202,9 @@ TEST(ImageLoad, ParameterChunkAfterImageDataAndTransparentPixels)
     // Written by hand: RGBA with one transparent pixel, the text chunk
     // placed after the image data.
     SavedPicture picture(2, 1);
-    std::string entry = EntryOf(picture.task.fractal);
     std::string path = TempPath("spx_load_late.png");
-    FILE* file = fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, file);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, 2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
     unsigned char row[8] = {10, 20, 30, 255, 40, 50, 60, 0};
-    png_write_row(png, row);
-    png_text chunk = {};
-    chunk.compression = PNG_TEXT_COMPRESSION_zTXt;
-    chunk.key = const_cast<char*>("Parameter");
-    chunk.text = const_cast<char*>(entry.c_str());
-    chunk.text_length = entry.size();
-    png_set_text(png, info, &chunk, 1);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
+    ASSERT_TRUE(WriteParameterPng(path, PNG_COLOR_TYPE_RGB_ALPHA, row, 2, {EntryOf(picture.task.fractal)}, true));
 
     LoadedPicture loaded(path, true);
     ASSERT_TRUE(loaded.ok);
@@ -203,6 +219,55 @@ TEST(ImageLoad, ParameterChunkAfterImageDataAndTransparentPixels)
     ASSERT_NE(nullptr, loaded.kept->linkedFractal);
     EXPECT_STREQ("Round trip", loaded.kept->linkedFractal->name);
     DeleteFileA(path.c_str());
+}
+
+TEST(ImageLoad, EveryParameterChunkOfAPngIsRead)
+{
+    // More "Parameter" chunks than libpng keeps by default (1,000): the
+    // last entries were dropped without a word. A layered entry first, so
+    // that the plasma entries behind it are listed but not parsed.
+    const int plasmas = 1100;
+    std::vector<std::string> entries = {"Layers {\r\n  Type=Layered_Fractal\r\n}\r\n"};
+    for (int i = 1; i <= plasmas; i++)
+        entries.push_back("P" + std::to_string(i) + " {\r\n  Type=Plasma\r\n}\r\n");
+    std::string path = TempPath("spx_load_chunks.png");
+    unsigned char row[3] = {1, 2, 3};
+    ASSERT_TRUE(WriteParameterPng(path, PNG_COLOR_TYPE_RGB, row, 1, entries, false));
+
+    FractalFolder* folder = nullptr;
+    {
+        LoadedPicture loaded(path, true);
+        ASSERT_TRUE(loaded.ok);
+        Fractal* linked = loaded.kept->linkedFractal;
+        ASSERT_NE(nullptr, linked);
+        EXPECT_STREQ("Layers", linked->name);
+        folder = linked->folder;
+        ASSERT_NE(nullptr, folder);
+        EXPECT_EQ(plasmas + 1, folder->fractals.Count());
+        EXPECT_STREQ("P1100", folder->fractals.GetTail()->name);
+    }
+    DeleteFolder(folder, false, false);
+    DeleteFileA(path.c_str());
+}
+
+TEST(ImageLoad, EmbeddedEntryWithoutClosingBraceIsNamed)
+{
+    DeleteAllMessages();
+    ImageFractalPair pair;
+    MakeImageFractalPair("Loaded", &pair);
+    const std::string text = "Whole {\r\n  Type=Plasma\r\n}\r\nCut {\r\n  Type=Plasma\r\n";
+    FractalFolder* folder = LinkEmbeddedEntries(pair.normal, "C:\\pictures\\cut.png", text.c_str(), (int)text.size());
+    ASSERT_NE(nullptr, folder);
+    EXPECT_EQ(1, folder->fractals.Count());
+    ASSERT_NE(nullptr, pair.normal->linkedFractal);
+    EXPECT_STREQ("Whole", pair.normal->linkedFractal->name);
+    std::string messages = AllMessageText();
+    EXPECT_NE(std::string::npos, messages.find("The entry Cut of file C:\\pictures\\cut.png has no closing brace"))
+        << messages;
+    DeleteFolder(folder, false, false);
+    delete pair.normal;
+    delete pair.fixedSize;
+    DeleteAllMessages();
 }
 
 TEST(ImageLoad, WideImageTakesTheFixedSizeFractal)
