@@ -49,8 +49,11 @@
 // parameter file of N escape-time entries instead: the program's load
 // (load=, entries listed, parsed when used), reading every entry as dump
 // does (read=, each dropped after its dump) and the dump written to an
-// unbuffered stream as to a console (dump=), in seconds. With --chunks N it times loading a PNG with
-// N "Parameter" text chunks of one entry each (png=, and linked=NAME).
+// unbuffered stream as to a console (dump=), in seconds. With --chunks N
+// it times loading a PNG with N "Parameter" text chunks of one entry each
+// (png=, linked=NAME and listed=, the entries of its folder). Each stage's
+// processor time follows (cpu.load= ... cpu.png=): the wall-clock time of
+// a loaded machine says little about the growth with the file's size.
 //
 // The dump: entry=NAME, the header under its entry keys, Creator, credits,
 // commentTemplate and comment (line ends as \n), every parameter-table row
@@ -672,6 +675,17 @@ double Seconds(const LARGE_INTEGER& start)
     return (double)(now.QuadPart - start.QuadPart) / frequency.QuadPart;
 }
 
+// The processor time of this thread (user and kernel) in seconds: on a
+// loaded machine the wall-clock figures grow with the load, these hardly.
+double ThreadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    auto ticks = [](const FILETIME& t) { return (double)t.dwLowDateTime + (double)t.dwHighDateTime * 4294967296.0; };
+    return (ticks(kernel) + ticks(user)) / 1e7;
+}
+
 std::string BenchPath(const char* name)
 {
     char temp[MAX_PATH];
@@ -711,10 +725,12 @@ int BenchEntries(int count)
     g_QuietMessages = true;
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
+    double cpuStart = ThreadSeconds();
     ParameterFileEntries entries;
     ::ReadParameterFile(path.c_str(), nullptr, &entries);
     FractalFolder* listed = MakeParameterFolder(entries);
     double load = Seconds(start);
+    double loadCpu = ThreadSeconds() - cpuStart;
 
     // Each entry read and dumped as dump does, then dropped (ten thousand
     // read fractals would not fit into a 32-bit program together).
@@ -725,22 +741,26 @@ int BenchEntries(int count)
     if (!dump)
         return Fail("cannot write %s", dumpPath.c_str());
     setvbuf(dump, nullptr, _IONBF, 0);
-    double read = 0, dumped = 0;
+    double read = 0, dumped = 0, readCpu = 0, dumpedCpu = 0;
     int parsed = 0;
     WalkEntries(text.c_str(), [&](const EntryRange& range) {
         std::vector<char> buffer(text.begin() + range.begin, text.begin() + range.close + 1);
         buffer.push_back(0);
         LARGE_INTEGER at;
         QueryPerformanceCounter(&at);
+        double cpu = ThreadSeconds();
         Fractal* f = new Fractal();
         Fractal* got = ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0);
         FlushMessages();
         read += Seconds(at);
+        readCpu += ThreadSeconds() - cpu;
         if (got) {
             ++parsed;
             QueryPerformanceCounter(&at);
+            cpu = ThreadSeconds();
             Print(DumpFractal(f), dump);
             dumped += Seconds(at);
+            dumpedCpu += ThreadSeconds() - cpu;
         }
         delete f;
         return true;
@@ -751,6 +771,7 @@ int BenchEntries(int count)
     DeleteFileA(path.c_str());
     printf("entries=%d listed=%d read=%d\n", count, listed ? listed->fractals.Count() : 0, parsed);
     printf("load=%.2f s\nread=%.2f s\ndump=%.2f s\n", load, read, dumped);
+    printf("cpu.load=%.2f s\ncpu.read=%.2f s\ncpu.dump=%.2f s\n", loadCpu, readCpu, dumpedCpu);
     return rc;
 }
 
@@ -795,15 +816,19 @@ int BenchChunks(int count)
     MakeImageFractalPair("Bench", &pair);
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
+    double cpuStart = ThreadSeconds();
     bool loaded = LoadPngWithParameters(path.c_str(), &pair);
     double seconds = Seconds(start);
+    double cpu = ThreadSeconds() - cpuStart;
     DeleteFileA(path.c_str());
     Fractal* image = pair.normal ? pair.normal : pair.fixedSize;
     if (!loaded || !image)
         return Fail("cannot load %s", path.c_str());
     FlushMessages();
-    printf("chunks=%d linked=%s\npng=%.2f s\n", count, image->linkedFractal ? image->linkedFractal->name : "",
-           seconds);
+    Fractal* linked = image->linkedFractal;
+    int listed = linked && linked->folder ? linked->folder->fractals.Count() : 0;
+    printf("chunks=%d linked=%s listed=%d\npng=%.2f s\ncpu.png=%.2f s\n", count, linked ? linked->name : "",
+           listed, seconds, cpu);
     return 0;
 }
 
