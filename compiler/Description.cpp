@@ -462,8 +462,6 @@ int FormulaCompiler::assignPropertyExpression(char* text, int start, int end, in
             return ACTION_NEXT_STATE;
         }
         int n = compilePropertyExpression(text, start, last);
-        if (n == NOT_COMPILED_YET)
-            return ACTION_NEXT_STATE;
         if (n <= 0)
             return ACTION_FAILED;
         if (GrowBuffer** target = SymbolStream(s, propertyName))
@@ -478,8 +476,6 @@ int FormulaCompiler::assignPropertyExpression(char* text, int start, int end, in
         if (!target)
             return ACTION_NEXT_STATE;
         int n = compilePropertyExpression(text, start, last);
-        if (n == NOT_COMPILED_YET)
-            return ACTION_NEXT_STATE;
         if (n <= 0)
             return ACTION_FAILED;
         KeepStream(target, expressionBuffer, n);

@@ -1162,7 +1162,7 @@ int FormulaCompiler::runConstantCondition(const int32_t* stream)
     // ENTER, the condition, Jcc +4, false: SUB EAX, EAX; LEAVE; RET,
     // true: SUB EAX, EAX; INC EAX; LEAVE; RET.
     if (!dataBlock || !dataBlock->GetBase())
-        return NOT_COMPILED_YET;
+        return CONDITION_NOT_RUN;
     GrowBuffer* savedCode = functionCode;
     int savedPosition = codePosition;
     int savedBottom = dataBottom;
@@ -1178,7 +1178,7 @@ int FormulaCompiler::runConstantCondition(const int32_t* stream)
     copy[words + 1] = 0;
     generateExpression(copy, true, jumpBytes, &error, false, false, true);
     delete[] copy;
-    int result = NOT_COMPILED_YET;
+    int result = CONDITION_NOT_RUN;
     if (!error && jumpBytes[0]) {
         Emitter e{this};
         e.Bytes({0x0F, jumpBytes[0], 0x04, 0x00, 0x00, 0x00, 0x2B, 0xC0, 0xC9, 0xC3, 0x2B, 0xC0, 0x40, 0xC9, 0xC3});

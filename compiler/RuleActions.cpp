@@ -913,9 +913,8 @@ int FormulaCompiler::declareArray(const char* text, int start, int end, int row)
 
 int FormulaCompiler::declareArrayDimension(char* text, int start, int end, int row)
 {
-    // The statement compiler records the expression; evaluating a size
-    // given as an expression is its part (a later issue), which then takes
-    // over the counting done here.
+    // The statement compiler records the expression and evaluates a size
+    // given as one (evaluatedDimension); the dimensions are counted here.
     int result = compileStatementExpression(text, start, end, row);
     FormulaSymbol* s = arraySymbol;
     if (!s || result == ACTION_FAILED)

@@ -255,8 +255,8 @@ int FormulaCompiler::compileStatement(char* text, int start, int end, int row)
     };
     uint8_t codes[2] = {0, 0};
     bool storesNothing = false;
-    // Code generation: NOT_COMPILED_YET leaves no code and the condition
-    // bytes 0 (see compileExpression); 1 is an error.
+    // Code generation: 0 done (no code and condition bytes 0 in a pass that
+    // generates none, see compileExpression); 1 is an error.
     auto generate = [&](int codeMode) { return compileExpression(stream, codeMode, codes, &storesNothing); };
     auto conditionalJump = [&](uint8_t code) {
         const uint8_t jump[2] = {0x0F, code};
@@ -304,7 +304,7 @@ int FormulaCompiler::compileStatement(char* text, int start, int end, int row)
                 return ACTION_FAILED;
             }
             int value = runConstantCondition(stream);
-            if (value != NOT_COMPILED_YET) {
+            if (value != CONDITION_NOT_RUN) {
                 bool followsElse = actionHistory[2] == ACTION_ELSE_IF;
                 if (!rewriteConstantIf(text, positionHistory[2], followsElse ? positionHistory[3] : -1, open, close,
                                        value != 0)) {
