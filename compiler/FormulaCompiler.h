@@ -168,6 +168,9 @@ bool IsRunTimePredefined(const char* name);
 int slotSize(int dataType, int precision);
 // The same, and the slot's alignment (16, 8 or 4) into *alignment.
 int slotSizeAndAlign(int dataType, int precision, int* alignment);
+// The value in a symbol's slot of the data block at base as four doubles
+// (an int or bool in the first; a colour's four floats; the rest 0).
+void ReadSlot(const uint8_t* base, const FormulaSymbol* s, double out[4]);
 // Rounds *offset to the alignment (positive up, zero or negative away from
 // zero; only 4, 8 and 16 round) and returns it.
 int alignSlot(int* offset, int alignment);
