@@ -72,7 +72,7 @@ void InvalidateSquare(PFrameWindow* window, int x, int y, int reach)
 // Ends a drag of the view; one that moved it is recorded.
 void EndViewMove(Fractal* f, FractalTask* t)
 {
-    const bool moved = t->dragValue == 0;
+    const bool moved = t->dragX != NOT_SET && t->dragValue == 0;
     t->dragX = t->dragY = NOT_SET;
     if (moved)
         AddUndoStep(f, "Moving fractal");

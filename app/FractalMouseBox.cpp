@@ -12,7 +12,6 @@
 #include "calc/task/TaskLifecycle.h"
 #include "document/Layers.h"
 #include "document/ParameterTables.h"
-#include "document/Undo.h"
 #include "files/settings/Settings.h"
 #include "foundation/Services.h"
 #include "foundation/Util.h"
@@ -187,10 +186,7 @@ void EndDrag(Fractal* f, FractalTask* t)
         SetBox(f, b);
         return;
     }
-    const bool moved = t->dragX != NOT_SET && t->dragValue == 0;
-    t->dragX = t->dragY = NOT_SET;
-    if (moved)
-        AddUndoStep(f, "Moving fractal");
+    EndViewMove(f, t);
 }
 
 Layer* SelectedLayer(Fractal* f)
@@ -249,7 +245,7 @@ void BoxClicked(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, 
         }
         return;
     case ME_LEFT_DOUBLE:
-        if (type == FT_QUATERNION || !ModifierMatches(keyboardZoomIn, keys))
+        if (!ModifierMatches(keyboardZoomIn, keys))
             return;
         if (type == FT_IMAGE) {
             OfferRealFractal(f);
@@ -265,7 +261,7 @@ void BoxClicked(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, 
         ZoomByDoubleClick(f, t, x, y, keys, false);
         return;
     case ME_LEFT_DOWN:
-        if (HasFlag(f, TF_MOVE) && type != FT_QUATERNION)
+        if (HasFlag(f, TF_MOVE))
             StartDrag(f, t, window, x, y, keys);
         return;
     default:

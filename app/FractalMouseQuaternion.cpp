@@ -9,7 +9,6 @@
 
 #include "calc/FractalTask.h"
 #include "document/TypeParameters.h"
-#include "document/Undo.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
@@ -196,14 +195,10 @@ void DragWidgetHandle(Fractal* f, FractalTask* t, CameraWidget* w, PFrameWindow*
 void QuaternionClicked(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, int event,
                        const ModifierKeys& keys)
 {
-    if (event == ME_LEFT_UP) {
-        const bool moved = t->dragX != NOT_SET && t->dragValue == 0;
-        t->dragX = t->dragY = NOT_SET;
-        if (moved)
-            AddUndoStep(f, "Moving fractal");
-    } else if (event == ME_LEFT_DOWN || event == ME_LEFT_DOUBLE) {
+    if (event == ME_LEFT_UP)
+        EndViewMove(f, t);
+    else if (event == ME_LEFT_DOWN || event == ME_LEFT_DOUBLE)
         QuaternionClick(f, t, window, x, y, event, keys);
-    }
 }
 
 // Mouse moves in quaternion windows: a drag without the widget moves the
