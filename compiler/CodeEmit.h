@@ -31,6 +31,19 @@ inline int TypeFootprint(int type)
     }
 }
 
+// Floating components of a type: complex 2, real 1, quaternion 4, vector
+// 3; 0 for the other types (int, bool, colour and arrays among them).
+inline int FloatComponents(int type)
+{
+    switch (type) {
+    case DT_COMPLEX: return 2;
+    case DT_REAL: return 1;
+    case DT_QUATERNION: return 4;
+    case DT_VECTOR: return 3;
+    default: return 0;
+    }
+}
+
 // Bytes of one floating component in a slot of this precision: 16, 8 or 4
 // (0 for any other code).
 inline int PrecisionBytes(int precision)

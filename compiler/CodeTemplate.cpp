@@ -8,47 +8,7 @@
 
 #include "compiler/FormulaSymbol.h"
 #include "compiler/templates/RuntimeConstants.h"
-
-// ---------------------------------------------------------------------------
-// Operand-type signatures, shared by the records.
-
-#define DEFINE_SIGNATURE(id, count, ...) \
-    static const int32_t s_signature_##id[] = {__VA_ARGS__}; \
-    enum { s_signatureCount_##id = count };
-
-DEFINE_SIGNATURE(none, 0, 0)
-DEFINE_SIGNATURE(r, 1, DT_REAL)
-DEFINE_SIGNATURE(c, 1, DT_COMPLEX)
-DEFINE_SIGNATURE(q, 1, DT_QUATERNION)
-DEFINE_SIGNATURE(v, 1, DT_VECTOR)
-DEFINE_SIGNATURE(col, 1, DT_COLOR)
-DEFINE_SIGNATURE(rr, 2, DT_REAL, DT_REAL)
-DEFINE_SIGNATURE(rc, 2, DT_REAL, DT_COMPLEX)
-DEFINE_SIGNATURE(rv, 2, DT_REAL, DT_VECTOR)
-DEFINE_SIGNATURE(rq, 2, DT_REAL, DT_QUATERNION)
-DEFINE_SIGNATURE(cr, 2, DT_COMPLEX, DT_REAL)
-DEFINE_SIGNATURE(cc, 2, DT_COMPLEX, DT_COMPLEX)
-DEFINE_SIGNATURE(cq, 2, DT_COMPLEX, DT_QUATERNION)
-DEFINE_SIGNATURE(vr, 2, DT_VECTOR, DT_REAL)
-DEFINE_SIGNATURE(vv, 2, DT_VECTOR, DT_VECTOR)
-DEFINE_SIGNATURE(qr, 2, DT_QUATERNION, DT_REAL)
-DEFINE_SIGNATURE(qc, 2, DT_QUATERNION, DT_COMPLEX)
-DEFINE_SIGNATURE(qq, 2, DT_QUATERNION, DT_QUATERNION)
-DEFINE_SIGNATURE(rcol, 2, DT_REAL, DT_COLOR)
-DEFINE_SIGNATURE(colr, 2, DT_COLOR, DT_REAL)
-DEFINE_SIGNATURE(colcol, 2, DT_COLOR, DT_COLOR)
-DEFINE_SIGNATURE(rrr, 3, DT_REAL, DT_REAL, DT_REAL)
-DEFINE_SIGNATURE(rrrr, 4, DT_REAL, DT_REAL, DT_REAL, DT_REAL)
-DEFINE_SIGNATURE(colcolr, 3, DT_COLOR, DT_COLOR, DT_REAL)
-DEFINE_SIGNATURE(ar, 2, DT_ARRAY, DT_REAL)
-
-#define RESULT_c DT_COMPLEX
-#define RESULT_r DT_REAL
-#define RESULT_q DT_QUATERNION
-#define RESULT_v DT_VECTOR
-#define RESULT_col DT_COLOR
-#define RESULT_b DT_BOOL
-#define RESULT_i DT_INT
+#include "compiler/templates/Signatures.h"
 
 // ---------------------------------------------------------------------------
 // The code labels of the assembler sources.
@@ -77,8 +37,8 @@ DEFINE_SIGNATURE(ar, 2, DT_ARRAY, DT_REAL)
     enum { jumpIfTrue = jumpTrue, jumpIfFalse = jumpFalse }; \
     static CodeTemplate list[] = {
 #define TPL_DISPLAY(name, sig, res, scratch, frame, display) \
-    {s_signatureCount_##sig, s_signature_##sig, 0, tpl_##name, \
-     (int32_t)(tpl_##name##_end - tpl_##name), RESULT_##res, scratch, #name, \
+    {kCount_##sig, kTypes_##sig, 0, tpl_##name, \
+     (int32_t)(tpl_##name##_end - tpl_##name), kResult_##res, scratch, #name, \
      operationName, display, jumpIfTrue, jumpIfFalse, frame},
 #define TPL(name, sig, res, scratch, frame) TPL_DISPLAY(name, sig, res, scratch, frame, displayName)
 #define END_OPERATION(number) \

@@ -120,6 +120,17 @@ int Splice(int32_t* stream, int first, int last, const int32_t* words, int n)
     return removed;
 }
 
+int PopIndexList(std::vector<Operand>& records)
+{
+    while (!records.empty()) {
+        Operand o = records.back();
+        records.pop_back();
+        if (o.type == MARKER_TYPE)
+            return o.first;
+    }
+    return -1;
+}
+
 }  // namespace streamwalk
 
 // ---------------------------------------------------------------------------
@@ -149,8 +160,6 @@ bool RunsAtRunTime(int32_t e)
         return false;
     }
 }
-
-bool IsArrayType(int type) { return type == DT_ARRAY || type == DT_PREDEFINED_ARRAY; }
 
 // Whether the words first..last do more than compute a value: calls,
 // stores, and what reads or moves the state of the calculation
@@ -471,15 +480,7 @@ int FormulaCompiler::createConstants(int32_t* stream)
         }
         if (e == OPC_ARRAY_READ || e == OPC_ARRAY_STORE) {
             // Array accesses stay run-time; the array's facts say so.
-            int first = -1;
-            while (!records.empty()) {
-                Operand o = records.back();
-                records.pop_back();
-                if (o.type == streamwalk::MARKER_TYPE) {
-                    first = o.first;
-                    break;
-                }
-            }
+            int first = streamwalk::PopIndexList(records);
             if (first < 0)
                 return 0;
             FormulaSymbol* s = findVariable(stream[i + 1]);

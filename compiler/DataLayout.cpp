@@ -1,42 +1,17 @@
-// Slots of formula variables in the data block: sizes, alignment, and the
-// writing of symbol values into their slots.
+// Slots of formula variables in the data block: sizes, alignment, the
+// writing of symbol values into their slots and reading a slot back.
 #include <string.h>
 
+#include "compiler/CodeEmit.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/ParameterTransfer.h"
 #include "foundation/Buffers.h"
-
-namespace {
-
-// Number of x87 components of a floating type; 0 for the other types.
-int FloatComponents(int dataType)
-{
-    switch (dataType) {
-    case DT_COMPLEX: return 2;
-    case DT_REAL: return 1;
-    case DT_QUATERNION: return 4;
-    case DT_VECTOR: return 3;
-    default: return 0;
-    }
-}
-
-int ComponentSize(int precision)
-{
-    switch (precision) {
-    case PREC_EXTENDED: return 16;
-    case PREC_DOUBLE: return 8;
-    case PREC_FLOAT: return 4;
-    default: return 0;
-    }
-}
-
-}  // namespace
 
 int slotSize(int dataType, int precision)
 {
     int components = FloatComponents(dataType);
     if (components) {
-        int size = ComponentSize(precision);
+        int size = PrecisionBytes(precision);
         return size ? components * size : 64;
     }
     switch (dataType) {
@@ -83,6 +58,54 @@ int alignSlot(int* offset, int alignment)
     }
     *offset = v;
     return v;
+}
+
+void ReadSlot(const uint8_t* base, const FormulaSymbol* s, double out[4])
+{
+    out[0] = out[1] = out[2] = out[3] = 0.0;
+    const uint8_t* slot = base + s->dataOffset;
+    int components = 0;
+    switch (s->dataType) {
+    case DT_COMPLEX: components = 2; break;
+    case DT_REAL: components = 1; break;
+    case DT_QUATERNION: components = 4; break;
+    case DT_VECTOR: components = 3; break;
+    case DT_INT:
+    case DT_BOOL: {
+        int32_t v;
+        memcpy(&v, slot, 4);
+        out[0] = v;
+        return;
+    }
+    case DT_COLOR:
+        for (int k = 0; k < 4; k++) {
+            float f;
+            memcpy(&f, slot + 4 * k, 4);
+            out[k] = f;
+        }
+        return;
+    default:
+        return;
+    }
+    for (int k = 0; k < components; k++) {
+        switch (s->precision) {
+        case PREC_EXTENDED: {
+            long double v = 0;
+            memcpy(&v, slot + 16 * k, 10);
+            out[k] = (double)v;
+            break;
+        }
+        case PREC_FLOAT: {
+            float f;
+            memcpy(&f, slot + 4 * k, 4);
+            out[k] = f;
+            break;
+        }
+        default:
+            memcpy(&out[k], slot + 8 * k, 8);
+            break;
+        }
+    }
 }
 
 void FormulaCompiler::registerVariable(FormulaSymbol* symbol, bool append)

@@ -20,17 +20,6 @@ namespace {
 
 enum { TEXT_CONSTANT = 10 };  // value type of a constant in double quotes
 
-void CopyRange(char* out, int size, const char* text, int start, int end)
-{
-    int length = end - start + 1;
-    if (length < 0)
-        length = 0;
-    if (length > size - 1)
-        length = size - 1;
-    memcpy(out, text + start, (size_t)length);
-    out[length] = 0;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The integer part of a value, kept inside the int range.
@@ -227,7 +216,7 @@ void FormulaCompiler::parseDescriptionBlock(const char* text)
 
 int FormulaCompiler::checkIdentifier(const char* text, int start, int end, int row)
 {
-    CopyRange(nameBuffer, sizeof nameBuffer, text, start, end);
+    copyTextRange(nameBuffer, sizeof nameBuffer, text, start, end);
     Described d = Lookup(*this);
     switch (d.kind) {
     case DESCRIBES_FORMULA:
@@ -262,7 +251,7 @@ int FormulaCompiler::checkIdentifier(const char* text, int start, int end, int r
 
 int FormulaCompiler::assignProperty(const char* text, int start, int end, int row)
 {
-    CopyRange(propertyName, sizeof propertyName, text, start, end);
+    copyTextRange(propertyName, sizeof propertyName, text, start, end);
     static const double zeros[4] = {0, 0, 0, 0};
     Described d = Lookup(*this);
     switch (d.kind) {
@@ -462,8 +451,6 @@ int FormulaCompiler::assignPropertyExpression(char* text, int start, int end, in
             return ACTION_NEXT_STATE;
         }
         int n = compilePropertyExpression(text, start, last);
-        if (n == NOT_COMPILED_YET)
-            return ACTION_NEXT_STATE;
         if (n <= 0)
             return ACTION_FAILED;
         if (GrowBuffer** target = SymbolStream(s, propertyName))
@@ -478,8 +465,6 @@ int FormulaCompiler::assignPropertyExpression(char* text, int start, int end, in
         if (!target)
             return ACTION_NEXT_STATE;
         int n = compilePropertyExpression(text, start, last);
-        if (n == NOT_COMPILED_YET)
-            return ACTION_NEXT_STATE;
         if (n <= 0)
             return ACTION_FAILED;
         KeepStream(target, expressionBuffer, n);
@@ -490,7 +475,7 @@ int FormulaCompiler::assignPropertyExpression(char* text, int start, int end, in
 int FormulaCompiler::declareSeparator(const char* text, int start, int end, int row)
 {
     // Cut to a symbol name, so that the properties that follow find it.
-    CopyRange(nameBuffer, ListNode::NODE_NAME_SIZE, text, start, end);
+    copyTextRange(nameBuffer, ListNode::NODE_NAME_SIZE, text, start, end);
     if (symbols.Find(nameBuffer))
         return ACTION_NEXT_STATE;
     FormulaSymbol* s = new FormulaSymbol();

@@ -24,11 +24,6 @@ namespace {
 
 const int32_t IN_REGISTERS = LOCATION_IN_REGISTERS;
 
-bool IsArrayType(int type)
-{
-    return type == DT_ARRAY || type == DT_PREDEFINED_ARRAY;
-}
-
 bool IsRealClass(int type)
 {
     return type == DT_REAL || type == DT_INT || type == DT_BOOL;
@@ -1162,7 +1157,7 @@ int FormulaCompiler::runConstantCondition(const int32_t* stream)
     // ENTER, the condition, Jcc +4, false: SUB EAX, EAX; LEAVE; RET,
     // true: SUB EAX, EAX; INC EAX; LEAVE; RET.
     if (!dataBlock || !dataBlock->GetBase())
-        return NOT_COMPILED_YET;
+        return CONDITION_NOT_RUN;
     GrowBuffer* savedCode = functionCode;
     int savedPosition = codePosition;
     int savedBottom = dataBottom;
@@ -1178,7 +1173,7 @@ int FormulaCompiler::runConstantCondition(const int32_t* stream)
     copy[words + 1] = 0;
     generateExpression(copy, true, jumpBytes, &error, false, false, true);
     delete[] copy;
-    int result = NOT_COMPILED_YET;
+    int result = CONDITION_NOT_RUN;
     if (!error && jumpBytes[0]) {
         Emitter e{this};
         e.Bytes({0x0F, jumpBytes[0], 0x04, 0x00, 0x00, 0x00, 0x2B, 0xC0, 0xC9, 0xC3, 0x2B, 0xC0, 0x40, 0xC9, 0xC3});
@@ -1199,59 +1194,6 @@ int FormulaCompiler::runConstantCondition(const int32_t* stream)
 
 // ---------------------------------------------------------------------------
 // Running snippets at compile time
-
-namespace {
-
-// Reads a symbol's slot into four doubles.
-void ReadSlot(const uint8_t* base, const FormulaSymbol* s, double out[4])
-{
-    out[0] = out[1] = out[2] = out[3] = 0.0;
-    const uint8_t* slot = base + s->dataOffset;
-    int components = 0;
-    switch (s->dataType) {
-    case DT_COMPLEX: components = 2; break;
-    case DT_REAL: components = 1; break;
-    case DT_QUATERNION: components = 4; break;
-    case DT_VECTOR: components = 3; break;
-    case DT_INT:
-    case DT_BOOL: {
-        int32_t v;
-        memcpy(&v, slot, 4);
-        out[0] = v;
-        return;
-    }
-    case DT_COLOR:
-        for (int k = 0; k < 4; k++) {
-            float f;
-            memcpy(&f, slot + 4 * k, 4);
-            out[k] = f;
-        }
-        return;
-    default:
-        return;
-    }
-    for (int k = 0; k < components; k++) {
-        switch (s->precision) {
-        case PREC_EXTENDED: {
-            long double v = 0;
-            memcpy(&v, slot + 16 * k, 10);
-            out[k] = (double)v;
-            break;
-        }
-        case PREC_FLOAT: {
-            float f;
-            memcpy(&f, slot + 4 * k, 4);
-            out[k] = f;
-            break;
-        }
-        default:
-            memcpy(&out[k], slot + 8 * k, 8);
-            break;
-        }
-    }
-}
-
-}  // namespace
 
 bool FormulaCompiler::runSnippet(const uint8_t* code, int length, const int32_t* elements, double out[4],
                                  FormulaSymbol* symbol)

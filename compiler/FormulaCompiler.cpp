@@ -924,6 +924,14 @@ void FormulaCompiler::appendImportedBodies()
     }
 }
 
+bool FormulaCompiler::typesAnalysed() const
+{
+    // The current types are settled across cycles (a variable read
+    // narrower than it ended up asks for another cycle), so what they say
+    // about the declarations holds.
+    return true;
+}
+
 void FormulaCompiler::reportOptimizerNotes()
 {
     for (ListNode* n = symbols.GetHead(); n; n = n->next) {

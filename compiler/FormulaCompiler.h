@@ -161,13 +161,16 @@ char DataTypeLetter(int type);
 bool IsRunTimePredefined(const char* name);
 
 // ---------------------------------------------------------------------------
-// Data-block layout (compiler/DataLayout.cpp; the part of the code
-// generator's layout this issue needs)
+// Data-block layout (compiler/DataLayout.cpp): the slots of the values
+// the compiled code keeps in the data block
 
 // Slot size in bytes of a value of this type and precision.
 int slotSize(int dataType, int precision);
 // The same, and the slot's alignment (16, 8 or 4) into *alignment.
 int slotSizeAndAlign(int dataType, int precision, int* alignment);
+// The value in a symbol's slot of the data block at base as four doubles
+// (an int or bool in the first; a colour's four floats; the rest 0).
+void ReadSlot(const uint8_t* base, const FormulaSymbol* s, double out[4]);
 // Rounds *offset to the alignment (positive up, zero or negative away from
 // zero; only 4, 8 and 16 round) and returns it.
 int alignSlot(int* offset, int alignment);
@@ -180,9 +183,9 @@ enum {
 
 // ---------------------------------------------------------------------------
 
-// Seams for the later compiler issues: a member that is not compiled yet
-// answers this.
-enum { NOT_COMPILED_YET = -1 };
+// What runConstantCondition answers when it cannot run a condition while
+// compiling (the condition is then compiled like any other).
+enum { CONDITION_NOT_RUN = -1 };
 
 // Results of the expression lexer.
 enum { LEX_OK = 0, LEX_ILLEGAL_CHARACTER = 1, LEX_NAME_NOT_FOUND = 2, LEX_NOT_RESOLVED = 3 };
@@ -423,8 +426,8 @@ public:
     FormulaSymbol* arraySymbol;      // bracketed array being declared
     int32_t identifierPosition;      // offset of the last declared name (for messages)
     // Action 192, a dimension of a bracketed array: counts it and takes its
-    // size when it is a literal number (sizes given as expressions are left
-    // 0 for the statement compiler of the later issue to evaluate).
+    // size, a literal number or the value the statement compiler evaluated
+    // for an expression (0 when there is neither).
     int declareArrayDimension(char* text, int start, int end, int row);
 
     // ===== Data-block layout (compiler/DataLayout.cpp)
@@ -454,7 +457,7 @@ public:
     // 1 accepted, -1 wrong value type, 0 no such property.
     int setFormulaProperty(const char* property, const char* text, double re, double im,
                            int intPart, int valueType);
-    FormulaNode* libraryNode;        // node of the imported library (import issue)
+    FormulaNode* libraryNode;        // node of the imported library
     // Action 120: the value of "visible", "default", "enabled",
     // "randomizable" or "randomizationType" (a constant or an expression).
     int assignPropertyExpression(char* text, int start, int end, int row);
@@ -740,21 +743,22 @@ public:
     // Releases the buffers of the expression pipeline (destructor).
     void freeExpressionBuffers();
 
-    // ===== Seams for the later issues (compiler/Seams.cpp). Each one is the
-    // place a later issue fills; until then it answers as documented.
+    // ===== What the statement compiler and the driver ask of code
+    // generation, folding and the optimizer (compiler/ExpressionCode.cpp,
+    // ConstantFolding.cpp, Optimizer.cpp; typesAnalysed in FormulaCompiler.cpp)
 
     // Code generation of one checked element stream at codePosition of
-    // functionCode (mode CODE_STATEMENT or CODE_CONDITION). The code
-    // generator fills it; until then it writes no code and answers
-    // NOT_COMPILED_YET, leaving conditionCodes 0 and storesNothing false.
-    // On success it answers 0 and, in condition mode, conditionCodes[0] is
-    // the byte of the jump taken when the condition holds and [1] the one
-    // taken when it fails; otherwise 1 with the reason in errorText.
+    // functionCode (mode CODE_STATEMENT or CODE_CONDITION). In a pass that
+    // generates no code it writes none and answers 0, leaving
+    // conditionCodes 0 and storesNothing false. On success it answers 0
+    // and, in condition mode, conditionCodes[0] is the byte of the jump
+    // taken when the condition holds and [1] the one taken when it fails;
+    // otherwise 1 with the reason in errorText.
     int compileExpression(const int32_t* stream, int mode, uint8_t conditionCodes[2],
                           bool* storesNothing);
-    // Runs a constant condition once: 1 true, 0 false; NOT_COMPILED_YET
-    // until code can be generated and run (the condition is then compiled
-    // like any other).
+    // Runs a constant condition once: 1 true, 0 false; CONDITION_NOT_RUN
+    // without a data block or when its code does not compile (the
+    // condition is then compiled like any other).
     int runConstantCondition(const int32_t* stream);
     // Constant folding of a stream (0 success, 1 internal error, 2 a
     // by-reference argument that is no variable; the message in errorText):
@@ -768,8 +772,9 @@ public:
     // or 1 with the message in errorText.
     void reduceStrength(GrowBuffer* stream);
     int shuffle(int32_t* stream);
-    // Constant evaluation of an element stream of n elements into values:
-    // answers false (not compiled yet: no value delivered).
+    // Constant evaluation of an element stream of n elements into values
+    // (a property expression): false, with the failure reported, when it
+    // does not compile (the values are then 0).
     bool evaluateConstantExpression(const int32_t* stream, int n, int expectedType, double values[4]);
     // Optimizer hooks of the driver: whether the facts learned about the
     // symbols ask for another cycle of the pass; releaseReads gives back the

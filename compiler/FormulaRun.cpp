@@ -391,45 +391,7 @@ void FormulaRun::ReadSymbol(const char* name, double out[4]) const
     uint8_t* base = DataBase();
     if (!s || !base || s->dataOffset < 0)
         return;
-    const uint8_t* slot = base + s->dataOffset;
-    int components = TypeFootprint(s->dataType);
-    switch (s->dataType) {
-    case DT_INT:
-    case DT_BOOL: {
-        int32_t v;
-        memcpy(&v, slot, 4);
-        out[0] = v;
-        return;
-    }
-    case DT_COLOR:
-        for (int k = 0; k < 4; k++) {
-            float f;
-            memcpy(&f, slot + 4 * k, 4);
-            out[k] = f;
-        }
-        return;
-    default:
-        break;
-    }
-    for (int k = 0; k < components && k < 4; k++) {
-        switch (s->precision) {
-        case PREC_EXTENDED: {
-            long double v = 0;
-            memcpy(&v, slot + 16 * k, 10);
-            out[k] = (double)v;
-            break;
-        }
-        case PREC_FLOAT: {
-            float f;
-            memcpy(&f, slot + 4 * k, 4);
-            out[k] = f;
-            break;
-        }
-        default:
-            memcpy(&out[k], slot + 8 * k, 8);
-            break;
-        }
-    }
+    ReadSlot(base, s, out);
 }
 
 // The values a calculation binds before the formula runs: the default view

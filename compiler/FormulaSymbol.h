@@ -29,6 +29,12 @@ enum FormulaDataType {
 
 enum { DATA_TYPE_COUNT = 12 };
 
+// Declared arrays and the arrays of the calculation.
+inline bool IsArrayType(int type)
+{
+    return type == DT_ARRAY || type == DT_PREDEFINED_ARRAY;
+}
+
 // Name of a data type for messages ("complex", "real", ...); "?" outside 0..11.
 const char* DataTypeName(int type);
 

@@ -15,23 +15,13 @@
 
 #include "foundation/Messages.h"
 #include "compiler/FormulaCompiler.h"
+#include "compiler/Scanners.h"
 #include "formulas/FormulaIndex.h"
 #include "formulas/FormulaLookup.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/Buffers.h"
 
 namespace {
-
-void CopyMatch(char* out, int size, const char* text, int start, int end)
-{
-    int length = end - start + 1;
-    if (length < 0)
-        length = 0;
-    if (length > size - 1)
-        length = size - 1;
-    memcpy(out, text + start, (size_t)length);
-    out[length] = 0;
-}
 
 bool IsWhite(char c)
 {
@@ -151,7 +141,7 @@ int ReadClass(FormulaCompiler& c, const char* text, int start, int end)
 {
     char library[sizeof c.nameBuffer];
     memcpy(library, c.nameBuffer, sizeof library);
-    CopyMatch(c.nameBuffer, (int)sizeof c.nameBuffer - 1, text, start, end);
+    copyTextRange(c.nameBuffer, (int)sizeof c.nameBuffer - 1, text, start, end);
     snprintf(c.aliasName, sizeof c.aliasName, "%s.", c.nameBuffer);
     if (c.libraryNode == nullptr)
         return ACTION_FAILED;
@@ -219,10 +209,10 @@ int FormulaCompiler::importStatement(char* text, int start, int end, int row)
     int action = row >= 0 && row < PARSE_TABLE_ROWS ? g_ParseTable[row].action : -1;
     switch (action) {
     case 160:
-        CopyMatch(nameBuffer, (int)sizeof nameBuffer, text, start, end);
+        copyTextRange(nameBuffer, (int)sizeof nameBuffer, text, start, end);
         return ACTION_NEXT_STATE;
     case 162:
-        CopyMatch(propertyName, (int)sizeof propertyName, text, start, end);
+        copyTextRange(propertyName, (int)sizeof propertyName, text, start, end);
         return FindLibrary(*this, text, start, end);
     case 164:
         return ReadClass(*this, text, start, end);

@@ -240,15 +240,7 @@ void FormulaCompiler::reduceStrength(GrowBuffer* buffer)
             continue;
         }
         if (e == OPC_ARRAY_READ || e == OPC_ARRAY_STORE) {
-            int first = -1;
-            while (!records.empty()) {
-                Operand o = records.back();
-                records.pop_back();
-                if (o.type == streamwalk::MARKER_TYPE) {
-                    first = o.first;
-                    break;
-                }
-            }
+            int first = streamwalk::PopIndexList(records);
             if (first < 0)
                 return;
             FormulaSymbol* s = findVariable(stream[i + 1]);

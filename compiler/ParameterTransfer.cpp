@@ -7,6 +7,7 @@
 
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
+#include "compiler/CodeEmit.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
 #include "foundation/Buffers.h"
@@ -17,39 +18,12 @@ SEAM_SLOT(g_FormulaParameterLists);
 
 namespace {
 
-// Number of x87 components of a floating type; 0 for the other types.
-int FloatComponents(int dataType)
-{
-    switch (dataType) {
-    case DT_COMPLEX: return 2;
-    case DT_REAL: return 1;
-    case DT_QUATERNION: return 4;
-    case DT_VECTOR: return 3;
-    default: return 0;
-    }
-}
-
-int ComponentSize(int precision)
-{
-    switch (precision) {
-    case PREC_EXTENDED: return 16;
-    case PREC_DOUBLE: return 8;
-    case PREC_FLOAT: return 4;
-    default: return 0;
-    }
-}
-
-bool IsArrayType(int dataType)
-{
-    return dataType == DT_ARRAY || dataType == DT_PREDEFINED_ARRAY;
-}
-
 // Whether a slot of this type and precision holds a value a writer can
 // convert into.
 bool HoldsValue(int dataType, int precision)
 {
     if (FloatComponents(dataType))
-        return ComponentSize(precision) != 0;
+        return PrecisionBytes(precision) != 0;
     return dataType == DT_INT || dataType == DT_BOOL || dataType == DT_COLOR;
 }
 
@@ -61,7 +35,7 @@ int ComponentPlace(const FormulaSymbol* s, int k, int* size)
         *size = 4;
         return s->dataOffset + 4 * k;
     }
-    int c = ComponentSize(s->precision);
+    int c = PrecisionBytes(s->precision);
     *size = c;
     return s->dataOffset + k * c;
 }
@@ -81,7 +55,7 @@ void WriteSymbolSlot(uint8_t* slot, int dataType, int precision, const double va
 {
     int components = FloatComponents(dataType);
     if (components) {
-        int csize = ComponentSize(precision);
+        int csize = PrecisionBytes(precision);
         // Extended components last first: each is written as a double and
         // widened in place, which overwrites the first bytes of the next.
         for (int k = components - 1; k >= 0; k--) {

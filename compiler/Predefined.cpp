@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <array>
+
 #include "compiler/FormulaCompiler.h"
 #include "compiler/Predefined.h"
 #include "compiler/Scanners.h"
@@ -223,453 +225,82 @@ bool IsRunTimePredefined(const char* name)
 }
 
 // ---------------------------------------------------------------------------
-// Predefined variables: name, type, precision, offset, input flag. Each
-// table ends with a row whose offset is the size of the predefined area.
+// Predefined variables: one table per kind and layout, made at compile time
+// from compiler/PredefinedList.h. Each ends with a row whose offset is the
+// size of the predefined area.
 
 namespace {
 
-// T0
-static const PredefinedVariable kT0[] = {
-    { "__SXz", DT_COMPLEX, PREC_EXTENDED, 0, 0 },
-    { "pixel", DT_COMPLEX, PREC_EXTENDED, 32, 0 },
-    { "center", DT_COMPLEX, PREC_EXTENDED, 64, 1 },
-    { "angle", DT_REAL, PREC_FLOAT, 96, 1 },
-    { "rotation_center", DT_COMPLEX, PREC_EXTENDED, 112, 1 },
-    { "e", DT_REAL, PREC_EXTENDED, 144, 1 },
-    { "pi", DT_REAL, PREC_EXTENDED, 160, 1 },
-    { "screenmax", DT_COMPLEX, PREC_FLOAT, 176, 1 },
-    { "scrnmax", DT_COMPLEX, PREC_FLOAT, 176, 1 },
-    { "maxiter", DT_INT, -1, 208, 1 },
-    { "maxit", DT_INT, -1, 208, 1 },
-    { "corner_lefttop", DT_COMPLEX, PREC_EXTENDED, 224, 1 },
-    { "corner_rightbottom", DT_COMPLEX, PREC_EXTENDED, 256, 1 },
-    { "magn", DT_REAL, PREC_EXTENDED, 288, 1 },
-    { "width", DT_INT, -1, 304, 1 },
-    { "height", DT_INT, -1, 320, 1 },
-    { "numiter", DT_INT, -1, 352, 0 },
-    { "random", DT_COMPLEX, PREC_EXTENDED, 368, 0 },
-    { "rand", DT_COMPLEX, PREC_EXTENDED, 368, 0 },
-    { "screenpixel", DT_COMPLEX, PREC_FLOAT, 400, 0 },
-    { "scrnpix", DT_COMPLEX, PREC_FLOAT, 400, 0 },
-    { "solid", DT_BOOL, -1, 432, 0 },
-    { "whitesq", DT_BOOL, -1, 448, 0 },
-    { "x", DT_REAL, PREC_FLOAT, 464, 0 },
-    { "y", DT_REAL, PREC_FLOAT, 480, 0 },
-    { "alpha", DT_REAL, PREC_EXTENDED, 640, 0 },
-    { "randomrange", DT_REAL, PREC_EXTENDED, 656, 1 },
-    { "shared_var", DT_REAL, PREC_EXTENDED, 688, 0 },
-    { "UF_skew", DT_REAL, PREC_FLOAT, 704, 1 },
-    { "UF_stretch", DT_REAL, PREC_FLOAT, 720, 1 },
-    { "__O_Speed", DT_REAL, PREC_FLOAT, 1008, 1 },
-    { "__O_Accel", DT_REAL, PREC_FLOAT, 1012, 1 },
-    { "__O_Smooth", DT_REAL, PREC_FLOAT, 1016, 1 },
-    { "__O_Offset", DT_REAL, PREC_FLOAT, 1020, 1 },
-    { "__O_Repeat", DT_INT, -1, 1024, 1 },
-    { "__O_Mapping", DT_INT, -1, 1028, 1 },
-    { "__O_Solidcolor", DT_INT, -1, 1032, 1 },
-    { "__O_SolidOpacity", DT_INT, -1, 1036, 1 },
-    { "__I_Speed", DT_REAL, PREC_FLOAT, 1040, 1 },
-    { "__I_Accel", DT_REAL, PREC_FLOAT, 1044, 1 },
-    { "__I_Smooth", DT_REAL, PREC_FLOAT, 1048, 1 },
-    { "__I_Offset", DT_REAL, PREC_FLOAT, 1052, 1 },
-    { "__I_Repeat", DT_INT, -1, 1056, 1 },
-    { "__I_Mapping", DT_INT, -1, 1060, 1 },
-    { "__I_Solidcolor", DT_INT, -1, 1064, 1 },
-    { "__I_SolidOpacity", DT_INT, -1, 1068, 1 },
-    { "__G_Colortable", DT_INT, -1, 1072, 1 },
-    { "__G_perlinP", DT_INT, -1, 1076, 1 },
-    { "__G_perlinG3", DT_INT, -1, 1080, 1 },
-    { "__G_SEED", DT_COMPLEX, PREC_EXTENDED, 1100, 1 },
-    { "overflowOccurred", DT_INT, -1, 1516, 0 },
-    { nullptr, 0, 0, 8192, 0 },
+struct ListedVariable {
+    int layouts, kinds;
+    PredefinedVariable row;
 };
-// T0Q
-static const PredefinedVariable kT0Q[] = {
-    { "__SXz", DT_QUATERNION, PREC_DOUBLE, 0, 0 },
-    { "pixel", DT_QUATERNION, PREC_DOUBLE, 64, 0 },
-    { "Basepoint", DT_QUATERNION, PREC_FLOAT, 128, 1 },
-    { "Normal", DT_QUATERNION, PREC_FLOAT, 192, 1 },
-    { "e", DT_REAL, PREC_EXTENDED, 256, 1 },
-    { "pi", DT_REAL, PREC_EXTENDED, 272, 1 },
-    { "screenmax", DT_COMPLEX, PREC_FLOAT, 288, 1 },
-    { "scrnmax", DT_COMPLEX, PREC_FLOAT, 288, 1 },
-    { "maxiter", DT_INT, -1, 320, 1 },
-    { "maxit", DT_INT, -1, 320, 1 },
-    { "width", DT_INT, -1, 336, 1 },
-    { "height", DT_INT, -1, 352, 1 },
-    { "numiter", DT_INT, -1, 368, 0 },
-    { "random", DT_COMPLEX, PREC_EXTENDED, 384, 0 },
-    { "rand", DT_COMPLEX, PREC_EXTENDED, 384, 0 },
-    { "screenpixel", DT_COMPLEX, PREC_FLOAT, 416, 0 },
-    { "scrnpix", DT_COMPLEX, PREC_FLOAT, 416, 0 },
-    { "solid", DT_BOOL, -1, 448, 0 },
-    { "Base1", DT_QUATERNION, PREC_FLOAT, 640, 1 },
-    { "Base2", DT_QUATERNION, PREC_FLOAT, 656, 1 },
-    { "Base3", DT_QUATERNION, PREC_FLOAT, 672, 1 },
-    { "Base4", DT_QUATERNION, PREC_FLOAT, 688, 1 },
-    { "shared_var", DT_REAL, PREC_EXTENDED, 896, 0 },
-    { "alpha", DT_REAL, PREC_EXTENDED, 960, 0 },
-    { "randomrange", DT_REAL, PREC_EXTENDED, 976, 1 },
-    { "__O_Speed", DT_REAL, PREC_FLOAT, 1008, 1 },
-    { "__O_Accel", DT_REAL, PREC_FLOAT, 1012, 1 },
-    { "__O_Smooth", DT_REAL, PREC_FLOAT, 1016, 1 },
-    { "__O_Offset", DT_REAL, PREC_FLOAT, 1020, 1 },
-    { "__O_Repeat", DT_INT, -1, 1024, 1 },
-    { "__O_Mapping", DT_INT, -1, 1028, 1 },
-    { "__O_Solidcolor", DT_INT, -1, 1032, 1 },
-    { "__O_SolidOpacity", DT_INT, -1, 1036, 1 },
-    { "__I_Speed", DT_REAL, PREC_FLOAT, 1040, 1 },
-    { "__I_Accel", DT_REAL, PREC_FLOAT, 1044, 1 },
-    { "__I_Smooth", DT_REAL, PREC_FLOAT, 1048, 1 },
-    { "__I_Offset", DT_REAL, PREC_FLOAT, 1052, 1 },
-    { "__I_Repeat", DT_INT, -1, 1056, 1 },
-    { "__I_Mapping", DT_INT, -1, 1060, 1 },
-    { "__I_Solidcolor", DT_INT, -1, 1064, 1 },
-    { "__I_SolidOpacity", DT_INT, -1, 1068, 1 },
-    { "__G_Colortable", DT_INT, -1, 1072, 1 },
-    { "__G_perlinP", DT_INT, -1, 1076, 1 },
-    { "__G_perlinG3", DT_INT, -1, 1080, 1 },
-    { "__G_SEED", DT_COMPLEX, PREC_EXTENDED, 1100, 1 },
-    { "currentRayIndex", DT_INT, -1, 1148, 0 },
-    { "hasBeenHit", DT_BOOL, -1, 1152, 0 },
-    { "overflowOccurred", DT_INT, -1, 1516, 0 },
-    { nullptr, 0, 0, 8192, 0 },
+
+enum { LAYOUT_PLANE = 1, LAYOUT_QUATERNION = 2, LAYOUT_ATTRACTOR = 4 };
+
+constexpr ListedVariable kListed[] = {
+#define P LAYOUT_PLANE
+#define Q LAYOUT_QUATERNION
+#define A LAYOUT_ATTRACTOR
+#define T (1 << FK_TRANSFORMATION)
+#define I (1 << FK_ITERATION)
+#define C (1 << FK_COLORING)
+#define FIXED 1
+#define VARIES 0
+#define PREDEFINED(layouts, kinds, name, type, precision, offset, input) \
+    {layouts, kinds, {name, type, precision, offset, input}},
+#include "compiler/PredefinedList.h"
+#undef PREDEFINED
+#undef VARIES
+#undef FIXED
+#undef C
+#undef I
+#undef T
+#undef A
+#undef Q
+#undef P
 };
-// T1
-static const PredefinedVariable kT1[] = {
-    { "z", DT_COMPLEX, PREC_EXTENDED, 0, 0 },
-    { "pixel", DT_COMPLEX, PREC_EXTENDED, 32, 0 },
-    { "center", DT_COMPLEX, PREC_EXTENDED, 64, 1 },
-    { "angle", DT_REAL, PREC_FLOAT, 96, 1 },
-    { "rotation_center", DT_COMPLEX, PREC_EXTENDED, 112, 1 },
-    { "e", DT_REAL, PREC_EXTENDED, 144, 1 },
-    { "pi", DT_REAL, PREC_EXTENDED, 160, 1 },
-    { "screenmax", DT_COMPLEX, PREC_FLOAT, 176, 1 },
-    { "scrnmax", DT_COMPLEX, PREC_FLOAT, 176, 1 },
-    { "maxiter", DT_INT, -1, 208, 1 },
-    { "maxit", DT_INT, -1, 208, 1 },
-    { "corner_lefttop", DT_COMPLEX, PREC_EXTENDED, 224, 1 },
-    { "corner_rightbottom", DT_COMPLEX, PREC_EXTENDED, 256, 1 },
-    { "magn", DT_REAL, PREC_EXTENDED, 288, 1 },
-    { "width", DT_INT, -1, 304, 1 },
-    { "height", DT_INT, -1, 320, 1 },
-    { "index", DT_REAL, PREC_EXTENDED, 336, 0 },
-    { "numiter", DT_INT, -1, 352, 0 },
-    { "random", DT_COMPLEX, PREC_EXTENDED, 368, 0 },
-    { "rand", DT_COMPLEX, PREC_EXTENDED, 368, 0 },
-    { "screenpixel", DT_COMPLEX, PREC_FLOAT, 400, 0 },
-    { "scrnpix", DT_COMPLEX, PREC_FLOAT, 400, 0 },
-    { "solid", DT_BOOL, -1, 432, 0 },
-    { "whitesq", DT_BOOL, -1, 448, 0 },
-    { "x", DT_REAL, PREC_FLOAT, 464, 0 },
-    { "y", DT_REAL, PREC_FLOAT, 480, 0 },
-    { "lastsqr", DT_REAL, PREC_EXTENDED, 600, 0 },
-    { "alpha", DT_REAL, PREC_EXTENDED, 640, 0 },
-    { "randomrange", DT_REAL, PREC_EXTENDED, 656, 1 },
-    { "pixelcolor", DT_COLOR, -1, 672, 0 },
-    { "shared_var", DT_REAL, PREC_EXTENDED, 688, 0 },
-    { "UF_skew", DT_REAL, PREC_FLOAT, 704, 1 },
-    { "UF_stretch", DT_REAL, PREC_FLOAT, 720, 1 },
-    { "__O_Speed", DT_REAL, PREC_FLOAT, 1008, 1 },
-    { "__O_Accel", DT_REAL, PREC_FLOAT, 1012, 1 },
-    { "__O_Smooth", DT_REAL, PREC_FLOAT, 1016, 1 },
-    { "__O_Offset", DT_REAL, PREC_FLOAT, 1020, 1 },
-    { "__O_Repeat", DT_INT, -1, 1024, 1 },
-    { "__O_Mapping", DT_INT, -1, 1028, 1 },
-    { "__O_Solidcolor", DT_INT, -1, 1032, 1 },
-    { "__O_SolidOpacity", DT_INT, -1, 1036, 1 },
-    { "__I_Speed", DT_REAL, PREC_FLOAT, 1040, 1 },
-    { "__I_Accel", DT_REAL, PREC_FLOAT, 1044, 1 },
-    { "__I_Smooth", DT_REAL, PREC_FLOAT, 1048, 1 },
-    { "__I_Offset", DT_REAL, PREC_FLOAT, 1052, 1 },
-    { "__I_Repeat", DT_INT, -1, 1056, 1 },
-    { "__I_Mapping", DT_INT, -1, 1060, 1 },
-    { "__I_Solidcolor", DT_INT, -1, 1064, 1 },
-    { "__I_SolidOpacity", DT_INT, -1, 1068, 1 },
-    { "__G_Colortable", DT_INT, -1, 1072, 1 },
-    { "__G_perlinP", DT_INT, -1, 1076, 1 },
-    { "__G_perlinG3", DT_INT, -1, 1080, 1 },
-    { "__G_SEED", DT_COMPLEX, PREC_EXTENDED, 1100, 1 },
-    { "overflowOccurred", DT_INT, -1, 1516, 0 },
-    { nullptr, 0, 0, 8192, 0 },
-};
-// T1A
-static const PredefinedVariable kT1A[] = {
-    { "z", DT_VECTOR, PREC_DOUBLE, 0, 0 },
-    { "formulaWeightStart", DT_REAL, PREC_DOUBLE, 24, 0 },
-    { "formulaWeight", DT_REAL, PREC_DOUBLE, 32, 0 },
-    { "numTrafos", DT_INT, -1, 40, 0 },
-    { "e", DT_REAL, PREC_EXTENDED, 144, 1 },
-    { "pi", DT_REAL, PREC_EXTENDED, 160, 1 },
-    { "screenmax", DT_COMPLEX, PREC_FLOAT, 176, 1 },
-    { "maxiter", DT_REAL, PREC_DOUBLE, 208, 1 },
-    { "width", DT_INT, -1, 304, 1 },
-    { "height", DT_INT, -1, 320, 1 },
-    { "index", DT_REAL, PREC_EXTENDED, 336, 0 },
-    { "numiter", DT_INT, -1, 352, 0 },
-    { "__z_temp", DT_VECTOR, PREC_DOUBLE, 400, 0 },
-    { "hiddenPixel", DT_BOOL, -1, 432, 0 },
-    { "randomrange", DT_REAL, PREC_EXTENDED, 656, 1 },
-    { "pixelcolor", DT_COLOR, -1, 672, 0 },
-    { "Observer", DT_VECTOR, PREC_DOUBLE, 688, 1 },
-    { "Viewpoint", DT_VECTOR, PREC_DOUBLE, 712, 1 },
-    { "Top", DT_VECTOR, PREC_DOUBLE, 736, 1 },
-    { "FieldOfView", DT_REAL, PREC_DOUBLE, 760, 1 },
-    { "__O_Speed", DT_REAL, PREC_FLOAT, 1008, 1 },
-    { "__O_Accel", DT_REAL, PREC_FLOAT, 1012, 1 },
-    { "__O_Smooth", DT_REAL, PREC_FLOAT, 1016, 1 },
-    { "__O_Offset", DT_REAL, PREC_FLOAT, 1020, 1 },
-    { "__O_Repeat", DT_INT, -1, 1024, 1 },
-    { "__O_Mapping", DT_INT, -1, 1028, 1 },
-    { "__O_Solidcolor", DT_INT, -1, 1032, 1 },
-    { "__O_SolidOpacity", DT_INT, -1, 1036, 1 },
-    { "__I_Speed", DT_REAL, PREC_FLOAT, 1040, 1 },
-    { "__I_Accel", DT_REAL, PREC_FLOAT, 1044, 1 },
-    { "__I_Smooth", DT_REAL, PREC_FLOAT, 1048, 1 },
-    { "__I_Offset", DT_REAL, PREC_FLOAT, 1052, 1 },
-    { "__I_Repeat", DT_INT, -1, 1056, 1 },
-    { "__I_Mapping", DT_INT, -1, 1060, 1 },
-    { "__I_Solidcolor", DT_INT, -1, 1064, 1 },
-    { "__I_SolidOpacity", DT_INT, -1, 1068, 1 },
-    { "__G_Colortable", DT_INT, -1, 1072, 1 },
-    { "__G_perlinP", DT_INT, -1, 1076, 1 },
-    { "__G_perlinG3", DT_INT, -1, 1080, 1 },
-    { "trafoWeight", DT_PREDEFINED_ARRAY, PREC_FLOAT, 1092, 1 },
-    { "trafoColor", DT_PREDEFINED_ARRAY, PREC_FLOAT, 1096, 1 },
-    { "__G_SEED", DT_COMPLEX, PREC_EXTENDED, 1100, 1 },
-    { "__G_SHADOWVEC1", DT_VECTOR, PREC_EXTENDED, 1132, 1 },
-    { "__G_SHADOWVEC2", DT_VECTOR, PREC_EXTENDED, 1180, 1 },
-    { "__G_SHADOWVEC3", DT_VECTOR, PREC_EXTENDED, 1228, 1 },
-    { "__G_SHADOWVEC4", DT_VECTOR, PREC_EXTENDED, 1276, 1 },
-    { "__G_SHADOWVEC5", DT_VECTOR, PREC_EXTENDED, 1324, 1 },
-    { "__G_SHADOWVEC6", DT_VECTOR, PREC_EXTENDED, 1372, 1 },
-    { "__G_SHADOWVEC7", DT_VECTOR, PREC_EXTENDED, 1420, 1 },
-    { "__G_SHADOWVEC8", DT_VECTOR, PREC_EXTENDED, 1468, 1 },
-    { "overflowOccurred", DT_INT, -1, 1516, 0 },
-    { nullptr, 0, 0, 8192, 0 },
-};
-// T1Q
-static const PredefinedVariable kT1Q[] = {
-    { "z", DT_QUATERNION, PREC_DOUBLE, 0, 0 },
-    { "__SXz", DT_QUATERNION, PREC_DOUBLE, 0, 0 },
-    { "pixel", DT_QUATERNION, PREC_DOUBLE, 64, 0 },
-    { "Basepoint", DT_QUATERNION, PREC_FLOAT, 128, 1 },
-    { "Normal", DT_QUATERNION, PREC_FLOAT, 192, 1 },
-    { "e", DT_REAL, PREC_EXTENDED, 256, 1 },
-    { "pi", DT_REAL, PREC_EXTENDED, 272, 1 },
-    { "screenmax", DT_COMPLEX, PREC_FLOAT, 288, 1 },
-    { "scrnmax", DT_COMPLEX, PREC_FLOAT, 288, 1 },
-    { "maxiter", DT_INT, -1, 320, 1 },
-    { "maxit", DT_INT, -1, 320, 1 },
-    { "width", DT_INT, -1, 336, 1 },
-    { "height", DT_INT, -1, 352, 1 },
-    { "numiter", DT_INT, -1, 368, 0 },
-    { "random", DT_COMPLEX, PREC_EXTENDED, 384, 0 },
-    { "rand", DT_COMPLEX, PREC_EXTENDED, 384, 0 },
-    { "screenpixel", DT_COMPLEX, PREC_FLOAT, 416, 0 },
-    { "scrnpix", DT_COMPLEX, PREC_FLOAT, 416, 0 },
-    { "solid", DT_BOOL, -1, 448, 0 },
-    { "Base1", DT_QUATERNION, PREC_FLOAT, 640, 1 },
-    { "Base2", DT_QUATERNION, PREC_FLOAT, 656, 1 },
-    { "Base3", DT_QUATERNION, PREC_FLOAT, 672, 1 },
-    { "Base4", DT_QUATERNION, PREC_FLOAT, 688, 1 },
-    { "shared_var", DT_REAL, PREC_EXTENDED, 896, 0 },
-    { "alpha", DT_REAL, PREC_EXTENDED, 960, 0 },
-    { "randomrange", DT_REAL, PREC_EXTENDED, 976, 1 },
-    { "__O_Speed", DT_REAL, PREC_FLOAT, 1008, 1 },
-    { "__O_Accel", DT_REAL, PREC_FLOAT, 1012, 1 },
-    { "__O_Smooth", DT_REAL, PREC_FLOAT, 1016, 1 },
-    { "__O_Offset", DT_REAL, PREC_FLOAT, 1020, 1 },
-    { "__O_Repeat", DT_INT, -1, 1024, 1 },
-    { "__O_Mapping", DT_INT, -1, 1028, 1 },
-    { "__O_Solidcolor", DT_INT, -1, 1032, 1 },
-    { "__O_SolidOpacity", DT_INT, -1, 1036, 1 },
-    { "__I_Speed", DT_REAL, PREC_FLOAT, 1040, 1 },
-    { "__I_Accel", DT_REAL, PREC_FLOAT, 1044, 1 },
-    { "__I_Smooth", DT_REAL, PREC_FLOAT, 1048, 1 },
-    { "__I_Offset", DT_REAL, PREC_FLOAT, 1052, 1 },
-    { "__I_Repeat", DT_INT, -1, 1056, 1 },
-    { "__I_Mapping", DT_INT, -1, 1060, 1 },
-    { "__I_Solidcolor", DT_INT, -1, 1064, 1 },
-    { "__I_SolidOpacity", DT_INT, -1, 1068, 1 },
-    { "__G_Colortable", DT_INT, -1, 1072, 1 },
-    { "__G_perlinP", DT_INT, -1, 1076, 1 },
-    { "__G_perlinG3", DT_INT, -1, 1080, 1 },
-    { "__G_SEED", DT_COMPLEX, PREC_EXTENDED, 1100, 1 },
-    { "estimatedDistance", DT_REAL, PREC_EXTENDED, 1132, 0 },
-    { "currentRayIndex", DT_INT, -1, 1148, 0 },
-    { "hasBeenHit", DT_BOOL, -1, 1152, 0 },
-    { "overflowOccurred", DT_INT, -1, 1516, 0 },
-    { nullptr, 0, 0, 8192, 0 },
-};
-// T2
-static const PredefinedVariable kT2[] = {
-    { "z", DT_COMPLEX, PREC_EXTENDED, 0, 0 },
-    { "pixel", DT_COMPLEX, PREC_EXTENDED, 32, 0 },
-    { "center", DT_COMPLEX, PREC_EXTENDED, 64, 1 },
-    { "angle", DT_REAL, PREC_FLOAT, 96, 1 },
-    { "rotation_center", DT_COMPLEX, PREC_EXTENDED, 112, 1 },
-    { "e", DT_REAL, PREC_EXTENDED, 144, 1 },
-    { "pi", DT_REAL, PREC_EXTENDED, 160, 1 },
-    { "screenmax", DT_COMPLEX, PREC_FLOAT, 176, 1 },
-    { "scrnmax", DT_COMPLEX, PREC_FLOAT, 176, 1 },
-    { "maxiter", DT_INT, -1, 208, 1 },
-    { "maxit", DT_INT, -1, 208, 1 },
-    { "corner_lefttop", DT_COMPLEX, PREC_EXTENDED, 224, 1 },
-    { "corner_rightbottom", DT_COMPLEX, PREC_EXTENDED, 256, 1 },
-    { "magn", DT_REAL, PREC_EXTENDED, 288, 1 },
-    { "width", DT_INT, -1, 304, 1 },
-    { "height", DT_INT, -1, 320, 1 },
-    { "index", DT_REAL, PREC_EXTENDED, 336, 0 },
-    { "numiter", DT_INT, -1, 352, 0 },
-    { "random", DT_COMPLEX, PREC_EXTENDED, 368, 0 },
-    { "rand", DT_COMPLEX, PREC_EXTENDED, 368, 0 },
-    { "screenpixel", DT_COMPLEX, PREC_FLOAT, 400, 0 },
-    { "scrnpix", DT_COMPLEX, PREC_FLOAT, 400, 0 },
-    { "solid", DT_BOOL, -1, 432, 0 },
-    { "whitesq", DT_BOOL, -1, 448, 0 },
-    { "x", DT_REAL, PREC_FLOAT, 464, 0 },
-    { "y", DT_REAL, PREC_FLOAT, 480, 0 },
-    { "alpha", DT_REAL, PREC_EXTENDED, 640, 0 },
-    { "randomrange", DT_REAL, PREC_EXTENDED, 656, 1 },
-    { "pixelcolor", DT_COLOR, -1, 672, 0 },
-    { "shared_var", DT_REAL, PREC_EXTENDED, 688, 0 },
-    { "UF_skew", DT_REAL, PREC_FLOAT, 704, 1 },
-    { "UF_stretch", DT_REAL, PREC_FLOAT, 720, 1 },
-    { "__O_Speed", DT_REAL, PREC_FLOAT, 1008, 1 },
-    { "__O_Accel", DT_REAL, PREC_FLOAT, 1012, 1 },
-    { "__O_Smooth", DT_REAL, PREC_FLOAT, 1016, 1 },
-    { "__O_Offset", DT_REAL, PREC_FLOAT, 1020, 1 },
-    { "__O_Repeat", DT_INT, -1, 1024, 1 },
-    { "__O_Mapping", DT_INT, -1, 1028, 1 },
-    { "__O_Solidcolor", DT_INT, -1, 1032, 1 },
-    { "__O_SolidOpacity", DT_INT, -1, 1036, 1 },
-    { "__I_Speed", DT_REAL, PREC_FLOAT, 1040, 1 },
-    { "__I_Accel", DT_REAL, PREC_FLOAT, 1044, 1 },
-    { "__I_Smooth", DT_REAL, PREC_FLOAT, 1048, 1 },
-    { "__I_Offset", DT_REAL, PREC_FLOAT, 1052, 1 },
-    { "__I_Repeat", DT_INT, -1, 1056, 1 },
-    { "__I_Mapping", DT_INT, -1, 1060, 1 },
-    { "__I_Solidcolor", DT_INT, -1, 1064, 1 },
-    { "__I_SolidOpacity", DT_INT, -1, 1068, 1 },
-    { "__G_Colortable", DT_INT, -1, 1072, 1 },
-    { "__G_perlinP", DT_INT, -1, 1076, 1 },
-    { "__G_perlinG3", DT_INT, -1, 1080, 1 },
-    { "__G_SEED", DT_COMPLEX, PREC_EXTENDED, 1100, 1 },
-    { "overflowOccurred", DT_INT, -1, 1516, 0 },
-    { nullptr, 0, 0, 8192, 0 },
-};
-// T2A
-static const PredefinedVariable kT2A[] = {
-    { "z", DT_VECTOR, PREC_DOUBLE, 0, 0 },
-    { "formulaWeightStart", DT_REAL, PREC_DOUBLE, 24, 0 },
-    { "formulaWeight", DT_REAL, PREC_DOUBLE, 32, 0 },
-    { "numTrafos", DT_INT, -1, 40, 0 },
-    { "e", DT_REAL, PREC_EXTENDED, 144, 1 },
-    { "pi", DT_REAL, PREC_EXTENDED, 160, 1 },
-    { "screenmax", DT_COMPLEX, PREC_FLOAT, 176, 1 },
-    { "maxiter", DT_REAL, PREC_DOUBLE, 208, 1 },
-    { "width", DT_INT, -1, 304, 1 },
-    { "height", DT_INT, -1, 320, 1 },
-    { "index", DT_REAL, PREC_EXTENDED, 336, 0 },
-    { "numiter", DT_INT, -1, 352, 0 },
-    { "__z_temp", DT_VECTOR, PREC_DOUBLE, 400, 0 },
-    { "hiddenPixel", DT_BOOL, -1, 432, 0 },
-    { "randomrange", DT_REAL, PREC_EXTENDED, 656, 1 },
-    { "pixelcolor", DT_COLOR, -1, 672, 0 },
-    { "Observer", DT_VECTOR, PREC_DOUBLE, 688, 1 },
-    { "Viewpoint", DT_VECTOR, PREC_DOUBLE, 712, 1 },
-    { "Top", DT_VECTOR, PREC_DOUBLE, 736, 1 },
-    { "FieldOfView", DT_REAL, PREC_DOUBLE, 760, 1 },
-    { "__O_Speed", DT_REAL, PREC_FLOAT, 1008, 1 },
-    { "__O_Accel", DT_REAL, PREC_FLOAT, 1012, 1 },
-    { "__O_Smooth", DT_REAL, PREC_FLOAT, 1016, 1 },
-    { "__O_Offset", DT_REAL, PREC_FLOAT, 1020, 1 },
-    { "__O_Repeat", DT_INT, -1, 1024, 1 },
-    { "__O_Mapping", DT_INT, -1, 1028, 1 },
-    { "__O_Solidcolor", DT_INT, -1, 1032, 1 },
-    { "__O_SolidOpacity", DT_INT, -1, 1036, 1 },
-    { "__I_Speed", DT_REAL, PREC_FLOAT, 1040, 1 },
-    { "__I_Accel", DT_REAL, PREC_FLOAT, 1044, 1 },
-    { "__I_Smooth", DT_REAL, PREC_FLOAT, 1048, 1 },
-    { "__I_Offset", DT_REAL, PREC_FLOAT, 1052, 1 },
-    { "__I_Repeat", DT_INT, -1, 1056, 1 },
-    { "__I_Mapping", DT_INT, -1, 1060, 1 },
-    { "__I_Solidcolor", DT_INT, -1, 1064, 1 },
-    { "__I_SolidOpacity", DT_INT, -1, 1068, 1 },
-    { "__G_Colortable", DT_INT, -1, 1072, 1 },
-    { "__G_perlinP", DT_INT, -1, 1076, 1 },
-    { "__G_perlinG3", DT_INT, -1, 1080, 1 },
-    { "trafoWeight", DT_PREDEFINED_ARRAY, PREC_FLOAT, 1092, 1 },
-    { "trafoColor", DT_PREDEFINED_ARRAY, PREC_FLOAT, 1096, 1 },
-    { "__G_SEED", DT_COMPLEX, PREC_EXTENDED, 1100, 1 },
-    { "__G_SHADOWVEC1", DT_VECTOR, PREC_EXTENDED, 1132, 1 },
-    { "__G_SHADOWVEC2", DT_VECTOR, PREC_EXTENDED, 1180, 1 },
-    { "__G_SHADOWVEC3", DT_VECTOR, PREC_EXTENDED, 1228, 1 },
-    { "__G_SHADOWVEC4", DT_VECTOR, PREC_EXTENDED, 1276, 1 },
-    { "__G_SHADOWVEC5", DT_VECTOR, PREC_EXTENDED, 1324, 1 },
-    { "__G_SHADOWVEC6", DT_VECTOR, PREC_EXTENDED, 1372, 1 },
-    { "__G_SHADOWVEC7", DT_VECTOR, PREC_EXTENDED, 1420, 1 },
-    { "__G_SHADOWVEC8", DT_VECTOR, PREC_EXTENDED, 1468, 1 },
-    { "overflowOccurred", DT_INT, -1, 1516, 0 },
-    { nullptr, 0, 0, 8192, 0 },
-};
-// T2Q
-static const PredefinedVariable kT2Q[] = {
-    { "z", DT_QUATERNION, PREC_DOUBLE, 0, 0 },
-    { "__SXz", DT_QUATERNION, PREC_DOUBLE, 0, 0 },
-    { "pixel", DT_QUATERNION, PREC_DOUBLE, 64, 0 },
-    { "Basepoint", DT_QUATERNION, PREC_FLOAT, 128, 1 },
-    { "Normal", DT_QUATERNION, PREC_FLOAT, 192, 1 },
-    { "e", DT_REAL, PREC_EXTENDED, 256, 1 },
-    { "pi", DT_REAL, PREC_EXTENDED, 272, 1 },
-    { "screenmax", DT_COMPLEX, PREC_FLOAT, 288, 1 },
-    { "scrnmax", DT_COMPLEX, PREC_FLOAT, 288, 1 },
-    { "maxiter", DT_INT, -1, 320, 1 },
-    { "maxit", DT_INT, -1, 320, 1 },
-    { "width", DT_INT, -1, 336, 1 },
-    { "height", DT_INT, -1, 352, 1 },
-    { "numiter", DT_INT, -1, 368, 0 },
-    { "random", DT_COMPLEX, PREC_EXTENDED, 384, 0 },
-    { "rand", DT_COMPLEX, PREC_EXTENDED, 384, 0 },
-    { "screenpixel", DT_COMPLEX, PREC_FLOAT, 416, 0 },
-    { "scrnpix", DT_COMPLEX, PREC_FLOAT, 416, 0 },
-    { "solid", DT_BOOL, -1, 448, 0 },
-    { "Base1", DT_QUATERNION, PREC_FLOAT, 640, 1 },
-    { "Base2", DT_QUATERNION, PREC_FLOAT, 656, 1 },
-    { "Base3", DT_QUATERNION, PREC_FLOAT, 672, 1 },
-    { "Base4", DT_QUATERNION, PREC_FLOAT, 688, 1 },
-    { "shared_var", DT_REAL, PREC_EXTENDED, 896, 0 },
-    { "index", DT_REAL, PREC_EXTENDED, 944, 0 },
-    { "alpha", DT_REAL, PREC_EXTENDED, 960, 0 },
-    { "randomrange", DT_REAL, PREC_EXTENDED, 976, 1 },
-    { "pixelcolor", DT_COLOR, -1, 992, 0 },
-    { "__O_Speed", DT_REAL, PREC_FLOAT, 1008, 1 },
-    { "__O_Accel", DT_REAL, PREC_FLOAT, 1012, 1 },
-    { "__O_Smooth", DT_REAL, PREC_FLOAT, 1016, 1 },
-    { "__O_Offset", DT_REAL, PREC_FLOAT, 1020, 1 },
-    { "__O_Repeat", DT_INT, -1, 1024, 1 },
-    { "__O_Mapping", DT_INT, -1, 1028, 1 },
-    { "__O_Solidcolor", DT_INT, -1, 1032, 1 },
-    { "__O_SolidOpacity", DT_INT, -1, 1036, 1 },
-    { "__I_Speed", DT_REAL, PREC_FLOAT, 1040, 1 },
-    { "__I_Accel", DT_REAL, PREC_FLOAT, 1044, 1 },
-    { "__I_Smooth", DT_REAL, PREC_FLOAT, 1048, 1 },
-    { "__I_Offset", DT_REAL, PREC_FLOAT, 1052, 1 },
-    { "__I_Repeat", DT_INT, -1, 1056, 1 },
-    { "__I_Mapping", DT_INT, -1, 1060, 1 },
-    { "__I_Solidcolor", DT_INT, -1, 1064, 1 },
-    { "__I_SolidOpacity", DT_INT, -1, 1068, 1 },
-    { "__G_Colortable", DT_INT, -1, 1072, 1 },
-    { "__G_perlinP", DT_INT, -1, 1076, 1 },
-    { "__G_perlinG3", DT_INT, -1, 1080, 1 },
-    { "__G_SEED", DT_COMPLEX, PREC_EXTENDED, 1100, 1 },
-    { "estimatedDistance", DT_REAL, PREC_EXTENDED, 1132, 0 },
-    { "currentRayIndex", DT_BOOL, -1, 1148, 0 },
-    { "hasBeenHit", DT_BOOL, -1, 1152, 0 },
-    { "overflowOccurred", DT_INT, -1, 1516, 0 },
-    { nullptr, 0, 0, 8192, 0 },
-};
+
+constexpr bool Sees(const ListedVariable& v, int kind, int layout)
+{
+    return (v.layouts & layout) != 0 && (v.kinds & (1 << kind)) != 0;
+}
+
+constexpr int RowCount(int kind, int layout)
+{
+    int n = 0;
+    for (const ListedVariable& v : kListed)
+        n += Sees(v, kind, layout) ? 1 : 0;
+    return n;
+}
+
+// The rows a kind sees in a layout, by offset (an insertion sort, which
+// keeps the list order of rows at one offset), and the end row.
+template <int Kind, int Layout>
+constexpr std::array<PredefinedVariable, RowCount(Kind, Layout) + 1> MakeTable()
+{
+    std::array<PredefinedVariable, RowCount(Kind, Layout) + 1> table{};
+    int n = 0;
+    for (const ListedVariable& v : kListed) {
+        if (!Sees(v, Kind, Layout))
+            continue;
+        int at = n++;
+        for (; at > 0 && table[at - 1].offset > v.row.offset; --at)
+            table[at] = table[at - 1];
+        table[at] = v.row;
+    }
+    table[n] = {nullptr, 0, 0, PREDEFINED_AREA_SIZE, 0};
+    return table;
+}
+
+constexpr auto kT0 = MakeTable<FK_TRANSFORMATION, LAYOUT_PLANE>();
+constexpr auto kT1 = MakeTable<FK_ITERATION, LAYOUT_PLANE>();
+constexpr auto kT2 = MakeTable<FK_COLORING, LAYOUT_PLANE>();
+constexpr auto kT0Q = MakeTable<FK_TRANSFORMATION, LAYOUT_QUATERNION>();
+constexpr auto kT1Q = MakeTable<FK_ITERATION, LAYOUT_QUATERNION>();
+constexpr auto kT2Q = MakeTable<FK_COLORING, LAYOUT_QUATERNION>();
+constexpr auto kT1A = MakeTable<FK_ITERATION, LAYOUT_ATTRACTOR>();
+constexpr auto kT2A = MakeTable<FK_COLORING, LAYOUT_ATTRACTOR>();
 
 }  // namespace
 
@@ -677,11 +308,11 @@ const PredefinedVariable* PredefinedTable(int kind, int subKind)
 {
     switch (kind) {
     case FK_TRANSFORMATION:
-        return subKind == SK_QUATERNION ? kT0Q : subKind == SK_ATTRACTOR ? nullptr : kT0;
+        return subKind == SK_QUATERNION ? kT0Q.data() : subKind == SK_ATTRACTOR ? nullptr : kT0.data();
     case FK_ITERATION:
-        return subKind == SK_QUATERNION ? kT1Q : subKind == SK_ATTRACTOR ? kT1A : kT1;
+        return subKind == SK_QUATERNION ? kT1Q.data() : subKind == SK_ATTRACTOR ? kT1A.data() : kT1.data();
     case FK_COLORING:
-        return subKind == SK_QUATERNION ? kT2Q : subKind == SK_ATTRACTOR ? kT2A : kT2;
+        return subKind == SK_QUATERNION ? kT2Q.data() : subKind == SK_ATTRACTOR ? kT2A.data() : kT2.data();
     default:
         return nullptr;
     }

@@ -20,18 +20,6 @@
 
 namespace {
 
-// Copies text[start..end] (inclusive) into out, cut to size - 1 characters.
-void CopyRange(char* out, int size, const char* text, int start, int end)
-{
-    int length = end - start + 1;
-    if (length < 0)
-        length = 0;
-    if (length > size - 1)
-        length = size - 1;
-    memcpy(out, text + start, (size_t)length);
-    out[length] = 0;
-}
-
 // A symbol name: the text cut to the length of a list-node name.
 void SymbolName(char* out, const char* text)
 {
@@ -315,7 +303,7 @@ int FunctionHead(FormulaCompiler& c, char* text, int start, int end, int action)
 int FormalParameter(FormulaCompiler& c, const char* text, int start, int end)
 {
     FormulaFunction* f = c.pendingFunction;
-    CopyRange(c.identifier, sizeof c.identifier, text, start, end);
+    copyTextRange(c.identifier, sizeof c.identifier, text, start, end);
     c.identifierPosition = start;
     if (!f)
         return ACTION_NEXT_STATE;
@@ -449,7 +437,7 @@ int FunctionDefinition(FormulaCompiler& c, const char* text, int start, int end)
 // Action 142: the name of a local variable of the current function.
 int DeclareLocal(FormulaCompiler& c, const char* text, int start, int end)
 {
-    CopyRange(c.identifier, sizeof c.identifier, text, start, end);
+    copyTextRange(c.identifier, sizeof c.identifier, text, start, end);
     c.identifierPosition = start;
     FormulaFunction* f = c.currentFunction;
     if (!f)
@@ -748,7 +736,7 @@ int FormulaCompiler::declareParameter(const char* text, int start, int end, int 
     int action = ActionOf(row);
     if (action == 135 || action == 181)
         return FormalParameter(*this, text, start, end);
-    CopyRange(identifier, sizeof identifier, text, start, end);
+    copyTextRange(identifier, sizeof identifier, text, start, end);
     identifierPosition = start;
     return ACTION_NEXT_STATE;
 }
@@ -913,9 +901,8 @@ int FormulaCompiler::declareArray(const char* text, int start, int end, int row)
 
 int FormulaCompiler::declareArrayDimension(char* text, int start, int end, int row)
 {
-    // The statement compiler records the expression; evaluating a size
-    // given as an expression is its part (a later issue), which then takes
-    // over the counting done here.
+    // The statement compiler records the expression and evaluates a size
+    // given as one (evaluatedDimension); the dimensions are counted here.
     int result = compileStatementExpression(text, start, end, row);
     FormulaSymbol* s = arraySymbol;
     if (!s || result == ACTION_FAILED)

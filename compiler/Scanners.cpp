@@ -308,6 +308,17 @@ void writeBigEndian32(uint32_t value, uint8_t* b0, uint8_t* b1, uint8_t* b2, uin
     *b3 = (uint8_t)value;
 }
 
+void copyTextRange(char* out, int size, const char* text, int start, int end)
+{
+    int length = end - start + 1;
+    if (length < 0)
+        length = 0;
+    if (length > size - 1)
+        length = size - 1;
+    memcpy(out, text + start, (size_t)length);
+    out[length] = 0;
+}
+
 void findBracePair(const char* text, int start, int* open, int* close)
 {
     *open = -1;

@@ -53,6 +53,10 @@ int decodeSmallInt(int code);
 void writeBigEndian16(uint32_t value, uint8_t* high, uint8_t* low);
 void writeBigEndian32(uint32_t value, uint8_t* b0, uint8_t* b1, uint8_t* b2, uint8_t* b3);
 
+// Copies text[start..end] (inclusive) into out, cut to size - 1 characters
+// and zero-terminated (empty when end is before start).
+void copyTextRange(char* out, int size, const char* text, int start, int end);
+
 // From start on: the offset of the first "{" at depth 0 and of the "}" that
 // closes it; -1 for each when absent.
 void findBracePair(const char* text, int start, int* open, int* close);

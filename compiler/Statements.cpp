@@ -14,24 +14,11 @@
 #include "compiler/CodeEmit.h"
 #include "compiler/ElementStream.h"
 #include "compiler/FormulaCompiler.h"
+#include "compiler/JumpMarks.h"
 #include "compiler/Scanners.h"
 #include "foundation/Buffers.h"
 
 namespace {
-
-// Jump-stack markers of the conditions (see ControlStatements.cpp).
-enum : int32_t {
-    MARK_IF_CONDITION = -43,
-    MARK_FOR_CONDITION = -56,
-    MARK_FOR_EXIT = 10000056,
-    MARK_FOR_ITERATION_START = 10000058,
-    MARK_FOR_ITERATION_END = 10000158,
-    MARK_DO_BODY = 70,
-    MARK_DO_BREAK = 10000033,
-    MARK_WHILE_CONDITION = -86,
-    MARK_WHILE_EXIT = 10000086,
-    MARK_IF_CHAIN = 10000029,
-};
 
 // Actions of the grammar rows around conditions.
 enum { ACTION_ELSE_IF = 50, ACTION_WHILE_OPEN = 85 };
@@ -255,8 +242,8 @@ int FormulaCompiler::compileStatement(char* text, int start, int end, int row)
     };
     uint8_t codes[2] = {0, 0};
     bool storesNothing = false;
-    // Code generation: NOT_COMPILED_YET leaves no code and the condition
-    // bytes 0 (see compileExpression); 1 is an error.
+    // Code generation: 0 done (no code and condition bytes 0 in a pass that
+    // generates none, see compileExpression); 1 is an error.
     auto generate = [&](int codeMode) { return compileExpression(stream, codeMode, codes, &storesNothing); };
     auto conditionalJump = [&](uint8_t code) {
         const uint8_t jump[2] = {0x0F, code};
@@ -304,7 +291,7 @@ int FormulaCompiler::compileStatement(char* text, int start, int end, int row)
                 return ACTION_FAILED;
             }
             int value = runConstantCondition(stream);
-            if (value != NOT_COMPILED_YET) {
+            if (value != CONDITION_NOT_RUN) {
                 bool followsElse = actionHistory[2] == ACTION_ELSE_IF;
                 if (!rewriteConstantIf(text, positionHistory[2], followsElse ? positionHistory[3] : -1, open, close,
                                        value != 0)) {
@@ -358,7 +345,7 @@ int FormulaCompiler::compileStatement(char* text, int start, int end, int row)
         emitCode(reinterpret_cast<const uint8_t*>(&back), 4);
         if (body >= 0) {
             for (int d = 0; d < body; d += 2) {
-                if (jumpStack->peek(d) == MARK_DO_BREAK) {
+                if (jumpStack->peek(d) == MARK_BREAK_DO) {
                     int at = jumpStack->peek(d + 1);
                     writeCodeWord(at, codePosition - (at + 4));
                 }

@@ -38,5 +38,8 @@ bool HasSideEffect(const int32_t* stream, int first, int last);
 // length); the rest of the stream (through its end word) moves down.
 // Returns the number of words removed.
 int Splice(int32_t* stream, int first, int last, const int32_t* words, int n);
+// Drops the records of an array access's index list, through its marker;
+// returns the marker's first word, or -1 when there is no marker.
+int PopIndexList(std::vector<Operand>& records);
 
 }  // namespace streamwalk

@@ -43,11 +43,6 @@ bool IsFixedFunction(int op)
            InRange(op, 148, 151);
 }
 
-bool IsArrayType(int type)
-{
-    return type == DT_ARRAY || type == DT_PREDEFINED_ARRAY;
-}
-
 bool IsRealLike(int type)
 {
     return type == DT_REAL || type == DT_INT || type == DT_BOOL;

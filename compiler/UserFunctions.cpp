@@ -48,11 +48,6 @@ bool IsIntegerType(int type)
     return type == DT_INT || type == DT_BOOL;
 }
 
-bool IsArrayType(int type)
-{
-    return type == DT_ARRAY || type == DT_PREDEFINED_ARRAY;
-}
-
 // Byte size of one component in a slot of this type and precision.
 int ComponentBytes(int type, int precision)
 {

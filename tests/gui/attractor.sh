@@ -14,15 +14,8 @@ source "$(dirname "$0")/common.sh"
 step "fresh Wine prefix"
 fresh_prefix
 
-# Facts of a capture (tests/gui/pictures.py facts) on the background of
-# the fixture; with a reference, the share of pixels within 48 of it.
-facts() {
-    if [ $# -gt 1 ]; then
-        python3 "$ROOT/tests/gui/pictures.py" facts "$1" 255 0 0 "$2" 48
-    else
-        python3 "$ROOT/tests/gui/pictures.py" facts "$1" 255 0 0
-    fi
-}
+# Pixels that stand out from the fixture's background are drawn.
+FIXTURE_BACKGROUND="255 0 0"
 
 step "first start installs the data folder"
 install_fixture Attractor.par
@@ -43,9 +36,6 @@ awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.3) }' || fail "the attractor covers only
 [ "$DRAWN_WHILE_CALCULATING" = 1 ] || fail "nothing was drawn while the attractor calculated"
 
 step "the window's picture against a windowless render"
-wine "$BUILD/spxcalc.exe" render "$(winepath -w "$DATA/Fractals/Spiralix.par")" --entry Startup \
-    --dump-bgr "$(winepath -w "$WORK/render.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
-ALIKE=$(facts "$FINAL" "$WORK/render.bgr" | sed -n 's/.* alike //p')
-awk -v s="$ALIKE" 'BEGIN { exit !(s >= 0.85) }' || fail "only $ALIKE of the pixels match the windowless render"
+expect_windowless_render "$FINAL" 0.85 48
 close_program
 step "passed"

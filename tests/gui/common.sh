@@ -2,7 +2,8 @@
 # copied from the pristine one the smoke test makes once per build folder,
 # an X display of their own (several GUI tests run at the same time, and
 # windows of another program over ours would spoil every capture and
-# click), starting and ending Spiralix.exe, and fail() and step().
+# click), starting and ending Spiralix.exe, watching it calculate and
+# comparing the picture with a windowless render, and fail() and step().
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${SPIRALIX_BUILD:-$ROOT/build}
 WORK=$(mktemp -d)
@@ -253,6 +254,25 @@ watch_startup() {
         sleep 0.25
     done
     fail "no steady picture with the title at 100 % (title \"$TITLE\")"
+}
+
+# The fixture's background as "R G B": pictures.py facts counts a pixel
+# as drawn when it stands out from it.
+FIXTURE_BACKGROUND="0 0 0"
+# Facts of capture $1 on that background (tests/gui/pictures.py facts:
+# corner colour, share drawn, number of colours).
+facts() { python3 "$ROOT/tests/gui/pictures.py" facts "$1" $FIXTURE_BACKGROUND; }
+# Renders the installed fixture's Startup without a window (spxcalc) and
+# fails unless at least the share $2 of the pixels of capture $1 lie
+# within $3 of that render on every channel.
+expect_windowless_render() {
+    local alike
+    wine "$BUILD/spxcalc.exe" render "$(winepath -w "$DATA/Fractals/Spiralix.par")" --entry Startup \
+        --dump-bgr "$(winepath -w "$WORK/render.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
+    alike=$(python3 "$ROOT/tests/gui/pictures.py" facts "$1" $FIXTURE_BACKGROUND "$WORK/render.bgr" "$3" |
+        sed -n 's/.* alike //p')
+    awk -v s="$alike" -v least="$2" 'BEGIN { exit !(s >= least) }' ||
+        fail "only $alike of the pixels match the windowless render"
 }
 
 # Polls (at most $2 half-seconds) until the title of the fractal window

@@ -8,13 +8,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "options: FAIL: $*" >&2
-    mkdir -p "$BUILD/gui-options-failure"
-    probe screen "$(winepath -w "$BUILD/gui-options-failure/screen.ppm")" >/dev/null || true
-    exit 1
-}
-step() { echo "options: $*"; }
 # The text the shown control $1 of the Options window shows.
 text() { probe controls "$OPTIONS" | awk -v id="$1" '$1 == id { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
 # The window holding the Options controls (floating, or the frame it is

@@ -16,15 +16,8 @@ FAILURE_FILES="*.ppm *.bgr"
 step "fresh Wine prefix"
 fresh_prefix
 
-# Facts of a capture (tests/gui/pictures.py facts) on the background of
-# the fixture; with a reference, the share of pixels within 24 of it.
-facts() {
-    if [ $# -gt 1 ]; then
-        python3 "$ROOT/tests/gui/pictures.py" facts "$1" 0 0 255 "$2" 24
-    else
-        python3 "$ROOT/tests/gui/pictures.py" facts "$1" 0 0 255
-    fi
-}
+# Pixels that stand out from the fixture's background are drawn.
+FIXTURE_BACKGROUND="0 0 255"
 
 step "first start installs the data folder"
 install_fixture Quaternion.par
@@ -52,9 +45,6 @@ awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.05 && d < 0.95) }' || fail "the object c
 step "final picture: $DRAWN of it the object, $COLOURS colours; preview rows seen: $PREVIEW"
 
 step "the window's picture against a windowless render"
-wine "$BUILD/spxcalc.exe" render "$(winepath -w "$DATA/Fractals/Spiralix.par")" --entry Startup \
-    --dump-bgr "$(winepath -w "$WORK/render.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
-ALIKE=$(facts "$FINAL" "$WORK/render.bgr" | sed -n 's/.* alike //p')
-awk -v s="$ALIKE" 'BEGIN { exit !(s >= 0.9) }' || fail "only $ALIKE of the pixels match the windowless render"
+expect_windowless_render "$FINAL" 0.9 24
 close_program
 step "passed"

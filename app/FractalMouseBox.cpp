@@ -1,0 +1,308 @@
+// Mouse input of escape-time fractal windows (and of every type that moves
+// by dragging): a left press starts a drag that, past 5 pixels, moves the
+// view, or edits the selection box when one is shown or the box modifier
+// is held; double clicks zoom at the point or into the box; a layer drags
+// with Control; a move with a parameter pick armed picks the point.
+#include "app/FractalMouse.h"
+#include "app/FractalMouseParts.h"
+
+#include <stdlib.h>
+
+#include "calc/FractalTask.h"
+#include "calc/task/TaskLifecycle.h"
+#include "document/Layers.h"
+#include "document/ParameterTables.h"
+#include "files/settings/Settings.h"
+#include "foundation/Services.h"
+#include "foundation/Util.h"
+#include "toolwindows/ComplexPick.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
+
+ParameterPickTarget g_ParameterPick;
+
+int BoxModeAt(const SelectionBox& b, int x, int y)
+{
+    const int midX = (b.x1 + b.x2) / 2, midY = (b.y1 + b.y2) / 2;
+    struct Handle {
+        int x, y, mode;
+    } const handles[] = {
+        {b.x1, b.y1, BOX_CORNER_X1Y1}, {b.x1, b.y2, BOX_CORNER_X1Y2}, {b.x2, b.y1, BOX_CORNER_X2Y1},
+        {b.x2, b.y2, BOX_CORNER_X2Y2}, {midX, b.y1, BOX_EDGE_Y1},     {midX, b.y2, BOX_EDGE_Y2},
+        {b.x2, midY, BOX_EDGE_X2},     {b.x1, midY, BOX_EDGE_X1},
+    };
+    for (const Handle& h : handles)
+        if (Near(x, y, h.x, h.y, 4))
+            return h.mode;
+    if (b.x1 < x && x < b.x2 && b.y2 < y && y < b.y1)
+        return BOX_MOVING;
+    return BOX_IDLE;
+}
+
+SelectionBox DragSelectionBox(const SelectionBox& box, const SelectionBox& saved, int mode,
+                              double aspect, int startX, int startY, int x, int y)
+{
+    SelectionBox b = box;
+    switch (mode) {
+    case BOX_MOVING:
+        b = {saved.x1 + x - startX, saved.x2 + x - startX, saved.y1 + y - startY, saved.y2 + y - startY};
+        break;
+    case BOX_EDGE_X1: b.x1 = x; break;
+    case BOX_EDGE_Y1: b.y1 = y; break;
+    case BOX_EDGE_X2: b.x2 = x; break;
+    case BOX_EDGE_Y2: b.y2 = y; break;
+    case BOX_CORNER_X1Y1:
+    case BOX_CORNER_X2Y1:
+    case BOX_CORNER_X2Y2:
+    case BOX_CORNER_X1Y2: {
+        // The dragged corner's fields; the opposite corner stays.
+        int* cx = mode == BOX_CORNER_X1Y1 || mode == BOX_CORNER_X1Y2 ? &b.x1 : &b.x2;
+        int* cy = mode == BOX_CORNER_X1Y1 || mode == BOX_CORNER_X2Y1 ? &b.y1 : &b.y2;
+        const int fixedX = cx == &b.x1 ? b.x2 : b.x1;
+        const int fixedY = cy == &b.y1 ? b.y2 : b.y1;
+        if (x == fixedX || y == fixedY || aspect <= 0)
+            break;
+        // The larger of the two boxes of this aspect that reach the mouse.
+        const double w = abs(x - fixedX), h = abs(y - fixedY);
+        double across, down;
+        if (w / aspect >= h) {
+            across = w;
+            down = w / aspect;
+        } else {
+            across = h * aspect;
+            down = h;
+        }
+        *cx = fixedX + (x > fixedX ? (int)across : -(int)across);
+        *cy = fixedY + (y > fixedY ? (int)down : -(int)down);
+        break;
+    }
+    default:
+        break;
+    }
+    return b;
+}
+
+bool HasBox(const FractalTask* t)
+{
+    return t->mouseMode != BOX_NONE && t->selectionBox[0] != NOT_SET;
+}
+
+void ShowBox(Fractal* f, const SelectionBox& b)
+{
+    if (f->task == nullptr)
+        return;
+    f->task->mouseMode = BOX_IDLE;
+    f->task->selectionBoxShown = 1;
+    f->SetSelectionBox(b.x1, b.y1, b.x2, b.y2);
+}
+
+void RemoveBox(Fractal* f)
+{
+    if (f->task == nullptr)
+        return;
+    f->task->mouseMode = BOX_NONE;
+    f->task->selectionBoxShown = 0;
+    f->SetSelectionBox(NOT_SET, 0, 0, 0);
+}
+
+namespace {
+
+SelectionBox BoxOf(const FractalTask* t)
+{
+    return {t->selectionBox[0], t->selectionBox[1], t->selectionBox[2], t->selectionBox[3]};
+}
+
+void SetBox(Fractal* f, const SelectionBox& b)
+{
+    f->SetSelectionBox(b.x1, b.y1, b.x2, b.y2);
+}
+
+double ZoomFactorFor(const ModifierKeys& keys)
+{
+    return keys.shift ? ZoomFactor2 : ZoomFactor1;
+}
+
+// An image fractal shows a loaded picture; its zoom needs the real fractal.
+void OfferRealFractal(Fractal* f)
+{
+    if (f->linkedFractal == nullptr)
+        return;
+    int answer = Services().messageBox(0x2023, "Information",
+                                       "This fractal is simply an image you have loaded. The real fractal has "
+                                       "to be calculated. Do you want to calculate it?");
+    if (answer == IDYES)
+        PictureToTask(f->linkedFractal, 0, 1, 1, 0, 1, 1);
+}
+
+void ZoomByDoubleClick(Fractal* f, FractalTask* t, int x, int y, const ModifierKeys& keys, bool in)
+{
+    // A box of less than 3 pixels both ways is what a click with the box
+    // modifier leaves behind: it goes before the zoom at the point.
+    if (HasBox(t) && abs(t->selectionBox[1] - t->selectionBox[0]) < 3 &&
+        abs(t->selectionBox[3] - t->selectionBox[2]) < 3)
+        RemoveBox(f);
+    if (!HasFlag(f, TF_ZOOM_BOX))
+        return;
+    if (HasBox(t)) {
+        f->ZoomToBox(in ? 1 : 0);
+        return;
+    }
+    const double factor = ZoomFactorFor(keys);
+    f->Zoom(x, y, 5, in ? factor : 1.0 / factor);
+}
+
+// A left press on a type that moves by dragging: the drag starts, and a
+// shown box is edited from the handle under the mouse.
+void StartDrag(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, const ModifierKeys& keys)
+{
+    t->dragX = x;
+    t->dragY = y;
+    t->dragValue = 1;
+    SetCapture(window->hwnd);
+    const int width = f->header->Width, height = f->header->Height;
+    if (HasBox(t)) {
+        const SelectionBox b = BoxOf(t);
+        t->dragScale = b.y1 != b.y2 ? (double)(b.x2 - b.x1) / (b.y1 - b.y2) : (double)width / height;
+        t->mouseMode = BoxModeAt(b, x, y);
+        if (t->mouseMode == BOX_MOVING)
+            for (int i = 0; i < 4; i++)
+                t->dragRect[i] = t->selectionBox[i];
+    }
+    if (ModifierMatches(keyboardZoomRect, keys) && !HasBox(t)) {
+        t->mouseMode = BOX_CORNER_X1Y1;
+        t->selectionBoxShown = 1;
+        f->SetSelectionBox(x, y, x, y);
+        t->dragScale = (double)width / height;
+    }
+}
+
+void EndDrag(Fractal* f, FractalTask* t)
+{
+    if (t->mouseMode != BOX_NONE && t->selectionBox[0] != NOT_SET && t->selectionBox[1] != NOT_SET) {
+        SelectionBox b = BoxOf(t);
+        OrderCorners(b.x1, b.y1, b.x2, b.y2);
+        t->mouseMode = BOX_IDLE;
+        SetBox(f, b);
+        return;
+    }
+    EndViewMove(f, t);
+}
+
+Layer* SelectedLayer(Fractal* f)
+{
+    LayeredParameters* block = LayersOf(f);
+    if (block == nullptr || block->currentLayer < 0)
+        return nullptr;
+    int index = 0;
+    for (ListNode* n = block->layers.GetHead(); n; n = n->next, index++)
+        if (index == block->currentLayer)
+            return static_cast<Layer*>(n);
+    return nullptr;
+}
+
+// The complex point under the mouse goes to the armed parameter pick.
+void PickParameter(Fractal* f, int x, int y)
+{
+    if (!HasFlag(f, TF_VIEW_AREA) || !ParameterPickActive)
+        return;
+    Fractal* target = g_ParameterPick.fractal;
+    const int type = target != nullptr && IsLiveFractal(target) ? target->header->Type : -1;
+    if (type != FT_ESCAPETIME && type != FT_QUATERNION && type != FT_ATTRACTOR) {
+        ParameterPickActive = 0;
+        ParameterPickFractal = nullptr;
+        return;
+    }
+    BigNumber cx[3], cy[3];
+    f->GetViewCorners(cx, cy);
+    const double u = (double)x / f->header->Width, v = (double)y / f->header->Height;
+    const double re = cx[0].ToDouble() + u * (cx[1].ToDouble() - cx[0].ToDouble()) +
+                      v * (cx[2].ToDouble() - cx[1].ToDouble());
+    const double im = cy[0].ToDouble() + u * (cy[1].ToDouble() - cy[0].ToDouble()) +
+                      v * (cy[2].ToDouble() - cy[1].ToDouble());
+    if (g_ParameterPick.re)
+        *g_ParameterPick.re = re;
+    if (g_ParameterPick.im)
+        *g_ParameterPick.im = im;
+    g_ParameterPick.showValues(re, im);
+    if (g_ComplexParameterPicker.cursor != nullptr)
+        SetCursor(g_ComplexParameterPicker.cursor);
+    if (g_Toolkit.mouse.left)
+        target->Recalculate();
+}
+
+}  // namespace
+
+void BoxClicked(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, int event, const ModifierKeys& keys)
+{
+    const int type = f->header->Type;
+    switch (event) {
+    case ME_LEFT_UP:
+        if (HasFlag(f, TF_MOVE)) {
+            EndDrag(f, t);
+        } else {
+            t->dragX = t->dragY = NOT_SET;
+        }
+        return;
+    case ME_LEFT_DOUBLE:
+        if (!ModifierMatches(keyboardZoomIn, keys))
+            return;
+        if (type == FT_IMAGE) {
+            OfferRealFractal(f);
+            return;
+        }
+        if (f->header->Dims)
+            return;
+        ZoomByDoubleClick(f, t, x, y, keys, true);
+        return;
+    case ME_RIGHT_DOUBLE:
+        if (!ModifierMatches(keyboardZoomOut, keys) || f->header->Dims)
+            return;
+        ZoomByDoubleClick(f, t, x, y, keys, false);
+        return;
+    case ME_LEFT_DOWN:
+        if (HasFlag(f, TF_MOVE))
+            StartDrag(f, t, window, x, y, keys);
+        return;
+    default:
+        return;
+    }
+}
+
+void BoxMoved(Fractal* f, FractalTask* t, int x, int y)
+{
+    if (f->header->Dims || t->dragX == NOT_SET || !HasFlag(f, TF_MOVE) || ParameterPickActive) {
+        PickParameter(f, x, y);
+        return;
+    }
+    if (IsPastDragThreshold(t->dragX, t->dragY, x, y))
+        t->dragValue = 0;
+    if (t->mouseMode >= BOX_MOVING && t->mouseMode <= BOX_EDGE_Y2) {
+        const SelectionBox saved = {t->dragRect[0], t->dragRect[1], t->dragRect[2], t->dragRect[3]};
+        SetBox(f, DragSelectionBox(BoxOf(t), saved, t->mouseMode, t->dragScale, t->dragX, t->dragY, x, y));
+        return;
+    }
+    if (t->mouseMode != BOX_NONE)
+        return;
+    // The button went up outside the window: the move ends here.
+    if (!g_Toolkit.mouse.left) {
+        EndViewMove(f, t);
+        return;
+    }
+    if (t->dragValue)
+        return;
+    const int dx = x - t->dragX, dy = y - t->dragY;
+    const ModifierKeys keys = ModifierKeys::Current();
+    Layer* layer = keys.control && f->header->Type == FT_LAYERED ? SelectedLayer(f) : nullptr;
+    if (layer != nullptr) {
+        layer->leftOffset += dx;
+        layer->bottomOffset -= dy;
+        f->CommitAndRecalculate(1, "Drag Layer");
+        t->dragX = x;
+        t->dragY = y;
+    } else if (ModifierMatches(keyboardMouseMove, keys) && (dx != 0 || dy != 0)) {
+        f->Move(dx, dy, 0);
+        t->dragX = x;
+        t->dragY = y;
+    }
+}
