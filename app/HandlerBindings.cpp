@@ -297,10 +297,6 @@ void BindFormulaWindows()
     };
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_COMPILER))
         row->refresh = &RefreshCompilerWindow;
-    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_MAIN] = [](Fractal*, int n) { SelectCompilerTab(n); };
-    // The Status page shows what the last compilation of the entry (on its
-    // selection or by "Compile") left there: opening it compiles nothing.
-    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int n) { SelectCompilerSubTab(n); };
     BindFormulaEditorWindows();
 }
 

@@ -745,14 +745,6 @@ void BindParameterPages()
                    WID_PARM_IFS, WID_PARM_LSYSTEM})
         if (ToolWindowEntry* row = FindToolWindowEntry(id))
             row->refresh = &RefreshParameterWindow;
-    // A tab change shows the tab's values.
-    g_TabPageHooks.showTab[TAB_PAGE_ESCAPETIME] = [](Fractal* f, int n) { g_EscapeTimePage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_QUATERNION] = [](Fractal* f, int n) { g_QuaternionPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_ATTRACTOR] = [](Fractal* f, int n) { g_AttractorPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_PLASMA] = [](Fractal* f, int n) { g_PlasmaPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_DYNAMIC_SYSTEM] = [](Fractal* f, int n) { g_DynamicSystemPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_IFS] = [](Fractal* f, int n) { g_IfsPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_LSYSTEM] = [](Fractal* f, int n) { g_LSystemPage.ShowTab(f, n); };
     // The parameter window's formula rows go before its controls do.
     g_ToolWindowHooks.clearFormulaSlotControls = [](int id, Fractal*) {
         int type = id == WID_PARM_ESCAPETIME ? FT_ESCAPETIME : id == WID_PARM_QUATERNION ? FT_QUATERNION : FT_ATTRACTOR;
