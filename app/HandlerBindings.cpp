@@ -209,17 +209,6 @@ void BindEditingHandlers()
     g_Listings.refreshLayerList = [] {
         RefreshLayerList(CurrentFractal());
     };
-    // A layered fractal re-merges the rows its layers report while they
-    // calculate; its layers post one notice at a time, so each notice
-    // taken lets the next one come.
-    g_UiHandlers.TakeLayerNotification = [](Fractal* fractal) -> int* {
-        volatile LONG* pending = reinterpret_cast<volatile LONG*>(&fractal->pendingLayerNotices);
-        if (*pending > 0)
-            InterlockedDecrement(pending);
-        if (fractal->renderJob != NULL || fractal->stopRequested || fractal->task == NULL)
-            return NULL;
-        return &fractal->task->layerUpdateCount;
-    };
 
     // The fractal tree's file commands are the menu's: the same requesters
     // and the same fractal (the base of the current one) or folder.
