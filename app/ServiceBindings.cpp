@@ -203,7 +203,6 @@ void BindApplicationServices()
     // The animation: the running fractal for the calculation and the
     // captions, its requester, progress dialog and displays, and its end
     // when its window closes or the program shuts down.
-    BindAnimationHooks();
     BindAnimationShell();
     g_AnimationShutdown.runningFractal = [] { return RunningAnimationFractal; };
     g_AnimationShutdown.abort = &AbortAnimation;
