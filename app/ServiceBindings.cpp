@@ -192,9 +192,7 @@ void BindApplicationServices()
     s.knownFormulaCount = &KnownCount;
     g_TaskHooks.storeRenderJobResult = &StoreRenderJobResult;
     g_TaskHooks.openLayerWindows = &OpenLayersOf;
-    g_TaskHooks.updateLayeredParents = &UpdateLayeredParents;
     g_TaskHooks.countLayerReferences = &CountReferences;
-    g_TaskBufferHooks.updateLayeredParents = &UpdateLayeredParents;
     g_ShowAttractorSearchText = &ShowSearchText;
     g_ExceptionText = &PApplication::GetExceptionText;
     BindDraw3D();

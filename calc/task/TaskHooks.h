@@ -54,8 +54,6 @@ inline int OneLayerReference(Fractal*, int)
     REQUIRED(showLayerCalcStatus, void(Fractal* fractal))                               \
     /* Opens the tasks of a layered fractal's layers (not started). */                  \
     REQUIRED(openLayerWindows, void(Fractal* fractal, int withWindow))                  \
-    /* Stop (action 0) or recalculate (1) the layered fractals that use the fractal. */ \
-    REQUIRED(updateLayeredParents, void(Fractal* fractal, int action))                  \
     /* The number of layers of all layered fractals that refer to the fractal. */       \
     REQUIRED(countLayerReferences, int(Fractal* fractal, int withWindowOnly), &OneLayerReference)         \
                                                                                         \
