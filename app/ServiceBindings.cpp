@@ -198,10 +198,6 @@ void BindApplicationServices()
     BindDraw3D();
     BindRowColouring();
     InstallRenderJobRoad();
-    // The animation: the running fractal for the calculation and the
-    // captions, its requester, progress dialog and displays, and its end
-    // when its window closes or the program shuts down.
+    // The animation: its requester, progress dialog and displays.
     BindAnimationShell();
-    g_AnimationShutdown.runningFractal = [] { return RunningAnimationFractal; };
-    g_AnimationShutdown.abort = &AbortAnimation;
 }
