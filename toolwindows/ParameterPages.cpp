@@ -745,12 +745,6 @@ void BindParameterPages()
                    WID_PARM_IFS, WID_PARM_LSYSTEM})
         if (ToolWindowEntry* row = FindToolWindowEntry(id))
             row->refresh = &RefreshParameterWindow;
-    // The parameter window's formula rows go before its controls do.
-    g_ToolWindowHooks.clearFormulaSlotControls = [](int id, Fractal*) {
-        int type = id == WID_PARM_ESCAPETIME ? FT_ESCAPETIME : id == WID_PARM_QUATERNION ? FT_QUATERNION : FT_ATTRACTOR;
-        for (int slot = 0; slot < 4; slot++)
-            ClearFormulaSlotControls(type, slot);
-    };
     // A formula window's tab pages change: the slot rows of its panel go
     // first (panels 14, 16 and 18 hold the escape-time, quaternion and
     // attractor slots).
