@@ -194,11 +194,6 @@ void BindEditingHandlers()
     g_SizeWindowHooks.resizePicture = [](Fractal* fractal, int width, int height, int layersToo) {
         return ResizeFractalWindow(fractal, width, height, layersToo, 0);
     };
-    g_SizeWindowHooks.resizeWorkArea = [](Fractal* fractal, int width, int height) {
-        PFrameWindow* window = fractal->header->Scrollbar && fractal->task != NULL ? fractal->task->window : NULL;
-        if (window != NULL)
-            window->SetClientSize(width, height);
-    };
     g_View3DButtonHooks.closePositionView = &ClosePositionView;
 
     // The Layer Properties window: its refresh, and every list, page and
