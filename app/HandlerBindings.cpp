@@ -200,7 +200,6 @@ void BindEditingHandlers()
     // document change that shows the layers again.
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_LAYERPROP))
         row->refresh = &RefreshLayerList;
-    g_ParameterPageHooks.refreshLayerList = &RefreshLayerList;
     g_Listings.refreshLayerList = [] {
         RefreshLayerList(CurrentFractal());
     };

@@ -24,6 +24,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaSlots.h"
+#include "toolwindows/LayerWindow.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -40,7 +41,6 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 
-SEAM_GLOBAL(ParameterPageHooks, g_ParameterPageHooks);
 EscapeTimePage g_EscapeTimePage;
 QuaternionPage g_QuaternionPage;
 AttractorPage g_AttractorPage;
@@ -636,7 +636,7 @@ void RefreshParameterWindow(Fractal* fractal)
     if (fractal == nullptr)
         return;
     if (fractal->header->Type == FT_LAYERED) {
-        g_ParameterPageHooks.refreshLayerList(fractal);
+        RefreshLayerList(fractal);
         return;
     }
     if (ParameterPage* page = PageOfType(fractal->header->Type))
