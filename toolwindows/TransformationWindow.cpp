@@ -407,5 +407,4 @@ void BindTransformationWindow()
 {
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_DIMS))
         row->refresh = &RefreshTransformationWindow;
-    g_EntryWindowHooks.curveRangeChanged = &ShowHeightCurve;
 }
