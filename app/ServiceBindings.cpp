@@ -29,7 +29,6 @@
 #include "fractals/attractor/SearchAttractor.h"
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
-#include "view3d/Draw3D.h"
 
 namespace {
 
@@ -195,7 +194,6 @@ void BindApplicationServices()
     g_TaskHooks.countLayerReferences = &CountReferences;
     g_ShowAttractorSearchText = &ShowSearchText;
     g_ExceptionText = &PApplication::GetExceptionText;
-    BindDraw3D();
     BindRowColouring();
     InstallRenderJobRoad();
     // The animation: its requester, progress dialog and displays.
