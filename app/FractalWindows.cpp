@@ -235,6 +235,5 @@ void BindFractalWindows()
     g_UiHandlers.UpdateStatusOnTimer = &UpdateStatusOnTimer;
     g_UiHandlers.OnQueryNewPalette = &OnQueryNewPalette;
     g_UiHandlers.OnPaletteChanged = &OnPaletteChanged;
-    g_UiHandlers.UpdateWindowTitle = [](Fractal* fractal) { fractal->UpdateWindowTitle(); };
     g_Listings.setWindowTitle = &SetFractalWindowTitle;
 }

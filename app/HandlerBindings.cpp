@@ -194,31 +194,14 @@ void BindEditingHandlers()
     g_SizeWindowHooks.resizePicture = [](Fractal* fractal, int width, int height, int layersToo) {
         return ResizeFractalWindow(fractal, width, height, layersToo, 0);
     };
-    g_SizeWindowHooks.resizeWorkArea = [](Fractal* fractal, int width, int height) {
-        PFrameWindow* window = fractal->header->Scrollbar && fractal->task != NULL ? fractal->task->window : NULL;
-        if (window != NULL)
-            window->SetClientSize(width, height);
-    };
     g_View3DButtonHooks.closePositionView = &ClosePositionView;
 
     // The Layer Properties window: its refresh, and every list, page and
     // document change that shows the layers again.
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_LAYERPROP))
         row->refresh = &RefreshLayerList;
-    g_ParameterPageHooks.refreshLayerList = &RefreshLayerList;
     g_Listings.refreshLayerList = [] {
         RefreshLayerList(CurrentFractal());
-    };
-    // A layered fractal re-merges the rows its layers report while they
-    // calculate; its layers post one notice at a time, so each notice
-    // taken lets the next one come.
-    g_UiHandlers.TakeLayerNotification = [](Fractal* fractal) -> int* {
-        volatile LONG* pending = reinterpret_cast<volatile LONG*>(&fractal->pendingLayerNotices);
-        if (*pending > 0)
-            InterlockedDecrement(pending);
-        if (fractal->renderJob != NULL || fractal->stopRequested || fractal->task == NULL)
-            return NULL;
-        return &fractal->task->layerUpdateCount;
     };
 
     // The fractal tree's file commands are the menu's: the same requesters
@@ -297,10 +280,6 @@ void BindFormulaWindows()
     };
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_COMPILER))
         row->refresh = &RefreshCompilerWindow;
-    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_MAIN] = [](Fractal*, int n) { SelectCompilerTab(n); };
-    // The Status page shows what the last compilation of the entry (on its
-    // selection or by "Compile") left there: opening it compiles nothing.
-    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int n) { SelectCompilerSubTab(n); };
     BindFormulaEditorWindows();
 }
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 #include <htmlhelp.h>
+#include <shellapi.h>
+#include <wininet.h>
 #include <oleauto.h>
 #include <ctype.h>
 #include <stdio.h>
@@ -23,6 +25,22 @@
 #include "ui/FrameWindow.h"
 
 SEAM_GLOBAL(HelpCalls, g_HelpCalls);
+
+BOOL SystemWinHelp(HWND window, const char* file, UINT command, ULONG_PTR data)
+{
+    return WinHelpA(window, file, command, data);
+}
+
+HINSTANCE OpenProgram(const char* program, const char* parameters)
+{
+    return ShellExecuteA(NULL, "open", program, parameters, NULL, SW_SHOWNORMAL);
+}
+
+bool IsConnected()
+{
+    DWORD flags = 0;
+    return InternetGetConnectedState(&flags, 0) != FALSE;
+}
 
 namespace {
 

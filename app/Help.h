@@ -2,10 +2,11 @@
 // link or a page, F1 in every window, the errors of the help viewer, and
 // the help a formula names (a local page, an old WinHelp file, a compiled
 // help file or a web address). Every call to a viewer goes through
-// g_HelpCalls, which start-up binds to the help stand-in and the shell and
-// tests bind to recorders.
+// g_HelpCalls, whose slots serve the real calls unbound and which tests
+// bind to recorders.
 #pragma once
 
+#include "app/HelpViewer.h"
 #include "foundation/Seam.h"
 
 #include <windows.h>
@@ -20,15 +21,23 @@ struct HelpLastError {
     wchar_t* description;
 };
 
-#define HELP_CALLS_SLOTS(REQUIRED, OPTIONAL)                                              \
-    /* HtmlHelpA: the file (with "::/page" for a page, or a web address), */              \
-    /* the command (HH_DISPLAY_TOPIC ...) and its data. */                                \
-    REQUIRED(htmlHelp, HWND(HWND caller, const char* file, UINT command, DWORD_PTR data)) \
-    REQUIRED(winHelp, BOOL(HWND window, const char* file, UINT command, ULONG_PTR data))  \
-    /* ShellExecuteA "open" of a program with its parameters. */                          \
-    REQUIRED(openProgram, HINSTANCE(const char* program, const char* parameters))         \
-    /* InternetGetConnectedState. */                                                      \
-    REQUIRED(isConnected, bool())
+// What the help asks of the system. Each call serves unbound (the program
+// binds none of them); a test replaces them, since a real call opens a
+// viewer, a browser or WinHelp, or depends on the computer's connection.
+BOOL SystemWinHelp(HWND window, const char* file, UINT command, ULONG_PTR data);
+HINSTANCE OpenProgram(const char* program, const char* parameters);
+bool IsConnected();
+
+#define HELP_CALLS_SLOTS(REQUIRED, OPTIONAL)                                                              \
+    /* HtmlHelpA (or the program's own viewer where it cannot show the file): */                          \
+    /* the file (with "::/page" for a page, or a web address), the command */                             \
+    /* (HH_DISPLAY_TOPIC ...) and its data. */                                                            \
+    OPTIONAL(htmlHelp, HWND(HWND caller, const char* file, UINT command, DWORD_PTR data), &HelpCommand)    \
+    OPTIONAL(winHelp, BOOL(HWND window, const char* file, UINT command, ULONG_PTR data), &SystemWinHelp)  \
+    /* ShellExecuteA "open" of a program with its parameters. */                                          \
+    OPTIONAL(openProgram, HINSTANCE(const char* program, const char* parameters), &OpenProgram)           \
+    /* InternetGetConnectedState. */                                                                      \
+    OPTIONAL(isConnected, bool(), &IsConnected)
 SEAM_TABLE(HelpCalls, HELP_CALLS_SLOTS);
 extern HelpCalls g_HelpCalls;
 

@@ -52,11 +52,6 @@ void BindPaletteEditorFields()
         if (g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen())
             DrawPaletteChannelPreviews(g_PaletteEditor, true);
     };
-    // An opened window shows the current colours and alpha strip at once.
-    g_ToolWindowHooks.applyPaletteEditor = [](Fractal* fractal) { ApplyPaletteChange(g_PaletteEditor, fractal, true); };
-    g_ToolWindowHooks.refreshAlphaChannel = [](Fractal* fractal) {
-        RefreshAlphaChannel(OpenAlphaChannelViews(), fractal, true, false);
-    };
     g_EntryWindowHooks.showAlphaSelection = [] {
         if (AlphaChannelViews* views = OpenAlphaChannelViews())
             views->ShowSelection();

@@ -31,8 +31,6 @@
 #include "ui/FrameWindow.h"
 #include "ui/controls/OwnerDraw.h"
 
-SEAM_SLOT(g_UpdateAttractorRenderControls);
-
 namespace {
 
 // Every part but the image and window size keys.
@@ -77,7 +75,9 @@ void ApplyPreset(Fractal* fractal, const Preset* preset)
     block = TypeParameters<AttractorParameters>(fractal);
     FractalTask* task = fractal->task;
     if (block != nullptr) {
-        g_UpdateAttractorRenderControls(fractal);
+        // The attractor page shows the render mode the preset brought.
+        if (ParameterPage* page = PageOfType(FT_ATTRACTOR))
+            page->Refresh(fractal);
         if (task != nullptr && UsesColourPlanes(block->RenderMode) && !UsesColourPlanes(oldMode))
             for (Array2D* plane : task->planes)
                 plane->Allocate(fractal->header->Width, fractal->header->Height, 4);
@@ -149,9 +149,5 @@ void BindPresetMenus()
             if (preset != nullptr)
                 SendMessageA(list->hwnd, LB_SETITEMDATA, row, preset->kind & PRESET_FULL_MARK);
         }
-    };
-    g_UpdateAttractorRenderControls = [](Fractal* fractal) {
-        if (ParameterPage* page = PageOfType(FT_ATTRACTOR))
-            page->Refresh(fractal);
     };
 }

@@ -37,10 +37,6 @@ void RunPresetMenuChoice(int id, int type, int mask, int mode = 0, AttractorTran
 // mode, attractor row): the menu beside the button.
 void ShowPresetMenuOfControl(int id, int type, int mask, int mode, void* row, void* rowHolder);
 
-// Tells the attractor page to show the render mode a preset brought;
-// bound by the tool windows (unbound in tests and tools it does nothing).
-extern Required<void(Fractal* fractal)> g_UpdateAttractorRenderControls;
-
-// Binds the parameter windows' preset buttons, the definition window's
-// list and the attractor page's refresh to the functions above.
+// Binds the parameter windows' preset buttons and the definition window's
+// list to the functions above.
 void BindPresetMenus();

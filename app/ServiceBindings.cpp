@@ -2,8 +2,6 @@
 #include "app/ServiceBindings.h"
 
 #include <windows.h>
-#include <shellapi.h>
-#include <wininet.h>
 
 #include "animation/AnimationRun.h"
 #include "app/AnimationCommands.h"
@@ -11,8 +9,6 @@
 #include "app/FailureReport.h"
 #include "app/FractalImage.h"
 #include "app/FractalWindowOps.h"
-#include "app/Help.h"
-#include "app/HelpViewer.h"
 #include "app/MessageWindow.h"
 #include "app/ScanProgressDialog.h"
 #include "app/Shutdown.h"
@@ -33,7 +29,6 @@
 #include "fractals/attractor/SearchAttractor.h"
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
-#include "view3d/Draw3D.h"
 
 namespace {
 
@@ -166,24 +161,6 @@ void StoreRenderJobResult(Fractal* fractal)
         RenderJob::StoreResult(fractal, fractal->renderJob);
 }
 
-// The help goes to HTML Help, or to the program's own viewer where HTML
-// Help cannot show it; WinHelp files, the browser and the connection test
-// go to the system.
-void BindHelpCalls()
-{
-    g_HelpCalls.htmlHelp = &HelpCommand;
-    g_HelpCalls.winHelp = [](HWND window, const char* file, UINT command, ULONG_PTR data) {
-        return WinHelpA(window, file, command, data);
-    };
-    g_HelpCalls.openProgram = [](const char* program, const char* parameters) {
-        return ShellExecuteA(NULL, "open", program, parameters, NULL, SW_SHOWNORMAL);
-    };
-    g_HelpCalls.isConnected = [] {
-        DWORD flags = 0;
-        return InternetGetConnectedState(&flags, 0) != FALSE;
-    };
-}
-
 }  // namespace
 
 void BindApplicationServices()
@@ -214,20 +191,11 @@ void BindApplicationServices()
     s.knownFormulaCount = &KnownCount;
     g_TaskHooks.storeRenderJobResult = &StoreRenderJobResult;
     g_TaskHooks.openLayerWindows = &OpenLayersOf;
-    g_TaskHooks.updateLayeredParents = &UpdateLayeredParents;
     g_TaskHooks.countLayerReferences = &CountReferences;
-    g_TaskBufferHooks.updateLayeredParents = &UpdateLayeredParents;
     g_ShowAttractorSearchText = &ShowSearchText;
     g_ExceptionText = &PApplication::GetExceptionText;
-    BindDraw3D();
     BindRowColouring();
     InstallRenderJobRoad();
-    BindHelpCalls();
-    // The animation: the running fractal for the calculation and the
-    // captions, its requester, progress dialog and displays, and its end
-    // when its window closes or the program shuts down.
-    BindAnimationHooks();
+    // The animation: its requester, progress dialog and displays.
     BindAnimationShell();
-    g_AnimationShutdown.runningFractal = [] { return RunningAnimationFractal; };
-    g_AnimationShutdown.abort = &AbortAnimation;
 }

@@ -8,6 +8,7 @@
 
 #include "app/Application.h"
 #include "app/MainInit.h"
+#include "animation/AnimationRun.h"
 #include "calc/colour/Palette.h"
 #include "document/DocumentSettings.h"
 #include "calc/task/TaskLifecycle.h"
@@ -30,7 +31,6 @@
 #include "ui/PopupHolders.h"
 #include "ui/WindowPlacement.h"
 
-SEAM_GLOBAL(AnimationShutdown, g_AnimationShutdown);
 
 namespace {
 
@@ -68,15 +68,14 @@ void CloseFractalWindow(PFrameWindow* window)
     Fractal* fractal = FindFractalByWindow(window);
     if (fractal == NULL)
         return;
-    Fractal* running = g_AnimationShutdown.runningFractal();
-    if (fractal != running) {
+    if (fractal != RunningAnimationFractal) {
         DeleteFractalTask(fractal, 1, 1, 0);
         SelectFractal(fractal, false);
         return;
     }
     PMessageBox box(MB_STYLE_YESNOCANCEL);
     if (box.Show("Aborting animation", kAbortAnimationText) == IDYES)
-        g_AnimationShutdown.abort();
+        AbortAnimation();
 }
 
 // Closes a tool window that should reopen at the next start.
@@ -180,7 +179,7 @@ void TerminateProgram()
     if (g_App->mainFrame != NULL)
         SetFocus(g_App->mainFrame->hwnd);
     Log("Aborting animation system");
-    g_AnimationShutdown.abort();
+    AbortAnimation();
     Log("Closing fractal tree window");
     CloseKeepingOpened(WID_FRACTALTREE);
     Log("Closing all other windows...");

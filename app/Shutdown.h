@@ -6,7 +6,6 @@
 #include "foundation/Seam.h"
 
 class PFrameWindow;
-class Fractal;
 
 // True when a folder other than "RenderJobs.par" holds at least one
 // fractal and it or one of its fractals is marked modified.
@@ -28,14 +27,3 @@ int ConfirmWindowClose(PFrameWindow* window);
 void TerminateProgram();
 // TerminateProgram under a guard that ends the sequence silently.
 void TerminateProgramGuarded();
-
-// The running animation, as far as closing its window goes. Both stay
-// null until the animation runner binds them: then no fractal belongs to a
-// running animation.
-#define ANIMATION_SHUTDOWN_SLOTS(REQUIRED, OPTIONAL)        \
-    /* the fractal whose window shows the animation */      \
-    REQUIRED(runningFractal, Fractal*())                    \
-    /* AbortAnimation */                                    \
-    REQUIRED(abort, void())
-SEAM_TABLE(AnimationShutdown, ANIMATION_SHUTDOWN_SLOTS);
-extern AnimationShutdown g_AnimationShutdown;

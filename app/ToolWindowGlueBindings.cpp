@@ -142,5 +142,4 @@ void BindToolWindowGlue()
         return g_EscapeTimePage.currentTab == kInsideColouringTab ? kInsideColouringTab : kOutsideColouringTab;
     };
     g_CurveEditorWindows.showHeightValue = &ShowHeightValue;
-    g_TabPageHooks.commentTextEdited = &CommentTemplateEdited;
 }

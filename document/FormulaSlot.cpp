@@ -10,11 +10,10 @@
 #include "document/Fractal.h"
 #include "formulas/FormulaLookup.h"
 
-SEAM_SLOT(g_ReleaseTextureUser);
-
 void ReleaseTextures(Fractal* owner, int slot, const void* holder)
 {
-    g_ReleaseTextureUser(owner, slot, holder);
+    ReleaseTextureUser(owner, slot, holder);
+    PurgeUnusedTextures();
 }
 
 namespace {

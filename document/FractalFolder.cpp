@@ -10,6 +10,8 @@
 #include <string.h>
 #include <algorithm>
 #include <vector>
+#include "animation/AnimationRun.h"
+#include "animation/CurrentAnimation.h"
 #include "calc/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -154,7 +156,7 @@ FractalFolder::~FractalFolder()
         DefaultParameterFolder = nullptr;
     if (RunningAnimationFolder == this)
         RunningAnimationFolder = nullptr;
-    g_FolderDestroyed(this);
+    ForgetAnimationFolder(this);
 }
 
 void UnlinkFromFolder(Fractal* fractal)
@@ -377,10 +379,10 @@ void Fractal::UpdateWindowTitle()
     char title[200];
     const Fractal* owner = baseFractal ? baseFractal : this;
     FractalFolder* animation = RunningAnimationFolder;
-    Fractal* running = g_RunningAnimationFractal();
+    Fractal* running = RunningAnimationFractal;
     if (animation && running && owner == running) {
         int last = animation->Endframe >= 1 ? animation->Endframe : animation->frameCount;
-        bool paused = g_AnimationPaused();
+        bool paused = AnimationPauseState != 0;
         snprintf(title, sizeof title, paused ? "%s %d/%d (%d%%) (paused)" : "%s %d/%d (%d%%)", animation->AnimName,
                  animation->frameCounter, last, percent);
     } else if (progress > 0) {
@@ -400,7 +402,7 @@ int FractalFolder::DeleteEntry(Fractal* fractal, bool ask, bool refresh)
         return DeleteFractal(fractal, ask, refresh);
     if (!fractal || IsLayerNode(fractal))
         return 0;
-    return g_DeleteAnimationKey(this, fractal, ask);
+    return DeleteKey(fractal, ask);
 }
 
 int DeleteFolder(FractalFolder* folder, bool ask, bool deleteFile)

@@ -7,7 +7,9 @@ can see. Reported (file:line) in the headers outside tests/:
 - an extern global of a struct whose members include function pointers,
   unless the struct is a SEAM_TABLE;
 and, in every source outside foundation/ and tests/, a call of .IsBound():
-callers call a slot, they never test it.
+callers call a slot, they never test it. Also reported: a slot bound from
+its own layer or a lower one (a seam exists only where a lower layer must
+reach up; there the caller can include and call the function itself).
 """
 import os
 import re
@@ -33,6 +35,32 @@ NOT_SEAM_TYPES = {
     "FormulaCompiler": "the observer of one compile's code stream, set by its driver",
 }
 
+# Slots bound from their own layer that stay for now, each with what keeps
+# it; a new one fails. Each entry is a test's recorder still to be
+# rewritten against the real function (then the slot goes).
+SAME_LAYER = {
+    "g_TaskHooks.colourRow": "calc to calc; the task-thread tests record the rows coloured",
+    "g_RenderJobAntiAliasing": "calc to calc; the predefined-variable tests script a job's anti-aliasing",
+    "g_RequestHandlers": "toolwindows to toolwindows; the tool-window entry path that replaces it is under way",
+    "g_OpenMessageWindow": "toolwindows to toolwindows; the message tests record the opening",
+    "g_ControlEventWindows": "declared in app; the control-event tests record the window calls",
+    "g_FormulaTreeWindows": "declared in app; the formula-tree event tests record the window calls",
+    "g_CurveEditorWindows": "declared in app; the curve-event tests record the window calls",
+    "g_StartupLoaders": "declared in app; the start-up loader tests record which reader gets which file",
+}
+
+# Layers, lowest first (as tools/check_layers.py): a binding is the
+# assignment of a slot in a source of one of these folders.
+LAYERS = [
+    ["foundation"],
+    ["compiler", "formulas"],
+    ["document", "files", "calc", "fractals", "view3d", "animation"],
+    ["ui"],
+    ["toolwindows"],
+    ["app"],
+]
+LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
+
 # Function-pointer typedefs of the system headers that a global may use.
 SYSTEM_POINTER_TYPES = {"WNDPROC", "DLGPROC", "FARPROC", "PROC", "LPTHREAD_START_ROUTINE", "TIMERPROC", "HOOKPROC"}
 
@@ -46,6 +74,10 @@ SEAM_TABLE = re.compile(r"\bSEAM_TABLE\s*\(\s*(\w+)")
 EXTERN = re.compile(r"^[ \t]*extern\s+(?!\"C\")([^;]*);", re.M)
 IS_BOUND = re.compile(r"\.\s*IsBound\s*\(|->\s*IsBound\s*\(")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+SEAM_OBJECT = re.compile(r"\bSEAM_GLOBAL\(\s*\w+\s*,\s*(\w+)\s*\)|\bSEAM_(?:SLOT|REGISTER_)\(\s*(\w+)\s*\)")
+# A writable reference to a seam global ("AnimationShell& s = g_AnimationShell;").
+SEAM_ALIAS = re.compile(r"(?<!const )\b\w+\s*&\s*(\w+)\s*=\s*(\w+)\s*;")
+ASSIGNMENT = re.compile(r"(?<![\w.>:])(\w+)((?:\s*\.\s*\w+|\s*\[[^\]]*\])*)\s*=(?!=)")
 
 
 def sources(root, extensions):
@@ -78,6 +110,37 @@ def struct_bodies(text):
             depth += {"{": 1, "}": -1}.get(text[i], 0)
             i += 1
         yield m.group(1), text[m.end():i - 1]
+
+
+def same_layer_bindings(root):
+    """file:line of every binding of a slot from the layer that declares it
+    or a lower one, but those SAME_LAYER keeps."""
+    texts = {}
+    for folder in LEVEL:
+        for rel, path in sources(os.path.join(root, folder), SOURCES):
+            texts[folder + "/" + rel] = strip_comments(open(path, encoding="utf-8", errors="replace").read())
+    declared = {}
+    for rel, text in texts.items():
+        for m in SEAM_OBJECT.finditer(text):
+            declared[m.group(1) or m.group(2)] = rel
+    found = []
+    for rel, text in texts.items():
+        names = {name: name for name in declared}
+        names.update({m.group(1): m.group(2) for m in SEAM_ALIAS.finditer(text) if m.group(2) in declared})
+        for m in ASSIGNMENT.finditer(text):
+            name = names.get(m.group(1))
+            before = text[text.rfind("\n", 0, m.start()) + 1:m.start()].strip()
+            if before and re.search(r"\w$", before):
+                continue  # the definition with its initial functions, not a binding
+            if name is None or LEVEL[rel.split("/")[0]] > LEVEL[declared[name].split("/")[0]]:
+                continue
+            slot = name + "".join(m.group(2).split())
+            if slot in SAME_LAYER or name in SAME_LAYER:
+                continue
+            line = text.count("\n", 0, m.start()) + 1
+            found.append(f"{rel}:{line}: {slot} (declared in {declared[name]}) is bound from its own layer or a "
+                         f"lower one; call the function directly")
+    return found
 
 
 def main():
@@ -135,6 +198,8 @@ def main():
                 continue  # a lister of the completeness check, which must ask
             found.append(f"{rel}:{line}: tests a slot with IsBound(); call it, and give it a fallback if its empty "
                          f"case differs")
+
+    found += same_layer_bindings(root)
 
     for line in found:
         print(line)

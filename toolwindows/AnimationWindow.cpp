@@ -170,5 +170,4 @@ void BindAnimationWindow()
 {
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_ANIM))
         row->refresh = &RefreshAnimationWindow;
-    g_TabPageHooks.showTab[TAB_PAGE_ANIMATION] = [](Fractal*, int n) { g_AnimationPage.ShowTab(n); };
 }

@@ -18,6 +18,8 @@
 #include "ui/widgets/ListView.h"
 #include "ui/widgets/RichEdit.h"
 
+int g_CommentTab = 0;
+
 namespace {
 
 enum {
@@ -27,9 +29,6 @@ enum {
     INSERT_TEMPLATE = 735,
     RESET_CREDITS = 737,
 };
-
-// The page the window shows: 0 text, 1 template, 2 credits.
-int g_CommentTab = 0;
 
 Fractal* BaseOf(Fractal* fractal)
 {

@@ -15,6 +15,7 @@
 #include "document/Undo.h"
 #include "document/ViewGeometry.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/TransformationWindow.h"
 #include "view3d/ViewPlane.h"
 
 SEAM_GLOBAL(EntryWindowHooks, g_EntryWindowHooks);
@@ -289,7 +290,7 @@ void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly,
                 family->afterStore(fractal, row);
             MarkReloads(fractal, row.flags);
             if (row.flags & EF_CURVE_RANGE)
-                g_EntryWindowHooks.curveRangeChanged(fractal);
+                ShowHeightCurve(fractal);
             // A colour being dragged in the chooser shows on its swatch
             // only; its release records it.
             if (row.kind == EV_COLOUR && !record)

@@ -148,8 +148,6 @@ extern int g_AttractorSelectedLight;
     REQUIRED(chooserColour, bool(double rgb[3]))                               \
     /* A colour swatch of the tool windows shows the colour. */                \
     REQUIRED(showSwatch, void(int id, const uint8_t rgb[3]))                   \
-    /* The 3D window's height curve display takes the new x / y range. */      \
-    REQUIRED(curveRangeChanged, void(Fractal* f))                              \
     /* The observer and light position view follows the 3D camera. */          \
     REQUIRED(positionViewChanged, void(Fractal* f))                            \
     /* The View tab of the quaternion or attractor page shows the camera. */   \

@@ -21,11 +21,11 @@
 #include "ui/Control.h"
 #include "ui/widgets/TabControl.h"
 
+int g_OptionsTab = 0;
+
 namespace {
 
 enum { OPTIONS_TAB = 2201 };
-
-int g_OptionsTab = 0;
 
 // A drop-down list of numbers shows the row that reads value; none when
 // no row does.

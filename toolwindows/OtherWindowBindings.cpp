@@ -30,9 +30,6 @@ void BindOtherWindowContents()
         if (ToolWindowEntry* row = FindToolWindowEntry(b.id))
             row->refresh = b.refresh;
     BindPaletteEditorWindow();
-    g_TabPageHooks.showTab[TAB_PAGE_OPTIONS] = [](Fractal*, int n) { ShowOptionsTab(n); };
-    g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = &ShowCommentTab;
-    g_TabPageHooks.showTab[TAB_PAGE_SIZE] = &ShowSizeTab;
     BindFractalTreeListings();
     BindCommentWindow();
 }

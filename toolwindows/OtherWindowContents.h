@@ -7,6 +7,8 @@ class Fractal;
 
 void RefreshTipWindow(Fractal* fractal);
 void RefreshOptionsWindow(Fractal* fractal);
+// The Options window's page shown.
+extern int g_OptionsTab;
 void ShowOptionsTab(int n);
 // How the Font tab names a font's style: "Bold", "Italic", both joined by
 // a plus sign, or "Standard".
@@ -26,6 +28,8 @@ void BindFractalTreeListings();
 // The Comments window of the fractal's base: the page shown (0 text,
 // 1 template, 2 credits), then the comment expanded again.
 void RefreshCommentWindow(Fractal* fractal);
+// The page shown.
+extern int g_CommentTab;
 void ShowCommentTab(Fractal* fractal, int n);
 // The expanded comment alone.
 void ShowCommentText(Fractal* fractal);

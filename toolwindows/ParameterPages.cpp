@@ -24,6 +24,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaSlots.h"
+#include "toolwindows/LayerWindow.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -40,7 +41,6 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 
-SEAM_GLOBAL(ParameterPageHooks, g_ParameterPageHooks);
 EscapeTimePage g_EscapeTimePage;
 QuaternionPage g_QuaternionPage;
 AttractorPage g_AttractorPage;
@@ -636,7 +636,7 @@ void RefreshParameterWindow(Fractal* fractal)
     if (fractal == nullptr)
         return;
     if (fractal->header->Type == FT_LAYERED) {
-        g_ParameterPageHooks.refreshLayerList(fractal);
+        RefreshLayerList(fractal);
         return;
     }
     if (ParameterPage* page = PageOfType(fractal->header->Type))
@@ -745,20 +745,6 @@ void BindParameterPages()
                    WID_PARM_IFS, WID_PARM_LSYSTEM})
         if (ToolWindowEntry* row = FindToolWindowEntry(id))
             row->refresh = &RefreshParameterWindow;
-    // A tab change shows the tab's values.
-    g_TabPageHooks.showTab[TAB_PAGE_ESCAPETIME] = [](Fractal* f, int n) { g_EscapeTimePage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_QUATERNION] = [](Fractal* f, int n) { g_QuaternionPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_ATTRACTOR] = [](Fractal* f, int n) { g_AttractorPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_PLASMA] = [](Fractal* f, int n) { g_PlasmaPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_DYNAMIC_SYSTEM] = [](Fractal* f, int n) { g_DynamicSystemPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_IFS] = [](Fractal* f, int n) { g_IfsPage.ShowTab(f, n); };
-    g_TabPageHooks.showTab[TAB_PAGE_LSYSTEM] = [](Fractal* f, int n) { g_LSystemPage.ShowTab(f, n); };
-    // The parameter window's formula rows go before its controls do.
-    g_ToolWindowHooks.clearFormulaSlotControls = [](int id, Fractal*) {
-        int type = id == WID_PARM_ESCAPETIME ? FT_ESCAPETIME : id == WID_PARM_QUATERNION ? FT_QUATERNION : FT_ATTRACTOR;
-        for (int slot = 0; slot < 4; slot++)
-            ClearFormulaSlotControls(type, slot);
-    };
     // A formula window's tab pages change: the slot rows of its panel go
     // first (panels 14, 16 and 18 hold the escape-time, quaternion and
     // attractor slots).

@@ -112,14 +112,6 @@ void RefreshAttractorViewTab(Fractal* fractal, bool withObserver);
 // enabled, the others not.
 void UpdateAttractorRenderControls(int renderMode);
 
-// What the pages need of windows built elsewhere; the application binds them
-// (unbound in tests and tools they do nothing).
-#define PARAMETER_PAGE_HOOKS_SLOTS(REQUIRED, OPTIONAL)      \
-    /* The layer window's list for a layered fractal. */    \
-    REQUIRED(refreshLayerList, void(Fractal* fractal))
-SEAM_TABLE(ParameterPageHooks, PARAMETER_PAGE_HOOKS_SLOTS);
-extern ParameterPageHooks g_ParameterPageHooks;
-
 // Binds the pages: the parameter windows' refresh function, the tab
 // changes of their tab controls and the clearing of their formula rows.
 void BindParameterPages();

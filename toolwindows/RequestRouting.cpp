@@ -12,18 +12,14 @@
 #include "document/Selection.h"
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
+#include "toolwindows/AnimationWindow.h"
+#include "toolwindows/CompilerWindow.h"
+#include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/ParameterPages.h"
+#include "toolwindows/TransformationWindow.h"
 #include "ui/widgets/TabControl.h"
 
 SEAM_GLOBAL(RequestHandlers, g_RequestHandlers);
-TabPageHooks g_TabPageHooks;
-static const SeamRegistration tabPageSeams([](std::vector<std::string>& unbound) {
-    for (int page = 0; page < TAB_PAGE_COUNT; ++page) {
-        if (!g_TabPageHooks.showTab[page].IsBound())
-            unbound.push_back("g_TabPageHooks.showTab[" + std::to_string(page) + "]");
-    }
-    if (!g_TabPageHooks.commentTextEdited.IsBound())
-        unbound.push_back("g_TabPageHooks.commentTextEdited");
-});
 RememberedTabs g_RememberedTabs;
 
 namespace {
@@ -55,9 +51,29 @@ bool ToFormulaSlot(int event, int id, int record = 1, int recordOnly = 0)
     return true;
 }
 
+// What each page does to show tab index (fractal null where the page
+// needs none), in the order of TabPage.
+using ShowTabFunction = void (*)(Fractal* fractal, int index);
+const ShowTabFunction kShowTab[TAB_PAGE_COUNT] = {
+    [](Fractal* f, int n) { g_TransformationPage.ShowTab(f, n); },
+    [](Fractal*, int n) { g_AnimationPage.ShowTab(n); },
+    [](Fractal* f, int n) { g_PlasmaPage.ShowTab(f, n); },
+    [](Fractal* f, int n) { g_DynamicSystemPage.ShowTab(f, n); },
+    &ShowSizeTab,
+    &ShowCommentTab,
+    [](Fractal* f, int n) { g_IfsPage.ShowTab(f, n); },
+    [](Fractal* f, int n) { g_LSystemPage.ShowTab(f, n); },
+    [](Fractal* f, int n) { g_EscapeTimePage.ShowTab(f, n); },
+    [](Fractal* f, int n) { g_QuaternionPage.ShowTab(f, n); },
+    [](Fractal*, int n) { SelectCompilerTab(n); },
+    [](Fractal*, int n) { SelectCompilerSubTab(n); },
+    [](Fractal*, int n) { ShowOptionsTab(n); },
+    [](Fractal* f, int n) { g_AttractorPage.ShowTab(f, n); },
+};
+
 void ShowTab(int page, Fractal* fractal, int index)
 {
-    g_TabPageHooks.showTab[page](fractal, index);
+    kShowTab[page](fractal, index);
 }
 
 // Which tab controls show which page, and whether the page needs a current
@@ -180,7 +196,7 @@ void HandleTabChanged(void* tabControl, int id, int index)
     case TAB_PAGE_COMMENTS:
         // An edited comment is committed, with its undo step, before the
         // page shows another text.
-        if (g_TabPageHooks.commentTextEdited())
+        if (CommentTemplateEdited())
             UR_FractPic_EntryChanged(fractal, COMMENT_TEXT_CONTROL, 1, 0);
         ShowTab(TAB_PAGE_COMMENTS, fractal, index);
         break;

@@ -57,7 +57,8 @@ void UR_NoFractPic_EntryChanged(int id, int record, int recordOnly);
 // value is what the control reported it holds (null: read from the control).
 void HandleEntryChanged(void* control, int id, int record, int recordOnly, const EntryValue* value = nullptr);
 
-// The pages a tab control shows, by the table in RequestRouting.cpp.
+// The pages a tab control shows, by the table in RequestRouting.cpp, which
+// also names the function of each page that shows a tab.
 enum TabPage {
     TAB_PAGE_TRANSFORMATION,  // 3D parameter window, 2D and OpenGL tabs
     TAB_PAGE_ANIMATION,
@@ -75,16 +76,6 @@ enum TabPage {
     TAB_PAGE_ATTRACTOR,
     TAB_PAGE_COUNT
 };
-
-// What the pages do on a tab change; the application binds every showTab
-// (unbound in tests and tools it does nothing).
-struct TabPageHooks {
-    // Shows tab index of the page (fractal null where the page needs none).
-    Required<void(Fractal* fractal, int index)> showTab[TAB_PAGE_COUNT];
-    // Whether the Comments page's text was edited since it was shown.
-    Required<bool()> commentTextEdited{"g_TabPageHooks.commentTextEdited"};
-};
-extern TabPageHooks g_TabPageHooks;
 
 // The tabs the Fractal Formulas and Options windows remember.
 struct RememberedTabs {

@@ -3,6 +3,7 @@
 // step brings the old size back.
 #include "toolwindows/SizeButtons.h"
 
+#include "calc/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
@@ -12,6 +13,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/OtherWindowContents.h"
+#include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
 
 int g_SizeApplyToAll = 0;
@@ -49,9 +51,12 @@ void ResizePicture(Fractal* base, int width, int height)
         AddUndoStep(base, kSizeChanged);
 }
 
+// The window of a fractal in scroll-bar mode takes the client size.
 void ResizeWorkArea(Fractal* base, int width, int height)
 {
-    g_SizeWindowHooks.resizeWorkArea(base, width, height);
+    PFrameWindow* window = base->header->Scrollbar && base->task != NULL ? base->task->window : NULL;
+    if (window != NULL)
+        window->SetClientSize(width, height);
 }
 
 // The typed width and height of Apply; false when a field is missing or

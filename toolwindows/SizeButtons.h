@@ -16,14 +16,12 @@ extern int g_SizeApplyToAll;
 int ResizePictureOnly(Fractal* fractal, int width, int height, int layersToo);
 
 // What the size commands need of the fractal windows; the application binds
-// them (unbound in tests and tools the picture is resized without its
-// window, and a work area change does nothing).
+// it (unbound in tests and tools the picture is resized without its
+// window).
 #define SIZE_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                                                          \
     /* Gives the picture (and with layersToo the layers) the size and the */                                 \
     /* window follows; 0, or -1 when it failed. */                                                           \
-    REQUIRED(resizePicture, int(Fractal* fractal, int width, int height, int layersToo), &ResizePictureOnly) \
-    /* The window of a fractal in scroll-bar mode takes the client size. */              \
-    REQUIRED(resizeWorkArea, void(Fractal* fractal, int width, int height))
+    REQUIRED(resizePicture, int(Fractal* fractal, int width, int height, int layersToo), &ResizePictureOnly)
 SEAM_TABLE(SizeWindowHooks, SIZE_WINDOW_HOOKS_SLOTS);
 extern SizeWindowHooks g_SizeWindowHooks;
 

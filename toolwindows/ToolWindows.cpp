@@ -16,7 +16,11 @@
 #include "document/FractalThreads.h"
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
+#include "calc/colour/AlphaChannelWindow.h"
+#include "calc/colour/PaletteEditor.h"
 #include "foundation/HelpContext.h"
+#include "toolwindows/AlphaChannelContents.h"
+#include "toolwindows/FormulaSlots.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
 #include "toolwindows/PaletteEditorWindow.h"
@@ -399,11 +403,12 @@ int OpenToolWindow(int id)
         descriptor->SetOpened(1);
         UpdateToolWindow(id);
     }
+    // An opened window shows the current colours and alpha strip at once.
     Fractal* fractal = CurrentFractal();
     if (fractal != NULL && id == WID_PALEDIT)
-        g_ToolWindowHooks.applyPaletteEditor(fractal);
+        ApplyPaletteChange(g_PaletteEditor, fractal, true);
     if (fractal != NULL && id == WID_ALPHAWIN)
-        g_ToolWindowHooks.refreshAlphaChannel(fractal);
+        RefreshAlphaChannel(OpenAlphaChannelViews(), fractal, true, false);
     return 2;
 }
 
@@ -453,8 +458,12 @@ int DestroyToolWindow(const WindowDefinition* definition, const ControlDescripto
         return 0;
     Fractal* fractal = CurrentFractal();
     int id = definition->windowId;
-    if (fractal != NULL && (id == WID_PARM_ESCAPETIME || id == WID_PARM_QUATERNION || id == WID_PARM_ATTRACTOR))
-        g_ToolWindowHooks.clearFormulaSlotControls(id, fractal);
+    // The parameter window's formula rows go before its controls do.
+    if (fractal != NULL && (id == WID_PARM_ESCAPETIME || id == WID_PARM_QUATERNION || id == WID_PARM_ATTRACTOR)) {
+        const int type = id == WID_PARM_ESCAPETIME ? FT_ESCAPETIME : id == WID_PARM_QUATERNION ? FT_QUATERNION : FT_ATTRACTOR;
+        for (int slot = 0; slot < 4; slot++)
+            ClearFormulaSlotControls(type, slot);
+    }
     PFrameWindow* window = *definition->slot;
     if (window == NULL)
         return 0;

@@ -138,13 +138,8 @@ void BindToolWindowHandlers();
 // Window-specific work the manager does not own; the application binds
 // the required ones (unbound in tests and tools they do nothing).
 #define TOOL_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                          \
-    /* After opening 2000 / 2030 with a current fractal (also when open). */ \
-    REQUIRED(applyPaletteEditor, void(Fractal* fractal))                     \
-    REQUIRED(refreshAlphaChannel, void(Fractal* fractal))                    \
     /* Before 1800, 2000, 2030 close: the window's own clean-up. */          \
     REQUIRED(beforeClose, void(int id))                                      \
-    /* Before a parameter window's controls go (1000, 1200, 2400). */        \
-    REQUIRED(clearFormulaSlotControls, void(int id, Fractal* fractal))       \
     /* The Add Layer button's popup of the new-layer commands (screen */    \
     /* point of its top left corner). */                                     \
     REQUIRED(offerNewLayers, void(int x, int y))

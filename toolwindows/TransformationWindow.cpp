@@ -407,6 +407,4 @@ void BindTransformationWindow()
 {
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_DIMS))
         row->refresh = &RefreshTransformationWindow;
-    g_TabPageHooks.showTab[TAB_PAGE_TRANSFORMATION] = [](Fractal* f, int n) { g_TransformationPage.ShowTab(f, n); };
-    g_EntryWindowHooks.curveRangeChanged = &ShowHeightCurve;
 }

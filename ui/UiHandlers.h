@@ -130,11 +130,6 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* the message asks for it). */                                                                                      \
     REQUIRED(RefreshMessageList, void(bool scrollToEnd))                                                                 \
     REQUIRED(RefreshWrittenBackParameters, void(Fractal* fractal))                                                       \
-    /* Takes one layer notification off the fractal's in-flight count and */                                             \
-    /* answers the task's merge counter when the layers may be merged now */                                             \
-    /* (no render job, not stopping its layers, has a task), else null. */                                               \
-    REQUIRED(TakeLayerNotification, int*(Fractal* fractal))                                                              \
-    REQUIRED(UpdateWindowTitle, void(Fractal* fractal))                                                                  \
     /* The attractor page's View tab shows the viewpoint and top vector, */                                              \
     /* with withObserver the observer too. */                                                                            \
     REQUIRED(RefreshAttractorView, void(Fractal* fractal, bool withObserver))                                            \

@@ -9,6 +9,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "calc/FractalTask.h"
 #include "files/ParameterLoad.h"
 #include "foundation/MainFramePost.h"
 #include "ui/FrameWindow.h"
@@ -39,13 +40,20 @@ bool IsToolWindowOpen(int windowId)
     return g_UiHandlers.IsToolWindowOpen(windowId);
 }
 
+// A layered fractal re-merges the rows its layers report while they
+// calculate; its layers post one notice at a time, so each notice taken
+// lets the next one come. A render job's fractal, one stopping its layers
+// or one without a task merges nothing.
 void LayerLinesDone(Fractal* fractal)
 {
-    int* mergeCounter = g_UiHandlers.TakeLayerNotification(fractal);
-    if (mergeCounter == NULL || !IsListed(fractal))
+    volatile LONG* pending = reinterpret_cast<volatile LONG*>(&fractal->pendingLayerNotices);
+    if (*pending > 0)
+        InterlockedDecrement(pending);
+    if (fractal->renderJob != NULL || fractal->stopRequested || fractal->task == NULL || !IsListed(fractal))
         return;
-    if (++*mergeCounter >= LAYER_MERGE_EVERY) {
-        *mergeCounter = 0;
+    int& mergeCounter = fractal->task->layerUpdateCount;
+    if (++mergeCounter >= LAYER_MERGE_EVERY) {
+        mergeCounter = 0;
         fractal->Recolour();
     }
 }
@@ -110,7 +118,7 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case UM_PROGRESS:
         if (IsListed(fractal))
-            g_UiHandlers.UpdateWindowTitle(fractal);
+            fractal->UpdateWindowTitle();
         break;
     case UM_CALCULATION_DONE:
         if (IsListed(fractal) && fractal->task != NULL && IsToolWindowOpen(WID_COMMENT))

@@ -15,6 +15,7 @@
 #include "foundation/Thread.h"
 #include "foundation/Buffers.h"
 #include "foundation/ImageFilter.h"
+#include "animation/AnimationRun.h"
 #include "calc/FractalTask.h"
 #include "calc/DisplayPalette.h"
 #include "calc/task/Reports.h"
@@ -26,6 +27,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
+#include "view3d/Draw3D.h"
 #include "view3d/Parameters3D.h"
 #include "fractals/dynsys/DynamicSystem.h"
 #include "fractals/lsystem/LSystemCalculator.h"
@@ -132,16 +134,6 @@ void RefreshPositionView(Fractal* f)
     g_TaskHooks.refreshPositionView(f);
 }
 
-void Draw3D(Fractal* f)
-{
-    g_TaskHooks.draw3D(f);
-}
-
-Fractal* RunningAnimationFractal()
-{
-    return g_TaskHooks.runningAnimationFractal();
-}
-
 void PlayFinishSound()
 {
     g_TaskHooks.playFinishSound();
@@ -196,7 +188,7 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
         return true;
     t->progress = 1.0;
     if (f->header->Dims == 1 && View3DReady(f) && f->header->Type != FT_QUATERNION && !Blocked(f)) {
-        Draw3D(f);
+        ::Draw3D(f);
         if (ReadCommand(t) == 0)
             f->SetCalculationState(CS_3D_DONE);
     }
@@ -220,7 +212,7 @@ bool RunRedraw3D(Fractal* f, Thread* thread)
     t->progress = 1.0;
     f->SetCalculationState(CS_IMAGE_DONE);
     if (f->header->Dims == 1 && View3DReady(f) && !Blocked(f)) {
-        Draw3D(f);
+        ::Draw3D(f);
         if (ReadCommand(t) != 0)
             return false;
         f->SetCalculationState(CS_3D_DONE);
@@ -247,7 +239,7 @@ void RunRecolour(Fractal* f, Thread* thread)
         const Parameters3D* p = f->params3D;
         bool drawn3D = p && (p->Mode3D == 1 || (p->Mode3D == 0 && p->Drawmode == 0));
         if (!Blocked(f) && drawn3D) {
-            Draw3D(f);
+            ::Draw3D(f);
             if (ReadCommand(t) == 0)
                 f->SetCalculationState(CS_3D_DONE);
         }
@@ -287,7 +279,7 @@ void AfterFinish(Fractal* f, DWORD t0)
         f->baseFractal->RecalculateIfIdle();
         return;
     }
-    if (SoundOnFinish && GetTickCount() - t0 > (DWORD)LONG_RUN_MS && f != RunningAnimationFractal())
+    if (SoundOnFinish && GetTickCount() - t0 > (DWORD)LONG_RUN_MS && f != ::RunningAnimationFractal)
         PlayFinishSound();
 }
 
@@ -302,7 +294,7 @@ bool LayerFinishedForAnimation(const Fractal* layer)
 // Step 7: the running animation's fractal asks for the next frame.
 void AnimationStep(Fractal* f)
 {
-    if (f != RunningAnimationFractal() || ReadCommand(f->task) != 0)
+    if (f != ::RunningAnimationFractal || ReadCommand(f->task) != 0)
         return;
     int s = f->task->calculationState;
     bool dims = f->header->Dims == 1;

@@ -15,6 +15,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Layers.h"
 #include "document/Selection.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Thread.h"
@@ -22,7 +23,6 @@
 
 int g_DefaultImageWidth = 640;
 int g_DefaultImageHeight = 480;
-SEAM_GLOBAL(TaskBufferHooks, g_TaskBufferHooks);
 
 namespace {
 
@@ -227,7 +227,7 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
 void FreeTaskBuffers(Fractal* fractal, int keepParents)
 {
     if (!keepParents)
-        g_TaskBufferHooks.updateLayeredParents(fractal, 0);
+        UpdateLayeredParents(fractal, 0);
     FractalTask* task = fractal->task;
     if (!task)
         return;

@@ -6,7 +6,6 @@
 // 64 bits and one that is negative, overflows or is too large fails whole.
 #pragma once
 
-#include "foundation/Seam.h"
 #include <stddef.h>
 #include <stdint.h>
 #include <windows.h>
@@ -18,16 +17,6 @@ struct TaskBitmapInfo;
 // without keepDefault makes the given size the new default.
 extern int g_DefaultImageWidth;
 extern int g_DefaultImageHeight;
-
-// What buffer sizing needs of the layered fractals, bound by the
-// application; unbound in tests and tools it does nothing.
-
-#define TASK_BUFFER_HOOKS_SLOTS(REQUIRED, OPTIONAL)                            \
-    /* Tells the layered fractals using this one (as a layer) that it stops */ \
-    /* (recalculate 0) or has new buffers (1). */                              \
-    REQUIRED(updateLayeredParents, void(Fractal* fractal, int recalculate))
-SEAM_TABLE(TaskBufferHooks, TASK_BUFFER_HOOKS_SLOTS);
-extern TaskBufferHooks g_TaskBufferHooks;
 
 // Bytes of count1 x count2 x cellSize, computed in 64 bits; false (and 0)
 // when a factor is not positive or the product exceeds the largest block

@@ -1,5 +1,5 @@
 // What the calculation thread and the task's lifecycle need of windows, of
-// the 3D views, of the animation, of render jobs and of the layer windows:
+// the 3D views, of render jobs and of the layer windows:
 // one table of hooks the application binds at start-up. Tools and tests leave
 // them unbound (nothing to show) or bind recorders.
 #pragma once
@@ -42,13 +42,10 @@ inline int OneLayerReference(Fractal*, int)
     REQUIRED(drawImageColumns, void(Fractal* fractal, int firstColumn, int lastColumn)) \
                                                                                         \
     /* ----- 3D views */                                                                \
-    REQUIRED(draw3D, void(Fractal* fractal))                                            \
     /* Refreshes the 3D position view when it shows the fractal. */                     \
     REQUIRED(refreshPositionView, void(Fractal* fractal))                               \
                                                                                         \
     /* ----- Application glue */                                                        \
-    /* The running animation's fractal, null while no animation runs. */                \
-    REQUIRED(runningAnimationFractal, Fractal*())                                       \
     /* The sound after a long calculation (unbound: the program's WAVE 28300). */       \
     OPTIONAL(playFinishSound, void(), &PlayProgramFinishSound)                          \
     REQUIRED(storeRenderJobResult, void(Fractal* fractal))                              \
@@ -56,8 +53,6 @@ inline int OneLayerReference(Fractal*, int)
     REQUIRED(showLayerCalcStatus, void(Fractal* fractal))                               \
     /* Opens the tasks of a layered fractal's layers (not started). */                  \
     REQUIRED(openLayerWindows, void(Fractal* fractal, int withWindow))                  \
-    /* Stop (action 0) or recalculate (1) the layered fractals that use the fractal. */ \
-    REQUIRED(updateLayeredParents, void(Fractal* fractal, int action))                  \
     /* The number of layers of all layered fractals that refer to the fractal. */       \
     REQUIRED(countLayerReferences, int(Fractal* fractal, int withWindowOnly), &OneLayerReference)         \
                                                                                         \

@@ -462,7 +462,7 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
             DeleteFractalTask(owned[i], 1, 0, 1);
     }
     if (!keepParents)
-        g_TaskHooks.updateLayeredParents(f, 0);
+        UpdateLayeredParents(f, 0);
     f->SendThreadCommand(FTC_QUIT, FTC_QUIT_DONE);
     // A thread that did not answer may still be running: it ends here,
     // before anything it could touch is freed.
@@ -500,7 +500,7 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     FreeLocksAndRecords(t);
     delete t;
     if (!keepParents)
-        g_TaskHooks.updateLayeredParents(f, 1);
+        UpdateLayeredParents(f, 1);
     f->suppressDrawing = 0;
     return 0;
 }

@@ -62,7 +62,6 @@ protected:
         savedEntry = g_EntryWindowHooks;
         savedTrees = g_FormulaTreeWindows;
         savedCurves = g_CurveEditorWindows;
-        savedCommentEdited = g_TabPageHooks.commentTextEdited.Get();
         savedTab = g_EscapeTimePage.currentTab;
         BindToolWindowGlue();
     }
@@ -72,7 +71,6 @@ protected:
         g_EntryWindowHooks = savedEntry;
         g_FormulaTreeWindows = savedTrees;
         g_CurveEditorWindows = savedCurves;
-        g_TabPageHooks.commentTextEdited = savedCommentEdited;
         g_EscapeTimePage.currentTab = savedTab;
         g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
         EditingFixture::TearDown();
@@ -82,7 +80,6 @@ protected:
     EntryWindowHooks savedEntry;
     FormulaTreeWindows savedTrees;
     CurveEditorWindows savedCurves;
-    bool (*savedCommentEdited)() = nullptr;
     int savedTab = 0;
 };
 
@@ -294,8 +291,6 @@ TEST_F(ToolWindowGlue, HeightCurveShowsTheHeightUnderThePointer)
 TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
 {
     ASSERT_TRUE(PrepareToolWindows());
-    auto savedShowTab = g_TabPageHooks.showTab[TAB_PAGE_COMMENTS].Get();
-    g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = &ShowCommentTab;
     Fractal* f = Make(FT_ESCAPETIME);
     OpenToolWindow(WID_COMMENT);
     ShowCommentTab(f, 1);
@@ -316,7 +311,6 @@ TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
     EXPECT_STREQ(elsewhere, static_cast<const char*>(f->commentTemplate->GetData()));
 
     CloseToolWindow(WID_COMMENT, false);
-    g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = savedShowTab;
 }
 
 // The editor's text goes back only into the entry it shows: an iteration

@@ -1,7 +1,7 @@
 // The request entry points: the failure report of each guard (entry point,
 // control id, fractal), the formula-parameter range taken before any plain
 // handler, the order of the two entry-change handlers, and the tab-change
-// table with its remembered tabs and the comment commit.
+// table with its remembered tabs.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,7 +11,10 @@
 #include "foundation/Services.h"
 #include "tests/document/FolderTestSupport.h"
 #include "toolwindows/ButtonRequests.h"
+#include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
+#include "toolwindows/TransformationWindow.h"
 
 namespace {
 
@@ -65,7 +68,6 @@ protected:
     void TearDown() override
     {
         g_RequestHandlers = RequestHandlers{};
-        g_TabPageHooks = TabPageHooks{};
         g_RememberedTabs = RememberedTabs{};
         Services().reportFailure = savedReport;
         FolderFixture::TearDown();
@@ -172,85 +174,86 @@ TEST_F(Routing, EntryChangesReachTheFractalFirstThenTheSettings)
     EXPECT_EQ((std::vector<std::string>{"fractal Spiral 450 11", "settings 450 11"}), g_calls);
 }
 
-std::vector<std::string> g_tabs;
-bool g_commentEdited = false;
+// The tab each page shows, read from the pages themselves, as
+// "page tab" joined by "|"; a page at -1 has shown nothing since Forget.
+struct PageTabs {
+    static void Forget()
+    {
+        g_TransformationPage.softwareTab = -1;
+        g_PlasmaPage.currentTab = -1;
+        g_EscapeTimePage.currentTab = -1;
+        g_CommentTab = -1;
+        g_OptionsTab = -1;
+    }
+    static std::string Shown()
+    {
+        std::string shown;
+        auto add = [&](const char* page, int tab) {
+            if (tab >= 0)
+                shown += (shown.empty() ? "" : "|") + std::string(page) + " " + std::to_string(tab);
+        };
+        add("transformation", g_TransformationPage.softwareTab);
+        add("plasma", g_PlasmaPage.currentTab);
+        add("escapetime", g_EscapeTimePage.currentTab);
+        add("comments", g_CommentTab);
+        add("options", g_OptionsTab);
+        return shown;
+    }
+    ~PageTabs()
+    {
+        g_TransformationPage = TransformationPage{};
+        g_PlasmaPage.currentTab = g_EscapeTimePage.currentTab = 0;
+        g_CommentTab = g_OptionsTab = 0;
+    }
+};
 
-void BindTabPages()
-{
-    g_TabPageHooks = TabPageHooks{};
-    g_TabPageHooks.showTab[TAB_PAGE_TRANSFORMATION] = [](Fractal* f, int i) {
-        g_tabs.push_back("transformation " + std::string(f ? f->name : "-") + " " + std::to_string(i));
-    };
-    g_TabPageHooks.showTab[TAB_PAGE_PLASMA] = [](Fractal* f, int i) {
-        g_tabs.push_back("plasma " + std::string(f->name) + " " + std::to_string(i));
-    };
-    g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = [](Fractal* f, int i) {
-        g_tabs.push_back("comments " + std::to_string(i));
-    };
-    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_MAIN] = [](Fractal*, int i) {
-        g_tabs.push_back("formula " + std::to_string(i));
-    };
-    g_TabPageHooks.showTab[TAB_PAGE_FORMULA_SUB] = [](Fractal*, int i) {
-        g_tabs.push_back("sub " + std::to_string(i));
-    };
-    g_TabPageHooks.showTab[TAB_PAGE_OPTIONS] = [](Fractal*, int i) {
-        g_tabs.push_back("options " + std::to_string(i));
-    };
-    g_TabPageHooks.commentTextEdited = [] { return g_commentEdited; };
-}
-
-// Which tab controls reach which page, with and without a current fractal.
+// Which tab controls reach which page, with and without a current fractal
+// (pages that need one show nothing without it); the Fractal Formulas
+// window's tabs are remembered, a function tab with its own sub-tab.
 TEST_F(Routing, TabChangesFollowTheTable)
 {
-    BindTabPages();
+    PageTabs pages;
     struct Case {
         int id, index;
         const char* withoutFractal;  // "|"-joined pages shown
         const char* withFractal;
     } cases[] = {
-        {414, 2, "transformation - 2", "transformation P 2"},
-        {1462, 1, "transformation - 1", "transformation P 1"},
-        {563, 3, "", "plasma P 3"},
+        {414, 2, "transformation 2", "transformation 2"},
+        {1462, 1, "transformation 1", "transformation 1"},
+        {563, 3, "", "plasma 3"},
         {731, 1, "", "comments 1"},
-        {1821, 2, "sub 2", "sub 2"},
-        {1811, 1, "formula 1|sub 2", "formula 1|sub 2"},  // the sub-tab remembered for function tab 1
+        {1002, 1, "escapetime 1", "escapetime 1"},
         {2201, 4, "options 4", "options 4"},
-        {1002, 1, "", ""},   // a page not built yet shows nothing
+        {1821, 1, "", ""},
+        {1811, 1, "", ""},
         {999, 1, "", ""},    // not a tab control
     };
     auto run = [&](bool withFractal) {
         g_RememberedTabs = RememberedTabs{};
         for (const Case& c : cases) {
-            g_tabs.clear();
+            PageTabs::Forget();
             HandleTabChanged(nullptr, c.id, c.index);
-            std::string shown;
-            for (const std::string& t : g_tabs)
-                shown += (shown.empty() ? "" : "|") + t;
-            EXPECT_EQ(withFractal ? c.withFractal : c.withoutFractal, shown) << c.id;
+            EXPECT_EQ(withFractal ? c.withFractal : c.withoutFractal, PageTabs::Shown()) << c.id;
         }
+        // Function tab 1 came back on the sub-tab it was left on.
+        EXPECT_EQ(1, g_RememberedTabs.formulaMain);
+        EXPECT_EQ(1, g_RememberedTabs.formulaSub[1]);
+        EXPECT_EQ(4, g_RememberedTabs.options);
     };
     run(false);
     MakeCurrent("P");
     run(true);
-    EXPECT_EQ(1, g_RememberedTabs.formulaMain);
-    EXPECT_EQ(2, g_RememberedTabs.formulaSub[1]);
-    EXPECT_EQ(4, g_RememberedTabs.options);
 }
 
-// An edited comment is committed (control 733, record 1) before the other
-// tab is shown; an unedited one is not.
-TEST_F(Routing, CommentsTabSwitchCommitsAnEditedText)
+// An unedited comment is not committed on a tab switch (the commit of an
+// edited one is the app tests' ToolWindowGlue.CommentsTabSwitchTakesTheEditedTemplate).
+TEST_F(Routing, CommentsTabSwitchLeavesAnUneditedTextAlone)
 {
-    BindTabPages();
+    PageTabs pages;
     MakeCurrent("Spiral");
-    g_TabPageHooks.showTab[TAB_PAGE_COMMENTS] = [](Fractal*, int i) { Call("comments " + std::to_string(i)); };
-    g_commentEdited = true;
     HandleTabChanged(nullptr, 731, 2);
-    EXPECT_EQ((std::vector<std::string>{"fractal Spiral 733 10", "comments 2"}), g_calls);
-    g_commentEdited = false;
-    g_calls.clear();
-    HandleTabChanged(nullptr, 731, 0);
-    EXPECT_EQ(std::vector<std::string>{"comments 0"}, g_calls);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(2, g_CommentTab);
 }
 
 // Added handlers are asked in their order until one takes the id; one

@@ -89,10 +89,6 @@ HandlerRecorder::HandlerRecorder() : saved_(g_UiHandlers)
         current->calls.push_back("write " + RegistryKey(key, value));
         return 0;
     };
-    h.UpdateWindowTitle = [](Fractal* f) { Record("title", (long long)(intptr_t)f); };
-    h.TakeLayerNotification = [](Fractal*) -> int* {
-        return current->layersMayMerge ? &current->mergeCounter : nullptr;
-    };
     h.StartNextRenderJob = [](void* job) {
         Record("startnext", (long long)(intptr_t)job);
         return current->nextRenderJob;

@@ -54,10 +54,8 @@ public:
     void* nextRenderJob = nullptr;
     std::vector<void*> listedJobs;
     std::vector<void*> finishedJobs;
-    int mergeCounter = 0;
     // Runs inside the entry handler (what the handler sees of the field).
     std::function<void(int id)> onEntry;
-    bool layersMayMerge = true;
 
     int Count(const std::string& prefix) const;
     static HandlerRecorder* current;

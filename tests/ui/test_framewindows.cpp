@@ -9,6 +9,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "calc/FractalTask.h"
 #include "calc/ImageSnapshot.h"
+#include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "foundation/Guard.h"
@@ -213,48 +214,71 @@ protected:
     Fractal* fractal = nullptr;
 };
 
+// The fractal's window title is set through the document's listing hook.
+struct TitleRecorder {
+    static int count;
+    TitleRecorder() : saved(g_Listings.setWindowTitle.Get())
+    {
+        count = 0;
+        g_Listings.setWindowTitle = [](PFrameWindow*, const char*) { ++count; };
+    }
+    ~TitleRecorder() { g_Listings.setWindowTitle = saved; }
+    void (*saved)(PFrameWindow*, const char*);
+};
+int TitleRecorder::count = 0;
+
 TEST_F(WorkerMessageTest, ProgressActsOnlyOnALiveListedFractal)
 {
     HandlerRecorder recorder;
+    TitleRecorder titles;
+    FractalTask task;
+    task.window = main;
+    fractal->task = &task;
     Post(UM_PROGRESS, fractal);
-    EXPECT_EQ(1, recorder.Count("title"));
+    EXPECT_EQ(1, titles.count);
 
     folder.fractals.Remove(fractal);
     Post(UM_PROGRESS, fractal);
-    EXPECT_EQ(1, recorder.Count("title"));
+    EXPECT_EQ(1, titles.count);
 
     // A deleted fractal whose memory still carries the magic is not live.
     Fractal* gone = fractal;
+    fractal->task = nullptr;
     delete fractal;
     fractal = nullptr;
     EXPECT_FALSE(IsLiveFractal(gone));
     Post(UM_PROGRESS, gone);
-    EXPECT_EQ(1, recorder.Count("title"));
+    EXPECT_EQ(1, titles.count);
     EXPECT_FALSE(IsLiveFractal(nullptr));
 }
 
 // The merge is a recolouring, which drops the task's preview snapshot
-// (the task has no thread, so nothing else happens).
+// (the task has no thread, so nothing else happens). Each message takes
+// one of the layers' notices in flight.
 TEST_F(WorkerMessageTest, EverySixthLayerMessageMergesTheLayers)
 {
     HandlerRecorder recorder;
     FractalTask task;
+    task.layerUpdateCount = 0;
     fractal->task = &task;
+    fractal->pendingLayerNotices = 3;
     task.snapshot = new ImageSnapshot(nullptr);
     for (int i = 0; i < 5; ++i)
         Post(UM_LAYER_LINES_DONE, fractal);
     EXPECT_NE(nullptr, task.snapshot) << "five messages merge nothing";
+    EXPECT_EQ(0, fractal->pendingLayerNotices) << "never below none";
     Post(UM_LAYER_LINES_DONE, fractal);
     EXPECT_EQ(nullptr, task.snapshot) << "the sixth merges";
-    EXPECT_EQ(0, recorder.mergeCounter);
+    EXPECT_EQ(0, task.layerUpdateCount);
     task.snapshot = new ImageSnapshot(nullptr);
     for (int i = 0; i < 5; ++i)
         Post(UM_LAYER_LINES_DONE, fractal);
     EXPECT_NE(nullptr, task.snapshot);
-    recorder.layersMayMerge = false;  // a render job's fractal, or stopping
+    fractal->stopRequested = 1;  // stopping its layers (a render job's fractal too)
     for (int i = 0; i < 6; ++i)
         Post(UM_LAYER_LINES_DONE, fractal);
     EXPECT_NE(nullptr, task.snapshot);
+    fractal->stopRequested = 0;
     delete task.snapshot;
     task.snapshot = nullptr;
     fractal->task = nullptr;
