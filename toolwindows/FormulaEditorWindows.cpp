@@ -15,20 +15,17 @@
 #include "files/formulafiles/FormulaFiles.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/lsystem/LSystemFormula.h"
-#include "fractals/lsystem/LSystemWindow.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/FileDialog.h"
-#include "ui/controls/Edit.h"
 #include "ui/controls/NumberSlider.h"
 
 namespace {
 
 enum {
     IFS_LIST = 927, IFS_NAME = 928, IFS_INDEX = 944, IFS_COMBO = 892,
-    LSYSTEM_LIST = 1707, LSYSTEM_NAME = 1708, LSYSTEM_ANGLE = 1709, LSYSTEM_AXIOM = 1710, LSYSTEM_RULES = 1711,
-    LSYSTEM_COMBO = 909,
 };
 
 void Send(int id, UINT message, WPARAM wParam, LPARAM lParam)
@@ -92,27 +89,6 @@ void BindIfsWindow()
     g_IfsWindow.comboSelect = [](int index) { WriteControlSelection(IFS_COMBO, index); };
 }
 
-void BindLSystemWindow()
-{
-    g_LSystemWindow.formulaWindowOpen = [] { return IsToolWindowOpen(WID_FORMULA_LSYSTEM); };
-    g_LSystemWindow.listReset = [] { Send(LSYSTEM_LIST, LB_RESETCONTENT, 0, 0); };
-    g_LSystemWindow.listAdd = [](const char* name) { Send(LSYSTEM_LIST, LB_ADDSTRING, 0, (LPARAM)name); };
-    g_LSystemWindow.listSelect = [](int index) { Send(LSYSTEM_LIST, LB_SETCURSEL, index, 0); };
-    g_LSystemWindow.setNameField = [](const char* name) { WriteControlText(LSYSTEM_NAME, name); };
-    g_LSystemWindow.setAxiomField = [](const char* axiom) { WriteControlText(LSYSTEM_AXIOM, axiom); };
-    g_LSystemWindow.setAngleField = [](double divisor) { WriteControlNumber(LSYSTEM_ANGLE, divisor); };
-    // The rule editor is a multi-line edit control: its lines end in CR LF.
-    g_LSystemWindow.setRuleText = [](const char* text) {
-        PControl* rules = FindToolControl(LSYSTEM_RULES);
-        if (rules != NULL && rules->typeId == CT_EDIT)
-            static_cast<PEdit*>(rules)->SetMultilineText(text);
-    };
-    g_LSystemWindow.parameterPageShown = [] { return FindToolControl(LSYSTEM_COMBO) != NULL; };
-    g_LSystemWindow.comboReset = [] { Send(LSYSTEM_COMBO, CB_RESETCONTENT, 0, 0); };
-    g_LSystemWindow.comboAdd = [](const char* name) { Send(LSYSTEM_COMBO, CB_ADDSTRING, 0, (LPARAM)name); };
-    g_LSystemWindow.comboSelect = [](int index) { WriteControlSelection(LSYSTEM_COMBO, index); };
-}
-
 }  // namespace
 
 void RefreshIfsFormulaWindow(Fractal*)
@@ -134,7 +110,6 @@ void RefreshLSystemFormulaWindow(Fractal*)
 void BindFormulaEditorWindows()
 {
     BindIfsWindow();
-    BindLSystemWindow();
     g_FormulaFileRequesters.chooseOpen = &ChooseOpen;
     g_FormulaFileRequesters.chooseSave = &ChooseSave;
     g_FormulaFileRequesters.refreshIfsLists = [] { RefreshIfsFormulaWindow(NULL); };

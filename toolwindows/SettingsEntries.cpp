@@ -18,11 +18,11 @@
 #include "fractals/ifs/IfsFormula.h"
 #include "foundation/Thread.h"
 #include "fractals/lsystem/LSystemFormula.h"
-#include "fractals/lsystem/LSystemWindow.h"
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/ColourCycling.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "ui/Control.h"
@@ -135,7 +135,7 @@ bool FormulaEditorEntry(int id)
             ShowIfsFormula(g_CurrentIfsFormula, TruncateToInt(value) - 1);
     } else if (id == 1708) {
         if (g_CurrentLSystemFormula != nullptr && ReadName(id, name))
-            RenameLSystemFormula(g_CurrentLSystemFormula, name);
+            RenameListedLSystemFormula(g_CurrentLSystemFormula, name);
     } else if (id == 1709 || id == 1710) {
         LSystemFormula* formula = g_CurrentLSystemFormula;
         if (formula == nullptr)

@@ -1,0 +1,106 @@
+// The formula-list windows over their controls: one description per kind
+// (its window, list box, name field, parameter-page combo and formulas)
+// drives the lists and the name; each kind then fills the fields of its
+// parts. Selection, renaming and recalculation are the formulas' own.
+#include "toolwindows/FormulaListWindow.h"
+
+#include <windows.h>
+
+#include "document/Fractal.h"
+#include "document/PlainBlocks.h"
+#include "document/Selection.h"
+#include "fractals/lsystem/LSystemFormula.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
+#include "ui/controls/Edit.h"
+
+namespace {
+
+enum { LSYSTEM_ANGLE = 1709, LSYSTEM_AXIOM = 1710, LSYSTEM_RULES = 1711 };
+
+// What tells one kind's formula-list window from another's.
+struct FormulaList {
+    int window;        // the formula window
+    int list;          // its list box of the formulas
+    int name;          // its name field
+    int combo;         // the formula combo box of the kind's parameter page
+    int fractalType;   // the fractals that use the kind
+    NodeList& formulas;
+    // The name of the formula a fractal of the type uses.
+    const char* (*formulaOf)(const Fractal* fractal);
+};
+
+const FormulaList kLSystemList = {
+    WID_FORMULA_LSYSTEM, 1707, 1708, 909, FT_LSYSTEM, g_LSystemFormulas,
+    [](const Fractal* f) -> const char* { return static_cast<const LSystemParameters*>(f->typeParameters)->Formula; },
+};
+
+void Send(int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (PControl* control = FindToolControl(id))
+        SendMessageA(control->hwnd, message, wParam, lParam);
+}
+
+// The combo box while the parameter page shows it (selecting the current
+// fractal's formula when the fractal is of the kind), and the list box
+// while the formula window is open.
+void RefreshLists(const FormulaList& kind)
+{
+    if (FindToolControl(kind.combo) != NULL) {
+        Send(kind.combo, CB_RESETCONTENT, 0, 0);
+        for (ListNode* n = kind.formulas.GetHead(); n; n = n->next)
+            Send(kind.combo, CB_ADDSTRING, 0, (LPARAM)n->name);
+        Fractal* f = CurrentFractal();
+        if (f && f->header->Type == kind.fractalType) {
+            ListNode* found = kind.formulas.FindNoCase(kind.formulaOf(f));
+            WriteControlSelection(kind.combo, found ? kind.formulas.IndexOf(found) : -1);
+        }
+    }
+    if (IsToolWindowOpen(kind.window)) {
+        Send(kind.list, LB_RESETCONTENT, 0, 0);
+        for (ListNode* n = kind.formulas.GetHead(); n; n = n->next)
+            Send(kind.list, LB_ADDSTRING, 0, (LPARAM)n->name);
+    }
+}
+
+// The listed formula selected in the list box and its name in the field.
+void ShowListed(const FormulaList& kind, ListNode* formula)
+{
+    Send(kind.list, LB_SETCURSEL, kind.formulas.IndexOf(formula), 0);
+    WriteControlText(kind.name, formula->name);
+}
+
+}  // namespace
+
+void ShowLSystemFormula(LSystemFormula* formula)
+{
+    formula = SelectLSystemFormula(formula);
+    if (!formula)
+        return;
+    ShowListed(kLSystemList, formula);
+    WriteControlText(LSYSTEM_AXIOM, formula->axiom ? formula->axiom : "");
+    WriteControlNumber(LSYSTEM_ANGLE, formula->angleDivisor);
+    WriteLSystemRuleText(LSystemRuleText(*formula).c_str());
+}
+
+void RefreshLSystemFormulaLists()
+{
+    RefreshLists(kLSystemList);
+}
+
+void RenameListedLSystemFormula(LSystemFormula* formula, const char* newName)
+{
+    RenameLSystemFormula(formula, newName);
+    RefreshLSystemFormulaLists();
+    if (g_CurrentLSystemFormula == formula)
+        ShowLSystemFormula(formula);
+}
+
+void WriteLSystemRuleText(const char* text)
+{
+    // The rule editor is a multi-line edit control: its lines end in CR LF.
+    PControl* rules = FindToolControl(LSYSTEM_RULES);
+    if (rules != NULL && rules->typeId == CT_EDIT)
+        static_cast<PEdit*>(rules)->SetMultilineText(text);
+}
