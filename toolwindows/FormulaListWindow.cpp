@@ -9,15 +9,19 @@
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "document/Selection.h"
+#include "fractals/ifs/IfsFormula.h"
+#include "fractals/ifs/IfsParser.h"
 #include "fractals/lsystem/LSystemFormula.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/controls/Edit.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
 
 namespace {
 
-enum { LSYSTEM_ANGLE = 1709, LSYSTEM_AXIOM = 1710, LSYSTEM_RULES = 1711 };
+enum { IFS_INDEX = 944, LSYSTEM_ANGLE = 1709, LSYSTEM_AXIOM = 1710, LSYSTEM_RULES = 1711 };
 
 // What tells one kind's formula-list window from another's.
 struct FormulaList {
@@ -31,6 +35,10 @@ struct FormulaList {
     const char* (*formulaOf)(const Fractal* fractal);
 };
 
+const FormulaList kIfsList = {
+    WID_FORMULA_IFS, 927, 928, 892, FT_IFS, g_IfsFormulas,
+    [](const Fractal* f) -> const char* { return static_cast<const IFSParameters*>(f->typeParameters)->Formula; },
+};
 const FormulaList kLSystemList = {
     WID_FORMULA_LSYSTEM, 1707, 1708, 909, FT_LSYSTEM, g_LSystemFormulas,
     [](const Fractal* f) -> const char* { return static_cast<const LSystemParameters*>(f->typeParameters)->Formula; },
@@ -72,6 +80,49 @@ void ShowListed(const FormulaList& kind, ListNode* formula)
 }
 
 }  // namespace
+
+void ShowIfsFormula(IfsFormula* formula, int index)
+{
+    formula = SelectIfsFormula(formula, index);
+    if (!formula)
+        return;
+    ShowListed(kIfsList, formula);
+    index = g_CurrentIfsTransformation;
+    int count = formula->transformations.Count();
+    auto* t = index < count ? static_cast<IfsTransformation*>(formula->transformations.GetAt(index)) : nullptr;
+    for (int i = 0; i < IFS_COEFFICIENTS; i++)
+        WriteControlText(IFS_CONTROL_FIRST + i, t && t->Text(i) ? t->Text(i) : "");
+    // The "Index" slider reaches every map of the shown formula and the
+    // place of a new one after them. The slider has no window of its own:
+    // its field is found, and the slider is the field's companion.
+    PControl* field = FindToolControl(IFS_INDEX);
+    if (field != NULL && field->typeId == CT_NUMBERSLIDER_EDIT)
+        if (PControl* slider = static_cast<PNumberEdit*>(field)->companion)
+            static_cast<PNumberSlider*>(slider)->SetRange(1, count + 1);
+    WriteControlNumber(IFS_INDEX, index + 1);
+}
+
+void RefreshIfsFormulaLists()
+{
+    RefreshLists(kIfsList);
+}
+
+void UpdateIfsExpressionFromControl(IfsTransformation* t, int controlId)
+{
+    if (!t || controlId < IFS_CONTROL_FIRST || controlId > IFS_CONTROL_LAST)
+        return;
+    char text[FORMULA_TEXT_MAX + 2] = "";
+    if (ReadControlText(controlId, text, sizeof text))
+        SetIfsCoefficient(t, controlId - IFS_CONTROL_FIRST, text);
+}
+
+void RenameListedIfsFormula(IfsFormula* formula, const char* newName)
+{
+    RenameIfsFormula(formula, newName);
+    RefreshIfsFormulaLists();
+    if (g_CurrentIfsFormula == formula)
+        ShowIfsFormula(formula, g_CurrentIfsTransformation);
+}
 
 void ShowLSystemFormula(LSystemFormula* formula)
 {

@@ -127,7 +127,7 @@ bool FormulaEditorEntry(int id)
     double value;
     if (id == 928) {
         if (g_CurrentIfsFormula != nullptr && ReadName(id, name))
-            RenameIfsFormula(g_CurrentIfsFormula, name);
+            RenameListedIfsFormula(g_CurrentIfsFormula, name);
     } else if (id >= IFS_CONTROL_FIRST && id <= IFS_CONTROL_LAST) {
         IfsCell(id);
     } else if (id == 944) {
