@@ -14,7 +14,6 @@
 
 #include "animation/Spline.h"
 #include "calc/FractalTask.h"
-#include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
@@ -24,6 +23,7 @@
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "foundation/CurveKnot.h"
+#include "toolwindows/AlphaChannelWindow.h"
 
 SEAM_GLOBAL(CurveEditorWindows, g_CurveEditorWindows);
 

@@ -7,8 +7,8 @@
 
 #include "app/CurveEvents.h"
 #include "calc/colour/PaletteEditor.h"
-#include "calc/colour/AlphaChannelWindow.h"
 #include "toolwindows/AlphaChannelContents.h"
+#include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/ToolWindows.h"

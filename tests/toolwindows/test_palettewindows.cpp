@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
@@ -16,6 +15,7 @@
 #include "document/FractalFolder.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/AlphaChannelContents.h"
+#include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/OtherWindowContents.h"
