@@ -16,7 +16,6 @@
 #include "calc/FractalTask.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -24,6 +23,7 @@
 #include "document/Undo.h"
 #include "foundation/CurveKnot.h"
 #include "toolwindows/AlphaChannelWindow.h"
+#include "toolwindows/PaletteEditorViews.h"
 
 SEAM_GLOBAL(CurveEditorWindows, g_CurveEditorWindows);
 

@@ -13,6 +13,9 @@ class PFrameWindow;
 // After a palette change: when the palette editor shows this fractal it
 // applies the change itself and answers true.
 extern Required<bool(Fractal* fractal)> g_PaletteChanged;
+// After the current fractal's palette was applied: the palette editor
+// makes its preview strips from the colour table.
+extern Required<void(const RGBQUAD* table)> g_PaletteApplied;
 // After the comment text was expanded: the comment window shows it when it
 // shows this fractal.
 extern Required<void(Fractal* fractal)> g_CommentExpanded;

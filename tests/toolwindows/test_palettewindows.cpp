@@ -9,7 +9,6 @@
 #include <string>
 
 #include "calc/colour/ColorModels.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -19,6 +18,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/PaintedPanels.h"
