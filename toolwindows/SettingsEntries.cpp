@@ -26,6 +26,7 @@
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "ui/Control.h"
+#include "ui/Toolbar.h"
 
 namespace {
 
