@@ -14,16 +14,16 @@
 
 #include "animation/Spline.h"
 #include "calc/FractalTask.h"
-#include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "foundation/CurveKnot.h"
+#include "toolwindows/AlphaChannelWindow.h"
+#include "toolwindows/PaletteEditorViews.h"
 
 SEAM_GLOBAL(CurveEditorWindows, g_CurveEditorWindows);
 

@@ -11,7 +11,6 @@
 
 #include "app/LoadCommands.h"
 #include "calc/colour/Palette.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "files/PaletteFile.h"
@@ -19,6 +18,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Thread.h"
+#include "toolwindows/PaletteEditorViews.h"
 #include "ui/FileDialog.h"
 #include "ui/ProgressDialog.h"
 #include "ui/TextInputDialog.h"

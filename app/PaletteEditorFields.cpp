@@ -6,11 +6,11 @@
 #include "app/PaletteEditorFields.h"
 
 #include "app/CurveEvents.h"
-#include "calc/colour/PaletteEditor.h"
-#include "calc/colour/AlphaChannelWindow.h"
 #include "toolwindows/AlphaChannelContents.h"
+#include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
+#include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/widgets/ColorSelector.h"

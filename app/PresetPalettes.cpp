@@ -6,7 +6,6 @@
 
 #include "calc/FractalTask.h"
 #include "calc/colour/Palette.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
@@ -14,6 +13,7 @@
 #include "document/Undo.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/PopupHolders.h"

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "calc/FractalTask.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -21,6 +20,7 @@
 #include "files/settings/Settings.h"
 #include "foundation/Resample.h"
 #include "foundation/StatusHint.h"
+#include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "ui/FrameWindow.h"

@@ -4,6 +4,7 @@
 #include "calc/task/TaskLifecycle.h"
 
 SEAM_SLOT(g_PaletteChanged);
+SEAM_SLOT(g_PaletteApplied);
 SEAM_SLOT(g_CommentExpanded);
 SEAM_SLOT(g_WindowClientSize);
 SEAM_SLOT(g_QuaternionViewReset);

@@ -13,6 +13,9 @@ class PFrameWindow;
 // After a palette change: when the palette editor shows this fractal it
 // applies the change itself and answers true.
 extern Required<bool(Fractal* fractal)> g_PaletteChanged;
+// After the current fractal's palette was applied: the palette editor
+// makes its preview strips from the colour table.
+extern Required<void(const RGBQUAD* table)> g_PaletteApplied;
 // After the comment text was expanded: the comment window shows it when it
 // shows this fractal.
 extern Required<void(Fractal* fractal)> g_CommentExpanded;
@@ -33,8 +36,9 @@ extern Optional<DWORD(), &SystemTickCount> g_TickCount;
 class ListNode;
 class FractalFolder;
 
-// Control ids of the toolbar combo boxes.
-enum { FRACTAL_COMBO_ID = 204, FOLDER_COMBO_ID = 205 };
+// The two lists of the toolbar: the current folder's fractals and the
+// folders.
+enum ListingBox { FRACTAL_LISTING, FOLDER_LISTING };
 
 // The places that show folders and fractals: the two combo boxes, the
 // Fractal Tree (absent while treeExists answers false, as it does unbound
@@ -42,11 +46,12 @@ enum { FRACTAL_COMBO_ID = 204, FOLDER_COMBO_ID = 205 };
 // refreshes.
 
 #define LISTING_HOOKS_SLOTS(REQUIRED, OPTIONAL)                                                                   \
-    REQUIRED(comboReset, void(int control))                                                                       \
-    REQUIRED(comboAdd, void(int control, const char* text))                                                       \
+    /* box: a ListingBox */                                                                                       \
+    REQUIRED(comboReset, void(int box))                                                                           \
+    REQUIRED(comboAdd, void(int box, const char* text))                                                           \
     /* -1 clears the selection */                                                                                 \
-    REQUIRED(comboSelect, void(int control, int index))                                                           \
-    REQUIRED(comboRedraw, void(int control))                                                                      \
+    REQUIRED(comboSelect, void(int box, int index))                                                               \
+    REQUIRED(comboRedraw, void(int box))                                                                          \
     REQUIRED(treeExists, bool())                                                                                  \
     /* Level 1 folder, 2 fractal, 3 layer fractal; image -1 = by the node's kind or type. */                      \
     REQUIRED(treeInsert, void(ListNode* node, ListNode* parent, ListNode* after, int level, int kind, int image)) \

@@ -30,14 +30,14 @@ bool TreeExists()
     return g_Listings.treeExists();
 }
 
-void RedrawCombo(int control)
+void RedrawCombo(int box)
 {
-    g_Listings.comboRedraw(control);
+    g_Listings.comboRedraw(box);
 }
 
-void SelectComboEntry(int control, int index)
+void SelectComboEntry(int box, int index)
 {
-    g_Listings.comboSelect(control, index);
+    g_Listings.comboSelect(box, index);
 }
 
 void InsertTreeItem(ListNode* node, ListNode* parent, ListNode* after, int level, int kind)
@@ -196,7 +196,7 @@ void FractalFolder::AddFractal(Fractal* fractal, bool select)
     fractals.InsertBefore(fractal, before);
     fractal->folder = this;
     int2 = 1;
-    RedrawCombo(FOLDER_COMBO_ID);
+    RedrawCombo(FOLDER_LISTING);
     UpdateTreeItem(this);
     InsertFractalItem(this, fractal);
     if (!select)
@@ -241,7 +241,7 @@ void FractalFolder::AddFractals(const std::vector<Fractal*>& added)
     if (sorted.empty())
         return;
     int2 = 1;
-    RedrawCombo(FOLDER_COMBO_ID);
+    RedrawCombo(FOLDER_LISTING);
     UpdateTreeItem(this);
 }
 
@@ -279,7 +279,7 @@ void FractalFolder::MakeCurrent(bool force)
     if (!force && CurrentFolder == this)
         return;
     CurrentFolder = this;
-    SelectComboEntry(FOLDER_COMBO_ID, GetFolderIndex(this));
+    SelectComboEntry(FOLDER_LISTING, GetFolderIndex(this));
     FillFractalCombo();
     if (currentFractal && TreeExists())
         g_Listings.treeSelect(currentFractal);
@@ -290,7 +290,7 @@ void SetCurrentFolder(FractalFolder* folder)
     if (folder == CurrentFolder)
         return;
     CurrentFolder = folder;
-    SelectComboEntry(FOLDER_COMBO_ID, GetFolderIndex(folder));
+    SelectComboEntry(FOLDER_LISTING, GetFolderIndex(folder));
     FillFractalCombo();
 }
 
@@ -323,25 +323,25 @@ int GetFolderIndex(const FractalFolder* folder)
 
 void FillFolderCombo()
 {
-    g_Listings.comboReset(FOLDER_COMBO_ID);
+    g_Listings.comboReset(FOLDER_LISTING);
     // Every listed folder, the running animation's too, so that entries,
     // drawing and GetFolderByIndex count the same positions.
     for (ListNode* n = FolderList.GetHead(); n; n = n->next) {
         FractalFolder* folder = static_cast<FractalFolder*>(n);
         if (folder->IsListed())
-            g_Listings.comboAdd(FOLDER_COMBO_ID, folder->name);
+            g_Listings.comboAdd(FOLDER_LISTING, folder->name);
     }
-    SelectComboEntry(FOLDER_COMBO_ID, GetFolderIndex(CurrentFolder));
+    SelectComboEntry(FOLDER_LISTING, GetFolderIndex(CurrentFolder));
 }
 
 void FillFractalCombo()
 {
-    g_Listings.comboReset(FRACTAL_COMBO_ID);
+    g_Listings.comboReset(FRACTAL_LISTING);
     if (!CurrentFolder)
         return;
     for (ListNode* n = CurrentFolder->fractals.GetHead(); n; n = n->next)
-        g_Listings.comboAdd(FRACTAL_COMBO_ID, n->name);
-    SelectComboEntry(FRACTAL_COMBO_ID, CurrentFolder->fractals.IndexOf(CurrentFolder->currentFractal));
+        g_Listings.comboAdd(FRACTAL_LISTING, n->name);
+    SelectComboEntry(FRACTAL_LISTING, CurrentFolder->fractals.IndexOf(CurrentFolder->currentFractal));
 }
 
 // ---------------------------------------------------------------------------
@@ -349,7 +349,7 @@ void FillFractalCombo()
 
 void FractalFolder::UpdateListings()
 {
-    RedrawCombo(FOLDER_COMBO_ID);
+    RedrawCombo(FOLDER_LISTING);
     UpdateTreeItem(this);
 }
 
@@ -357,8 +357,8 @@ void Fractal::UpdateListings()
 {
     if (!folder)
         return;
-    RedrawCombo(FOLDER_COMBO_ID);
-    RedrawCombo(FRACTAL_COMBO_ID);
+    RedrawCombo(FOLDER_LISTING);
+    RedrawCombo(FRACTAL_LISTING);
     if (TreeExists()) {
         UpdateTreeItem(this);
         if (baseFractal)

@@ -7,7 +7,6 @@
 #include <string.h>
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
@@ -94,7 +93,7 @@ void Fractal::ApplyPalette()
     ShowPaletteOnDisplay(this, table, changed);
     // The editor shows the current fractal's palette only.
     if (this == CurrentFractal())
-        BuildPalettePreview(g_PaletteEditor, table, true);
+        g_PaletteApplied(table);
 }
 
 void Fractal::DistributePalette(Fractal* changedFractal, const RGBQUAD* colours, int compare)

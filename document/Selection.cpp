@@ -77,7 +77,7 @@ void ShowSelectedFractal(Fractal* fractal)
     g_Listings.showColourCycleOffset(fractal);
     fractal->UpdatePalette();
     SetCurrentFolder(fractal->folder);
-    g_Listings.comboSelect(FOLDER_COMBO_ID, GetFolderIndex(fractal->folder));
+    g_Listings.comboSelect(FOLDER_LISTING, GetFolderIndex(fractal->folder));
     if (TreeExists())
         g_Listings.treeSelect(fractal);
     FillFractalCombo();
@@ -194,7 +194,7 @@ bool SelectFractal(Fractal* fractal, bool force)
     if (fractal)
         ShowSelectedFractal(fractal);
     else
-        g_Listings.comboSelect(FRACTAL_COMBO_ID, -1);
+        g_Listings.comboSelect(FRACTAL_LISTING, -1);
     for (int id : {400, 730, 680, 1150, 198})
         UpdateToolWindow(id);
     if (fractal)

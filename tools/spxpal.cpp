@@ -36,7 +36,6 @@
 #include "tools/ToolGuard.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -45,6 +44,7 @@
 #include "foundation/CrtFormat.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
+#include "toolwindows/PaletteEditorViews.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <windows.h>
 
 #include "calc/colour/AlphaChannel.h"
-#include "calc/colour/AlphaChannelWindow.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
+#include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ToolWindows.h"

@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
@@ -17,6 +16,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Undo.h"
 #include "foundation/Buffers.h"
+#include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/ZoomWindow.h"

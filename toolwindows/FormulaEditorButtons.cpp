@@ -13,9 +13,9 @@
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/ifs/IfsParser.h"
 #include "fractals/lsystem/LSystemFormula.h"
-#include "fractals/lsystem/LSystemWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaEditorWindows.h"
+#include "toolwindows/FormulaListWindow.h"
 #include "ui/Control.h"
 
 namespace {

@@ -1,7 +1,6 @@
-// The IFS (920) and L-system (1700) formula windows' side of the formula
-// operations: their list boxes, fields and rule text, the formula combo of
-// the IFS and L-system parameter pages, and the requesters that choose
-// formula files.
+// The IFS (920) and L-system (1700) formula windows' refreshes (their
+// lists and fields are filled by FormulaListWindow) and the requesters that
+// choose formula files.
 #include "toolwindows/FormulaEditorWindows.h"
 
 #include <windows.h>
@@ -15,27 +14,11 @@
 #include "files/formulafiles/FormulaFiles.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/lsystem/LSystemFormula.h"
-#include "fractals/lsystem/LSystemWindow.h"
-#include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/ToolWindows.h"
-#include "ui/Control.h"
 #include "ui/FileDialog.h"
-#include "ui/controls/Edit.h"
-#include "ui/controls/NumberSlider.h"
 
 namespace {
-
-enum {
-    IFS_LIST = 927, IFS_NAME = 928, IFS_INDEX = 944, IFS_COMBO = 892,
-    LSYSTEM_LIST = 1707, LSYSTEM_NAME = 1708, LSYSTEM_ANGLE = 1709, LSYSTEM_AXIOM = 1710, LSYSTEM_RULES = 1711,
-    LSYSTEM_COMBO = 909,
-};
-
-void Send(int id, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (PControl* control = FindToolControl(id))
-        SendMessageA(control->hwnd, message, wParam, lParam);
-}
 
 bool ChooseOpen(int kind, std::vector<std::string>* paths)
 {
@@ -71,48 +54,6 @@ bool ChooseSave(int kind, const char* title, bool confirmOverwrite, std::string*
     return true;
 }
 
-void BindIfsWindow()
-{
-    g_IfsWindow.formulaWindowOpen = [] { return IsToolWindowOpen(WID_FORMULA_IFS); };
-    g_IfsWindow.listReset = [] { Send(IFS_LIST, LB_RESETCONTENT, 0, 0); };
-    g_IfsWindow.listAdd = [](const char* name) { Send(IFS_LIST, LB_ADDSTRING, 0, (LPARAM)name); };
-    g_IfsWindow.listSelect = [](int index) { Send(IFS_LIST, LB_SETCURSEL, index, 0); };
-    g_IfsWindow.setNameField = [](const char* name) { WriteControlText(IFS_NAME, name); };
-    g_IfsWindow.setCoefficientField = [](int i, const char* text) { WriteControlText(IFS_CONTROL_FIRST + i, text); };
-    g_IfsWindow.readControl = [](int id, char* text, int size) { return ReadControlText(id, text, size); };
-    // The "Index" slider reaches every map of the shown formula.
-    g_IfsWindow.setCounter = [](int maximum, int value) {
-        if (PControl* slider = FindControlOfType(WID_FORMULA_IFS, CT_NUMBERSLIDER))
-            static_cast<PNumberSlider*>(slider)->SetRange(1, maximum > 1 ? maximum : 1);
-        WriteControlNumber(IFS_INDEX, value);
-    };
-    g_IfsWindow.parameterPageShown = [] { return FindToolControl(IFS_COMBO) != NULL; };
-    g_IfsWindow.comboReset = [] { Send(IFS_COMBO, CB_RESETCONTENT, 0, 0); };
-    g_IfsWindow.comboAdd = [](const char* name) { Send(IFS_COMBO, CB_ADDSTRING, 0, (LPARAM)name); };
-    g_IfsWindow.comboSelect = [](int index) { WriteControlSelection(IFS_COMBO, index); };
-}
-
-void BindLSystemWindow()
-{
-    g_LSystemWindow.formulaWindowOpen = [] { return IsToolWindowOpen(WID_FORMULA_LSYSTEM); };
-    g_LSystemWindow.listReset = [] { Send(LSYSTEM_LIST, LB_RESETCONTENT, 0, 0); };
-    g_LSystemWindow.listAdd = [](const char* name) { Send(LSYSTEM_LIST, LB_ADDSTRING, 0, (LPARAM)name); };
-    g_LSystemWindow.listSelect = [](int index) { Send(LSYSTEM_LIST, LB_SETCURSEL, index, 0); };
-    g_LSystemWindow.setNameField = [](const char* name) { WriteControlText(LSYSTEM_NAME, name); };
-    g_LSystemWindow.setAxiomField = [](const char* axiom) { WriteControlText(LSYSTEM_AXIOM, axiom); };
-    g_LSystemWindow.setAngleField = [](double divisor) { WriteControlNumber(LSYSTEM_ANGLE, divisor); };
-    // The rule editor is a multi-line edit control: its lines end in CR LF.
-    g_LSystemWindow.setRuleText = [](const char* text) {
-        PControl* rules = FindToolControl(LSYSTEM_RULES);
-        if (rules != NULL && rules->typeId == CT_EDIT)
-            static_cast<PEdit*>(rules)->SetMultilineText(text);
-    };
-    g_LSystemWindow.parameterPageShown = [] { return FindToolControl(LSYSTEM_COMBO) != NULL; };
-    g_LSystemWindow.comboReset = [] { Send(LSYSTEM_COMBO, CB_RESETCONTENT, 0, 0); };
-    g_LSystemWindow.comboAdd = [](const char* name) { Send(LSYSTEM_COMBO, CB_ADDSTRING, 0, (LPARAM)name); };
-    g_LSystemWindow.comboSelect = [](int index) { WriteControlSelection(LSYSTEM_COMBO, index); };
-}
-
 }  // namespace
 
 void RefreshIfsFormulaWindow(Fractal*)
@@ -133,11 +74,14 @@ void RefreshLSystemFormulaWindow(Fractal*)
 
 void BindFormulaEditorWindows()
 {
-    BindIfsWindow();
-    BindLSystemWindow();
     g_FormulaFileRequesters.chooseOpen = &ChooseOpen;
     g_FormulaFileRequesters.chooseSave = &ChooseSave;
-    g_FormulaFileRequesters.refreshIfsLists = [] { RefreshIfsFormulaWindow(NULL); };
+    // A load refills the parameter page's combo box even while the formula
+    // window is closed.
+    g_FormulaFileRequesters.refreshIfsLists = [] {
+        RefreshIfsFormulaLists();
+        RefreshIfsFormulaWindow(NULL);
+    };
     g_FormulaFileRequesters.refreshLSystemLists = [] { RefreshLSystemFormulaWindow(NULL); };
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_FORMULA_IFS))
         row->refresh = &RefreshIfsFormulaWindow;

@@ -1,6 +1,5 @@
-// The IFS and L-system formula windows: what they show of the formula
-// lists (the operations behind them reach their controls through the
-// window links bound here), their file requesters, and their buttons.
+// The IFS and L-system formula windows: their refreshes (what they show is
+// FormulaListWindow's), their file requesters, and their buttons.
 #pragma once
 
 class Fractal;
@@ -8,8 +7,7 @@ class Fractal;
 void RefreshIfsFormulaWindow(Fractal* fractal);
 void RefreshLSystemFormulaWindow(Fractal* fractal);
 
-// Binds both windows' links, their refreshes and the formula file
-// requesters.
+// Binds both windows' refreshes and the formula file requesters.
 void BindFormulaEditorWindows();
 
 // The new formula of Add: "Basic" (IFS: one identity map, chosen always).

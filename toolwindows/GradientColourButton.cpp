@@ -2,7 +2,6 @@
 // chooser on the colour of the selected knot's palette entry; the chosen
 // colour comes back as an entry change of 2015 and sets the knot.
 #include "calc/colour/Palette.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "toolwindows/ColourButtons.h"

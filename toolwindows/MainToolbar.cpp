@@ -12,9 +12,9 @@
 
 namespace {
 
-PComboBox* ComboOf(int control)
+PComboBox* ComboOf(int box)
 {
-    return control == FOLDER_COMBO_ID ? g_FolderCombo : control == FRACTAL_COMBO_ID ? g_FractalCombo : NULL;
+    return box == FOLDER_LISTING ? g_FolderCombo : box == FRACTAL_LISTING ? g_FractalCombo : NULL;
 }
 
 }  // namespace
@@ -28,20 +28,20 @@ void CreateMainToolbar()
 
 void BindToolbarListings()
 {
-    g_Listings.comboReset = [](int control) {
-        if (PComboBox* combo = ComboOf(control))
+    g_Listings.comboReset = [](int box) {
+        if (PComboBox* combo = ComboOf(box))
             combo->ResetContent();
     };
-    g_Listings.comboAdd = [](int control, const char* text) {
-        if (PComboBox* combo = ComboOf(control))
+    g_Listings.comboAdd = [](int box, const char* text) {
+        if (PComboBox* combo = ComboOf(box))
             combo->AddString(text);
     };
-    g_Listings.comboSelect = [](int control, int index) {
-        if (PComboBox* combo = ComboOf(control))
+    g_Listings.comboSelect = [](int box, int index) {
+        if (PComboBox* combo = ComboOf(box))
             combo->SetCurSel(index);
     };
-    g_Listings.comboRedraw = [](int control) {
-        if (PComboBox* combo = ComboOf(control))
+    g_Listings.comboRedraw = [](int box) {
+        if (PComboBox* combo = ComboOf(box))
             InvalidateRect(combo->hwnd, NULL, TRUE);
     };
 }

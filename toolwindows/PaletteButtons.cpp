@@ -3,13 +3,13 @@
 // straight lines and cubic splines, shows the result and records the step.
 // The editor's Color Picker (2013) takes the colour of any screen pixel
 // under the pointer into the selected knots.
-#include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/ColorModels.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
+#include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/PaletteEditorViews.h"
 #include "ui/controls/BitmapButton.h"
 
 namespace {

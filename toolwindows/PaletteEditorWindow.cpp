@@ -8,12 +8,12 @@
 #include <windows.h>
 
 #include "calc/colour/ColorModels.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
+#include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/WindowTexts.h"
 #include "ui/controls/Label.h"
@@ -265,4 +265,5 @@ void RebuildPaletteEditorPreview()
 void BindPaletteEditorWindow()
 {
     g_PaletteEditor = &g_Window;
+    g_PaletteGradient = &g_Window;
 }

@@ -22,5 +22,6 @@ bool ApplyPaletteInOpenEditor(Fractal* fractal);
 // The gradient strip the channel curves show, made again for their width
 // (after the window changed its size).
 void RebuildPaletteEditorPreview();
-// Makes the window the palette operations' editor (g_PaletteEditor).
+// Makes the window the palette operations' editor (g_PaletteEditor) and
+// its gradient strip the one the channel curves paint.
 void BindPaletteEditorWindow();

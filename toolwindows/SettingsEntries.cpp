@@ -18,14 +18,15 @@
 #include "fractals/ifs/IfsFormula.h"
 #include "foundation/Thread.h"
 #include "fractals/lsystem/LSystemFormula.h"
-#include "fractals/lsystem/LSystemWindow.h"
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/ColourCycling.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "ui/Control.h"
+#include "ui/Toolbar.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ bool FormulaEditorEntry(int id)
     double value;
     if (id == 928) {
         if (g_CurrentIfsFormula != nullptr && ReadName(id, name))
-            RenameIfsFormula(g_CurrentIfsFormula, name);
+            RenameListedIfsFormula(g_CurrentIfsFormula, name);
     } else if (id >= IFS_CONTROL_FIRST && id <= IFS_CONTROL_LAST) {
         IfsCell(id);
     } else if (id == 944) {
@@ -135,7 +136,7 @@ bool FormulaEditorEntry(int id)
             ShowIfsFormula(g_CurrentIfsFormula, TruncateToInt(value) - 1);
     } else if (id == 1708) {
         if (g_CurrentLSystemFormula != nullptr && ReadName(id, name))
-            RenameLSystemFormula(g_CurrentLSystemFormula, name);
+            RenameListedLSystemFormula(g_CurrentLSystemFormula, name);
     } else if (id == 1709 || id == 1710) {
         LSystemFormula* formula = g_CurrentLSystemFormula;
         if (formula == nullptr)

@@ -16,6 +16,9 @@ extern HWND g_ToolbarWindow;
 extern PComboBox* g_FolderCombo;   // 205
 extern PComboBox* g_FractalCombo;  // 204
 
+// Control ids of the two lists.
+enum { FRACTAL_COMBO_ID = 204, FOLDER_COMBO_ID = 205 };
+
 enum {
     TOOLBAR_ROW_COUNT = 17,       // rows of the button table
     TOOLBAR_PLACED_COUNT = 14,    // entries on the bar, separators included

@@ -144,7 +144,6 @@ void LoadFormulaFiles(int kind, const std::vector<std::string>& paths)
         delete thread;
     }
     if (kind == FORMULA_KIND_IFS) {
-        RefreshIfsFormulaLists();
         g_FormulaFileRequesters.refreshIfsLists();
     } else {
         g_FormulaFileRequesters.refreshLSystemLists();

@@ -1,6 +1,6 @@
 // The IFS formula records, the compilation of their coefficients and the
-// operations of the IFS formula window: show, take an edited coefficient,
-// rename, refill the lists, recalculate the fractals using a formula.
+// operations on the list: select a formula and map, take an edited
+// coefficient, rename, recalculate the fractals using a formula.
 #include "fractals/ifs/IfsFormula.h"
 
 #include <stdio.h>
@@ -13,10 +13,8 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
-#include "document/Selection.h"
 #include "fractals/ifs/IfsParser.h"
 
-SEAM_GLOBAL(IfsWindowLink, g_IfsWindow);
 IfsFormula* g_CurrentIfsFormula = nullptr;
 int g_CurrentIfsTransformation = 0;
 
@@ -175,13 +173,9 @@ void CompileIfsTransformation(IfsTransformation* t, const char* formulaName, int
     }
 }
 
-void UpdateIfsExpressionFromControl(IfsTransformation* t, int controlId)
+void SetIfsCoefficient(IfsTransformation* t, int i, const char* text)
 {
-    if (!t || controlId < IFS_CONTROL_FIRST || controlId > IFS_CONTROL_LAST)
-        return;
-    int i = controlId - IFS_CONTROL_FIRST;
-    char text[FORMULA_TEXT_MAX + 2] = "";
-    if (!g_IfsWindow.readControl(controlId, text, sizeof text))
+    if (!t || i < 0 || i >= IFS_COEFFICIENTS)
         return;
     std::vector<uint32_t> scratch(IFS_SCRATCH_BYTES / 4);
     int n = ParseCoefficient(text, scratch.data());
@@ -206,54 +200,24 @@ IfsFormula* FindIfsFormula(const char* name)
     return static_cast<IfsFormula*>(g_IfsFormulas.FindNoCase(name));
 }
 
-void ShowIfsFormula(IfsFormula* formula, int index)
+IfsFormula* SelectIfsFormula(IfsFormula* formula, int index)
 {
-    // Null means the first formula; one that is not (or no longer) listed
-    // means the first with its first map.
     int position = formula ? g_IfsFormulas.IndexOf(formula) : 0;
     if (position < 0)
         index = 0;
-    if (position <= 0) {
+    if (position <= 0)
         formula = static_cast<IfsFormula*>(g_IfsFormulas.GetHead());
-        position = 0;
-    }
     g_CurrentIfsFormula = formula;
     if (!formula)
-        return;
-    g_IfsWindow.listSelect(position);
-    g_IfsWindow.setNameField(formula->name);
+        return nullptr;
     int count = formula->transformations.Count();
     if (index != count) {
         index = index < 0 ? 0 : index > count - 1 ? count - 1 : index;
         if (index < 0)
             index = 0;
     }
-    auto* t = index < count ? static_cast<IfsTransformation*>(formula->transformations.GetAt(index)) : nullptr;
-    for (int i = 0; i < IFS_COEFFICIENTS; i++)
-        g_IfsWindow.setCoefficientField(i, t && t->Text(i) ? t->Text(i) : "");
     g_CurrentIfsTransformation = index;
-    g_IfsWindow.setCounter(count + 1, index + 1);
-}
-
-void RefreshIfsFormulaLists()
-{
-    if (g_IfsWindow.parameterPageShown()) {
-        g_IfsWindow.comboReset();
-        for (ListNode* n = g_IfsFormulas.GetHead(); n; n = n->next)
-            g_IfsWindow.comboAdd(n->name);
-        Fractal* f = CurrentFractal();
-        if (f && f->header->Type == FT_IFS) {
-            const char* name = static_cast<IFSParameters*>(f->typeParameters)->Formula;
-            ListNode* found = g_IfsFormulas.FindNoCase(name);
-            g_IfsWindow.comboSelect(found ? g_IfsFormulas.IndexOf(found) : -1);
-        }
-    }
-    if (g_IfsWindow.formulaWindowOpen()) {
-
-        g_IfsWindow.listReset();
-        for (ListNode* n = g_IfsFormulas.GetHead(); n; n = n->next)
-            g_IfsWindow.listAdd(n->name);
-    }
+    return formula;
 }
 
 namespace {
@@ -301,7 +265,4 @@ void RenameIfsFormula(IfsFormula* formula, const char* newName)
     formula->SetName(unique);
     if (listed)
         g_IfsFormulas.InsertSorted(formula, false);
-    RefreshIfsFormulaLists();
-    if (g_CurrentIfsFormula == formula)
-        ShowIfsFormula(formula, g_CurrentIfsTransformation);
 }

@@ -1,11 +1,11 @@
 // IFS formulas: named lists of affine 3D maps whose thirteen coefficients
 // are expressions, compiled to opcode streams when loaded or edited and
-// evaluated once per calculation. Also the operations behind the IFS
-// formula window (which reach the window through IfsWindowLink) and
-// CalculateIfs, the chaos game the calculation thread runs.
+// evaluated once per calculation. Also the operations on the list (the
+// selected formula and map, an edited coefficient, renaming,
+// recalculating users) and CalculateIfs, the chaos game the calculation
+// thread runs.
 #pragma once
 
-#include "foundation/Seam.h"
 #include <stdint.h>
 #include "foundation/List.h"
 #include "fractals/ifs/IfsMachine.h"
@@ -73,41 +73,24 @@ int CompileIfsExpression(const char* formulaName, const char* elementDescription
 // Compiles all thirteen coefficients; a failing one does not stop the others.
 void CompileIfsTransformation(IfsTransformation* transformation, const char* formulaName, int quiet);
 
-// What the IFS operations need of the formula window and the parameter
-// window, bound by the application at start-up; unbound (tests and tools)
-// each does nothing and answers false, 0 or null.
-
-#define IFS_WINDOW_LINK_SLOTS(REQUIRED, OPTIONAL)                              \
-    /* The formula window: whether it is open, its list box and fields. */     \
-    REQUIRED(formulaWindowOpen, bool())                                        \
-    REQUIRED(listReset, void())                                                \
-    REQUIRED(listAdd, void(const char* name))                                  \
-    REQUIRED(listSelect, void(int index))                                      \
-    REQUIRED(setNameField, void(const char* name))                             \
-    /* Coefficient field 0..12 (controls 930..942). */                         \
-    REQUIRED(setCoefficientField, void(int coefficient, const char* text))     \
-    /* Writes the control's text into text (size bytes); false when unread. */ \
-    REQUIRED(readControl, bool(int controlId, char* text, int size))           \
-    /* The transformation counter: range 1..maximum and value. */              \
-    REQUIRED(setCounter, void(int maximum, int value))                         \
-    /* The IFS parameter window's formula page and its combo box. */           \
-    REQUIRED(parameterPageShown, bool())                                       \
-    REQUIRED(comboReset, void())                                               \
-    REQUIRED(comboAdd, void(const char* name))                                 \
-    /* -1 clears */                                                            \
-    REQUIRED(comboSelect, void(int index))
-SEAM_TABLE(IfsWindowLink, IFS_WINDOW_LINK_SLOTS);
-extern IfsWindowLink g_IfsWindow;
-
 // The formula window's current formula and transformation index.
 extern IfsFormula* g_CurrentIfsFormula;
 extern int g_CurrentIfsTransformation;
 
-enum { IFS_CONTROL_FIRST = 930, IFS_CONTROL_LAST = 942 };
-void UpdateIfsExpressionFromControl(IfsTransformation* transformation, int controlId);
-void ShowIfsFormula(IfsFormula* formula, int index);
-void RefreshIfsFormulaLists();
+// Makes the formula and its map index current and returns the formula:
+// null means the first formula, one that is not (or no longer) listed the
+// first with its first map; the index is kept within the maps, or one past
+// the last (a map about to be added). Null, the index unchanged, when the
+// list is empty.
+IfsFormula* SelectIfsFormula(IfsFormula* formula, int index);
+// An edited coefficient (0..12; others change nothing): the text is kept
+// in any case, the stream is replaced only when the text parses (a parse
+// error is reported).
+void SetIfsCoefficient(IfsTransformation* transformation, int coefficient, const char* text);
+// Recalculates every open IFS fractal whose "Formula" names it.
 void RecalculateIfsFractals(IfsFormula* formula);
+// Gives the fractals that name the formula the new name and renames it,
+// kept unique and in name order.
 void RenameIfsFormula(IfsFormula* formula, const char* newName);
 
 // The formula of g_IfsFormulas named name (ignoring case), or null.

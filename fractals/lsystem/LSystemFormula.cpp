@@ -1,17 +1,23 @@
-// The L-system records and their rule editing. Texts are heap copies owned
-// by their record; every change of a formula that may be calculated takes
-// g_LSystemFormulasLock so the calculation's copy is always whole.
+// The L-system records, their rule editing and the list's operations.
+// Texts are heap copies owned by their record; every change of a formula
+// that may be calculated takes g_LSystemFormulasLock so the calculation's
+// copy is always whole.
 #include "fractals/lsystem/LSystemFormula.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
 
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/PlainBlocks.h"
 #include "files/entry/EntryTokens.h"
 #include "foundation/Thread.h"
 
 BusyLock g_LSystemFormulasLock;
+LSystemFormula* g_CurrentLSystemFormula = nullptr;
 
 namespace {
 
@@ -64,6 +70,19 @@ void MergeRulesUnlocked(NodeList& rules)
             first[s]->replacement = copy;
         }
     }
+}
+
+// Calls visit for every L-system fractal of every folder whose formula is name.
+template <typename Visit>
+void ForEachLSystemFractalUsing(const char* name, Visit visit)
+{
+    for (ListNode* n = FolderList.GetHead(); n; n = n->next)
+        for (ListNode* m = static_cast<FractalFolder*>(n)->fractals.GetHead(); m; m = m->next) {
+            Fractal* f = static_cast<Fractal*>(m);
+            if (f->header && f->header->Type == FT_LSYSTEM && f->typeParameters &&
+                _stricmp(static_cast<LSystemParameters*>(f->typeParameters)->Formula, name) == 0)
+                visit(f);
+        }
 }
 
 }  // namespace
@@ -152,5 +171,56 @@ void LSystemFormula::MergeRules()
 {
     g_LSystemFormulasLock.Lock();
     MergeRulesUnlocked(rules);
+    g_LSystemFormulasLock.Unlock();
+}
+
+LSystemFormula* SelectLSystemFormula(LSystemFormula* formula)
+{
+    if (!formula || g_LSystemFormulas.IndexOf(formula) < 0)
+        formula = static_cast<LSystemFormula*>(g_LSystemFormulas.GetHead());
+    g_CurrentLSystemFormula = formula;
+    return formula;
+}
+
+std::string LSystemRuleText(const LSystemFormula& formula)
+{
+    std::string text;
+    for (const ListNode* n = formula.rules.GetHead(); n; n = n->next) {
+        const LSystemRule* r = static_cast<const LSystemRule*>(n);
+        text += r->symbol;
+        text += '=';
+        text += r->replacement ? r->replacement : "";
+        text += '\n';
+    }
+    return text;
+}
+
+void RecalculateLSystemFractals(LSystemFormula* formula)
+{
+    ForEachLSystemFractalUsing(formula->name, [](Fractal* f) {
+        if (f->task)
+            f->Recalculate();
+    });
+}
+
+void RenameLSystemFormula(LSystemFormula* formula, const char* newName)
+{
+    char oldName[ListNode::NODE_NAME_SIZE], wanted[ListNode::NODE_NAME_SIZE];
+    snprintf(oldName, sizeof oldName, "%s", formula->name);
+    snprintf(wanted, sizeof wanted, "%s", newName ? newName : "");
+    ForEachLSystemFractalUsing(oldName, [&](Fractal* f) {
+        snprintf(static_cast<LSystemParameters*>(f->typeParameters)->Formula, 64, "%s", wanted);
+    });
+    // A calculation looks formulas up by name under the lock: the list is
+    // changed under it too, taking the formula out and back in name order.
+    g_LSystemFormulasLock.Lock();
+    bool listed = g_LSystemFormulas.IndexOf(formula) >= 0;
+    if (listed)
+        g_LSystemFormulas.Remove(formula);
+    char unique[ListNode::NODE_NAME_SIZE];
+    g_LSystemFormulas.MakeUniqueName(wanted, unique, false);
+    formula->SetName(unique);
+    if (listed)
+        g_LSystemFormulas.InsertSorted(formula, false);
     g_LSystemFormulasLock.Unlock();
 }

@@ -1,8 +1,10 @@
 // The L-system records: a named formula (axiom, angle divisor, production
-// rules) in the global list g_LSystemFormulas, and the rule editing the
-// formula window and the file reader share (SetRules, MergeRules).
+// rules) in the global list g_LSystemFormulas, the rule editing the
+// formula window and the file reader share (SetRules, MergeRules), and the
+// list's operations: the selected formula, renaming, recalculating users.
 #pragma once
 #include <stdint.h>
+#include <string>
 #include "foundation/List.h"
 
 class BusyLock;
@@ -50,3 +52,17 @@ public:
     double angleDivisor;   // the turn step is 360 / angleDivisor degrees
     NodeList rules;        // LSystemRule nodes in order, owned
 };
+
+// The formula the formula window shows, null when none.
+extern LSystemFormula* g_CurrentLSystemFormula;
+// Makes the formula the current one (null or not listed: the first listed,
+// null when the list is empty) and returns it.
+LSystemFormula* SelectLSystemFormula(LSystemFormula* formula);
+// The rules as the rule editor holds them: one "X=text" line per rule, the
+// text SetRules reads back.
+std::string LSystemRuleText(const LSystemFormula& formula);
+// Recalculates every open L-system fractal whose "Formula" names it.
+void RecalculateLSystemFractals(LSystemFormula* formula);
+// Gives the fractals that name the formula the new name and renames it,
+// kept unique and in name order.
+void RenameLSystemFormula(LSystemFormula* formula, const char* newName);

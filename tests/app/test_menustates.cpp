@@ -21,6 +21,7 @@
 #include "document/Undo.h"
 #include "files/entry/EntryWriter.h"
 #include "tests/app/CurrentFractalFixture.h"
+#include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/ToolWindows.h"
 
 namespace {

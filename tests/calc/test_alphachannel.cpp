@@ -1,8 +1,7 @@
 // The alpha channel record: its opaque default, the resampling of the
 // 400-entry table (straight curve, offset, clamping, no points, smooth
-// values from files), the copy, which leaves the offset to the caller, the
-// thinning out of points, and the window glue (strip, grey ramp, refresh,
-// adding a point by a click).
+// values from files), the copy, which leaves the offset to the caller, and
+// the thinning out of points.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -14,58 +13,18 @@
 
 #include "calc/DisplayPalette.h"
 #include "calc/colour/AlphaChannel.h"
-#include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/Palette.h"
 #include "compiler/CompileHost.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
+#include "tests/calc/AlphaChannelTestSupport.h"
 
 namespace {
-
-void SetPoints(AlphaChannel& a, std::initializer_list<std::pair<double, double>> points)
-{
-    a.Clear();
-    for (const auto& p : points)
-        a.points.Append(new CurveKnot(p.first, p.second));
-}
-
-typedef std::vector<std::pair<double, double>> PointList;
-
-PointList Points(const AlphaChannel& a)
-{
-    PointList out;
-    for (const ListNode* n = a.points.GetHead(); n; n = n->next)
-        out.push_back({ AsKnot(n)->x, AsKnot(n)->y });
-    return out;
-}
 
 std::vector<uint8_t> Table(const AlphaChannel& a)
 {
     return std::vector<uint8_t>(a.alphaTable, a.alphaTable + ALPHA_TABLE_SIZE);
 }
-
-// Records what the glue asks of the window.
-struct ViewsRecorder : AlphaChannelViews {
-    Fractal* ShownFractal() override { return shown; }
-    bool IsOpen() override { return open; }
-    int PlotWidth() override { return width; }
-    int MaxPlotWidth() override { return 1200; }
-    void RedrawPlot() override { calls.push_back("redraw"); }
-    void InvalidateStrips() override { calls.push_back("strips"); }
-    void ShowSelection() override { calls.push_back("selection"); }
-
-    Fractal* shown = nullptr;
-    bool open = true;
-    int width = 1000;
-    std::vector<std::string> calls;
-};
-
-// The screen depth for one test.
-struct ScreenDepthScope {
-    explicit ScreenDepthScope(int depth) : saved(ScreenDepth) { ScreenDepth = depth; }
-    ~ScreenDepthScope() { ScreenDepth = saved; }
-    int saved;
-};
 
 }  // namespace
 
@@ -223,119 +182,4 @@ TEST(AlphaChannel, Simplify)
     a.Simplify(4);
     EXPECT_EQ(a.selectedPoint, AsKnot(a.points.GetTail()));
     EXPECT_TRUE(a.selectedPoint->selected);
-}
-
-// The preview strip samples the table across the plot (the last pixel of a
-// 1000-pixel plot from entry 399): greys on deep displays, the colour
-// cube's nearest grey on 8-bit ones. A closed window gets nothing.
-TEST(AlphaChannelWindow, Strip)
-{
-    Fractal fractal(FT_ESCAPETIME, 0);
-    for (int k = 0; k < ALPHA_TABLE_SIZE; k++)
-        fractal.alphaChannel.alphaTable[k] = (uint8_t)(k & 0xFF);
-    ViewsRecorder views;
-    {
-        ScreenDepthScope depth(24);
-        BuildAlphaStrip(&views, &fractal);
-        ASSERT_EQ(views.stripWidth, 1000);
-        EXPECT_EQ(views.strip.size(), 3600u);
-        struct Case { int pixel, entry; };
-        const Case cases[] = { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 500, 200 }, { 998, 399 }, { 999, 399 } };
-        for (const Case& c : cases)
-            for (int b = 0; b < 3; b++)
-                EXPECT_EQ(views.strip[3 * c.pixel + b], c.entry & 0xFF) << "pixel " << c.pixel;
-    }
-    {
-        ScreenDepthScope depth(8);
-        views.width = 400;
-        BuildAlphaStrip(&views, &fractal);
-        ASSERT_EQ(views.stripWidth, 400);
-        for (int c = 0; c < 400; c += 37) {
-            const RGBQUAD& e = ColorCubePalette->colorTable[views.strip[c]];
-            int a = c & 0xFF;
-            EXPECT_TRUE(e.rgbRed == e.rgbGreen && e.rgbGreen == e.rgbBlue) << "pixel " << c;
-            EXPECT_NEAR(e.rgbRed, a, 30) << "pixel " << c;
-        }
-    }
-    ViewsRecorder closed;
-    closed.open = false;
-    BuildAlphaStrip(&closed, &fractal);
-    EXPECT_EQ(closed.stripWidth, 0);
-    EXPECT_TRUE(closed.strip.empty());
-}
-
-TEST(AlphaChannelWindow, DisplayRamp)
-{
-    {
-        ScreenDepthScope depth(24);
-        SetupAlphaDisplayPalette();
-        EXPECT_EQ(g_AlphaDisplayRamp.bits, 24);
-        EXPECT_EQ(g_AlphaDisplayRamp.greys[77][0], 77);
-        EXPECT_EQ(g_AlphaDisplayRamp.greys[255][2], 255);
-    }
-    ScreenDepthScope depth(8);
-    SetupAlphaDisplayPalette();
-    EXPECT_EQ(g_AlphaDisplayRamp.bits, 8);
-    for (int i = 0; i < 256; i += 17) {
-        const RGBQUAD& e = g_AlphaDisplayRamp.colours[g_AlphaDisplayRamp.indices[i]];
-        EXPECT_TRUE(e.rgbRed == e.rgbGreen && e.rgbGreen == e.rgbBlue) << i;
-        EXPECT_NEAR(e.rgbRed, i, 30) << i;
-        EXPECT_EQ(e.rgbReserved, 0);
-    }
-    EXPECT_EQ(memcmp(&g_AlphaDisplayRamp.colours[100], &ColorCubePalette->colorTable[100], 3), 0);
-}
-
-// A click adds a rounded, selected point. An escape-time fractal is
-// resampled and its strip rebuilt; another type only records the undo step.
-TEST(AlphaChannelWindow, AddAlphaPoint)
-{
-    ViewsRecorder views;
-    EXPECT_EQ(AddAlphaPoint(&views, 10, 10), nullptr);
-    EXPECT_EQ(AddAlphaPoint(nullptr, 10, 10), nullptr);
-
-    Fractal escape(FT_ESCAPETIME, 0);
-    views.shown = &escape;
-    CurveKnot* first = escape.alphaChannel.selectedPoint;
-    CurveKnot* p = AddAlphaPoint(&views, 199.6, 0.4);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Points(escape.alphaChannel), (PointList{ { 0, 255 }, { 200, 0 } }));
-    EXPECT_EQ(escape.alphaChannel.selectedPoint, p);
-    EXPECT_TRUE(p->selected);
-    EXPECT_FALSE(first->selected);
-    EXPECT_EQ(escape.alphaChannel.alphaTable[200], 0);
-    EXPECT_EQ(escape.alphaChannel.alphaTable[100], 127);
-    EXPECT_EQ(views.stripWidth, 1000);
-    EXPECT_EQ(views.calls, (std::vector<std::string>{ "redraw", "strips", "selection", "redraw" }));
-    ASSERT_NE(escape.undoSteps.GetTail(), nullptr);
-    EXPECT_STREQ(escape.undoSteps.GetTail()->name, "Alpha Channel changed");
-
-    Fractal plasma(FT_PLASMA, 0);
-    views.shown = &plasma;
-    views.calls.clear();
-    views.stripWidth = 0;
-    ASSERT_NE(AddAlphaPoint(&views, 100, 0), nullptr);
-    EXPECT_EQ(plasma.alphaChannel.points.Count(), 2);
-    EXPECT_EQ(plasma.alphaChannel.alphaTable[100], 255);
-    EXPECT_EQ(views.stripWidth, 0);
-    EXPECT_EQ(views.calls, (std::vector<std::string>{ "selection", "redraw" }));
-    ASSERT_NE(plasma.undoSteps.GetTail(), nullptr);
-    EXPECT_STREQ(plasma.undoSteps.GetTail()->name, "Alpha Channel changed");
-}
-
-// The refresh acts on escape-time fractals only.
-TEST(AlphaChannelWindow, RefreshActsOnEscapeTimeOnly)
-{
-    ViewsRecorder views;
-    Fractal escape(FT_ESCAPETIME, 0), plasma(FT_PLASMA, 0);
-    for (Fractal* f : { &escape, &plasma })
-        SetPoints(f->alphaChannel, { { 0, 0 }, { 200, 200 } });
-
-    RefreshAlphaChannel(&views, &plasma, true, true);
-    EXPECT_EQ(plasma.alphaChannel.alphaTable[100], 255);
-    EXPECT_TRUE(views.calls.empty());
-    RefreshAlphaChannel(&views, &escape, false, false);
-    EXPECT_EQ(escape.alphaChannel.alphaTable[100], 100);
-    EXPECT_TRUE(views.calls.empty());
-    RefreshAlphaChannel(&views, &escape, true, false);
-    EXPECT_EQ(views.calls, (std::vector<std::string>{ "redraw", "strips" }));
 }

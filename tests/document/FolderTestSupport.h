@@ -30,7 +30,7 @@ struct HookRecorder {
         static HookRecorder* current = nullptr;
         return current;
     }
-    static int Slot(int control) { return control == FOLDER_COMBO_ID ? 1 : 0; }
+    static int Slot(int box) { return box == FOLDER_LISTING ? 1 : 0; }
 
     void Install()
     {

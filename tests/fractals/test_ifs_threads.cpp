@@ -61,13 +61,6 @@ std::vector<unsigned char> ImageWith(DrawingFractal& f, IfsTransformation* t, co
     return f.Image();
 }
 
-const char* g_ControlText = "";
-bool ReadControl(int, char* text, int size)
-{
-    snprintf(text, size, "%s", g_ControlText);
-    return true;
-}
-
 }  // namespace
 
 TEST(IfsThreads, EditsWhileCalculating)
@@ -96,21 +89,17 @@ TEST(IfsThreads, EditsWhileCalculating)
     std::vector<unsigned char> withHalf = ImageWith(f, t, "0.5");
     ASSERT_NE(withOne, withHalf);
 
-    IfsWindowLink saved = g_IfsWindow;
-    g_IfsWindow.readControl = ReadControl;
     Shared shared;
     shared.fractal = f.fractal;
     HANDLE thread = CreateThread(nullptr, 0, CalculateRepeatedly, &shared, 0, nullptr);
     ASSERT_NE(thread, nullptr);
     for (int edit = 0; shared.runs < 12 && edit < 100000; edit++) {
-        g_ControlText = edit % 2 ? "1" : "0.5";
-        UpdateIfsExpressionFromControl(t, IFS_CONTROL_FIRST + IFS_T1);
+        SetIfsCoefficient(t, IFS_T1, edit % 2 ? "1" : "0.5");
         Sleep(1);
     }
     shared.stop = 1;
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    g_IfsWindow = saved;
 
     EXPECT_EQ(shared.failures, 0);
     for (const auto& image : shared.images)

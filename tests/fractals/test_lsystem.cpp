@@ -13,10 +13,8 @@
 #include "fractals/lsystem/LSystemCalculator.h"
 #include "fractals/lsystem/LSystemFormula.h"
 #include "fractals/lsystem/LSystemTurtle.h"
-#include "fractals/lsystem/LSystemWindow.h"
 #include "fractals/dynsys/PixelClip.h"
 #include "calc/task/Plot.h"
-#include "document/FractalFolder.h"
 #include "tests/support/MessageText.h"
 #include "tests/fractals/DrawingTestSupport.h"
 
@@ -444,66 +442,6 @@ TEST(LSystemCalculation, FormulaWithoutAxiomDrawsNothing)
     TraceRecorder trace;
     EXPECT_EQ(0, CalculateLSystem(t.fractal));
     EXPECT_TRUE(TraceRecorder::steps().empty());
-}
-
-// ----- The formula-window operations through a recording window link.
-
-std::vector<std::string> g_windowCalls;
-void Record(const std::string& call) { g_windowCalls.push_back(call); }
-
-struct RecordingWindow {
-    RecordingWindow()
-    {
-        g_windowCalls.clear();
-        saved = g_LSystemWindow;
-        g_LSystemWindow.formulaWindowOpen = [] { return true; };
-        g_LSystemWindow.listReset = [] { Record("reset"); };
-        g_LSystemWindow.listAdd = [](const char* n) { Record(std::string("add ") + n); };
-        g_LSystemWindow.listSelect = [](int i) { Record("select " + std::to_string(i)); };
-        g_LSystemWindow.setNameField = [](const char* n) { Record(std::string("name ") + n); };
-        g_LSystemWindow.setAxiomField = [](const char* a) { Record(std::string("axiom ") + a); };
-        g_LSystemWindow.setAngleField = [](double d) { Record("angle " + std::to_string((int)d)); };
-        g_LSystemWindow.setRuleText = [](const char* t) { Record(std::string("rules ") + t); };
-    }
-    ~RecordingWindow() { g_LSystemWindow = saved; g_CurrentLSystemFormula = nullptr; }
-    LSystemWindowLink saved;
-};
-
-TEST(LSystemWindow, ShowRefreshAndRename)
-{
-    RecordingWindow window;
-    LSystemCase t("F+X", "F=FF X=[F]", 6, 1);
-    LSystemFormula* other = new LSystemFormula("Alpha");
-    g_LSystemFormulas.InsertSorted(other, false);
-
-    // A null formula, or one not in the list, shows the first formula.
-    LSystemFormula stray("Stray");
-    ShowLSystemFormula(&stray);
-    EXPECT_EQ(other, g_CurrentLSystemFormula);
-    g_windowCalls.clear();
-    ShowLSystemFormula(t.formula);
-    const std::vector<std::string> shown = { "select 1", "name TestCurve", "axiom F+X", "angle 6",
-                                             "rules F=FF\nX=[F]\n" };
-    EXPECT_EQ(shown, g_windowCalls);
-
-    // Renaming gives the fractals that name the formula the new name and
-    // keeps the list in name order.
-    FractalFolder folder;
-    FolderList.Append(&folder);
-    folder.fractals.Append(t.fractal);
-    g_windowCalls.clear();
-    RenameLSystemFormula(t.formula, "Aardvark");
-    EXPECT_STREQ("Aardvark", t.Params<LSystemParameters>()->Formula);
-    EXPECT_EQ(t.formula, g_LSystemFormulas.GetHead());
-    const std::vector<std::string> refreshed = { "reset", "add Aardvark", "add Alpha" };
-    EXPECT_EQ(refreshed, std::vector<std::string>(g_windowCalls.begin(), g_windowCalls.begin() + 3));
-    // A name another formula has is made unique.
-    RenameLSystemFormula(t.formula, "alpha");
-    EXPECT_STRCASENE("alpha", t.formula->name);
-    folder.fractals.Remove(t.fractal);
-
-    g_LSystemFormulas.Remove(other);
-    delete other;
 }
 
 }  // namespace

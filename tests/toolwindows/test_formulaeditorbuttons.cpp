@@ -10,7 +10,6 @@
 #include "document/PlainBlocks.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/lsystem/LSystemFormula.h"
-#include "fractals/lsystem/LSystemWindow.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"

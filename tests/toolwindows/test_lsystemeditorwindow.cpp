@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "fractals/lsystem/LSystemWindow.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaEditorWindows.h"
+#include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/ToolWindows.h"
 
 namespace {
@@ -18,7 +18,7 @@ TEST(LSystemEditorWindow, RuleLinesEndInCrLfWhateverTheirBreak)
     StartToolWindowEnvironment();
     BindFormulaEditorWindows();
     ASSERT_EQ(2, OpenToolWindow(WID_FORMULA_LSYSTEM));
-    g_LSystemWindow.setRuleText("A=B\rC=D\nE=F\r\nG=H\n\rI=J");
+    WriteLSystemRuleText("A=B\rC=D\nE=F\r\nG=H\n\rI=J");
     PControl* rules = FindToolControl(1711);
     ASSERT_NE(nullptr, rules);
     char text[100] = "";

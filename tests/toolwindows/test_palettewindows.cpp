@@ -8,17 +8,17 @@
 
 #include <string>
 
-#include "calc/colour/AlphaChannelWindow.h"
 #include "calc/colour/ColorModels.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/AlphaChannelContents.h"
+#include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/PaintedPanels.h"

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/HandlerBindings.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
@@ -276,22 +275,11 @@ TEST_F(CurveEditorTest, WrappedKnotsAndThePositionText)
 // into the selected display palette on 8-bit ones.
 TEST_F(CurveEditorTest, PaletteChannelsPaintTheGradientStrip)
 {
-    struct Views : PaletteEditorViews {
-        bool IsOpen() override { return true; }
-        void RedrawChannel(int) override {}
-        void InvalidateChannelStrips(int) override {}
-        void SetChannelRange(int, double) override {}
-        void SetChannelLabels(int) override {}
-        void SetChannelWeights(int, int, int) override {}
-        void LayoutControls() override {}
-        void ShowSelection(int) override {}
-        int PlotWidth() override { return 294; }
-        int MaxPlotWidth() override { return 294; }
-    } views;
-    PaletteEditorViews* const savedViews = g_PaletteEditor;
+    GradientStrip views;
+    const GradientStrip* const savedStrip = g_PaletteGradient;
     const int savedDepth = ScreenDepth;
     const HPALETTE savedPalette = g_Toolkit.displayPalette;
-    g_PaletteEditor = &views;
+    g_PaletteGradient = &views;
     for (int i = 0; i < 256; i++)
         fractal->palette.colorTable[i] = RGBQUAD{0, 0, 255, 0};  // red, which the strip must hide
     PDisplayField* e = Editor({{200, 240}}, 0, PALETTE_CHANNEL_EDITOR);
@@ -339,7 +327,7 @@ TEST_F(CurveEditorTest, PaletteChannelsPaintTheGradientStrip)
     DeleteObject(g_Toolkit.displayPalette);
     g_Toolkit.displayPalette = savedPalette;
     ScreenDepth = savedDepth;
-    g_PaletteEditor = savedViews;
+    g_PaletteGradient = savedStrip;
 }
 
 }  // namespace

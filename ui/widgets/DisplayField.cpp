@@ -16,6 +16,8 @@
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 
+const GradientStrip* g_PaletteGradient = NULL;
+
 namespace {
 
 PDisplayField* g_PaletteChannelEditors[3];

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <windows.h>
+#include <stdint.h>
 
 #include <vector>
 
@@ -101,5 +102,17 @@ private:
 // The palette editor's curve editor of channel 0..2 (the last made with
 // that control id), null while none exists.
 PDisplayField* PaletteChannelEditor(int channel);
+
+// The gradient strip the palette channels paint behind their curves: 3
+// bytes per pixel, gradientWidth pixels valid, pixel c at plot column c:
+// blue, green, red on deep displays, one display-palette index per pixel
+// (bytes 0..gradientWidth-1) on 8-bit ones.
+struct GradientStrip {
+    std::vector<uint8_t> gradient;
+    int gradientWidth = 0;
+};
+// The strip of the palette editor, which sets it; null: the channels paint
+// white.
+extern const GradientStrip* g_PaletteGradient;
 
 LRESULT CALLBACK DisplayFieldProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -17,7 +17,6 @@
 #include "calc/colour/AlphaChannel.h"
 #include "calc/colour/ColorModels.h"
 #include "calc/colour/Palette.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -59,22 +58,22 @@ void FillColumns(HDC dc, const CurveEditor& e, int left, int right, const std::v
     StretchDIBits(dc, left, e.plotTop, w, e.plotHeight, 0, 0, w, 1, row.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-// The palette editor's gradient strip (BuildPalettePreview), pixel c of
+// The palette editor's gradient strip (g_PaletteGradient), pixel c of
 // it at plot column c, over the plot's rows: blue, green, red per pixel on
 // deep displays, indices into the selected display palette on 8-bit ones.
 void FillGradientStrip(HDC dc, const CurveEditor& e, int left, int right)
 {
-    const PaletteEditorViews* views = g_PaletteEditor;
-    if (views == NULL)
+    const GradientStrip* strip = g_PaletteGradient;
+    if (strip == NULL)
         return;
-    right = std::min(right, e.plotLeft + views->gradientWidth);
+    right = std::min(right, e.plotLeft + strip->gradientWidth);
     const int w = right - left;
     if (w <= 0 || left < e.plotLeft)
         return;
     const bool indexed = ScreenDepth <= 8;
     const int bytes = indexed ? 1 : 3;
     std::vector<uint8_t> row(((w * bytes + 3) & ~3), 0);
-    memcpy(row.data(), &views->gradient[(size_t)(left - e.plotLeft) * bytes], (size_t)w * bytes);
+    memcpy(row.data(), &strip->gradient[(size_t)(left - e.plotLeft) * bytes], (size_t)w * bytes);
     struct {
         BITMAPINFOHEADER header;
         WORD indices[256];

@@ -3,8 +3,7 @@
 // menu check, the refresh after an edit and the click that adds a point.
 // Only escape-time fractals use their alpha channel, so only they are
 // resampled and recalculated.
-#include "calc/colour/AlphaChannelWindow.h"
-#include "document/Undo.h"
+#include "toolwindows/AlphaChannelWindow.h"
 
 #include <math.h>
 #include <string.h>
@@ -14,6 +13,7 @@
 #include "compiler/CompileHost.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
+#include "document/Undo.h"
 
 AlphaDisplayRamp g_AlphaDisplayRamp;
 

@@ -1,8 +1,8 @@
-// The palette editor's operations on the current fractal: the colour model
-// switch (alignment, conversion, ranges, labels, weights), the knot a
-// click adds (offset and wrap, both knot modes), the menu's commands with
-// their undo steps, and the preview strips on deep and
-// 8-bit displays.
+// The palette editor window's operations on the current fractal, with a
+// recording stand-in for the window: the colour model switch (alignment,
+// conversion, ranges, labels, weights), the knot a click adds (offset and
+// wrap, both knot modes), the menu's commands with their undo steps, and
+// the preview strips on deep and 8-bit displays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +11,9 @@
 
 #include "calc/DisplayPalette.h"
 #include "calc/colour/ColorModels.h"
-#include "calc/colour/PaletteEditor.h"
 #include "document/Undo.h"
 #include "tests/document/FolderTestSupport.h"
+#include "toolwindows/PaletteEditorViews.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The glue between a fractal's alpha channel and the "Alpha Channel
 // Window": the grey ramp of its analyzer, its preview strip, the check mark
 // of "Move Control Points", the refresh after an edit and the click that
-// adds a point. The window toolkit implements AlphaChannelViews for the
-// window; without views these operations do nothing.
+// adds a point. AlphaChannelContents implements AlphaChannelViews for the
+// open window; without views these operations do nothing.
 #pragma once
 
 #include <windows.h>

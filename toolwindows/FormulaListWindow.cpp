@@ -1,0 +1,157 @@
+// The formula-list windows over their controls: one description per kind
+// (its window, list box, name field, parameter-page combo and formulas)
+// drives the lists and the name; each kind then fills the fields of its
+// parts. Selection, renaming and recalculation are the formulas' own.
+#include "toolwindows/FormulaListWindow.h"
+
+#include <windows.h>
+
+#include "document/Fractal.h"
+#include "document/PlainBlocks.h"
+#include "document/Selection.h"
+#include "fractals/ifs/IfsFormula.h"
+#include "fractals/ifs/IfsParser.h"
+#include "fractals/lsystem/LSystemFormula.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/NumberEdit.h"
+#include "ui/controls/NumberSlider.h"
+
+namespace {
+
+enum { IFS_INDEX = 944, LSYSTEM_ANGLE = 1709, LSYSTEM_AXIOM = 1710, LSYSTEM_RULES = 1711 };
+
+// What tells one kind's formula-list window from another's.
+struct FormulaList {
+    int window;        // the formula window
+    int list;          // its list box of the formulas
+    int name;          // its name field
+    int combo;         // the formula combo box of the kind's parameter page
+    int fractalType;   // the fractals that use the kind
+    NodeList& formulas;
+    // The name of the formula a fractal of the type uses.
+    const char* (*formulaOf)(const Fractal* fractal);
+};
+
+const FormulaList kIfsList = {
+    WID_FORMULA_IFS, 927, 928, 892, FT_IFS, g_IfsFormulas,
+    [](const Fractal* f) -> const char* { return static_cast<const IFSParameters*>(f->typeParameters)->Formula; },
+};
+const FormulaList kLSystemList = {
+    WID_FORMULA_LSYSTEM, 1707, 1708, 909, FT_LSYSTEM, g_LSystemFormulas,
+    [](const Fractal* f) -> const char* { return static_cast<const LSystemParameters*>(f->typeParameters)->Formula; },
+};
+
+void Send(int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (PControl* control = FindToolControl(id))
+        SendMessageA(control->hwnd, message, wParam, lParam);
+}
+
+// The combo box while the parameter page shows it (selecting the current
+// fractal's formula when the fractal is of the kind), and the list box
+// while the formula window is open.
+void RefreshLists(const FormulaList& kind)
+{
+    if (FindToolControl(kind.combo) != NULL) {
+        Send(kind.combo, CB_RESETCONTENT, 0, 0);
+        for (ListNode* n = kind.formulas.GetHead(); n; n = n->next)
+            Send(kind.combo, CB_ADDSTRING, 0, (LPARAM)n->name);
+        Fractal* f = CurrentFractal();
+        if (f && f->header->Type == kind.fractalType) {
+            ListNode* found = kind.formulas.FindNoCase(kind.formulaOf(f));
+            WriteControlSelection(kind.combo, found ? kind.formulas.IndexOf(found) : -1);
+        }
+    }
+    if (IsToolWindowOpen(kind.window)) {
+        Send(kind.list, LB_RESETCONTENT, 0, 0);
+        for (ListNode* n = kind.formulas.GetHead(); n; n = n->next)
+            Send(kind.list, LB_ADDSTRING, 0, (LPARAM)n->name);
+    }
+}
+
+// The listed formula selected in the list box and its name in the field.
+void ShowListed(const FormulaList& kind, ListNode* formula)
+{
+    Send(kind.list, LB_SETCURSEL, kind.formulas.IndexOf(formula), 0);
+    WriteControlText(kind.name, formula->name);
+}
+
+}  // namespace
+
+void ShowIfsFormula(IfsFormula* formula, int index)
+{
+    formula = SelectIfsFormula(formula, index);
+    if (!formula)
+        return;
+    ShowListed(kIfsList, formula);
+    index = g_CurrentIfsTransformation;
+    int count = formula->transformations.Count();
+    auto* t = index < count ? static_cast<IfsTransformation*>(formula->transformations.GetAt(index)) : nullptr;
+    for (int i = 0; i < IFS_COEFFICIENTS; i++)
+        WriteControlText(IFS_CONTROL_FIRST + i, t && t->Text(i) ? t->Text(i) : "");
+    // The "Index" slider reaches every map of the shown formula and the
+    // place of a new one after them. The slider has no window of its own:
+    // its field is found, and the slider is the field's companion.
+    PControl* field = FindToolControl(IFS_INDEX);
+    if (field != NULL && field->typeId == CT_NUMBERSLIDER_EDIT)
+        if (PControl* slider = static_cast<PNumberEdit*>(field)->companion)
+            static_cast<PNumberSlider*>(slider)->SetRange(1, count + 1);
+    WriteControlNumber(IFS_INDEX, index + 1);
+}
+
+void RefreshIfsFormulaLists()
+{
+    RefreshLists(kIfsList);
+}
+
+void UpdateIfsExpressionFromControl(IfsTransformation* t, int controlId)
+{
+    if (!t || controlId < IFS_CONTROL_FIRST || controlId > IFS_CONTROL_LAST)
+        return;
+    char text[FORMULA_TEXT_MAX + 2] = "";
+    if (ReadControlText(controlId, text, sizeof text))
+        SetIfsCoefficient(t, controlId - IFS_CONTROL_FIRST, text);
+}
+
+void RenameListedIfsFormula(IfsFormula* formula, const char* newName)
+{
+    RenameIfsFormula(formula, newName);
+    RefreshIfsFormulaLists();
+    if (g_CurrentIfsFormula == formula)
+        ShowIfsFormula(formula, g_CurrentIfsTransformation);
+}
+
+void ShowLSystemFormula(LSystemFormula* formula)
+{
+    formula = SelectLSystemFormula(formula);
+    if (!formula)
+        return;
+    ShowListed(kLSystemList, formula);
+    WriteControlText(LSYSTEM_AXIOM, formula->axiom ? formula->axiom : "");
+    WriteControlNumber(LSYSTEM_ANGLE, formula->angleDivisor);
+    WriteLSystemRuleText(LSystemRuleText(*formula).c_str());
+}
+
+void RefreshLSystemFormulaLists()
+{
+    RefreshLists(kLSystemList);
+}
+
+void RenameListedLSystemFormula(LSystemFormula* formula, const char* newName)
+{
+    RenameLSystemFormula(formula, newName);
+    RefreshLSystemFormulaLists();
+    if (g_CurrentLSystemFormula == formula)
+        ShowLSystemFormula(formula);
+}
+
+void WriteLSystemRuleText(const char* text)
+{
+    // The rule editor is a multi-line edit control: its lines end in CR LF.
+    PControl* rules = FindToolControl(LSYSTEM_RULES);
+    if (rules != NULL && rules->typeId == CT_EDIT)
+        static_cast<PEdit*>(rules)->SetMultilineText(text);
+}
