@@ -688,8 +688,10 @@ BOOL CALLBACK PrintCutControl(HWND control, LPARAM parameter)
                                             : Extent(search->dc, text, 0, 0);
             needW = s.cx + 4, needH = s.cy + 4;
         }
-    } else if (_stricmp(className, "vuzaz_nop") == 0 && text[0] != '\0' && h < 2 * metrics.tmHeight) {
-        // A group frame's top edge: its title six pixels in, a gap after.
+    } else if (_stricmp(className, "vuzaz_nop") == 0 && text[0] != '\0' && w > 2 && h > 2 &&
+               h < 2 * metrics.tmHeight) {
+        // A group frame's top edge (its other edges, two pixels thin, bear
+        // the title too): the title six pixels in, a gap after.
         SIZE s = Extent(search->dc, text, DT_SINGLELINE, 0);
         needW = s.cx + 12, needH = s.cy;
     } else if (_stricmp(className, WC_TABCONTROLA) == 0) {

@@ -2,8 +2,9 @@
 # GUI test of the tool windows' default sizes in Spiralix.exe, in a fresh
 # Wine prefix under a virtual X display, with the escape-time "Startup" of
 # tests/gui/fixtures: every tool window the menus open, floating at its
-# default size, and the parameter window of every fractal type (a new
-# fractal of each), shows every page of its tab controls with no control
+# default size, the parameter window of every fractal type (a new
+# fractal of each) and the layered fractal's Layer Properties show every
+# page of their tab controls with no control
 # reaching past the window's client area (spxprobe outside) and no text,
 # check box, button, group frame or row of tabs too narrow for its text
 # (spxprobe cut). Then the windows that dock, docked at their default
@@ -30,13 +31,25 @@ WINDOWS="29251:Options:Options
 29220:Tip:Tip of the Day
 29057:FormulaIFS:Formula Editor IFS
 29058:FormulaLSystem:Formula Editor LSystem
-29253:LayerProps:Layer Properties
 29188:FractalTree:Fractal Tree
 29129:PaletteEditor:Palette Editor
 29243:Alphachannel:Alpha Channel
 29192:Fractal Formulas:Fractal Formulas"
 # New fractals of every type: their parameter windows.
 NEW_TYPES="29193:escape-time 29219:quaternion 29285:attractor 29020:plasma 29023:dynamic-system 29189:ifs 29190:lsystem 29200:layered"
+
+# Polls until the command succeeds, at most $1 seconds of the clock
+# (scaled): each poll here starts a probe, which takes seconds of its own
+# under an emulator.
+wait_until() {
+    local end=$((SECONDS + $1 * SCALE))
+    shift
+    while :; do
+        "$@" && return 0
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.2
+    done
+}
 
 # Placement values are gathered in a .reg file and imported at once: every
 # Wine program start costs seconds under an emulator.
@@ -63,8 +76,9 @@ find_window() {
 gone_window() { ! find_window "$1"; }
 
 # Records what reaches past the window $2 or is cut in it ($1 names the
-# window and page): a tab control's border may lie up to two pixels past
-# the client area, as the grid places it. With SPIRALIX_SHOTS=DIR every
+# window and page): a tab control and its page may lie up to five pixels
+# past the client area, as the window grids place them to hide a frame
+# tab's row of tabs and the borders. With SPIRALIX_SHOTS=DIR every
 # window and page checked leaves its picture there, for a look at them all.
 check() {
     local name=$1 window=$2 outside cut file cx cy cw ch
@@ -75,12 +89,13 @@ check() {
     fi
     read -r cx cy cw ch <<<"$(probe origin "$window")"
     outside=$(probe outside "$window" | awk -v cx="$cx" -v cy="$cy" -v cw="$cw" -v ch="$ch" '
-        $2 == "SysTabControl32" && $3 >= cx - 2 && $4 >= cy - 2 && $3 + $5 <= cx + cw + 2 && $4 + $6 <= cy + ch + 2 { next }
+        ($2 == "SysTabControl32" || $2 == "vuzaz_scrollpane") && $3 >= cx - 5 && $4 >= cy - 5 &&
+            $3 + $5 <= cx + cw + 5 && $4 + $6 <= cy + ch + 5 { next }
         { print }')
     cut=$(probe cut "$window")
     [ -z "$outside$cut" ] && return 0
     {
-        echo "$name:"
+        echo "$name (client area $cx $cy $cw $ch):"
         [ -n "$outside" ] && echo "$outside" | sed 's/^/  outside: /'
         [ -n "$cut" ] && echo "$cut" | sed 's/^/  cut: /'
     } >>"$WORK/faults"
@@ -103,7 +118,7 @@ check_pages() {
         while probe tab "$window" "$tab" "$page" >/dev/null; do
             before=$(probe controls "$window")
             click_tab_in "$window" "$tab" "$page"
-            wait_for 10 controls_changed "$window" "$before" || echo "$name: tab $tab page $page shows nothing new" >>"$WORK/faults"
+            wait_until 10 controls_changed "$window" "$before" || echo "$name: tab $tab page $page shows nothing new" >>"$WORK/faults"
             check "$name, tab $tab page $page" "$window"
             page=$((page + 1))
         done
@@ -118,22 +133,32 @@ check_windows() {
     while IFS=: read -r command placement title; do
         [ "$MODE" = docked ] && ! dockable "$placement" && continue
         probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
-        wait_for 20 find_window "$title" || { echo "$title ($MODE): not opened by command $command" >>"$WORK/faults"; continue; }
+        wait_until 20 find_window "$title" || { echo "$title ($MODE): not opened by command $command" >>"$WORK/faults"; continue; }
         check_pages "$title ($MODE)" "$FOUND"
         probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
-        wait_for 20 gone_window "$title" || fail "$title stays open after its command"
+        wait_until 20 gone_window "$title" || fail "$title stays open after its command"
     done <<<"$WINDOWS"
 }
 
+new_parameters() { find_window Parameter && [ "$(probe title "$FOUND")" != "$1" ]; }
 # The parameter window of a new fractal of every type.
 check_types() {
-    local new command type
+    local new command type before=""
     for new in $NEW_TYPES; do
         command=${new%%:*} type=${new#*:}
         probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
-        wait_for 30 find_window "Parameter" || { echo "$type ($MODE): no parameter window" >>"$WORK/faults"; continue; }
+        # The shared window takes the new fractal's name in its title.
+        wait_until 30 new_parameters "$before" || { echo "$type ($MODE): no parameter window" >>"$WORK/faults"; continue; }
+        before=$(probe title "$FOUND")
         check_pages "parameters of a new $type fractal ($MODE)" "$FOUND"
     done
+    # The layered fractal, the current one now, has its layers' properties.
+    probe command "$FRAME" 29253 >/dev/null || fail "the command 29253 could not be posted"
+    if wait_until 20 find_window "Layer Properties"; then
+        check_pages "Layer Properties ($MODE)" "$FOUND"
+    else
+        echo "Layer Properties ($MODE): not opened" >>"$WORK/faults"
+    fi
 }
 
 DOCKABLE=""
@@ -143,7 +168,7 @@ step "fresh Wine prefix"
 fresh_prefix
 install_fixture Spiralix.par
 # Every window starts closed; the parameter windows open with their fractal.
-PLACEMENTS=$(echo "$WINDOWS" | cut -d: -f2; echo Parameters)
+PLACEMENTS=$(echo "$WINDOWS" | cut -d: -f2; echo Parameters; echo LayerProps)
 while read -r placement; do
     set_placement "$placement" isOpened 0
     set_placement "$placement" isAttached 0
