@@ -69,6 +69,18 @@
 //                                                inside the window that
 //                                                reaches past its client
 //                                                area: ID CLASS X Y W H
+//   spxprobe cut HANDLE [FACE,POINTS]            prints every shown text,
+//                                                check box, radio button,
+//                                                push button and group frame
+//                                                inside the window whose text
+//                                                does not fit its control, and
+//                                                every tab control whose row
+//                                                of tabs is wider than it:
+//                                                ID CLASS W H NEEDW NEEDH "TEXT"
+//                                                (the text measured in the
+//                                                control's font, or in FACE at
+//                                                POINTS where that cannot be
+//                                                read)
 //   spxprobe tab HANDLE ID N                     prints the screen rectangle
 //                                                (X Y W H) of tab N of the
 //                                                tab control ID inside the
@@ -591,6 +603,146 @@ int ControlsOutside(HWND w)
     return 0;
 }
 
+// What a control needs to show its text uncut, measured in a screen DC
+// with the font the control draws in.
+struct CutSearch {
+    HDC dc;
+    HFONT fallback;
+    char face[LF_FACESIZE];
+    int points;
+};
+
+// The control's font: a font handle belongs to the process that made it,
+// so the one WM_GETFONT answers is read only when it is ours to read (it
+// is when the probe runs in the same session of a system that shares GDI
+// handles); else the face and size the caller gave.
+HFONT FontOf(HWND control, CutSearch* search)
+{
+    HFONT own = (HFONT)SendMessageA(control, WM_GETFONT, 0, 0);
+    LOGFONTA font;
+    if (own != NULL && GetObjectType(own) == OBJ_FONT && GetObjectA(own, sizeof font, &font) == sizeof font &&
+        font.lfHeight != 0 && (search->face[0] == '\0' || _stricmp(font.lfFaceName, search->face) == 0))
+        return CreateFontIndirectA(&font);
+    return NULL;
+}
+
+// The extent of text drawn with flags (lines split at line breaks, or
+// words wrapped at width with DT_WORDBREAK).
+SIZE Extent(HDC dc, const char* text, UINT flags, int width)
+{
+    RECT r = {0, 0, width, 0};
+    DrawTextA(dc, text, -1, &r, flags | DT_CALCRECT);
+    SIZE s = {r.right - r.left, r.bottom - r.top};
+    return s;
+}
+
+BOOL CALLBACK PrintCutControl(HWND control, LPARAM parameter)
+{
+    CutSearch* search = reinterpret_cast<CutSearch*>(parameter);
+    if (!IsWindowVisible(control))
+        return TRUE;
+    char className[64] = "";
+    char text[1001] = "";
+    GetClassNameA(control, className, sizeof(className));
+    SendMessageA(control, WM_GETTEXT, sizeof(text), (LPARAM)text);
+    RECT client;
+    GetClientRect(control, &client);
+    const int w = client.right, h = client.bottom;
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    HFONT own = FontOf(control, search);
+    HGDIOBJ old = SelectObject(search->dc, own != NULL ? own : search->fallback);
+    TEXTMETRICA metrics;
+    GetTextMetricsA(search->dc, &metrics);
+    SIZE zero = {0, 0};
+    GetTextExtentPoint32A(search->dc, "0", 1, &zero);
+    int needW = 0, needH = 0;
+    if (_stricmp(className, "Static") == 0 && text[0] != '\0') {
+        const LONG kind = style & SS_TYPEMASK;
+        const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+        // Ellipsis and no-wrap texts stay on their lines; the others wrap
+        // their words at the control's width.
+        if (kind == SS_SIMPLE || kind == SS_LEFTNOWORDWRAP || (style & SS_ELLIPSISMASK) != 0) {
+            SIZE s = Extent(search->dc, text, prefix, 0);
+            needW = s.cx, needH = s.cy;
+        } else if (kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT) {
+            SIZE s = Extent(search->dc, text, prefix | DT_WORDBREAK, w);
+            needW = s.cx, needH = s.cy;
+        }
+    } else if (_stricmp(className, "Button") == 0 && text[0] != '\0' && (style & (BS_BITMAP | BS_ICON)) == 0) {
+        const LONG kind = style & BS_TYPEMASK;
+        const bool checkLike = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON ||
+                               kind == BS_AUTORADIOBUTTON || kind == BS_3STATE || kind == BS_AUTO3STATE;
+        if (checkLike && (style & BS_PUSHLIKE) == 0) {
+            // The box (13 pixels at 96 dpi) and half a digit's gap before
+            // the text, as the system's button draws them.
+            const int box = 13 + zero.cx / 2;
+            SIZE s = (style & BS_MULTILINE) ? Extent(search->dc, text, DT_WORDBREAK, w - box)
+                                            : Extent(search->dc, text, 0, 0);
+            needW = box + s.cx, needH = s.cy;
+        } else if (kind == BS_GROUPBOX) {
+            SIZE s = Extent(search->dc, text, DT_SINGLELINE, 0);
+            needW = s.cx + 16, needH = s.cy;
+        } else if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || checkLike) {
+            // Inside the button's edges (two pixels each side).
+            SIZE s = (style & BS_MULTILINE) ? Extent(search->dc, text, DT_WORDBREAK, w - 4)
+                                            : Extent(search->dc, text, 0, 0);
+            needW = s.cx + 4, needH = s.cy + 4;
+        }
+    } else if (_stricmp(className, "vuzaz_nop") == 0 && text[0] != '\0' && w > 2 && h > 2 &&
+               h < 2 * metrics.tmHeight) {
+        // A group frame's top edge (its other edges, two pixels thin, bear
+        // the title too): the title six pixels in, a gap after.
+        SIZE s = Extent(search->dc, text, DT_SINGLELINE, 0);
+        needW = s.cx + 12, needH = s.cy;
+    } else if (_stricmp(className, WC_TABCONTROLA) == 0) {
+        const int count = (int)SendMessageA(control, TCM_GETITEMCOUNT, 0, 0);
+        RECT last = {0, 0, 0, 0};
+        DWORD process = 0;
+        GetWindowThreadProcessId(control, &process);
+        HANDLE opened = count > 0 ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process) : NULL;
+        void* remote = opened != NULL ? VirtualAllocEx(opened, NULL, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE) : NULL;
+        SIZE_T read = 0;
+        if (remote != NULL && SendMessageA(control, TCM_GETITEMRECT, count - 1, (LPARAM)remote) &&
+            ReadProcessMemory(opened, remote, &last, sizeof last, &read) && read == sizeof last &&
+            (style & TCS_MULTILINE) == 0) {
+            needW = last.right + 2;
+            needH = last.bottom;
+        }
+        if (remote != NULL)
+            VirtualFreeEx(opened, remote, 0, MEM_RELEASE);
+        if (opened != NULL)
+            CloseHandle(opened);
+    }
+    SelectObject(search->dc, old);
+    if (own != NULL)
+        DeleteObject(own);
+    if (needW > w || needH > h)
+        printf("%d %s %d %d %d %d \"%s\"\n", GetDlgCtrlID(control), className, w, h, needW, needH,
+               OneLine(text).c_str());
+    return TRUE;
+}
+
+int ControlsCut(HWND w, const char* font)
+{
+    if (!IsWindow(w))
+        return 1;
+    CutSearch search = {};
+    search.points = 8;
+    lstrcpynA(search.face, "Tahoma", sizeof search.face);
+    if (font != NULL && sscanf(font, "%31[^,],%d", search.face, &search.points) != 2)
+        return 2;
+    search.dc = CreateCompatibleDC(NULL);
+    LOGFONTA wanted = {};
+    wanted.lfHeight = -MulDiv(search.points, GetDeviceCaps(search.dc, LOGPIXELSY), 72);
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(wanted.lfFaceName, search.face, sizeof wanted.lfFaceName);
+    search.fallback = CreateFontIndirectA(&wanted);
+    EnumChildWindows(w, &PrintCutControl, reinterpret_cast<LPARAM>(&search));
+    DeleteObject(search.fallback);
+    DeleteDC(search.dc);
+    return 0;
+}
+
 struct DescendantSearch {
     int id;
     HWND found;
@@ -789,7 +941,7 @@ int EditorState(HWND editor)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|tab|tree|scroll|size|answers|editor ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor ...\n");
     return 2;
 }
 
@@ -862,6 +1014,8 @@ int main(int argc, char** argv)
         return Controls(ParseHandle(argv[2]));
     if (argc >= 3 && strcmp(argv[1], "outside") == 0)
         return ControlsOutside(ParseHandle(argv[2]));
+    if (argc >= 3 && strcmp(argv[1], "cut") == 0)
+        return ControlsCut(ParseHandle(argv[2]), argc >= 4 ? argv[3] : NULL);
     if (argc >= 5 && strcmp(argv[1], "tab") == 0)
         return TabRect(ParseHandle(argv[2]), atoi(argv[3]), atoi(argv[4]));
     if (argc >= 4 && strcmp(argv[1], "tree") == 0)

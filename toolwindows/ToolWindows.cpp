@@ -510,8 +510,13 @@ void UpdateToolWindow(int id)
             // A type whose contents the program does not fill yet (no
             // refresh) gets the frame only when the user has it open
             // already, as start-up leaves such windows closed.
-            if (row != NULL && ((row->controlTable != NULL && row->refresh != NULL) || g_ParameterWindow != NULL))
+            if (row != NULL && ((row->controlTable != NULL && row->refresh != NULL) || g_ParameterWindow != NULL)) {
                 CreateToolWindow(row->definition, ControlsOf(row), NULL, NULL);
+                // The shared window keeps the size the last type gave it:
+                // floating, it grows to hold this type's pages uncut.
+                if (*row->definition->slot != NULL)
+                    GrowToTabContents(*row->definition->slot, ControlsOf(row));
+            }
         }
         if (v.hide) {
             if (g_ParameterWindow != NULL) {

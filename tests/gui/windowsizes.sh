@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# GUI test of the tool windows' default sizes in Spiralix.exe, in a fresh
+# Wine prefix under a virtual X display, with the escape-time "Startup" of
+# tests/gui/fixtures: every tool window the menus open, floating at its
+# default size, shows every page of its tab controls with no control
+# reaching past the window's client area (spxprobe outside) and no text,
+# check box, button, group frame or row of tabs too narrow for its text
+# (spxprobe cut). Faults are collected, and the test fails at the end with
+# every window's faults and a picture of each faulty window. Every wait
+# polls with a timeout.
+# With SPIRALIX_WINDOWSIZES_ALL=1 it goes on to the parameter window of
+# every fractal type (a new fractal of each) and the layered fractal's
+# Layer Properties, then, in a second start, the windows that dock, docked:
+# there the pages that stack collapsible panels scroll by design and the
+# formula pages park unused rows above the page, which the check does not
+# yet tell from cut contents.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+FAILURE_FILES="*.ppm faults"
+: >"$WORK/faults"
+# The windows the menus open: menu command, the placement whose record
+# says floating or docked, and the title the window shows (floating) or
+# bears in the dock container.
+WINDOWS="29251:Options:Options
+29141:Size:Fractal Size
+29142:Colorcycling:Colorcycling
+29052:Comment:Comments
+29063:Animation:Animations
+29048:Transformation:3D Parameter
+29139:Message:Messages
+29287:Render Jobs:Render Jobs
+29269:FormulaUpdate:Update Formulas
+29220:Tip:Tip of the Day
+29057:FormulaIFS:Formula Editor IFS
+29058:FormulaLSystem:Formula Editor LSystem
+29188:FractalTree:Fractal Tree
+29129:PaletteEditor:Palette Editor
+29243:Alphachannel:Alpha Channel
+29192:Fractal Formulas:Fractal Formulas"
+# New fractals of every type: their parameter windows.
+NEW_TYPES="29193:escape-time 29219:quaternion 29285:attractor 29020:plasma 29023:dynamic-system 29189:ifs 29190:lsystem 29200:layered"
+
+# Polls until the command succeeds, at most $1 seconds of the clock
+# (scaled): each poll here starts a probe, which takes seconds of its own
+# under an emulator.
+wait_until() {
+    local end=$((SECONDS + $1 * SCALE))
+    shift
+    while :; do
+        "$@" && return 0
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.2
+    done
+}
+
+# Placement values are gathered in a .reg file and imported at once: every
+# Wine program start costs seconds under an emulator.
+set_placement() {
+    [ -s "$WORK/placements.reg" ] || printf 'REGEDIT4\n' >"$WORK/placements.reg"
+    printf '\n[HKEY_CURRENT_USER\\Software\\Spiralix\\4.0\\Windows\\%s]\n"%s"=dword:%08x\n' "$1" "$2" "$3" >>"$WORK/placements.reg"
+}
+import_placements() {
+    registry import "$(winepath -w "$WORK/placements.reg")" >/dev/null || fail "the placements could not be imported"
+    rm -f "$WORK/placements.reg"
+}
+
+# The window holding a tool window's controls, whose title starts with
+# $1: floating, a top-level window; docked, a tool window inside the frame.
+FOUND=""
+find_window() {
+    if [ "$MODE" = docked ]; then
+        FOUND=$(probe controls "$FRAME" | awk -v t="\"$1" '$2 == "vuzaz_window" && index(substr($0, index($0, "\"")), t) == 1 { print $3; exit }')
+    else
+        FOUND=$(window_of "$1")
+    fi
+    [ -n "$FOUND" ]
+}
+gone_window() { ! find_window "$1"; }
+
+# Records what reaches past the window $2 or is cut in it ($1 names the
+# window and page): a tab control and its page may lie up to five pixels
+# past the client area, as the window grids place them to hide a frame
+# tab's row of tabs and the borders. With SPIRALIX_SHOTS=DIR every
+# window and page checked leaves its picture there, for a look at them all.
+check() {
+    local name=$1 window=$2 outside cut file cx cy cw ch
+    file=$(echo "$name" | tr -c 'A-Za-z0-9\n' '_').ppm
+    if [ -n "${SPIRALIX_SHOTS:-}" ]; then
+        mkdir -p "$SPIRALIX_SHOTS"
+        probe pixels "$window" "$(winepath -w "$SPIRALIX_SHOTS/$file")" >/dev/null || true
+    fi
+    read -r cx cy cw ch <<<"$(probe origin "$window")"
+    outside=$(probe outside "$window" | awk -v cx="$cx" -v cy="$cy" -v cw="$cw" -v ch="$ch" '
+        ($2 == "SysTabControl32" || $2 == "vuzaz_scrollpane") && $3 >= cx - 5 && $4 >= cy - 5 &&
+            $3 + $5 <= cx + cw + 5 && $4 + $6 <= cy + ch + 5 { next }
+        { print }')
+    cut=$(probe cut "$window")
+    [ -z "$outside$cut" ] && return 0
+    {
+        echo "$name (client area $cx $cy $cw $ch):"
+        [ -n "$outside" ] && echo "$outside" | sed 's/^/  outside: /'
+        [ -n "$cut" ] && echo "$cut" | sed 's/^/  cut: /'
+    } >>"$WORK/faults"
+    probe pixels "$window" "$(winepath -w "$WORK/$file")" >/dev/null || true
+}
+
+# The ids of the tab controls with more than one page shown in window $1.
+tab_controls() {
+    probe controls "$1" | awk '$2 == "SysTabControl32" && $1 != 32766 { print $1 }'
+}
+controls_changed() { [ "$(probe controls "$1")" != "$2" ]; }
+
+# Checks window $2 on every page of each of its tab controls ($1 names it),
+# the first page last shown again.
+check_pages() {
+    local name=$1 window=$2 tab page before
+    check "$name" "$window"
+    for tab in $(tab_controls "$window"); do
+        page=1
+        while probe tab "$window" "$tab" "$page" >/dev/null; do
+            before=$(probe controls "$window")
+            click_tab_in "$window" "$tab" "$page"
+            wait_until 10 controls_changed "$window" "$before" || echo "$name: tab $tab page $page shows nothing new" >>"$WORK/faults"
+            check "$name, tab $tab page $page" "$window"
+            page=$((page + 1))
+        done
+        [ $page -gt 1 ] && click_tab_in "$window" "$tab" 0
+    done
+}
+
+# Opens every window of the list by its menu command, checks it and closes
+# it again.
+check_windows() {
+    local command placement title
+    while IFS=: read -r command placement title; do
+        [ "$MODE" = docked ] && ! dockable "$placement" && continue
+        probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
+        wait_until 20 find_window "$title" || { echo "$title ($MODE): not opened by command $command" >>"$WORK/faults"; continue; }
+        check_pages "$title ($MODE)" "$FOUND"
+        probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
+        wait_until 20 gone_window "$title" || fail "$title stays open after its command"
+    done <<<"$WINDOWS"
+}
+
+new_parameters() { find_window Parameter && [ "$(probe title "$FOUND")" != "$1" ]; }
+# The parameter window of a new fractal of every type.
+check_types() {
+    local new command type before=""
+    for new in $NEW_TYPES; do
+        command=${new%%:*} type=${new#*:}
+        probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
+        # The shared window takes the new fractal's name in its title.
+        wait_until 30 new_parameters "$before" || { echo "$type ($MODE): no parameter window" >>"$WORK/faults"; continue; }
+        before=$(probe title "$FOUND")
+        check_pages "parameters of a new $type fractal ($MODE)" "$FOUND"
+    done
+    # The layered fractal, the current one now, has its layers' properties.
+    probe command "$FRAME" 29253 >/dev/null || fail "the command 29253 could not be posted"
+    if wait_until 20 find_window "Layer Properties"; then
+        check_pages "Layer Properties ($MODE)" "$FOUND"
+    else
+        echo "Layer Properties ($MODE): not opened" >>"$WORK/faults"
+    fi
+}
+
+DOCKABLE=""
+dockable() { [[ " $DOCKABLE " == *" ${1// /_} "* ]]; }
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Spiralix.par
+# Every window starts closed; the parameter windows open with their fractal.
+PLACEMENTS=$(echo "$WINDOWS" | cut -d: -f2; echo Parameters; echo LayerProps)
+while read -r placement; do
+    set_placement "$placement" isOpened 0
+    set_placement "$placement" isAttached 0
+done <<<"$PLACEMENTS"
+set_placement Parameters isOpened 1
+import_placements
+
+step "floating windows at their default sizes"
+MODE=floating
+open_startup
+activate_frame
+check_windows
+if [ -z "${SPIRALIX_WINDOWSIZES_ALL:-}" ]; then
+    close_program
+    [ "$RC" = 0 ] || fail "exit code $RC"
+    [ -s "$WORK/faults" ] && fail "controls past their window or cut:
+$(cat "$WORK/faults")"
+    step "passed"
+    exit 0
+fi
+check_types
+close_program
+
+step "docked windows at their default places"
+# The windows that dock are those whose default record docks them, and
+# the parameter, Options, Tip and formula editor windows.
+DOCKABLE="Parameters Transformation Animation Message Size Colorcycling FormulaUpdate LayerProps Render_Jobs Comment FormulaIFS FormulaLSystem Tip Options"
+# Rolled up, a docked window shows only its caption: all are unrolled.
+for placement in $DOCKABLE; do
+    set_placement "${placement//_/ }" isAttached 1
+    set_placement "${placement//_/ }" isMinimized 0
+done
+import_placements
+MODE=docked
+open_startup
+activate_frame
+check_windows
+check_types
+close_program
+[ "$RC" = 0 ] || fail "exit code $RC"
+
+if [ -s "$WORK/faults" ]; then
+    fail "controls past their window or cut:
+$(cat "$WORK/faults")"
+fi
+step "passed"
