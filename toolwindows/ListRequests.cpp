@@ -24,7 +24,6 @@
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "document/TypeParameters.h"
-#include "foundation/ImageFilter.h"
 #include "foundation/Messages.h"
 #include "fractals/AttractorFormula.h"
 #include "fractals/ifs/IfsFormula.h"
@@ -267,19 +266,6 @@ void DynamicSystemColouring(Fractal* f, int index)
     f->CommitAndRecalculate(0, "Coloring");
 }
 
-void ImageFilterChoice(Fractal* f, int id, int index)
-{
-    f->StopCalculation();
-    if (id == 696) {
-        f->header->FilterStep = index + 1;
-        f->CommitAndRecalculate(0, "Imagefilter Step");
-        return;
-    }
-    f->header->ImageFilter = index <= 0 ? nullptr : static_cast<ImageFilter*>(g_ImageFilters.GetAt(index - 1));
-    UpdateToolWindow(WID_SIZE);
-    f->CommitAndRecalculate(0, "Image Filter");
-}
-
 void FormulaName(Fractal* f, int id, int index)
 {
     const NodeList& list = id == 892 ? g_IfsFormulas : g_LSystemFormulas;
@@ -511,7 +497,6 @@ void ListBoxSelected(int id)
         }
         break;
     case 625: DynamicSystemColouring(f, index); break;
-    case 696: case 697: ImageFilterChoice(f, id, index); break;
     case 892: case 909: FormulaName(f, id, index); break;
     case 1044:
         if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {

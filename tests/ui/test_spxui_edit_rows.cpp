@@ -1,9 +1,12 @@
 // spxui edit over the editable rows of the tool windows, one row of each
 // pattern per window family: a value typed into the control must land in
 // its own field (the changed dump line), under its own undo label, with the
-// refresh its commit kind asks for. Catches a row bound to a neighbour's
-// field, a label copied from the row above, a commit kind that recolours
-// where it must recalculate, and a row that stopped reaching its handler.
+// refresh its commit kind asks for, and where a case says so, the window
+// filled again from the fractal shows the stored value in the control.
+// Catches a row bound to a neighbour's field, a label copied from the row
+// above, a commit kind that recolours where it must recalculate, a row that
+// stopped reaching its handler, and a binding that stores but shows another
+// field (or nothing) when the window is refreshed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +23,7 @@ struct EditCase {
     const char* changed;  // the dump line "key: OLD -> NEW"; null: nothing changes
     const char* undo;     // null: no undo step
     bool recalculate;
+    const char* shown = nullptr;  // what the control shows after a refresh; null: not asked
 };
 
 const EditCase kCases[] = {
@@ -61,15 +65,19 @@ const EditCase kCases[] = {
     // 3D window: its fields commit as 3D changes.
     {"400", 401, "0.5", "Escapetime", "dims.Intensity: 1 -> 0.5", "3D: Light intensity", false},
     {"400", 421, "2", "Escapetime", "dims.YStretch: 1.6 -> 2", "3D: YStretch", false},
-    // Size window: a typed size waits for Apply.
-    {"\"Fractal Size\"", 693, "800", "Escapetime", nullptr, nullptr, false},
+    // Size window: a typed size waits for Apply (a refresh shows the
+    // fractal's own size again); the scroll-bar switches record "Size
+    // changed" on the base fractal.
+    {"\"Fractal Size\"", 693, "800", "Escapetime", nullptr, nullptr, false, "\"640\""},
+    {"\"Fractal Size\"", 695, "1", "Escapetime", "Scrollbar: 0 -> 1", "Size changed", false, "1"},
+    {"\"Fractal Size\"", 713, "1", "Escapetime", "Scrollbar: 0 -> 1", "Size changed", false, "1"},
 };
 
 TEST(SpxuiEditRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {
     for (const EditCase& c : kCases) {
         const std::string arguments = std::string("edit ") + c.window + " " + std::to_string(c.control) + " " +
-                                      c.value + " --type " + c.type;
+                                      c.value + " --type " + c.type + (c.shown != nullptr ? " --refresh" : "");
         ToolRun run = RunSibling("spxui.exe", arguments);
         ASSERT_TRUE(run.started);
         EXPECT_EQ(0u, run.exitCode) << arguments << "\n" << run.errors;
@@ -80,6 +88,9 @@ TEST(SpxuiEditRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
         expected += std::string("recalculate=") + (c.recalculate ? "yes" : "no") + "\n";
         // Nothing but the row's own field changes.
         EXPECT_EQ(0u, run.output.find(expected)) << arguments << "\n" << run.output;
+        if (c.shown != nullptr)
+            EXPECT_NE(std::string::npos, run.output.find("\nshown=" + std::string(c.shown) + "\n"))
+                << arguments << "\n" << run.output;
     }
 }
 
