@@ -153,12 +153,10 @@ void BindMenuStates()
     g_UiHandlers.ShowWindowMenu = &ShowToolWindowMenu;
 }
 
-// Editing the current fractal: the request handlers behind the UR_ entry
-// points, the parameter pages and their formula slots, and what they need
-// of the application's windows.
+// Editing the current fractal: the parameter pages and their formula
+// slots, and what they need of the application's windows.
 void BindEditingHandlers()
 {
-    BindRequestHandlers();
     BindParameterPages();
     BindAnimationWindow();
     g_ControlEventWindows.showKeyName = &ShowAnimationKeyName;

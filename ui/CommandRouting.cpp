@@ -98,6 +98,13 @@ void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
     }
 }
 
+void PressControl(PControl* control, int id)
+{
+    if (control != NULL && ReportBoundChoice((LPARAM)control->hwnd, id, BN_CLICKED))
+        return;
+    g_UiHandlers.ButtonClicked(id);
+}
+
 bool RouteTrackbarScroll(WPARAM wParam, LPARAM lParam)
 {
     HWND track = (HWND)lParam;

@@ -38,8 +38,6 @@ protected:
         g_ParameterWindow = window;
         folder = new FractalFolder("C:\\Test", "Editing.par", FOLDER_PARAMETERS, false, false);
         CurrentFolder = folder;
-        savedHandlers = g_RequestHandlers;
-        BindRequestHandlers();
     }
     void TearDown() override
     {
@@ -54,7 +52,6 @@ protected:
         delete folder;
         CurrentFolder = savedFolder;
         g_UndoSteps = savedUndo;
-        g_RequestHandlers = savedHandlers;
     }
 
     // A fractal of the type with a recording task, current in the folder.
@@ -123,5 +120,4 @@ protected:
     PFrameWindow* window = nullptr;
     PFrameWindow* savedWindow = nullptr;
     int savedUndo = 0;
-    RequestHandlers savedHandlers = {};
 };
