@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "document/Fractal.h"
+#include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
@@ -24,17 +25,12 @@ namespace {
 
 const BindingList* const kBindingLists[] = {
     &g_SizeBindings,
+    &g_EscapeTimeBindings,
 };
 
-// The reported number; a text the control reported instead (an exact
-// decimal field, a combo box) is read as a number.
 bool NumberOf(const EntryValue& value, double* number)
 {
-    if (value.source == REPORTED_NUMBER) {
-        *number = value.number;
-        return true;
-    }
-    return value.text != nullptr && sscanf(value.text, "%lf", number) == 1;
+    return ReportedNumber(value, number);
 }
 
 // Stores the value into the field by the row's conversion; false when the
@@ -80,6 +76,20 @@ bool Store(int kind, void* field, const EntryValue& value)
 
 }  // namespace
 
+bool ReportedNumber(const EntryValue& value, double* number)
+{
+    if (value.source == REPORTED_NUMBER || value.source == REPORTED_CHOICE) {
+        *number = value.number;
+        return true;
+    }
+    return value.text != nullptr && sscanf(value.text, "%lf", number) == 1;
+}
+
+const char* EditLabel(const ControlBinding& binding, const EntryValue& value)
+{
+    return value.source == REPORTED_CHOICE && binding.choiceLabel != nullptr ? binding.choiceLabel : binding.label;
+}
+
 int LinkControlBindings()
 {
     int unmatched = 0;
@@ -118,7 +128,7 @@ void EditBinding(Fractal* f, const ControlBinding& b, const EntryValue& value, i
     MarkReloads(f, b.flags);
     if (b.flags & EF_CURVE_RANGE)
         g_EntryWindowHooks.curveRangeChanged(f);
-    CommitEntry(f, b.commit, b.label, record, recordOnly);
+    CommitEntry(f, b.commit, EditLabel(b, value), record, recordOnly);
 }
 
 bool EditBoundControl(PControl* control, const EntryValue& value, int record, int recordOnly)
@@ -142,6 +152,8 @@ void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
 {
     if (control == nullptr)
         return;
+    if (b.flags & EF_FIXED_IN_ANIMATION)
+        control->Enable(f == nullptr || f->folder == nullptr || f->folder->Kind() != FOLDER_ANIMATION);
     if (b.hook != nullptr && b.hook->show != nullptr) {
         b.hook->show(f, b, control);
         return;

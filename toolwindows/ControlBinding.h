@@ -49,6 +49,9 @@ struct ControlBinding {
     // A setting is remembered in the registry ("Properties") under this
     // name; null for everything else.
     const char* setting;
+    // The undo label of a value chosen from the box's list where it is not
+    // that of a typed one (null: the same).
+    const char* choiceLabel;
 };
 
 // One BIND line resolved: the table and the row's variable name it, so the
@@ -65,6 +68,7 @@ struct BindingList {
 
 // The families moved onto the binder (their *Bindings.cpp).
 extern const BindingList g_SizeBindings;
+extern const BindingList g_EscapeTimeBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.
@@ -83,3 +87,8 @@ void EditBinding(Fractal* fractal, const ControlBinding& binding, const EntryVal
 void ShowBoundRows(Fractal* fractal, const ControlDescriptor* table);
 // Shows one bound field in its control.
 void ShowBinding(Fractal* fractal, const ControlBinding& binding, PControl* control);
+// The number a control reported (a choice: its index); a text it reported
+// instead is read as a number. False when there is none.
+bool ReportedNumber(const EntryValue& value, double* number);
+// The undo label of an edit: a choice from the list may have its own.
+const char* EditLabel(const ControlBinding& binding, const EntryValue& value);

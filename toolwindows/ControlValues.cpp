@@ -256,15 +256,21 @@ bool EnableToolControl(int id, bool enabled)
     return true;
 }
 
-void WriteSliderLabels(int id, const char* left, const char* middle, const char* right)
+void ShowSliderLabelsIn(PControl* c, const char* left, const char* middle, const char* right)
 {
-    PControl* field = FindToolControl(id);
-    if (field == NULL || field->typeId != CT_NUMBERSLIDER_EDIT)
-        return;
-    PNumberSlider* slider = static_cast<PNumberSlider*>(static_cast<PNumberEdit*>(field)->companion);
+    PNumberSlider* slider = NULL;
+    if (c != NULL && c->typeId == CT_NUMBERSLIDER)
+        slider = static_cast<PNumberSlider*>(c);
+    else if (c != NULL && c->typeId == CT_NUMBERSLIDER_EDIT)
+        slider = static_cast<PNumberSlider*>(static_cast<PNumberEdit*>(c)->companion);
     if (slider == NULL || slider->slider == NULL)
         return;
     slider->slider->SetLabelText(0, left);
     slider->slider->SetLabelText(1, middle);
     slider->slider->SetLabelText(2, right);
+}
+
+void WriteSliderLabels(int id, const char* left, const char* middle, const char* right)
+{
+    ShowSliderLabelsIn(FindToolControl(id), left, middle, right);
 }

@@ -48,6 +48,7 @@ bool ShowTextIn(PControl* control, const char* text);
 bool ShowSelectionIn(PControl* control, int index);
 bool ShowCheckIn(PControl* control, bool checked);
 bool ShowTabIn(PControl* control, int page);
+void ShowSliderLabelsIn(PControl* control, const char* left, const char* middle, const char* right);
 // Enables or disables a control; false without it.
 bool EnableToolControl(int id, bool enabled);
 // The three labels under a number slider's bar (left, middle, right).

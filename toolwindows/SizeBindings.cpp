@@ -46,9 +46,10 @@ PComboBox* AsCombo(PControl* control)
 void EditScrollbarMode(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
 {
     Fractal* base = f != nullptr ? GetBaseFractal(f) : nullptr;
-    if (base == nullptr || value.source != REPORTED_NUMBER)
+    double checked = 0;
+    if (base == nullptr || !ReportedNumber(value, &checked))
         return;
-    const int on = value.number != 0;
+    const int on = checked != 0;
     if (on == (base->header->Scrollbar != 0))
         return;
     base->SetScrollbarMode(on);
@@ -60,9 +61,10 @@ const BindingHook kScrollbarModeHook = {"ScrollbarMode", &EditScrollbarMode, nul
 // first); the window shows the new filter's steps.
 void EditImageFilterMode(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
 {
-    if (f == nullptr || value.source != REPORTED_NUMBER)
+    double chosen = 0;
+    if (f == nullptr || !ReportedNumber(value, &chosen))
         return;
-    const int index = (int)value.number;
+    const int index = (int)chosen;
     f->StopCalculation();
     f->header->ImageFilter = index <= 0 ? nullptr : static_cast<ImageFilter*>(g_ImageFilters.GetAt(index - 1));
     UpdateToolWindow(WID_SIZE);

@@ -52,6 +52,7 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
             return true;
         if (SendMessageA(control->hwnd, CB_GETLBTEXTLEN, index, 0) < (LRESULT)sizeof text)
             SendMessageA(control->hwnd, CB_GETLBTEXT, index, (LPARAM)text);
+        value.source = REPORTED_CHOICE;
         value.number = (double)index;
         value.text = text;
     }

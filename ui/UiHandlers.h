@@ -24,8 +24,9 @@ class WindowDescriptor;
 // What an entry control holds when it reports its edit, so that nothing
 // reads it back from the window: a number field's clamped number and its
 // text (an exact decimal keeps all its digits there), a combo box's text.
+// A selection box reports the index chosen and its item's text.
 // Controls that report no value (kind REPORTED_NOTHING) are read by the handler.
-enum EntryValueSource { REPORTED_NOTHING, REPORTED_NUMBER, REPORTED_TEXT };
+enum EntryValueSource { REPORTED_NOTHING, REPORTED_NUMBER, REPORTED_TEXT, REPORTED_CHOICE };
 struct EntryValue {
     int source = REPORTED_NOTHING;
     double number = 0;

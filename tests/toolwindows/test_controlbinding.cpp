@@ -44,6 +44,7 @@ EntryValue Text(const char* text)
 EntryValue Chosen(int index, const char* item)
 {
     EntryValue v = Number(index);
+    v.source = REPORTED_CHOICE;
     v.text = item;
     return v;
 }

@@ -29,11 +29,14 @@ struct EditCase {
 const EditCase kCases[] = {
     // Escape-time page: integer, area corner (exact decimal), rotation,
     // colouring text typed into a combo box, solid opacity.
-    {"Parameters", 1003, "500", "Escapetime", "MaxIter: 150 -> 500", "Max Iterations", true},
+    {"Parameters", 1003, "500", "Escapetime", "MaxIter: 150 -> 500", "Max Iterations", true, "\"500\""},
     {"Parameters", 1050, "-3", "Escapetime", "TopLeftR: -2.0 -> -3.0", "Area: Top-Left Real", true},
     {"Parameters", 1054, "10", "Escapetime", "RotateX: 50 -> 10", "RotateX", true},
     {"Parameters", 1056, "45", "Escapetime", "Angle: 0 -> 45", "Rotation angle", true},
-    {"Parameters", 1066, "12.5", "Escapetime", "Density (inside): 1 -> 12.5", "Density", false},
+    {"Parameters", 1066, "12.5", "Escapetime", "Density (inside): 1 -> 12.5", "Density", false, "\"12.5\""},
+    // A value chosen from a colouring box's list has its own label.
+    {"Parameters", 1066, "2", "Escapetime", "Density (inside): 1 -> 2", "Density (inside)", false},
+    {"Parameters", 1073, "0.5", "Escapetime", "Density (outside): 1 -> 0.5", "Density (outside)", false},
     {"Parameters", 1073, "3", "Escapetime", "Density (outside): 1 -> 3", "Density", false},
     {"Parameters", 1082, "100", "Escapetime", "Solid Opacity (inside): 255 -> 100", "Solid Opacity", true},
     // The types without formulas.
