@@ -26,6 +26,7 @@ namespace {
 const BindingList* const kBindingLists[] = {
     &g_SizeBindings,
     &g_EscapeTimeBindings,
+    &g_DynamicSystemBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

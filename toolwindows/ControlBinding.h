@@ -69,6 +69,7 @@ struct BindingList {
 // The families moved onto the binder (their *Bindings.cpp).
 extern const BindingList g_SizeBindings;
 extern const BindingList g_EscapeTimeBindings;
+extern const BindingList g_DynamicSystemBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.

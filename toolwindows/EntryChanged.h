@@ -100,7 +100,6 @@ struct EntryFamily {
 extern const EntryFamily g_DimsEntries;
 extern const EntryFamily g_EscapeTimeEntries;
 extern const EntryFamily g_PlasmaEntries;
-extern const EntryFamily g_DynamicSystemEntries;
 extern const EntryFamily g_IfsEntries;
 extern const EntryFamily g_LSystemEntries;
 extern const EntryFamily g_QuaternionEntries;

@@ -159,7 +159,6 @@ struct ChoiceRow {
 
 const ChoiceRow kChoices[] = {
     {562, FT_PLASMA, CHOICE(PlasmaParameters, Passes), "Passes", EC_RECORD_THEN_RECALCULATE, 0},
-    {624, FT_DYNAMICSYSTEM, CHOICE(DynamicSystemParameters, Drawmode), "Drawmode", EC_RECALCULATE_IF_CHANGED, 0},
     {881, FT_IFS, CHOICE(IFSParameters, Colormode), "Colormode", EC_RECALCULATE_IF_CHANGED, 0},
     {1300, FT_QUATERNION, CHOICE(QuaternionParameters, BackgroundDetect), "Background Detect",
      EC_RECORD_THEN_RECALCULATE, 0},
@@ -241,22 +240,6 @@ void PlasmaRange(int id, int index)
         slider->slider->SetLabelText(1, "0");
         slider->slider->SetLabelText(2, plus);
     }
-}
-
-void DynamicSystemColouring(Fractal* f, int index)
-{
-    DynamicSystemParameters* d = TypeParameters<DynamicSystemParameters>(f);
-    if (d == nullptr)
-        return;
-    d->Coloring = index;
-    // Measured colourings draw points only.
-    bool measured = index == 4 || index == 5;
-    if (measured) {
-        d->Drawmode = 1;
-        WriteControlSelection(624, 1);
-    }
-    EnableToolControl(624, !measured);
-    f->CommitAndRecalculate(0, "Coloring");
 }
 
 void FormulaName(Fractal* f, int id, int index)
@@ -483,13 +466,6 @@ void ListBoxSelected(int id)
         return;
     switch (id) {
     case 581: PlasmaMapping(f, index); break;
-    case 623:
-        if (f->header->Type == FT_DYNAMICSYSTEM) {
-            f->header->Subtype = index;
-            f->CommitAndRecalculate(0, "Subtype");
-        }
-        break;
-    case 625: DynamicSystemColouring(f, index); break;
     case 892: case 909: FormulaName(f, id, index); break;
     case 1044:
         if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {

@@ -470,36 +470,7 @@ void PlasmaTab(Fractal* f, int n)
 
 void DynamicSystemTab(Fractal* f, int n)
 {
-    DynamicSystemParameters* d = static_cast<DynamicSystemParameters*>(f->typeParameters);
-    if (n == 0) {
-        RefreshAreaTab(f);
-        return;
-    }
-    if (n != 1)
-        return;
-    const double values[8] = {d->A, d->B, d->C, d->X, d->Y, d->Z, d->Time, d->Delta};
-    for (int i = 0; i < 8; i++)
-        Number(611 + i, values[i]);
-    Check(632, d->WrapAround != 0);
-    Number(619, d->Alpha);
-    Number(620, d->Beta);
-    WriteSliderLabels(619, "-90", "0", "+90");
-    WriteSliderLabels(620, "-90", "0", "+90");
-    Select(623, f->header->Subtype);
-    Select(624, d->Drawmode);
-    Select(625, d->Coloring);
-    Number(626, d->ColMult);
-    const bool locked = InAnimationFolder(f);
-    for (int id : {623, 624})
-        Enable(id, !locked);
-    // Measured colourings draw points only.
-    if (d->Drawmode == 4 || d->Drawmode == 5) {
-        d->Coloring = 1;
-        Select(625, 1);
-        Enable(625, false);
-    } else {
-        Enable(625, !locked);
-    }
+    ShowBoundRows(f, DynamicSystemMainTable);
 }
 
 void IfsTab(Fractal* f, int n)
@@ -657,8 +628,8 @@ void RefreshAreaTab(Fractal* f)
     int first = FirstCornerId(f->header->Type);
     if (page == nullptr || first < 0 || page->currentTab != 0 || page->TabControl() == nullptr)
         return;
-    if (f->header->Type == FT_ESCAPETIME) {
-        ShowBoundRows(f, EscapeTimeAreaTable);
+    if (f->header->Type == FT_ESCAPETIME || f->header->Type == FT_DYNAMICSYSTEM) {
+        ShowBoundRows(f, f->header->Type == FT_ESCAPETIME ? EscapeTimeAreaTable : DynamicSystemAreaTable);
         return;
     }
     ViewParameters* v = f->typeParameters;
