@@ -172,7 +172,7 @@ int HandleItemActivated(int controlId)
     if (controlId == FRACTAL_TREE_CONTROL) {
         g_ControlEventWindows.mainToForeground();
         if (CurrentFractal() != NULL)
-            UR_ButtonClicked(FRACTAL_TREE_OPEN_BUTTON);
+            g_UiHandlers.ButtonClicked(FRACTAL_TREE_OPEN_BUTTON);
         g_ControlEventWindows.treeToForeground();
     }
     return 0;

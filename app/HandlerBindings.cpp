@@ -52,6 +52,7 @@
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ComplexPick.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaBrowser.h"
@@ -152,12 +153,10 @@ void BindMenuStates()
     g_UiHandlers.ShowWindowMenu = &ShowToolWindowMenu;
 }
 
-// Editing the current fractal: the request handlers behind the UR_ entry
-// points, the parameter pages and their formula slots, and what they need
-// of the application's windows.
+// Editing the current fractal: the parameter pages and their formula
+// slots, and what they need of the application's windows.
 void BindEditingHandlers()
 {
-    BindRequestHandlers();
     BindParameterPages();
     BindAnimationWindow();
     g_ControlEventWindows.showKeyName = &ShowAnimationKeyName;
@@ -384,7 +383,11 @@ void BindApplicationHandlers()
     g_UiHandlers.ListBoxSelected = &UR_ListBoxSelected;
     g_UiHandlers.ListBoxDblclk = &UR_ListBoxDblclk;
     g_UiHandlers.HandlePopup = &UR_HandlePopup;
-    g_UiHandlers.HandleEntryChanged = [](int source, int id, const EntryValue& value, int commit, int unchanged) {
+    g_UiHandlers.HandleEntryChanged = [](PControl* control, int source, int id, const EntryValue& value, int commit,
+                                         int unchanged) {
+        // A bound row's control: the binder stores, records and commits.
+        if (EditBoundControl(control, value, commit, unchanged))
+            return;
         // A formula editor that loses the focus hands its text back at
         // once: a click on a tab destroys the page it is on.
         for (int kind = 0; kind < 4; kind++)

@@ -758,10 +758,10 @@ void AlphaCommand(int action)
 }
 
 // The layer list's and the formula window's commands that their windows'
-// buttons carry out as well: the menu presses the button.
+// buttons carry out as well: the menu presses the button, as a click does.
 void PressWindowButton(int button)
 {
-    UR_ButtonClicked(button);
+    g_UiHandlers.ButtonClicked(button);
 }
 
 void ImportFormulas(int)

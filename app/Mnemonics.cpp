@@ -1,18 +1,19 @@
 // Keyboard shortcuts of tool windows: the search of a control table for a
 // mnemonic and the work of the matched control, which reaches the program
-// through the same request entry points as a mouse click.
+// through the toolkit's reports as a mouse click does.
 #include "app/Mnemonics.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include "formulas/FormulaNode.h"
-#include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
+#include "toolwindows/RequestRouting.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WindowProcs.h"
 #include "ui/widgets/TabControl.h"
 
 namespace {
@@ -62,7 +63,7 @@ void PressRadio(const ControlDescriptor* table, const ControlDescriptor* row)
         chosen = row + 1 < end ? row + 1 : first;
     for (const ControlDescriptor* r = first; r < end; r++)
         SetChecked(ControlOf(r), r == chosen);
-    UR_ButtonClicked(chosen->id);
+    PressControl(ControlOf(chosen), chosen->id);
 }
 
 void Activate(const ControlDescriptor* table, const ControlDescriptor* row, PControl* control, int position)
@@ -73,14 +74,14 @@ void Activate(const ControlDescriptor* table, const ControlDescriptor* row, PCon
     case ROW_BITMAP_BUTTON:
     case ROW_IMAGE_BUTTON:
         SetChecked(control, true);
-        UR_ButtonClicked(row->id);
+        PressControl(control, row->id);
         break;
     case ROW_CHECKBOX:
         SetChecked(control, !IsChecked(control));
-        UR_ButtonClicked(row->id);
+        PressControl(control, row->id);
         break;
     case ROW_COLOUR_SELECTOR:
-        UR_ButtonClicked(row->id);
+        PressControl(control, row->id);
         break;
     case ROW_RADIO:
         PressRadio(table, row);

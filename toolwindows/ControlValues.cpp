@@ -165,9 +165,13 @@ int CheckAfterClick(int id, int current)
     return shown >= 0 ? shown : !current;
 }
 
-bool WriteControlNumber(int id, double value)
+bool ShowNumberIn(PControl* c, double value)
 {
-    PNumberEdit* field = AsNumberEdit(FindToolControl(id));
+    if (c != NULL && c->typeId == CT_NUMBERSLIDER) {
+        static_cast<PNumberSlider*>(c)->SetValue(value, true, true);
+        return true;
+    }
+    PNumberEdit* field = AsNumberEdit(c);
     if (field == NULL)
         return false;
     if (field->typeId == CT_NUMBERSLIDER_EDIT && field->companion != NULL)
@@ -177,18 +181,16 @@ bool WriteControlNumber(int id, double value)
     return true;
 }
 
-bool WriteControlText(int id, const char* text)
+bool ShowTextIn(PControl* c, const char* text)
 {
-    PControl* c = FindToolControl(id);
     if (c == NULL)
         return false;
     c->SetText(text);
     return true;
 }
 
-bool WriteControlSelection(int id, int index)
+bool ShowSelectionIn(PControl* c, int index)
 {
-    PControl* c = FindToolControl(id);
     if (c == NULL)
         return false;
     if (c->typeId == CT_COMBOBOX)
@@ -200,9 +202,16 @@ bool WriteControlSelection(int id, int index)
     return true;
 }
 
-bool WriteControlTab(int id, int page)
+bool ShowCheckIn(PControl* c, bool checked)
 {
-    PControl* c = FindToolControl(id);
+    if (c == NULL)
+        return false;
+    SendMessageA(c->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    return true;
+}
+
+bool ShowTabIn(PControl* c, int page)
+{
     if (c == NULL || c->typeId != CT_TABCONTROL)
         return false;
     PTabControl* tab = static_cast<PTabControl*>(c);
@@ -213,13 +222,29 @@ bool WriteControlTab(int id, int page)
     return true;
 }
 
+bool WriteControlNumber(int id, double value)
+{
+    return ShowNumberIn(FindToolControl(id), value);
+}
+
+bool WriteControlText(int id, const char* text)
+{
+    return ShowTextIn(FindToolControl(id), text);
+}
+
+bool WriteControlSelection(int id, int index)
+{
+    return ShowSelectionIn(FindToolControl(id), index);
+}
+
+bool WriteControlTab(int id, int page)
+{
+    return ShowTabIn(FindToolControl(id), page);
+}
+
 bool WriteControlCheck(int id, bool checked)
 {
-    PControl* c = FindToolControl(id);
-    if (c == NULL)
-        return false;
-    SendMessageA(c->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    return true;
+    return ShowCheckIn(FindToolControl(id), checked);
 }
 
 bool EnableToolControl(int id, bool enabled)
@@ -231,15 +256,21 @@ bool EnableToolControl(int id, bool enabled)
     return true;
 }
 
-void WriteSliderLabels(int id, const char* left, const char* middle, const char* right)
+void ShowSliderLabelsIn(PControl* c, const char* left, const char* middle, const char* right)
 {
-    PControl* field = FindToolControl(id);
-    if (field == NULL || field->typeId != CT_NUMBERSLIDER_EDIT)
-        return;
-    PNumberSlider* slider = static_cast<PNumberSlider*>(static_cast<PNumberEdit*>(field)->companion);
+    PNumberSlider* slider = NULL;
+    if (c != NULL && c->typeId == CT_NUMBERSLIDER)
+        slider = static_cast<PNumberSlider*>(c);
+    else if (c != NULL && c->typeId == CT_NUMBERSLIDER_EDIT)
+        slider = static_cast<PNumberSlider*>(static_cast<PNumberEdit*>(c)->companion);
     if (slider == NULL || slider->slider == NULL)
         return;
     slider->slider->SetLabelText(0, left);
     slider->slider->SetLabelText(1, middle);
     slider->slider->SetLabelText(2, right);
+}
+
+void WriteSliderLabels(int id, const char* left, const char* middle, const char* right)
+{
+    ShowSliderLabelsIn(FindToolControl(id), left, middle, right);
 }

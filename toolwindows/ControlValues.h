@@ -40,6 +40,15 @@ bool WriteControlCheck(int id, bool checked);
 // Shows page n of a tab control, as a click on its tab does (nothing when
 // it shows that page already); false without the control.
 bool WriteControlTab(int id, int page);
+// The same on a control the caller holds (a bound row's control); false
+// when the control is none of the kinds that show such a value. A number
+// slider (or its field) moves its thumb with the number.
+bool ShowNumberIn(PControl* control, double value);
+bool ShowTextIn(PControl* control, const char* text);
+bool ShowSelectionIn(PControl* control, int index);
+bool ShowCheckIn(PControl* control, bool checked);
+bool ShowTabIn(PControl* control, int page);
+void ShowSliderLabelsIn(PControl* control, const char* left, const char* middle, const char* right);
 // Enables or disables a control; false without it.
 bool EnableToolControl(int id, bool enabled);
 // The three labels under a number slider's bar (left, middle, right).

@@ -67,6 +67,10 @@ enum EntryFlags {
     EF_RELOAD_WATER = 0x08,
     EF_RELOAD_SKY = 0x10,
     EF_CURVE_RANGE = 0x20,    // the height curve display takes the new range
+    // The control changes the fractal's structure (a formula's mapping, its
+    // passes): disabled for the fractals of an animation folder, whose keys
+    // must keep their formulas.
+    EF_FIXED_IN_ANIMATION = 0x40,
 };
 
 // One row: the control, how its value is stored, where, and the commit.
@@ -96,7 +100,6 @@ struct EntryFamily {
 extern const EntryFamily g_DimsEntries;
 extern const EntryFamily g_EscapeTimeEntries;
 extern const EntryFamily g_PlasmaEntries;
-extern const EntryFamily g_DynamicSystemEntries;
 extern const EntryFamily g_IfsEntries;
 extern const EntryFamily g_LSystemEntries;
 extern const EntryFamily g_QuaternionEntries;

@@ -1,5 +1,6 @@
 // The entry rows of the parameter pages of the types without formulas:
-// plasma (550), dynamic system (610), IFS (880) and L-system (905). Corner
+// plasma (550), IFS (880) and L-system (905); the dynamic system's page is
+// bound in its table file (DynamicSystemBindings.cpp). Corner
 // fields lie as on the escape-time page (first id top-left real, +1
 // bottom-right real, +2 top-left imaginary, +3 bottom-right imaginary).
 // The plasma's colour mapping sliders recolour while dragged and record
@@ -60,20 +61,6 @@ bool PlasmaSpecial(Fractal* f, int id, int record, int recordOnly, const EntryVa
     return true;
 }
 
-const EntryRow kDynamicSystemRows[] = {
-    CORNERS(DynamicSystemParameters, 628),
-    {611, EV_DOUBLE, FIELD(DynamicSystemParameters, A), "Parameter A", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {612, EV_DOUBLE, FIELD(DynamicSystemParameters, B), "Parameter B", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {613, EV_DOUBLE, FIELD(DynamicSystemParameters, C), "Parameter C", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {614, EV_DOUBLE, FIELD(DynamicSystemParameters, X), "Parameter X", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {615, EV_DOUBLE, FIELD(DynamicSystemParameters, Y), "Parameter Y", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {616, EV_DOUBLE, FIELD(DynamicSystemParameters, Z), "Parameter Z", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {617, EV_DOUBLE, FIELD(DynamicSystemParameters, Time), "Time", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {618, EV_DOUBLE, FIELD(DynamicSystemParameters, Delta), "Delta", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {619, EV_DOUBLE, FIELD(DynamicSystemParameters, Alpha), "Alpha", EC_LIVE_RECALCULATE, 0, 0},
-    {620, EV_DOUBLE, FIELD(DynamicSystemParameters, Beta), "Beta", EC_LIVE_RECALCULATE, 0, 0},
-    {626, EV_DOUBLE, FIELD(DynamicSystemParameters, ColMult), "Coloring Factor", EC_RECALCULATE_IF_CHANGED, 0, 0},
-};
 
 const EntryRow kIfsRows[] = {
     CORNERS(IFSParameters, 893),
@@ -104,7 +91,5 @@ constexpr int Count(const EntryRow (&)[N])
 }  // namespace
 
 const EntryFamily g_PlasmaEntries = {FT_PLASMA, kPlasmaRows, Count(kPlasmaRows), &PlasmaSpecial, nullptr};
-const EntryFamily g_DynamicSystemEntries = {FT_DYNAMICSYSTEM, kDynamicSystemRows, Count(kDynamicSystemRows),
-                                            nullptr, nullptr};
 const EntryFamily g_IfsEntries = {FT_IFS, kIfsRows, Count(kIfsRows), nullptr, nullptr};
 const EntryFamily g_LSystemEntries = {FT_LSYSTEM, kLSystemRows, Count(kLSystemRows), nullptr, nullptr};

@@ -12,6 +12,8 @@
 //                        and grid
 //   LAYOUT_VIEW_CATALOG  LayoutTable entries
 //   LAYOUT_VIEW_WINDOWS  LayoutWindow entries
+//   LAYOUT_VIEW_BINDINGS BoundRow entries of the BIND lines (a family's
+//                        *Bindings.cpp reads its one table file this way)
 // No include guard: the file is read once per view.
 
 #define LAYOUT_VIEW_RECORDS 1
@@ -22,6 +24,7 @@
 #define LAYOUT_VIEW_LINKS 6
 #define LAYOUT_VIEW_CATALOG 7
 #define LAYOUT_VIEW_WINDOWS 8
+#define LAYOUT_VIEW_BINDINGS 9
 
 #define LAYOUT_IGNORE(...)
 #define WINDOW LAYOUT_IGNORE
@@ -33,6 +36,7 @@
 #define TABLE LAYOUT_IGNORE
 #define ROW LAYOUT_IGNORE
 #define END_TABLE LAYOUT_IGNORE
+#define BIND LAYOUT_IGNORE
 
 #if LAYOUT_VIEW == LAYOUT_VIEW_RECORDS
 #undef TABLE
@@ -115,6 +119,10 @@
 #undef WINDOW
 #define WINDOW(id, table) {id, table##Table},
 
+#elif LAYOUT_VIEW == LAYOUT_VIEW_BINDINGS
+#undef BIND
+#define BIND(table, member, ...) {table##Table, &g_##table.member, {__VA_ARGS__}},
+
 #else
 #error "LAYOUT_VIEW names no view"
 #endif
@@ -135,6 +143,7 @@
 #undef TABLE
 #undef ROW
 #undef END_TABLE
+#undef BIND
 #undef LAYOUT_VIEW
 #undef LAYOUT_VIEW_RECORDS
 #undef LAYOUT_VIEW_LISTS
@@ -144,3 +153,4 @@
 #undef LAYOUT_VIEW_LINKS
 #undef LAYOUT_VIEW_CATALOG
 #undef LAYOUT_VIEW_WINDOWS
+#undef LAYOUT_VIEW_BINDINGS

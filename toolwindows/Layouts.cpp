@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "foundation/MessageBox.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ParameterLayouts.h"
@@ -240,6 +241,10 @@ bool BuildWindowLayouts()
         unit->buildGrids();
     for (int i = 0; i < LayoutTableCount(); i++)
         LayoutTableAt(i)->link();
+    // A BIND line whose row is not in its table binds nothing: a build
+    // with one must not run.
+    if (LinkControlBindings() != 0)
+        return false;
     // Every row must have a usable grid: a table whose grid has no columns
     // cannot be laid out, and the program must not go on without it.
     for (int i = 0; i < LayoutTableCount(); i++)

@@ -24,7 +24,6 @@
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "document/TypeParameters.h"
-#include "foundation/ImageFilter.h"
 #include "foundation/Messages.h"
 #include "fractals/AttractorFormula.h"
 #include "fractals/ifs/IfsFormula.h"
@@ -71,15 +70,14 @@ bool ListValue(const char* const* list, int index, double* value)
     return false;
 }
 
-// The colouring values of the three formula types, with the ids of their
-// Speed, Accel, Smooth, Offset and Mapping boxes.
+// The colouring values of the quaternion and attractor pages, with the ids
+// of their Speed, Accel, Smooth, Offset and Mapping boxes (the escape-time
+// boxes are bound rows).
 struct ColouringBoxes {
     int type, first, mappingId, side;
     const char* suffix;  // label ending ("" for the single colouring)
 };
 const ColouringBoxes kColouringBoxes[] = {
-    {FT_ESCAPETIME, 1066, 1070, COLOURING_INSIDE, " (inside)"},
-    {FT_ESCAPETIME, 1073, 1077, COLOURING_OUTSIDE, " (outside)"},
     {FT_QUATERNION, 1284, 1288, COLOURING_INSIDE, ""},
     {FT_ATTRACTOR, 2427, 2431, COLOURING_INSIDE, ""},
 };
@@ -92,10 +90,7 @@ struct ColouringFields {
 
 bool FieldsOf(Fractal* f, const ColouringBoxes& boxes, ColouringFields* out)
 {
-    if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {
-        ColouringSettings& c = boxes.side == COLOURING_INSIDE ? e->insideColouring : e->outsideColouring;
-        *out = {{&c.Density, &c.Accel, &c.Smooth, &c.Offset}, &c.Mapping};
-    } else if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f)) {
+    if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f)) {
         *out = {{&q->Density, &q->Accel, &q->Smooth, &q->Offset}, &q->Transfer};
     } else if (AttractorParameters* a = TypeParameters<AttractorParameters>(f)) {
         *out = {{&a->Density, &a->Accel, &a->Smooth, &a->Offset}, &a->Transfer};
@@ -164,10 +159,6 @@ struct ChoiceRow {
 
 const ChoiceRow kChoices[] = {
     {562, FT_PLASMA, CHOICE(PlasmaParameters, Passes), "Passes", EC_RECORD_THEN_RECALCULATE, 0},
-    {1005, FT_ESCAPETIME, CHOICE(EscapetimeParameters, Passes), "Passes", EC_RECORD_THEN_RECALCULATE, 0},
-    {1006, FT_ESCAPETIME, CHOICE(EscapetimeParameters, Periodicity), "Periodicity", EC_RECORD_THEN_RECALCULATE, 0},
-    {1007, FT_ESCAPETIME, CHOICE(EscapetimeParameters, Eliminate), "Elimination", EC_RECORD_THEN_RECALCULATE, 0},
-    {624, FT_DYNAMICSYSTEM, CHOICE(DynamicSystemParameters, Drawmode), "Drawmode", EC_RECALCULATE_IF_CHANGED, 0},
     {881, FT_IFS, CHOICE(IFSParameters, Colormode), "Colormode", EC_RECALCULATE_IF_CHANGED, 0},
     {1300, FT_QUATERNION, CHOICE(QuaternionParameters, BackgroundDetect), "Background Detect",
      EC_RECORD_THEN_RECALCULATE, 0},
@@ -249,35 +240,6 @@ void PlasmaRange(int id, int index)
         slider->slider->SetLabelText(1, "0");
         slider->slider->SetLabelText(2, plus);
     }
-}
-
-void DynamicSystemColouring(Fractal* f, int index)
-{
-    DynamicSystemParameters* d = TypeParameters<DynamicSystemParameters>(f);
-    if (d == nullptr)
-        return;
-    d->Coloring = index;
-    // Measured colourings draw points only.
-    bool measured = index == 4 || index == 5;
-    if (measured) {
-        d->Drawmode = 1;
-        WriteControlSelection(624, 1);
-    }
-    EnableToolControl(624, !measured);
-    f->CommitAndRecalculate(0, "Coloring");
-}
-
-void ImageFilterChoice(Fractal* f, int id, int index)
-{
-    f->StopCalculation();
-    if (id == 696) {
-        f->header->FilterStep = index + 1;
-        f->CommitAndRecalculate(0, "Imagefilter Step");
-        return;
-    }
-    f->header->ImageFilter = index <= 0 ? nullptr : static_cast<ImageFilter*>(g_ImageFilters.GetAt(index - 1));
-    UpdateToolWindow(WID_SIZE);
-    f->CommitAndRecalculate(0, "Image Filter");
 }
 
 void FormulaName(Fractal* f, int id, int index)
@@ -504,14 +466,6 @@ void ListBoxSelected(int id)
         return;
     switch (id) {
     case 581: PlasmaMapping(f, index); break;
-    case 623:
-        if (f->header->Type == FT_DYNAMICSYSTEM) {
-            f->header->Subtype = index;
-            f->CommitAndRecalculate(0, "Subtype");
-        }
-        break;
-    case 625: DynamicSystemColouring(f, index); break;
-    case 696: case 697: ImageFilterChoice(f, id, index); break;
     case 892: case 909: FormulaName(f, id, index); break;
     case 1044:
         if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {

@@ -77,9 +77,6 @@ struct PageSwitch {
 const PageSwitch kSwitches[] = {
     {574, INT_FIELD(PlasmaParameters, Stretch), "Stretching", EC_RECALCULATE_IF_CHANGED, SF_REFRESH},
     {899, INT_FIELD(IFSParameters, WrapAround), "Wrap around", EC_RECALCULATE_IF_CHANGED, SF_REFRESH},
-    {632, INT_FIELD(DynamicSystemParameters, WrapAround), "Wrap around", EC_RECALCULATE_IF_CHANGED, SF_REFRESH},
-    {1071, INT_FIELD(EscapetimeParameters, insideColouring.WrapAround), "Wrap palette", EC_RECORD_THEN_RECOLOUR, 0},
-    {1078, INT_FIELD(EscapetimeParameters, outsideColouring.WrapAround), "Wrap palette", EC_RECORD_THEN_RECALCULATE, 0},
     {1289, INT_FIELD(QuaternionParameters, WrapAround), "Wrap palette", EC_RECORD_THEN_RECALCULATE, 0},
     {1312, LIGHT_FIELD(QuaternionParameters, enabled, g_QuaternionSelectedLight), "Light On/Off",
      EC_RECOLOUR_IF_CHANGED, SF_REFRESH},

@@ -20,11 +20,13 @@
 #include "foundation/Util.h"
 #include "fractals/AttractorFormula.h"
 #include "fractals/ifs/IfsFormula.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/LayerWindow.h"
+#include "toolwindows/ParameterLayouts.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -58,8 +60,6 @@ LSystemPage::LSystemPage() : ParameterPage(WID_PARM_LSYSTEM, 906, FT_LSYSTEM) {}
 IfsPage::IfsPage() : ParameterPage(WID_PARM_IFS, 897, FT_IFS) {}
 
 namespace {
-
-enum { LIGHT_ON_BITMAP = 28016, LIGHT_OFF_BITMAP = 28017 };
 
 // ----- Writing into the controls of the shown tab by id.
 
@@ -210,21 +210,16 @@ void ResetObserverSliders(int horizontal, int vertical, int rotation, int distan
 
 // ----- The pages' tabs.
 
+// The bound fields of the shown tab come from the binder; the formula
+// names, lists, buttons and colour swatches are shown here.
 void EscapeTimeTab(Fractal* f, int n)
 {
     EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
     const bool locked = InAnimationFolder(f);
+    ShowBoundRows(f, EscapeTimeMainTable);
     switch (n) {
-    case 0:
-        RefreshAreaTab(f);
-        Number(1056, e->Angle);
-        WriteSliderLabels(1056, "-45", "0", "+45");
-        Number(1054, e->RotateX);
-        Number(1055, e->RotateY);
-        break;
     case 1: {
         Swatch(1100, e->SolidColorTransformation);
-        Number(1101, e->SolidOpacityTransformation);
         FormulaInstance* selected =
             e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
         ShowTransformations(1044, e->transformations, selected, 1045, locked);
@@ -233,12 +228,7 @@ void EscapeTimeTab(Fractal* f, int n)
     }
     case 2:
         ShowSlotName(FT_ESCAPETIME, 1, e->iteration, "<no formula assigned>");
-        Number(1003, e->MaxIter);
-        Select(1005, e->Passes);
-        Select(1006, e->Periodicity);
-        Select(1007, e->Eliminate);
-        for (int id : {1001, 1005, 1006, 1007})
-            Enable(id, !locked);
+        Enable(1001, !locked);
         ReloadFormulaSlot(f, e->iteration.holder, 1);
         break;
     case 3:
@@ -246,14 +236,9 @@ void EscapeTimeTab(Fractal* f, int n)
         const bool inside = n == 3;
         const FormulaSlot& s = inside ? e->inside : e->outside;
         const ColouringSettings& c = inside ? e->insideColouring : e->outsideColouring;
-        const int first = inside ? 1066 : 1073, mapping = inside ? 1070 : 1077, wrap = inside ? 1071 : 1078;
         ShowSlotName(FT_ESCAPETIME, n - 1, s, inside ? "<no inside coloring assigned>" : "<no outside coloring assigned>");
-        ShowColouringValues(first, c.Density, c.Accel, c.Smooth, c.Offset);
-        Select(mapping, c.Mapping);
-        Check(wrap, c.WrapAround != 0);
-        for (int id : {mapping, wrap, inside ? 1102 : 1103, inside ? 1081 : 1080})
+        for (int id : {inside ? 1102 : 1103, inside ? 1081 : 1080})
             Enable(id, !locked);
-        Number(inside ? 1082 : 1083, c.SolidOpacity);
         Swatch(inside ? 1072 : 1079, c.SolidColor);
         ReloadFormulaSlot(f, s.holder, n - 1);
         break;
@@ -485,36 +470,7 @@ void PlasmaTab(Fractal* f, int n)
 
 void DynamicSystemTab(Fractal* f, int n)
 {
-    DynamicSystemParameters* d = static_cast<DynamicSystemParameters*>(f->typeParameters);
-    if (n == 0) {
-        RefreshAreaTab(f);
-        return;
-    }
-    if (n != 1)
-        return;
-    const double values[8] = {d->A, d->B, d->C, d->X, d->Y, d->Z, d->Time, d->Delta};
-    for (int i = 0; i < 8; i++)
-        Number(611 + i, values[i]);
-    Check(632, d->WrapAround != 0);
-    Number(619, d->Alpha);
-    Number(620, d->Beta);
-    WriteSliderLabels(619, "-90", "0", "+90");
-    WriteSliderLabels(620, "-90", "0", "+90");
-    Select(623, f->header->Subtype);
-    Select(624, d->Drawmode);
-    Select(625, d->Coloring);
-    Number(626, d->ColMult);
-    const bool locked = InAnimationFolder(f);
-    for (int id : {623, 624})
-        Enable(id, !locked);
-    // Measured colourings draw points only.
-    if (d->Drawmode == 4 || d->Drawmode == 5) {
-        d->Coloring = 1;
-        Select(625, 1);
-        Enable(625, false);
-    } else {
-        Enable(625, !locked);
-    }
+    ShowBoundRows(f, DynamicSystemMainTable);
 }
 
 void IfsTab(Fractal* f, int n)
@@ -672,11 +628,12 @@ void RefreshAreaTab(Fractal* f)
     int first = FirstCornerId(f->header->Type);
     if (page == nullptr || first < 0 || page->currentTab != 0 || page->TabControl() == nullptr)
         return;
+    if (f->header->Type == FT_ESCAPETIME || f->header->Type == FT_DYNAMICSYSTEM) {
+        ShowBoundRows(f, f->header->Type == FT_ESCAPETIME ? EscapeTimeAreaTable : DynamicSystemAreaTable);
+        return;
+    }
     ViewParameters* v = f->typeParameters;
-    int digits = 30;
-    if (f->header->Type == FT_ESCAPETIME)
-        digits = AreaDigits((v->BottomRightR - v->TopLeftR).ToDouble(), (v->BottomRightI - v->TopLeftI).ToDouble(),
-                            f->header->Width, f->header->Height);
+    const int digits = 30;
     ShowCorner(first, v->TopLeftR, digits);
     ShowCorner(first + 1, v->BottomRightR, digits);
     ShowCorner(first + 2, v->TopLeftI, digits);

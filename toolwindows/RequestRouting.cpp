@@ -6,6 +6,8 @@
 
 #include <stdio.h>
 
+#include <type_traits>
+
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -13,23 +15,21 @@
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
 #include "toolwindows/AnimationWindow.h"
+#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/CompilerWindow.h"
+#include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaCommands.h"
+#include "toolwindows/ListRequests.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/TransformationWindow.h"
 #include "ui/widgets/TabControl.h"
 
-SEAM_GLOBAL(RequestHandlers, g_RequestHandlers);
 RememberedTabs g_RememberedTabs;
 
-namespace {
-
-// Runs the handler; a caught failure is reported as "<entry> ID:<id>
-// Fractal:<name>", the name being that of the fractal current by then.
-template <class F>
-void GuardWithCurrentFractal(const char* entry, int id, F&& handler)
+void RunGuardedRequest(const char* entry, int id, void (*handler)(void* context), void* context)
 {
-    DWORD code = Guarded(handler);
+    DWORD code = RunGuarded(handler, context);
     if (code == 0)
         return;
     Fractal* current = CurrentFractal();
@@ -37,6 +37,15 @@ void GuardWithCurrentFractal(const char* entry, int id, F&& handler)
     snprintf(text, sizeof text, "%s ID:%d Fractal:%s", entry, id,
              current != NULL ? current->name : "No fractal selected");
     ReportSoftwareFailure(code, text);
+}
+
+namespace {
+
+template <class F>
+void GuardWithCurrentFractal(const char* entry, int id, F&& handler)
+{
+    using Fn = typename std::remove_reference<F>::type;
+    RunGuardedRequest(entry, id, [](void* p) { (*static_cast<Fn*>(p))(); }, &handler);
 }
 
 // The formula-slot code of the current fractal takes every id of its
@@ -47,7 +56,7 @@ bool ToFormulaSlot(int event, int id, int record = 1, int recordOnly = 0)
         return false;
     Fractal* fractal = CurrentFractal();
     if (fractal != NULL)
-        g_RequestHandlers.formulaControl(event, fractal, id, record, recordOnly);
+        HandleFormulaControl(event, fractal, id, record, recordOnly);
     return true;
 }
 
@@ -109,7 +118,7 @@ void UR_ButtonClicked(int id)
 {
     GuardWithCurrentFractal("UR_ButtonClicked", id, [id] {
         if (!ToFormulaSlot(FCE_BUTTON, id))
-            g_RequestHandlers.buttonClicked(id);
+            HandleButtonRequest(id);
     });
 }
 
@@ -117,7 +126,7 @@ void UR_HandlePopup(int id)
 {
     GuardWithCurrentFractal("UR_HandlePopup", id, [id] {
         if (!ToFormulaSlot(FCE_POPUP, id))
-            g_RequestHandlers.handlePopup(id);
+            HandlePopup(id);
     });
 }
 
@@ -125,7 +134,7 @@ void UR_ListBoxSelected(int id)
 {
     GuardWithCurrentFractal("UR_ListBoxSelected", id, [id] {
         if (!ToFormulaSlot(FCE_LIST_SELECTED, id))
-            g_RequestHandlers.listBoxSelected(id);
+            ListBoxSelected(id);
     });
 }
 
@@ -133,7 +142,7 @@ void UR_ListBoxDblclk(int id)
 {
     GuardWithCurrentFractal("UR_ListBoxDblclk", id, [id] {
         if (!ToFormulaSlot(FCE_LIST_DBLCLK, id))
-            g_RequestHandlers.listBoxDblclk(id);
+            ListBoxDblclk(id);
     });
 }
 
@@ -142,9 +151,9 @@ void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOn
     DWORD code = Guarded([=] {
         if (IsFormulaControlId(id)) {
             if (fractal != NULL)
-                g_RequestHandlers.formulaControl(FCE_ENTRY_CHANGED, fractal, id, record, recordOnly);
+                HandleFormulaControl(FCE_ENTRY_CHANGED, fractal, id, record, recordOnly);
         } else {
-            g_RequestHandlers.fractPicEntryChanged(fractal, id, record, recordOnly, value);
+            FractPic_EntryChanged(fractal, id, record, recordOnly, value);
         }
     });
     if (code == 0)
@@ -160,7 +169,7 @@ void UR_NoFractPic_EntryChanged(int id, int record, int recordOnly)
     // never sees them.
     DWORD code = Guarded([=] {
         if (!IsFormulaControlId(id))
-            g_RequestHandlers.noFractPicEntryChanged(id, record, recordOnly);
+            NoFractPic_EntryChanged(id, record, recordOnly);
     });
     if (code == 0)
         return;

@@ -1,10 +1,11 @@
 // The request entry points through which every control of the tool windows,
-// parameter pages and main window reaches the program's logic. Each runs the
-// handler of its event kind under a guard: a failure is reported with the
-// entry point's name, the control id and the fractal, and the program goes
-// on. Formula-parameter controls (ids 1000000 to 4000000) go to the
-// formula-slot code first, whatever their window. The handler bodies come
-// with their windows and bind themselves into g_RequestHandlers.
+// parameter pages and main window reaches the program's logic. Each calls
+// the handler of its event kind under a guard: a failure is reported with
+// the entry point's name, the control id and the fractal, and the program
+// goes on. Formula-parameter controls (ids 1000000 to 4000000) go to the
+// formula-slot code first, whatever their window. The handlers live in the
+// same layer and are called directly (ButtonRequests.h, ListRequests.h,
+// EntryChanged.h, FormulaCommands.h).
 #pragma once
 
 #include "foundation/Seam.h"
@@ -21,23 +22,10 @@ inline bool IsFormulaControlId(int id)
 // The event kinds the formula-slot code receives.
 enum FormulaControlEvent { FCE_BUTTON, FCE_POPUP, FCE_LIST_SELECTED, FCE_LIST_DBLCLK, FCE_ENTRY_CHANGED };
 
-// The handlers by event kind; the application binds them (unbound in tests
-// and tools they do nothing).
-#define REQUEST_HANDLERS_SLOTS(REQUIRED, OPTIONAL)                                                  \
-    REQUIRED(buttonClicked, void(int id))                                                           \
-    REQUIRED(handlePopup, void(int id))                                                             \
-    REQUIRED(listBoxSelected, void(int id))                                                         \
-    REQUIRED(listBoxDblclk, void(int id))                                                           \
-    REQUIRED(fractPicEntryChanged, void(Fractal* fractal, int id, int record, int recordOnly,                \
-                                        const EntryValue* value))                                   \
-    REQUIRED(noFractPicEntryChanged, void(int id, int record, int recordOnly))                      \
-    /* A formula-parameter control of the current fractal (never called */                          \
-    /* without one). */                                                                             \
-    REQUIRED(formulaControl, void(int event, Fractal* fractal, int id, int record, int recordOnly))
-SEAM_TABLE(RequestHandlers, REQUEST_HANDLERS_SLOTS);
-extern RequestHandlers g_RequestHandlers;
-// Binds the handler bodies of the tool windows (all but the buttons').
-void BindRequestHandlers();
+// Runs handler(context) under the guard of a request entry point: a
+// failure is reported as "<entry> ID:<id> Fractal:<name>", the name being
+// that of the fractal current by then ("No fractal selected" without one).
+void RunGuardedRequest(const char* entry, int id, void (*handler)(void* context), void* context);
 
 // The guarded entry points. The report names the fractal current when it
 // is made ("No fractal selected" without one); UR_FractPic_EntryChanged

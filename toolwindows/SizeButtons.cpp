@@ -17,6 +17,7 @@
 #include "ui/UiHandlers.h"
 
 int g_SizeApplyToAll = 0;
+TypedSizes g_TypedSize = {0, 0, 0, 0};
 SEAM_GLOBAL(SizeWindowHooks, g_SizeWindowHooks);
 
 int ResizePictureOnly(Fractal* fractal, int width, int height, int layersToo)
@@ -59,15 +60,14 @@ void ResizeWorkArea(Fractal* base, int width, int height)
         window->SetClientSize(width, height);
 }
 
-// The typed width and height of Apply; false when a field is missing or
-// holds no positive size.
-bool TypedSize(int widthId, int heightId, int* width, int* height)
+// The typed width and height of Apply; false when either is no positive
+// size.
+bool TypedSize(int32_t typedWidth, int32_t typedHeight, int* width, int* height)
 {
-    double w = 0, h = 0;
-    if (!ReadControlNumber(widthId, &w) || !ReadControlNumber(heightId, &h) || w < 1 || h < 1)
+    if (typedWidth < 1 || typedHeight < 1)
         return false;
-    *width = TruncateToInt(w);
-    *height = TruncateToInt(h);
+    *width = typedWidth;
+    *height = typedHeight;
     return true;
 }
 
@@ -88,35 +88,18 @@ bool PresetSizeOf(int id, int* width, int* height, bool* workArea)
 
 bool HandleSizeButton(int id)
 {
-    enum { APPLY = 698, WORK_APPLY = 714, SCROLLBARS = 695, WORK_SCROLLBARS = 713, LAYERS_TOO = 716 };
+    enum { APPLY = 698, WORK_APPLY = 714 };
     int width = 0, height = 0;
     bool workArea = false;
     bool preset = PresetSizeOf(id, &width, &height, &workArea);
-    if (!preset && id != APPLY && id != WORK_APPLY && id != SCROLLBARS && id != WORK_SCROLLBARS && id != LAYERS_TOO)
+    if (!preset && id != APPLY && id != WORK_APPLY)
         return false;
-    if (id == LAYERS_TOO) {
-        int checked = ReadControlCheck(id);
-        if (checked < 0)
-            return true;
-        g_SizeApplyToAll = checked;
-        WriteControlCheck(id, checked != 0);
-        g_UiHandlers.SetRegistryDword("Properties", "SizeApplyToAll", (DWORD)checked);
-        return true;
-    }
     Fractal* base = BaseOfCurrent();
     if (base == NULL)
         return true;
-    if (id == SCROLLBARS || id == WORK_SCROLLBARS) {
-        int checked = ReadControlCheck(id);
-        if (checked >= 0 && (checked != 0) != (base->header->Scrollbar != 0)) {
-            base->SetScrollbarMode(checked);
-            AddUndoStep(base, kSizeChanged);
-        }
+    if (id == APPLY && !TypedSize(g_TypedSize.width, g_TypedSize.height, &width, &height))
         return true;
-    }
-    if (id == APPLY && !TypedSize(693, 694, &width, &height))
-        return true;
-    if (id == WORK_APPLY && !TypedSize(711, 712, &width, &height))
+    if (id == WORK_APPLY && !TypedSize(g_TypedSize.workWidth, g_TypedSize.workHeight, &width, &height))
         return true;
     if (id == WORK_APPLY || workArea)
         ResizeWorkArea(base, width, height);

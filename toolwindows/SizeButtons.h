@@ -5,11 +5,21 @@
 
 #include "foundation/Seam.h"
 
+#include <stdint.h>
+
 class Fractal;
 
 // "Change other layers as well": layers follow a new size of their
 // layered fractal (registry "Properties", "SizeApplyToAll").
 extern int g_SizeApplyToAll;
+
+// The sizes typed into the window's fields, waiting for Apply: the
+// picture's and the work area's. Showing the window sets them to the
+// fractal's sizes.
+struct TypedSizes {
+    int32_t width, height, workWidth, workHeight;
+};
+extern TypedSizes g_TypedSize;
 
 // The picture (and with layersToo the layers) resized without its window:
 // what a test or tool without fractal windows gets; 0, or -1 when it failed.
@@ -29,5 +39,7 @@ extern SizeWindowHooks g_SizeWindowHooks;
 // workArea tells which page the button is on.
 bool PresetSizeOf(int id, int* width, int* height, bool* workArea);
 
-// The window's buttons (681-716); false for every other id.
+// The window's buttons (the presets and Apply of both pages); false for
+// every other id. Its check boxes and filter boxes are bound rows
+// (SizeBindings.cpp).
 bool HandleSizeButton(int id);

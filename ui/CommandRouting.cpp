@@ -7,6 +7,7 @@
 
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/PanelBuilder.h"
 #include "ui/SelectionRouting.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
@@ -23,6 +24,44 @@ PFrameWindow* FrameObjectOf(HWND hwnd)
     return static_cast<PFrameWindow*>(object);
 }
 
+namespace {
+
+// A check box or selection box whose row is bound to a field reports its
+// click or choice as an edit, with the state it holds: the binder stores it
+// without looking for the control again. False for every other control.
+bool ReportBoundChoice(LPARAM lParam, int id, int code)
+{
+    PTypedObject* object = lParam != 0 ? WindowObject((HWND)lParam) : NULL;
+    if (object == NULL || (object->typeId != CT_CHECKBOX && object->typeId != CT_COMBOBOX))
+        return false;
+    PControl* control = static_cast<PControl*>(object);
+    if (control->hwnd != (HWND)lParam || control->row == NULL || control->row->binding == NULL)
+        return false;
+    EntryValue value;
+    value.source = REPORTED_NUMBER;
+    char text[256] = "";
+    if (object->typeId == CT_CHECKBOX) {
+        if (code != BN_CLICKED)
+            return false;
+        value.number = SendMessageA(control->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    } else {
+        if (code != CBN_SELCHANGE)
+            return false;
+        const LRESULT index = SendMessageA(control->hwnd, CB_GETCURSEL, 0, 0);
+        if (index < 0)
+            return true;
+        if (SendMessageA(control->hwnd, CB_GETLBTEXTLEN, index, 0) < (LRESULT)sizeof text)
+            SendMessageA(control->hwnd, CB_GETLBTEXT, index, (LPARAM)text);
+        value.source = REPORTED_CHOICE;
+        value.number = (double)index;
+        value.text = text;
+    }
+    g_UiHandlers.HandleEntryChanged(control, 3, id, value, 1, 0);
+    return true;
+}
+
+}  // namespace
+
 void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
                          SelectionRoute selection, bool clicks)
 {
@@ -35,6 +74,8 @@ void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
             id = fullId;
     }
     const bool menuCommand = id >= MENU_COMMAND_FIRST && id <= MENU_COMMAND_LAST;
+    if (!menuCommand && (clicks || code != BN_CLICKED) && ReportBoundChoice(lParam, id, code))
+        return;
     switch (code) {
     case 0:
         if (!clicks)
@@ -56,6 +97,13 @@ void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
         g_UiHandlers.ListBoxDblclk(id);
         break;
     }
+}
+
+void PressControl(PControl* control, int id)
+{
+    if (control != NULL && ReportBoundChoice((LPARAM)control->hwnd, id, BN_CLICKED))
+        return;
+    g_UiHandlers.ButtonClicked(id);
 }
 
 bool RouteTrackbarScroll(WPARAM wParam, LPARAM lParam)

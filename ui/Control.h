@@ -141,6 +141,9 @@ public:
     HWND parentHwnd;
     bool toolTipRegistered;
     ChildRecord* childRecord;  // the record Attach registered, null when none
+    // The table row the control was built from (a number slider's field
+    // shares its slider's row); null for controls made outside the tables.
+    const struct ControlDescriptor* row = NULL;
 };
 
 // The object bound to a window (GWL_USERDATA), or null.

@@ -310,6 +310,11 @@ void BuildControls(const ControlDescriptor* table, PFrameWindow* window, HWND pa
         if (h == 0)
             h = 50;
         PControl* control = CreateRowControl(row, window, parent, page, x, y, w, h, cw);
+        if (control != NULL) {
+            control->row = row;
+            if (row->type == CT_NUMBERSLIDER && static_cast<PNumberSlider*>(control)->edit != NULL)
+                static_cast<PNumberSlider*>(control)->edit->row = row;
+        }
         if (row->variable != NULL)
             *row->variable = control;
     }

@@ -13,6 +13,9 @@
 class PControl;
 class PFrameWindow;
 class WindowDescriptor;
+// What a row's control edits (toolwindows/ControlBinding.h); the toolkit
+// only carries it from the row to the edit report.
+struct ControlBinding;
 
 // One row of a control table; a row of type 0 ends the table.
 struct ControlDescriptor {
@@ -36,6 +39,9 @@ struct ControlDescriptor {
     const char* helpText;
     const char* mnemonic;
     GridLayout* grid;         // stored at start-up by the layout definitions
+    // The field the control edits, stored at start-up by the binding lists;
+    // null for controls that edit no field (buttons, lists, frames).
+    const ControlBinding* binding;
 };
 
 // The extra data of a number slider's row, handed to the PNumberSlider:

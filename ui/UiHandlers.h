@@ -24,8 +24,9 @@ class WindowDescriptor;
 // What an entry control holds when it reports its edit, so that nothing
 // reads it back from the window: a number field's clamped number and its
 // text (an exact decimal keeps all its digits there), a combo box's text.
+// A selection box reports the index chosen and its item's text.
 // Controls that report no value (kind REPORTED_NOTHING) are read by the handler.
-enum EntryValueSource { REPORTED_NOTHING, REPORTED_NUMBER, REPORTED_TEXT };
+enum EntryValueSource { REPORTED_NOTHING, REPORTED_NUMBER, REPORTED_TEXT, REPORTED_CHOICE };
 struct EntryValue {
     int source = REPORTED_NOTHING;
     double number = 0;
@@ -50,8 +51,11 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* A control's entry was committed: number fields (source 1, or 0 from */                                            \
     /* a number slider), edit fields and rich edits (0), editable combo */                                               \
     /* boxes (2), with the value they hold; unchanged 1 tells that the */                                              \
-    /* value stayed the same. */                                                   \
-    REQUIRED(HandleEntryChanged, void(int source, int controlId, const EntryValue& value, int commit, int unchanged))                             \
+    /* value stayed the same. A check box or a selection box whose table */                                            \
+    /* row is bound to a field reports here too (source 3, the check or */                                             \
+    /* the selected index as its number). control: the reporting control */                                          \
+    /* (null for one made outside the tables). */                                                                      \
+    REQUIRED(HandleEntryChanged, void(PControl* control, int source, int controlId, const EntryValue& value, int commit, int unchanged)) \
     /* After the request handlers of a number field's commit: the field's */                                             \
     /* window (gone when the handlers deleted it), its id and the committed */                                           \
     /* value, with the arguments HandleEntryChanged had. */                                                              \

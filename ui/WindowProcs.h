@@ -9,6 +9,7 @@
 #include <windows.h>
 
 class Fractal;
+class PControl;
 class PFrameWindow;
 
 LRESULT CALLBACK wndFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,6 +40,12 @@ enum SelectionRoute { SELECT_TO_LISTBOX, SELECT_TO_WINDOW };
 // menu dispatcher or the request handlers.
 void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
                          SelectionRoute selection, bool clicks);
+
+// A click made without the mouse (a mnemonic key): reported as the mouse's
+// click is, a bound check box's as its edit with the state it now holds,
+// any other control's to ButtonClicked. control may be null (a row whose
+// control is not built): the click is reported by id.
+void PressControl(PControl* control, int id);
 
 // WM_HSCROLL / WM_VSCROLL from a trackbar control: steps and thumb moves go
 // to the slider handlers. False when the sender is not a trackbar.

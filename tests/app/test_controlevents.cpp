@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         g_ControlEventWindows = ControlEventWindows{};
-        g_RequestHandlers = RequestHandlers{};
+        g_UiHandlers.ButtonClicked = savedClick;
         FolderFixture::TearDown();
     }
     Fractal* Add(FractalFolder* folder, const char* name, int type = FT_PLASMA)
@@ -53,6 +53,7 @@ protected:
         return f;
     }
 
+    void (*savedClick)(int) = g_UiHandlers.ButtonClicked.Get();
     FractalFolder *plain1, *plain2, *anim1, *anim2;
     Fractal *p1, *p2, *a1, *a1b, *a2;
 };
@@ -245,7 +246,7 @@ TEST_F(ControlEvents, TreeActivationRunsTheOpenButton)
 {
     static std::vector<int> clicked;
     clicked.clear();
-    g_RequestHandlers.buttonClicked = [](int id) {
+    g_UiHandlers.ButtonClicked = [](int id) {
         clicked.push_back(id);
         g_windowCalls.push_back("button");
     };

@@ -274,8 +274,8 @@ TEST_F(MenuOnFractal, NewLayerIdsAddLayersToTheLayeredFractal)
 // program's layered fractal with its calculating layers.
 TEST_F(MenuOnFractal, LayerCommandsPressTheLayerButtons)
 {
-    const RequestHandlers saved = g_RequestHandlers;
-    BindRequestHandlers();  // the buttons answer as in the program
+    void (*saved)(int) = g_UiHandlers.ButtonClicked.Get();
+    g_UiHandlers.ButtonClicked = &UR_ButtonClicked;  // the buttons answer as in the program
     HandleMenuCommand(CMD_NEW_LAYERED);
     Fractal* layered = CurrentFractal();
     ASSERT_NE(nullptr, LayersOf(layered));
@@ -315,7 +315,7 @@ TEST_F(MenuOnFractal, LayerCommandsPressTheLayerButtons)
         }
     }
     ForEachLayerFractal(layered, [&](Fractal* layer) { EXPECT_NE(nullptr, layer->task) << "the layer calculates"; });
-    g_RequestHandlers = saved;
+    g_UiHandlers.ButtonClicked = saved;
 }
 
 // Reset gives the fractal its type's defaults back; Scrollbars switches the
@@ -562,11 +562,11 @@ TEST_F(MenuOnFractal, CommandsPressTheirWindowsButtons)
 {
     static std::vector<int> pressed;
     pressed.clear();
-    void (*saved)(int) = g_RequestHandlers.buttonClicked.Get();
-    g_RequestHandlers.buttonClicked = [](int id) { pressed.push_back(id); };
+    void (*saved)(int) = g_UiHandlers.ButtonClicked.Get();
+    g_UiHandlers.ButtonClicked = [](int id) { pressed.push_back(id); };
     for (int id : {CMD_LAYER_DELETE, CMD_LAYER_CLONE, CMD_LAYER_UP, CMD_LAYER_DOWN, CMD_BROWSER_DELETE_FORMULA, CMD_BROWSER_CLONE_FORMULA, CMD_BROWSER_NEW_FORMULA})
         HandleMenuCommand(id);
-    g_RequestHandlers.buttonClicked = saved;
+    g_UiHandlers.ButtonClicked = saved;
     EXPECT_EQ((std::vector<int>{1154, 1168, 1163, 1164, 1819, 1814, 1813}), pressed);
 }
 

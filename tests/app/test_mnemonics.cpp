@@ -54,7 +54,7 @@ protected:
     PControl* variables[COUNT] = {};
     ControlDescriptor nested[2];
     ControlDescriptor table[COUNT];
-    RequestHandlers savedHandlers;
+    void (*savedClick)(int) = nullptr;
 
     void Make(int index, DWORD style, bool visible = true)
     {
@@ -95,14 +95,13 @@ protected:
         table[8] = Row(1023, 32, "&2", &variables[8]);
         table[9] = Row(1023, 33, "&3", &variables[9]);
         table[10] = ControlDescriptor{};
-        savedHandlers = g_RequestHandlers;
-        g_RequestHandlers = RequestHandlers{};
-        g_RequestHandlers.buttonClicked = RecordClick;
+        savedClick = g_UiHandlers.ButtonClicked.Get();
+        g_UiHandlers.ButtonClicked = RecordClick;
         g_clicks.clear();
     }
     void TearDown() override
     {
-        g_RequestHandlers = savedHandlers;
+        g_UiHandlers.ButtonClicked = savedClick;
         for (PControl& c : controls)
             if (c.hwnd != NULL) {
                 DestroyWindow(c.hwnd);
@@ -183,7 +182,7 @@ TEST_F(MnemonicTable, WindowSearchUsesTheRowsOfThatWindowOnly)
     ASSERT_NE(entry, nullptr);
     const ToolWindowEntry saved = *entry;
     PFrameWindow* window = reinterpret_cast<PFrameWindow*>(&controls[10]);
-    PFrameWindow* other = reinterpret_cast<PFrameWindow*>(&savedHandlers);
+    PFrameWindow* other = reinterpret_cast<PFrameWindow*>(&savedClick);
     WindowDefinition definition = {&window, WID_COMPILER, "Fractal Formulas", "", nullptr};
     entry->definition = &definition;
     entry->controlTable = table;

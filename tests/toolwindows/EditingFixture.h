@@ -1,10 +1,14 @@
 // A current fractal of a chosen type with a recording task (its thread
 // writes down every command, new Thread( in RecordingTask.cpp), and a
 // hidden parameter window whose real controls the request handlers read:
-// number fields and editable combo boxes made by id.
+// number fields and editable combo boxes made by id. A control bound in the
+// layout tables is edited as the toolkit reports it: with its value, to
+// the binder.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -17,6 +21,8 @@
 #include "document/Undo.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
+#include "toolwindows/ControlBinding.h"
+#include "toolwindows/Layouts.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
@@ -30,6 +36,7 @@ protected:
     {
         StartToolkitOnce();
         PrepareDocumentModel();
+        ASSERT_TRUE(BuildWindowLayouts());
         savedFolder = CurrentFolder;
         savedUndo = g_UndoSteps;
         g_UndoSteps = 50;
@@ -38,8 +45,6 @@ protected:
         g_ParameterWindow = window;
         folder = new FractalFolder("C:\\Test", "Editing.par", FOLDER_PARAMETERS, false, false);
         CurrentFolder = folder;
-        savedHandlers = g_RequestHandlers;
-        BindRequestHandlers();
     }
     void TearDown() override
     {
@@ -54,7 +59,6 @@ protected:
         delete folder;
         CurrentFolder = savedFolder;
         g_UndoSteps = savedUndo;
-        g_RequestHandlers = savedHandlers;
     }
 
     // A fractal of the type with a recording task, current in the folder.
@@ -110,6 +114,57 @@ protected:
         return false;
     }
 
+    // The binding of the table row with this id (the first one), null when
+    // no bound row has it.
+    static const ControlBinding* BindingOfId(int id)
+    {
+        for (int i = 0; i < LayoutTableCount(); i++)
+            for (const ControlDescriptor* row = LayoutTableAt(i)->table; row->type != 0; row++)
+                if (row->id == id && row->binding != nullptr)
+                    return row->binding;
+        return nullptr;
+    }
+    // The edit of the bound control with this id, for the current fractal.
+    static void EditBound(int id, const EntryValue& value, int record = 1, int recordOnly = 0)
+    {
+        const ControlBinding* binding = BindingOfId(id);
+        ASSERT_NE(nullptr, binding) << id;
+        EditBinding(CurrentFractal(), *binding, value, record, recordOnly);
+    }
+    // What the controls report: a number field its number and text, an
+    // editable combo box its text, a selection box the index and item
+    // chosen, a check box its state.
+    static EntryValue Typed(const char* text)
+    {
+        EntryValue v;
+        v.source = REPORTED_NUMBER;
+        v.number = atof(text);
+        v.text = text;
+        return v;
+    }
+    static EntryValue TypedText(const char* text)
+    {
+        EntryValue v;
+        v.source = REPORTED_TEXT;
+        v.text = text;
+        return v;
+    }
+    static EntryValue Chosen(int index, const char* item)
+    {
+        EntryValue v;
+        v.source = REPORTED_CHOICE;
+        v.number = index;
+        v.text = item;
+        return v;
+    }
+    static EntryValue Checked(bool on)
+    {
+        EntryValue v;
+        v.source = REPORTED_NUMBER;
+        v.number = on ? 1 : 0;
+        return v;
+    }
+
     static std::string LastUndo(Fractal* f)
     {
         ListNode* last = f->undoSteps.GetTail();
@@ -123,5 +178,4 @@ protected:
     PFrameWindow* window = nullptr;
     PFrameWindow* savedWindow = nullptr;
     int savedUndo = 0;
-    RequestHandlers savedHandlers = {};
 };

@@ -78,11 +78,12 @@ TEST_F(EntryChanged, TypedValuesReachTheirFieldWithTheirLabelAndCommit)
         SCOPED_TRACE(c.id);
         Fractal* f = Make(c.type, c.id < 1000 && c.type == FT_ESCAPETIME ? 1 : 0);
         int steps = f->undoSteps.Count();
-        if (c.id == 1066)
-            Combo(c.id, c.typed);
-        else
+        if (BindingOfId(c.id) != nullptr) {
+            EditBound(c.id, c.id == 1066 ? TypedText(c.typed) : Typed(c.typed));
+        } else {
             Field(c.id, c.typed);
-        HandleEntryChanged(nullptr, c.id, 1, 0);
+            HandleEntryChanged(nullptr, c.id, 1, 0);
+        }
         EXPECT_DOUBLE_EQ(c.expected, c.stored(f));
         if (c.label[0] != 0) {
             EXPECT_EQ(c.label, LastUndo(f));
@@ -105,14 +106,14 @@ TEST_F(EntryChanged, ReportedValuesAreStoredWithoutReadingTheControl)
     number.source = REPORTED_NUMBER;
     number.number = 640;
     number.text = "640";
-    HandleEntryChanged(nullptr, 1003, 1, 0, &number);
+    EditBound(1003, number);
     EXPECT_EQ(640, TypeParameters<EscapetimeParameters>(f)->MaxIter);
     EXPECT_EQ("Max Iterations", LastUndo(f));
     controls.clear();
     EntryValue text;
     text.source = REPORTED_TEXT;
     text.text = "7.5";
-    HandleEntryChanged(nullptr, 1066, 1, 0, &text);
+    EditBound(1066, text);
     EXPECT_DOUBLE_EQ(7.5, TypeParameters<EscapetimeParameters>(f)->insideColouring.Density);
     EXPECT_EQ("Density", LastUndo(f));
 }
@@ -122,8 +123,7 @@ TEST_F(EntryChanged, ReportedValuesAreStoredWithoutReadingTheControl)
 TEST_F(EntryChanged, IntegerFieldsClampToTheIntegerRange)
 {
     Fractal* f = Make(FT_ESCAPETIME);
-    Field(1003, "99999999999");
-    HandleEntryChanged(nullptr, 1003, 1, 0);
+    EditBound(1003, Typed("99999999999"));
     EXPECT_EQ(2147483647, TypeParameters<EscapetimeParameters>(f)->MaxIter);
     EXPECT_EQ(2147483647, TruncateToInt(1e300));
     EXPECT_EQ(-2147483647 - 1, TruncateToInt(-99999999999.0));
@@ -148,9 +148,7 @@ TEST_F(EntryChanged, CornerFieldsSetTheCornerTheyShow)
         {1053, "-1.25", &EscapetimeParameters::BottomRightI, "Area: Bottom-Right Imag"},
     };
     for (const auto& c : corners) {
-        controls.clear();
-        Field(c.id, c.text);
-        HandleEntryChanged(nullptr, c.id, 1, 0);
+        EditBound(c.id, Typed(c.text));
         char text[64];
         FormatBigNumber(TypeParameters<EscapetimeParameters>(f)->*c.corner, text, 22, sizeof text);
         EXPECT_STREQ(c.text, text) << c.id;
@@ -227,12 +225,13 @@ TEST_F(EntryChanged, PageRowsServeOnlyTheirType)
 {
     Fractal* f = Make(FT_PLASMA);
     double before = TypeParameters<PlasmaParameters>(f)->Sigma;
-    Field(1003, "777");
-    HandleEntryChanged(nullptr, 1003, 1, 0);
+    EditBound(1003, Typed("777"));
     EXPECT_DOUBLE_EQ(before, TypeParameters<PlasmaParameters>(f)->Sigma);
     EXPECT_TRUE(TakeRecordedCommands(f).empty());
-    EXPECT_EQ(nullptr, FindEntryRow(1003, FT_PLASMA));
-    ASSERT_NE(nullptr, FindEntryRow(1003, FT_ESCAPETIME));
+    const ControlBinding* maxIter = BindingOfId(1003);
+    ASSERT_NE(nullptr, maxIter);
+    EXPECT_EQ(nullptr, maxIter->field(f));
+    EXPECT_NE(nullptr, maxIter->field(Make(FT_ESCAPETIME)));
 }
 
 // The camera's fields keep the top vector perpendicular to the view, and a

@@ -38,7 +38,6 @@ protected:
 };
 
 const std::initializer_list<const char*> kMappings = {"None", "Linear", "Sqr", "Sqrt", "Cube"};
-const std::initializer_list<const char*> kSpeeds = {"0.01", "0.1", "0.2", "0.5", "1", "2"};
 
 // Recolour-or-recalculate: the outside colouring computed during the
 // calculation needs a new calculation, otherwise a recolour does.
@@ -46,24 +45,19 @@ TEST_F(ListRequests, ColouringListsRecolourUnlessTheCalculationColours)
 {
     Fractal* f = Make(FT_ESCAPETIME);
     EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
-    List(1073, kSpeeds, 3);
-    UR_ListBoxSelected(1073);
+    EditBound(1073, Chosen(3, "0.5"));
     EXPECT_DOUBLE_EQ(0.5, e->outsideColouring.Density);
     EXPECT_EQ("Density (outside)", LastUndo(f));
     EXPECT_EQ(std::vector<int>{FTC_RECOLOUR}, TakeRecordedCommands(f));
 
     f->task->outsideColouringMark = 1;
-    controls.clear();
-    List(1073, kSpeeds, 4);
-    UR_ListBoxSelected(1073);
+    EditBound(1073, Chosen(4, "1"));
     EXPECT_DOUBLE_EQ(1, e->outsideColouring.Density);
     EXPECT_EQ(std::vector<int>{FTC_RECALCULATE}, TakeRecordedCommands(f));
 
     // Nothing chosen changes nothing.
-    controls.clear();
-    List(1066, kSpeeds, -1);
     double density = e->insideColouring.Density;
-    UR_ListBoxSelected(1066);
+    EditBound(1066, Chosen(-1, ""));
     EXPECT_DOUBLE_EQ(density, e->insideColouring.Density);
     EXPECT_TRUE(TakeRecordedCommands(f).empty());
 }

@@ -61,7 +61,12 @@ TEST_F(PageButtons, SwitchesStoreTheirBoxUnderTheirLabelAndCommand)
         Fractal* f = Make(c.type);
         PCheckBox* box = Box(c.id, c.read(f) == 0);
         const int wanted = box->IsChecked() ? 1 : 0;
-        ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        // A bound switch reports its state to the binder; the others are
+        // buttons that read their box.
+        if (BindingOfId(c.id) != nullptr)
+            EditBound(c.id, Checked(wanted != 0));
+        else
+            ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
         EXPECT_EQ(wanted, c.read(f)) << c.id;
         EXPECT_EQ(c.label, LastUndo(f)) << c.id;
         EXPECT_TRUE(Sent(f, c.command)) << c.id;

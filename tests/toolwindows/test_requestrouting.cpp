@@ -1,16 +1,23 @@
 // The request entry points: the failure report of each guard (entry point,
 // control id, fractal), the formula-parameter range taken before any plain
-// handler, the order of the two entry-change handlers, and the tab-change
-// table with its remembered tabs.
+// handler, the entry-change handlers of the fractal and of the settings,
+// and the tab-change table with its remembered tabs.
+// The entry points call their handlers and pages directly: a handler's
+// failure and its work are seen through the hooks the handlers themselves
+// call, and the tab each page shows is read from the page.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "files/settings/Settings.h"
+#include "foundation/Buffers.h"
+#include "foundation/Messages.h"
 #include "foundation/Services.h"
-#include "tests/document/FolderTestSupport.h"
+#include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
+#include "toolwindows/EntryChanged.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
@@ -19,6 +26,8 @@
 namespace {
 
 const DWORD kFailure = 0xE0005A11;
+// Ids no window's buttons take: the test's own button handler does.
+const int kTestButtons[] = {26998, 999999, 4000001, 1000000, 4000000};
 
 std::vector<std::string> g_calls;
 std::vector<std::string> g_reports;
@@ -39,95 +48,102 @@ int RecordReport(DWORD code, const char* location)
     return IDOK;
 }
 
-class Routing : public FolderFixture {
+// The plain button handlers' last resort in this test: it takes the test's
+// ids and records them (failing on request).
+bool TestButton(int id)
+{
+    for (int own : kTestButtons)
+        if (own == id) {
+            Call("button " + std::to_string(id));
+            return true;
+        }
+    return false;
+}
+
+class Routing : public EditingFixture {
 protected:
     void SetUp() override
     {
-        FolderFixture::SetUp();
+        EditingFixture::SetUp();
         g_calls.clear();
         g_reports.clear();
         g_codes.clear();
         g_fail = false;
         savedReport = Services().reportFailure.Get();
         Services().reportFailure = &RecordReport;
-        g_RequestHandlers.buttonClicked = [](int id) { Call("button " + std::to_string(id)); };
-        g_RequestHandlers.handlePopup = [](int id) { Call("popup " + std::to_string(id)); };
-        g_RequestHandlers.listBoxSelected = [](int id) { Call("list " + std::to_string(id)); };
-        g_RequestHandlers.listBoxDblclk = [](int id) { Call("dblclk " + std::to_string(id)); };
-        g_RequestHandlers.fractPicEntryChanged = [](Fractal* f, int id, int record, int recordOnly, const EntryValue*) {
-            Call("fractal " + std::string(f->name) + " " + std::to_string(id) + " " + std::to_string(record) +
-                 std::to_string(recordOnly));
-        };
-        g_RequestHandlers.noFractPicEntryChanged = [](int id, int record, int recordOnly) {
-            Call("settings " + std::to_string(id) + " " + std::to_string(record) + std::to_string(recordOnly));
-        };
-        g_RequestHandlers.formulaControl = [](int event, Fractal* f, int id, int, int) {
-            Call("formula " + std::to_string(event) + " " + f->name + " " + std::to_string(id));
-        };
+        savedChooserField = g_EntryWindowHooks.chooserField.Get();
+        g_EntryWindowHooks.chooserField = [](int id) { Call("fractal " + std::to_string(id)); };
+        savedSetDword = g_SettingsRegistry.setDword.Get();
+        savedMessages = g_NumberOfOutputMessages;
+        AddButtonHandler(&TestButton);
     }
     void TearDown() override
     {
-        g_RequestHandlers = RequestHandlers{};
         g_RememberedTabs = RememberedTabs{};
+        g_EntryWindowHooks.chooserField = savedChooserField;
+        g_SettingsRegistry.setDword = savedSetDword;
+        g_NumberOfOutputMessages = savedMessages;
         Services().reportFailure = savedReport;
-        FolderFixture::TearDown();
+        EditingFixture::TearDown();
     }
     Fractal* MakeCurrent(const char* name)
     {
-        FractalFolder* folder = NewFolder("routing.par");
-        Fractal* fractal = Named(name);
-        folder->AddFractal(fractal, false);
-        CurrentFolder = folder;
-        folder->currentFractal = fractal;
+        Fractal* fractal = Make(FT_ESCAPETIME);
+        fractal->SetName(name);
         return fractal;
     }
 
     int (*savedReport)(DWORD, const char*) = nullptr;
+    void (*savedChooserField)(int) = nullptr;
+    int (*savedSetDword)(const char*, const char*, DWORD) = nullptr;
+    int savedMessages = 0;
 };
 
 // Each guard reports the exception's code and its own text; the ones
 // without a fractal argument name the fractal current at report time.
 TEST_F(Routing, GuardsReportEntryPointIdAndFractal)
 {
-    g_fail = true;
-    struct Case {
-        void (*call)();
-        const char* withoutFractal;
-        const char* withFractal;
-    } cases[] = {
-        {[] { UR_ButtonClicked(212); }, "UR_ButtonClicked ID:212 Fractal:No fractal selected",
-         "UR_ButtonClicked ID:212 Fractal:Spiral"},
-        {[] { UR_HandlePopup(300); }, "UR_HandlePopup ID:300 Fractal:No fractal selected",
-         "UR_HandlePopup ID:300 Fractal:Spiral"},
-        {[] { UR_ListBoxSelected(301); }, "UR_ListBoxSelected ID:301 Fractal:No fractal selected",
-         "UR_ListBoxSelected ID:301 Fractal:Spiral"},
-        {[] { UR_ListBoxDblclk(302); }, "UR_ListBoxDblclk ID:302 Fractal:No fractal selected",
-         "UR_ListBoxDblclk ID:302 Fractal:Spiral"},
-        {[] { UR_NoFractPic_EntryChanged(303, 1, 0); }, "UR_NoFractPic_EntryChanged ID:303",
-         "UR_NoFractPic_EntryChanged ID:303"},
-    };
-    for (const Case& c : cases) {
+    const char* const entries[] = {"UR_ButtonClicked", "UR_HandlePopup", "UR_ListBoxSelected", "UR_ListBoxDblclk"};
+    auto fail = [](void*) { RaiseException(kFailure, 0, 0, NULL); };
+    for (const bool withFractal : {false, true}) {
+        if (withFractal)
+            MakeCurrent("Spiral");
+        const std::string fractal = withFractal ? "Spiral" : "No fractal selected";
+        for (const char* entry : entries) {
+            g_reports.clear();
+            RunGuardedRequest(entry, 212, fail, nullptr);
+            ASSERT_EQ(1u, g_reports.size());
+            EXPECT_EQ(std::string(entry) + " ID:212 Fractal:" + fractal, g_reports[0]);
+        }
+        // The entry points run their handlers under that guard.
+        g_fail = true;
         g_reports.clear();
-        c.call();
+        UR_ButtonClicked(26998);
         ASSERT_EQ(1u, g_reports.size());
-        EXPECT_EQ(c.withoutFractal, g_reports[0]);
-    }
-    MakeCurrent("Spiral");
-    for (const Case& c : cases) {
-        g_reports.clear();
-        c.call();
-        ASSERT_EQ(1u, g_reports.size());
-        EXPECT_EQ(c.withFractal, g_reports[0]);
+        EXPECT_EQ("UR_ButtonClicked ID:26998 Fractal:" + fractal, g_reports[0]);
+        g_fail = false;
     }
     EXPECT_EQ(kFailure, g_codes.back());
 
-    // The fractal handed in is the one named, even when another is current.
-    Fractal other;
-    other.SetName("Other");
+    // The settings guard names the id only.
+    g_SettingsRegistry.setDword = [](const char*, const char*, DWORD) -> int {
+        RaiseException(kFailure, 0, 0, NULL);
+        return 0;
+    };
+    Field(2239, "150");
     g_reports.clear();
-    UR_FractPic_EntryChanged(&other, 733, 1, 0);
+    UR_NoFractPic_EntryChanged(2239, 1, 0);
     ASSERT_EQ(1u, g_reports.size());
-    EXPECT_EQ("UR_FractPic_EntryChanged ID:733 Fractal:Other", g_reports[0]);
+    EXPECT_EQ("UR_NoFractPic_EntryChanged ID:2239", g_reports[0]);
+
+    // The fractal handed in is the one named, even when another is current.
+    Fractal other(FT_ESCAPETIME, 0);
+    other.SetName("Other");
+    g_fail = true;
+    g_reports.clear();
+    UR_FractPic_EntryChanged(&other, 1601, 1, 0);
+    ASSERT_EQ(1u, g_reports.size());
+    EXPECT_EQ("UR_FractPic_EntryChanged ID:1601 Fractal:Other", g_reports[0]);
 }
 
 // Formula-parameter ids go to the formula-slot code (only with a current
@@ -136,42 +152,37 @@ TEST_F(Routing, FormulaParameterIdsGoToTheFormulaSlotCodeFirst)
 {
     struct Case {
         int id;
-        const char* withoutFractal;  // what the click reaches
-        const char* withFractal;
+        bool plain;  // whether the plain button handlers see the click
     } cases[] = {
-        {999999, "button 999999", "button 999999"},
-        {1000000, "", "formula 0 F 1000000"},
-        {4000000, "", "formula 0 F 4000000"},
-        {4000001, "button 4000001", "button 4000001"},
-        {212, "button 212", "button 212"},
+        {999999, true}, {1000000, false}, {4000000, false}, {4000001, true}, {26998, true},
     };
-    for (const Case& c : cases) {
-        g_calls.clear();
-        UR_ButtonClicked(c.id);
-        EXPECT_EQ(c.withoutFractal, g_calls.empty() ? "" : g_calls[0]) << c.id;
+    for (const bool withFractal : {false, true}) {
+        if (withFractal)
+            MakeCurrent("F");
+        for (const Case& c : cases) {
+            g_calls.clear();
+            UR_ButtonClicked(c.id);
+            EXPECT_EQ(c.plain ? "button " + std::to_string(c.id) : "", g_calls.empty() ? "" : g_calls[0])
+                << c.id << (withFractal ? " with a fractal" : "");
+        }
     }
-    Fractal* f = MakeCurrent("F");
-    for (const Case& c : cases) {
-        g_calls.clear();
-        UR_ButtonClicked(c.id);
-        EXPECT_EQ(c.withFractal, g_calls.empty() ? "" : g_calls[0]) << c.id;
-    }
-    g_calls.clear();
-    UR_FractPic_EntryChanged(f, 2000000, 0, 0);
-    UR_NoFractPic_EntryChanged(2000000, 1, 0);
-    EXPECT_EQ(std::vector<std::string>{"formula 4 F 2000000"}, g_calls) << "settings never see formula ids";
 }
 
 // Without a current fractal only the settings handler runs; with one the
-// fractal's handler runs first, both with the flags as given.
-TEST_F(Routing, EntryChangesReachTheFractalFirstThenTheSettings)
+// fractal's handler runs as well, and the settings handler still does.
+TEST_F(Routing, EntryChangesReachTheFractalWhenThereIsOneAndTheSettingsAlways)
 {
-    HandleEntryChanged(nullptr, 450, 0, 0);
-    EXPECT_EQ(std::vector<std::string>{"settings 450 00"}, g_calls);
+    PNumberEdit* messages = Field(2239, "150");
+    HandleEntryChanged(nullptr, 1601, 1, 0);
+    HandleEntryChanged(nullptr, 2239, 1, 0);
+    EXPECT_TRUE(g_calls.empty()) << "no fractal: the fractal's handler stays out";
+    EXPECT_EQ(150, g_NumberOfOutputMessages);
     MakeCurrent("Spiral");
-    g_calls.clear();
-    HandleEntryChanged(nullptr, 450, 1, 1);
-    EXPECT_EQ((std::vector<std::string>{"fractal Spiral 450 11", "settings 450 11"}), g_calls);
+    messages->SetText("170");
+    HandleEntryChanged(nullptr, 1601, 1, 0);
+    HandleEntryChanged(nullptr, 2239, 1, 0);
+    EXPECT_EQ(std::vector<std::string>{"fractal 1601"}, g_calls);
+    EXPECT_EQ(170, g_NumberOfOutputMessages);
 }
 
 // The tab each page shows, read from the pages themselves, as
@@ -245,14 +256,17 @@ TEST_F(Routing, TabChangesFollowTheTable)
     run(true);
 }
 
-// An unedited comment is not committed on a tab switch (the commit of an
-// edited one is the app tests' ToolWindowGlue.CommentsTabSwitchTakesTheEditedTemplate).
+// An unedited comment is not committed on a tab switch: no undo step (the
+// commit of an edited one is the app tests'
+// ToolWindowGlue.CommentsTabSwitchTakesTheEditedTemplate).
 TEST_F(Routing, CommentsTabSwitchLeavesAnUneditedTextAlone)
 {
     PageTabs pages;
-    MakeCurrent("Spiral");
+    Fractal* fractal = MakeCurrent("Spiral");
+    const int steps = fractal->undoSteps.Count();
     HandleTabChanged(nullptr, 731, 2);
     EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(steps, fractal->undoSteps.Count());
     EXPECT_EQ(2, g_CommentTab);
 }
 

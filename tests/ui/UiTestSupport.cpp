@@ -52,7 +52,7 @@ HandlerRecorder::HandlerRecorder() : saved_(g_UiHandlers)
     h.ButtonClicked = [](int id) { Record("button", id); };
     h.HandlePopup = [](int id) { Record("popup", id); };
     // "entry ID source commit unchanged"
-    h.HandleEntryChanged = [](int source, int id, const EntryValue&, int commit, int unchanged) {
+    h.HandleEntryChanged = [](PControl*, int source, int id, const EntryValue&, int commit, int unchanged) {
         Record("entry", id);
         current->calls.back() += " " + std::to_string(source) + " " + std::to_string(commit) + " " +
                                  std::to_string(unchanged);

@@ -1,9 +1,12 @@
 // spxui edit over the editable rows of the tool windows, one row of each
 // pattern per window family: a value typed into the control must land in
 // its own field (the changed dump line), under its own undo label, with the
-// refresh its commit kind asks for. Catches a row bound to a neighbour's
-// field, a label copied from the row above, a commit kind that recolours
-// where it must recalculate, and a row that stopped reaching its handler.
+// refresh its commit kind asks for, and where a case says so, the window
+// filled again from the fractal shows the stored value in the control.
+// Catches a row bound to a neighbour's field, a label copied from the row
+// above, a commit kind that recolours where it must recalculate, a row that
+// stopped reaching its handler, and a binding that stores but shows another
+// field (or nothing) when the window is refreshed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,16 +23,20 @@ struct EditCase {
     const char* changed;  // the dump line "key: OLD -> NEW"; null: nothing changes
     const char* undo;     // null: no undo step
     bool recalculate;
+    const char* shown = nullptr;  // what the control shows after a refresh; null: not asked
 };
 
 const EditCase kCases[] = {
     // Escape-time page: integer, area corner (exact decimal), rotation,
     // colouring text typed into a combo box, solid opacity.
-    {"Parameters", 1003, "500", "Escapetime", "MaxIter: 150 -> 500", "Max Iterations", true},
+    {"Parameters", 1003, "500", "Escapetime", "MaxIter: 150 -> 500", "Max Iterations", true, "\"500\""},
     {"Parameters", 1050, "-3", "Escapetime", "TopLeftR: -2.0 -> -3.0", "Area: Top-Left Real", true},
     {"Parameters", 1054, "10", "Escapetime", "RotateX: 50 -> 10", "RotateX", true},
     {"Parameters", 1056, "45", "Escapetime", "Angle: 0 -> 45", "Rotation angle", true},
-    {"Parameters", 1066, "12.5", "Escapetime", "Density (inside): 1 -> 12.5", "Density", false},
+    {"Parameters", 1066, "12.5", "Escapetime", "Density (inside): 1 -> 12.5", "Density", false, "\"12.5\""},
+    // A value chosen from a colouring box's list has its own label.
+    {"Parameters", 1066, "2", "Escapetime", "Density (inside): 1 -> 2", "Density (inside)", false},
+    {"Parameters", 1073, "0.5", "Escapetime", "Density (outside): 1 -> 0.5", "Density (outside)", false},
     {"Parameters", 1073, "3", "Escapetime", "Density (outside): 1 -> 3", "Density", false},
     {"Parameters", 1082, "100", "Escapetime", "Solid Opacity (inside): 255 -> 100", "Solid Opacity", true},
     // The types without formulas.
@@ -38,7 +45,7 @@ const EditCase kCases[] = {
     {"Parameters", 558, "5", "Plasma", "Octaves: 7 -> 5", "Iterations", true},
     {"Parameters", 564, "-2", "Plasma", "TopLeftR: -0.8 -> -2.0", "Area: Top-Left Real", true},
     {"Parameters", 570, "30", "Plasma", "Angle: 0 -> 30", "Rotation angle", true},
-    {"Parameters", 611, "1.5", "Dynamic_System", "A: 10 -> 1.5", "Parameter A", true},
+    {"Parameters", 611, "1.5", "Dynamic_System", "A: 10 -> 1.5", "Parameter A", true, "\"1.5\""},
     {"Parameters", 619, "0.3", "Dynamic_System", "Alpha: 0 -> 0.3", "Alpha", true},
     {"Parameters", 628, "-4", "Dynamic_System", "TopLeftR: -25.0 -> -4.0", "Area: Top-Left Real", true},
     {"Parameters", 882, "0.5", "IFS", "Alpha: 0 -> 0.5", "Alpha", true},
@@ -61,15 +68,19 @@ const EditCase kCases[] = {
     // 3D window: its fields commit as 3D changes.
     {"400", 401, "0.5", "Escapetime", "dims.Intensity: 1 -> 0.5", "3D: Light intensity", false},
     {"400", 421, "2", "Escapetime", "dims.YStretch: 1.6 -> 2", "3D: YStretch", false},
-    // Size window: a typed size waits for Apply.
-    {"\"Fractal Size\"", 693, "800", "Escapetime", nullptr, nullptr, false},
+    // Size window: a typed size waits for Apply (a refresh shows the
+    // fractal's own size again); the scroll-bar switches record "Size
+    // changed" on the base fractal.
+    {"\"Fractal Size\"", 693, "800", "Escapetime", nullptr, nullptr, false, "\"640\""},
+    {"\"Fractal Size\"", 695, "1", "Escapetime", "Scrollbar: 0 -> 1", "Size changed", false, "1"},
+    {"\"Fractal Size\"", 713, "1", "Escapetime", "Scrollbar: 0 -> 1", "Size changed", false, "1"},
 };
 
 TEST(SpxuiEditRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {
     for (const EditCase& c : kCases) {
         const std::string arguments = std::string("edit ") + c.window + " " + std::to_string(c.control) + " " +
-                                      c.value + " --type " + c.type;
+                                      c.value + " --type " + c.type + (c.shown != nullptr ? " --refresh" : "");
         ToolRun run = RunSibling("spxui.exe", arguments);
         ASSERT_TRUE(run.started);
         EXPECT_EQ(0u, run.exitCode) << arguments << "\n" << run.errors;
@@ -80,6 +91,9 @@ TEST(SpxuiEditRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
         expected += std::string("recalculate=") + (c.recalculate ? "yes" : "no") + "\n";
         // Nothing but the row's own field changes.
         EXPECT_EQ(0u, run.output.find(expected)) << arguments << "\n" << run.output;
+        if (c.shown != nullptr)
+            EXPECT_NE(std::string::npos, run.output.find("\nshown=" + std::string(c.shown) + "\n"))
+                << arguments << "\n" << run.output;
     }
 }
 

@@ -8,7 +8,8 @@
 // or 0 (clicked only when its state differs); WINDOW "-" sends one of the
 // fixed command ids as the menu does, without a window. Message boxes take
 // the --answer (else their default button), file requesters the --file
-// (else they are cancelled).
+// (else they are cancelled). With --refresh the window is then filled from
+// the fractal again and what the control shows is printed (shown=...).
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -57,7 +58,7 @@ namespace {
 
 const char* const kUsage =
     "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] "
-    "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH]";
+    "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh]";
 
 int Bad(const char* format, const char* detail)
 {
@@ -81,6 +82,7 @@ struct Options {
     bool shift = false;
     int answer = 0;                  // 0: each box's default button
     const char* chosenFile = nullptr;  // null: file requesters are cancelled
+    bool refresh = false;
 };
 
 // What the boxes and requesters of the run answer.
@@ -155,6 +157,8 @@ int ParseOptions(int argc, char** argv, Options* o)
                 return Bad("--answer takes yes, no, ok or cancel, not \"%s\"", argv[i]);
         } else if (strcmp(a, "--file") == 0 && i + 1 < argc) {
             o->chosenFile = argv[++i];
+        } else if (strcmp(a, "--refresh") == 0) {
+            o->refresh = true;
         } else if (a[0] == '-' && a[1] == '-') {
             return Bad("unknown argument \"%s\"", a);
         } else {
@@ -513,6 +517,28 @@ const char* RefreshName(int command)
 
 void PrintResult(Fractal* fractal, const std::vector<std::string>& before, int stepsBefore);
 
+// What the control shows: a check box 1 or 0, any other control its text (a
+// number slider its field's, a selection box its chosen item's).
+void PrintShown(const FoundRow& found, PFrameWindow* window, int controlId)
+{
+    PControl* object = found.row != nullptr && found.row->variable != nullptr ? *found.row->variable
+                                                                              : FindControlIn(window, controlId);
+    if (object != nullptr && object->typeId == CT_NUMBERSLIDER)
+        object = static_cast<PNumberSlider*>(object)->edit;
+    HWND hwnd = object != nullptr ? object->hwnd : NULL;
+    if (hwnd == NULL) {
+        printf("shown=none\n");
+        return;
+    }
+    if (IsClass(hwnd, "Button")) {
+        printf("shown=%d\n", SendMessageA(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+        return;
+    }
+    char text[1001] = "";
+    GetWindowTextA(hwnd, text, sizeof text);
+    printf("shown=\"%s\"\n", text);
+}
+
 // A fixed command sent as the menu sends it. New fractals get a recording
 // task, closed ones lose theirs; a fractal the command deleted prints
 // "deleted=yes", and the current fractal is named at the end.
@@ -614,6 +640,11 @@ int Run(const Options& o)
     Pump();
 
     PrintResult(fractal, before, stepsBefore);
+    if (o.refresh) {
+        entry->refresh(fractal);
+        Pump();
+        PrintShown(found, window, controlId);
+    }
     FreeRecordingTask(fractal);
     return 0;
 }

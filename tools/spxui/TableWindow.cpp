@@ -116,7 +116,7 @@ void BindPrintingHandlers(const ControlDescriptor* table, PFrameWindow* window)
 {
     g_PrintedTable = table;
     g_PrintedWindow = window;
-    g_UiHandlers.HandleEntryChanged = [](int source, int id, const EntryValue&, int commit, int unchanged) {
+    g_UiHandlers.HandleEntryChanged = [](PControl*, int source, int id, const EntryValue&, int commit, int unchanged) {
         printf("entry id=%d source=%d commit=%d unchanged=%d text=\"%s\"\n", id, source, commit, unchanged,
                EntryText(id).c_str());
         fflush(stdout);

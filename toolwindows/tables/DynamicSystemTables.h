@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a field.
 
 WINDOW(610, DynamicSystemMain)
 
@@ -105,3 +106,26 @@ ROW(CT_GROUPFRAME, 0, frame5, 32766, 0, "",
     DynamicSystemFormulaGrid, CELL(1, 27, 11, 7), 0, 0, 0, NO_EXTRA, ON_TAB(DynamicSystemMain, tab, 1), NO_KEYS,
     NO_HELP)
 END_TABLE(DynamicSystemFormula)
+
+// What the controls edit, by table and row name: the conversion, the field,
+// the undo label, the commit, its flags, the row's own hook and the
+// registry name of a setting.
+BIND(DynamicSystemArea, topLeftReal, BV_DECIMAL, DS(TopLeftR), "Area: Top-Left Real", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemArea, topLeftImag, BV_DECIMAL, DS(TopLeftI), "Area: Top-Left Imag", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemArea, bottomRightReal, BV_DECIMAL, DS(BottomRightR), "Area: Bottom-Right Real", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemArea, bottomRightImag, BV_DECIMAL, DS(BottomRightI), "Area: Bottom-Right Imag", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, formula, BV_CHOICE, SUBTYPE, "Subtype", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, drawmode, BV_CHOICE, DS(Drawmode), "Drawmode", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, time, BV_DOUBLE, DS(Time), "Time", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, delta, BV_DOUBLE, DS(Delta), "Delta", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, coloring, BV_CHOICE, DS(Coloring), "Coloring", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, HOOK(Colouring), NO_SETTING)
+BIND(DynamicSystemFormula, factor, BV_DOUBLE, DS(ColMult), "Coloring Factor", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, wrapAround, BV_CHECK, DS(WrapAround), "Wrap around", EC_RECALCULATE_IF_CHANGED, 0, HOOK(WrapAround), NO_SETTING)
+BIND(DynamicSystemFormula, a, BV_DOUBLE, DS(A), "Parameter A", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, b, BV_DOUBLE, DS(B), "Parameter B", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, c, BV_DOUBLE, DS(C), "Parameter C", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, x, BV_DOUBLE, DS(X), "Parameter X", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, y, BV_DOUBLE, DS(Y), "Parameter Y", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, z, BV_DOUBLE, DS(Z), "Parameter Z", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(DynamicSystemFormula, alpha, BV_DOUBLE, DS(Alpha), "Alpha", EC_LIVE_RECALCULATE, 0, HOOK(TurnSlider), NO_SETTING)
+BIND(DynamicSystemFormula, beta, BV_DOUBLE, DS(Beta), "Beta", EC_LIVE_RECALCULATE, 0, HOOK(TurnSlider), NO_SETTING)

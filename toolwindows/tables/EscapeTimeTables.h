@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a field.
 
 WINDOW(1000, EscapeTimeMain)
 
@@ -215,3 +216,34 @@ ROW(CT_IMAGEBUTTON, 0, formulaHelp, 1086, UI_IMAGE(6017), "Click to get help abo
     EscapeTimeOutsideGrid1, CELL(11, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(EscapeTimeMain, tab, 4), "&H",
     "Shows the help of the outside colouring formula in use (Alt+H).")
 END_TABLE(EscapeTimeOutside)
+
+// What the controls edit, by table and row name: the conversion, the field,
+// the undo label, the commit, its flags, the row's own hook, the registry
+// name of a setting and the label of a value chosen from a box's list. The
+// solid colours come from the colour chooser (EntryRowsEscapeTime.cpp).
+BIND(EscapeTimeArea, topLeftReal, BV_DECIMAL, ET(TopLeftR), "Area: Top-Left Real", EC_AREA_IF_CHANGED, 0, HOOK(Corner), NO_SETTING)
+BIND(EscapeTimeArea, topLeftImag, BV_DECIMAL, ET(TopLeftI), "Area: Top-Left Imag", EC_AREA_IF_CHANGED, 0, HOOK(Corner), NO_SETTING)
+BIND(EscapeTimeArea, bottomRightReal, BV_DECIMAL, ET(BottomRightR), "Area: Bottom-Right Real", EC_AREA_IF_CHANGED, 0, HOOK(Corner), NO_SETTING)
+BIND(EscapeTimeArea, bottomRightImag, BV_DECIMAL, ET(BottomRightI), "Area: Bottom-Right Imag", EC_AREA_IF_CHANGED, 0, HOOK(Corner), NO_SETTING)
+BIND(EscapeTimeArea, x, BV_DOUBLE, ET(RotateX), "RotateX", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeArea, y, BV_DOUBLE, ET(RotateY), "RotateY", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeArea, angle, BV_DOUBLE, ET(Angle), "Rotation angle", EC_AREA_IF_CHANGED, 0, HOOK(AngleSlider), NO_SETTING)
+BIND(EscapeTimeMapping, solidOpacity, BV_INT, ET(SolidOpacityTransformation), "Solid Opacity", EC_RECORD_THEN_RECALCULATE, 0, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeFormula, iteration, BV_INT, ET(MaxIter), "Max Iterations", EC_LIVE_RECALCULATE, 0, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeFormula, passes, BV_CHOICE, ET(Passes), "Passes", EC_RECORD_THEN_RECALCULATE, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeFormula, periodicity, BV_CHOICE, ET(Periodicity), "Periodicity", EC_RECORD_THEN_RECALCULATE, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeFormula, elimination, BV_CHOICE, ET(Eliminate), "Elimination", EC_RECORD_THEN_RECALCULATE, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeInside, mapping, BV_CHOICE, ET(insideColouring.Mapping), "Mapping (inside)", EC_INSIDE_COLOURING, EF_FIXED_IN_ANIMATION, HOOK(ColouringMapping), NO_SETTING)
+BIND(EscapeTimeInside, speed, BV_TYPED_NUMBER, ET(insideColouring.Density), "Density", EC_INSIDE_COLOURING, 0, NO_HOOK, NO_SETTING, "Density (inside)")
+BIND(EscapeTimeInside, accel, BV_TYPED_NUMBER, ET(insideColouring.Accel), "Acceleration", EC_INSIDE_COLOURING, 0, NO_HOOK, NO_SETTING, "Acceleration (inside)")
+BIND(EscapeTimeInside, smooth, BV_TYPED_NUMBER, ET(insideColouring.Smooth), "Smooth", EC_INSIDE_COLOURING, 0, NO_HOOK, NO_SETTING, "Smooth (inside)")
+BIND(EscapeTimeInside, offset, BV_TYPED_NUMBER, ET(insideColouring.Offset), "Gradient Offset", EC_INSIDE_COLOURING, 0, NO_HOOK, NO_SETTING, "Offset (inside)")
+BIND(EscapeTimeInside, wrapAround, BV_CHECK, ET(insideColouring.WrapAround), "Wrap palette", EC_RECORD_THEN_RECOLOUR, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeInside, insideOpacity, BV_INT, ET(insideColouring.SolidOpacity), "Solid Opacity", EC_RECORD_THEN_RECALCULATE, 0, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeOutside, mapping, BV_CHOICE, ET(outsideColouring.Mapping), "Mapping (outside)", EC_OUTSIDE_COLOURING, EF_FIXED_IN_ANIMATION, HOOK(ColouringMapping), NO_SETTING)
+BIND(EscapeTimeOutside, speed, BV_TYPED_NUMBER, ET(outsideColouring.Density), "Density", EC_OUTSIDE_COLOURING, 0, NO_HOOK, NO_SETTING, "Density (outside)")
+BIND(EscapeTimeOutside, accel, BV_TYPED_NUMBER, ET(outsideColouring.Accel), "Acceleration", EC_OUTSIDE_COLOURING, 0, NO_HOOK, NO_SETTING, "Acceleration (outside)")
+BIND(EscapeTimeOutside, smooth, BV_TYPED_NUMBER, ET(outsideColouring.Smooth), "Smooth", EC_OUTSIDE_COLOURING, 0, NO_HOOK, NO_SETTING, "Smooth (outside)")
+BIND(EscapeTimeOutside, offset, BV_TYPED_NUMBER, ET(outsideColouring.Offset), "Gradient Offset", EC_OUTSIDE_COLOURING, 0, NO_HOOK, NO_SETTING, "Offset (outside)")
+BIND(EscapeTimeOutside, wrapAround, BV_CHECK, ET(outsideColouring.WrapAround), "Wrap palette", EC_RECORD_THEN_RECALCULATE, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(EscapeTimeOutside, outsideOpacity, BV_INT, ET(outsideColouring.SolidOpacity), "Solid Opacity", EC_RECORD_THEN_RECALCULATE, 0, NO_HOOK, NO_SETTING)

@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a field.
 
 WINDOW(680, SizeMain)
 
@@ -165,3 +166,18 @@ ROW(CT_GROUPFRAME, 0, frame3, 32766, 0, "",
     SizeFractalGrid, CELL(1, 26, 11, 4), 0, 0, 0, NO_EXTRA, ON_TAB(SizeMain, tab, 1), NO_KEYS,
     NO_HELP)
 END_TABLE(SizeWorkArea)
+
+// What the controls edit, by table and row name: the conversion, the field,
+// the undo label, the commit, its flags, the row's own hook and the
+// registry name of a setting. A typed width or height waits for Apply; the
+// scroll-bar switch and the image filter act on the fractal at once.
+BIND(SizeFractal, otherLayers, BV_CHECK, SETTING(g_SizeApplyToAll), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, "SizeApplyToAll")
+BIND(SizeFractal, width, BV_INT, TYPED_SIZE(width), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(SizeFractal, height, BV_INT, TYPED_SIZE(height), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(SizeFractal, scrollbars, BV_BYTE_CHECK, PICTURE(Scrollbar), "Size changed", EC_RECORD_ONLY, 0, HOOK(ScrollbarMode), NO_SETTING)
+BIND(SizeFractal, filterMode, BV_CHOICE, NO_FIELD, "Image Filter", EC_RECALCULATE_IF_CHANGED, EF_STOP, HOOK(ImageFilterMode), NO_SETTING)
+BIND(SizeFractal, filterStep, BV_CHOICE_FROM_1, HEADER(FilterStep), "Imagefilter Step", EC_RECALCULATE_IF_CHANGED, EF_STOP, HOOK(ImageFilterStep), NO_SETTING)
+BIND(SizeWorkArea, otherLayers, BV_CHECK, SETTING(g_SizeApplyToAll), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, "SizeApplyToAll")
+BIND(SizeWorkArea, workWidth, BV_INT, TYPED_SIZE(workWidth), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(SizeWorkArea, workHeight, BV_INT, TYPED_SIZE(workHeight), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(SizeWorkArea, workScrollbars, BV_BYTE_CHECK, BASE(Scrollbar), "Size changed", EC_RECORD_ONLY, 0, HOOK(ScrollbarMode), NO_SETTING)

@@ -153,14 +153,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // An editable combo box reports the text of its edit field.
-static void ReportComboText(HWND edit, int id)
+static void ReportComboText(PControl* combo, HWND edit, int id)
 {
     char text[1001] = "";
     GetWindowTextA(edit, text, sizeof text);
     EntryValue value;
     value.source = REPORTED_TEXT;
     value.text = text;
-    g_UiHandlers.HandleEntryChanged(2, id, value, 1, 0);
+    g_UiHandlers.HandleEntryChanged(combo, 2, id, value, 1, 0);
 }
 
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -175,7 +175,7 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_KILLFOCUS: {
         LRESULT result = PassOn(g_ComboEditClassProc, hwnd, message, wParam, lParam);
-        ReportComboText(hwnd, id);
+        ReportComboText(combo, hwnd, id);
         return result;
     }
     case WM_KEYDOWN:
@@ -187,7 +187,7 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         if (wParam == 27)
             EscapeToOwnerWindow(combo, message, wParam);
         else if (wParam == '\r')
-            ReportComboText(hwnd, id);
+            ReportComboText(combo, hwnd, id);
         break;
     case WM_MOUSEMOVE:
         ShowHintOnMove(combo->hwnd, message);

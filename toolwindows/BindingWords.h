@@ -1,0 +1,24 @@
+// The words of the BIND lines that every family's binding list shares; a
+// family's *Bindings.cpp adds the field words of its own blocks, defines
+// the hooks its rows name, then reads its table file through the bindings
+// view of toolwindows/LayoutViews.h.
+#pragma once
+
+#include <stddef.h>
+
+#include "toolwindows/ControlBinding.h"
+
+#define NO_LABEL nullptr
+#define NO_SETTING nullptr
+#define NO_HOOK nullptr
+#define NO_FIELD nullptr
+// A row's own hook: a BindingHook named k<name>Hook in the family's file.
+#define HOOK(name) &k##name##Hook
+// A setting of the program (not of a fractal): a global variable.
+#define SETTING(variable) [](Fractal*) -> void* { return &(variable); }
+// A field of the fractal's type block (null for fractals of other types).
+#define TYPE_FIELD(T, member)                                                            \
+    [](Fractal* f) -> void* {                                                            \
+        T* block = f != nullptr ? TypeParameters<T>(f) : nullptr;                        \
+        return block != nullptr ? static_cast<void*>(&block->member) : nullptr;          \
+    }

@@ -1,0 +1,205 @@
+// The binder: a bound control's reported value goes into its field by the
+// row's conversion, is recorded under its label and committed; a refresh
+// walks a window's tables and shows each bound field in its control. The
+// control arrives with its row, so nothing is searched for by id, and the
+// value arrives with the report, so nothing is read back from the window.
+#include "toolwindows/ControlBinding.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/Selection.h"
+#include "foundation/FailureReport.h"
+#include "foundation/Guard.h"
+#include "foundation/Util.h"
+#include "foundation/bignum/BigNumber.h"
+#include "toolwindows/ControlValues.h"
+#include "ui/Control.h"
+#include "ui/PanelBuilder.h"
+#include "ui/widgets/TabControl.h"
+
+namespace {
+
+const BindingList* const kBindingLists[] = {
+    &g_SizeBindings,
+    &g_EscapeTimeBindings,
+    &g_DynamicSystemBindings,
+};
+
+bool NumberOf(const EntryValue& value, double* number)
+{
+    return ReportedNumber(value, number);
+}
+
+// Stores the value into the field by the row's conversion; false when the
+// value is none the field takes (nothing stored then).
+bool Store(int kind, void* field, const EntryValue& value)
+{
+    double number = 0;
+    switch (kind) {
+    case BV_INT:
+    case BV_CHECK:
+    case BV_CHOICE:
+    case BV_CHOICE_FROM_1:
+        if (!NumberOf(value, &number))
+            return false;
+        *static_cast<int32_t*>(field) = TruncateToInt(number) + (kind == BV_CHOICE_FROM_1 ? 1 : 0);
+        return true;
+    case BV_BYTE_CHECK:
+        if (!NumberOf(value, &number))
+            return false;
+        *static_cast<uint8_t*>(field) = number != 0 ? 1 : 0;
+        return true;
+    case BV_DOUBLE:
+        if (!NumberOf(value, &number))
+            return false;
+        *static_cast<double*>(field) = number;
+        return true;
+    case BV_TYPED_NUMBER:
+        // A choice of the box's list reports the item's text: the number
+        // is the item's, not its index.
+        if (value.text == nullptr || sscanf(value.text, "%lf", &number) != 1)
+            return false;
+        *static_cast<double*>(field) = number;
+        return true;
+    case BV_DECIMAL:
+        if (value.text == nullptr)
+            return false;
+        *static_cast<BigNumber*>(field) = BigNumber(value.text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool ReportedNumber(const EntryValue& value, double* number)
+{
+    if (value.source == REPORTED_NUMBER || value.source == REPORTED_CHOICE) {
+        *number = value.number;
+        return true;
+    }
+    return value.text != nullptr && sscanf(value.text, "%lf", number) == 1;
+}
+
+const char* EditLabel(const ControlBinding& binding, const EntryValue& value)
+{
+    return value.source == REPORTED_CHOICE && binding.choiceLabel != nullptr ? binding.choiceLabel : binding.label;
+}
+
+int LinkControlBindings()
+{
+    int unmatched = 0;
+    for (const BindingList* list : kBindingLists) {
+        for (int i = 0; i < list->count; i++) {
+            const BoundRow& bound = list->rows[i];
+            ControlDescriptor* row = bound.table;
+            while (row->type != 0 && row->variable != bound.variable)
+                row++;
+            if (row->type == 0)
+                unmatched++;
+            else
+                row->binding = &bound.binding;
+        }
+    }
+    return unmatched;
+}
+
+void EditBinding(Fractal* f, const ControlBinding& b, const EntryValue& value, int record, int recordOnly)
+{
+    if (b.hook != nullptr && b.hook->edit != nullptr) {
+        b.hook->edit(f, b, value, record, recordOnly);
+        return;
+    }
+    void* field = b.field != nullptr ? b.field(f) : nullptr;
+    if (field == nullptr)
+        return;
+    if (f != nullptr && (b.flags & EF_STOP))
+        f->StopCalculation();
+    if (!Store(b.value, field, value))
+        return;
+    if (b.setting != nullptr)
+        g_UiHandlers.SetRegistryDword("Properties", b.setting, (DWORD) * static_cast<int32_t*>(field));
+    if (f == nullptr)
+        return;
+    MarkReloads(f, b.flags);
+    if (b.flags & EF_CURVE_RANGE)
+        g_EntryWindowHooks.curveRangeChanged(f);
+    CommitEntry(f, b.commit, EditLabel(b, value), record, recordOnly);
+}
+
+bool EditBoundControl(PControl* control, const EntryValue& value, int record, int recordOnly)
+{
+    const ControlBinding* binding = control != nullptr && control->row != nullptr ? control->row->binding : nullptr;
+    if (binding == nullptr)
+        return false;
+    const int id = control->controlId;
+    Fractal* fractal = CurrentFractal();
+    DWORD code = Guarded([&] { EditBinding(fractal, *binding, value, record, recordOnly); });
+    if (code != 0) {
+        char text[200];
+        snprintf(text, sizeof text, "Edit ID:%d Fractal:%s", id,
+                 fractal != nullptr ? fractal->name : "No fractal selected");
+        ReportSoftwareFailure(code, text);
+    }
+    return true;
+}
+
+void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
+{
+    if (control == nullptr)
+        return;
+    if (b.flags & EF_FIXED_IN_ANIMATION)
+        control->Enable(f == nullptr || f->folder == nullptr || f->folder->Kind() != FOLDER_ANIMATION);
+    if (b.hook != nullptr && b.hook->show != nullptr) {
+        b.hook->show(f, b, control);
+        return;
+    }
+    const void* field = b.field != nullptr ? b.field(f) : nullptr;
+    if (field == nullptr)
+        return;
+    const int32_t whole = b.value == BV_BYTE_CHECK ? *static_cast<const uint8_t*>(field)
+                          : b.value == BV_DOUBLE || b.value == BV_TYPED_NUMBER || b.value == BV_DECIMAL
+                              ? 0
+                              : *static_cast<const int32_t*>(field);
+    switch (b.value) {
+    case BV_INT: ShowNumberIn(control, whole); break;
+    case BV_DOUBLE: ShowNumberIn(control, *static_cast<const double*>(field)); break;
+    case BV_CHECK:
+    case BV_BYTE_CHECK: ShowCheckIn(control, whole != 0); break;
+    case BV_CHOICE: ShowSelectionIn(control, whole); break;
+    case BV_CHOICE_FROM_1: ShowSelectionIn(control, whole - 1); break;
+    case BV_TYPED_NUMBER: {
+        char text[FORMAT_NUMBER_SIZE];
+        FormatNumber(*static_cast<const double*>(field), text, 6);
+        ShowTextIn(control, text);
+        break;
+    }
+    case BV_DECIMAL: {
+        char text[200];
+        FormatBigNumber(*static_cast<const BigNumber*>(field), text, 30, sizeof text);
+        ShowTextIn(control, text);
+        break;
+    }
+    default: break;
+    }
+}
+
+void ShowBoundRows(Fractal* f, const ControlDescriptor* table)
+{
+    for (const ControlDescriptor* row = table; row != nullptr && row->type != 0; row++) {
+        PControl* control = row->variable != nullptr ? *row->variable : nullptr;
+        if (row->binding != nullptr && control != nullptr)
+            ShowBinding(f, *row->binding, control);
+        if (row->type == CT_PANEL)
+            ShowBoundRows(f, static_cast<const ControlDescriptor*>(row->extra));
+        if (row->type == CT_TABCONTROL && row->extra != nullptr)
+            for (const TabPageEntry* page = static_cast<const TabPageEntry*>(row->extra); page->caption != nullptr;
+                 page++)
+                ShowBoundRows(f, page->table);
+    }
+}
