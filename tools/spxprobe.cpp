@@ -101,6 +101,10 @@
 //   spxprobe answers HANDLE TIMEOUT              exits 0 when the window's thread
 //                                                answers a sent message (WM_NULL)
 //                                                within TIMEOUT ms, 1 when it hangs
+//   spxprobe at X Y                              prints the top-level window
+//                                                a click at screen point (X, Y)
+//                                                reaches (handle and title):
+//                                                the one in front there
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -937,11 +941,26 @@ int EditorState(HWND editor)
     return 0;
 }
 
+// The top-level window a click at the point would reach: what the user
+// sees there, whichever window lies in front.
+int TopWindowAt(int x, int y)
+{
+    POINT point = {x, y};
+    HWND w = WindowFromPoint(point);
+    HWND top = w != NULL ? GetAncestor(w, GA_ROOT) : NULL;
+    if (top == NULL)
+        return 1;
+    char title[256] = "";
+    GetWindowTextA(top, title, sizeof(title));
+    printf("0x%lx %s\n", (unsigned long)(UINT_PTR)top, title);
+    return 0;
+}
+
 }  // namespace
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at ...\n");
     return 2;
 }
 
@@ -1030,6 +1049,8 @@ int main(int argc, char** argv)
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
     if (argc >= 3 && strcmp(argv[1], "editor") == 0)
         return EditorState(ParseHandle(argv[2]));
+    if (argc >= 4 && strcmp(argv[1], "at") == 0)
+        return TopWindowAt(atoi(argv[2]), atoi(argv[3]));
     if (argc >= 4 && strcmp(argv[1], "answers") == 0) {
         DWORD_PTR result = 0;
         return SendMessageTimeoutA(ParseHandle(argv[2]), WM_NULL, 0, 0, SMTO_NORMAL, strtoul(argv[3], NULL, 10),

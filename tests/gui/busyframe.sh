@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# GUI test of a main frame kept busy by calculations, in a fresh Wine
+# prefix under a virtual X display, starting without any fractal
+# (tests/gui/fixtures/Empty.par): Fractal > New Quaternion from the
+# keyboard, the quaternion maximised by a double click on its caption and
+# watched until its percentage moves, then Fractal > New Plasma with the
+# mouse through the menu bar. Every calculation reports its progress to the
+# frame many times a second, and the title a report sets redraws the
+# frame's caption and menu bar while a child is maximised: reports that
+# came faster than the frame showed them filled its queue, and input,
+# painting and the status timer (which starts again a calculation a resize
+# stopped) waited behind them for good. After the plasma the frame must
+# answer, the status bar must follow the plasma to its end, and the
+# maximised quaternion must reach 100 %. Keys go to the window under the
+# pointer (no window manager gives the focus). Every wait polls with a
+# timeout (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+FAILURE_FILES="*.ppm *.txt"
+FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
+ms() { echo $(($1 * 1000 * FACTOR)); }
+# Polls until the command succeeds, for at most $1 seconds (times the
+# factor) by the clock: each probe takes seconds under an emulator.
+within() {
+    local end=$((SECONDS + $1 * FACTOR))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+# The frame answers a sent message within a few seconds; a busy machine
+# gets three tries, a hung frame answers none of them.
+answers() { wine "$BUILD/spxprobe.exe" answers "$FRAME" "$(ms 5)" </dev/null >/dev/null 2>&1; }
+responsive() { answers || answers || answers || fail "the main window stopped answering $1"; }
+# The percentage a fractal window's title "NAME (N%)" shows (empty: none).
+percent() { probe title "$1" | sed -n 's/.*(\([0-9][0-9]*\)%)$/\1/p'; }
+percent_above() { local p; p=$(percent "$1"); [ -n "$p" ] && [ "$p" -gt "$2" ]; }
+percent_is() { [ "$(percent "$1")" = "$2" ]; }
+status() { probe status "$FRAME" | tee "$WORK/status.txt"; }
+status_part() { status | sed -n "s/^$1: //p"; }
+
+# The shown popup menu (Wine's menus are windows of the class #32768).
+popup() { probe window '#32768' - 100; }
+popup_left() { local handle; handle=$(popup) && probe rect "$handle" | cut -d' ' -f1; }
+popup_moved_from() { local left; left=$(popup_left) && [ "$left" != "$1" ]; }
+no_popup() { ! popup >/dev/null; }
+
+# Opens the Fractal menu from the keyboard: File and Fractal share their
+# mnemonic, so Alt+C opens the Calculation menu and Left the one before
+# it. The popup's rectangle (PX PY PR PB) shows where the menu bar's
+# "Fractal" is (the popup hangs below it at its left edge); a capture of
+# the popup, whose first item the keyboard highlights, gives the rows of
+# an item (ITEM_TOP, ITEM_HEIGHT, client pixels).
+open_fractal_menu() {
+    local calculation handle
+    xdotool key alt+c
+    within 20 popup >/dev/null || fail "Alt+C opened no menu"
+    calculation=$(popup_left)
+    xdotool key Left
+    within 20 popup_moved_from "$calculation" || fail "Left did not open the menu before Calculation"
+    handle=$(popup)
+    read -r PX PY PR PB <<<"$(probe rect "$handle")"
+    steady "$WORK/menu.ppm" probe_popup "$handle" || fail "the Fractal menu could not be captured"
+    read -r ITEM_TOP ITEM_HEIGHT <<<"$(python3 - "$WORK/menu.ppm" <<'EOF'
+import sys
+from collections import Counter
+data = open(sys.argv[1], "rb").read()
+magic, width, height, depth, pixels = data.split(maxsplit=4)
+width, height = int(width), int(height)
+rows = [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+def common(row):
+    return Counter(row[x * 3:x * 3 + 3] for x in range(width)).most_common(1)[0][0]
+background = Counter(common(r) for r in rows).most_common(1)[0][0]
+# The highlighted item: the first run of 8 rows or more of another colour
+# (the border and the separators are thinner).
+runs, start = [], None
+for y in range(height + 1):
+    other = y < height and common(rows[y]) != background
+    if other and start is None:
+        start = y
+    elif not other and start is not None:
+        runs.append((start, y - start))
+        start = None
+print(*next((r for r in runs if r[1] >= 8), (-1, 0)))
+EOF
+)"
+    [ "$ITEM_TOP" -ge 0 ] && [ "$ITEM_HEIGHT" -ge 8 ] ||
+        fail "no highlighted item in the Fractal menu (rows $ITEM_TOP, $ITEM_HEIGHT)"
+}
+probe_popup() { probe pixels "$1" "$(winepath -w "$2")" >/dev/null; }
+# Clicks item $1 (0 the first; no separator above it) of the shown menu.
+click_item() {
+    local handle x y
+    handle=$(popup) || fail "no menu shown for item $1"
+    read -r x y _ _ <<<"$(probe origin "$handle")"
+    xdotool mousemove $((x + 40)) $((y + ITEM_TOP + $1 * ITEM_HEIGHT + ITEM_HEIGHT / 2)) click 1
+}
+
+step "fresh Wine prefix"
+fresh_prefix
+install_fixture Empty.par
+
+step "the main window without fractals"
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 90)") || fail "no main window"
+activate_frame
+responsive "after the start"
+
+step "Fractal > New Quaternion from the keyboard"
+open_fractal_menu
+xdotool key q
+within 30 no_popup || fail "the menu stayed open after q"
+CHILD=$(probe child Quaternion "$(ms 30)") || fail "New Quaternion made no window"
+
+step "the quaternion maximised by a double click on its caption"
+read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
+xdotool mousemove $((CX + CW / 2)) $((CY - 8)) click --repeat 2 --delay 80 1
+placement_is_maximised() { [ "$(probe placement "$CHILD" | cut -d' ' -f1)" = 3 ]; }
+within 20 placement_is_maximised || fail "a double click on the caption did not maximise the quaternion"
+
+step "its progress moves"
+within 120 percent_above "$CHILD" 0 || fail "the maximised quaternion shows no progress (title \"$(probe title "$CHILD")\")"
+FIRST=$(percent "$CHILD")
+[ "$FIRST" -lt 100 ] || fail "the quaternion was done before the plasma came (at $FIRST %)"
+responsive "while the quaternion calculates"
+
+step "Fractal > New Plasma with the mouse through the menu bar (quaternion at $FIRST %)"
+# Where the menu bar's Fractal and the menu's items are, the maximised
+# child's icon in the menu bar included.
+open_fractal_menu
+xdotool key Escape Escape
+within 20 no_popup || fail "Escape left the menu open"
+xdotool mousemove $((PX + 12)) $((PY - 8)) click 1
+within 20 popup >/dev/null || fail "a click on the menu bar's Fractal opened no menu"
+click_item 2
+PLASMA=$(probe child Plasma "$(ms 30)") || fail "New Plasma made no window"
+responsive "after New Plasma"
+
+step "the status bar follows the plasma"
+# The status timer shows the current fractal, now the plasma, at its end.
+within 60 eval '[ "$(status_part 3)" = "100% done" ]' ||
+    fail "the status bar did not follow the plasma: $(tr '\n' '|' <"$WORK/status.txt")"
+
+step "the maximised quaternion reaches 100 %"
+within 300 percent_is "$CHILD" 100 ||
+    fail "the quaternion stays at $(percent "$CHILD") % (it showed $FIRST % before the plasma)"
+responsive "after the quaternion"
+probe screen "$(winepath -w "$WORK/end.ppm")" >/dev/null || true
+
+step "File > Exit, the unsaved changes left"
+probe command "$FRAME" 29012 >/dev/null || fail "the Exit command could not be posted"
+# Yes to the question about the new fractals ends the program (No would
+# keep it running).
+probe answer "Unsaved changes" 6 "$(ms 30)" >/dev/null || true
+wait_program
+[ "$RC" = 0 ] || fail "exit code $RC"
+step "passed"
