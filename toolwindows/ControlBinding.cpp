@@ -17,6 +17,7 @@
 #include "foundation/Util.h"
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/TransformationWindow.h"
 #include "ui/Control.h"
 #include "ui/PanelBuilder.h"
 #include "ui/widgets/TabControl.h"
@@ -128,7 +129,7 @@ void EditBinding(Fractal* f, const ControlBinding& b, const EntryValue& value, i
         return;
     MarkReloads(f, b.flags);
     if (b.flags & EF_CURVE_RANGE)
-        g_EntryWindowHooks.curveRangeChanged(f);
+        ShowHeightCurve(f);
     CommitEntry(f, b.commit, EditLabel(b, value), record, recordOnly);
 }
 
