@@ -207,11 +207,3 @@ void SelectAnimationFolder(FractalFolder* folder)
     CurrentAnimationFolder = folder;
     g_AnimationShell.refreshWindow();
 }
-
-void ForgetAnimationFolder(FractalFolder* folder)
-{
-    if (CurrentAnimationFolder != folder)
-        return;
-    CurrentAnimationFolder = nullptr;
-    g_AnimationShell.refreshWindow();
-}

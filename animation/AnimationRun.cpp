@@ -412,3 +412,18 @@ void AbortAnimation()
     RunningAnimationFolder = nullptr;
     AnimationPauseState = 0;
 }
+
+void BindAnimationHooks()
+{
+    g_TaskHooks.runningAnimationFractal = [] { return RunningAnimationFractal; };
+    g_RunningAnimationFractal = [] { return RunningAnimationFractal; };
+    g_AnimationPaused = [] { return RunningAnimationFractal != nullptr && AnimationPauseState != 0; };
+    g_DeleteAnimationKey = [](FractalFolder* folder, Fractal* key, bool ask) { return folder->DeleteKey(key, ask); };
+    // A deleted animation is no longer the one the Animation window edits.
+    g_FolderDestroyed = [](FractalFolder* folder) {
+        if (CurrentAnimationFolder == folder) {
+            CurrentAnimationFolder = nullptr;
+            g_AnimationShell.refreshWindow();
+        }
+    };
+}

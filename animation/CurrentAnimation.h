@@ -9,6 +9,3 @@ extern FractalFolder* CurrentAnimationFolder;
 // Makes an animation folder the current animation and refreshes the
 // Animation window; other folders are ignored.
 void SelectAnimationFolder(FractalFolder* folder);
-// A folder being deleted is no longer the current animation (the Animation
-// window is refreshed when it was).
-void ForgetAnimationFolder(FractalFolder* folder);

@@ -196,6 +196,8 @@ void BindApplicationServices()
     g_ExceptionText = &PApplication::GetExceptionText;
     BindRowColouring();
     InstallRenderJobRoad();
-    // The animation: its requester, progress dialog and displays.
+    // The animation: the running fractal for the calculation and the
+    // captions, its requester, progress dialog and displays.
+    BindAnimationHooks();
     BindAnimationShell();
 }

@@ -18,6 +18,9 @@ SEAM_SLOT(g_TickCount);
 SEAM_GLOBAL(ListingHooks, g_Listings);
 SEAM_SLOT(g_OpenTask);
 SEAM_SLOT(g_CloseTask);
+SEAM_SLOT(g_DeleteAnimationKey);
+SEAM_SLOT(g_AnimationPaused);
+SEAM_SLOT(g_RunningAnimationFractal);
 
 char* SystemClipboardText()
 {
@@ -35,6 +38,7 @@ char* SystemClipboardText()
 }
 SEAM_SLOT(g_ClipboardText);
 SEAM_SLOT(g_FractalDestroyed);
+SEAM_SLOT(g_FolderDestroyed);
 
 // ----- Zoom, move and undo
 SEAM_GLOBAL(ZoomDisplay, g_ZoomDisplay);

@@ -83,6 +83,10 @@ extern ListingHooks g_Listings;
 // one can forget it; unbound in tests and tools it does nothing.
 extern Required<void(Fractal* fractal)> g_FractalDestroyed;
 
+// Called by every folder's destructor, so that whoever keeps a pointer to
+// one can forget it; unbound in tests and tools it does nothing.
+extern Required<void(FractalFolder* folder)> g_FolderDestroyed;
+
 // A heap copy (free()) of the clipboard's text, or null when the clipboard
 // cannot be opened or holds none. Bound to the system clipboard.
 char* SystemClipboardText();
@@ -94,6 +98,12 @@ extern Optional<char*(), &SystemClipboardText> g_ClipboardText;
 extern Optional<decltype(PictureToTask), &PictureToTask> g_OpenTask;
 extern Optional<decltype(DeleteFractalTask), &DeleteFractalTask> g_CloseTask;
 
+// The animation side of folders: deleting a key from an animation folder
+// (answer as a question box's), and whether the running animation is paused.
+extern Required<int(FractalFolder* folder, Fractal* key, bool ask)> g_DeleteAnimationKey;
+extern Required<bool()> g_AnimationPaused;
+// The fractal whose window shows the running animation (null: none).
+extern Required<Fractal*()> g_RunningAnimationFractal;
 
 // ----- Zoom, move and undo (Zoom.cpp, Undo.cpp)
 // The fractal window's side of zooming, moving and undo, bound by the

@@ -10,8 +10,6 @@
 #include <string.h>
 #include <algorithm>
 #include <vector>
-#include "animation/AnimationRun.h"
-#include "animation/CurrentAnimation.h"
 #include "calc/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -156,7 +154,7 @@ FractalFolder::~FractalFolder()
         DefaultParameterFolder = nullptr;
     if (RunningAnimationFolder == this)
         RunningAnimationFolder = nullptr;
-    ForgetAnimationFolder(this);
+    g_FolderDestroyed(this);
 }
 
 void UnlinkFromFolder(Fractal* fractal)
@@ -379,10 +377,10 @@ void Fractal::UpdateWindowTitle()
     char title[200];
     const Fractal* owner = baseFractal ? baseFractal : this;
     FractalFolder* animation = RunningAnimationFolder;
-    Fractal* running = RunningAnimationFractal;
+    Fractal* running = g_RunningAnimationFractal();
     if (animation && running && owner == running) {
         int last = animation->Endframe >= 1 ? animation->Endframe : animation->frameCount;
-        bool paused = AnimationPauseState != 0;
+        bool paused = g_AnimationPaused();
         snprintf(title, sizeof title, paused ? "%s %d/%d (%d%%) (paused)" : "%s %d/%d (%d%%)", animation->AnimName,
                  animation->frameCounter, last, percent);
     } else if (progress > 0) {
@@ -402,7 +400,7 @@ int FractalFolder::DeleteEntry(Fractal* fractal, bool ask, bool refresh)
         return DeleteFractal(fractal, ask, refresh);
     if (!fractal || IsLayerNode(fractal))
         return 0;
-    return DeleteKey(fractal, ask);
+    return g_DeleteAnimationKey(this, fractal, ask);
 }
 
 int DeleteFolder(FractalFolder* folder, bool ask, bool deleteFile)

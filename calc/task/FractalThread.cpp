@@ -15,7 +15,6 @@
 #include "foundation/Thread.h"
 #include "foundation/Buffers.h"
 #include "foundation/ImageFilter.h"
-#include "animation/AnimationRun.h"
 #include "calc/FractalTask.h"
 #include "calc/DisplayPalette.h"
 #include "calc/task/Reports.h"
@@ -132,6 +131,11 @@ bool Finished(const Fractal* f)
 void RefreshPositionView(Fractal* f)
 {
     g_TaskHooks.refreshPositionView(f);
+}
+
+Fractal* RunningAnimationFractal()
+{
+    return g_TaskHooks.runningAnimationFractal();
 }
 
 void PlayFinishSound()
@@ -279,7 +283,7 @@ void AfterFinish(Fractal* f, DWORD t0)
         f->baseFractal->RecalculateIfIdle();
         return;
     }
-    if (SoundOnFinish && GetTickCount() - t0 > (DWORD)LONG_RUN_MS && f != ::RunningAnimationFractal)
+    if (SoundOnFinish && GetTickCount() - t0 > (DWORD)LONG_RUN_MS && f != RunningAnimationFractal())
         PlayFinishSound();
 }
 
@@ -294,7 +298,7 @@ bool LayerFinishedForAnimation(const Fractal* layer)
 // Step 7: the running animation's fractal asks for the next frame.
 void AnimationStep(Fractal* f)
 {
-    if (f != ::RunningAnimationFractal || ReadCommand(f->task) != 0)
+    if (f != RunningAnimationFractal() || ReadCommand(f->task) != 0)
         return;
     int s = f->task->calculationState;
     bool dims = f->header->Dims == 1;

@@ -1,5 +1,5 @@
 // What the calculation thread and the task's lifecycle need of windows, of
-// the 3D views, of render jobs and of the layer windows:
+// the 3D views, of the animation, of render jobs and of the layer windows:
 // one table of hooks the application binds at start-up. Tools and tests leave
 // them unbound (nothing to show) or bind recorders.
 #pragma once
@@ -46,6 +46,8 @@ inline int OneLayerReference(Fractal*, int)
     REQUIRED(refreshPositionView, void(Fractal* fractal))                               \
                                                                                         \
     /* ----- Application glue */                                                        \
+    /* The running animation's fractal, null while no animation runs. */                \
+    REQUIRED(runningAnimationFractal, Fractal*())                                       \
     /* The sound after a long calculation (unbound: the program's WAVE 28300). */       \
     OPTIONAL(playFinishSound, void(), &PlayProgramFinishSound)                          \
     REQUIRED(storeRenderJobResult, void(Fractal* fractal))                              \

@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
+        BindAnimationHooks();
         animation = new FractalFolder("C:\\Test", "Anim", FOLDER_ANIMATION, false, false);
         CurrentAnimationFolder = animation;
         source = Make(FT_ESCAPETIME);
