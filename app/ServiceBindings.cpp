@@ -29,6 +29,7 @@
 #include "fractals/attractor/SearchAttractor.h"
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
+#include "view3d/Draw3D.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ void BindApplicationServices()
     g_TaskHooks.countLayerReferences = &CountReferences;
     g_ShowAttractorSearchText = &ShowSearchText;
     g_ExceptionText = &PApplication::GetExceptionText;
+    BindDraw3D();
     BindRowColouring();
     InstallRenderJobRoad();
     // The animation: the running fractal for the calculation and the

@@ -26,7 +26,6 @@
 #include "document/EscapetimeParameters.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
-#include "view3d/Draw3D.h"
 #include "view3d/Parameters3D.h"
 #include "fractals/dynsys/DynamicSystem.h"
 #include "fractals/lsystem/LSystemCalculator.h"
@@ -133,6 +132,11 @@ void RefreshPositionView(Fractal* f)
     g_TaskHooks.refreshPositionView(f);
 }
 
+void Draw3D(Fractal* f)
+{
+    g_TaskHooks.draw3D(f);
+}
+
 Fractal* RunningAnimationFractal()
 {
     return g_TaskHooks.runningAnimationFractal();
@@ -192,7 +196,7 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
         return true;
     t->progress = 1.0;
     if (f->header->Dims == 1 && View3DReady(f) && f->header->Type != FT_QUATERNION && !Blocked(f)) {
-        ::Draw3D(f);
+        Draw3D(f);
         if (ReadCommand(t) == 0)
             f->SetCalculationState(CS_3D_DONE);
     }
@@ -216,7 +220,7 @@ bool RunRedraw3D(Fractal* f, Thread* thread)
     t->progress = 1.0;
     f->SetCalculationState(CS_IMAGE_DONE);
     if (f->header->Dims == 1 && View3DReady(f) && !Blocked(f)) {
-        ::Draw3D(f);
+        Draw3D(f);
         if (ReadCommand(t) != 0)
             return false;
         f->SetCalculationState(CS_3D_DONE);
@@ -243,7 +247,7 @@ void RunRecolour(Fractal* f, Thread* thread)
         const Parameters3D* p = f->params3D;
         bool drawn3D = p && (p->Mode3D == 1 || (p->Mode3D == 0 && p->Drawmode == 0));
         if (!Blocked(f) && drawn3D) {
-            ::Draw3D(f);
+            Draw3D(f);
             if (ReadCommand(t) == 0)
                 f->SetCalculationState(CS_3D_DONE);
         }

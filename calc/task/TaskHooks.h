@@ -42,6 +42,7 @@ inline int OneLayerReference(Fractal*, int)
     REQUIRED(drawImageColumns, void(Fractal* fractal, int firstColumn, int lastColumn)) \
                                                                                         \
     /* ----- 3D views */                                                                \
+    REQUIRED(draw3D, void(Fractal* fractal))                                            \
     /* Refreshes the 3D position view when it shows the fractal. */                     \
     REQUIRED(refreshPositionView, void(Fractal* fractal))                               \
                                                                                         \

@@ -12,6 +12,7 @@
 #include "document/Fractal.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
+#include "view3d/Draw3D.h"
 #include "view3d/Parameters3D.h"
 
 namespace {
@@ -93,6 +94,7 @@ int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fr
 
 bool Calculate3D(const char* tool, Fractal* f, int* result)
 {
+    BindDraw3D();
     ThreadRun run;
     if (!RunThreadCalculation(f, -1, &run) || !f->task) {
         FlushRenderMessages();
