@@ -20,6 +20,17 @@
 
 namespace {
 
+// The document's formula slots release their texture users through this.
+void ReleaseAndPurge(Fractal* owner, int slot, const void* holder)
+{
+    ReleaseTextureUser(owner, slot, holder);
+    PurgeUnusedTextures();
+}
+
+struct BindTextureRelease {
+    BindTextureRelease() { g_ReleaseTextureUser = ReleaseAndPurge; }
+} g_bindTextureRelease;
+
 enum { ARRAY_HEADER_BYTES = 64, ARRAY_HEADER_MAX_DIMENSIONS = 13 };
 static_assert((int)SYMBOL_MAX_DIMENSIONS <= (int)ARRAY_HEADER_MAX_DIMENSIONS, "array sizes fit the block header");
 

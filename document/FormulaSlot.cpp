@@ -10,10 +10,11 @@
 #include "document/Fractal.h"
 #include "formulas/FormulaLookup.h"
 
+SEAM_SLOT(g_ReleaseTextureUser);
+
 void ReleaseTextures(Fractal* owner, int slot, const void* holder)
 {
-    ReleaseTextureUser(owner, slot, holder);
-    PurgeUnusedTextures();
+    g_ReleaseTextureUser(owner, slot, holder);
 }
 
 namespace {

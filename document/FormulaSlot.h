@@ -65,5 +65,7 @@ int FormulaSubKind(int fractalType);
 // Copies a list of transformations (FormulaInstance) for a new owner.
 void CopyFormulaInstanceList(Fractal* owner, const NodeList* source, NodeList* destination);
 // Releases the texture users of a holder (slot 1 iteration, 2 outside, 3
-// inside) and purges textures nobody uses.
+// inside) and purges textures nobody uses; a no-op until the calculation
+// installs its texture cache.
+extern Required<void(Fractal* owner, int slot, const void* holder)> g_ReleaseTextureUser;
 void ReleaseTextures(Fractal* owner, int slot, const void* holder);
