@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "document/Fractal.h"
 #include "foundation/bignum/BigNumber.h"
 

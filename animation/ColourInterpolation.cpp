@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "animation/KeyValues.h"
-#include "animation/Spline.h"
-#include "calc/colour/AlphaChannel.h"
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "foundation/Spline.h"
+#include "document/colour/AlphaChannel.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "view3d/Parameters3D.h"
 

@@ -10,7 +10,7 @@
 
 #include "animation/CameraInterpolation.h"
 #include "animation/KeyValues.h"
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "document/Fractal.h"
 #include "document/Layers.h"
 #include "document/ParameterTables.h"

@@ -11,7 +11,7 @@
 
 #include "animation/Animation.h"
 #include "animation/BigInterpolation.h"
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "document/Fractal.h"
 #include "document/Layers.h"
 #include "document/ParameterDescriptor.h"

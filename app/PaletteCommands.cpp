@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/LoadCommands.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "calc/FractalTask.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/DocumentSettings.h"

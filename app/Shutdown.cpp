@@ -8,7 +8,7 @@
 
 #include "app/Application.h"
 #include "app/MainInit.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "document/DocumentSettings.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"

@@ -11,8 +11,8 @@
 #include "compiler/CompileHost.h"
 #include "document/FractalType.h"
 #include "document/ViewParameters.h"
-#include "calc/colour/Palette.h"
-#include "calc/colour/AlphaChannel.h"
+#include "document/colour/Palette.h"
+#include "document/colour/AlphaChannel.h"
 
 class FractalTask;
 class FractalFolder;

@@ -7,8 +7,8 @@
 #include <string.h>
 
 #include "calc/colour/AlphaChannelWindow.h"
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -4,7 +4,7 @@
 // The editor's Color Picker (2013) takes the colour of any screen pixel
 // under the pointer into the selected knots.
 #include "calc/colour/AlphaChannelWindow.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"

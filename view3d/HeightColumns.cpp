@@ -7,7 +7,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "calc/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/colour/OtherColouring.h"

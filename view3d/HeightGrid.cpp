@@ -6,7 +6,7 @@
 #include <math.h>
 #include <new>
 
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "calc/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "document/Fractal.h"

@@ -9,7 +9,7 @@
 
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "calc/colour/OtherColouring.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

@@ -10,7 +10,7 @@
 #include <string.h>
 #include <vector>
 
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "calc/DisplayPalette.h"
 #include "calc/FractalTask.h"
 #include "calc/task/FractalThread.h"

@@ -8,7 +8,7 @@
 
 #include "calc/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"

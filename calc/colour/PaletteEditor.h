@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 
 class Fractal;
 

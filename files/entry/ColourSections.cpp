@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"

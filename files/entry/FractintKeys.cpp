@@ -9,7 +9,7 @@
 #include <strings.h>
 
 #include "calc/FormulaInstance.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
 #include "compiler/ParameterTransfer.h"

@@ -7,7 +7,7 @@
 #include <math.h>
 #include <string.h>
 #include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "animation/Animation.h"
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "foundation/bignum/BigNumber.h"
 
 TEST(Animation, ResetRestoresDefaultsAndReleasesOwnedParts)

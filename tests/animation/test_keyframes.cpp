@@ -8,7 +8,7 @@
 #include <math.h>
 
 #include "animation/Animation.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

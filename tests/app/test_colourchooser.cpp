@@ -9,7 +9,7 @@
 
 #include "app/ColourChooserBindings.h"
 #include "app/Shutdown.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ControlValues.h"

@@ -10,7 +10,7 @@
 
 #include "app/CurveEvents.h"
 #include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "foundation/CurveKnot.h"
 #include "tests/document/FolderTestSupport.h"
 #include "view3d/Parameters3D.h"

@@ -35,7 +35,7 @@
 #include <scintilla/Scintilla.h>
 #include "ui/MessageBox.h"
 #include "ui/TextInputDialog.h"
-#include "calc/colour/AlphaChannel.h"
+#include "document/colour/AlphaChannel.h"
 #include "document/Undo.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"

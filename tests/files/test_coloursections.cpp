@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/document/DocumentTestSupport.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"

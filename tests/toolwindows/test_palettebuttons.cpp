@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "ui/controls/BitmapButton.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"

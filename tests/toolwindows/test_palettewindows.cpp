@@ -9,7 +9,7 @@
 #include <string>
 
 #include "calc/colour/AlphaChannelWindow.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

@@ -18,7 +18,7 @@
 #include "calc/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/colour/OtherColouring.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "calc/layers/Compositing.h"
 #include "calc/task/BareTask.h"
 #include "compiler/CodeTemplate.h"

@@ -6,7 +6,7 @@
 
 #include "calc/FormulaInstance.h"
 #include "calc/FractalTask.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
 #include "document/Layer.h"
