@@ -17,7 +17,7 @@
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
 #include "foundation/MessageBox.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 FractalFolder* CurrentAnimationFolder = nullptr;
 SEAM_GLOBAL(AnimationShell, g_AnimationShell);

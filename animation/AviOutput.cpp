@@ -18,7 +18,7 @@
 #include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 AviOutput g_AviOutput;
 

@@ -16,7 +16,7 @@
 #include "document/colour/ColorModels.h"
 #include "document/colour/Palette.h"
 #include "document/Fractal.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "foundation/MessageBox.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

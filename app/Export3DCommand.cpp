@@ -14,7 +14,7 @@
 #include "ui/FileDialog.h"
 #include "ui/ProgressDialog.h"
 #include "view3d/Export3D.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/WindowClasses.h"
 #include "view3d/CameraWidget.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/Toolkit.h"
 #include "view3d/CameraWidget.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 ParameterPickTarget g_ParameterPick;
 FormulaSplitter g_FormulaSplitter = {nullptr, 0, false, 0, 0};

@@ -17,7 +17,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/PopupHolders.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 void ApplyPresetPalette(Fractal* fractal, Palette* palette)
 {

@@ -27,7 +27,7 @@
 #include "ui/ListBox.h"
 #include "ui/StatusBar.h"
 #include "ui/WindowProcs.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

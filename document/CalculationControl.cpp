@@ -16,7 +16,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Layer.h"
 #include "document/Selection.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 // ---------------------------------------------------------------------------
 // The registry of live fractals: IsLiveFractal must never read the memory

@@ -13,7 +13,7 @@
 #include "document/FractalFolder.h"
 #include "document/PaletteOnDisplay.h"
 #include "document/Selection.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

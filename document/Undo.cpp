@@ -25,7 +25,7 @@
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
 #include "foundation/Thread.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 static const char kStartingPoint[] = "###Starting point";
 

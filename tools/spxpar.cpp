@@ -92,7 +92,7 @@
 #include "fractals/AttractorFormula.h"
 #include "compiler/EnumValues.h"
 #include "foundation/MessageBox.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "document/FractalFolder.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"

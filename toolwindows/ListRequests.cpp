@@ -47,7 +47,7 @@
 #include "ui/controls/LabeledSlider.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

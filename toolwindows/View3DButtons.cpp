@@ -15,7 +15,7 @@
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/TransformationWindow.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 SEAM_GLOBAL(View3DButtonHooks, g_View3DButtonHooks);
 

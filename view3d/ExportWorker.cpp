@@ -12,7 +12,7 @@
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/Thread.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 ExportJob g_ExportJob;
 SEAM_GLOBAL(ExportProgressHooks, g_ExportProgress);

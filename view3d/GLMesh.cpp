@@ -13,7 +13,7 @@
 #include "document/Fractal.h"
 #include "view3d/HeightGrid.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

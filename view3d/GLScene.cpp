@@ -22,7 +22,7 @@
 #include "view3d/GLMatrix.h"
 #include "view3d/HeightField.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

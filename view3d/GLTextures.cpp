@@ -12,7 +12,7 @@
 #include "document/Fractal.h"
 #include "files/image/ImageRead.h"
 #include "foundation/Messages.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

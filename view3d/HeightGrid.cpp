@@ -12,7 +12,7 @@
 #include "document/Fractal.h"
 #include "view3d/GLScene.h"
 #include "view3d/HeightField.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

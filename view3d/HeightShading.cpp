@@ -13,7 +13,7 @@
 #include "calc/colour/OtherColouring.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

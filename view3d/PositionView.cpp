@@ -16,7 +16,7 @@
 #include "document/Selection.h"
 #include "view3d/GLMatrix.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "view3d/ViewPlane.h"
 
 OpenGLPositionView g_PositionView;

@@ -20,7 +20,7 @@
 #include "document/FractalFolder.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

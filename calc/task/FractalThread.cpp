@@ -26,7 +26,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "fractals/dynsys/DynamicSystem.h"
 #include "fractals/lsystem/LSystemCalculator.h"
 #include "fractals/plasma/Plasma.h"

@@ -18,7 +18,7 @@
 #include "document/Selection.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Thread.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 int g_DefaultImageWidth = 640;
 int g_DefaultImageHeight = 480;

@@ -19,7 +19,7 @@
 #include "files/entry/EntryWriter.h"
 #include "files/entry/TextWriter.h"
 #include "foundation/Messages.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
 #include "fractals/AttractorFormula.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

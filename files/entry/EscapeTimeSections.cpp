@@ -30,7 +30,7 @@
 #include "formulas/convert/ForeignImport.h"
 #include "foundation/Services.h"
 #include "foundation/Util.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "files/image/ImageWrite.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 double SolidPixelAlpha(const Fractal* fractal, uint8_t flags)
 {

@@ -14,7 +14,7 @@
 #include "document/FractalFolder.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

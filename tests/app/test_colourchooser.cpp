@@ -20,7 +20,7 @@
 #include "ui/UiHandlers.h"
 #include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "document/colour/ColorModels.h"
 #include "foundation/CurveKnot.h"
 #include "tests/document/FolderTestSupport.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "view3d/CameraWidget.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 TEST(FractalMouse, ModifierSettingMatchesTheKeysHeld)
 {

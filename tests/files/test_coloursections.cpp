@@ -18,7 +18,7 @@
 #include "foundation/bignum/BigNumber.h"
 #include "tests/files/SectionItems.h"
 #include "tests/files/WrittenText.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
 #include "files/entry/EscapeTimeSections.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "tests/files/EntryTestSupport.h"
 
 using entrytest::EntryTest;

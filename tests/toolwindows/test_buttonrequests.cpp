@@ -7,7 +7,7 @@
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/SizeButtons.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "foundation/Buffers.h"
 #include "foundation/CrtFormat.h"
 #include "fractals/AttractorFormula.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tools/common/RenderSupport.h"
 #include "tools/spx3d/Commands.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

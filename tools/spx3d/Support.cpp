@@ -13,7 +13,7 @@
 #include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
 #include "view3d/Draw3D.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "document/colour/Palette.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "ui/FrameWindow.h"
 #include "ui/widgets/DisplayField.h"
 
