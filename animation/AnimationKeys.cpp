@@ -2,7 +2,7 @@
 // the others, deleting and moving a key with its layer keys, counting the
 // frames, and choosing the animation the Animation window edits. A layered
 // key is a block: the key and, behind it, the fractals of its layers.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <stdio.h>
 #include <string.h>

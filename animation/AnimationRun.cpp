@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/AnimationShell.h"
 #include "animation/AviOutput.h"
 #include "animation/CurrentAnimation.h"

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/AnimationRun.h"
 #include "animation/AnimationShell.h"
 #include "calc/FractalTask.h"

@@ -3,7 +3,7 @@
 // from its own offset on, and the offsets themselves travel the shorter way
 // round the table (250 to 2 passes through 252, not back through 126).
 // The height curve's control points follow a clamped cubic spline.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <math.h>
 #include <string.h>

@@ -3,7 +3,7 @@
 // same choices where nothing can be interpolated (asked to adopt them);
 // between keys every numeric formula parameter is splined over all keys
 // and the function choices follow the next key.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <math.h>
 #include <stdio.h>

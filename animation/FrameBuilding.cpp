@@ -4,7 +4,7 @@
 // each step reporting what changed so that the caller can recalculate,
 // recolour or only redraw the 3D view. The same walk with verify checks a
 // new key against its neighbour.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <string.h>
 

@@ -9,7 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/BigInterpolation.h"
 #include "foundation/Spline.h"
 #include "document/Fractal.h"

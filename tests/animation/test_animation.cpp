@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "foundation/Spline.h"
 #include "foundation/bignum/BigNumber.h"
 

@@ -7,7 +7,7 @@
 
 #include <math.h>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"

@@ -1,6 +1,6 @@
 // The animation record: its defaults, its release and the work set of an
 // interpolation step.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <stdlib.h>
 #include <string.h>
