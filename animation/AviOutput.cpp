@@ -13,7 +13,7 @@
 #include "document/Animation.h"
 #include "animation/AnimationRun.h"
 #include "animation/AnimationShell.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "foundation/Guard.h"
 #include "foundation/MessageBox.h"

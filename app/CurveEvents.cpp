@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/Spline.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/AlphaChannelWindow.h"
 #include "document/colour/ColorModels.h"
 #include "document/colour/Palette.h"

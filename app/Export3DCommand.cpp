@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/MessageBox.h"

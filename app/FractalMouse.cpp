@@ -13,7 +13,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentSettings.h"
 #include "document/QuaternionParameters.h"

@@ -7,7 +7,7 @@
 #include <stdio.h>
 
 #include "app/Application.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/AlphaChannel.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/CompileHost.h"
 #include "calc/FormulaInstance.h"
 #include "document/DocumentSettings.h"

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"

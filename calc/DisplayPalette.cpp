@@ -6,7 +6,7 @@
 
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/Palette.h"
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"

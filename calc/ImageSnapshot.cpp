@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <string.h>
 #include <new>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "foundation/Services.h"
 

@@ -9,7 +9,7 @@
 #include "document/FractalThreads.h"
 #include "foundation/Thread.h"
 #include "foundation/MessageBox.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include "foundation/Buffers.h"
 #include "foundation/Thread.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"

@@ -6,7 +6,7 @@
 #include "document/Fractal.h"
 #include <string.h>
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"

@@ -7,7 +7,7 @@
 #include "document/PaletteOnDisplay.h"
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

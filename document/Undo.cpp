@@ -9,7 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"

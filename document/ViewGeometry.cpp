@@ -5,7 +5,7 @@
 #include "document/ViewGeometry.h"
 #include <math.h>
 #include "document/Fractal.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/Parameters3D.h"
 

@@ -6,7 +6,7 @@
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/ImageSnapshot.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"

@@ -101,7 +101,7 @@
 #include "files/entry/ParameterFile.h"
 #include "files/image/ImageLoad.h"
 #include "foundation/Messages.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "app/PresetMenu.h"
 #include "document/Undo.h"

@@ -10,7 +10,7 @@
 #include <string.h>
 #include <windows.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/Undo.h"
 #include "document/ViewGeometry.h"

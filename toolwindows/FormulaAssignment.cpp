@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"

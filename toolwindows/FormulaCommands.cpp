@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

@@ -11,7 +11,7 @@
 
 #include "animation/CurrentAnimation.h"
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentSettings.h"

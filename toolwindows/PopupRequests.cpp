@@ -5,7 +5,7 @@
 #include <stdio.h>
 #include <windows.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaSymbol.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

@@ -3,7 +3,7 @@
 // before anything is drawn, so a failed allocation leaves no half-made view.
 #include "toolwindows/View3DButtons.h"
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "document/Layers.h"

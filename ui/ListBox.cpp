@@ -3,7 +3,7 @@
 #include "ui/ListBox.h"
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
 #include "document/Layer.h"

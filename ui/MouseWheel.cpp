@@ -6,7 +6,7 @@
 
 #include <math.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "document/FractalType.h"

@@ -9,7 +9,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "view3d/HeightGrid.h"
 #include "view3d/OpenGLRenderer.h"

@@ -12,7 +12,7 @@
 
 #include <GL/glu.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"

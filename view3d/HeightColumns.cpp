@@ -8,7 +8,7 @@
 #include <string.h>
 
 #include "foundation/Spline.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/colour/OtherColouring.h"
 #include "document/EscapetimeParameters.h"

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "foundation/Spline.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "document/Fractal.h"
 #include "view3d/GLScene.h"

@@ -8,7 +8,7 @@
 #include <string.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/ColorModels.h"
 #include "calc/colour/OtherColouring.h"
 #include "document/DocumentSettings.h"

@@ -11,7 +11,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/Spline.h"
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentSettings.h"

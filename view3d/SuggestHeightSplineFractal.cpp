@@ -2,7 +2,7 @@
 // task's value and flag buffers with the fractal's buffer width as stride.
 #include "document/Parameters3D.h"
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 
 void SuggestHeightSpline(Fractal* fractal)

@@ -9,7 +9,7 @@
 #include <string.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/AlphaChannel.h"
 #include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"

@@ -6,7 +6,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "document/colour/Palette.h"
 #include "calc/task/TaskHooks.h"

@@ -13,7 +13,7 @@
 #include <string.h>
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PredefinedVariables.h"
 #include "calc/task/Plot.h"

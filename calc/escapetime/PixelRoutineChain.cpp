@@ -9,7 +9,7 @@
 #include <string.h>
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutineCode.h"
 #include "calc/task/Reports.h"
 #include "compiler/FormulaCompiler.h"

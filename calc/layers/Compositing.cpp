@@ -7,7 +7,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/ColorModels.h"
 #include "calc/layers/LayerFileReader.h"
 #include "document/EscapetimeParameters.h"

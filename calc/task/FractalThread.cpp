@@ -15,7 +15,7 @@
 #include "foundation/Thread.h"
 #include "foundation/Buffers.h"
 #include "foundation/ImageFilter.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/DisplayPalette.h"
 #include "calc/task/Reports.h"
 #include "calc/task/TaskHooks.h"

@@ -14,7 +14,7 @@
 #include "foundation/Thread.h"
 #include "compiler/FormulaCompiler.h"
 #include "foundation/Spline.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/ImageSnapshot.h"
 #include "document/colour/Palette.h"
 #include "calc/task/FractalThread.h"

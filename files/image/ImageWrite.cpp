@@ -12,7 +12,7 @@
 
 #include <png.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/entry/EntryWriter.h"
 #include "foundation/FileUtil.h"

@@ -9,7 +9,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"

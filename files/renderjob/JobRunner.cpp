@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"

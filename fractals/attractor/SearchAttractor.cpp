@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Reports.h"
 #include "compiler/FormulaCompiler.h"

@@ -18,7 +18,7 @@
 
 #include "calc/DisplayPalette.h"
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTimeRun.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/task/FractalThread.h"

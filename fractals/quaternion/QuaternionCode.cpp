@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PixelRoutineCode.h"
 #include "calc/task/Reports.h"

@@ -6,7 +6,7 @@
 #include "fractals/quaternion/QuaternionShading.h"
 #include <math.h>
 #include <string.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/ColorModels.h"
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"

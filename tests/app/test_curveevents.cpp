@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/CurveEvents.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/ColorModels.h"
 #include "foundation/CurveKnot.h"
 #include "tests/document/FolderTestSupport.h"

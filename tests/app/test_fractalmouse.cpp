@@ -15,7 +15,7 @@
 #include "app/ControlKeys.h"
 #include "app/FractalMouse.h"
 #include "tests/app/CurrentFractalFixture.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -19,7 +19,7 @@
 #include "foundation/MessageBox.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "tests/app/ProgramResources.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/EscapeTimeRun.h"
 #include "compiler/FormulaCompiler.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/EscapetimeParameters.h"
 #include "files/ParameterLoad.h"

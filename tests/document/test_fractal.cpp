@@ -7,7 +7,7 @@
 #include <string>
 
 #include "DocumentTestSupport.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DocumentTestSupport.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/ImageSnapshot.h"
 #include "calc/task/BareTask.h"
 #include "document/DocumentHooks.h"

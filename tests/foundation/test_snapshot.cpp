@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <string.h>
 #include <vector>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "calc/ImageSnapshot.h"
 #include "foundation/Resample.h"

@@ -9,7 +9,7 @@
 #include <string.h>
 #include <memory>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "compiler/CodeTemplate.h"
 #include "compiler/FormulaCompiler.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/task/TaskLifecycle.h"
 #include "compiler/CodeTemplate.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/CodeTemplate.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"

@@ -8,7 +8,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/FormulaInstance.h"
 #include "calc/task/BareTask.h"
 #include "calc/escapetime/PixelRoutine.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "foundation/Messages.h"
 #include "fractals/quaternion/QuaternionMarch.h"
 #include "QuaternionFormulaFixture.h"

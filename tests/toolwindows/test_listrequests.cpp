@@ -7,7 +7,7 @@
 #include <string>
 
 #include "animation/CurrentAnimation.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaSymbol.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"

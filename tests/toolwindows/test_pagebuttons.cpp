@@ -9,7 +9,7 @@
 // colouring formula empties its slot and the attractor keeps its last
 // iteration formula.
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "view3d/CameraWidget.h"
 #include "document/EscapetimeParameters.h"
 #include "document/PlainBlocks.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/ColorModels.h"
 #include "ui/controls/BitmapButton.h"
 #include "tests/toolwindows/EditingFixture.h"

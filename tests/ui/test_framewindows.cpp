@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "foundation/MainWindowMessages.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

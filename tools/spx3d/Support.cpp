@@ -8,7 +8,7 @@
 #include <string.h>
 #include <string>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/colour/OtherColouring.h"
 #include "document/colour/Palette.h"

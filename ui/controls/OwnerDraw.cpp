@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
