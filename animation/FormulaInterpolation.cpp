@@ -17,7 +17,7 @@
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/MessageBox.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/CalculateAttractor.h"
 #include "fractals/quaternion/QuaternionCode.h"
 

@@ -20,7 +20,7 @@
 #include "document/TypeParameters.h"
 #include "files/PresetLibrary.h"
 #include "files/entry/EntryReader.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaSlots.h"

@@ -6,7 +6,7 @@
 #include "calc/FormulaInstance.h"
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "formulas/FormulaLookup.h"
 #include "view3d/OpenGLRenderer.h"
 

@@ -89,7 +89,7 @@
 #include "foundation/CrtFormat.h"
 #include "foundation/bignum/Apm.h"
 #include "formulas/FormulaLoader.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "compiler/EnumValues.h"
 #include "foundation/MessageBox.h"
 #include "document/Parameters3D.h"

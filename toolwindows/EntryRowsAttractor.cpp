@@ -7,7 +7,7 @@
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/EntryChanged.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "document/Undo.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/MessageBox.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ParameterPages.h"
 

@@ -19,7 +19,7 @@
 #include "formulas/FormulaKind.h"
 #include "formulas/ParameterClamp.h"
 #include "foundation/Buffers.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaSlots.h"

@@ -19,7 +19,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
 #include "foundation/Buffers.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "ui/Control.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "document/TypeParameters.h"
 #include "foundation/ImageFilter.h"
 #include "foundation/Messages.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "foundation/Thread.h"
 #include "fractals/lsystem/LSystemFormula.h"

@@ -19,7 +19,7 @@
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "formulas/FormulaKind.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/quaternion/QuaternionPost.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"

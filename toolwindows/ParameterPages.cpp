@@ -18,7 +18,7 @@
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Util.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/lsystem/LSystemWindow.h"
 #include "toolwindows/ControlValues.h"

@@ -12,7 +12,7 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorProgram.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"

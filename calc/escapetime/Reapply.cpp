@@ -18,7 +18,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
 #include "formulas/FormulaNode.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 
 SEAM_SLOT(g_RefreshParameterPage);
 

@@ -42,7 +42,7 @@
 #include "formulas/FormulaKind.h"
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "document/Parameters3D.h"
 
 namespace {

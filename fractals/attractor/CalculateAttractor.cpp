@@ -26,7 +26,7 @@
 #include "foundation/Guard.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorAccumulation.h"
 #include "fractals/attractor/AttractorBinding.h"
 #include "fractals/attractor/AttractorBlock.h"

@@ -25,7 +25,7 @@
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorBinding.h"
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"

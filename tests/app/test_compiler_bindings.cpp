@@ -21,7 +21,7 @@
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"
 

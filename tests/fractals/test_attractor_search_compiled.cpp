@@ -20,7 +20,7 @@
 #include "formulas/FormulaKind.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Services.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/SearchAttractor.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "document/QuaternionParameters.h"
 #include "formulas/FormulaKind.h"
 #include "foundation/MessageBox.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"

@@ -14,7 +14,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/EntryChanged.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"

@@ -18,7 +18,7 @@
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/CrtFormat.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "document/Parameters3D.h"
 
 namespace {
