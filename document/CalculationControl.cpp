@@ -5,7 +5,7 @@
 #include "document/Fractal.h"
 #include <string.h>
 #include "foundation/Guard.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "document/FractalThreads.h"
 #include "foundation/Thread.h"
 #include "foundation/MessageBox.h"

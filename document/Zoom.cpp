@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "document/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"

@@ -7,7 +7,7 @@
 #include <math.h>
 
 #include "document/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "document/FractalType.h"
 #include "document/Layers.h"

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "document/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "foundation/Thread.h"
 

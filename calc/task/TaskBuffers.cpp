@@ -10,7 +10,7 @@
 
 #include "calc/DisplayPalette.h"
 #include "document/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "calc/task/Plot.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

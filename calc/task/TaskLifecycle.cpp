@@ -15,7 +15,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "foundation/Spline.h"
 #include "document/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "document/colour/Palette.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskBuffers.h"

@@ -9,7 +9,7 @@
 
 #include "DocumentTestSupport.h"
 #include "document/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "calc/task/BareTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "foundation/Resample.h"
 #include "ui/FrameWindow.h"
 

@@ -8,7 +8,7 @@
 
 #include "foundation/MainWindowMessages.h"
 #include "document/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "foundation/Guard.h"

@@ -1,6 +1,6 @@
 // The snapshot of a fractal's image shown stretched while a moved or
 // zoomed view is recalculated.
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include <windows.h>
 #include <string.h>
 #include <new>
