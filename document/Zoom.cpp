@@ -21,7 +21,7 @@
 #include "document/ViewGeometry.h"
 #include "foundation/Thread.h"
 #include "foundation/Util.h"
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 
 namespace {
 

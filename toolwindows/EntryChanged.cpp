@@ -15,7 +15,7 @@
 #include "document/Undo.h"
 #include "document/ViewGeometry.h"
 #include "toolwindows/ControlValues.h"
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 
 SEAM_GLOBAL(EntryWindowHooks, g_EntryWindowHooks);
 int g_DimsSelectedLight = 0;

@@ -17,7 +17,7 @@
 #include "view3d/GLMatrix.h"
 #include "view3d/OpenGLRenderer.h"
 #include "document/Parameters3D.h"
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 
 OpenGLPositionView g_PositionView;
 SEAM_GLOBAL(PositionViewHooks, g_PositionViewHooks);

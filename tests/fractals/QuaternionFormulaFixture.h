@@ -20,7 +20,7 @@
 #include "foundation/List.h"
 #include "fractals/quaternion/QuaternionCode.h"
 #include "fractals/quaternion/QuaternionRun.h"
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 
 // A basis of 4D space whose rows 1..3 span the slice: the identity, or a
 // turn of the r and k axes by angle (radians) that tilts the slice.
