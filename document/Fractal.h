@@ -2,8 +2,9 @@
 // 3D settings, palette, alpha channel, comments, credits and undo list, and
 // while its window is open the calculation task. Construction, copying,
 // type change and destruction are in Fractal.cpp; the comment template in
-// CommentTemplate.cpp; calculation control in CalculationControl.cpp and
-// CalculationTime.cpp; the view geometry in ViewGeometry.cpp.
+// CommentTemplate.cpp; calculation times in CalculationTime.cpp; the view
+// geometry in ViewGeometry.cpp; calculation control, which drives the
+// thread, in calc/task/CalculationControl.cpp.
 #pragma once
 #include <windows.h>
 #include "foundation/List.h"
@@ -128,7 +129,7 @@ public:
     // palette and name stay.
     void ResetTypeParameters();
 
-    // ----- Calculation control (CalculationControl.cpp)
+    // ----- Calculation control (calc/task/CalculationControl.cpp)
     void SendThreadCommand(int command, int answer);
     bool SendLayerThreadCommand(Fractal* layer, int command, int answer);
     void StopCalculation();
