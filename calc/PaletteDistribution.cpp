@@ -11,7 +11,7 @@
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
-#include "document/PaletteOnDisplay.h"
+#include "calc/PaletteOnDisplay.h"
 #include "document/Selection.h"
 #include "document/Parameters3D.h"
 
