@@ -10,7 +10,7 @@
 #include <string.h>
 
 #include "animation/KeyValues.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaSymbol.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"

@@ -7,7 +7,8 @@
 
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "calc/escapetime/PredefinedVariables.h"
 #include "compiler/ParameterTransfer.h"
 #include "compiler/Predefined.h"

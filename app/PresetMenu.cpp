@@ -10,7 +10,7 @@
 #include "app/Application.h"
 #include "document/FractalTask.h"
 #include "compiler/CompileHost.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"

@@ -3,7 +3,7 @@
 #include "document/QuaternionParameters.h"
 #include <string.h>
 #include "compiler/FormulaCompiler.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
 #include "document/AttractorFormula.h"

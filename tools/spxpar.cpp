@@ -74,7 +74,7 @@
 #include <png.h>
 
 #include "app/ServiceBindings.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/CodeTemplate.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/Grammar.h"

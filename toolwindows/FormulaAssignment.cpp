@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"

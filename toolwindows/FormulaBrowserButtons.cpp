@@ -2,7 +2,7 @@
 // on their slot: its library, its current file and entry (the entry then
 // shows in the middle of the tree) and, for attractors, what a choice does.
 // The preset menu's "Browse..." opens the browser through the same slot.
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"

@@ -10,7 +10,8 @@
 #include <windows.h>
 
 #include "animation/CurrentAnimation.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"

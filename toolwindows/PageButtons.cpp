@@ -6,7 +6,7 @@
 // selected transformation does nothing and records nothing.
 #include <math.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/CompileHost.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/FormulaDefaults.h"

@@ -2,7 +2,7 @@
 // tool windows' lists, by control id.
 #include "ui/ListBox.h"
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"

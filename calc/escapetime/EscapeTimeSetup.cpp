@@ -12,7 +12,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PredefinedVariables.h"

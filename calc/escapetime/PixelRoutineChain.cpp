@@ -8,7 +8,8 @@
 #include <windows.h>
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutineCode.h"
 #include "calc/task/Reports.h"

@@ -8,7 +8,7 @@
 #include <string.h>
 #include <string>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"

@@ -25,7 +25,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
-#include "calc/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "view3d/CameraWidget.h"
 #include "view3d/OpenGLRenderer.h"
 #include "document/FractalFolder.h"

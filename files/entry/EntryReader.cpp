@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"

@@ -8,7 +8,7 @@
 #include <string.h>
 #include <strings.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/colour/Palette.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"

@@ -11,7 +11,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Reports.h"

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTimeRun.h"
 #include "calc/escapetime/PixelRoutine.h"

@@ -10,7 +10,8 @@
 #include <string.h>
 #include <initializer_list>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PixelRoutineCode.h"

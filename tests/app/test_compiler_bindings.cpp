@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "app/HandlerBindings.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "compiler/FormulaSymbol.h"
 #include "compiler/ParameterTransfer.h"
 #include "compiler/Predefined.h"

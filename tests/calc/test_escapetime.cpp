@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/EscapeTimeRun.h"

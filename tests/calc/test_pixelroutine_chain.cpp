@@ -8,7 +8,7 @@
 
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PredefinedVariables.h"

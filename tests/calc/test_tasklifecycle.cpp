@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string>
 
-#include "calc/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/EscapetimeParameters.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"

@@ -10,7 +10,7 @@
 
 #include "tests/document/DocumentTestSupport.h"
 #include "app/Application.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/colour/Palette.h"
 #include "compiler/FormulaSymbol.h"
 #include "compiler/ParameterTransfer.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/FractalTask.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "calc/task/BareTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "compiler/CodeTemplate.h"

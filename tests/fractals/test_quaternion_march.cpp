@@ -9,7 +9,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/FractalTask.h"
 #include "foundation/Messages.h"
 #include "fractals/quaternion/QuaternionMarch.h"

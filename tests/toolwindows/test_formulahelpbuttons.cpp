@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"

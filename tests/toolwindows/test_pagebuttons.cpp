@@ -8,7 +8,7 @@
 // pairs act only on a change, light buttons select their light, a removed
 // colouring formula empties its slot and the attractor keeps its last
 // iteration formula.
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/FractalTask.h"
 #include "view3d/CameraWidget.h"
 #include "document/EscapetimeParameters.h"

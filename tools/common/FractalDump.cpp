@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/EnumValues.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"

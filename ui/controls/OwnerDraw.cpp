@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/FractalTask.h"
 #include "document/colour/Palette.h"
 #include "document/Fractal.h"
