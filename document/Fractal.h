@@ -232,7 +232,7 @@ public:
     // (calc/task/BufferShift.cpp)
     void ShiftBuffers(int dx, int dy);
 
-    // ----- Undo and size (Undo.cpp)
+    // ----- Undo and size (files/Undo.cpp)
     // The fractal as parameter-entry text (heap, free()), without line
     // carriage returns and with 20 spare zero bytes; null when the
     // writer produced nothing.

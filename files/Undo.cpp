@@ -10,7 +10,6 @@
 #include <string.h>
 #include "calc/DisplayPalette.h"
 #include "document/FractalTask.h"
-#include "calc/task/TaskBuffers.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
