@@ -8,8 +8,8 @@
 #include "document/Fractal.h"
 #include "document/AttractorFormula.h"
 #include "formulas/FormulaLookup.h"
-#include "view3d/OpenGLRenderer.h"
 
+SEAM_SLOT(g_DeleteAttractorDisplay);
 
 namespace {
 
@@ -279,7 +279,7 @@ AttractorParameters::~AttractorParameters()
     colouring.Release();
     formulas.DeleteAllNodes();
     if (displayList || quadric) {
-        DeleteAttractorDisplay(displayList, quadric);
+        g_DeleteAttractorDisplay(displayList, quadric);
         displayList = 0;
         quadric = nullptr;
     }

@@ -31,8 +31,6 @@ EXCEPTIONS = {
     ("document/Selection.cpp", "files/entry/CompressedBlock.h"): "clipboard fractal type",
     ("document/Selection.cpp", "files/entry/EntryHead.h"): "clipboard fractal type",
     ("document/Selection.cpp", "files/entry/EntryReader.h"): "pending entry parsed on selection",
-    # The attractor block deletes its OpenGL point display with itself.
-    ("document/QuaternionParameters.cpp", "view3d/OpenGLRenderer.h"): "attractor display list",
     # The task builds its 3D renderer and camera widget.
     ("calc/task/TaskLifecycle.cpp", "view3d/CameraWidget.h"): "task's camera widget",
     ("calc/task/TaskLifecycle.cpp", "view3d/OpenGLRenderer.h"): "task's OpenGL renderer",
