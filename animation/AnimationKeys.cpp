@@ -2,7 +2,7 @@
 // the others, deleting and moving a key with its layer keys, counting the
 // frames, and choosing the animation the Animation window edits. A layered
 // key is a block: the key and, behind it, the fractals of its layers.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -17,7 +17,7 @@
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
 #include "foundation/MessageBox.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 FractalFolder* CurrentAnimationFolder = nullptr;
 SEAM_GLOBAL(AnimationShell, g_AnimationShell);

@@ -12,12 +12,12 @@
 
 #include <vector>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/AnimationShell.h"
 #include "animation/AviOutput.h"
 #include "animation/CurrentAnimation.h"
 #include "animation/FrameWriter.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"

@@ -10,15 +10,15 @@
 
 #include <vector>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/AnimationRun.h"
 #include "animation/AnimationShell.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 AviOutput g_AviOutput;
 

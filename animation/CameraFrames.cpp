@@ -5,7 +5,7 @@
 // the interpolated direction and the top vector rebuilt from the roll.
 // Between two keys a type camera moves on a warped time, so that its
 // distance changes by a constant factor per frame.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <math.h>
 #include <string.h>

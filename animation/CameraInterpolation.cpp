@@ -11,7 +11,7 @@
 #include "document/QuaternionParameters.h"
 #include "foundation/List.h"
 #include "foundation/Vector.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

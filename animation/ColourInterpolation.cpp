@@ -3,7 +3,7 @@
 // from its own offset on, and the offsets themselves travel the shorter way
 // round the table (250 to 2 passes through 252, not back through 126).
 // The height curve's control points follow a clamped cubic spline.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <math.h>
 #include <string.h>
@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "animation/KeyValues.h"
-#include "animation/Spline.h"
-#include "calc/colour/AlphaChannel.h"
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "foundation/Spline.h"
+#include "document/colour/AlphaChannel.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
 #include "document/Fractal.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/AnimationShell.h"
 #include "animation/FrameWriter.h"
 #include "document/Fractal.h"

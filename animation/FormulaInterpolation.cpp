@@ -3,21 +3,21 @@
 // same choices where nothing can be interpolated (asked to adopt them);
 // between keys every numeric formula parameter is splined over all keys
 // and the function choices follow the next key.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "animation/KeyValues.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaSymbol.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/MessageBox.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 // each step reporting what changed so that the caller can recalculate,
 // recolour or only redraw the 3D view. The same walk with verify checks a
 // new key against its neighbour.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <string.h>
 
 #include "animation/CameraInterpolation.h"
 #include "animation/KeyValues.h"
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "document/Fractal.h"
 #include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "foundation/MessageBox.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

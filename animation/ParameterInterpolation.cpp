@@ -9,9 +9,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/BigInterpolation.h"
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "document/Fractal.h"
 #include "document/Layers.h"
 #include "document/ParameterDescriptor.h"

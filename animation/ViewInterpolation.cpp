@@ -3,7 +3,7 @@
 // keys of a zoom the centre travels in proportion to the view size it
 // passes (most of the way while the view is wide), so that the point zoomed
 // into stays in the picture; the Hermite mode moves it by the curve alone.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <math.h>
 

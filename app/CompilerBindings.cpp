@@ -7,14 +7,15 @@
 
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "calc/escapetime/PredefinedVariables.h"
 #include "compiler/ParameterTransfer.h"
 #include "compiler/Predefined.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/CalculateAttractor.h"
 #include "fractals/quaternion/QuaternionCode.h"
 

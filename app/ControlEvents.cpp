@@ -14,7 +14,7 @@
 #include <string.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -25,7 +25,7 @@
 #include "toolwindows/RequestRouting.h"
 #include "ui/FrameWindow.h"
 #include "view3d/CameraWidget.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 SEAM_GLOBAL(ControlEventWindows, g_ControlEventWindows);
 

@@ -8,7 +8,7 @@
 #include "app/FractalMouse.h"
 #include "app/MenuCommands.h"
 #include "app/Mnemonics.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

@@ -12,10 +12,11 @@
 
 #include <vector>
 
-#include "animation/Spline.h"
-#include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "foundation/Spline.h"
+#include "document/FractalTask.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/MessageBox.h"
@@ -14,7 +14,7 @@
 #include "ui/FileDialog.h"
 #include "ui/ProgressDialog.h"
 #include "view3d/Export3D.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

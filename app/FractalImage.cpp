@@ -11,7 +11,7 @@
 
 #include "app/StatusTimer.h"
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -21,7 +21,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/WindowClasses.h"
 #include "view3d/CameraWidget.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

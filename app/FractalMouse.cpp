@@ -10,7 +10,14 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
+#include "calc/task/TaskLifecycle.h"
+#include "document/DocumentSettings.h"
+#include "document/QuaternionParameters.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/FractalType.h"
+#include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "document/TypeParameters.h"
 #include "document/Undo.h"

@@ -8,7 +8,7 @@
 
 #include <stdlib.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Layers.h"
 #include "document/ParameterTables.h"

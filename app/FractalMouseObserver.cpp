@@ -8,14 +8,14 @@
 #include <math.h>
 #include <stdlib.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/TypeParameters.h"
 #include "foundation/Vector.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "ui/FrameWindow.h"
 #include "ui/Keyboard.h"
 #include "ui/Toolkit.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 double DragAngle(int start, int now, double scale, int size)
 {

@@ -7,7 +7,7 @@
 
 #include <math.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/TypeParameters.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "toolwindows/ToolWindows.h"

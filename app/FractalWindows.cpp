@@ -13,7 +13,7 @@
 #include "app/FractalMouse.h"
 #include "app/FractalWindowOps.h"
 #include "app/StatusTimer.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/Plot.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentHooks.h"

@@ -38,7 +38,7 @@
 #include "app/StartupLoader.h"
 #include "app/StatusTimer.h"
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"

@@ -13,7 +13,7 @@
 
 #include "app/ImageSaveDialogs.h"
 #include "app/ControlEvents.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

@@ -32,7 +32,7 @@
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
 #include "animation/CurrentAnimation.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentSettings.h"

@@ -7,8 +7,8 @@
 #include <stdio.h>
 
 #include "app/Application.h"
-#include "calc/FractalTask.h"
-#include "calc/colour/AlphaChannel.h"
+#include "document/FractalTask.h"
+#include "document/colour/AlphaChannel.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

@@ -8,7 +8,7 @@
 #include "app/HandlerBindings.h"
 #include "app/MainInit.h"
 #include "app/Shutdown.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "foundation/LogFile.h"

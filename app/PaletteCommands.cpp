@@ -10,7 +10,8 @@
 #include <string>
 
 #include "app/LoadCommands.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "files/PaletteFile.h"

@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "app/Application.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

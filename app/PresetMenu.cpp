@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/CompileHost.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
@@ -20,7 +20,7 @@
 #include "document/TypeParameters.h"
 #include "files/PresetLibrary.h"
 #include "files/entry/EntryReader.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaSlots.h"

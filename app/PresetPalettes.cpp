@@ -4,8 +4,9 @@
 
 #include <string.h>
 
-#include "calc/FractalTask.h"
-#include "calc/colour/Palette.h"
+#include "document/FractalTask.h"
+#include "document/colour/Palette.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
@@ -17,7 +18,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/PopupHolders.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 void ApplyPresetPalette(Fractal* fractal, Palette* palette)
 {

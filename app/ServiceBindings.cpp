@@ -14,7 +14,7 @@
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/FilterRoad.h"

@@ -9,7 +9,7 @@
 #include "app/Application.h"
 #include "app/MainInit.h"
 #include "animation/AnimationRun.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "document/DocumentSettings.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"

@@ -12,7 +12,7 @@
 
 #include "app/CurveEvents.h"
 #include "app/FormulaTreeEvents.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "formulas/FormulaNode.h"
 #include "toolwindows/CompilerWindow.h"

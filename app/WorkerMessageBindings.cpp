@@ -4,7 +4,7 @@
 // and a new picture.
 #include "app/HandlerBindings.h"
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -9,7 +9,7 @@
 #include "app/Application.h"
 #include "app/HandlerBindings.h"
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/Plot.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"

@@ -6,8 +6,8 @@
 
 #include <string.h>
 
-#include "calc/FractalTask.h"
-#include "calc/colour/Palette.h"
+#include "document/FractalTask.h"
+#include "document/colour/Palette.h"
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"
 #include "foundation/Services.h"

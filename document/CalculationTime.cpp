@@ -2,7 +2,7 @@
 // in ints with -1 for "none"; every difference is taken unsigned, so a tick
 // count past 2^31 (stored negative) still measures right.
 #include "document/Fractal.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"

@@ -105,7 +105,7 @@ extern Required<bool()> g_AnimationPaused;
 // The fractal whose window shows the running animation (null: none).
 extern Required<Fractal*()> g_RunningAnimationFractal;
 
-// ----- Zoom, move and undo (Zoom.cpp, Undo.cpp)
+// ----- Zoom, move and undo (Zoom.cpp, files/Undo.cpp)
 // The fractal window's side of zooming, moving and undo, bound by the
 // application. Unbound each does nothing (beginFrames answers false), so
 // the view operations run on a task without window in tests and tools.

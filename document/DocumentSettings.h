@@ -15,7 +15,7 @@ extern int ScreenDepth;                   // 8 or 24, measured at start-up
 extern int g_TaskPriority;                // "Taskpriority", level 0..4
 extern FractalFolder* CurrentFolder;      // the folder whose current fractal is the system's
 
-// ----- Zoom, move and undo (Zoom.cpp, Undo.cpp)
+// ----- Zoom, move and undo (Zoom.cpp, files/Undo.cpp)
 extern int g_UndoSteps;                   // "Undosteps": steps kept per fractal, 0 = no recording; default 50
 extern unsigned char g_AnimatedZoom;      // "AnimatedZoom": a click zoom is animated; default 1
 extern double g_ZoomSpeed;                // "ZoomSpeed": length of the zoom animation in ms; default 50

@@ -4,7 +4,7 @@
 #include "document/EscapetimeParameters.h"
 #include <string.h>
 #include "compiler/FormulaCompiler.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/Fractal.h"
 #include "document/FormulaDefaults.h"
 #include "document/Layer.h"

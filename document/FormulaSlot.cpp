@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "compiler/FormulaCompiler.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/Fractal.h"
 #include "formulas/FormulaLookup.h"
 

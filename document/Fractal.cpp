@@ -6,7 +6,7 @@
 #include <set>
 #include "foundation/Buffers.h"
 #include "foundation/Thread.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
@@ -15,7 +15,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Layer.h"
 #include "document/Selection.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 // ---------------------------------------------------------------------------
 // The registry of live fractals: IsLiveFractal must never read the memory

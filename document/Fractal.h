@@ -2,8 +2,9 @@
 // 3D settings, palette, alpha channel, comments, credits and undo list, and
 // while its window is open the calculation task. Construction, copying,
 // type change and destruction are in Fractal.cpp; the comment template in
-// CommentTemplate.cpp; calculation control in CalculationControl.cpp and
-// CalculationTime.cpp; the view geometry in ViewGeometry.cpp.
+// CommentTemplate.cpp; calculation times in CalculationTime.cpp; the view
+// geometry in ViewGeometry.cpp; calculation control, which drives the
+// thread, in calc/task/CalculationControl.cpp.
 #pragma once
 #include <windows.h>
 #include "foundation/List.h"
@@ -11,8 +12,8 @@
 #include "compiler/CompileHost.h"
 #include "document/FractalType.h"
 #include "document/ViewParameters.h"
-#include "calc/colour/Palette.h"
-#include "calc/colour/AlphaChannel.h"
+#include "document/colour/Palette.h"
+#include "document/colour/AlphaChannel.h"
 
 class FractalTask;
 class FractalFolder;
@@ -128,7 +129,7 @@ public:
     // palette and name stay.
     void ResetTypeParameters();
 
-    // ----- Calculation control (CalculationControl.cpp)
+    // ----- Calculation control (calc/task/CalculationControl.cpp)
     void SendThreadCommand(int command, int answer);
     bool SendLayerThreadCommand(Fractal* layer, int command, int answer);
     void StopCalculation();
@@ -231,7 +232,7 @@ public:
     // (calc/task/BufferShift.cpp)
     void ShiftBuffers(int dx, int dy);
 
-    // ----- Undo and size (Undo.cpp)
+    // ----- Undo and size (files/Undo.cpp)
     // The fractal as parameter-entry text (heap, free()), without line
     // carriage returns and with 20 spare zero bytes; null when the
     // writer produced nothing.

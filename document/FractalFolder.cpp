@@ -10,7 +10,7 @@
 #include <string.h>
 #include <algorithm>
 #include <vector>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

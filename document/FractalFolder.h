@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/List.h"
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 class Fractal;
 

@@ -4,7 +4,7 @@
 #include "foundation/Thread.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 
 bool IsFractalThread()
 {

@@ -4,7 +4,7 @@
 // step, opening their windows and notifying the layered fractals that use
 // a fractal. Windows and calculations are reached through DocumentHooks.h.
 #include "document/Layers.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"

@@ -3,13 +3,13 @@
 #include "document/QuaternionParameters.h"
 #include <string.h>
 #include "compiler/FormulaCompiler.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "formulas/FormulaLookup.h"
-#include "view3d/OpenGLRenderer.h"
 
+SEAM_SLOT(g_DeleteAttractorDisplay);
 
 namespace {
 
@@ -279,7 +279,7 @@ AttractorParameters::~AttractorParameters()
     colouring.Release();
     formulas.DeleteAllNodes();
     if (displayList || quadric) {
-        DeleteAttractorDisplay(displayList, quadric);
+        g_DeleteAttractorDisplay(displayList, quadric);
         displayList = 0;
         quadric = nullptr;
     }

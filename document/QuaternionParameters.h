@@ -139,6 +139,10 @@ struct AttractorParameters : ViewParameters {
 };
 #pragma pack(pop)
 
+// Deletes an attractor's OpenGL point display (its list and quadric) when
+// the block goes. The block only holds the names; the 3D view, which makes
+// the display, binds this to its own deletion.
+extern Required<void(unsigned int displayList, void* quadric)> g_DeleteAttractorDisplay;
 
 // Deep copies of an attractor formula list.
 void CopyAttractorFormulas(const NodeList* source, NodeList* destination);

@@ -5,9 +5,9 @@
 #include "document/ViewGeometry.h"
 #include <math.h>
 #include "document/Fractal.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 void Fractal::GetRotationCentre(const BigNumber x[3], const BigNumber y[3], BigNumber& cx, BigNumber& cy) const
 {

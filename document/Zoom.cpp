@@ -6,8 +6,8 @@
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
-#include "calc/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/FractalTask.h"
+#include "document/ImageSnapshot.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -21,7 +21,7 @@
 #include "document/ViewGeometry.h"
 #include "foundation/Thread.h"
 #include "foundation/Util.h"
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/entry/EntryReader.h"

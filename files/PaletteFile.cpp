@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "files/ParameterLoad.h"
 #include "files/entry/ColourSections.h"

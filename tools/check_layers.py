@@ -3,6 +3,8 @@
 
 Layers, lowest first; folders of one layer may include each other, and a
 folder's subfolders belong to it. tests/ and tools/ may include anything.
+The few includes that still reach up are listed in EXCEPTIONS, each with
+why; one that is no longer made fails too, so the list only shrinks.
 """
 import os
 import re
@@ -11,11 +13,44 @@ import sys
 LAYERS = [
     ["foundation"],
     ["compiler", "formulas"],
-    ["document", "files", "calc", "fractals", "view3d", "animation"],
+    ["document"],
+    ["files", "calc"],
+    ["fractals", "view3d", "animation"],
     ["ui"],
     ["toolwindows"],
     ["app"],
 ]
+
+# (file, included header): why it may still reach up.
+EXCEPTIONS = {
+    # The task seams fall back on the calculation's own task lifecycle.
+    ("document/DocumentHooks.h", "calc/task/TaskLifecycle.h"): "g_OpenTask/g_CloseTask fallbacks",
+    ("document/DocumentHooks.cpp", "calc/task/TaskLifecycle.h"): "g_OpenTask/g_CloseTask fallbacks",
+    # Selecting a fractal parses its pending entry text; the clipboard's
+    # fractal type is read from entry text.
+    ("document/Selection.cpp", "files/entry/CompressedBlock.h"): "clipboard fractal type",
+    ("document/Selection.cpp", "files/entry/EntryHead.h"): "clipboard fractal type",
+    ("document/Selection.cpp", "files/entry/EntryReader.h"): "pending entry parsed on selection",
+    # The task builds its 3D renderer and camera widget.
+    ("calc/task/TaskLifecycle.cpp", "view3d/CameraWidget.h"): "task's camera widget",
+    ("calc/task/TaskLifecycle.cpp", "view3d/OpenGLRenderer.h"): "task's OpenGL renderer",
+    # The calculation thread's table of calculators by type, and the search.
+    ("calc/task/FractalThread.cpp", "fractals/dynsys/DynamicSystem.h"): "calculator table",
+    ("calc/task/FractalThread.cpp", "fractals/lsystem/LSystemCalculator.h"): "calculator table",
+    ("calc/task/FractalThread.cpp", "fractals/plasma/Plasma.h"): "calculator table",
+    ("calc/task/FractalThread.cpp", "fractals/attractor/CalculateAttractor.h"): "calculator table",
+    ("calc/task/FractalThread.cpp", "fractals/attractor/SearchAttractor.h"): "attractor search command",
+    ("calc/task/FractalThread.cpp", "fractals/quaternion/CalculateQuaternion.h"): "calculator table",
+    ("calc/task/FractalThread.cpp", "fractals/ifs/IfsFormula.h"): "calculator table",
+    # The IFS and L-system formula records live with their calculators.
+    ("files/formulafiles/FormulaFiles.cpp", "fractals/ifs/IfsFormula.h"): "IFS formula record",
+    ("files/formulafiles/FormulaFiles.cpp", "fractals/lsystem/LSystemFormula.h"): "L-system formula record",
+    ("files/formulafiles/IfsFile.cpp", "fractals/ifs/IfsFormula.h"): "IFS formula record",
+    ("files/formulafiles/LSystemFile.cpp", "fractals/lsystem/LSystemFormula.h"): "L-system formula record",
+    ("files/entry/FractintPlainTypes.cpp", "fractals/ifs/IfsFormula.h"): "IFS formula record",
+    ("files/entry/FractintPlainTypes.cpp", "fractals/lsystem/LSystemFormula.h"): "L-system formula record",
+}
+
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCES = (".h", ".hpp", ".cpp", ".c", ".S", ".rc")
@@ -29,6 +64,7 @@ def layer_of(path):
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     upward = []
+    excused = set()
     for folder in LEVEL:
         for dirpath, _, files in os.walk(os.path.join(root, folder)):
             for name in sorted(files):
@@ -43,14 +79,20 @@ def main():
                         if not m or "/" not in m.group(1):
                             continue  # system headers and same-folder includes
                         target, level = layer_of(m.group(1))
-                        if level is not None and level > own:
-                            upward.append(f"{rel}:{number}: includes {m.group(1)} ({target} is above {rel.split('/')[0]})")
-    for line in upward:
+                        if level is None or level <= own:
+                            continue
+                        if (rel, m.group(1)) in EXCEPTIONS:
+                            excused.add((rel, m.group(1)))
+                            continue
+                        upward.append(f"{rel}:{number}: includes {m.group(1)} ({target} is above {rel.split('/')[0]})")
+    stale = [f"{rel}: no longer includes {header}: drop it from EXCEPTIONS"
+             for rel, header in sorted(set(EXCEPTIONS) - excused)]
+    for line in upward + stale:
         print(line)
-    if upward:
-        print(f"check_layers: {len(upward)} upward include(s)")
+    if upward or stale:
+        print(f"check_layers: {len(upward)} upward include(s), {len(stale)} stale exception(s)")
         return 1
-    print("check_layers: no upward include")
+    print(f"check_layers: no upward include ({len(EXCEPTIONS)} listed exceptions)")
     return 0
 
 

@@ -34,8 +34,9 @@
 
 #include "app/ServiceBindings.h"
 #include "tools/ToolGuard.h"
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

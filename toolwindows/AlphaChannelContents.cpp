@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "calc/colour/AlphaChannel.h"
+#include "document/colour/AlphaChannel.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -9,7 +9,7 @@
 #include <string.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "compiler/CompileHost.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

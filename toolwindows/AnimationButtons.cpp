@@ -3,7 +3,7 @@
 // animation loaded, saved and converted, and the window's animation
 // chosen. Every button works on the current animation folder; without one
 // only Load and Set Anim do anything.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/AnimationRun.h"
 #include "animation/CurrentAnimation.h"
 #include "document/DocumentSettings.h"

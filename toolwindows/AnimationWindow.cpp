@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/AnimationRun.h"
 #include "animation/CurrentAnimation.h"
 #include "document/Fractal.h"

@@ -2,7 +2,7 @@
 // window): Ok takes the camera widget's observer and top vector as the
 // fractal's view and recalculates under "Modify View"; Cancel drops the
 // widget and its marker. Both hide the widget and close the window.
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/CompileHost.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

@@ -3,7 +3,7 @@
 // "Relative" box moves its position between world coordinates and those of
 // the camera, so the light stays where it is while it starts or stops
 // following the observer.
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -11,7 +11,7 @@
 #include "compiler/CompileHost.h"
 #include "document/Selection.h"
 #include "toolwindows/EntryChanged.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 SEAM_GLOBAL(ColourButtonHooks, g_ColourButtonHooks);
 

@@ -3,7 +3,7 @@
 // (ClearFormulaSlotControls), so the pointers never outlive the values.
 #include "toolwindows/ComplexPick.h"
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "document/Undo.h"

@@ -10,13 +10,13 @@
 #include <string.h>
 #include <windows.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/Undo.h"
 #include "document/ViewGeometry.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/TransformationWindow.h"
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 
 SEAM_GLOBAL(EntryWindowHooks, g_EntryWindowHooks);
 int g_DimsSelectedLight = 0;

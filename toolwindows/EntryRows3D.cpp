@@ -4,7 +4,7 @@
 // view); the sliders that redraw while dragged use ApplyRedraw3D.
 #include "document/Fractal.h"
 #include "toolwindows/EntryChanged.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

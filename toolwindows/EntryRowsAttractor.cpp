@@ -3,11 +3,11 @@
 // attractor formula's weight and colour. Camera changes continue the
 // calculation (the points stay, only the view moves); render values are
 // recorded and shown by the next composition.
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/EntryChanged.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -5,7 +5,7 @@
 // bottom-right real, +2 top-left imaginary, +3 bottom-right imaginary).
 // The plasma's colour mapping sliders recolour while dragged and record
 // only when released.
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "document/Undo.h"

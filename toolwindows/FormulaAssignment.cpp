@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
@@ -20,7 +20,7 @@
 #include "document/Undo.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/MessageBox.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ParameterPages.h"
 

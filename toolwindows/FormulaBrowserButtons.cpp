@@ -2,14 +2,14 @@
 // on their slot: its library, its current file and entry (the entry then
 // shows in the middle of the tree) and, for attractors, what a choice does.
 // The preset menu's "Browse..." opens the browser through the same slot.
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaSlots.h"
 

@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -19,7 +19,7 @@
 #include "formulas/FormulaKind.h"
 #include "formulas/ParameterClamp.h"
 #include "foundation/Buffers.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaSlots.h"

@@ -14,7 +14,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ParameterPages.h"

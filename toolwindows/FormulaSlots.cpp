@@ -9,7 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/EnumValues.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentSettings.h"
@@ -19,7 +19,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
 #include "foundation/Buffers.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "ui/Control.h"
 
 namespace {

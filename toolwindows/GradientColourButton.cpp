@@ -1,7 +1,8 @@
 // The palette editor's colour swatch (2015): a click opens the colour
 // chooser on the colour of the selected knot's palette entry; the chosen
 // colour comes back as an entry change of 2015 and sets the knot.
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "toolwindows/ColourButtons.h"

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"

@@ -10,8 +10,9 @@
 #include <windows.h>
 
 #include "animation/CurrentAnimation.h"
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentSettings.h"
@@ -25,7 +26,7 @@
 #include "document/Undo.h"
 #include "document/TypeParameters.h"
 #include "foundation/Messages.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "foundation/Thread.h"
 #include "fractals/lsystem/LSystemFormula.h"
@@ -46,7 +47,7 @@
 #include "ui/controls/LabeledSlider.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

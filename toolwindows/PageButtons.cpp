@@ -6,7 +6,7 @@
 // selected transformation does nothing and records nothing.
 #include <math.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/CompileHost.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/FormulaDefaults.h"
@@ -19,7 +19,7 @@
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "formulas/FormulaKind.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/quaternion/QuaternionPost.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"

@@ -3,7 +3,8 @@
 // straight lines and cubic splines, shows the result and records the step.
 // The editor's Color Picker (2013) takes the colour of any screen pixel
 // under the pointer into the selected knots.
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "document/Undo.h"

@@ -8,7 +8,7 @@
 #include <math.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
 #include "ui/widgets/DisplayField.h"
 

@@ -7,7 +7,8 @@
 
 #include <windows.h>
 
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"

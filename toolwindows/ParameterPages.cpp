@@ -10,7 +10,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
@@ -18,7 +18,7 @@
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Util.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"

@@ -5,14 +5,14 @@
 #include <stdio.h>
 #include <windows.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaSymbol.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorProgram.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"

@@ -3,7 +3,7 @@
 // step brings the old size back.
 #include "toolwindows/SizeButtons.h"
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"

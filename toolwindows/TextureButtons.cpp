@@ -13,7 +13,7 @@
 #include "toolwindows/EntryChanged.h"
 #include "ui/FileDialog.h"
 #include "ui/ImagePreviewDialog.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

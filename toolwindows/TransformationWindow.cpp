@@ -23,7 +23,7 @@
 #include "ui/controls/BitmapButton.h"
 #include "ui/widgets/DisplayField.h"
 #include "ui/widgets/TabControl.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // before anything is drawn, so a failed allocation leaves no half-made view.
 #include "toolwindows/View3DButtons.h"
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
@@ -15,7 +15,7 @@
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/TransformationWindow.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 SEAM_GLOBAL(View3DButtonHooks, g_View3DButtonHooks);
 

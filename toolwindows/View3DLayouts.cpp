@@ -4,7 +4,7 @@
 #include "toolwindows/View3DLayouts.h"
 
 #include "document/Fractal.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 #define LAYOUT_DATA "toolwindows/tables/View3DWindow.h"
 #define LAYOUT_UNIT g_View3DLayouts

@@ -7,7 +7,7 @@
 #include <math.h>
 #include <windows.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"

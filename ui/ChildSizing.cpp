@@ -7,7 +7,7 @@
 #include <stdlib.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "document/Layers.h"
@@ -22,7 +22,7 @@
 #include "ui/UiHandlers.h"
 #include "ui/WindowPlacement.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 Fractal* PendingResizeFractal = NULL;
 bool PendingResizeStoppedCalculation = false;

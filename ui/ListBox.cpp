@@ -2,8 +2,8 @@
 // tool windows' lists, by control id.
 #include "ui/ListBox.h"
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
 #include "document/Layer.h"

@@ -6,8 +6,8 @@
 
 #include <math.h>
 
-#include "calc/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/FractalTask.h"
+#include "document/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "document/FractalType.h"
 #include "document/Layers.h"

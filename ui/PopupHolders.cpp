@@ -3,7 +3,7 @@
 // and closed with its size saved; the preset palette list, kept while open.
 #include "ui/PopupHolders.h"
 
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "ui/ChildSizing.h"

@@ -9,7 +9,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "files/ParameterLoad.h"
 #include "foundation/MainFramePost.h"
 #include "ui/FrameWindow.h"

@@ -7,13 +7,13 @@
 #include <math.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Vector.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "view3d/CameraWidget.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "view3d/PositionView.h"
 
 SEAM_GLOBAL(CameraControlHooks, g_CameraControlHooks);

@@ -8,7 +8,7 @@
 #include <math.h>
 
 #include "animation/CameraVectors.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "fractals/quaternion/QuaternionCamera.h"

@@ -10,7 +10,7 @@
 #include "foundation/Guard.h"
 #include "foundation/Messages.h"
 #include "view3d/GLScene.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "view3d/SoftwareView.h"
 
 void Draw3D(Fractal* f)

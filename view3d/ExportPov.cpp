@@ -13,7 +13,7 @@
 #include "document/QuaternionParameters.h"
 #include "files/image/ImageWrite.h"
 #include "view3d/GLScene.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/Thread.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 ExportJob g_ExportJob;
 SEAM_GLOBAL(ExportProgressHooks, g_ExportProgress);

@@ -5,7 +5,7 @@
 
 #include <math.h>
 
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 void CrossNormalized(double a, double b, double c, double d, double e, double f, double out[3])
 {

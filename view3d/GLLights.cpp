@@ -7,7 +7,7 @@
 #include <GL/gl.h>
 
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <GL/glu.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
@@ -22,7 +22,7 @@
 #include "view3d/GLMatrix.h"
 #include "view3d/HeightField.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

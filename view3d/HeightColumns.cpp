@@ -7,13 +7,13 @@
 #include <math.h>
 #include <string.h>
 
-#include "animation/Spline.h"
-#include "calc/FractalTask.h"
+#include "foundation/Spline.h"
+#include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/colour/OtherColouring.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <math.h>
 #include <new>
 
-#include "animation/Spline.h"
-#include "calc/FractalTask.h"
+#include "foundation/Spline.h"
+#include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "document/Fractal.h"
 #include "view3d/GLScene.h"
 #include "view3d/HeightField.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
+#include "document/FractalTask.h"
+#include "document/colour/ColorModels.h"
 #include "calc/colour/OtherColouring.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <GL/gl.h>
 #include <stdint.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 
 class Fractal;
 

@@ -9,15 +9,15 @@
 #include <math.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "view3d/GLMatrix.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
-#include "view3d/ViewPlane.h"
+#include "document/Parameters3D.h"
+#include "document/ViewPlane.h"
 
 OpenGLPositionView g_PositionView;
 SEAM_GLOBAL(PositionViewHooks, g_PositionViewHooks);

@@ -8,7 +8,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"

@@ -10,9 +10,9 @@
 #include <string.h>
 #include <vector>
 
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentSettings.h"
@@ -20,7 +20,7 @@
 #include "document/FractalFolder.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // pixels, so the curve rises quickly where the height field has detail.
 // Cells that are not finite numbers take no part: they would fall outside
 // every bucket.
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 #include <math.h>
 #include <string.h>

@@ -1,8 +1,8 @@
 // The height-curve suggestion on a fractal's own calculated data: the
 // task's value and flag buffers with the fractal's buffer width as stride.
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 
 void SuggestHeightSpline(Fractal* fractal)

@@ -9,9 +9,9 @@
 #include <string.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
-#include "calc/colour/AlphaChannel.h"
-#include "calc/colour/Palette.h"
+#include "document/FractalTask.h"
+#include "document/colour/AlphaChannel.h"
+#include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "foundation/ImageFilter.h"

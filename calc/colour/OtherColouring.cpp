@@ -6,9 +6,9 @@
 #include <math.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"

@@ -4,7 +4,7 @@
 // a knot.
 #include "calc/colour/PaletteEditor.h"
 
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
 

@@ -6,7 +6,7 @@
 // and shows the change.
 #pragma once
 
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 
 // The actions the "Gradient" menu offers (the application's command rows
 // hand them over).

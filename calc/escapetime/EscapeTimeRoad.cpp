@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Reports.h"

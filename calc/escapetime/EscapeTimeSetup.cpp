@@ -12,8 +12,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PredefinedVariables.h"
 #include "calc/task/Plot.h"

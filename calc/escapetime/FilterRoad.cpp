@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/escapetime/EscapeTimeRun.h"
 #include "calc/task/FractalThread.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutineCode.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"

@@ -8,8 +8,9 @@
 #include <windows.h>
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutineCode.h"
 #include "calc/task/Reports.h"
 #include "compiler/FormulaCompiler.h"

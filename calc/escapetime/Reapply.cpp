@@ -8,7 +8,7 @@
 #include <string.h>
 #include <string>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -18,7 +18,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
 #include "formulas/FormulaNode.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 
 SEAM_SLOT(g_RefreshParameterPage);
 

@@ -7,7 +7,7 @@
 
 #include <math.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/PredefinedVariables.h"

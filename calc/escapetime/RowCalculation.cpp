@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/task/FractalThread.h"
 #include "document/EscapetimeParameters.h"

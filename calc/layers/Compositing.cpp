@@ -7,8 +7,8 @@
 #include <math.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
+#include "document/FractalTask.h"
+#include "document/colour/ColorModels.h"
 #include "calc/layers/LayerFileReader.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"

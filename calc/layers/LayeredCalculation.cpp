@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/layers/Compositing.h"
 #include "calc/layers/LayerFileReader.h"

@@ -3,8 +3,8 @@
 #include "calc/task/BareTask.h"
 #include <stdlib.h>
 #include <string.h>
-#include "calc/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/FractalTask.h"
+#include "document/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "foundation/Thread.h"
 

@@ -3,7 +3,7 @@
 // row start are exactly the uncovered columns, which are cleared after.
 #include "calc/task/BufferShift.h"
 #include <string.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 

@@ -9,7 +9,7 @@
 #include <string.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "foundation/Util.h"
 

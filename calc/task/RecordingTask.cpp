@@ -4,7 +4,7 @@
 // is taken (the word cleared).
 #include "calc/task/RecordingTask.h"
 #include <windows.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "document/Fractal.h"
 #include "foundation/Thread.h"

@@ -7,7 +7,7 @@
 #include "foundation/Messages.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string.h>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/FractalTask.h"
+#include "document/ImageSnapshot.h"
 #include "calc/task/Plot.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -19,7 +19,7 @@
 #include "document/Selection.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Thread.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 int g_DefaultImageWidth = 640;
 int g_DefaultImageHeight = 480;

@@ -22,7 +22,7 @@
 #include "files/entry/TextWriter.h"
 #include "formulas/FormulaKind.h"
 #include "formulas/FormulaLookup.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "document/ParameterTables.h"
 #include "document/ViewGeometry.h"

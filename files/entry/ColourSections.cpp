@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
@@ -19,7 +19,7 @@
 #include "files/entry/EntryWriter.h"
 #include "files/entry/TextWriter.h"
 #include "foundation/Messages.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

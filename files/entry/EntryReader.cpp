@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"
@@ -42,8 +42,8 @@
 #include "formulas/FormulaKind.h"
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
-#include "fractals/AttractorFormula.h"
-#include "view3d/Parameters3D.h"
+#include "document/AttractorFormula.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "formulas/FormulaEdit.h"
 #include "foundation/Buffers.h"
 #include "foundation/MessageBox.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
@@ -30,7 +30,7 @@
 #include "formulas/convert/ForeignImport.h"
 #include "foundation/Services.h"
 #include "foundation/Util.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string.h>
 #include <strings.h>
 
-#include "calc/FormulaInstance.h"
-#include "calc/colour/Palette.h"
+#include "document/FormulaInstance.h"
+#include "document/colour/Palette.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
 #include "compiler/ParameterTransfer.h"

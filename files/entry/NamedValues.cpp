@@ -19,7 +19,7 @@
 #include "foundation/bignum/BigNumber.h"
 #include "document/Fractal.h"
 #include "foundation/Messages.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

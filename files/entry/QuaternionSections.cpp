@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"

@@ -20,7 +20,7 @@
 #include <png.h>
 #include <jpeglib.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"

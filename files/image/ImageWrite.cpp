@@ -12,11 +12,11 @@
 
 #include <png.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/entry/EntryWriter.h"
 #include "foundation/FileUtil.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 volatile int WorkerErrorCode = 0;
 char WorkerText[256] = "";

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
 #include "files/print/PaperSizes.h"

@@ -9,12 +9,12 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "files/image/ImageWrite.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 double SolidPixelAlpha(const Fractal* fractal, uint8_t flags)
 {

@@ -15,7 +15,7 @@
 #include <vector>
 #include <windows.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/renderjob/ImageStore.h"
 #include "foundation/Messages.h"

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -28,7 +28,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "document/Selection.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryWriter.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 char g_RenderJobFolder[260] = "";
 char g_RenderJobTempFolder[260] = "";

@@ -9,7 +9,7 @@
 #include "calc/escapetime/PixelRoutine.h"
 #include "compiler/NoiseTables.h"
 #include "document/QuaternionParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"
 #include "fractals/attractor/AttractorWorkers.h"

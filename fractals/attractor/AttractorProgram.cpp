@@ -14,7 +14,7 @@
 #include "compiler/FormulaSymbol.h"
 #include "foundation/Buffers.h"
 #include "foundation/List.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorBlock.h"
 
 namespace {

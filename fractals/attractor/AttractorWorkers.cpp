@@ -9,7 +9,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "foundation/Guard.h"
 #include "foundation/Thread.h"
 #include "fractals/attractor/AttractorBlock.h"

@@ -11,7 +11,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/task/FractalThread.h"
@@ -26,7 +26,7 @@
 #include "foundation/Guard.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorAccumulation.h"
 #include "fractals/attractor/AttractorBinding.h"
 #include "fractals/attractor/AttractorBlock.h"

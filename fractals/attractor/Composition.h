@@ -6,7 +6,7 @@
 // go to the pixel workers in bands of rows, or run on the calling thread.
 #pragma once
 #include <stdint.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "fractals/attractor/Camera.h"
 #include "fractals/attractor/Lighting.h"
 

@@ -17,7 +17,7 @@
 #include "fractals/attractor/Composition.h"
 #include "view3d/GLMatrix.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 
 namespace {
 

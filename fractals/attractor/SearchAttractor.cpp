@@ -11,8 +11,8 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "calc/Textures.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Reports.h"
 #include "compiler/FormulaCompiler.h"
@@ -25,7 +25,7 @@
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorBinding.h"
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"

@@ -9,7 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/DrawTrace.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"

@@ -9,7 +9,7 @@
 #include <vector>
 #include <windows.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
 #include "calc/task/Reports.h"

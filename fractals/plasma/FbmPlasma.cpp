@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/DisplayPalette.h"
 #include "calc/task/FractalThread.h"

@@ -7,7 +7,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"

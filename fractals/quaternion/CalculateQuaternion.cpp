@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTimeRun.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/task/FractalThread.h"

@@ -6,7 +6,7 @@
 #include "fractals/quaternion/QuaternionCamera.h"
 #include <math.h>
 #include <stdlib.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Vector.h"

@@ -4,7 +4,7 @@
 // a pixel, camera rotation for the 3D fields, and the two set-ups of the
 // ambient-occlusion pass (camera distances per pixel, the sample kernel).
 #pragma once
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 
 class Fractal;
 class FractalTask;

@@ -10,8 +10,9 @@
 #include <string.h>
 #include <initializer_list>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PixelRoutineCode.h"
 #include "calc/task/Reports.h"

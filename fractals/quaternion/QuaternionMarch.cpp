@@ -11,7 +11,7 @@
 #include <string.h>
 #include <initializer_list>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"

@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <new>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/MainFramePost.h"

@@ -7,7 +7,7 @@
 
 #include <stdlib.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/task/FractalThread.h"

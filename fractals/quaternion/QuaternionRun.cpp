@@ -5,7 +5,7 @@
 #include "fractals/quaternion/QuaternionRun.h"
 #include <string.h>
 #include <new>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 
 namespace {
 

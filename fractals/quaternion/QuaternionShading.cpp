@@ -6,8 +6,8 @@
 #include "fractals/quaternion/QuaternionShading.h"
 #include <math.h>
 #include <string.h>
-#include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
+#include "document/FractalTask.h"
+#include "document/colour/ColorModels.h"
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"

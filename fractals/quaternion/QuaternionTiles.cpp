@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/task/FractalThread.h"

@@ -4,8 +4,8 @@
 
 #include <string.h>
 
-#include "animation/Animation.h"
-#include "animation/Spline.h"
+#include "document/Animation.h"
+#include "foundation/Spline.h"
 #include "foundation/bignum/BigNumber.h"
 
 TEST(Animation, ResetRestoresDefaultsAndReleasesOwnedParts)

@@ -7,14 +7,14 @@
 
 #include <math.h>
 
-#include "animation/Animation.h"
-#include "calc/colour/Palette.h"
+#include "document/Animation.h"
+#include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

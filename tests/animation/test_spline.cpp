@@ -7,7 +7,7 @@
 
 #include <math.h>
 
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "tests/animation/SplineReferenceValues.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -16,7 +16,7 @@
 #include "app/ControlEvents.h"
 #include "app/Help.h"
 #include "app/HandlerBindings.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/Selection.h"
 #include "formulas/FormulaKind.h"

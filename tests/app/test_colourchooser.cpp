@@ -9,7 +9,7 @@
 
 #include "app/ColourChooserBindings.h"
 #include "app/Shutdown.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ControlValues.h"
@@ -20,7 +20,7 @@
 #include "ui/UiHandlers.h"
 #include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "app/HandlerBindings.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
+#include "calc/Textures.h"
 #include "compiler/FormulaSymbol.h"
 #include "compiler/ParameterTransfer.h"
 #include "compiler/Predefined.h"
@@ -21,7 +22,7 @@
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"
 

@@ -14,7 +14,7 @@
 #include "app/FormulaTreeEvents.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Undo.h"
 #include "formulas/FormulaKind.h"

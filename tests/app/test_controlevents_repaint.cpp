@@ -10,7 +10,7 @@
 #include "app/Application.h"
 #include "app/ControlEvents.h"
 #include "app/FractalWindows.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentHooks.h"

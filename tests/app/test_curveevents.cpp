@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/CurveEvents.h"
-#include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
+#include "document/FractalTask.h"
+#include "document/colour/ColorModels.h"
 #include "foundation/CurveKnot.h"
 #include "tests/document/FolderTestSupport.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

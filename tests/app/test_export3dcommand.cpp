@@ -18,7 +18,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 #include "app/FractalImage.h"
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "ui/FrameWindow.h"
 #include "ui/WindowClasses.h"

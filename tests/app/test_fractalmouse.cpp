@@ -15,7 +15,7 @@
 #include "app/ControlKeys.h"
 #include "app/FractalMouse.h"
 #include "tests/app/CurrentFractalFixture.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -25,7 +25,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "view3d/CameraWidget.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 TEST(FractalMouse, ModifierSettingMatchesTheKeysHeld)
 {

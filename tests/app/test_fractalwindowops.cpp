@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "app/FractalWindowOps.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/HandlerBindings.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/RecordingTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

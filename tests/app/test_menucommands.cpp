@@ -19,7 +19,7 @@
 #include "foundation/MessageBox.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "tests/app/ProgramResources.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -35,7 +35,7 @@
 #include <scintilla/Scintilla.h>
 #include "ui/MessageBox.h"
 #include "ui/TextInputDialog.h"
-#include "calc/colour/AlphaChannel.h"
+#include "document/colour/AlphaChannel.h"
 #include "document/Undo.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/MenuCommands.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"

@@ -11,7 +11,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
 #include "files/PresetLibrary.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "tests/ui/UiTestSupport.h"
 #include "toolwindows/ButtonRequests.h"

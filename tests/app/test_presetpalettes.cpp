@@ -10,7 +10,7 @@
 
 #include "app/MenuCommands.h"
 #include "app/PresetPalettes.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "files/settings/Settings.h"
 #include "foundation/MessageBox.h"
 #include "tests/formulas/FormulaTestSupport.h"

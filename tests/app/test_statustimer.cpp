@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/StatusTimer.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

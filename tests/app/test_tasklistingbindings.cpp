@@ -16,7 +16,7 @@
 #include "app/Application.h"
 #include "app/HandlerBindings.h"
 #include "app/StatusTimer.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"

@@ -17,7 +17,7 @@
 #include "app/ControlEvents.h"
 #include "app/FormulaTreeEvents.h"
 #include "app/HandlerBindings.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "foundation/CurveKnot.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"

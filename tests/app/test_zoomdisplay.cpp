@@ -9,7 +9,7 @@
 
 #include "app/HandlerBindings.h"
 #include "app/ZoomDisplay.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"

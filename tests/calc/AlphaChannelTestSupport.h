@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/colour/AlphaChannel.h"
+#include "document/colour/AlphaChannel.h"
 
 typedef std::vector<std::pair<double, double>> PointList;
 

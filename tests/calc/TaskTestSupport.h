@@ -3,7 +3,7 @@
 // screen depth is set for the fixture's life (8 makes the shadow image).
 #pragma once
 #include <string.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentSettings.h"

@@ -3,7 +3,7 @@
 // deliberately lossy YIQ pair, and the integer and unit hue variants.
 #include <gtest/gtest.h>
 
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 
 namespace {
 

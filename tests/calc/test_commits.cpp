@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "foundation/Thread.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

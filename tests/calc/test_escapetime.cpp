@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/EscapeTimeRun.h"
 #include "compiler/FormulaCompiler.h"

@@ -10,7 +10,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/FilterRoad.h"
 #include "compiler/FormulaCompiler.h"

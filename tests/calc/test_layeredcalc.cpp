@@ -14,7 +14,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/layers/Compositing.h"
 #include "calc/layers/LayeredCalculation.h"
 #include "document/EscapetimeParameters.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
 #include "document/ParameterTables.h"
 #include "tests/support/ScriptedBoxes.h"
 

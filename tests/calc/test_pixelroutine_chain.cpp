@@ -8,8 +8,8 @@
 
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PredefinedVariables.h"
 #include "compiler/CodeTemplate.h"

@@ -8,7 +8,7 @@
 #include <windows.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PredefinedVariables.h"
 #include "compiler/FormulaCompiler.h"

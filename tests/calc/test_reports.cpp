@@ -8,7 +8,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "calc/task/Reports.h"
 #include "document/Fractal.h"

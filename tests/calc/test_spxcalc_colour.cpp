@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "tests/support/ToolRunner.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "calc/task/Plot.h"
 #include "document/QuaternionParameters.h"
 #include "tests/calc/TaskTestSupport.h"

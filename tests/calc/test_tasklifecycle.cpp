@@ -8,8 +8,8 @@
 #include <stdio.h>
 #include <string>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "calc/Textures.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/EscapetimeParameters.h"
 #include "files/ParameterLoad.h"

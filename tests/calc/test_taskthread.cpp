@@ -13,7 +13,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"

@@ -6,7 +6,7 @@
 #include <vector>
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Services.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"

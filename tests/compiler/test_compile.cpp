@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/Messages.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/Fractal.h"
 #include "foundation/Buffers.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DocumentTestSupport.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"

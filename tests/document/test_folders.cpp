@@ -5,7 +5,7 @@
 // deleted or re-read fractal.
 #include <string.h>
 #include <vector>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "DocumentTestSupport.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
 #include "foundation/Buffers.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // fractals told about a changed layer.
 #include <string.h>
 #include <vector>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"

@@ -2,7 +2,7 @@
 // layered fractal to its layer, pick mode, the cheap reselection, parsing
 // on first selection, delete questions and the clipboard predicate.
 #include <string.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"

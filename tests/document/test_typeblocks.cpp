@@ -14,7 +14,7 @@
 #include "document/Layer.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 
 namespace {
 

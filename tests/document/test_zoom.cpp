@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "DocumentTestSupport.h"
-#include "calc/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/FractalTask.h"
+#include "document/ImageSnapshot.h"
 #include "calc/task/BareTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"

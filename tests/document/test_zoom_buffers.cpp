@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DocumentTestSupport.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "calc/task/BufferShift.h"
 #include "document/Fractal.h"

@@ -12,7 +12,7 @@
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "files/entry/AttractorSections.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/files/SectionItems.h"
 #include "tests/files/WrittenText.h"

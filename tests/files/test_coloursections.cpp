@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/document/DocumentTestSupport.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
@@ -18,7 +18,7 @@
 #include "foundation/bignum/BigNumber.h"
 #include "tests/files/SectionItems.h"
 #include "tests/files/WrittenText.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

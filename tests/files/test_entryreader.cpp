@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"
@@ -15,7 +15,7 @@
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
 #include "files/entry/EscapeTimeSections.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "tests/files/EntryTestSupport.h"
 
 using entrytest::EntryTest;

@@ -10,8 +10,8 @@
 
 #include "tests/document/DocumentTestSupport.h"
 #include "app/Application.h"
-#include "calc/FormulaInstance.h"
-#include "calc/colour/Palette.h"
+#include "document/FormulaInstance.h"
+#include "document/colour/Palette.h"
 #include "compiler/FormulaSymbol.h"
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"

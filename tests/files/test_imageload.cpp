@@ -17,7 +17,7 @@
 
 #include <png.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "document/Fractal.h"
 #include "files/entry/EntryWriter.h"

@@ -7,7 +7,7 @@
 
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "files/renderjob/ImageStore.h"
 #include "files/renderjob/RenderJob.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
 #include "document/DocumentSettings.h"
 #include "files/PaletteFile.h"
 #include "foundation/Messages.h"

@@ -16,7 +16,7 @@
 
 #include <png.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"

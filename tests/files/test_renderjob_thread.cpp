@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"

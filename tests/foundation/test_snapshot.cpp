@@ -2,9 +2,9 @@
 #include <windows.h>
 #include <string.h>
 #include <vector>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "foundation/Resample.h"
 #include "ui/FrameWindow.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <stdlib.h>
 #include <string.h>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "fractals/attractor/Composition.h"

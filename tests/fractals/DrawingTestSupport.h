@@ -5,7 +5,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "calc/task/DrawTrace.h"
 #include "document/Fractal.h"

@@ -9,7 +9,7 @@
 #include <string.h>
 #include <memory>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "compiler/CodeTemplate.h"
 #include "compiler/FormulaCompiler.h"
@@ -20,7 +20,7 @@
 #include "foundation/List.h"
 #include "fractals/quaternion/QuaternionCode.h"
 #include "fractals/quaternion/QuaternionRun.h"
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 
 // A basis of 4D space whose rows 1..3 span the slice: the identity, or a
 // turn of the r and k axes by angle (radians) that tilts the slice.

@@ -14,7 +14,7 @@
 #include "compiler/FormulaSymbol.h"
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorBinding.h"
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"

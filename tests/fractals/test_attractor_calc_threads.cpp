@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/task/TaskLifecycle.h"
 #include "compiler/CodeTemplate.h"
@@ -26,7 +26,7 @@
 #include "document/Fractal.h"
 #include "formulas/FormulaKind.h"
 #include "document/QuaternionParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorProgram.h"
 #include "tests/fractals/ShippedEntry.h"
 #include "fractals/attractor/CalculateAttractor.h"

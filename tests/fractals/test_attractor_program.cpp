@@ -12,7 +12,7 @@
 #include "compiler/FormulaSymbol.h"
 #include "foundation/Buffers.h"
 #include "foundation/List.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"
 #include "fractals/attractor/AttractorWorkers.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/CodeTemplate.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
@@ -20,7 +20,7 @@
 #include "formulas/FormulaKind.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Services.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "fractals/attractor/SearchAttractor.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <math.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"

@@ -8,8 +8,8 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
-#include "calc/FormulaInstance.h"
+#include "document/FractalTask.h"
+#include "document/FormulaInstance.h"
 #include "calc/task/BareTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "compiler/CodeTemplate.h"

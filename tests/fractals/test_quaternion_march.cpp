@@ -9,8 +9,8 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "document/FractalTask.h"
 #include "foundation/Messages.h"
 #include "fractals/quaternion/QuaternionMarch.h"
 #include "QuaternionFormulaFixture.h"

@@ -10,7 +10,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/CompileHost.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"

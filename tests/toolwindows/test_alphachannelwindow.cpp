@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "calc/DisplayPalette.h"
-#include "calc/colour/AlphaChannel.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/AlphaChannel.h"
+#include "document/colour/Palette.h"
 #include "compiler/CompileHost.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"

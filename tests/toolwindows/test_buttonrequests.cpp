@@ -2,12 +2,12 @@
 // through HandleButtonRequest as the router passes it: the size a preset
 // gives the picture and the "Size changed" step, and the renderer choice
 // (only on a change, the error box when the new renderer cannot be made).
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "foundation/MessageBox.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/SizeButtons.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // changes and records nothing.
 #include <math.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/QuaternionParameters.h"
 #include "fractals/attractor/Camera.h"
 #include "fractals/quaternion/QuaternionCamera.h"

@@ -17,7 +17,7 @@
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/RequestRouting.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // fractal's task is a recording one (new Thread( in RecordingTask.cpp).
 #include <string>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
 #include "formulas/FormulaNode.h"

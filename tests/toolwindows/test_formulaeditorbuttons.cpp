@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/PlainBlocks.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/lsystem/LSystemFormula.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
 #include "formulas/FormulaKind.h"
 #include "foundation/MessageBox.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/EnumValues.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"

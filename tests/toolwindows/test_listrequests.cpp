@@ -7,11 +7,11 @@
 #include <string>
 
 #include "animation/CurrentAnimation.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "compiler/FormulaSymbol.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"

@@ -8,13 +8,13 @@
 // pairs act only on a change, light buttons select their light, a removed
 // colouring formula empties its slot and the attractor keeps its last
 // iteration formula.
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
+#include "document/FormulaInstance.h"
+#include "document/FractalTask.h"
 #include "view3d/CameraWidget.h"
 #include "document/EscapetimeParameters.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include "toolwindows/EntryChanged.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"

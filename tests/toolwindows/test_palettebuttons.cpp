@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "calc/FractalTask.h"
-#include "calc/colour/ColorModels.h"
+#include "document/FractalTask.h"
+#include "document/colour/ColorModels.h"
 #include "ui/controls/BitmapButton.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"

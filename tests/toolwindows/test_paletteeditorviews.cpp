@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "calc/DisplayPalette.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/Undo.h"
 #include "tests/document/FolderTestSupport.h"
 #include "toolwindows/PaletteEditorViews.h"

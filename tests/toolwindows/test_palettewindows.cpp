@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -18,7 +18,7 @@
 #include "ui/Font.h"
 #include "ui/Toolkit.h"
 #include "ui/widgets/DisplayField.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/FractalThreads.h"
 #include "document/Layers.h"

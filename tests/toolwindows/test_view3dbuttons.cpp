@@ -15,7 +15,7 @@
 #include "toolwindows/ColourButtons.h"
 #include "toolwindows/EntryChanged.h"
 #include "ui/MessageBox.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

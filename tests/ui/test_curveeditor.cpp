@@ -16,7 +16,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/widgets/DisplayField.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

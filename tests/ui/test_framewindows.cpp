@@ -7,8 +7,8 @@
 #include <string.h>
 
 #include "foundation/MainWindowMessages.h"
-#include "calc/FractalTask.h"
-#include "calc/ImageSnapshot.h"
+#include "document/FractalTask.h"
+#include "document/ImageSnapshot.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

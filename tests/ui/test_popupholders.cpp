@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "tests/ui/UiTestSupport.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "ui/FrameWindow.h"

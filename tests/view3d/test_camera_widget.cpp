@@ -77,7 +77,7 @@ TEST(CameraWidget, ReleaseFreesTheOverlayAndTooltipsOnce)
 
 #include <math.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"

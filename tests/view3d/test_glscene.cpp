@@ -11,7 +11,7 @@
 #include "view3d/Export3D.h"
 #include "view3d/GLScene.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 // A flat point at arc length c from the top lands on the sphere of radius
 // R that touches the origin, y above it; the centre stays where it is.

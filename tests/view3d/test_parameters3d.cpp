@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document/Fractal.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(Parameters3D, LayoutFollowsTheDimsTable)
     EXPECT_EQ(DescriptorBlockSize(table), (int)sizeof(Parameters3D));
     const size_t offsets[] = {
 #define DIMS_ROW(field, ...) offsetof(Parameters3D, field),
-#include "view3d/DimsRows.h"
+#include "document/DimsRows.h"
 #undef DIMS_ROW
     };
     int at = 0;

@@ -9,7 +9,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "tests/document/FolderTestSupport.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "view3d/PositionView.h"
 
 namespace {

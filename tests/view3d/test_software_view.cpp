@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/FractalType.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 #include "view3d/SoftwareView.h"
 
 namespace {

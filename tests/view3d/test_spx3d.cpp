@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "files/image/ImageRead.h"
 #include "tests/support/ToolRunner.h"
 

@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "calc/FormulaInstance.h"
+#include "document/FormulaInstance.h"
 #include "compiler/EnumValues.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
@@ -18,8 +18,8 @@
 #include "document/QuaternionParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/CrtFormat.h"
-#include "fractals/AttractorFormula.h"
-#include "view3d/Parameters3D.h"
+#include "document/AttractorFormula.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

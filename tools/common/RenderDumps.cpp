@@ -1,7 +1,7 @@
 // Dump files shared by the rendering tools.
 #include "tools/common/RenderDumps.h"
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 
 FILE* OpenDumpFile(const char* tool, const char* path, const char* mode)

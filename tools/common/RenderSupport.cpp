@@ -8,7 +8,7 @@
 #include <string.h>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "compiler/CodeTemplate.h"
 #include "document/Fractal.h"

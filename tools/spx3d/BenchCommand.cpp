@@ -13,7 +13,7 @@
 #include "document/Fractal.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spx3d/Commands.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
@@ -20,7 +20,7 @@
 #include "tools/common/RenderSupport.h"
 #include "tools/spx3d/Commands.h"
 #include "view3d/OpenGLRenderer.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

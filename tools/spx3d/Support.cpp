@@ -8,12 +8,12 @@
 #include <string.h>
 #include <string>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
 #include "view3d/Draw3D.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

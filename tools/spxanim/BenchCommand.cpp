@@ -9,7 +9,7 @@
 #include <windows.h>
 #include <stdio.h>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/AnimationRun.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

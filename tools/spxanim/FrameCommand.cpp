@@ -10,7 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "animation/AnimationRun.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

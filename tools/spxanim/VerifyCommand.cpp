@@ -11,7 +11,7 @@
 // and frame count, and whether some gap is below one frame).
 #include <stdio.h>
 
-#include "animation/Animation.h"
+#include "document/Animation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "tools/spxanim/Commands.h"

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "compiler/CodeDecoder.h"

@@ -16,9 +16,9 @@
 
 #include <memory>
 
-#include "calc/colour/AlphaChannel.h"
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/AlphaChannel.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
 #include "tools/spxcalc/Commands.h"
 
 // One "x:y" token of [begin, end); false when either number is missing or

@@ -15,10 +15,10 @@
 
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/colour/OtherColouring.h"
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 #include "calc/layers/Compositing.h"
 #include "calc/task/BareTask.h"
 #include "compiler/CodeTemplate.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "document/Fractal.h"
 #include "tools/spxcalc/Commands.h"

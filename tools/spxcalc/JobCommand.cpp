@@ -14,7 +14,7 @@
 #include <string.h>
 #include <string>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/RenderJobRoad.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"

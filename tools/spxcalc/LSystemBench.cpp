@@ -14,7 +14,7 @@
 #include <string.h>
 #include <string>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"

@@ -6,7 +6,7 @@
 
 #include <stdio.h>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"

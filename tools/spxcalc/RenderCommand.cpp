@@ -52,7 +52,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/FilterRoad.h"
 #include "calc/task/DrawTrace.h"

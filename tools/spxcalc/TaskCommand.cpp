@@ -16,7 +16,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"

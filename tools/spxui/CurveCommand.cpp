@@ -17,8 +17,8 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
-#include "calc/colour/Palette.h"
-#include "view3d/Parameters3D.h"
+#include "document/colour/Palette.h"
+#include "document/Parameters3D.h"
 #include "ui/FrameWindow.h"
 #include "ui/widgets/DisplayField.h"
 

@@ -4,9 +4,9 @@
 
 #include <string.h>
 
-#include "calc/FormulaInstance.h"
-#include "calc/FractalTask.h"
-#include "calc/colour/Palette.h"
+#include "document/FormulaInstance.h"
+#include "document/FractalTask.h"
+#include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
 #include "document/Layer.h"

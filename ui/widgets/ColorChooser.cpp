@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "ui/FrameWindow.h"
 #include "ui/PaintedPanels.h"
 #include "ui/Toolkit.h"

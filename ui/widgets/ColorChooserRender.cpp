@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 #include "ui/widgets/CurveEditor.h"
 #include "ui/widgets/WidgetFrame.h"
 

@@ -5,8 +5,8 @@
 
 #include <stdio.h>
 
-#include "animation/Spline.h"
-#include "calc/colour/Palette.h"
+#include "foundation/Spline.h"
+#include "document/colour/Palette.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -13,10 +13,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "animation/Spline.h"
-#include "calc/colour/AlphaChannel.h"
-#include "calc/colour/ColorModels.h"
-#include "calc/colour/Palette.h"
+#include "foundation/Spline.h"
+#include "document/colour/AlphaChannel.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -1,11 +1,11 @@
 // The animation record: its defaults, its release and the work set of an
 // interpolation step.
-#include "animation/Animation.h"
+#include "document/Animation.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "document/Fractal.h"
 #include "foundation/bignum/BigNumber.h"
 

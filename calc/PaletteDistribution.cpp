@@ -6,13 +6,14 @@
 #include "document/Fractal.h"
 #include <string.h>
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
-#include "document/PaletteOnDisplay.h"
+#include "calc/PaletteOnDisplay.h"
 #include "document/Selection.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

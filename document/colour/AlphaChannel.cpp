@@ -1,14 +1,14 @@
 // The alpha channel record: its defaults, copy, the resampling of the
 // 400-entry alpha table from the control points, closed over the table like
 // the palette's curves, and the thinning out of the points (Reorganize).
-#include "calc/colour/AlphaChannel.h"
+#include "document/colour/AlphaChannel.h"
 
 #include <string.h>
 
 #include <map>
 
-#include "animation/Spline.h"
-#include "calc/colour/ClosedCurve.h"
+#include "foundation/Spline.h"
+#include "document/colour/ClosedCurve.h"
 
 AlphaChannel::AlphaChannel() : smooth(0), dragknotmode(0), offset(0), selectedPoint(nullptr), pendingIndex(0)
 {

@@ -2,11 +2,11 @@
 // a period (the palette's 252 entries, the alpha channel's 400), the table
 // shift of an offset and the deviation of a knot on such a curve. Shared by
 // the palette rebuild and simplification and their alpha-channel twins.
-#include "calc/colour/ClosedCurve.h"
+#include "document/colour/ClosedCurve.h"
 
 #include <math.h>
 
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 #include "foundation/CurveKnot.h"
 
 void LoadClosedCurve(Spline* s, const NodeList& list, int smooth, double period)

@@ -1,8 +1,9 @@
 // An animation: key frames (each a private copy of a fractal) with a number
 // of in-between frames from one key to the next, and the settings of its
 // output. Every animation folder embeds one; the folder's fractal list is
-// the key list. The record and its work set are in Animation.cpp; keys in
-// AnimationKeys.cpp; frame building in FrameBuilding.cpp; parameter rows in
+// the key list. The record and its work set are in Animation.cpp; the
+// methods that build frames are in animation/: keys in AnimationKeys.cpp;
+// frame building in FrameBuilding.cpp; parameter rows in
 // ParameterInterpolation.cpp; formula slots in FormulaInterpolation.cpp;
 // the checks of a new key in KeyVerification.cpp; view, cameras and
 // colours in ViewInterpolation.cpp, CameraFrames.cpp and

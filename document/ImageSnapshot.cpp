@@ -1,10 +1,10 @@
 // The snapshot of a fractal's image shown stretched while a moved or
 // zoomed view is recalculated.
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include <windows.h>
 #include <string.h>
 #include <new>
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "foundation/Services.h"
 

@@ -4,14 +4,14 @@
 // the windows keep their palette selected and only need to realise it
 // again (a 1 x 1 redraw) or, where the mapping of their pixels changed,
 // to be repainted. Deep screens need the palette only to exist.
-#include "document/PaletteOnDisplay.h"
+#include "calc/PaletteOnDisplay.h"
 
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-// Transformations of a fractal (construction, lookup, release) and the
-// texture cache with the copy of a texture into a formula's array. Every
-// walk of g_Textures holds g_TexturesLock; filling reads a texture without
-// it, since a texture with a user is never deleted.
-#include "calc/FormulaInstance.h"
+// The texture cache with the copy of a texture into a formula's array.
+// Every walk of g_Textures holds g_TexturesLock; filling reads a texture
+// without it, since a texture with a user is never deleted.
+#include "calc/Textures.h"
 
 #include <string.h>
 #include <windows.h>
@@ -12,10 +11,9 @@
 #include "foundation/Buffers.h"
 #include "files/image/ImageRead.h"
 #include "document/EscapetimeParameters.h"
+#include "document/FormulaInstance.h"
 #include "document/FormulaSlot.h"
 #include "document/Fractal.h"
-#include "formulas/FormulaKind.h"
-#include "formulas/FormulaLookup.h"
 #include "foundation/Thread.h"
 
 namespace {
@@ -70,37 +68,6 @@ void StoreComponent(uint8_t* slot, float value, int elementType, int precision)
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// FormulaInstance
-
-FormulaInstance::FormulaInstance(Fractal* ownerIn, const char* entry, const char* file)
-    : owner(ownerIn), holder(new FormulaHolder(FK_TRANSFORMATION)), active(1)
-{
-    entryName[0] = fileName[0] = foundName[0] = 0;
-    if (entry)
-        lstrcpynA(entryName, entry, sizeof entryName);
-    if (file)
-        lstrcpynA(fileName, file, sizeof fileName);
-}
-
-FormulaInstance::~FormulaInstance()
-{
-    ReleaseTextureUser(owner, 0, holder);
-    PurgeUnusedTextures();
-    parameters.DeleteAllNodes();
-    functions.DeleteAllNodes();
-    delete holder;
-}
-
-void FormulaInstance::Lookup()
-{
-    int type = owner && owner->header && owner->header->Type >= 0 ? owner->header->Type : FT_ESCAPETIME;
-    LookupFormula(owner, type, fileName, sizeof fileName, entryName, foundName, holder);
-}
-
-// ---------------------------------------------------------------------------
-// Textures
 
 Texture::Texture(const char* name) : pixels(nullptr), width(0), height(0)
 {

@@ -5,18 +5,18 @@
 #include "document/Fractal.h"
 #include <string.h>
 #include "foundation/Guard.h"
-#include "calc/ImageSnapshot.h"
+#include "document/ImageSnapshot.h"
 #include "document/FractalThreads.h"
 #include "foundation/Thread.h"
 #include "foundation/MessageBox.h"
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 namespace {
 

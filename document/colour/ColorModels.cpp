@@ -3,7 +3,7 @@
 // variants of the 3D view, the layer merge modes and quaternion shading.
 // The YIQ pair is deliberately not a round trip: stored YIQ palettes were
 // made with exactly these factors.
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 
 #include <math.h>
 #include <string.h>

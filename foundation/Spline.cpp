@@ -2,7 +2,7 @@
 // spline on plain arrays that the animation interpolation runs. The cubic
 // set-up solves the tridiagonal system for the second derivatives with the
 // Thomas algorithm; evaluation scans the knots linearly from the first.
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 
 #include <initializer_list>
 #include <new>

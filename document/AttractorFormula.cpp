@@ -1,6 +1,6 @@
 // Attractor formulas and their transformations: construction from a
 // formula entry and deep copies.
-#include "fractals/AttractorFormula.h"
+#include "document/AttractorFormula.h"
 #include <windows.h>
 #include <string.h>
 #include "compiler/FormulaCompiler.h"

@@ -2,7 +2,7 @@
 // gradient every new fractal copies (knots per channel at the positions of
 // the table below) and the colour cube shown for 24-bit images on 8-bit
 // displays.
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 
 #include <string.h>
 

@@ -1,7 +1,7 @@
 // The 3D settings block: defaults per fractal type, the copy, the height
 // curve's knots and the dims table. Record, defaults, copy and table are
 // all views of the one row list in DimsRows.h.
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 #include <stddef.h>
 #include <string.h>
@@ -34,7 +34,7 @@ constexpr int16_t DimsEasing(const char* key)
 const ParameterDescriptor kDimsTable[] = {
 #define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, plasma, copied) \
     { group, name, key, sub, DIMS_PT_##type, size, DimsEasing(key), step, mn, mx, w, a, nullptr },
-#include "view3d/DimsRows.h"
+#include "document/DimsRows.h"
 #undef DIMS_ROW
     { 0, nullptr, nullptr, 0, PT_END, 0, 0, 0, 0, 0, 0, 0, nullptr },
 };
@@ -73,7 +73,7 @@ Parameters3D::Parameters3D(int fractalType)
     bool plasma = fractalType == FT_PLASMA;
 #define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, pdef, copied) \
     DIMS_DEFAULT_##type(field, plasma ? (pdef) : (def))
-#include "view3d/DimsRows.h"
+#include "document/DimsRows.h"
 #undef DIMS_ROW
     ControlPointList = new NodeList();
     const DefaultKnot* knots = plasma ? kPlasmaKnots : kStandardKnots;
@@ -112,7 +112,7 @@ void Parameters3D::Assign(const Parameters3D& other)
         return;
 #define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, pdef, copied) \
     if (copied) { DIMS_COPY_##type(field) }
-#include "view3d/DimsRows.h"
+#include "document/DimsRows.h"
 #undef DIMS_ROW
     ClearControlPoints();
     CopyKnotList(*ControlPointList, *other.ControlPointList, nullptr);

@@ -3,7 +3,7 @@
 // interval-length weighted mean of its two secant slopes. Coefficients are
 // kept in local form (powers of x - x[i]): the absolute-x polynomial loses
 // every digit when a segment's end points nearly cancel (x1 + x0 near 0).
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 
 void Spline::ComputeHermite()
 {

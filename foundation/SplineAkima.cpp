@@ -2,7 +2,7 @@
 // with two extrapolated knots on each side. The set-up moves the real knots
 // two places up in the knot arrays and fills the four outer slots; the
 // coefficients are local (powers of x - x[i]).
-#include "animation/Spline.h"
+#include "foundation/Spline.h"
 
 #include <math.h>
 #include <vector>

@@ -1,7 +1,7 @@
 // The fractal task's record with its start values, the 2D work arrays and
 // the loop of the calculators' worker threads. Building a whole task (its
 // thread, window and buffers) is calc/task/TaskLifecycle.cpp.
-#include "calc/FractalTask.h"
+#include "document/FractalTask.h"
 #include <stdlib.h>
 #include <string.h>
 #include <float.h>

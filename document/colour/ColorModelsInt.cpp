@@ -1,7 +1,7 @@
 // The integer HSV and HSL variants (3D view colouring, layer merge modes)
 // and the unit-range HSL pair of the quaternion shading. Integer divisions
 // truncate toward zero as the callers' tables expect.
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ColorModels.h"
 
 #include <math.h>
 

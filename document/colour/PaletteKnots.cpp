@@ -3,12 +3,12 @@
 // component of it in another model, and aligning the three channels when
 // the palette switches to one knot per position for all channels.
 // They change the knots only; the editor, when there is one, repaints.
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 
 #include <math.h>
 
-#include "calc/colour/ClosedCurve.h"
-#include "calc/colour/ColorModels.h"
+#include "document/colour/ClosedCurve.h"
+#include "document/colour/ColorModels.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The loaded palettes of g_Palettes: lookup by exact name (falling back to
 // the default palette, so colouring always has one) and deletion, which
 // asks first when the user wants palette deletions confirmed.
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 
 #include "document/ParameterTables.h"
 #include "foundation/MessageBox.h"

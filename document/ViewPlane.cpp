@@ -1,7 +1,7 @@
 // The quaternion camera's view plane: perpendicular to the view direction
 // at the back clipping distance, its pixel steps sized so that the view
 // angle spans the limiting side of the image (a 4:3 image fills both ways).
-#include "view3d/ViewPlane.h"
+#include "document/ViewPlane.h"
 #include <math.h>
 #include "document/QuaternionParameters.h"
 #include "foundation/Vector.h"

@@ -9,8 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "calc/DisplayPalette.h"
-#include "calc/FractalTask.h"
-#include "calc/task/TaskBuffers.h"
+#include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -25,7 +24,7 @@
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
 #include "foundation/Thread.h"
-#include "view3d/Parameters3D.h"
+#include "document/Parameters3D.h"
 
 static const char kStartingPoint[] = "###Starting point";
 

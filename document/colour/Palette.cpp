@@ -3,14 +3,14 @@
 // The rebuild closes each curve on itself (two knots copied past each end,
 // shifted by 252) so that the gradient wraps without a seam, and takes hue
 // channels the short way round the colour circle.
-#include "calc/colour/Palette.h"
+#include "document/colour/Palette.h"
 
 #include <math.h>
 #include <string.h>
 
-#include "animation/Spline.h"
-#include "calc/colour/ClosedCurve.h"
-#include "calc/colour/ColorModels.h"
+#include "foundation/Spline.h"
+#include "document/colour/ClosedCurve.h"
+#include "document/colour/ColorModels.h"
 
 namespace {
 

@@ -49,7 +49,7 @@ public:
 
 #define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, plasma, copied) \
     DIMS_FIELD_##type(field, size)
-#include "view3d/DimsRows.h"
+#include "document/DimsRows.h"
 #undef DIMS_ROW
 };
 #pragma pack(pop)
