@@ -14,6 +14,7 @@
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
 #include "calc/DisplayPalette.h"
+#include "calc/Textures.h"
 #include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
@@ -30,6 +31,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
 #include "view3d/Draw3D.h"
+#include "view3d/OpenGLRenderer.h"
 
 namespace {
 
@@ -196,6 +198,8 @@ void BindApplicationServices()
     g_ShowAttractorSearchText = &ShowSearchText;
     g_ExceptionText = &PApplication::GetExceptionText;
     BindDraw3D();
+    BindTextureRelease();
+    BindAttractorDisplayDeletion();
     BindRowColouring();
     InstallRenderJobRoad();
     // The animation: the running fractal for the calculation and the

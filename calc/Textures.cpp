@@ -25,9 +25,6 @@ void ReleaseAndPurge(Fractal* owner, int slot, const void* holder)
     PurgeUnusedTextures();
 }
 
-struct BindTextureRelease {
-    BindTextureRelease() { g_ReleaseTextureUser = ReleaseAndPurge; }
-} g_bindTextureRelease;
 
 enum { ARRAY_HEADER_BYTES = 64, ARRAY_HEADER_MAX_DIMENSIONS = 13 };
 static_assert((int)SYMBOL_MAX_DIMENSIONS <= (int)ARRAY_HEADER_MAX_DIMENSIONS, "array sizes fit the block header");
@@ -245,4 +242,9 @@ int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* ow
     const char* fileName = parameter->enumList ? static_cast<const char*>(parameter->enumList->GetData()) : nullptr;
     Texture* texture = AcquireTexture(fileName, owner, slot, reinterpret_cast<const void*>((intptr_t)instance));
     return FillTextureParameter(parameter, dataBlock, texture);
+}
+
+void BindTextureRelease()
+{
+    g_ReleaseTextureUser = ReleaseAndPurge;
 }

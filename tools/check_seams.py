@@ -41,7 +41,6 @@ NOT_SEAM_TYPES = {
 SAME_LAYER = {
     "g_TaskHooks.colourRow": "calc to calc; the task-thread tests record the rows coloured",
     "g_RenderJobAntiAliasing": "calc to calc; the predefined-variable tests script a job's anti-aliasing",
-    "g_RequestHandlers": "toolwindows to toolwindows; the tool-window entry path that replaces it is under way",
     "g_OpenMessageWindow": "toolwindows to toolwindows; the message tests record the opening",
     "g_ControlEventWindows": "declared in app; the control-event tests record the window calls",
     "g_FormulaTreeWindows": "declared in app; the formula-tree event tests record the window calls",
@@ -49,16 +48,11 @@ SAME_LAYER = {
     "g_StartupLoaders": "declared in app; the start-up loader tests record which reader gets which file",
 }
 
-# Layers, lowest first (as tools/check_layers.py): a binding is the
+# The layers of tools/check_layers.py, lowest first: a binding is the
 # assignment of a slot in a source of one of these folders.
-LAYERS = [
-    ["foundation"],
-    ["compiler", "formulas"],
-    ["document", "files", "calc", "fractals", "view3d", "animation"],
-    ["ui"],
-    ["toolwindows"],
-    ["app"],
-]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_layers import LAYERS  # noqa: E402
+
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
 
 # Function-pointer typedefs of the system headers that a global may use.

@@ -54,12 +54,11 @@ void LoadGLU() {
 #undef SPIRALIX_GLU_LOAD
 }
 
-namespace {
 // The attractor's parameter block deletes its display through this when it goes.
-struct BindAttractorDisplayDeletion {
-    BindAttractorDisplayDeletion() { g_DeleteAttractorDisplay = DeleteAttractorDisplay; }
-} g_bindAttractorDisplayDeletion;
-}  // namespace
+void BindAttractorDisplayDeletion()
+{
+    g_DeleteAttractorDisplay = DeleteAttractorDisplay;
+}
 
 void DeleteAttractorDisplay(unsigned int displayList, void* quadric) {
     if (displayList && LoadOpenGL() && g_GL.wglGetCurrentContext())

@@ -13,6 +13,7 @@
 #include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
 #include "view3d/Draw3D.h"
+#include "view3d/OpenGLRenderer.h"
 #include "document/Parameters3D.h"
 
 namespace {
@@ -95,6 +96,7 @@ int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fr
 bool Calculate3D(const char* tool, Fractal* f, int* result)
 {
     BindDraw3D();
+    BindAttractorDisplayDeletion();
     ThreadRun run;
     if (!RunThreadCalculation(f, -1, &run) || !f->task) {
         FlushRenderMessages();

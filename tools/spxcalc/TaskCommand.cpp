@@ -17,6 +17,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
 #include "document/FractalTask.h"
+#include "calc/Textures.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
@@ -125,6 +126,7 @@ int RunTaskCommand(int argc, char** argv)
     SetMessageBoxAnswerer(&CountBox);
     // A recolour colours the rows as the program's does.
     BindRowColouring();
+    BindTextureRelease();
 
     Fractal* fractal = new Fractal(type, 0);
     int created = PictureToTask(fractal, 1, 0, 0, 0, 0, 0);
