@@ -18,18 +18,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm *.txt"
-FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
-ms() { echo $(($1 * 1000 * FACTOR)); }
-# Polls until the command succeeds, for at most $1 seconds (times the
-# factor) by the clock: each probe takes seconds under an emulator.
-within() {
-    local end=$((SECONDS + $1 * FACTOR))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
 # The frame answers a sent message within a few seconds; a busy machine
 # gets three tries, a hung frame answers none of them.
 answers() { wine "$BUILD/spxprobe.exe" answers "$FRAME" "$(ms 5)" </dev/null >/dev/null 2>&1; }

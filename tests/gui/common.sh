@@ -83,6 +83,21 @@ wait_for() {
     return 1
 }
 
+# Milliseconds for n seconds' worth of waiting on this machine (the
+# probe's timeouts take milliseconds).
+ms() { echo $(($1 * 1000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
+# Polls until the command succeeds, for at most $1 seconds (scaled) by the
+# clock: each probe takes seconds under an emulator, so counting tries
+# would wait far longer than meant.
+within() {
+    local end=$((SECONDS + $1 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+
 probe() { wine "$BUILD/spxprobe.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 registry() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 # The handle of the control with id $2 shown in window $1 (empty: none).

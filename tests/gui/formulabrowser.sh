@@ -12,7 +12,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
-ms() { echo $(($1 * 1000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
 # The Parameters window floats or is docked in the main frame.
 parameters() {
     PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)

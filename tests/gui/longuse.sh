@@ -15,7 +15,6 @@ source "$(dirname "$0")/common.sh"
 
 step() { echo "longuse: $(date +%T) $*"; }
 FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
-ms() { echo $(($1 * 1000 * FACTOR)); }
 # The frame answers a sent message within a few seconds; a busy machine
 # gets three tries, a hung frame answers none of them.
 answers() { wine "$BUILD/spxprobe.exe" answers "$FRAME" "$(ms 5)" </dev/null >/dev/null 2>&1; }

@@ -16,7 +16,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-ms() { echo $(($1 * 1000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
 hint_is() { [ "$(probe status "$FRAME" | sed -n 's/^0: //p')" = "$1" ]; }
 # Highlights menu item $1 and checks the hint $2. The pointer moving over
 # the frame clears the hint, and Wine sends such a move late after start-up

@@ -12,18 +12,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
-FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
-ms() { echo $(($1 * 1000 * FACTOR)); }
-# Polls until the command succeeds, for at most $1 seconds (times the
-# factor) by the clock.
-within() {
-    local end=$((SECONDS + $1 * FACTOR))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
 # The top-level window a click at the middle of window $1 would reach.
 in_front_at_middle() {
     local x y w h
