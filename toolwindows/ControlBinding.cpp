@@ -204,3 +204,15 @@ void ShowBoundRows(Fractal* f, const ControlDescriptor* table)
                 ShowBoundRows(f, page->table);
     }
 }
+
+void ShowAngleSlider(Fractal* fractal, const ControlBinding& binding, PControl* control, int range)
+{
+    const double* angle = static_cast<const double*>(binding.field(fractal));
+    if (angle == nullptr)
+        return;
+    ShowNumberIn(control, *angle);
+    char low[16], high[16];
+    snprintf(low, sizeof low, "-%d", range);
+    snprintf(high, sizeof high, "+%d", range);
+    ShowSliderLabelsIn(control, low, "0", high);
+}

@@ -93,3 +93,6 @@ void ShowBinding(Fractal* fractal, const ControlBinding& binding, PControl* cont
 bool ReportedNumber(const EntryValue& value, double* number);
 // The undo label of an edit: a choice from the list may have its own.
 const char* EditLabel(const ControlBinding& binding, const EntryValue& value);
+// Shows an angle's slider with the value of its double field and a scale
+// from -range to +range under its bar.
+void ShowAngleSlider(Fractal* fractal, const ControlBinding& binding, PControl* control, int range);

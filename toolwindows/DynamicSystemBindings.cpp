@@ -23,11 +23,7 @@ namespace {
 
 void ShowTurnSlider(Fractal* f, const ControlBinding& b, PControl* control)
 {
-    const double* angle = static_cast<const double*>(b.field(f));
-    if (angle == nullptr)
-        return;
-    ShowNumberIn(control, *angle);
-    ShowSliderLabelsIn(control, "-90", "0", "+90");
+    ShowAngleSlider(f, b, control, 90);
 }
 const BindingHook kTurnSliderHook = {"TurnSlider", nullptr, &ShowTurnSlider};
 

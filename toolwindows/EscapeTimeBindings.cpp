@@ -29,15 +29,11 @@ void ShowCorner(Fractal* f, const ControlBinding& b, PControl* control)
 }
 const BindingHook kCornerHook = {"Corner", nullptr, &ShowCorner};
 
-void ShowAngleSlider(Fractal* f, const ControlBinding& b, PControl* control)
+void ShowRotationSlider(Fractal* f, const ControlBinding& b, PControl* control)
 {
-    const double* angle = static_cast<const double*>(b.field(f));
-    if (angle == nullptr)
-        return;
-    ShowNumberIn(control, *angle);
-    ShowSliderLabelsIn(control, "-45", "0", "+45");
+    ShowAngleSlider(f, b, control, 45);
 }
-const BindingHook kAngleSliderHook = {"AngleSlider", nullptr, &ShowAngleSlider};
+const BindingHook kAngleSliderHook = {"AngleSlider", nullptr, &ShowRotationSlider};
 
 // A mapping chosen again changes nothing; leaving None needs values the
 // recolour has not got, so the colouring is calculated anew.
