@@ -18,10 +18,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm *.txt"
-# The frame answers a sent message within a few seconds; a busy machine
-# gets three tries, a hung frame answers none of them.
-answers() { wine "$BUILD/spxprobe.exe" answers "$FRAME" "$(ms 5)" </dev/null >/dev/null 2>&1; }
-responsive() { answers || answers || answers || fail "the main window stopped answering $1"; }
 # The percentage a fractal window's title "NAME (N%)" shows (empty: none).
 percent() { probe title "$1" | sed -n 's/.*(\([0-9][0-9]*\)%)$/\1/p'; }
 percent_above() { local p; p=$(percent "$1"); [ -n "$p" ] && [ "$p" -gt "$2" ]; }

@@ -99,6 +99,10 @@ within() {
 }
 
 probe() { wine "$BUILD/spxprobe.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# The main frame $FRAME answers a sent message within a few seconds; a busy
+# machine gets three tries, a hung frame answers none of them.
+answers() { wine "$BUILD/spxprobe.exe" answers "$FRAME" "$(ms 5)" </dev/null >/dev/null 2>&1; }
+responsive() { answers || answers || answers || fail "the main window stopped answering $1"; }
 registry() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 # The handle of the control with id $2 shown in window $1 (empty: none).
 control() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }

@@ -15,15 +15,11 @@ source "$(dirname "$0")/common.sh"
 
 step() { echo "longuse: $(date +%T) $*"; }
 FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
-# The frame answers a sent message within a few seconds; a busy machine
-# gets three tries, a hung frame answers none of them.
-answers() { wine "$BUILD/spxprobe.exe" answers "$FRAME" "$(ms 5)" </dev/null >/dev/null 2>&1; }
-responsive() { answers || answers || answers || fail "the main window stopped answering after $1"; }
 children() { probe child "$1" 100 >/dev/null; }
 # Posts the menu command $1 and checks the frame still answers.
 run() {
     probe command "$FRAME" "$1" >/dev/null || fail "command $1 not posted"
-    responsive "command $1"
+    responsive "after command $1"
 }
 help_shows() {
     local window
@@ -52,7 +48,7 @@ registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\FormulaLSystem" /v isAttac
 
 step "the Startup"
 open_startup
-responsive "the start"
+responsive "after the start"
 
 step "copy, paste, box zoom, undo and redo"
 run 29042
@@ -63,9 +59,9 @@ read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
 xdotool mousemove $((CX + CW / 3)) $((CY + CH / 3)) mousedown 1
 xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2))
 xdotool mousemove $((CX + CW * 2 / 3)) $((CY + CH * 2 / 3)) mouseup 1
-responsive "the box"
+responsive "after the box"
 xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2)) click --repeat 2 1
-responsive "the box zoom"
+responsive "after the box zoom"
 run 29026
 run 29027
 
@@ -75,7 +71,7 @@ while IFS='|' read -r id title; do
     [ -z "$id" ] && continue
     run "$id"
     wait_for 60 children "$title" || fail "command $id made no \"$title\""
-    responsive "the new \"$title\""
+    responsive "after the new \"$title\""
 done <<'CASES'
 29020|Plasma
 29023|Dynamic System
@@ -102,10 +98,10 @@ run 29186
 wait_for 30 window_with 9980 || fail "Help > Info showed nothing"
 probe click "$FOUND" 9980 >/dev/null
 probe gone "$FOUND" "$(ms 20)" >/dev/null || fail "the Info window stayed"
-responsive "Info"
+responsive "after Info"
 run 29011
 probe answer "About Spiralix..." 1 "$(ms 20)" >/dev/null || fail "no About box"
-responsive "About"
+responsive "after About"
 
 step "every window of the Windows menu opened and closed"
 for id in 29087 29253 29048 29141 29052 29188 29129 29243 29192 29057 29058 29063 29142 29139 29269 29287 29251; do
@@ -120,19 +116,19 @@ EDITOR=$(window_of "Formula Editor LSystem")
 wait_for 10 control_shown "$EDITOR" 1710 || fail "no Axiom field"
 click_control "$EDITOR" 1710
 xdotool key End type F
-responsive "typing the axiom"
+responsive "after typing the axiom"
 
 step "File > Save Fractal and File > Load through the file dialogs"
 probe command "$FRAME" 29106 >/dev/null || fail "Save Fractal not posted"
-responsive "File > Save Fractal"
+responsive "after File > Save Fractal"
 file_dialog "Save Fractal" "$(winepath -w "$WORK/longuse.par")"
-responsive "saving"
+responsive "after saving"
 wait_for 20 test -s "$WORK/longuse.par" || fail "nothing saved"
 grep -q "{" "$WORK/longuse.par" || fail "the saved file holds no entry"
 probe command "$FRAME" 29002 >/dev/null || fail "Load not posted"
-responsive "File > Load"
+responsive "after File > Load"
 file_dialog "Load parameter files..." "$(winepath -w "$WORK/longuse.par")"
-responsive "loading"
+responsive "after loading"
 
 close_program
 [ "$RC" = 0 ] || fail "exit code $RC"
