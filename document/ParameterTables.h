@@ -13,7 +13,7 @@ enum FractalTypeFlagColumn {
     TF_VIEW_AREA = 1,       // area changes record undo and recalculate; the corners are written
     TF_COLUMN2 = 2,
     TF_HEIGHT_FIELD = 3,    // the height-field 3D view
-    TF_COLUMN4 = 4,         // enables command 29033
+    TF_COLUMN4 = 4,         // kept with the table; no command asks it
     TF_ZOOM_BOX = 5,
     TF_MOVE = 6,            // move by dragging
     TF_COLUMN7 = 7,
