@@ -9,6 +9,7 @@
 
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/List.h"
 #include "foundation/Vector.h"
 #include "document/Parameters3D.h"
@@ -185,7 +186,7 @@ bool QuaternionCamera(Fractal* f, CameraFields* out)
 {
     if (!f || !f->header || f->header->Type != FT_QUATERNION || !f->typeParameters)
         return false;
-    FillTypeCamera(static_cast<QuaternionParameters*>(f->typeParameters), out);
+    FillTypeCamera(TypeParameters<QuaternionParameters>(f), out);
     return true;
 }
 
@@ -193,7 +194,7 @@ bool AttractorCamera(Fractal* f, CameraFields* out)
 {
     if (!f || !f->header || f->header->Type != FT_ATTRACTOR || !f->typeParameters)
         return false;
-    FillTypeCamera(static_cast<AttractorParameters*>(f->typeParameters), out);
+    FillTypeCamera(TypeParameters<AttractorParameters>(f), out);
     return true;
 }
 

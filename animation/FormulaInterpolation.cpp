@@ -15,6 +15,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/MessageBox.h"
 #include "document/AttractorFormula.h"
@@ -135,8 +136,8 @@ NodeList* Transformations(Fractal* f)
     if (!EscapeOrQuaternion(f))
         return nullptr;
     if (f->header->Type == FT_ESCAPETIME)
-        return &static_cast<EscapetimeParameters*>(f->typeParameters)->transformations;
-    return &static_cast<QuaternionParameters*>(f->typeParameters)->transformations;
+        return &TypeParameters<EscapetimeParameters>(f)->transformations;
+    return &TypeParameters<QuaternionParameters>(f)->transformations;
 }
 
 bool SlotOut(FormulaSlot* slot, NodeList** parameters, NodeList** functions)
@@ -167,15 +168,15 @@ FormulaSlot* SlotOf(Fractal* key, int index)
         return nullptr;
     switch (key->header->Type) {
     case FT_ESCAPETIME: {
-        EscapetimeParameters* b = static_cast<EscapetimeParameters*>(key->typeParameters);
+        EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(key);
         return index == 0 ? &b->iteration : index == 1 ? &b->inside : &b->outside;
     }
     case FT_QUATERNION: {
-        QuaternionParameters* b = static_cast<QuaternionParameters*>(key->typeParameters);
+        QuaternionParameters* b = TypeParameters<QuaternionParameters>(key);
         return index == 0 ? &b->iteration : &b->colouring;
     }
     case FT_ATTRACTOR:
-        return &static_cast<AttractorParameters*>(key->typeParameters)->colouring;
+        return &TypeParameters<AttractorParameters>(key)->colouring;
     default:
         return nullptr;
     }
@@ -190,7 +191,7 @@ NodeList* AttractorFormulas(Fractal* f)
 {
     if (!f->typeParameters || f->header->Type != FT_ATTRACTOR)
         return nullptr;
-    return &static_cast<AttractorParameters*>(f->typeParameters)->formulas;
+    return &TypeParameters<AttractorParameters>(f)->formulas;
 }
 
 // index = formula * 1000 + transformation
@@ -353,8 +354,8 @@ int Animation::InterpolateFormulas(Fractal* previous, Fractal* next, Fractal* ta
                 return -1;
         }
         if (type == FT_ESCAPETIME) {
-            EscapetimeParameters* p = static_cast<EscapetimeParameters*>(previous->typeParameters);
-            EscapetimeParameters* n = static_cast<EscapetimeParameters*>(next->typeParameters);
+            EscapetimeParameters* p = TypeParameters<EscapetimeParameters>(previous);
+            EscapetimeParameters* n = TypeParameters<EscapetimeParameters>(next);
             if (!SameNames(p->iteration.fileName, p->iteration.entryName, n->iteration.fileName, n->iteration.entryName))
                 return Refuse(verify, kSameFormula);
             if (!SameNames(p->inside.fileName, p->inside.entryName, n->inside.fileName, n->inside.entryName))
@@ -362,8 +363,8 @@ int Animation::InterpolateFormulas(Fractal* previous, Fractal* next, Fractal* ta
             if (!SameNames(p->outside.fileName, p->outside.entryName, n->outside.fileName, n->outside.entryName))
                 return Refuse(verify, kSameOutside);
         } else {
-            QuaternionParameters* p = static_cast<QuaternionParameters*>(previous->typeParameters);
-            QuaternionParameters* n = static_cast<QuaternionParameters*>(next->typeParameters);
+            QuaternionParameters* p = TypeParameters<QuaternionParameters>(previous);
+            QuaternionParameters* n = TypeParameters<QuaternionParameters>(next);
             if (!SameNames(p->iteration.fileName, p->iteration.entryName, n->iteration.fileName, n->iteration.entryName))
                 return Refuse(verify, kSameFormula);
             if (!SameNames(p->colouring.fileName, p->colouring.entryName, n->colouring.fileName, n->colouring.entryName))

@@ -16,6 +16,7 @@
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "document/AttractorFormula.h"
+#include "document/TypeParameters.h"
 #include "fractals/attractor/CalculateAttractor.h"
 #include "fractals/quaternion/QuaternionCode.h"
 
@@ -55,12 +56,12 @@ void ListFormulaParameters(void* owner, bool attractor, FormulaParameterLists* l
     if (!fractal->header || !fractal->typeParameters)
         return;
     if (fractal->header->Type == FT_ESCAPETIME) {
-        EscapetimeParameters* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+        EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
         for (FormulaSlot* slot : {&block->iteration, &block->inside, &block->outside})
             AddList(&slot->parameters, lists->slots, &lists->slotCount);
         AddActiveTransformations(&block->transformations, lists);
     } else if (fractal->header->Type == FT_QUATERNION) {
-        QuaternionParameters* block = static_cast<QuaternionParameters*>(fractal->typeParameters);
+        QuaternionParameters* block = TypeParameters<QuaternionParameters>(fractal);
         for (FormulaSlot* slot : {&block->iteration, &block->colouring})
             AddList(&slot->parameters, lists->slots, &lists->slotCount);
         AddActiveTransformations(&block->transformations, lists);

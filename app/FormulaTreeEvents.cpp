@@ -17,6 +17,7 @@
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "document/Undo.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
@@ -178,12 +179,12 @@ void AddTransformation(FormulaNode* entry)
     NodeList* list;
     FormulaInstance* selected = NULL;
     if (type == FT_ESCAPETIME) {
-        EscapetimeParameters* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+        EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
         list = &block->transformations;
         selected = block->selectedTransformation;
         block->selectedTransformation = instance;
     } else {
-        list = &static_cast<QuaternionParameters*>(fractal->typeParameters)->transformations;
+        list = &TypeParameters<QuaternionParameters>(fractal)->transformations;
     }
     if (selected != NULL && list->IndexOf(selected) >= 0)
         list->InsertAfter(instance, selected);
@@ -258,8 +259,8 @@ void AssignFormula(Fractal* fractal, bool keepValues)
     bool escapetime = type == FT_ESCAPETIME;
     int target = escapetime ? SK_PLANE : SK_QUATERNION;
     int mark = escapetime ? ENTRY_PLANE : ENTRY_QUATERNION;
-    FormulaSlot* slot = escapetime ? &static_cast<EscapetimeParameters*>(fractal->typeParameters)->iteration
-                                   : &static_cast<QuaternionParameters*>(fractal->typeParameters)->iteration;
+    FormulaSlot* slot = escapetime ? &TypeParameters<EscapetimeParameters>(fractal)->iteration
+                                   : &TypeParameters<QuaternionParameters>(fractal)->iteration;
     const char* refusal =
         escapetime ? "This formula has not been written for fractal type \"Escapetime\".\nIt cannot be compiled for "
                      "Escapetime and thus cannot\nbe assigned to an Escapetime fractal."
@@ -269,10 +270,10 @@ void AssignFormula(Fractal* fractal, bool keepValues)
         return;
     // Without Shift the formula's defaults also give MaxIter and the view.
     if (escapetime)
-        ApplyFormulaDefaults(static_cast<EscapetimeParameters*>(fractal->typeParameters), fractal, !keepValues,
+        ApplyFormulaDefaults(TypeParameters<EscapetimeParameters>(fractal), fractal, !keepValues,
                              !keepValues);
     else
-        ApplyQuaternionFormulaDefaults(static_cast<QuaternionParameters*>(fractal->typeParameters), fractal,
+        ApplyQuaternionFormulaDefaults(TypeParameters<QuaternionParameters>(fractal), fractal,
                                        !keepValues, !keepValues);
     RefreshTypePage(fractal);
     RecordAndRecalculate(fractal, "New formula: %s", entry->nameText);
@@ -290,15 +291,15 @@ void AssignColoringFormula(Fractal* fractal, bool keepValues, int slotChoice)
     int target;
     bool inside = true;
     if (type == FT_ESCAPETIME) {
-        EscapetimeParameters* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+        EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
         inside = slotChoice == 3;
         slot = inside ? &block->inside : &block->outside;
         target = SK_PLANE;
     } else if (type == FT_QUATERNION) {
-        slot = &static_cast<QuaternionParameters*>(fractal->typeParameters)->colouring;
+        slot = &TypeParameters<QuaternionParameters>(fractal)->colouring;
         target = SK_QUATERNION;
     } else if (type == FT_ATTRACTOR) {
-        slot = &static_cast<AttractorParameters*>(fractal->typeParameters)->colouring;
+        slot = &TypeParameters<AttractorParameters>(fractal)->colouring;
         target = SK_ATTRACTOR;
     } else {
         return;

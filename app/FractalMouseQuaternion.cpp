@@ -46,7 +46,7 @@ void PickWidgetHandle(CameraWidget* w, const FractalTask* t, int x, int y)
 // top vector the top; the widget goes.
 const char* ApplyWidgetCamera(Fractal* f, CameraWidget* w, PFrameWindow* window, const ModifierKeys& keys)
 {
-    QuaternionParameters* block = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* block = TypeParameters<QuaternionParameters>(f);
     double observer[3], viewpoint[3];
     QuaternionCameraToWorld(block, w->cameraPoint, observer);
     QuaternionCameraToWorld(block, w->centre, viewpoint);
@@ -76,7 +76,7 @@ const char* MoveViewpoint(Fractal* f, FractalTask* t, int x, int y, const Modifi
         f->ZoomAt(x, y, 1.2);
         return "Modify Viewpoint";
     }
-    QuaternionParameters* block = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* block = TypeParameters<QuaternionParameters>(f);
     double point[3];
     if (!GetSurfacePoint(block, t, mx, my, point))
         return nullptr;

@@ -10,6 +10,7 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ParameterPages.h"
 #include "ui/UiHandlers.h"
@@ -28,13 +29,13 @@ void ShowQuaternionFields(int tab, const int (&ids)[3], const double (&values)[3
 
 void ShowQuaternionAutoValues(Fractal* fractal)
 {
-    const QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     ShowQuaternionFields(1, {1380, 1378, 1379}, {q->DOFPlaneDistance, q->DOFAperture, q->DOFFocalLength});
 }
 
 void ShowQuaternionFogRange(Fractal* fractal)
 {
-    const QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     ShowQuaternionFields(2, {1385, 1386, 1387}, {q->FogFront, q->FogBack, q->FogDensity});
 }
 

@@ -8,6 +8,7 @@
 
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "files/image/ImageRead.h"
 #include "document/EscapetimeParameters.h"
@@ -142,7 +143,7 @@ void PurgeUnusedTextures()
 
 void ReleaseEscapeTimeTextures(Fractal* fractal)
 {
-    auto* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    auto* block = TypeParameters<EscapetimeParameters>(fractal);
     if (block) {
         for (ListNode* n = block->transformations.GetHead(); n; n = n->next)
             ReleaseTextureUser(fractal, 0, static_cast<FormulaInstance*>(n)->holder);

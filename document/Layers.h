@@ -8,14 +8,13 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
+#include "document/TypeParameters.h"
 
 // The layered block of a layered fractal; null for a null fractal, other
 // types and a layered fractal without its block.
 inline LayeredParameters* LayersOf(const Fractal* fractal)
 {
-    if (!fractal || fractal->header->Type != FT_LAYERED || !fractal->typeParameters)
-        return nullptr;
-    return static_cast<LayeredParameters*>(fractal->typeParameters);
+    return TypeParameters<LayeredParameters>(fractal);
 }
 
 // Calls visit(Layer*) for every layer record of a layered fractal (nothing

@@ -17,6 +17,7 @@
 #include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "document/Undo.h"
 #include "document/ViewGeometry.h"
 #include "foundation/Thread.h"
@@ -244,7 +245,7 @@ bool SurfaceUnderPixel(Fractal* f, const QuaternionParameters* q, int col, int r
 
 void ZoomCamera(Fractal* f, int col, int row, double factor)
 {
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     // o = ln f + 1 at or below 0 would divide by zero or carry the camera
     // past its target.
     double o = log(factor) + 1;
@@ -299,7 +300,7 @@ void ZoomCamera(Fractal* f, int col, int row, double factor)
 // content moves by (dx, dy).
 void MoveCamera(Fractal* f, int dx, int dy)
 {
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     int W = f->header->Width, H = f->header->Height;
     double corner[3], stepX[3], stepY[3];
     ComputeViewPlane(q, W, H, corner, stepX, stepY);

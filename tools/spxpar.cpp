@@ -86,6 +86,7 @@
 #include "document/Fractal.h"
 #include "document/ParameterTables.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "document/ViewGeometry.h"
 #include "document/Layer.h"
 #include "foundation/Buffers.h"
@@ -195,7 +196,7 @@ void PrintViewRows(const Fractal* f)
     for (int i = 0; i < 3; ++i)
         d.Line("V" + std::to_string(i), FullDecimal(x[i]) + "," + FullDecimal(y[i]));
     if (f->header->Type == FT_QUATERNION) {
-        const QuaternionParameters* q = static_cast<const QuaternionParameters*>(f->typeParameters);
+        const QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
         const struct {
             const char* key;
             double value;

@@ -9,6 +9,7 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
@@ -20,7 +21,7 @@ enum { CAMERA_OK = 481, CAMERA_CANCEL = 482 };
 
 void TakeCamera(Fractal* f, CameraWidget* widget)
 {
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     double observer[3];
     QuaternionCameraToWorld(q, widget->cameraPoint, observer);
     q->Obs_x = observer[0];

@@ -2,6 +2,7 @@
 // in a compiler of its own: only a formula that compiles, for the sub kind
 // the slot needs, replaces the slot's formula; otherwise the slot and the
 // running calculation are left exactly as they were.
+#include "document/TypeParameters.h"
 #include "toolwindows/FormulaBrowser.h"
 
 #include <stdio.h>
@@ -92,9 +93,9 @@ bool ChooseTarget(PFormulaBrowserPopup* browser, Fractal* f, const char* entryNa
     case BROWSE_ITERATION:
         t->kind = FK_ITERATION;
         if (type == FT_ESCAPETIME) {
-            t->slot = &static_cast<EscapetimeParameters*>(f->typeParameters)->iteration;
+            t->slot = &TypeParameters<EscapetimeParameters>(f)->iteration;
         } else if (type == FT_QUATERNION) {
-            t->slot = &static_cast<QuaternionParameters*>(f->typeParameters)->iteration;
+            t->slot = &TypeParameters<QuaternionParameters>(f)->iteration;
         } else if (type == FT_ATTRACTOR) {
             if (browser->action == BROWSE_NEW_FORMULA) {
                 t->formula = new AttractorFormula();
@@ -128,15 +129,15 @@ bool ChooseTarget(PFormulaBrowserPopup* browser, Fractal* f, const char* entryNa
     case BROWSE_COLOURING:
         t->kind = FK_COLORING;
         if (type == FT_ESCAPETIME) {
-            EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+            EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
             bool inside = browser->colouringSide == 0;
             t->slot = inside ? &e->inside : &e->outside;
             t->label = inside ? "Inside Coloring: %s" : "Outside Coloring: %s";
         } else if (type == FT_QUATERNION) {
-            t->slot = &static_cast<QuaternionParameters*>(f->typeParameters)->colouring;
+            t->slot = &TypeParameters<QuaternionParameters>(f)->colouring;
             t->label = "Coloring Formula: %s";
         } else if (type == FT_ATTRACTOR) {
-            t->slot = &static_cast<AttractorParameters*>(f->typeParameters)->colouring;
+            t->slot = &TypeParameters<AttractorParameters>(f)->colouring;
             t->label = "Coloring Formula: %s";
         } else {
             return false;
@@ -200,9 +201,9 @@ void ApplyParameters(Target* t, Fractal* f, int reset)
 {
     int type = f->header->Type;
     if (t->slot != nullptr && t->kind == FK_ITERATION && type == FT_ESCAPETIME) {
-        ApplyFormulaDefaults(static_cast<EscapetimeParameters*>(f->typeParameters), f, reset, reset);
+        ApplyFormulaDefaults(TypeParameters<EscapetimeParameters>(f), f, reset, reset);
     } else if (t->slot != nullptr && t->kind == FK_ITERATION && type == FT_QUATERNION) {
-        ApplyQuaternionFormulaDefaults(static_cast<QuaternionParameters*>(f->typeParameters), f, reset, reset);
+        ApplyQuaternionFormulaDefaults(TypeParameters<QuaternionParameters>(f), f, reset, reset);
     } else if (t->transformation != nullptr) {
         ApplyFormulaParameters(f, &t->transformation->parameters, &t->transformation->functions, t->holder, 1);
     } else if (t->instance != nullptr) {
@@ -218,14 +219,14 @@ void Insert(Target* t, PFormulaBrowserPopup* browser, Fractal* f)
     int type = f->header->Type;
     if (t->instance != nullptr) {
         if (type == FT_ESCAPETIME) {
-            EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+            EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
             if (e->transformations.IndexOf(e->selectedTransformation) >= 0)
                 e->transformations.InsertAfter(t->instance, e->selectedTransformation);
             else
                 e->transformations.Append(t->instance);
             e->selectedTransformation = t->instance;
         } else {
-            QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+            QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
             FormulaInstance* selected = SelectedQuaternionTransformation(f);
             if (selected != nullptr)
                 q->transformations.InsertAfter(t->instance, selected);
@@ -234,7 +235,7 @@ void Insert(Target* t, PFormulaBrowserPopup* browser, Fractal* f)
             SelectQuaternionTransformation(t->instance);
         }
     } else if (t->formula != nullptr) {
-        AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+        AttractorParameters* a = TypeParameters<AttractorParameters>(f);
         t->formula->transformations.Append(t->transformation);
         t->formula->SetName(t->transformation->entryName);
         a->formulas.Append(t->formula);
@@ -246,7 +247,7 @@ void Insert(Target* t, PFormulaBrowserPopup* browser, Fractal* f)
             browser->targetList->Append(t->transformation);
     }
     if (type == FT_ATTRACTOR) {
-        AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+        AttractorParameters* a = TypeParameters<AttractorParameters>(f);
         a->rebuildPoints = 1;
         if (f->task != nullptr && f->task->renderer != nullptr)
             f->task->renderer->rebuild[1] = 1;

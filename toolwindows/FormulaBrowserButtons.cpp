@@ -10,6 +10,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
 #include "document/AttractorFormula.h"
+#include "document/TypeParameters.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaSlots.h"
 
@@ -41,7 +42,7 @@ bool FindBrowserSlot(Fractal* fractal, int mask, int mode, AttractorTransformati
     const FormulaInstance* instance = nullptr;
     switch (fractal->header->Type) {
     case FT_ESCAPETIME: {
-        EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+        EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
         if (mask == 1)
             instance = e->selectedTransformation;
         else if (mask == 2 || mask == 4 || mask == 8)
@@ -52,7 +53,7 @@ bool FindBrowserSlot(Fractal* fractal, int mask, int mode, AttractorTransformati
         break;
     }
     case FT_QUATERNION: {
-        QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+        QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
         if (mask == 1)
             instance = SelectedQuaternionTransformation(fractal);
         else if (mask == 2 || mask == 4)
@@ -62,7 +63,7 @@ bool FindBrowserSlot(Fractal* fractal, int mask, int mode, AttractorTransformati
         break;
     }
     case FT_ATTRACTOR: {
-        AttractorParameters* a = static_cast<AttractorParameters*>(fractal->typeParameters);
+        AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
         if (mask == 4) {
             slot = &a->colouring;
             break;

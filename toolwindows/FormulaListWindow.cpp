@@ -9,6 +9,7 @@
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/ifs/IfsParser.h"
 #include "fractals/lsystem/LSystemFormula.h"
@@ -37,11 +38,11 @@ struct FormulaList {
 
 const FormulaList kIfsList = {
     WID_FORMULA_IFS, 927, 928, 892, FT_IFS, g_IfsFormulas,
-    [](const Fractal* f) -> const char* { return static_cast<const IFSParameters*>(f->typeParameters)->Formula; },
+    [](const Fractal* f) -> const char* { return TypeParameters<IFSParameters>(f)->Formula; },
 };
 const FormulaList kLSystemList = {
     WID_FORMULA_LSYSTEM, 1707, 1708, 909, FT_LSYSTEM, g_LSystemFormulas,
-    [](const Fractal* f) -> const char* { return static_cast<const LSystemParameters*>(f->typeParameters)->Formula; },
+    [](const Fractal* f) -> const char* { return TypeParameters<LSystemParameters>(f)->Formula; },
 };
 
 void Send(int id, UINT message, WPARAM wParam, LPARAM lParam)

@@ -4,6 +4,7 @@
 // headers' sections, the widgets of rows shown for the first time, and the
 // stored values written into the widgets. The rows' places are the grid
 // engine's: after a change the parameter window is laid out again.
+#include "document/TypeParameters.h"
 #include "toolwindows/FormulaSlots.h"
 
 #include <math.h>
@@ -208,7 +209,7 @@ void RebuildFormulaSlot(Fractal* fractal, FormulaHolder* holder, int slot)
     HWND parent = pane != nullptr ? pane->hwnd : nullptr;
     int id = FormulaSlotFirstId(type, slot);
     if (type == FT_ATTRACTOR && slot == 1) {
-        AttractorParameters* a = static_cast<AttractorParameters*>(fractal->typeParameters);
+        AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
         if (a->currentFormula == nullptr || a->formulas.IndexOf(a->currentFormula) < 0)
             return;
         for (ListNode* n = a->currentFormula->transformations.GetHead(); n != nullptr; n = n->next) {
@@ -316,7 +317,7 @@ void RefreshWrittenBackParameters(Fractal* fractal)
         if (tab >= 1 && tab <= 4)
             slot = tab - 1;
         if (tab == 1) {
-            EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+            EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
             WriteControlNumber(1101, e->SolidOpacityTransformation);
         }
         break;

@@ -18,6 +18,7 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "document/AttractorFormula.h"
 #include "ui/Control.h"
@@ -185,7 +186,7 @@ FormulaInstance* SelectedQuaternionTransformation(Fractal* fractal)
 {
     if (fractal == nullptr || fractal->header->Type != FT_QUATERNION || g_QuaternionSelected == nullptr)
         return nullptr;
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     return q->transformations.IndexOf(g_QuaternionSelected) >= 0 ? g_QuaternionSelected : nullptr;
 }
 
@@ -210,7 +211,7 @@ bool GetSlotContents(Fractal* fractal, int slot, SlotContents* contents)
     };
     switch (fractal->header->Type) {
     case FT_ESCAPETIME: {
-        EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+        EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
         switch (slot) {
         case 0:
             return fromInstance(e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation
@@ -222,7 +223,7 @@ bool GetSlotContents(Fractal* fractal, int slot, SlotContents* contents)
         }
     }
     case FT_QUATERNION: {
-        QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+        QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
         switch (slot) {
         case 0: return fromInstance(SelectedQuaternionTransformation(fractal));
         case 1: return fromSlot(q->iteration);
@@ -233,7 +234,7 @@ bool GetSlotContents(Fractal* fractal, int slot, SlotContents* contents)
     case FT_ATTRACTOR:
         if (slot != 2)
             return false;
-        return fromSlot(static_cast<AttractorParameters*>(fractal->typeParameters)->colouring);
+        return fromSlot(TypeParameters<AttractorParameters>(fractal)->colouring);
     default:
         return false;
     }

@@ -17,6 +17,7 @@
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Util.h"
 #include "document/AttractorFormula.h"
 #include "fractals/ifs/IfsFormula.h"
@@ -214,7 +215,7 @@ void ResetObserverSliders(int horizontal, int vertical, int rotation, int distan
 // names, lists, buttons and colour swatches are shown here.
 void EscapeTimeTab(Fractal* f, int n)
 {
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
     const bool locked = InAnimationFolder(f);
     ShowBoundRows(f, EscapeTimeMainTable);
     switch (n) {
@@ -250,7 +251,7 @@ void EscapeTimeTab(Fractal* f, int n)
 
 void QuaternionTab(Fractal* f, int n)
 {
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     const bool locked = InAnimationFolder(f);
     switch (n) {
     case 0: {
@@ -335,7 +336,7 @@ void QuaternionTab(Fractal* f, int n)
 
 void AttractorTab(Fractal* f, int n)
 {
-    AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
     const bool locked = InAnimationFolder(f);
     switch (n) {
     case 0: {
@@ -414,7 +415,7 @@ void AttractorTab(Fractal* f, int n)
 
 void PlasmaTab(Fractal* f, int n)
 {
-    PlasmaParameters* p = static_cast<PlasmaParameters*>(f->typeParameters);
+    PlasmaParameters* p = TypeParameters<PlasmaParameters>(f);
     const bool locked = InAnimationFolder(f);
     switch (n) {
     case 0:
@@ -475,7 +476,7 @@ void DynamicSystemTab(Fractal* f, int n)
 
 void IfsTab(Fractal* f, int n)
 {
-    IFSParameters* p = static_cast<IFSParameters*>(f->typeParameters);
+    IFSParameters* p = TypeParameters<IFSParameters>(f);
     if (n == 0) {
         RefreshAreaTab(f);
         return;
@@ -504,7 +505,7 @@ void IfsTab(Fractal* f, int n)
 
 void LSystemTab(Fractal* f, int n)
 {
-    LSystemParameters* p = static_cast<LSystemParameters*>(f->typeParameters);
+    LSystemParameters* p = TypeParameters<LSystemParameters>(f);
     if (n == 0) {
         RefreshAreaTab(f);
         return;
@@ -663,7 +664,7 @@ void RefreshQuaternionViewTab(Fractal* f, bool withObserver, bool withAspect)
     if (f == nullptr || f->header->Type != FT_QUATERNION || g_QuaternionPage.currentTab != 1 ||
         g_QuaternionPage.TabControl() == nullptr)
         return;
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     const double* groups[3] = {&q->Viewpoint_x, &q->top_x, &q->Obs_x};
     const int ids[3] = {1218, 1338, 1335};
     for (int g = 0; g < (withObserver ? 3 : 2); g++)
@@ -680,7 +681,7 @@ void RefreshAttractorViewTab(Fractal* f, bool withObserver)
     if (f == nullptr || f->header->Type != FT_ATTRACTOR || g_AttractorPage.currentTab != 1 ||
         g_AttractorPage.TabControl() == nullptr)
         return;
-    AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
     const double* groups[3] = {&a->Viewpoint_x, &a->top_x, &a->Obs_x};
     const int ids[3] = {2410, 2417, 2414};
     for (int g = 0; g < (withObserver ? 3 : 2); g++)

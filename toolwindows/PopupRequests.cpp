@@ -13,6 +13,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
 #include "document/AttractorFormula.h"
+#include "document/TypeParameters.h"
 #include "fractals/attractor/AttractorProgram.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"
@@ -81,7 +82,7 @@ void ShowAttractorVariablesMenu(Fractal* fractal, const RECT* button)
 {
     if (fractal == nullptr || fractal->header->Type != FT_ATTRACTOR)
         return;
-    AttractorParameters* block = static_cast<AttractorParameters*>(fractal->typeParameters);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     int all = 0, current = 0;
     for (ListNode* n = block->formulas.GetHead(); n != nullptr; n = n->next) {
         int count = CountVariables(static_cast<AttractorFormula*>(n));
@@ -117,7 +118,7 @@ void ShowAttractorViewMenu(Fractal* fractal, int screenX, int screenY)
 {
     if (fractal == nullptr || fractal->header->Type != FT_ATTRACTOR)
         return;
-    AttractorParameters* block = static_cast<AttractorParameters*>(fractal->typeParameters);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     enum { MOST_FORMULAS = 64 };
     MenuItem items[MOST_FORMULAS + 3];
     char texts[MOST_FORMULAS][80];

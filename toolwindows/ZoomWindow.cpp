@@ -11,6 +11,7 @@
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
@@ -106,7 +107,7 @@ void MoveCameraWidgetBySlider(Fractal* f, int id)
     if (id == OPACITY) {
         widget->opacity = value < 0 ? 0 : value > 100 ? 1 : value / 100;
     } else {
-        const QuaternionParameters* block = static_cast<const QuaternionParameters*>(f->typeParameters);
+        const QuaternionParameters* block = TypeParameters<QuaternionParameters>(f);
         const double viewpoint[3] = {block->Viewpoint_x, block->Viewpoint_y, block->Viewpoint_z};
         double angles[3];
         ZoomViewAngles(widget->camera, viewpoint, widget->topVector, angles);
@@ -129,7 +130,7 @@ void RefreshZoomAngles(Fractal* f)
     const CameraWidget* widget = f->task->cameraWidget;
     if (widget == nullptr || !widget->shown)
         return;
-    const QuaternionParameters* block = static_cast<const QuaternionParameters*>(f->typeParameters);
+    const QuaternionParameters* block = TypeParameters<QuaternionParameters>(f);
     const double viewpoint[3] = {block->Viewpoint_x, block->Viewpoint_y, block->Viewpoint_z};
     double angles[3];
     ZoomViewAngles(widget->camera, viewpoint, widget->topVector, angles);

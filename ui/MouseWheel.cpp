@@ -12,6 +12,7 @@
 #include "document/FractalType.h"
 #include "document/Layers.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/settings/Settings.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "ui/DockContainer.h"
@@ -154,7 +155,7 @@ void CameraWheel(Fractal* fractal, int delta)
 
 void AttractorWheel(Fractal* fractal, int delta)
 {
-    AttractorParameters* block = static_cast<AttractorParameters*>(fractal->typeParameters);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     if (block == NULL)
         return;
     const double factor = IsForwardTurn(delta) ? 88 : 115;

@@ -10,6 +10,7 @@
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Vector.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "view3d/CameraWidget.h"
@@ -69,12 +70,12 @@ bool CameraOf(Fractal* f, int target, double** observer, double** viewpoint, dou
         return true;
     }
     if (target == CC_QUATERNION_VIEW && f->header->Type == FT_QUATERNION && f->typeParameters) {
-        QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+        QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
         *observer = &q->Obs_x, *viewpoint = &q->Viewpoint_x, *top = &q->top_x;
         return true;
     }
     if (target == CC_ATTRACTOR_VIEW && f->header->Type == FT_ATTRACTOR && f->typeParameters) {
-        AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+        AttractorParameters* a = TypeParameters<AttractorParameters>(f);
         *observer = &a->Obs_x, *viewpoint = &a->Viewpoint_x, *top = &a->top_x;
         return true;
     }
@@ -84,17 +85,17 @@ bool CameraOf(Fractal* f, int target, double** observer, double** viewpoint, dou
 double* LightOf(Fractal* f, int target, int light)
 {
     if (target == CC_ATTRACTOR_LIGHT && f->header->Type == FT_ATTRACTOR && f->typeParameters)
-        return static_cast<AttractorParameters*>(f->typeParameters)->lights.position[light];
+        return TypeParameters<AttractorParameters>(f)->lights.position[light];
     if (target == CC_QUATERNION_LIGHT && f->header->Type == FT_QUATERNION && f->typeParameters)
-        return static_cast<QuaternionParameters*>(f->typeParameters)->lights.position[light];
+        return TypeParameters<QuaternionParameters>(f)->lights.position[light];
     return nullptr;
 }
 
 uint8_t LightShadow(Fractal* f, int target, int light)
 {
     if (target == CC_ATTRACTOR_LIGHT)
-        return static_cast<AttractorParameters*>(f->typeParameters)->lights.shadow[light];
-    return static_cast<QuaternionParameters*>(f->typeParameters)->lights.shadow[light];
+        return TypeParameters<AttractorParameters>(f)->lights.shadow[light];
+    return TypeParameters<QuaternionParameters>(f)->lights.shadow[light];
 }
 
 CameraWidget* WidgetOf(Fractal* f)
@@ -127,7 +128,7 @@ void SaveCameraControlState(Fractal* f, const CameraControl& c)
         Copy3(g_Saved.viewpoint, viewpoint);
         Copy3(g_Saved.top, top);
         if (c.target == CC_QUATERNION_VIEW)
-            SaveQuaternionCamera(static_cast<QuaternionParameters*>(f->typeParameters));
+            SaveQuaternionCamera(TypeParameters<QuaternionParameters>(f));
         if (c.target == CC_OPENGL_VIEW) {
             // The OpenGL view keeps its saved camera in the six spare doubles.
             Parameters3D* p = f->params3D;
@@ -170,7 +171,7 @@ void MoveFromSavedState(Fractal* f, const CameraControl& c, double value)
             return;
         }
         const bool aboutObserver = c.target == CC_QUATERNION_VIEW && c.motion != CC_ANGLE3 &&
-                                   static_cast<QuaternionParameters*>(f->typeParameters)->POR != 0;
+                                   TypeParameters<QuaternionParameters>(f)->POR != 0;
         if (aboutObserver)
             RotateCamera(observer, top, g_Saved.top, viewpoint, g_Saved.viewpoint, a1, a2, a3);
         else

@@ -3,6 +3,7 @@
 // vector, the radius changes with the camera kept in its direction from
 // the centre. The top handle is the projection of a short step along the
 // top vector from the camera, kept within 10 pixels of the camera handle.
+#include "document/TypeParameters.h"
 #include "view3d/CameraWidget.h"
 
 #include <math.h>
@@ -28,16 +29,11 @@ void Normalize(double v[3])
             v[i] /= l;
 }
 
-const QuaternionParameters* BlockOf(const Fractal* f)
-{
-    return static_cast<const QuaternionParameters*>(f->typeParameters);
-}
-
 // The unit ray of pixel (x, row) in camera space.
 void PixelRay(const Fractal* f, int x, int row, double u[3])
 {
     double O[3], A[3], B[3];
-    ComputePixelSteps(BlockOf(f), f->header->Width, f->header->Height, O, A, B);
+    ComputePixelSteps(TypeParameters<QuaternionParameters>(f), f->header->Width, f->header->Height, O, A, B);
     for (int i = 0; i < 3; ++i)
         u[i] = x * A[i] + row * B[i] + O[i];
     Normalize(u);
@@ -63,7 +59,7 @@ static void PlaceTopHandle(CameraWidget* w)
     const Fractal* f = w->owner;
     const int width = f->header->Width, height = f->header->Height;
     double O[3], A[3], B[3], sx, sy;
-    ComputePixelSteps(BlockOf(f), width, height, O, A, B);
+    ComputePixelSteps(TypeParameters<QuaternionParameters>(f), width, height, O, A, B);
     ComputeProjectionScale(width / 2, height / 2, width, height, O, &sx, &sy);
     const double step = fabs(w->centre[2]) * 0.02;
     double p[3];
@@ -80,7 +76,7 @@ static void PlaceTopHandle(CameraWidget* w)
 // The camera-space form of the world top vector at the camera.
 static void TopToCamera(CameraWidget* w)
 {
-    const QuaternionParameters* block = BlockOf(w->owner);
+    const QuaternionParameters* block = TypeParameters<QuaternionParameters>(w->owner);
     double tip[3], tipCamera[3];
     for (int i = 0; i < 3; ++i)
         tip[i] = w->camera[i] + w->topVector[i];
@@ -120,7 +116,7 @@ void CameraWidget::MoveCamera(int x, int y, int frontHalf, const double savedCam
     }
     for (int i = 0; i < 3; ++i)
         cameraPoint[i] = u[i] * along;
-    const QuaternionParameters* block = BlockOf(owner);
+    const QuaternionParameters* block = TypeParameters<QuaternionParameters>(owner);
     QuaternionCameraToWorld(block, cameraPoint, camera);
     if (fromFractal) {
         topVector[0] = block->top_x;
@@ -158,7 +154,7 @@ void CameraWidget::MoveTopVector(int x, int y)
         topVectorCamera[i] = P[i] - cameraPoint[i];
     }
     Normalize(topVectorCamera);
-    QuaternionCameraToWorld(BlockOf(owner), P, world);
+    QuaternionCameraToWorld(TypeParameters<QuaternionParameters>(owner), P, world);
     for (int i = 0; i < 3; ++i)
         topVector[i] = world[i] - camera[i];
     Normalize(topVector);
@@ -189,7 +185,7 @@ void CameraWidget::PlaceFromObserver(double observer[3])
 {
     if (!owner || !owner->typeParameters)
         return;
-    const QuaternionParameters* block = BlockOf(owner);
+    const QuaternionParameters* block = TypeParameters<QuaternionParameters>(owner);
     double centreWorld[3], d[3];
     QuaternionCameraToWorld(block, centre, centreWorld);
     for (int i = 0; i < 3; ++i)
@@ -222,7 +218,7 @@ void CameraWidget::PlaceTopVector(const double top[3])
     double tip[3], world[3];
     for (int i = 0; i < 3; ++i)
         tip[i] = cameraPoint[i] + top[i];
-    QuaternionCameraToWorld(BlockOf(owner), tip, world);
+    QuaternionCameraToWorld(TypeParameters<QuaternionParameters>(owner), tip, world);
     for (int i = 0; i < 3; ++i)
         topVector[i] = world[i] - camera[i];
     Normalize(topVector);

@@ -4,6 +4,7 @@
 // overlay is clear; where the sphere is wholly in front it fades in towards
 // its rim; where the surface cuts it, more so. Alpha-blended by the window
 // with AC_SRC_ALPHA, which wants colours premultiplied by their alpha.
+#include "document/TypeParameters.h"
 #include "view3d/CameraWidget.h"
 
 #include <math.h>
@@ -52,7 +53,7 @@ bool CameraWidget::Show(int x, int row, int r)
     centrePixel[0] = x;
     centrePixel[1] = row;
     dragMode = 0;
-    const QuaternionParameters* block = static_cast<const QuaternionParameters*>(owner->typeParameters);
+    const QuaternionParameters* block = TypeParameters<QuaternionParameters>(owner);
     QuaternionRenderState state;
     state.fractal = owner;
     PrepareCameraBasis(&state.camera, block);

@@ -2,6 +2,7 @@
 // images with camera, water, lights, sky and fog as the view sets them,
 // and a quaternion as a julia_fractal. The scenes are examples to start
 // from; what matters is the object with its files.
+#include "document/TypeParameters.h"
 #include "view3d/Export3D.h"
 
 #include <math.h>
@@ -234,7 +235,7 @@ bool ExportPovHeightField(Fractal* f, const char* path, const char* name)
 
 bool ExportPovQuaternion(Fractal* f, const char* path)
 {
-    const QuaternionParameters* q = static_cast<const QuaternionParameters*>(f->typeParameters);
+    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     if (!q)
         return false;
     FILE* file = OpenScene(path);

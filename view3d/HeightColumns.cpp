@@ -2,6 +2,7 @@
 // values (escape-time pixels through their colouring settings, the other
 // types through their colour mode), the height curve, the software view's
 // oblique projection and the overlay of another fractal's heights.
+#include "document/TypeParameters.h"
 #include "view3d/HeightField.h"
 
 #include <math.h>
@@ -89,7 +90,7 @@ bool GetEscapeTimeHeightColumn(Fractal* f, HeightSample* samples, int column, co
 {
     if (!ColumnInRange(f, column))
         return false;
-    const EscapetimeParameters* e = static_cast<const EscapetimeParameters*>(f->typeParameters);
+    const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
     const ColouringSettings fixed = TransformationSetting();
     const FractalTask* t = f->task;
     const int stride = f->GetBufferWidth();

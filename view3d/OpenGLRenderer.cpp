@@ -9,6 +9,7 @@
 
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 
 GLFunctions g_GL;
 GLUFunctions g_GLU;
@@ -328,7 +329,7 @@ void OpenGLRenderer::Release() {
         if (current && owner && owner->header && owner->header->Type == FT_ATTRACTOR &&
             owner->typeParameters) {
             // The point display lives in this context: it goes with it.
-            AttractorParameters* b = static_cast<AttractorParameters*>(owner->typeParameters);
+            AttractorParameters* b = TypeParameters<AttractorParameters>(owner);
             if (b->displayList)
                 g_GL.glDeleteLists(b->displayList, 1);
             b->displayList = 0;

@@ -10,6 +10,7 @@
 
 #include "calc/DisplayPalette.h"
 #include "document/FractalTask.h"
+#include "document/TypeParameters.h"
 #include "document/colour/AlphaChannel.h"
 #include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
@@ -120,7 +121,7 @@ void GetColouringSets(const Fractal* fractal, ColouringSet sets[3])
 {
     const EscapetimeParameters* e = nullptr;
     if (fractal && fractal->header && fractal->header->Type == FT_ESCAPETIME)
-        e = static_cast<const EscapetimeParameters*>(fractal->typeParameters);
+        e = TypeParameters<EscapetimeParameters>(fractal);
     if (!e) {
         ColouringSettings plain;
         plain.SetDefaults(TRANSFER_LINEAR);

@@ -8,6 +8,7 @@
 
 #include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
+#include "document/TypeParameters.h"
 #include "document/colour/Palette.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
@@ -184,7 +185,7 @@ void ColorizeQuaternionLine(Fractal* fractal, int firstColumn, int row, int coun
     FractalTask* task = fractal ? fractal->task : nullptr;
     if (!task || !task->imageBits || !task->values || !task->flags) return;
     if (fractal->header->Type != FT_QUATERNION || !fractal->typeParameters) return;
-    const QuaternionParameters* q = static_cast<const QuaternionParameters*>(fractal->typeParameters);
+    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     int bufferWidth = fractal->GetBufferWidth();
     if (row < 0 || row >= fractal->header->Height || firstColumn < 0) return;
     int n = count < bufferWidth - firstColumn ? count : bufferWidth - firstColumn;
@@ -224,7 +225,7 @@ void MapAttractorColor(Fractal* fractal, float value, uint8_t flags, int rgb[3])
 {
     const AttractorParameters* a = nullptr;
     if (fractal && fractal->header && fractal->header->Type == FT_ATTRACTOR)
-        a = static_cast<const AttractorParameters*>(fractal->typeParameters);
+        a = TypeParameters<AttractorParameters>(fractal);
     if (!a || !fractal->task) {
         rgb[0] = rgb[1] = rgb[2] = 0;
         return;

@@ -22,6 +22,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
@@ -388,7 +389,7 @@ int CalculateEscapeTime(Fractal* fractal, int x0, int y0, int x1, int y1)
     EscapeTimeRun run;
     run.fractal = fractal;
     run.task = fractal->task;
-    run.block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    run.block = TypeParameters<EscapetimeParameters>(fractal);
     run.x0 = x0;
     run.y0 = y0;
     run.x1 = x1;

@@ -16,6 +16,7 @@
 #include "compiler/Predefined.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/TypeParameters.h"
 #include "foundation/Util.h"
 #include "foundation/bignum/BigNumber.h"
 
@@ -198,7 +199,7 @@ void BindPredefinedVariablesForCompiler(CompileHost* host, uint8_t* base, NodeLi
     Fractal* fractal = dynamic_cast<Fractal*>(host);
     if (!fractal || !fractal->header || fractal->header->Type != FT_ESCAPETIME)
         return;
-    BindPredefinedVariables(fractal, static_cast<EscapetimeParameters*>(fractal->typeParameters), base, symbols);
+    BindPredefinedVariables(fractal, TypeParameters<EscapetimeParameters>(fractal), base, symbols);
 }
 
 void InstallPredefinedVariableBinder()

@@ -17,6 +17,7 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "formulas/FormulaNode.h"
 #include "document/AttractorFormula.h"
 
@@ -114,7 +115,7 @@ void ReapplyToFractal(Fractal* f, const EditedEntry& e)
     bool changed = false;
     int type = f->header->Type;
     if (type == FT_ESCAPETIME && f->typeParameters) {
-        EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f->typeParameters);
+        EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
         if (e.kind == FK_ITERATION && EscapeSlotMatches(e, ViewOf(b->iteration), false))
             ApplyToSlot(f, e, ViewOf(b->iteration), SK_PLANE, &changed);
         if (e.kind == FK_COLORING) {
@@ -130,7 +131,7 @@ void ReapplyToFractal(Fractal* f, const EditedEntry& e)
                     ApplyToSlot(f, e, v, SK_PLANE, &changed);
             }
     } else if (type == FT_QUATERNION && f->typeParameters) {
-        QuaternionParameters* b = static_cast<QuaternionParameters*>(f->typeParameters);
+        QuaternionParameters* b = TypeParameters<QuaternionParameters>(f);
         if (e.kind == FK_ITERATION && WholeSlotMatches(e, ViewOf(b->iteration)))
             ApplyToSlot(f, e, ViewOf(b->iteration), SK_QUATERNION, &changed);
         if (e.kind == FK_COLORING && WholeSlotMatches(e, ViewOf(b->colouring)))
@@ -142,7 +143,7 @@ void ReapplyToFractal(Fractal* f, const EditedEntry& e)
                     ApplyToSlot(f, e, v, SK_QUATERNION, &changed);
             }
     } else if (type == FT_ATTRACTOR && f->typeParameters) {
-        AttractorParameters* b = static_cast<AttractorParameters*>(f->typeParameters);
+        AttractorParameters* b = TypeParameters<AttractorParameters>(f);
         if (e.kind == FK_ITERATION)
             for (ListNode* n = b->formulas.GetHead(); n; n = n->next) {
                 AttractorFormula* formula = static_cast<AttractorFormula*>(n);

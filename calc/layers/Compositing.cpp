@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "document/FractalTask.h"
+#include "document/TypeParameters.h"
 #include "document/colour/ColorModels.h"
 #include "calc/layers/LayerFileReader.h"
 #include "document/EscapetimeParameters.h"
@@ -46,7 +47,7 @@ void SetSolidAlphas(LayerMergeRecord* r, const Fractal* f)
 {
     int alpha[3] = {255, 255, 255};
     if (f->header->Type == FT_ESCAPETIME && f->typeParameters) {
-        const EscapetimeParameters* e = static_cast<const EscapetimeParameters*>(f->typeParameters);
+        const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
         alpha[SOLID_ALPHA_OUTSIDE] = e->outsideColouring.SolidOpacity;
         alpha[SOLID_ALPHA_INSIDE] = e->insideColouring.SolidOpacity;
         alpha[SOLID_ALPHA_NO_RESULT] = e->SolidOpacityTransformation;

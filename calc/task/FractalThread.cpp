@@ -8,6 +8,7 @@
 #include <string.h>
 #include <mmsystem.h>
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "foundation/Guard.h"
 #include "foundation/FailureReport.h"
 #include "foundation/MainFramePost.h"
@@ -309,7 +310,7 @@ void AnimationStep(Fractal* f)
     if (!((s == CS_IMAGE_DONE && !dims) || (s == CS_3D_DONE && dims)))
         return;
     if (f->header->Type == FT_LAYERED && f->typeParameters) {
-        const LayeredParameters* block = static_cast<const LayeredParameters*>(f->typeParameters);
+        const LayeredParameters* block = TypeParameters<LayeredParameters>(f);
         for (ListNode* n = block->layers.GetHead(); n; n = n->next)
             if (!LayerFinishedForAnimation(static_cast<Layer*>(n)->fractal))
                 return;

@@ -18,6 +18,7 @@
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Thread.h"
 #include "document/Parameters3D.h"
 
@@ -57,15 +58,10 @@ bool IsAttractor(const Fractal* fractal)
     return fractal->header->Type == FT_ATTRACTOR;
 }
 
-AttractorParameters* AttractorBlock(Fractal* fractal)
-{
-    return IsAttractor(fractal) ? static_cast<AttractorParameters*>(fractal->typeParameters) : nullptr;
-}
-
 // Attractor modes "Flame" and "Plasma" compose through the four planes.
 bool UsesPlanes(Fractal* fractal)
 {
-    AttractorParameters* block = AttractorBlock(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     return block && (block->RenderMode == 1 || block->RenderMode == 2);
 }
 
@@ -260,7 +256,7 @@ int SetTaskImageSize(Fractal* fractal, int width, int height)
         return 1;
     }
     if (width != header->Width || height != header->Height || !task->imageBits) {
-        AttractorParameters* attractor = AttractorBlock(fractal);
+        AttractorParameters* attractor = TypeParameters<AttractorParameters>(fractal);
         int64_t margin = attractor ? kAttractorMargin : 0;
         int64_t scale = attractor ? (int64_t)attractor->Oversample + 1 : 1;
         int64_t columns = scale * ((int64_t)width + 1) + margin;

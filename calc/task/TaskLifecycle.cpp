@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <stdlib.h>
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
@@ -296,7 +297,7 @@ int CheckIfsFormula(Fractal* f, int showMessages)
 {
     if (f->header->Type != FT_IFS || !f->typeParameters)
         return 0;
-    const char* name = static_cast<IFSParameters*>(f->typeParameters)->Formula;
+    const char* name = TypeParameters<IFSParameters>(f)->Formula;
     char text[400];
     if (!name[0]) {
         snprintf(text, sizeof text, "Fractal \"%s\" has no formula selected,\nso no calculation routine is selected...",

@@ -15,6 +15,7 @@
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/entry/BaseKeys.h"
 #include "files/entry/EntryFormat.h"
 #include "files/entry/FormulaItems.h"
@@ -205,7 +206,7 @@ int FindInNameTable(const char* name, const void* mergeNames)
 
 void WriteAttractorSections(TextWriter& writer, Fractal* fractal, int sectionMask)
 {
-    AttractorParameters* a = static_cast<AttractorParameters*>(fractal->typeParameters);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
     if (!a || fractal->header->Type != FT_ATTRACTOR)
         return;
     if (sectionMask & 0x80) {
@@ -282,7 +283,7 @@ int ReadAttractorKeys(Fractal* fractal, AttractorFormula* map, AttractorTransfor
 {
     if (!fractal || fractal->header->Type != FT_ATTRACTOR || !fractal->typeParameters || !key || !value)
         return 0;
-    AttractorParameters* a = static_cast<AttractorParameters*>(fractal->typeParameters);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
     switch (section) {
     case SEC_FORMULA:
         ReadFormulaKey(a, key, value);

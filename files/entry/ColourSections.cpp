@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "document/TypeParameters.h"
 #include "document/colour/ColorModels.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
@@ -87,7 +88,7 @@ void ReadLayerKey(Layer* layer, const char* key, const char* value)
 void ReadImportedLayerKey(Fractal* fractal, Layer* layer, const char* key, const char* value)
 {
     EscapetimeParameters* block = fractal->header->Type == FT_ESCAPETIME
-                                      ? static_cast<EscapetimeParameters*>(fractal->typeParameters)
+                                      ? TypeParameters<EscapetimeParameters>(fractal)
                                       : nullptr;
     int n;
     double d;

@@ -26,6 +26,7 @@
 #include "document/Layer.h"
 #include "document/ParameterTables.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/entry/AttractorSections.h"
 #include "files/entry/BaseKeys.h"
 #include "files/entry/ColourSections.h"
@@ -146,7 +147,7 @@ int ConvertOldType(Fractal* fractal, const EntryTypeScan& scan)
     const OldTypeFormulas* formulas = FormulasOfOldType(type);
     fractal->SetDefaults(FT_ESCAPETIME, 0);
     fractal->ChangeType(FT_ESCAPETIME, 0);
-    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
     b->insideColouring.Density = 1.0;
     b->insideColouring.Accel = 1.0;
     b->outsideColouring.Accel = 1.0;
@@ -271,9 +272,9 @@ NodeList* TransformationList(Fractal* fractal)
     if (!fractal->typeParameters)
         return nullptr;
     if (fractal->header->Type == FT_ESCAPETIME)
-        return &static_cast<EscapetimeParameters*>(fractal->typeParameters)->transformations;
+        return &TypeParameters<EscapetimeParameters>(fractal)->transformations;
     if (fractal->header->Type == FT_QUATERNION)
-        return &static_cast<QuaternionParameters*>(fractal->typeParameters)->transformations;
+        return &TypeParameters<QuaternionParameters>(fractal)->transformations;
     return nullptr;
 }
 
@@ -295,7 +296,7 @@ bool OwnSection(OwnFormState& s, const char* token)
         s.section = SEC_TRANSFORM;
     } else if (_stricmp(token, "iteration:") == 0 && attractor && f->typeParameters) {
         s.map = new AttractorFormula();
-        static_cast<AttractorParameters*>(f->typeParameters)->formulas.Append(s.map);
+        TypeParameters<AttractorParameters>(f)->formulas.Append(s.map);
         s.pixelTransformation = nullptr;
         s.section = SEC_ITERATION;
     } else if (_stricmp(token, "pixeltransformation:") == 0 && attractor && s.map) {
@@ -306,7 +307,7 @@ bool OwnSection(OwnFormState& s, const char* token)
     } else if (_stricmp(token, "layer:") == 0 && type == FT_LAYERED && f->typeParameters) {
         s.layer = new Layer();
         s.layer->opacity = 50.0;
-        static_cast<LayeredParameters*>(f->typeParameters)->layers.Append(s.layer);
+        TypeParameters<LayeredParameters>(f)->layers.Append(s.layer);
         s.section = SEC_LAYER;
     } else if (_stricmp(token, "formula:") == 0 && (escape || quaternion || attractor)) {
         s.section = SEC_FORMULA;
@@ -447,7 +448,7 @@ void FinishLayer(LayeredFormState& s)
         return;
     RebuildPalette(f);
     f->alphaChannel.Resample();
-    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
     if (b && !b->outside.fileName[0] && !b->outside.entryName[0]) {
         b->outside.SetNames("Spiralix.scl", "UF_None", nullptr);
         LookupAndCompile(b->outside, f, FT_ESCAPETIME, FK_COLORING, FormulaSubKind(FT_ESCAPETIME));
@@ -467,7 +468,7 @@ void StartLayer(LayeredFormState& s)
     f->header->Width = parent->header->Width;
     f->header->Height = parent->header->Height;
     FractalModified(f) = FractalModified(parent);
-    static_cast<EscapetimeParameters*>(f->typeParameters)->Eliminate = 2;
+    TypeParameters<EscapetimeParameters>(f)->Eliminate = 2;
     // A layer fractal carries no credits or comment of its own (the writer
     // gives it none): a new fractal's would be lost on the first saving.
     f->ClearCredits();
@@ -480,7 +481,7 @@ void StartLayer(LayeredFormState& s)
     f->layer = layer;
     f->baseFractal = parent;
     if (parent->typeParameters)
-        static_cast<LayeredParameters*>(parent->typeParameters)->layers.Append(layer);
+        TypeParameters<LayeredParameters>(parent)->layers.Append(layer);
     s.layerFractal = f;
     s.layer = layer;
     s.transformation = nullptr;
@@ -576,7 +577,7 @@ void AddUnknownArtist(Fractal* f)
 // some of today's rendering settings.
 void UpgradeOldQuaternion(Fractal* f, double version)
 {
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     if (!q)
         return;
     if (version <= 3.1 + 1e-9)
@@ -602,7 +603,7 @@ void UpgradeOldQuaternion(Fractal* f, double version)
 void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
 {
     if (converted && oldType <= 4 && f->typeParameters) {
-        EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f->typeParameters);
+        EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
         double smooth = 0;
         if (getSymbolReal(&b->inside.parameters, "smooth", &smooth) && smooth > 0.5) {
             b->insideColouring.Mapping = 0;
@@ -622,7 +623,7 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
     if (f->header->Type == FT_QUATERNION)
         UpgradeOldQuaternion(f, version);
     if (f->header->Type == FT_LAYERED && f->typeParameters) {
-        LayeredParameters* block = static_cast<LayeredParameters*>(f->typeParameters);
+        LayeredParameters* block = TypeParameters<LayeredParameters>(f);
         for (ListNode* n = block->layers.GetHead(); n;) {
             Layer* layer = static_cast<Layer*>(n);
             n = n->next;
@@ -774,7 +775,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     // replaces them only when it brings maps of its own.
     if (fractal->header->Type == FT_ATTRACTOR && fractal->typeParameters &&
         (keep != KEEP_BLOCK || HasSectionToken(body, "iteration:")))
-        static_cast<AttractorParameters*>(fractal->typeParameters)->formulas.DeleteAllNodes();
+        TypeParameters<AttractorParameters>(fractal)->formulas.DeleteAllNodes();
 
     fractal->SetName(keptName);
     fractal->next = keptNext;

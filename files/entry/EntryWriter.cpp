@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "document/TypeParameters.h"
 #include "foundation/FileUtil.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -199,7 +200,7 @@ void WriteLayers(TextWriter& writer, Fractal* layered)
 {
     if (!layered || layered->header->Type != FT_LAYERED || !layered->typeParameters)
         return;
-    LayeredParameters* block = static_cast<LayeredParameters*>(layered->typeParameters);
+    LayeredParameters* block = TypeParameters<LayeredParameters>(layered);
     for (ListNode* n = block->layers.GetHead(); n; n = n->next)
         WriteLayer(writer, static_cast<Layer*>(n), layered);
 }

@@ -17,6 +17,7 @@
 #include "document/Fractal.h"
 #include "document/FractalType.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/entry/BaseKeys.h"
 #include "files/entry/ColourSections.h"
 #include "files/entry/EntryFormat.h"
@@ -138,7 +139,7 @@ void ReadTransformKey(Fractal* fractal, FormulaInstance* t, const char* key, cha
     } else if (strcmp(key, "solid") == 0 && imported) {
         unsigned int v;
         if (ReadUnsigned(&v, value) && fractal->header->Type == FT_ESCAPETIME) {
-            EscapetimeParameters* b = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+            EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
             SetColour(b->SolidColorTransformation, v);
             b->SolidOpacityTransformation = (int)(v >> 24);
         }
@@ -236,7 +237,7 @@ void WriteEscapeTimeSections(TextWriter& writer, Fractal* fractal, int sectionMa
 {
     if (!fractal || fractal->header->Type != FT_ESCAPETIME || !fractal->typeParameters)
         return;
-    const EscapetimeParameters* b = static_cast<const EscapetimeParameters*>(fractal->typeParameters);
+    const EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
     if (sectionMask & 0x40) {
         for (ListNode* n = b->transformations.GetHead(); n; n = n->next) {
             const FormulaInstance* t = static_cast<const FormulaInstance*>(n);
@@ -298,7 +299,7 @@ int ReadSectionKeys(Fractal* fractal, int section, FormulaInstance* transformati
     }
     if (type != FT_ESCAPETIME || !fractal->typeParameters)
         return 1;
-    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
     if (section == SEC_FORMULA)
         ReadFormulaKey(fractal, b, key, value, imported);
     else if (section == SEC_INSIDE)

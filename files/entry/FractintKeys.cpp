@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "document/FormulaInstance.h"
+#include "document/TypeParameters.h"
 #include "document/colour/Palette.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
@@ -586,7 +587,7 @@ int FindFormulaKey(const char* key)
 // holder has not compiled yet, made current and appended to the block.
 FormulaInstance* AddTransformation(Fractal* fractal, const char* entryName, const char* title)
 {
-    EscapetimeParameters* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
     FormulaInstance* instance = new FormulaInstance(fractal, entryName, "Spiralix");
     char found[64] = "";
     LookupFormula(fractal, FT_ESCAPETIME, instance->fileName, sizeof instance->fileName, instance->entryName, found,
@@ -613,7 +614,7 @@ int ReadFormulaKeys(Fractal* fractal, const char* key, char* value, int oldType,
     Context c;
     c.fractal = fractal;
     c.block = fractal->header->Type == FT_ESCAPETIME && fractal->typeParameters
-                  ? static_cast<EscapetimeParameters*>(fractal->typeParameters)
+                  ? TypeParameters<EscapetimeParameters>(fractal)
                   : NULL;
     c.oldType = oldType;
     c.fractint = fractint;
@@ -632,7 +633,7 @@ int ReadFormulaKeys(Fractal* fractal, const char* key, char* value, int oldType,
 
 void ApplyOldDisplayDepth(Fractal* fractal, int depth, int oldType)
 {
-    EscapetimeParameters* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
     if (!block)
         return;
     Context c = {fractal, block, oldType, false, true};

@@ -12,6 +12,7 @@
 
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "files/entry/OldKeyValues.h"
 #include "files/formulafiles/IfsFile.h"
 #include "files/formulafiles/LSystemFile.h"
@@ -72,8 +73,8 @@ void LoadDefinitionFile(int type, const char* name, const std::string& file)
 char* DefinitionName(Fractal* fractal)
 {
     if (fractal->header->Type == FT_IFS)
-        return static_cast<IFSParameters*>(fractal->typeParameters)->Formula;
-    return static_cast<LSystemParameters*>(fractal->typeParameters)->Formula;
+        return TypeParameters<IFSParameters>(fractal)->Formula;
+    return TypeParameters<LSystemParameters>(fractal)->Formula;
 }
 
 void ReadDefinitionKey(Fractal* fractal, bool isFile, const char* value)
@@ -121,13 +122,13 @@ int ReadFractintPlainKey(Fractal* fractal, const char* key, const char* value)
         int order;
         if (!ifs && strcasecmp(key, "PARAMS") == 0) {
             if (sscanf(value, "%d", &order) == 1 && order > 0)
-                static_cast<LSystemParameters*>(fractal->typeParameters)->MaxIter = order;
+                TypeParameters<LSystemParameters>(fractal)->MaxIter = order;
             return 1;
         }
         return 0;
     }
     if (type == FT_PLASMA && strcasecmp(key, "PARAMS") == 0) {
-        ReadPlasmaParams(static_cast<PlasmaParameters*>(fractal->typeParameters), value);
+        ReadPlasmaParams(TypeParameters<PlasmaParameters>(fractal), value);
         return 1;
     }
     return 0;

@@ -15,6 +15,7 @@
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/entry/BaseKeys.h"
 #include "files/entry/EntryFormat.h"
 #include "files/entry/FormulaItems.h"
@@ -221,12 +222,12 @@ void ReadLightingKey(QuaternionParameters* q, const char* key, const char* value
 
 void WriteQuaternionSections(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, int sectionMask)
 {
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     if (!q || fractal->header->Type != FT_QUATERNION)
         return;
     const QuaternionParameters* d = nullptr;
     if (defaultFractal && defaultFractal->header->Type == FT_QUATERNION)
-        d = static_cast<const QuaternionParameters*>(defaultFractal->typeParameters);
+        d = TypeParameters<QuaternionParameters>(defaultFractal);
 
     if (sectionMask & 0x40) {
         for (ListNode* n = q->transformations.GetHead(); n; n = n->next) {
@@ -311,7 +312,7 @@ int ReadQuaternionKeys(Fractal* fractal, int section, const char* key, char* val
 {
     if (!fractal || fractal->header->Type != FT_QUATERNION || !fractal->typeParameters || !key || !value)
         return 0;
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     switch (section) {
     case SEC_FORMULA:
         ReadFormulaKey(fractal, q, key, value);

@@ -3,6 +3,7 @@
 // the final PNG or JPEG written from the raw files, top row first, with the
 // entry embedded. Reads are bounded by the source image, so an image
 // smaller than the job asks for gives black, never foreign memory.
+#include "document/TypeParameters.h"
 #include "files/renderjob/RenderJob.h"
 
 #include <stdlib.h>
@@ -22,7 +23,7 @@ double SolidPixelAlpha(const Fractal* fractal, uint8_t flags)
         return -1.0;
     int alpha = 255;
     if (fractal->header->Type == FT_ESCAPETIME && fractal->typeParameters) {
-        const EscapetimeParameters* e = static_cast<const EscapetimeParameters*>(fractal->typeParameters);
+        const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
         alpha = (flags & PF_MAPSOLID) ? e->SolidOpacityTransformation
                 : (flags & PF_INSIDE) ? e->insideColouring.SolidOpacity
                                       : e->outsideColouring.SolidOpacity;
@@ -257,7 +258,7 @@ bool RenderJob::WritePng(const char* text, FILE* colours, FILE* alpha, const cha
     const unsigned char* background = nullptr;
     if (fractal && fractal->header->Type == FT_ATTRACTOR && (options.pngTransparency & 0xFF) &&
         fractal->typeParameters)
-        background = static_cast<const AttractorParameters*>(fractal->typeParameters)->BackgroundColor;
+        background = TypeParameters<AttractorParameters>(fractal)->BackgroundColor;
     return WritePngRows(path, width, height, 3, nullptr, text, withAlpha, NextPngRow, &rows, background);
 }
 

@@ -22,6 +22,7 @@
 #include "compiler/ParameterTransfer.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/Guard.h"
 #include "foundation/MainFramePost.h"
@@ -54,11 +55,6 @@ enum { CA_INVALID_BATCHES = 1, CA_READS_PALETTE = 2 };
 bool OwnColours(FractalTask* task)
 {
     return task->workers[0].calculatorArea[CA_READS_PALETTE] != 0;
-}
-
-AttractorParameters* BlockOf(Fractal* fractal)
-{
-    return static_cast<AttractorParameters*>(fractal->typeParameters);
 }
 
 int WorkerCount()
@@ -248,7 +244,7 @@ void StopPixelWorkers()
 static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure)
 {
     FractalTask* task = fractal->task;
-    AttractorParameters* block = BlockOf(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     FormulaCompiler* c = task->formulaCompiler;
     NodeList colouringFunctions, shared;
     task->attractorProgramSaved = 0;
@@ -381,7 +377,7 @@ static bool BindWorker(Fractal* fractal, int i)
     uint8_t* base = w.dataBlock->GetBase();
     if (!base || !w.workBuffer->GetData() || !task->workerBlocks[i])
         return false;
-    AttractorBinding b = FractalBinding(fractal, BlockOf(fractal), i);
+    AttractorBinding b = FractalBinding(fractal, TypeParameters<AttractorParameters>(fractal), i);
     b.history = (int32_t*)task->workerBlocks[i];
     b.pointBuffer = (uint8_t*)w.workBuffer->GetData();
     BindAttractorVariables(b, base);
@@ -395,7 +391,7 @@ void BindAttractorVariablesForCompiler(CompileHost* host, uint8_t* base, NodeLis
         return;
     // The compile folds constants as worker 0 sees them; each worker's own
     // buffers are bound when the calculation starts it.
-    BindAttractorVariables(FractalBinding(fractal, BlockOf(fractal), 0), base);
+    BindAttractorVariables(FractalBinding(fractal, TypeParameters<AttractorParameters>(fractal), 0), base);
 }
 
 int CalculateAttractor(Fractal* fractal)
@@ -403,7 +399,7 @@ int CalculateAttractor(Fractal* fractal)
     FractalTask* task = fractal ? fractal->task : nullptr;
     if (!task || fractal->header->Type != FT_ATTRACTOR)
         return 1;
-    AttractorParameters* block = BlockOf(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
     int workers = WorkerCount();
     FreeWorkerArrays(task);
@@ -501,7 +497,7 @@ static bool PrepareShadowMaps(Fractal* fractal)
     OpenGLRenderer* renderer = AttractorRendererOf(fractal);
     if (!renderer)
         return true;
-    AttractorParameters* block = BlockOf(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     const float farAway = 1e20f;
     uint32_t farBits;
     memcpy(&farBits, &farAway, sizeof farBits);
@@ -532,7 +528,7 @@ static bool PrepareShadowMaps(Fractal* fractal)
 static void PlaceCameras(Fractal* fractal, AttractorRenderRecord* record, bool usable, int workers)
 {
     FractalTask* task = fractal->task;
-    AttractorParameters* block = BlockOf(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     OpenGLRenderer* renderer = AttractorRendererOf(fractal);
     double centre[3] = {0, 0, 0}, radius = 0;
     if (renderer) {
@@ -592,7 +588,7 @@ void PrepareAttractorBuffers(Fractal* fractal)
 void RenderAttractor(Fractal* fractal, bool redraw)
 {
     FractalTask* task = fractal->task;
-    AttractorParameters* block = BlockOf(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     int workers = WorkerCount();
     srand(1000);
     double target = block->Maxiter * 1000000.0;
@@ -736,7 +732,7 @@ int CalculateAttractorGuarded(Fractal* fractal)
     // the render was abandoned: its pixel workers are still waiting for rows
     StopPixelWorkers();
     if (fractal && fractal->task)
-        DeleteCompiledFunctions(BlockOf(fractal));
+        DeleteCompiledFunctions(TypeParameters<AttractorParameters>(fractal));
     return code == EXCEPTION_STOP_THREAD ? 3 : 2;
 }
 

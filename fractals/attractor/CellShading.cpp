@@ -9,6 +9,7 @@
 #include "calc/colour/OtherColouring.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/attractor/Composition.h"
 
 namespace {
@@ -51,7 +52,7 @@ void Store(const AttractorRenderRecord* r, int pos, const int32_t rgb[3], int al
 }
 
 void StoreBackground(const AttractorRenderRecord* r, int pos) {
-    const uint8_t* bg = static_cast<AttractorParameters*>(r->fractal->typeParameters)->BackgroundColor;
+    const uint8_t* bg = TypeParameters<AttractorParameters>(r->fractal)->BackgroundColor;
     int32_t rgb[3] = {bg[0], bg[1], bg[2]};
     Store(r, pos, rgb, 0);
 }
@@ -281,7 +282,7 @@ void ShadeSolid(const AttractorRenderRecord* r, const AttractorParameters* b, in
 }  // namespace
 
 void ShadeAttractorPixel(int x, int y, const AttractorRenderRecord* r) {
-    const AttractorParameters* b = static_cast<const AttractorParameters*>(r->fractal->typeParameters);
+    const AttractorParameters* b = TypeParameters<AttractorParameters>(r->fractal);
     int pos = y * r->depth->width + x;
     float dens = CellFloat(r->density, pos);
     if (r->renderMode == ARM_SOLID) {

@@ -9,6 +9,7 @@
 
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Thread.h"
 
 int32_t g_NeighbourRows[NEIGHBOUR_SPIRAL_SIZE];
@@ -24,10 +25,8 @@ bool SameSize(const Array2D* a, const Array2D* b) {
 
 bool CommandPending(Fractal* fractal) { return fractal->task->command != 0; }
 
-AttractorParameters* Block(Fractal* fractal) { return static_cast<AttractorParameters*>(fractal->typeParameters); }
-
 void FillLightTable(Fractal* fractal, LightEntry* entries) {
-    const AttractorParameters* b = Block(fractal);
+    const AttractorParameters* b = TypeParameters<AttractorParameters>(fractal);
     const LightBlock& l = b->lights;
     double sum = 0, most = 0;
     for (int i = 0; i < 8; ++i)
@@ -64,7 +63,7 @@ void FillLightTable(Fractal* fractal, LightEntry* entries) {
 // The per-image constants; each guarded so that no cell meets a NaN or an
 // infinity (empty images, densities at or below 1, opacity 0).
 void FillComposeFields(Fractal* fractal, AttractorRenderRecord* r, float maxDensity) {
-    const AttractorParameters* b = Block(fractal);
+    const AttractorParameters* b = TypeParameters<AttractorParameters>(fractal);
     FractalTask* t = fractal->task;
     r->maxDensity = maxDensity;
     r->invMaxDensity = maxDensity > 0 ? 1.0f / maxDensity : 0.0f;
@@ -95,7 +94,7 @@ void FillComposeFields(Fractal* fractal, AttractorRenderRecord* r, float maxDens
 }
 
 void FillBackground(Fractal* fractal, const AttractorRenderRecord* r) {
-    const uint8_t* bg = Block(fractal)->BackgroundColor;
+    const uint8_t* bg = TypeParameters<AttractorParameters>(fractal)->BackgroundColor;
     int height = fractal->header->Height;
     for (int y = 0; y < height; ++y) {
         uint8_t* p = r->image + (size_t)y * r->stride * 3;
@@ -158,7 +157,7 @@ void BuildNeighbourSpiral() {
 }
 
 void ComposeAttractorPixel(int x, int y, const AttractorRenderRecord* r) {
-    const AttractorParameters* b = static_cast<const AttractorParameters*>(r->fractal->typeParameters);
+    const AttractorParameters* b = TypeParameters<AttractorParameters>(r->fractal);
     int s = b->Oversample + 1, n = r->filterSize;
     int i0 = (n & 1) ? -(n / 2) : 1 - n / 2, i1 = i0 + n - 1;
     const float* weights = (const float*)r->fractal->task->plane7->data;
@@ -193,7 +192,7 @@ void ComposeAttractorPixel(int x, int y, const AttractorRenderRecord* r) {
 
 void ComposeAttractorImage(Fractal* fractal, AttractorRenderRecord* r, RowWorkerSlot* workers) {
     FractalTask* t = fractal->task;
-    const AttractorParameters* b = Block(fractal);
+    const AttractorParameters* b = TypeParameters<AttractorParameters>(fractal);
     // Planes that could not be had (a huge size) leave nothing to compose.
     if (!t || !r->image || !t->values || !t->plane7->data || !SameSize(t->plane0, t->plane1) ||
         !SameSize(t->plane0, t->plane8))

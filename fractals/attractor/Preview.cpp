@@ -11,6 +11,7 @@
 #include "calc/colour/OtherColouring.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "fractals/attractor/Camera.h"
@@ -22,8 +23,6 @@
 namespace {
 
 const int kBatchCapacity = 1024;
-
-AttractorParameters* Block(Fractal* fractal) { return static_cast<AttractorParameters*>(fractal->typeParameters); }
 
 double Distance(const float* a, const float* b) {
     double dx = (double)a[0] - b[0], dy = (double)a[1] - b[1], dz = (double)a[2] - b[2];
@@ -77,7 +76,7 @@ bool GatherPreviewPoints(Fractal* fractal, PreviewCloud* cloud, int count, const
                          bool ownColours) {
     if (!cloud->Allocate(count))
         return false;
-    const AttractorParameters* block = Block(fractal);
+    const AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     bool gas = block->RenderMode == ARM_GAS;
     for (int k = 0; k < 3; ++k) {
         cloud->boxMin[k] = 1e10;
@@ -135,7 +134,7 @@ bool GatherPreviewPoints(Fractal* fractal, PreviewCloud* cloud, int count, const
 
 bool MeasureAttractorBounds(Fractal* fractal, PreviewCloud* cloud, const PreviewSampleSource& source,
                             bool ownColours) {
-    AttractorParameters* block = Block(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     if (!GatherPreviewPoints(fractal, cloud, block->PreviewPixels, source, ownColours))
         return false;
     if (block->followObject) {
@@ -160,7 +159,7 @@ void AttractorFogRange(double d, double r, float* start, float* end) {
 }
 
 int SetupAttractorLightsGL(Fractal* fractal) {
-    const AttractorParameters* block = Block(fractal);
+    const AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     const LightBlock& l = block->lights;
     int k = 0;
     for (int i = 0; i < 8; ++i)
@@ -206,7 +205,7 @@ bool BuildAttractorDisplayList(Fractal* fractal, OpenGLRenderer* renderer, const
                                bool ownColours) {
     if (!LoadOpenGL() || !renderer)
         return false;
-    AttractorParameters* block = Block(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     if (!block->displayList)
         block->displayList = g_GL.glGenLists(1);
     PreviewCloud& cloud = renderer->cloud;

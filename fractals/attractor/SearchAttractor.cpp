@@ -20,6 +20,7 @@
 #include "compiler/ParameterTransfer.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/Guard.h"
 #include "foundation/MainFramePost.h"
@@ -36,11 +37,6 @@ int g_AttractorSearchTrials = 100000;
 namespace {
 
 enum { SUB_KIND_ATTRACTOR = 11, TRANSFORMATION_KIND = 1, SYMBOL_KIND = 2, SPARE = 3000 };
-
-AttractorParameters* BlockOf(Fractal* fractal)
-{
-    return static_cast<AttractorParameters*>(fractal->typeParameters);
-}
 
 bool NotFound(const char* foundName)
 {
@@ -191,7 +187,7 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
 {
     if (estimate)
         *estimate = 0;
-    AttractorParameters* block = BlockOf(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     SearchRun run = {};
     run.fractal = fractal;
     run.task = fractal->task;
@@ -303,7 +299,7 @@ void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOn
 {
     if (!fractal || fractal->header->Type != FT_ATTRACTOR || !fractal->typeParameters)
         return;
-    AttractorParameters* block = BlockOf(fractal);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     std::vector<AttractorFormula*> searched;
     if (currentOnly) {
         if (!block->currentFormula)

@@ -16,6 +16,7 @@
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "fractals/dynsys/PixelClip.h"
@@ -107,7 +108,7 @@ bool DynamicSystemDerivatives(int subtype, double A, double B, double C, const d
 int CalculateDynamicSystem(Fractal* fractal)
 {
     FractalTask* task = fractal->task;
-    const DynamicSystemParameters* p = static_cast<const DynamicSystemParameters*>(fractal->typeParameters);
+    const DynamicSystemParameters* p = TypeParameters<DynamicSystemParameters>(fractal);
     const int width = fractal->header->Width, height = fractal->header->Height;
     const int subtype = fractal->header->Subtype;
     const bool wrap = p->WrapAround != 0;

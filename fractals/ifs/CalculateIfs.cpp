@@ -17,6 +17,7 @@
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
@@ -50,7 +51,7 @@ DWORD Now()
 
 EvalContext BuildIfsContext(const Fractal* f)
 {
-    auto* p = static_cast<const IFSParameters*>(f->typeParameters);
+    auto* p = TypeParameters<IFSParameters>(f);
     EvalContext c;
     memset(&c, 0, sizeof c);
     c.p1 = {p->Parm1, 0};
@@ -187,7 +188,7 @@ int CalculateIfs(Fractal* f, int, int, int, int)
 {
     PostToMainFrame(UM_PROGRESS, 0, 0);
     ChaosRandom random;
-    auto* p = static_cast<IFSParameters*>(f->typeParameters);
+    auto* p = TypeParameters<IFSParameters>(f);
     FractalTask* task = f->task;
 
     std::vector<double> table;

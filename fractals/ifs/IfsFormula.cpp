@@ -13,6 +13,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "fractals/ifs/IfsParser.h"
 
 IfsFormula* g_CurrentIfsFormula = nullptr;
@@ -230,7 +231,7 @@ void ForEachIfsFractalUsing(const char* name, Visit visit)
         for (ListNode* m = static_cast<FractalFolder*>(n)->fractals.GetHead(); m; m = m->next) {
             auto* f = static_cast<Fractal*>(m);
             if (f->header && f->header->Type == FT_IFS && f->typeParameters &&
-                _stricmp(static_cast<IFSParameters*>(f->typeParameters)->Formula, name) == 0)
+                _stricmp(TypeParameters<IFSParameters>(f)->Formula, name) == 0)
                 visit(f);
         }
 }
@@ -252,7 +253,7 @@ void RenameIfsFormula(IfsFormula* formula, const char* newName)
     char wanted[ListNode::NODE_NAME_SIZE];
     snprintf(wanted, sizeof wanted, "%s", newName);
     ForEachIfsFractalUsing(oldName, [&](Fractal* f) {
-        char* field = static_cast<IFSParameters*>(f->typeParameters)->Formula;
+        char* field = TypeParameters<IFSParameters>(f)->Formula;
         snprintf(field, 64, "%s", wanted);
     });
     HeldLock held;

@@ -16,6 +16,7 @@
 #include "document/FractalFolder.h"
 #include "document/ParameterTables.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "foundation/List.h"
 #include "foundation/MessageBox.h"
 
@@ -491,8 +492,8 @@ const char* FormulaNameOf(const Fractal* f, int type)
     if (!f->header || f->header->Type != type || !f->typeParameters)
         return nullptr;
     if (type == FORMULA_TYPE_IFS)
-        return static_cast<const IFSParameters*>(f->typeParameters)->Formula;
-    return static_cast<const LSystemParameters*>(f->typeParameters)->Formula;
+        return TypeParameters<IFSParameters>(f)->Formula;
+    return TypeParameters<LSystemParameters>(f)->Formula;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "foundation/Thread.h"
 #include "fractals/lsystem/LSystemFormula.h"
 #include "fractals/lsystem/LSystemTurtle.h"
@@ -236,7 +237,7 @@ int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
 
 int CalculateLSystem(Fractal* fractal)
 {
-    const LSystemParameters* block = static_cast<const LSystemParameters*>(fractal->typeParameters);
+    const LSystemParameters* block = TypeParameters<LSystemParameters>(fractal);
     FractalTask* task = fractal->task;
     LSystemCopy formula;
     if (!CopyFormula(block->Formula, &formula)) {

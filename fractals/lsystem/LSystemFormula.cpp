@@ -13,6 +13,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "files/entry/EntryTokens.h"
 #include "foundation/Thread.h"
 
@@ -80,7 +81,7 @@ void ForEachLSystemFractalUsing(const char* name, Visit visit)
         for (ListNode* m = static_cast<FractalFolder*>(n)->fractals.GetHead(); m; m = m->next) {
             Fractal* f = static_cast<Fractal*>(m);
             if (f->header && f->header->Type == FT_LSYSTEM && f->typeParameters &&
-                _stricmp(static_cast<LSystemParameters*>(f->typeParameters)->Formula, name) == 0)
+                _stricmp(TypeParameters<LSystemParameters>(f)->Formula, name) == 0)
                 visit(f);
         }
 }
@@ -209,7 +210,7 @@ void RenameLSystemFormula(LSystemFormula* formula, const char* newName)
     snprintf(oldName, sizeof oldName, "%s", formula->name);
     snprintf(wanted, sizeof wanted, "%s", newName ? newName : "");
     ForEachLSystemFractalUsing(oldName, [&](Fractal* f) {
-        snprintf(static_cast<LSystemParameters*>(f->typeParameters)->Formula, 64, "%s", wanted);
+        snprintf(TypeParameters<LSystemParameters>(f)->Formula, 64, "%s", wanted);
     });
     // A calculation looks formulas up by name under the lock: the list is
     // changed under it too, taking the formula out and back in name order.

@@ -4,6 +4,7 @@
 // only fill the pixels still 0.0. Rows are copied out of and back into the
 // shared values under rowLock; a row is not written back when the main
 // thread moved the buffers meanwhile.
+#include "document/TypeParameters.h"
 #include "fractals/plasma/Plasma.h"
 
 #include <float.h>
@@ -184,7 +185,7 @@ private:
 
 int CalculateFbmPlasma(Fractal* fractal)
 {
-    const PlasmaParameters* block = static_cast<const PlasmaParameters*>(fractal->typeParameters);
+    const PlasmaParameters* block = TypeParameters<PlasmaParameters>(fractal);
     FractalTask* task = fractal->task;
     int passes = task->lastCalculateCommand == FTC_CONTINUE ? task->passLimit : block->Passes + 1;
     if (passes > block->Passes + 1)

@@ -2,6 +2,7 @@
 // square, its centre) from the mean of its corners plus a random offset
 // that shrinks with depth by 0.5^H; points already set are kept, so a field
 // can be refined without changing what it has.
+#include "document/TypeParameters.h"
 #include "fractals/plasma/Plasma.h"
 
 #include <math.h>
@@ -121,7 +122,7 @@ int SubdividePlasma(HDC dc, int x0, int y0, int x1, int y1, float* values, Fract
 
 int CalculatePlasma(Fractal* fractal)
 {
-    const PlasmaParameters* block = static_cast<const PlasmaParameters*>(fractal->typeParameters);
+    const PlasmaParameters* block = TypeParameters<PlasmaParameters>(fractal);
     if (block->Method == 1)
         return CalculateFbmPlasma(fractal);
     FractalTask* task = fractal->task;

@@ -31,6 +31,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
@@ -555,7 +556,7 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
     FractalTask* task = fractal ? fractal->task : nullptr;
     if (!task || !fractal->typeParameters || fractal->header->Type != FT_QUATERNION)
         return RESULT_FAILED;
-    QuaternionParameters* block = static_cast<QuaternionParameters*>(fractal->typeParameters);
+    QuaternionParameters* block = TypeParameters<QuaternionParameters>(fractal);
     PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
     g_QuaternionStatistics = {0, 0, 0, 0};
     if (!task->formulaCompiler)

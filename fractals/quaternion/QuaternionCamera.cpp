@@ -9,6 +9,7 @@
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Vector.h"
 
 namespace {
@@ -202,7 +203,7 @@ double DepthToPositions(Fractal* fractal, float* distances, const double cornerC
     FractalTask* task = fractal->task;
     const Array2D& plane = *task->plane0;
     const float* depth = static_cast<const float*>(plane.data);
-    const QuaternionParameters* q = static_cast<const QuaternionParameters*>(fractal->typeParameters);
+    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     int height = fractal->header->Height < plane.height ? fractal->header->Height : plane.height;
     double sum = 0;
     int count = 0;

@@ -22,6 +22,7 @@
 #include "compiler/Predefined.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/Util.h"
 #include "fractals/quaternion/QuaternionRun.h"
@@ -458,7 +459,7 @@ void BindQuaternionVariablesForCompiler(CompileHost* host, uint8_t* base, NodeLi
     const QuaternionRay* ray = nullptr;
     if (fractal->task && fractal->task->dataBlockExtra)
         ray = reinterpret_cast<const QuaternionRay*>((uintptr_t)(uint32_t)fractal->task->dataBlockExtra);
-    BindQuaternionVariables(fractal, static_cast<QuaternionParameters*>(fractal->typeParameters), base, ray, symbols);
+    BindQuaternionVariables(fractal, TypeParameters<QuaternionParameters>(fractal), base, ray, symbols);
 }
 
 void InstallQuaternionBinder()

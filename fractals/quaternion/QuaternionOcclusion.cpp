@@ -11,6 +11,7 @@
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Vector.h"
@@ -39,11 +40,6 @@ struct PassProgress {
         }
     }
 };
-
-const QuaternionParameters* BlockOf(Fractal* fractal)
-{
-    return static_cast<const QuaternionParameters*>(fractal->typeParameters);
-}
 
 // Occlusion of one surface pixel: the share of samples whose projected
 // surface closes the cone above the normal, scaled by the strength.
@@ -136,7 +132,7 @@ void DrawShadowStreak(Array2D& map, const float a[3], const float b[3], double h
 
 void RenderAmbientOcclusion(Fractal* fractal, float* distances)
 {
-    const QuaternionParameters* q = BlockOf(fractal);
+    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     FractalTask* task = fractal->task;
     QuaternionSurfaceCache* cache = QuaternionCacheOf(q);
     if (!q->AOEnabled || !task || !cache || !task->plane0->IsAllocated())
@@ -302,7 +298,7 @@ void SetupShadowProjection(QuaternionRenderState* state, const QuaternionParamet
 
 void RenderShadows(Fractal* fractal)
 {
-    const QuaternionParameters* q = BlockOf(fractal);
+    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     FractalTask* task = fractal->task;
     QuaternionSurfaceCache* cache = QuaternionCacheOf(q);
     if (!cache || !cache->shadowsPending || !task || !task->plane0->IsAllocated())

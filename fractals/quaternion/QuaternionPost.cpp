@@ -15,6 +15,7 @@
 #include "calc/task/Plot.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "fractals/quaternion/QuaternionCamera.h"
@@ -22,11 +23,6 @@
 namespace {
 
 enum { KERNEL_SIZE = 101, KERNEL_CENTRE = 50, RADIUS_CAP = 15 };
-
-QuaternionParameters* BlockOf(Fractal* fractal)
-{
-    return static_cast<QuaternionParameters*>(fractal->typeParameters);
-}
 
 // The depth of image pixel (x, y), x up to the stride: cell y x planeWidth + x
 // of the plane, -1 past its end.
@@ -131,7 +127,7 @@ void ApplyFog(Fractal* fractal)
 {
     if (!HasDepthAndImage(fractal))
         return;
-    QuaternionParameters* b = BlockOf(fractal);
+    QuaternionParameters* b = TypeParameters<QuaternionParameters>(fractal);
     if (!b->FogEnabled)
         return;
     FractalTask* task = fractal->task;
@@ -201,7 +197,7 @@ void ApplyDepthOfField(Fractal* fractal)
 {
     if (!HasDepthAndImage(fractal))
         return;
-    QuaternionParameters* b = BlockOf(fractal);
+    QuaternionParameters* b = TypeParameters<QuaternionParameters>(fractal);
     if (!b->DOFEnabled)
         return;
     const float* kernel = DepthOfFieldKernel();

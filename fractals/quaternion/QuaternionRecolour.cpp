@@ -14,6 +14,7 @@
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/quaternion/QuaternionOcclusion.h"
 #include "fractals/quaternion/QuaternionPost.h"
 #include "fractals/quaternion/QuaternionShading.h"
@@ -53,7 +54,7 @@ void RecolourQuaternion(Fractal* fractal)
     if (!task || !fractal->typeParameters || !task->plane0 || !task->plane0->IsAllocated() || !task->image3D ||
         !task->imageBits)
         return;
-    QuaternionParameters* block = static_cast<QuaternionParameters*>(fractal->typeParameters);
+    QuaternionParameters* block = TypeParameters<QuaternionParameters>(fractal);
     int width = fractal->header->Width, height = fractal->header->Height;
 
     PrepareSurfacePasses(fractal, block);

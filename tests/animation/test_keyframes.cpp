@@ -8,6 +8,7 @@
 #include <math.h>
 
 #include "document/Animation.h"
+#include "document/TypeParameters.h"
 #include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
@@ -64,7 +65,7 @@ protected:
 
 EscapetimeParameters* Escapetime(Fractal* f)
 {
-    return static_cast<EscapetimeParameters*>(f->typeParameters);
+    return TypeParameters<EscapetimeParameters>(f);
 }
 
 }  // namespace

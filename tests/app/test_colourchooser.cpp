@@ -9,6 +9,7 @@
 
 #include "app/ColourChooserBindings.h"
 #include "app/Shutdown.h"
+#include "document/TypeParameters.h"
 #include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
@@ -82,7 +83,7 @@ TEST_F(ColourChooser, TypedValueReachesTheColourThatAsked)
         {434, 1, "3D: Background Color", [](Fractal* f) { return &f->params3D->Backgroundred; }},
         {1072, 0, "Solid Color",
          [](Fractal* f) {
-             return static_cast<EscapetimeParameters*>(f->typeParameters)->insideColouring.SolidColor;
+             return TypeParameters<EscapetimeParameters>(f)->insideColouring.SolidColor;
          }},
     };
     for (const Case& c : cases) {

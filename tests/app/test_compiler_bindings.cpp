@@ -21,6 +21,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "document/AttractorFormula.h"
 #include "fractals/attractor/AttractorBlock.h"
@@ -133,7 +134,7 @@ TEST_F(CompilerBindings, ImageParameterGetsItsTexturesPixels)
 TEST_F(CompilerBindings, WrittenBackValuesReachTheEscapeTimeFractal)
 {
     Fractal fractal(FT_ESCAPETIME, 0);
-    EscapetimeParameters* parameters = static_cast<EscapetimeParameters*>(fractal.typeParameters);
+    EscapetimeParameters* parameters = TypeParameters<EscapetimeParameters>(&fractal);
     ASSERT_NE(nullptr, parameters);
     FormulaSymbol* outside = AddReal(&parameters->outside.parameters, "spx_bailout", 16, 1);
     FormulaInstance* active = new FormulaInstance(&fractal, "Active", "Test.str");
@@ -161,7 +162,7 @@ TEST_F(CompilerBindings, WrittenBackValuesReachTheEscapeTimeFractal)
 TEST_F(CompilerBindings, WrittenBackValuesReachEveryAttractorFormula)
 {
     Fractal fractal(FT_ATTRACTOR, 0);
-    AttractorParameters* parameters = static_cast<AttractorParameters*>(fractal.typeParameters);
+    AttractorParameters* parameters = TypeParameters<AttractorParameters>(&fractal);
     ASSERT_NE(nullptr, parameters);
     FormulaSymbol* colouring = AddReal(&parameters->colouring.parameters, "spx_density", 16, 1);
     AttractorFormula* formula = new AttractorFormula();
@@ -190,7 +191,7 @@ TEST_F(CompilerBindings, WrittenBackValuesReachEveryAttractorFormula)
 TEST_F(CompilerBindings, AttractorBlockIsBoundFromItsFractal)
 {
     Fractal fractal(FT_ATTRACTOR, 0);
-    AttractorParameters* parameters = static_cast<AttractorParameters*>(fractal.typeParameters);
+    AttractorParameters* parameters = TypeParameters<AttractorParameters>(&fractal);
     ASSERT_NE(nullptr, parameters);
     AttractorFormula* hidden = new AttractorFormula();
     hidden->flags = ATTRACTOR_FORMULA_HIDDEN;

@@ -16,6 +16,7 @@
 #include "compiler/FormulaSymbol.h"
 #include "document/FormulaInstance.h"
 #include "document/EscapetimeParameters.h"
+#include "document/TypeParameters.h"
 #include "document/Undo.h"
 #include "formulas/FormulaKind.h"
 #include "formulas/FormulaNode.h"
@@ -337,7 +338,7 @@ TEST_F(FormulaTrees, TransformationRefusals)
         ASSERT_EQ(1u, boxes.Shown().size());
         EXPECT_EQ("Formula contains an error", boxes.Shown()[0].title);
     }
-    EXPECT_EQ(0, static_cast<EscapetimeParameters*>(e->typeParameters)->transformations.Count());
+    EXPECT_EQ(0, TypeParameters<EscapetimeParameters>(e)->transformations.Count());
     transformations->children.DeleteAllNodes();
     delete transformations;
 }
@@ -358,7 +359,7 @@ TEST_F(FormulaTrees, IterationEntryBecomesTheFormula)
     Fractal* f = Named("e", FT_ESCAPETIME);
     folder->AddFractal(f, false);
     folder->currentFractal = f;
-    EscapetimeParameters* block = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(f);
 
     rec.selected = good;
     rec.editorText = kGood;
@@ -416,7 +417,7 @@ TEST_F(FormulaTrees, TransformationInsertedBehindTheSelectedOne)
     Fractal* f = Named("e", FT_ESCAPETIME);
     folder->AddFractal(f, false);
     folder->currentFractal = f;
-    EscapetimeParameters* block = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(f);
     FormulaInstance* first = new FormulaInstance(f, "A", "T.str");
     FormulaInstance* last = new FormulaInstance(f, "C", "T.str");
     block->transformations.Append(first);

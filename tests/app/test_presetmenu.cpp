@@ -10,6 +10,7 @@
 #include "app/PresetMenu.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/PresetLibrary.h"
 #include "document/AttractorFormula.h"
 #include "tests/app/CurrentFractalFixture.h"
@@ -57,7 +58,7 @@ protected:
 // stays; a dismissed menu changes nothing.
 TEST_F(PresetMenu, SlotButtonShowsAndAppliesItsPresets)
 {
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
     const std::string iteration = e->iteration.entryName;
     g_answer = 0;
     HandlePopup(1102);
@@ -83,7 +84,7 @@ TEST_F(PresetMenu, SlotButtonShowsAndAppliesItsPresets)
 // entry; masks a type has no slot for open nothing.
 TEST_F(PresetMenu, BrowseNamesTheButtonsSlot)
 {
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
     e->iteration.SetNames("Iter.sfm", "Cubic", nullptr);
     e->inside.SetNames("In.scl", "Rings", nullptr);
     e->outside.SetNames("Out.scl", "Bands", nullptr);
@@ -130,7 +131,7 @@ TEST_F(PresetMenu, SlotButtonsOpenTheBrowserOnTheirSlot)
         delete popup;
         popup = nullptr;
     };
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
     e->outside.SetNames("Out.scl", "Bands", nullptr);
     const struct {
         int id;

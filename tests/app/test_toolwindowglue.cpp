@@ -18,6 +18,7 @@
 #include "app/FormulaTreeEvents.h"
 #include "app/HandlerBindings.h"
 #include "document/FractalTask.h"
+#include "document/TypeParameters.h"
 #include "foundation/CurveKnot.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
@@ -100,8 +101,8 @@ TEST_F(ToolWindowGlue, LightDistanceMovesTheSelectedLight)
     };
     for (const Case& c : cases) {
         Fractal* f = Make(c.type);
-        LightBlock* lights = c.type == FT_QUATERNION ? &static_cast<QuaternionParameters*>(f->typeParameters)->lights
-                                                     : &static_cast<AttractorParameters*>(f->typeParameters)->lights;
+        LightBlock* lights = c.type == FT_QUATERNION ? &TypeParameters<QuaternionParameters>(f)->lights
+                                                     : &TypeParameters<AttractorParameters>(f)->lights;
         Set3(lights->position[0], 1, 2, 3);
         Set3(lights->position[2], 1, 2, 3);
         *c.selected = 2;
@@ -119,7 +120,7 @@ TEST_F(ToolWindowGlue, LightDistanceMovesTheSelectedLight)
 TEST_F(ToolWindowGlue, ObserverDistanceShowsTheMovedObserver)
 {
     Fractal* f = Make(FT_QUATERNION);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     Set3(&q->Obs_x, 0, 0, -4);
     Set3(&q->Viewpoint_x, 0, 0, 0);
     controls.emplace_back(new PTabControl(window, window->hwnd, "View", 1201, 0, 0, 400, 300, NULL, true));
@@ -142,7 +143,7 @@ TEST_F(ToolWindowGlue, ObserverDistanceShowsTheMovedObserver)
 TEST_F(ToolWindowGlue, ColouringFromTheTreeGoesToTheShownSlot)
 {
     Fractal* f = Make(FT_ESCAPETIME);
-    EscapetimeParameters* block = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(f);
     FormulaNode file(FK_COLORING, FNK_FILE);
     file.nameText = _strdup("Test.ucl");
     static FormulaNode* s_Selected;
@@ -234,7 +235,7 @@ TEST_F(ToolWindowGlue, ZoomAnglesAndCameraAreInverse)
 TEST_F(ToolWindowGlue, ZoomSlidersMoveTheCameraWidget)
 {
     Fractal* f = Make(FT_QUATERNION);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     Set3(&q->Obs_x, 0, 0, -5);
     Set3(&q->Viewpoint_x, 0, 0, 0);
     Set3(&q->top_x, 0, 1, 0);

@@ -16,6 +16,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "document/Undo.h"
 #include "foundation/Buffers.h"
 #include "foundation/MainWindowMessages.h"
@@ -107,7 +108,7 @@ protected:
 TEST_F(WorkerMessages, FoundRandomParametersAreCommittedAndCalculatedAfresh)
 {
     Fractal* f = Make(FT_ATTRACTOR);
-    AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
     OpenToolWindow(WID_PARM_ATTRACTOR);
     ShowPage(g_AttractorPage, f, 1);
     ASSERT_NE(nullptr, FindToolControl(2414)) << "the View tab's observer field";
@@ -143,7 +144,7 @@ TEST_F(WorkerMessages, FoundRandomParametersAreCommittedAndCalculatedAfresh)
 TEST_F(WorkerMessages, AttractorViewTabFollowsThePreview)
 {
     Fractal* f = Make(FT_ATTRACTOR);
-    AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
     OpenToolWindow(WID_PARM_ATTRACTOR);
     ShowPage(g_AttractorPage, f, 1);
     ASSERT_NE(nullptr, FindToolControl(2410));
@@ -159,7 +160,7 @@ TEST_F(WorkerMessages, AttractorViewTabFollowsThePreview)
 TEST_F(WorkerMessages, QuaternionPageShowsAutoValuesAndFogRangeOnItsTab)
 {
     Fractal* f = Make(FT_QUATERNION);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     OpenToolWindow(WID_PARM_QUATERNION);
 
     ShowPage(g_QuaternionPage, f, 1);

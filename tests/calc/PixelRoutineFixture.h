@@ -19,6 +19,7 @@
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 
 class PixelRoutineFixture : public ::testing::Test {
@@ -28,7 +29,7 @@ protected:
         fixupTemplates();   // compiled code reaches the runtime constants
         fractal.header->Width = 64;
         fractal.header->Height = 48;
-        block = static_cast<EscapetimeParameters*>(fractal.typeParameters);
+        block = TypeParameters<EscapetimeParameters>(&fractal);
         block->SetCorners(-2.5, 1.5, 1.5, -1.5);
         block->MaxIter = 100;
         block->inside.holder->SetSource(nullptr);

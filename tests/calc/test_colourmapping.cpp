@@ -10,6 +10,7 @@
 
 #include "calc/colour/ColourMapping.h"
 #include "document/EscapetimeParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/ImageFilter.h"
 #include "tests/calc/TaskTestSupport.h"
 #include "tests/calc/ColourTestSupport.h"
@@ -26,7 +27,7 @@ protected:
         t = new TestTask(6, 4, 24, 24, FT_ESCAPETIME);
         ASSERT_EQ(t->sized, 0);
         FillTestGradient(t->task->dib.colors);
-        e = static_cast<EscapetimeParameters*>(t->fractal->typeParameters);
+        e = TypeParameters<EscapetimeParameters>(t->fractal);
         SetSet(&e->outsideColouring, 1, 1, 0, 0, TRANSFER_LINEAR, 1);
         SetSet(&e->insideColouring, 1, 1, 0, 0, TRANSFER_NONE, 1);
         memcpy(e->insideColouring.SolidColor, "\x11\x22\x33", 3);
@@ -237,7 +238,7 @@ TEST(ColourMapping8Bit, RowsGetGradientIndices)
     PrepareDocumentModel();
     TestTask t(6, 2, 8, 24, FT_ESCAPETIME);
     ASSERT_EQ(t.sized, 0);
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(t.fractal->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(t.fractal);
     e->outsideColouring.Mapping = TRANSFER_LINEAR;
     e->outsideColouring.Density = 1;
     e->outsideColouring.Offset = 0;

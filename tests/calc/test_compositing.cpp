@@ -11,6 +11,7 @@
 #include "calc/layers/Compositing.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
+#include "document/TypeParameters.h"
 #include "tests/calc/TaskTestSupport.h"
 #include "tests/document/DocumentTestSupport.h"
 
@@ -27,7 +28,7 @@ protected:
     {
         layered.reset(new TestTask(24, 16, 24, 24, FT_LAYERED));
         ASSERT_EQ(layered->sized, 0);
-        params = static_cast<LayeredParameters*>(layered->fractal->typeParameters);
+        params = TypeParameters<LayeredParameters>(layered->fractal);
     }
     void TearDown() override
     {
@@ -150,7 +151,7 @@ TEST_F(CompositingTest, SolidAlphaAndAlphaWords)
     AddLayerBelow(0, MERGE_NORMAL);
     top->usesAlpha = 1;
     TestTask* t = TaskOf(top);
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(t->fractal->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(t->fractal);
     e->outsideColouring.SolidOpacity = 128;
     e->insideColouring.SolidOpacity = 64;
     e->SolidOpacityTransformation = 32;

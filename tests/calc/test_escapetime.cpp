@@ -25,6 +25,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
@@ -47,7 +48,7 @@ public:
         SetFormula(kMandelbrot, "Mandel");
     }
 
-    EscapetimeParameters* Block() const { return static_cast<EscapetimeParameters*>(base.fractal->typeParameters); }
+    EscapetimeParameters* Block() const { return TypeParameters<EscapetimeParameters>(base.fractal); }
 
     void SetFormula(const char* text, const char* found)
     {
@@ -572,10 +573,10 @@ TEST(EscapeTimeReapply, EntryReachesEscapeTimeSlotsByBaseNameOnly)
         f->folder = folder;
         folder->fractals.Append(f);
     }
-    EscapetimeParameters* eb = static_cast<EscapetimeParameters*>(escape->typeParameters);
+    EscapetimeParameters* eb = TypeParameters<EscapetimeParameters>(escape);
     eb->iteration.SetNames("mine", "TEST", "old");
     eb->outside.SetNames("mine", "TEST", "old");   // a colouring slot: another kind
-    QuaternionParameters* qb = static_cast<QuaternionParameters*>(quaternion->typeParameters);
+    QuaternionParameters* qb = TypeParameters<QuaternionParameters>(quaternion);
     qb->iteration.SetNames("mine", "TEST", "old");
     const char* quaternionText = qb->iteration.holder->text;
     std::string quaternionBefore = quaternionText ? quaternionText : "";

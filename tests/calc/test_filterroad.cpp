@@ -16,6 +16,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/ImageFilter.h"
 #include "foundation/Thread.h"
@@ -49,7 +50,7 @@ public:
     {
         base.fractal->header->ImageFilter = nullptr;
     }
-    EscapetimeParameters* Block() const { return static_cast<EscapetimeParameters*>(base.fractal->typeParameters); }
+    EscapetimeParameters* Block() const { return TypeParameters<EscapetimeParameters>(base.fractal); }
 
     // Calculates the whole image with filter (null: the interactive road)
     // and returns its pixels, rows bottom-up, blue green red.

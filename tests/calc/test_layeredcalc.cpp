@@ -19,6 +19,7 @@
 #include "calc/layers/LayeredCalculation.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
+#include "document/TypeParameters.h"
 #include "files/renderjob/RenderJob.h"
 #include "tests/calc/TaskTestSupport.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -39,7 +40,7 @@ protected:
     {
         layered.reset(new TestTask(kWidth, kHeight, 24, 24, FT_LAYERED));
         ASSERT_EQ(layered->sized, 0);
-        params = static_cast<LayeredParameters*>(layered->fractal->typeParameters);
+        params = TypeParameters<LayeredParameters>(layered->fractal);
     }
     void TearDown() override
     {

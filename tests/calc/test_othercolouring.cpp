@@ -11,6 +11,7 @@
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "tests/calc/TaskTestSupport.h"
 #include "tests/calc/ColourTestSupport.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -160,7 +161,7 @@ TEST_F(OtherColouringTest, QuaternionRows)
     TestTask t(6, 1, 24, 24, FT_QUATERNION);
     ASSERT_EQ(t.sized, 0);
     FillTestGradient(t.task->dib.colors);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(t.fractal->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(t.fractal);
     q->Transfer = TRANSFER_LINEAR;
     q->Density = 1, q->Accel = 1, q->Smooth = 0, q->Offset = 0, q->WrapAround = 0;
     memcpy(q->SolidColor, "\x0A\x0B\x0C", 3);
@@ -196,7 +197,7 @@ TEST_F(OtherColouringTest, AttractorSamples)
     TestTask t(2, 2, 24, 24, FT_ATTRACTOR);
     ASSERT_EQ(t.sized, 0);
     FillTestGradient(t.task->dib.colors);
-    AttractorParameters* a = static_cast<AttractorParameters*>(t.fractal->typeParameters);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(t.fractal);
     a->Transfer = TRANSFER_LINEAR;
     a->Density = 1, a->Accel = 1, a->Smooth = 0, a->Offset = 10, a->WrapAround = 1;
     memcpy(a->SolidColor, "\x05\x06\x07", 3);

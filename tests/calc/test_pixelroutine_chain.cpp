@@ -17,6 +17,7 @@
 #include "compiler/FormulaSymbol.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 
 namespace {
@@ -60,7 +61,7 @@ protected:
         fixupTemplates();   // compiled code reaches the runtime constants
         fractal.header->Width = 64;
         fractal.header->Height = 48;
-        block = static_cast<EscapetimeParameters*>(fractal.typeParameters);
+        block = TypeParameters<EscapetimeParameters>(&fractal);
         block->SetCorners(-2.5, 1.5, 1.5, -1.5);
         task.fractal = &fractal;
         g_realCompile = &CompileTransformation;

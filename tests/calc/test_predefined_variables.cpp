@@ -17,6 +17,7 @@
 #include "compiler/Predefined.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/ImageFilter.h"
 
@@ -31,7 +32,7 @@ protected:
         fractal.header->Width = 640;
         fractal.header->Height = 480;
         fractal.header->DisplayDepth = 24;
-        block = static_cast<EscapetimeParameters*>(fractal.typeParameters);
+        block = TypeParameters<EscapetimeParameters>(&fractal);
         block->SetCorners(-2.5, 1.5, 1.5, -1.5);
         memset(static_cast<uint8_t*>(data.GetRaw()), kUntouched, (size_t)data.TotalSize());
     }

@@ -13,6 +13,7 @@
 #include "document/ImageSnapshot.h"
 #include "calc/task/Plot.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "tests/calc/TaskTestSupport.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST(SetTaskImageSize, AttractorsGetMarginAndScaleAndTheirModesPlanes)
     for (const Case& c : cases) {
         ScreenDepth = 24;
         TestTask t(1, 1, 24, 24, FT_ATTRACTOR);
-        auto* block = static_cast<AttractorParameters*>(t.fractal->typeParameters);
+        auto* block = TypeParameters<AttractorParameters>(t.fractal);
         ASSERT_NE(nullptr, block);
         block->Oversample = c.oversample;
         block->RenderMode = c.renderMode;
@@ -123,7 +124,7 @@ TEST(SetTaskImageSize, UnusableSizesFailWithoutAnyBuffer)
         TestTask t(4, 4, c.bits, 24, c.type);
         ASSERT_EQ(0, t.sized);
         if (c.type == FT_ATTRACTOR)
-            static_cast<AttractorParameters*>(t.fractal->typeParameters)->Oversample = c.oversample;
+            TypeParameters<AttractorParameters>(t.fractal)->Oversample = c.oversample;
         EXPECT_EQ(1, SetTaskImageSize(t.fractal, c.width, c.height)) << c.what;
         EXPECT_TRUE(AllBuffersFreed(t.task)) << c.what;
     }

@@ -12,6 +12,7 @@
 #include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/EscapetimeParameters.h"
+#include "document/TypeParameters.h"
 #include "files/ParameterLoad.h"
 #include "foundation/List.h"
 #include "foundation/Messages.h"
@@ -106,7 +107,7 @@ TEST_F(TaskLifecycle, ClosingAnEscapeTimeTaskGivesItsTexturesBack)
     fractal->header->Width = 8;
     fractal->header->Height = 4;
     ASSERT_EQ(PictureToTask(fractal, 1, 0, 0, 0, 0, 0), 0);
-    auto* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    auto* block = TypeParameters<EscapetimeParameters>(fractal);
     AcquireTexture("", fractal, 1, block->iteration.holder);
     AcquireTexture("", fractal, 2, block->outside.holder);
     AcquireTexture("", fractal, 3, block->inside.holder);

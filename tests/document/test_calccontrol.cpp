@@ -16,6 +16,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/Guard.h"
 #include "foundation/ImageFilter.h"
@@ -329,7 +330,7 @@ TEST_F(CalcControlTest, LayeredProgressWeighsLayersByTime)
     Fractal layered(FT_LAYERED, 0);
     FractalTask layeredTask;
     layered.task = &layeredTask;
-    LayeredParameters* block = static_cast<LayeredParameters*>(layered.typeParameters);
+    LayeredParameters* block = TypeParameters<LayeredParameters>(&layered);
     EXPECT_DOUBLE_EQ(layered.GetProgress(), 1.0) << "without layers nothing is left to calculate";
     FractalTask tasks[2];
     const struct {

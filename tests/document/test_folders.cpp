@@ -9,6 +9,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/TypeParameters.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryWriter.h"
 #include "tests/document/FolderTestSupport.h"
@@ -143,8 +144,8 @@ TEST_F(Folders, InsertFractalAfterSkipsLayers)
     folder->InsertLayerFractal(layer, nullptr, julia);
     EXPECT_EQ("copy|apple|Julia|L0|L1|L2|zeta", FolderOrder(folder));
     EXPECT_EQ(NODE_KIND_LAYER, layer->kind);
-    RemoveLayer(static_cast<LayeredParameters*>(julia->typeParameters),
-                static_cast<Layer*>(static_cast<LayeredParameters*>(julia->typeParameters)->layers.GetHead()), 1);
+    RemoveLayer(TypeParameters<LayeredParameters>(julia),
+                static_cast<Layer*>(TypeParameters<LayeredParameters>(julia)->layers.GetHead()), 1);
     DeleteFractal(layer, false, false);
     EXPECT_EQ("copy|apple|Julia|L2|zeta", FolderOrder(folder));
 }
@@ -300,7 +301,7 @@ TEST_F(Folders, NoDanglingNodesAfterDeletionOrReRead)
     ASSERT_EQ(again, ReadParameterEntry(again, text, nullptr, false, -1, 0));
     free(text);
     EXPECT_EQ("Again|A1|A2|apple|zeta", FolderOrder(folder));
-    LayeredParameters* block = static_cast<LayeredParameters*>(again->typeParameters);
+    LayeredParameters* block = TypeParameters<LayeredParameters>(again);
     ASSERT_EQ(2, block->layers.Count());
     for (ListNode* n = block->layers.GetHead(); n; n = n->next)
         EXPECT_EQ(again, static_cast<Layer*>(n)->fractal->baseFractal);

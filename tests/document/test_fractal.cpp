@@ -12,6 +12,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "document/Parameters3D.h"
 
@@ -249,7 +250,7 @@ TEST_F(FractalTest, CalculationResultOfLayers)
     } cases[] = {{{0, 2, 0}, 2}, {{1, 3, 0}, 3}, {{0, 0, 0}, 0}, {{4, 0, 0}, 4}};
     for (const auto& c : cases) {
         Fractal layered(FT_LAYERED, 0);
-        LayeredParameters* block = static_cast<LayeredParameters*>(layered.typeParameters);
+        LayeredParameters* block = TypeParameters<LayeredParameters>(&layered);
         for (int r : c.results) {
             Layer* layer = new Layer();
             layer->fractal = new Fractal(FT_PLASMA, 0);

@@ -9,6 +9,7 @@
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "files/entry/EntryWriter.h"
 #include "tests/document/FolderTestSupport.h"
 
@@ -25,7 +26,7 @@ protected:
         folder->AddFractal(layered, false);
         folder->AddFractal(Named("zeta"), false);
     }
-    LayeredParameters* Block(Fractal* f) { return static_cast<LayeredParameters*>(f->typeParameters); }
+    LayeredParameters* Block(Fractal* f) { return TypeParameters<LayeredParameters>(f); }
     std::string RecordNames(Fractal* f)
     {
         std::string names;

@@ -7,6 +7,7 @@
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "document/Undo.h"
 #include "files/entry/EntryWriter.h"
 #include "foundation/Messages.h"
@@ -34,7 +35,7 @@ protected:
         l1 = static_cast<Fractal*>(julia->next);
         l2 = static_cast<Fractal*>(l1->next);
     }
-    LayeredParameters* Block() { return static_cast<LayeredParameters*>(julia->typeParameters); }
+    LayeredParameters* Block() { return TypeParameters<LayeredParameters>(julia); }
 
     FractalFolder* folder;
     Fractal *apple, *julia, *l1, *l2, *zeta;

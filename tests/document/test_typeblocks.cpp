@@ -15,6 +15,7 @@
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
 #include "document/AttractorFormula.h"
+#include "document/TypeParameters.h"
 
 namespace {
 
@@ -65,14 +66,14 @@ TEST_F(TypeBlocksTest, PlainBlockDefaults)
         EXPECT_EQ(v->ColormodeSpeed, 1.0);
     }
     Fractal l(FT_LSYSTEM, 0);
-    EXPECT_EQ(static_cast<LSystemParameters*>(l.typeParameters)->MaxIter, 3);
-    EXPECT_STREQ(static_cast<LSystemParameters*>(l.typeParameters)->Formula, "Koch1");
+    EXPECT_EQ(TypeParameters<LSystemParameters>(&l)->MaxIter, 3);
+    EXPECT_STREQ(TypeParameters<LSystemParameters>(&l)->Formula, "Koch1");
     Fractal i(FT_IFS, 0);
-    EXPECT_EQ(static_cast<IFSParameters*>(i.typeParameters)->MaxIter, 10000);
-    EXPECT_STREQ(static_cast<IFSParameters*>(i.typeParameters)->Formula, "Fern");
+    EXPECT_EQ(TypeParameters<IFSParameters>(&i)->MaxIter, 10000);
+    EXPECT_STREQ(TypeParameters<IFSParameters>(&i)->Formula, "Fern");
     Fractal p(FT_PLASMA, 0);
-    EXPECT_EQ(static_cast<PlasmaParameters*>(p.typeParameters)->Seed, 1000);
-    EXPECT_EQ(static_cast<PlasmaParameters*>(p.typeParameters)->Passes, 2);
+    EXPECT_EQ(TypeParameters<PlasmaParameters>(&p)->Seed, 1000);
+    EXPECT_EQ(TypeParameters<PlasmaParameters>(&p)->Passes, 2);
 }
 
 // Copies share their corner numbers until one of them writes.
@@ -91,7 +92,7 @@ TEST_F(TypeBlocksTest, PlasmaCopiesShareNumbersUntilWritten)
 TEST_F(TypeBlocksTest, EscapetimeAppliesFormulaDefaults)
 {
     Fractal f(FT_ESCAPETIME, 0);
-    const EscapetimeParameters* b = static_cast<const EscapetimeParameters*>(f.typeParameters);
+    const EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(&f);
     EXPECT_STREQ(b->iteration.fileName, "Spiralix.sfm");
     EXPECT_STREQ(b->iteration.entryName, "Mandelbrot");
     EXPECT_NE(b->iteration.holder->word, 0);
@@ -121,7 +122,7 @@ TEST_F(TypeBlocksTest, EscapetimeAppliesFormulaDefaults)
 TEST_F(TypeBlocksTest, ApplyFormulaParametersKeepsValuesByName)
 {
     Fractal f(FT_ESCAPETIME, 0);
-    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f.typeParameters);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(&f);
     FormulaSymbol* bailout = static_cast<FormulaSymbol*>(b->iteration.parameters.Find("Bailout"));
     ASSERT_NE(bailout, nullptr);
     bailout->value[0] = 9;
@@ -140,7 +141,7 @@ TEST_F(TypeBlocksTest, ApplyFormulaParametersKeepsValuesByName)
 TEST_F(TypeBlocksTest, QuaternionDefaults)
 {
     Fractal f(FT_QUATERNION, 0);
-    const QuaternionParameters* q = static_cast<const QuaternionParameters*>(f.typeParameters);
+    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(&f);
     EXPECT_STREQ(q->iteration.entryName, "Hybrid");
     EXPECT_NE(q->iteration.holder->word, 0);
     EXPECT_EQ(q->MaxIter, 15);
@@ -164,7 +165,7 @@ TEST_F(TypeBlocksTest, QuaternionDefaults)
 TEST_F(TypeBlocksTest, AttractorDefaults)
 {
     Fractal f(FT_ATTRACTOR, 0);
-    const AttractorParameters* a = static_cast<const AttractorParameters*>(f.typeParameters);
+    const AttractorParameters* a = TypeParameters<AttractorParameters>(&f);
     ASSERT_EQ(a->formulas.Count(), 1);
     const AttractorFormula* formula = static_cast<const AttractorFormula*>(a->formulas.GetHead());
     EXPECT_EQ(a->currentFormula, formula);
@@ -192,14 +193,14 @@ TEST_F(TypeBlocksTest, FormulaCopiesSurviveTheirSource)
         const FormulaHolder* sourceHolder = nullptr;
         const FormulaHolder* copyHolder = nullptr;
         if (type == FT_ESCAPETIME) {
-            sourceHolder = static_cast<EscapetimeParameters*>(source->typeParameters)->iteration.holder;
-            copyHolder = static_cast<EscapetimeParameters*>(copy->typeParameters)->iteration.holder;
-            EXPECT_EQ(static_cast<EscapetimeParameters*>(copy->typeParameters)->owner, copy);
+            sourceHolder = TypeParameters<EscapetimeParameters>(source)->iteration.holder;
+            copyHolder = TypeParameters<EscapetimeParameters>(copy)->iteration.holder;
+            EXPECT_EQ(TypeParameters<EscapetimeParameters>(copy)->owner, copy);
         } else if (type == FT_QUATERNION) {
-            sourceHolder = static_cast<QuaternionParameters*>(source->typeParameters)->iteration.holder;
-            copyHolder = static_cast<QuaternionParameters*>(copy->typeParameters)->iteration.holder;
+            sourceHolder = TypeParameters<QuaternionParameters>(source)->iteration.holder;
+            copyHolder = TypeParameters<QuaternionParameters>(copy)->iteration.holder;
         } else {
-            AttractorParameters* a = static_cast<AttractorParameters*>(copy->typeParameters);
+            AttractorParameters* a = TypeParameters<AttractorParameters>(copy);
             EXPECT_EQ(a->currentFormula, a->formulas.GetHead());
             EXPECT_EQ(a->displayList, 0u);
             const AttractorTransformation* t = static_cast<const AttractorTransformation*>(
@@ -208,7 +209,7 @@ TEST_F(TypeBlocksTest, FormulaCopiesSurviveTheirSource)
             copyHolder = t->holder;
             sourceHolder = static_cast<const AttractorTransformation*>(
                                static_cast<AttractorFormula*>(
-                                   static_cast<AttractorParameters*>(source->typeParameters)->formulas.GetHead())
+                                   TypeParameters<AttractorParameters>(source)->formulas.GetHead())
                                    ->transformations.GetHead())
                                ->holder;
         }
@@ -230,13 +231,13 @@ TEST_F(TypeBlocksTest, FormulaCopiesSurviveTheirSource)
 TEST_F(TypeBlocksTest, EscapetimeCopyKeepsValuesAndParameters)
 {
     Fractal source(FT_ESCAPETIME, 0);
-    EscapetimeParameters* s = static_cast<EscapetimeParameters*>(source.typeParameters);
+    EscapetimeParameters* s = TypeParameters<EscapetimeParameters>(&source);
     s->MaxIter = 1234;
     s->outsideColouring.Density = 2.5;
     s->TopLeftR = BigNumber("-1.00000000000000000000000001");
     static_cast<FormulaSymbol*>(s->iteration.parameters.Find("Bailout"))->value[0] = 7;
     Fractal copy(source);
-    const EscapetimeParameters* c = static_cast<const EscapetimeParameters*>(copy.typeParameters);
+    const EscapetimeParameters* c = TypeParameters<EscapetimeParameters>(&copy);
     EXPECT_EQ(c->MaxIter, 1234);
     EXPECT_EQ(c->outsideColouring.Density, 2.5);
     EXPECT_EQ(c->TopLeftR.Handle(), s->TopLeftR.Handle());
@@ -249,7 +250,7 @@ TEST_F(TypeBlocksTest, EscapetimeCopyKeepsValuesAndParameters)
 TEST_F(TypeBlocksTest, LayeredCopyCopiesItsLayers)
 {
     Fractal* source = new Fractal(FT_LAYERED, 0);
-    LayeredParameters* block = static_cast<LayeredParameters*>(source->typeParameters);
+    LayeredParameters* block = TypeParameters<LayeredParameters>(source);
     for (int i = 0; i < 2; ++i) {
         Layer* layer = new Layer();
         layer->SetName(i ? "second" : "first");
@@ -262,7 +263,7 @@ TEST_F(TypeBlocksTest, LayeredCopyCopiesItsLayers)
     }
     Fractal* copy = new Fractal(*source);
     delete source;
-    const LayeredParameters* c = static_cast<const LayeredParameters*>(copy->typeParameters);
+    const LayeredParameters* c = TypeParameters<LayeredParameters>(copy);
     ASSERT_EQ(c->layers.Count(), 2);
     EXPECT_EQ(c->currentLayer, -1);
     int i = 0;

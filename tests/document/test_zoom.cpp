@@ -17,6 +17,7 @@
 #include "document/Fractal.h"
 #include "document/Layer.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "document/Undo.h"
 
 namespace {
@@ -282,7 +283,7 @@ TEST(Zoom, LayeredMoveRecordsOneStep)
     base->header->Width = 64;
     base->header->Height = 48;
     ASSERT_NE(AttachBareTask(base), nullptr);
-    LayeredParameters* block = static_cast<LayeredParameters*>(base->typeParameters);
+    LayeredParameters* block = TypeParameters<LayeredParameters>(base);
     std::vector<Fractal*> layers;
     for (int i = 0; i < 2; ++i) {
         Fractal* lf = PlaneFractal(64, 48);
@@ -322,7 +323,7 @@ TEST(Zoom, QuaternionZoomTarget)
     f->header->Width = 64;
     f->header->Height = 48;
     ASSERT_NE(AttachBareTask(f), nullptr);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     // A hit half way along the ray of a pixel in the upper left part.
     float* depth = static_cast<float*>(f->task->plane0->data);
     int col = 10, row = 5;

@@ -11,6 +11,7 @@
 
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/entry/AttractorSections.h"
 #include "document/AttractorFormula.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -30,7 +31,7 @@ protected:
 
 AttractorParameters* Block(Fractal& f)
 {
-    return static_cast<AttractorParameters*>(f.typeParameters);
+    return TypeParameters<AttractorParameters>(&f);
 }
 
 void DropMaps(Fractal& f)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/TypeParameters.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "document/colour/ColorModels.h"
 #include "document/EscapetimeParameters.h"
@@ -389,7 +390,7 @@ TEST_F(ColourSections, LayerWrittenWithItsItemsAndFractal)
 TEST_F(ColourSections, UltraFractalLayerFillsTheLayerAndItsFractal)
 {
     Fractal f(FT_ESCAPETIME, 0);
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f.typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(&f);
     Layer layer;
     f.layer = &layer;
     const struct {

@@ -17,7 +17,9 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/entry/CompressedBlock.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/ParameterFile.h"
@@ -116,7 +118,7 @@ TEST_F(EntryHostile, SpecialCharactersReadBackAndSwallowNothing)
     SetBuffer(f->header->Author, special);
     SetBuffer(f->header->ModifiedBy, "\"");
     SetBuffer(f->commentTemplate, "line \"one\" {\nline } two; three");
-    LayeredParameters* block = static_cast<LayeredParameters*>(f->typeParameters);
+    LayeredParameters* block = TypeParameters<LayeredParameters>(f);
     Layer* layer = new Layer();
     block->layers.Append(layer);
     Fractal* layerFractal = new Fractal(FT_PLASMA, 0);
@@ -133,7 +135,7 @@ TEST_F(EntryHostile, SpecialCharactersReadBackAndSwallowNothing)
     EXPECT_EQ("Ann 'Q' ; {x} \\ tab\there \\", BufferText(read[0]->header->Author));
     EXPECT_EQ("'", BufferText(read[0]->header->ModifiedBy));
     EXPECT_EQ("line 'one' {\nline } two; three", BufferText(read[0]->commentTemplate));
-    LayeredParameters* readBlock = static_cast<LayeredParameters*>(read[0]->typeParameters);
+    LayeredParameters* readBlock = TypeParameters<LayeredParameters>(read[0]);
     ASSERT_EQ(1, readBlock->layers.Count());
     EXPECT_STREQ("Cap 'x' ;", static_cast<Layer*>(readBlock->layers.GetHead())->fractal->name);
     EXPECT_STREQ("Next", read[1]->name);
@@ -159,7 +161,7 @@ TEST_F(EntryHostile, StrayQuoteEndsWithItsLine)
 TEST_F(EntryHostile, NonFiniteNumbersAreNeitherWrittenNorRead)
 {
     Fractal* f = new Fractal(FT_ESCAPETIME, 0);
-    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
     f->header->ColCycSpeed = NAN;
     b->insideColouring.Density = INFINITY;
     std::string text = Text(f);
@@ -168,7 +170,7 @@ TEST_F(EntryHostile, NonFiniteNumbersAreNeitherWrittenNorRead)
     Fractal* back = new Fractal();
     ASSERT_TRUE(Read(text, back));
     EXPECT_EQ(4.0, back->header->ColCycSpeed);
-    EXPECT_EQ(1.0, static_cast<EscapetimeParameters*>(back->typeParameters)->insideColouring.Density);
+    EXPECT_EQ(1.0, TypeParameters<EscapetimeParameters>(back)->insideColouring.Density);
 
     const char* hostile[] = {"ColCycSpeed=1.#INF", "ColCycSpeed=-1.#IND", "ColCycSpeed=1.#QNAN",
                              "ColCycSpeed=inf", "ColCycSpeed=1e999"};
@@ -210,12 +212,12 @@ TEST_F(EntryHostile, HostileVectorsKeepTheirDefaults)
     auto vectors = [](Fractal* f) {
         std::vector<double> v;
         if (f->header->Type == FT_QUATERNION) {
-            auto* q = static_cast<QuaternionParameters*>(f->typeParameters);
+            auto* q = TypeParameters<QuaternionParameters>(f);
             v = {q->Obs_x,  q->Obs_y,  q->Obs_z,  q->top_x,  q->top_y,  q->top_z,  q->Viewpoint_x,
                  q->Viewpoint_y, q->Viewpoint_z, q->Base_r, q->Base_i, q->Base_j, q->Base_k};
             v.insert(v.end(), q->lights.position[0], q->lights.position[0] + 3);
         } else {
-            auto* a = static_cast<AttractorParameters*>(f->typeParameters);
+            auto* a = TypeParameters<AttractorParameters>(f);
             v = {a->Obs_x, a->Obs_y, a->Obs_z};
         }
         return v;
@@ -334,7 +336,7 @@ TEST_F(EntryHostile, LayerNamesAndForeignLayersSurviveSaving)
 {
     Fractal* own = new Fractal();
     ASSERT_TRUE(Read("L  {\n Type=Layered_Fractal\nlayer:\n caption=\"\"\nlayerfractal:\n Type=Plasma\n}", own));
-    Layer* layer = static_cast<Layer*>(static_cast<LayeredParameters*>(own->typeParameters)->layers.GetHead());
+    Layer* layer = static_cast<Layer*>(TypeParameters<LayeredParameters>(own)->layers.GetHead());
     ASSERT_NE(nullptr, layer);
     EXPECT_STREQ("", layer->fractal->name);
 
@@ -342,7 +344,7 @@ TEST_F(EntryHostile, LayerNamesAndForeignLayersSurviveSaving)
     ASSERT_TRUE(Read("Two  {\n; a comment\nfractal:\n  credits=\"Fred;7/8/2002\"\nlayer:\n  caption=\"Back\"\n}",
                      foreign));
     Fractal* layerFractal =
-        static_cast<Layer*>(static_cast<LayeredParameters*>(foreign->typeParameters)->layers.GetHead())->fractal;
+        static_cast<Layer*>(TypeParameters<LayeredParameters>(foreign)->layers.GetHead())->fractal;
     EXPECT_EQ(nullptr, layerFractal->credits.GetHead());
     EXPECT_EQ("", BufferText(layerFractal->commentTemplate));
     EXPECT_EQ("a comment", BufferText(foreign->commentTemplate));

@@ -13,6 +13,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "files/entry/EscapeTimeSections.h"
 #include "document/Parameters3D.h"
@@ -27,7 +28,7 @@ namespace {
 
 EscapetimeParameters* Block(Fractal* f)
 {
-    return static_cast<EscapetimeParameters*>(f->typeParameters);
+    return TypeParameters<EscapetimeParameters>(f);
 }
 
 double Symbol(const NodeList& list, const char* name)
@@ -250,7 +251,7 @@ TEST_F(EntryReader, LayeredEntryWithNestedFractals)
                      "layer:\nlayerfractal:\n Type=Escapetime\nformula:\n maxiter=22\nlayer:\n}",
                      f));
     ASSERT_EQ(FT_LAYERED, f->header->Type);
-    LayeredParameters* block = static_cast<LayeredParameters*>(f->typeParameters);
+    LayeredParameters* block = TypeParameters<LayeredParameters>(f);
     ASSERT_EQ(2, block->layers.Count());
     Layer* first = static_cast<Layer*>(block->layers.GetHead());
     Layer* second = static_cast<Layer*>(first->next);
@@ -324,7 +325,7 @@ TEST_F(EntryReader, LayeredFormPlainAndCompressed)
         Fractal* f = new Fractal();
         ASSERT_EQ(f, Read(text, f)) << text;
         ASSERT_EQ(FT_LAYERED, f->header->Type);
-        LayeredParameters* block = static_cast<LayeredParameters*>(f->typeParameters);
+        LayeredParameters* block = TypeParameters<LayeredParameters>(f);
         ASSERT_EQ(2, block->layers.Count());
         Layer* first = static_cast<Layer*>(block->layers.GetHead());
         Layer* second = static_cast<Layer*>(first->next);
@@ -367,15 +368,15 @@ TEST_F(EntryReader, OldQuaternionEntriesAreUpgraded)
 {
     Fractal* old = new Fractal();
     ASSERT_TRUE(Read("Q  {\n version=3.0 Type=Quaternion\n}", old));
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(old->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(old);
     EXPECT_EQ(0.8, q->aspectRatio);
     EXPECT_EQ(1, q->flipObject);
     EXPECT_NEAR(-1000.0, q->lights.position[0][2], 1e-9) << "both angles 0: light 1 straight ahead";
     Fractal* current = new Fractal();
     ASSERT_TRUE(Read("Q  {\n version=4.0 Type=Quaternion\n}", current));
     Fractal* fresh = new Fractal(FT_QUATERNION, 0);
-    EXPECT_EQ(static_cast<QuaternionParameters*>(fresh->typeParameters)->aspectRatio,
-              static_cast<QuaternionParameters*>(current->typeParameters)->aspectRatio);
+    EXPECT_EQ(TypeParameters<QuaternionParameters>(fresh)->aspectRatio,
+              TypeParameters<QuaternionParameters>(current)->aspectRatio);
     delete old;
     delete current;
     delete fresh;

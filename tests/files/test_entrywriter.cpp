@@ -14,6 +14,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
+#include "document/TypeParameters.h"
 #include "files/entry/ParameterFile.h"
 #include "foundation/Buffers.h"
 #include "tests/files/EntryTestSupport.h"
@@ -251,11 +252,11 @@ TEST_F(EntryWriter, SaveFolderWritesEveryTopLevelFractal)
     Fractal* back = new Fractal();
     size_t start = bytes.find("L1  {");
     ASSERT_TRUE(Read(bytes.substr(start), back));
-    LayeredParameters* block = static_cast<LayeredParameters*>(back->typeParameters);
+    LayeredParameters* block = TypeParameters<LayeredParameters>(back);
     ASSERT_EQ(1, block->layers.Count());
     Layer* layer = static_cast<Layer*>(block->layers.GetHead());
     ASSERT_NE(nullptr, layer->fractal);
-    EXPECT_EQ(11, static_cast<EscapetimeParameters*>(layer->fractal->typeParameters)->MaxIter);
+    EXPECT_EQ(11, TypeParameters<EscapetimeParameters>(layer->fractal)->MaxIter);
     delete back;
 
     while (ListNode* n = folder->fractals.GetHead())

@@ -18,6 +18,7 @@
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "files/entry/AttractorSections.h"
 #include "files/settings/Settings.h"
 #include "formulas/convert/ForeignImport.h"
@@ -32,7 +33,7 @@ namespace {
 
 EscapetimeParameters* Block(Fractal* f)
 {
-    return static_cast<EscapetimeParameters*>(f->typeParameters);
+    return TypeParameters<EscapetimeParameters>(f);
 }
 
 double Symbol(const NodeList& list, const char* name)
@@ -133,14 +134,14 @@ TEST_F(FractintEntries, TypesTheProgramDrawsItself)
     Fractal* f = new Fractal();
     ASSERT_TRUE(Read("T  {\n reset=2004 type=ifs ifsfile=fractint_types.ifs ifs=testfern\n}", f));
     ASSERT_EQ(FT_IFS, f->header->Type);
-    EXPECT_STREQ("testfern", static_cast<IFSParameters*>(f->typeParameters)->Formula);
+    EXPECT_STREQ("testfern", TypeParameters<IFSParameters>(f)->Formula);
     EXPECT_NE(nullptr, FindIfsFormula("testfern"));
     delete f;
 
     f = new Fractal();
     ASSERT_TRUE(Read("T  {\n reset=2004 type=lsystem lfile=fractint_types.l lname=TestKoch params=3\n}", f));
     ASSERT_EQ(FT_LSYSTEM, f->header->Type);
-    LSystemParameters* l = static_cast<LSystemParameters*>(f->typeParameters);
+    LSystemParameters* l = TypeParameters<LSystemParameters>(f);
     EXPECT_STREQ("TestKoch", l->Formula);
     EXPECT_EQ(3, l->MaxIter);
     EXPECT_NE(nullptr, g_LSystemFormulas.FindNoCase("TestKoch"));
@@ -150,7 +151,7 @@ TEST_F(FractintEntries, TypesTheProgramDrawsItself)
     f = new Fractal();
     ASSERT_TRUE(Read("T  {\n reset=2004 type=plasma params=4/1/77/0\n}", f));
     ASSERT_EQ(FT_PLASMA, f->header->Type);
-    PlasmaParameters* plasma = static_cast<PlasmaParameters*>(f->typeParameters);
+    PlasmaParameters* plasma = TypeParameters<PlasmaParameters>(f);
     EXPECT_DOUBLE_EQ(0.8, plasma->Sigma);
     EXPECT_EQ(77, plasma->Seed);
     delete f;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "document/TypeParameters.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "app/Application.h"
 #include "document/FormulaInstance.h"
@@ -49,7 +50,7 @@ protected:
     void SetUp() override
     {
         PrepareDocumentModel();
-        block = static_cast<EscapetimeParameters*>(f.typeParameters);
+        block = TypeParameters<EscapetimeParameters>(&f);
         NodeList* slots[3] = {&block->iteration.parameters, &block->inside.parameters, &block->outside.parameters};
         for (NodeList* l : slots)
             l->DeleteAllNodes();
@@ -389,7 +390,7 @@ TEST_F(OldKeys, CornersWithAndWithoutAThirdCorner)
     Fractal own(FT_ESCAPETIME, 0);
     strcpy(value, "0/4/0/2/1/0");
     ReadOldKeys(&own, nullptr, "Corners", value, FT_ESCAPETIME, false, -1);
-    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(own.typeParameters);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(&own);
     EXPECT_EQ(1, b->Stretch);
     EXPECT_EQ(0, b->transformations.Count());
     EXPECT_TRUE(b->TopRightR == BigNumber("3"));
@@ -444,7 +445,7 @@ protected:
 TEST_F(OldTransformations, SkewedCornersBecomeASkewStretchTransformation)
 {
     Fractal f(FT_ESCAPETIME, 0);
-    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f.typeParameters);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(&f);
     b->transformations.DeleteAllNodes();
     char value[64];
     strcpy(value, "-2/1/-1.5/1.5/-2/-1.5");
@@ -463,7 +464,7 @@ TEST_F(OldTransformations, SkewedCornersBecomeASkewStretchTransformation)
     // Third corner (1, -0.5) of the rectangle 0..4 by 0..2: the top-right
     // corner would be (3, 2.5), so xmag = 3/4 and ymag = 2.5/2.
     Fractal skewed(FT_ESCAPETIME, 0);
-    EscapetimeParameters* s = static_cast<EscapetimeParameters*>(skewed.typeParameters);
+    EscapetimeParameters* s = TypeParameters<EscapetimeParameters>(&skewed);
     s->transformations.DeleteAllNodes();
     strcpy(value, "0/4/0/2/1/-0.5");
     ReadOldKeys(&skewed, nullptr, "CORNERS", value, 3, false, -1);

@@ -12,6 +12,7 @@
 
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/entry/QuaternionSections.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/files/SectionItems.h"
@@ -30,7 +31,7 @@ protected:
 
 QuaternionParameters* Block(Fractal& f)
 {
-    return static_cast<QuaternionParameters*>(f.typeParameters);
+    return TypeParameters<QuaternionParameters>(&f);
 }
 
 std::string Written(Fractal& f, int mask)

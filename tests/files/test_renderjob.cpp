@@ -21,6 +21,7 @@
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "files/entry/EntryWriter.h"
 #include "files/image/ImageLoad.h"
 #include "files/image/ImageRead.h"
@@ -663,7 +664,7 @@ TEST_F(RenderJobs, JobJpegAndAttractorPngCarryWhatTheirViewersNeed)
         delete job.fractal;
         job.fractal = new Fractal(FT_ATTRACTOR, 0);
         job.fractal->SetName("Attractor job");
-        uint8_t* background = static_cast<AttractorParameters*>(job.fractal->typeParameters)->BackgroundColor;
+        uint8_t* background = TypeParameters<AttractorParameters>(job.fractal)->BackgroundColor;
         background[0] = 11, background[1] = 22, background[2] = 33;
         WriteBytes(RawPath(job, "bits"), std::vector<unsigned char>(3 * 4, 200));
         std::vector<unsigned char> alpha(4 * 4);

@@ -9,6 +9,7 @@
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/attractor/Composition.h"
 
 class ComposeFixture {
@@ -20,7 +21,7 @@ public:
         task = new FractalTask();
         task->fractal = fractal;
         fractal->task = task;
-        block = static_cast<AttractorParameters*>(fractal->typeParameters);
+        block = TypeParameters<AttractorParameters>(fractal);
         block->RenderMode = mode;
         block->Gamma = block->Contrast = 1;
         block->Oversample = 0;

@@ -9,6 +9,7 @@
 #include "calc/task/BareTask.h"
 #include "calc/task/DrawTrace.h"
 #include "document/Fractal.h"
+#include "document/TypeParameters.h"
 
 struct DrawingFractal {
     DrawingFractal(int type, int subtype, int width, int height, int bits = 8)
@@ -28,7 +29,7 @@ struct DrawingFractal {
     DrawingFractal(const DrawingFractal&) = delete;
     DrawingFractal& operator=(const DrawingFractal&) = delete;
 
-    template <class Block> Block* Params() { return static_cast<Block*>(fractal->typeParameters); }
+    template <class Block> Block* Params() { return TypeParameters<Block>(fractal); }
     int Width() const { return fractal->header->Width; }
     int Height() const { return fractal->header->Height; }
     // The image bytes (8-bit: one index per pixel).

@@ -16,6 +16,7 @@
 #include "compiler/FormulaSymbol.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/List.h"
 #include "fractals/quaternion/QuaternionCode.h"
@@ -41,7 +42,7 @@ struct QuaternionFormulaFixture {
         fractal->header->Width = width;
         fractal->header->Height = height;
         task = AttachBareTask(fractal);
-        q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+        q = TypeParameters<QuaternionParameters>(fractal);
         memset(&ray, 0, sizeof ray);
         double basis[4][4];
         TiltedBasis(0.0, basis);

@@ -22,6 +22,7 @@
 #include "calc/task/TaskLifecycle.h"
 #include "compiler/CodeTemplate.h"
 #include "compiler/FormulaCompiler.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "document/Fractal.h"
 #include "formulas/FormulaKind.h"
@@ -62,7 +63,7 @@ public:
         fractal = new Fractal(FT_ATTRACTOR, 0);
         fractal->header->Width = kWidth;
         fractal->header->Height = kHeight;
-        block = static_cast<AttractorParameters*>(fractal->typeParameters);
+        block = TypeParameters<AttractorParameters>(fractal);
         block->formulas.DeleteAllNodes();
         block->colouring.parameters.DeleteAllNodes();
         block->colouring.functions.DeleteAllNodes();

@@ -7,6 +7,7 @@
 
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/attractor/Camera.h"
 
 namespace {
@@ -20,7 +21,7 @@ int Project(const double observer[3], const double viewpoint[3], const double to
 
 class CameraBlock : public ::testing::Test {
 protected:
-    CameraBlock() : fractal(FT_ATTRACTOR, 0), block(static_cast<AttractorParameters*>(fractal.typeParameters)) {}
+    CameraBlock() : fractal(FT_ATTRACTOR, 0), block(TypeParameters<AttractorParameters>(&fractal)) {}
     void Place(double ox, double oy, double oz, double vx, double vy, double vz, double tx, double ty, double tz) {
         block->Obs_x = ox, block->Obs_y = oy, block->Obs_z = oz;
         block->Viewpoint_x = vx, block->Viewpoint_y = vy, block->Viewpoint_z = vz;

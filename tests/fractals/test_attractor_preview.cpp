@@ -7,6 +7,7 @@
 
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/attractor/Composition.h"
 #include "fractals/attractor/Preview.h"
 #include "view3d/OpenGLRenderer.h"
@@ -72,7 +73,7 @@ TEST(BoundingSphere, StartsFromTheWidestExtremesAndGrows) {
 
 class PreviewGathering : public ::testing::Test {
 protected:
-    PreviewGathering() : fractal(FT_ATTRACTOR, 0), block(static_cast<AttractorParameters*>(fractal.typeParameters)) {
+    PreviewGathering() : fractal(FT_ATTRACTOR, 0), block(TypeParameters<AttractorParameters>(&fractal)) {
         block->RenderMode = ARM_PLASMA;
     }
     Fractal fractal;

@@ -9,6 +9,7 @@
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/attractor/Composition.h"
 #include "fractals/attractor/Preview.h"
 #include "view3d/OpenGLRenderer.h"
@@ -27,7 +28,7 @@ int GridBatch(void* context, PreviewSample* out, int capacity) {
 
 class PreviewGL : public ::testing::Test {
 protected:
-    PreviewGL() : fractal(FT_ATTRACTOR, 0), block(static_cast<AttractorParameters*>(fractal.typeParameters)),
+    PreviewGL() : fractal(FT_ATTRACTOR, 0), block(TypeParameters<AttractorParameters>(&fractal)),
                   renderer(&fractal) {
         fractal.header->Width = 32;
         fractal.header->Height = 32;
@@ -111,7 +112,7 @@ TEST_F(PreviewGL, ADeletedAttractorTakesItsPointListAlong) {
     GLuint list = g_GL.glGenLists(1);
     g_GL.glNewList(list, GL_COMPILE);
     g_GL.glEndList();
-    static_cast<AttractorParameters*>(other->typeParameters)->displayList = list;
+    TypeParameters<AttractorParameters>(other)->displayList = list;
     ASSERT_TRUE(g_GL.glIsList(list));
     delete other;
     EXPECT_FALSE(g_GL.glIsList(list));

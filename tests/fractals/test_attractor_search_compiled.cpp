@@ -17,6 +17,7 @@
 #include "document/Fractal.h"
 #include "document/FormulaDefaults.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "formulas/FormulaKind.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Services.h"
@@ -59,7 +60,7 @@ protected:
         InitProcessorFeatures();
         fixupTemplates();
     }
-    SearchRig() : fractal(FT_ATTRACTOR, 0), block(static_cast<AttractorParameters*>(fractal.typeParameters))
+    SearchRig() : fractal(FT_ATTRACTOR, 0), block(TypeParameters<AttractorParameters>(&fractal))
     {
         task.fractal = &fractal;
         fractal.task = &task;

@@ -14,6 +14,7 @@
 #include "document/FractalFolder.h"
 #include "document/ParameterTables.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "fractals/ifs/IfsParser.h"
 #include "tests/support/ScriptedBoxes.h"
 
@@ -225,7 +226,7 @@ TEST(IfsParser, CheckFormulaInUse)
     FolderList.Append(folder);
     Fractal* user = new Fractal(FT_IFS, 0);
     user->SetName("Leaf");
-    strcpy(static_cast<IFSParameters*>(user->typeParameters)->Formula, "fern");
+    strcpy(TypeParameters<IFSParameters>(user)->Formula, "fern");
     folder->fractals.Append(user);
 
     NodeList list;

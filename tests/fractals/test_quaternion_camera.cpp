@@ -11,6 +11,7 @@
 #include "calc/task/BareTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 
 namespace {
@@ -22,7 +23,7 @@ double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] 
 
 struct Block {
     Fractal fractal{FT_QUATERNION, 0};
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal.typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(&fractal);
     void Camera(double ox, double oy, double oz, double vx, double vy, double vz, double tx, double ty, double tz)
     {
         q->Obs_x = ox, q->Obs_y = oy, q->Obs_z = oz;

@@ -12,6 +12,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/quaternion/CalculateQuaternion.h"
 #include "fractals/quaternion/QuaternionRecolour.h"
 #include "fractals/quaternion/QuaternionRun.h"
@@ -83,7 +84,7 @@ struct Picture {
         fractal->header->Height = h;
         fractal->header->DisplayDepth = 24;
         task = AttachBareTask(fractal);
-        q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+        q = TypeParameters<QuaternionParameters>(fractal);
     }
     ~Picture()
     {

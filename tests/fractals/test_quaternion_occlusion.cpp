@@ -12,6 +12,7 @@
 #include "calc/task/BareTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/quaternion/QuaternionOcclusion.h"
 #include "fractals/quaternion/QuaternionRun.h"
 #include "fractals/quaternion/QuaternionShading.h"
@@ -23,7 +24,7 @@ const float kFar = 0.8f, kNear = 0.4f;
 
 struct Picture {
     Fractal fractal{FT_QUATERNION, 0};
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal.typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(&fractal);
     FractalTask* task = nullptr;
     std::vector<float> distances;
 

@@ -10,6 +10,7 @@
 #include "calc/task/BareTask.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "fractals/quaternion/QuaternionPost.h"
 
@@ -26,7 +27,7 @@ struct Picture {
         fractal->header->Width = width;
         fractal->header->Height = height;
         task = AttachBareTask(fractal);
-        q = static_cast<QuaternionParameters*>(fractal->typeParameters);
+        q = TypeParameters<QuaternionParameters>(fractal);
     }
     ~Picture()
     {

@@ -15,6 +15,7 @@
 #include "compiler/CompileHost.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/quaternion/QuaternionShading.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 // no specular, gamma 1, contrast 1, no roughness.
 struct Scene {
     Fractal fractal{FT_QUATERNION, 0};
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal.typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(&fractal);
     FractalTask* task = nullptr;
     QuaternionRenderState state;
     Array2D map;

@@ -7,6 +7,7 @@
 
 #include "document/FractalTask.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "fractals/attractor/Camera.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "tests/toolwindows/EditingFixture.h"
@@ -21,7 +22,7 @@ class ClippingLightButtons : public EditingFixture {};
 TEST_F(ClippingLightButtons, AdjustFitsThePlanesAroundTheSurface)
 {
     Fractal* f = Make(FT_QUATERNION);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     q->frontClippingPlane = 0;
     q->backClippingPlane = 10;
 
@@ -58,8 +59,8 @@ TEST_F(ClippingLightButtons, RelativeLightsKeepTheirPlaceInTheWorld)
     };
     for (const Case& c : cases) {
         Fractal* f = Make(c.type);
-        LightBlock& lights = c.type == FT_QUATERNION ? static_cast<QuaternionParameters*>(f->typeParameters)->lights
-                                                      : static_cast<AttractorParameters*>(f->typeParameters)->lights;
+        LightBlock& lights = c.type == FT_QUATERNION ? TypeParameters<QuaternionParameters>(f)->lights
+                                                      : TypeParameters<AttractorParameters>(f)->lights;
         const int saved = *c.selected;
         *c.selected = 2;
         const double world[3] = {1.5, -2, 3.25};
@@ -68,9 +69,9 @@ TEST_F(ClippingLightButtons, RelativeLightsKeepTheirPlaceInTheWorld)
         lights.relative[2] = 0;
         double camera[3];
         if (c.type == FT_QUATERNION)
-            QuaternionWorldToCamera(static_cast<QuaternionParameters*>(f->typeParameters), world, camera);
+            QuaternionWorldToCamera(TypeParameters<QuaternionParameters>(f), world, camera);
         else
-            AttractorWorldToCamera(static_cast<AttractorParameters*>(f->typeParameters), world, camera);
+            AttractorWorldToCamera(TypeParameters<AttractorParameters>(f), world, camera);
 
         PCheckBox* box = Box(c.id, true);
         ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;

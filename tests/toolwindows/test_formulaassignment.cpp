@@ -9,6 +9,7 @@
 #include "document/FormulaInstance.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "formulas/FormulaNode.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/EditingFixture.h"
@@ -110,7 +111,7 @@ TEST(AssignmentRule, OnlyACompiledFormulaOfTheSlotsKindIsTaken)
 TEST_F(FormulaAssignment, AcceptedFormulaTakesTheSlotWithItsDefaults)
 {
     Fractal* f = Make(FT_ESCAPETIME);
-    EscapetimeParameters* block = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(f);
     block->MaxIter = 999;
     block->TopLeftR = BigNumber(7);
     ASSERT_TRUE(Assign(f, BROWSE_ITERATION, Entry(iteration, "Plain"), 0));
@@ -162,8 +163,8 @@ TEST_F(FormulaAssignment, RefusalsChangeNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         Fractal* f = Make(c.type);
-        FormulaSlot* slot = c.type == FT_ESCAPETIME ? &static_cast<EscapetimeParameters*>(f->typeParameters)->iteration
-                                                    : &static_cast<QuaternionParameters*>(f->typeParameters)->iteration;
+        FormulaSlot* slot = c.type == FT_ESCAPETIME ? &TypeParameters<EscapetimeParameters>(f)->iteration
+                                                    : &TypeParameters<QuaternionParameters>(f)->iteration;
         std::string entry = slot->entryName, source = slot->holder->GetSource() ? slot->holder->GetSource() : "";
         int word = slot->holder->word, steps = f->undoSteps.Count();
         FormulaNode* file = c.kind == BROWSE_TRANSFORMATION ? transformations : iteration;

@@ -8,6 +8,7 @@
 
 #include "document/FractalTask.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/lsystem/LSystemFormula.h"
 #include "tests/support/ScriptedBoxes.h"
@@ -77,7 +78,7 @@ TEST_F(FormulaEditorButtons, DeleteRefusedWhileAFractalUsesTheFormula)
     IfsFormula* used = Ifs("Fern", 1);
     IfsFormula* unused = Ifs("Tree", 1);
     Fractal* f = Make(FT_IFS);
-    snprintf(static_cast<IFSParameters*>(f->typeParameters)->Formula, 64, "Fern");
+    snprintf(TypeParameters<IFSParameters>(f)->Formula, 64, "Fern");
     {
         ScriptedBoxes boxes;
         g_CurrentIfsFormula = used;
@@ -96,7 +97,7 @@ TEST_F(FormulaEditorButtons, DeleteRefusedWhileAFractalUsesTheFormula)
     }
     LSystemFormula* curve = LSystem("Curve");
     Fractal* l = Make(FT_LSYSTEM);
-    snprintf(static_cast<LSystemParameters*>(l->typeParameters)->Formula, 64, "curve");
+    snprintf(TypeParameters<LSystemParameters>(l)->Formula, 64, "curve");
     ScriptedBoxes boxes;
     g_CurrentLSystemFormula = curve;
     ASSERT_TRUE(HandleButtonRequest(1703));
@@ -153,9 +154,9 @@ TEST_F(FormulaEditorButtons, RemoveTheMapOfTheIndexField)
     IfsFormula* fern = Ifs("Fern", 2);
     Ifs("Other", 1);
     Fractal* user = Make(FT_IFS);
-    snprintf(static_cast<IFSParameters*>(user->typeParameters)->Formula, 64, "Fern");
+    snprintf(TypeParameters<IFSParameters>(user)->Formula, 64, "Fern");
     Fractal* other = Make(FT_IFS);
-    snprintf(static_cast<IFSParameters*>(other->typeParameters)->Formula, 64, "Other");
+    snprintf(TypeParameters<IFSParameters>(other)->Formula, 64, "Other");
     g_CurrentIfsFormula = fern;
     Field(944, "5");
     ASSERT_TRUE(HandleButtonRequest(943));
@@ -176,9 +177,9 @@ TEST_F(FormulaEditorButtons, ParseRecalculatesTheFractalsUsingTheFormula)
     LSystemFormula* curve = LSystem("Curve");
     LSystem("Other");
     Fractal* user = Make(FT_LSYSTEM);
-    snprintf(static_cast<LSystemParameters*>(user->typeParameters)->Formula, 64, "Curve");
+    snprintf(TypeParameters<LSystemParameters>(user)->Formula, 64, "Curve");
     Fractal* other = Make(FT_LSYSTEM);
-    snprintf(static_cast<LSystemParameters*>(other->typeParameters)->Formula, 64, "Other");
+    snprintf(TypeParameters<LSystemParameters>(other)->Formula, 64, "Other");
     g_CurrentLSystemFormula = curve;
     Field(1711, "F=FF-F G=F");
     ASSERT_TRUE(HandleButtonRequest(1712));

@@ -9,6 +9,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "formulas/FormulaKind.h"
 #include "foundation/MessageBox.h"
 #include "document/AttractorFormula.h"
@@ -53,7 +54,7 @@ std::vector<HelpCall> FormulaHelpButtons::calls;
 TEST_F(FormulaHelpButtons, EachButtonAsksForTheFormulaOfItsSlot)
 {
     Fractal* f = Make(FT_ESCAPETIME);
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
     Name(e->iteration, "Mandel", "std.sfm");
     Name(e->inside, "In", "in.scl");
     Name(e->outside, "Out", "out.scl");
@@ -98,7 +99,7 @@ TEST_F(FormulaHelpButtons, EachButtonAsksForTheFormulaOfItsSlot)
 TEST_F(FormulaHelpButtons, QuaternionAndAttractorSlots)
 {
     Fractal* q = Make(FT_QUATERNION);
-    QuaternionParameters* qp = static_cast<QuaternionParameters*>(q->typeParameters);
+    QuaternionParameters* qp = TypeParameters<QuaternionParameters>(q);
     Name(qp->iteration, "Quat", "q.sfm");
     Name(qp->colouring, "Shade", "q.scl");
     ScriptedBoxes boxes;
@@ -111,7 +112,7 @@ TEST_F(FormulaHelpButtons, QuaternionAndAttractorSlots)
     EXPECT_EQ("q.scl", calls[1].file);
 
     Fractal* a = Make(FT_ATTRACTOR);
-    AttractorParameters* ap = static_cast<AttractorParameters*>(a->typeParameters);
+    AttractorParameters* ap = TypeParameters<AttractorParameters>(a);
     Name(ap->colouring, "Glow", "a.scl");
     calls.clear();
     ASSERT_TRUE(HandleButtonRequest(2435));
@@ -124,7 +125,7 @@ TEST_F(FormulaHelpButtons, QuaternionAndAttractorSlots)
 TEST_F(FormulaHelpButtons, WithoutATransformationTheBoxSaysThereIsNoHelp)
 {
     Fractal* f = Make(FT_ESCAPETIME);
-    static_cast<EscapetimeParameters*>(f->typeParameters)->selectedTransformation = nullptr;
+    TypeParameters<EscapetimeParameters>(f)->selectedTransformation = nullptr;
     Make(FT_QUATERNION);
     ScriptedBoxes boxes;
     ASSERT_TRUE(HandleButtonRequest(1297));

@@ -12,6 +12,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "fractals/ifs/IfsFormula.h"
 #include "fractals/lsystem/LSystemFormula.h"
 #include "tests/support/ScriptedBoxes.h"
@@ -65,8 +66,8 @@ protected:
     static char* FormulaOf(Fractal* f)
     {
         if (f->header->Type == FT_IFS)
-            return static_cast<IFSParameters*>(f->typeParameters)->Formula;
-        return static_cast<LSystemParameters*>(f->typeParameters)->Formula;
+            return TypeParameters<IFSParameters>(f)->Formula;
+        return TypeParameters<LSystemParameters>(f)->Formula;
     }
 
     FractalFolder folder;

@@ -12,6 +12,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ComplexPick.h"
@@ -62,7 +63,7 @@ protected:
     {
         EditingFixture::SetUp();
         f = Make(FT_ESCAPETIME);
-        block = static_cast<EscapetimeParameters*>(f->typeParameters);
+        block = TypeParameters<EscapetimeParameters>(f);
         Assign(kFormula, 1);
     }
     void TearDown() override

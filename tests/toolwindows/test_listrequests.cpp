@@ -12,6 +12,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
 #include "document/AttractorFormula.h"
+#include "document/TypeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
@@ -44,7 +45,7 @@ const std::initializer_list<const char*> kMappings = {"None", "Linear", "Sqr", "
 TEST_F(ListRequests, ColouringListsRecolourUnlessTheCalculationColours)
 {
     Fractal* f = Make(FT_ESCAPETIME);
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
     EditBound(1073, Chosen(3, "0.5"));
     EXPECT_DOUBLE_EQ(0.5, e->outsideColouring.Density);
     EXPECT_EQ("Density (outside)", LastUndo(f));
@@ -65,7 +66,7 @@ TEST_F(ListRequests, ColouringListsRecolourUnlessTheCalculationColours)
 TEST_F(ListRequests, MappingChosenAgainDoesNothingButLeavingNoneRecalculates)
 {
     Fractal* f = Make(FT_QUATERNION);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     q->Transfer = 2;
     AddUndoStep(f, "set");
     TakeRecordedCommands(f);
@@ -104,7 +105,7 @@ TEST_F(ListRequests, AttractorSearchMenuSetsTheSearchMode)
         EXPECT_EQ(m[1], AttractorSearchMode(m[0])) << m[0];
 
     Fractal* f = Make(FT_ATTRACTOR);
-    AttractorParameters* a = static_cast<AttractorParameters*>(f->typeParameters);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
     static std::vector<std::string> shown;
     static int answer;
     g_ListWindowHooks.trackMenu = [](const MenuItem* items, int count, int, int) {

@@ -10,6 +10,7 @@
 // iteration formula.
 #include "document/FormulaInstance.h"
 #include "document/FractalTask.h"
+#include "document/TypeParameters.h"
 #include "view3d/CameraWidget.h"
 #include "document/EscapetimeParameters.h"
 #include "document/PlainBlocks.h"
@@ -34,27 +35,27 @@ TEST_F(PageButtons, SwitchesStoreTheirBoxUnderTheirLabelAndCommand)
         int command;
     } const cases[] = {
         {FT_ESCAPETIME, 1071,
-         [](Fractal* f) { return static_cast<EscapetimeParameters*>(f->typeParameters)->insideColouring.WrapAround; },
+         [](Fractal* f) { return TypeParameters<EscapetimeParameters>(f)->insideColouring.WrapAround; },
          "Wrap palette", FTC_RECOLOUR},
         {FT_ESCAPETIME, 1078,
-         [](Fractal* f) { return static_cast<EscapetimeParameters*>(f->typeParameters)->outsideColouring.WrapAround; },
+         [](Fractal* f) { return TypeParameters<EscapetimeParameters>(f)->outsideColouring.WrapAround; },
          "Wrap palette", FTC_RECALCULATE},
         {FT_DYNAMICSYSTEM, 632,
-         [](Fractal* f) { return static_cast<DynamicSystemParameters*>(f->typeParameters)->WrapAround; },
+         [](Fractal* f) { return TypeParameters<DynamicSystemParameters>(f)->WrapAround; },
          "Wrap around", FTC_RECALCULATE},
         {FT_PLASMA, 574, [](Fractal* f) { return f->typeParameters->Stretch; }, "Stretching", FTC_RECALCULATE},
-        {FT_IFS, 899, [](Fractal* f) { return static_cast<IFSParameters*>(f->typeParameters)->WrapAround; },
+        {FT_IFS, 899, [](Fractal* f) { return TypeParameters<IFSParameters>(f)->WrapAround; },
          "Wrap around", FTC_RECALCULATE},
         {FT_QUATERNION, 1376,
-         [](Fractal* f) { return static_cast<QuaternionParameters*>(f->typeParameters)->insideOut; }, "Inside Out",
+         [](Fractal* f) { return TypeParameters<QuaternionParameters>(f)->insideOut; }, "Inside Out",
          FTC_RECALCULATE},
-        {FT_QUATERNION, 1363, [](Fractal* f) { return static_cast<QuaternionParameters*>(f->typeParameters)->AOOnly; },
+        {FT_QUATERNION, 1363, [](Fractal* f) { return TypeParameters<QuaternionParameters>(f)->AOOnly; },
          "AO Only On/Off", FTC_RECOLOUR},
         {FT_QUATERNION, 1384,
-         [](Fractal* f) { return static_cast<QuaternionParameters*>(f->typeParameters)->FogEnabled; },
+         [](Fractal* f) { return TypeParameters<QuaternionParameters>(f)->FogEnabled; },
          "Fog: Enabled On/Off", FTC_RECOLOUR},
         {FT_ATTRACTOR, 2420,
-         [](Fractal* f) { return (int)static_cast<AttractorParameters*>(f->typeParameters)->followObject; },
+         [](Fractal* f) { return (int)TypeParameters<AttractorParameters>(f)->followObject; },
          "Follow object", FTC_RECALCULATE},
     };
     for (const Case& c : cases) {
@@ -77,7 +78,7 @@ TEST_F(PageButtons, SwitchesStoreTheirBoxUnderTheirLabelAndCommand)
 TEST_F(PageButtons, TransformationButtonsWithoutASelectionDoNothing)
 {
     Fractal* f = Make(FT_ESCAPETIME);
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
     FormulaInstance* a = new FormulaInstance(f, "A", "test.ufm");
     FormulaInstance* b = new FormulaInstance(f, "B", "test.ufm");
     e->transformations.InsertAfter(a, e->transformations.GetTail());
@@ -106,10 +107,10 @@ TEST_F(PageButtons, TransformationButtonsWithoutASelectionDoNothing)
 
     Fractal* q = Make(FT_QUATERNION);
     SelectQuaternionTransformation(nullptr);
-    const int before = static_cast<QuaternionParameters*>(q->typeParameters)->transformations.Count();
+    const int before = TypeParameters<QuaternionParameters>(q)->transformations.Count();
     for (int id : {1245, 1246, 1247}) {
         ASSERT_TRUE(HandleButtonRequest(id));
-        EXPECT_EQ(before, static_cast<QuaternionParameters*>(q->typeParameters)->transformations.Count()) << id;
+        EXPECT_EQ(before, TypeParameters<QuaternionParameters>(q)->transformations.Count()) << id;
         EXPECT_EQ("start", LastUndo(q)) << id;
     }
 }
@@ -117,7 +118,7 @@ TEST_F(PageButtons, TransformationButtonsWithoutASelectionDoNothing)
 TEST_F(PageButtons, ClippingPlanesTurnRelativeToTheViewPointDistanceAndBack)
 {
     Fractal* f = Make(FT_QUATERNION);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     q->relativeToViewpoint = 0;
     q->Obs_x = 0, q->Obs_y = 0, q->Obs_z = 0;
     q->Viewpoint_x = 0, q->Viewpoint_y = 3, q->Viewpoint_z = 4;
@@ -141,7 +142,7 @@ TEST_F(PageButtons, ClippingPlanesTurnRelativeToTheViewPointDistanceAndBack)
 TEST_F(PageButtons, CameraOkTakesTheWidgetsViewAndCancelKeepsTheOldOne)
 {
     Fractal* f = Make(FT_QUATERNION);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     // The recording task has no widget of its own: it borrows one.
     ASSERT_TRUE(f->task != nullptr && f->task->cameraWidget == nullptr);
     CameraWidget own(f);
@@ -178,7 +179,7 @@ TEST_F(PageButtons, CameraOkTakesTheWidgetsViewAndCancelKeepsTheOldOne)
 TEST_F(PageButtons, RadioPairsActOnlyOnAChangeAndLightButtonsSelect)
 {
     Fractal* f = Make(FT_QUATERNION);
-    QuaternionParameters* q = static_cast<QuaternionParameters*>(f->typeParameters);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     struct {
         int id;
         int* field;
@@ -217,7 +218,7 @@ TEST_F(PageButtons, RadioPairsActOnlyOnAChangeAndLightButtonsSelect)
 TEST_F(PageButtons, RemovedColouringEmptiesItsSlotAndTheLastAttractorFormulaStays)
 {
     Fractal* f = Make(FT_ESCAPETIME);
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
     // Names without a compiled formula: the entry text (and so the undo
     // step) does not change, the slot and the recalculation show the work.
     e->outside.SetNames("colouring.ucl", "Stripes", "Stripes");
@@ -228,7 +229,7 @@ TEST_F(PageButtons, RemovedColouringEmptiesItsSlotAndTheLastAttractorFormulaStay
     EXPECT_TRUE(Sent(f, FTC_RECALCULATE));
 
     Fractal* a = Make(FT_ATTRACTOR);
-    AttractorParameters* block = static_cast<AttractorParameters*>(a->typeParameters);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(a);
     ASSERT_EQ(1, block->formulas.Count());
     block->currentFormula = static_cast<AttractorFormula*>(block->formulas.GetHead());
     const int steps = a->undoSteps.Count();

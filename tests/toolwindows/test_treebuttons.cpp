@@ -13,6 +13,7 @@
 #include "document/FractalThreads.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/EditingFixture.h"
@@ -130,11 +131,11 @@ TEST_F(TreeButtons, NewLayeredFractalHasOneEscapeTimeLayerInItsWindow)
 TEST_F(TreeButtons, DefaultValuesRecalculateUnderTheirStepAndUndoRedoMoveOverIt)
 {
     Fractal* f = Make(FT_ESCAPETIME);
-    const int defaultIterations = static_cast<EscapetimeParameters*>(f->typeParameters)->MaxIter;
-    static_cast<EscapetimeParameters*>(f->typeParameters)->MaxIter = defaultIterations + 77;
+    const int defaultIterations = TypeParameters<EscapetimeParameters>(f)->MaxIter;
+    TypeParameters<EscapetimeParameters>(f)->MaxIter = defaultIterations + 77;
     AddUndoStep(f, "More iterations");
     ASSERT_TRUE(HandleButtonRequest(743));
-    EXPECT_EQ(defaultIterations, static_cast<EscapetimeParameters*>(f->typeParameters)->MaxIter);
+    EXPECT_EQ(defaultIterations, TypeParameters<EscapetimeParameters>(f)->MaxIter);
     EXPECT_EQ("Default values", LastUndo(f));
     std::vector<int> commands = TakeRecordedCommands(f);
     EXPECT_NE(commands.end(), std::find(commands.begin(), commands.end(), (int)FTC_RECALCULATE));

@@ -9,6 +9,7 @@
 
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/MessageBox.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
@@ -71,7 +72,7 @@ TEST_F(View3DButtons, ColourButtonsOpenTheChooserOnTheirColour)
 {
     Fractal* f = Make(FT_ESCAPETIME, 1);
     Parameters3D* p = f->params3D;
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
     g_DimsSelectedLight = 2;
     struct {
         int id;
@@ -101,7 +102,7 @@ TEST_F(View3DButtons, ColourButtonsOpenTheChooserOnTheirColour)
     g_QuaternionSelectedLight = 1;
     ASSERT_TRUE(HandleButtonRequest(1316));
     EXPECT_EQ("Light Color", g_Opened.title);
-    EXPECT_EQ(static_cast<QuaternionParameters*>(q->typeParameters)->lights.colour[1], g_Opened.rgb);
+    EXPECT_EQ(TypeParameters<QuaternionParameters>(q)->lights.colour[1], g_Opened.rgb);
 }
 
 TEST_F(View3DButtons, TexturesAreStoredOnlyWhenTheirPathFits)

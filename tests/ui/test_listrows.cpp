@@ -11,6 +11,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
+#include "document/TypeParameters.h"
 #include "document/Undo.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
@@ -44,7 +45,7 @@ TEST_F(ListRowTest, TheSwitchColumnOfAFormulaSlotTurnsItOnAndOff)
     HandlerRecorder recorder;
     Fractal* fractal = new Fractal(FT_ESCAPETIME, 0);
     std::unique_ptr<CurrentFractalScope> current(new CurrentFractalScope(fractal));
-    EscapetimeParameters* block = static_cast<EscapetimeParameters*>(fractal->typeParameters);
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
     FormulaInstance* slot = new FormulaInstance(fractal, "Spin", "Spiralix.str");
     block->transformations.Append(slot);
     AddUndoStep(fractal, "###Starting point");

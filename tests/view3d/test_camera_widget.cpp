@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "document/TypeParameters.h"
 #include "view3d/CameraWidget.h"
 
 namespace {
@@ -93,7 +94,7 @@ struct SyntheticQuaternion {
     {
         fractal.header->Width = 160;
         fractal.header->Height = 120;
-        QuaternionParameters* q = static_cast<QuaternionParameters*>(fractal.typeParameters);
+        QuaternionParameters* q = TypeParameters<QuaternionParameters>(&fractal);
         q->Obs_x = 0, q->Obs_y = 0, q->Obs_z = -4;
         q->Viewpoint_x = q->Viewpoint_y = q->Viewpoint_z = 0;
         q->top_x = 0, q->top_y = 1, q->top_z = 0;

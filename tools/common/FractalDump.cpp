@@ -16,6 +16,7 @@
 #include "document/Layer.h"
 #include "document/ParameterTables.h"
 #include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/CrtFormat.h"
 #include "document/AttractorFormula.h"
@@ -288,7 +289,7 @@ Dump DumpFractal(const Fractal* f)
 
     switch (f->typeParameters ? h.Type : -1) {
     case FT_ESCAPETIME: {
-        const EscapetimeParameters* b = static_cast<const EscapetimeParameters*>(f->typeParameters);
+        const EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
         DumpSlot(d, "iteration", b->iteration);
         DumpSlot(d, "inside", b->inside);
         DumpSlot(d, "outside", b->outside);
@@ -296,14 +297,14 @@ Dump DumpFractal(const Fractal* f)
         break;
     }
     case FT_QUATERNION: {
-        const QuaternionParameters* b = static_cast<const QuaternionParameters*>(f->typeParameters);
+        const QuaternionParameters* b = TypeParameters<QuaternionParameters>(f);
         DumpSlot(d, "iteration", b->iteration);
         DumpSlot(d, "coloring", b->colouring);
         DumpTransformations(d, b->transformations);
         break;
     }
     case FT_ATTRACTOR: {
-        const AttractorParameters* b = static_cast<const AttractorParameters*>(f->typeParameters);
+        const AttractorParameters* b = TypeParameters<AttractorParameters>(f);
         DumpSlot(d, "coloring", b->colouring);
         DumpAttractorFormulas(d, b->formulas);
         break;
@@ -326,7 +327,7 @@ Dump DumpFractal(const Fractal* f)
     d.Line("alpha.points", Knots(a.points));
 
     if (h.Type == FT_LAYERED && f->typeParameters)
-        DumpLayers(d, static_cast<const LayeredParameters*>(f->typeParameters));
+        DumpLayers(d, TypeParameters<LayeredParameters>(f));
     return d;
 }
 

@@ -35,6 +35,7 @@
 #include "calc/task/TaskLifecycle.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/common/RenderSupport.h"
@@ -122,7 +123,7 @@ Fractal* NewBenchFractal(int maxiter, int passes, int eliminate, int periodicity
     Fractal* f = new Fractal(FT_ESCAPETIME, 0);
     f->header->Width = width;
     f->header->Height = height;
-    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
     b->MaxIter = maxiter;
     b->Passes = passes;
     b->Eliminate = eliminate;

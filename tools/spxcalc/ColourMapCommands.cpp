@@ -18,6 +18,7 @@
 #include "document/FractalTask.h"
 #include "calc/colour/ColourMapping.h"
 #include "calc/colour/OtherColouring.h"
+#include "document/TypeParameters.h"
 #include "document/colour/Palette.h"
 #include "calc/layers/Compositing.h"
 #include "calc/task/BareTask.h"
@@ -144,7 +145,7 @@ int RunColourMapCommand(int argc, char** argv)
     Fractal* f = MakePixelFractal(FT_ESCAPETIME, 24);
     if (!f) return Fail("map", "no task for the fractal");
     if (!SetGradient(f, knots)) return 2;
-    EscapetimeParameters* e = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
     ColouringSettings& set = inside ? e->insideColouring : e->outsideColouring;
     set.Density = density, set.Accel = accel, set.Smooth = smooth, set.Offset = offset;
     set.Mapping = transfer, set.WrapAround = repeat;
@@ -227,7 +228,7 @@ int RunColourMergeCommand(int argc, char** argv)
     BuildMultiplyTable();
     Fractal* layered = MakePixelFractal(FT_LAYERED, 24);
     if (!layered || !layered->typeParameters) return Fail("merge", "no task for the layered fractal");
-    LayeredParameters* params = static_cast<LayeredParameters*>(layered->typeParameters);
+    LayeredParameters* params = TypeParameters<LayeredParameters>(layered);
     const int* colours[2] = {top, bottom};   // the list's head is the top of the stack
     for (int k = 0; k < 2; ++k) {
         Fractal* f = MakePixelFractal(FT_IMAGE, 24);

@@ -17,6 +17,7 @@
 #include "compiler/FormulaSymbol.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "files/formulafiles/FormulaFiles.h"
 #include "foundation/List.h"
 #include "fractals/ifs/IfsFormula.h"
@@ -44,7 +45,7 @@ int RunIfsEvalCommand(int argc, char** argv)
     Fractal fractal(FT_IFS, 0);
     fractal.header->Width = 640;
     fractal.header->Height = 480;
-    auto* p = static_cast<IFSParameters*>(fractal.typeParameters);
+    auto* p = TypeParameters<IFSParameters>(&fractal);
     double* parms[] = {&p->Parm1, &p->Parm2, &p->Parm3, &p->Parm4};
     int first = 0;
     for (int index; first < argc && ParameterOption(argv[first], &index); first += 2) {

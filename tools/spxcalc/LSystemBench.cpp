@@ -18,6 +18,7 @@
 #include "calc/task/BareTask.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
+#include "document/TypeParameters.h"
 #include "fractals/lsystem/LSystemCalculator.h"
 #include "fractals/lsystem/LSystemFormula.h"
 #include "tools/common/RenderSupport.h"
@@ -51,7 +52,7 @@ int RunLSystemBench(int argc, char** argv)
     f->header->Width = 640;
     f->header->Height = 480;
     f->header->DisplayDepth = 8;
-    LSystemParameters* block = static_cast<LSystemParameters*>(f->typeParameters);
+    LSystemParameters* block = TypeParameters<LSystemParameters>(f);
     block->SetCorners(-0.25, 1.0, 1.25, -0.125);
     block->MaxIter = depth;
     strcpy(block->Formula, "BenchCurve");

@@ -60,6 +60,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layers.h"
+#include "document/TypeParameters.h"
 #include "files/ImageFilterFile.h"
 #include "files/formulafiles/FormulaFiles.h"
 #include "files/image/ImageWrite.h"
@@ -225,7 +226,7 @@ int ApplySettings(Fractal* f, const RenderOptions& o)
     bool any = o.passes >= 0 || o.eliminate >= 0 || o.periodicity >= 0 || o.setMaxIter;
     if (!escape)
         return any ? Fail("%s", "--passes, --eliminate, --periodicity and --maxiter need an escape-time entry") : 0;
-    EscapetimeParameters* b = static_cast<EscapetimeParameters*>(f->typeParameters);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
     if (o.passes >= 0)
         b->Passes = o.passes;
     if (o.eliminate >= 0)
