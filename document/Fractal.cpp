@@ -16,6 +16,7 @@
 #include "document/Layer.h"
 #include "document/Selection.h"
 #include "document/Parameters3D.h"
+#include "document/TypeParameters.h"
 
 // ---------------------------------------------------------------------------
 // The registry of live fractals: IsLiveFractal must never read the memory
@@ -234,33 +235,33 @@ Fractal::Fractal(const Fractal& o)
     if (o.typeParameters) {
         switch (o.header->Type) {
         case FT_PLASMA:
-            typeParameters = new PlasmaParameters(*static_cast<const PlasmaParameters*>(o.typeParameters));
+            typeParameters = new PlasmaParameters(*TypeParameters<PlasmaParameters>(&o));
             break;
         case FT_DYNAMICSYSTEM:
             typeParameters =
-                new DynamicSystemParameters(*static_cast<const DynamicSystemParameters*>(o.typeParameters));
+                new DynamicSystemParameters(*TypeParameters<DynamicSystemParameters>(&o));
             break;
         case FT_LSYSTEM:
-            typeParameters = new LSystemParameters(*static_cast<const LSystemParameters*>(o.typeParameters));
+            typeParameters = new LSystemParameters(*TypeParameters<LSystemParameters>(&o));
             break;
         case FT_IFS:
-            typeParameters = new IFSParameters(*static_cast<const IFSParameters*>(o.typeParameters));
+            typeParameters = new IFSParameters(*TypeParameters<IFSParameters>(&o));
             break;
         case FT_ESCAPETIME:
             typeParameters =
-                new EscapetimeParameters(this, *static_cast<const EscapetimeParameters*>(o.typeParameters));
+                new EscapetimeParameters(this, *TypeParameters<EscapetimeParameters>(&o));
             break;
         case FT_LAYERED:
             typeParameters =
-                new LayeredParameters(*static_cast<const LayeredParameters*>(o.typeParameters), this);
+                new LayeredParameters(*TypeParameters<LayeredParameters>(&o), this);
             break;
         case FT_QUATERNION:
             typeParameters =
-                new QuaternionParameters(this, *static_cast<const QuaternionParameters*>(o.typeParameters));
+                new QuaternionParameters(this, *TypeParameters<QuaternionParameters>(&o));
             break;
         case FT_ATTRACTOR:
             typeParameters =
-                new AttractorParameters(this, *static_cast<const AttractorParameters*>(o.typeParameters));
+                new AttractorParameters(this, *TypeParameters<AttractorParameters>(&o));
             break;
         default:
             break;
@@ -474,10 +475,10 @@ void Fractal::FreeFormulas()
     if (!typeParameters)
         return;
     switch (header->Type) {
-    case FT_ESCAPETIME: static_cast<EscapetimeParameters*>(typeParameters)->FreeFormulas(); break;
-    case FT_LAYERED: static_cast<LayeredParameters*>(typeParameters)->RemoveAllLayers(); break;
-    case FT_QUATERNION: static_cast<QuaternionParameters*>(typeParameters)->FreeFormulas(); break;
-    case FT_ATTRACTOR: static_cast<AttractorParameters*>(typeParameters)->FreeFormulas(); break;
+    case FT_ESCAPETIME: TypeParameters<EscapetimeParameters>(this)->FreeFormulas(); break;
+    case FT_LAYERED: TypeParameters<LayeredParameters>(this)->RemoveAllLayers(); break;
+    case FT_QUATERNION: TypeParameters<QuaternionParameters>(this)->FreeFormulas(); break;
+    case FT_ATTRACTOR: TypeParameters<AttractorParameters>(this)->FreeFormulas(); break;
     default: break;
     }
 }
@@ -502,7 +503,7 @@ int Fractal::GetCalculationResult() const
     if (header->Type != FT_LAYERED || !typeParameters)
         return lastResult;
     int result = 0;
-    const LayeredParameters* block = static_cast<const LayeredParameters*>(typeParameters);
+    const LayeredParameters* block = TypeParameters<LayeredParameters>(this);
     for (ListNode* n = block->layers.GetHead(); n; n = n->next) {
         const Fractal* f = static_cast<const Layer*>(n)->fractal;
         if (f && f->lastResult != 0)
