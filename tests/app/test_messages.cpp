@@ -51,7 +51,7 @@ protected:
         g_NumberOfOutputMessages = 200;
         g_ProduceCompilerWarnings = 1;
         g_ProduceCompilerHints = 1;
-        CloseToolWindow(WID_OUTPUT, false);
+        CloseToolWindow(WID_OUTPUT, true);
         g_MessageListBox = NULL;
         g_App = savedApp_;
     }
@@ -135,37 +135,43 @@ TEST_F(MessagesTest, ShownMessageOpensTheWindowAndFillsItsList)
 {
     EXPECT_EQ(0, RefreshMessageList(true)) << "closed window";
 
-    for (int i = 0; i < 10; i++)
+    // More lines than the window shows: the list must scroll to the end.
+    for (int i = 0; i < 40; i++)
         Add(("line " + std::to_string(i)).c_str(), MSG_INFO, 0);
     EXPECT_FALSE(IsToolWindowOpen(WID_OUTPUT)) << "no show flag, no window";
-    EXPECT_EQ(11, AddErrorMessage("Fractal X has been removed and deleted..."));
+    EXPECT_EQ(41, AddErrorMessage("Fractal X has been removed and deleted..."));
     ASSERT_TRUE(IsToolWindowOpen(WID_OUTPUT));
     ASSERT_TRUE(g_MessageListBox != NULL);
     HWND shown = g_MessageListBox;
     EXPECT_TRUE(IsWindowVisible(shown));
-    EXPECT_EQ(MSG_ERROR, At(10)->type);
-    EXPECT_EQ(0, At(10)->sourceWindow);
+    EXPECT_EQ(MSG_ERROR, At(40)->type);
+    EXPECT_EQ(0, At(40)->sourceWindow);
 
-    ASSERT_EQ(11, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
+    ASSERT_EQ(41, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
     char item[100];
-    SendMessageA(g_MessageListBox, LB_GETTEXT, 10, (LPARAM)item);
+    SendMessageA(g_MessageListBox, LB_GETTEXT, 40, (LPARAM)item);
     EXPECT_STREQ("Fractal X has been removed and deleted...", item);
     SendMessageA(g_MessageListBox, LB_GETTEXT, 0, (LPARAM)item);
     EXPECT_STREQ("line 0", item);
-    EXPECT_GT(SendMessageA(g_MessageListBox, LB_GETTOPINDEX, 0, 0), 5) << "scrolled to the end";
+    // Scrolled to the end: the first line is gone, the last one shows.
+    EXPECT_GT(SendMessageA(g_MessageListBox, LB_GETTOPINDEX, 0, 0), 0);
+    RECT client, last;
+    GetClientRect(g_MessageListBox, &client);
+    ASSERT_NE(LB_ERR, SendMessageA(g_MessageListBox, LB_GETITEMRECT, 40, (LPARAM)&last));
+    EXPECT_LE(last.bottom, client.bottom) << "the last line is not shown";
 
     // Open window: refreshed, not opened again, and the types follow the helper.
     AddWarningMessage("w");
     AddInfoMessage("i");
     EXPECT_EQ(shown, g_MessageListBox) << "the open window is refreshed, not made again";
-    EXPECT_EQ(13, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
-    EXPECT_EQ(MSG_WARNING, At(11)->type);
-    EXPECT_EQ(MSG_INFO, At(12)->type);
+    EXPECT_EQ(43, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(MSG_WARNING, At(41)->type);
+    EXPECT_EQ(MSG_INFO, At(42)->type);
 
     ClearCompilerMessages();
     Add("x", MSG_ERROR, WID_COMPILER);
     EXPECT_EQ(1, RefreshMessageList(false));
-    EXPECT_EQ(14, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(44, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
 }
 
 DWORD WINAPI AddShownFromWorker(LPVOID)
