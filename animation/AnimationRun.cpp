@@ -18,7 +18,6 @@
 #include "animation/CurrentAnimation.h"
 #include "animation/FrameWriter.h"
 #include "document/FractalTask.h"
-#include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -411,19 +410,4 @@ void AbortAnimation()
     g_AviOutput.Exit();
     RunningAnimationFolder = nullptr;
     AnimationPauseState = 0;
-}
-
-void BindAnimationHooks()
-{
-    g_TaskHooks.runningAnimationFractal = [] { return RunningAnimationFractal; };
-    g_RunningAnimationFractal = [] { return RunningAnimationFractal; };
-    g_AnimationPaused = [] { return RunningAnimationFractal != nullptr && AnimationPauseState != 0; };
-    g_DeleteAnimationKey = [](FractalFolder* folder, Fractal* key, bool ask) { return folder->DeleteKey(key, ask); };
-    // A deleted animation is no longer the one the Animation window edits.
-    g_FolderDestroyed = [](FractalFolder* folder) {
-        if (CurrentAnimationFolder == folder) {
-            CurrentAnimationFolder = nullptr;
-            g_AnimationShell.refreshWindow();
-        }
-    };
 }

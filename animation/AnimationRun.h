@@ -57,7 +57,3 @@ void AnimationPictureName(char* out, int size, const char* folder, const char* n
 // in *mask (palette change adds 2, alpha change 1). Null when there is no
 // such frame.
 Fractal* BuildAnimationFrame(Animation* animation, Fractal* target, int frame, const char* name, int* mask);
-
-// Binds what the document model and the calculation ask of the animation
-// (the running fractal, the pause, deleting an animation key).
-void BindAnimationHooks();

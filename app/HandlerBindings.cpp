@@ -57,9 +57,12 @@
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaEditorWindows.h"
+#include "toolwindows/FormulaListWindow.h"
+#include "files/formulafiles/FormulaFiles.h"
 #include "toolwindows/FormulaCommands.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/LayerWindow.h"
+#include "toolwindows/MessageWindow.h"
 #include "toolwindows/ListRenames.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/ColourButtons.h"
@@ -87,7 +90,9 @@
 #include "ui/Toolkit.h"
 #include "ui/TreeView.h"
 #include "ui/UiHandlers.h"
+#include "ui/WindowPlacement.h"
 #include "ui/WindowProcs.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/OwnerDraw.h"
 #include "ui/widgets/DisplayField.h"
@@ -158,6 +163,14 @@ void BindMenuStates()
 void BindEditingHandlers()
 {
     BindParameterPages();
+    // A formula window's tab pages change: the slot rows of its panel go
+    // first (panels 14, 16 and 18 hold the escape-time, quaternion and
+    // attractor slots).
+    g_UiHandlers.ClearFormulaSlotControls = [](int panelId, int slot) {
+        const int type = panelId == 14 ? FT_ESCAPETIME : panelId == 16 ? FT_QUATERNION : panelId == 18 ? FT_ATTRACTOR : -1;
+        if (type >= 0)
+            ClearFormulaSlotControls(type, slot);
+    };
     BindAnimationWindow();
     g_ControlEventWindows.showKeyName = &ShowAnimationKeyName;
     BindOtherWindowContents();
@@ -282,6 +295,28 @@ void BindFormulaWindows()
     BindFormulaEditorWindows();
 }
 
+// The folder operations show folders and fractals in the toolbar's two
+// lists.
+void BindToolbarListings()
+{
+    g_Listings.comboReset = [](int box) {
+        if (PComboBox* combo = ListingCombo(box))
+            combo->ResetContent();
+    };
+    g_Listings.comboAdd = [](int box, const char* text) {
+        if (PComboBox* combo = ListingCombo(box))
+            combo->AddString(text);
+    };
+    g_Listings.comboSelect = [](int box, int index) {
+        if (PComboBox* combo = ListingCombo(box))
+            combo->SetCurSel(index);
+    };
+    g_Listings.comboRedraw = [](int box) {
+        if (PComboBox* combo = ListingCombo(box))
+            InvalidateRect(combo->hwnd, NULL, TRUE);
+    };
+}
+
 }  // namespace
 
 void BindWidgetCallbacks()
@@ -328,13 +363,7 @@ void BindRenderJobWindows()
     g_ChooseRenderJobImageOptions = [](int format) {
         return ShowImageOptions(MainFrameWindow(), format == 1 ? 2 : 1) == 0;
     };
-    g_UiHandlers.StartNextRenderJob = [](void* job) -> void* {
-        return StartNextRenderJob(static_cast<RenderJob*>(job));
-    };
     g_UiHandlers.IsRenderJobListed = [](void* job) { return IsRenderJobListed(static_cast<RenderJob*>(job)); };
-    g_UiHandlers.IsRenderJobFinished = [](void* job) {
-        return static_cast<RenderJob*>(job)->runState == RJ_FINISHED;
-    };
     g_UiHandlers.RemoveFinishedRenderJob = [](void* job, void* next) {
         RemoveFinishedRenderJob(static_cast<RenderJob*>(job), static_cast<RenderJob*>(next));
     };
@@ -365,6 +394,65 @@ void BindDownloadPresetFolderWindows()
         snprintf(g_App->jobTempFolder, 512, "%s", folder);
         g_App->SetRegistryString("Properties", "jobTempDir", folder);
     };
+}
+
+void BindToolWindowHandlers()
+{
+    g_UiHandlers.ToggleToolWindow = &ToggleToolWindow;
+    g_UiHandlers.IsToolWindowOpen = &IsToolWindowOpen;
+    g_UiHandlers.OpenToolWindow = &OpenToolWindow;
+    g_UiHandlers.CloseToolWindow = &CloseToolWindow;
+    g_UiHandlers.CreateToolWindowById = [](int id) -> PFrameWindow* {
+        ToolWindowEntry* entry = FindToolWindowEntry(id);
+        if (entry == NULL || entry->controlTable == NULL)
+            return NULL;
+        CreateToolWindow(entry->definition, entry->controlTable, NULL, NULL);
+        return *entry->definition->slot;
+    };
+    g_UiHandlers.DestroyToolWindowById = [](int id) {
+        if (ToolWindowEntry* entry = FindToolWindowEntry(id))
+            DestroyToolWindow(entry->definition, entry->controlTable, true);
+    };
+    g_UiHandlers.ControlTableOfWindow = [](int id) -> ControlDescriptor* {
+        ToolWindowEntry* entry = FindToolWindowEntry(id);
+        return entry != NULL ? const_cast<ControlDescriptor*>(entry->controlTable) : NULL;
+    };
+    g_UiHandlers.LayoutToolWindow = &LayoutToolWindow;
+    g_UiHandlers.ToolWindowRow = [](int index, PFrameWindow** window, const ControlDescriptor** table) {
+        if (index < 0 || index >= TOOL_WINDOW_COUNT)
+            return false;
+        ToolWindowEntry& row = ToolWindowTable()[index];
+        *window = *row.definition->slot;
+        *table = row.definition->slot == &g_ParameterWindow && row.definition->descriptor != NULL
+                     ? row.definition->descriptor->controlTable
+                     : row.controlTable;
+        return true;
+    };
+    g_UiHandlers.DescriptorOfWindow = &DescriptorOfToolWindow;
+    // A worker's new message: the lines shown and the window above the frame.
+    g_UiHandlers.RefreshMessageList = [](bool scrollToEnd) {
+        FillMessageListBox(scrollToEnd);
+        LiftMessageWindow();
+    };
+    g_Listings.updateToolWindow = &UpdateToolWindow;
+    g_Listings.storeToolWindowPositions = &StoreToolWindowPositions;
+}
+
+void BindFormulaEditorWindows()
+{
+    g_FormulaFileRequesters.chooseOpen = &ChooseFormulaFilesToOpen;
+    g_FormulaFileRequesters.chooseSave = &ChooseFormulaFileToSave;
+    // A load refills the parameter page's combo box even while the formula
+    // window is closed.
+    g_FormulaFileRequesters.refreshIfsLists = [] {
+        RefreshIfsFormulaLists();
+        RefreshIfsFormulaWindow(NULL);
+    };
+    g_FormulaFileRequesters.refreshLSystemLists = [] { RefreshLSystemFormulaWindow(NULL); };
+    if (ToolWindowEntry* row = FindToolWindowEntry(WID_FORMULA_IFS))
+        row->refresh = &RefreshIfsFormulaWindow;
+    if (ToolWindowEntry* row = FindToolWindowEntry(WID_FORMULA_LSYSTEM))
+        row->refresh = &RefreshLSystemFormulaWindow;
 }
 
 void BindApplicationHandlers()

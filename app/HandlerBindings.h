@@ -5,6 +5,17 @@
 // manager's included). Safe to call again.
 void BindApplicationHandlers();
 
+// The tool-window manager answers the toolkit and the document: the
+// toolkit's tool-window handlers (open, close, toggle, create and destroy
+// by id, layout, the rows and descriptors, the message list's refresh) and
+// the listing hooks' updateToolWindow and storeToolWindowPositions. Part
+// of BindApplicationHandlers; the layout tool binds it alone.
+void BindToolWindowHandlers();
+
+// The IFS and L-system formula windows' refreshes and the formula file
+// requesters: part of BindApplicationHandlers.
+void BindFormulaEditorWindows();
+
 // The widgets' callbacks alone (curve editors, timelines, tab controls,
 // colour choosers, tree views): part of BindApplicationHandlers, and what
 // the toolkit's own tools bind.
@@ -28,7 +39,8 @@ void BindTaskAndListingWindows();
 void BindCompilerHooks();
 // The tool windows' glue: the camera controls' light and refresh, the 3D
 // view's reloads, the formula trees' editor and colouring slot, the height
-// curve's value and the Comments page's edited state.
+// curve's value, the Comments page's edited state and refreshes, and the
+// Fractal Tree's listing hooks.
 void BindToolWindowGlue();
 // Window activation (the current fractal, the popups), the focus around a
 // selection, the Fractal Tree's return to the foreground, and F1's formula

@@ -5,6 +5,7 @@
 
 #include "animation/AnimationRun.h"
 #include "app/AnimationCommands.h"
+#include "app/CalculationBindings.h"
 #include "app/Application.h"
 #include "app/FailureReport.h"
 #include "app/FractalImage.h"
@@ -16,10 +17,8 @@
 #include "calc/DisplayPalette.h"
 #include "calc/Textures.h"
 #include "document/FractalTask.h"
-#include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/escapetime/FilterRoad.h"
-#include "calc/escapetime/RenderJobRoad.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
@@ -200,8 +199,6 @@ void BindApplicationServices()
     BindDraw3D();
     BindTextureRelease();
     BindAttractorDisplayDeletion();
-    BindRowColouring();
-    InstallRenderJobRoad();
     // The animation: the running fractal for the calculation and the
     // captions, its requester, progress dialog and displays.
     BindAnimationHooks();

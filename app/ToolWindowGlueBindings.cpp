@@ -14,6 +14,9 @@
 #include "app/FormulaTreeEvents.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
+#include "document/DocumentHooks.h"
+#include "document/FractalThreads.h"
+#include "document/Selection.h"
 #include "formulas/FormulaNode.h"
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ControlValues.h"
@@ -25,10 +28,68 @@
 #include "toolwindows/ZoomWindow.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
+#include "ui/TreeView.h"
 #include "view3d/CameraControls.h"
 #include "view3d/OpenGLRenderer.h"
 
 namespace {
+
+// The document keeps the Fractal Tree in step through its listing hooks:
+// an item per new folder or fractal, renames, deletions, the selection.
+void BindFractalTreeListings()
+{
+    g_Listings.treeExists = [] { return FractalTreeView() != nullptr; };
+    g_Listings.treeInsert = [](ListNode* node, ListNode* parent, ListNode* after, int level, int kind, int image) {
+        PTreeView* tree = FractalTreeView();
+        if (tree == nullptr)
+            return;
+        if (image < 0 && level >= TREE_CHILD)
+            image = FractalTypeImage(static_cast<Fractal*>(node));
+        tree->InsertItem(node, parent, after, level, kind, image);
+    };
+    g_Listings.treeUpdate = [](ListNode* node) {
+        if (PTreeView* tree = FractalTreeView())
+            if (node != nullptr && node->data != nullptr)
+                tree->UpdateItem(node);
+    };
+    g_Listings.treeDelete = [](ListNode* node) {
+        if (PTreeView* tree = FractalTreeView())
+            if (node != nullptr && node->data != nullptr)
+                tree->DeleteItem(node);
+    };
+    g_Listings.treeSelect = [](ListNode* node) {
+        if (PTreeView* tree = FractalTreeView())
+            if (node != nullptr && node->data != nullptr)
+                tree->SelectItem(node);
+    };
+    g_Listings.treeSetTypeImage = [](ListNode* node, int type) {
+        PTreeView* tree = FractalTreeView();
+        if (tree == nullptr || node == nullptr || node->data == nullptr || type < 0 || type >= TYPE_PICTURE_COUNT ||
+            g_Toolkit.typeBitmaps[type] == NULL)
+            return;
+        TVITEMA item = {};
+        item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        item.hItem = (HTREEITEM)node->data;
+        item.iImage = item.iSelectedImage = TI_FIRST_TYPE + type;
+        SendMessageA(tree->hwnd, TVM_SETITEMA, 0, (LPARAM)&item);
+    };
+}
+
+// The document's comment hooks: a new expansion or credit shows at once.
+void BindCommentWindow()
+{
+    g_CommentExpanded = [](Fractal* fractal) {
+        Fractal* current = CurrentFractal();
+        if (current != nullptr && GetBaseFractal(current) == fractal && g_CommentTab == 0)
+            ShowCommentText(fractal);
+    };
+    g_ZoomDisplay.refreshCommentWindow = [](Fractal* fractal) {
+        Fractal* current = CurrentFractal();
+        if (current != nullptr && GetBaseFractal(current) == fractal)
+            RefreshCommentWindow(current);
+    };
+}
 
 // The escape-time page's tab that edits the inside colouring.
 const int kInsideColouringTab = 3;
@@ -130,6 +191,8 @@ void ShowHeightValue(int controlId, const char* text)
 
 void BindToolWindowGlue()
 {
+    BindFractalTreeListings();
+    BindCommentWindow();
     g_CameraControlHooks.selectedLight = [](int target) {
         return target == CC_ATTRACTOR_LIGHT ? g_AttractorSelectedLight : g_QuaternionSelectedLight;
     };

@@ -19,13 +19,6 @@
 
 namespace {
 
-// The document's formula slots release their texture users through this.
-void ReleaseAndPurge(Fractal* owner, int slot, const void* holder)
-{
-    ReleaseTextureUser(owner, slot, holder);
-    PurgeUnusedTextures();
-}
-
 
 enum { ARRAY_HEADER_BYTES = 64, ARRAY_HEADER_MAX_DIMENSIONS = 13 };
 static_assert((int)SYMBOL_MAX_DIMENSIONS <= (int)ARRAY_HEADER_MAX_DIMENSIONS, "array sizes fit the block header");
@@ -243,9 +236,4 @@ int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* ow
     const char* fileName = parameter->enumList ? static_cast<const char*>(parameter->enumList->GetData()) : nullptr;
     Texture* texture = AcquireTexture(fileName, owner, slot, reinterpret_cast<const void*>((intptr_t)instance));
     return FillTextureParameter(parameter, dataBlock, texture);
-}
-
-void BindTextureRelease()
-{
-    g_ReleaseTextureUser = ReleaseAndPurge;
 }

@@ -43,9 +43,6 @@ Texture* AcquireTexture(const char* fileName, Fractal* owner, int slot, const vo
 void ReleaseTextureUser(Fractal* owner, int slot, const void* key);
 // Deletes every texture without users.
 void PurgeUnusedTextures();
-// Lets the document's formula slots release their texture users (and purge
-// the textures no one uses) through g_ReleaseTextureUser.
-void BindTextureRelease();
 // Drops the texture uses of an escape-time fractal's formulas (every
 // transformation, the iteration, the outside and the inside colouring) and
 // deletes the textures nobody uses any more.

@@ -9,7 +9,9 @@ can see. Reported (file:line) in the headers outside tests/:
 and, in every source outside foundation/ and tests/, a call of .IsBound():
 callers call a slot, they never test it. Also reported: a slot bound from
 its own layer or a lower one (a seam exists only where a lower layer must
-reach up; there the caller can include and call the function itself).
+reach up; there the caller can include and call the function itself), and
+a slot bound outside app/ (tools/ and tests/ bind for themselves): every
+binding the program makes is found in app/.
 """
 import os
 import re
@@ -39,13 +41,18 @@ NOT_SEAM_TYPES = {
 # it; a new one fails. Each entry is a test's recorder still to be
 # rewritten against the real function (then the slot goes).
 SAME_LAYER = {
-    "g_TaskHooks.colourRow": "calc to calc; the task-thread tests record the rows coloured",
-    "g_RenderJobAntiAliasing": "calc to calc; the predefined-variable tests script a job's anti-aliasing",
-    "g_OpenMessageWindow": "toolwindows to toolwindows; the message tests record the opening",
     "g_ControlEventWindows": "declared in app; the control-event tests record the window calls",
     "g_FormulaTreeWindows": "declared in app; the formula-tree event tests record the window calls",
     "g_CurveEditorWindows": "declared in app; the curve-event tests record the window calls",
     "g_StartupLoaders": "declared in app; the start-up loader tests record which reader gets which file",
+}
+
+# Sources outside app/ that still bind slots, each with what keeps it; a
+# new one fails, and so does an entry that binds nothing any more, so the
+# list only shrinks.
+OUTSIDE_APP = {
+    "calc/escapetime/PredefinedVariables.cpp": "the escape-time calculation installs its variable binder before it compiles",
+    "fractals/quaternion/QuaternionCode.cpp": "the quaternion calculation installs its variable binder before it compiles",
 }
 
 # The layers of tools/check_layers.py, lowest first: a binding is the
@@ -106,18 +113,23 @@ def struct_bodies(text):
         yield m.group(1), text[m.end():i - 1]
 
 
-def same_layer_bindings(root):
+def misplaced_bindings(root):
     """file:line of every binding of a slot from the layer that declares it
-    or a lower one, but those SAME_LAYER keeps."""
+    or a lower one, but those SAME_LAYER keeps, and of every binding outside
+    app/ but in the files OUTSIDE_APP keeps (and each of those that binds
+    nothing)."""
     texts = {}
     for folder in LEVEL:
         for rel, path in sources(os.path.join(root, folder), SOURCES):
             texts[folder + "/" + rel] = strip_comments(open(path, encoding="utf-8", errors="replace").read())
     declared = {}
     for rel, text in texts.items():
+        if rel == "foundation/Seam.h":
+            continue  # the macros' own parameters
         for m in SEAM_OBJECT.finditer(text):
             declared[m.group(1) or m.group(2)] = rel
     found = []
+    binding_outside = set()
     for rel, text in texts.items():
         names = {name: name for name in declared}
         names.update({m.group(1): m.group(2) for m in SEAM_ALIAS.finditer(text) if m.group(2) in declared})
@@ -126,14 +138,24 @@ def same_layer_bindings(root):
             before = text[text.rfind("\n", 0, m.start()) + 1:m.start()].strip()
             if before and re.search(r"\w$", before):
                 continue  # the definition with its initial functions, not a binding
-            if name is None or LEVEL[rel.split("/")[0]] > LEVEL[declared[name].split("/")[0]]:
+            if name is None:
                 continue
             slot = name + "".join(m.group(2).split())
+            line = text.count("\n", 0, m.start()) + 1
+            if not rel.startswith("app/"):
+                binding_outside.add(rel)
+                if rel not in OUTSIDE_APP:
+                    found.append(f"{rel}:{line}: {slot} (declared in {declared[name]}) is bound outside app/; bind "
+                                 f"it in app/ where the program's other bindings are")
+                    continue
+            if LEVEL[rel.split("/")[0]] > LEVEL[declared[name].split("/")[0]]:
+                continue
             if slot in SAME_LAYER or name in SAME_LAYER:
                 continue
-            line = text.count("\n", 0, m.start()) + 1
             found.append(f"{rel}:{line}: {slot} (declared in {declared[name]}) is bound from its own layer or a "
                          f"lower one; call the function directly")
+    for rel in sorted(set(OUTSIDE_APP) - binding_outside):
+        found.append(f"tools/check_seams.py: {rel} binds no slot any more; take it out of OUTSIDE_APP")
     return found
 
 
@@ -193,7 +215,7 @@ def main():
             found.append(f"{rel}:{line}: tests a slot with IsBound(); call it, and give it a fallback if its empty "
                          f"case differs")
 
-    found += same_layer_bindings(root)
+    found += misplaced_bindings(root)
 
     for line in found:
         print(line)

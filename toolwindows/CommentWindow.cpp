@@ -135,17 +135,3 @@ bool HandleCommentButton(int id)
     RefreshCommentWindow(current);
     return true;
 }
-
-void BindCommentWindow()
-{
-    g_CommentExpanded = [](Fractal* fractal) {
-        Fractal* current = CurrentFractal();
-        if (current != nullptr && BaseOf(current) == fractal && g_CommentTab == 0)
-            ShowCommentText(fractal);
-    };
-    g_ZoomDisplay.refreshCommentWindow = [](Fractal* fractal) {
-        Fractal* current = CurrentFractal();
-        if (current != nullptr && BaseOf(current) == fractal)
-            RefreshCommentWindow(current);
-    };
-}

@@ -18,9 +18,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/FileDialog.h"
 
-namespace {
-
-bool ChooseOpen(int kind, std::vector<std::string>* paths)
+bool ChooseFormulaFilesToOpen(int kind, std::vector<std::string>* paths)
 {
     FileDialog& requester = g_FileRequesters[FR_FORMULA_FILES];
     requester.SetMode(FD_OPEN_MULTIPLE);
@@ -37,7 +35,7 @@ bool ChooseOpen(int kind, std::vector<std::string>* paths)
     return !paths->empty();
 }
 
-bool ChooseSave(int kind, const char* title, bool confirmOverwrite, std::string* path)
+bool ChooseFormulaFileToSave(int kind, const char* title, bool confirmOverwrite, std::string* path)
 {
     FileDialog& requester = g_FileRequesters[FR_SAVE_FORMULAS];
     requester.SetMode(FD_SAVE);
@@ -54,8 +52,6 @@ bool ChooseSave(int kind, const char* title, bool confirmOverwrite, std::string*
     return true;
 }
 
-}  // namespace
-
 void RefreshIfsFormulaWindow(Fractal*)
 {
     if (!IsToolWindowOpen(WID_FORMULA_IFS))
@@ -70,21 +66,4 @@ void RefreshLSystemFormulaWindow(Fractal*)
         return;
     RefreshLSystemFormulaLists();
     ShowLSystemFormula(g_CurrentLSystemFormula);
-}
-
-void BindFormulaEditorWindows()
-{
-    g_FormulaFileRequesters.chooseOpen = &ChooseOpen;
-    g_FormulaFileRequesters.chooseSave = &ChooseSave;
-    // A load refills the parameter page's combo box even while the formula
-    // window is closed.
-    g_FormulaFileRequesters.refreshIfsLists = [] {
-        RefreshIfsFormulaLists();
-        RefreshIfsFormulaWindow(NULL);
-    };
-    g_FormulaFileRequesters.refreshLSystemLists = [] { RefreshLSystemFormulaWindow(NULL); };
-    if (ToolWindowEntry* row = FindToolWindowEntry(WID_FORMULA_IFS))
-        row->refresh = &RefreshIfsFormulaWindow;
-    if (ToolWindowEntry* row = FindToolWindowEntry(WID_FORMULA_LSYSTEM))
-        row->refresh = &RefreshLSystemFormulaWindow;
 }

@@ -2,13 +2,19 @@
 // FormulaListWindow's), their file requesters, and their buttons.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class Fractal;
 
 void RefreshIfsFormulaWindow(Fractal* fractal);
 void RefreshLSystemFormulaWindow(Fractal* fractal);
 
-// Binds both windows' refreshes and the formula file requesters.
-void BindFormulaEditorWindows();
+// The requesters of formula files (kind FORMULA_KIND_IFS or the L-system
+// kind): the files to load, false when none was chosen; the file to save
+// to, false when the user cancelled.
+bool ChooseFormulaFilesToOpen(int kind, std::vector<std::string>* paths);
+bool ChooseFormulaFileToSave(int kind, const char* title, bool confirmOverwrite, std::string* path);
 
 // The new formula of Add: "Basic" (IFS: one identity map, chosen always).
 class IfsFormula;

@@ -2,7 +2,7 @@
 // layers of a layered fractal under it, each fractal with the picture of
 // its type. The document keeps the tree in step through the listing hooks
 // (an item per new folder or fractal, renames, deletions, the selection),
-// which this file binds to the window's tree view.
+// which the application binds to the window's tree view.
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -14,21 +14,19 @@
 #include "ui/Toolkit.h"
 #include "ui/TreeView.h"
 
-namespace {
-
-PTreeView* Tree()
+PTreeView* FractalTreeView()
 {
     PControl* control = FindControlOfType(WID_FRACTALTREE, CT_TREEVIEW);
     return control != nullptr && control->hwnd != NULL ? static_cast<PTreeView*>(control) : nullptr;
 }
 
-// The picture of the fractal's type, or -1 (the images of the item's
-// level) for a type without one.
-int TypeImage(const Fractal* fractal)
+int FractalTypeImage(const Fractal* fractal)
 {
     const int type = fractal->header != nullptr ? fractal->header->Type : -1;
     return type >= 0 && type < TYPE_PICTURE_COUNT && g_Toolkit.typeBitmaps[type] != NULL ? TI_FIRST_TYPE + type : -1;
 }
+
+namespace {
 
 // A fractal's item under its folder, a layer's under its layered fractal.
 void InsertFolderItems(PTreeView* tree, FractalFolder* folder, ListNode* previousFolder)
@@ -40,11 +38,11 @@ void InsertFolderItems(PTreeView* tree, FractalFolder* folder, ListNode* previou
     for (ListNode* n = folder->fractals.GetHead(); n != nullptr; n = n->next) {
         Fractal* fractal = static_cast<Fractal*>(n);
         if (fractal->kind == NODE_KIND_LAYER && base != nullptr) {
-            tree->InsertItem(fractal, base, previousLayer, TREE_THIRD, fractal->kind, TypeImage(fractal));
+            tree->InsertItem(fractal, base, previousLayer, TREE_THIRD, fractal->kind, FractalTypeImage(fractal));
             previousLayer = fractal;
             continue;
         }
-        tree->InsertItem(fractal, folder, previous, TREE_CHILD, fractal->kind, TypeImage(fractal));
+        tree->InsertItem(fractal, folder, previous, TREE_CHILD, fractal->kind, FractalTypeImage(fractal));
         previous = base = fractal;
         previousLayer = nullptr;
     }
@@ -61,7 +59,7 @@ void InsertFolderItems(PTreeView* tree, FractalFolder* folder, ListNode* previou
 
 void RefreshFractalTree(Fractal*)
 {
-    PTreeView* tree = Tree();
+    PTreeView* tree = FractalTreeView();
     if (tree == nullptr)
         return;
     tree->DeleteAll();
@@ -85,43 +83,4 @@ void RefreshFractalTree(Fractal*)
         tree->SelectItem(current);
     else if (CurrentFolder != nullptr && CurrentFolder->data != nullptr)
         tree->SelectItem(CurrentFolder);
-}
-
-void BindFractalTreeListings()
-{
-    g_Listings.treeExists = [] { return Tree() != nullptr; };
-    g_Listings.treeInsert = [](ListNode* node, ListNode* parent, ListNode* after, int level, int kind, int image) {
-        PTreeView* tree = Tree();
-        if (tree == nullptr)
-            return;
-        if (image < 0 && level >= TREE_CHILD)
-            image = TypeImage(static_cast<Fractal*>(node));
-        tree->InsertItem(node, parent, after, level, kind, image);
-    };
-    g_Listings.treeUpdate = [](ListNode* node) {
-        if (PTreeView* tree = Tree())
-            if (node != nullptr && node->data != nullptr)
-                tree->UpdateItem(node);
-    };
-    g_Listings.treeDelete = [](ListNode* node) {
-        if (PTreeView* tree = Tree())
-            if (node != nullptr && node->data != nullptr)
-                tree->DeleteItem(node);
-    };
-    g_Listings.treeSelect = [](ListNode* node) {
-        if (PTreeView* tree = Tree())
-            if (node != nullptr && node->data != nullptr)
-                tree->SelectItem(node);
-    };
-    g_Listings.treeSetTypeImage = [](ListNode* node, int type) {
-        PTreeView* tree = Tree();
-        if (tree == nullptr || node == nullptr || node->data == nullptr || type < 0 || type >= TYPE_PICTURE_COUNT ||
-            g_Toolkit.typeBitmaps[type] == NULL)
-            return;
-        TVITEMA item = {};
-        item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-        item.hItem = (HTREEITEM)node->data;
-        item.iImage = item.iSelectedImage = TI_FIRST_TYPE + type;
-        SendMessageA(tree->hwnd, TVM_SETITEMA, 0, (LPARAM)&item);
-    };
 }

@@ -6,10 +6,11 @@
 
 #include "foundation/Messages.h"
 #include "toolwindows/OtherWindowLayouts.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/FrameWindow.h"
 #include "ui/ListBox.h"
 
 HWND g_MessageListBox = NULL;
-SEAM_SLOT(g_OpenMessageWindow);
 
 namespace {
 
@@ -67,7 +68,7 @@ int FillMessageListBox(bool scrollToEnd)
 void ShowMessageWindow()
 {
     if (!ListWindow())
-        g_OpenMessageWindow();
+        OpenToolWindow(WID_OUTPUT);
     FillMessageListBox(true);
     // New lines must be seen: the window comes above the frame.
     LiftMessageWindow();

@@ -4,8 +4,6 @@
 // foundation; these are bound as its window services.
 #pragma once
 
-#include "foundation/Seam.h"
-
 #include <windows.h>
 
 #include "ui/PanelBuilder.h"
@@ -15,11 +13,8 @@ class PControl;
 
 enum { MESSAGE_LIST_ID = 461 };
 
-// The window's list box (null while the window is closed) and the routine
-// that opens the window (bound with the tool windows; unbound in tests and
-// tools it does nothing).
+// The window's list box (null while the window is closed).
 extern HWND g_MessageListBox;
-extern Required<void()> g_OpenMessageWindow;
 
 // Refills the list box, one line per message; with scrollToEnd the last line
 // is shown. Returns 0 when the window is closed, 1 otherwise. Main thread.

@@ -30,6 +30,4 @@ void BindOtherWindowContents()
         if (ToolWindowEntry* row = FindToolWindowEntry(b.id))
             row->refresh = b.refresh;
     BindPaletteEditorWindow();
-    BindFractalTreeListings();
-    BindCommentWindow();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 class Fractal;
+class PTreeView;
 
 void RefreshTipWindow(Fractal* fractal);
 void RefreshOptionsWindow(Fractal* fractal);
@@ -22,8 +23,11 @@ bool ChooseOptionsFont(int id);
 
 // The Fractal Tree: every listed folder with its fractals and layers.
 void RefreshFractalTree(Fractal* fractal);
-// Binds the document's tree listing hooks to the window's tree view.
-void BindFractalTreeListings();
+// The window's tree view, null while the window is closed.
+PTreeView* FractalTreeView();
+// The tree's picture of the fractal's type, or -1 (the images of the
+// item's level) for a type without one.
+int FractalTypeImage(const Fractal* fractal);
 
 // The Comments window of the fractal's base: the page shown (0 text,
 // 1 template, 2 credits), then the comment expanded again.
@@ -39,8 +43,6 @@ bool CommentTemplateEdited();
 // Insert Default Template (735) and Reset Creditlist (737); false for
 // other ids.
 bool HandleCommentButton(int id);
-// The document's comment hooks: a new expansion or credit shows at once.
-void BindCommentWindow();
 
 // The Fractal Size window: the page shown (0 the fractal, 1 the work area).
 void RefreshSizeWindow(Fractal* fractal);

@@ -703,12 +703,4 @@ void BindParameterPages()
                    WID_PARM_IFS, WID_PARM_LSYSTEM})
         if (ToolWindowEntry* row = FindToolWindowEntry(id))
             row->refresh = &RefreshParameterWindow;
-    // A formula window's tab pages change: the slot rows of its panel go
-    // first (panels 14, 16 and 18 hold the escape-time, quaternion and
-    // attractor slots).
-    g_UiHandlers.ClearFormulaSlotControls = [](int panelId, int slot) {
-        const int type = panelId == 14 ? FT_ESCAPETIME : panelId == 16 ? FT_QUATERNION : panelId == 18 ? FT_ATTRACTOR : -1;
-        if (type >= 0)
-            ClearFormulaSlotControls(type, slot);
-    };
 }

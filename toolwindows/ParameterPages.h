@@ -112,6 +112,6 @@ void RefreshAttractorViewTab(Fractal* fractal, bool withObserver);
 // enabled, the others not.
 void UpdateAttractorRenderControls(int renderMode);
 
-// Binds the pages: the parameter windows' refresh function, the tab
-// changes of their tab controls and the clearing of their formula rows.
+// Makes RefreshParameterWindow the refresh of every parameter window's
+// table row.
 void BindParameterPages();

@@ -129,12 +129,6 @@ void RecordToolWindowPlacements();
 // toolkit's WM_SIZE of tool windows).
 void LayoutToolWindow(PFrameWindow* window, int width, int height);
 
-// Binds the manager to the toolkit and document seams: the toolkit's
-// ToggleToolWindow, IsToolWindowOpen, DescriptorOfWindow and
-// RefreshMessageList, the listing hooks' updateToolWindow,
-// storeToolWindowPositions, and the Message Window's opener. The application calls it at start-up.
-void BindToolWindowHandlers();
-
 // Window-specific work the manager does not own; the application binds
 // the required ones (unbound in tests and tools they do nothing).
 #define TOOL_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                          \

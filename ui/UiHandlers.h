@@ -140,11 +140,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     REQUIRED(NewRandomParameters, void(Fractal* fractal))                                                                \
     REQUIRED(ShowQuaternionAutoValues, void(Fractal* fractal))                                                           \
     REQUIRED(ShowQuaternionFogRange, void(Fractal* fractal))                                                             \
-    /* Render jobs: starts the next job after job (null at start-up) and */                                              \
-    /* answers it; the job list is read and changed only under its lock. */                                              \
-    REQUIRED(StartNextRenderJob, void*(void* job))                                                                       \
+    /* Render jobs: whether the job is in the window's list; the job list */                                             \
+    /* is read and changed only under its lock. */                                                                       \
     REQUIRED(IsRenderJobListed, bool(void* job))                                                                         \
-    REQUIRED(IsRenderJobFinished, bool(void* job))                                                                       \
     /* Takes a finished, listed job out of the list, deletes its files and */                                            \
     /* the job, and makes next the selection when job was selected. */                                                   \
     REQUIRED(RemoveFinishedRenderJob, void(void* job, void* next))                                                       \

@@ -11,6 +11,7 @@
 #include "document/FractalFolder.h"
 #include "document/FractalTask.h"
 #include "files/ParameterLoad.h"
+#include "files/renderjob/RenderJob.h"
 #include "foundation/MainFramePost.h"
 #include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
@@ -58,12 +59,12 @@ void LayerLinesDone(Fractal* fractal)
     }
 }
 
-void RenderJobDone(void* job)
+void RenderJobDone(RenderJob* job)
 {
-    void* next = g_UiHandlers.StartNextRenderJob(job);
+    RenderJob* next = StartNextRenderJob(job);
     // A job pointer is trusted only while the job is still listed: a stale
     // or repeated message must not delete it twice.
-    if (job != NULL && g_UiHandlers.IsRenderJobListed(job) && g_UiHandlers.IsRenderJobFinished(job)) {
+    if (job != NULL && g_UiHandlers.IsRenderJobListed(job) && job->runState == RJ_FINISHED) {
         g_UiHandlers.RemoveFinishedRenderJob(job, next);
         g_UiHandlers.RefreshRenderJobList();
     }
@@ -89,7 +90,7 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return true;
     }
     if (message == UM_RENDERJOB_DONE) {
-        RenderJobDone((void*)wParam);
+        RenderJobDone(reinterpret_cast<RenderJob*>(wParam));
         return true;
     }
     if (message == UM_RENDERJOBS_CHANGED) {

@@ -1,11 +1,10 @@
-// The guarded 3D drawing step and its binding into the calculation
-// thread's hooks.
+// The guarded 3D drawing step the calculation thread runs after a
+// fractal's data is complete.
 #include "view3d/Draw3D.h"
 
 #include <stdio.h>
 
 #include "calc/escapetime/EscapeTime.h"
-#include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "foundation/Guard.h"
 #include "foundation/Messages.h"
@@ -29,9 +28,4 @@ void Draw3D(Fractal* f)
     snprintf(where, sizeof where, "Draw3D Type=%d Name=%s", f->header->Type, f->name);
     g_ExceptionText(text, code);
     PostThreadMessageText(f, where, text, MSG_ERROR);
-}
-
-void BindDraw3D()
-{
-    g_TaskHooks.draw3D = &Draw3D;
 }

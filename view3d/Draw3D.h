@@ -8,5 +8,3 @@ class Fractal;
 // Draws under a guard: the stop request ends it silently, any other
 // exception becomes the message "Draw3D Type=%d Name=%s" with its text.
 void Draw3D(Fractal* fractal);
-// Binds Draw3D and the position-view refresh into the task hooks.
-void BindDraw3D();

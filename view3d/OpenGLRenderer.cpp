@@ -55,12 +55,6 @@ void LoadGLU() {
 #undef SPIRALIX_GLU_LOAD
 }
 
-// The attractor's parameter block deletes its display through this when it goes.
-void BindAttractorDisplayDeletion()
-{
-    g_DeleteAttractorDisplay = DeleteAttractorDisplay;
-}
-
 void DeleteAttractorDisplay(unsigned int displayList, void* quadric) {
     if (displayList && LoadOpenGL() && g_GL.wglGetCurrentContext())
         g_GL.glDeleteLists(displayList, 1);

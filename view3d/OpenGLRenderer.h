@@ -122,9 +122,6 @@ bool LoadOpenGL();
 // The list lives in the context that made it: while none is current it is
 // left to that context, whose teardown deletes it with the renderer.
 void DeleteAttractorDisplay(unsigned int displayList, void* quadric);
-// Lets the attractor's parameter block delete its display through
-// g_DeleteAttractorDisplay.
-void BindAttractorDisplayDeletion();
 
 // The attractor's preview points (Part of the renderer so they survive
 // between calculations): vertices (x, y, -z), colours and a third array of

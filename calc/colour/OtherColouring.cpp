@@ -10,7 +10,6 @@
 #include "calc/colour/ColourMapping.h"
 #include "document/TypeParameters.h"
 #include "document/colour/Palette.h"
-#include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "document/ViewParameters.h"
@@ -151,13 +150,6 @@ void ColorizeLine(Fractal* fractal, int firstColumn, int row, int count, int is2
         }
     }
     if (fractal->dither && is24) DitherRows(fractal, row >= height / 2 ? 1 : 0, row, block);
-}
-
-void BindRowColouring()
-{
-    g_TaskHooks.colourRow = [](Fractal* fractal, int row, int trueColour) {
-        ColorizeLine(fractal, 0, row, fractal->header->Width, trueColour, 1);
-    };
 }
 
 void ColorizeRect(Fractal* fractal, int x, int y, int width, int height, int is24)

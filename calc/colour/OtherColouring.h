@@ -28,9 +28,6 @@ double ColourModePosition(const ViewParameters* params, double value);
 // every other type by its colour mode, each result filling a block of
 // blockSize x blockSize pixels cut at the image's edges.
 void ColorizeLine(Fractal* fractal, int firstColumn, int row, int count, int is24, int blockSize);
-// Binds the whole-row colouring the calculation thread's recolour step runs
-// (a new palette, a changed mapping) into its task hooks.
-void BindRowColouring();
 // Colours a rectangle by the colour mode, cut at the image's edges.
 void ColorizeRect(Fractal* fractal, int x, int y, int width, int height, int is24);
 // Colours one quaternion row from its values and flags (24 bits, no alpha).

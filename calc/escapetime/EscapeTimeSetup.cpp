@@ -17,6 +17,7 @@
 #include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
 #include "calc/escapetime/PredefinedVariables.h"
+#include "calc/escapetime/RenderJobRoad.h"
 #include "calc/task/Plot.h"
 #include "calc/task/Reports.h"
 #include "compiler/FormulaCompiler.h"
@@ -290,8 +291,7 @@ bool AnyAlphaBelowOpaque(const Fractal* f)
 double SupersamplingFactor(const Fractal* f)
 {
     int threeByThree = 0, depth = 0;
-    if (f->renderJob && g_RenderJobAntiAliasing(f, &threeByThree, &depth))
-
+    if (RenderJobAntiAliasing(f, &threeByThree, &depth))
         return AntiAliasingScale(threeByThree, depth);
     return 1.0;
 }

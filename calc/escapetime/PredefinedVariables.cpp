@@ -11,6 +11,7 @@
 
 #include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
+#include "calc/escapetime/RenderJobRoad.h"
 #include "compiler/FormulaSymbol.h"
 #include "compiler/NoiseTables.h"
 #include "compiler/Predefined.h"
@@ -19,8 +20,6 @@
 #include "document/TypeParameters.h"
 #include "foundation/Util.h"
 #include "foundation/bignum/BigNumber.h"
-
-SEAM_SLOT(g_RenderJobAntiAliasing);
 
 double AntiAliasingScale(int threeByThree, int depth)
 {
@@ -94,8 +93,7 @@ void BindPredefinedVariables(Fractal* fractal, EscapetimeParameters* block, uint
 
     double scale = 1.0;
     int threeByThree = 0, depth = 0;
-    if (g_RenderJobAntiAliasing(fractal, &threeByThree, &depth))
-
+    if (RenderJobAntiAliasing(fractal, &threeByThree, &depth))
         scale = AntiAliasingScale(threeByThree, depth);
     // A 24-bit image through an image filter is calculated at the filter's
     // step, whatever a render job asks.

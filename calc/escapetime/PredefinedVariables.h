@@ -4,8 +4,6 @@
 // for the compiler, into its symbols of the same names.
 #pragma once
 
-#include "foundation/Seam.h"
-
 #include <stdint.h>
 
 class Fractal;
@@ -31,10 +29,3 @@ void InstallPredefinedVariableBinder();
 // anti-aliasing calculates the fractal: (threeByThree + 2) to the power
 // depth (2^depth, or 3^depth with the 3x3 flag).
 double AntiAliasingScale(int threeByThree, int depth);
-
-// What the render-job road tells of a fractal it calculates: whether
-// anti-aliasing is on, the 3x3 flag and the effective depth; the program
-// binds it. A false answer (or none bound, in tests and tools): no
-// anti-aliasing, scale 1.
-
-extern Required<bool(const Fractal* fractal, int* threeByThree, int* depth)> g_RenderJobAntiAliasing;

@@ -66,8 +66,9 @@ bool CommandArrived(void* opaque)
     return state->fractal->task && CommandPending(state->fractal->task);
 }
 
-// The job's base and effective depth while it anti-aliases.
-bool JobAntiAliasing(const Fractal* fractal, int* threeByThree, int* depth)
+}  // namespace
+
+bool RenderJobAntiAliasing(const Fractal* fractal, int* threeByThree, int* depth)
 {
     RenderJob* job = fractal->renderJob;
     if (!job || !job->antiAliasing)
@@ -76,8 +77,6 @@ bool JobAntiAliasing(const Fractal* fractal, int* threeByThree, int* depth)
     *depth = job->GetEffectiveDepth(const_cast<Fractal*>(fractal));
     return true;
 }
-
-}  // namespace
 
 SEAM_SLOT(g_RenderJobRowGate);
 
@@ -88,7 +87,7 @@ int CalculateRenderJobRoad(Fractal* f, LineContext* context, int, int, int, int)
         return 2;
     int threeByThree = 0, depth = 0;
     int s = 1;
-    if (JobAntiAliasing(f, &threeByThree, &depth))
+    if (RenderJobAntiAliasing(f, &threeByThree, &depth))
         s = (int)floor(pow(threeByThree ? 3.0 : 2.0, depth) + 0.5);
     // The context describes the supersampled image.
     context->height = f->header->Height * s;
@@ -99,9 +98,4 @@ int CalculateRenderJobRoad(Fractal* f, LineContext* context, int, int, int, int)
     if (result == JR_INTERRUPTED)
         return 3;
     return 2;
-}
-
-void InstallRenderJobRoad()
-{
-    g_RenderJobAntiAliasing = JobAntiAliasing;
 }

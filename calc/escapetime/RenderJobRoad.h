@@ -13,9 +13,10 @@ struct LineContext;
 // the raw files could not be made (no image follows), 3 stopped.
 int CalculateRenderJobRoad(Fractal* fractal, LineContext* context, int x0, int y0, int x1, int y1);
 
-// Binds the anti-aliasing query the view mapping and the predefined
-// variables use.
-void InstallRenderJobRoad();
+// Whether the fractal's render job anti-aliases, with its 3x3 flag and
+// effective depth; false without a job or anti-aliasing (scale 1). The view
+// mapping and the predefined variables size the calculation by it.
+bool RenderJobAntiAliasing(const Fractal* fractal, int* threeByThree, int* depth);
 
 // Called on the calculation thread before every block row (unbound, as in
 // the program: nothing), before the road looks for a command; the test

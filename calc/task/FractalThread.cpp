@@ -18,6 +18,7 @@
 #include "foundation/ImageFilter.h"
 #include "document/FractalTask.h"
 #include "calc/DisplayPalette.h"
+#include "calc/colour/OtherColouring.h"
 #include "calc/task/Reports.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/escapetime/EscapeTime.h"
@@ -413,7 +414,7 @@ void RestoreDisplayPalette(Fractal* f)
 
 void ColourRow(Fractal* f, int row)
 {
-    g_TaskHooks.colourRow(f, row, f->header->DisplayDepth > 8);
+    ColorizeLine(f, 0, row, f->header->Width, f->header->DisplayDepth > 8, 1);
 }
 
 void DrawRows(Fractal* f, int first, int last)

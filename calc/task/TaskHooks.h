@@ -57,11 +57,7 @@ inline int OneLayerReference(Fractal*, int)
     /* Opens the tasks of a layered fractal's layers (not started). */                  \
     REQUIRED(openLayerWindows, void(Fractal* fractal, int withWindow))                  \
     /* The number of layers of all layered fractals that refer to the fractal. */       \
-    REQUIRED(countLayerReferences, int(Fractal* fractal, int withWindowOnly), &OneLayerReference)         \
-                                                                                        \
-    /* ----- Colouring (the type-specific steps are called directly) */                          \
-    /* Colours one row of the stored data into the image. */                            \
-    REQUIRED(colourRow, void(Fractal* fractal, int row, int trueColour))
+    REQUIRED(countLayerReferences, int(Fractal* fractal, int withWindowOnly), &OneLayerReference)
 SEAM_TABLE(TaskHooks, TASK_HOOKS_SLOTS);
 
 // The one table; all entries unbound until start-up binds them.

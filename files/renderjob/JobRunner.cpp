@@ -307,7 +307,10 @@ RenderJob* StartNextRenderJob(RenderJob* after)
     g_RenderJobsLock.Lock();
     RenderJob* started = nullptr;
     int count = g_RenderJobs.Count();
-    ListNode* n = after && after->next ? after->next : g_RenderJobs.GetHead();
+    // A job that has left the list (a late message of a deleted job) gives
+    // no place to go on from: its links are not to be followed.
+    bool listed = after && g_RenderJobs.IndexOf(after) >= 0;
+    ListNode* n = listed && after->next ? after->next : g_RenderJobs.GetHead();
     for (int visited = 0; n && visited < count && !started; visited++) {
         RenderJob* job = static_cast<RenderJob*>(n);
         ListNode* next = n->next ? n->next : g_RenderJobs.GetHead();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ColourChooserBindings.h"
+#include "app/HandlerBindings.h"
 #include "app/Shutdown.h"
 #include "document/TypeParameters.h"
 #include "document/colour/Palette.h"

@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "ui/FrameWindow.h"
 
 namespace {
@@ -35,6 +36,9 @@ int Add(const char* text, int type, int source)
 // Window, and an application object whose main thread is this one.
 class MessagesTest : public testing::Test {
 protected:
+    static void SetUpTestSuite() { StartToolWindowEnvironment(); }
+    static void TearDownTestSuite() { EndToolWindowEnvironment(); }
+
     void SetUp() override
     {
         DeleteAllMessages();
@@ -47,9 +51,7 @@ protected:
         g_NumberOfOutputMessages = 200;
         g_ProduceCompilerWarnings = 1;
         g_ProduceCompilerHints = 1;
-        g_OpenMessageWindow = nullptr;
-        if (g_MessageListBox)
-            DestroyWindow(g_MessageListBox);
+        CloseToolWindow(WID_OUTPUT, true);
         g_MessageListBox = NULL;
         g_App = savedApp_;
     }
@@ -131,44 +133,45 @@ TEST_F(MessagesTest, ClearCompilerMessagesKeepsTheOthersInOrder)
 
 TEST_F(MessagesTest, ShownMessageOpensTheWindowAndFillsItsList)
 {
-    static int opened;
-    opened = 0;
-    g_OpenMessageWindow = [] {
-        opened++;
-        g_MessageListBox = CreateWindowA("LISTBOX", "", WS_POPUP | LBS_NOINTEGRALHEIGHT, 0, 0,
-                                         200, 40, NULL, NULL, GetModuleHandleA(NULL), NULL);
-    };
     EXPECT_EQ(0, RefreshMessageList(true)) << "closed window";
 
-    for (int i = 0; i < 10; i++)
+    // More lines than the window shows: the list must scroll to the end.
+    for (int i = 0; i < 40; i++)
         Add(("line " + std::to_string(i)).c_str(), MSG_INFO, 0);
-    EXPECT_EQ(0, opened) << "no show flag, no window";
-    EXPECT_EQ(11, AddErrorMessage("Fractal X has been removed and deleted..."));
-    EXPECT_EQ(1, opened);
+    EXPECT_FALSE(IsToolWindowOpen(WID_OUTPUT)) << "no show flag, no window";
+    EXPECT_EQ(41, AddErrorMessage("Fractal X has been removed and deleted..."));
+    ASSERT_TRUE(IsToolWindowOpen(WID_OUTPUT));
     ASSERT_TRUE(g_MessageListBox != NULL);
-    EXPECT_EQ(MSG_ERROR, At(10)->type);
-    EXPECT_EQ(0, At(10)->sourceWindow);
+    HWND shown = g_MessageListBox;
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_EQ(MSG_ERROR, At(40)->type);
+    EXPECT_EQ(0, At(40)->sourceWindow);
 
-    ASSERT_EQ(11, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
+    ASSERT_EQ(41, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
     char item[100];
-    SendMessageA(g_MessageListBox, LB_GETTEXT, 10, (LPARAM)item);
+    SendMessageA(g_MessageListBox, LB_GETTEXT, 40, (LPARAM)item);
     EXPECT_STREQ("Fractal X has been removed and deleted...", item);
     SendMessageA(g_MessageListBox, LB_GETTEXT, 0, (LPARAM)item);
     EXPECT_STREQ("line 0", item);
-    EXPECT_GT(SendMessageA(g_MessageListBox, LB_GETTOPINDEX, 0, 0), 5) << "scrolled to the end";
+    // Scrolled to the end: the first line is gone, the last one shows.
+    EXPECT_GT(SendMessageA(g_MessageListBox, LB_GETTOPINDEX, 0, 0), 0);
+    RECT client, last;
+    GetClientRect(g_MessageListBox, &client);
+    ASSERT_NE(LB_ERR, SendMessageA(g_MessageListBox, LB_GETITEMRECT, 40, (LPARAM)&last));
+    EXPECT_LE(last.bottom, client.bottom) << "the last line is not shown";
 
     // Open window: refreshed, not opened again, and the types follow the helper.
     AddWarningMessage("w");
     AddInfoMessage("i");
-    EXPECT_EQ(1, opened);
-    EXPECT_EQ(13, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
-    EXPECT_EQ(MSG_WARNING, At(11)->type);
-    EXPECT_EQ(MSG_INFO, At(12)->type);
+    EXPECT_EQ(shown, g_MessageListBox) << "the open window is refreshed, not made again";
+    EXPECT_EQ(43, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(MSG_WARNING, At(41)->type);
+    EXPECT_EQ(MSG_INFO, At(42)->type);
 
     ClearCompilerMessages();
     Add("x", MSG_ERROR, WID_COMPILER);
     EXPECT_EQ(1, RefreshMessageList(false));
-    EXPECT_EQ(14, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(44, SendMessageA(g_MessageListBox, LB_GETCOUNT, 0, 0));
 }
 
 DWORD WINAPI AddShownFromWorker(LPVOID)
@@ -186,9 +189,6 @@ DWORD WINAPI PostFromWorker(LPVOID)
 
 TEST_F(MessagesTest, WorkersAddWithoutShowingAndAskTheMainFrame)
 {
-    static int opened;
-    opened = 0;
-    g_OpenMessageWindow = [] { opened++; };
     PFrameWindow frame;
     frame.hwnd = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
                                GetModuleHandleA(NULL), NULL);
@@ -198,7 +198,7 @@ TEST_F(MessagesTest, WorkersAddWithoutShowingAndAskTheMainFrame)
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
     CloseHandle(thread);
     EXPECT_EQ(1, g_Messages.Count());
-    EXPECT_EQ(0, opened) << "a worker must not open windows";
+    EXPECT_FALSE(IsToolWindowOpen(WID_OUTPUT)) << "a worker must not open windows";
 
     thread = CreateThread(NULL, 0, PostFromWorker, NULL, 0, NULL);
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
@@ -207,7 +207,7 @@ TEST_F(MessagesTest, WorkersAddWithoutShowingAndAskTheMainFrame)
     EXPECT_EQ(MSG_ERROR, At(1)->type);
     EXPECT_STREQ("Not enough memory available", At(2)->text);
     EXPECT_EQ(MSG_NOTE, At(2)->type);
-    EXPECT_EQ(0, opened);
+    EXPECT_FALSE(IsToolWindowOpen(WID_OUTPUT));
 
     MSG msg;
     EXPECT_TRUE(PeekMessageA(&msg, frame.hwnd, UM_NEW_MESSAGE, UM_NEW_MESSAGE, PM_REMOVE));

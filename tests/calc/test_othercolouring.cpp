@@ -9,7 +9,6 @@
 #include "calc/colour/ColourMapping.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/task/FractalThread.h"
-#include "calc/task/TaskHooks.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "tests/calc/TaskTestSupport.h"
@@ -101,9 +100,9 @@ TEST_F(OtherColouringTest, PlasmaRowsFillBlocksCutAtTheImage)
     ExpectBgr(t.Rgb(3, 0), untouched);
 }
 
-// The recolour step of the calculation thread colours every row through
-// the bound row colouring, from the task's current colour table: a new
-// palette shows in every pixel, the stride padding stays.
+// The recolour step of the calculation thread colours every row by the
+// colour mode, from the task's current colour table: a new palette shows
+// in every pixel, the stride padding stays.
 TEST_F(OtherColouringTest, RecolourStepColoursEveryRowWithTheNewTable)
 {
     TestTask t(5, 3, 24, 24, FT_PLASMA);
@@ -113,8 +112,6 @@ TEST_F(OtherColouringTest, RecolourStepColoursEveryRowWithTheNewTable)
     const int bw = t.fractal->GetBufferWidth();
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) t.task->values[y * bw + x] = 20.0f * x + 3.5f * y;
-    void (*saved)(Fractal*, int, int) = g_TaskHooks.colourRow.Get();
-    BindRowColouring();
     FillTestGradient(t.task->dib.colors);
     memset(t.task->imageBits, 9, (size_t)t.Stride() * 3 * 3);
     RecolourAllLines(t.fractal, 0);
@@ -133,7 +130,6 @@ TEST_F(OtherColouringTest, RecolourStepColoursEveryRowWithTheNewTable)
         for (int e = 0; e < 252; ++e) t.task->dib.colors[e] = reversed[251 - e];
         RecolourFractal(t.fractal, nullptr);
     }
-    g_TaskHooks.colourRow = saved;
 }
 
 // 8-bit images get gradient indices: 251.6 rounds to 252, which is 0.

@@ -18,6 +18,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/TypeParameters.h"
+#include "files/renderjob/RenderJob.h"
 #include "foundation/Buffers.h"
 #include "foundation/ImageFilter.h"
 
@@ -38,7 +39,7 @@ protected:
     }
     ~Predefined() override
     {
-        g_RenderJobAntiAliasing = nullptr;
+        fractal.renderJob = nullptr;
         fractal.header->ImageFilter = nullptr;
         fractal.task = nullptr;
     }
@@ -132,36 +133,30 @@ TEST_F(Predefined, DefaultViewSlots)
         EXPECT_EQ(kUntouched, Base()[offset]) << std::hex << offset;
 }
 
-bool AntiAliasing3x3Depth2(const Fractal*, int* threeByThree, int* depth)
-{
-    *threeByThree = 1;
-    *depth = 2;
-    return true;
-}
-bool AntiAliasingDepth3(const Fractal*, int* threeByThree, int* depth)
-{
-    *threeByThree = 0;
-    *depth = 3;
-    return true;
-}
-
 // width, height and screenmax follow the render job's anti-aliasing, or
 // the image filter's step for a 24-bit image, whatever the render job asks.
 TEST_F(Predefined, CalculationSizeScale)
 {
     ImageFilter filter;
+    RenderJob job;
+    fractal.header->Dims = 0;
     struct Case {
-        bool (*job)(const Fractal*, int*, int*);
+        bool withJob;
+        int antiAliasing, base3, depth;
         int filterStep;   // 0: no filter
         int factor;
     } cases[] = {
-        {nullptr, 0, 1},
-        {AntiAliasing3x3Depth2, 0, 9},
-        {AntiAliasingDepth3, 0, 8},
-        {AntiAliasing3x3Depth2, 3, 3},
+        {false, 0, 0, 0, 0, 1},
+        {true, 0, 0, 3, 0, 1},   // a job without anti-aliasing
+        {true, 1, 1, 2, 0, 9},
+        {true, 1, 0, 3, 0, 8},
+        {true, 1, 1, 2, 3, 3},
     };
     for (const Case& c : cases) {
-        g_RenderJobAntiAliasing = c.job;
+        job.antiAliasing = c.antiAliasing;
+        job.base3 = c.base3;
+        job.depth = c.depth;
+        fractal.renderJob = c.withJob ? &job : nullptr;
         fractal.header->ImageFilter = c.filterStep ? &filter : nullptr;
         fractal.header->FilterStep = c.filterStep;
         Bind();
@@ -170,6 +165,7 @@ TEST_F(Predefined, CalculationSizeScale)
         EXPECT_EQ(640.0f * c.factor, GetRuntimeFloat(Base(), RT_SCREENMAX)) << c.factor;
         EXPECT_EQ(480.0f * c.factor, GetRuntimeFloat(Base(), RT_SCREENMAX + 4)) << c.factor;
     }
+    fractal.renderJob = nullptr;
     EXPECT_EQ(9.0, AntiAliasingScale(1, 2));
     EXPECT_EQ(1.0, AntiAliasingScale(0, 0));
 }

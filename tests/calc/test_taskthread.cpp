@@ -229,7 +229,8 @@ TEST_F(TaskThread, InterruptedRunLeavesNoTrace)
 TEST_F(TaskThread, GuardsReportAllButTheStopRequest)
 {
     fractal->Rename("Guarded", false);
-    g_TaskHooks.colourRow = [](Fractal*, int, int) {
+    // A recolour fails where it draws its rows.
+    g_TaskHooks.drawImageRows = [](Fractal*, int, int) {
         if (g_raiseCode)
             RaiseException((DWORD)g_raiseCode, 0, 0, nullptr);
     };

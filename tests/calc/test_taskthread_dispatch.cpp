@@ -3,6 +3,7 @@
 // compare-exchange, the middle-out recolouring and the 2D work arrays.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <string.h>
 #include <vector>
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Services.h"
@@ -28,16 +29,48 @@ bool RecordPost(UINT message, WPARAM wParam, LPARAM)
     return true;
 }
 
-// Scoped bindings of the main frame and the colouring hooks.
+// Image bytes no colouring writes: a row that no longer starts with it
+// has been coloured.
+const unsigned char kUncoloured = 0xEE;
+
+bool RowColoured(const Fractal* f, int row)
+{
+    int rowBytes = f->GetImageStride() * (f->header->DisplayDepth == 8 ? 1 : 3);
+    return f->task->imageBits[(size_t)row * rowBytes] != kUncoloured;
+}
+
+int ColouredRows(const Fractal* f)
+{
+    int n = 0;
+    for (int row = 0; row < f->header->Height; ++row)
+        n += RowColoured(f, row) ? 1 : 0;
+    return n;
+}
+
+// Each drawn band, its rows as they are found coloured in the image when
+// the band goes to the window, and how many rows of the image were coloured
+// by then.
+std::vector<int> g_colouredAtDraw;
+
+void RecordBand(Fractal* f, int first, int last)
+{
+    g_drawnBands.push_back({first, last});
+    for (int row = first; row <= last; ++row)
+        if (RowColoured(f, row))
+            g_colouredRows.push_back(row);
+    g_colouredAtDraw.push_back(ColouredRows(f));
+}
+
+// Scoped bindings of the main frame and the window drawing.
 struct Recorders {
     Recorders() : savedPost(Services().postToMainFrame.Get()), savedHooks(g_TaskHooks)
     {
         g_posts.clear();
         g_colouredRows.clear();
         g_drawnBands.clear();
+        g_colouredAtDraw.clear();
         Services().postToMainFrame = &RecordPost;
-        g_TaskHooks.colourRow = [](Fractal*, int row, int) { g_colouredRows.push_back(row); };
-        g_TaskHooks.drawImageRows = [](Fractal*, int a, int b) { g_drawnBands.push_back({a, b}); };
+        g_TaskHooks.drawImageRows = &RecordBand;
     }
     ~Recorders()
     {
@@ -54,6 +87,18 @@ Fractal* NewFractalWithTask(int type, int width, int height)
     f->header->Width = width;
     f->header->Height = height;
     EXPECT_NE(AttachBareTask(f), nullptr);
+    return f;
+}
+
+// A plasma of 24-bit colour by its colour mode, its image not yet coloured.
+Fractal* NewColouredFractal(int width, int height)
+{
+    Fractal* f = new Fractal(FT_PLASMA, 0);
+    f->header->Width = width;
+    f->header->Height = height;
+    f->header->DisplayDepth = 24;
+    EXPECT_NE(AttachBareTask(f), nullptr);
+    memset(f->task->imageBits, kUncoloured, (size_t)f->GetImageStride() * height * 3);
     return f;
 }
 
@@ -150,13 +195,15 @@ TEST(TakeCommand, WritesOnlyOverTheExpectedValue)
 }
 
 // Recolouring runs from the middle outwards, one row on each side in turn,
-// and every row is drawn exactly once.
+// and every row is coloured into the image and drawn exactly once.
 TEST(RecolourFractal, MiddleOutOrderAndEveryRowDrawn)
 {
+    int savedSpeed = DrawingSpeed;
+    DrawingSpeed = 0;
     for (int height : {1, 2, 5, 8}) {
         SCOPED_TRACE(height);
         Recorders recorders;
-        Fractal* f = NewFractalWithTask(FT_IMAGE, 4, height);
+        Fractal* f = NewColouredFractal(4, height);
         RecolourFractal(f, nullptr);
         std::vector<int> expected;
         for (int up = height / 2 - 1, down = height / 2; up >= 0 || down < height;) {
@@ -166,28 +213,38 @@ TEST(RecolourFractal, MiddleOutOrderAndEveryRowDrawn)
                 expected.push_back(down++);
         }
         EXPECT_EQ(g_colouredRows, expected);
+        EXPECT_EQ(ColouredRows(f), height);
+        // At the drawing speed 0 every pair of rows is drawn as soon as it
+        // is coloured: no row is coloured ahead but the other of its pair.
         std::vector<int> drawn(height, 0);
-        for (auto band : g_drawnBands)
-            for (int r = band.first; r <= band.second; ++r)
+        int drawnSoFar = 0;
+        for (size_t i = 0; i < g_drawnBands.size(); ++i) {
+            for (int r = g_drawnBands[i].first; r <= g_drawnBands[i].second; ++r)
                 drawn[r]++;
+            drawnSoFar += g_drawnBands[i].second - g_drawnBands[i].first + 1;
+            EXPECT_GE(g_colouredAtDraw[i], drawnSoFar) << "band " << i;
+            EXPECT_LE(g_colouredAtDraw[i], drawnSoFar + 1) << "band " << i;
+        }
         EXPECT_EQ(drawn, std::vector<int>(height, 1));
         Discard(f);
     }
+    DrawingSpeed = savedSpeed;
 }
 
-// A command ends the recolouring; FTC_REDRAW3D is cleared and does not.
-TEST(RecolourAllLines, BottomToTopStoppedByCommandsButNotByRedraw)
+// A command ends the recolouring before its first row; FTC_REDRAW3D is
+// cleared and does not.
+TEST(RecolourAllLines, StoppedByCommandsButNotByRedraw)
 {
     Recorders recorders;
-    Fractal* f = NewFractalWithTask(FT_IMAGE, 4, 6);
+    Fractal* f = NewColouredFractal(4, 6);
     f->task->command = FTC_REDRAW3D;
     RecolourAllLines(f, 0);
-    EXPECT_EQ(g_colouredRows, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(ColouredRows(f), 6);
     EXPECT_EQ(f->task->command, 0);
-    g_colouredRows.clear();
+    memset(f->task->imageBits, kUncoloured, (size_t)f->GetImageStride() * 6 * 3);
     f->task->command = FTC_STOP;
     RecolourAllLines(f, 0);
-    EXPECT_TRUE(g_colouredRows.empty());
+    EXPECT_EQ(ColouredRows(f), 0);
     EXPECT_TRUE(g_drawnBands.empty());
     Discard(f);
 }

@@ -630,7 +630,13 @@ TEST_F(RenderJobs, JobsThatCannotStartAreRemovedWithTheirFiles)
     snprintf(path, sizeof(path), "%s\\%s.dat", g_RenderJobFolder, job->id);
     job->fractal->pendingEntryText = strdup("no entry here");
     g_RenderJobs.Append(job);
-    EXPECT_EQ(nullptr, StartNextRenderJob(nullptr));
+    // The job that finished is no longer listed (a repeated message of a
+    // deleted job): its stale link is not followed, the walk starts at the
+    // head.
+    RenderJob gone;
+    gone.next = reinterpret_cast<ListNode*>(0x10);
+    EXPECT_EQ(nullptr, StartNextRenderJob(&gone));
+    gone.next = nullptr;
     EXPECT_EQ(0, g_RenderJobs.Count());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path));
     EXPECT_FALSE(IsAnyRenderJobActive());

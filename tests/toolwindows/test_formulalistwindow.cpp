@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/ControlValues.h"
+#include "app/HandlerBindings.h"
 #include "toolwindows/FormulaEditorWindows.h"
 #include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/ToolWindows.h"

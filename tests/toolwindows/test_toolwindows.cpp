@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HandlerBindings.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

@@ -89,16 +89,8 @@ HandlerRecorder::HandlerRecorder() : saved_(g_UiHandlers)
         current->calls.push_back("write " + RegistryKey(key, value));
         return 0;
     };
-    h.StartNextRenderJob = [](void* job) {
-        Record("startnext", (long long)(intptr_t)job);
-        return current->nextRenderJob;
-    };
     h.IsRenderJobListed = [](void* job) {
         auto& jobs = current->listedJobs;
-        return std::find(jobs.begin(), jobs.end(), job) != jobs.end();
-    };
-    h.IsRenderJobFinished = [](void* job) {
-        auto& jobs = current->finishedJobs;
         return std::find(jobs.begin(), jobs.end(), job) != jobs.end();
     };
     h.RemoveFinishedRenderJob = [](void* job, void*) {

@@ -51,9 +51,7 @@ public:
     std::map<std::string, DWORD> registry;  // "key/value" -> value
     int confirmCloseAnswer = 0;
     bool keyUsed = false;
-    void* nextRenderJob = nullptr;
     std::vector<void*> listedJobs;
-    std::vector<void*> finishedJobs;
     // Runs inside the entry handler (what the handler sees of the field).
     std::function<void(int id)> onEntry;
 

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include "foundation/MainWindowMessages.h"
+#include "calc/task/BareTask.h"
 #include "document/FractalTask.h"
 #include "document/ImageSnapshot.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "files/renderjob/RenderJob.h"
 #include "foundation/Guard.h"
+#include "foundation/List.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FrameWindow.h"
@@ -284,27 +288,75 @@ TEST_F(WorkerMessageTest, EverySixthLayerMessageMergesTheLayers)
     fractal->task = nullptr;
 }
 
+// A render job that can start: a small plasma whose calculation gets a
+// windowless task and never completes, so its runner waits until the job
+// is deleted.
+int OpenBare(Fractal* f, int, int, int, int, int, int) { return AttachBareTask(f) ? 0 : 2; }
+int CloseBare(Fractal* f, int, int, int)
+{
+    FreeBareTask(f);
+    return 0;
+}
+
+struct WaitingJob {
+    WaitingJob() : savedOpen(g_OpenTask.Get()), savedClose(g_CloseTask.Get())
+    {
+        g_OpenTask = OpenBare;
+        g_CloseTask = CloseBare;
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        snprintf(g_RenderJobFolder, sizeof g_RenderJobFolder, "%sspx_ui_jobs", temp);
+        CreateDirectoryA(g_RenderJobFolder, nullptr);
+        g_RenderJobTempFolder[0] = 0;
+        job = new RenderJob();
+        job->fractal = new Fractal(FT_PLASMA, 0);
+        job->fractal->SetName("Waiting");
+        job->fractal->header->Width = job->width = 4;
+        job->fractal->header->Height = job->height = 3;
+        job->fractal->header->DisplayDepth = 24;
+        strcpy(job->project, "Waiting.par");
+        snprintf(job->destination, sizeof job->destination, "%s", g_RenderJobFolder);
+        g_RenderJobs.Append(job);
+    }
+    ~WaitingJob()
+    {
+        g_RenderJobs.Remove(job);
+        job->DeleteFiles();
+        delete job;   // stops the runner and waits for its thread
+        g_OpenTask = savedOpen;
+        g_CloseTask = savedClose;
+    }
+    RenderJob* job;
+    int (*savedOpen)(Fractal*, int, int, int, int, int, int);
+    int (*savedClose)(Fractal*, int, int, int);
+};
+
 TEST_F(WorkerMessageTest, RenderJobDoneRemovesOnlyAListedFinishedJob)
 {
     HandlerRecorder recorder;
-    int running = 0, finished = 0, stale = 0;
+    WaitingJob waiting;
+    RenderJob running, finished, stale;
+    running.runState = RJ_RUNNING;
+    finished.runState = stale.runState = RJ_FINISHED;
     recorder.listedJobs = {&running, &finished};
-    recorder.finishedJobs = {&finished, &stale};
-    recorder.nextRenderJob = &running;
 
+    // Every message starts the next idle job; the first starts the waiting one.
     Post(UM_RENDERJOB_DONE, &running);
+    EXPECT_NE(nullptr, waiting.job->runner) << "the next job was not started";
+    EXPECT_EQ(RJ_RUNNING, waiting.job->runState);
     EXPECT_EQ(0, recorder.Count("removejob"));
     EXPECT_EQ(1, recorder.Count("repaintjobs"));
+    EXPECT_EQ(0, recorder.Count("lastjob"));
+    // Nothing is left to start now: each message is after the last job.
     Post(UM_RENDERJOB_DONE, &finished);
     EXPECT_EQ(1, recorder.Count("removejob"));
+    EXPECT_EQ(1, recorder.Count("lastjob"));
     Post(UM_RENDERJOB_DONE, &finished);  // the same message again
     Post(UM_RENDERJOB_DONE, &stale);
     EXPECT_EQ(1, recorder.Count("removejob"));
-    EXPECT_EQ(0, recorder.Count("lastjob"));
-    recorder.nextRenderJob = nullptr;
     Post(UM_RENDERJOB_DONE, nullptr);
-    EXPECT_EQ(1, recorder.Count("lastjob"));
-    EXPECT_EQ(5, recorder.Count("startnext"));
+    EXPECT_EQ(4, recorder.Count("lastjob"));
+    EXPECT_EQ(5, recorder.Count("repaintjobs"));
 }
 
 }  // namespace

@@ -172,7 +172,6 @@ int RunJobCommand(int argc, char** argv)
         fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    InstallRenderJobRoad();
     Services().postToMainFrame = &IgnorePost;
     SetMessageBoxAnswerer(&PrintBox);
     g_OpenTask = OpenWindowlessTask;

@@ -16,9 +16,9 @@
 #include "foundation/MainWindowMessages.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
+#include "app/CalculationBindings.h"
 #include "document/FractalTask.h"
 #include "calc/Textures.h"
-#include "calc/colour/OtherColouring.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "files/entry/EntryTypeNames.h"
@@ -124,8 +124,6 @@ int RunTaskCommand(int argc, char** argv)
     }
     Services().postToMainFrame = &RecordPost;
     SetMessageBoxAnswerer(&CountBox);
-    // A recolour colours the rows as the program's does.
-    BindRowColouring();
     BindTextureRelease();
 
     Fractal* fractal = new Fractal(type, 0);
