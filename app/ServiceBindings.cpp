@@ -6,6 +6,7 @@
 #include "animation/AnimationRun.h"
 #include "app/AnimationCommands.h"
 #include "app/Application.h"
+#include "app/EngineBindings.h"
 #include "app/FailureReport.h"
 #include "app/FractalImage.h"
 #include "app/FractalWindowOps.h"
@@ -192,6 +193,7 @@ void BindApplicationServices()
     s.addKnownFormula = &AddKnown;
     s.knownFormulaFile = &KnownFile;
     s.knownFormulaCount = &KnownCount;
+    BindCalculationEngine();
     g_TaskHooks.storeRenderJobResult = &StoreRenderJobResult;
     g_TaskHooks.openLayerWindows = &OpenLayersOf;
     g_TaskHooks.countLayerReferences = &CountReferences;

@@ -3,7 +3,6 @@
 // is nothing to show, they do nothing and answer false, 0 or null).
 #pragma once
 
-#include "calc/task/TaskLifecycle.h"
 #include "foundation/Seam.h"
 #include <windows.h>
 
@@ -92,11 +91,13 @@ extern Required<void(FractalFolder* folder)> g_FolderDestroyed;
 char* SystemClipboardText();
 extern Optional<char*(), &SystemClipboardText> g_ClipboardText;
 
-// Opens a fractal's calculation and window and closes them: PictureToTask
-// and DeleteFractalTask of calc/task/TaskLifecycle.h unless a test binds
-// its own.
-extern Optional<decltype(PictureToTask), &PictureToTask> g_OpenTask;
-extern Optional<decltype(DeleteFractalTask), &DeleteFractalTask> g_CloseTask;
+// Opens a fractal's calculation and window and closes them, with the
+// arguments and answers of the calculation's PictureToTask and
+// DeleteFractalTask, to which the program binds them.
+extern Required<int(Fractal* fractal, int stayIdle, int start, int show, int openParent, int withWindow,
+                    int showMessages)>
+    g_OpenTask;
+extern Required<int(Fractal* fractal, int deleteWindow, int confirm, int keepParents)> g_CloseTask;
 
 // The animation side of folders: deleting a key from an animation folder
 // (answer as a question box's), and whether the running animation is paused.

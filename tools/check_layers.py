@@ -23,9 +23,6 @@ LAYERS = [
 
 # (file, included header): why it may still reach up.
 EXCEPTIONS = {
-    # The task seams fall back on the calculation's own task lifecycle.
-    ("document/DocumentHooks.h", "calc/task/TaskLifecycle.h"): "g_OpenTask/g_CloseTask fallbacks",
-    ("document/DocumentHooks.cpp", "calc/task/TaskLifecycle.h"): "g_OpenTask/g_CloseTask fallbacks",
     # Selecting a fractal parses its pending entry text; the clipboard's
     # fractal type is read from entry text.
     ("document/Selection.cpp", "files/entry/CompressedBlock.h"): "clipboard fractal type",
