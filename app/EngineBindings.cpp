@@ -3,11 +3,40 @@
 // calculators of the fractal types.
 #include "app/EngineBindings.h"
 
+#include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
+#include "document/FractalTask.h"
+#include "view3d/CameraWidget.h"
+#include "view3d/OpenGLRenderer.h"
+
+namespace {
+
+void CreateRendererAndCamera(FractalTask* task)
+{
+    task->renderer = new OpenGLRenderer(task->fractal);
+    task->cameraWidget = new CameraWidget(task->fractal);
+}
+
+void DeleteCameraWidget(FractalTask* task)
+{
+    delete task->cameraWidget;
+    task->cameraWidget = nullptr;
+}
+
+void DeleteRenderer(FractalTask* task)
+{
+    delete task->renderer;
+    task->renderer = nullptr;
+}
+
+}  // namespace
 
 void BindCalculationEngine()
 {
     g_OpenTask = &PictureToTask;
     g_CloseTask = &DeleteFractalTask;
+    g_TaskHooks.createRendererAndCamera = &CreateRendererAndCamera;
+    g_TaskHooks.deleteCameraWidget = &DeleteCameraWidget;
+    g_TaskHooks.deleteRenderer = &DeleteRenderer;
 }

@@ -28,9 +28,6 @@ EXCEPTIONS = {
     ("document/Selection.cpp", "files/entry/CompressedBlock.h"): "clipboard fractal type",
     ("document/Selection.cpp", "files/entry/EntryHead.h"): "clipboard fractal type",
     ("document/Selection.cpp", "files/entry/EntryReader.h"): "pending entry parsed on selection",
-    # The task builds its 3D renderer and camera widget.
-    ("calc/task/TaskLifecycle.cpp", "view3d/CameraWidget.h"): "task's camera widget",
-    ("calc/task/TaskLifecycle.cpp", "view3d/OpenGLRenderer.h"): "task's OpenGL renderer",
     # The calculation thread's table of calculators by type, and the search.
     ("calc/task/FractalThread.cpp", "fractals/dynsys/DynamicSystem.h"): "calculator table",
     ("calc/task/FractalThread.cpp", "fractals/lsystem/LSystemCalculator.h"): "calculator table",
