@@ -7,10 +7,17 @@
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
 #include "document/FractalTask.h"
+#include "files/entry/EntryReader.h"
 #include "view3d/CameraWidget.h"
 #include "view3d/OpenGLRenderer.h"
 
 namespace {
+
+// A pending entry is read as a load reads it: type and block renewed.
+bool ReadEntryText(Fractal* fractal, char* text)
+{
+    return ReadParameterEntry(fractal, text, nullptr, false, -1, 0) != nullptr;
+}
 
 void CreateRendererAndCamera(FractalTask* task)
 {
@@ -36,6 +43,7 @@ void BindCalculationEngine()
 {
     g_OpenTask = &PictureToTask;
     g_CloseTask = &DeleteFractalTask;
+    g_ReadEntryText = &ReadEntryText;
     g_TaskHooks.createRendererAndCamera = &CreateRendererAndCamera;
     g_TaskHooks.deleteCameraWidget = &DeleteCameraWidget;
     g_TaskHooks.deleteRenderer = &DeleteRenderer;

@@ -36,6 +36,7 @@ char* SystemClipboardText()
     return copy;
 }
 SEAM_SLOT(g_ClipboardText);
+SEAM_SLOT(g_ReadEntryText);
 SEAM_SLOT(g_FractalDestroyed);
 SEAM_SLOT(g_FolderDestroyed);
 

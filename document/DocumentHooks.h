@@ -86,6 +86,12 @@ extern Required<void(Fractal* fractal)> g_FractalDestroyed;
 // one can forget it; unbound in tests and tools it does nothing.
 extern Required<void(FractalFolder* folder)> g_FolderDestroyed;
 
+// Reads a parameter entry's text over the fractal as a loaded entry is
+// read (type and block renewed; the text may be changed in place): false
+// when it does not read, the fractal then as it was. Bound to the entry
+// reader.
+extern Required<bool(Fractal* fractal, char* text)> g_ReadEntryText;
+
 // A heap copy (free()) of the clipboard's text, or null when the clipboard
 // cannot be opened or holds none. Bound to the system clipboard.
 char* SystemClipboardText();

@@ -23,11 +23,6 @@ LAYERS = [
 
 # (file, included header): why it may still reach up.
 EXCEPTIONS = {
-    # Selecting a fractal parses its pending entry text; the clipboard's
-    # fractal type is read from entry text.
-    ("document/Selection.cpp", "files/entry/CompressedBlock.h"): "clipboard fractal type",
-    ("document/Selection.cpp", "files/entry/EntryHead.h"): "clipboard fractal type",
-    ("document/Selection.cpp", "files/entry/EntryReader.h"): "pending entry parsed on selection",
     # The calculation thread's table of calculators by type, and the search.
     ("calc/task/FractalThread.cpp", "fractals/dynsys/DynamicSystem.h"): "calculator table",
     ("calc/task/FractalThread.cpp", "fractals/lsystem/LSystemCalculator.h"): "calculator table",
