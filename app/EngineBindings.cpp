@@ -3,11 +3,14 @@
 // calculators of the fractal types.
 #include "app/EngineBindings.h"
 
+#include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
 #include "document/FractalTask.h"
 #include "files/entry/EntryReader.h"
+#include "fractals/Calculators.h"
+#include "fractals/attractor/SearchAttractor.h"
 #include "view3d/CameraWidget.h"
 #include "view3d/OpenGLRenderer.h"
 
@@ -47,4 +50,7 @@ void BindCalculationEngine()
     g_TaskHooks.createRendererAndCamera = &CreateRendererAndCamera;
     g_TaskHooks.deleteCameraWidget = &DeleteCameraWidget;
     g_TaskHooks.deleteRenderer = &DeleteRenderer;
+    g_TypeCalculators.calculatorOf = &CalculatorOfType;
+    g_TypeCalculators.recolourerOf = &RecolourerOfType;
+    g_TypeCalculators.searchAttractor = &SearchAttractor;
 }

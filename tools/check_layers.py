@@ -23,14 +23,6 @@ LAYERS = [
 
 # (file, included header): why it may still reach up.
 EXCEPTIONS = {
-    # The calculation thread's table of calculators by type, and the search.
-    ("calc/task/FractalThread.cpp", "fractals/dynsys/DynamicSystem.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/lsystem/LSystemCalculator.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/plasma/Plasma.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/attractor/CalculateAttractor.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/attractor/SearchAttractor.h"): "attractor search command",
-    ("calc/task/FractalThread.cpp", "fractals/quaternion/CalculateQuaternion.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/ifs/IfsFormula.h"): "calculator table",
     # The IFS and L-system formula records live with their calculators.
     ("files/formulafiles/FormulaFiles.cpp", "fractals/ifs/IfsFormula.h"): "IFS formula record",
     ("files/formulafiles/FormulaFiles.cpp", "fractals/lsystem/LSystemFormula.h"): "L-system formula record",
