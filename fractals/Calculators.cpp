@@ -7,7 +7,7 @@
 #include "document/FractalType.h"
 #include "fractals/attractor/CalculateAttractor.h"
 #include "fractals/dynsys/DynamicSystem.h"
-#include "fractals/ifs/IfsFormula.h"
+#include "fractals/ifs/CalculateIfs.h"
 #include "fractals/lsystem/LSystemCalculator.h"
 #include "fractals/plasma/Plasma.h"
 #include "fractals/quaternion/CalculateQuaternion.h"

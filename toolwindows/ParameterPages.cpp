@@ -19,7 +19,7 @@
 #include "document/QuaternionParameters.h"
 #include "foundation/Util.h"
 #include "document/AttractorFormula.h"
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"

@@ -20,7 +20,7 @@
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "foundation/Thread.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 #include "fractals/lsystem/LSystemTurtle.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "document/FractalFolder.h"
 #include "document/ParameterTables.h"
 #include "document/PlainBlocks.h"
-#include "fractals/ifs/IfsParser.h"
+#include "document/ifs/IfsParser.h"
 #include "tests/support/ScriptedBoxes.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "document/FractalTask.h"
 #include "document/PlainBlocks.h"
-#include "fractals/ifs/IfsFormula.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/ifs/IfsFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
