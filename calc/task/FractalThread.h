@@ -35,7 +35,7 @@ void RecolourAllLines(Fractal* fractal, int dither);
 
 // A calculator: (fractal, x0, y0, x1, y1) -> 0 finished, 3 stopped, else a failure.
 typedef int (*Calculator)(Fractal* fractal, int x0, int y0, int x1, int y1);
-// The recolouring of a type that keeps its own data (guarded itself).
+// The recolouring of a type that keeps its own data.
 typedef void (*Recolourer)(Fractal* fractal);
 
 // What the thread runs of the fractal types, which live above it: the
