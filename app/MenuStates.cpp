@@ -20,6 +20,7 @@
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "toolwindows/LayerWindow.h"
+#include "files/entry/ClipboardEntry.h"
 #include "files/settings/Settings.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FormulaEditor.h"

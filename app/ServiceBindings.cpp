@@ -7,6 +7,7 @@
 #include "app/AnimationCommands.h"
 #include "app/CalculationBindings.h"
 #include "app/Application.h"
+#include "app/EngineBindings.h"
 #include "app/FailureReport.h"
 #include "app/FractalImage.h"
 #include "app/FractalWindowOps.h"
@@ -191,6 +192,7 @@ void BindApplicationServices()
     s.addKnownFormula = &AddKnown;
     s.knownFormulaFile = &KnownFile;
     s.knownFormulaCount = &KnownCount;
+    BindCalculationEngine();
     g_TaskHooks.storeRenderJobResult = &StoreRenderJobResult;
     g_TaskHooks.openLayerWindows = &OpenLayersOf;
     g_TaskHooks.countLayerReferences = &CountReferences;

@@ -1,7 +1,6 @@
 // Storage of the document model's window hooks.
 #include "document/DocumentHooks.h"
 #include <string.h>
-#include "calc/task/TaskLifecycle.h"
 
 SEAM_SLOT(g_PaletteChanged);
 SEAM_SLOT(g_PaletteApplied);
@@ -37,6 +36,7 @@ char* SystemClipboardText()
     return copy;
 }
 SEAM_SLOT(g_ClipboardText);
+SEAM_SLOT(g_ReadEntryText);
 SEAM_SLOT(g_FractalDestroyed);
 SEAM_SLOT(g_FolderDestroyed);
 

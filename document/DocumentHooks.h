@@ -3,7 +3,6 @@
 // is nothing to show, they do nothing and answer false, 0 or null).
 #pragma once
 
-#include "calc/task/TaskLifecycle.h"
 #include "foundation/Seam.h"
 #include <windows.h>
 
@@ -87,16 +86,24 @@ extern Required<void(Fractal* fractal)> g_FractalDestroyed;
 // one can forget it; unbound in tests and tools it does nothing.
 extern Required<void(FractalFolder* folder)> g_FolderDestroyed;
 
+// Reads a parameter entry's text over the fractal as a loaded entry is
+// read (type and block renewed; the text may be changed in place): false
+// when it does not read, the fractal then as it was. Bound to the entry
+// reader.
+extern Required<bool(Fractal* fractal, char* text)> g_ReadEntryText;
+
 // A heap copy (free()) of the clipboard's text, or null when the clipboard
 // cannot be opened or holds none. Bound to the system clipboard.
 char* SystemClipboardText();
 extern Optional<char*(), &SystemClipboardText> g_ClipboardText;
 
-// Opens a fractal's calculation and window and closes them: PictureToTask
-// and DeleteFractalTask of calc/task/TaskLifecycle.h unless a test binds
-// its own.
-extern Optional<decltype(PictureToTask), &PictureToTask> g_OpenTask;
-extern Optional<decltype(DeleteFractalTask), &DeleteFractalTask> g_CloseTask;
+// Opens a fractal's calculation and window and closes them, with the
+// arguments and answers of the calculation's PictureToTask and
+// DeleteFractalTask, to which the program binds them.
+extern Required<int(Fractal* fractal, int stayIdle, int start, int show, int openParent, int withWindow,
+                    int showMessages)>
+    g_OpenTask;
+extern Required<int(Fractal* fractal, int deleteWindow, int confirm, int keepParents)> g_CloseTask;
 
 // The animation side of folders: deleting a key from an animation folder
 // (answer as a question box's), and whether the running animation is paused.

@@ -1,7 +1,6 @@
-// Selecting and deleting fractals, the clipboard's fractal type and the
-// thread priorities. Windows are reached through the hooks of
-// DocumentHooks.h, questions through PMessageBox, so all of it runs
-// headless.
+// Selecting and deleting fractals and the thread priorities. Windows and
+// the entry reader are reached through the hooks of DocumentHooks.h,
+// questions through PMessageBox, so all of it runs headless.
 #include "document/Selection.h"
 #include "document/Layers.h"
 #include <stdio.h>
@@ -19,9 +18,6 @@
 #include "document/Layer.h"
 #include "document/ParameterTables.h"
 #include "document/Undo.h"
-#include "files/entry/CompressedBlock.h"
-#include "files/entry/EntryHead.h"
-#include "files/entry/EntryReader.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
@@ -117,7 +113,7 @@ bool ParsePendingEntry(Fractal* fractal, bool refresh)
     std::string text = fractal->pendingEntryText;
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back(0);
-    if (ReadParameterEntry(fractal, buffer.data(), nullptr, false, -1, 0)) {
+    if (g_ReadEntryText(fractal, buffer.data())) {
         free(fractal->keptEntryText);
         fractal->keptEntryText = fractal->pendingEntryText;
         fractal->pendingEntryText = nullptr;
@@ -317,61 +313,7 @@ int DeleteFractal(Fractal* fractal, bool ask, bool refresh)
 }
 
 // ---------------------------------------------------------------------------
-// Clipboard, windows and threads
-
-int EntryTextFractalType(const char* text)
-{
-    if (!text)
-        return -1;
-    const char* open = strchr(text, '{');
-    if (strlen(text) <= 40 || !open || !strchr(text, '}'))
-        return -1;
-    // p: the first character after the brace that is no blank, comment
-    // lines skipped.
-    const char* p = open + 1;
-    for (;;) {
-        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
-            ++p;
-        if (*p != ';')
-            break;
-        while (*p && *p != '\n')
-            ++p;
-    }
-    bool compressed = p[0] == ':' && p[1] == ':';
-    std::string upper(text);
-    for (char& c : upper)
-        c = (char)toupper((unsigned char)c);
-    if (!compressed && upper.find("FRACTAL:") == std::string::npos && upper.find("TYPE=") == std::string::npos)
-        return -1;
-    std::string body = std::string(open);
-    if (compressed) {
-        char* decoded = DecodeCompressedBlock(p);
-        if (!decoded)
-            return -1;
-        body = std::string("{\r\n") + decoded;
-        free(decoded);
-    }
-    EntryTypeScan scan = ScanEntryType(body.c_str());
-    if (scan.unknownType || scan.type == 13 || scan.type == 19 || scan.type == 20)
-        return -1;
-    if (scan.layered)
-        return FT_LAYERED;
-    // The reader turns old types and Fractint entries into escape-time fractals.
-    switch (scan.type) {
-    case -1: case 0: case 1: case 2: case 3: case 4: case 5: case 7: case 11: case 12: return FT_ESCAPETIME;
-    default: return scan.type;
-    }
-}
-
-int GetClipboardFractalType()
-{
-    char* text = g_ClipboardText();
-    if (!text)
-        return -1;
-    int type = EntryTextFractalType(text);
-    free(text);
-    return type;
-}
+// Windows and threads
 
 Fractal* FindFractalByWindow(const PFrameWindow* window)
 {

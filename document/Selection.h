@@ -1,7 +1,7 @@
 // The current fractal and what follows it: selecting a fractal (parsing an
 // entry read but not yet interpreted, turning from a layered fractal to its
 // current layer, combo boxes, tree, tool windows, thread priorities),
-// deleting a fractal with its questions and the clipboard's fractal type.
+// deleting a fractal with its questions.
 #pragma once
 #include <windows.h>
 
@@ -33,13 +33,6 @@ bool ParsePendingEntry(Fractal* fractal, bool refresh);
 // Deletes the fractal after the questions (with ask). Returns the declined
 // answer (IDNO, IDCANCEL), else 0.
 int DeleteFractal(Fractal* fractal, bool ask, bool refresh);
-
-// The FractalType of the parameter entry in the clipboard, or -1.
-int GetClipboardFractalType();
-// The same for a text: -1 unless it looks like a parameter entry; the type
-// comes from the entry's type scan alone (old and Fractint types count as
-// escape-time).
-int EntryTextFractalType(const char* text);
 
 Fractal* FindFractalByWindow(const PFrameWindow* window);
 // Taskpriority = level (0..4); every calculation thread gets it.

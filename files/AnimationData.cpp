@@ -16,7 +16,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/entry/EntryReader.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/entry/EntryWriter.h"
 #include "files/entry/ParameterFile.h"
 #include "files/entry/TextWriter.h"

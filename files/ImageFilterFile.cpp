@@ -16,7 +16,7 @@
 
 #include "files/entry/ContinuedLines.h"
 #include "files/entry/EntryHead.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/entry/ParameterFile.h"
 #include "foundation/FileUtil.h"
 #include "foundation/ImageFilter.h"

@@ -21,7 +21,7 @@
 #include "files/ParameterLoad.h"
 #include "files/entry/ColourSections.h"
 #include "files/entry/EntryFormat.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/entry/EscapeTimeSections.h"
 #include "formulas/FormulaEdit.h"
 #include "foundation/LogFile.h"

@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "compiler/CompileHost.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/entry/EntryTypeNames.h"
 #include "foundation/TextSearch.h"
 

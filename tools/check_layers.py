@@ -3,8 +3,9 @@
 
 Layers, lowest first; folders of one layer may include each other, and a
 folder's subfolders belong to it. tests/ and tools/ may include anything.
-The few includes that still reach up are listed in EXCEPTIONS, each with
-why; one that is no longer made fails too, so the list only shrinks.
+An include that must reach up for a while is listed in EXCEPTIONS with
+why (the list is empty); one that is no longer made fails too, so the
+list only shrinks.
 """
 import os
 import re
@@ -21,35 +22,10 @@ LAYERS = [
     ["app"],
 ]
 
-# (file, included header): why it may still reach up.
-EXCEPTIONS = {
-    # The task seams fall back on the calculation's own task lifecycle.
-    ("document/DocumentHooks.h", "calc/task/TaskLifecycle.h"): "g_OpenTask/g_CloseTask fallbacks",
-    ("document/DocumentHooks.cpp", "calc/task/TaskLifecycle.h"): "g_OpenTask/g_CloseTask fallbacks",
-    # Selecting a fractal parses its pending entry text; the clipboard's
-    # fractal type is read from entry text.
-    ("document/Selection.cpp", "files/entry/CompressedBlock.h"): "clipboard fractal type",
-    ("document/Selection.cpp", "files/entry/EntryHead.h"): "clipboard fractal type",
-    ("document/Selection.cpp", "files/entry/EntryReader.h"): "pending entry parsed on selection",
-    # The task builds its 3D renderer and camera widget.
-    ("calc/task/TaskLifecycle.cpp", "view3d/CameraWidget.h"): "task's camera widget",
-    ("calc/task/TaskLifecycle.cpp", "view3d/OpenGLRenderer.h"): "task's OpenGL renderer",
-    # The calculation thread's table of calculators by type, and the search.
-    ("calc/task/FractalThread.cpp", "fractals/dynsys/DynamicSystem.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/lsystem/LSystemCalculator.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/plasma/Plasma.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/attractor/CalculateAttractor.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/attractor/SearchAttractor.h"): "attractor search command",
-    ("calc/task/FractalThread.cpp", "fractals/quaternion/CalculateQuaternion.h"): "calculator table",
-    ("calc/task/FractalThread.cpp", "fractals/ifs/IfsFormula.h"): "calculator table",
-    # The IFS and L-system formula records live with their calculators.
-    ("files/formulafiles/FormulaFiles.cpp", "fractals/ifs/IfsFormula.h"): "IFS formula record",
-    ("files/formulafiles/FormulaFiles.cpp", "fractals/lsystem/LSystemFormula.h"): "L-system formula record",
-    ("files/formulafiles/IfsFile.cpp", "fractals/ifs/IfsFormula.h"): "IFS formula record",
-    ("files/formulafiles/LSystemFile.cpp", "fractals/lsystem/LSystemFormula.h"): "L-system formula record",
-    ("files/entry/FractintPlainTypes.cpp", "fractals/ifs/IfsFormula.h"): "IFS formula record",
-    ("files/entry/FractintPlainTypes.cpp", "fractals/lsystem/LSystemFormula.h"): "L-system formula record",
-}
+# (file, included header): why it may still reach up. Empty: every
+# include keeps to the layers. An entry that is no longer needed fails, so
+# the list can only shrink again.
+EXCEPTIONS = {}
 
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "app/EngineBindings.h"
 #include "tools/spx3d/Commands.h"
 #include "tools/ToolGuard.h"
 
@@ -26,6 +27,9 @@ int main(int argc, char** argv)
 {
     if (HelpRequested(argc, argv))
         return ShowToolHelp("spx3d", Usage);
+    // The calculation reaches its calculators, its renderer and the entry
+    // reader as it does in the program.
+    BindCalculationEngine();
     if (argc >= 2) {
         const char* command = argv[1];
         if (strcmp(command, "render") == 0)

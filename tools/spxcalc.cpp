@@ -17,6 +17,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "app/EngineBindings.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/ToolGuard.h"
 
@@ -31,6 +32,9 @@ int Usage() {
 
 int Main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    // The calculation reaches its calculators, its renderer and the entry
+    // reader as it does in the program.
+    BindCalculationEngine();
     const char* command = argv[1];
     if (strcmp(command, "task") == 0) return RunTaskCommand(argc - 2, argv + 2);
     if (strcmp(command, "dither") == 0) return RunDitherCommand(argc - 2, argv + 2);

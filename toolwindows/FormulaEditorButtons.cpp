@@ -10,9 +10,9 @@
 
 #include "files/formulafiles/FormulaFiles.h"
 #include "foundation/Thread.h"
-#include "fractals/ifs/IfsFormula.h"
-#include "fractals/ifs/IfsParser.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/ifs/IfsFormula.h"
+#include "document/ifs/IfsParser.h"
+#include "document/lsystem/LSystemFormula.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaEditorWindows.h"
 #include "toolwindows/FormulaListWindow.h"

@@ -20,7 +20,7 @@
 #include "document/TypeParameters.h"
 #include "foundation/Util.h"
 #include "document/AttractorFormula.h"
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"

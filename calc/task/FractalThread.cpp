@@ -29,13 +29,8 @@
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
 #include "document/Parameters3D.h"
-#include "fractals/dynsys/DynamicSystem.h"
-#include "fractals/lsystem/LSystemCalculator.h"
-#include "fractals/plasma/Plasma.h"
-#include "fractals/attractor/CalculateAttractor.h"
-#include "fractals/attractor/SearchAttractor.h"
-#include "fractals/quaternion/CalculateQuaternion.h"
-#include "fractals/ifs/IfsFormula.h"
+
+SEAM_GLOBAL(TypeCalculators, g_TypeCalculators);
 
 int DrawingSpeed = 10;
 BYTE SoundOnFinish = 1;
@@ -51,23 +46,6 @@ void IdleWait(DWORD lastCommand)
 {
     Sleep(GetTickCount() - lastCommand < (DWORD)QUICK_SPAN_MS ? QUICK_POLL_MS : POLL_MS);
 }
-
-// The calculators by type. A type without a row here calculates nothing
-// (result 0).
-struct CalculatorRow {
-    int type;
-    Calculator calculator;
-};
-CalculatorRow kCalculators[] = {
-    {FT_PLASMA, CalculatePlasmaArea},
-    {FT_DYNAMICSYSTEM, CalculateDynamicSystemArea},
-    {FT_LSYSTEM, CalculateLSystemArea},
-    {FT_IFS, CalculateIfs},
-    {FT_ESCAPETIME, CalculateEscapeTime},
-    {FT_LAYERED, DrawLayeredFractal},
-    {FT_QUATERNION, CalculateQuaternionGuarded},
-    {FT_ATTRACTOR, CalculateAttractorArea},
-};
 
 // All six x87 exceptions masked, 64-bit precision, rounding to nearest.
 void SetCalculationFpu()
@@ -239,7 +217,8 @@ void RunRecolour(Fractal* f, Thread* thread)
     ReplaceCommand(t, FTC_RECOLOUR, 0);
     RefreshPositionView(f);
     if (type == FT_QUATERNION) {
-        RethinkQuat(f);
+        if (Recolourer recolour = g_TypeCalculators.recolourerOf(type))
+            recolour(f);
         f->SetCalculationState(CS_IMAGE_DONE);
         return;
     }
@@ -275,8 +254,8 @@ void RunSearch(Fractal* f)
     int argument = t->commandArgument;
     ReplaceCommand(t, FTC_SEARCH, 0);
     if (f->header->Type == FT_ATTRACTOR)
-        SearchAttractor(f, (argument >> 1) & 1, (signed char)((argument >> 8) & 0xFF), argument & 1,
-                        (argument & FractalTask::SEARCH_FROM_DEFAULTS) != 0);
+        g_TypeCalculators.searchAttractor(f, (argument >> 1) & 1, (signed char)((argument >> 8) & 0xFF), argument & 1,
+                                          (argument & FractalTask::SEARCH_FROM_DEFAULTS) != 0);
 }
 
 // Step 6: after a finished command, a layer makes its parent re-merge;
@@ -430,26 +409,6 @@ void PlayProgramFinishSound()
     PlaySoundA(MAKEINTRESOURCEA(FINISH_SOUND), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
 }
 
-Calculator CalculatorOfType(int type)
-
-{
-    for (const CalculatorRow& row : kCalculators)
-        if (row.type == type)
-            return row.calculator;
-    return nullptr;
-}
-
-Calculator ReplaceCalculator(int type, Calculator calculator)
-{
-    for (CalculatorRow& row : kCalculators)
-        if (row.type == type) {
-            Calculator previous = row.calculator;
-            row.calculator = calculator;
-            return previous;
-        }
-    return nullptr;
-}
-
 bool CommandPending(FractalTask* task)
 {
     int c = ReadCommand(task);
@@ -513,7 +472,7 @@ void DispatchFractalCalculation(Fractal* f, Thread*, int x0, int y0, int x1, int
     t->progress = 0.0;
     if (type != FT_LAYERED)
         f->SetTimeStamp(1, nullptr);
-    Calculator calculator = CalculatorOfType(type);
+    Calculator calculator = g_TypeCalculators.calculatorOf(type);
     f->lastResult = calculator ? calculator(f, x0, y0, x1, y1) : 0;
     int c = ReadCommand(t);
     if (c == 0 || c == FTC_REDRAW3D)
@@ -543,11 +502,8 @@ void RecolourFractal(Fractal* f, Thread*)
 {
     FractalTask* t = f->task;
     int type = f->header->Type;
-    if (type == FT_QUATERNION || type == FT_ATTRACTOR) {
-        if (type == FT_QUATERNION)
-            RethinkQuat(f);
-        else
-            RedrawAttractor(f);
+    if (Recolourer recolour = g_TypeCalculators.recolourerOf(type)) {
+        recolour(f);
         return;
     }
     RestoreDisplayPalette(f);

@@ -4,6 +4,7 @@
 // with Fractal::SendThreadCommand and wait for the answer.
 #pragma once
 #include <windows.h>
+#include "foundation/Seam.h"
 
 class Fractal;
 class Thread;
@@ -34,11 +35,21 @@ void RecolourAllLines(Fractal* fractal, int dither);
 
 // A calculator: (fractal, x0, y0, x1, y1) -> 0 finished, 3 stopped, else a failure.
 typedef int (*Calculator)(Fractal* fractal, int x0, int y0, int x1, int y1);
-// The calculator of a type, null for the types that calculate nothing.
-Calculator CalculatorOfType(int type);
-// Stands a calculator in for a type (tests and tools); answers the one it
-// replaced. The calculators themselves are listed in FractalThread.cpp.
-Calculator ReplaceCalculator(int type, Calculator calculator);
+// The recolouring of a type that keeps its own data.
+typedef void (*Recolourer)(Fractal* fractal);
+
+// What the thread runs of the fractal types, which live above it: the
+// program binds these to the table of fractals/Calculators.h and to the
+// attractor search.
+#define TYPE_CALCULATORS_SLOTS(REQUIRED, OPTIONAL)                                                      \
+    /* The calculator of a type, null for the types that calculate nothing. */                         \
+    REQUIRED(calculatorOf, Calculator(int type))                                                        \
+    /* The recolouring of a type, null for the types recoloured row by row. */                         \
+    REQUIRED(recolourerOf, Recolourer(int type))                                                        \
+    /* The search command of an attractor fractal (its arguments as FTC_SEARCH's). */                  \
+    REQUIRED(searchAttractor, void(Fractal* fractal, int currentOnly, int count, int measureOnly, int fromDefaults))
+SEAM_TABLE(TypeCalculators, TYPE_CALCULATORS_SLOTS);
+extern TypeCalculators g_TypeCalculators;
 
 // Writes value into the task's command word only while it still holds
 // expected: a command another thread wrote meanwhile stays. True when written.

@@ -42,6 +42,12 @@ inline int OneLayerReference(Fractal*, int)
     REQUIRED(drawImageColumns, void(Fractal* fractal, int firstColumn, int lastColumn)) \
                                                                                         \
     /* ----- 3D views */                                                                \
+    /* Makes the task's OpenGL renderer and camera widget (task->renderer, */         \
+    /* task->cameraWidget) for task->fractal. The deletions clear the */               \
+    /* pointer; the widget goes first, before the window its tooltips use. */          \
+    REQUIRED(createRendererAndCamera, void(FractalTask* task))                          \
+    REQUIRED(deleteCameraWidget, void(FractalTask* task))                               \
+    REQUIRED(deleteRenderer, void(FractalTask* task))                                   \
     REQUIRED(draw3D, void(Fractal* fractal))                                            \
     /* Refreshes the 3D position view when it shows the fractal. */                     \
     REQUIRED(refreshPositionView, void(Fractal* fractal))                               \

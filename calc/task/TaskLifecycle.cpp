@@ -27,8 +27,6 @@
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "calc/Textures.h"
-#include "view3d/CameraWidget.h"
-#include "view3d/OpenGLRenderer.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
 #include "document/ParameterTables.h"
@@ -191,10 +189,8 @@ void FreeLocksAndRecords(FractalTask* t)
     delete t->rowLock;
     delete t->rowLock2;
     t->rowLock = t->rowLock2 = nullptr;
-    delete t->renderer;
-    t->renderer = nullptr;
-    delete t->cameraWidget;
-    t->cameraWidget = nullptr;
+    g_TaskHooks.deleteRenderer(t);
+    g_TaskHooks.deleteCameraWidget(t);
     for (Array2D& a : t->arrays)
         a.Free();
 }
@@ -205,8 +201,7 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
     int type = f->header->Type;
     FractalTask* t = new FractalTask();
     t->fractal = f;
-    t->renderer = new OpenGLRenderer(f);
-    t->cameraWidget = new CameraWidget(f);
+    g_TaskHooks.createRendererAndCamera(t);
     t->heightSpline = new Spline(nullptr, SPLINE_CUBIC);
     t->rowLock = new BusyLock();
     t->rowLock2 = new BusyLock();
@@ -473,8 +468,7 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     }
     // The widget's tooltips and overlay belong to the window, which may go
     // below; the renderer stays until the window is gone.
-    delete t->cameraWidget;
-    t->cameraWidget = nullptr;
+    g_TaskHooks.deleteCameraWidget(t);
     FreeScratch(t);
     f->busyLock->Lock();
     FreeTaskBlocks(t);

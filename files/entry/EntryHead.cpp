@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/entry/EntryTypeNames.h"
 
 std::string EntryNameBeforeBrace(const char* text, int brace, std::string* folder)

@@ -34,7 +34,7 @@
 #include "files/entry/CompressedBlock.h"
 #include "files/entry/ContinuedLines.h"
 #include "files/entry/EntryHead.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/entry/EntryFormat.h"
 #include "files/entry/EntryTypeNames.h"
 #include "files/entry/EscapeTimeSections.h"

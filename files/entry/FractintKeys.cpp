@@ -19,7 +19,7 @@
 #include "document/Fractal.h"
 #include "files/entry/AttractorSections.h"
 #include "files/entry/BaseKeys.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/entry/OldKeyValues.h"
 #include "formulas/FormulaLookup.h"
 

@@ -18,8 +18,8 @@
 #include "files/formulafiles/LSystemFile.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaLoader.h"
-#include "fractals/ifs/IfsFormula.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/ifs/IfsFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 
 namespace {
 

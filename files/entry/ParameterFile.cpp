@@ -13,7 +13,7 @@
 #include <strings.h>
 
 #include "files/entry/EntryHead.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "formulas/FormulaEdit.h"
 #include "foundation/FileUtil.h"
 

@@ -20,8 +20,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
-#include "fractals/ifs/IfsFormula.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/ifs/IfsFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 
 SEAM_GLOBAL(FormulaFileRequesters, g_FormulaFileRequesters);
 

@@ -8,7 +8,7 @@
 #include <string.h>
 #include <string>
 
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/formulafiles/FormulaBody.h"
 #include "formulas/FormulaEdit.h"
 #include "formulas/FormulaNode.h"
@@ -16,7 +16,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/LogFile.h"
 #include "foundation/Services.h"
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
 
 namespace {
 

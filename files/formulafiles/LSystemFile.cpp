@@ -11,7 +11,7 @@
 #include <string>
 
 #include "files/entry/EntryFormat.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/formulafiles/FormulaBody.h"
 #include "formulas/FormulaEdit.h"
 #include "formulas/FormulaNode.h"
@@ -21,7 +21,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 
 namespace {
 

@@ -21,9 +21,10 @@
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
-#include "fractals/ifs/IfsFormula.h"
-#include "fractals/ifs/IfsMachine.h"
-#include "fractals/ifs/IfsParser.h"
+#include "document/ifs/IfsFormula.h"
+#include "fractals/ifs/CalculateIfs.h"
+#include "document/ifs/IfsMachine.h"
+#include "document/ifs/IfsParser.h"
 
 namespace {
 

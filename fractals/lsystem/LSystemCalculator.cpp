@@ -21,7 +21,7 @@
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
 #include "foundation/Thread.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 #include "fractals/lsystem/LSystemTurtle.h"
 
 namespace {

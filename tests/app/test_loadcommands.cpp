@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/LoadCommands.h"
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
 #include "foundation/FileUtil.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"

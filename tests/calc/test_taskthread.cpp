@@ -15,6 +15,7 @@
 #include "foundation/Thread.h"
 #include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
+#include "fractals/Calculators.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
 #include "calc/task/TaskBuffers.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 
 // sections maps a header ("gradient:") to its section code; onHeader (may
 // be empty) sees each header first; onItem gets the current code.

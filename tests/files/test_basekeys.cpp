@@ -17,7 +17,7 @@
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "files/entry/BaseKeys.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "foundation/Buffers.h"
 #include "foundation/ImageFilter.h"
 #include "foundation/List.h"

@@ -13,7 +13,7 @@
 #include "files/entry/CommentLines.h"
 #include "files/entry/CompressedBlock.h"
 #include "files/entry/ContinuedLines.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/entry/TextWriter.h"
 #include "tests/files/WrittenText.h"
 

@@ -11,7 +11,7 @@
 
 #include "compiler/FormulaSymbol.h"
 #include "document/ParameterDescriptor.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "files/entry/FormulaItems.h"
 #include "files/entry/NamedValues.h"
 #include "files/entry/TextWriter.h"

@@ -22,8 +22,8 @@
 #include "files/entry/AttractorSections.h"
 #include "files/settings/Settings.h"
 #include "formulas/convert/ForeignImport.h"
-#include "fractals/ifs/IfsFormula.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/ifs/IfsFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 #include "tests/files/EntryTestSupport.h"
 
 using entrytest::EntryTest;

@@ -14,7 +14,7 @@
 #include "files/formulafiles/FormulaFiles.h"
 #include "files/formulafiles/IfsFile.h"
 #include "foundation/List.h"
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
 #include "tests/support/ScriptedBoxes.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "files/formulafiles/LSystemFile.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 #include "tests/formulas/FormulaTestSupport.h"
 
 namespace {

@@ -15,7 +15,8 @@
 #include "files/formulafiles/FormulaFiles.h"
 #include "document/PlainBlocks.h"
 #include "foundation/Messages.h"
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
+#include "fractals/ifs/CalculateIfs.h"
 #include "tests/fractals/DrawingTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
 #include "tests/support/ScriptedBoxes.h"
 
 TEST(IfsFormula, CompileIfsExpression)

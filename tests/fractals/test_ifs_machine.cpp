@@ -9,9 +9,9 @@
 
 #include "compiler/FormulaSymbol.h"
 #include "document/Fractal.h"
-#include "fractals/ifs/IfsFormula.h"
-#include "fractals/ifs/IfsMachine.h"
-#include "fractals/ifs/IfsParser.h"
+#include "document/ifs/IfsFormula.h"
+#include "document/ifs/IfsMachine.h"
+#include "document/ifs/IfsParser.h"
 
 namespace {
 

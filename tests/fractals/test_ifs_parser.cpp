@@ -15,7 +15,7 @@
 #include "document/ParameterTables.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
-#include "fractals/ifs/IfsParser.h"
+#include "document/ifs/IfsParser.h"
 #include "tests/support/ScriptedBoxes.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include "document/PlainBlocks.h"
 #include "files/formulafiles/FormulaFiles.h"
 #include "foundation/Services.h"
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
+#include "fractals/ifs/CalculateIfs.h"
 #include "tests/fractals/DrawingTestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "document/PlainBlocks.h"
 #include "fractals/lsystem/LSystemCalculator.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 #include "fractals/lsystem/LSystemTurtle.h"
 #include "fractals/dynsys/PixelClip.h"
 #include "calc/task/Plot.h"

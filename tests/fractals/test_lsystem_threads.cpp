@@ -7,7 +7,7 @@
 
 #include "document/PlainBlocks.h"
 #include "fractals/lsystem/LSystemCalculator.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 #include "tests/fractals/DrawingTestSupport.h"
 
 namespace {

@@ -20,9 +20,10 @@
 #include "document/TypeParameters.h"
 #include "files/formulafiles/FormulaFiles.h"
 #include "foundation/List.h"
-#include "fractals/ifs/IfsFormula.h"
-#include "fractals/ifs/IfsMachine.h"
-#include "fractals/ifs/IfsParser.h"
+#include "document/ifs/IfsFormula.h"
+#include "fractals/ifs/CalculateIfs.h"
+#include "document/ifs/IfsMachine.h"
+#include "document/ifs/IfsParser.h"
 #include "tools/spxcalc/Commands.h"
 
 namespace {

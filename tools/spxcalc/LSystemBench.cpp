@@ -20,7 +20,7 @@
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
 #include "fractals/lsystem/LSystemCalculator.h"
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/CommandNumbers.h"

@@ -1,6 +1,6 @@
 // Tokens are runs of non-blanks, where double quotes protect blanks; the
 // searches track quotes and ';' comments in one forward pass each.
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 
 #include <stdio.h>
 #include <stdlib.h>

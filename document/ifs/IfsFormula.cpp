@@ -1,7 +1,7 @@
 // The IFS formula records, the compilation of their coefficients and the
 // operations on the list: select a formula and map, take an edited
 // coefficient, rename, recalculate the fractals using a formula.
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
-#include "fractals/ifs/IfsParser.h"
+#include "document/ifs/IfsParser.h"
 
 IfsFormula* g_CurrentIfsFormula = nullptr;
 int g_CurrentIfsTransformation = 0;

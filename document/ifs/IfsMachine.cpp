@@ -3,12 +3,12 @@
 // on the accumulator in place. The angle and the square root are the
 // language's own (shortened pi, the square root of a negative real is
 // i*sqrt(-x)) and every inverse function builds on them.
-#include "fractals/ifs/IfsMachine.h"
+#include "document/ifs/IfsMachine.h"
 
 #include <math.h>
 #include <string.h>
 
-#include "fractals/ifs/IfsParser.h"
+#include "document/ifs/IfsParser.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // leading assignments behind the expression. Every buffer is bounded; input
 // beyond a limit gives code 4 (or 1 for bars nested too deep), never a
 // write outside a buffer.
-#include "fractals/ifs/IfsParser.h"
+#include "document/ifs/IfsParser.h"
 
 #include <ctype.h>
 #include <stdio.h>

@@ -2,7 +2,7 @@
 // Texts are heap copies owned by their record; every change of a formula
 // that may be calculated takes g_LSystemFormulasLock so the calculation's
 // copy is always whole.
-#include "fractals/lsystem/LSystemFormula.h"
+#include "document/lsystem/LSystemFormula.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
-#include "files/entry/EntryTokens.h"
+#include "foundation/EntryTokens.h"
 #include "foundation/Thread.h"
 
 BusyLock g_LSystemFormulasLock;

@@ -1,14 +1,13 @@
 // IFS formulas: named lists of affine 3D maps whose thirteen coefficients
 // are expressions, compiled to opcode streams when loaded or edited and
-// evaluated once per calculation. Also the operations on the list (the
-// selected formula and map, an edited coefficient, renaming,
-// recalculating users) and CalculateIfs, the chaos game the calculation
-// thread runs.
+// evaluated once per calculation (fractals/ifs/CalculateIfs.h). Also the
+// operations on the list (the selected formula and map, an edited
+// coefficient, renaming, recalculating users).
 #pragma once
 
 #include <stdint.h>
 #include "foundation/List.h"
-#include "fractals/ifs/IfsMachine.h"
+#include "document/ifs/IfsMachine.h"
 
 class Fractal;
 
@@ -95,11 +94,3 @@ void RenameIfsFormula(IfsFormula* formula, const char* newName);
 
 // The formula of g_IfsFormulas named name (ignoring case), or null.
 IfsFormula* FindIfsFormula(const char* name);
-
-// The context the coefficients of an IFS fractal are evaluated in: its
-// parameters, image size and view corners, rand seeded, no variable slots.
-EvalContext BuildIfsContext(const Fractal* fractal);
-
-// The chaos game (x0..y1 unused: it always draws the whole image):
-// 0 finished, 1 the formula is missing, 3 stopped by a command.
-int CalculateIfs(Fractal* fractal, int x0, int y0, int x1, int y1);

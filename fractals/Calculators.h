@@ -1,0 +1,16 @@
+// The calculators of the fractal types, by type: what the calculation
+// thread runs for a calculation and, for the types that keep their own
+// data (quaternion, attractor), for a recolouring. The thread reaches them
+// through the seam table g_TypeCalculators of calc/task/FractalThread.h,
+// which the program binds to these.
+#pragma once
+
+#include "calc/task/FractalThread.h"
+
+// The calculator of a type, null for the types that calculate nothing.
+Calculator CalculatorOfType(int type);
+// The recolouring of a type that keeps its own data, null for the types
+// the thread recolours row by row.
+Recolourer RecolourerOfType(int type);
+// Stands a calculator in for a type (tests); answers the one it replaced.
+Calculator ReplaceCalculator(int type, Calculator calculator);
