@@ -1,17 +1,26 @@
-// The document's way to the calculation tasks and the entry reader, and
-// the task's way to its 3D renderer and camera widget and to the
-// calculators of the fractal types.
+// The document's and the calculation's ways up: to the calculation tasks
+// and the entry reader, the task's 3D renderer and camera widget, the
+// calculators of the fractal types, the 3D drawing step, the texture
+// release, the attractor display and the running animation.
 #include "app/EngineBindings.h"
 
+#include "animation/AnimationRun.h"
+#include "animation/AnimationShell.h"
+#include "animation/CurrentAnimation.h"
+#include "calc/Textures.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
+#include "document/FormulaSlot.h"
+#include "document/FractalFolder.h"
 #include "document/FractalTask.h"
+#include "document/QuaternionParameters.h"
 #include "files/entry/EntryReader.h"
 #include "fractals/Calculators.h"
 #include "fractals/attractor/SearchAttractor.h"
 #include "view3d/CameraWidget.h"
+#include "view3d/Draw3D.h"
 #include "view3d/OpenGLRenderer.h"
 
 namespace {
@@ -53,4 +62,37 @@ void BindCalculationEngine()
     g_TypeCalculators.calculatorOf = &CalculatorOfType;
     g_TypeCalculators.recolourerOf = &RecolourerOfType;
     g_TypeCalculators.searchAttractor = &SearchAttractor;
+}
+
+void BindDraw3D()
+{
+    g_TaskHooks.draw3D = &Draw3D;
+}
+
+void BindTextureRelease()
+{
+    g_ReleaseTextureUser = [](Fractal* owner, int slot, const void* holder) {
+        ReleaseTextureUser(owner, slot, holder);
+        PurgeUnusedTextures();
+    };
+}
+
+void BindAttractorDisplayDeletion()
+{
+    g_DeleteAttractorDisplay = &DeleteAttractorDisplay;
+}
+
+void BindAnimationHooks()
+{
+    g_TaskHooks.runningAnimationFractal = [] { return RunningAnimationFractal; };
+    g_RunningAnimationFractal = [] { return RunningAnimationFractal; };
+    g_AnimationPaused = [] { return RunningAnimationFractal != nullptr && AnimationPauseState != 0; };
+    g_DeleteAnimationKey = [](FractalFolder* folder, Fractal* key, bool ask) { return folder->DeleteKey(key, ask); };
+    // A deleted animation is no longer the one the Animation window edits.
+    g_FolderDestroyed = [](FractalFolder* folder) {
+        if (CurrentAnimationFolder == folder) {
+            CurrentAnimationFolder = nullptr;
+            g_AnimationShell.refreshWindow();
+        }
+    };
 }

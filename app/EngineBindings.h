@@ -5,3 +5,17 @@
 #pragma once
 
 void BindCalculationEngine();
+
+// Each of the following is part of BindApplicationServices too; the tools
+// that need one bind it alone.
+
+// The calculation thread draws a finished fractal's 3D view.
+void BindDraw3D();
+// The document's formula slots release their texture users, and the
+// textures no one uses go.
+void BindTextureRelease();
+// The attractor's parameter block deletes its point display.
+void BindAttractorDisplayDeletion();
+// The running animation's fractal, its pause, deleting an animation key and
+// forgetting a deleted animation.
+void BindAnimationHooks();

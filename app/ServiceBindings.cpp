@@ -5,7 +5,6 @@
 
 #include "animation/AnimationRun.h"
 #include "app/AnimationCommands.h"
-#include "app/CalculationBindings.h"
 #include "app/Application.h"
 #include "app/EngineBindings.h"
 #include "app/FailureReport.h"

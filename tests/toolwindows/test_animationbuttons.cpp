@@ -7,7 +7,7 @@
 
 #include "animation/AnimationRun.h"
 #include "animation/CurrentAnimation.h"
-#include "app/CalculationBindings.h"
+#include "app/EngineBindings.h"
 #include "document/DocumentSettings.h"
 #include "document/ParameterTables.h"
 #include "tests/support/ScriptedBoxes.h"

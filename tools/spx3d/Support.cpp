@@ -8,7 +8,7 @@
 #include <string.h>
 #include <string>
 
-#include "app/CalculationBindings.h"
+#include "app/EngineBindings.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "tools/common/RenderSupport.h"

@@ -16,7 +16,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
-#include "app/CalculationBindings.h"
+#include "app/EngineBindings.h"
 #include "document/FractalTask.h"
 #include "calc/Textures.h"
 #include "calc/task/TaskLifecycle.h"
