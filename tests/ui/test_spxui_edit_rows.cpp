@@ -74,6 +74,8 @@ const EditCase kCases[] = {
     {"400", 427, "10", "Escapetime", "dims.XRangeMin: 0 -> 10", nullptr, false, "\"10\""},
     {"400", 447, "0", "Escapetime", "dims.Drawmode: 1 -> 0", "3D: Drawmode", false, "0"},
     {"400", 452, "Height", "Escapetime", "dims.OvlType: 0 -> 1", "3D: Overlay type", false, "\"Height\""},
+    // A text field reports the text typed into it.
+    {"400", 453, "Other", "Escapetime", "dims.OvlName:  -> Other", "3D: Overlay from...", false, "\"Other\""},
     // Size window: a typed size waits for Apply (a refresh shows the
     // fractal's own size again); the scroll-bar switches record "Size
     // changed" on the base fractal.
