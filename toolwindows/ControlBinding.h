@@ -24,6 +24,9 @@ enum BoundValue {
     BV_CHOICE,        // int32: the index chosen in a selection box
     BV_CHOICE_FROM_1, // int32: the index chosen, counted from 1
     BV_TYPED_NUMBER,  // double: a number typed or chosen in a combo box's text
+    BV_NAME,          // char[64]: the text, at most 63 characters
+    BV_SWATCH,        // three bytes shown on a colour selector; the colour
+                      // chooser edits them (through their entry rows)
 };
 
 struct ControlBinding;
