@@ -29,6 +29,7 @@ const BindingList* const kBindingLists[] = {
     &g_SizeBindings,
     &g_EscapeTimeBindings,
     &g_DynamicSystemBindings,
+    &g_View3DBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

@@ -11,7 +11,6 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "foundation/MessageBox.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/TransformationWindow.h"
@@ -26,52 +25,21 @@ enum {
     ID_OPENGL = 1461,
     ID_FIRST_LIGHT = 1520,
     ID_LAST_LIGHT = 1527,
-    ID_LIGHT_ENABLED = 1528,
     ID_POSITIONAL = 1535,
     ID_DIRECTIONAL = 1536,
     ID_POLYGON = 1546,
     ID_NURBS = 1547,
     ID_SUGGEST = 426,
     ID_GL_SUGGEST = 1561,
-    ID_FIX_HORIZONTAL = 429,
-    ID_OVERLAY = 451,
-    ID_FOG = 1512,
     ID_SHOW_SPLINE = 432,
     ID_GL_SHOW_SPLINE = 1567,
     ID_RESET = 433,
     ID_GL_RESET = 1568,
 };
 
-struct Switch3D {
-    int id;
-    int32_t Parameters3D::*field;
-    const char* label;
-};
-
-#define VIEW3D_SWITCH(id, field, label) {id, &Parameters3D::field, label},
-const Switch3D kSwitches[] = {
-#include "toolwindows/View3DSwitchList.h"
-};
-#undef VIEW3D_SWITCH
-
 // A change of renderer runs once at a time: the refresh it ends with sets
 // the radio buttons, which must not start another.
 bool g_ChangingRenderer = false;
-
-bool HandleSwitch(Fractal* f, int id)
-{
-    for (const Switch3D& s : kSwitches) {
-        if (s.id != id)
-            continue;
-        int checked = ReadControlCheck(id);
-        if (checked >= 0) {
-            f->params3D->*s.field = checked;
-            f->Commit3DChange(0, s.label);
-        }
-        return true;
-    }
-    return false;
-}
 
 BYTE* LightByte(Parameters3D* p, BYTE Parameters3D::*first, int light)
 {
@@ -104,12 +72,10 @@ bool Choose3DRenderer(Fractal* f, int mode)
 
 bool HandleView3DButton(int id)
 {
-    bool known = id == ID_STANDARD || id == ID_OPENGL || (id >= ID_FIRST_LIGHT && id <= ID_LAST_LIGHT) ||
-                 id == ID_LIGHT_ENABLED || id == ID_POSITIONAL || id == ID_DIRECTIONAL || id == ID_POLYGON ||
-                 id == ID_NURBS || id == ID_SUGGEST || id == ID_GL_SUGGEST || id == ID_FIX_HORIZONTAL ||
-                 id == ID_SHOW_SPLINE || id == ID_GL_SHOW_SPLINE || id == ID_RESET || id == ID_GL_RESET;
-    for (const Switch3D& s : kSwitches)
-        known = known || s.id == id;
+    const bool known = id == ID_STANDARD || id == ID_OPENGL || (id >= ID_FIRST_LIGHT && id <= ID_LAST_LIGHT) ||
+                       id == ID_POSITIONAL || id == ID_DIRECTIONAL || id == ID_POLYGON || id == ID_NURBS ||
+                       id == ID_SUGGEST || id == ID_GL_SUGGEST || id == ID_SHOW_SPLINE || id == ID_GL_SHOW_SPLINE ||
+                       id == ID_RESET || id == ID_GL_RESET;
     if (!known)
         return false;
     if (id >= ID_FIRST_LIGHT && id <= ID_LAST_LIGHT) {
@@ -126,14 +92,6 @@ bool HandleView3DButton(int id)
     case ID_OPENGL:
         Choose3DRenderer(f, id == ID_OPENGL ? 1 : 0);
         return true;
-    case ID_LIGHT_ENABLED: {
-        int checked = ReadControlCheck(id);
-        if (checked >= 0) {
-            *LightByte(p, &Parameters3D::EnableLight1, g_DimsSelectedLight) = (BYTE)checked;
-            f->Commit3DChange(0, "Light On/Off");
-        }
-        return true;
-    }
     case ID_POSITIONAL:
     case ID_DIRECTIONAL: {
         BYTE* positional = LightByte(p, &Parameters3D::PositionalLight1, g_DimsSelectedLight);
@@ -169,19 +127,7 @@ bool HandleView3DButton(int id)
     case ID_GL_RESET:
         ResetHeightCurveRanges(f);
         return true;
-    case ID_FIX_HORIZONTAL: {
-        // Taken by the next change of the curve.
-        int checked = ReadControlCheck(id);
-        if (checked >= 0)
-            p->HorizFixed = checked;
-        return true;
-    }
     default:
-        HandleSwitch(f, id);
-        if (id == ID_OVERLAY)
-            UpdateOverlayState(p->Overlay != 0);
-        if (id == ID_FOG)
-            UpdateToolWindow(WID_DIMS);
         return true;
     }
 }

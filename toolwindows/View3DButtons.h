@@ -1,5 +1,5 @@
-// The 3D window's buttons: the renderer choice, the switches of the 3D
-// settings and the light selection of the OpenGL view.
+// The 3D window's buttons: the renderer choice, the draw mode and light
+// type radios, the light selection and the height curve buttons.
 #pragma once
 
 #include "foundation/Seam.h"

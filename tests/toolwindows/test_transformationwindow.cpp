@@ -1,9 +1,9 @@
 // The 3D Parameters window's contents in real tool windows: the renderer
 // picks the tab set (the other set keeps no controls), each set comes back
 // on the tab it was left on, a tab shows the fractal's 3D values and the
-// overlay type follows its switch, the height curve display edits the
-// fractal's knots over its ranges and Reset brings the default ranges back;
-// and the Zoom window's view angles with
+// overlay type follows its switch, a swatch shows its own colour, the
+// height curve display edits the fractal's knots over its ranges and Reset
+// brings the default ranges back; and the Zoom window's view angles with
 // the vertical angle folded back over the pole.
 #include <math.h>
 
@@ -17,6 +17,7 @@
 #include "toolwindows/ZoomWindow.h"
 #include "ui/Font.h"
 #include "ui/Toolkit.h"
+#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/DisplayField.h"
 #include "document/Parameters3D.h"
 
@@ -57,9 +58,20 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     EXPECT_EQ(1, ReadControlCheck(1460));
     EXPECT_EQ(0, ReadControlCheck(1461));
 
+    (&f->params3D->ColorRed)[0] = 10;
+    (&f->params3D->ColorRed)[1] = 20;
+    (&f->params3D->ColorRed)[2] = 30;
     g_TransformationPage.ShowTab(f, 2);
     EXPECT_TRUE(Built(452));
     EXPECT_FALSE(IsWindowEnabled(FindToolControl(452)->hwnd)) << "overlay type while overlay is off";
+    // The object colour's swatch shows the fractal's colour, not the
+    // background's.
+    PControl* swatch = g_View3DColors.objectColor;
+    ASSERT_TRUE(swatch != nullptr && swatch->typeId == CT_COLORSELECTOR);
+    const PColorSelector* colour = static_cast<PColorSelector*>(swatch);
+    EXPECT_EQ(10, colour->red);
+    EXPECT_EQ(20, colour->green);
+    EXPECT_EQ(30, colour->blue);
 
     f->params3D->Mode3D = 1;
     f->params3D->ViewpointY = 2.5;
