@@ -27,6 +27,9 @@ enum BoundValue {
     BV_NAME,          // char[64]: the text, at most 63 characters
     BV_SWATCH,        // three bytes shown on a colour selector; the colour
                       // chooser edits them (through their entry rows)
+    BV_PRESS,         // a push button: its press is the edit, its hook acts
+    BV_RADIO,         // int32: a radio button stores its choice when pressed
+                      // and is checked while the field holds it
 };
 
 struct ControlBinding;
@@ -55,6 +58,8 @@ struct ControlBinding {
     // The undo label of a value chosen from the box's list where it is not
     // that of a typed one (null: the same).
     const char* choiceLabel;
+    // The value a radio button stands for.
+    int choice;
 };
 
 // One BIND line resolved: the table and the row's variable name it, so the
