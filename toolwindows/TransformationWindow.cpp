@@ -22,7 +22,6 @@
 #include "toolwindows/View3DLayouts.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
-#include "ui/controls/BitmapButton.h"
 #include "ui/widgets/DisplayField.h"
 #include "ui/widgets/TabControl.h"
 #include "document/Parameters3D.h"
@@ -114,41 +113,17 @@ void ViewTab(Fractal* f)
 
 void LightTab(Fractal* f)
 {
-    const Parameters3D* p = f->params3D;
-    const int light = g_DimsSelectedLight;
-    const bool locked = Locked(f);
-    PControl* const buttons[8] = {g_View3DGLLight.selectLight1, g_View3DGLLight.selectLight2,
-                                  g_View3DGLLight.selectLight3, g_View3DGLLight.selectLight4,
-                                  g_View3DGLLight.selectLight5, g_View3DGLLight.selectLight6,
-                                  g_View3DGLLight.selectLight7, g_View3DGLLight.selectLight8};
-    for (int i = 0; i < 8; i++) {
-        PControl* button = buttons[i];
-        if (button == nullptr || button->typeId != CT_BITMAPBUTTON)
-            continue;
-        static_cast<PBitmapButton*>(button)->SetImage((&p->EnableLight1)[i] ? LIGHT_ON_BITMAP : LIGHT_OFF_BITMAP);
-        SendMessageA(button->hwnd, BM_SETSTATE, i == light, 0);
-    }
-    const double* position = &p->LightPos1X + 3 * light;
+    const double* position = &f->params3D->LightPos1X + 3 * g_DimsSelectedLight;
     // The fields carry their axis letters as captions.
     Fixed(g_View3DGLLight.x, "", position[0], 2);
     Fixed(g_View3DGLLight.y, "", position[1], 2);
     Fixed(g_View3DGLLight.z, "", position[2], 2);
-    const bool positional = (&p->PositionalLight1)[light] != 0;
-    ShowCheckIn(g_View3DGLLight.positional, positional);
-    ShowCheckIn(g_View3DGLLight.directional, !positional);
-    Enable(g_View3DGLLight.positional, !locked);
-    Enable(g_View3DGLLight.directional, !locked);
 }
 
 void ObjectTab(Fractal* f)
 {
     const Parameters3D* p = f->params3D;
-    const bool locked = Locked(f);
     const bool nurbs = p->Polygontype != 0;
-    ShowCheckIn(g_View3DGLObject.polygon, !nurbs);
-    ShowCheckIn(g_View3DGLObject.nurbs, nurbs);
-    Enable(g_View3DGLObject.polygon, !locked);
-    Enable(g_View3DGLObject.nurbs, !locked);
     ShowHeightCurve(f);
     // The chosen draw mode's controls; points have a size, lines a width.
     Show(g_View3DGLObject.pointMode, !nurbs);
@@ -308,10 +283,8 @@ void RefreshTransformationWindow(Fractal* fractal)
     if (fractal == nullptr || fractal->params3D == nullptr || !WindowBuilt())
         return;
     const bool openGL = UsesOpenGL(fractal);
-    ShowCheckIn(g_View3DMain.openGL, openGL);
-    ShowCheckIn(g_View3DMain.standard, !openGL);
-    Enable(g_View3DMain.standard, !Locked(fractal));
-    Enable(g_View3DMain.openGL, !Locked(fractal));
+    ShowBound(fractal, g_View3DMain.standard);
+    ShowBound(fractal, g_View3DMain.openGL);
     g_TransformationPage.ShowTab(fractal, openGL ? g_TransformationPage.openGLTab : g_TransformationPage.softwareTab);
 }
 

@@ -2,15 +2,21 @@
 // file) and the hooks its rows name: the angle sliders' labels, the view
 // point that keeps the camera's top upright, the overlay switch that
 // enables its type, the general ambient shown as the brightness of its
-// colour, and the choices and switches that change what the page offers.
+// colour, the choices and switches that change what the page offers, and
+// the buttons: the renderer, the light's kind, the light selection and the
+// height curve's.
 #include "document/Fractal.h"
 #include "document/Parameters3D.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/TransformationWindow.h"
+#include "toolwindows/View3DButtons.h"
 #include "toolwindows/View3DLayouts.h"
 #include "ui/Control.h"
+#include "ui/controls/BitmapButton.h"
+
+#include <windows.h>
 
 namespace {
 
@@ -88,6 +94,72 @@ void EditShowsAgain(Fractal* f, const ControlBinding& b, const EntryValue& value
     UpdateToolWindow(WID_DIMS);
 }
 const BindingHook kShowsAgainHook = {"ShowsAgain", &EditShowsAgain, nullptr};
+
+// The renderer radio buttons make the 3D view of their renderer.
+void EditRenderer(Fractal* f, const ControlBinding& b, const EntryValue&, int, int)
+{
+    Choose3DRenderer(f, b.choice);
+}
+const BindingHook kRendererHook = {"Renderer", &EditRenderer, nullptr};
+
+// A light is positional or directional: a byte of the selected light.
+void EditByteRadio(Fractal* f, const ControlBinding& b, const EntryValue&, int record, int recordOnly)
+{
+    uint8_t* byte = static_cast<uint8_t*>(b.field(f));
+    if (byte == nullptr || *byte == b.choice)
+        return;
+    *byte = (uint8_t)b.choice;
+    CommitEntry(f, b.commit, b.label, record, recordOnly);
+}
+void ShowByteRadio(Fractal* f, const ControlBinding& b, PControl* control)
+{
+    const uint8_t* byte = static_cast<const uint8_t*>(b.field(f));
+    if (byte != nullptr)
+        ShowCheckIn(control, *byte == b.choice);
+}
+const BindingHook kByteRadioHook = {"ByteRadio", &EditByteRadio, &ShowByteRadio};
+
+// A light's button: its field is the light's switch, which its picture
+// shows; a press selects the light, whose fields the page then shows.
+int LightOf(Fractal* f, const ControlBinding& b)
+{
+    return (int)(static_cast<uint8_t*>(b.field(f)) - &f->params3D->EnableLight1);
+}
+void EditLightButton(Fractal* f, const ControlBinding& b, const EntryValue&, int, int)
+{
+    if (f == nullptr || f->params3D == nullptr)
+        return;
+    g_DimsSelectedLight = LightOf(f, b);
+    UpdateToolWindow(WID_DIMS);
+}
+void ShowLightButton(Fractal* f, const ControlBinding& b, PControl* control)
+{
+    if (f->params3D == nullptr || control->typeId != CT_BITMAPBUTTON)
+        return;
+    const bool on = *static_cast<const uint8_t*>(b.field(f)) != 0;
+    static_cast<PBitmapButton*>(control)->SetImage(on ? LIGHT_ON_BITMAP : LIGHT_OFF_BITMAP);
+    SendMessageA(control->hwnd, BM_SETSTATE, LightOf(f, b) == g_DimsSelectedLight, 0);
+}
+const BindingHook kLightButtonHook = {"LightButton", &EditLightButton, &ShowLightButton};
+
+// The height curve's buttons: values suggested from the picture, the curve
+// shown, its ranges back to the type's.
+void EditSuggestCurve(Fractal* f, const ControlBinding& b, const EntryValue&, int record, int recordOnly)
+{
+    if (f == nullptr || f->params3D == nullptr)
+        return;
+    f->StopCalculation();
+    SuggestHeightSpline(f);
+    CommitEntry(f, b.commit, b.label, record, recordOnly);
+    UpdateToolWindow(WID_DIMS);
+}
+const BindingHook kSuggestCurveHook = {"SuggestCurve", &EditSuggestCurve, nullptr};
+const BindingHook kShowCurveHook = {"ShowCurve", [](Fractal* f, const ControlBinding&, const EntryValue&, int,
+                                                    int) { ShowHeightCurve(f); },
+                                    nullptr};
+const BindingHook kResetCurveHook = {"ResetCurve", [](Fractal* f, const ControlBinding&, const EntryValue&, int,
+                                                      int) { ResetHeightCurveRanges(f); },
+                                     nullptr};
 
 const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/View3DTables.h"

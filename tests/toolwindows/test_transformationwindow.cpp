@@ -3,13 +3,14 @@
 // on the tab it was left on, a tab shows the fractal's 3D values and the
 // overlay type follows its switch, a swatch shows its own colour, the
 // height curve display edits the fractal's knots over its ranges and Reset
-// brings the default ranges back; and the Zoom window's view angles with
-// the vertical angle folded back over the pole.
+// brings the default ranges back, the buttons act through their rows; and
+// the Zoom window's view angles with the vertical angle folded back over
+// the pole.
 #include <math.h>
 
 #include "tests/toolwindows/EditingFixture.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
-#include "toolwindows/ButtonRequests.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/TransformationWindow.h"
@@ -17,6 +18,8 @@
 #include "toolwindows/ZoomWindow.h"
 #include "ui/Font.h"
 #include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
 #include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/DisplayField.h"
 #include "document/Parameters3D.h"
@@ -93,7 +96,9 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     EXPECT_EQ(f->params3D->ControlPointList, display->knots);
     EXPECT_EQ(defaultMax + 50, display->xMax);
     EXPECT_EQ(defaultMax + 50, Number(1563));
-    ASSERT_TRUE(HandleButtonRequest(1568));
+    PControl* reset = g_View3DGLObject.reset;
+    ASSERT_TRUE(reset != nullptr && reset->row != nullptr && reset->row->binding != nullptr);
+    EditBinding(f, *reset->row->binding, Typed("1"), 1, 0);
     EXPECT_EQ(defaultMax, f->params3D->XRangeMax);
     EXPECT_EQ(defaultMax, display->xMax);
     EXPECT_EQ(defaultMax, Number(1563));
@@ -113,6 +118,37 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     RefreshTransformationWindow(f);
     EXPECT_TRUE(Built(1512)) << "back on Water/Sky";
     EXPECT_EQ(4, g_TransformationPage.openGLTab);
+}
+
+// The buttons act through their rows, as a press reports them: a light's
+// button selects the light (and shows itself pressed), a radio button
+// stores its choice and the page shows the controls of the new draw mode.
+TEST_F(TransformationWindow, TheButtonsActThroughTheirRows)
+{
+    const auto saved = g_UiHandlers.HandleEntryChanged.Get();
+    g_UiHandlers.HandleEntryChanged = [](PControl* control, int, int, const EntryValue& value, int commit,
+                                         int unchanged) { EditBoundControl(control, value, commit, unchanged); };
+    Fractal* f = Make(FT_ESCAPETIME, 1);
+    f->params3D->Mode3D = 1;
+    f->params3D->Polygontype = 0;
+    OpenToolWindow(WID_DIMS);
+    g_TransformationPage.ShowTab(f, 1);
+    ASSERT_NE(nullptr, g_View3DGLLight.selectLight3);
+    PressControl(g_View3DGLLight.selectLight3, g_View3DGLLight.selectLight3->controlId);
+    EXPECT_EQ(2, g_DimsSelectedLight);
+    ASSERT_NE(nullptr, g_View3DGLLight.selectLight3);
+    EXPECT_TRUE(SendMessageA(g_View3DGLLight.selectLight3->hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    EXPECT_FALSE(SendMessageA(g_View3DGLLight.selectLight1->hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
+
+    g_TransformationPage.ShowTab(f, 2);
+    ASSERT_NE(nullptr, g_View3DGLObject.nurbs);
+    SendMessageA(g_View3DGLObject.nurbs->hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(1, f->params3D->Polygontype);
+    EXPECT_EQ("3D: Draw Mode", LastUndo(f));
+    EXPECT_TRUE(IsWindowVisible(g_View3DGLObject.nurbsMode->hwnd));
+    EXPECT_FALSE(IsWindowVisible(g_View3DGLObject.pointMode->hwnd));
+    g_UiHandlers.HandleEntryChanged = saved;
+    g_DimsSelectedLight = 0;
 }
 
 TEST(ZoomWindow, ViewAnglesFoldTheVerticalAngleBackOverThePole)

@@ -11,20 +11,9 @@
 
 #include <string>
 
-#include "tests/support/ToolRunner.h"
+#include "tests/ui/SpxuiEditRows.h"
 
 namespace {
-
-struct EditCase {
-    const char* window;
-    int control;
-    const char* value;
-    const char* type;
-    const char* changed;  // the dump line "key: OLD -> NEW"; null: nothing changes
-    const char* undo;     // null: no undo step
-    bool recalculate;
-    const char* shown = nullptr;  // what the control shows after a refresh; null: not asked
-};
 
 const EditCase kCases[] = {
     // Escape-time page: integer, area corner (exact decimal), rotation,
@@ -68,14 +57,6 @@ const EditCase kCases[] = {
     // 3D window: its fields commit as 3D changes.
     {"400", 401, "0.5", "Escapetime", "dims.Intensity: 1 -> 0.5", "3D: Light intensity", false},
     {"400", 421, "2", "Escapetime", "dims.YStretch: 1.6 -> 2", "3D: YStretch", false},
-    {"400", 402, "0.5", "Escapetime", "dims.Diffuse: 0.8 -> 0.5", "3D: Diffusion", false, "\"0.5\""},
-    {"400", 405, "45", "Escapetime", "dims.ObserverVAngle: 30 -> 45", "3D: Vertical view angle", false, "\"45\""},
-    // The curve's range waits for the next change of the curve.
-    {"400", 427, "10", "Escapetime", "dims.XRangeMin: 0 -> 10", nullptr, false, "\"10\""},
-    {"400", 447, "0", "Escapetime", "dims.Drawmode: 1 -> 0", "3D: Drawmode", false, "0"},
-    {"400", 452, "Height", "Escapetime", "dims.OvlType: 0 -> 1", "3D: Overlay type", false, "\"Height\""},
-    // A text field reports the text typed into it.
-    {"400", 453, "Other", "Escapetime", "dims.OvlName:  -> Other", "3D: Overlay from...", false, "\"Other\""},
     // Size window: a typed size waits for Apply (a refresh shows the
     // fractal's own size again); the scroll-bar switches record "Size
     // changed" on the base fractal.
@@ -84,62 +65,10 @@ const EditCase kCases[] = {
     {"\"Fractal Size\"", 713, "1", "Escapetime", "Scrollbar: 0 -> 1", "Size changed", false, "1"},
 };
 
-// The OpenGL view's pages, on an entry's fractal shown by OpenGL.
-const char kOpenGLEntry[] = "GL {\r\n  Type=EscapeTime Width=120 Height=90 Corners=-1/1/-1/1 Dims=1\r\n"
-                            "dims:\r\n  3DMode=1\r\n}\r\n";
-const EditCase kOpenGLCases[] = {
-    // The view point keeps the camera's top perpendicular to the view.
-    {"400", 1471, "5", "GL", "dims.GLObsTopX: 0 -> -0\ndims.ViewpointX: 0 -> 5", "View Point", false, "\"5\""},
-    // The selected light's fields (the first light).
-    {"400", 1529, "0.5", "GL", "dims.Light1DiffuseMult: 1 -> 0.5", "Light Diffuse", false, "\"0.5\""},
-    {"400", 1528, "0", "GL", "dims.EnableLight1: 1 -> 0", "Light On/Off", false, "0"},
-    // The general ambient slider shows the brightness of its colour.
-    {"400", 1538, "0.5", "GL", "dims.LightAmbientGeneralMult: 1 -> 0.5", "Light Ambient General", false,
-     "\"0.20\""},
-    {"400", 1540, "1", "GL", "dims.LightModelLocalViewer: 0 -> 1", "Light Model Local Viewer", false, "1"},
-    {"400", 1556, "100", "GL", "dims.xSize: 40 -> 100", "3D: Discretization X", false, "\"100\""},
-    // A draw mode chosen shows the page again (its size and width fields).
-    {"400", 1548, "Line", "GL", "dims.PolygonMode: 2 -> 1", "3D: Draw Mode", false, "\"Line\""},
-    {"400", 1512, "1", "GL", "dims.FogEnabled: 0 -> 1", "3D: Fog", false, "1"},
-};
-
-// Runs one case on the fractal the source names (--type TYPE or --entry
-// FILE NAME) and checks its lines.
-void ExpectEdit(const EditCase& c, const std::string& source)
-{
-    const std::string arguments = std::string("edit ") + c.window + " " + std::to_string(c.control) + " " + c.value +
-                                  " " + source + (c.shown != nullptr ? " --refresh" : "");
-    ToolRun run = RunSibling("spxui.exe", arguments);
-    ASSERT_TRUE(run.started);
-    EXPECT_EQ(0u, run.exitCode) << arguments << "\n" << run.errors;
-    std::string expected;
-    if (c.changed != nullptr)
-        expected += std::string(c.changed) + "\n";
-    expected += c.undo != nullptr ? "undo=\"" + std::string(c.undo) + "\"\nsteps=1\n" : "undo=none\nsteps=0\n";
-    expected += std::string("recalculate=") + (c.recalculate ? "yes" : "no") + "\n";
-    // Nothing but the row's own field changes (and the credits' date of an
-    // entry's fractal, which every change stamps).
-    std::string output = run.output;
-    if (output.compare(0, 9, "credits: ") == 0)
-        output.erase(0, output.find('\n') + 1);
-    EXPECT_EQ(0u, output.find(expected)) << arguments << "\n" << run.output;
-    if (c.shown != nullptr)
-        EXPECT_NE(std::string::npos, run.output.find("\nshown=" + std::string(c.shown) + "\n"))
-            << arguments << "\n" << run.output;
-}
-
 TEST(SpxuiEditRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {
     for (const EditCase& c : kCases)
         ExpectEdit(c, std::string("--type ") + c.type);
-}
-
-TEST(SpxuiEditRows, TheOpenGLPagesRowsToo)
-{
-    const std::string file = "spxui_edit_rows_gl.par";
-    ASSERT_TRUE(WriteWholeFile(file, kOpenGLEntry));
-    for (const EditCase& c : kOpenGLCases)
-        ExpectEdit(c, "--entry " + file + " " + c.type);
 }
 
 }  // namespace
