@@ -118,20 +118,15 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     RefreshTransformationWindow(f);
     EXPECT_TRUE(Built(1512)) << "back on Water/Sky";
     EXPECT_EQ(4, g_TransformationPage.openGLTab);
-}
 
-// The buttons act through their rows, as a press reports them: a light's
-// button selects the light (and shows itself pressed), a radio button
-// stores its choice and the page shows the controls of the new draw mode.
-TEST_F(TransformationWindow, TheButtonsActThroughTheirRows)
-{
+    // The buttons act through their rows, as a press reports them: a
+    // light's button selects the light (and shows itself pressed), a radio
+    // button stores its choice and the page shows the controls of the new
+    // draw mode.
     const auto saved = g_UiHandlers.HandleEntryChanged.Get();
-    g_UiHandlers.HandleEntryChanged = [](PControl* control, int, int, const EntryValue& value, int commit,
-                                         int unchanged) { EditBoundControl(control, value, commit, unchanged); };
-    Fractal* f = Make(FT_ESCAPETIME, 1);
-    f->params3D->Mode3D = 1;
-    f->params3D->Polygontype = 0;
-    OpenToolWindow(WID_DIMS);
+    g_UiHandlers.HandleEntryChanged = [](PControl* c, int, int, const EntryValue& value, int commit, int unchanged) {
+        EditBoundControl(c, value, commit, unchanged);
+    };
     g_TransformationPage.ShowTab(f, 1);
     ASSERT_NE(nullptr, g_View3DGLLight.selectLight3);
     PressControl(g_View3DGLLight.selectLight3, g_View3DGLLight.selectLight3->controlId);
@@ -139,7 +134,7 @@ TEST_F(TransformationWindow, TheButtonsActThroughTheirRows)
     ASSERT_NE(nullptr, g_View3DGLLight.selectLight3);
     EXPECT_TRUE(SendMessageA(g_View3DGLLight.selectLight3->hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
     EXPECT_FALSE(SendMessageA(g_View3DGLLight.selectLight1->hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
-
+    f->params3D->Polygontype = 0;
     g_TransformationPage.ShowTab(f, 2);
     ASSERT_NE(nullptr, g_View3DGLObject.nurbs);
     SendMessageA(g_View3DGLObject.nurbs->hwnd, BM_CLICK, 0, 0);
