@@ -5,7 +5,6 @@
 // BUTTON_HANDLER(function)
 BUTTON_HANDLER(HandleAnimationButton)
 BUTTON_HANDLER(HandleSizeButton)
-BUTTON_HANDLER(HandleView3DButton)
 BUTTON_HANDLER(HandleTipButton)
 BUTTON_HANDLER(HandleOptionsButton)
 BUTTON_HANDLER(HandleRenderJobButton)

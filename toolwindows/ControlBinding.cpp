@@ -20,6 +20,7 @@
 #include "toolwindows/TransformationWindow.h"
 #include "ui/Control.h"
 #include "ui/PanelBuilder.h"
+#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/TabControl.h"
 
 namespace {
@@ -28,6 +29,7 @@ const BindingList* const kBindingLists[] = {
     &g_SizeBindings,
     &g_EscapeTimeBindings,
     &g_DynamicSystemBindings,
+    &g_View3DBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)
@@ -37,8 +39,9 @@ bool NumberOf(const EntryValue& value, double* number)
 
 // Stores the value into the field by the row's conversion; false when the
 // value is none the field takes (nothing stored then).
-bool Store(int kind, void* field, const EntryValue& value)
+bool Store(const ControlBinding& b, void* field, const EntryValue& value)
 {
+    const int kind = b.value;
     double number = 0;
     switch (kind) {
     case BV_INT:
@@ -70,6 +73,14 @@ bool Store(int kind, void* field, const EntryValue& value)
         if (value.text == nullptr)
             return false;
         *static_cast<BigNumber*>(field) = BigNumber(value.text);
+        return true;
+    case BV_NAME:
+        if (value.text == nullptr)
+            return false;
+        StoreName(static_cast<char*>(field), value.text);
+        return true;
+    case BV_RADIO:
+        *static_cast<int32_t*>(field) = b.choice;
         return true;
     default:
         return false;
@@ -121,7 +132,7 @@ void EditBinding(Fractal* f, const ControlBinding& b, const EntryValue& value, i
         return;
     if (f != nullptr && (b.flags & EF_STOP))
         f->StopCalculation();
-    if (!Store(b.value, field, value))
+    if (!Store(b, field, value))
         return;
     if (b.setting != nullptr)
         g_UiHandlers.SetRegistryDword("Properties", b.setting, (DWORD) * static_cast<int32_t*>(field));
@@ -163,10 +174,11 @@ void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
     const void* field = b.field != nullptr ? b.field(f) : nullptr;
     if (field == nullptr)
         return;
+    const bool integer = b.value == BV_INT || b.value == BV_CHECK || b.value == BV_CHOICE ||
+                         b.value == BV_CHOICE_FROM_1 || b.value == BV_RADIO;
     const int32_t whole = b.value == BV_BYTE_CHECK ? *static_cast<const uint8_t*>(field)
-                          : b.value == BV_DOUBLE || b.value == BV_TYPED_NUMBER || b.value == BV_DECIMAL
-                              ? 0
-                              : *static_cast<const int32_t*>(field);
+                          : integer                ? *static_cast<const int32_t*>(field)
+                                                   : 0;
     switch (b.value) {
     case BV_INT: ShowNumberIn(control, whole); break;
     case BV_DOUBLE: ShowNumberIn(control, *static_cast<const double*>(field)); break;
@@ -186,6 +198,14 @@ void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
         ShowTextIn(control, text);
         break;
     }
+    case BV_NAME: ShowTextIn(control, static_cast<const char*>(field)); break;
+    case BV_RADIO: ShowCheckIn(control, whole == b.choice); break;
+    case BV_SWATCH:
+        if (control->typeId == CT_COLORSELECTOR) {
+            const uint8_t* rgb = static_cast<const uint8_t*>(field);
+            static_cast<PColorSelector*>(control)->SetColorBytes(rgb[0], rgb[1], rgb[2]);
+        }
+        break;
     default: break;
     }
 }

@@ -24,6 +24,12 @@ enum BoundValue {
     BV_CHOICE,        // int32: the index chosen in a selection box
     BV_CHOICE_FROM_1, // int32: the index chosen, counted from 1
     BV_TYPED_NUMBER,  // double: a number typed or chosen in a combo box's text
+    BV_NAME,          // char[64]: the text, at most 63 characters
+    BV_SWATCH,        // three bytes shown on a colour selector; the colour
+                      // chooser edits them (through their entry rows)
+    BV_PRESS,         // a push button: its press is the edit, its hook acts
+    BV_RADIO,         // int32: a radio button stores its choice when pressed
+                      // and is checked while the field holds it
 };
 
 struct ControlBinding;
@@ -52,6 +58,8 @@ struct ControlBinding {
     // The undo label of a value chosen from the box's list where it is not
     // that of a typed one (null: the same).
     const char* choiceLabel;
+    // The value a radio button stands for.
+    int choice;
 };
 
 // One BIND line resolved: the table and the row's variable name it, so the
@@ -70,6 +78,7 @@ struct BindingList {
 extern const BindingList g_SizeBindings;
 extern const BindingList g_EscapeTimeBindings;
 extern const BindingList g_DynamicSystemBindings;
+extern const BindingList g_View3DBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.

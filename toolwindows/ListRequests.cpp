@@ -147,7 +147,7 @@ void RefreshPage(Fractal* f)
 // A choice stored in an int field: (id, type, field, label, commit).
 struct ChoiceRow {
     int id;
-    int type;  // fractal type whose block holds the field; -1: the 3D settings
+    int type;  // fractal type whose block holds the field
     int32_t* (*field)(Fractal* f);
     const char* label;
     int commit;  // EntryCommit
@@ -156,7 +156,6 @@ struct ChoiceRow {
 
 #define CHOICE(T, member) \
     [](Fractal* f) -> int32_t* { T* b = TypeParameters<T>(f); return b ? &b->member : nullptr; }
-#define DIMS(member) [](Fractal* f) -> int32_t* { return f->params3D ? &f->params3D->member : nullptr; }
 
 const ChoiceRow kChoices[] = {
     {562, FT_PLASMA, CHOICE(PlasmaParameters, Passes), "Passes", EC_RECORD_THEN_RECALCULATE, 0},
@@ -165,19 +164,9 @@ const ChoiceRow kChoices[] = {
      EC_RECORD_THEN_RECALCULATE, 0},
     {1356, FT_QUATERNION, CHOICE(QuaternionParameters, POR), "Rotate around", EC_RECORD_ONLY, 0},
     {2491, FT_ATTRACTOR, CHOICE(AttractorParameters, POR), "Rotate around", EC_RECORD_ONLY, 0},
-    {452, -1, DIMS(OvlType), "3D: Overlay type", EC_REDRAW_3D_IF_CHANGED, 0},
-    {1475, -1, DIMS(TextureSource), "3D: Texture Source", EC_REDRAW_3D_IF_CHANGED, EF_STOP | EF_RELOAD_TEXTURE},
-    {1577, -1, DIMS(TextureMapMode), "3D: Texture Map Mode", EC_REDRAW_3D_IF_CHANGED, EF_STOP | EF_RELOAD_TEXTURE},
-    {1493, -1, DIMS(WaterType), "3D: Water Settings", EC_REDRAW_3D_IF_CHANGED, EF_RELOAD_WATER},
-    {1504, -1, DIMS(SkyType), "3D: Sky Settings", EC_REDRAW_3D_IF_CHANGED, EF_RELOAD_SKY},
-    {1513, -1, DIMS(FogType), "3D: Fog Mode", EC_REDRAW_3D_IF_CHANGED, 0},
-    {1548, -1, DIMS(PolygonMode), "3D: Draw Mode", EC_REDRAW_3D_IF_CHANGED, 0},
-    {1549, -1, DIMS(NurbsMode), "3D: Draw Mode", EC_REDRAW_3D_IF_CHANGED, 0},
-    {1550, -1, DIMS(Shadetype), "3D: Shading", EC_REDRAW_3D_IF_CHANGED, 0},
 };
 
 #undef CHOICE
-#undef DIMS
 
 bool Choice(Fractal* f, int id)
 {
@@ -196,9 +185,6 @@ bool Choice(Fractal* f, int id)
                 f->task->renderer->loadedTexture[0] = 0;
             g_EntryWindowHooks.reloadRenderer(f, row.flags);
         }
-        // The 3D window shows or hides the controls of the new choice.
-        if (row.type < 0 && id != 452 && id != 1550)
-            UpdateToolWindow(WID_DIMS);
         CommitEntry(f, row.commit, row.label, 1, 0);
         return true;
     }

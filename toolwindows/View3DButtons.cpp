@@ -1,6 +1,7 @@
-// The 3D window's buttons act on the current fractal's 3D settings. A
-// change of renderer makes the task's 3D buffers for the new renderer
-// before anything is drawn, so a failed allocation leaves no half-made view.
+// The change of a fractal's 3D renderer, which the 3D window's renderer
+// radio buttons make (their rows are bound in its table file). It makes the
+// task's 3D buffers for the new renderer before anything is drawn, so a
+// failed allocation leaves no half-made view.
 #include "toolwindows/View3DButtons.h"
 
 #include "document/FractalTask.h"
@@ -11,7 +12,6 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "foundation/MessageBox.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/TransformationWindow.h"
@@ -21,63 +21,9 @@ SEAM_GLOBAL(View3DButtonHooks, g_View3DButtonHooks);
 
 namespace {
 
-enum {
-    ID_STANDARD = 1460,
-    ID_OPENGL = 1461,
-    ID_FIRST_LIGHT = 1520,
-    ID_LAST_LIGHT = 1527,
-    ID_LIGHT_ENABLED = 1528,
-    ID_POSITIONAL = 1535,
-    ID_DIRECTIONAL = 1536,
-    ID_POLYGON = 1546,
-    ID_NURBS = 1547,
-    ID_SUGGEST = 426,
-    ID_GL_SUGGEST = 1561,
-    ID_FIX_HORIZONTAL = 429,
-    ID_OVERLAY = 451,
-    ID_FOG = 1512,
-    ID_SHOW_SPLINE = 432,
-    ID_GL_SHOW_SPLINE = 1567,
-    ID_RESET = 433,
-    ID_GL_RESET = 1568,
-};
-
-struct Switch3D {
-    int id;
-    int32_t Parameters3D::*field;
-    const char* label;
-};
-
-#define VIEW3D_SWITCH(id, field, label) {id, &Parameters3D::field, label},
-const Switch3D kSwitches[] = {
-#include "toolwindows/View3DSwitchList.h"
-};
-#undef VIEW3D_SWITCH
-
 // A change of renderer runs once at a time: the refresh it ends with sets
 // the radio buttons, which must not start another.
 bool g_ChangingRenderer = false;
-
-bool HandleSwitch(Fractal* f, int id)
-{
-    for (const Switch3D& s : kSwitches) {
-        if (s.id != id)
-            continue;
-        int checked = ReadControlCheck(id);
-        if (checked >= 0) {
-            f->params3D->*s.field = checked;
-            f->Commit3DChange(0, s.label);
-        }
-        return true;
-    }
-    return false;
-}
-
-BYTE* LightByte(Parameters3D* p, BYTE Parameters3D::*first, int light)
-{
-    // The eight lights' fields follow one another in the record.
-    return &(p->*first) + light;
-}
 
 }  // namespace
 
@@ -100,88 +46,4 @@ bool Choose3DRenderer(Fractal* f, int mode)
     }
     g_ChangingRenderer = false;
     return made;
-}
-
-bool HandleView3DButton(int id)
-{
-    bool known = id == ID_STANDARD || id == ID_OPENGL || (id >= ID_FIRST_LIGHT && id <= ID_LAST_LIGHT) ||
-                 id == ID_LIGHT_ENABLED || id == ID_POSITIONAL || id == ID_DIRECTIONAL || id == ID_POLYGON ||
-                 id == ID_NURBS || id == ID_SUGGEST || id == ID_GL_SUGGEST || id == ID_FIX_HORIZONTAL ||
-                 id == ID_SHOW_SPLINE || id == ID_GL_SHOW_SPLINE || id == ID_RESET || id == ID_GL_RESET;
-    for (const Switch3D& s : kSwitches)
-        known = known || s.id == id;
-    if (!known)
-        return false;
-    if (id >= ID_FIRST_LIGHT && id <= ID_LAST_LIGHT) {
-        g_DimsSelectedLight = id - ID_FIRST_LIGHT;
-        UpdateToolWindow(WID_DIMS);
-        return true;
-    }
-    Fractal* f = CurrentFractal();
-    if (f == NULL || f->params3D == NULL)
-        return true;
-    Parameters3D* p = f->params3D;
-    switch (id) {
-    case ID_STANDARD:
-    case ID_OPENGL:
-        Choose3DRenderer(f, id == ID_OPENGL ? 1 : 0);
-        return true;
-    case ID_LIGHT_ENABLED: {
-        int checked = ReadControlCheck(id);
-        if (checked >= 0) {
-            *LightByte(p, &Parameters3D::EnableLight1, g_DimsSelectedLight) = (BYTE)checked;
-            f->Commit3DChange(0, "Light On/Off");
-        }
-        return true;
-    }
-    case ID_POSITIONAL:
-    case ID_DIRECTIONAL: {
-        BYTE* positional = LightByte(p, &Parameters3D::PositionalLight1, g_DimsSelectedLight);
-        BYTE wanted = id == ID_POSITIONAL ? 1 : 0;
-        if (*positional != wanted) {
-            *positional = wanted;
-            f->Commit3DChange(0, wanted ? "3D: Positional Light: Yes" : "3D: Positional Light: No");
-        }
-        return true;
-    }
-    case ID_POLYGON:
-    case ID_NURBS: {
-        int wanted = id == ID_NURBS ? 1 : 0;
-        if (p->Polygontype != wanted) {
-            p->Polygontype = wanted;
-            f->Commit3DChange(0, "3D: Draw Mode");
-            UpdateToolWindow(WID_DIMS);
-        }
-        return true;
-    }
-    case ID_SUGGEST:
-    case ID_GL_SUGGEST:
-        f->StopCalculation();
-        SuggestHeightSpline(f);
-        f->Commit3DChange(0, "3D: Transformation");
-        UpdateToolWindow(WID_DIMS);
-        return true;
-    case ID_SHOW_SPLINE:
-    case ID_GL_SHOW_SPLINE:
-        ShowHeightCurve(f);
-        return true;
-    case ID_RESET:
-    case ID_GL_RESET:
-        ResetHeightCurveRanges(f);
-        return true;
-    case ID_FIX_HORIZONTAL: {
-        // Taken by the next change of the curve.
-        int checked = ReadControlCheck(id);
-        if (checked >= 0)
-            p->HorizFixed = checked;
-        return true;
-    }
-    default:
-        HandleSwitch(f, id);
-        if (id == ID_OVERLAY)
-            UpdateOverlayState(p->Overlay != 0);
-        if (id == ID_FOG)
-            UpdateToolWindow(WID_DIMS);
-        return true;
-    }
 }

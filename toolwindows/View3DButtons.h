@@ -1,5 +1,5 @@
-// The 3D window's buttons: the renderer choice, the switches of the 3D
-// settings and the light selection of the OpenGL view.
+// The 3D view's change of renderer, which the 3D window's renderer radio
+// buttons make.
 #pragma once
 
 #include "foundation/Seam.h"
@@ -18,6 +18,3 @@ extern View3DButtonHooks g_View3DButtonHooks;
 // renderer: nothing when it already uses it; on failure an error box
 // "Creating 3D image" and the 3D view stays off. True when it switched.
 bool Choose3DRenderer(Fractal* fractal, int mode);
-
-// The window's buttons; false for every other id.
-bool HandleView3DButton(int id);

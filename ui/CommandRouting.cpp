@@ -27,12 +27,15 @@ PFrameWindow* FrameObjectOf(HWND hwnd)
 namespace {
 
 // A check box or selection box whose row is bound to a field reports its
-// click or choice as an edit, with the state it holds: the binder stores it
+// click or choice as an edit, with the state it holds, and a bound button
+// or radio button its press: the binder stores it
 // without looking for the control again. False for every other control.
 bool ReportBoundChoice(LPARAM lParam, int id, int code)
 {
     PTypedObject* object = lParam != 0 ? WindowObject((HWND)lParam) : NULL;
-    if (object == NULL || (object->typeId != CT_CHECKBOX && object->typeId != CT_COMBOBOX))
+    if (object == NULL || (object->typeId != CT_CHECKBOX && object->typeId != CT_COMBOBOX &&
+                           object->typeId != CT_BUTTON && object->typeId != CT_RADIOBUTTON &&
+                           object->typeId != CT_BITMAPBUTTON))
         return false;
     PControl* control = static_cast<PControl*>(object);
     if (control->hwnd != (HWND)lParam || control->row == NULL || control->row->binding == NULL)
@@ -44,6 +47,11 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
         if (code != BN_CLICKED)
             return false;
         value.number = SendMessageA(control->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    } else if (object->typeId != CT_COMBOBOX) {
+        // A press: the row's hook or its radio choice acts.
+        if (code != BN_CLICKED)
+            return false;
+        value.number = 1;
     } else {
         if (code != CBN_SELCHANGE)
             return false;

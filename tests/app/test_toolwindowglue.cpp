@@ -204,8 +204,7 @@ TEST_F(ToolWindowGlue, WaterAndSkyEntriesReloadTheirTextures)
         strcpy(renderer.waterTexture, "water.png");
         strcpy(renderer.skyTexture, "sky.png");
         renderer.rebuildWater = renderer.rebuildSky = 0;
-        Field(c.id, "0.5");
-        UR_FractPic_EntryChanged(f, c.id, 1, 0);
+        EditBound(c.id, Typed("0.5"));
         EXPECT_STREQ("", c.texture) << c.id;
         EXPECT_EQ(1, *c.rebuild) << c.id;
         EXPECT_EQ(1, renderer.rebuildWater + renderer.rebuildSky) << c.id << ": the other one is kept";

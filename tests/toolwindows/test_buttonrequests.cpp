@@ -64,21 +64,21 @@ TEST_F(ButtonRequests, PresetSizesResizeThePictureUnderOneUndoStep)
 TEST_F(ButtonRequests, RendererRadiosActOnlyOnAChange)
 {
     Fractal* f = Make(FT_ESCAPETIME, 1);
-    ASSERT_TRUE(HandleButtonRequest(1460));
+    EditBound(1460, Typed("1"));
     EXPECT_EQ(0, f->params3D->Mode3D);
     EXPECT_TRUE(TakeRecordedCommands(f).empty());
     EXPECT_TRUE(g_boxes.empty());
 
     // A task without an OpenGL renderer cannot make its view: the error
     // box, and nothing drawn.
-    ASSERT_TRUE(HandleButtonRequest(1461));
+    EditBound(1461, Typed("1"));
     EXPECT_EQ(std::vector<std::string>{"Creating 3D image"}, g_boxes);
     EXPECT_FALSE(Has(TakeRecordedCommands(f), FTC_REDRAW3D));
 
     // Back to the software renderer: its buffers are made and the 3D view
     // drawn again.
     g_boxes.clear();
-    ASSERT_TRUE(HandleButtonRequest(1460));
+    EditBound(1460, Typed("1"));
     EXPECT_EQ(0, f->params3D->Mode3D);
     EXPECT_NE(nullptr, f->task->image3D);
     EXPECT_TRUE(g_boxes.empty());

@@ -3,8 +3,9 @@
 // with its commit, a hook takes over where the row names one, and every
 // BIND line of the tables finds its row. Catches a choice stored as its
 // item's index where the item's number is meant, a typed text that does not
-// parse overwriting the field, a byte switch stored as 5, and a BIND line
-// naming a row its table does not have.
+// parse overwriting the field, a byte switch stored as 5, a name overrunning
+// its field, a radio button storing its state instead of its choice, and a
+// BIND line naming a row its table does not have.
 #include <stdint.h>
 
 #include <string>
@@ -23,6 +24,8 @@ int32_t g_whole = -1;
 double g_real = -1;
 uint8_t g_byte = 0;
 BigNumber g_decimal;
+char g_name[64];
+uint8_t g_rgb[3];
 
 EntryValue Number(double n)
 {
@@ -85,6 +88,19 @@ TEST(ControlBinding, EachConversionStoresWhatItsFieldTakes)
     EXPECT_EQ(1, g_byte);
     EditBinding(nullptr, Setting(BV_DECIMAL, SETTING(g_decimal)), Text("-1.25"), 1, 0);
     EXPECT_EQ(-1.25, g_decimal.ToDouble());
+    // A name keeps 63 characters and its end; a swatch's colour comes from
+    // the colour chooser, never from a reported number.
+    const std::string longName(80, 'n');
+    EditBinding(nullptr, Setting(BV_NAME, SETTING(g_name)), Text(longName.c_str()), 1, 0);
+    EXPECT_EQ(longName.substr(0, 63), std::string(g_name));
+    EditBinding(nullptr, Setting(BV_SWATCH, SETTING(g_rgb)), Number(255), 1, 0);
+    EXPECT_EQ(0, g_rgb[0] | g_rgb[1] | g_rgb[2]);
+    // A radio button stores the choice it stands for, whatever it reports.
+    ControlBinding radio = Setting(BV_RADIO, SETTING(g_whole));
+    radio.choice = 3;
+    g_whole = -1;
+    EditBinding(nullptr, radio, Number(1), 1, 0);
+    EXPECT_EQ(3, g_whole);
 }
 
 class BoundFields : public EditingFixture {};

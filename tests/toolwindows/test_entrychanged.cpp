@@ -162,13 +162,11 @@ TEST_F(EntryChanged, SliderDragsShowEachStepAndRecordOnRelease)
 {
     Fractal* f = Make(FT_ESCAPETIME, 1);
     int steps = f->undoSteps.Count();
-    PNumberEdit* field = Field(1569, "10");
-    HandleEntryChanged(nullptr, 1569, 0, 0);
-    field->SetText("20");
-    HandleEntryChanged(nullptr, 1569, 0, 0);
+    EditBound(1569, Typed("10"), 0, 0);
+    EditBound(1569, Typed("20"), 0, 0);
     EXPECT_EQ(steps, f->undoSteps.Count());
     EXPECT_EQ((std::vector<int>{FTC_REDRAW3D, FTC_REDRAW3D}), TakeRecordedCommands(f));
-    HandleEntryChanged(nullptr, 1569, 1, 0);
+    EditBound(1569, Typed("20"), 1, 0);
     EXPECT_EQ(steps + 1, f->undoSteps.Count());
     EXPECT_EQ("Object Rotation X", LastUndo(f));
     EXPECT_DOUBLE_EQ(20, f->params3D->ObjectRotateX);
@@ -212,8 +210,7 @@ TEST_F(EntryChanged, HeightFieldSettingsOfOtherTypesAreStoredOnly)
 {
     Fractal* f = Make(FT_QUATERNION);
     int steps = f->undoSteps.Count();
-    Field(401, "0.4");
-    HandleEntryChanged(nullptr, 401, 1, 0);
+    EditBound(401, Typed("0.4"));
     EXPECT_DOUBLE_EQ(0.4, f->params3D->Intensity);
     EXPECT_EQ(steps, f->undoSteps.Count());
     EXPECT_TRUE(TakeRecordedCommands(f).empty());

@@ -1,15 +1,16 @@
 // The 3D Parameters window's contents in real tool windows: the renderer
 // picks the tab set (the other set keeps no controls), each set comes back
 // on the tab it was left on, a tab shows the fractal's 3D values and the
-// overlay type follows its switch, the height curve display edits the
-// fractal's knots over its ranges and Reset brings the default ranges back;
-// and the Zoom window's view angles with
-// the vertical angle folded back over the pole.
+// overlay type follows its switch, a swatch shows its own colour, the
+// height curve display edits the fractal's knots over its ranges and Reset
+// brings the default ranges back, the buttons act through their rows; and
+// the Zoom window's view angles with the vertical angle folded back over
+// the pole.
 #include <math.h>
 
 #include "tests/toolwindows/EditingFixture.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
-#include "toolwindows/ButtonRequests.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/TransformationWindow.h"
@@ -17,6 +18,9 @@
 #include "toolwindows/ZoomWindow.h"
 #include "ui/Font.h"
 #include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
+#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/DisplayField.h"
 #include "document/Parameters3D.h"
 
@@ -57,9 +61,20 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     EXPECT_EQ(1, ReadControlCheck(1460));
     EXPECT_EQ(0, ReadControlCheck(1461));
 
+    (&f->params3D->ColorRed)[0] = 10;
+    (&f->params3D->ColorRed)[1] = 20;
+    (&f->params3D->ColorRed)[2] = 30;
     g_TransformationPage.ShowTab(f, 2);
     EXPECT_TRUE(Built(452));
     EXPECT_FALSE(IsWindowEnabled(FindToolControl(452)->hwnd)) << "overlay type while overlay is off";
+    // The object colour's swatch shows the fractal's colour, not the
+    // background's.
+    PControl* swatch = g_View3DColors.objectColor;
+    ASSERT_TRUE(swatch != nullptr && swatch->typeId == CT_COLORSELECTOR);
+    const PColorSelector* colour = static_cast<PColorSelector*>(swatch);
+    EXPECT_EQ(10, colour->red);
+    EXPECT_EQ(20, colour->green);
+    EXPECT_EQ(30, colour->blue);
 
     f->params3D->Mode3D = 1;
     f->params3D->ViewpointY = 2.5;
@@ -81,7 +96,9 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     EXPECT_EQ(f->params3D->ControlPointList, display->knots);
     EXPECT_EQ(defaultMax + 50, display->xMax);
     EXPECT_EQ(defaultMax + 50, Number(1563));
-    ASSERT_TRUE(HandleButtonRequest(1568));
+    PControl* reset = g_View3DGLObject.reset;
+    ASSERT_TRUE(reset != nullptr && reset->row != nullptr && reset->row->binding != nullptr);
+    EditBinding(f, *reset->row->binding, Typed("1"), 1, 0);
     EXPECT_EQ(defaultMax, f->params3D->XRangeMax);
     EXPECT_EQ(defaultMax, display->xMax);
     EXPECT_EQ(defaultMax, Number(1563));
@@ -101,6 +118,32 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     RefreshTransformationWindow(f);
     EXPECT_TRUE(Built(1512)) << "back on Water/Sky";
     EXPECT_EQ(4, g_TransformationPage.openGLTab);
+
+    // The buttons act through their rows, as a press reports them: a
+    // light's button selects the light (and shows itself pressed), a radio
+    // button stores its choice and the page shows the controls of the new
+    // draw mode.
+    const auto saved = g_UiHandlers.HandleEntryChanged.Get();
+    g_UiHandlers.HandleEntryChanged = [](PControl* c, int, int, const EntryValue& value, int commit, int unchanged) {
+        EditBoundControl(c, value, commit, unchanged);
+    };
+    g_TransformationPage.ShowTab(f, 1);
+    ASSERT_NE(nullptr, g_View3DGLLight.selectLight3);
+    PressControl(g_View3DGLLight.selectLight3, g_View3DGLLight.selectLight3->controlId);
+    EXPECT_EQ(2, g_DimsSelectedLight);
+    ASSERT_NE(nullptr, g_View3DGLLight.selectLight3);
+    EXPECT_TRUE(SendMessageA(g_View3DGLLight.selectLight3->hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    EXPECT_FALSE(SendMessageA(g_View3DGLLight.selectLight1->hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    f->params3D->Polygontype = 0;
+    g_TransformationPage.ShowTab(f, 2);
+    ASSERT_NE(nullptr, g_View3DGLObject.nurbs);
+    SendMessageA(g_View3DGLObject.nurbs->hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(1, f->params3D->Polygontype);
+    EXPECT_EQ("3D: Draw Mode", LastUndo(f));
+    EXPECT_TRUE(IsWindowVisible(g_View3DGLObject.nurbsMode->hwnd));
+    EXPECT_FALSE(IsWindowVisible(g_View3DGLObject.pointMode->hwnd));
+    g_UiHandlers.HandleEntryChanged = saved;
+    g_DimsSelectedLight = 0;
 }
 
 TEST(ZoomWindow, ViewAnglesFoldTheVerticalAngleBackOverThePole)

@@ -142,7 +142,7 @@ TEST_F(View3DButtons, SuggestMakesTheHeightCurveUnderItsLabel)
     Fractal* f = Make(FT_ESCAPETIME, 1);
     for (int id : {426, 1561}) {
         AddUndoStep(f, "other");
-        ASSERT_TRUE(HandleButtonRequest(id));
+        EditBound(id, Typed("1"));
         EXPECT_EQ("3D: Transformation", LastUndo(f)) << id;
     }
 }

@@ -11,20 +11,9 @@
 
 #include <string>
 
-#include "tests/support/ToolRunner.h"
+#include "tests/ui/SpxuiEditRows.h"
 
 namespace {
-
-struct EditCase {
-    const char* window;
-    int control;
-    const char* value;
-    const char* type;
-    const char* changed;  // the dump line "key: OLD -> NEW"; null: nothing changes
-    const char* undo;     // null: no undo step
-    bool recalculate;
-    const char* shown = nullptr;  // what the control shows after a refresh; null: not asked
-};
 
 const EditCase kCases[] = {
     // Escape-time page: integer, area corner (exact decimal), rotation,
@@ -78,23 +67,8 @@ const EditCase kCases[] = {
 
 TEST(SpxuiEditRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {
-    for (const EditCase& c : kCases) {
-        const std::string arguments = std::string("edit ") + c.window + " " + std::to_string(c.control) + " " +
-                                      c.value + " --type " + c.type + (c.shown != nullptr ? " --refresh" : "");
-        ToolRun run = RunSibling("spxui.exe", arguments);
-        ASSERT_TRUE(run.started);
-        EXPECT_EQ(0u, run.exitCode) << arguments << "\n" << run.errors;
-        std::string expected;
-        if (c.changed != nullptr)
-            expected += std::string(c.changed) + "\n";
-        expected += c.undo != nullptr ? "undo=\"" + std::string(c.undo) + "\"\nsteps=1\n" : "undo=none\nsteps=0\n";
-        expected += std::string("recalculate=") + (c.recalculate ? "yes" : "no") + "\n";
-        // Nothing but the row's own field changes.
-        EXPECT_EQ(0u, run.output.find(expected)) << arguments << "\n" << run.output;
-        if (c.shown != nullptr)
-            EXPECT_NE(std::string::npos, run.output.find("\nshown=" + std::string(c.shown) + "\n"))
-                << arguments << "\n" << run.output;
-    }
+    for (const EditCase& c : kCases)
+        ExpectEdit(c, std::string("--type ") + c.type);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ControlProcs.h"
 
@@ -170,7 +171,7 @@ LRESULT CALLBACK BitmapButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             // The button loses its pressed state with the focus, so that
             // its own BN_CLICKED does not report the click a second time.
             SetFocus(NULL);
-            g_UiHandlers.ButtonClicked(id);
+            PressControl(button, id);
         }
         break;
     }

@@ -235,6 +235,9 @@ void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unch
                 field->SetValue(high);
         }
         field->TakeTextAsValue();
+    } else {
+        // A text field reports the text typed, not the one it was given.
+        field->valueText = TextOf(field);
     }
     // The handlers may delete the field: nothing touches it afterwards.
     const HWND hwnd = field->hwnd;
