@@ -302,15 +302,10 @@ void InvalidateFractalWindows()
     }
 }
 
-LRESULT RealiseDisplayPalette(PFrameWindow* window)
+void RealiseAndRepaint()
 {
-    HDC dc = GetDC(window->hwnd);
-    SelectPalette(dc, DisplayPalette, FALSE);
-    UINT changed = RealizePalette(dc);
-    ReleaseDC(window->hwnd, dc);
-    if (changed != 0)
+    if (RealiseDisplayPalette() != 0)
         InvalidateFractalWindows();
-    return 1;
 }
 
 }  // namespace
@@ -319,14 +314,15 @@ LRESULT OnQueryNewPalette(PFrameWindow* window)
 {
     if (window == NULL || window->windowId != WID_MAIN || DisplayPalette == NULL)
         return 0;
-    return RealiseDisplayPalette(window);
+    RealiseAndRepaint();
+    return 1;
 }
 
 LRESULT OnPaletteChanged(PFrameWindow* window, PFrameWindow* changer)
 {
     if (window == NULL || changer == window || window->windowId != WID_MAIN || DisplayPalette == NULL)
         return 1;
-    RealiseDisplayPalette(window);
+    RealiseAndRepaint();
     return 1;
 }
 

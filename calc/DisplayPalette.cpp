@@ -202,7 +202,11 @@ void FillDisplayPaletteEntries(LOGPALETTE* palette, const RGBQUAD* colours, int 
         e.peRed = colours[i].rgbRed;
         e.peGreen = colours[i].rgbGreen;
         e.peBlue = colours[i].rgbBlue;
-        e.peFlags = (i < 233 && count != 256) ? PC_RESERVED : 0;
+        // No entry is PC_RESERVED: Wine's X driver maps reserved entries
+        // onto the 20 static colours, so an 8-bit screen under Wine would
+        // show every picture in those. The colours change by
+        // SetPaletteEntries and a new realisation instead of AnimatePalette.
+        e.peFlags = 0;
     }
 }
 
@@ -223,17 +227,23 @@ void SelectDisplayPalette(const RGBQUAD* colours, int count)
     HPALETTE made = CreatePalette(&block.head);
     if (made == NULL)
         return;
-    HWND main = Services().mainWindow();
-    if (main != NULL) {
-        HDC dc = GetDC(main);
-        SelectPalette(dc, made, FALSE);
-        RealizePalette(dc);
-        ReleaseDC(main, dc);
-    }
     HPALETTE former = DisplayPalette;
     DisplayPalette = made;
+    RealiseDisplayPalette();
     if (former != NULL)
         DeleteObject(former);
+}
+
+UINT RealiseDisplayPalette()
+{
+    HWND main = Services().mainWindow();
+    if (main == NULL || DisplayPalette == NULL)
+        return 0;
+    HDC dc = GetDC(main);
+    SelectPalette(dc, DisplayPalette, FALSE);
+    UINT changed = RealizePalette(dc);
+    ReleaseDC(main, dc);
+    return changed == GDI_ERROR ? 0 : changed;
 }
 
 void DrawFractalWindow(Fractal* fractal, int, int all)

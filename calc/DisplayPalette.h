@@ -55,14 +55,18 @@ void DitherImageRow(Fractal* fractal, int stream, int row, const unsigned char* 
 // the two streams. Columns outside the image are ignored.
 void DitherImageColumn(Fractal* fractal, int stream, int column);
 
-// Fills a logical palette of the first count quads (version 0x300); the
-// entries below 233 are PC_RESERVED unless count is 256. The palette must
-// have room for count entries.
+// Fills a logical palette of the first count quads (version 0x300), no
+// entry reserved. The palette must have room for count entries.
 void FillDisplayPaletteEntries(LOGPALETTE* palette, const RGBQUAD* colours, int count);
 // Makes the display palette of the first count quads, selects and realises
 // it in the main window's device context and keeps it (the former one is
 // deleted) for every fractal window.
 void SelectDisplayPalette(const RGBQUAD* colours, int count);
+// Realises the display palette in the main window's device context, so
+// that the screen's colours follow the entries it holds now; the number of
+// entries whose mapping changed (0 without a main window or a display
+// palette).
+UINT RealiseDisplayPalette();
 
 // Draws a fractal's image into its window with the display palette
 // selected: with all the whole image, else only its bottom-left pixel,

@@ -1,9 +1,10 @@
 // An 8-bit screen shows one system palette for every program, so the
 // program keeps one logical palette (DisplayPalette) for all its windows
-// and changes it in place with AnimatePalette rather than making a new one:
-// the windows keep their palette selected and only need to realise it
-// again (a 1 x 1 redraw) or, where the mapping of their pixels changed,
-// to be repainted. Deep screens need the palette only to exist.
+// and changes its entries in place rather than making a new one, realising
+// it again in the main window: the windows keep their palette selected and
+// only need to take it up (a 1 x 1 redraw) or, where the mapping of their
+// pixels changed, to be repainted. Deep screens need the palette only to
+// exist.
 #include "calc/PaletteOnDisplay.h"
 
 #include "calc/DisplayPalette.h"
@@ -17,14 +18,16 @@ namespace {
 
 enum { FRACTAL_ENTRIES = 252, PALETTE_ENTRIES = 255 };
 
-// Entries below 252 carry the fractal's gradient and stay animatable.
+// Entries below 252 carry the fractal's gradient. AnimatePalette would
+// change only reserved entries, which Wine cannot show (see
+// FillDisplayPaletteEntries): the entries are set and realised instead.
 void AnimateEntries(const RGBQUAD* colours, int count)
 {
     PALETTEENTRY entries[256];
     for (int i = 0; i < count; i++)
-        entries[i] = {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue,
-                      (BYTE)(i < FRACTAL_ENTRIES ? PC_RESERVED : 0)};
-    AnimatePalette(DisplayPalette, 0, count, entries);
+        entries[i] = {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue, 0};
+    SetPaletteEntries(DisplayPalette, 0, count, entries);
+    RealiseDisplayPalette();
 }
 
 bool SameColours(const PALETTEENTRY* a, const PALETTEENTRY* b)

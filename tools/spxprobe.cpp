@@ -35,6 +35,12 @@
 //                                                window's thread, "window"
 //                                                for the window itself
 //   spxprobe screen FILE                         writes the whole screen as PPM
+//   spxprobe display                             prints what the screen's
+//                                                driver offers: "bits B
+//                                                palette P size S reserved
+//                                                R" (P 1 for a palette
+//                                                device, S its entries, R
+//                                                those the system keeps)
 //   spxprobe style HANDLE                        prints the window's style,
 //                                                extended style and owner (hex)
 //   spxprobe mdiclient HANDLE                    prints the handle of the
@@ -465,6 +471,18 @@ int Screen(const char* path)
     std::vector<DWORD> pixels = Capture(screen, 0, 0, width, height);
     ReleaseDC(NULL, screen);
     return WritePpm(pixels, width, height, path);
+}
+
+int Display()
+{
+    HDC screen = GetDC(NULL);
+    if (screen == NULL)
+        return 1;
+    printf("bits %d palette %d size %d reserved %d\n", GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES),
+           (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0 ? 1 : 0, GetDeviceCaps(screen, SIZEPALETTE),
+           GetDeviceCaps(screen, NUMRESERVED));
+    ReleaseDC(NULL, screen);
+    return 0;
 }
 
 int Rect(HWND w)
@@ -960,7 +978,7 @@ int TopWindowAt(int x, int y)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at ...\n");
+    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at ...\n");
     return 2;
 }
 
@@ -1001,6 +1019,8 @@ int main(int argc, char** argv)
         return MdiClient(ParseHandle(argv[2]));
     if (argc >= 3 && strcmp(argv[1], "screen") == 0)
         return Screen(argv[2]);
+    if (argc >= 2 && strcmp(argv[1], "display") == 0)
+        return Display();
     if (argc >= 3 && strcmp(argv[1], "origin") == 0)
         return Origin(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "text") == 0)

@@ -201,7 +201,8 @@ TEST(DitherImage, RowsAndColumnsOutsideTheImageAreIgnored)
     EXPECT_EQ(0, memcmp(rows, t.task->ditherRows, sizeof rows)) << "no sets traded";
 }
 
-TEST(DisplayPalette, EntriesBelow233AreReservedUnlessAll256Are)
+// No entry is reserved: Wine shows reserved entries in the static colours.
+TEST(DisplayPalette, EntriesCarryTheColoursAndNoneIsReserved)
 {
     RGBQUAD colours[256];
     for (int i = 0; i < 256; i++)
@@ -212,8 +213,7 @@ TEST(DisplayPalette, EntriesBelow233AreReservedUnlessAll256Are)
     } block;
     struct Case {
         int count, index, flags;
-    } cases[] = { { 236, 0, PC_RESERVED }, { 236, 232, PC_RESERVED }, { 236, 233, 0 }, { 236, 235, 0 },
-                  { 256, 0, 0 },          { 256, 255, 0 } };
+    } cases[] = { { 236, 0, 0 }, { 236, 232, 0 }, { 236, 235, 0 }, { 255, 254, 0 }, { 256, 0, 0 }, { 256, 255, 0 } };
     for (const Case& c : cases) {
         FillDisplayPaletteEntries(&block.head, colours, c.count);
         EXPECT_EQ(0x300, block.head.palVersion);

@@ -20,7 +20,14 @@ gui_cleanup() {
     rm -rf "$WORK"
 }
 trap gui_cleanup EXIT
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
+# A script may set, before it sources this file, GUI_SCREEN (the screen as
+# WIDTHxHEIGHTxDEPTH; depth 8 makes a palette screen) and GUI_FRAMEBUFFER=1
+# (Xvfb keeps the screen in $WORK/Xvfb_screen0, an XWD file with the
+# colormap it has installed: the colours shown, which a program reading its
+# own screen back through Wine does not see on a palette screen).
+XVFB_OPTIONS=(-screen 0 "${GUI_SCREEN:-1280x1024x24}")
+[ "${GUI_FRAMEBUFFER:-0}" = 1 ] && XVFB_OPTIONS+=(-fbdir "$WORK")
+Xvfb -displayfd 5 "${XVFB_OPTIONS[@]}" -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
 XVFB_PID=$!
 # A loaded machine can take its time to start the server: up to a minute.
 for _ in $(seq 600); do [ -s "$WORK/display" ] && break; sleep 0.1; done
@@ -281,13 +288,17 @@ FIXTURE_BACKGROUND="0 0 0"
 # Facts of capture $1 on that background (tests/gui/pictures.py facts:
 # corner colour, share drawn, number of colours).
 facts() { python3 "$ROOT/tests/gui/pictures.py" facts "$1" $FIXTURE_BACKGROUND; }
-# Renders the installed fixture's Startup without a window (spxcalc) and
-# fails unless at least the share $2 of the pixels of capture $1 lie
+# Renders the installed fixture's Startup without a window (spxcalc) into
+# $WORK/render.bgr.
+windowless_render() {
+    wine "$BUILD/spxcalc.exe" render "$(winepath -w "$DATA/Fractals/Spiralix.par")" --entry Startup \
+        --dump-bgr "$(winepath -w "$WORK/render.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
+}
+# Fails unless at least the share $2 of the pixels of capture $1 lie
 # within $3 of that render on every channel.
 expect_windowless_render() {
     local alike
-    wine "$BUILD/spxcalc.exe" render "$(winepath -w "$DATA/Fractals/Spiralix.par")" --entry Startup \
-        --dump-bgr "$(winepath -w "$WORK/render.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
+    windowless_render
     alike=$(python3 "$ROOT/tests/gui/pictures.py" facts "$1" $FIXTURE_BACKGROUND "$WORK/render.bgr" "$3" |
         sed -n 's/.* alike //p')
     awk -v s="$alike" -v least="$2" 'BEGIN { exit !(s >= least) }' ||

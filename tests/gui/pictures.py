@@ -42,6 +42,21 @@
 #                             the share of pixels within TOLERANCE per
 #                             channel of REFERENCE (24-bit bottom-up BGR rows
 #                             of the same size, as spxcalc --dump-bgr writes)
+#   framebuffer FILE X Y W H OUT
+#                             the rectangle (X, Y, W x H) of the screen that
+#                             Xvfb keeps in FILE (its -fbdir file, XWD) as
+#                             the binary PPM OUT, an indexed screen's pixels
+#                             looked up in the colormap the server has
+#                             installed: the colours shown, not those a
+#                             program reads back through its own driver.
+#                             Prints "depth D class C"
+#   colormap FILE REFERENCE   which colours the colormap in Xvfb's screen file
+#                             holds: prints "fractal F of N cube C", F of
+#                             the N distinct colours of REFERENCE (24-bit
+#                             BGR, as spxcalc --dump-bgr writes) and C of
+#                             the 216 colours of the program's colour cube
+#                             of 8-bit screens (steps of 0x33)
+import struct
 import sys
 
 
@@ -114,6 +129,50 @@ def facts(capture, background, reference=None, tolerance=0):
     return line
 
 
+def read_xwd(path):
+    data = open(path, "rb").read()
+    # Xvfb writes the header's 25 words and the colormap's pixel words
+    # most significant byte first, the colour words in its own order.
+    header = struct.unpack(">25I", data[:100])
+    header_size, entries = header[0], header[19]
+    colormap = {}
+    for i in range(entries):
+        at = header_size + 12 * i
+        pixel = struct.unpack(">I", data[at : at + 4])[0]
+        colormap[pixel] = tuple(c >> 8 for c in struct.unpack("=3H", data[at + 4 : at + 10]))
+    return data, header, colormap, header_size + 12 * entries
+
+
+def colormap_holds(path, reference):
+    _, _, colormap, _ = read_xwd(path)
+    held = set(colormap.values())
+    bgr = open(reference, "rb").read()
+    wanted = {(bgr[i + 2], bgr[i + 1], bgr[i]) for i in range(0, len(bgr) - 2, 3)}
+    steps = range(0, 256, 0x33)
+    cube = {(r, g, b) for r in steps for g in steps for b in steps}
+    return "fractal %d of %d cube %d" % (len(wanted & held), len(wanted), len(cube & held))
+
+
+def framebuffer(path, left, top, width, height, out):
+    data, header, colormap, image = read_xwd(path)
+    depth, bits, line, visual = header[3], header[11], header[12], header[13]
+    step = bits // 8
+    rows = []
+    for y in range(top, top + height):
+        row = bytearray()
+        for x in range(left, left + width):
+            at = image + y * line + x * step
+            value = int.from_bytes(data[at : at + step], "little")
+            if bits == 8:
+                row += bytes(colormap.get(value, (0, 0, 0)))
+            else:
+                row += bytes(((value >> 16) & 255, (value >> 8) & 255, value & 255))
+        rows.append(bytes(row))
+    with open(out, "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (width, height) + b"".join(rows))
+    return "depth %d class %d" % (depth, visual)
+
+
 def differ(first, second):
     w, h, a = read_ppm(first)
     w2, h2, b = read_ppm(second)
@@ -145,6 +204,12 @@ if __name__ == "__main__":
             print(facts(args[0], background, args[4], int(args[5])))
         else:
             print(facts(args[0], background))
+        sys.exit(0)
+    if sys.argv[1] == "framebuffer":
+        print(framebuffer(sys.argv[2], *(int(c) for c in sys.argv[3:7]), sys.argv[7]))
+        sys.exit(0)
+    if sys.argv[1] == "colormap":
+        print(colormap_holds(sys.argv[2], sys.argv[3]))
         sys.exit(0)
     if sys.argv[1] == "frame":
         print(frame(sys.argv[2], sys.argv[3], *(int(c) for c in sys.argv[4:8])))
