@@ -66,6 +66,16 @@ bool Store(int kind, void* field, const EntryValue& value)
             return false;
         *static_cast<double*>(field) = number;
         return true;
+    case BV_LISTED_INT:
+        if (value.text == nullptr || sscanf(value.text, "%lf", &number) != 1)
+            return false;
+        *static_cast<int32_t*>(field) = TruncateToInt(number);
+        return true;
+    case BV_NAME:
+        if (value.text == nullptr)
+            return false;
+        StoreName(static_cast<char*>(field), value.text);
+        return true;
     case BV_DECIMAL:
         if (value.text == nullptr)
             return false;
@@ -164,7 +174,8 @@ void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
     if (field == nullptr)
         return;
     const int32_t whole = b.value == BV_BYTE_CHECK ? *static_cast<const uint8_t*>(field)
-                          : b.value == BV_DOUBLE || b.value == BV_TYPED_NUMBER || b.value == BV_DECIMAL
+                          : b.value == BV_DOUBLE || b.value == BV_TYPED_NUMBER || b.value == BV_DECIMAL ||
+                                    b.value == BV_NAME
                               ? 0
                               : *static_cast<const int32_t*>(field);
     switch (b.value) {
@@ -174,6 +185,8 @@ void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
     case BV_BYTE_CHECK: ShowCheckIn(control, whole != 0); break;
     case BV_CHOICE: ShowSelectionIn(control, whole); break;
     case BV_CHOICE_FROM_1: ShowSelectionIn(control, whole - 1); break;
+    case BV_LISTED_INT: ShowListedNumberIn(control, whole); break;
+    case BV_NAME: ShowTextIn(control, static_cast<const char*>(field)); break;
     case BV_TYPED_NUMBER: {
         char text[FORMAT_NUMBER_SIZE];
         FormatNumber(*static_cast<const double*>(field), text, 6);

@@ -24,6 +24,8 @@ enum BoundValue {
     BV_CHOICE,        // int32: the index chosen in a selection box
     BV_CHOICE_FROM_1, // int32: the index chosen, counted from 1
     BV_TYPED_NUMBER,  // double: a number typed or chosen in a combo box's text
+    BV_LISTED_INT,    // int32: the number a combo box's chosen item reads ("2x" reads 2), or the one typed
+    BV_NAME,          // char[64]: the text cut to a name of at most 63 characters
 };
 
 struct ControlBinding;
