@@ -1,7 +1,8 @@
 // The entry changes that need no fractal: the folder name in the toolbar,
 // the animation's settings, the IFS and L-system formula editors and the
-// Options window's fields. Names go into 64-byte records: they are cut at
-// 63 characters before anything is renamed.
+// render job's fields (the Options window's are bound rows). Names go into
+// 64-byte records: they are cut at 63 characters before anything is
+// renamed.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -164,40 +165,10 @@ bool FormulaEditorEntry(int id)
     return true;
 }
 
+// The render job's typed sizes and threshold.
 bool OptionsEntry(int id)
 {
-    double value;
     switch (id) {
-    case 2203:
-        if (ReadControlNumber(id, &value))
-            DrawingSpeed = TruncateToInt(value);
-        return true;
-    case 2206:
-        if (ReadControlNumber(id, &value))
-            g_ZoomSpeed = value < 1.0 ? 1.0 : value;
-        return true;
-    case 2219: {
-        PControl* control = FindToolControl(id);
-        char* text = control != nullptr ? control->GetTextCopy() : nullptr;
-        if (text != nullptr) {
-            SetDefaultComment(text);
-            free(text);
-        }
-        return true;
-    }
-    case 2229:
-        if (ReadControlNumber(id, &value))
-            g_UndoSteps = TruncateToInt(value);
-        return true;
-    case 2230:
-        ReadControlText(id, g_AuthorName, sizeof g_AuthorName);
-        return true;
-    case 2239:
-        if (ReadControlNumber(id, &value)) {
-            g_NumberOfOutputMessages = TruncateToInt(value);
-            g_SettingsRegistry.setDword("Properties", "NumberOfOutputMessages", (DWORD)g_NumberOfOutputMessages);
-        }
-        return true;
     case 2511:
     case 2512:
     case 2517:

@@ -235,6 +235,10 @@ void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unch
                 field->SetValue(high);
         }
         field->TakeTextAsValue();
+    } else {
+        // A text field reports the text it holds now, not the one it was
+        // last given.
+        field->valueText = TextOf(field);
     }
     // The handlers may delete the field: nothing touches it afterwards.
     const HWND hwnd = field->hwnd;
