@@ -369,17 +369,13 @@ void LayerChoice(int id, int index)
     AddUndoStep(base, "Layer Merge Type");
 }
 
-void AnimationChoice(int id, int index)
+// The key chosen in the timeline.
+void AnimationChoice(int index)
 {
     FractalFolder* animation = CurrentAnimationFolder;
     if (animation == nullptr)
         return;
-    if (id == 505)
-        animation->currentKey = static_cast<Fractal*>(animation->keys.GetAt(index));
-    else if (id == 527)
-        animation->Interpolation = index;
-    else
-        animation->Savemode = index;
+    animation->currentKey = static_cast<Fractal*>(animation->keys.GetAt(index));
     RefreshAnimationWindow(nullptr);
 }
 
@@ -410,7 +406,7 @@ void ListBoxSelected(int id)
     switch (id) {
     case 204: FractalBox(index); return;
     case 205: FolderBox(index); return;
-    case 505: case 527: case 530: AnimationChoice(id, index); return;
+    case 505: AnimationChoice(index); return;
     case 1152: case 1159: LayerChoice(id, index); return;
     case 2502: case 2509: case 2511: case 2512: case 2516: case 2517: case 2518: case 2519: case 2701:
         RenderJobListChanged(id, index);

@@ -1,8 +1,7 @@
 // The entry changes that need no fractal: the folder name in the toolbar,
-// the animation's settings, the IFS and L-system formula editors and the
-// render job's fields (the Options window's are bound rows). Names go into
-// 64-byte records: they are cut at 63 characters before anything is
-// renamed.
+// the IFS and L-system formula editors and the render job's fields (the
+// Options and Animation windows' are bound rows). Names go into 64-byte
+// records: they are cut at 63 characters before anything is renamed.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -57,50 +56,6 @@ void RenameFolder()
         FolderList.InsertSorted(folder, false);
     FillFolderCombo();
     g_Listings.treeUpdate(folder);
-}
-
-void AnimationEntry(int id)
-{
-    FractalFolder* animation = CurrentAnimationFolder;
-    if (animation == nullptr)
-        return;
-    char name[NAME_SIZE];
-    double value;
-    switch (id) {
-    case 506:
-        if (animation->currentKey != nullptr && ReadName(id, name))
-            animation->currentKey->Rename(name, false);
-        break;
-    case 524:
-        if (ReadName(id, name))
-            StoreName(animation->AnimName, name);
-        break;
-    case 520:
-        if (ReadControlNumber(id, &value)) {
-            // Video frames take widths in multiples of 4.
-            int width = TruncateToInt(value);
-            if (width > 0x7FFFFFF0)
-                width = 0x7FFFFFF0;
-            animation->Width = (width + 3) & ~3;
-            WriteControlNumber(id, animation->Width);
-        }
-        break;
-    case 521:
-        if (ReadControlNumber(id, &value))
-            animation->Height = TruncateToInt(value);
-        break;
-    case 522:
-    case 523:
-        if (ReadControlNumber(id, &value))
-            (id == 522 ? animation->Startframe : animation->Endframe) = TruncateToInt(value);
-        break;
-    case 532:
-        if (ReadControlNumber(id, &value))
-            animation->FPS = TruncateToInt(value);
-        break;
-    default: return;
-    }
-    RefreshAnimationWindow(nullptr);
 }
 
 // A coefficient cell of the transformation after the last one adds it.
@@ -191,10 +146,6 @@ void NoFractPic_EntryChanged(int id, int record, int recordOnly)
         double speed;
         if (ReadControlNumber(id, &speed))
             g_ColourCycling.speed = speed;
-        return;
-    }
-    if ((id >= 506 && id <= 524) || id == 532) {
-        AnimationEntry(id);
         return;
     }
     if (FormulaEditorEntry(id))
