@@ -30,6 +30,7 @@ const BindingList* const kBindingLists[] = {
     &g_DynamicSystemBindings,
     &g_OptionsBindings,
     &g_AnimationBindings,
+    &g_RenderJobBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

@@ -74,6 +74,7 @@ extern const BindingList g_EscapeTimeBindings;
 extern const BindingList g_DynamicSystemBindings;
 extern const BindingList g_OptionsBindings;
 extern const BindingList g_AnimationBindings;
+extern const BindingList g_RenderJobBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.

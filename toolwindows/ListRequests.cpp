@@ -408,7 +408,7 @@ void ListBoxSelected(int id)
     case 205: FolderBox(index); return;
     case 505: AnimationChoice(index); return;
     case 1152: case 1159: LayerChoice(id, index); return;
-    case 2502: case 2509: case 2511: case 2512: case 2516: case 2517: case 2518: case 2519: case 2701:
+    case 2701:
         RenderJobListChanged(id, index);
         return;
     case 927:

@@ -1,6 +1,6 @@
-// The entry changes that need no fractal: the folder name in the toolbar,
-// the IFS and L-system formula editors and the render job's fields (the
-// Options and Animation windows' are bound rows). Names go into 64-byte
+// The entry changes that need no fractal: the folder name in the toolbar
+// and the IFS and L-system formula editors (the Options, Animation and
+// Render Job windows' fields are bound rows). Names go into 64-byte
 // records: they are cut at 63 characters before anything is renamed.
 #include <stdio.h>
 #include <stdlib.h>
@@ -120,20 +120,6 @@ bool FormulaEditorEntry(int id)
     return true;
 }
 
-// The render job's typed sizes and threshold.
-bool OptionsEntry(int id)
-{
-    switch (id) {
-    case 2511:
-    case 2512:
-    case 2517:
-        RenderJobFieldChanged(id);
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 void NoFractPic_EntryChanged(int id, int record, int recordOnly)
@@ -148,7 +134,5 @@ void NoFractPic_EntryChanged(int id, int record, int recordOnly)
             g_ColourCycling.speed = speed;
         return;
     }
-    if (FormulaEditorEntry(id))
-        return;
-    OptionsEntry(id);
+    FormulaEditorEntry(id);
 }
