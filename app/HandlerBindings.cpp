@@ -331,7 +331,6 @@ void BindWidgetCallbacks()
         TimelineKeySelected(controlId, keys, key);
     };
     g_UiHandlers.TabChanged = [](PControl* tab, int controlId, int index) { HandleTabChanged(tab, controlId, index); };
-    g_UiHandlers.EntryChanged = [](int controlId) { HandleEntryChanged(NULL, controlId, 1, 0); };
     g_UiHandlers.ItemActivated = &HandleItemActivated;
     g_UiHandlers.TreeSelectionChanged = &TreeSelectionChanged;
     g_UiHandlers.CanDropOnTree = &CanDropOnFractalTree;

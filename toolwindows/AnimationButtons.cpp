@@ -51,7 +51,7 @@ void Pause()
 
 bool HandleAnimationButton(int id)
 {
-    if ((id < 507 || id > 516) && id != 525 && id != 528 && id != 529 && id != 531)
+    if ((id < 507 || id > 516) && id != 528 && id != 529 && id != 531)
         return false;
     FractalFolder* animation = CurrentAnimationFolder;
     switch (id) {
@@ -97,10 +97,6 @@ bool HandleAnimationButton(int id)
         break;
     case 516:
         ConvertAnimation(animation);
-        break;
-    case 525:
-        if (ReadControlCheck(id) >= 0)
-            animation->Dimension = ReadControlCheck(id);
         break;
     default:
         break;

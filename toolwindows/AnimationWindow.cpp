@@ -1,7 +1,7 @@
 // The Animation window shows the current animation, not the current
-// fractal: its timeline lists the keys, the settings page the output. Only
-// the shown page's controls exist, so every writer looks its control up and
-// does nothing while the page (or the window) is not there.
+// fractal: its timeline lists the keys, the settings page the output (its
+// bound rows, AnimationBindings.cpp). Only the shown page's controls exist,
+// so every writer does nothing while its page (or the window) is not there.
 #include "toolwindows/AnimationWindow.h"
 
 #include <windows.h>
@@ -11,7 +11,9 @@
 #include "animation/CurrentAnimation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -23,37 +25,12 @@ AnimationPage g_AnimationPage;
 
 namespace {
 
-enum {
-    TAB_CONTROL = 502,
-    TIMELINE = 503,
-    KEY_NAME = 506,
-    START = 512,
-    WIDTH = 520,
-    HEIGHT = 521,
-    START_FRAME = 522,
-    END_FRAME = 523,
-    NAME = 524,
-    THREE_D = 525,
-    INTERPOLATION = 527,
-    PAUSE = 528,
-    CONTINUE = 529,
-    SAVE_MODE = 530,
-    FRAMES_PER_SECOND = 532,
-};
-
 // The pixels per frame of the timeline's scale entries.
 const int kFrameSteps[] = {1, 2, 4, 6, 8, 12, 16, 20};
 
-PFrameWindow* Window()
-{
-    ToolWindowEntry* row = FindToolWindowEntry(WID_ANIM);
-    return row != nullptr && row->definition != nullptr && row->definition->slot != nullptr ? *row->definition->slot
-                                                                                            : nullptr;
-}
-
 PTimeline* Timeline()
 {
-    PControl* control = FindControlIn(Window(), TIMELINE);
+    PControl* control = g_AnimationKeyFramePath.timeline;
     return control != nullptr && control->typeId == CT_TIMELINE ? static_cast<PTimeline*>(control) : nullptr;
 }
 
@@ -75,33 +52,17 @@ void FillTimeline(FractalFolder* animation)
     timeline->UpdateScrollRange(-1);
     timeline->ScrollIntoView();
     timeline->Invalidate();
-    WriteControlText(KEY_NAME, animation != nullptr && animation->currentKey != nullptr ? animation->currentKey->name
-                                                                                         : "");
+    ShowBoundRows(nullptr, AnimationKeyFramePathTable);
     // Pause and Continue answer only a running animation.
     bool running = RunningAnimationFractal != nullptr;
     EnableAnimationButtons(running ? 0 : 1, running ? 1 : 0, running ? 1 : 0);
-}
-
-void FillSettings(FractalFolder* animation)
-{
-    if (animation == nullptr)
-        return;
-    ShowAnimationSettings(animation);
-    WriteControlNumber(START_FRAME, animation->Startframe);
-    WriteControlNumber(END_FRAME, animation->Endframe);
-    WriteControlCheck(THREE_D, animation->Dimension != 0);
-    // Modes past "Spline" interpolate as splines do.
-    WriteControlSelection(INTERPOLATION, animation->Interpolation > 0 ? 1 : 0);
-    WriteControlSelection(SAVE_MODE, animation->Savemode == 1 ? 1 : 0);
-    WriteControlNumber(FRAMES_PER_SECOND, animation->FPS);
-    WriteSliderLabels(FRAMES_PER_SECOND, "1", "45", "90");
 }
 
 }  // namespace
 
 PControl* AnimationPage::TabControl() const
 {
-    PControl* control = FindControlIn(Window(), TAB_CONTROL);
+    PControl* control = g_AnimationMain.tab;
     return control != nullptr && control->typeId == CT_TABCONTROL ? control : nullptr;
 }
 
@@ -117,7 +78,7 @@ void AnimationPage::ShowTab(int n)
     if (currentTab == TIMELINE_TAB)
         FillTimeline(CurrentAnimationFolder);
     else
-        FillSettings(CurrentAnimationFolder);
+        ShowBoundRows(nullptr, AnimationSettingsTable);
 }
 
 void RefreshAnimationWindow(Fractal*)
@@ -127,7 +88,7 @@ void RefreshAnimationWindow(Fractal*)
 
 void ShowAnimationKeyName(const char* name)
 {
-    WriteControlText(KEY_NAME, name != nullptr ? name : "");
+    ShowTextIn(g_AnimationKeyFramePath.keyName, name != nullptr ? name : "");
 }
 
 void SelectAnimationTimelineKey(Fractal* key)
@@ -152,18 +113,19 @@ void ShowAnimationSettings(const Animation* animation)
 {
     if (animation == nullptr)
         return;
-    WriteControlText(NAME, animation->AnimName);
-    WriteControlNumber(WIDTH, animation->Width);
-    WriteControlNumber(HEIGHT, animation->Height);
+    ShowTextIn(g_AnimationSettings.animationName, animation->AnimName);
+    ShowNumberIn(g_AnimationSettings.width, animation->Width);
+    ShowNumberIn(g_AnimationSettings.height, animation->Height);
 }
 
 void EnableAnimationButtons(int start, int pause, int cont)
 {
-    const int ids[3] = {START, PAUSE, CONTINUE};
+    PControl* const buttons[3] = {g_AnimationKeyFramePath.start, g_AnimationKeyFramePath.pause,
+                                  g_AnimationKeyFramePath.continueRun};
     const int states[3] = {start, pause, cont};
     for (int i = 0; i < 3; i++)
-        if (states[i] >= 0)
-            EnableToolControl(ids[i], states[i] != 0);
+        if (states[i] >= 0 && buttons[i] != nullptr)
+            buttons[i]->Enable(states[i] != 0);
 }
 
 void BindAnimationWindow()

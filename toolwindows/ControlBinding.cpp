@@ -30,6 +30,9 @@ const BindingList* const kBindingLists[] = {
     &g_EscapeTimeBindings,
     &g_DynamicSystemBindings,
     &g_View3DBindings,
+    &g_OptionsBindings,
+    &g_AnimationBindings,
+    &g_RenderJobBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)
@@ -69,15 +72,20 @@ bool Store(const ControlBinding& b, void* field, const EntryValue& value)
             return false;
         *static_cast<double*>(field) = number;
         return true;
-    case BV_DECIMAL:
-        if (value.text == nullptr)
+    case BV_LISTED_INT:
+        if (value.text == nullptr || sscanf(value.text, "%lf", &number) != 1)
             return false;
-        *static_cast<BigNumber*>(field) = BigNumber(value.text);
+        *static_cast<int32_t*>(field) = TruncateToInt(number);
         return true;
     case BV_NAME:
         if (value.text == nullptr)
             return false;
         StoreName(static_cast<char*>(field), value.text);
+        return true;
+    case BV_DECIMAL:
+        if (value.text == nullptr)
+            return false;
+        *static_cast<BigNumber*>(field) = BigNumber(value.text);
         return true;
     case BV_RADIO:
         *static_cast<int32_t*>(field) = b.choice;
@@ -175,7 +183,7 @@ void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
     if (field == nullptr)
         return;
     const bool integer = b.value == BV_INT || b.value == BV_CHECK || b.value == BV_CHOICE ||
-                         b.value == BV_CHOICE_FROM_1 || b.value == BV_RADIO;
+                         b.value == BV_CHOICE_FROM_1 || b.value == BV_RADIO || b.value == BV_LISTED_INT;
     const int32_t whole = b.value == BV_BYTE_CHECK ? *static_cast<const uint8_t*>(field)
                           : integer                ? *static_cast<const int32_t*>(field)
                                                    : 0;
@@ -186,6 +194,8 @@ void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
     case BV_BYTE_CHECK: ShowCheckIn(control, whole != 0); break;
     case BV_CHOICE: ShowSelectionIn(control, whole); break;
     case BV_CHOICE_FROM_1: ShowSelectionIn(control, whole - 1); break;
+    case BV_LISTED_INT: ShowListedNumberIn(control, whole); break;
+    case BV_NAME: ShowTextIn(control, static_cast<const char*>(field)); break;
     case BV_TYPED_NUMBER: {
         char text[FORMAT_NUMBER_SIZE];
         FormatNumber(*static_cast<const double*>(field), text, 6);
@@ -198,7 +208,6 @@ void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
         ShowTextIn(control, text);
         break;
     }
-    case BV_NAME: ShowTextIn(control, static_cast<const char*>(field)); break;
     case BV_RADIO: ShowCheckIn(control, whole == b.choice); break;
     case BV_SWATCH:
         if (control->typeId == CT_COLORSELECTOR) {

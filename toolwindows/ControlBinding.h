@@ -30,6 +30,7 @@ enum BoundValue {
     BV_PRESS,         // a push button: its press is the edit, its hook acts
     BV_RADIO,         // int32: a radio button stores its choice when pressed
                       // and is checked while the field holds it
+    BV_LISTED_INT,    // int32: the number a combo box's chosen item reads ("2x" reads 2), or the one typed
 };
 
 struct ControlBinding;
@@ -79,6 +80,9 @@ extern const BindingList g_SizeBindings;
 extern const BindingList g_EscapeTimeBindings;
 extern const BindingList g_DynamicSystemBindings;
 extern const BindingList g_View3DBindings;
+extern const BindingList g_OptionsBindings;
+extern const BindingList g_AnimationBindings;
+extern const BindingList g_RenderJobBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.

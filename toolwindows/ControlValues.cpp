@@ -202,6 +202,28 @@ bool ShowSelectionIn(PControl* c, int index)
     return true;
 }
 
+bool ShowListedNumberIn(PControl* c, double value)
+{
+    if (c == NULL || c->typeId != CT_COMBOBOX)
+        return false;
+    const int count = (int)SendMessageA(c->hwnd, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; i++) {
+        char item[64] = "";
+        double number = 0;
+        if (SendMessageA(c->hwnd, CB_GETLBTEXTLEN, i, 0) < (LRESULT)sizeof item &&
+            SendMessageA(c->hwnd, CB_GETLBTEXT, i, (LPARAM)item) > 0 && sscanf(item, "%lf", &number) == 1 &&
+            number == value) {
+            static_cast<PComboBox*>(c)->SetCurSel(i);
+            return true;
+        }
+    }
+    static_cast<PComboBox*>(c)->SetCurSel(-1);
+    char text[32];
+    snprintf(text, sizeof text, "%.15g", value);
+    c->SetText(text);
+    return true;
+}
+
 bool ShowCheckIn(PControl* c, bool checked)
 {
     if (c == NULL)

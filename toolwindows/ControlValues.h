@@ -47,6 +47,9 @@ bool ShowNumberIn(PControl* control, double value);
 bool ShowTextIn(PControl* control, const char* text);
 bool ShowSelectionIn(PControl* control, int index);
 bool ShowCheckIn(PControl* control, bool checked);
+// A combo box selects the item whose text reads the number ("2x" reads 2);
+// an editable one shows a number none reads as its text.
+bool ShowListedNumberIn(PControl* control, double value);
 bool ShowTabIn(PControl* control, int page);
 void ShowSliderLabelsIn(PControl* control, const char* left, const char* middle, const char* right);
 // Enables or disables a control; false without it.

@@ -1,7 +1,6 @@
 // The entry changes of the windows around the parameter pages: the layer
 // properties (1150), the palette editor (2000), the alpha channel (2030),
-// the comments (730), the animation's frame rate (500) and the colour
-// chooser's fields (1600). Colour components and opacities are bytes in
+// the comments (730) and the colour chooser's fields (1600). Colour components and opacities are bytes in
 // the fractal: a typed 256 is kept as 255, never wrapped to 0.
 #include <stdlib.h>
 #include <string.h>
@@ -192,9 +191,6 @@ bool CommentEntry(Fractal* f, int id)
 bool Special(Fractal* f, int id, int record, int recordOnly, const EntryValue* value)
 {
     if (PaletteEntry(f, id, record) || AlphaEntry(f, id) || CommentEntry(f, id))
-        return true;
-    // The animation's frame rate is a setting (NoFractPic_EntryChanged).
-    if (id == 532)
         return true;
     if (id >= 1601 && id <= 1606) {
         g_EntryWindowHooks.chooserField(id);

@@ -54,8 +54,6 @@ namespace {
 const char* const kSpeedValues[] = {"0.01", "0.1", "0.2", "0.5", "1", "2", "5", "10", "20", "50", nullptr};
 const char* const kSmoothValues[] = {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", nullptr};
 const char* const kOffsetValues[] = {"0", "50", "100", "150", "200", "250", nullptr};
-const char* const kRefreshValues[] = {"10", "50", "100", "200", "500", "1000", nullptr};
-const char* const kUndoValues[] = {"0", "10", "20", "50", "100", "500", "1000", nullptr};
 
 Fractal* Base(Fractal* f)
 {
@@ -357,55 +355,25 @@ void LayerChoice(int id, int index)
     AddUndoStep(base, "Layer Merge Type");
 }
 
-void AnimationChoice(int id, int index)
+// The key chosen in the timeline.
+void AnimationChoice(int index)
 {
     FractalFolder* animation = CurrentAnimationFolder;
     if (animation == nullptr)
         return;
-    if (id == 505)
-        animation->currentKey = static_cast<Fractal*>(animation->keys.GetAt(index));
-    else if (id == 527)
-        animation->Interpolation = index;
-    else
-        animation->Savemode = index;
+    animation->currentKey = static_cast<Fractal*>(animation->keys.GetAt(index));
     RefreshAnimationWindow(nullptr);
 }
 
-// The Options window's lists.
+// The Options window's list of folder kinds (its other lists are bound
+// rows).
 bool OptionsChoice(int id, int index)
 {
-    double value;
-    switch (id) {
-    case 2203:
-        if (ListValue(kRefreshValues, index, &value))
-            DrawingSpeed = (int)value;
-        return true;
-    case 2220:
-        if (index >= 0)
-            ShowOptionsSetting(index);
-        return true;
-    case 2227:
-    case 2228:
-        if (index >= 0)
-            (id == 2227 ? ZoomFactor1 : ZoomFactor2) = index + 2;
-        return true;
-    case 2229:
-        if (ListValue(kUndoValues, index, &value))
-            g_UndoSteps = (int)value;
-        return true;
-    case 2238:
-        if (index >= 0)
-            SetTaskPriority(index);
-        return true;
-    case 2239:
-        if (ListValue(kRefreshValues, index, &value)) {
-            g_NumberOfOutputMessages = (int)value;
-            g_SettingsRegistry.setDword("Properties", "NumberOfOutputMessages", (DWORD)g_NumberOfOutputMessages);
-        }
-        return true;
-    default:
+    if (id != 2220)
         return false;
-    }
+    if (index >= 0)
+        ShowOptionsSetting(index);
+    return true;
 }
 
 }  // namespace
@@ -424,9 +392,9 @@ void ListBoxSelected(int id)
     switch (id) {
     case 204: FractalBox(index); return;
     case 205: FolderBox(index); return;
-    case 505: case 527: case 530: AnimationChoice(id, index); return;
+    case 505: AnimationChoice(index); return;
     case 1152: case 1159: LayerChoice(id, index); return;
-    case 2502: case 2509: case 2511: case 2512: case 2516: case 2517: case 2518: case 2519: case 2701:
+    case 2701:
         RenderJobListChanged(id, index);
         return;
     case 927:

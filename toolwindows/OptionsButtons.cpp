@@ -1,14 +1,15 @@
-// The buttons of the Options window: every check box stores its switch,
-// Select All and Select None set the eight confirmations at once, the
-// radios choose the default display depth and the modifier of each mouse
-// action, the two Choose buttons the fonts.
+// The buttons of the Options window: Select All and Select None set the
+// eight confirmations at once, the two Choose buttons the fonts. Its check
+// boxes and radios are bound rows (OptionsBindings.cpp).
 #include <memory>
 #include <vector>
 
 #include "document/DocumentSettings.h"
 #include "files/settings/Settings.h"
-#include "toolwindows/ControlValues.h"
-#include "toolwindows/OptionSwitches.h"
+#include "document/ParameterTables.h"
+#include "formulas/FormulaEdit.h"
+#include "toolwindows/ControlBinding.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/ControlTableLayout.h"
@@ -69,34 +70,14 @@ bool HandleOptionsButton(int id)
         ChooseOptionsFont(id);
         return true;
     }
-    if (id == 2204 || id == 2205) {
-        g_DisplayDepthSetting = id == 2204 ? 8 : 24;
-        return true;
-    }
     if (id == 2217 || id == 2218) {
-        for (const OptionSwitch* s = OptionSwitches(); s->id != 0; ++s)
-            if (IsConfirmationSwitch(s->id)) {
-                s->set(id == 2217 ? 1 : 0);
-                WriteControlCheck(s->id, id == 2217);
-            }
+        // The confirmations are the flags' entries CNF_DelProj .. CNF_CvtFormula.
+        const int on = id == 2217 ? 1 : 0;
+        for (int flag = CNF_DelProj; flag <= CNF_CvtFormula; flag++)
+            FractalTypeFlags[flag] = on;
+        g_ConfirmDeleteFormula = on;
+        ShowBoundRows(nullptr, OptionsMainTable);
         return true;
     }
-    for (const OptionSwitch* s = OptionSwitches(); s->id != 0; ++s)
-        if (s->id == id) {
-            // The check box has toggled itself already; a missing control
-            // (a scripted click) toggles the setting.
-            int shown = ReadControlCheck(id);
-            s->set(shown >= 0 ? shown : !s->get());
-            return true;
-        }
-    int count = 0;
-    const KeyOptionGroup* groups = KeyOptionGroups(&count);
-    for (int g = 0; g < count; g++)
-        if (id >= groups[g].firstId && id < groups[g].firstId + 4) {
-            *groups[g].modifier = ModifierOfPosition(id - groups[g].firstId);
-            for (int i = 0; i < 4; i++)
-                WriteControlCheck(groups[g].firstId + i, groups[g].firstId + i == id);
-            return true;
-        }
     return false;
 }

@@ -1,8 +1,9 @@
 // The Options window shows the program's settings on its five tabs: the
 // zoom, drawing, undo and priority settings with the default comment, the
 // two fonts, the switches, the folders and the modifier keys of the mouse
-// actions. Writing to a control of a tab that is not shown does nothing,
-// so the whole set is written whenever a tab is shown.
+// actions. Only the shown tab's controls exist, so the whole set is shown
+// whenever a tab is shown; its bound rows (OptionsBindings.cpp) show
+// themselves.
 #include <stdio.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -12,10 +13,9 @@
 #include "files/settings/Settings.h"
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
-#include "toolwindows/ControlValues.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/OptionsFolders.h"
-#include "toolwindows/OptionSwitches.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -24,20 +24,6 @@
 int g_OptionsTab = 0;
 
 namespace {
-
-enum { OPTIONS_TAB = 2201 };
-
-// A drop-down list of numbers shows the row that reads value; none when
-// no row does.
-void SelectNumberItem(int id, int value)
-{
-    PControl* list = FindToolControl(id);
-    if (list == nullptr)
-        return;
-    char text[16];
-    snprintf(text, sizeof text, "%d", value);
-    WriteControlSelection(id, (int)SendMessageA(list->hwnd, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text));
-}
 
 void ShowFont(PControl* name, PControl* size, PControl* style, const FontSetting& font)
 {
@@ -53,29 +39,9 @@ void ShowFont(PControl* name, PControl* size, PControl* style, const FontSetting
 
 void FillOptions()
 {
-    for (const OptionSwitch* s = OptionSwitches(); s->id != 0; ++s)
-        WriteControlCheck(s->id, s->get() != 0);
-    WriteControlCheck(2204, g_DisplayDepthSetting == 8);
-    WriteControlCheck(2205, g_DisplayDepthSetting != 8);
-    WriteControlNumber(2206, g_ZoomSpeed);
-    WriteControlSelection(2227, ZoomFactor1 - 2);
-    WriteControlSelection(2228, ZoomFactor2 - 2);
-    SelectNumberItem(2203, DrawingSpeed);
-    SelectNumberItem(2229, g_UndoSteps);
-    WriteControlSelection(2238, g_TaskPriority);
-    SelectNumberItem(2239, g_NumberOfOutputMessages);
-    WriteControlText(2230, g_AuthorName);
-    if (g_DefaultComment != nullptr && g_DefaultComment->GetData() != nullptr)
-        WriteControlText(2219, static_cast<const char*>(g_DefaultComment->GetData()));
+    ShowBoundRows(nullptr, OptionsMainTable);
     ShowFont(g_OptionsMain.name, g_OptionsMain.size, g_OptionsMain.style, GUIFont);
     ShowFont(g_OptionsMain.name2, g_OptionsMain.size2, g_OptionsMain.style2, SmallFont);
-    int count = 0;
-    const KeyOptionGroup* groups = KeyOptionGroups(&count);
-    for (int g = 0; g < count; g++) {
-        const int shown = PositionOfModifier(*groups[g].modifier);
-        for (int i = 0; i < 4; i++)
-            WriteControlCheck(groups[g].firstId + i, i == shown);
-    }
 }
 
 }  // namespace
@@ -88,7 +54,7 @@ const char* OptionsFontStyle(bool bold, bool italic)
 void ShowOptionsTab(int n)
 {
     g_OptionsTab = n;
-    PControl* tab = FindToolControl(OPTIONS_TAB);
+    PControl* tab = g_OptionsMain.tab;
     if (tab == nullptr || tab->typeId != CT_TABCONTROL)
         return;
     // The page itself, not only its tab: a window opened again (after a

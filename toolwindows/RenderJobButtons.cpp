@@ -46,11 +46,6 @@ bool HandleRenderJobButton(int id)
         if (g_ChooseRenderJobImageOptions(s.format))
             s.options = g_ImageSaveOptions;
         return true;
-    case 2515: {
-        int shown = ReadControlCheck(id);
-        s.keepAspect = shown >= 0 ? shown != 0 : !s.keepAspect;
-        return true;
-    }
     case 2520:
         ReadRenderJobTicks(s);
         if (CreateRenderJobs(s) > 0) {
@@ -60,12 +55,6 @@ bool HandleRenderJobButton(int id)
                 StartNextRenderJob(nullptr);
             RepaintRenderJobList();
         }
-        return true;
-    case 2521:
-    case 2522:
-        s.source = id == 2521 ? 1 : 0;
-        ListRenderJobEntries(s, nullptr);
-        RefreshRenderJobWindow(nullptr);
         return true;
     case 2523:
         CloseToolWindow(WID_RENDERJOB, true);

@@ -1,7 +1,8 @@
 // The Render Job window sets up new jobs: the fractals of a listed project
 // or the entries of a parameter file, each ticked in the list, rendered at
 // the chosen size, format and anti-aliasing into the destination folder.
-// Add makes one job per ticked entry and appends it to the job list.
+// Add makes one job per ticked entry and appends it to the job list. The
+// setup's fields are bound rows (RenderJobBindings.cpp).
 #include "document/Selection.h"
 #include "toolwindows/RenderJobWindows.h"
 
@@ -19,6 +20,7 @@
 #include "files/settings/Settings.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/OtherWindowLayouts.h"
@@ -29,23 +31,18 @@
 RenderJobSetup g_RenderJobSetup;
 SEAM_SLOT(g_ChooseRenderJobImageOptions);
 
-namespace {
-
-const char* const kWidths[] = {"320", "640", "800", "1024", "2048", "4096", "8192"};
-const char* const kHeights[] = {"200", "480", "600", "768", "1536", "3072", "6144"};
-const double kThresholds[] = {0.0, 0.1, 0.3, 0.5, 1.0};
-const int kMaxSide = 65535;
-
-bool IsProject(const ListNode* n)
+bool IsRenderJobProject(const ListNode* n)
 {
     const FractalFolder* folder = static_cast<const FractalFolder*>(n);
     return folder->Kind() == FOLDER_PARAMETERS && folder->IsListed();
 }
 
+namespace {
+
 FractalFolder* FindProject(const std::string& name)
 {
     for (ListNode* n = FolderList.GetHead(); n != nullptr; n = n->next)
-        if (IsProject(n) && name == n->name)
+        if (IsRenderJobProject(n) && name == n->name)
             return static_cast<FractalFolder*>(n);
     return nullptr;
 }
@@ -53,7 +50,7 @@ FractalFolder* FindProject(const std::string& name)
 FractalFolder* FirstProject()
 {
     for (ListNode* n = FolderList.GetHead(); n != nullptr; n = n->next)
-        if (IsProject(n))
+        if (IsRenderJobProject(n))
             return static_cast<FractalFolder*>(n);
     return nullptr;
 }
@@ -124,9 +121,11 @@ const char* BaseName(const char* path)
     return slash != nullptr ? slash + 1 : path;
 }
 
+}  // namespace
+
 // The anti-aliasing presets: off, standard and deep fix depth and
 // threshold; custom leaves them to their fields.
-void ApplyAntiAliasingMode(RenderJobSetup& setup, int mode)
+void ApplyRenderJobAntiAliasing(RenderJobSetup& setup, int mode)
 {
     setup.antiAliasing = mode;
     if (mode == 0) {
@@ -138,8 +137,6 @@ void ApplyAntiAliasingMode(RenderJobSetup& setup, int mode)
     }
 }
 
-}  // namespace
-
 void InitRenderJobDefaults(const char* fractalFolder)
 {
     RenderJobSetup& s = g_RenderJobSetup;
@@ -149,33 +146,10 @@ void InitRenderJobDefaults(const char* fractalFolder)
     s.keepAspect = true;
     snprintf(s.fileName, sizeof s.fileName, "%s\\Spiralix.par", fractalFolder);
     snprintf(s.destination, sizeof s.destination, "%s", fractalFolder);
-    ApplyAntiAliasingMode(s, 1);
+    ApplyRenderJobAntiAliasing(s, 1);
 }
 
 namespace {
-
-int IndexOf(const char* const* items, int count, int value)
-{
-    char text[16];
-    snprintf(text, sizeof text, "%d", value);
-    for (int i = 0; i < count; i++)
-        if (strcmp(items[i], text) == 0)
-            return i;
-    return -1;
-}
-
-// A listed side is selected in its box; another is typed into it.
-void ShowSide(int id, const char* const* items, int value)
-{
-    int row = IndexOf(items, 7, value);
-    if (row >= 0) {
-        WriteControlSelection(id, row);
-        return;
-    }
-    char number[16];
-    snprintf(number, sizeof number, "%d", value);
-    WriteControlText(id, number);
-}
 
 void ShowFreeSpace(PControl* control, const char* folder)
 {
@@ -190,7 +164,7 @@ void ShowFreeSpace(PControl* control, const char* folder)
 
 void FillEntryList(const RenderJobSetup& setup)
 {
-    PControl* list = FindToolControl(2506);
+    PControl* list = g_RenderJobMain.entries;
     if (list == nullptr)
         return;
     SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);
@@ -283,48 +257,18 @@ void RefreshRenderJobWindow(Fractal*)
     RenderJobSetup& s = g_RenderJobSetup;
     // Shown again for another current fractal: the user's ticks stay.
     ReadRenderJobTicks(s);
-    WriteControlCheck(2521, s.source == 1);
-    WriteControlCheck(2522, s.source == 0);
-    PControl* projects = FindToolControl(2502);
-    if (projects != nullptr) {
-        SendMessageA(projects->hwnd, CB_RESETCONTENT, 0, 0);
-        int row = 0, selected = -1;
-        for (ListNode* n = FolderList.GetHead(); n != nullptr; n = n->next)
-            if (IsProject(n)) {
-                SendMessageA(projects->hwnd, CB_ADDSTRING, 0, (LPARAM)n->name);
-                if (s.project == n->name)
-                    selected = row;
-                row++;
-            }
-        SendMessageA(projects->hwnd, CB_SETCURSEL, selected, 0);
-        projects->Show(s.source == 0);
-    }
-    if (PControl* file = FindToolControl(2503)) {
-        file->SetText(s.fileName);
-        file->Show(s.source == 1);
-    }
-    EnableToolControl(2504, s.source == 1);
+    ShowBoundRows(nullptr, RenderJobMainTable);
+    if (g_RenderJobMain.browseFile != nullptr)
+        g_RenderJobMain.browseFile->Enable(s.source == 1);
     FillEntryList(s);
-    WriteControlText(2507, s.destination);
-    WriteControlSelection(2509, s.format);
-    ShowSide(2511, kWidths, s.width);
-    ShowSide(2512, kHeights, s.height);
-    WriteControlCheck(2515, s.keepAspect);
     ShowFreeSpace(g_RenderJobMain.availableDestSpace, s.destination);
     ShowFreeSpace(g_RenderJobMain.availableTempSpace,
                   g_RenderJobTempFolder[0] != 0 ? g_RenderJobTempFolder : g_RenderJobFolder);
-    WriteControlSelection(2516, s.antiAliasing);
-    int thresholdRow = 0;
-    for (int i = 0; i < 5; i++)
-        if (s.threshold >= kThresholds[i] - 1e-9)
-            thresholdRow = i;
-    WriteControlSelection(2517, thresholdRow);
-    WriteControlSelection(2518, s.depth >= 0 && s.depth <= 4 ? s.depth : 0);
-    WriteControlSelection(2519, s.subdivision);
+    // Only "Custom" leaves depth, threshold and subdivision to their boxes.
     const bool custom = s.antiAliasing == 3;
-    EnableToolControl(2517, custom);
-    EnableToolControl(2518, custom);
-    EnableToolControl(2519, custom);
+    for (PControl* box : {g_RenderJobMain.threshold, g_RenderJobMain.depth, g_RenderJobMain.subdivision})
+        if (box != nullptr)
+            box->Enable(custom);
 }
 
 void OpenRenderJobWindow(int choice)
@@ -333,7 +277,7 @@ void OpenRenderJobWindow(int choice)
     Fractal* current = CurrentFractal();
     Fractal* base = current != nullptr && current->baseFractal != nullptr ? current->baseFractal : current;
     s.source = choice == 3 ? 1 : 0;
-    if (CurrentFolder != nullptr && IsProject(CurrentFolder))
+    if (CurrentFolder != nullptr && IsRenderJobProject(CurrentFolder))
         s.project = CurrentFolder->name;
     ListRenderJobEntries(s, choice == 1 && base != nullptr ? base->name : nullptr);
     // Without a chosen destination the pictures go to the picture folder.
@@ -349,7 +293,7 @@ void ShowAddJobMenu()
     static const MenuItem items[] = {
         {1, "Render current Fractal", 0}, {2, "Render current Project", 0}, {3, "Render File", 0}};
     RECT r = {0, 0, 0, 0};
-    if (PControl* button = FindToolControl(2702))
+    if (PControl* button = g_RenderJobsMain.addJob)
         GetWindowRect(button->hwnd, &r);
     int chosen = TrackPopupItems(items, 3, r.left, r.bottom);
     if (chosen != 0)
@@ -358,54 +302,13 @@ void ShowAddJobMenu()
 
 void RenderJobListChanged(int id, int index)
 {
-    RenderJobSetup& s = g_RenderJobSetup;
-    if (id == 2701) {
+    if (id == 2701)
         SelectRenderJobRow(index);
-        return;
-    }
-    if (index < 0)
-        return;
-    switch (id) {
-    case 2502: {
-        PControl* projects = FindToolControl(2502);
-        char name[ListNode::NODE_NAME_SIZE] = "";
-        if (projects != nullptr)
-            SendMessageA(projects->hwnd, CB_GETLBTEXT, index, (LPARAM)name);
-        s.project = name;
-        ListRenderJobEntries(s, nullptr);
-        return;
-    }
-    case 2509: s.format = index == 1 ? 1 : 0; return;
-    case 2511: if (index < 7) s.width = atoi(kWidths[index]); return;
-    case 2512: if (index < 7) s.height = atoi(kHeights[index]); return;
-    case 2516:
-        ApplyAntiAliasingMode(s, index);
-        RefreshRenderJobWindow(nullptr);
-        return;
-    case 2517: if (index < 5) s.threshold = kThresholds[index]; return;
-    case 2518: s.depth = index; return;
-    case 2519: s.subdivision = index; return;
-    default: return;
-    }
-}
-
-void RenderJobFieldChanged(int id)
-{
-    double value = 0;
-    if (!ReadControlNumber(id, &value))
-        return;
-    if (id == 2511 || id == 2512) {
-        if (value < 1 || value > kMaxSide)
-            return;
-        (id == 2511 ? g_RenderJobSetup.width : g_RenderJobSetup.height) = (int)value;
-    } else if (id == 2517 && value >= 0) {
-        g_RenderJobSetup.threshold = value;
-    }
 }
 
 void ReadRenderJobTicks(RenderJobSetup& setup)
 {
-    PControl* list = FindToolControl(2506);
+    PControl* list = g_RenderJobMain.entries;
     // A list that shows other entries (or none yet) has no ticks to take.
     if (list == nullptr || SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0) != (LRESULT)setup.chosen.size())
         return;

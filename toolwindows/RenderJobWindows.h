@@ -12,6 +12,7 @@
 #include "files/image/ImageWrite.h"
 
 class Fractal;
+class ListNode;
 class RenderJob;
 
 // ----- Render Jobs window (2700)
@@ -74,6 +75,11 @@ extern RenderJobSetup g_RenderJobSetup;
 // folder as destination, no entries, PNG, standard anti-aliasing
 // (threshold 0.3).
 void InitRenderJobDefaults(const char* fractalFolder);
+// The anti-aliasing presets: off, standard and deep fix depth and
+// threshold; custom (3) leaves them to their boxes.
+void ApplyRenderJobAntiAliasing(RenderJobSetup& setup, int mode);
+// A listed folder of parameters: a project the jobs can render.
+bool IsRenderJobProject(const ListNode* folder);
 
 // Lists the setup's entries again: the non-layer fractals of the project
 // (a folder no longer listed is replaced by the first listed one), or the
@@ -99,7 +105,6 @@ void ShowAddJobMenu();
 // The Render Job window's lists and typed fields, and the job list's
 // selection (2701).
 void RenderJobListChanged(int id, int index);
-void RenderJobFieldChanged(int id);
 // The image options of the chosen format (0 PNG, 1 JPEG); true on OK, when
 // g_ImageSaveOptions holds the new options. Bound by the application.
 extern Required<bool(int format)> g_ChooseRenderJobImageOptions;

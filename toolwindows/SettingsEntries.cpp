@@ -1,7 +1,7 @@
-// The entry changes that need no fractal: the folder name in the toolbar,
-// the animation's settings, the IFS and L-system formula editors and the
-// Options window's fields. Names go into 64-byte records: they are cut at
-// 63 characters before anything is renamed.
+// The entry changes that need no fractal: the folder name in the toolbar
+// and the IFS and L-system formula editors (the Options, Animation and
+// Render Job windows' fields are bound rows). Names go into 64-byte
+// records: they are cut at 63 characters before anything is renamed.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -56,50 +56,6 @@ void RenameFolder()
         FolderList.InsertSorted(folder, false);
     FillFolderCombo();
     g_Listings.treeUpdate(folder);
-}
-
-void AnimationEntry(int id)
-{
-    FractalFolder* animation = CurrentAnimationFolder;
-    if (animation == nullptr)
-        return;
-    char name[NAME_SIZE];
-    double value;
-    switch (id) {
-    case 506:
-        if (animation->currentKey != nullptr && ReadName(id, name))
-            animation->currentKey->Rename(name, false);
-        break;
-    case 524:
-        if (ReadName(id, name))
-            StoreName(animation->AnimName, name);
-        break;
-    case 520:
-        if (ReadControlNumber(id, &value)) {
-            // Video frames take widths in multiples of 4.
-            int width = TruncateToInt(value);
-            if (width > 0x7FFFFFF0)
-                width = 0x7FFFFFF0;
-            animation->Width = (width + 3) & ~3;
-            WriteControlNumber(id, animation->Width);
-        }
-        break;
-    case 521:
-        if (ReadControlNumber(id, &value))
-            animation->Height = TruncateToInt(value);
-        break;
-    case 522:
-    case 523:
-        if (ReadControlNumber(id, &value))
-            (id == 522 ? animation->Startframe : animation->Endframe) = TruncateToInt(value);
-        break;
-    case 532:
-        if (ReadControlNumber(id, &value))
-            animation->FPS = TruncateToInt(value);
-        break;
-    default: return;
-    }
-    RefreshAnimationWindow(nullptr);
 }
 
 // A coefficient cell of the transformation after the last one adds it.
@@ -164,50 +120,6 @@ bool FormulaEditorEntry(int id)
     return true;
 }
 
-bool OptionsEntry(int id)
-{
-    double value;
-    switch (id) {
-    case 2203:
-        if (ReadControlNumber(id, &value))
-            DrawingSpeed = TruncateToInt(value);
-        return true;
-    case 2206:
-        if (ReadControlNumber(id, &value))
-            g_ZoomSpeed = value < 1.0 ? 1.0 : value;
-        return true;
-    case 2219: {
-        PControl* control = FindToolControl(id);
-        char* text = control != nullptr ? control->GetTextCopy() : nullptr;
-        if (text != nullptr) {
-            SetDefaultComment(text);
-            free(text);
-        }
-        return true;
-    }
-    case 2229:
-        if (ReadControlNumber(id, &value))
-            g_UndoSteps = TruncateToInt(value);
-        return true;
-    case 2230:
-        ReadControlText(id, g_AuthorName, sizeof g_AuthorName);
-        return true;
-    case 2239:
-        if (ReadControlNumber(id, &value)) {
-            g_NumberOfOutputMessages = TruncateToInt(value);
-            g_SettingsRegistry.setDword("Properties", "NumberOfOutputMessages", (DWORD)g_NumberOfOutputMessages);
-        }
-        return true;
-    case 2511:
-    case 2512:
-    case 2517:
-        RenderJobFieldChanged(id);
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 void NoFractPic_EntryChanged(int id, int record, int recordOnly)
@@ -222,11 +134,5 @@ void NoFractPic_EntryChanged(int id, int record, int recordOnly)
             g_ColourCycling.speed = speed;
         return;
     }
-    if ((id >= 506 && id <= 524) || id == 532) {
-        AnimationEntry(id);
-        return;
-    }
-    if (FormulaEditorEntry(id))
-        return;
-    OptionsEntry(id);
+    FormulaEditorEntry(id);
 }

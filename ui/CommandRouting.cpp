@@ -26,10 +26,10 @@ PFrameWindow* FrameObjectOf(HWND hwnd)
 
 namespace {
 
-// A check box or selection box whose row is bound to a field reports its
-// click or choice as an edit, with the state it holds, and a bound button
-// or radio button its press: the binder stores it
-// without looking for the control again. False for every other control.
+// A check box, radio button or selection box whose row is bound to a field
+// reports its click or choice as an edit, with the state it holds, and a
+// bound push or picture button its press: the binder stores it without
+// looking for the control again. False for every other control.
 bool ReportBoundChoice(LPARAM lParam, int id, int code)
 {
     PTypedObject* object = lParam != 0 ? WindowObject((HWND)lParam) : NULL;
@@ -43,7 +43,7 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
     EntryValue value;
     value.source = REPORTED_NUMBER;
     char text[256] = "";
-    if (object->typeId == CT_CHECKBOX) {
+    if (object->typeId == CT_CHECKBOX || object->typeId == CT_RADIOBUTTON) {
         if (code != BN_CLICKED)
             return false;
         value.number = SendMessageA(control->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;

@@ -168,8 +168,6 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* The colour chooser changed its colour: the entry-changed report to */                                             \
     /* the target the chooser popup stored (commit 0 live, 1 final). */                                                  \
     REQUIRED(ColorChosen, void(void* target, int controlId, int commit))                                                 \
-    /* A text control lost the focus with its edit (HandleEntryChanged). */                                              \
-    REQUIRED(EntryChanged, void(int controlId))                                                                          \
     /* Tree views: an item activated (Enter, double click), the selection */                                             \
     /* changed to item (userAction: the user did it), a label edited, a */                                               \
     /* formula file expanded or collapsed. */                                                                            \

@@ -94,6 +94,7 @@ TEST_F(AnimationButtons, OtherIdsSetAnimAndNoAnimation)
 {
     EXPECT_FALSE(HandleButtonRequest(506)) << "the key-name field is no button";
     EXPECT_FALSE(HandleButtonRequest(530));
+    EXPECT_FALSE(HandleButtonRequest(525)) << "the 3D switch is a bound row";
 
     // Set Anim takes only an animation folder.
     HandleButtonRequest(531);
@@ -109,7 +110,7 @@ TEST_F(AnimationButtons, OtherIdsSetAnimAndNoAnimation)
     // do nothing.
     delete other;
     EXPECT_EQ(nullptr, CurrentAnimationFolder);
-    for (int id : {507, 508, 509, 510, 511, 512, 515, 516, 525})
+    for (int id : {507, 508, 509, 510, 511, 512, 515, 516})
         EXPECT_TRUE(HandleButtonRequest(id)) << id;
     EXPECT_EQ("", Keys());
 }

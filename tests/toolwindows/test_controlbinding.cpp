@@ -24,7 +24,10 @@ int32_t g_whole = -1;
 double g_real = -1;
 uint8_t g_byte = 0;
 BigNumber g_decimal;
-char g_name[64];
+struct {
+    char text[64];
+    char after[8] = {'x'};
+} g_name;
 uint8_t g_rgb[3];
 
 EntryValue Number(double n)
@@ -76,6 +79,11 @@ TEST(ControlBinding, EachConversionStoresWhatItsFieldTakes)
         {BV_TYPED_NUMBER, Chosen(3, "0.5"), 0.5},
         {BV_TYPED_NUMBER, Text("12.5"), 12.5},
         {BV_TYPED_NUMBER, Text("abc"), -1},
+        // A list's item is read for its number, not taken as its index.
+        {BV_LISTED_INT, Chosen(0, "2x"), 2},
+        {BV_LISTED_INT, Chosen(3, "500"), 500},
+        {BV_LISTED_INT, Text("1280"), 1280},
+        {BV_LISTED_INT, Text("wide"), -1},
     };
     for (const Case& c : cases) {
         g_whole = -1;
@@ -88,11 +96,14 @@ TEST(ControlBinding, EachConversionStoresWhatItsFieldTakes)
     EXPECT_EQ(1, g_byte);
     EditBinding(nullptr, Setting(BV_DECIMAL, SETTING(g_decimal)), Text("-1.25"), 1, 0);
     EXPECT_EQ(-1.25, g_decimal.ToDouble());
-    // A name keeps 63 characters and its end; a swatch's colour comes from
-    // the colour chooser, never from a reported number.
-    const std::string longName(80, 'n');
-    EditBinding(nullptr, Setting(BV_NAME, SETTING(g_name)), Text(longName.c_str()), 1, 0);
-    EXPECT_EQ(longName.substr(0, 63), std::string(g_name));
+    // A name is cut to 63 characters, never written past its 64 bytes; a
+    // swatch's colour comes from the colour chooser, never from a reported
+    // number.
+    const std::string longName(100, 'n');
+    EditBinding(nullptr, Setting(BV_NAME, [](Fractal*) -> void* { return g_name.text; }), Text(longName.c_str()), 1,
+                0);
+    EXPECT_EQ(std::string(63, 'n'), std::string(g_name.text));
+    EXPECT_EQ('x', g_name.after[0]);
     EditBinding(nullptr, Setting(BV_SWATCH, SETTING(g_rgb)), Number(255), 1, 0);
     EXPECT_EQ(0, g_rgb[0] | g_rgb[1] | g_rgb[2]);
     // A radio button stores the choice it stands for, whatever it reports.
@@ -153,6 +164,27 @@ TEST_F(BoundFields, AHookTakesTheEditAndTheShowOverFromThePlainOnes)
     g_whole = 42;
     ShowBinding(nullptr, Setting(BV_INT, SETTING(g_whole)), field);
     EXPECT_EQ(42, field->GetValue());
+}
+
+TEST_F(BoundFields, AListedNumberSelectsTheItemThatReadsItOrIsTyped)
+{
+    PComboBox* box = Combo(4712, "");
+    for (const char* item : {"2x", "3x", "640", "800"})
+        box->AddString(item);
+    const ControlBinding listed = Setting(BV_LISTED_INT, SETTING(g_whole));
+    g_whole = 3;
+    ShowBinding(nullptr, listed, box);
+    EXPECT_EQ(1, box->GetCurSel());
+    g_whole = 800;
+    ShowBinding(nullptr, listed, box);
+    EXPECT_EQ(3, box->GetCurSel());
+    // A number no item reads is typed into the box.
+    g_whole = 1000;
+    ShowBinding(nullptr, listed, box);
+    EXPECT_EQ(-1, box->GetCurSel());
+    char text[TEXT_BUFFER_SIZE];
+    box->GetText(text);
+    EXPECT_STREQ("1000", text);
 }
 
 TEST(BindingLists, EveryBindLineFindsItsRow)

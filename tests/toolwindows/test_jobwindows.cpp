@@ -30,6 +30,7 @@
 #include "toolwindows/OptionsFolders.h"
 #include "toolwindows/PresetButtons.h"
 #include "toolwindows/RenderJobWindows.h"
+#include "toolwindows/OtherWindowLayouts.h"
 
 namespace {
 
@@ -225,9 +226,23 @@ TEST(RenderJobButtons, SwitchesAndChosenPathsThatMustFit)
     EXPECT_TRUE(HandleButtonRequest(2706));
     EXPECT_EQ(!shutdown, g_ShutdownAfterRenderJobs);
     g_ShutdownAfterRenderJobs = shutdown;
-    EXPECT_TRUE(HandleButtonRequest(2521));
+    // The source radios are bound rows: the one clicked on chooses.
+    StartToolkitOnce();
+    ASSERT_TRUE(BuildWindowLayouts());
+    auto radio = [](int id, bool on) {
+        EntryValue v;
+        v.source = REPORTED_NUMBER;
+        v.number = on ? 1 : 0;
+        for (const ControlDescriptor* row = RenderJobMainTable; row->type != 0; row++)
+            if (row->id == id && row->binding != nullptr)
+                return EditBinding(nullptr, *row->binding, v, 1, 0);
+        ADD_FAILURE() << "no bound row " << id;
+    };
+    radio(2521, true);
     EXPECT_EQ(1, s.source);
-    EXPECT_TRUE(HandleButtonRequest(2522));
+    radio(2521, false);
+    EXPECT_EQ(1, s.source) << "a radio that goes off leaves the source to the other";
+    radio(2522, true);
     EXPECT_EQ(0, s.source);
 
     snprintf(s.destination, sizeof s.destination, "C:\\Old");

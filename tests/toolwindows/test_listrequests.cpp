@@ -146,24 +146,33 @@ TEST_F(ListRequests, AnimationSettingsAndNames)
     animation->AddFractal(key, false);
     animation->currentKey = key;
 
-    PNumberEdit* width = Field(520, "321");
-    HandleEntryChanged(nullptr, 520, 1, 0);
+    // Frames are as wide as a multiple of 4.
+    EditBound(520, Typed("321"));
     EXPECT_EQ(324, animation->Width);
-    EXPECT_EQ(324, width->GetValue());
 
     // Names go into 64-byte records: at most 63 characters are kept.
     const std::string longName(100, 'k');
-    Field(506, longName.c_str());
-    Field(524, longName.c_str());
-    HandleEntryChanged(nullptr, 506, 1, 0);
-    HandleEntryChanged(nullptr, 524, 1, 0);
+    EditBound(506, TypedText(longName.c_str()));
+    EditBound(524, TypedText(longName.c_str()));
     EXPECT_EQ(std::string(63, 'k'), key->name);
     EXPECT_EQ(std::string(63, 'k'), animation->AnimName);
 
-    // The frame rate is taken with or without a current fractal.
-    Field(532, "25");
-    HandleEntryChanged(nullptr, 532, 1, 0);
+    // The frame rate and the choices are taken with or without a current
+    // fractal.
+    EditBound(532, Typed("25"));
     EXPECT_EQ(25, animation->FPS);
+    Make(FT_ESCAPETIME);
+    EditBound(527, Chosen(1, "Spline"));
+    EditBound(530, Chosen(1, "AVI file"));
+    EditBound(525, Checked(true));
+    EXPECT_EQ(1, animation->Interpolation);
+    EXPECT_EQ(1, animation->Savemode);
+    EXPECT_EQ(1, animation->Dimension);
+
+    // Without an animation nothing is stored anywhere.
+    CurrentAnimationFolder = nullptr;
+    EditBound(520, Typed("640"));
+    EXPECT_EQ(324, animation->Width);
 
     UnlinkFromFolder(key);
     delete key;

@@ -1,5 +1,6 @@
-// The Tip of the Day window's choice of tip and the Options window's
-// buttons, through the one button dispatcher.
+// The Tip of the Day window's choice of tip, the Options window's buttons
+// through the one button dispatcher, and its bound switches, radios and
+// lists through the binder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +12,13 @@
 #include "files/settings/Settings.h"
 #include "formulas/FormulaEdit.h"
 #include "foundation/Messages.h"
+#include "tests/ui/UiTestSupport.h"
 #include "toolwindows/ButtonRequests.h"
+#include "toolwindows/ControlBinding.h"
+#include "toolwindows/Layouts.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/TipWindow.h"
+#include "ui/UiHandlers.h"
 
 namespace {
 
@@ -61,19 +67,34 @@ class OptionsButtons : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        StartToolkitOnce();
+        ASSERT_TRUE(BuildWindowLayouts());
         g_Writes.clear();
         saved = g_SettingsRegistry;
-        g_SettingsRegistry.setDword = [](const char* subKey, const char* name, DWORD value) {
-            g_Writes.push_back({std::string(subKey) + "\\" + name, value});
-            return 0;
-        };
+        savedSetDword = g_UiHandlers.SetRegistryDword;
+        g_SettingsRegistry.setDword = &Remember;
+        g_UiHandlers.SetRegistryDword = &Remember;
+        savedLines = g_NumberOfOutputMessages;
+        savedPriority = g_TaskPriority;
+        savedUndo = g_UndoSteps;
     }
     void TearDown() override
     {
         g_SettingsRegistry = saved;
+        g_UiHandlers.SetRegistryDword = savedSetDword;
         ResetSettings();
+        g_NumberOfOutputMessages = savedLines;
+        g_TaskPriority = savedPriority;
+        g_UndoSteps = savedUndo;
+    }
+    static int Remember(const char* subKey, const char* name, DWORD value)
+    {
+        g_Writes.push_back({std::string(subKey) + "\\" + name, value});
+        return 0;
     }
     SettingsRegistry saved;
+    decltype(g_UiHandlers.SetRegistryDword) savedSetDword;
+    int savedLines = 0, savedPriority = 0, savedUndo = 0;
 };
 
 TEST_F(OptionsButtons, SelectAllAndNoneSetTheEightConfirmations)
@@ -90,7 +111,27 @@ TEST_F(OptionsButtons, SelectAllAndNoneSetTheEightConfirmations)
     EXPECT_TRUE(g_Writes.empty());
 }
 
-TEST_F(OptionsButtons, SwitchesToggleTheirSettingAndCompilerOnesAreStored)
+// The binding of the Options window's row with this id.
+const ControlBinding& OptionsRow(int id)
+{
+    for (const ControlDescriptor* row = OptionsMainTable; row->type != 0; row++)
+        if (row->id == id && row->binding != nullptr)
+            return *row->binding;
+    ADD_FAILURE() << "no bound row " << id;
+    static const ControlBinding none = {};
+    return none;
+}
+
+EntryValue Reported(double number, const char* text = nullptr)
+{
+    EntryValue v;
+    v.source = REPORTED_NUMBER;
+    v.number = number;
+    v.text = text;
+    return v;
+}
+
+TEST_F(OptionsButtons, SwitchesStoreTheirSettingAndCompilerOnesAreRemembered)
 {
     struct Case {
         int id;
@@ -98,15 +139,17 @@ TEST_F(OptionsButtons, SwitchesToggleTheirSettingAndCompilerOnesAreStored)
     } cases[] = {
         {2211, [] { return FractalTypeFlags[CNF_DelProj]; }},
         {2216, [] { return FractalTypeFlags[CNF_End]; }},
+        {2214, [] { return FractalTypeFlags[CNF_DelFrm] + 2 * g_ConfirmDeleteFormula; }},
         {2237, [] { return AutoSave; }},
         {2242, [] { return RedrawOnResize; }},
         {2268, [] { return static_cast<int>(SoundOnFinish); }},
+        {2226, [] { return static_cast<int>(g_AnimatedZoom); }},
         {2240, [] { return g_ProduceCompilerWarnings; }},
     };
     for (const Case& c : cases) {
-        const int before = c.value();
-        EXPECT_TRUE(HandleButtonRequest(c.id)) << c.id;
-        EXPECT_EQ(!before, c.value() != 0) << c.id;
+        const bool before = c.value() != 0;
+        EditBinding(nullptr, OptionsRow(c.id), Reported(before ? 0 : 1), 1, 0);
+        EXPECT_EQ(before ? 0 : c.id == 2214 ? 3 : 1, c.value()) << c.id;
     }
     ASSERT_EQ(1u, g_Writes.size());
     EXPECT_EQ("Properties\\ProduceCompilerWarnings", g_Writes[0].name);
@@ -127,10 +170,40 @@ TEST_F(OptionsButtons, RadiosChooseDepthAndModifiers)
         {2263, &keyboardContext, 0},        {2261, &keyboardZoomOut, 2},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        *c.setting = -1;
+        // A radio that goes off leaves the setting to the one that went on.
+        EditBinding(nullptr, OptionsRow(c.id), Reported(0), 1, 0);
+        EXPECT_EQ(-1, *c.setting) << c.id;
+        EditBinding(nullptr, OptionsRow(c.id), Reported(1), 1, 0);
         EXPECT_EQ(c.value, *c.setting) << c.id;
     }
-    EXPECT_FALSE(HandleButtonRequest(2269));
+}
+
+TEST_F(OptionsButtons, ListsStoreTheNumberOfTheChosenItem)
+{
+    struct Case {
+        int id;
+        int index;
+        const char* item;
+        int* setting;
+        int value;
+    } cases[] = {
+        {2203, 3, "200", &DrawingSpeed, 200},
+        {2227, 2, "4x", &ZoomFactor1, 4},
+        {2228, 0, "2x", &ZoomFactor2, 2},
+        {2229, 1, "10", &g_UndoSteps, 10},
+        {2238, 1, "Below Normal", &g_TaskPriority, 1},
+        {2239, 4, "500", &g_NumberOfOutputMessages, 500},
+    };
+    for (const Case& c : cases) {
+        EntryValue chosen = Reported(c.index, c.item);
+        chosen.source = REPORTED_CHOICE;
+        EditBinding(nullptr, OptionsRow(c.id), chosen, 1, 0);
+        EXPECT_EQ(c.value, *c.setting) << c.id;
+    }
+    ASSERT_EQ(1u, g_Writes.size());
+    EXPECT_EQ("Properties\\NumberOfOutputMessages", g_Writes[0].name);
+    EXPECT_EQ(500u, g_Writes[0].value);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/TransformationWindow.h"
+#include "document/DocumentHooks.h"
+#include "document/FractalFolder.h"
+#include "ui/Toolbar.h"
 
 namespace {
 
@@ -74,6 +77,7 @@ protected:
         savedChooserField = g_EntryWindowHooks.chooserField.Get();
         g_EntryWindowHooks.chooserField = [](int id) { Call("fractal " + std::to_string(id)); };
         savedSetDword = g_SettingsRegistry.setDword.Get();
+        savedTreeUpdate = g_Listings.treeUpdate.Get();
         savedMessages = g_NumberOfOutputMessages;
         AddButtonHandler(&TestButton);
     }
@@ -82,6 +86,7 @@ protected:
         g_RememberedTabs = RememberedTabs{};
         g_EntryWindowHooks.chooserField = savedChooserField;
         g_SettingsRegistry.setDword = savedSetDword;
+        g_Listings.treeUpdate = savedTreeUpdate;
         g_NumberOfOutputMessages = savedMessages;
         Services().reportFailure = savedReport;
         EditingFixture::TearDown();
@@ -96,6 +101,7 @@ protected:
     int (*savedReport)(DWORD, const char*) = nullptr;
     void (*savedChooserField)(int) = nullptr;
     int (*savedSetDword)(const char*, const char*, DWORD) = nullptr;
+    void (*savedTreeUpdate)(ListNode*) = nullptr;
     int savedMessages = 0;
 };
 
@@ -125,16 +131,14 @@ TEST_F(Routing, GuardsReportEntryPointIdAndFractal)
     }
     EXPECT_EQ(kFailure, g_codes.back());
 
-    // The settings guard names the id only.
-    g_SettingsRegistry.setDword = [](const char*, const char*, DWORD) -> int {
-        RaiseException(kFailure, 0, 0, NULL);
-        return 0;
-    };
-    Field(2239, "150");
+    // The settings guard names the id only (the folder's rename fails as
+    // the fractal tree takes the new name).
+    g_Listings.treeUpdate = [](ListNode*) { RaiseException(kFailure, 0, 0, NULL); };
+    Field(FOLDER_COMBO_ID, "Renamed");
     g_reports.clear();
-    UR_NoFractPic_EntryChanged(2239, 1, 0);
+    UR_NoFractPic_EntryChanged(FOLDER_COMBO_ID, 1, 0);
     ASSERT_EQ(1u, g_reports.size());
-    EXPECT_EQ("UR_NoFractPic_EntryChanged ID:2239", g_reports[0]);
+    EXPECT_EQ("UR_NoFractPic_EntryChanged ID:" + std::to_string(FOLDER_COMBO_ID), g_reports[0]);
 
     // The fractal handed in is the one named, even when another is current.
     Fractal other(FT_ESCAPETIME, 0);
@@ -172,17 +176,18 @@ TEST_F(Routing, FormulaParameterIdsGoToTheFormulaSlotCodeFirst)
 // fractal's handler runs as well, and the settings handler still does.
 TEST_F(Routing, EntryChangesReachTheFractalWhenThereIsOneAndTheSettingsAlways)
 {
-    PNumberEdit* messages = Field(2239, "150");
+    // The folder's name in the toolbar is a setting of no fractal.
+    PNumberEdit* folderName = Field(FOLDER_COMBO_ID, "First");
     HandleEntryChanged(nullptr, 1601, 1, 0);
-    HandleEntryChanged(nullptr, 2239, 1, 0);
+    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0);
     EXPECT_TRUE(g_calls.empty()) << "no fractal: the fractal's handler stays out";
-    EXPECT_EQ(150, g_NumberOfOutputMessages);
+    EXPECT_STREQ("First", CurrentFolder->name);
     MakeCurrent("Spiral");
-    messages->SetText("170");
+    folderName->SetText("Second");
     HandleEntryChanged(nullptr, 1601, 1, 0);
-    HandleEntryChanged(nullptr, 2239, 1, 0);
+    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0);
     EXPECT_EQ(std::vector<std::string>{"fractal 1601"}, g_calls);
-    EXPECT_EQ(170, g_NumberOfOutputMessages);
+    EXPECT_STREQ("Second", CurrentFolder->name);
 }
 
 // The tab each page shows, read from the pages themselves, as

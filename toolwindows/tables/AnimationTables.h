@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits the animation.
 
 WINDOW(500, AnimationMain)
 
@@ -116,3 +117,17 @@ ROW(CT_GROUPFRAME, 0, aVIFileSettings, 32766, 0, "AVI File Settings",
     AnimationSettingsGrid, CELL(1, 14, 10, 3), 0, 0, 0, NO_EXTRA, ON_TAB(AnimationMain, tab, 1), NO_KEYS,
     NO_HELP)
 END_TABLE(AnimationSettings)
+
+// What the controls edit, by table and row name: the conversion, the field
+// (of the current animation), the undo label, the commit, its flags, the
+// row's own hook and the registry name of a setting.
+BIND(AnimationKeyFramePath, keyName, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(KeyName), NO_SETTING)
+BIND(AnimationSettings, width, BV_INT, ANIMATION(Width), NO_LABEL, EC_STORE_ONLY, 0, HOOK(FrameWidth), NO_SETTING)
+BIND(AnimationSettings, height, BV_INT, ANIMATION(Height), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(AnimationSettings, startframe, BV_INT, ANIMATION(Startframe), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(AnimationSettings, endframe, BV_INT, ANIMATION(Endframe), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(AnimationSettings, animationName, BV_NAME, ANIMATION(AnimName), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(AnimationSettings, threeD, BV_CHECK, ANIMATION(Dimension), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(AnimationSettings, interpolation, BV_CHOICE, ANIMATION(Interpolation), NO_LABEL, EC_STORE_ONLY, 0, HOOK(Interpolation), NO_SETTING)
+BIND(AnimationSettings, saveMode, BV_CHOICE, ANIMATION(Savemode), NO_LABEL, EC_STORE_ONLY, 0, HOOK(SaveMode), NO_SETTING)
+BIND(AnimationSettings, framesPerSecond, BV_INT, ANIMATION(FPS), NO_LABEL, EC_STORE_ONLY, 0, HOOK(FrameRate), NO_SETTING)

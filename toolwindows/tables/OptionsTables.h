@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a setting.
 
 WINDOW(2200, OptionsMain)
 
@@ -88,7 +89,7 @@ ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, priority, 2238, 0, "&Priority",
 ROW(CT_GROUPFRAME, 0, defaultComment, 32766, 0, "Default &Comment",
     OptionsMainGrid2, CELL(1, 25, 14, 5), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
     NO_HELP)
-ROW(CT_RICHEDIT, 0, richEdit2219, 2219, 0, "",
+ROW(CT_RICHEDIT, 0, defaultCommentText, 2219, 0, "",
     OptionsMainGrid2, CELL(3, 27, 10, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), "&C",
     "The comment new fractals start with (Alt+C).")
 ROW(CT_GROUPFRAME, 0, gUIFont, 32766, 0, "&GUI Font",
@@ -124,7 +125,7 @@ ROW(CT_BUTTON, 0, chooseSmallFont, 2208, 0, "Choose ...",
 ROW(CT_GROUPFRAME, 0, directories, 32766, 0, "&Directories",
     OptionsMainGrid4, CELL(1, 1, 9, 10), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 3), NO_KEYS,
     NO_HELP)
-ROW(CT_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NOTIFY, plusD, 2220, 0, "Shortcut: ALT+D",
+ROW(CT_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NOTIFY, folderKinds, 2220, 0, "Shortcut: ALT+D",
     OptionsMainGrid4, CELL(3, 3, 5, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 3), "&D",
     "The kinds of folders: select one to see its folders at the right (Alt+D).")
 ROW(CT_BUTTON, 0, add, 2222, 0, "&Add ...",
@@ -356,3 +357,57 @@ ROW(CT_RADIOBUTTON, 0, keyContextMenuAlt, 2266, 0, "",
     OptionsMainGrid6, CELL(14, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse opens the context menu with Alt held.")
 END_TABLE(OptionsMain)
+
+// What the controls edit, by table and row name: the conversion, the field,
+// the undo label, the commit, its flags, the row's own hook and the
+// registry name of a setting. Every field is a setting of the program.
+BIND(OptionsMain, speed, BV_DOUBLE, SETTING(g_ZoomSpeed), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, animate, BV_BYTE_CHECK, SETTING(g_AnimatedZoom), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, zoomFactor, BV_LISTED_INT, SETTING(ZoomFactor1), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, zoomFactorShift, BV_LISTED_INT, SETTING(ZoomFactor2), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, colors256, BV_CHECK, SETTING(g_DisplayDepthSetting), NO_LABEL, EC_STORE_ONLY, 0, HOOK(PaletteOf256), NO_SETTING)
+BIND(OptionsMain, interpolated, BV_CHECK, SETTING(g_DisplayDepthSetting), NO_LABEL, EC_STORE_ONLY, 0, HOOK(Interpolated), NO_SETTING)
+BIND(OptionsMain, ms, BV_LISTED_INT, SETTING(DrawingSpeed), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, redrawOnResize, BV_CHECK, SETTING(RedrawOnResize), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, redrawOnMouseWheel, BV_CHECK, SETTING(RedrawOnMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, playSoundWhenFinished, BV_BYTE_CHECK, SETTING(SoundOnFinish), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, undoSteps, BV_LISTED_INT, SETTING(g_UndoSteps), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, priority, BV_CHOICE, SETTING(g_TaskPriority), NO_LABEL, EC_STORE_ONLY, 0, HOOK(TaskPriority), NO_SETTING)
+BIND(OptionsMain, defaultCommentText, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(DefaultComment), NO_SETTING)
+BIND(OptionsMain, maxLines, BV_LISTED_INT, SETTING(g_NumberOfOutputMessages), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, "NumberOfOutputMessages")
+BIND(OptionsMain, compilerWarnings, BV_CHECK, SETTING(g_ProduceCompilerWarnings), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, "ProduceCompilerWarnings")
+BIND(OptionsMain, compilerHints, BV_CHECK, SETTING(g_ProduceCompilerHints), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, "ProduceCompilerHints")
+BIND(OptionsMain, convertFormula, BV_CHECK, CONFIRMATION(CNF_CvtFormula), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, deletePalette, BV_CHECK, CONFIRMATION(CNF_DelPal), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, deleteFormula, BV_CHECK, CONFIRMATION(CNF_DelFrm), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ConfirmFormulaDeletion), NO_SETTING)
+BIND(OptionsMain, deleteFractal, BV_CHECK, CONFIRMATION(CNF_DelPic), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, deleteFractalTask, BV_CHECK, CONFIRMATION(CNF_DelTask), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, deleteFractalProject, BV_CHECK, CONFIRMATION(CNF_DelProj), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, deleteKeyframe, BV_CHECK, CONFIRMATION(CNF_DelAnm), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, unsavedChangesOnExit, BV_CHECK, CONFIRMATION(CNF_End), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, saveConfigurationOnExit, BV_CHECK, SETTING(AutoSave), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(OptionsMain, username, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(AuthorName), NO_SETTING)
+BIND(OptionsMain, keyMoveAreaNone, BV_CHECK, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
+BIND(OptionsMain, keyMoveAreaShift, BV_CHECK, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
+BIND(OptionsMain, keyMoveAreaCtrl, BV_CHECK, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
+BIND(OptionsMain, keyMoveAreaAlt, BV_CHECK, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomNone, BV_CHECK, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomShift, BV_CHECK, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomCtrl, BV_CHECK, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomAlt, BV_CHECK, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomRectangleNone, BV_CHECK, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomRectangleShift, BV_CHECK, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomRectangleCtrl, BV_CHECK, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomRectangleAlt, BV_CHECK, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomInNone, BV_CHECK, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomInShift, BV_CHECK, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomInCtrl, BV_CHECK, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomInAlt, BV_CHECK, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomOutNone, BV_CHECK, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomOutShift, BV_CHECK, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomOutCtrl, BV_CHECK, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
+BIND(OptionsMain, keyZoomOutAlt, BV_CHECK, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
+BIND(OptionsMain, keyContextMenuNone, BV_CHECK, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
+BIND(OptionsMain, keyContextMenuShift, BV_CHECK, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
+BIND(OptionsMain, keyContextMenuCtrl, BV_CHECK, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
+BIND(OptionsMain, keyContextMenuAlt, BV_CHECK, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)

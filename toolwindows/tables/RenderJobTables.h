@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits the setup.
 
 WINDOW(2500, RenderJobMain)
 
@@ -63,7 +64,7 @@ ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, fileFormat, 2509, 0, "Fi&le Format",
 ROW(CT_IMAGEBUTTON, 0, options, 2510, UI_IMAGE(6034), "&Options",
     RenderJobMainGrid2, CELL(8, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(RenderJobMain, frameTab, 0), "&O",
     "The settings of the picture format (Alt+O).")
-ROW(CT_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NOTIFY, list2506, 2506, 0, "",
+ROW(CT_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NOTIFY, entries, 2506, 0, "",
     RenderJobMainGrid2, CELL(14, 9, 5, 31), 0, 0, 0, NO_EXTRA, ON_TAB(RenderJobMain, frameTab, 0), NO_KEYS,
     "The fractals of the file or project; the checked ones are rendered.")
 ROW(CT_GROUPFRAME, 0, size, 32766, 0, "Size",
@@ -106,3 +107,20 @@ ROW(CT_BUTTON, 0, cancel, 2523, 0, "Cancel",
     RenderJobMainGrid3, CELL(15, 43, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(RenderJobMain, frameTab, 0), NO_KEYS,
     "Closes the window without adding a job.")
 END_TABLE(RenderJobMain)
+
+// What the controls edit, by table and row name: the conversion, the field
+// (of the setup of the next jobs), the undo label, the commit, its flags,
+// the row's own hook and the registry name of a setting.
+BIND(RenderJobMain, file, BV_CHECK, SETUP(source), NO_LABEL, EC_STORE_ONLY, 0, HOOK(FileSource), NO_SETTING)
+BIND(RenderJobMain, project, BV_CHECK, SETUP(source), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ProjectSource), NO_SETTING)
+BIND(RenderJobMain, projects, BV_CHOICE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Project), NO_SETTING)
+BIND(RenderJobMain, fileName, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(FileName), NO_SETTING)
+BIND(RenderJobMain, destination, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Destination), NO_SETTING)
+BIND(RenderJobMain, fileFormat, BV_CHOICE, SETUP(format), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(RenderJobMain, width, BV_LISTED_INT, SETUP(width), NO_LABEL, EC_STORE_ONLY, 0, HOOK(Side), NO_SETTING)
+BIND(RenderJobMain, height, BV_LISTED_INT, SETUP(height), NO_LABEL, EC_STORE_ONLY, 0, HOOK(Side), NO_SETTING)
+BIND(RenderJobMain, keepAspectRatio, BV_BYTE_CHECK, SETUP(keepAspect), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(RenderJobMain, antiAlias, BV_CHOICE, SETUP(antiAliasing), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AntiAliasing), NO_SETTING)
+BIND(RenderJobMain, threshold, BV_TYPED_NUMBER, SETUP(threshold), NO_LABEL, EC_STORE_ONLY, 0, HOOK(Threshold), NO_SETTING)
+BIND(RenderJobMain, depth, BV_CHOICE, SETUP(depth), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(RenderJobMain, subdivision, BV_CHOICE, SETUP(subdivision), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)

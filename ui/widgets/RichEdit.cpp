@@ -7,6 +7,7 @@
 
 #include <richedit.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "ui/FrameWindow.h"
@@ -252,9 +253,16 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         }
         break;
-    case WM_KILLFOCUS:
-        g_UiHandlers.EntryChanged(edit->controlId);
+    case WM_KILLFOCUS: {
+        // The text goes with the report: a bound row stores it as it is.
+        char* text = edit->GetTextCopy();
+        EntryValue value;
+        value.source = REPORTED_TEXT;
+        value.text = text != NULL ? text : "";
+        g_UiHandlers.HandleEntryChanged(edit, 0, edit->controlId, value, 1, 0);
+        free(text);
         break;
+    }
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:

@@ -1,0 +1,113 @@
+// The Options window's binding list (the BIND lines of its table file) and
+// the hooks its rows name. Every row edits a setting of the program, none a
+// fractal: nothing is recorded. The radios of a group share their setting,
+// each standing for one value of it; the formula deletion's confirmation is
+// also the formula editor's own switch.
+#include "calc/task/FractalThread.h"
+#include "document/DocumentSettings.h"
+#include "document/ParameterTables.h"
+#include "document/Selection.h"
+#include "files/settings/Settings.h"
+#include "formulas/FormulaEdit.h"
+#include "foundation/Buffers.h"
+#include "foundation/Messages.h"
+#include "toolwindows/BindingWords.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/OtherWindowLayouts.h"
+#include "ui/Control.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace {
+
+#define CONFIRMATION(flag) SETTING(FractalTypeFlags[flag])
+
+int32_t* Setting(const ControlBinding& b)
+{
+    return static_cast<int32_t*>(b.field(nullptr));
+}
+
+// A radio stores its value when it is clicked on; the group shows the
+// setting again, so that the others go off.
+template <int32_t kValue>
+void EditRadio(Fractal*, const ControlBinding& b, const EntryValue& value, int, int)
+{
+    double on = 0;
+    if (!ReportedNumber(value, &on) || on == 0)
+        return;
+    *Setting(b) = kValue;
+    ShowBoundRows(nullptr, OptionsMainTable);
+}
+template <int32_t kValue>
+void ShowRadio(Fractal*, const ControlBinding& b, PControl* control)
+{
+    ShowCheckIn(control, *Setting(b) == kValue);
+}
+
+// The modifiers of a mouse action: none, Shift, Ctrl, Alt.
+const BindingHook kNoModifierHook = {"NoModifier", &EditRadio<0>, &ShowRadio<0>};
+const BindingHook kShiftModifierHook = {"ShiftModifier", &EditRadio<1>, &ShowRadio<1>};
+const BindingHook kCtrlModifierHook = {"CtrlModifier", &EditRadio<2>, &ShowRadio<2>};
+const BindingHook kAltModifierHook = {"AltModifier", &EditRadio<4>, &ShowRadio<4>};
+
+// New fractals take the palette of 256 colours (depth 8) or interpolate
+// (any other depth).
+const BindingHook kPaletteOf256Hook = {"PaletteOf256", &EditRadio<8>, &ShowRadio<8>};
+void ShowInterpolated(Fractal*, const ControlBinding& b, PControl* control)
+{
+    ShowCheckIn(control, *Setting(b) != 8);
+}
+const BindingHook kInterpolatedHook = {"Interpolated", &EditRadio<24>, &ShowInterpolated};
+
+void EditConfirmFormulaDeletion(Fractal*, const ControlBinding& b, const EntryValue& value, int, int)
+{
+    double on = 0;
+    if (ReportedNumber(value, &on))
+        *Setting(b) = g_ConfirmDeleteFormula = on != 0;
+}
+const BindingHook kConfirmFormulaDeletionHook = {"ConfirmFormulaDeletion", &EditConfirmFormulaDeletion, nullptr};
+
+// The running calculations take the new priority at once.
+void EditTaskPriority(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    double level = 0;
+    if (ReportedNumber(value, &level) && level >= 0)
+        SetTaskPriority((int)level);
+}
+const BindingHook kTaskPriorityHook = {"TaskPriority", &EditTaskPriority, nullptr};
+
+void EditDefaultComment(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    if (value.text != nullptr)
+        SetDefaultComment(value.text);
+}
+void ShowDefaultComment(Fractal*, const ControlBinding&, PControl* control)
+{
+    if (g_DefaultComment != nullptr && g_DefaultComment->GetData() != nullptr)
+        ShowTextIn(control, static_cast<const char*>(g_DefaultComment->GetData()));
+}
+const BindingHook kDefaultCommentHook = {"DefaultComment", &EditDefaultComment, &ShowDefaultComment};
+
+// The author's name is longer than a fractal's name.
+void EditAuthorName(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    if (value.text != nullptr)
+        snprintf(g_AuthorName, sizeof g_AuthorName, "%s", value.text);
+}
+void ShowAuthorName(Fractal*, const ControlBinding&, PControl* control)
+{
+    ShowTextIn(control, g_AuthorName);
+}
+const BindingHook kAuthorNameHook = {"AuthorName", &EditAuthorName, &ShowAuthorName};
+
+const BoundRow kRows[] = {
+#define LAYOUT_DATA "toolwindows/tables/OptionsTables.h"
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+};
+
+}  // namespace
+
+const BindingList g_OptionsBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
