@@ -495,7 +495,6 @@ void BindApplicationHandlers()
     g_UiHandlers.ShowWindowHelp = &ShowWindowHelp;
     g_UiHandlers.ShowHelpALink = [](const char* keywords) { ShowHelpALink(keywords); };
     g_UiHandlers.ShowHelpPage = [](const char* path) { ShowHelpPage(path); };
-    BindStartupLoaders();
     BindControlEventWindows();
     BindZoomDisplay();
     BindActivationAndHelp();

@@ -27,6 +27,7 @@ void Log(const char* text)
         g_App->log->Write(text);
 }
 
+// ScanFolder calls a plain function without a result.
 void LoadLSystem(const char* directory, const char* fileName)
 {
     LoadLSystemFile(directory, fileName);
@@ -42,26 +43,22 @@ void LoadImageFilter(const char* directory, const char* fileName)
     LoadImageFilterFile(directory, fileName);
 }
 
-using LoaderSlot = Required<void(const char* directory, const char* fileName)>;
-
-// ScanFolder calls a plain function: this one calls the loader's slot.
-template <LoaderSlot StartupLoaders::*Slot>
-void Load(const char* directory, const char* fileName)
+// Maps and gradients alike: the palette reader tells them by their name.
+void LoadPalette(const char* directory, const char* fileName)
 {
-    (g_StartupLoaders.*Slot)(directory, fileName);
+    LoadPaletteFile(directory, fileName);
 }
 
-template <LoaderSlot StartupLoaders::*Slot>
-void Scan(const char* folder, const char* pattern, const char* progress)
+void Scan(const char* folder, const char* pattern, ScanFileCallback load, const char* progress)
 {
     if (WorkerCancelState == 0)
-        ScanFolder(folder, pattern, &Load<Slot>, progress);
+        ScanFolder(folder, pattern, load, progress);
 }
 
 void FormulaFilesOf(const char* folder)
 {
-    Scan<&StartupLoaders::ifs>(folder, "*.ifs", "Loading IFS formula");
-    Scan<&StartupLoaders::lsystem>(folder, "*.l", "Loading LSystem formula");
+    Scan(folder, "*.ifs", &LoadIfs, "Loading IFS formula");
+    Scan(folder, "*.l", &LoadLSystem, "Loading LSystem formula");
 }
 
 void CompilerFolder(const char* folder)
@@ -74,35 +71,22 @@ void PalettesOf(const char* folder)
     char text[1100];
     snprintf(text, sizeof(text), "Loading palettes from directory %s", folder);
     g_SplashDialog.SetText(text);
-    Scan<&StartupLoaders::palette>(folder, "*.map", NULL);
-    Scan<&StartupLoaders::gradient>(folder, "*.ugr", NULL);
+    Scan(folder, "*.map", &LoadPalette, NULL);
+    Scan(folder, "*.ugr", &LoadPalette, NULL);
 }
 
 void ParametersOf(const char* folder)
 {
-    Scan<&StartupLoaders::parameters>(folder, "*.par", "Loading parameter file");
-    Scan<&StartupLoaders::parameters>(folder, "*.upr", "Loading parameter file");
+    Scan(folder, "*.par", &LoadParameterFile, "Loading parameter file");
+    Scan(folder, "*.upr", &LoadParameterFile, "Loading parameter file");
 }
 
 void ImageFiltersOf(const char* folder)
 {
-    Scan<&StartupLoaders::imageFilter>(folder, "*.flt", "Loading Image Filters");
+    Scan(folder, "*.flt", &LoadImageFilter, "Loading Image Filters");
 }
 
 }  // namespace
-
-SEAM_GLOBAL(StartupLoaders, g_StartupLoaders);
-
-void BindStartupLoaders()
-{
-    g_StartupLoaders.renderJob = &LoadRenderJobFile;
-    g_StartupLoaders.ifs = &LoadIfs;
-    g_StartupLoaders.lsystem = &LoadLSystem;
-    g_StartupLoaders.palette = [](const char* d, const char* f) { LoadPaletteFile(d, f); };
-    g_StartupLoaders.gradient = [](const char* d, const char* f) { LoadPaletteFile(d, f); };
-    g_StartupLoaders.parameters = &LoadParameterFile;
-    g_StartupLoaders.imageFilter = &LoadImageFilter;
-}
 
 void ForEachFolder(const char* list, void (*visit)(const char* folder))
 {
@@ -152,7 +136,7 @@ void DropOwnFormulaFolder(char* list, const char* dataFolder)
 void LoadRenderJobsAndFormulas()
 {
     if (g_App != NULL)
-        Scan<&StartupLoaders::renderJob>(g_App->renderJobFolder, "*.dat", "Loading Render Jobs");
+        Scan(g_App->renderJobFolder, "*.dat", &LoadRenderJobFile, "Loading Render Jobs");
     ForEachFolder(FormulaPath, &FormulaFilesOf);
     FractintFileCount = 0;
     UltraFractalFileCount = 0;

@@ -5,28 +5,7 @@
 // main thread sets it when the user closes the splash dialog.
 #pragma once
 
-#include "foundation/Seam.h"
-
 class Thread;
-
-// The loader of each file kind: directory and file name, as ScanFolder
-// hands them. BindStartupLoaders binds the program's readers; tests bind
-// recorders, and a kind left unbound is scanned without being read.
-#define STARTUP_LOADERS(REQUIRED, OPTIONAL)                                    \
-    REQUIRED(renderJob, void(const char* directory, const char* fileName))   \
-    REQUIRED(ifs, void(const char* directory, const char* fileName))         \
-    REQUIRED(lsystem, void(const char* directory, const char* fileName))     \
-    REQUIRED(palette, void(const char* directory, const char* fileName))     \
-    REQUIRED(gradient, void(const char* directory, const char* fileName))    \
-    REQUIRED(parameters, void(const char* directory, const char* fileName))  \
-    REQUIRED(imageFilter, void(const char* directory, const char* fileName))
-SEAM_TABLE(StartupLoaders, STARTUP_LOADERS);
-extern StartupLoaders g_StartupLoaders;
-
-// Binds the readers of render jobs (*.dat), IFS (*.ifs) and L-system (*.l)
-// formulas, palettes (*.map) and gradients (*.ugr), parameter files (*.par,
-// *.upr) and image filters (*.flt).
-void BindStartupLoaders();
 
 // The thread routine: the four loaders in order, each only while not
 // stopped; then ends the splash dialog, or, when stopped, leaves the stop

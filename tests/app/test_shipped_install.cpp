@@ -79,9 +79,6 @@ protected:
         g_App = &app_;
         snprintf(app_.dataFolder, sizeof(app_.dataFolder), "%s", data_.c_str());
         snprintf(app_.renderJobFolder, 512, "%s\\RenderJobs", data_.c_str());
-        savedLoaders_ = g_StartupLoaders;
-        // Only the compiler folders' scan is wanted here.
-        g_StartupLoaders = StartupLoaders{};
         FormulaPath[0] = '\0';
         WorkerCancelState = 0;
         DeleteAllMessages();
@@ -91,7 +88,6 @@ protected:
         formulatest::ClearFormulaTrees();
         DeleteAllMessages();
         SetCompilerFormulaPath(NULL);
-        g_StartupLoaders = savedLoaders_;
         g_App = savedApp_;
         RemoveTree(data_);
     }
@@ -99,7 +95,6 @@ protected:
     std::string data_;
     PApplication app_{GetModuleHandleA(NULL)};
     PApplication* savedApp_ = nullptr;
-    StartupLoaders savedLoaders_;
 };
 
 }  // namespace

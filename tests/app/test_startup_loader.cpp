@@ -1,7 +1,8 @@
-// The start-up loader's walk: which loader gets which files in which order,
-// the compiler search path losing the data folder's own formula folder, and
-// the stop state: once set, no later folder or loader runs and the state is
-// left for the main thread (the splash dialog is not touched).
+// The start-up loader's walk: each kind of file in its folders reaches its
+// reader (the lists fill, a broken render job is deleted) in the loaders'
+// order, the compiler search path loses the data folder's own formula
+// folder, and the stop state: once set, no later folder or loader runs and
+// the state is left for the main thread (the splash dialog is not touched).
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -10,19 +11,48 @@
 
 #include "app/Application.h"
 #include "app/StartupLoader.h"
+#include "document/FractalFolder.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaLoader.h"
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
+#include "foundation/Services.h"
 
 namespace {
 
-std::vector<std::string> g_Calls;
+// The scan progress the splash dialog shows, one text per file as its
+// reader starts; a text ending in g_StopAt sets the stop state.
+std::vector<std::string> g_Shown;
+std::string g_StopAt;
 
-void Record(const char* kind, const char* name)
+void Show(const char* text)
 {
-    g_Calls.push_back(std::string(kind) + ":" + name);
+    g_Shown.push_back(text);
+    std::string shown = text;
+    if (!g_StopAt.empty() && shown.size() >= g_StopAt.size() &&
+        shown.compare(shown.size() - g_StopAt.size(), g_StopAt.size(), g_StopAt) == 0)
+        WorkerCancelState = 1;
 }
+
+struct Fixture {
+    const char* file;
+    const char* text;
+};
+
+// One small readable file per kind; the render job is not one, so its
+// reader deletes it.
+const Fixture kFiles[] = {
+    {"formulas\\a.ifs", "Leaf {\n0.5 0 0 0.5 0 0 1\n}\n"},
+    {"formulas\\b.l", "Koch {\n  Angle 6\n  Axiom F\n  F=F+F--F+F\n}\n"},
+    {"formulas\\c.flt", "Halve {\n  NAME=\"Halve\" SIZE=1 DIVISOR=2\n  values:\n  1\n}\n"},
+    {"palettes\\d.map", "0 100 200\n30 100 180\n60 100 160\n90 100 140\n"},
+    {"palettes\\e.ugr",
+     "warm {\ngradient:\n  title=\"Warm\" index=0 color=255 index=200 color=65535 index=400 color=1\n}\n"},
+    {"params\\f.par", "First {\n}\n"},
+    {"params\\g.upr", "Second {\n}\n"},
+    {"params2\\h.par", "Third {\n}\n"},
+    {"data\\RenderJobs\\i.dat", "not a render job"},
+};
 
 class LoaderWalk : public testing::Test {
 protected:
@@ -34,22 +64,16 @@ protected:
         for (const char* sub : {"", "\\formulas", "\\palettes", "\\params", "\\params2", "\\data",
                                 "\\data\\Formulas", "\\data\\RenderJobs"})
             CreateDirectoryA((root_ + sub).c_str(), NULL);
-        for (const char* file : {"formulas\\a.ifs", "formulas\\b.l", "formulas\\c.flt",
-                                 "palettes\\d.map", "palettes\\e.ugr", "params\\f.par",
-                                 "params\\g.upr", "params2\\h.par", "data\\RenderJobs\\i.dat"})
-            Touch(root_ + "\\" + file);
-        saved_ = g_StartupLoaders;
-        g_StartupLoaders.renderJob = [](const char*, const char* n) { Record("job", n); };
-        g_StartupLoaders.ifs = [](const char*, const char* n) { Record("ifs", n); };
-        g_StartupLoaders.lsystem = [](const char*, const char* n) { Record("l", n); };
-        g_StartupLoaders.palette = [](const char*, const char* n) { Record("map", n); };
-        g_StartupLoaders.gradient = [](const char*, const char* n) { Record("ugr", n); };
-        g_StartupLoaders.parameters = [](const char*, const char* n) {
-            Record("par", n);
-            if (stopAtParameters)
-                WorkerCancelState = 1;
-        };
-        g_StartupLoaders.imageFilter = [](const char*, const char* n) { Record("flt", n); };
+        for (const Fixture& f : kFiles) {
+            FILE* stream = fopen(Path(f.file).c_str(), "w");
+            ASSERT_NE(nullptr, stream) << f.file;
+            fputs(f.text, stream);
+            fclose(stream);
+        }
+        savedServices_ = Services();
+        Services().setSplashText = &Show;
+        g_Shown.clear();
+        g_StopAt.clear();
         snprintf(FormulaPath, sizeof(FormulaPath), "%s\\formulas", root_.c_str());
         snprintf(PalettePath, sizeof(PalettePath), "%s\\palettes", root_.c_str());
         snprintf(ProjectPath, sizeof(ProjectPath), "%s\\params;%s\\params2", root_.c_str(),
@@ -61,71 +85,100 @@ protected:
         g_App = &app_;
         snprintf(app_.dataFolder, sizeof(app_.dataFolder), "%s\\data", root_.c_str());
         snprintf(app_.renderJobFolder, 512, "%s\\data\\RenderJobs", root_.c_str());
-        g_Calls.clear();
         WorkerCancelState = 0;
     }
     void TearDown() override
     {
-        g_StartupLoaders = saved_;
+        Services() = savedServices_;
         g_App = savedApp_;
         WorkerCancelState = 0;
-        stopAtParameters = false;
         SetCompilerFormulaPath(NULL);
+        for (NodeList* list : {&g_IfsFormulas, &g_LSystemFormulas, &g_ImageFilters, &g_Palettes})
+            for (const char* name : {"Leaf", "Koch", "Halve", "D", "Warm"})
+                if (ListNode* node = list->Find(name)) {
+                    list->Remove(node);
+                    delete node;
+                }
+        for (FractalFolder* folder : Folders())
+            DeleteFolder(folder, false, false);
+        for (const Fixture& f : kFiles)
+            DeleteFileA(Path(f.file).c_str());
     }
-    static void Touch(const std::string& path)
+    std::string Path(const char* file) const { return root_ + "\\" + file; }
+    // The fractal folders the parameter files of the fixture made.
+    std::vector<FractalFolder*> Folders() const
     {
-        FILE* f = fopen(path.c_str(), "w");
-        if (f)
-            fclose(f);
+        std::vector<FractalFolder*> made;
+        for (ListNode* n = FolderList.GetHead(); n; n = n->next) {
+            FractalFolder* folder = static_cast<FractalFolder*>(n);
+            if (_strnicmp(folder->path, root_.c_str(), root_.size()) == 0)
+                made.push_back(folder);
+        }
+        return made;
+    }
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (FractalFolder* folder : Folders())
+            names.push_back(folder->name);
+        return names;
+    }
+    // The shown texts that name a file of the fixture, in order.
+    static std::vector<std::string> FilesShown()
+    {
+        std::vector<std::string> named;
+        for (const std::string& text : g_Shown)
+            for (const Fixture& f : kFiles) {
+                std::string file = strrchr(f.file, '\\') + 1;
+                if (text.size() > file.size() &&
+                    text.compare(text.size() - file.size() - 1, std::string::npos, " " + file) == 0)
+                    named.push_back(text);
+            }
+        return named;
     }
 
-    static bool stopAtParameters;
     std::string root_;
-    StartupLoaders saved_;
+    ShellServices savedServices_;
     PApplication app_{GetModuleHandleA(NULL)};
     PApplication* savedApp_ = nullptr;
 };
-bool LoaderWalk::stopAtParameters = false;
 
-TEST_F(LoaderWalk, LoadersRunInOrderAndTheOwnFormulaFolderLeavesTheSearchPath)
+TEST_F(LoaderWalk, EachKindReachesItsReaderInOrderAndTheOwnFormulaFolderLeavesTheSearchPath)
 {
     LoadRenderJobsAndFormulas();
     LoadPaletteFolders();
     LoadParameterFolders();
     LoadImageFilterFolders();
-    EXPECT_EQ((std::vector<std::string>{"job:i.dat", "ifs:a.ifs", "l:b.l", "map:d.map", "ugr:e.ugr",
-                                        "par:f.par", "par:g.upr", "par:h.par", "flt:c.flt"}),
-              g_Calls);
+    EXPECT_EQ((std::vector<std::string>{
+                  "Loading Render Jobs i.dat", "Loading IFS formula a.ifs", "Loading LSystem formula b.l",
+                  "Loading parameter file f.par", "Loading parameter file g.upr",
+                  "Loading parameter file h.par", "Loading Image Filters c.flt"}),
+              FilesShown());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(Path("data\\RenderJobs\\i.dat").c_str()))
+        << "a file that is no render job is deleted";
+    EXPECT_NE(nullptr, g_IfsFormulas.Find("Leaf"));
+    EXPECT_NE(nullptr, g_LSystemFormulas.Find("Koch"));
+    EXPECT_NE(nullptr, g_ImageFilters.Find("Halve"));
+    EXPECT_NE(nullptr, g_Palettes.Find("D")) << "the map, named after its file";
+    EXPECT_NE(nullptr, g_Palettes.Find("Warm")) << "the gradient, named by its title";
+    EXPECT_EQ((std::vector<std::string>{"F.Par", "G.Upr", "H.Par"}), FolderNames())
+        << "one folder per parameter file, both extensions";
     EXPECT_EQ(root_ + "\\missing", std::string(CompilerFormulaPath));
 }
 
 TEST_F(LoaderWalk, StopLeavesLaterFoldersAndLoadersAloneAndTheStateSet)
 {
-    stopAtParameters = true;
+    g_StopAt = " f.par";
     EXPECT_EQ(0u, StartupLoaderThread(NULL));
-    // The first parameter file stops the walk: neither its ".upr" sibling,
-    // nor the second parameter folder, nor the image filters are read.
-    ASSERT_FALSE(g_Calls.empty());
-    EXPECT_EQ("par:f.par", g_Calls.back());
+    // The first parameter file stops the walk once it is read: neither its
+    // ".upr" sibling, nor the second parameter folder, nor the image
+    // filters are read.
+    ASSERT_FALSE(g_Shown.empty());
+    EXPECT_EQ("Loading parameter file f.par", g_Shown.back());
+    EXPECT_EQ((std::vector<std::string>{"F.Par"}), FolderNames());
+    EXPECT_EQ(nullptr, g_ImageFilters.Find("Halve"));
+    EXPECT_NE(nullptr, g_Palettes.Find("D")) << "the loaders before the stop ran";
     EXPECT_EQ(1, WorkerCancelState);
-}
-
-// The program's own binding reads the maps and gradients of the palette
-// folder into the loaded palettes.
-TEST_F(LoaderWalk, PaletteFolderFillsThePaletteList)
-{
-    BindStartupLoaders();
-    FILE* f = fopen((root_ + "\\palettes\\d.map").c_str(), "w");
-    ASSERT_TRUE(f);
-    for (int i = 0; i < 8; i++)
-        fprintf(f, "%d %d %d\n", 30 * i, 100, 200 - 20 * i);
-    fclose(f);
-    LoadPaletteFolders();
-    ListNode* loaded = g_Palettes.Find("D");
-    ASSERT_NE(nullptr, loaded);
-    EXPECT_EQ(1, g_Palettes.Count()) << "the empty e.ugr adds nothing";
-    g_Palettes.Remove(loaded);
-    delete loaded;
 }
 
 }  // namespace
