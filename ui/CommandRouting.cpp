@@ -26,13 +26,15 @@ PFrameWindow* FrameObjectOf(HWND hwnd)
 
 namespace {
 
-// A check box or selection box whose row is bound to a field reports its
-// click or choice as an edit, with the state it holds: the binder stores it
-// without looking for the control again. False for every other control.
+// A check box, radio button or selection box whose row is bound to a field
+// reports its click or choice as an edit, with the state it holds: the
+// binder stores it without looking for the control again. False for every
+// other control.
 bool ReportBoundChoice(LPARAM lParam, int id, int code)
 {
     PTypedObject* object = lParam != 0 ? WindowObject((HWND)lParam) : NULL;
-    if (object == NULL || (object->typeId != CT_CHECKBOX && object->typeId != CT_COMBOBOX))
+    if (object == NULL ||
+        (object->typeId != CT_CHECKBOX && object->typeId != CT_RADIOBUTTON && object->typeId != CT_COMBOBOX))
         return false;
     PControl* control = static_cast<PControl*>(object);
     if (control->hwnd != (HWND)lParam || control->row == NULL || control->row->binding == NULL)
@@ -40,7 +42,7 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
     EntryValue value;
     value.source = REPORTED_NUMBER;
     char text[256] = "";
-    if (object->typeId == CT_CHECKBOX) {
+    if (object->typeId != CT_COMBOBOX) {
         if (code != BN_CLICKED)
             return false;
         value.number = SendMessageA(control->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
