@@ -28,6 +28,7 @@ const BindingList* const kBindingLists[] = {
     &g_SizeBindings,
     &g_EscapeTimeBindings,
     &g_DynamicSystemBindings,
+    &g_PlasmaBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

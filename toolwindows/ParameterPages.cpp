@@ -412,60 +412,9 @@ void AttractorTab(Fractal* f, int n)
     }
 }
 
-void PlasmaTab(Fractal* f, int n)
+void PlasmaTab(Fractal* f, int)
 {
-    PlasmaParameters* p = static_cast<PlasmaParameters*>(f->typeParameters);
-    const bool locked = InAnimationFolder(f);
-    switch (n) {
-    case 0:
-        RefreshAreaTab(f);
-        Number(570, p->Angle);
-        WriteSliderLabels(570, "-45", "0", "+45");
-        Number(568, p->RotateX);
-        Number(569, p->RotateY);
-        break;
-    case 1: {
-        Number(551, p->H);
-        Number(553, p->Seed);
-        Number(554, p->Sigma);
-        Number(557, p->Anglestep);
-        Number(560, p->Power);
-        Number(561, p->Step);
-        Number(558, p->Octaves);
-        Select(562, p->Passes);
-        for (int id : {555, 556, 562})
-            Enable(id, !locked);
-        // The controls of the other algorithm are off.
-        const bool fbm = p->Method != 0;
-        Check(555, !fbm);
-        Check(556, fbm);
-        for (int id : {551, 553, 554})
-            Enable(id, !fbm);
-        for (int id : {557, 558, 560, 561})
-            Enable(id, fbm);
-        break;
-    }
-    case 2: {
-        Number(575, p->ColormodeSpeed);
-        Number(577, p->ColormodeAccel);
-        Number(579, p->ColorSmoothing);
-        WriteSliderLabels(579, "0", "0.5", "1");
-        Select(581, p->ColormodeType);
-        static const char* const kRanges[] = {"0.001", "0.01", "0.1", "1"};
-        const int speedRange = ReadControlSelection(582), accelRange = ReadControlSelection(583);
-        const int ranges[2] = {speedRange < 0 ? 2 : speedRange, accelRange < 0 ? 2 : accelRange};
-        for (int i = 0; i < 2; i++) {
-            Select(582 + i, ranges[i]);
-            char minus[16], plus[16];
-            snprintf(minus, sizeof minus, "-%s", kRanges[ranges[i] & 3]);
-            snprintf(plus, sizeof plus, "+%s", kRanges[ranges[i] & 3]);
-            WriteSliderLabels(i == 0 ? 575 : 577, minus, "0", plus);
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    ShowBoundRows(f, PlasmaMainTable);
 }
 
 void DynamicSystemTab(Fractal* f, int n)
@@ -529,6 +478,17 @@ int FirstCornerId(int type)
     case FT_IFS: return 893;
     case FT_LSYSTEM: return 910;
     default: return -1;
+    }
+}
+
+// The area page of a type whose corners are bound; null for the others.
+const ControlDescriptor* BoundAreaTable(int type)
+{
+    switch (type) {
+    case FT_ESCAPETIME: return EscapeTimeAreaTable;
+    case FT_PLASMA: return PlasmaAreaTable;
+    case FT_DYNAMICSYSTEM: return DynamicSystemAreaTable;
+    default: return nullptr;
     }
 }
 
@@ -628,8 +588,8 @@ void RefreshAreaTab(Fractal* f)
     int first = FirstCornerId(f->header->Type);
     if (page == nullptr || first < 0 || page->currentTab != 0 || page->TabControl() == nullptr)
         return;
-    if (f->header->Type == FT_ESCAPETIME || f->header->Type == FT_DYNAMICSYSTEM) {
-        ShowBoundRows(f, f->header->Type == FT_ESCAPETIME ? EscapeTimeAreaTable : DynamicSystemAreaTable);
+    if (const ControlDescriptor* area = BoundAreaTable(f->header->Type)) {
+        ShowBoundRows(f, area);
         return;
     }
     ViewParameters* v = f->typeParameters;
@@ -638,16 +598,6 @@ void RefreshAreaTab(Fractal* f)
     ShowCorner(first + 1, v->BottomRightR, digits);
     ShowCorner(first + 2, v->TopLeftI, digits);
     ShowCorner(first + 3, v->BottomRightI, digits);
-    if (f->header->Type == FT_PLASMA) {
-        ShowCorner(572, v->TopRightR, digits);
-        ShowCorner(573, v->TopRightI, digits);
-        Number(568, v->RotateX);
-        Number(569, v->RotateY);
-        Check(574, v->Stretch != 0);
-        Enable(572, v->Stretch != 0);
-        Enable(573, v->Stretch != 0);
-        Enable(574, !InAnimationFolder(f));
-    }
 }
 
 void FormulaNameText(const char* entryName, const char* fileName, const char* none, char* out, int size)
