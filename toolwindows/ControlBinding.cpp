@@ -29,6 +29,7 @@ const BindingList* const kBindingLists[] = {
     &g_EscapeTimeBindings,
     &g_DynamicSystemBindings,
     &g_PlasmaBindings,
+    &g_IfsBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

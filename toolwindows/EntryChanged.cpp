@@ -26,7 +26,7 @@ int g_AttractorSelectedLight = 0;
 namespace {
 
 const EntryFamily* const kFamilies[] = {
-    &g_DimsEntries,       &g_EscapeTimeEntries, &g_IfsEntries,
+    &g_DimsEntries,       &g_EscapeTimeEntries,
     &g_LSystemEntries,    &g_QuaternionEntries, &g_AttractorEntries, &g_OtherWindowEntries,
 };
 

@@ -1,7 +1,6 @@
-// The entry rows of the parameter pages of the types without formulas:
-// IFS (880) and L-system (905); the dynamic system's and the plasma's
-// pages are bound in their table files (DynamicSystemBindings.cpp,
-// PlainTypeBindings.cpp). Corner fields lie as on the escape-time page
+// The entry rows of the L-system's parameter page (905); the other pages of
+// the types without formulas are bound in their table files
+// (DynamicSystemBindings.cpp, PlainTypeBindings.cpp). Corner fields lie as on the escape-time page
 // (first id top-left real, +1 bottom-right real, +2 top-left imaginary, +3
 // bottom-right imaginary).
 #include "document/Fractal.h"
@@ -20,18 +19,6 @@ namespace {
     {first + 2, EV_CORNER, FIELD(T, TopLeftI), "Area: Top-Left Imag", EC_AREA_IF_CHANGED, 0, 0},     \
     {first + 3, EV_CORNER, FIELD(T, BottomRightI), "Area: Bottom-Right Imag", EC_AREA_IF_CHANGED, 0, 0}
 
-const EntryRow kIfsRows[] = {
-    CORNERS(IFSParameters, 893),
-    {882, EV_DOUBLE, FIELD(IFSParameters, Alpha), "Alpha", EC_LIVE_RECALCULATE, 0, 0},
-    {884, EV_DOUBLE, FIELD(IFSParameters, Beta), "Beta", EC_LIVE_RECALCULATE, 0, 0},
-    {886, EV_INT, FIELD(IFSParameters, MaxIter), "Max Iter", EC_LIVE_RECALCULATE, 0, 0},
-    {888, EV_DOUBLE, FIELD(IFSParameters, Parm1), "Parameter A", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {889, EV_DOUBLE, FIELD(IFSParameters, Parm2), "Parameter B", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {890, EV_DOUBLE, FIELD(IFSParameters, Parm3), "Parameter C", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {891, EV_DOUBLE, FIELD(IFSParameters, Parm4), "Parameter D", EC_RECALCULATE_IF_CHANGED, 0, 0},
-    {898, EV_DOUBLE, FIELD(IFSParameters, ColorMult), "Coloring Factor", EC_RECALCULATE_IF_CHANGED, 0, 0},
-};
-
 const EntryRow kLSystemRows[] = {
     CORNERS(LSystemParameters, 910),
     {907, EV_INT, FIELD(LSystemParameters, MaxIter), "Max Iter", EC_LIVE_RECALCULATE, 0, 0},
@@ -48,5 +35,4 @@ constexpr int Count(const EntryRow (&)[N])
 
 }  // namespace
 
-const EntryFamily g_IfsEntries = {FT_IFS, kIfsRows, Count(kIfsRows), nullptr, nullptr};
 const EntryFamily g_LSystemEntries = {FT_LSYSTEM, kLSystemRows, Count(kLSystemRows), nullptr, nullptr};

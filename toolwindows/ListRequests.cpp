@@ -158,7 +158,6 @@ struct ChoiceRow {
 #define DIMS(member) [](Fractal* f) -> int32_t* { return f->params3D ? &f->params3D->member : nullptr; }
 
 const ChoiceRow kChoices[] = {
-    {881, FT_IFS, CHOICE(IFSParameters, Colormode), "Colormode", EC_RECALCULATE_IF_CHANGED, 0},
     {1300, FT_QUATERNION, CHOICE(QuaternionParameters, BackgroundDetect), "Background Detect",
      EC_RECORD_THEN_RECALCULATE, 0},
     {1356, FT_QUATERNION, CHOICE(QuaternionParameters, POR), "Rotate around", EC_RECORD_ONLY, 0},
@@ -205,16 +204,11 @@ bool Choice(Fractal* f, int id)
 
 void FormulaName(Fractal* f, int id, int index)
 {
-    const NodeList& list = id == 892 ? g_IfsFormulas : g_LSystemFormulas;
-    ListNode* formula = list.GetAt(index);
-    if (formula == nullptr)
+    ListNode* formula = g_LSystemFormulas.GetAt(index);
+    LSystemParameters* l = TypeParameters<LSystemParameters>(f);
+    if (formula == nullptr || l == nullptr || id != 909)
         return;
-    if (IFSParameters* b = TypeParameters<IFSParameters>(f); b != nullptr && id == 892)
-        StoreName(b->Formula, formula->name);
-    else if (LSystemParameters* l = TypeParameters<LSystemParameters>(f); l != nullptr && id == 909)
-        StoreName(l->Formula, formula->name);
-    else
-        return;
+    StoreName(l->Formula, formula->name);
     f->CommitAndRecalculate(0, "Formula");
 }
 
@@ -423,7 +417,7 @@ void ListBoxSelected(int id)
     if (f == nullptr || index < 0)
         return;
     switch (id) {
-    case 892: case 909: FormulaName(f, id, index); break;
+    case 909: FormulaName(f, id, index); break;
     case 1044:
         if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {
             e->selectedTransformation = static_cast<FormulaInstance*>(e->transformations.GetAt(index));

@@ -75,7 +75,6 @@ struct PageSwitch {
     }
 
 const PageSwitch kSwitches[] = {
-    {899, INT_FIELD(IFSParameters, WrapAround), "Wrap around", EC_RECALCULATE_IF_CHANGED, SF_REFRESH},
     {1289, INT_FIELD(QuaternionParameters, WrapAround), "Wrap palette", EC_RECORD_THEN_RECALCULATE, 0},
     {1312, LIGHT_FIELD(QuaternionParameters, enabled, g_QuaternionSelectedLight), "Light On/Off",
      EC_RECOLOUR_IF_CHANGED, SF_REFRESH},

@@ -19,7 +19,6 @@
 #include "document/QuaternionParameters.h"
 #include "foundation/Util.h"
 #include "document/AttractorFormula.h"
-#include "fractals/ifs/IfsFormula.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
@@ -422,33 +421,9 @@ void DynamicSystemTab(Fractal* f, int n)
     ShowBoundRows(f, DynamicSystemMainTable);
 }
 
-void IfsTab(Fractal* f, int n)
+void IfsTab(Fractal* f, int)
 {
-    IFSParameters* p = static_cast<IFSParameters*>(f->typeParameters);
-    if (n == 0) {
-        RefreshAreaTab(f);
-        return;
-    }
-    if (n != 1)
-        return;
-    Number(882, p->Alpha);
-    Number(884, p->Beta);
-    WriteSliderLabels(882, "-90", "0", "+90");
-    WriteSliderLabels(884, "-90", "0", "+90");
-    Number(886, p->MaxIter);
-    Select(881, p->Colormode);
-    Number(898, p->ColorMult);
-    Check(899, p->WrapAround != 0);
-    Number(888, p->Parm1);
-    Number(889, p->Parm2);
-    Number(890, p->Parm3);
-    Number(891, p->Parm4);
-    RefreshIfsFormulaLists();
-    IfsFormula* formula = FindIfsFormula(p->Formula);
-    Select(892, formula != nullptr ? g_IfsFormulas.IndexOf(formula) : -1);
-    const bool locked = InAnimationFolder(f);
-    Enable(892, !locked);
-    Enable(881, !locked);
+    ShowBoundRows(f, IfsMainTable);
 }
 
 void LSystemTab(Fractal* f, int n)
@@ -488,6 +463,7 @@ const ControlDescriptor* BoundAreaTable(int type)
     case FT_ESCAPETIME: return EscapeTimeAreaTable;
     case FT_PLASMA: return PlasmaAreaTable;
     case FT_DYNAMICSYSTEM: return DynamicSystemAreaTable;
+    case FT_IFS: return IfsAreaTable;
     default: return nullptr;
     }
 }

@@ -2,7 +2,8 @@
 // (plasma, IFS, L-system; the BIND lines of their table files) and the
 // hooks their rows name. A plasma shows the controls of one calculation
 // method at a time, keeps its top-right corner only while stretched and
-// maps its colours anew over every pass.
+// maps its colours anew over every pass; an IFS names its formula, one of
+// the definitions the formula lists hold.
 #include <stdio.h>
 
 #include "document/Fractal.h"
@@ -10,8 +11,10 @@
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
 #include "document/Undo.h"
+#include "fractals/ifs/IfsFormula.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/ParameterLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "ui/Control.h"
@@ -22,6 +25,7 @@
 namespace {
 
 #define PL(member) TYPE_FIELD(PlasmaParameters, member)
+#define IFS(member) TYPE_FIELD(IFSParameters, member)
 
 // The row's value shown as a plain row shows it (the hook adds to that).
 void ShowPlain(Fractal* f, const ControlBinding& b, PControl* control)
@@ -186,8 +190,56 @@ const BindingHook kSmoothHook = {"Smooth", &EditMappingSlider, &ShowSmoothSlider
 const BindingHook kSpeedRangeHook = {"SpeedRange", &EditRange<&PlasmaColorsControls::speed>, nullptr};
 const BindingHook kAccelRangeHook = {"AccelRange", &EditRange<&PlasmaColorsControls::accel>, nullptr};
 
+void ShowTurnSlider(Fractal* f, const ControlBinding& b, PControl* control)
+{
+    ShowPlain(f, b, control);
+    ShowSliderLabelsIn(control, "-90", "0", "+90");
+}
+const BindingHook kTurnSliderHook = {"TurnSlider", nullptr, &ShowTurnSlider};
+
+// The formula of an IFS or L-system is a definition of the formula lists,
+// kept by name; its box lists them all.
+struct NamedFormulas {
+    NodeList* list;
+    void (*refresh)();
+    ListNode* (*find)(const char* name);
+};
+const NamedFormulas kIfsFormulas = {&g_IfsFormulas, &RefreshIfsFormulaLists,
+                                    [](const char* name) -> ListNode* { return FindIfsFormula(name); }};
+
+template <const NamedFormulas* formulas>
+void EditFormulaName(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
+{
+    char* name = f != nullptr ? static_cast<char*>(b.field(f)) : nullptr;
+    double chosen = 0;
+    ListNode* formula = ReportedNumber(value, &chosen) && chosen >= 0 ? formulas->list->GetAt((int)chosen) : nullptr;
+    if (name == nullptr || formula == nullptr)
+        return;
+    StoreName(name, formula->name);
+    CommitEntry(f, b.commit, b.label, 1, 0);
+}
+
+template <const NamedFormulas* formulas>
+void ShowFormulaName(Fractal* f, const ControlBinding& b, PControl* control)
+{
+    const char* name = static_cast<const char*>(b.field(f));
+    if (name == nullptr)
+        return;
+    formulas->refresh();
+    ListNode* formula = formulas->find(name);
+    ShowSelectionIn(control, formula != nullptr ? formulas->list->IndexOf(formula) : -1);
+}
+const BindingHook kIfsFormulaHook = {"IfsFormula", &EditFormulaName<&kIfsFormulas>, &ShowFormulaName<&kIfsFormulas>};
+
 const BoundRow kPlasmaRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/PlasmaTables.h"
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+};
+
+const BoundRow kIfsRows[] = {
+#define LAYOUT_DATA "toolwindows/tables/IfsTables.h"
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
@@ -196,3 +248,4 @@ const BoundRow kPlasmaRows[] = {
 }  // namespace
 
 const BindingList g_PlasmaBindings = {kPlasmaRows, (int)(sizeof kPlasmaRows / sizeof kPlasmaRows[0])};
+const BindingList g_IfsBindings = {kIfsRows, (int)(sizeof kIfsRows / sizeof kIfsRows[0])};

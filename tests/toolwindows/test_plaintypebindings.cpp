@@ -1,12 +1,17 @@
 // The parameter pages of the types without formulas as the binder shows
 // them: a plasma offers the values of the calculation method in use and
 // its top-right corner only while the area is stretched, and a method
-// button changes the method once. Catches a value of the other method left
-// open for typing, a stretched corner offered on a plain area, and a click
-// on the button of the method in use recording a step.
+// button changes the method once; an IFS keeps the formula chosen from its
+// box by name. Catches a value of the other method left open for typing, a
+// stretched corner offered on a plain area, a click on the button of the
+// method in use recording a step, and a formula stored as another entry's
+// name or shown at the wrong place of the list.
 #include <windows.h>
 
+#include <string.h>
+
 #include "document/PlainBlocks.h"
+#include "foundation/List.h"
 #include "document/TypeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
 
@@ -53,6 +58,38 @@ TEST_F(PlainTypePages, APlasmaMethodButtonChangesTheMethodOnce)
     EXPECT_TRUE(Sent(f, FTC_RECALCULATE));
     EditBound(555, Checked(false));
     EXPECT_EQ(1, p->Method) << "a button losing its check changes nothing";
+}
+
+TEST_F(PlainTypePages, AFormulaChosenFromTheBoxIsKeptByName)
+{
+    struct Case {
+        int type, id;
+        NodeList* list;
+        char* (*name)(Fractal* f);
+    } const cases[] = {
+        {FT_IFS, 892, &g_IfsFormulas, [](Fractal* f) { return TypeParameters<IFSParameters>(f)->Formula; }},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"Fern", "Dragon", "Tree"}) {
+            ListNode* node = new ListNode();
+            strcpy(node->name, name);
+            c.list->Append(node);
+        }
+        Fractal* f = Make(c.type);
+        EditBound(c.id, Chosen(1, "Dragon"));
+        EXPECT_STREQ("Dragon", c.name(f)) << c.id;
+        EXPECT_EQ("Formula", LastUndo(f));
+        EXPECT_TRUE(Sent(f, FTC_RECALCULATE));
+        strcpy(c.name(f), "tree");
+        PComboBox* box = new PComboBox(window, window->hwnd, nullptr, c.id, 0, 0, 80, 200, CBS_DROPDOWNLIST);
+        controls.emplace_back(box);
+        for (const char* name : {"Fern", "Dragon", "Tree"})
+            box->AddString(name);
+        ShowBinding(f, *BindingOfId(c.id), box);
+        EXPECT_EQ(2, box->GetCurSel()) << "the name is found whatever its case";
+        c.list->DeleteAllNodes();
+        controls.clear();
+    }
 }
 
 }  // namespace
