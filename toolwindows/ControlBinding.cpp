@@ -30,6 +30,7 @@ const BindingList* const kBindingLists[] = {
     &g_DynamicSystemBindings,
     &g_PlasmaBindings,
     &g_IfsBindings,
+    &g_LSystemBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

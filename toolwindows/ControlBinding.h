@@ -72,6 +72,7 @@ extern const BindingList g_EscapeTimeBindings;
 extern const BindingList g_DynamicSystemBindings;
 extern const BindingList g_PlasmaBindings;
 extern const BindingList g_IfsBindings;
+extern const BindingList g_LSystemBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.

@@ -27,7 +27,7 @@ namespace {
 
 const EntryFamily* const kFamilies[] = {
     &g_DimsEntries,       &g_EscapeTimeEntries,
-    &g_LSystemEntries,    &g_QuaternionEntries, &g_AttractorEntries, &g_OtherWindowEntries,
+    &g_QuaternionEntries, &g_AttractorEntries, &g_OtherWindowEntries,
 };
 
 bool Serves(const EntryFamily* family, int fractalType)

@@ -202,16 +202,6 @@ bool Choice(Fractal* f, int id)
     return false;
 }
 
-void FormulaName(Fractal* f, int id, int index)
-{
-    ListNode* formula = g_LSystemFormulas.GetAt(index);
-    LSystemParameters* l = TypeParameters<LSystemParameters>(f);
-    if (formula == nullptr || l == nullptr || id != 909)
-        return;
-    StoreName(l->Formula, formula->name);
-    f->CommitAndRecalculate(0, "Formula");
-}
-
 // The four plane records the Flame and Plasma modes accumulate into: made
 // for the image size or freed, as the new mode needs them.
 bool UsesColourPlanes(int mode)
@@ -417,7 +407,6 @@ void ListBoxSelected(int id)
     if (f == nullptr || index < 0)
         return;
     switch (id) {
-    case 909: FormulaName(f, id, index); break;
     case 1044:
         if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {
             e->selectedTransformation = static_cast<FormulaInstance*>(e->transformations.GetAt(index));

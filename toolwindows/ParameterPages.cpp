@@ -426,53 +426,22 @@ void IfsTab(Fractal* f, int)
     ShowBoundRows(f, IfsMainTable);
 }
 
-void LSystemTab(Fractal* f, int n)
+void LSystemTab(Fractal* f, int)
 {
-    LSystemParameters* p = static_cast<LSystemParameters*>(f->typeParameters);
-    if (n == 0) {
-        RefreshAreaTab(f);
-        return;
-    }
-    if (n != 1)
-        return;
-    Number(907, p->MaxIter);
-    RefreshLSystemFormulaLists();
-    ListNode* formula = g_LSystemFormulas.FindNoCase(p->Formula);
-    Select(909, formula != nullptr ? g_LSystemFormulas.IndexOf(formula) : -1);
-    Enable(909, !InAnimationFolder(f));
+    ShowBoundRows(f, LSystemMainTable);
 }
 
-// The corner fields of each type's area tab: top-left real, bottom-right
-// real, top-left imaginary, bottom-right imaginary.
-int FirstCornerId(int type)
-{
-    switch (type) {
-    case FT_ESCAPETIME: return 1050;
-    case FT_PLASMA: return 564;
-    case FT_DYNAMICSYSTEM: return 628;
-    case FT_IFS: return 893;
-    case FT_LSYSTEM: return 910;
-    default: return -1;
-    }
-}
-
-// The area page of a type whose corners are bound; null for the others.
-const ControlDescriptor* BoundAreaTable(int type)
+// The area page of each type.
+const ControlDescriptor* AreaTable(int type)
 {
     switch (type) {
     case FT_ESCAPETIME: return EscapeTimeAreaTable;
     case FT_PLASMA: return PlasmaAreaTable;
     case FT_DYNAMICSYSTEM: return DynamicSystemAreaTable;
     case FT_IFS: return IfsAreaTable;
+    case FT_LSYSTEM: return LSystemAreaTable;
     default: return nullptr;
     }
-}
-
-void ShowCorner(int id, const BigNumber& value, int digits)
-{
-    char text[200];
-    FormatBigNumber(value, text, digits, sizeof text);
-    WriteControlText(id, text);
 }
 
 }  // namespace
@@ -561,19 +530,10 @@ void RefreshAreaTab(Fractal* f)
     if (f == nullptr || f->typeParameters == nullptr)
         return;
     ParameterPage* page = PageOfType(f->header->Type);
-    int first = FirstCornerId(f->header->Type);
-    if (page == nullptr || first < 0 || page->currentTab != 0 || page->TabControl() == nullptr)
+    const ControlDescriptor* area = AreaTable(f->header->Type);
+    if (page == nullptr || area == nullptr || page->currentTab != 0 || page->TabControl() == nullptr)
         return;
-    if (const ControlDescriptor* area = BoundAreaTable(f->header->Type)) {
-        ShowBoundRows(f, area);
-        return;
-    }
-    ViewParameters* v = f->typeParameters;
-    const int digits = 30;
-    ShowCorner(first, v->TopLeftR, digits);
-    ShowCorner(first + 1, v->BottomRightR, digits);
-    ShowCorner(first + 2, v->TopLeftI, digits);
-    ShowCorner(first + 3, v->BottomRightI, digits);
+    ShowBoundRows(f, area);
 }
 
 void FormulaNameText(const char* entryName, const char* fileName, const char* none, char* out, int size)

@@ -2,8 +2,8 @@
 // (plasma, IFS, L-system; the BIND lines of their table files) and the
 // hooks their rows name. A plasma shows the controls of one calculation
 // method at a time, keeps its top-right corner only while stretched and
-// maps its colours anew over every pass; an IFS names its formula, one of
-// the definitions the formula lists hold.
+// maps its colours anew over every pass; an IFS or L-system names its
+// formula, one of the definitions the formula lists hold.
 #include <stdio.h>
 
 #include "document/Fractal.h"
@@ -26,6 +26,7 @@ namespace {
 
 #define PL(member) TYPE_FIELD(PlasmaParameters, member)
 #define IFS(member) TYPE_FIELD(IFSParameters, member)
+#define LS(member) TYPE_FIELD(LSystemParameters, member)
 
 // The row's value shown as a plain row shows it (the hook adds to that).
 void ShowPlain(Fractal* f, const ControlBinding& b, PControl* control)
@@ -206,6 +207,8 @@ struct NamedFormulas {
 };
 const NamedFormulas kIfsFormulas = {&g_IfsFormulas, &RefreshIfsFormulaLists,
                                     [](const char* name) -> ListNode* { return FindIfsFormula(name); }};
+const NamedFormulas kLSystemFormulas = {&g_LSystemFormulas, &RefreshLSystemFormulaLists,
+                                        [](const char* name) { return g_LSystemFormulas.FindNoCase(name); }};
 
 template <const NamedFormulas* formulas>
 void EditFormulaName(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
@@ -230,6 +233,8 @@ void ShowFormulaName(Fractal* f, const ControlBinding& b, PControl* control)
     ShowSelectionIn(control, formula != nullptr ? formulas->list->IndexOf(formula) : -1);
 }
 const BindingHook kIfsFormulaHook = {"IfsFormula", &EditFormulaName<&kIfsFormulas>, &ShowFormulaName<&kIfsFormulas>};
+const BindingHook kLSystemFormulaHook = {"LSystemFormula", &EditFormulaName<&kLSystemFormulas>,
+                                         &ShowFormulaName<&kLSystemFormulas>};
 
 const BoundRow kPlasmaRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/PlasmaTables.h"
@@ -245,7 +250,15 @@ const BoundRow kIfsRows[] = {
 #undef LAYOUT_DATA
 };
 
+const BoundRow kLSystemRows[] = {
+#define LAYOUT_DATA "toolwindows/tables/LSystemTables.h"
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+};
+
 }  // namespace
 
 const BindingList g_PlasmaBindings = {kPlasmaRows, (int)(sizeof kPlasmaRows / sizeof kPlasmaRows[0])};
 const BindingList g_IfsBindings = {kIfsRows, (int)(sizeof kIfsRows / sizeof kIfsRows[0])};
+const BindingList g_LSystemBindings = {kLSystemRows, (int)(sizeof kLSystemRows / sizeof kLSystemRows[0])};

@@ -1,11 +1,11 @@
 // The parameter pages of the types without formulas as the binder shows
 // them: a plasma offers the values of the calculation method in use and
 // its top-right corner only while the area is stretched, and a method
-// button changes the method once; an IFS keeps the formula chosen from its
-// box by name. Catches a value of the other method left open for typing, a
-// stretched corner offered on a plain area, a click on the button of the
-// method in use recording a step, and a formula stored as another entry's
-// name or shown at the wrong place of the list.
+// button changes the method once; an IFS or L-system keeps the formula
+// chosen from its box by name. Catches a value of the other method left
+// open for typing, a stretched corner offered on a plain area, a click on
+// the button of the method in use recording a step, and a formula stored
+// as another entry's name or shown at the wrong place of the list.
 #include <windows.h>
 
 #include <string.h>
@@ -68,6 +68,7 @@ TEST_F(PlainTypePages, AFormulaChosenFromTheBoxIsKeptByName)
         char* (*name)(Fractal* f);
     } const cases[] = {
         {FT_IFS, 892, &g_IfsFormulas, [](Fractal* f) { return TypeParameters<IFSParameters>(f)->Formula; }},
+        {FT_LSYSTEM, 909, &g_LSystemFormulas, [](Fractal* f) { return TypeParameters<LSystemParameters>(f)->Formula; }},
     };
     for (const Case& c : cases) {
         for (const char* name : {"Fern", "Dragon", "Tree"}) {
