@@ -33,6 +33,9 @@ const BindingList* const kBindingLists[] = {
     &g_OptionsBindings,
     &g_AnimationBindings,
     &g_RenderJobBindings,
+    &g_PlasmaBindings,
+    &g_IfsBindings,
+    &g_LSystemBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

@@ -83,6 +83,9 @@ extern const BindingList g_View3DBindings;
 extern const BindingList g_OptionsBindings;
 extern const BindingList g_AnimationBindings;
 extern const BindingList g_RenderJobBindings;
+extern const BindingList g_PlasmaBindings;
+extern const BindingList g_IfsBindings;
+extern const BindingList g_LSystemBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.

@@ -26,8 +26,8 @@ int g_AttractorSelectedLight = 0;
 namespace {
 
 const EntryFamily* const kFamilies[] = {
-    &g_DimsEntries,       &g_EscapeTimeEntries, &g_PlasmaEntries,    &g_IfsEntries,
-    &g_LSystemEntries,    &g_QuaternionEntries, &g_AttractorEntries, &g_OtherWindowEntries,
+    &g_DimsEntries,       &g_EscapeTimeEntries,
+    &g_QuaternionEntries, &g_AttractorEntries, &g_OtherWindowEntries,
 };
 
 bool Serves(const EntryFamily* family, int fractalType)

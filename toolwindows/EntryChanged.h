@@ -99,9 +99,6 @@ struct EntryFamily {
 // The families (EntryRows*.cpp).
 extern const EntryFamily g_DimsEntries;
 extern const EntryFamily g_EscapeTimeEntries;
-extern const EntryFamily g_PlasmaEntries;
-extern const EntryFamily g_IfsEntries;
-extern const EntryFamily g_LSystemEntries;
 extern const EntryFamily g_QuaternionEntries;
 extern const EntryFamily g_AttractorEntries;
 extern const EntryFamily g_OtherWindowEntries;

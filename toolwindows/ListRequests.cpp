@@ -46,7 +46,6 @@
 #include "ui/FrameWindow.h"
 #include "ui/controls/LabeledSlider.h"
 #include "ui/controls/NumberEdit.h"
-#include "ui/controls/NumberSlider.h"
 #include "document/Parameters3D.h"
 
 namespace {
@@ -156,8 +155,6 @@ struct ChoiceRow {
     [](Fractal* f) -> int32_t* { T* b = TypeParameters<T>(f); return b ? &b->member : nullptr; }
 
 const ChoiceRow kChoices[] = {
-    {562, FT_PLASMA, CHOICE(PlasmaParameters, Passes), "Passes", EC_RECORD_THEN_RECALCULATE, 0},
-    {881, FT_IFS, CHOICE(IFSParameters, Colormode), "Colormode", EC_RECALCULATE_IF_CHANGED, 0},
     {1300, FT_QUATERNION, CHOICE(QuaternionParameters, BackgroundDetect), "Background Detect",
      EC_RECORD_THEN_RECALCULATE, 0},
     {1356, FT_QUATERNION, CHOICE(QuaternionParameters, POR), "Rotate around", EC_RECORD_ONLY, 0},
@@ -187,59 +184,6 @@ bool Choice(Fractal* f, int id)
         return true;
     }
     return false;
-}
-
-// The colour mapping type of a plasma recolours every pass.
-void PlasmaMapping(Fractal* f, int index)
-{
-    PlasmaParameters* p = TypeParameters<PlasmaParameters>(f);
-    if (p == nullptr)
-        return;
-    p->ColormodeType = index;
-    if (f->task != nullptr)
-        f->task->passLimit = 1000;
-    if (AddUndoStep(f, "Color mapping type") == 1)
-        f->Recolour();
-}
-
-// The plasma's Speed and Accel range boxes set how far their relative
-// slider moves the value, and its end labels say so.
-void PlasmaRange(int id, int index)
-{
-    static const char* const kRanges[] = {"0.001", "0.01", "0.1", "1"};
-    const char* range = kRanges[index >= 0 && index < 3 ? index : 3];
-    PControl* field = FindToolControl(id == 582 ? 575 : 577);
-    if (field == nullptr || field->typeId != CT_NUMBERSLIDER_EDIT)
-        return;
-    PNumberSlider* slider = static_cast<PNumberSlider*>(static_cast<PNumberEdit*>(field)->companion);
-    if (slider == nullptr)
-        return;
-    double span;
-    sscanf(range, "%lf", &span);
-    slider->span = span;
-    char minus[16], plus[16];
-    snprintf(minus, sizeof minus, "-%s", range);
-    snprintf(plus, sizeof plus, "+%s", range);
-    if (slider->slider != nullptr) {
-        slider->slider->SetLabelText(0, minus);
-        slider->slider->SetLabelText(1, "0");
-        slider->slider->SetLabelText(2, plus);
-    }
-}
-
-void FormulaName(Fractal* f, int id, int index)
-{
-    const NodeList& list = id == 892 ? g_IfsFormulas : g_LSystemFormulas;
-    ListNode* formula = list.GetAt(index);
-    if (formula == nullptr)
-        return;
-    if (IFSParameters* b = TypeParameters<IFSParameters>(f); b != nullptr && id == 892)
-        StoreName(b->Formula, formula->name);
-    else if (LSystemParameters* l = TypeParameters<LSystemParameters>(f); l != nullptr && id == 909)
-        StoreName(l->Formula, formula->name);
-    else
-        return;
-    f->CommitAndRecalculate(0, "Formula");
 }
 
 // The four plane records the Flame and Plasma modes accumulate into: made
@@ -412,16 +356,11 @@ void ListBoxSelected(int id)
         if (index >= 0)
             g_ListWindowHooks.applyPresetPalette(index);
         return;
-    case 582: case 583:
-        PlasmaRange(id, index);
-        return;
     default: break;
     }
     if (f == nullptr || index < 0)
         return;
     switch (id) {
-    case 581: PlasmaMapping(f, index); break;
-    case 892: case 909: FormulaName(f, id, index); break;
     case 1044:
         if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {
             e->selectedTransformation = static_cast<FormulaInstance*>(e->transformations.GetAt(index));

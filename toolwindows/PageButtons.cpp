@@ -1,8 +1,8 @@
 // The buttons of the per-type parameter pages: switches that store their
 // check box in the current fractal's block and commit under their undo
-// label, the transformation lists' remove and move buttons, the plasma's
-// method, the quaternion's clipping planes relative to the view point and
-// the section headers that fold a part of a page. A list button with no
+// label, the transformation lists' remove and move buttons, the
+// quaternion's clipping planes relative to the view point and the section
+// headers that fold a part of a page. A list button with no
 // selected transformation does nothing and records nothing.
 #include <math.h>
 
@@ -75,8 +75,6 @@ struct PageSwitch {
     }
 
 const PageSwitch kSwitches[] = {
-    {574, INT_FIELD(PlasmaParameters, Stretch), "Stretching", EC_RECALCULATE_IF_CHANGED, SF_REFRESH},
-    {899, INT_FIELD(IFSParameters, WrapAround), "Wrap around", EC_RECALCULATE_IF_CHANGED, SF_REFRESH},
     {1289, INT_FIELD(QuaternionParameters, WrapAround), "Wrap palette", EC_RECORD_THEN_RECALCULATE, 0},
     {1312, LIGHT_FIELD(QuaternionParameters, enabled, g_QuaternionSelectedLight), "Light On/Off",
      EC_RECOLOUR_IF_CHANGED, SF_REFRESH},
@@ -176,17 +174,6 @@ void HandleTransformationButton(Fractal* f, int id)
 }
 
 // ----- Single commands.
-
-void PlasmaMethod(Fractal* f, int id)
-{
-    PlasmaParameters* p = TypeParameters<PlasmaParameters>(f);
-    const int wanted = id == 556 ? 1 : 0;
-    if (p == nullptr || p->Method == wanted || ReadControlCheck(id) == 0)
-        return;
-    p->Method = wanted;
-    f->CommitAndRecalculate(0, "Calculation Method");
-    RefreshParameterWindow(f);
-}
 
 // The clipping planes are kept either in world units or as multiples of
 // the distance from the observer to the view point.
@@ -381,7 +368,7 @@ bool HandlePageButton(int id)
         return ToggleSection(id);
     if (SelectLight(CurrentFractal(), id))
         return true;
-    const bool known = id == 555 || id == 556 || id == 1302 || (id >= ESCAPE_REMOVE && id <= ESCAPE_DOWN) ||
+    const bool known = id == 1302 || (id >= ESCAPE_REMOVE && id <= ESCAPE_DOWN) ||
                        (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsQuaternionRadio(id) || IsColouringRemoval(id) ||
                        id == 2484 || id == 2486 || id == 2442;
     const PageSwitch* row = nullptr;
@@ -395,9 +382,7 @@ bool HandlePageButton(int id)
         return true;
     if (row != nullptr)
         return HandleSwitch(f, *row);
-    if (id == 555 || id == 556)
-        PlasmaMethod(f, id);
-    else if (id == 1302)
+    if (id == 1302)
         RelativeClipping(f);
     else if (IsQuaternionRadio(id))
         QuaternionRadio(f, id);

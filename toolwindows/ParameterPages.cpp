@@ -20,7 +20,6 @@
 #include "document/TypeParameters.h"
 #include "foundation/Util.h"
 #include "document/AttractorFormula.h"
-#include "document/ifs/IfsFormula.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
@@ -413,60 +412,9 @@ void AttractorTab(Fractal* f, int n)
     }
 }
 
-void PlasmaTab(Fractal* f, int n)
+void PlasmaTab(Fractal* f, int)
 {
-    PlasmaParameters* p = TypeParameters<PlasmaParameters>(f);
-    const bool locked = InAnimationFolder(f);
-    switch (n) {
-    case 0:
-        RefreshAreaTab(f);
-        Number(570, p->Angle);
-        WriteSliderLabels(570, "-45", "0", "+45");
-        Number(568, p->RotateX);
-        Number(569, p->RotateY);
-        break;
-    case 1: {
-        Number(551, p->H);
-        Number(553, p->Seed);
-        Number(554, p->Sigma);
-        Number(557, p->Anglestep);
-        Number(560, p->Power);
-        Number(561, p->Step);
-        Number(558, p->Octaves);
-        Select(562, p->Passes);
-        for (int id : {555, 556, 562})
-            Enable(id, !locked);
-        // The controls of the other algorithm are off.
-        const bool fbm = p->Method != 0;
-        Check(555, !fbm);
-        Check(556, fbm);
-        for (int id : {551, 553, 554})
-            Enable(id, !fbm);
-        for (int id : {557, 558, 560, 561})
-            Enable(id, fbm);
-        break;
-    }
-    case 2: {
-        Number(575, p->ColormodeSpeed);
-        Number(577, p->ColormodeAccel);
-        Number(579, p->ColorSmoothing);
-        WriteSliderLabels(579, "0", "0.5", "1");
-        Select(581, p->ColormodeType);
-        static const char* const kRanges[] = {"0.001", "0.01", "0.1", "1"};
-        const int speedRange = ReadControlSelection(582), accelRange = ReadControlSelection(583);
-        const int ranges[2] = {speedRange < 0 ? 2 : speedRange, accelRange < 0 ? 2 : accelRange};
-        for (int i = 0; i < 2; i++) {
-            Select(582 + i, ranges[i]);
-            char minus[16], plus[16];
-            snprintf(minus, sizeof minus, "-%s", kRanges[ranges[i] & 3]);
-            snprintf(plus, sizeof plus, "+%s", kRanges[ranges[i] & 3]);
-            WriteSliderLabels(i == 0 ? 575 : 577, minus, "0", plus);
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    ShowBoundRows(f, PlasmaMainTable);
 }
 
 void DynamicSystemTab(Fractal* f, int n)
@@ -474,70 +422,27 @@ void DynamicSystemTab(Fractal* f, int n)
     ShowBoundRows(f, DynamicSystemMainTable);
 }
 
-void IfsTab(Fractal* f, int n)
+void IfsTab(Fractal* f, int)
 {
-    IFSParameters* p = TypeParameters<IFSParameters>(f);
-    if (n == 0) {
-        RefreshAreaTab(f);
-        return;
-    }
-    if (n != 1)
-        return;
-    Number(882, p->Alpha);
-    Number(884, p->Beta);
-    WriteSliderLabels(882, "-90", "0", "+90");
-    WriteSliderLabels(884, "-90", "0", "+90");
-    Number(886, p->MaxIter);
-    Select(881, p->Colormode);
-    Number(898, p->ColorMult);
-    Check(899, p->WrapAround != 0);
-    Number(888, p->Parm1);
-    Number(889, p->Parm2);
-    Number(890, p->Parm3);
-    Number(891, p->Parm4);
-    RefreshIfsFormulaLists();
-    IfsFormula* formula = FindIfsFormula(p->Formula);
-    Select(892, formula != nullptr ? g_IfsFormulas.IndexOf(formula) : -1);
-    const bool locked = InAnimationFolder(f);
-    Enable(892, !locked);
-    Enable(881, !locked);
+    ShowBoundRows(f, IfsMainTable);
 }
 
-void LSystemTab(Fractal* f, int n)
+void LSystemTab(Fractal* f, int)
 {
-    LSystemParameters* p = TypeParameters<LSystemParameters>(f);
-    if (n == 0) {
-        RefreshAreaTab(f);
-        return;
-    }
-    if (n != 1)
-        return;
-    Number(907, p->MaxIter);
-    RefreshLSystemFormulaLists();
-    ListNode* formula = g_LSystemFormulas.FindNoCase(p->Formula);
-    Select(909, formula != nullptr ? g_LSystemFormulas.IndexOf(formula) : -1);
-    Enable(909, !InAnimationFolder(f));
+    ShowBoundRows(f, LSystemMainTable);
 }
 
-// The corner fields of each type's area tab: top-left real, bottom-right
-// real, top-left imaginary, bottom-right imaginary.
-int FirstCornerId(int type)
+// The area page of each type.
+const ControlDescriptor* AreaTable(int type)
 {
     switch (type) {
-    case FT_ESCAPETIME: return 1050;
-    case FT_PLASMA: return 564;
-    case FT_DYNAMICSYSTEM: return 628;
-    case FT_IFS: return 893;
-    case FT_LSYSTEM: return 910;
-    default: return -1;
+    case FT_ESCAPETIME: return EscapeTimeAreaTable;
+    case FT_PLASMA: return PlasmaAreaTable;
+    case FT_DYNAMICSYSTEM: return DynamicSystemAreaTable;
+    case FT_IFS: return IfsAreaTable;
+    case FT_LSYSTEM: return LSystemAreaTable;
+    default: return nullptr;
     }
-}
-
-void ShowCorner(int id, const BigNumber& value, int digits)
-{
-    char text[200];
-    FormatBigNumber(value, text, digits, sizeof text);
-    WriteControlText(id, text);
 }
 
 }  // namespace
@@ -626,29 +531,10 @@ void RefreshAreaTab(Fractal* f)
     if (f == nullptr || f->typeParameters == nullptr)
         return;
     ParameterPage* page = PageOfType(f->header->Type);
-    int first = FirstCornerId(f->header->Type);
-    if (page == nullptr || first < 0 || page->currentTab != 0 || page->TabControl() == nullptr)
+    const ControlDescriptor* area = AreaTable(f->header->Type);
+    if (page == nullptr || area == nullptr || page->currentTab != 0 || page->TabControl() == nullptr)
         return;
-    if (f->header->Type == FT_ESCAPETIME || f->header->Type == FT_DYNAMICSYSTEM) {
-        ShowBoundRows(f, f->header->Type == FT_ESCAPETIME ? EscapeTimeAreaTable : DynamicSystemAreaTable);
-        return;
-    }
-    ViewParameters* v = f->typeParameters;
-    const int digits = 30;
-    ShowCorner(first, v->TopLeftR, digits);
-    ShowCorner(first + 1, v->BottomRightR, digits);
-    ShowCorner(first + 2, v->TopLeftI, digits);
-    ShowCorner(first + 3, v->BottomRightI, digits);
-    if (f->header->Type == FT_PLASMA) {
-        ShowCorner(572, v->TopRightR, digits);
-        ShowCorner(573, v->TopRightI, digits);
-        Number(568, v->RotateX);
-        Number(569, v->RotateY);
-        Check(574, v->Stretch != 0);
-        Enable(572, v->Stretch != 0);
-        Enable(573, v->Stretch != 0);
-        Enable(574, !InAnimationFolder(f));
-    }
+    ShowBoundRows(f, area);
 }
 
 void FormulaNameText(const char* entryName, const char* fileName, const char* none, char* out, int size)

@@ -175,11 +175,11 @@ TEST_F(EntryChanged, SliderDragsShowEachStepAndRecordOnRelease)
     // released and recolour then too.
     Fractal* p = Make(FT_PLASMA);
     steps = p->undoSteps.Count();
-    Field(575, "3");
-    HandleEntryChanged(nullptr, 575, 0, 0);
+    EditBound(575, Typed("3"), 0, 0);
+    EXPECT_DOUBLE_EQ(3, TypeParameters<PlasmaParameters>(p)->ColormodeSpeed);
     EXPECT_EQ(steps, p->undoSteps.Count());
     EXPECT_EQ(std::vector<int>{FTC_RECOLOUR}, TakeRecordedCommands(p));
-    HandleEntryChanged(nullptr, 575, 1, 0);
+    EditBound(575, Typed("3"), 1, 0);
     EXPECT_EQ("Speed", LastUndo(p));
     EXPECT_EQ(std::vector<int>{FTC_RECOLOUR}, TakeRecordedCommands(p));
 }

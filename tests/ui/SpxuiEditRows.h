@@ -44,3 +44,11 @@ inline void ExpectEdit(const EditCase& c, const std::string& source)
             << arguments << "\n" << run.output;
     }
 }
+
+// Runs every case of a table on a new fractal of the case's type.
+template <size_t N>
+void ExpectEditRows(const EditCase (&cases)[N])
+{
+    for (const EditCase& c : cases)
+        ExpectEdit(c, std::string("--type ") + c.type);
+}

@@ -28,21 +28,10 @@ const EditCase kCases[] = {
     {"Parameters", 1073, "0.5", "Escapetime", "Density (outside): 1 -> 0.5", "Density (outside)", false},
     {"Parameters", 1073, "3", "Escapetime", "Density (outside): 1 -> 3", "Density", false},
     {"Parameters", 1082, "100", "Escapetime", "Solid Opacity (inside): 255 -> 100", "Solid Opacity", true},
-    // The types without formulas.
-    {"Parameters", 551, "0.7", "Plasma", "H: 0 -> 0.7", "H", true},
-    {"Parameters", 553, "42", "Plasma", "Seed: 1000 -> 42", "Seed", true},
-    {"Parameters", 558, "5", "Plasma", "Octaves: 7 -> 5", "Iterations", true},
-    {"Parameters", 564, "-2", "Plasma", "TopLeftR: -0.8 -> -2.0", "Area: Top-Left Real", true},
-    {"Parameters", 570, "30", "Plasma", "Angle: 0 -> 30", "Rotation angle", true},
+    // The dynamic system (the other types without formulas have a table of their own).
     {"Parameters", 611, "1.5", "Dynamic_System", "A: 10 -> 1.5", "Parameter A", true, "\"1.5\""},
     {"Parameters", 619, "0.3", "Dynamic_System", "Alpha: 0 -> 0.3", "Alpha", true},
     {"Parameters", 628, "-4", "Dynamic_System", "TopLeftR: -25.0 -> -4.0", "Area: Top-Left Real", true},
-    {"Parameters", 882, "0.5", "IFS", "Alpha: 0 -> 0.5", "Alpha", true},
-    {"Parameters", 886, "2000", "IFS", "MaxIter: 10000 -> 2000", "Max Iter", true},
-    {"Parameters", 888, "1", "IFS", "Parm1: 0 -> 1", "Parameter A", true},
-    {"Parameters", 893, "-4", "IFS", "TopLeftR: -5.0 -> -4.0", "Area: Top-Left Real", true},
-    {"Parameters", 907, "7", "LSystem", "MaxIter: 3 -> 7", "Max Iter", true},
-    {"Parameters", 910, "-4", "LSystem", "TopLeftR: -5.0 -> -4.0", "Area: Top-Left Real", true},
     // Quaternion page: recalculating rows and a light row that recolours.
     {"Parameters", 1214, "20", "Quaternion", "MaxIter: 9 -> 20", "Max. Iterations", true},
     {"Parameters", 1217, "3", "Quaternion", "HighresMult: 2 -> 3", "Resolution", true},
@@ -57,29 +46,6 @@ const EditCase kCases[] = {
     // 3D window: its fields commit as 3D changes.
     {"400", 401, "0.5", "Escapetime", "dims.Intensity: 1 -> 0.5", "3D: Light intensity", false},
     {"400", 421, "2", "Escapetime", "dims.YStretch: 1.6 -> 2", "3D: YStretch", false},
-    // Size window: a typed size waits for Apply (a refresh shows the
-    // fractal's own size again); the scroll-bar switches record "Size
-    // changed" on the base fractal.
-    {"\"Fractal Size\"", 693, "800", "Escapetime", nullptr, nullptr, false, "\"640\""},
-    {"\"Fractal Size\"", 695, "1", "Escapetime", "Scrollbar: 0 -> 1", "Size changed", false, "1"},
-    {"\"Fractal Size\"", 713, "1", "Escapetime", "Scrollbar: 0 -> 1", "Size changed", false, "1"},
-    // Options window: settings, not the fractal's; the window filled again
-    // shows what was stored (a number, a switch, a number chosen from a
-    // list, a radio of a group, a name).
-    {"2200", 2206, "300", "Escapetime", nullptr, nullptr, false, "\"300\""},
-    {"2200", 2242, "0", "Escapetime", nullptr, nullptr, false, "0"},
-    {"2200", 2229, "100", "Escapetime", nullptr, nullptr, false, "\"100\""},
-    {"2200", 2227, "5x", "Escapetime", nullptr, nullptr, false, "\"5x\""},
-    {"2200", 2205, "1", "Escapetime", nullptr, nullptr, false, "1"},
-    {"2200", 2246, "1", "Escapetime", nullptr, nullptr, false, "1"},
-    {"2200", 2239, "500", "Escapetime", nullptr, nullptr, false, "\"500\""},
-    {"2200", 2230, "Ann", "Escapetime", nullptr, nullptr, false, "\"Ann\""},
-    // Render Job window: the setup of the next jobs (a side typed or
-    // chosen, a preset, a switch).
-    {"2500", 2511, "1000", "Escapetime", nullptr, nullptr, false, "\"1000\""},
-    {"2500", 2512, "1536", "Escapetime", nullptr, nullptr, false, "\"1536\""},
-    {"2500", 2516, "Deep", "Escapetime", nullptr, nullptr, false, "\"Deep\""},
-    {"2500", 2515, "0", "Escapetime", nullptr, nullptr, false, "0"},
 };
 
 TEST(SpxuiEditRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)

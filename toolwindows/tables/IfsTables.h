@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a field.
 
 WINDOW(880, IfsMain)
 
@@ -76,3 +77,22 @@ ROW(CT_NUMBEREDIT, NK_REAL, d, 891, 0, "&D",
     IfsFormulaGrid, CELL(6, 15, 2, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(IfsMain, tab, 1), NO_KEYS,
     "Parameter D, which the IFS formula may use in its coefficients.")
 END_TABLE(IfsFormula)
+
+// What the controls edit, by table and row name: the conversion, the field,
+// the undo label, the commit, its flags, the row's own hook and the
+// registry name of a setting.
+BIND(IfsArea, topLeftReal, BV_DECIMAL, IFS(TopLeftR), "Area: Top-Left Real", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(IfsArea, topLeftImag, BV_DECIMAL, IFS(TopLeftI), "Area: Top-Left Imag", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(IfsArea, bottomRightReal, BV_DECIMAL, IFS(BottomRightR), "Area: Bottom-Right Real", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(IfsArea, bottomRightImag, BV_DECIMAL, IFS(BottomRightI), "Area: Bottom-Right Imag", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(IfsFormula, formula, BV_CHOICE, IFS(Formula), "Formula", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, HOOK(IfsFormula), NO_SETTING)
+BIND(IfsFormula, iteration, BV_INT, IFS(MaxIter), "Max Iter", EC_LIVE_RECALCULATE, 0, NO_HOOK, NO_SETTING)
+BIND(IfsFormula, colormode, BV_CHOICE, IFS(Colormode), "Colormode", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(IfsFormula, factor, BV_DOUBLE, IFS(ColorMult), "Coloring Factor", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(IfsFormula, wrapAround, BV_CHECK, IFS(WrapAround), "Wrap around", EC_RECALCULATE_IF_CHANGED, 0, HOOK(PageAgain), NO_SETTING)
+BIND(IfsFormula, horizontal, BV_DOUBLE, IFS(Alpha), "Alpha", EC_LIVE_RECALCULATE, 0, HOOK(TurnSlider), NO_SETTING)
+BIND(IfsFormula, vertical, BV_DOUBLE, IFS(Beta), "Beta", EC_LIVE_RECALCULATE, 0, HOOK(TurnSlider), NO_SETTING)
+BIND(IfsFormula, a, BV_DOUBLE, IFS(Parm1), "Parameter A", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(IfsFormula, b, BV_DOUBLE, IFS(Parm2), "Parameter B", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(IfsFormula, c, BV_DOUBLE, IFS(Parm3), "Parameter C", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(IfsFormula, d, BV_DOUBLE, IFS(Parm4), "Parameter D", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)

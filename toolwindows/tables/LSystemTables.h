@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a field.
 
 WINDOW(905, LSystemMain)
 
@@ -48,3 +49,13 @@ ROW(CT_NUMBERSLIDER, NK_INTEGER, iteration, 907, TRACK_ID(907), "&Iteration",
     LSystemFormulaGrid, CELL(2, 3, 2, 1), FIELD_WIDTH(8, 7), 1, 1000, SLIDER(kCountSlider), ON_TAB(LSystemMain, tab, 1), NO_KEYS,
     "How often the rules are applied to the axiom (1 to 1000). Each step multiplies the detail, and the time.")
 END_TABLE(LSystemFormula)
+
+// What the controls edit, by table and row name: the conversion, the field,
+// the undo label, the commit, its flags, the row's own hook and the
+// registry name of a setting.
+BIND(LSystemArea, topLeftReal, BV_DECIMAL, LS(TopLeftR), "Area: Top-Left Real", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(LSystemArea, topLeftImag, BV_DECIMAL, LS(TopLeftI), "Area: Top-Left Imag", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(LSystemArea, bottomRightReal, BV_DECIMAL, LS(BottomRightR), "Area: Bottom-Right Real", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(LSystemArea, bottomRightImag, BV_DECIMAL, LS(BottomRightI), "Area: Bottom-Right Imag", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(LSystemFormula, formula, BV_CHOICE, LS(Formula), "Formula", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, HOOK(LSystemFormula), NO_SETTING)
+BIND(LSystemFormula, iteration, BV_INT, LS(MaxIter), "Max Iter", EC_LIVE_RECALCULATE, 0, NO_HOOK, NO_SETTING)

@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a field.
 
 WINDOW(550, PlasmaMain)
 
@@ -122,3 +123,33 @@ ROW(CT_NUMBERSLIDER, NK_REAL, smooth, 579, TRACK_ID(579), "S&mooth",
     PlasmaColorsGrid, CELL(2, 9, 1, 1), FIELD_WIDTH(8, 7), 0, 1, SLIDER(kSmoothSlider), ON_TAB(PlasmaMain, tab, 2), NO_KEYS,
     "How much neighbouring colours are blended, 0 (hard steps) to 1 (fully smooth).")
 END_TABLE(PlasmaColors)
+
+// What the controls edit, by table and row name: the conversion, the field,
+// the undo label, the commit, its flags, the row's own hook and the
+// registry name of a setting.
+BIND(PlasmaArea, topLeftReal, BV_DECIMAL, PL(TopLeftR), "Area: Top-Left Real", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(PlasmaArea, topLeftImag, BV_DECIMAL, PL(TopLeftI), "Area: Top-Left Imag", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(PlasmaArea, bottomRightReal, BV_DECIMAL, PL(BottomRightR), "Area: Bottom-Right Real", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(PlasmaArea, bottomRightImag, BV_DECIMAL, PL(BottomRightI), "Area: Bottom-Right Imag", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(PlasmaArea, stretch, BV_CHECK, PL(Stretch), "Stretching", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, HOOK(PageAgain), NO_SETTING)
+BIND(PlasmaArea, topRightReal, BV_DECIMAL, PL(TopRightR), "Area: Top-Right Real", EC_AREA_IF_CHANGED, 0, HOOK(StretchedCorner), NO_SETTING)
+BIND(PlasmaArea, topRightImag, BV_DECIMAL, PL(TopRightI), "Area: Top-Right Imag", EC_AREA_IF_CHANGED, 0, HOOK(StretchedCorner), NO_SETTING)
+BIND(PlasmaArea, x, BV_DOUBLE, PL(RotateX), "RotateX", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(PlasmaArea, y, BV_DOUBLE, PL(RotateY), "RotateY", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(PlasmaArea, angle, BV_DOUBLE, PL(Angle), "Rotation angle", EC_LIVE_RECALCULATE, 0, HOOK(AngleSlider), NO_SETTING)
+BIND(PlasmaFormula, midpointDisplacement, BV_INT, PL(Method), "Calculation Method", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, HOOK(Midpoint), NO_SETTING)
+BIND(PlasmaFormula, fractionalBrownianMotion, BV_INT, PL(Method), "Calculation Method", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, HOOK(Brownian), NO_SETTING)
+BIND(PlasmaFormula, h, BV_DOUBLE, PL(H), "H", EC_RECALCULATE_IF_CHANGED, 0, HOOK(MidpointValue), NO_SETTING)
+BIND(PlasmaFormula, seed, BV_INT, PL(Seed), "Seed", EC_RECALCULATE_IF_CHANGED, 0, HOOK(MidpointValue), NO_SETTING)
+BIND(PlasmaFormula, sigma, BV_DOUBLE, PL(Sigma), "Sigma", EC_RECALCULATE_IF_CHANGED, 0, HOOK(MidpointValue), NO_SETTING)
+BIND(PlasmaFormula, iteration, BV_DOUBLE, PL(Octaves), "Iterations", EC_LIVE_RECALCULATE, EF_STOP, HOOK(BrownianValue), NO_SETTING)
+BIND(PlasmaFormula, angleStep, BV_DOUBLE, PL(Anglestep), "Angle Step", EC_RECALCULATE_IF_CHANGED, 0, HOOK(BrownianValue), NO_SETTING)
+BIND(PlasmaFormula, power, BV_DOUBLE, PL(Power), "Power", EC_RECALCULATE_IF_CHANGED, 0, HOOK(BrownianValue), NO_SETTING)
+BIND(PlasmaFormula, step, BV_DOUBLE, PL(Step), "Step", EC_RECALCULATE_IF_CHANGED, 0, HOOK(BrownianValue), NO_SETTING)
+BIND(PlasmaFormula, passes, BV_CHOICE, PL(Passes), "Passes", EC_RECORD_THEN_RECALCULATE, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(PlasmaColors, type, BV_CHOICE, PL(ColormodeType), "Color mapping type", EC_RECOLOUR_IF_CHANGED, 0, HOOK(Mapping), NO_SETTING)
+BIND(PlasmaColors, speed, BV_DOUBLE, PL(ColormodeSpeed), "Speed", EC_LIVE_RECOLOUR, 0, HOOK(Speed), NO_SETTING)
+BIND(PlasmaColors, speedRange, BV_CHOICE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(SpeedRange), NO_SETTING)
+BIND(PlasmaColors, accel, BV_DOUBLE, PL(ColormodeAccel), "Acceleration", EC_LIVE_RECOLOUR, 0, HOOK(Accel), NO_SETTING)
+BIND(PlasmaColors, accelRange, BV_CHOICE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(AccelRange), NO_SETTING)
+BIND(PlasmaColors, smooth, BV_DOUBLE, PL(ColorSmoothing), "Smoothing", EC_LIVE_RECOLOUR, 0, HOOK(Smooth), NO_SETTING)

@@ -1,0 +1,59 @@
+// spxui edit over the editable rows of the parameter windows of the plasma,
+// IFS and L-system: every row lands in its own field, under its own undo
+// label, with the refresh its commit asks for, and the refreshed window
+// shows the stored value. Catches a corner bound to its neighbour, the
+// method buttons or a switch that stopped reaching the binder, a choice
+// stored as another item, and a row shown from another field.
+#include "tests/ui/SpxuiEditRows.h"
+
+namespace {
+
+const EditCase kCases[] = {
+    {"Parameters", 551, "0.7", "Plasma", "H: 0 -> 0.7", "H", true},
+    {"Parameters", 553, "42", "Plasma", "Seed: 1000 -> 42", "Seed", true},
+    {"Parameters", 558, "5", "Plasma", "Octaves: 7 -> 5", "Iterations", true},
+    {"Parameters", 564, "-2", "Plasma", "TopLeftR: -0.8 -> -2.0", "Area: Top-Left Real", true},
+    {"Parameters", 570, "30", "Plasma", "Angle: 0 -> 30", "Rotation angle", true, "\"30\""},
+    {"Parameters", 565, "2", "Plasma", "BottomRightR: 0.8 -> 2.0", "Area: Bottom-Right Real", true, "\"2.0\""},
+    {"Parameters", 566, "1", "Plasma", "TopLeftI: 0.6 -> 1.0", "Area: Top-Left Imag", true},
+    {"Parameters", 567, "-1", "Plasma", "BottomRightI: -0.6 -> -1.0", "Area: Bottom-Right Imag", true},
+    // The top-right corner of an area not stretched is kept but makes no
+    // undo step of its own.
+    {"Parameters", 572, "1", "Plasma", "TopRightR: 0.0 -> 1.0", nullptr, true, "\"1.0\""},
+    {"Parameters", 573, "1", "Plasma", "TopRightI: 0.0 -> 1.0", nullptr, true},
+    {"Parameters", 568, "10", "Plasma", "RotateX: 50 -> 10", "RotateX", true, "\"10\""},
+    {"Parameters", 569, "20", "Plasma", "RotateY: 50 -> 20", "RotateY", true},
+    {"Parameters", 574, "1", "Plasma", "Stretch: 0 -> 1", "Stretching", true, "1"},
+    {"Parameters", 556, "1", "Plasma", "Method: 0 -> 1", "Calculation Method", true, "1"},
+    {"Parameters", 554, "2", "Plasma", "Sigma: 0.4 -> 2", "Sigma", true, "\"2\""},
+    {"Parameters", 557, "0.5", "Plasma", "Anglestep: 37 -> 0.5", "Angle Step", true},
+    {"Parameters", 560, "3", "Plasma", "Power: 2 -> 3", "Power", true},
+    {"Parameters", 561, "4", "Plasma", "Step: 0.5 -> 4", "Step", true},
+    {"Parameters", 562, "\"4 Passes\"", "Plasma", "Passes: 2 -> 3", "Passes", true, "\"4 Passes\""},
+    // The colour mapping recolours; a range box only sets its slider's span.
+    {"Parameters", 581, "Log", "Plasma", "ColormodeType: 0 -> 1", "Color mapping type", false, "\"Log\""},
+    {"Parameters", 575, "0.05", "Plasma", "ColormodeSpeed: 1 -> 0.05", "Speed", false, "\"0.05\""},
+    {"Parameters", 577, "0.02", "Plasma", "ColormodeAccel: 1 -> 0.02", "Acceleration", false},
+    {"Parameters", 579, "0.4", "Plasma", "ColorSmoothing: 0 -> 0.4", "Smoothing", false},
+    {"Parameters", 582, "0.01", "Plasma", nullptr, nullptr, false, "\"0.01\""},
+    {"Parameters", 882, "0.5", "IFS", "Alpha: 0 -> 0.5", "Alpha", true},
+    {"Parameters", 886, "2000", "IFS", "MaxIter: 10000 -> 2000", "Max Iter", true, "\"2000\""},
+    {"Parameters", 888, "1", "IFS", "Parm1: 0 -> 1", "Parameter A", true},
+    {"Parameters", 893, "-4", "IFS", "TopLeftR: -5.0 -> -4.0", "Area: Top-Left Real", true, "\"-4.0\""},
+    {"Parameters", 896, "-4", "IFS", "BottomRightI: -1.0 -> -4.0", "Area: Bottom-Right Imag", true},
+    {"Parameters", 884, "0.25", "IFS", "Beta: 0 -> 0.25", "Beta", true, "\"0.25\""},
+    {"Parameters", 891, "3", "IFS", "Parm4: 0 -> 3", "Parameter D", true, "\"3\""},
+    {"Parameters", 898, "2", "IFS", "ColorMult: 1 -> 2", "Coloring Factor", true, "\"2\""},
+    {"Parameters", 899, "0", "IFS", "WrapAround: 1 -> 0", "Wrap around", true, "0"},
+    {"Parameters", 881, "Probability", "IFS", "Colormode: 2 -> 1", "Colormode", true, "\"Probability\""},
+    {"Parameters", 907, "7", "LSystem", "MaxIter: 3 -> 7", "Max Iter", true, "\"7\""},
+    {"Parameters", 910, "-4", "LSystem", "TopLeftR: -5.0 -> -4.0", "Area: Top-Left Real", true, "\"-4.0\""},
+    {"Parameters", 911, "4", "LSystem", "BottomRightR: 5.0 -> 4.0", "Area: Bottom-Right Real", true},
+};
+
+TEST(SpxuiEditPlainTypeRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
+{
+    ExpectEditRows(kCases);
+}
+
+}  // namespace
