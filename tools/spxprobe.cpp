@@ -74,11 +74,16 @@
 //   spxprobe outside HANDLE                      prints every shown control
 //                                                inside the window that
 //                                                reaches past its client
-//                                                area: ID CLASS X Y W H
+//                                                area (inside a pane that
+//                                                scrolls, past the pane's
+//                                                scroll extent): ID CLASS X
+//                                                Y W H
 //   spxprobe cut HANDLE [FACE,POINTS]            prints every shown text,
 //                                                check box, radio button,
-//                                                push button and group frame
-//                                                inside the window whose text
+//                                                push button, group frame and
+//                                                drop-down box inside the
+//                                                window whose text (a box's
+//                                                chosen text or longest item)
 //                                                does not fit its control, and
 //                                                every tab control whose row
 //                                                of tabs is wider than it:
@@ -116,6 +121,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -598,30 +604,110 @@ int Controls(HWND w)
     return 0;
 }
 
-// Every shown control inside the window (any depth) whose rectangle
-// reaches past the window's client area: ID CLASS X Y W H, screen pixels.
-BOOL CALLBACK PrintControlOutside(HWND control, LPARAM parameter)
+// A page that scrolls its controls now: the program's scroll panes (tab
+// pages, the dock container) show their vertical bar only while their
+// contents are taller than they are. Another process's scroll range cannot
+// be read, so the pane is scrolled to see what it brings into view.
+bool ScrollingPane(HWND w)
 {
-    const RECT* client = reinterpret_cast<const RECT*>(parameter);
-    RECT r;
-    if (!IsWindowVisible(control) || !GetWindowRect(control, &r))
+    char className[64] = "";
+    GetClassNameA(w, className, sizeof className);
+    return strstr(className, "scrollpane") != NULL && (GetWindowLongA(w, GWL_STYLE) & WS_VSCROLL) != 0 &&
+           IsWindowVisible(w);
+}
+
+struct Placed {
+    HWND control;
+    HWND pane;  // the nearest pane around it that scrolls, or null
+    RECT now, top, bottom;
+};
+
+struct OutsideSearch {
+    HWND window;
+    std::vector<Placed> placed;
+};
+
+BOOL CALLBACK CollectShownControl(HWND control, LPARAM parameter)
+{
+    OutsideSearch* search = reinterpret_cast<OutsideSearch*>(parameter);
+    Placed p = {control, NULL, {}, {}, {}};
+    if (!IsWindowVisible(control) || !GetWindowRect(control, &p.now))
         return TRUE;
-    if (r.left < client->left || r.top < client->top || r.right > client->right || r.bottom > client->bottom) {
-        char className[64] = "";
-        GetClassNameA(control, className, sizeof(className));
-        printf("%d %s %ld %ld %ld %ld\n", GetDlgCtrlID(control), className, r.left, r.top, r.right - r.left,
-               r.bottom - r.top);
-    }
+    for (HWND parent = GetParent(control); parent != NULL && parent != search->window; parent = GetParent(parent))
+        if (ScrollingPane(parent)) {
+            p.pane = parent;
+            break;
+        }
+    p.top = p.bottom = p.now;
+    search->placed.push_back(p);
     return TRUE;
 }
 
+// Where the pane's controls lie (into) with the pane scrolled to position
+// (the pane clamps it to its range); how far down they moved.
+LONG ScrollPaneTo(HWND pane, int position, std::vector<Placed>& placed, RECT Placed::*into)
+{
+    LONG moved = 0;
+    bool first = true;
+    RECT before = {0, 0, 0, 0};
+    for (Placed& p : placed)
+        if (p.pane == pane && first) {
+            GetWindowRect(p.control, &before);
+            first = false;
+        }
+    SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), 0);
+    first = true;
+    for (Placed& p : placed)
+        if (p.pane == pane) {
+            GetWindowRect(p.control, &(p.*into));
+            if (first)
+                moved = (p.*into).top - before.top, first = false;
+        }
+    return moved;
+}
+
+// Every shown control inside the window (any depth) whose rectangle
+// reaches past the window's client area, or, inside a pane that scrolls,
+// past the pane's sides or beyond what scrolling the pane to its top and
+// to its bottom brings into view (below a scrolled page lies more page;
+// beyond its extent nothing is ever seen): ID CLASS X Y W H, screen pixels
+// where the control is now. Each pane is put back where it was.
 int ControlsOutside(HWND w)
 {
     RECT client;
     if (!IsWindow(w) || !GetClientRect(w, &client))
         return 1;
     MapWindowPoints(w, NULL, (POINT*)&client, 2);
-    EnumChildWindows(w, &PrintControlOutside, reinterpret_cast<LPARAM>(&client));
+    OutsideSearch search = {w, {}};
+    EnumChildWindows(w, &CollectShownControl, reinterpret_cast<LPARAM>(&search));
+    std::vector<HWND> panes;
+    for (const Placed& p : search.placed)
+        if (p.pane != NULL && std::find(panes.begin(), panes.end(), p.pane) == panes.end())
+            panes.push_back(p.pane);
+    for (HWND pane : panes) {
+        // At the top the controls moved down by the position the pane had.
+        const LONG position = ScrollPaneTo(pane, 0, search.placed, &Placed::top);
+        ScrollPaneTo(pane, 32767, search.placed, &Placed::bottom);
+        SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), 0);
+    }
+    for (const Placed& p : search.placed) {
+        RECT bounds = client;
+        if (p.pane != NULL) {
+            GetClientRect(p.pane, &bounds);
+            MapWindowPoints(p.pane, NULL, (POINT*)&bounds, 2);
+        }
+        const RECT& r = p.now;
+        const bool outside = p.pane == NULL ? r.left < bounds.left || r.top < bounds.top || r.right > bounds.right ||
+                                                  r.bottom > bounds.bottom
+                                            : r.left < bounds.left || r.right > bounds.right ||
+                                                  p.top.top < bounds.top || p.bottom.bottom > bounds.bottom;
+        if (!outside)
+            continue;
+        char className[64] = "";
+        GetClassNameA(p.control, className, sizeof(className));
+        printf("%d %s %ld %ld %ld %ld\n", GetDlgCtrlID(p.control), className, r.left, r.top, r.right - r.left,
+               r.bottom - r.top);
+    }
     return 0;
 }
 
@@ -716,6 +802,30 @@ BOOL CALLBACK PrintCutControl(HWND control, LPARAM parameter)
         // the title too): the title six pixels in, a gap after.
         SIZE s = Extent(search->dc, text, DT_SINGLELINE, 0);
         needW = s.cx + 12, needH = s.cy;
+    } else if (_stricmp(className, WC_COMBOBOXA) == 0 && (style & 3) != CBS_SIMPLE) {
+        // The box shows the chosen item left of its arrow button (a scroll
+        // bar's width) inside a pixel's margin and the focus frame: the
+        // chosen text and every item of the list must fit there.
+        const int frame = GetSystemMetrics(SM_CXVSCROLL) + 6;
+        std::string longest = text;
+        int widest = Extent(search->dc, text, DT_SINGLELINE | DT_NOPREFIX, 0).cx;
+        const bool strings = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0 || (style & CBS_HASSTRINGS);
+        const int count = strings ? (int)SendMessageA(control, CB_GETCOUNT, 0, 0) : 0;
+        for (int i = 0; i < count; i++) {
+            // Across processes the item travels as UTF-16.
+            wchar_t wide[256] = L"";
+            if (SendMessageW(control, CB_GETLBTEXTLEN, i, 0) >= 256 ||
+                SendMessageW(control, CB_GETLBTEXT, i, (LPARAM)wide) == CB_ERR)
+                continue;
+            char item[512] = "";
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, item, sizeof item, NULL, NULL);
+            const int width = Extent(search->dc, item, DT_SINGLELINE | DT_NOPREFIX, 0).cx;
+            if (width > widest)
+                widest = width, longest = item;
+        }
+        lstrcpynA(text, longest.c_str(), sizeof text);
+        needW = widest + frame;
+        needH = metrics.tmHeight;
     } else if (_stricmp(className, WC_TABCONTROLA) == 0) {
         const int count = (int)SendMessageA(control, TCM_GETITEMCOUNT, 0, 0);
         RECT last = {0, 0, 0, 0};

@@ -3,17 +3,19 @@
 # Wine prefix under a virtual X display, with the escape-time "Startup" of
 # tests/gui/fixtures: every tool window the menus open, floating at its
 # default size, shows every page of its tab controls with no control
-# reaching past the window's client area (spxprobe outside) and no text,
-# check box, button, group frame or row of tabs too narrow for its text
-# (spxprobe cut). Faults are collected, and the test fails at the end with
-# every window's faults and a picture of each faulty window. Every wait
-# polls with a timeout.
+# reaching past the window's client area, or on a page that scrolls, past
+# what scrolling brings into view (spxprobe outside), and no text, check
+# box, button, group frame, drop-down box or row of tabs too narrow for
+# its text (spxprobe cut). Faults are collected, and the test fails at the
+# end with every window's faults and a picture of each faulty window.
+# Every wait polls with a timeout.
 # With SPIRALIX_WINDOWSIZES_ALL=1 it goes on to the parameter window of
 # every fractal type (a new fractal of each) and the layered fractal's
-# Layer Properties, then, in a second start, the windows that dock, docked:
-# there the pages that stack collapsible panels scroll by design and the
-# formula pages park unused rows above the page, which the check does not
-# yet tell from cut contents.
+# Layer Properties, then, in a second start, the windows that dock, docked.
+# That run is not the default yet: the formula pages of a new fractal show
+# formula parameter rows (an escape-time Mandelbrot's Bailout, the
+# quaternion Hybrid's) that the page never places, left above the page
+# where they were made, and one probe takes seconds under the emulator.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 

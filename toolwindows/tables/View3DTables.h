@@ -19,7 +19,7 @@ GRID(View3DTransformationsGrid2,
      COLUMNS(L_5PX, L_12U, L_W5, L_12U, L_W5, L_12U, L_5PX),
      ROWS(L_2PX, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_6PX_1U, L_10PX, L_6PX_1U, L_1PX, L_6PX_1U, L_1PX, L_30PX, L_W5, L_5PX))
 GRID(View3DColorsGrid,
-     COLUMNS(L_2PX, L_20PX, L_8U, L_8U_W5, L_5PX, L_5PX, L_20PX, L_6U, L_8U_W5, L_5PX, L_2PX),
+     COLUMNS(L_2PX, L_20PX, L_8U, L_7U_W5, L_5PX, L_5PX, L_20PX, L_6U, L_20PX_15U_W5, L_5PX, L_2PX),
      ROWS(L_2PX, L_6PX_1U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_5PX, L_5PX, L_6PX_1U, L_5PX, L_6PX_1U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_10PX))
 GRID(View3DGLViewGrid1,
      COLUMNS(L_2PX, L_12U, L_8U_W5, L_10PX, L_2PX),
@@ -182,7 +182,7 @@ ROW(CT_NUMBEREDIT, NK_REAL, brightness, 449, 0, "&Brightness",
     View3DColorsGrid, CELL(3, 12, 1, 1), 0, 0, 100, NO_EXTRA, ON_TAB(View3DMain, softwareTab, 2), NO_KEYS,
     "How much the light changes the brightness of the colours, 0 to 100.")
 ROW(CT_CHECKBOX, 0, smoothHeights, 450, 0, "Smooth &heights",
-    View3DColorsGrid, CELL(2, 14, 2, 2), 0, 0, 0, NO_EXTRA, ON_TAB(View3DMain, softwareTab, 2), NO_KEYS,
+    View3DColorsGrid, CELL(2, 14, 3, 2), 0, 0, 0, NO_EXTRA, ON_TAB(View3DMain, softwareTab, 2), NO_KEYS,
     "Smooths the heights before the field is drawn.")
 ROW(CT_CHECKBOX, 0, overlay, 451, 0, "O&verlay",
     View3DColorsGrid, CELL(7, 10, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(View3DMain, softwareTab, 2), NO_KEYS,
