@@ -11,7 +11,7 @@
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
 #include "document/Undo.h"
-#include "fractals/ifs/IfsFormula.h"
+#include "document/ifs/IfsFormula.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaListWindow.h"
