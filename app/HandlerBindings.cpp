@@ -49,6 +49,7 @@
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaNode.h"
+#include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ComplexPick.h"
@@ -180,23 +181,23 @@ void BindEditingHandlers()
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
     g_EntryWindowHooks.paletteView = [] {
-        return g_CurveEditorWindows.paletteView();
+        return ShownPaletteEditor();
     };
     g_EntryWindowHooks.paletteChannel = [] {
         for (int c = 0; c < 3; c++)
-            if (CurveEditor* editor = g_CurveEditorWindows.paletteEditor(c))
+            if (CurveEditor* editor = PaletteChannelEditor(c))
                 if (editor->current)
                     return c;
         return 0;
     };
     g_EntryWindowHooks.showPaletteSelection = [] {
         for (int c = 0; c < 3; c++)
-            if (CurveEditor* editor = g_CurveEditorWindows.paletteEditor(c))
+            if (CurveEditor* editor = PaletteChannelEditor(c))
                 if (editor->current)
                     ShowCurveSelection(editor);
     };
     g_EntryWindowHooks.alphaViews = [] {
-        return g_CurveEditorWindows.alphaViews();
+        return OpenAlphaChannelViews();
     };
     // A typed camera vector was straightened: the parameter window shows
     // the values as stored.
@@ -326,7 +327,6 @@ void BindWidgetCallbacks()
     g_UiHandlers.ShowCurveSelection = &ShowCurveSelection;
     g_UiHandlers.MoveSelectedKnots = &MoveSelectedKnots;
     g_UiHandlers.CurveKnotsChanged = &CurveKnotsChanged;
-    g_CurveEditorWindows.paletteEditor = [](int channel) -> CurveEditor* { return PaletteChannelEditor(channel); };
     g_UiHandlers.TimelineKeySelected = [](int controlId, NodeList* keys, Fractal* key) {
         TimelineKeySelected(controlId, keys, key);
     };

@@ -43,7 +43,6 @@ NOT_SEAM_TYPES = {
 SAME_LAYER = {
     "g_ControlEventWindows": "declared in app; the control-event tests record the window calls",
     "g_FormulaTreeWindows": "declared in app; the formula-tree event tests record the window calls",
-    "g_CurveEditorWindows": "declared in app; the curve-event tests record the window calls",
 }
 
 # Sources outside app/ that still bind slots, each with what keeps it; a
