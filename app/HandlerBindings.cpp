@@ -113,33 +113,9 @@ FormulaNode* SelectedTreeNode(int controlId)
     return tree != NULL ? static_cast<FormulaNode*>(SelectedTreeViewNode(tree->hwnd)) : NULL;
 }
 
-BOOL CALLBACK ClosePopupWithId(HWND hwnd, LPARAM windowId)
-{
-    PFrameWindow* frame = FrameObjectOf(hwnd);
-    if (frame != NULL && frame->windowId == (int)windowId)
-        PostMessageA(hwnd, WM_CLOSE, 0, 0);
-    return TRUE;
-}
-
-// The control-event glue's window side.
+// Scrolling repaints a fractal window through the control-event glue.
 void BindControlEventWindows()
 {
-    g_ControlEventWindows.mainToForeground = [] {
-        if (HWND main = MainFrameWindow())
-            SetForegroundWindow(main);
-    };
-    g_ControlEventWindows.raiseMainFrame = [] {
-        if (HWND main = MainFrameWindow())
-            SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-    };
-    g_ControlEventWindows.activateFractalWindow = [](Fractal* fractal) {
-        PFrameWindow* window = fractal->task != NULL ? fractal->task->window : NULL;
-        if (window != NULL && window->hwnd != NULL)
-            SendMessageA(GetParent(window->hwnd), WM_MDIACTIVATE, (WPARAM)window->hwnd, 0);
-    };
-    g_ControlEventWindows.closePopup = [](int windowId) {
-        EnumThreadWindows(GetCurrentThreadId(), &ClosePopupWithId, (LPARAM)windowId);
-    };
     // Scrolling repaints at the window's own scroll position.
     g_UiHandlers.RepaintFractalWindow = [](PFrameWindow* window, int, int, bool withCamera) {
         if (withCamera)
@@ -173,7 +149,6 @@ void BindEditingHandlers()
             ClearFormulaSlotControls(type, slot);
     };
     BindAnimationWindow();
-    g_ControlEventWindows.showKeyName = &ShowAnimationKeyName;
     BindOtherWindowContents();
     BindTransformationWindow();
     BindZoomWindow();
