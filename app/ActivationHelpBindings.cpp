@@ -26,8 +26,6 @@
 
 namespace {
 
-const int kFractalTreeWindow = 870;
-
 // The formula window's editor of a FormulaKind, null while the window (or
 // that kind's page) is not built.
 PFormulaEditor* FormulaEditorOf(int kind)
@@ -72,19 +70,6 @@ void ActivationChanged(PFrameWindow* window, bool activated)
     HandleWindowActivation(window->windowId, fractal, activated);
 }
 
-// Back to the Fractal Tree after a selection there activated a fractal
-// window, so that the arrow keys go on moving through the tree.
-void TreeToForeground()
-{
-    ToolWindowEntry* entry = FindToolWindowEntry(kFractalTreeWindow);
-    PFrameWindow* window = entry != NULL ? *entry->definition->slot : NULL;
-    if (window == NULL || window->hwnd == NULL)
-        return;
-    SetForegroundWindow(GetAncestor(window->hwnd, GA_ROOT));
-    PControl* tree = FindControlIn(window, FRACTAL_TREE_CONTROL);
-    if (tree != NULL && tree->hwnd != NULL)
-        SetFocus(tree->hwnd);
-}
 
 // Taking the focus away commits a number field being typed into before the
 // selection changes what the tool windows show.
@@ -140,7 +125,6 @@ void SelectFormulaRange(int kind, int start, int end, bool focus)
 void BindActivationAndHelp()
 {
     g_UiHandlers.CloseWindowById = &ActivationChanged;
-    g_ControlEventWindows.treeToForeground = &TreeToForeground;
     g_Listings.takeFocus = &TakeFocus;
     g_Listings.restoreFocus = &RestoreFocus;
     g_UiHandlers.FormulaWordAtCaret = &FormulaWordAtCaret;

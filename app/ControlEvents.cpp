@@ -22,14 +22,62 @@
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "foundation/List.h"
+#include "toolwindows/AnimationWindow.h"
+#include "toolwindows/ControlValues.h"
 #include "toolwindows/RequestRouting.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
+#include "ui/Toolkit.h"
+#include "ui/WindowProcs.h"
 #include "ui/FrameWindow.h"
 #include "view3d/CameraWidget.h"
 #include "document/Parameters3D.h"
 
-SEAM_GLOBAL(ControlEventWindows, g_ControlEventWindows);
 
 namespace {
+
+HWND MainFrameWindow()
+{
+    return g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
+}
+
+void MainToForeground()
+{
+    if (HWND main = MainFrameWindow())
+        SetForegroundWindow(main);
+}
+
+// Raised without taking the activation from the window that has it.
+void RaiseMainFrame()
+{
+    if (HWND main = MainFrameWindow())
+        SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL CALLBACK ClosePopupWithId(HWND hwnd, LPARAM windowId)
+{
+    PFrameWindow* frame = FrameObjectOf(hwnd);
+    if (frame != NULL && frame->windowId == (int)windowId)
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+const int kFractalTreeWindow = 870;
+
+// Back to the Fractal Tree after a selection there activated a fractal
+// window, so that the arrow keys go on moving through the tree.
+void TreeToForeground()
+{
+    ToolWindowEntry* entry = FindToolWindowEntry(kFractalTreeWindow);
+    PFrameWindow* window = entry != NULL ? *entry->definition->slot : NULL;
+    if (window == NULL || window->hwnd == NULL)
+        return;
+    SetForegroundWindow(GetAncestor(window->hwnd, GA_ROOT));
+    PControl* tree = FindControlIn(window, FRACTAL_TREE_CONTROL);
+    if (tree != NULL && tree->hwnd != NULL)
+        SetFocus(tree->hwnd);
+}
+
 
 FractalFolder* AsFolder(ListNode* node)
 {
@@ -165,15 +213,22 @@ ListNode* CanDropOnFractalTree(int controlId, ListNode* dragged, ListNode* targe
     return IsAnimation(onto->folder) ? NULL : onto->folder;
 }
 
+void ActivateFractalWindow(Fractal* fractal)
+{
+    PFrameWindow* window = fractal->task != NULL ? fractal->task->window : NULL;
+    if (window != NULL && window->hwnd != NULL)
+        SendMessageA(GetParent(window->hwnd), WM_MDIACTIVATE, (WPARAM)window->hwnd, 0);
+}
+
 int HandleItemActivated(int controlId)
 {
     if (FormulaTreeActivated(controlId))
         return 0;
     if (controlId == FRACTAL_TREE_CONTROL) {
-        g_ControlEventWindows.mainToForeground();
+        MainToForeground();
         if (CurrentFractal() != NULL)
             g_UiHandlers.ButtonClicked(FRACTAL_TREE_OPEN_BUTTON);
-        g_ControlEventWindows.treeToForeground();
+        TreeToForeground();
     }
     return 0;
 }
@@ -204,9 +259,9 @@ void TreeSelectionChanged(int controlId, ListNode* item, bool userFlag)
         fractal = fractal->baseFractal;
     }
     if (fractal->task != NULL && fractal->task->window != NULL) {
-        g_ControlEventWindows.mainToForeground();
-        g_ControlEventWindows.activateFractalWindow(fractal);
-        g_ControlEventWindows.treeToForeground();
+        MainToForeground();
+        ActivateFractalWindow(fractal);
+        TreeToForeground();
     }
     SelectFractal(fractal, true);
 }
@@ -249,7 +304,7 @@ void TimelineKeySelected(int controlId, FractalFolder* animation, Fractal* key)
 {
     if (controlId != ANIMATION_TIMELINE_CONTROL || animation == NULL)
         return;
-    g_ControlEventWindows.showKeyName(key != NULL ? key->name : "");
+    ShowAnimationKeyName(key != NULL ? key->name : "");
     animation->currentKey = key;
 }
 
@@ -268,14 +323,14 @@ void HandleWindowActivation(int windowId, Fractal* fractal, bool active)
         static const int kPopups[] = {WID_PRESET_PALETTES_POPUP, WID_PRESET_DEFINITIONS_POPUP,
                                       WID_COLOUR_CHOOSER_POPUP, WID_FORMULA_BROWSER_POPUP};
         for (int id : kPopups)
-            g_ControlEventWindows.closePopup(id);
+            EnumThreadWindows(GetCurrentThreadId(), &ClosePopupWithId, (LPARAM)id);
         return;
     }
     if (windowId == WID_FRACTAL_WINDOW) {
         if (fractal != NULL)
             SelectFractal(fractal, false);
     } else {
-        g_ControlEventWindows.raiseMainFrame();
+        RaiseMainFrame();
     }
 }
 
@@ -306,5 +361,5 @@ void RepaintFractalWindowWithCamera(PFrameWindow* window)
     Fractal* fractal = window != NULL ? FindFractalByWindow(window) : NULL;
     if (fractal != NULL && fractal->task != NULL && fractal->task->cameraWidget != NULL &&
         fractal->task->cameraWidget->shown)
-        g_ControlEventWindows.updateCameraTooltips(fractal);
+        fractal->task->cameraWidget->UpdateTooltips();
 }

@@ -6,7 +6,6 @@
 // list nodes they stand for (a FractalFolder or a Fractal). Main thread only.
 #pragma once
 
-#include "foundation/Seam.h"
 
 class Fractal;
 class FractalFolder;
@@ -27,24 +26,8 @@ enum {
     FRACTAL_TREE_OPEN_BUTTON = 206,
 };
 
-// What the glue asks of the windows; the application binds them (unbound in
-// tests and tools they do nothing).
-#define CONTROL_EVENT_WINDOWS_SLOTS(REQUIRED, OPTIONAL)                        \
-    /* The main frame to the foreground; the Fractal Tree's window to the */   \
-    /* foreground; the fractal's MDI child activated. */                       \
-    REQUIRED(mainToForeground, void())                                         \
-    REQUIRED(treeToForeground, void())                                         \
-    REQUIRED(activateFractalWindow, void(Fractal* fractal))                    \
-    /* The main frame raised to the top without being activated. */            \
-    REQUIRED(raiseMainFrame, void())                                           \
-    /* Closes the popup with this window id when it is open. */                \
-    REQUIRED(closePopup, void(int windowId))                                   \
-    /* The Animation window's key-name field. */                               \
-    REQUIRED(showKeyName, void(const char* name))                              \
-    /* Registers the camera widget's handle tooltips with the window again. */ \
-    REQUIRED(updateCameraTooltips, void(Fractal* fractal))
-SEAM_TABLE(ControlEventWindows, CONTROL_EVENT_WINDOWS_SLOTS);
-extern ControlEventWindows g_ControlEventWindows;
+// The fractal's MDI child activated, when it has a window.
+void ActivateFractalWindow(Fractal* fractal);
 
 // A fractal dropped onto target (a folder, a fractal or null); with the
 // layer flag and no target it becomes a layer of the current fractal.

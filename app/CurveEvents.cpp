@@ -9,7 +9,9 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "foundation/Spline.h"
@@ -23,12 +25,41 @@
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "foundation/CurveKnot.h"
+#include "app/PaletteEditorFields.h"
+#include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/AlphaChannelWindow.h"
+#include "toolwindows/ControlValues.h"
 #include "toolwindows/PaletteEditorViews.h"
-
-SEAM_GLOBAL(CurveEditorWindows, g_CurveEditorWindows);
+#include "ui/Control.h"
+#include "ui/widgets/DisplayField.h"
 
 namespace {
+
+// The "Height:" text beside a height-curve editor carries no id of its
+// own: it is found among the editor's sibling controls by its caption.
+const char kHeightCaption[] = "Height:";
+
+BOOL CALLBACK ShowInHeightCaption(HWND child, LPARAM text)
+{
+    char caption[64];
+    if (GetDlgCtrlID(child) != 32766 || GetWindowTextA(child, caption, sizeof caption) <= 0 ||
+        strncmp(caption, kHeightCaption, sizeof kHeightCaption - 1) != 0)
+        return TRUE;
+    const char* value = reinterpret_cast<const char*>(text);
+    std::string shown = *value ? std::string(kHeightCaption) + " " + value : std::string(kHeightCaption);
+    SetWindowTextA(child, shown.c_str());
+    return FALSE;
+}
+
+void ShowHeightValue(int controlId, const char* text)
+{
+    PControl* editor = FindToolControl(controlId);
+    if (editor == nullptr || editor->hwnd == nullptr)
+        return;
+    HWND page = GetParent(editor->hwnd);
+    if (page != nullptr)
+        EnumChildWindows(page, &ShowInHeightCaption, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
+}
 
 int PaletteChannel(const CurveEditor* editor)
 {
@@ -155,7 +186,7 @@ std::vector<CurveEditor*> LinkedEditors(CurveEditor* editor, Fractal* fractal)
     std::vector<CurveEditor*> editors;
     if (PaletteChannel(editor) >= 0 && fractal != NULL && fractal->palette.knotmode == KNOTMODE_ALL) {
         for (int c = 0; c < 3; c++)
-            if (CurveEditor* e = g_CurveEditorWindows.paletteEditor(c))
+            if (CurveEditor* e = PaletteChannelEditor(c))
                 editors.push_back(e);
     }
     if (editors.empty())
@@ -165,7 +196,7 @@ std::vector<CurveEditor*> LinkedEditors(CurveEditor* editor, Fractal* fractal)
 
 void ApplyPalette(Fractal* fractal)
 {
-    PaletteEditorView* view = g_CurveEditorWindows.paletteView();
+    PaletteEditorView* view = ShownPaletteEditor();
     if (view != NULL)
         view->ApplyPaletteChange();
     else
@@ -174,7 +205,7 @@ void ApplyPalette(Fractal* fractal)
 
 AlphaChannelViews* AlphaViews()
 {
-    return g_CurveEditorWindows.alphaViews();
+    return OpenAlphaChannelViews();
 }
 
 // The height curve changed: the next render of the OpenGL view takes its
@@ -312,7 +343,7 @@ void ShowCurvePosition(CurveEditor* editor, double x, double y)
     if (editor == NULL || !editor->IsHeightCurve())
         return;
     if (x < editor->xMin || x > editor->xMax || editor->knots->IsEmpty()) {
-        g_CurveEditorWindows.showHeightValue(editor->controlId, "");
+        ShowHeightValue(editor->controlId, "");
         return;
     }
     // The value of the cubic curve the editor draws.
@@ -326,7 +357,7 @@ void ShowCurvePosition(CurveEditor* editor, double x, double y)
     spline.Compute(SPLINE_END_CLAMPED);
     char text[32];
     snprintf(text, sizeof text, "%.3lg", spline.Evaluate(x));
-    g_CurveEditorWindows.showHeightValue(editor->controlId, text);
+    ShowHeightValue(editor->controlId, text);
 }
 
 void MoveSelectedKnots(CurveEditor* editor, int dx, int dy)
@@ -380,7 +411,7 @@ void CurveKnotsChanged(CurveEditor* editor, int change)
         if (fractal != NULL)
             ApplyPalette(fractal);
         for (int c = 0; c < 3; c++) {
-            CurveEditor* e = g_CurveEditorWindows.paletteEditor(c);
+            CurveEditor* e = PaletteChannelEditor(c);
             (e != NULL ? e : editor)->RedrawPlot();
         }
     } else {
@@ -400,7 +431,7 @@ void ShowCurveSelection(CurveEditor* editor)
     fields.position = FormatInt(Round(knot->x));
     int channel = PaletteChannel(editor);
     if (channel >= 0) {
-        g_CurveEditorWindows.redrawPalettePreviews();
+        RedrawPalettePreviews();
         const Palette& palette = fractal->palette;
         int index = Round(palette.offset) + Round(knot->x);
         if (index > PALETTE_SIZE - 1)
@@ -433,5 +464,5 @@ void ShowCurveSelection(CurveEditor* editor)
     } else {
         return;
     }
-    g_CurveEditorWindows.showFields(editor->controlId, fields);
+    ShowCurveFields(editor->controlId, fields);
 }

@@ -6,16 +6,11 @@
 // editor without its window, so they run without one.
 #pragma once
 
-#include "foundation/Seam.h"
-
 #include <windows.h>
 
 #include <string>
 
 #include "ui/widgets/CurveEditor.h"
-
-class AlphaChannelViews;
-class PaletteEditorView;
 
 // The x samples (0..255 over the x range) a drag touches: all of them when
 // the editor has at most one knot, else the spans between the neighbours of
@@ -33,23 +28,6 @@ struct CurveBand {
 // before and after.
 void MoveKnotsOfEditor(CurveEditor& editor, int dx, int dy, bool moveY, CurveBand* before,
                        CurveBand* after);
-
-// What the curve glue asks of the windows; the application binds them
-// (unbound in tests and tools they do nothing and answer null).
-#define CURVE_EDITOR_WINDOWS_SLOTS(REQUIRED, OPTIONAL)                          \
-    /* The palette editor's curve editor of channel 0..2, and its view. */      \
-    REQUIRED(paletteEditor, CurveEditor*(int channel))                          \
-    REQUIRED(paletteView, PaletteEditorView*())                                 \
-    /* The alpha channel window's views. */                                     \
-    REQUIRED(alphaViews, AlphaChannelViews*())                                  \
-    /* The channel previews of the palette editor. */                           \
-    REQUIRED(redrawPalettePreviews, void())                                     \
-    /* The value fields of the current knot (see CurveFields). */               \
-    REQUIRED(showFields, void(int controlId, const struct CurveFields& fields)) \
-    /* The text field beside a height-curve editor. */                          \
-    REQUIRED(showHeightValue, void(int controlId, const char* text))
-SEAM_TABLE(CurveEditorWindows, CURVE_EDITOR_WINDOWS_SLOTS);
-extern CurveEditorWindows g_CurveEditorWindows;
 
 // The fields ShowCurveSelection fills: position and, for palette channels,
 // the colour (swatch, red, green, blue) and the three samples of the

@@ -224,10 +224,6 @@ void BindFractalWindows()
     g_TaskHooks.drawImageColumns = &InvalidateImageColumns;
     g_RemoveCameraTooltips = &RemoveCameraTooltips;
     g_AddCameraTooltips = &AddCameraTooltips;
-    g_ControlEventWindows.updateCameraTooltips = [](Fractal* fractal) {
-        if (fractal->task != NULL && fractal->task->cameraWidget != NULL)
-            fractal->task->cameraWidget->UpdateTooltips();
-    };
     g_UiHandlers.PaintFractalWindow = &PaintFractalWindow;
     g_UiHandlers.MouseClicked = &MouseClickedGuarded;
     g_UiHandlers.MouseMoved = &MouseMovedGuarded;

@@ -49,6 +49,7 @@
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaNode.h"
+#include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ComplexPick.h"
@@ -112,33 +113,9 @@ FormulaNode* SelectedTreeNode(int controlId)
     return tree != NULL ? static_cast<FormulaNode*>(SelectedTreeViewNode(tree->hwnd)) : NULL;
 }
 
-BOOL CALLBACK ClosePopupWithId(HWND hwnd, LPARAM windowId)
-{
-    PFrameWindow* frame = FrameObjectOf(hwnd);
-    if (frame != NULL && frame->windowId == (int)windowId)
-        PostMessageA(hwnd, WM_CLOSE, 0, 0);
-    return TRUE;
-}
-
-// The control-event glue's window side.
+// Scrolling repaints a fractal window through the control-event glue.
 void BindControlEventWindows()
 {
-    g_ControlEventWindows.mainToForeground = [] {
-        if (HWND main = MainFrameWindow())
-            SetForegroundWindow(main);
-    };
-    g_ControlEventWindows.raiseMainFrame = [] {
-        if (HWND main = MainFrameWindow())
-            SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-    };
-    g_ControlEventWindows.activateFractalWindow = [](Fractal* fractal) {
-        PFrameWindow* window = fractal->task != NULL ? fractal->task->window : NULL;
-        if (window != NULL && window->hwnd != NULL)
-            SendMessageA(GetParent(window->hwnd), WM_MDIACTIVATE, (WPARAM)window->hwnd, 0);
-    };
-    g_ControlEventWindows.closePopup = [](int windowId) {
-        EnumThreadWindows(GetCurrentThreadId(), &ClosePopupWithId, (LPARAM)windowId);
-    };
     // Scrolling repaints at the window's own scroll position.
     g_UiHandlers.RepaintFractalWindow = [](PFrameWindow* window, int, int, bool withCamera) {
         if (withCamera)
@@ -172,7 +149,6 @@ void BindEditingHandlers()
             ClearFormulaSlotControls(type, slot);
     };
     BindAnimationWindow();
-    g_ControlEventWindows.showKeyName = &ShowAnimationKeyName;
     BindOtherWindowContents();
     BindTransformationWindow();
     BindZoomWindow();
@@ -180,23 +156,23 @@ void BindEditingHandlers()
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
     g_EntryWindowHooks.paletteView = [] {
-        return g_CurveEditorWindows.paletteView();
+        return ShownPaletteEditor();
     };
     g_EntryWindowHooks.paletteChannel = [] {
         for (int c = 0; c < 3; c++)
-            if (CurveEditor* editor = g_CurveEditorWindows.paletteEditor(c))
+            if (CurveEditor* editor = PaletteChannelEditor(c))
                 if (editor->current)
                     return c;
         return 0;
     };
     g_EntryWindowHooks.showPaletteSelection = [] {
         for (int c = 0; c < 3; c++)
-            if (CurveEditor* editor = g_CurveEditorWindows.paletteEditor(c))
+            if (CurveEditor* editor = PaletteChannelEditor(c))
                 if (editor->current)
                     ShowCurveSelection(editor);
     };
     g_EntryWindowHooks.alphaViews = [] {
-        return g_CurveEditorWindows.alphaViews();
+        return OpenAlphaChannelViews();
     };
     // A typed camera vector was straightened: the parameter window shows
     // the values as stored.
@@ -326,7 +302,6 @@ void BindWidgetCallbacks()
     g_UiHandlers.ShowCurveSelection = &ShowCurveSelection;
     g_UiHandlers.MoveSelectedKnots = &MoveSelectedKnots;
     g_UiHandlers.CurveKnotsChanged = &CurveKnotsChanged;
-    g_CurveEditorWindows.paletteEditor = [](int channel) -> CurveEditor* { return PaletteChannelEditor(channel); };
     g_UiHandlers.TimelineKeySelected = [](int controlId, NodeList* keys, Fractal* key) {
         TimelineKeySelected(controlId, keys, key);
     };

@@ -282,7 +282,7 @@ int LoadFractalImage(const char* path, const char* name)
         // The image opens in front, as the active window.
         if (kept->task != NULL && kept->task->window != NULL) {
             kept->task->window->Show(true);
-            g_ControlEventWindows.activateFractalWindow(kept);
+            ActivateFractalWindow(kept);
         }
     }
     WorkerErrorCode = 0;

@@ -49,6 +49,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusHint.h"
+#include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ControlValues.h"
@@ -754,7 +755,7 @@ void GradientCommand(int action)
 
 void AlphaCommand(int action)
 {
-    HandleAlphaMenuCommand(g_CurveEditorWindows.alphaViews(), CurrentFractal(), action);
+    HandleAlphaMenuCommand(OpenAlphaChannelViews(), CurrentFractal(), action);
 }
 
 // The layer list's and the formula window's commands that their windows'

@@ -16,9 +16,7 @@
 #include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/CurveEditor.h"
 
-namespace {
-
-void ShowFields(int controlId, const CurveFields& fields)
+void ShowCurveFields(int controlId, const CurveFields& fields)
 {
     if (controlId == ALPHA_CURVE_EDITOR) {
         WriteControlText(2035, fields.position.c_str());
@@ -38,20 +36,19 @@ void ShowFields(int controlId, const CurveFields& fields)
                                                            GetBValue(fields.swatch));
 }
 
-}  // namespace
+PaletteEditorView* ShownPaletteEditor()
+{
+    return g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen() ? g_PaletteEditor : nullptr;
+}
+
+void RedrawPalettePreviews()
+{
+    if (g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen())
+        DrawPaletteChannelPreviews(g_PaletteEditor, true);
+}
 
 void BindPaletteEditorFields()
 {
-    g_CurveEditorWindows.paletteView = []() -> PaletteEditorView* {
-        return g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen() ? g_PaletteEditor : nullptr;
-    };
-    g_CurveEditorWindows.alphaViews = &OpenAlphaChannelViews;
-    g_CurveEditorWindows.showFields = &ShowFields;
-    // A newly selected knot gives the channel strips their base colour.
-    g_CurveEditorWindows.redrawPalettePreviews = [] {
-        if (g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen())
-            DrawPaletteChannelPreviews(g_PaletteEditor, true);
-    };
     g_EntryWindowHooks.showAlphaSelection = [] {
         if (AlphaChannelViews* views = OpenAlphaChannelViews())
             views->ShowSelection();

@@ -3,5 +3,16 @@
 // palette operations repaint.
 #pragma once
 
-// Binds the curve glue's window slots for both windows.
+struct CurveFields;
+class PaletteEditorView;
+
+// The palette editor while its window is open, else null.
+PaletteEditorView* ShownPaletteEditor();
+// The current knot's fields in the palette editor or, for the alpha
+// editor's id, the alpha channel window.
+void ShowCurveFields(int controlId, const CurveFields& fields);
+// A newly selected knot gives the channel strips their base colour.
+void RedrawPalettePreviews();
+
+// The entry hooks that show the alpha window's selection.
 void BindPaletteEditorFields();

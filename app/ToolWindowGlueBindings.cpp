@@ -94,7 +94,6 @@ void BindCommentWindow()
 // The escape-time page's tab that edits the inside colouring.
 const int kInsideColouringTab = 3;
 const int kOutsideColouringTab = 4;
-const char kHeightCaption[] = "Height:";
 
 void RefreshAfterCameraMove(Fractal* fractal, int target)
 {
@@ -163,30 +162,6 @@ bool IsOpenInEditor(FormulaNode* entry)
     return text != nullptr;
 }
 
-// The "Height:" text beside a height-curve editor carries no id of its
-// own: it is found among the editor's sibling controls by its caption.
-BOOL CALLBACK ShowInHeightCaption(HWND child, LPARAM text)
-{
-    char caption[64];
-    if (GetDlgCtrlID(child) != 32766 || GetWindowTextA(child, caption, sizeof caption) <= 0 ||
-        strncmp(caption, kHeightCaption, sizeof kHeightCaption - 1) != 0)
-        return TRUE;
-    const char* value = reinterpret_cast<const char*>(text);
-    std::string shown = *value ? std::string(kHeightCaption) + " " + value : std::string(kHeightCaption);
-    SetWindowTextA(child, shown.c_str());
-    return FALSE;
-}
-
-void ShowHeightValue(int controlId, const char* text)
-{
-    PControl* editor = FindToolControl(controlId);
-    if (editor == nullptr || editor->hwnd == nullptr)
-        return;
-    HWND page = GetParent(editor->hwnd);
-    if (page != nullptr)
-        EnumChildWindows(page, &ShowInHeightCaption, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
-}
-
 }  // namespace
 
 void BindToolWindowGlue()
@@ -204,5 +179,4 @@ void BindToolWindowGlue()
     g_FormulaTreeWindows.coloringSlot = [] {
         return g_EscapeTimePage.currentTab == kInsideColouringTab ? kInsideColouringTab : kOutsideColouringTab;
     };
-    g_CurveEditorWindows.showHeightValue = &ShowHeightValue;
 }

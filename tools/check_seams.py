@@ -41,9 +41,7 @@ NOT_SEAM_TYPES = {
 # it; a new one fails. Each entry is a test's recorder still to be
 # rewritten against the real function (then the slot goes).
 SAME_LAYER = {
-    "g_ControlEventWindows": "declared in app; the control-event tests record the window calls",
     "g_FormulaTreeWindows": "declared in app; the formula-tree event tests record the window calls",
-    "g_CurveEditorWindows": "declared in app; the curve-event tests record the window calls",
 }
 
 # Sources outside app/ that still bind slots, each with what keeps it; a

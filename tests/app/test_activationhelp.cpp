@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <htmlhelp.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,21 @@
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
+#include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 
 namespace {
 
 std::vector<std::string> g_calls;
+
+// True when window a lies above b in the z-order.
+bool IsAbove(HWND a, HWND b)
+{
+    for (HWND w = GetWindow(b, GW_HWNDPREV); w != nullptr; w = GetWindow(w, GW_HWNDPREV))
+        if (w == a)
+            return true;
+    return false;
+}
 std::vector<HWND> g_focusAtRefresh;
 
 class ActivationAndHelp : public FolderFixture {
@@ -43,13 +54,16 @@ protected:
         FolderFixture::SetUp();
         StartToolkitOnce();
         savedUi = g_UiHandlers;
-        savedWindows = g_ControlEventWindows;
         savedHelp = g_HelpCalls;
+        savedMain = g_Toolkit.mainFrame;
         g_calls.clear();
         g_focusAtRefresh.clear();
         BindActivationAndHelp();
-        g_ControlEventWindows.closePopup = [](int id) { g_calls.push_back("close " + std::to_string(id)); };
-        g_ControlEventWindows.raiseMainFrame = [] { g_calls.push_back("raise"); };
+        // The close a popup is asked for reaches the window as WM_CLOSE.
+        g_UiHandlers.ConfirmWindowClose = [](PFrameWindow* w) {
+            g_calls.push_back("close " + std::to_string(w->windowId));
+            return 0;
+        };
         g_Listings.updateToolWindow = [](int) { g_focusAtRefresh.push_back(GetFocus()); };
         g_UiHandlers.ShowHelpALink = [](const char* link) { g_calls.push_back(std::string("alink ") + link); };
         g_UiHandlers.ShowWindowHelp = [](HWND, int) { g_calls.push_back("window help"); };
@@ -66,8 +80,8 @@ protected:
         delete b->task;
         a->task = b->task = nullptr;
         g_UiHandlers = savedUi;
-        g_ControlEventWindows = savedWindows;
         g_HelpCalls = savedHelp;
+        g_Toolkit.mainFrame = savedMain;
         g_FormulaEditorSelectRange = nullptr;
         FolderFixture::TearDown();
     }
@@ -83,8 +97,8 @@ protected:
     }
 
     UiHandlers savedUi;
-    ControlEventWindows savedWindows;
     HelpCalls savedHelp;
+    PFrameWindow* savedMain;
     PFrameWindow windowA, windowB;
     FractalFolder *one, *two;
     Fractal *a, *b;
@@ -94,6 +108,10 @@ protected:
 // fractal window's fractal becomes current, which the tool windows follow.
 TEST_F(ActivationAndHelp, ActivatedFractalWindowMakesItsFractalCurrent)
 {
+    std::vector<std::unique_ptr<PFrameWindow>> popups;
+    for (int id : {WID_FORMULA_BROWSER_POPUP, WID_COLOUR_CHOOSER_POPUP, WID_PRESET_DEFINITIONS_POPUP,
+                   WID_PRESET_PALETTES_POPUP})
+        popups.emplace_back(new PFrameWindow("popup", id, WT_TOOL, true, false, 0, 0, 100, 80, false, false));
     SelectFractal(a, true);
     g_UiHandlers.CloseWindowById(&windowB, true);
     EXPECT_EQ(two, CurrentFolder);
@@ -107,11 +125,22 @@ TEST_F(ActivationAndHelp, ActivatedFractalWindowMakesItsFractalCurrent)
         << "once for the deactivations of one change";
     EXPECT_EQ(b, CurrentFractal()) << "deactivation selects nothing";
 
+    // Any other window's activation raises the main frame (not made
+    // before, so that its activation plays no part above).
     g_calls.clear();
+    PFrameWindow main("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, false, false);
+    ShowWindow(main.hwnd, SW_SHOWNA);
+    g_Toolkit.mainFrame = &main;
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr,
+                                 nullptr);
+    ASSERT_TRUE(IsAbove(other, main.hwnd));
     PFrameWindow tool;
     tool.windowId = 198;
     g_UiHandlers.CloseWindowById(&tool, true);
-    EXPECT_EQ(std::vector<std::string>{"raise"}, g_calls);
+    EXPECT_TRUE(IsAbove(main.hwnd, other)) << "the main frame raised";
+    DestroyWindow(other);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(b, CurrentFractal());
     g_UiHandlers.CloseWindowById(nullptr, true);  // a window still being made
 }
@@ -123,19 +152,22 @@ TEST_F(ActivationAndHelp, OpeningAPopupDoesNotCloseIt)
 {
     PFrameWindow tool("Parameters", 198, WT_TOOL, true, false, 0, 0, 300, 200, true, false);
     PFrameWindow popup("Colour", WID_COLOUR_CHOOSER_POPUP, WT_TOOL, true, false, 20, 20, 200, 100, false, false);
+    PFrameWindow palettes("Palettes", WID_PRESET_PALETTES_POPUP, WT_TOOL, true, false, 0, 0, 100, 80, false, false);
     SetActiveWindow(tool.hwnd);
     ASSERT_EQ(tool.hwnd, GetActiveWindow());
     g_calls.clear();
     ShowWindow(popup.hwnd, SW_SHOW);
+    SetWindowPos(popup.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetActiveWindow(popup.hwnd);
     ASSERT_EQ(popup.hwnd, GetActiveWindow());
     PumpUntil([] { return false; }, 300);
-    EXPECT_EQ(std::vector<std::string>{"raise"}, g_calls) << "only the popup's activation";
+    EXPECT_TRUE(g_calls.empty()) << "only the popup's activation, which closes nothing";
 
     g_calls.clear();
     SetActiveWindow(tool.hwnd);
-    PumpUntil([] { return g_calls.size() >= 5; });
-    EXPECT_EQ((std::vector<std::string>{"raise", "close 1910", "close 2610", "close 1600", "close 1900"}), g_calls);
+    PumpUntil([] { return g_calls.size() >= 2; });
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ((std::vector<std::string>{"close 1910", "close 1600"}), g_calls);
 }
 
 // After a selection in the Fractal Tree activated a fractal window, the
@@ -156,7 +188,7 @@ TEST_F(ActivationAndHelp, FractalTreeGetsTheFocusBack)
     SetFocus(other.hwnd);
     ASSERT_EQ(other.hwnd, GetFocus());
 
-    g_ControlEventWindows.treeToForeground();
+    HandleItemActivated(FRACTAL_TREE_CONTROL);  // no current fractal: no open
     EXPECT_EQ(tree->hwnd, GetFocus());
     delete tree;
     delete treeWindow;

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,38 @@
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "tests/document/FolderTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/Layouts.h"
 #include "toolwindows/RequestRouting.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
+#include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
 
 namespace {
 
 std::vector<std::string> g_windowCalls;
+
+// True when window a lies above b in the z-order.
+bool IsAbove(HWND a, HWND b)
+{
+    for (HWND w = GetWindow(b, GW_HWNDPREV); w != nullptr; w = GetWindow(w, GW_HWNDPREV))
+        if (w == a)
+            return true;
+    return false;
+}
+
+// The window layouts and a shown main frame, made once: the real tool
+// windows open over them.
+bool PrepareToolWindows()
+{
+    static bool s_Built = BuildWindowLayouts();
+    if (g_Toolkit.mainFrame == nullptr)
+        g_Toolkit.mainFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+    return s_Built;
+}
 
 class ControlEvents : public FolderFixture {
 protected:
@@ -26,10 +54,14 @@ protected:
     {
         FolderFixture::SetUp();
         g_windowCalls.clear();
-        g_ControlEventWindows.mainToForeground = [] { g_windowCalls.push_back("main"); };
-        g_ControlEventWindows.treeToForeground = [] { g_windowCalls.push_back("tree"); };
-        g_ControlEventWindows.raiseMainFrame = [] { g_windowCalls.push_back("raise"); };
-        g_ControlEventWindows.closePopup = [](int id) { g_windowCalls.push_back("close " + std::to_string(id)); };
+        StartToolkitOnce();
+        ASSERT_TRUE(PrepareToolWindows());
+        savedUi = g_UiHandlers;
+        // The close a popup is asked for reaches the window as WM_CLOSE.
+        g_UiHandlers.ConfirmWindowClose = [](PFrameWindow* w) {
+            g_windowCalls.push_back("close " + std::to_string(w->windowId));
+            return 0;
+        };
         plain1 = NewFolder("Plain1");
         plain2 = NewFolder("Plain2");
         anim1 = NewFolder("Anim1", FOLDER_ANIMATION);
@@ -42,8 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        g_ControlEventWindows = ControlEventWindows{};
-        g_UiHandlers.ButtonClicked = savedClick;
+        g_UiHandlers = savedUi;
         FolderFixture::TearDown();
     }
     Fractal* Add(FractalFolder* folder, const char* name, int type = FT_PLASMA)
@@ -53,7 +84,7 @@ protected:
         return f;
     }
 
-    void (*savedClick)(int) = g_UiHandlers.ButtonClicked.Get();
+    UiHandlers savedUi;
     FractalFolder *plain1, *plain2, *anim1, *anim2;
     Fractal *p1, *p2, *a1, *a1b, *a2;
 };
@@ -148,6 +179,7 @@ TEST_F(ControlEvents, DropWithoutTargetAddsALayer)
 // shown through its layered fractal with the layer selected there.
 TEST_F(ControlEvents, TreeSelection)
 {
+    const HWND foreground = GetForegroundWindow();
     Fractal* layered = Add(plain1, "Base", FT_LAYERED);
     Fractal* layerA = Named("LA");
     Fractal* layerB = Named("LB");
@@ -166,6 +198,7 @@ TEST_F(ControlEvents, TreeSelection)
     TreeSelectionChanged(FRACTAL_TREE_CONTROL, p2, false);
     EXPECT_EQ(plain1, CurrentFolder) << "a selection not made by the user changes nothing";
     EXPECT_TRUE(g_windowCalls.empty()) << "no fractal has a window";
+    EXPECT_EQ(foreground, GetForegroundWindow()) << "no fractal has a window";
 }
 
 // The expanded notices of the fractal tree mark folders and layered
@@ -212,32 +245,58 @@ TEST_F(ControlEvents, RenamingFoldersAndFractals)
 // its fractal, any other window raises the main frame.
 TEST_F(ControlEvents, WindowActivation)
 {
+    // Made in the reverse of the order they are closed in, so that only
+    // the glue's order makes the list come out so; window 400 is no popup.
+    const int ids[] = {WID_FORMULA_BROWSER_POPUP, WID_COLOUR_CHOOSER_POPUP, WID_PRESET_DEFINITIONS_POPUP,
+                       WID_PRESET_PALETTES_POPUP, 400};
+    std::vector<std::unique_ptr<PFrameWindow>> popups;
+    for (int id : ids)
+        popups.emplace_back(new PFrameWindow("popup", id, WT_TOOL, true, false, 0, 0, 100, 80, false, false));
     HandleWindowActivation(WID_COLOUR_CHOOSER_POPUP, nullptr, false);
+    PumpUntil([] { return g_windowCalls.size() >= 4; });
+    PumpUntil([] { return false; }, 200);
     EXPECT_EQ((std::vector<std::string>{"close 1910", "close 2610", "close 1600", "close 1900"}), g_windowCalls);
     g_windowCalls.clear();
+
+    // The main frame under another window comes to the top, the other
+    // window keeping the activation.
+    HWND main = g_Toolkit.mainFrame->hwnd;
+    ShowWindow(main, SW_SHOWNA);
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr,
+                                 nullptr);
+    SetActiveWindow(other);
+    ASSERT_TRUE(IsAbove(other, main));
     HandleWindowActivation(WID_FRACTAL_WINDOW, p2, true);
     EXPECT_EQ(plain2, CurrentFolder);
     EXPECT_EQ(p2, CurrentFractal());
-    EXPECT_TRUE(g_windowCalls.empty());
+    EXPECT_TRUE(IsAbove(other, main)) << "a fractal window raises nothing";
     HandleWindowActivation(400, nullptr, true);
-    EXPECT_EQ(std::vector<std::string>{"raise"}, g_windowCalls);
+    EXPECT_TRUE(IsAbove(main, other)) << "the main frame raised";
+    EXPECT_EQ(other, GetActiveWindow());
+    EXPECT_TRUE(g_windowCalls.empty());
+    DestroyWindow(other);
 }
 
 // The selected key becomes the animation's current key and its name is
 // shown; no key clears both.
 TEST_F(ControlEvents, TimelineKeySelection)
 {
-    static std::string shown;
-    shown = "?";
-    g_ControlEventWindows.showKeyName = [](const char* name) { shown = name; };
+    ASSERT_NE(0, OpenToolWindow(WID_ANIM));
+    auto shown = [] {
+        char text[64] = "?";
+        ReadControlText(506, text, sizeof text);  // the key-name field
+        return std::string(text);
+    };
     TimelineKeySelected(ANIMATION_TIMELINE_CONTROL, anim1, a1b);
     EXPECT_EQ(a1b, anim1->currentKey);
-    EXPECT_EQ("a1b", shown);
+    EXPECT_EQ("a1b", shown());
     TimelineKeySelected(ANIMATION_TIMELINE_CONTROL, anim1, nullptr);
     EXPECT_EQ(nullptr, anim1->currentKey);
-    EXPECT_EQ("", shown);
+    EXPECT_EQ("", shown());
     TimelineKeySelected(FRACTAL_TREE_CONTROL, anim1, a1);
     EXPECT_EQ(nullptr, anim1->currentKey) << "other controls";
+    EXPECT_EQ("", shown());
+    CloseToolWindow(WID_ANIM, false);
 }
 
 // Activating a tree item opens the current fractal through button 206,
@@ -246,17 +305,26 @@ TEST_F(ControlEvents, TreeActivationRunsTheOpenButton)
 {
     static std::vector<int> clicked;
     clicked.clear();
+    static HWND foregroundAtClick;
+    foregroundAtClick = nullptr;
     g_UiHandlers.ButtonClicked = [](int id) {
         clicked.push_back(id);
-        g_windowCalls.push_back("button");
+        foregroundAtClick = GetForegroundWindow();
     };
+    ShowWindow(g_Toolkit.mainFrame->hwnd, SW_SHOWNA);
+    ASSERT_NE(0, OpenToolWindow(WID_FRACTALTREE));
+    PControl* tree = FindToolControl(FRACTAL_TREE_CONTROL);
+    ASSERT_NE(nullptr, tree);
     HandleItemActivated(FRACTAL_TREE_CONTROL);
     EXPECT_TRUE(clicked.empty()) << "no current fractal";
     SelectFractal(p1, true);
-    g_windowCalls.clear();
+    SetFocus(nullptr);
     EXPECT_EQ(0, HandleItemActivated(FRACTAL_TREE_CONTROL));
     EXPECT_EQ(std::vector<int>{FRACTAL_TREE_OPEN_BUTTON}, clicked);
-    EXPECT_EQ((std::vector<std::string>{"main", "button", "tree"}), g_windowCalls);
+    EXPECT_EQ(g_Toolkit.mainFrame->hwnd, foregroundAtClick) << "the main frame in front for the open";
+    EXPECT_EQ(GetAncestor(tree->hwnd, GA_ROOT), GetForegroundWindow()) << "then the tree's window";
+    EXPECT_EQ(tree->hwnd, GetFocus());
+    CloseToolWindow(WID_FRACTALTREE, false);
 }
 
 }  // namespace

@@ -14,13 +14,38 @@
 #include "foundation/CurveKnot.h"
 #include "tests/document/FolderTestSupport.h"
 #include "document/Parameters3D.h"
+#include "tests/ui/UiTestSupport.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/Layouts.h"
+#include "toolwindows/PaletteEditorWindow.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
+#include "ui/widgets/DisplayField.h"
 
 namespace {
 
 std::vector<std::string> g_calls;
 
 // 252 pixels over 0..251: one pixel is one unit of x; y 0..255 over 256.
-// Its repaints are recorded.
+void Place(CurveEditor& e, NodeList* list, bool cyclic, bool ordered)
+{
+    e.knots = list;
+    e.SetXRange(0, 251);
+    e.SetYRange(0, 255);
+    e.plotLeft = e.plotTop = 0;
+    e.plotWidth = 252;
+    e.plotHeight = 256;
+    e.plotRight = 251;
+    e.plotBottom = 255;
+    e.wrap = cyclic;
+    e.period = 252;
+    e.ownKeepOrder = ordered;
+    e.keepOrder = &e.ownKeepOrder;
+    e.focused = true;
+}
+
+// Placed as above; its repaints are recorded.
 class Editor : public CurveEditor {
 public:
     Editor() = default;
@@ -28,18 +53,7 @@ public:
     void Bind(NodeList* list, bool cyclic, bool ordered, int id)
     {
         controlId = id;
-        knots = list;
-        SetXRange(0, 251);
-        SetYRange(0, 255);
-        plotLeft = plotTop = 0;
-        plotWidth = 252;
-        plotHeight = 256;
-        plotRight = 251;
-        plotBottom = 255;
-        wrap = cyclic;
-        period = 252;
-        ownKeepOrder = ordered;
-        focused = true;
+        Place(*this, list, cyclic, ordered);
     }
     void RedrawStrip(int l, int r) override
     {
@@ -171,25 +185,51 @@ TEST(CurveDrag, ChangedBand)
     knots.DeleteAllNodes();
 }
 
-Editor g_channels[3];
+// A palette channel editor as the palette editor window makes it (the
+// glue finds it by its control id), placed like Editor, its repaints
+// recorded.
+class Channel : public PDisplayField {
+public:
+    Channel(HWND parent, int channel) : PDisplayField(nullptr, parent, PALETTE_CHANNEL_EDITOR + channel, 0, 0, 252, 256, nullptr)
+    {
+    }
+    void RedrawStrip(int l, int r) override
+    {
+        g_calls.push_back(std::to_string(controlId) + " " + std::to_string(l) + ".." + std::to_string(r));
+    }
+    void RedrawPlot() override { g_calls.push_back(std::to_string(controlId) + " plot"); }
+};
+
+// The window layouts and a main frame, made once: the real palette editor
+// and alpha channel windows open over them.
+bool PrepareToolWindows()
+{
+    static bool s_Built = BuildWindowLayouts();
+    if (g_Toolkit.mainFrame == nullptr)
+        g_Toolkit.mainFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+    return s_Built;
+}
+
+std::string Field(int id)
+{
+    char text[64] = "";
+    ReadControlText(id, text, sizeof text);
+    return text;
+}
 
 class CurveGlue : public FolderFixture {
 protected:
     void SetUp() override
     {
         FolderFixture::SetUp();
+        StartToolkitOnce();
         folder = NewFolder("F");
         SetCurrentFolder(folder);
         fractal = Named("f");
         folder->AddFractal(fractal, false);
         folder->currentFractal = fractal;
         g_calls.clear();
-        g_CurveEditorWindows.paletteEditor = [](int c) -> CurveEditor* { return &g_channels[c]; };
-        g_CurveEditorWindows.showFields = [](int id, const CurveFields& f) {
-            g_calls.push_back(std::to_string(id) + " pos " + f.position + " rgb " + f.red + "," + f.green + "," +
-                              f.blue + " samples " + f.samples[0] + "," + f.samples[1] + "," + f.samples[2] +
-                              " value " + f.value);
-        };
+        parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
         for (int c = 0; c < 3; c++) {
             Palette& p = fractal->palette;
             p.ClearKnots(c);
@@ -198,16 +238,22 @@ protected:
             p.InsertKnot(c, 200, 255);
             AsKnot(p.knots[c].GetAt(1))->selected = 1;
             p.selectedKnot[c] = AsKnot(p.knots[c].GetAt(1));
-            g_channels[c].Bind(&p.knots[c], true, false, PALETTE_CHANNEL_EDITOR + c);
+            channels[c] = new Channel(parent, c);
+            Place(*channels[c], &p.knots[c], true, false);
+            channels[c]->current = &p.selectedKnot[c];
         }
     }
     void TearDown() override
     {
-        g_CurveEditorWindows = CurveEditorWindows{};
+        for (Channel* c : channels)
+            delete c;
+        DestroyWindow(parent);
         FolderFixture::TearDown();
     }
     FractalFolder* folder;
     Fractal* fractal;
+    HWND parent;
+    Channel* channels[3];
 };
 
 // Knot mode "all" drags the three channels together (y only in the
@@ -215,9 +261,9 @@ protected:
 TEST_F(CurveGlue, PaletteChannelsMoveTogetherInKnotModeAll)
 {
     fractal->palette.knotmode = KNOTMODE_ALL;
-    for (Editor& e : g_channels)
-        e.SaveKnotPositions();
-    MoveSelectedKnots(&g_channels[1], 10, -10);
+    for (Channel* e : channels)
+        e->SaveKnotPositions();
+    MoveSelectedKnots(channels[1], 10, -10);
     for (int c = 0; c < 3; c++) {
         CurveKnot* k = AsKnot(fractal->palette.knots[c].GetAt(1));
         EXPECT_EQ(110, k->x) << c;
@@ -228,9 +274,9 @@ TEST_F(CurveGlue, PaletteChannelsMoveTogetherInKnotModeAll)
 
     g_calls.clear();
     fractal->palette.knotmode = KNOTMODE_EACH;
-    for (Editor& e : g_channels)
-        e.SaveKnotPositions();
-    MoveSelectedKnots(&g_channels[2], -20, 0);
+    for (Channel* e : channels)
+        e->SaveKnotPositions();
+    MoveSelectedKnots(channels[2], -20, 0);
     EXPECT_EQ(90, AsKnot(fractal->palette.knots[2].GetAt(1))->x);
     EXPECT_EQ(110, AsKnot(fractal->palette.knots[0].GetAt(1))->x);
     EXPECT_EQ((std::vector<std::string>{"2003 0..200"}), g_calls);
@@ -238,13 +284,13 @@ TEST_F(CurveGlue, PaletteChannelsMoveTogetherInKnotModeAll)
 
 TEST_F(CurveGlue, CreatePointByControlId)
 {
-    CurveKnot* knot = CreateCurvePoint(&g_channels[1], 50, 77);
+    CurveKnot* knot = CreateCurvePoint(channels[1], 50, 77);
     ASSERT_NE(nullptr, knot);
     EXPECT_EQ(knot, fractal->palette.selectedKnot[1]);
     EXPECT_TRUE(knot->selected);
     EXPECT_EQ(4, fractal->palette.knots[1].Count());
     EXPECT_EQ(3, fractal->palette.knots[0].Count());
-    EXPECT_EQ(nullptr, CreateCurvePoint(&g_channels[1], 50, 10)) << "position taken";
+    EXPECT_EQ(nullptr, CreateCurvePoint(channels[1], 50, 10)) << "position taken";
 
     NodeList none;
     Editor alpha(&none, true, false, ALPHA_CURVE_EDITOR);
@@ -290,10 +336,15 @@ TEST_F(CurveGlue, HeightCurveKnot)
     heights.DeleteAllNodes();
 }
 
-// The palette index wraps past 251; an RGB palette shows its HSV samples.
-// The alpha index wraps by the editor's period.
+// The fields of the real palette editor and alpha channel windows: the
+// palette index wraps past 251 and an RGB palette shows its HSV samples;
+// the alpha index wraps by the editor's period.
 TEST_F(CurveGlue, SelectionFieldsWrap)
 {
+    ASSERT_TRUE(PrepareToolWindows());
+    BindPaletteEditorWindow();
+    OpenToolWindow(WID_PALEDIT);
+    RefreshPaletteEditorWindow(fractal);
     Palette& p = fractal->palette;
     p.colormodel = CM_RGB;
     p.Rebuild();
@@ -302,17 +353,27 @@ TEST_F(CurveGlue, SelectionFieldsWrap)
     double rgb[3] = {p.modelValues[0][48], p.modelValues[1][48], p.modelValues[2][48]}, hsv[3];
     RgbToModel(CM_HSV, rgb, hsv);
     char expected[200];
-    snprintf(expected, sizeof expected, "2001 pos 100 rgb %d,%d,%d samples %.0f,%.0f,%.0f value ", c.rgbRed,
-             c.rgbGreen, c.rgbBlue, hsv[0], hsv[1], hsv[2]);
-    ShowCurveSelection(&g_channels[0]);
-    ASSERT_EQ(1u, g_calls.size());
-    EXPECT_EQ(expected, g_calls[0]);
+    snprintf(expected, sizeof expected, "pos 100 rgb %d,%d,%d samples %.0f,%.0f,%.0f", c.rgbRed, c.rgbGreen,
+             c.rgbBlue, hsv[0], hsv[1], hsv[2]);
+    PDisplayField* red = PaletteChannelEditor(0);
+    ASSERT_NE(nullptr, red);
+    ASSERT_NE(channels[0], red) << "the window's own editor";
+    auto shown = [] {
+        return "pos " + Field(2012) + " rgb " + Field(2006) + "," + Field(2007) + "," + Field(2008) + " samples " +
+               Field(2009) + "," + Field(2010) + "," + Field(2011);
+    };
+    red->focused = true;
+    ShowCurveSelection(red);
+    EXPECT_EQ(expected, shown());
 
     // Not the owner's focused editor: nothing.
-    g_channels[0].focused = false;
-    ShowCurveSelection(&g_channels[0]);
-    EXPECT_EQ(1u, g_calls.size());
+    WriteControlText(2012, "");
+    red->focused = false;
+    ShowCurveSelection(red);
+    EXPECT_EQ("", Field(2012));
+    CloseToolWindow(WID_PALEDIT, false);
 
+    OpenToolWindow(WID_ALPHAWIN);
     NodeList points;
     points.Append(new CurveKnot(5, 0));
     AsKnot(points.GetHead())->selected = 1;
@@ -321,7 +382,9 @@ TEST_F(CurveGlue, SelectionFieldsWrap)
     fractal->alphaChannel.offset = 398;  // 398 + 5 -> 3
     fractal->alphaChannel.alphaTable[3] = 77;
     ShowCurveSelection(&alpha);
-    EXPECT_EQ("2031 pos 5 rgb ,, samples ,, value 77", g_calls.back());
+    EXPECT_EQ("5", Field(2035));
+    EXPECT_EQ("77", Field(2034));
+    CloseToolWindow(WID_ALPHAWIN, false);
     points.DeleteAllNodes();
 }
 

@@ -62,7 +62,6 @@ protected:
         savedCamera = g_CameraControlHooks;
         savedEntry = g_EntryWindowHooks;
         savedTrees = g_FormulaTreeWindows;
-        savedCurves = g_CurveEditorWindows;
         savedTab = g_EscapeTimePage.currentTab;
         BindToolWindowGlue();
     }
@@ -71,7 +70,6 @@ protected:
         g_CameraControlHooks = savedCamera;
         g_EntryWindowHooks = savedEntry;
         g_FormulaTreeWindows = savedTrees;
-        g_CurveEditorWindows = savedCurves;
         g_EscapeTimePage.currentTab = savedTab;
         g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
         EditingFixture::TearDown();
@@ -80,7 +78,6 @@ protected:
     CameraControlHooks savedCamera;
     EntryWindowHooks savedEntry;
     FormulaTreeWindows savedTrees;
-    CurveEditorWindows savedCurves;
     int savedTab = 0;
 };
 
