@@ -20,6 +20,7 @@
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
+#include "toolwindows/LayoutTables.h"
 #include "document/AttractorFormula.h"
 #include "ui/Control.h"
 
@@ -36,10 +37,6 @@ const SlotRange kRanges[] = {
     {FT_QUATERNION, 2000000, 0, 2},
     {FT_ATTRACTOR, 3000000, 1, 2},
 };
-
-FormulaSlotControls* g_EscapeTimeRows[4];
-FormulaSlotControls* g_QuaternionRows[3];
-FormulaSlotControls* g_AttractorRows[3];  // slot 0 unused
 
 FormulaInstance* g_QuaternionSelected = nullptr;
 
@@ -163,10 +160,12 @@ FormulaSlotControls** FormulaSlotList(int fractalType, int slot)
 {
     if (FormulaSlotFirstId(fractalType, slot) < 0)
         return nullptr;
+    // The lists the parameter pages' grids place below the pages' own
+    // controls: rows kept anywhere else are made but never placed.
     switch (fractalType) {
-    case FT_ESCAPETIME: return &g_EscapeTimeRows[slot];
-    case FT_QUATERNION: return &g_QuaternionRows[slot];
-    default: return &g_AttractorRows[slot];
+    case FT_ESCAPETIME: return &EscapeTimeSlotRows[slot];
+    case FT_QUATERNION: return &QuaternionSlotRows[slot];
+    default: return &AttractorSlotRows[slot];
     }
 }
 

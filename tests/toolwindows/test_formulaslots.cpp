@@ -5,6 +5,7 @@
 // Thread( in RecordingTask.cpp, takes the recalculations).
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "document/FractalTask.h"
@@ -18,10 +19,17 @@
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/FormulaCommands.h"
 #include "toolwindows/FormulaSlots.h"
+#include "toolwindows/LayoutTables.h"
+#include "toolwindows/ParameterLayouts.h"
 #include "toolwindows/RequestRouting.h"
 #include <commctrl.h>
 
+#include "ui/GridLayout.h"
+#include "ui/PanelBuilder.h"
+#include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
+#include "ui/WindowPlacement.h"
+#include "ui/widgets/TabControl.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/SectionHeader.h"
@@ -205,6 +213,77 @@ TEST_F(FormulaSlots, StoredValuesAreKeptByName)
 
     Assign(renamed.c_str(), 1);
     EXPECT_DOUBLE_EQ(0, Stored("seed")->value[1]);
+}
+
+// Every slot's rows go to the list its page's grid places below the page's
+// own controls.
+TEST_F(FormulaSlots, EachSlotFillsTheListItsPageLaysOut)
+{
+    const struct {
+        int type, slot;
+        const char* page;
+    } cases[] = {
+        {FT_ESCAPETIME, 0, "EscapeTimeMapping"},      {FT_ESCAPETIME, 1, "EscapeTimeFormula"},
+        {FT_ESCAPETIME, 2, "EscapeTimeInside"},       {FT_ESCAPETIME, 3, "EscapeTimeOutside"},
+        {FT_QUATERNION, 0, "QuaternionTransformation"}, {FT_QUATERNION, 1, "QuaternionFormula"},
+        {FT_QUATERNION, 2, "QuaternionColoring"},     {FT_ATTRACTOR, 1, "AttractorFormula"},
+        {FT_ATTRACTOR, 2, "AttractorColoring"},
+    };
+    for (const auto& c : cases) {
+        const GridLayout* grid = FindLayoutTable(c.page)->table[0].grid;
+        EXPECT_EQ(grid->formulaRows, FormulaSlotList(c.type, c.slot)) << c.page;
+    }
+}
+
+// Rebuilt on the shown Formula page of the real window, the rows are laid
+// out inside the page, below its own controls, one under the other.
+TEST_F(FormulaSlots, RowsArePlacedOnTheirPageBelowItsControls)
+{
+    WindowDescriptor* parameters = FindWindowDescriptor("Parameters");
+    const ControlDescriptor* savedTable = parameters->controlTable;
+    const ControlDescriptor* table = MainTableOfWindow(WID_PARM_ESCAPETIME);
+    parameters->controlTable = table;
+    BuildControls(table, window, nullptr);
+    ASSERT_NE(nullptr, g_EscapeTimeMain.tab);
+    static_cast<PTabControl*>(g_EscapeTimeMain.tab)->SelectPage(2);
+    LayoutToolWindow(window, 600, 400);
+    PScrollPane* page = FindSlotPane(FT_ESCAPETIME, 1);
+    ASSERT_NE(nullptr, page);
+
+    RebuildFormulaSlot(f, block->iteration.holder, 1);
+
+    // Where a control lies in the page's own coordinates.
+    auto placed = [page](HWND hwnd) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        MapWindowPoints(nullptr, page->hwnd, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    int ownBottom = 0;
+    for (const ControlDescriptor* own = FindLayoutTable("EscapeTimeFormula")->table; own->type != 0; own++)
+        if (*own->variable != nullptr && (*own->variable)->hwnd != nullptr)
+            ownBottom = std::max<int>(ownBottom, placed((*own->variable)->hwnd).bottom);
+    EXPECT_GT(ownBottom, 0) << "the page's own controls are laid out";
+    int previousTop = -1, rows = 0;
+    for (FormulaSlotControls* row = *FormulaSlotList(FT_ESCAPETIME, 1); row != nullptr; row = row->next) {
+        if (!row->active)
+            continue;
+        ASSERT_NE(nullptr, row->controls[0]) << row->name;
+        // A section header is its parts' windows, none of its own.
+        PControl* first = row->controls[0];
+        RECT r = first->hwnd != nullptr ? placed(first->hwnd)
+                                        : RECT{first->x, first->y, first->x + first->width, first->y + first->height};
+        EXPECT_GE(r.top, ownBottom) << row->name;
+        EXPECT_GT(r.top, previousTop) << row->name;
+        EXPECT_LE(r.bottom, page->GetContentHeight()) << row->name;
+        previousTop = r.top;
+        rows++;
+    }
+    EXPECT_EQ(7, rows);
+
+    ClearFormulaSlotControls(FT_ESCAPETIME, 1);
+    DestroyControlTable(table);
+    parameters->controlTable = savedTable;
 }
 
 // "count" shows only while "flag" is set; a collapsed separator hides the
