@@ -12,10 +12,9 @@
 # With SPIRALIX_WINDOWSIZES_ALL=1 it goes on to the parameter window of
 # every fractal type (a new fractal of each) and the layered fractal's
 # Layer Properties, then, in a second start, the windows that dock, docked.
-# That run is not the default yet: the formula pages of a new fractal show
-# formula parameter rows (an escape-time Mandelbrot's Bailout, the
-# quaternion Hybrid's) that the page never places, left above the page
-# where they were made, and one probe takes seconds under the emulator.
+# That run is not the default yet: its faults over every type and the
+# docked windows are still to be gone through, and one probe takes
+# seconds under the emulator.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
