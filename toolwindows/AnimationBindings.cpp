@@ -69,11 +69,9 @@ void ShowSaveMode(Fractal*, const ControlBinding& b, PControl* control)
 }
 const BindingHook kSaveModeHook = {"SaveMode", nullptr, &ShowSaveMode};
 
-void ShowFrameRate(Fractal*, const ControlBinding& b, PControl* control)
+void ShowFrameRate(Fractal* f, const ControlBinding& b, PControl* control)
 {
-    if (const int32_t* rate = static_cast<const int32_t*>(b.field(nullptr)))
-        ShowNumberIn(control, *rate);
-    ShowSliderLabelsIn(control, "1", "45", "90");
+    ShowSliderWithScale(f, b, control, "1", "45", "90");
 }
 const BindingHook kFrameRateHook = {"FrameRate", nullptr, &ShowFrameRate};
 

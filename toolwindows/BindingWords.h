@@ -14,6 +14,12 @@
 #define NO_FIELD nullptr
 // A row's own hook: a BindingHook named k<name>Hook in the family's file.
 #define HOOK(name) &k##name##Hook
+// The hook of a push button whose press runs the statement (the fractal
+// and the binding are at hand as fractal and binding); nothing is stored.
+#define PRESS_HOOK(name, ...)                                                                                  \
+    const BindingHook k##name##Hook = {                                                                        \
+        #name, [](Fractal* fractal, const ControlBinding& binding, const EntryValue&, int, int) { __VA_ARGS__; }, \
+        nullptr}
 // A setting of the program (not of a fractal): a global variable.
 #define SETTING(variable) [](Fractal*) -> void* { return &(variable); }
 // A field of the fractal's type block (null for fractals of other types).

@@ -91,6 +91,9 @@ bool Store(const ControlBinding& b, void* field, const EntryValue& value)
         *static_cast<BigNumber*>(field) = BigNumber(value.text);
         return true;
     case BV_RADIO:
+        // A radio that goes off leaves the field to the one that went on.
+        if (NumberOf(value, &number) && number == 0)
+            return false;
         *static_cast<int32_t*>(field) = b.choice;
         return true;
     default:
@@ -237,14 +240,19 @@ void ShowBoundRows(Fractal* f, const ControlDescriptor* table)
     }
 }
 
+void ShowSliderWithScale(Fractal* fractal, const ControlBinding& binding, PControl* control, const char* low,
+                         const char* middle, const char* high)
+{
+    ControlBinding plain = binding;
+    plain.hook = nullptr;
+    ShowBinding(fractal, plain, control);
+    ShowSliderLabelsIn(control, low, middle, high);
+}
+
 void ShowAngleSlider(Fractal* fractal, const ControlBinding& binding, PControl* control, int range)
 {
-    const double* angle = static_cast<const double*>(binding.field(fractal));
-    if (angle == nullptr)
-        return;
-    ShowNumberIn(control, *angle);
     char low[16], high[16];
     snprintf(low, sizeof low, "-%d", range);
     snprintf(high, sizeof high, "+%d", range);
-    ShowSliderLabelsIn(control, low, "0", high);
+    ShowSliderWithScale(fractal, binding, control, low, "0", high);
 }

@@ -109,6 +109,10 @@ void ShowBinding(Fractal* fractal, const ControlBinding& binding, PControl* cont
 bool ReportedNumber(const EntryValue& value, double* number);
 // The undo label of an edit: a choice from the list may have its own.
 const char* EditLabel(const ControlBinding& binding, const EntryValue& value);
-// Shows an angle's slider with the value of its double field and a scale
-// from -range to +range under its bar.
+// Shows a slider with the value of its field (as the row's conversion
+// shows it, the row's own hook aside) and the scale low, middle, high
+// under its bar.
+void ShowSliderWithScale(Fractal* fractal, const ControlBinding& binding, PControl* control, const char* low,
+                         const char* middle, const char* high);
+// An angle's slider: the scale runs from -range to +range.
 void ShowAngleSlider(Fractal* fractal, const ControlBinding& binding, PControl* control, int range);

@@ -42,8 +42,7 @@ ControlBinding Plain(const ControlBinding& b)
 
 void ShowTurnSlider(Fractal* f, const ControlBinding& b, PControl* control)
 {
-    ShowBinding(f, Plain(b), control);
-    ShowSliderLabelsIn(control, "-90", "0", "+90");
+    ShowSliderWithScale(f, b, control, "-90", "0", "+90");
 }
 const BindingHook kTurnSliderHook = {"TurnSlider", nullptr, &ShowTurnSlider};
 
