@@ -2,9 +2,11 @@
 // and the hooks its rows name. The window edits the current animation, not
 // the current fractal: nothing is recorded. Frames are as wide as a
 // multiple of 4, as video frames take them; the selected key's name is the
-// key's own.
+// key's own. The buttons name their actions.
+#include "animation/AnimationRun.h"
 #include "animation/CurrentAnimation.h"
 #include "document/Animation.h"
+#include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "toolwindows/AnimationWindow.h"
@@ -74,6 +76,21 @@ void ShowFrameRate(Fractal* f, const ControlBinding& b, PControl* control)
     ShowSliderWithScale(f, b, control, "1", "45", "90");
 }
 const BindingHook kFrameRateHook = {"FrameRate", nullptr, &ShowFrameRate};
+
+// The buttons: each press runs its action (AnimationButtons.cpp).
+PRESS_HOOK(SetAnim, SelectAnimationFolder(CurrentFolder));
+PRESS_HOOK(AddKey, AddAnimationKey(false));
+PRESS_HOOK(AddFirstKey, AddAnimationKey(true));
+PRESS_HOOK(DeleteKey, DeleteAnimationKey());
+PRESS_HOOK(KeyUp, MoveAnimationKey(-1));
+PRESS_HOOK(KeyDown, MoveAnimationKey(1));
+PRESS_HOOK(Start, StartAnimationRun());
+PRESS_HOOK(Abort, AbortAnimation());
+PRESS_HOOK(Load, g_AnimationWindowHooks.load());
+PRESS_HOOK(Save, SaveAnimationData());
+PRESS_HOOK(Convert, ConvertAnimationToFolder());
+PRESS_HOOK(Pause, PauseAnimationRun());
+PRESS_HOOK(Continue, ContinueAnimation());
 
 const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/AnimationTables.h"

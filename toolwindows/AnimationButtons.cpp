@@ -1,8 +1,9 @@
-// The Animation window's buttons: keys added from the current fractal,
-// deleted and moved, the run started, paused, continued and aborted, the
-// animation loaded, saved and converted, and the window's animation
-// chosen. Every button works on the current animation folder; without one
-// only Load and Set Anim do anything.
+// What the Animation window's buttons do: keys added from the current
+// fractal, deleted and moved, the run started, paused, continued and
+// aborted, the animation loaded, saved and converted, and the window's
+// animation chosen. Their rows name these actions (AnimationBindings.cpp).
+// Every button works on the current animation folder; without one only
+// Load, Set Anim and the run's own buttons do anything.
 #include "document/Animation.h"
 #include "animation/AnimationRun.h"
 #include "animation/CurrentAnimation.h"
@@ -28,18 +29,43 @@ Fractal* KeySource()
     return current != nullptr ? GetBaseFractal(current) : nullptr;
 }
 
+}  // namespace
+
 // A key is a copy kept in the animation: the animation's own keys are
 // never added to it again.
-void AddKey(FractalFolder* animation, bool first)
+void AddAnimationKey(bool first)
 {
+    FractalFolder* animation = CurrentAnimationFolder;
     Fractal* source = KeySource();
-    if (source == nullptr || source->folder == animation)
+    if (animation == nullptr || source == nullptr || source->folder == animation)
         return;
     animation->AddKey(first ? nullptr : animation->currentKey, source, animation);
     RefreshAnimationWindow(nullptr);
 }
 
-void Pause()
+void DeleteAnimationKey()
+{
+    if (FractalFolder* animation = CurrentAnimationFolder) {
+        animation->DeleteKey(animation->currentKey, true);
+        RefreshAnimationWindow(nullptr);
+    }
+}
+
+void MoveAnimationKey(int step)
+{
+    if (FractalFolder* animation = CurrentAnimationFolder) {
+        animation->MoveKey(animation->currentKey, step);
+        RefreshAnimationWindow(nullptr);
+    }
+}
+
+void StartAnimationRun()
+{
+    if (CurrentAnimationFolder != nullptr)
+        StartAnimation();
+}
+
+void PauseAnimationRun()
 {
     if (RunningAnimationFractal == nullptr || AnimationPauseState != 0)
         return;
@@ -47,59 +73,14 @@ void Pause()
     PostToMainFrame(UM_PROGRESS, (WPARAM)RunningAnimationFractal, 0);
 }
 
-}  // namespace
-
-bool HandleAnimationButton(int id)
+void SaveAnimationData()
 {
-    if ((id < 507 || id > 516) && id != 528 && id != 529 && id != 531)
-        return false;
-    FractalFolder* animation = CurrentAnimationFolder;
-    switch (id) {
-    case 514:
-        g_AnimationWindowHooks.load();
-        return true;
-    case 531:
-        SelectAnimationFolder(CurrentFolder);
-        return true;
-    case 513:
-        AbortAnimation();
-        return true;
-    case 528:
-        Pause();
-        return true;
-    case 529:
-        ContinueAnimation();
-        return true;
-    default:
-        break;
-    }
-    if (animation == nullptr)
-        return true;
-    switch (id) {
-    case 507:
-    case 508:
-        AddKey(animation, id == 508);
-        break;
-    case 509:
-        animation->DeleteKey(animation->currentKey, true);
-        RefreshAnimationWindow(nullptr);
-        break;
-    case 510:
-    case 511:
-        animation->MoveKey(animation->currentKey, id == 510 ? -1 : 1);
-        RefreshAnimationWindow(nullptr);
-        break;
-    case 512:
-        StartAnimation();
-        break;
-    case 515:
+    if (FractalFolder* animation = CurrentAnimationFolder)
         g_AnimationWindowHooks.save(animation);
-        break;
-    case 516:
+}
+
+void ConvertAnimationToFolder()
+{
+    if (FractalFolder* animation = CurrentAnimationFolder)
         ConvertAnimation(animation);
-        break;
-    default:
-        break;
-    }
-    return true;
 }

@@ -44,6 +44,7 @@ void FillTimeline(FractalFolder* animation)
     timeline->SetFillColor2(0, 0, 255);
     timeline->SetFillColor3(255, 0, 0);
     timeline->SetAnimation(animation != nullptr ? &animation->keys : nullptr);
+    timeline->deleteButton = g_AnimationKeyFramePath.deleteKey;
     for (int i = 0; i < (int)(sizeof kFrameSteps / sizeof kFrameSteps[0]); i++)
         if (kFrameSteps[i] == timeline->pixelsPerFrame && timeline->combo != nullptr)
             timeline->combo->SetCurSel(i);

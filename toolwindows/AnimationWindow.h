@@ -38,6 +38,18 @@ void ShowAnimationSettings(const Animation* animation);
 // Start, Pause and Continue enabled (1) or disabled (0); -1 leaves one.
 void EnableAnimationButtons(int start, int pause, int cont);
 
+// The buttons (AnimationButtons.cpp), on the window's animation; nothing
+// where they need one and there is none.
+void AddAnimationKey(bool first);
+void DeleteAnimationKey();
+// step -1 moves the selected key one place earlier, +1 later.
+void MoveAnimationKey(int step);
+void StartAnimationRun();
+// Only a running animation that is not paused yet.
+void PauseAnimationRun();
+void SaveAnimationData();
+void ConvertAnimationToFolder();
+
 // Binds the window's refresh and its tab change. Called once at start-up.
 void BindAnimationWindow();
 

@@ -1,8 +1,8 @@
-// The Animation window's buttons work on the animation the window shows,
-// not on the current folder: keys added as copies of the current fractal
-// behind the selected key or at the head, moved, deleted after the
-// question; Set Anim, foreign ids, buttons without an animation; and a
-// deleted animation is no longer the window's.
+// The Animation window's buttons, pressed through their rows, work on the
+// animation the window shows, not on the current folder: keys added as
+// copies of the current fractal behind the selected key or at the head,
+// moved, deleted after the question; Set Anim, buttons without an
+// animation; and a deleted animation is no longer the window's.
 #include <string>
 
 #include "animation/AnimationRun.h"
@@ -12,7 +12,6 @@
 #include "document/ParameterTables.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/EditingFixture.h"
-#include "toolwindows/ButtonRequests.h"
 
 namespace {
 
@@ -40,11 +39,13 @@ protected:
             out += n->name;
         return out;
     }
+    // The button's press, as its row reports it.
+    static void Press(int id) { EditBound(id, Typed("1")); }
     // The current fractal named name added through the button id.
     void AddAs(const char* name, int id)
     {
         source->SetName(name);
-        EXPECT_TRUE(HandleButtonRequest(id));
+        Press(id);
     }
 
     FractalFolder* animation = nullptr;
@@ -72,37 +73,33 @@ TEST_F(AnimationButtons, MoveAndDeleteTheSelectedKey)
     AddAs("A", 507);
     AddAs("B", 507);
     AddAs("C", 507);
-    HandleButtonRequest(510);
+    Press(510);
     EXPECT_EQ("ACB", Keys()) << "Key up";
-    HandleButtonRequest(511);
-    HandleButtonRequest(511);
+    Press(511);
+    Press(511);
     EXPECT_EQ("ABC", Keys()) << "Key down stops at the end";
 
     ScriptedBoxes boxes(IDNO);
     FractalTypeFlags[CNF_DelAnm] = 1;
-    HandleButtonRequest(509);
+    Press(509);
     EXPECT_EQ("ABC", Keys()) << "No keeps the key";
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Delete operation", boxes.Shown()[0].title);
     boxes.Answer(IDYES);
-    HandleButtonRequest(509);
+    Press(509);
     EXPECT_EQ("AB", Keys());
     EXPECT_STREQ("B", animation->currentKey->name) << "the neighbour becomes the selected key";
 }
 
-TEST_F(AnimationButtons, OtherIdsSetAnimAndNoAnimation)
+TEST_F(AnimationButtons, SetAnimAndNoAnimation)
 {
-    EXPECT_FALSE(HandleButtonRequest(506)) << "the key-name field is no button";
-    EXPECT_FALSE(HandleButtonRequest(530));
-    EXPECT_FALSE(HandleButtonRequest(525)) << "the 3D switch is a bound row";
-
     // Set Anim takes only an animation folder.
-    HandleButtonRequest(531);
+    Press(531);
     EXPECT_EQ(animation, CurrentAnimationFolder);
     FractalFolder* other = new FractalFolder("C:\\Test", "Other", FOLDER_ANIMATION, false, false);
     FractalFolder* saved = CurrentFolder;
     CurrentFolder = other;
-    HandleButtonRequest(531);
+    Press(531);
     EXPECT_EQ(other, CurrentAnimationFolder);
     CurrentFolder = saved;
 
@@ -111,6 +108,6 @@ TEST_F(AnimationButtons, OtherIdsSetAnimAndNoAnimation)
     delete other;
     EXPECT_EQ(nullptr, CurrentAnimationFolder);
     for (int id : {507, 508, 509, 510, 511, 512, 515, 516})
-        EXPECT_TRUE(HandleButtonRequest(id)) << id;
+        Press(id);
     EXPECT_EQ("", Keys());
 }

@@ -2,7 +2,8 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
-// At the end, one BIND line per control that edits the animation.
+// At the end, one BIND line per control that edits the animation or acts
+// on it.
 
 WINDOW(500, AnimationMain)
 
@@ -131,3 +132,16 @@ BIND(AnimationSettings, threeD, BV_CHECK, ANIMATION(Dimension), NO_LABEL, EC_STO
 BIND(AnimationSettings, interpolation, BV_CHOICE, ANIMATION(Interpolation), NO_LABEL, EC_STORE_ONLY, 0, HOOK(Interpolation), NO_SETTING)
 BIND(AnimationSettings, saveMode, BV_CHOICE, ANIMATION(Savemode), NO_LABEL, EC_STORE_ONLY, 0, HOOK(SaveMode), NO_SETTING)
 BIND(AnimationSettings, framesPerSecond, BV_INT, ANIMATION(FPS), NO_LABEL, EC_STORE_ONLY, 0, HOOK(FrameRate), NO_SETTING)
+BIND(AnimationKeyFramePath, setAnim, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(SetAnim), NO_SETTING)
+BIND(AnimationKeyFramePath, add, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(AddKey), NO_SETTING)
+BIND(AnimationKeyFramePath, addFirst, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(AddFirstKey), NO_SETTING)
+BIND(AnimationKeyFramePath, deleteKey, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(DeleteKey), NO_SETTING)
+BIND(AnimationKeyFramePath, keyUp, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(KeyUp), NO_SETTING)
+BIND(AnimationKeyFramePath, keyDown, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(KeyDown), NO_SETTING)
+BIND(AnimationKeyFramePath, start, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Start), NO_SETTING)
+BIND(AnimationKeyFramePath, abort, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Abort), NO_SETTING)
+BIND(AnimationKeyFramePath, load, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Load), NO_SETTING)
+BIND(AnimationKeyFramePath, save, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Save), NO_SETTING)
+BIND(AnimationKeyFramePath, convert, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Convert), NO_SETTING)
+BIND(AnimationKeyFramePath, pause, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Pause), NO_SETTING)
+BIND(AnimationKeyFramePath, continueRun, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Continue), NO_SETTING)

@@ -79,6 +79,9 @@ public:
     int dragging;
     int pixelsPerFrame;
     PComboBox* combo;  // "Scale": pixels per frame
+    // The window's Delete button, which the Delete key presses (null: the
+    // press is reported by the button's id).
+    PControl* deleteButton = nullptr;
     int comboId;
     int comboHeight;
     int clientWidth, clientHeight;  // the window less its scroll bar

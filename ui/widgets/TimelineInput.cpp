@@ -11,6 +11,7 @@
 #include "ui/KeyCodes.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void PTimeline::OnKey(int code)
     case KEY_DELETE:
     case KEY_BACK:
         if (controlId == ANIMATION_TIMELINE)
-            g_UiHandlers.ButtonClicked(DELETE_KEY_BUTTON);
+            PressControl(deleteButton, DELETE_KEY_BUTTON);
         return;
     case KEY_SPACE:
         if (selected != NULL) {
