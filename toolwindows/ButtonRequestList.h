@@ -5,7 +5,6 @@
 // BUTTON_HANDLER(function)
 BUTTON_HANDLER(HandleSizeButton)
 BUTTON_HANDLER(HandleTipButton)
-BUTTON_HANDLER(HandleOptionsButton)
 BUTTON_HANDLER(HandleRenderJobButton)
 BUTTON_HANDLER(HandleDownloadButton)
 BUTTON_HANDLER(HandlePresetButton)

@@ -1,8 +1,9 @@
 // The Options window's binding list (the BIND lines of its table file) and
 // the hooks its rows name. Every row edits a setting of the program, none a
 // fractal: nothing is recorded. The radios of a group share their setting,
-// each standing for one value of it; the formula deletion's confirmation is
-// also the formula editor's own switch.
+// each row carrying the value it stands for; the formula deletion's
+// confirmation is also the formula editor's own switch; the buttons name
+// their actions.
 #include "calc/task/FractalThread.h"
 #include "document/DocumentSettings.h"
 #include "document/ParameterTables.h"
@@ -13,6 +14,7 @@
 #include "foundation/Messages.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "ui/Control.h"
 
@@ -28,37 +30,13 @@ int32_t* Setting(const ControlBinding& b)
     return static_cast<int32_t*>(b.field(nullptr));
 }
 
-// A radio stores its value when it is clicked on; the group shows the
-// setting again, so that the others go off.
-template <int32_t kValue>
-void EditRadio(Fractal*, const ControlBinding& b, const EntryValue& value, int, int)
-{
-    double on = 0;
-    if (!ReportedNumber(value, &on) || on == 0)
-        return;
-    *Setting(b) = kValue;
-    ShowBoundRows(nullptr, OptionsMainTable);
-}
-template <int32_t kValue>
-void ShowRadio(Fractal*, const ControlBinding& b, PControl* control)
-{
-    ShowCheckIn(control, *Setting(b) == kValue);
-}
-
-// The modifiers of a mouse action: none, Shift, Ctrl, Alt.
-const BindingHook kNoModifierHook = {"NoModifier", &EditRadio<0>, &ShowRadio<0>};
-const BindingHook kShiftModifierHook = {"ShiftModifier", &EditRadio<1>, &ShowRadio<1>};
-const BindingHook kCtrlModifierHook = {"CtrlModifier", &EditRadio<2>, &ShowRadio<2>};
-const BindingHook kAltModifierHook = {"AltModifier", &EditRadio<4>, &ShowRadio<4>};
-
-// New fractals take the palette of 256 colours (depth 8) or interpolate
-// (any other depth).
-const BindingHook kPaletteOf256Hook = {"PaletteOf256", &EditRadio<8>, &ShowRadio<8>};
+// New fractals take the palette of 256 colours (depth 8) or interpolate:
+// a depth from the settings other than 8 shows as interpolated.
 void ShowInterpolated(Fractal*, const ControlBinding& b, PControl* control)
 {
     ShowCheckIn(control, *Setting(b) != 8);
 }
-const BindingHook kInterpolatedHook = {"Interpolated", &EditRadio<24>, &ShowInterpolated};
+const BindingHook kInterpolatedHook = {"Interpolated", nullptr, &ShowInterpolated};
 
 void EditConfirmFormulaDeletion(Fractal*, const ControlBinding& b, const EntryValue& value, int, int)
 {
@@ -100,6 +78,13 @@ void ShowAuthorName(Fractal*, const ControlBinding&, PControl* control)
     ShowTextIn(control, g_AuthorName);
 }
 const BindingHook kAuthorNameHook = {"AuthorName", &EditAuthorName, &ShowAuthorName};
+
+// The buttons: the fonts chosen, the confirmations set at once
+// (OptionsButtons.cpp).
+PRESS_HOOK(ChooseGuiFont, ChooseOptionsFont(true));
+PRESS_HOOK(ChooseSmallFont, ChooseOptionsFont(false));
+PRESS_HOOK(AllConfirmations, SetAllConfirmations(true));
+PRESS_HOOK(NoConfirmations, SetAllConfirmations(false));
 
 const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/OptionsTables.h"

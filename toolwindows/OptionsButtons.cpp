@@ -1,6 +1,7 @@
-// The buttons of the Options window: Select All and Select None set the
-// eight confirmations at once, the two Choose buttons the fonts. Its check
-// boxes and radios are bound rows (OptionsBindings.cpp).
+// What the buttons of the Options window do: Select All and Select None
+// set the eight confirmations at once, the two Choose buttons the fonts.
+// Their rows, like the window's check boxes and radios, are bound
+// (OptionsBindings.cpp).
 #include <memory>
 #include <vector>
 
@@ -36,9 +37,9 @@ void ReplaceToolkitFont(int slot, const FontSetting& setting, int bold)
 
 }  // namespace
 
-bool ChooseOptionsFont(int id)
+bool ChooseOptionsFont(bool guiFont)
 {
-    FontSetting& setting = id == 2207 ? GUIFont : SmallFont;
+    FontSetting& setting = guiFont ? GUIFont : SmallFont;
     PFont chosen;
     lstrcpynA(chosen.faceName, setting.face, sizeof chosen.faceName);
     chosen.pointSize = setting.points;
@@ -51,7 +52,7 @@ bool ChooseOptionsFont(int id)
     setting.bold = chosen.bold;
     // Every window goes first, so that none is left showing a deleted font.
     CloseAllToolWindows();
-    if (id == 2207) {
+    if (guiFont) {
         ReplaceToolkitFont(FONT_GUI, GUIFont, GUIFont.bold);
         ReplaceToolkitFont(FONT_BOLD_GUI, GUIFont, 1);
     } else {
@@ -64,20 +65,11 @@ bool ChooseOptionsFont(int id)
     return true;
 }
 
-bool HandleOptionsButton(int id)
+void SetAllConfirmations(bool on)
 {
-    if (id == 2207 || id == 2208) {
-        ChooseOptionsFont(id);
-        return true;
-    }
-    if (id == 2217 || id == 2218) {
-        // The confirmations are the flags' entries CNF_DelProj .. CNF_CvtFormula.
-        const int on = id == 2217 ? 1 : 0;
-        for (int flag = CNF_DelProj; flag <= CNF_CvtFormula; flag++)
-            FractalTypeFlags[flag] = on;
-        g_ConfirmDeleteFormula = on;
-        ShowBoundRows(nullptr, OptionsMainTable);
-        return true;
-    }
-    return false;
+    // The confirmations are the flags' entries CNF_DelProj .. CNF_CvtFormula.
+    for (int flag = CNF_DelProj; flag <= CNF_CvtFormula; flag++)
+        FractalTypeFlags[flag] = on ? 1 : 0;
+    g_ConfirmDeleteFormula = on ? 1 : 0;
+    ShowBoundRows(nullptr, OptionsMainTable);
 }

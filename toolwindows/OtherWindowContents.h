@@ -14,12 +14,14 @@ void ShowOptionsTab(int n);
 // How the Font tab names a font's style: "Bold", "Italic", both joined by
 // a plus sign, or "Standard".
 const char* OptionsFontStyle(bool bold, bool italic);
-// The Options window's font buttons (2207 the GUI font, 2208 the small
-// font): the font dialog starts at the setting; a chosen font's face,
+// The Options window's font buttons (the GUI font or the small font): the
+// font dialog starts at the setting; a chosen font's face,
 // size and weight are stored and made, every control-table layout is
 // reset and every open tool window is closed and opened again in the new
 // font. False when the dialog was cancelled (nothing changes).
-bool ChooseOptionsFont(int id);
+bool ChooseOptionsFont(bool guiFont);
+// Select All and Select None of the confirmations: the eight at once.
+void SetAllConfirmations(bool on);
 
 // The Fractal Tree: every listed folder with its fractals and layers.
 void RefreshFractalTree(Fractal* fractal);

@@ -52,7 +52,7 @@ probe controls "$OPTIONS" | grep -q '"Standard"' || fail "the fonts' style is no
 
 step "Choose ... takes a font from the font dialog and opens the window again in it"
 BEFORE=$(control "$OPTIONS" 2207)
-probe command "$OPTIONS" 2207 >/dev/null || fail "Choose ... could not be pressed"
+probe click "$OPTIONS" 2207 >/dev/null || fail "Choose ... could not be pressed"
 FONTDIALOG=$(probe window - Font $((20000 * SCALE))) || fail "no font dialog"
 probe pick "$FONTDIALOG" 1136 1 >/dev/null || fail "no font list"
 FACE=$(probe text "$FONTDIALOG" 1136)

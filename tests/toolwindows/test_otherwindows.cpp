@@ -1,6 +1,5 @@
-// The Tip of the Day window's choice of tip, the Options window's buttons
-// through the one button dispatcher, and its bound switches, radios and
-// lists through the binder.
+// The Tip of the Day window's choice of tip, and the Options window's
+// buttons, switches, radios and lists through the binder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +20,31 @@
 #include "ui/UiHandlers.h"
 
 namespace {
+
+// The binding of the table's row with this id.
+const ControlBinding& RowOf(const ControlDescriptor* table, int id)
+{
+    for (const ControlDescriptor* row = table; row->type != 0; row++)
+        if (row->id == id && row->binding != nullptr)
+            return *row->binding;
+    ADD_FAILURE() << "no bound row " << id;
+    static const ControlBinding none = {};
+    return none;
+}
+
+EntryValue Reported(double number, const char* text = nullptr)
+{
+    EntryValue v;
+    v.source = REPORTED_NUMBER;
+    v.number = number;
+    v.text = text;
+    return v;
+}
+
+const ControlBinding& OptionsRow(int id)
+{
+    return RowOf(OptionsMainTable, id);
+}
 
 TEST(TipWindow, StepsRoundTheTableAndShowsNothingWithoutTips)
 {
@@ -100,35 +124,15 @@ protected:
 TEST_F(OptionsButtons, SelectAllAndNoneSetTheEightConfirmations)
 {
     const int flags[] = {CNF_DelProj, CNF_DelTask, CNF_DelPic, CNF_End, CNF_DelPal, CNF_DelAnm, CNF_DelFrm, CNF_CvtFormula};
-    EXPECT_TRUE(HandleButtonRequest(2218));
+    EditBinding(nullptr, OptionsRow(2218), Reported(1), 1, 0);
     for (int flag : flags)
         EXPECT_EQ(0, FractalTypeFlags[flag]) << flag;
     EXPECT_EQ(0, g_ConfirmDeleteFormula);
-    EXPECT_TRUE(HandleButtonRequest(2217));
+    EditBinding(nullptr, OptionsRow(2217), Reported(1), 1, 0);
     for (int flag : flags)
         EXPECT_EQ(1, FractalTypeFlags[flag]) << flag;
     EXPECT_EQ(1, g_ConfirmDeleteFormula);
     EXPECT_TRUE(g_Writes.empty());
-}
-
-// The binding of the Options window's row with this id.
-const ControlBinding& OptionsRow(int id)
-{
-    for (const ControlDescriptor* row = OptionsMainTable; row->type != 0; row++)
-        if (row->id == id && row->binding != nullptr)
-            return *row->binding;
-    ADD_FAILURE() << "no bound row " << id;
-    static const ControlBinding none = {};
-    return none;
-}
-
-EntryValue Reported(double number, const char* text = nullptr)
-{
-    EntryValue v;
-    v.source = REPORTED_NUMBER;
-    v.number = number;
-    v.text = text;
-    return v;
 }
 
 TEST_F(OptionsButtons, SwitchesStoreTheirSettingAndCompilerOnesAreRemembered)

@@ -2,7 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
-// At the end, one BIND line per control that edits a setting.
+// At the end, one BIND line per control that edits a setting or acts.
 
 WINDOW(2200, OptionsMain)
 
@@ -360,13 +360,15 @@ END_TABLE(OptionsMain)
 
 // What the controls edit, by table and row name: the conversion, the field,
 // the undo label, the commit, its flags, the row's own hook and the
-// registry name of a setting. Every field is a setting of the program.
+// registry name of a setting (a radio button's also the undo label of a
+// choice and the value it stands for). Every field is a setting of the
+// program.
 BIND(OptionsMain, speed, BV_DOUBLE, SETTING(g_ZoomSpeed), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
 BIND(OptionsMain, animate, BV_BYTE_CHECK, SETTING(g_AnimatedZoom), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
 BIND(OptionsMain, zoomFactor, BV_LISTED_INT, SETTING(ZoomFactor1), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
 BIND(OptionsMain, zoomFactorShift, BV_LISTED_INT, SETTING(ZoomFactor2), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
-BIND(OptionsMain, colors256, BV_CHECK, SETTING(g_DisplayDepthSetting), NO_LABEL, EC_STORE_ONLY, 0, HOOK(PaletteOf256), NO_SETTING)
-BIND(OptionsMain, interpolated, BV_CHECK, SETTING(g_DisplayDepthSetting), NO_LABEL, EC_STORE_ONLY, 0, HOOK(Interpolated), NO_SETTING)
+BIND(OptionsMain, colors256, BV_RADIO, SETTING(g_DisplayDepthSetting), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 8)
+BIND(OptionsMain, interpolated, BV_RADIO, SETTING(g_DisplayDepthSetting), NO_LABEL, EC_STORE_ONLY, 0, HOOK(Interpolated), NO_SETTING, NO_LABEL, 24)
 BIND(OptionsMain, ms, BV_LISTED_INT, SETTING(DrawingSpeed), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
 BIND(OptionsMain, redrawOnResize, BV_CHECK, SETTING(RedrawOnResize), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
 BIND(OptionsMain, redrawOnMouseWheel, BV_CHECK, SETTING(RedrawOnMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
@@ -387,27 +389,31 @@ BIND(OptionsMain, deleteKeyframe, BV_CHECK, CONFIRMATION(CNF_DelAnm), NO_LABEL, 
 BIND(OptionsMain, unsavedChangesOnExit, BV_CHECK, CONFIRMATION(CNF_End), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
 BIND(OptionsMain, saveConfigurationOnExit, BV_CHECK, SETTING(AutoSave), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
 BIND(OptionsMain, username, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(AuthorName), NO_SETTING)
-BIND(OptionsMain, keyMoveAreaNone, BV_CHECK, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
-BIND(OptionsMain, keyMoveAreaShift, BV_CHECK, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
-BIND(OptionsMain, keyMoveAreaCtrl, BV_CHECK, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
-BIND(OptionsMain, keyMoveAreaAlt, BV_CHECK, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomNone, BV_CHECK, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomShift, BV_CHECK, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomCtrl, BV_CHECK, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomAlt, BV_CHECK, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomRectangleNone, BV_CHECK, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomRectangleShift, BV_CHECK, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomRectangleCtrl, BV_CHECK, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomRectangleAlt, BV_CHECK, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomInNone, BV_CHECK, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomInShift, BV_CHECK, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomInCtrl, BV_CHECK, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomInAlt, BV_CHECK, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomOutNone, BV_CHECK, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomOutShift, BV_CHECK, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomOutCtrl, BV_CHECK, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
-BIND(OptionsMain, keyZoomOutAlt, BV_CHECK, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
-BIND(OptionsMain, keyContextMenuNone, BV_CHECK, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoModifier), NO_SETTING)
-BIND(OptionsMain, keyContextMenuShift, BV_CHECK, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, HOOK(ShiftModifier), NO_SETTING)
-BIND(OptionsMain, keyContextMenuCtrl, BV_CHECK, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, HOOK(CtrlModifier), NO_SETTING)
-BIND(OptionsMain, keyContextMenuAlt, BV_CHECK, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, HOOK(AltModifier), NO_SETTING)
+BIND(OptionsMain, keyMoveAreaNone, BV_RADIO, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 0)
+BIND(OptionsMain, keyMoveAreaShift, BV_RADIO, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 1)
+BIND(OptionsMain, keyMoveAreaCtrl, BV_RADIO, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 2)
+BIND(OptionsMain, keyMoveAreaAlt, BV_RADIO, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 4)
+BIND(OptionsMain, keyZoomNone, BV_RADIO, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 0)
+BIND(OptionsMain, keyZoomShift, BV_RADIO, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 1)
+BIND(OptionsMain, keyZoomCtrl, BV_RADIO, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 2)
+BIND(OptionsMain, keyZoomAlt, BV_RADIO, SETTING(keyboardMouseWheel), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 4)
+BIND(OptionsMain, keyZoomRectangleNone, BV_RADIO, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 0)
+BIND(OptionsMain, keyZoomRectangleShift, BV_RADIO, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 1)
+BIND(OptionsMain, keyZoomRectangleCtrl, BV_RADIO, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 2)
+BIND(OptionsMain, keyZoomRectangleAlt, BV_RADIO, SETTING(keyboardZoomRect), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 4)
+BIND(OptionsMain, keyZoomInNone, BV_RADIO, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 0)
+BIND(OptionsMain, keyZoomInShift, BV_RADIO, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 1)
+BIND(OptionsMain, keyZoomInCtrl, BV_RADIO, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 2)
+BIND(OptionsMain, keyZoomInAlt, BV_RADIO, SETTING(keyboardZoomIn), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 4)
+BIND(OptionsMain, keyZoomOutNone, BV_RADIO, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 0)
+BIND(OptionsMain, keyZoomOutShift, BV_RADIO, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 1)
+BIND(OptionsMain, keyZoomOutCtrl, BV_RADIO, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 2)
+BIND(OptionsMain, keyZoomOutAlt, BV_RADIO, SETTING(keyboardZoomOut), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 4)
+BIND(OptionsMain, keyContextMenuNone, BV_RADIO, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 0)
+BIND(OptionsMain, keyContextMenuShift, BV_RADIO, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 1)
+BIND(OptionsMain, keyContextMenuCtrl, BV_RADIO, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 2)
+BIND(OptionsMain, keyContextMenuAlt, BV_RADIO, SETTING(keyboardContext), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 4)
+BIND(OptionsMain, chooseGuiFont, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(ChooseGuiFont), NO_SETTING)
+BIND(OptionsMain, chooseSmallFont, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(ChooseSmallFont), NO_SETTING)
+BIND(OptionsMain, selectAll, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(AllConfirmations), NO_SETTING)
+BIND(OptionsMain, selectNone, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoConfirmations), NO_SETTING)
