@@ -3,7 +3,6 @@
 // false for every other id. One row per family; the handler lives in the
 // family's own file.
 // BUTTON_HANDLER(function)
-BUTTON_HANDLER(HandleSizeButton)
 BUTTON_HANDLER(HandleTipButton)
 BUTTON_HANDLER(HandleRenderJobButton)
 BUTTON_HANDLER(HandleDownloadButton)

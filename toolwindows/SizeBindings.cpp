@@ -2,7 +2,7 @@
 // and the hooks its rows name. The Fractal page shows the picture of the
 // current layer of a layered fractal; the scroll-bar switches and the size
 // commands act on the base fractal, whose one undo step "Size changed"
-// brings the old state back.
+// brings the old state back; the preset radios carry their preset.
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
 #include "document/Layers.h"
@@ -109,6 +109,29 @@ void ShowImageFilterStep(Fractal* f, const ControlBinding&, PControl* control)
     step->Enable(FilterAllowed(h) && side > 0);
 }
 const BindingHook kImageFilterStepHook = {"ImageFilterStep", nullptr, &ShowImageFilterStep};
+
+// A preset radio stands for the preset its row carries (-1: "&Custom", no
+// preset) and is checked while the page's fractal has that size exactly; a
+// click gives the picture or the work area the preset size.
+template <bool kWorkArea>
+void EditPresetSize(Fractal*, const ControlBinding& b, const EntryValue& value, int, int)
+{
+    double on = 0;
+    if (ReportedNumber(value, &on) && on != 0)
+        ApplyPresetSize(b.choice, kWorkArea);
+}
+template <bool kWorkArea>
+void ShowPresetSize(Fractal* f, const ControlBinding& b, PControl* control)
+{
+    if (f == nullptr)
+        return;
+    const FractalHeader* h = kWorkArea ? GetBaseFractal(f)->header : Picture(f)->header;
+    ShowCheckIn(control, SizePresetIndex(h->Width, h->Height) == b.choice);
+}
+const BindingHook kPictureSizeHook = {"PictureSize", &EditPresetSize<false>, &ShowPresetSize<false>};
+const BindingHook kWorkAreaSizeHook = {"WorkAreaSize", &EditPresetSize<true>, &ShowPresetSize<true>};
+PRESS_HOOK(ApplyPictureSize, ApplyTypedSize(false));
+PRESS_HOOK(ApplyWorkAreaSize, ApplyTypedSize(true));
 
 #define TYPED_SIZE(member) [](Fractal*) -> void* { return &g_TypedSize.member; }
 #define HEADER(member) [](Fractal* f) -> void* { return f != nullptr ? &f->header->member : nullptr; }

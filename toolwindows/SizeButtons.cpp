@@ -1,6 +1,7 @@
-// The Fractal Size window's buttons act on the base fractal (the layered
-// fractal when a layer is current) and record "Size changed", so one undo
-// step brings the old size back.
+// What the Fractal Size window's preset radios and Apply buttons do: they
+// act on the base fractal (the layered fractal when a layer is current) and
+// record "Size changed", so one undo step brings the old size back. Their
+// rows name these actions (SizeBindings.cpp).
 #include "toolwindows/SizeButtons.h"
 
 #include "document/FractalTask.h"
@@ -13,6 +14,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/WindowTexts.h"
 #include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
 
@@ -26,16 +28,6 @@ int ResizePictureOnly(Fractal* fractal, int width, int height, int layersToo)
 }
 
 namespace {
-
-struct PresetSize {
-    int pictureId, workAreaId, width, height;
-};
-
-#define SIZE_PRESET(pictureId, workAreaId, width, height) {pictureId, workAreaId, width, height},
-const PresetSize kPresets[] = {
-#include "toolwindows/SizePresetList.h"
-};
-#undef SIZE_PRESET
 
 const char kSizeChanged[] = "Size changed";
 
@@ -73,40 +65,36 @@ bool TypedSize(int32_t typedWidth, int32_t typedHeight, int* width, int* height)
 
 }  // namespace
 
-bool PresetSizeOf(int id, int* width, int* height, bool* workArea)
-{
-    for (const PresetSize& p : kPresets) {
-        if (p.pictureId == id || p.workAreaId == id) {
-            *width = p.width;
-            *height = p.height;
-            *workArea = p.workAreaId == id;
-            return true;
-        }
-    }
-    return false;
-}
+namespace {
 
-bool HandleSizeButton(int id)
+// The new size of the picture, or of the work area of a layered fractal;
+// the radios then follow the size the fractal took (a typed preset size
+// checks its preset, any other "&Custom").
+void Resize(Fractal* base, int width, int height, bool workArea)
 {
-    enum { APPLY = 698, WORK_APPLY = 714 };
-    int width = 0, height = 0;
-    bool workArea = false;
-    bool preset = PresetSizeOf(id, &width, &height, &workArea);
-    if (!preset && id != APPLY && id != WORK_APPLY)
-        return false;
-    Fractal* base = BaseOfCurrent();
-    if (base == NULL)
-        return true;
-    if (id == APPLY && !TypedSize(g_TypedSize.width, g_TypedSize.height, &width, &height))
-        return true;
-    if (id == WORK_APPLY && !TypedSize(g_TypedSize.workWidth, g_TypedSize.workHeight, &width, &height))
-        return true;
-    if (id == WORK_APPLY || workArea)
+    if (workArea)
         ResizeWorkArea(base, width, height);
     else
         ResizePicture(base, width, height);
-    // The radios follow the size the fractal took (a typed preset size
-    // checks its preset, any other "&Custom").
     RefreshSizeWindow(CurrentFractal());
-    return true;
+}
+
+}  // namespace
+
+void ApplyPresetSize(int index, bool workArea)
+{
+    Fractal* base = BaseOfCurrent();
+    int width = 0, height = 0;
+    if (base != NULL && SizePresetOf(index, &width, &height))
+        Resize(base, width, height, workArea);
+}
+
+void ApplyTypedSize(bool workArea)
+{
+    Fractal* base = BaseOfCurrent();
+    int width = 0, height = 0;
+    const bool typed = workArea ? TypedSize(g_TypedSize.workWidth, g_TypedSize.workHeight, &width, &height)
+                                : TypedSize(g_TypedSize.width, g_TypedSize.height, &width, &height);
+    if (base != NULL && typed)
+        Resize(base, width, height, workArea);
 }

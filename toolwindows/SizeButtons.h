@@ -35,11 +35,9 @@ int ResizePictureOnly(Fractal* fractal, int width, int height, int layersToo);
 SEAM_TABLE(SizeWindowHooks, SIZE_WINDOW_HOOKS_SLOTS);
 extern SizeWindowHooks g_SizeWindowHooks;
 
-// The preset size of a radio button of either page; false for other ids.
-// workArea tells which page the button is on.
-bool PresetSizeOf(int id, int* width, int* height, bool* workArea);
-
-// The window's buttons (the presets and Apply of both pages); false for
-// every other id. Its check boxes and filter boxes are bound rows
-// (SizeBindings.cpp).
-bool HandleSizeButton(int id);
+// A preset size (its index in the window's presets) given to the picture
+// or to the work area of the current fractal's base fractal.
+void ApplyPresetSize(int index, bool workArea);
+// Apply: the typed size of the page given to the picture or the work area;
+// nothing while either side typed is no positive size.
+void ApplyTypedSize(bool workArea);

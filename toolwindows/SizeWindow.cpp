@@ -1,7 +1,7 @@
 // The Fractal Size window shows the size of the current fractal (of the
 // current layer's fractal in a layered one) with the preset that matches
-// it exactly, else "&Custom"; its bound fields (the typed sizes, the
-// scroll-bar switch, the image filter) are shown by the binder.
+// it exactly, else "&Custom"; its bound rows (the preset radios, the typed
+// sizes, the scroll-bar switch, the image filter) are shown by the binder.
 // Only layered fractals have a work area: for every other type its page
 // says so and hides its controls.
 #include <stdio.h>
@@ -36,16 +36,6 @@ Fractal* ShownFractal(Fractal* fractal)
     return layer != nullptr && layer->fractal != nullptr ? layer->fractal : fractal;
 }
 
-// The preset radios of one page: the one of the exact size, else Custom.
-void ShowPreset(int width, int height, bool workArea)
-{
-    const int chosen = SizePresetId(SizePresetIndex(width, height), workArea);
-    for (int i = 0; i < SIZE_PRESET_COUNT; i++)
-        WriteControlCheck(SizePresetId(i, workArea), SizePresetId(i, workArea) == chosen);
-    WriteControlCheck(workArea ? SIZE_WORK_CUSTOM_ID : SIZE_CUSTOM_ID,
-                      chosen == (workArea ? SIZE_WORK_CUSTOM_ID : SIZE_CUSTOM_ID));
-}
-
 // Every control of the Work Area page but its text is shown only for a
 // layered fractal.
 void ShowWorkAreaPage(Fractal* base)
@@ -60,8 +50,6 @@ void ShowWorkAreaPage(Fractal* base)
         else
             control->Show(layered);
     }
-    if (layered)
-        ShowPreset(base->header->Width, base->header->Height, true);
 }
 
 }  // namespace
@@ -80,9 +68,7 @@ void ShowSizeTab(Fractal* fractal, int n)
     Fractal* base = GetBaseFractal(fractal);
     g_TypedSize = {shown->header->Width, shown->header->Height, base->header->Width, base->header->Height};
     ShowBoundRows(fractal, SizeMainTable);
-    if (n == 0)
-        ShowPreset(shown->header->Width, shown->header->Height, false);
-    else
+    if (n == 1)
         ShowWorkAreaPage(base);
 }
 

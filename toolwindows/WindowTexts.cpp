@@ -18,26 +18,12 @@ const char* MonthOf(const char* const* names, int month)
     return month >= 1 && month <= 12 ? names[month] : names[0];
 }
 
-// SIZE_PRESET(width, height, fractal tab id, work area tab id)
-#define SIZE_PRESETS(X)       \
-    X(160, 120, 690, 708)     \
-    X(320, 200, 681, 699)     \
-    X(320, 240, 691, 709)     \
-    X(320, 256, 682, 700)     \
-    X(480, 360, 688, 706)     \
-    X(640, 480, 683, 701)     \
-    X(800, 600, 684, 702)     \
-    X(1024, 768, 685, 703)    \
-    X(1280, 960, 692, 710)    \
-    X(1280, 1024, 686, 704)   \
-    X(1600, 1200, 687, 705)
-
+// The preset sizes, in the order of the Size window's radios.
 struct SizePreset {
-    int width, height, id, workId;
+    int width, height;
 };
-#define SIZE_PRESET_ROW(w, h, id, workId) {w, h, id, workId},
-const SizePreset g_SizePresets[] = {SIZE_PRESETS(SIZE_PRESET_ROW)};
-#undef SIZE_PRESET_ROW
+const SizePreset g_SizePresets[] = {{160, 120}, {320, 200}, {320, 240},  {320, 256},   {480, 360},  {640, 480},
+                                    {800, 600}, {1024, 768}, {1280, 960}, {1280, 1024}, {1600, 1200}};
 static_assert(sizeof g_SizePresets / sizeof g_SizePresets[0] == SIZE_PRESET_COUNT, "preset count");
 
 const char* const g_ModelLabels[6][3] = {
@@ -104,11 +90,13 @@ int SizePresetIndex(int width, int height)
     return -1;
 }
 
-int SizePresetId(int index, bool workArea)
+bool SizePresetOf(int index, int* width, int* height)
 {
     if (index < 0 || index >= SIZE_PRESET_COUNT)
-        return workArea ? SIZE_WORK_CUSTOM_ID : SIZE_CUSTOM_ID;
-    return workArea ? g_SizePresets[index].workId : g_SizePresets[index].id;
+        return false;
+    *width = g_SizePresets[index].width;
+    *height = g_SizePresets[index].height;
+    return true;
 }
 
 const char* const* ColorModelLabels(int model)

@@ -21,9 +21,9 @@ long long SecondsBetween(const SYSTEMTIME* last, const SYSTEMTIME* now);
 // The preset radio of the Size window that matches width x height exactly:
 // its index in the preset table, or -1 for "&Custom".
 int SizePresetIndex(int width, int height);
-// The radio ids of preset i on the Fractal and the Work Area tab.
-int SizePresetId(int index, bool workArea);
-enum { SIZE_PRESET_COUNT = 11, SIZE_CUSTOM_ID = 689, SIZE_WORK_CUSTOM_ID = 707 };
+// The size of preset index; false for no preset (as "&Custom" is).
+bool SizePresetOf(int index, int* width, int* height);
+enum { SIZE_PRESET_COUNT = 11 };
 
 // The three channel labels of a palette's colour model (0 RGB .. 5 YUV;
 // other values label as RGB).

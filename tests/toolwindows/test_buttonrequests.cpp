@@ -1,11 +1,10 @@
-// The button requests of the Fractal Size and 3D windows, each pressed
-// through HandleButtonRequest as the router passes it: the size a preset
-// gives the picture and the "Size changed" step, and the renderer choice
-// (only on a change, the error box when the new renderer cannot be made).
+// The buttons of the Fractal Size and 3D windows, each pressed through its
+// row as the control reports it: the size a preset gives the picture and
+// the "Size changed" step, and the renderer choice (only on a change, the
+// error box when the new renderer cannot be made).
 #include "document/FractalTask.h"
 #include "foundation/MessageBox.h"
 #include "tests/toolwindows/EditingFixture.h"
-#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/SizeButtons.h"
 #include "document/Parameters3D.h"
 
@@ -53,12 +52,34 @@ TEST_F(ButtonRequests, PresetSizesResizeThePictureUnderOneUndoStep)
     } const cases[] = {{683, 640, 480}, {690, 160, 120}, {687, 1600, 1200}, {692, 1280, 960}};
     for (const auto& c : cases) {
         Fractal* f = Make(FT_ESCAPETIME);
-        ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        EditBound(c.id, Typed("1"));
         EXPECT_EQ(c.width, f->header->Width) << c.id;
         EXPECT_EQ(c.height, f->header->Height) << c.id;
         EXPECT_EQ("Size changed", LastUndo(f)) << c.id;
         EXPECT_TRUE(Has(TakeRecordedCommands(f), FTC_RECALCULATE)) << c.id;
     }
+}
+
+// A radio going off, "&Custom" and an Apply with no typed size leave the
+// size alone; Apply gives the picture the typed size.
+TEST_F(ButtonRequests, CustomOffRadiosAndApplyWithoutASizeKeepTheSize)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    const int width = f->header->Width, height = f->header->Height, steps = f->undoSteps.Count();
+    const TypedSizes saved = g_TypedSize;
+    g_TypedSize = {0, 300, 0, 0};
+    EditBound(690, Typed("0"));
+    EditBound(689, Typed("1"));
+    EditBound(698, Typed("1"));
+    EXPECT_EQ(width, f->header->Width);
+    EXPECT_EQ(height, f->header->Height);
+    EXPECT_EQ(steps, f->undoSteps.Count());
+    g_TypedSize = {400, 300, 0, 0};
+    EditBound(698, Typed("1"));
+    EXPECT_EQ(400, f->header->Width);
+    EXPECT_EQ(300, f->header->Height);
+    EXPECT_EQ("Size changed", LastUndo(f));
+    g_TypedSize = saved;
 }
 
 TEST_F(ButtonRequests, RendererRadiosActOnlyOnAChange)

@@ -62,13 +62,21 @@ TEST(WindowTexts, FormulaCollectionAges)
 
 TEST(WindowTexts, SizePresetsMatchExactly)
 {
-    EXPECT_EQ(683, SizePresetId(SizePresetIndex(640, 480), false));
-    EXPECT_EQ(701, SizePresetId(SizePresetIndex(640, 480), true));
-    EXPECT_EQ(686, SizePresetId(SizePresetIndex(1280, 1024), false));
-    EXPECT_EQ(692, SizePresetId(SizePresetIndex(1280, 960), false));
+    EXPECT_EQ(5, SizePresetIndex(640, 480));
+    EXPECT_EQ(9, SizePresetIndex(1280, 1024));
+    EXPECT_EQ(8, SizePresetIndex(1280, 960));
     // No preset: the "&Custom" radios.
-    EXPECT_EQ(SIZE_CUSTOM_ID, SizePresetId(SizePresetIndex(400, 300), false));
-    EXPECT_EQ(SIZE_WORK_CUSTOM_ID, SizePresetId(SizePresetIndex(480, 640), true));
+    EXPECT_EQ(-1, SizePresetIndex(400, 300));
+    EXPECT_EQ(-1, SizePresetIndex(480, 640));
+    // Each preset's size finds the preset again.
+    for (int i = 0; i < SIZE_PRESET_COUNT; i++) {
+        int width = 0, height = 0;
+        ASSERT_TRUE(SizePresetOf(i, &width, &height)) << i;
+        EXPECT_EQ(i, SizePresetIndex(width, height));
+    }
+    int width = 0, height = 0;
+    EXPECT_FALSE(SizePresetOf(-1, &width, &height));
+    EXPECT_FALSE(SizePresetOf(SIZE_PRESET_COUNT, &width, &height));
 }
 
 TEST(WindowTexts, ColorModelLabels)

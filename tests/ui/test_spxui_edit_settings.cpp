@@ -18,6 +18,9 @@ const EditCase kCases[] = {
     {"\"Fractal Size\"", 693, "800", "Escapetime", nullptr, nullptr, false, "\"640\""},
     {"\"Fractal Size\"", 695, "1", "Escapetime", "Scrollbar: 0 -> 1", "Size changed", false, "1"},
     {"\"Fractal Size\"", 713, "1", "Escapetime", "Scrollbar: 0 -> 1", "Size changed", false, "1"},
+    // A preset radio gives the picture its size, and the window filled
+    // again checks it.
+    {"\"Fractal Size\"", 690, "1", "Escapetime", "Width: 640 -> 160\nHeight: 480 -> 120", "Size changed", true, "1"},
     // Options window: settings, not the fractal's; the window filled again
     // shows what was stored (a number, a switch, a number chosen from a
     // list, a radio of a group, a name).
