@@ -3,7 +3,6 @@
 // false for every other id. One row per family; the handler lives in the
 // family's own file.
 // BUTTON_HANDLER(function)
-BUTTON_HANDLER(HandleTipButton)
 BUTTON_HANDLER(HandleRenderJobButton)
 BUTTON_HANDLER(HandleDownloadButton)
 BUTTON_HANDLER(HandlePresetButton)
@@ -16,7 +15,6 @@ BUTTON_HANDLER(HandlePaletteButton)
 BUTTON_HANDLER(HandlePageButton)
 BUTTON_HANDLER(HandleColourButton)
 BUTTON_HANDLER(HandleTextureButton)
-BUTTON_HANDLER(HandleCameraButton)
 BUTTON_HANDLER(HandleLayerButton)
 BUTTON_HANDLER(HandleFormulaHelpButton)
 BUTTON_HANDLER(HandleClippingLightButton)

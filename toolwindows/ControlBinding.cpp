@@ -36,6 +36,8 @@ const BindingList* const kBindingLists[] = {
     &g_PlasmaBindings,
     &g_IfsBindings,
     &g_LSystemBindings,
+    &g_TipBindings,
+    &g_ZoomBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

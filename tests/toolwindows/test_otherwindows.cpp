@@ -12,7 +12,6 @@
 #include "formulas/FormulaEdit.h"
 #include "foundation/Messages.h"
 #include "tests/ui/UiTestSupport.h"
-#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/OtherWindowLayouts.h"
@@ -73,10 +72,10 @@ TEST(TipWindow, NextAndPreviousStepTheRememberedTip)
     int count = 0;
     TipTable(&count);
     Tipnum = count - 1;
-    EXPECT_TRUE(HandleButtonRequest(1442));
+    EditBinding(nullptr, RowOf(TipMainTable, 1442), Reported(1), 1, 0);
     EXPECT_EQ(count, Tipnum) << "wrapped when the window shows it";
     Tipnum = 0;
-    EXPECT_TRUE(HandleButtonRequest(1443));
+    EditBinding(nullptr, RowOf(TipMainTable, 1443), Reported(1), 1, 0);
     EXPECT_EQ(-1, Tipnum);
     Tipnum = 0;
 }

@@ -158,14 +158,14 @@ TEST_F(PageButtons, CameraOkTakesTheWidgetsViewAndCancelKeepsTheOldOne)
         widget->topVector[0] = 1, widget->topVector[1] = 0, widget->topVector[2] = 0;
     };
     place();
-    ASSERT_TRUE(HandleButtonRequest(482));
+    EditBound(482, Typed("1"));
     EXPECT_EQ(0, widget->shown);
     EXPECT_EQ(-5, q->Obs_z);
     EXPECT_EQ(1, q->top_y);
     EXPECT_EQ("start", LastUndo(f));
 
     place();
-    ASSERT_TRUE(HandleButtonRequest(481));
+    EditBound(481, Typed("1"));
     EXPECT_EQ(0, widget->shown);
     EXPECT_DOUBLE_EQ(-4, q->Obs_z);
     EXPECT_DOUBLE_EQ(0, q->Obs_x);

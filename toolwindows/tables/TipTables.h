@@ -25,3 +25,7 @@ ROW(CT_GROUPFRAME, 0, frame, 32766, 0, "",
     TipMainGrid, CELL(1, 1, 8, 5), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 END_TABLE(TipMain)
+
+// What the buttons do, by table and row name: each press names its hook.
+BIND(TipMain, previous, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(PreviousTip), NO_SETTING)
+BIND(TipMain, next, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(NextTip), NO_SETTING)

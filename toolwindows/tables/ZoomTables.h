@@ -42,3 +42,7 @@ ROW(CT_BUTTON, 0, cancel, 482, 0, "&Cancel",
     ZoomMainGrid3, CELL(3, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(ZoomMain, frameTab, 0), NO_KEYS,
     "Closes the window without zooming.")
 END_TABLE(ZoomMain)
+
+// What the buttons do, by table and row name: each press names its hook.
+BIND(ZoomMain, ok, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(CameraOk), NO_SETTING)
+BIND(ZoomMain, cancel, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(CameraCancel), NO_SETTING)

@@ -1,7 +1,8 @@
-// The Ok and Cancel buttons of the quaternion camera window (the Zoom
-// window): Ok takes the camera widget's observer and top vector as the
-// fractal's view and recalculates under "Modify View"; Cancel drops the
-// widget and its marker. Both hide the widget and close the window.
+// The Zoom window's binding list (the BIND lines of its table file): the
+// Ok and Cancel buttons of the quaternion camera window. Ok takes the
+// camera widget's observer and top vector as the fractal's view and
+// recalculates under "Modify View"; Cancel drops the widget and its marker.
+// Both hide the widget and close the window.
 #include "document/FractalTask.h"
 #include "compiler/CompileHost.h"
 #include "document/DocumentSettings.h"
@@ -11,13 +12,13 @@
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "fractals/quaternion/QuaternionCamera.h"
+#include "toolwindows/BindingWords.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
 #include "view3d/CameraWidget.h"
 
 namespace {
-
-enum { CAMERA_OK = 481, CAMERA_CANCEL = 482 };
 
 void TakeCamera(Fractal* f, CameraWidget* widget)
 {
@@ -32,20 +33,16 @@ void TakeCamera(Fractal* f, CameraWidget* widget)
     q->top_z = widget->topVector[2];
 }
 
-}  // namespace
-
-bool HandleCameraButton(int id)
+void CloseCamera(bool ok)
 {
-    if (id != CAMERA_OK && id != CAMERA_CANCEL)
-        return false;
     Fractal* f = CurrentFractal();
     CameraWidget* widget = f != nullptr && f->task != nullptr ? f->task->cameraWidget : nullptr;
     const bool quaternion = f != nullptr && f->header->Type == FT_QUATERNION && f->typeParameters != nullptr;
     if (widget == nullptr || !quaternion) {
         CloseToolWindow(WID_ZOOM, true);
-        return true;
+        return;
     }
-    const bool take = id == CAMERA_OK && widget->shown;
+    const bool take = ok && widget->shown;
     if (take)
         TakeCamera(f, widget);
     else
@@ -56,5 +53,17 @@ bool HandleCameraButton(int id)
     CloseToolWindow(WID_ZOOM, true);
     if (take)
         f->CommitAndRecalculate(0, "Modify View");
-    return true;
 }
+PRESS_HOOK(CameraOk, CloseCamera(true));
+PRESS_HOOK(CameraCancel, CloseCamera(false));
+
+const BoundRow kRows[] = {
+#define LAYOUT_DATA "toolwindows/tables/ZoomTables.h"
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+};
+
+}  // namespace
+
+const BindingList g_ZoomBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
