@@ -192,13 +192,14 @@ TEST(BindingLists, EveryBindLineFindsItsRow)
     StartToolkitOnce();
     ASSERT_TRUE(BuildWindowLayouts());
     EXPECT_EQ(0, LinkControlBindings());
-    // The Size window's scroll-bar switch is bound on both pages, the Apply
-    // buttons are not.
+    // The Size window's scroll-bar switch is bound on both pages, and the
+    // Apply buttons are presses.
     for (const ControlDescriptor* table : {SizeFractalTable, SizeWorkAreaTable}) {
         int switches = 0;
         for (const ControlDescriptor* row = table; row->type != 0; row++) {
             if (row->type == CT_BUTTON) {
-                EXPECT_EQ(nullptr, row->binding) << row->id;
+                ASSERT_NE(nullptr, row->binding) << row->id;
+                EXPECT_EQ(BV_PRESS, row->binding->value) << row->id;
             }
             if (row->binding != nullptr && row->binding->label != nullptr)
                 switches += std::string(row->binding->label) == "Size changed";

@@ -69,6 +69,8 @@ TEST(TipWindow, StepsRoundTheTableAndShowsNothingWithoutTips)
 
 TEST(TipWindow, NextAndPreviousStepTheRememberedTip)
 {
+    StartToolkitOnce();
+    ASSERT_TRUE(BuildWindowLayouts());
     int count = 0;
     TipTable(&count);
     Tipnum = count - 1;
