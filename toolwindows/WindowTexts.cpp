@@ -18,26 +18,14 @@ const char* MonthOf(const char* const* names, int month)
     return month >= 1 && month <= 12 ? names[month] : names[0];
 }
 
-// SIZE_PRESET(width, height, fractal tab id, work area tab id)
-#define SIZE_PRESETS(X)       \
-    X(160, 120, 690, 708)     \
-    X(320, 200, 681, 699)     \
-    X(320, 240, 691, 709)     \
-    X(320, 256, 682, 700)     \
-    X(480, 360, 688, 706)     \
-    X(640, 480, 683, 701)     \
-    X(800, 600, 684, 702)     \
-    X(1024, 768, 685, 703)    \
-    X(1280, 960, 692, 710)    \
-    X(1280, 1024, 686, 704)   \
-    X(1600, 1200, 687, 705)
-
 struct SizePreset {
-    int width, height, id, workId;
+    int id, workId, width, height;
 };
-#define SIZE_PRESET_ROW(w, h, id, workId) {w, h, id, workId},
-const SizePreset g_SizePresets[] = {SIZE_PRESETS(SIZE_PRESET_ROW)};
-#undef SIZE_PRESET_ROW
+#define SIZE_PRESET(id, workId, width, height) {id, workId, width, height},
+const SizePreset g_SizePresets[] = {
+#include "toolwindows/SizePresetList.h"
+};
+#undef SIZE_PRESET
 static_assert(sizeof g_SizePresets / sizeof g_SizePresets[0] == SIZE_PRESET_COUNT, "preset count");
 
 const char* const g_ModelLabels[6][3] = {

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "toolwindows/OtherWindowLayouts.h"
+
 // "%s %d, %d at %02d:%02d" (full month name), "%s %d, %d" when hour and
 // minute are 0, "Unknown date" when the year is 0.
 void CreditDateText(int year, int month, int day, int hour, int minute, char* out, int size);
@@ -23,7 +25,11 @@ long long SecondsBetween(const SYSTEMTIME* last, const SYSTEMTIME* now);
 int SizePresetIndex(int width, int height);
 // The radio ids of preset i on the Fractal and the Work Area tab.
 int SizePresetId(int index, bool workArea);
-enum { SIZE_PRESET_COUNT = 11, SIZE_CUSTOM_ID = 689, SIZE_WORK_CUSTOM_ID = 707 };
+enum {
+    SIZE_PRESET_COUNT = 11,
+    SIZE_CUSTOM_ID = SizeFractalControls::customId,
+    SIZE_WORK_CUSTOM_ID = SizeWorkAreaControls::workCustomId
+};
 
 // The three channel labels of a palette's colour model (0 RGB .. 5 YUV;
 // other values label as RGB).
