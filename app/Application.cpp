@@ -74,16 +74,16 @@ PApplication::PApplication(HINSTANCE instance)
       log(NULL)
 {
     dataFolder[0] = '\0';
-    renderJobFolder = static_cast<char*>(calloc(512, 1));
-    jobTempFolder = static_cast<char*>(calloc(512, 1));
+    renderJobFolder = static_cast<char*>(calloc(JOB_FOLDER_SIZE, 1));
+    jobTempFolder = static_cast<char*>(calloc(JOB_FOLDER_SIZE, 1));
 
     char appData[MAX_PATH];
     if (!GetSpecialFolderPath(appData, CSIDL_APPDATA))
         strcpy(appData, "c:");
-    snprintf(renderJobFolder, 512, "%s", appData);
-    AppendText(renderJobFolder, 512, "\\Spiralix");
+    snprintf(renderJobFolder, JOB_FOLDER_SIZE, "%s", appData);
+    AppendText(renderJobFolder, JOB_FOLDER_SIZE, "\\Spiralix");
     CreateDirectoryA(renderJobFolder, NULL);
-    AppendText(renderJobFolder, 512, "\\RenderJobs");
+    AppendText(renderJobFolder, JOB_FOLDER_SIZE, "\\RenderJobs");
     CreateDirectoryA(renderJobFolder, NULL);
 }
 

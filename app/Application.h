@@ -28,6 +28,10 @@ enum {
 #define SPIRALIX_REGISTRY_KEY "Software\\Spiralix\\4.0"
 #define SPIRALIX_REGISTRY_ROOT "Software\\Spiralix"
 
+// The size of the render-job folder and of its temporary folder, the
+// terminating zero included.
+enum { JOB_FOLDER_SIZE = 512 };
+
 class PApplication {
 public:
     // Stores the instance and creates the render-job folder below the
@@ -133,8 +137,8 @@ public:
     FractalFolder* renderJobsFolder = nullptr;  // "RenderJobs.par", made by the main initialisation
     HINSTANCE hInstance;
     DWORD mainThreadId;       // thread that runs the message loop (the constructing thread)
-    char* renderJobFolder;    // 512 bytes: application data + "\Spiralix\RenderJobs"
-    char* jobTempFolder;      // 512 bytes: render-job temporary folder
+    char* renderJobFolder;    // JOB_FOLDER_SIZE bytes: application data + "\Spiralix\RenderJobs"
+    char* jobTempFolder;      // JOB_FOLDER_SIZE bytes: render-job temporary folder
     char dataFolder[1000];    // per-version data folder
     char* startFolder;        // current directory at start (allocated)
     LogFile* log;             // debug log

@@ -365,7 +365,7 @@ void BindDownloadPresetFolderWindows()
     g_StoreJobTempFolder = [](const char* folder) {
         if (g_App == NULL)
             return;
-        snprintf(g_App->jobTempFolder, 512, "%s", folder);
+        snprintf(g_App->jobTempFolder, JOB_FOLDER_SIZE, "%s", folder);
         g_App->SetRegistryString("Properties", "jobTempDir", folder);
     };
 }

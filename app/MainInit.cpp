@@ -90,9 +90,9 @@ void ReadEditorAndPanelSettings()
     CompilerFontZoom = 0;
     char text[100];
     if (g_App->GetRegistryString("Properties", "jobTempDir", text) == 0)
-        snprintf(g_App->jobTempFolder, 512, "%s", text);
+        snprintf(g_App->jobTempFolder, JOB_FOLDER_SIZE, "%s", text);
     else
-        snprintf(g_App->jobTempFolder, 512, "%s", g_App->renderJobFolder);
+        snprintf(g_App->jobTempFolder, JOB_FOLDER_SIZE, "%s", g_App->renderJobFolder);
     snprintf(g_RenderJobFolder, sizeof g_RenderJobFolder, "%s", g_App->renderJobFolder);
     snprintf(g_RenderJobTempFolder, sizeof g_RenderJobTempFolder, "%s", g_App->jobTempFolder);
     SeedRenderJobIds(GetTickCount());
@@ -378,13 +378,17 @@ void RegisterHelpTopics(HelpContextTable& table)
             table.GetId(row->definition->helpTopic);
 }
 
+// A path below the data or program folder (at most 1000 characters, as
+// the data folder's own buffer) with the sub-folder and file name after it.
+enum { FOLDER_PATH_SIZE = 1100 };
+
 void CreateDataFolders(const char* dataFolder)
 {
     static const char* const kSubFolders[] = {"",        "\\Fractals", "\\Palettes", "\\Formulas",
                                               "\\Formulas\\Compiler", "\\Presets", "\\Anims",
                                               "\\Pictures", "\\Textures"};
     for (const char* sub : kSubFolders) {
-        char path[1100];
+        char path[FOLDER_PATH_SIZE];
         snprintf(path, sizeof(path), "%s%s", dataFolder, sub);
         CreateDirectoryA(path, NULL);
     }
@@ -410,7 +414,7 @@ int InstallShippedFiles(const char* programFolder, const char* dataFolder)
     static const char* const kShipped[] = {"Formulas", "Fractals"};
     int copied = 0;
     for (const char* sub : kShipped) {
-        char pattern[1100];
+        char pattern[FOLDER_PATH_SIZE];
         snprintf(pattern, sizeof(pattern), "%s\\%s\\*", programFolder, sub);
         WIN32_FIND_DATAA found;
         HANDLE search = FindFirstFileA(pattern, &found);
@@ -422,7 +426,7 @@ int InstallShippedFiles(const char* programFolder, const char* dataFolder)
             const char* target = strcmp(sub, "Formulas") == 0 && IsCompilerFormulaFile(found.cFileName)
                                      ? "Formulas\\Compiler"
                                      : sub;
-            char from[1100], to[1100];
+            char from[FOLDER_PATH_SIZE], to[FOLDER_PATH_SIZE];
             snprintf(from, sizeof(from), "%s\\%s\\%s", programFolder, sub, found.cFileName);
             snprintf(to, sizeof(to), "%s\\%s\\%s", dataFolder, target, found.cFileName);
             if (CopyFileA(from, to, TRUE))

@@ -12,6 +12,7 @@
 #include "foundation/Buffers.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/WindowTexts.h"
 #include "ui/FrameWindow.h"
@@ -21,14 +22,6 @@
 int g_CommentTab = 0;
 
 namespace {
-
-enum {
-    COMMENT_TAB = 731,
-    COMMENT_TEXT = 732,
-    TEMPLATE_TEXT = 733,
-    INSERT_TEMPLATE = 735,
-    RESET_CREDITS = 737,
-};
 
 Fractal* BaseOf(Fractal* fractal)
 {
@@ -40,11 +33,10 @@ const char* BufferText(const GrowBuffer* buffer)
     return buffer != nullptr && buffer->GetData() != nullptr ? static_cast<const char*>(buffer->GetData()) : "";
 }
 
-// The rich edit of id with the text; its modified mark is cleared, as the
-// text is the fractal's and not a user's edit.
-void ShowRichText(int id, const char* text)
+// The rich edit with the text; its modified mark is cleared, as the text
+// is the fractal's and not a user's edit.
+void ShowRichText(PControl* control, const char* text)
 {
-    PControl* control = FindToolControl(id);
     if (control == nullptr || control->typeId != CT_RICHEDIT)
         return;
     PRichEdit* edit = static_cast<PRichEdit*>(control);
@@ -54,8 +46,8 @@ void ShowRichText(int id, const char* text)
 
 void FillCredits(Fractal* base)
 {
-    PControl* control = FindControlOfType(WID_COMMENT, CT_LISTVIEW);
-    if (control == nullptr)
+    PControl* control = g_CommentCredits.credits;
+    if (control == nullptr || control->typeId != CT_LISTVIEW)
         return;
     PListView* list = static_cast<PListView*>(control);
     list->DeleteAllRows();
@@ -74,7 +66,7 @@ void ShowCommentText(Fractal* fractal)
 {
     Fractal* base = BaseOf(fractal);
     if (base != nullptr)
-        ShowRichText(COMMENT_TEXT, BufferText(base->commentText));
+        ShowRichText(g_CommentText.text, BufferText(base->commentText));
 }
 
 void ShowCommentTab(Fractal* fractal, int n)
@@ -82,14 +74,14 @@ void ShowCommentTab(Fractal* fractal, int n)
     if (n < 0 || n > 2)
         return;
     g_CommentTab = n;
-    WriteControlTab(COMMENT_TAB, n);
+    ShowTabIn(g_CommentMain.tab, n);
     Fractal* base = BaseOf(fractal);
     if (base == nullptr)
         return;
     if (n == 0)
         ShowCommentText(base);
     else if (n == 1)
-        ShowRichText(TEMPLATE_TEXT, BufferText(base->commentTemplate));
+        ShowRichText(g_CommentTemplate.templateText, BufferText(base->commentTemplate));
     else
         FillCredits(base);
 }
@@ -104,27 +96,27 @@ void RefreshCommentWindow(Fractal* fractal)
 
 bool CommentTemplateEdited()
 {
-    PControl* control = FindToolControl(TEMPLATE_TEXT);
+    PControl* control = g_CommentTemplate.templateText;
     return control != nullptr && control->typeId == CT_RICHEDIT && control->hwnd != nullptr &&
            SendMessageA(control->hwnd, EM_GETMODIFY, 0, 0) != 0;
 }
 
 bool HandleCommentButton(int id)
 {
-    if (id != INSERT_TEMPLATE && id != RESET_CREDITS)
+    if (id != CommentTemplateControls::insertTemplateId && id != CommentCreditsControls::resetCreditsId)
         return false;
     Fractal* current = CurrentFractal();
     Fractal* base = BaseOf(current);
     if (base == nullptr)
         return true;
-    if (id == INSERT_TEMPLATE) {
+    if (id == CommentTemplateControls::insertTemplateId) {
         const char* text = g_DefaultComment != nullptr ? BufferText(g_DefaultComment) : kBuiltinCommentTemplate;
         const int length = (int)strlen(text) + 1;
         if (base->commentTemplate == nullptr)
             base->commentTemplate = new GrowBuffer(length);
         base->commentTemplate->Reset(length);
         memcpy(base->commentTemplate->GetData(), text, length);
-        ShowRichText(TEMPLATE_TEXT, text);
+        ShowRichText(g_CommentTemplate.templateText, text);
         base->ExpandCommentTemplate();
         return true;
     }

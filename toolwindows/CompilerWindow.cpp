@@ -13,6 +13,7 @@
 #include "formulas/FormulaKind.h"
 #include "formulas/FormulaNode.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -322,7 +323,7 @@ void SelectCompilerSubTab(int n)
     if (n < 0 || n > 1)
         n = 0;
     g_RememberedTabs.formulaSub[kind] = n;
-    if (PTabControl* tab = TabOf(COMPILER_SUB_TAB + kind))
+    if (PTabControl* tab = TabOf(CompilerMainControls::formulaTab0Id + kind))
         tab->SelectPage(n);
     if (n == 1)
         ShowKeptInfo(kind);
@@ -341,7 +342,7 @@ void SelectCompilerTab(int n)
     if (!ValidKind(n))
         n = 0;
     g_RememberedTabs.formulaMain = n;
-    if (PTabControl* tab = TabOf(COMPILER_MAIN_TAB))
+    if (PTabControl* tab = TabOf(CompilerMainControls::functionTabId))
         tab->SelectPage(n);
     for (int kind = 0; kind < FORMULA_KIND_COUNT; kind++)
         if (kind != n)

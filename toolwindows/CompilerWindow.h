@@ -15,11 +15,7 @@ class NodeList;
 class PFrameWindow;
 class TreeItemView;
 
-enum {
-    COMPILER_MAIN_TAB = 1811,
-    COMPILER_SUB_TAB = 1820,         // 1820 to 1823, one per main tab
-    COMPILER_PATH_SIZE = 1024,
-};
+enum { COMPILER_PATH_SIZE = 1024 };
 
 // The window, null while it is closed.
 PFrameWindow* CompilerWindow();

@@ -141,7 +141,11 @@ bool ReadControlText(int id, char* text, int size)
 
 int ReadControlSelection(int id)
 {
-    PControl* c = FindToolControl(id);
+    return ReadSelectionIn(FindToolControl(id));
+}
+
+int ReadSelectionIn(PControl* c)
+{
     if (c == NULL)
         return -1;
     if (c->typeId == CT_COMBOBOX)
@@ -153,7 +157,11 @@ int ReadControlSelection(int id)
 
 int ReadControlCheck(int id)
 {
-    PControl* c = FindToolControl(id);
+    return ReadCheckIn(FindToolControl(id));
+}
+
+int ReadCheckIn(PControl* c)
+{
     if (c == NULL)
         return -1;
     return SendMessageA(c->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;

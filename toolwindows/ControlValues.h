@@ -27,6 +27,10 @@ bool ReadControlText(int id, char* text, int size);
 int ReadControlSelection(int id);
 // A check box or radio button: 1 checked, 0 not, -1 no such control.
 int ReadControlCheck(int id);
+// The same two on a control the caller holds (a row's variable, null while
+// its window is closed).
+int ReadSelectionIn(PControl* control);
+int ReadCheckIn(PControl* control);
 // A clicked check box's switch: the state the box has toggled itself to,
 // or, without the box (a scripted click), the switch current toggled.
 int CheckAfterClick(int id, int current);

@@ -24,11 +24,17 @@ const char kExplanation[] =
     "update.\n\nThis feature uses your current Internet connection: It won't establish a new connection, so make "
     "sure you are connected to the Internet before starting.";
 
-enum {
-    ID_UF = 2302, ID_UF_WEEK = 2303, ID_UF_MONTH = 2304, ID_UF_COMPLETE = 2305,
-    ID_OWN = 2306, ID_OWN_COMPLETE = 2307, ID_OWN_SINCE = 2308, ID_START = 2309, ID_DATE = 2310,
-    ID_PROGRESS = 2301,
+using Ids = DownloadMainControls;
+
+// The UltraFractal radios in the order of the download's choice lines,
+// the first (last week) being line 3.
+struct UfRadio {
+    PControl* const* control;
+    int id;
 };
+const UfRadio kUfRadios[] = {{&g_DownloadMain.lastWeek, Ids::lastWeekId},
+                             {&g_DownloadMain.lastMonth, Ids::lastMonthId},
+                             {&g_DownloadMain.ultraFractalComplete, Ids::ultraFractalCompleteId}};
 
 long long DaysSince(const SYSTEMTIME* last, const SYSTEMTIME* now)
 {
@@ -40,14 +46,16 @@ public:
     FormulaDownloadChoice ReadChoice() override
     {
         FormulaDownloadChoice choice;
-        choice.own = ReadControlCheck(ID_OWN) == 1;
-        choice.ownLine = ReadControlCheck(ID_OWN_COMPLETE) == 1 ? 1 : ReadControlCheck(ID_OWN_SINCE) == 1 ? 2 : 0;
-        choice.ultraFractal = ReadControlCheck(ID_UF) == 1;
-        for (int id = ID_UF_WEEK; id <= ID_UF_COMPLETE; id++)
-            if (ReadControlCheck(id) == 1)
-                choice.ufLine = 3 + (id - ID_UF_WEEK);
+        choice.own = ReadCheckIn(g_DownloadMain.spiralixFormulas) == 1;
+        choice.ownLine = ReadCheckIn(g_DownloadMain.spiralixComplete) == 1 ? 1
+                         : ReadCheckIn(g_DownloadMain.spiralixSince) == 1  ? 2
+                                                                           : 0;
+        choice.ultraFractal = ReadCheckIn(g_DownloadMain.ultraFractalFormulas) == 1;
+        for (int i = 0; i < 3; i++)
+            if (ReadCheckIn(*kUfRadios[i].control) == 1)
+                choice.ufLine = 3 + i;
         SYSTEMTIME date;
-        PControl* picker = FindToolControl(ID_DATE);
+        PControl* picker = g_DownloadMain.date;
         if (picker != nullptr && SendMessageA(picker->hwnd, DTM_GETSYSTEMTIME, 0, (LPARAM)&date) == GDT_VALID) {
             choice.day = date.wDay;
             choice.month = date.wMonth;
@@ -57,19 +65,26 @@ public:
     }
     void SetLabel(const char* text, bool) override
     {
-        if (PControl* bar = FindToolControl(ID_PROGRESS))
-            static_cast<PProgressBar*>(bar)->SetLabel(text);
+        if (PProgressBar* bar = Bar())
+            bar->SetLabel(text);
     }
     void SetProgress(int percent) override
     {
-        if (PControl* bar = FindToolControl(ID_PROGRESS))
-            static_cast<PProgressBar*>(bar)->SetPercent(percent);
+        if (PProgressBar* bar = Bar())
+            bar->SetPercent(percent);
     }
-    void SetButtonText(const char* text) override { WriteControlText(ID_START, text); }
+    void SetButtonText(const char* text) override { ShowTextIn(g_DownloadMain.start, text); }
     void Refresh() override { RefreshDownloadWindow(nullptr); }
     void RecordUpdateTime(const char* valueName, const SYSTEMTIME& localTime) override
     {
         g_DownloadTimes.write(valueName, localTime);
+    }
+
+private:
+    static PProgressBar* Bar()
+    {
+        PControl* bar = g_DownloadMain.progress;
+        return bar != nullptr && bar->typeId == CT_PROGRESS ? static_cast<PProgressBar*>(bar) : nullptr;
     }
 };
 
@@ -82,22 +97,22 @@ DownloadChoices ChooseDownloads(const SYSTEMTIME* lastOwn, const SYSTEMTIME* las
     DownloadChoices c = {};
     if (lastOwn == nullptr) {
         c.own = true;
-        c.ownRadio = ID_OWN_COMPLETE;
+        c.ownRadio = Ids::spiralixCompleteId;
         c.date.wYear = 1970;
         c.date.wMonth = 1;
         c.date.wDay = 1;
     } else {
         c.own = DaysSince(lastOwn, now) > 1;
-        c.ownRadio = ID_OWN_SINCE;
+        c.ownRadio = Ids::spiralixSinceId;
         c.date = *lastOwn;
     }
     if (lastUf == nullptr) {
         c.ultraFractal = true;
-        c.ufRadio = ID_UF_COMPLETE;
+        c.ufRadio = Ids::ultraFractalCompleteId;
     } else {
         long long days = DaysSince(lastUf, now);
         c.ultraFractal = days >= 2;
-        c.ufRadio = days <= 5 ? ID_UF_WEEK : days < 28 ? ID_UF_MONTH : ID_UF_COMPLETE;
+        c.ufRadio = days <= 5 ? Ids::lastWeekId : days < 28 ? Ids::lastMonthId : Ids::ultraFractalCompleteId;
     }
     return c;
 }
@@ -114,23 +129,23 @@ void RefreshDownloadWindow(Fractal*)
     bool haveUf = g_DownloadTimes.read("UpdateUF", &uf);
     char text[120];
     UpdateAgeText("Spiralix", haveOwn ? &own : nullptr, &now, text, sizeof text);
-    WriteControlText(ID_OWN, text);
+    ShowTextIn(g_DownloadMain.spiralixFormulas, text);
     UpdateAgeText("UltraFractal", haveUf ? &uf : nullptr, &now, text, sizeof text);
-    WriteControlText(ID_UF, text);
+    ShowTextIn(g_DownloadMain.ultraFractalFormulas, text);
     DownloadChoices c = ChooseDownloads(haveOwn ? &own : nullptr, haveUf ? &uf : nullptr, &now);
-    WriteControlCheck(ID_OWN, c.own);
-    WriteControlCheck(ID_OWN_COMPLETE, c.ownRadio == ID_OWN_COMPLETE);
-    WriteControlCheck(ID_OWN_SINCE, c.ownRadio == ID_OWN_SINCE);
-    if (PControl* picker = FindToolControl(ID_DATE))
+    ShowCheckIn(g_DownloadMain.spiralixFormulas, c.own);
+    ShowCheckIn(g_DownloadMain.spiralixComplete, c.ownRadio == Ids::spiralixCompleteId);
+    ShowCheckIn(g_DownloadMain.spiralixSince, c.ownRadio == Ids::spiralixSinceId);
+    if (PControl* picker = g_DownloadMain.date)
         SendMessageA(picker->hwnd, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&c.date);
-    WriteControlCheck(ID_UF, c.ultraFractal);
-    for (int id = ID_UF_WEEK; id <= ID_UF_COMPLETE; id++)
-        WriteControlCheck(id, id == c.ufRadio);
+    ShowCheckIn(g_DownloadMain.ultraFractalFormulas, c.ultraFractal);
+    for (const UfRadio& radio : kUfRadios)
+        ShowCheckIn(*radio.control, radio.id == c.ufRadio);
 }
 
 bool HandleDownloadButton(int id)
 {
-    if (id != ID_START)
+    if (id != Ids::startId)
         return false;
     StartFormulaDownload(&g_Window, g_SettingsFolder);
     return true;

@@ -12,10 +12,10 @@ class Fractal;
 // never updated) at now.
 struct DownloadChoices {
     bool own;          // "&Spiralix" ticked
-    int ownRadio;      // 2307 complete database, 2308 changes since the date
+    int ownRadio;      // the id of spiralixComplete (complete database) or spiralixSince
     SYSTEMTIME date;   // the date field
     bool ultraFractal; // "&UltraFractal" ticked
-    int ufRadio;       // 2303 last week, 2304 last month, 2305 complete database
+    int ufRadio;       // the id of lastWeek, lastMonth or ultraFractalComplete
 };
 DownloadChoices ChooseDownloads(const SYSTEMTIME* lastOwn, const SYSTEMTIME* lastUf, const SYSTEMTIME* now);
 

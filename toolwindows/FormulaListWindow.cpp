@@ -14,22 +14,25 @@
 #include "document/ifs/IfsParser.h"
 #include "document/lsystem/LSystemFormula.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
+#include "toolwindows/ParameterLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 
+static_assert(IFS_CONTROL_LAST - IFS_CONTROL_FIRST == IFS_COEFFICIENTS - 1, "one field per coefficient");
+
 namespace {
 
-enum { IFS_INDEX = 944, LSYSTEM_ANGLE = 1709, LSYSTEM_AXIOM = 1710, LSYSTEM_RULES = 1711 };
-
-// What tells one kind's formula-list window from another's.
+// What tells one kind's formula-list window from another's. The controls
+// are their rows' variables, null while not built.
 struct FormulaList {
     int window;        // the formula window
-    int list;          // its list box of the formulas
-    int name;          // its name field
-    int combo;         // the formula combo box of the kind's parameter page
+    PControl** list;   // its list box of the formulas
+    PControl** name;   // its name field
+    PControl** combo;  // the formula combo box of the kind's parameter page
     int fractalType;   // the fractals that use the kind
     NodeList& formulas;
     // The name of the formula a fractal of the type uses.
@@ -37,17 +40,18 @@ struct FormulaList {
 };
 
 const FormulaList kIfsList = {
-    WID_FORMULA_IFS, 927, 928, 892, FT_IFS, g_IfsFormulas,
+    WID_FORMULA_IFS, &g_IfsEditorMain.formulas, &g_IfsEditorMain.name, &g_IfsFormula.formula, FT_IFS, g_IfsFormulas,
     [](const Fractal* f) -> const char* { return TypeParameters<IFSParameters>(f)->Formula; },
 };
 const FormulaList kLSystemList = {
-    WID_FORMULA_LSYSTEM, 1707, 1708, 909, FT_LSYSTEM, g_LSystemFormulas,
+    WID_FORMULA_LSYSTEM, &g_LSystemEditorMain.formulas, &g_LSystemEditorMain.name, &g_LSystemFormula.formula,
+    FT_LSYSTEM, g_LSystemFormulas,
     [](const Fractal* f) -> const char* { return TypeParameters<LSystemParameters>(f)->Formula; },
 };
 
-void Send(int id, UINT message, WPARAM wParam, LPARAM lParam)
+void Send(PControl* const* variable, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (PControl* control = FindToolControl(id))
+    if (PControl* control = *variable)
         SendMessageA(control->hwnd, message, wParam, lParam);
 }
 
@@ -56,14 +60,14 @@ void Send(int id, UINT message, WPARAM wParam, LPARAM lParam)
 // while the formula window is open.
 void RefreshLists(const FormulaList& kind)
 {
-    if (FindToolControl(kind.combo) != NULL) {
+    if (*kind.combo != NULL) {
         Send(kind.combo, CB_RESETCONTENT, 0, 0);
         for (ListNode* n = kind.formulas.GetHead(); n; n = n->next)
             Send(kind.combo, CB_ADDSTRING, 0, (LPARAM)n->name);
         Fractal* f = CurrentFractal();
         if (f && f->header->Type == kind.fractalType) {
             ListNode* found = kind.formulas.FindNoCase(kind.formulaOf(f));
-            WriteControlSelection(kind.combo, found ? kind.formulas.IndexOf(found) : -1);
+            ShowSelectionIn(*kind.combo, found ? kind.formulas.IndexOf(found) : -1);
         }
     }
     if (IsToolWindowOpen(kind.window)) {
@@ -77,7 +81,7 @@ void RefreshLists(const FormulaList& kind)
 void ShowListed(const FormulaList& kind, ListNode* formula)
 {
     Send(kind.list, LB_SETCURSEL, kind.formulas.IndexOf(formula), 0);
-    WriteControlText(kind.name, formula->name);
+    ShowTextIn(*kind.name, formula->name);
 }
 
 }  // namespace
@@ -94,13 +98,11 @@ void ShowIfsFormula(IfsFormula* formula, int index)
     for (int i = 0; i < IFS_COEFFICIENTS; i++)
         WriteControlText(IFS_CONTROL_FIRST + i, t && t->Text(i) ? t->Text(i) : "");
     // The "Index" slider reaches every map of the shown formula and the
-    // place of a new one after them. The slider has no window of its own:
-    // its field is found, and the slider is the field's companion.
-    PControl* field = FindToolControl(IFS_INDEX);
-    if (field != NULL && field->typeId == CT_NUMBERSLIDER_EDIT)
-        if (PControl* slider = static_cast<PNumberEdit*>(field)->companion)
-            static_cast<PNumberSlider*>(slider)->SetRange(1, count + 1);
-    WriteControlNumber(IFS_INDEX, index + 1);
+    // place of a new one after them.
+    PControl* slider = g_IfsEditorMain.index;
+    if (slider != NULL && slider->typeId == CT_NUMBERSLIDER)
+        static_cast<PNumberSlider*>(slider)->SetRange(1, count + 1);
+    ShowNumberIn(slider, index + 1);
 }
 
 void RefreshIfsFormulaLists()
@@ -131,8 +133,8 @@ void ShowLSystemFormula(LSystemFormula* formula)
     if (!formula)
         return;
     ShowListed(kLSystemList, formula);
-    WriteControlText(LSYSTEM_AXIOM, formula->axiom ? formula->axiom : "");
-    WriteControlNumber(LSYSTEM_ANGLE, formula->angleDivisor);
+    ShowTextIn(g_LSystemEditorMain.axiom, formula->axiom ? formula->axiom : "");
+    ShowNumberIn(g_LSystemEditorMain.angle, formula->angleDivisor);
     WriteLSystemRuleText(LSystemRuleText(*formula).c_str());
 }
 
@@ -152,7 +154,7 @@ void RenameListedLSystemFormula(LSystemFormula* formula, const char* newName)
 void WriteLSystemRuleText(const char* text)
 {
     // The rule editor is a multi-line edit control: its lines end in CR LF.
-    PControl* rules = FindToolControl(LSYSTEM_RULES);
+    PControl* rules = g_LSystemEditorMain.rules;
     if (rules != NULL && rules->typeId == CT_EDIT)
         static_cast<PEdit*>(rules)->SetMultilineText(text);
 }

@@ -5,12 +5,15 @@
 // with the fractals.
 #pragma once
 
+#include "toolwindows/FormulaPaletteLayouts.h"
+
 class IfsFormula;
 class IfsTransformation;
 class LSystemFormula;
 
-// The IFS window's thirteen coefficient fields, in coefficient order.
-enum { IFS_CONTROL_FIRST = 930, IFS_CONTROL_LAST = 942 };
+// The IFS window's thirteen coefficient fields, in coefficient order: their
+// ids follow each other.
+enum { IFS_CONTROL_FIRST = IfsEditorMainControls::cell11Id, IFS_CONTROL_LAST = IfsEditorMainControls::probabilityId };
 
 // Selects the formula and map (see SelectIfsFormula) and shows them in the
 // formula window: list selection, name, the map's coefficients and the

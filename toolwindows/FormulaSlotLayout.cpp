@@ -18,6 +18,8 @@
 #include "document/AttractorFormula.h"
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/ParameterLayouts.h"
+#include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -32,13 +34,13 @@
 
 namespace {
 
-int TabControlOf(int fractalType)
+PControl* TabControlOf(int fractalType)
 {
     switch (fractalType) {
-    case FT_ESCAPETIME: return 1002;
-    case FT_QUATERNION: return 1201;
-    case FT_ATTRACTOR: return 2401;
-    default: return -1;
+    case FT_ESCAPETIME: return g_EscapeTimeMain.tab;
+    case FT_QUATERNION: return g_QuaternionMain.tab;
+    case FT_ATTRACTOR: return g_AttractorMain.tab;
+    default: return nullptr;
     }
 }
 
@@ -183,8 +185,8 @@ void Relayout()
 
 PScrollPane* FindSlotPane(int fractalType, int slot)
 {
-    int tabId = TabControlOf(fractalType);
-    GridTabPages* pages = tabId >= 0 ? AsGridTabPages(FindControlIn(g_ParameterWindow, tabId)) : nullptr;
+    PControl* tab = TabControlOf(fractalType);
+    GridTabPages* pages = tab != nullptr ? AsGridTabPages(tab) : nullptr;
     return pages != nullptr ? pages->FindPage(PageOfSlot(fractalType, slot)) : nullptr;
 }
 
@@ -318,7 +320,7 @@ void RefreshWrittenBackParameters(Fractal* fractal)
             slot = tab - 1;
         if (tab == 1) {
             EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
-            WriteControlNumber(1101, e->SolidOpacityTransformation);
+            ShowNumberIn(g_EscapeTimeMapping.solidOpacity, e->SolidOpacityTransformation);
         }
         break;
     case FT_QUATERNION:

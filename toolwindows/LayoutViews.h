@@ -2,8 +2,9 @@
 // that lists its windows) and LAYOUT_VIEW, then includes this file, which
 // turns every row of the data into that view and forgets its macros again:
 //   LAYOUT_VIEW_RECORDS  per table a record of the control variables in row
-//                        order (the panel record the pages read) and the
-//                        declarations of the table and the record
+//                        order (the panel record the pages read), each with
+//                        its id as <member>Id (g_CommentMain.tabId), and
+//                        the declarations of the table and the record
 //   LAYOUT_VIEW_LISTS    item lists, list-view columns and tab page lists
 //   LAYOUT_VIEW_GRIDS    the line indexes and the variable of each grid
 //   LAYOUT_VIEW_TABLES   the control tables and their records
@@ -43,7 +44,12 @@
 #undef ROW
 #undef END_TABLE
 #define TABLE(name, window) struct name##Controls {
-#define ROW(type, parameter, member, ...) PControl* member;
+// A control's id is named after its variable, for the code that meets the
+// control by its id (a tab change, a list's rename) rather than by the
+// variable, which is null while the window is closed.
+#define ROW(type, parameter, member, id, ...) \
+    PControl* member;                         \
+    enum : int { member##Id = (id) };
 #define END_TABLE(name) \
     };                  \
     extern name##Controls g_##name; \

@@ -8,13 +8,13 @@
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "files/PresetLibrary.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/PresetButtons.h"
-
-enum { LAYER_LIST = 1152, PRESET_LIST = 2611 };
 
 void RenameListRow(int listId, int index, const char* text)
 {
-    if (listId == PRESET_LIST) {
+    if (listId == PresetDefinitionsMainControls::plusPId) {
         Preset* preset = g_PresetLibrary.GetListedPreset(index);
         if (preset == nullptr || text[0] == 0)
             return;
@@ -23,7 +23,7 @@ void RenameListRow(int listId, int index, const char* text)
         g_SavePresetLibrary();
         return;
     }
-    if (listId != LAYER_LIST || index < 0 || CurrentFolder == NULL)
+    if (listId != LayersMainControls::layersId || index < 0 || CurrentFolder == NULL)
         return;
     const LayeredParameters* block = LayersOf(GetBaseFractal(CurrentFractal()));
     Layer* layer = block != NULL ? static_cast<Layer*>(block->layers.GetAt(index)) : NULL;

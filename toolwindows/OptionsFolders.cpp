@@ -15,6 +15,7 @@
 #include "formulas/FormulaLoader.h"
 #include "foundation/Messages.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "ui/Control.h"
 #include "ui/FolderBrowser.h"
 #include "ui/controls/OwnerDraw.h"
@@ -22,8 +23,6 @@
 SEAM_SLOT(g_StoreJobTempFolder);
 
 namespace {
-
-enum { DIRECTORY_LIST = 2221 };
 
 struct FolderKind {
     const char* name;
@@ -153,7 +152,7 @@ void ShowFolderKinds()
 
 void ShowDirectoryList(int kind)
 {
-    PControl* list = FindToolControl(DIRECTORY_LIST);
+    PControl* list = g_OptionsMain.directoryList;
     if (list == nullptr)
         return;
     SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);
@@ -181,26 +180,27 @@ void ShowOptionsSetting(int index)
 
 bool HandleSearchPathButton(int id)
 {
-    if (id < 2222 || id > 2225)
+    using Ids = OptionsMainControls;
+    if (id != Ids::addId && id != Ids::deleteDirectoryId && id != Ids::directoryUpId && id != Ids::directoryDownId)
         return false;
-    const int row = ReadControlSelection(DIRECTORY_LIST);
+    const int row = ReadSelectionIn(g_OptionsMain.directoryList);
     bool changed = false;
     int select = row;
-    if (id == 2222) {
+    if (id == Ids::addId) {
         char folder[2 * MAX_PATH] = "";
         changed = BrowseForFolder("Please select a directory which you want to add to this search path", folder,
                                   sizeof folder) &&
                   AddFolderToKind(g_ShownKind, folder);
         select = -1;
-    } else if (id == 2223) {
+    } else if (id == Ids::deleteDirectoryId) {
         changed = RemoveFolderOfKind(g_ShownKind, row);
     } else {
-        changed = MoveFolderOfKind(g_ShownKind, row, id == 2224);
-        select = row + (id == 2224 ? -1 : 1);
+        changed = MoveFolderOfKind(g_ShownKind, row, id == Ids::directoryUpId);
+        select = row + (id == Ids::directoryUpId ? -1 : 1);
     }
     if (changed) {
         ShowDirectoryList(g_ShownKind);
-        WriteControlSelection(DIRECTORY_LIST, select);
+        ShowSelectionIn(g_OptionsMain.directoryList, select);
     }
     return true;
 }

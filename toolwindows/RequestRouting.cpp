@@ -19,10 +19,15 @@
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaCommands.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/OtherWindowLayouts.h"
+#include "toolwindows/ParameterLayouts.h"
 #include "toolwindows/ParameterPages.h"
+#include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/TransformationWindow.h"
+#include "toolwindows/View3DLayouts.h"
 #include "ui/widgets/TabControl.h"
 
 RememberedTabs g_RememberedTabs;
@@ -85,30 +90,34 @@ void ShowTab(int page, Fractal* fractal, int index)
     kShowTab[page](fractal, index);
 }
 
-// Which tab controls show which page, and whether the page needs a current
-// fractal (the others run without one, with a null fractal).
+// Which tab controls show which page (a row names the table and the row of
+// the control), and whether the page needs a current fractal (the others
+// run without one, with a null fractal).
 struct TabControl {
-    int first, last;
+    int id;
     int page;
     bool needsFractal;
 };
-#define TAB_CONTROLS(X)                                  \
-    X(414, 414, TAB_PAGE_TRANSFORMATION, false)          \
-    X(1462, 1462, TAB_PAGE_TRANSFORMATION, false)        \
-    X(502, 502, TAB_PAGE_ANIMATION, false)               \
-    X(563, 563, TAB_PAGE_PLASMA, true)                   \
-    X(627, 627, TAB_PAGE_DYNAMIC_SYSTEM, true)           \
-    X(715, 715, TAB_PAGE_SIZE, true)                     \
-    X(731, 731, TAB_PAGE_COMMENTS, true)                 \
-    X(897, 897, TAB_PAGE_IFS, true)                      \
-    X(906, 906, TAB_PAGE_LSYSTEM, true)                  \
-    X(1002, 1002, TAB_PAGE_ESCAPETIME, false)            \
-    X(1201, 1201, TAB_PAGE_QUATERNION, false)            \
-    X(1811, 1811, TAB_PAGE_FORMULA_MAIN, false)          \
-    X(1820, 1823, TAB_PAGE_FORMULA_SUB, false)           \
-    X(2201, 2201, TAB_PAGE_OPTIONS, false)               \
-    X(2401, 2401, TAB_PAGE_ATTRACTOR, false)
-#define TAB_ROW(first, last, page, needsFractal) {first, last, page, needsFractal},
+#define TAB_CONTROLS(X)                                              \
+    X(View3DMain, softwareTab, TAB_PAGE_TRANSFORMATION, false)       \
+    X(View3DMain, openGLTab, TAB_PAGE_TRANSFORMATION, false)         \
+    X(AnimationMain, tab, TAB_PAGE_ANIMATION, false)                 \
+    X(PlasmaMain, tab, TAB_PAGE_PLASMA, true)                        \
+    X(DynamicSystemMain, tab, TAB_PAGE_DYNAMIC_SYSTEM, true)         \
+    X(SizeMain, tab, TAB_PAGE_SIZE, true)                            \
+    X(CommentMain, tab, TAB_PAGE_COMMENTS, true)                     \
+    X(IfsMain, tab, TAB_PAGE_IFS, true)                              \
+    X(LSystemMain, tab, TAB_PAGE_LSYSTEM, true)                      \
+    X(EscapeTimeMain, tab, TAB_PAGE_ESCAPETIME, false)               \
+    X(QuaternionMain, tab, TAB_PAGE_QUATERNION, false)               \
+    X(CompilerMain, functionTab, TAB_PAGE_FORMULA_MAIN, false)       \
+    X(CompilerMain, formulaTab0, TAB_PAGE_FORMULA_SUB, false)        \
+    X(CompilerMain, formulaTab1, TAB_PAGE_FORMULA_SUB, false)        \
+    X(CompilerMain, formulaTab2, TAB_PAGE_FORMULA_SUB, false)        \
+    X(CompilerMain, formulaTab3, TAB_PAGE_FORMULA_SUB, false)        \
+    X(OptionsMain, tab, TAB_PAGE_OPTIONS, false)                     \
+    X(AttractorMain, tab, TAB_PAGE_ATTRACTOR, false)
+#define TAB_ROW(table, member, page, needsFractal) {table##Controls::member##Id, page, needsFractal},
 const TabControl kTabControls[] = {TAB_CONTROLS(TAB_ROW)};
 #undef TAB_ROW
 
@@ -194,7 +203,7 @@ void HandleTabChanged(void* tabControl, int id, int index)
         static_cast<PTabControl*>(object)->SelectPage(index);
     const TabControl* row = NULL;
     for (const TabControl& c : kTabControls)
-        if (id >= c.first && id <= c.last)
+        if (c.id == id)
             row = &c;
     if (row == NULL)
         return;
@@ -206,7 +215,7 @@ void HandleTabChanged(void* tabControl, int id, int index)
         // An edited comment is committed, with its undo step, before the
         // page shows another text.
         if (CommentTemplateEdited())
-            UR_FractPic_EntryChanged(fractal, COMMENT_TEXT_CONTROL, 1, 0);
+            UR_FractPic_EntryChanged(fractal, CommentTemplateControls::templateTextId, 1, 0);
         ShowTab(TAB_PAGE_COMMENTS, fractal, index);
         break;
     case TAB_PAGE_FORMULA_MAIN:
@@ -217,7 +226,11 @@ void HandleTabChanged(void* tabControl, int id, int index)
         }
         break;
     case TAB_PAGE_FORMULA_SUB:
-        g_RememberedTabs.formulaSub[id - 1820] = index;
+        // The sub-tab of function tab n has the n-th id after the first
+        // one's.
+        static_assert(CompilerMainControls::formulaTab3Id - CompilerMainControls::formulaTab0Id == 3,
+                      "the formula sub-tabs' ids follow each other");
+        g_RememberedTabs.formulaSub[id - CompilerMainControls::formulaTab0Id] = index;
         ShowTab(TAB_PAGE_FORMULA_SUB, fractal, index);
         break;
     case TAB_PAGE_OPTIONS:

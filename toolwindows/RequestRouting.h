@@ -68,13 +68,10 @@ enum TabPage {
 // The tabs the Fractal Formulas and Options windows remember.
 struct RememberedTabs {
     int formulaMain;
-    int formulaSub[4];  // per function tab (sub-tab controls 1820 to 1823)
+    int formulaSub[4];  // per function tab (the Compiler's formulaTab0 to formulaTab3)
     int options;
 };
 extern RememberedTabs g_RememberedTabs;
-
-// The Comments text control whose edit a tab switch commits.
-enum { COMMENT_TEXT_CONTROL = 733 };
 
 // A tab control showed page index: dispatched by the tab control's id;
 // ids without a page do nothing.

@@ -22,6 +22,7 @@
 #include "toolwindows/ColourCycling.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RenderJobWindows.h"
@@ -82,22 +83,22 @@ bool FormulaEditorEntry(int id)
 {
     char name[NAME_SIZE];
     double value;
-    if (id == 928) {
+    if (id == IfsEditorMainControls::nameId) {
         if (g_CurrentIfsFormula != nullptr && ReadName(id, name))
             RenameListedIfsFormula(g_CurrentIfsFormula, name);
     } else if (id >= IFS_CONTROL_FIRST && id <= IFS_CONTROL_LAST) {
         IfsCell(id);
-    } else if (id == 944) {
+    } else if (id == IfsEditorMainControls::indexId) {
         if (g_CurrentIfsFormula != nullptr && ReadControlNumber(id, &value))
             ShowIfsFormula(g_CurrentIfsFormula, TruncateToInt(value) - 1);
-    } else if (id == 1708) {
+    } else if (id == LSystemEditorMainControls::nameId) {
         if (g_CurrentLSystemFormula != nullptr && ReadName(id, name))
             RenameListedLSystemFormula(g_CurrentLSystemFormula, name);
-    } else if (id == 1709 || id == 1710) {
+    } else if (id == LSystemEditorMainControls::angleId || id == LSystemEditorMainControls::axiomId) {
         LSystemFormula* formula = g_CurrentLSystemFormula;
         if (formula == nullptr)
             return true;
-        if (id == 1709) {
+        if (id == LSystemEditorMainControls::angleId) {
             if (!ReadControlNumber(id, &value))
                 return true;
             g_LSystemFormulasLock.Lock();

@@ -18,6 +18,7 @@
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "files/entry/EntryWriter.h"
 #include "tests/app/CurrentFractalFixture.h"
@@ -83,18 +84,18 @@ TEST_F(MenuStates, UndoAndRedoNameTheStepsAroundTheCursor)
 TEST_F(MenuStates, ALayerShowsItsBasesHistory)
 {
     HandleMenuCommand(CMD_NEW_LAYERED);
-    Fractal* layered = CurrentFolder->currentFractal;
+    Fractal* layered = CurrentFractal();
     HandleMenuCommand(CMD_NEW_PLASMA_LAYER);
     AddSteps(layered, {"Layer moved"});
     layered->undoCursor = static_cast<UndoStep*>(layered->undoSteps.GetTail());
-    CurrentFolder->currentFractal = layered;
+    SetCurrentFractal(layered, true);
     EXPECT_TRUE(MenuCommandState(CMD_COPY_LAYER).grayed);
     Layer* layer = static_cast<Layer*>(LayersOf(layered)->layers.GetHead());
     ASSERT_NE(nullptr, layer);
-    CurrentFolder->currentFractal = layer->fractal;
+    SetCurrentFractal(layer->fractal, true);
     EXPECT_EQ("Undo: Layer moved\tCtrl+Z", MenuCommandState(CMD_UNDO).text);
     EXPECT_FALSE(MenuCommandState(CMD_COPY_LAYER).grayed);
-    CurrentFolder->currentFractal = fractal;
+    SetCurrentFractal(fractal, true);
 }
 
 TEST_F(MenuStates, WithoutAFractalWhatActsOnOneIsGreyed)

@@ -31,6 +31,7 @@
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ZoomWindow.h"
 #include "ui/Toolkit.h"
@@ -291,7 +292,7 @@ TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
     Fractal* f = Make(FT_ESCAPETIME);
     OpenToolWindow(WID_COMMENT);
     ShowCommentTab(f, 1);
-    PControl* edit = FindToolControl(COMMENT_TEXT_CONTROL);
+    PControl* edit = g_CommentTemplate.templateText;
     ASSERT_NE(nullptr, edit);
     EXPECT_FALSE(CommentTemplateEdited()) << "the shown template is the fractal's";
     SetWindowTextA(edit->hwnd, "Typed by hand");

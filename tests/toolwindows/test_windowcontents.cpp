@@ -1,0 +1,119 @@
+// The Update Formulas and Options windows opened for real: the download
+// window ticks the choices that follow from the collections' ages in the
+// controls they belong to, and the Directories buttons act on the folder
+// selected in the list and select where it went. Each check reads the
+// rows' own controls, so a choice shown in its neighbour's control fails.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include "files/settings/Settings.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
+#include "toolwindows/ButtonRequests.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/DownloadWindow.h"
+#include "toolwindows/OptionsFolders.h"
+#include "toolwindows/OtherWindowLayouts.h"
+#include "toolwindows/ToolWindows.h"
+#include "ui/Control.h"
+
+namespace {
+
+class WindowContents : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StartToolWindowEnvironment(); }
+    static void TearDownTestSuite() { EndToolWindowEnvironment(); }
+    void TearDown() override { CloseAllToolWindows(); }
+};
+
+std::string TextOf(PControl* control)
+{
+    char text[TEXT_BUFFER_SIZE] = "";
+    if (control != nullptr)
+        control->GetText(text);
+    return text;
+}
+
+// The UltraFractal collection updated ten days ago, ours never.
+SYSTEMTIME g_UfUpdate;
+
+TEST_F(WindowContents, DownloadWindowTicksTheChoicesOfTheCollectionsAges)
+{
+    const DownloadTimes saved = g_DownloadTimes;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILETIME file;
+    ASSERT_TRUE(SystemTimeToFileTime(&now, &file));
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = file.dwLowDateTime;
+    ticks.HighPart = file.dwHighDateTime;
+    ticks.QuadPart -= 10ULL * 86400 * 10000000;
+    file.dwLowDateTime = ticks.LowPart;
+    file.dwHighDateTime = ticks.HighPart;
+    ASSERT_TRUE(FileTimeToSystemTime(&file, &g_UfUpdate));
+    g_DownloadTimes.read = [](const char* valueName, SYSTEMTIME* time) {
+        if (strcmp(valueName, "UpdateUF") != 0)
+            return false;
+        *time = g_UfUpdate;
+        return true;
+    };
+    g_DownloadTimes.write = [](const char*, const SYSTEMTIME&) {};
+
+    ASSERT_EQ(2, OpenToolWindow(WID_DOWNLOAD));
+    RefreshDownloadWindow(nullptr);
+    EXPECT_EQ("Spiralix (has never been updated)", TextOf(g_DownloadMain.spiralixFormulas));
+    EXPECT_EQ("UltraFractal (updated 10 days ago)", TextOf(g_DownloadMain.ultraFractalFormulas));
+    const struct {
+        PControl* control;
+        const char* name;
+        int checked;
+    } rows[] = {
+        {g_DownloadMain.spiralixFormulas, "Spiralix", 1},
+        {g_DownloadMain.spiralixComplete, "complete database", 1},
+        {g_DownloadMain.spiralixSince, "changes since", 0},
+        {g_DownloadMain.ultraFractalFormulas, "UltraFractal", 1},
+        {g_DownloadMain.lastWeek, "last week", 0},
+        {g_DownloadMain.lastMonth, "last month", 1},
+        {g_DownloadMain.ultraFractalComplete, "UltraFractal's complete database", 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.checked, ReadCheckIn(row.control)) << row.name;
+    g_DownloadTimes = saved;
+}
+
+TEST_F(WindowContents, DirectoryButtonsMoveAndDeleteTheSelectedFolder)
+{
+    char saved[SETTINGS_PATH_SIZE];
+    snprintf(saved, sizeof saved, "%s", PalettePath);
+    snprintf(PalettePath, sizeof PalettePath, "C:\\A;C:\\B;C:\\C");
+    ASSERT_EQ(2, OpenToolWindow(WID_PROPERTY));
+    ShowOptionsSetting(1);
+    PControl* list = g_OptionsMain.directoryList;
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(3, (int)SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0));
+
+    struct Case {
+        int select;  // the list row selected before the press
+        int button;
+        const char* path;
+        int selected;  // the list row selected after it
+    } const cases[] = {
+        {2, OptionsMainControls::directoryUpId, "C:\\A;C:\\C;C:\\B", 1},
+        {1, OptionsMainControls::directoryDownId, "C:\\A;C:\\B;C:\\C", 2},
+        {2, OptionsMainControls::directoryDownId, "C:\\A;C:\\B;C:\\C", 2},  // the last one stays
+        {0, OptionsMainControls::deleteDirectoryId, "C:\\B;C:\\C", 0},
+    };
+    for (const Case& c : cases) {
+        ShowSelectionIn(list, c.select);
+        EXPECT_TRUE(HandleButtonRequest(c.button)) << c.button;
+        EXPECT_STREQ(c.path, PalettePath) << c.button;
+        EXPECT_EQ(c.selected, ReadSelectionIn(list)) << c.button;
+    }
+    EXPECT_EQ(2, (int)SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0)) << "the list shows the path again";
+    snprintf(PalettePath, sizeof PalettePath, "%s", saved);
+}
+
+}  // namespace
