@@ -171,9 +171,6 @@ void BindEditingHandlers()
                 if (editor->current)
                     ShowCurveSelection(editor);
     };
-    g_EntryWindowHooks.alphaViews = [] {
-        return OpenAlphaChannelViews();
-    };
     // A typed camera vector was straightened: the parameter window shows
     // the values as stored.
     g_EntryWindowHooks.refreshViewTab = [](Fractal*) { UpdateToolWindow(WID_CURRENT_PARAMETERS); };
@@ -490,7 +487,6 @@ void BindApplicationHandlers()
     BindRenderJobWindows();
     BindDownloadPresetFolderWindows();
     BindFormulaWindows();
-    BindPaletteEditorFields();
     BindWorkerMessages();
     BindPaletteNotices();
     BindCompilerHooks();

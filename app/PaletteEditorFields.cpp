@@ -9,6 +9,7 @@
 #include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/ToolWindows.h"
@@ -19,18 +20,20 @@
 void ShowCurveFields(int controlId, const CurveFields& fields)
 {
     if (controlId == ALPHA_CURVE_EDITOR) {
-        WriteControlText(2035, fields.position.c_str());
-        WriteControlText(2034, fields.value.c_str());
+        ShowTextIn(g_AlphaChannelMain.index, fields.position.c_str());
+        ShowTextIn(g_AlphaChannelMain.opacity, fields.value.c_str());
         ShowAlphaBlend(fields.grey);
         return;
     }
-    WriteControlText(2012, fields.position.c_str());
-    WriteControlText(2006, fields.red.c_str());
-    WriteControlText(2007, fields.green.c_str());
-    WriteControlText(2008, fields.blue.c_str());
+    const PaletteEditorMainControls& editor = g_PaletteEditorMain;
+    ShowTextIn(editor.index, fields.position.c_str());
+    ShowTextIn(editor.red, fields.red.c_str());
+    ShowTextIn(editor.green, fields.green.c_str());
+    ShowTextIn(editor.blue, fields.blue.c_str());
+    PControl* const model[3] = {editor.hue, editor.saturation, editor.luminance};
     for (int c = 0; c < 3; c++)
-        WriteControlText(2009 + c, fields.samples[c].c_str());
-    PControl* swatch = FindToolControl(2015);
+        ShowTextIn(model[c], fields.samples[c].c_str());
+    PControl* swatch = editor.colorSelection;
     if (swatch != nullptr && swatch->typeId == CT_COLORSELECTOR)
         static_cast<PColorSelector*>(swatch)->SetColorBytes(GetRValue(fields.swatch), GetGValue(fields.swatch),
                                                            GetBValue(fields.swatch));
@@ -45,12 +48,4 @@ void RedrawPalettePreviews()
 {
     if (g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen())
         DrawPaletteChannelPreviews(g_PaletteEditor, true);
-}
-
-void BindPaletteEditorFields()
-{
-    g_EntryWindowHooks.showAlphaSelection = [] {
-        if (AlphaChannelViews* views = OpenAlphaChannelViews())
-            views->ShowSelection();
-    };
 }

@@ -13,6 +13,3 @@ PaletteEditorView* ShownPaletteEditor();
 void ShowCurveFields(int controlId, const CurveFields& fields);
 // A newly selected knot gives the channel strips their base colour.
 void RedrawPalettePreviews();
-
-// The entry hooks that show the alpha window's selection.
-void BindPaletteEditorFields();

@@ -11,6 +11,7 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "toolwindows/AlphaChannelWindow.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ToolWindows.h"
@@ -20,8 +21,6 @@
 #include "ui/widgets/DisplayField.h"
 
 namespace {
-
-enum { OFFSET_FIELD = 2033, SMOOTH_BOX = 2036 };
 
 PDisplayField* AlphaCurve()
 {
@@ -94,8 +93,8 @@ void RefreshAlphaWindow(Fractal* fractal)
         curve->dotColor = 4266480;
         curve->RedrawPlot();
     }
-    WriteControlNumber(OFFSET_FIELD, channel.offset);
-    WriteControlCheck(SMOOTH_BOX, channel.smooth != 0);
+    ShowBoundRows(fractal, AlphaChannelMainTable);
+    ShowCheckIn(g_AlphaChannelMain.smooth, channel.smooth != 0);
     BuildAlphaStrip(&g_Window, fractal);
 }
 

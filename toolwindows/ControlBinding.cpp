@@ -38,6 +38,7 @@ const BindingList* const kBindingLists[] = {
     &g_LSystemBindings,
     &g_TipBindings,
     &g_ZoomBindings,
+    &g_OtherWindowBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

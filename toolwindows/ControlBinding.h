@@ -88,6 +88,7 @@ extern const BindingList g_IfsBindings;
 extern const BindingList g_LSystemBindings;
 extern const BindingList g_TipBindings;
 extern const BindingList g_ZoomBindings;
+extern const BindingList g_OtherWindowBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.

@@ -12,7 +12,6 @@
 
 class Fractal;
 class PaletteEditorView;
-class AlphaChannelViews;
 
 // How a change is committed. The live kinds take record and recordOnly:
 // a dragged slider shows its value at once and records one undo step on
@@ -159,9 +158,6 @@ extern int g_AttractorSelectedLight;
     REQUIRED(paletteView, PaletteEditorView*())                                \
     REQUIRED(paletteChannel, int())                                            \
     REQUIRED(showPaletteSelection, void())                                     \
-    /* The alpha channel window's views (null while closed) and its fields. */ \
-    REQUIRED(alphaViews, AlphaChannelViews*())                                 \
-    REQUIRED(showAlphaSelection, void())                                       \
     /* A field of the colour chooser (1601-1606) was typed into. */            \
     REQUIRED(chooserField, void(int id))
 SEAM_TABLE(EntryWindowHooks, ENTRY_WINDOW_HOOKS_SLOTS);

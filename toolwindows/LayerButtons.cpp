@@ -1,6 +1,6 @@
 // The Layer Properties window's buttons act on the layer selected in the
 // list of the layered fractal (the base of the current fractal): delete,
-// clone, move up or down, mask, and the Add Layer popup of the new-layer
+// clone, move up or down, and the Add Layer popup of the new-layer
 // commands. Each change is one undo step of the layered fractal, which
 // merges its layers again; a move past either end records nothing.
 #include <windows.h>
@@ -22,7 +22,7 @@
 
 namespace {
 
-enum { ADD_LAYER = 1153, DELETE_LAYER = 1154, LAYER_UP = 1163, LAYER_DOWN = 1164, CLONE_LAYER = 1168, MASK = 1169 };
+enum { ADD_LAYER = 1153, DELETE_LAYER = 1154, LAYER_UP = 1163, LAYER_DOWN = 1164, CLONE_LAYER = 1168 };
 
 Fractal* CurrentLayered()
 {
@@ -88,22 +88,11 @@ void CloneLayer(Fractal* layered, Layer* layer)
     layered->CommitAndRecalculate(0, "Layer cloned");
 }
 
-void SetMask(Fractal* layered, Layer* layer)
-{
-    int checked = ReadControlCheck(MASK);
-    if (checked < 0 || (checked != 0) == (layer->mask != 0))
-        return;
-    layer->mask = checked;
-    RefreshLayerList(layered);
-    layered->CommitAndRecalculate(0, "Change mask state");
-}
-
 }  // namespace
 
 bool HandleLayerButton(int id)
 {
-    if (id != ADD_LAYER && id != DELETE_LAYER && id != LAYER_UP && id != LAYER_DOWN && id != CLONE_LAYER &&
-        id != MASK)
+    if (id != ADD_LAYER && id != DELETE_LAYER && id != LAYER_UP && id != LAYER_DOWN && id != CLONE_LAYER)
         return false;
     Fractal* layered = CurrentLayered();
     if (layered == nullptr)
@@ -121,7 +110,6 @@ bool HandleLayerButton(int id)
     case LAYER_UP: MoveLayer(layered, block, layer, true); break;
     case LAYER_DOWN: MoveLayer(layered, block, layer, false); break;
     case CLONE_LAYER: CloneLayer(layered, layer); break;
-    case MASK: SetMask(layered, layer); break;
     }
     return true;
 }

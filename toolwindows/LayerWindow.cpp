@@ -11,7 +11,9 @@
 #include "document/Fractal.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/WindowTexts.h"
 #include "ui/Control.h"
@@ -19,15 +21,10 @@
 
 namespace {
 
-enum {
-    LAYER_LIST = 1152, DELETE_LAYER = 1154, CLONE_LAYER = 1168, LAYER_UP = 1163, LAYER_DOWN = 1164,
-    MERGE_TYPE = 1159, MASK = 1169, OPACITY = 1156, LEFT = 1166, BOTTOM = 1167,
-};
-
-void EnableControls(const int* ids, int count, bool enabled)
+void EnableIn(PControl* control, bool enabled)
 {
-    for (int i = 0; i < count; i++)
-        EnableToolControl(ids[i], enabled);
+    if (control != nullptr)
+        control->Enable(enabled);
 }
 
 void FillList(PListBox* list, LayeredParameters* block)
@@ -73,16 +70,12 @@ void ShowLayerCalcStatus(Fractal* layered)
 
 void RefreshLayerProperties(Fractal* layered)
 {
-    Layer* layer = SelectedLayerOf(layered);
-    const int properties[] = {MERGE_TYPE, MASK, OPACITY, LEFT, BOTTOM};
-    EnableControls(properties, 5, layer != nullptr);
-    if (layer == nullptr)
-        return;
-    WriteControlSelection(MERGE_TYPE, layer->mergeMode);
-    WriteControlCheck(MASK, layer->mask != 0);
-    WriteControlNumber(OPACITY, layer->opacity);
-    WriteControlNumber(LEFT, layer->leftOffset);
-    WriteControlNumber(BOTTOM, layer->bottomOffset);
+    const bool chosen = SelectedLayerOf(layered) != nullptr;
+    for (PControl* property : {g_LayersMain.mergetype, g_LayersMain.mask, g_LayersMain.factor, g_LayersMain.left,
+                               g_LayersMain.bottom})
+        EnableIn(property, chosen);
+    if (chosen)
+        ShowBoundRows(layered, LayersMainTable);
 }
 
 void RefreshLayerList(Fractal* fractal)
@@ -94,13 +87,13 @@ void RefreshLayerList(Fractal* fractal)
     if (block->currentLayer >= block->layers.Count())
         block->currentLayer = -1;
     ShowLayerCalcStatus(layered);
-    PControl* list = FindToolControl(LAYER_LIST);
+    PControl* list = g_LayersMain.layers;
     if (list != nullptr && list->typeId == CT_LISTBOX)
         FillList(static_cast<PListBox*>(list), block);
     const int selected = block->currentLayer;
-    EnableToolControl(DELETE_LAYER, selected >= 0);
-    EnableToolControl(CLONE_LAYER, selected >= 0);
-    EnableToolControl(LAYER_UP, selected > 0);
-    EnableToolControl(LAYER_DOWN, selected >= 0 && selected < block->layers.Count() - 1);
+    EnableIn(g_LayersMain.deleteLayer, selected >= 0);
+    EnableIn(g_LayersMain.cloneLayer, selected >= 0);
+    EnableIn(g_LayersMain.layerUp, selected > 0);
+    EnableIn(g_LayersMain.layerDown, selected >= 0 && selected < block->layers.Count() - 1);
     RefreshLayerProperties(layered);
 }

@@ -275,28 +275,20 @@ void FolderBox(int index)
     folder->MakeCurrent(false);
 }
 
-void LayerChoice(int id, int index)
+// The layer chosen in the list becomes the current fractal.
+void LayerChoice(int index)
 {
     Fractal* base = Base(CurrentFractal());
     LayeredParameters* block = TypeParameters<LayeredParameters>(base);
     if (block == nullptr)
         return;
-    if (id == 1152) {
-        Layer* layer = static_cast<Layer*>(block->layers.GetAt(index));
-        if (layer == nullptr)
-            return;
-        block->currentLayer = index;
-        RefreshLayerList(base);
-        if (layer->fractal != nullptr)
-            SetCurrentFractal(layer->fractal, false);
-        return;
-    }
-    Layer* layer = block->currentLayer >= 0 ? static_cast<Layer*>(block->layers.GetAt(block->currentLayer)) : nullptr;
+    Layer* layer = static_cast<Layer*>(block->layers.GetAt(index));
     if (layer == nullptr)
         return;
-    layer->mergeMode = index;
-    base->Recalculate();
-    AddUndoStep(base, "Layer Merge Type");
+    block->currentLayer = index;
+    RefreshLayerList(base);
+    if (layer->fractal != nullptr)
+        SetCurrentFractal(layer->fractal, false);
 }
 
 // The key chosen in the timeline.
@@ -337,7 +329,7 @@ void ListBoxSelected(int id)
     case 204: FractalBox(index); return;
     case 205: FolderBox(index); return;
     case 505: AnimationChoice(index); return;
-    case 1152: case 1159: LayerChoice(id, index); return;
+    case 1152: LayerChoice(index); return;
     case 2701:
         RenderJobListChanged(id, index);
         return;

@@ -1,14 +1,191 @@
 // Binds the contents of the tool windows other than the parameter, 3D and
-// Zoom windows to their table rows and tab pages.
+// Zoom windows to their table rows and tab pages, and holds the binding list
+// of their BIND lines with the hooks those rows name: the layer
+// properties edit the layer chosen in the list, and the layered fractal,
+// which merges the layers, records and recalculates, also while one of its
+// layers is the current fractal; the palette editor's and the alpha
+// channel's fields edit their curves, which are drawn again at once.
+// Colour components and opacities are bytes in the fractal: a typed 256 is
+// kept as 255, never wrapped to 0.
+#include "document/Fractal.h"
+#include "document/Layer.h"
+#include "document/Undo.h"
+#include "document/colour/ColorModels.h"
+#include "document/colour/Palette.h"
 #include "toolwindows/AlphaChannelContents.h"
+#include "toolwindows/AlphaChannelWindow.h"
+#include "toolwindows/BindingWords.h"
 #include "toolwindows/ColourCycling.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
+#include "toolwindows/LayerWindow.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/OtherWindowContents.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/PresetButtons.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
+
+namespace {
+
+Layer* ChosenLayer(Fractal* f)
+{
+    return SelectedLayerOf(LayeredBaseOf(f));
+}
+
+#define LAYER(member)                                                          \
+    [](Fractal* f) -> void* {                                                  \
+        Layer* layer = ChosenLayer(f);                                         \
+        return layer != nullptr ? static_cast<void*>(&layer->member) : nullptr; \
+    }
+
+void EditLayer(Fractal* f, const ControlBinding& b, const EntryValue& value, int record, int recordOnly)
+{
+    ControlBinding plain = b;
+    plain.hook = nullptr;
+    EditBinding(LayeredBaseOf(f), plain, value, record, recordOnly);
+}
+const BindingHook kLayerHook = {"Layer", &EditLayer, nullptr};
+
+// A click that leaves the state as it was does nothing; a change is shown
+// in the list, which draws a mask layer's row apart.
+void EditLayerMask(Fractal* f, const ControlBinding& b, const EntryValue& value, int record, int recordOnly)
+{
+    Layer* layer = ChosenLayer(f);
+    double checked = 0;
+    if (layer == nullptr || !ReportedNumber(value, &checked) || (checked != 0) == (layer->mask != 0))
+        return;
+    EditLayer(f, b, value, record, recordOnly);
+    RefreshLayerList(f);
+}
+const BindingHook kLayerMaskHook = {"LayerMask", &EditLayerMask, nullptr};
+
+double Clamp(double v, double low, double high)
+{
+    return v < low ? low : v > high ? high : v;
+}
+
+// Moves a knot to x in its channel's list, keeping the list ordered.
+void MoveKnot(NodeList& knots, CurveKnot* knot, double x)
+{
+    knots.Remove(knot);
+    knot->x = x;
+    ListNode* after = nullptr;
+    for (ListNode* k = knots.GetHead(); k != nullptr && static_cast<CurveKnot*>(k)->x <= x; k = k->next)
+        after = k;
+    if (after != nullptr)
+        knots.InsertAfter(knot, after);
+    else
+        knots.Prepend(knot);
+}
+
+#define PALETTE(member) [](Fractal* f) -> void* { return f != nullptr ? &f->palette.member : nullptr; }
+#define ALPHA(member) [](Fractal* f) -> void* { return f != nullptr ? &f->alphaChannel.member : nullptr; }
+
+enum CurvePart { CURVE_OFFSET, CURVE_POSITION, CURVE_RGB, CURVE_MODEL, CURVE_OPACITY };
+
+// A binding's part of the palette: the knot edited is the one selected in
+// the channel worked last; without one only the offset takes a value.
+void EditPalette(Fractal* f, const ControlBinding& b, const EntryValue& value, int part)
+{
+    double number = 0;
+    if (f == nullptr || !ReportedNumber(value, &number))
+        return;
+    Palette& p = f->palette;
+    PaletteEditorView* view = g_EntryWindowHooks.paletteView();
+    const int channel = g_EntryWindowHooks.paletteChannel();
+    CurveKnot* knot = p.selectedKnot[channel];
+    if (part == CURVE_OFFSET) {
+        // A position along the 252 entries.
+        p.offset = Clamp(number, 0, PALETTE_SIZE - 0.1);
+    } else if (knot == nullptr) {
+        return;
+    } else if (part == CURVE_POSITION) {
+        MoveKnot(p.knots[channel], knot, Clamp((double)(int)number, 0, PALETTE_SIZE - 1));
+    } else if (part == CURVE_RGB) {
+        p.SetKnotComponent(view, b.choice, CM_RGB, knot, Clamp(number, 0, 255));
+    } else {
+        const bool hue = b.choice == 0 && (p.colormodel == CM_HSV || p.colormodel == CM_HSL);
+        p.SetKnotComponent(view, b.choice, p.colormodel, knot, Clamp(number, 0, hue ? 360 : 255));
+    }
+    ShowPaletteEdited(f);
+    AddUndoStep(f, b.label);
+}
+
+// A hook per field: the edit of the curve's part.
+#define CURVE_HOOK(name, edit, part)                                                                   \
+    void Edit##name(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)             \
+    {                                                                                                  \
+        edit(f, b, value, part);                                                                       \
+    }                                                                                                  \
+    const BindingHook k##name##Hook = {#name, &Edit##name, nullptr};
+CURVE_HOOK(PaletteOffset, EditPalette, CURVE_OFFSET)
+CURVE_HOOK(KnotIndex, EditPalette, CURVE_POSITION)
+CURVE_HOOK(KnotRgb, EditPalette, CURVE_RGB)
+CURVE_HOOK(KnotModel, EditPalette, CURVE_MODEL)
+
+// A binding's part of the alpha channel: its offset, or the selected
+// point's position or opacity. The channel is sampled again and the
+// picture calculated anew.
+void EditAlpha(Fractal* f, const ControlBinding& b, const EntryValue& value, int part)
+{
+    double number = 0;
+    if (f == nullptr || !ReportedNumber(value, &number))
+        return;
+    AlphaChannel& a = f->alphaChannel;
+    if (part == CURVE_OFFSET)
+        a.offset = Clamp(number, 0, ALPHA_TABLE_SIZE - 0.01);
+    else if (a.selectedPoint == nullptr)
+        return;
+    else if (part == CURVE_OPACITY)
+        a.selectedPoint->y = Clamp((double)(int)number, 0, 255);
+    else
+        MoveKnot(a.points, a.selectedPoint, Clamp(number, 0, ALPHA_TABLE_SIZE));
+    AlphaChannelViews* views = OpenAlphaChannelViews();
+    if (views != nullptr) {
+        RefreshAlphaChannel(views, f, true, true);
+        views->ShowSelection();
+    } else {
+        a.Resample();
+        f->Recalculate();
+    }
+    AddUndoStep(f, b.label);
+}
+
+CURVE_HOOK(AlphaOffset, EditAlpha, CURVE_OFFSET)
+CURVE_HOOK(AlphaPosition, EditAlpha, CURVE_POSITION)
+CURVE_HOOK(AlphaOpacity, EditAlpha, CURVE_OPACITY)
+
+const BoundRow kRows[] = {
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#define LAYOUT_DATA "toolwindows/tables/LayersTables.h"
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#define LAYOUT_DATA "toolwindows/tables/PaletteEditorTables.h"
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#define LAYOUT_DATA "toolwindows/tables/AlphaChannelTables.h"
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+};
+
+}  // namespace
+
+void ShowPaletteEdited(Fractal* fractal)
+{
+    if (PaletteEditorView* view = g_EntryWindowHooks.paletteView()) {
+        view->ApplyPaletteChange();
+    } else {
+        fractal->palette.Rebuild();
+        fractal->UpdatePalette();
+    }
+    g_EntryWindowHooks.showPaletteSelection();
+}
+
+const BindingList g_OtherWindowBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
 
 void BindOtherWindowContents()
 {

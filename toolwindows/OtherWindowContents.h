@@ -7,6 +7,10 @@ class Fractal;
 class PTreeView;
 
 void RefreshTipWindow(Fractal* fractal);
+// The palette after an edit of its curves: the open editor draws it again
+// (while closed, the fractal takes the new colours) and its fields show the
+// selected knots.
+void ShowPaletteEdited(Fractal* fractal);
 void RefreshOptionsWindow(Fractal* fractal);
 // The Options window's page shown.
 extern int g_OptionsTab;

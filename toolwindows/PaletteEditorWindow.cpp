@@ -12,6 +12,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/PaletteEditorViews.h"
@@ -26,8 +27,6 @@
 #include "ui/widgets/DisplayField.h"
 
 namespace {
-
-enum { OFFSET_FIELD = 2005, SMOOTH_BOX = 2016, FIRST_MODEL_FIELD = 2009 };
 
 // The dotted pens of the three curves.
 const COLORREF kCurveDots[3] = {4266480, 2009612, 15745305};
@@ -196,8 +195,9 @@ void BindChannel(PDisplayField* editor, Palette& palette, int channel)
 void SetColorModelLabels(int model)
 {
     const char* const* labels = ColorModelLabels(model);
+    PControl* const fields[3] = {g_PaletteEditorMain.hue, g_PaletteEditorMain.saturation, g_PaletteEditorMain.luminance};
     for (int c = 0; c < 3; c++) {
-        PControl* control = FindToolControl(FIRST_MODEL_FIELD + c);
+        PControl* control = fields[c];
         PNumberEdit* field = control != NULL && control->typeId == CT_NUMBEREDIT ? static_cast<PNumberEdit*>(control)
                                                                                   : NULL;
         if (field != NULL && field->label != NULL)
@@ -234,15 +234,15 @@ void RefreshPaletteEditorWindow(Fractal* fractal)
     }
     TakeOverStrips();
     BuildPalettePreview(&g_Window, palette.colorTable, true);
-    WriteControlNumber(OFFSET_FIELD, palette.offset);
-    WriteControlCheck(SMOOTH_BOX, palette.smooth != 0);
+    ShowBoundRows(fractal, PaletteEditorMainTable);
+    ShowCheckIn(g_PaletteEditorMain.smooth, palette.smooth != 0);
 }
 
 bool ApplyPaletteInOpenEditor(Fractal* fractal)
 {
     if (fractal == NULL || !IsToolWindowOpen(WID_PALEDIT) || fractal != CurrentFractal())
         return false;
-    WriteControlCheck(SMOOTH_BOX, fractal->palette.smooth != 0);
+    ShowCheckIn(g_PaletteEditorMain.smooth, fractal->palette.smooth != 0);
     ApplyPaletteChange(&g_Window, fractal, true);
     return true;
 }
@@ -250,7 +250,7 @@ bool ApplyPaletteInOpenEditor(Fractal* fractal)
 void ShowPaletteOffset(Fractal* fractal)
 {
     if (fractal != NULL && fractal == CurrentFractal() && IsToolWindowOpen(WID_PALEDIT))
-        WriteControlNumber(OFFSET_FIELD, fractal->palette.offset);
+        ShowNumberIn(g_PaletteEditorMain.position, fractal->palette.offset);
 }
 
 void RebuildPaletteEditorPreview()

@@ -271,11 +271,21 @@ TEST_F(EntryChanged, LayerFieldsChangeTheCurrentLayer)
     Layer* layer = new Layer();
     block->layers.Append(layer);
     block->currentLayer = 0;
-    Field(1156, "40");
-    HandleEntryChanged(nullptr, 1156, 1, 0);
+    EditBound(1156, Typed("40"));
     EXPECT_DOUBLE_EQ(40, layer->opacity);
     EXPECT_EQ("Layer Opacity", LastUndo(base));
     EXPECT_EQ(std::vector<int>{FTC_RECALCULATE}, WithoutStops(TakeRecordedCommands(base)));
+
+    // The layer's own fractal current: the layered fractal still takes it.
+    Fractal* own = new Fractal(FT_ESCAPETIME, 0);
+    own->baseFractal = base;
+    layer->fractal = own;
+    folder->currentFractal = own;
+    EditBound(1166, Typed("-12"));
+    EXPECT_DOUBLE_EQ(-12, layer->leftOffset);
+    EXPECT_EQ("Layer Position X", LastUndo(base));
+    EXPECT_EQ(std::vector<int>{FTC_RECALCULATE}, WithoutStops(TakeRecordedCommands(base)));
+    folder->currentFractal = base;
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/ToolWindows.h"
-#include "ui/controls/CheckBox.h"
 
 namespace {
 
@@ -122,21 +121,18 @@ TEST_F(LayerButtons, CloneCopiesTheLayersSettings)
 TEST_F(LayerButtons, NothingWithoutASelectedLayerAndMaskOnlyOnAChange)
 {
     Fractal* base = Layered(-1);
-    for (int id : {1154, 1163, 1164, 1168, 1169})
+    for (int id : {1154, 1163, 1164, 1168})
         EXPECT_TRUE(HandleButtonRequest(id)) << id;
     EXPECT_EQ("ABC / ABC", Order(base));
     EXPECT_EQ("start", LastUndo(base));
 
     LayersOf(base)->currentLayer = 1;
-    PCheckBox* mask = new PCheckBox(window, window->hwnd, "Mask", 1169, 0, 0, 80, 20, 0);
-    controls.emplace_back(mask);
-    mask->SetCheck(1);
-    HandleButtonRequest(1169);
+    EditBound(1169, Checked(true));
     EXPECT_EQ(1, static_cast<Layer*>(LayersOf(base)->layers.GetAt(1))->mask);
     EXPECT_EQ("Change mask state", LastUndo(base));
     const int steps = base->undoSteps.Count();
     TakeRecordedCommands(base);
-    HandleButtonRequest(1169);
+    EditBound(1169, Checked(true));
     EXPECT_EQ(steps, base->undoSteps.Count()) << "unchanged state, no step";
     EXPECT_TRUE(WithoutStops(TakeRecordedCommands(base)).empty());
 

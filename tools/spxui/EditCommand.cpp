@@ -31,6 +31,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Layers.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "files/entry/EntryHead.h"
@@ -576,6 +577,11 @@ int Run(const Options& o)
     Fractal* fractal = o.file != nullptr ? ReadEntryFractal(o.file, o.entry) : new Fractal(o.type, 0);
     if (fractal == nullptr)
         return 2;
+    // A layered fractal opens with its first layer chosen, as selecting it
+    // in the program does, so the layer properties have a layer to edit.
+    if (LayeredParameters* layers = LayersOf(fractal))
+        if (layers->currentLayer < 0 && !layers->layers.IsEmpty())
+            layers->currentLayer = 0;
     const bool fixed = strcmp(o.window, "-") == 0;
     const int windowId = fixed ? 0 : WindowIdOf(o.window, fractal->header->Type);
     if (fixed) {

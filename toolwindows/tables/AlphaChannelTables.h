@@ -43,3 +43,9 @@ ROW(CT_CHECKBOX, 0, smooth, 2036, 0, "&Smooth",
     AlphaChannelMainGrid1, CELL(8, 10, 2, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Blends the opacity smoothly between the points; otherwise it changes in steps.")
 END_TABLE(AlphaChannelMain)
+
+// At the end, one BIND line per control that edits a field: the offset, and
+// the position and opacity of the selected point.
+BIND(AlphaChannelMain, position, BV_DOUBLE, ALPHA(offset), "Alpha Channel changed", EC_RECORD_ONLY, 0, HOOK(AlphaOffset), NO_SETTING)
+BIND(AlphaChannelMain, index, BV_DOUBLE, NO_FIELD, "Alpha Channel changed", EC_RECORD_ONLY, 0, HOOK(AlphaPosition), NO_SETTING)
+BIND(AlphaChannelMain, opacity, BV_INT, NO_FIELD, "Alpha Channel changed", EC_RECORD_ONLY, 0, HOOK(AlphaOpacity), NO_SETTING)

@@ -55,3 +55,11 @@ ROW(CT_NUMBEREDIT, NK_INTEGER, bottom, 1167, 0, "&Bottom",
     LayersMainGrid2, CELL(4, 16, 1, 1), 0, -1000000, 1000000, NO_EXTRA, ON_TAB(LayersMain, frameTab, 0), NO_KEYS,
     "The vertical offset of the selected layer in pixels.")
 END_TABLE(LayersMain)
+
+// At the end, one BIND line per control that edits a field: the selected
+// layer's properties, committed on the layered fractal that merges them.
+BIND(LayersMain, mergetype, BV_CHOICE, LAYER(mergeMode), "Layer Merge Type", EC_RECORD_THEN_RECALCULATE, 0, HOOK(Layer), NO_SETTING)
+BIND(LayersMain, mask, BV_CHECK, LAYER(mask), "Change mask state", EC_RECALCULATE_IF_CHANGED, 0, HOOK(LayerMask), NO_SETTING)
+BIND(LayersMain, factor, BV_DOUBLE, LAYER(opacity), "Layer Opacity", EC_RECALCULATE_IF_CHANGED, 0, HOOK(Layer), NO_SETTING)
+BIND(LayersMain, left, BV_DOUBLE, LAYER(leftOffset), "Layer Position X", EC_RECALCULATE_IF_CHANGED, 0, HOOK(Layer), NO_SETTING)
+BIND(LayersMain, bottom, BV_DOUBLE, LAYER(bottomOffset), "Layer Position Y", EC_RECALCULATE_IF_CHANGED, 0, HOOK(Layer), NO_SETTING)

@@ -91,3 +91,15 @@ ROW(CT_CHECKBOX, 0, smooth, 2016, 0, "Smoo&th",
     PaletteEditorMainGrid3, CELL(10, 15, 3, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     "Blends the colours smoothly between the curves' points; otherwise they change in steps.")
 END_TABLE(PaletteEditorMain)
+
+// At the end, one BIND line per control that edits a field: the offset, and
+// the index and colour of the knot selected in the channel worked last (red,
+// green, blue, then the components of the palette's colour model).
+BIND(PaletteEditorMain, position, BV_DOUBLE, PALETTE(offset), "Palette changed", EC_RECORD_ONLY, 0, HOOK(PaletteOffset), NO_SETTING)
+BIND(PaletteEditorMain, index, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotIndex), NO_SETTING)
+BIND(PaletteEditorMain, red, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotRgb), NO_SETTING, NO_LABEL, 0)
+BIND(PaletteEditorMain, green, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotRgb), NO_SETTING, NO_LABEL, 1)
+BIND(PaletteEditorMain, blue, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotRgb), NO_SETTING, NO_LABEL, 2)
+BIND(PaletteEditorMain, hue, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotModel), NO_SETTING, NO_LABEL, 0)
+BIND(PaletteEditorMain, saturation, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotModel), NO_SETTING, NO_LABEL, 1)
+BIND(PaletteEditorMain, luminance, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotModel), NO_SETTING, NO_LABEL, 2)

@@ -1,0 +1,67 @@
+// spxui edit over the editable rows of the windows around the parameter
+// pages: the layer properties (on a layered fractal whose one layer is
+// chosen), the palette editor (its first knot selected) and the alpha
+// channel (its one point selected).
+// Each value must land in its own field under its own label with its own
+// commit, and the window filled again shows it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/ui/SpxuiEditRows.h"
+
+namespace {
+
+const char* const kLayeredFile = "spxui_edit_layered.par";
+const char* const kLayered =
+    "Layered {\r\n"
+    " Type=Layered_Fractal\r\n"
+    "layer:\r\n"
+    " caption=\"Top\" opacity=100\r\n"
+    "layerfractal:\r\n"
+    " Type=Escapetime\r\n"
+    "}\r\n";
+
+// The layer properties edit the chosen layer; the layered fractal, which
+// merges the layers, records the step and is calculated again.
+const EditCase kLayerCases[] = {
+    {"1150", 1156, "40", "", "layer0.opacity: 100 -> 40", "Layer Opacity", true, "\"40\""},
+    {"1150", 1166, "12", "", "layer0.leftoffset: 0 -> 12", "Layer Position X", true, "\"12\""},
+    {"1150", 1167, "-7", "", "layer0.bottomoffset: 0 -> -7", "Layer Position Y", true, "\"-7\""},
+    {"1150", 1159, "Multiply", "", "layer0.mergemode: 0 -> 1", "Layer Merge Type", true, "\"Multiply\""},
+    {"1150", 1169, "1", "", "layer0.mask: 0 -> 1", "Change mask state", true, "1"},
+};
+
+#define KNOTS_AFTER_FIRST "3:180 9:252 16:0 32:252 48:252 64:0 80:0 96:252 112:80 128:0 160:0 176:252 240:252 251:172"
+
+// The palette editor recolours; its colour fields edit the selected knot of
+// the first channel, the index moves the knot along the palette. The alpha
+// channel recalculates.
+const EditCase kCurveCases[] = {
+    {"2000", 2005, "10", "Escapetime", "PalOffset: 0 -> 10\ngradient.offset: 0 -> 10", "Palette changed", false,
+     "\"10\""},
+    {"2000", 2006, "100", "Escapetime",
+     "gradient.knots0: 0:150 " KNOTS_AFTER_FIRST " -> 0:100 " KNOTS_AFTER_FIRST, "Palette changed", false,
+     "\"100\""},
+    {"2000", 2012, "30", "Escapetime",
+     "gradient.knots0: 0:150 " KNOTS_AFTER_FIRST " -> 3:180 9:252 16:0 30:150 32:252 48:252 64:0 80:0 96:252 112:80 "
+     "128:0 160:0 176:252 240:252 251:172",
+     "Palette changed", false, "\"30\""},
+    {"2030", 2033, "10", "Escapetime", "alpha.offset: 0 -> 10", "Alpha Channel changed", true, "\"10\""},
+    {"2030", 2034, "100", "Escapetime", "alpha.points: 0:255 -> 0:100", "Alpha Channel changed", true, "\"100\""},
+    {"2030", 2035, "50", "Escapetime", "alpha.points: 0:255 -> 50:255", "Alpha Channel changed", true, "\"50\""},
+};
+
+TEST(SpxuiEditOtherWindows, LayerPropertiesEditTheChosenLayer)
+{
+    ASSERT_TRUE(WriteWholeFile(kLayeredFile, kLayered));
+    for (const EditCase& c : kLayerCases)
+        ExpectEdit(c, std::string("--entry ") + kLayeredFile + " Layered");
+}
+
+TEST(SpxuiEditOtherWindows, CurveFieldsEditTheSelectedKnot)
+{
+    ExpectEditRows(kCurveCases);
+}
+
+}  // namespace
