@@ -1,13 +1,16 @@
 // The escape-time parameter window's binding list (the BIND lines of its
 // table file) and the hooks its rows name: the view's corners shown with
-// the digits the zoom needs, the rotation slider's labels, and the
-// colourings' mapping, which calculates anew when it leaves None.
+// the digits the zoom needs, the rotation slider's labels, the colourings'
+// mapping, which calculates anew when it leaves None, the transformation
+// list's buttons and the colourings' removal.
 #include "document/EscapetimeParameters.h"
+#include "document/FormulaInstance.h"
 #include "document/Fractal.h"
 #include "document/TypeParameters.h"
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/PageButtons.h"
 #include "toolwindows/ParameterLayouts.h"
 #include "toolwindows/ParameterPages.h"
 
@@ -50,6 +53,80 @@ void EditColouringMapping(Fractal* f, const ControlBinding& b, const EntryValue&
     CommitColouring(f, b.label, b.commit == EC_OUTSIDE_COLOURING ? COLOURING_OUTSIDE : COLOURING_INSIDE, old == 0);
 }
 const BindingHook kColouringMappingHook = {"ColouringMapping", &EditColouringMapping, nullptr};
+
+// The selected transformation, when it is still in the list.
+FormulaInstance* SelectedTransformation(EscapetimeParameters* e)
+{
+    return e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
+}
+
+// A list button changes the list only with a transformation selected (and
+// one that can move that way); the page then shows the new order.
+void PressTransformationButton(Fractal* f, const ControlBinding& b, int record, int recordOnly,
+                               bool (*change)(Fractal*, EscapetimeParameters*))
+{
+    EscapetimeParameters* e = f != nullptr ? TypeParameters<EscapetimeParameters>(f) : nullptr;
+    if (e == nullptr || !change(f, e))
+        return;
+    RefreshParameterWindow(f);
+    CommitEntry(f, b.commit, b.label, record, recordOnly);
+}
+
+void PressRemoveTransformation(Fractal* f, const ControlBinding& b, const EntryValue&, int record, int recordOnly)
+{
+    PressTransformationButton(f, b, record, recordOnly, [](Fractal* f, EscapetimeParameters* e) {
+        if (!RemoveTransformation(f, e->transformations, SelectedTransformation(e)))
+            return false;
+        e->selectedTransformation = nullptr;
+        return true;
+    });
+}
+const BindingHook kRemoveTransformationHook = {"RemoveTransformation", &PressRemoveTransformation, nullptr};
+
+void PressTransformationUp(Fractal* f, const ControlBinding& b, const EntryValue&, int record, int recordOnly)
+{
+    PressTransformationButton(f, b, record, recordOnly, [](Fractal* f, EscapetimeParameters* e) {
+        return MoveTransformation(f, e->transformations, SelectedTransformation(e), true);
+    });
+}
+const BindingHook kTransformationUpHook = {"TransformationUp", &PressTransformationUp, nullptr};
+
+void PressTransformationDown(Fractal* f, const ControlBinding& b, const EntryValue&, int record, int recordOnly)
+{
+    PressTransformationButton(f, b, record, recordOnly, [](Fractal* f, EscapetimeParameters* e) {
+        return MoveTransformation(f, e->transformations, SelectedTransformation(e), false);
+    });
+}
+const BindingHook kTransformationDownHook = {"TransformationDown", &PressTransformationDown, nullptr};
+
+// The transformation chosen in the list: its parameters show below it.
+void ChooseTransformation(Fractal* f, const ControlBinding&, const EntryValue& value, int, int)
+{
+    EscapetimeParameters* e = f != nullptr ? TypeParameters<EscapetimeParameters>(f) : nullptr;
+    double index = -1;
+    if (e == nullptr || !ReportedNumber(value, &index) || index < 0)
+        return;
+    e->selectedTransformation = static_cast<FormulaInstance*>(e->transformations.GetAt((int)index));
+    RefreshParameterWindow(f);
+}
+void ShowTransformations(Fractal* f, const ControlBinding&, PControl* control)
+{
+    if (EscapetimeParameters* e = f != nullptr ? TypeParameters<EscapetimeParameters>(f) : nullptr)
+        ShowTransformationList(control, e->transformations, SelectedTransformation(e));
+}
+const BindingHook kTransformationListHook = {"TransformationList", &ChooseTransformation, &ShowTransformations};
+
+// The colouring's formula goes: its pixels get the solid colour.
+void PressRemoveColouring(Fractal* f, const ControlBinding& b, const EntryValue&, int record, int recordOnly)
+{
+    FormulaSlot* slot = static_cast<FormulaSlot*>(b.field(f));
+    if (slot == nullptr)
+        return;
+    RemoveColouringFormula(f, *slot);
+    RefreshParameterWindow(f);
+    CommitEntry(f, b.commit, b.label, record, recordOnly);
+}
+const BindingHook kRemoveColouringHook = {"RemoveColouring", &PressRemoveColouring, nullptr};
 
 const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/EscapeTimeTables.h"

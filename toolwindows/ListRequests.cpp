@@ -148,7 +148,7 @@ struct ChoiceRow {
     int32_t* (*field)(Fractal* f);
     const char* label;
     int commit;  // EntryCommit
-    int flags;   // EntryFlags (stop, reloads)
+    int flags;   // EntryFlags: EF_STOP
 };
 
 #define CHOICE(T, member) \
@@ -175,11 +175,6 @@ bool Choice(Fractal* f, int id)
         if (row.flags & EF_STOP)
             f->StopCalculation();
         *field = index;
-        if (row.flags & (EF_RELOAD_TEXTURE | EF_RELOAD_WATER | EF_RELOAD_SKY)) {
-            if (f->task != nullptr && f->task->renderer != nullptr && (row.flags & EF_RELOAD_TEXTURE))
-                f->task->renderer->loadedTexture[0] = 0;
-            g_EntryWindowHooks.reloadRenderer(f, row.flags);
-        }
         CommitEntry(f, row.commit, row.label, 1, 0);
         return true;
     }
@@ -353,12 +348,6 @@ void ListBoxSelected(int id)
     if (f == nullptr || index < 0)
         return;
     switch (id) {
-    case 1044:
-        if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {
-            e->selectedTransformation = static_cast<FormulaInstance*>(e->transformations.GetAt(index));
-            RefreshPage(f);
-        }
-        break;
     case 1259:
         if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f)) {
             SelectQuaternionTransformation(static_cast<FormulaInstance*>(q->transformations.GetAt(index)));

@@ -3,7 +3,9 @@
 // label, the transformation lists' remove and move buttons, the
 // quaternion's clipping planes relative to the view point and the section
 // headers that fold a part of a page. A list button with no
-// selected transformation does nothing and records nothing.
+// selected transformation does nothing and records nothing; the
+// escape-time page's buttons are bound rows whose hooks share the list
+// and colouring work of this file.
 #include <math.h>
 
 #include "document/FormulaInstance.h"
@@ -24,6 +26,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaSlots.h"
+#include "toolwindows/PageButtons.h"
 #include "toolwindows/ParameterPages.h"
 #include "ui/ChildSizing.h"
 #include "ui/Control.h"
@@ -123,54 +126,22 @@ bool HandleSwitch(Fractal* f, const PageSwitch& s)
 
 // ----- Transformation lists.
 
-enum { ESCAPE_REMOVE = 1046, ESCAPE_UP = 1047, ESCAPE_DOWN = 1048, QUAT_REMOVE = 1245, QUAT_UP = 1246,
-       QUAT_DOWN = 1247 };
-
-// The list and its selected transformation; false when the fractal has no
-// such list. selected is null when none is selected or it is not in it.
-bool TransformationList(Fractal* f, int id, NodeList** list, FormulaInstance** selected)
-{
-    if (id >= ESCAPE_REMOVE && id <= ESCAPE_DOWN) {
-        EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
-        if (e == nullptr)
-            return false;
-        *list = &e->transformations;
-        *selected = e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
-        return true;
-    }
-    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
-    if (q == nullptr)
-        return false;
-    *list = &q->transformations;
-    *selected = SelectedQuaternionTransformation(f);
-    return true;
-}
+enum { QUAT_REMOVE = 1245, QUAT_UP = 1246, QUAT_DOWN = 1247 };
 
 void HandleTransformationButton(Fractal* f, int id)
 {
-    NodeList* list = nullptr;
-    FormulaInstance* selected = nullptr;
-    if (!TransformationList(f, id, &list, &selected) || selected == nullptr)
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
+    if (q == nullptr)
         return;
-    const bool remove = id == ESCAPE_REMOVE || id == QUAT_REMOVE;
-    if (remove) {
-        f->StopCalculation();
-        list->Remove(selected);
-        delete selected;
-        if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
-            e->selectedTransformation = nullptr;
-        else
+    FormulaInstance* selected = SelectedQuaternionTransformation(f);
+    const bool remove = id == QUAT_REMOVE;
+    if (remove ? RemoveTransformation(f, q->transformations, selected)
+               : MoveTransformation(f, q->transformations, selected, id == QUAT_UP)) {
+        if (remove)
             SelectQuaternionTransformation(nullptr);
-    } else {
-        const bool up = id == ESCAPE_UP || id == QUAT_UP;
-        const int at = list->IndexOf(selected);
-        if ((up && at == 0) || (!up && at == list->Count() - 1))
-            return;
-        f->StopCalculation();
-        list->MoveNode(selected, up);
+        RefreshParameterWindow(f);
+        CommitEntry(f, EC_RECORD_THEN_RECALCULATE, remove ? "Transformation deleted" : "Transformation moved", 1, 0);
     }
-    RefreshParameterWindow(f);
-    CommitEntry(f, EC_RECORD_THEN_RECALCULATE, remove ? "Transformation deleted" : "Transformation moved", 1, 0);
 }
 
 // ----- Single commands.
@@ -294,38 +265,25 @@ void ClearSlot(FormulaSlot& slot)
     slot.SetNames(nullptr, nullptr, nullptr);
 }
 
-// The escape-time's inside or outside colouring goes; a quaternion's or an
-// attractor's colouring falls back to the default colouring formula.
+// A quaternion's or an attractor's colouring falls back to the default
+// colouring formula.
 void RemoveColouring(Fractal* f, int id)
 {
     FormulaSlot* slot = nullptr;
-    const char* label = "Coloring";
-    if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f)) {
-        slot = id == 1080 ? &e->outside : &e->inside;
-        label = id == 1080 ? "Outside coloring" : "Inside coloring";
-        f->StopCalculation();
-        ClearSlot(*slot);
-    } else if (QuaternionParameters* q = id == 1283 ? TypeParameters<QuaternionParameters>(f) : nullptr) {
+    if (QuaternionParameters* q = id == 1283 ? TypeParameters<QuaternionParameters>(f) : nullptr)
         slot = &q->colouring;
-        f->StopCalculation();
-        ClearSlot(*slot);
-        LookupAndCompile(*slot, f, FT_QUATERNION, FK_COLORING, SK_QUATERNION);
-    } else if (AttractorParameters* a = id == 2426 ? TypeParameters<AttractorParameters>(f) : nullptr) {
+    else if (AttractorParameters* a = id == 2426 ? TypeParameters<AttractorParameters>(f) : nullptr)
         slot = &a->colouring;
-        f->StopCalculation();
-        ClearSlot(*slot);
-        LookupAndCompile(*slot, f, FT_ATTRACTOR, FK_COLORING, SK_ATTRACTOR);
-    }
     if (slot == nullptr)
         return;
-    ApplyFormulaParameters(f, &slot->parameters, &slot->functions, slot->holder, 1);
+    RemoveColouringFormula(f, *slot);
     RefreshParameterWindow(f);
-    CommitEntry(f, EC_RECORD_THEN_RECALCULATE, label, 1, 0);
+    CommitEntry(f, EC_RECORD_THEN_RECALCULATE, "Coloring", 1, 0);
 }
 
 bool IsColouringRemoval(int id)
 {
-    return id == 1080 || id == 1081 || id == 1283 || id == 2426;
+    return id == 1283 || id == 2426;
 }
 
 // The attractor's shown iteration formula: hidden (neither iterated nor
@@ -362,14 +320,44 @@ bool IsSectionHeader(int id)
 
 }  // namespace
 
+bool RemoveTransformation(Fractal* f, NodeList& list, FormulaInstance* selected)
+{
+    if (selected == nullptr || list.IndexOf(selected) < 0)
+        return false;
+    f->StopCalculation();
+    list.Remove(selected);
+    delete selected;
+    return true;
+}
+
+bool MoveTransformation(Fractal* f, NodeList& list, FormulaInstance* selected, bool up)
+{
+    const int at = selected != nullptr ? list.IndexOf(selected) : -1;
+    if (at < 0 || (up && at == 0) || (!up && at == list.Count() - 1))
+        return false;
+    f->StopCalculation();
+    list.MoveNode(selected, up);
+    return true;
+}
+
+void RemoveColouringFormula(Fractal* f, FormulaSlot& slot)
+{
+    f->StopCalculation();
+    ClearSlot(slot);
+    if (f->header->Type == FT_QUATERNION)
+        LookupAndCompile(slot, f, FT_QUATERNION, FK_COLORING, SK_QUATERNION);
+    else if (f->header->Type == FT_ATTRACTOR)
+        LookupAndCompile(slot, f, FT_ATTRACTOR, FK_COLORING, SK_ATTRACTOR);
+    ApplyFormulaParameters(f, &slot.parameters, &slot.functions, slot.holder, 1);
+}
+
 bool HandlePageButton(int id)
 {
     if (IsSectionHeader(id))
         return ToggleSection(id);
     if (SelectLight(CurrentFractal(), id))
         return true;
-    const bool known = id == 1302 || (id >= ESCAPE_REMOVE && id <= ESCAPE_DOWN) ||
-                       (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsQuaternionRadio(id) || IsColouringRemoval(id) ||
+    const bool known = id == 1302 || (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsQuaternionRadio(id) || IsColouringRemoval(id) ||
                        id == 2484 || id == 2486 || id == 2442;
     const PageSwitch* row = nullptr;
     for (const PageSwitch& s : kSwitches)

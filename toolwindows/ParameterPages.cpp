@@ -27,6 +27,7 @@
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/LayerWindow.h"
 #include "toolwindows/ParameterLayouts.h"
+#include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -51,13 +52,13 @@ DynamicSystemPage g_DynamicSystemPage;
 LSystemPage g_LSystemPage;
 IfsPage g_IfsPage;
 
-EscapeTimePage::EscapeTimePage() : ParameterPage(WID_PARM_ESCAPETIME, 1002, FT_ESCAPETIME) {}
-QuaternionPage::QuaternionPage() : ParameterPage(WID_PARM_QUATERNION, 1201, FT_QUATERNION) {}
-AttractorPage::AttractorPage() : ParameterPage(WID_PARM_ATTRACTOR, 2401, FT_ATTRACTOR) {}
-PlasmaPage::PlasmaPage() : ParameterPage(WID_PARM_PLASMA, 563, FT_PLASMA) {}
-DynamicSystemPage::DynamicSystemPage() : ParameterPage(WID_PARM_DYNSYS, 627, FT_DYNAMICSYSTEM) {}
-LSystemPage::LSystemPage() : ParameterPage(WID_PARM_LSYSTEM, 906, FT_LSYSTEM) {}
-IfsPage::IfsPage() : ParameterPage(WID_PARM_IFS, 897, FT_IFS) {}
+EscapeTimePage::EscapeTimePage() : ParameterPage(WID_PARM_ESCAPETIME, &g_EscapeTimeMain.tab, FT_ESCAPETIME) {}
+QuaternionPage::QuaternionPage() : ParameterPage(WID_PARM_QUATERNION, &g_QuaternionMain.tab, FT_QUATERNION) {}
+AttractorPage::AttractorPage() : ParameterPage(WID_PARM_ATTRACTOR, &g_AttractorMain.tab, FT_ATTRACTOR) {}
+PlasmaPage::PlasmaPage() : ParameterPage(WID_PARM_PLASMA, &g_PlasmaMain.tab, FT_PLASMA) {}
+DynamicSystemPage::DynamicSystemPage() : ParameterPage(WID_PARM_DYNSYS, &g_DynamicSystemMain.tab, FT_DYNAMICSYSTEM) {}
+LSystemPage::LSystemPage() : ParameterPage(WID_PARM_LSYSTEM, &g_LSystemMain.tab, FT_LSYSTEM) {}
+IfsPage::IfsPage() : ParameterPage(WID_PARM_IFS, &g_IfsMain.tab, FT_IFS) {}
 
 namespace {
 
@@ -96,6 +97,13 @@ void Swatch(int id, const uint8_t rgb[3])
     g_EntryWindowHooks.showSwatch(id, rgb);
 }
 
+// A row's control, where it exists.
+void EnableRow(PControl* control, bool on)
+{
+    if (control != nullptr)
+        control->Enable(on ? 1 : 0);
+}
+
 bool InAnimationFolder(const Fractal* f)
 {
     return f->folder != nullptr && f->folder->Kind() == FOLDER_ANIMATION;
@@ -120,33 +128,30 @@ void ShowFormulaName(int fractalType, int slot, const char* text)
         best->SetText(text);
 }
 
-void ShowSlotName(int fractalType, int slot, const FormulaSlot& s, const char* none)
-{
+// What a slot's page shows as its formula's name.
+struct SlotName {
     char text[200];
-    FormulaNameText(s.entryName, s.fileName, none, text, sizeof text);
-    ShowFormulaName(fractalType, slot, text);
+};
+SlotName SlotNameText(const FormulaSlot& s, const char* none)
+{
+    SlotName name;
+    FormulaNameText(s.entryName, s.fileName, none, name.text, sizeof name.text);
+    return name;
 }
 
-// The transformation list of the escape-time or quaternion page.
-void ShowTransformations(int listId, const NodeList& list, FormulaInstance* selected, int firstButton, bool locked)
+void ShowSlotName(int fractalType, int slot, const FormulaSlot& s, const char* none)
 {
-    PControl* control = FindToolControl(listId);
-    if (control != nullptr && control->typeId == CT_LISTBOX) {
-        PListBox* box = static_cast<PListBox*>(control);
-        box->ResetContent();
-        for (ListNode* n = list.GetHead(); n != nullptr; n = n->next) {
-            FormulaInstance* t = static_cast<FormulaInstance*>(n);
-            char line[100];
-            if (t->holder == nullptr || t->holder->text == nullptr)
-                snprintf(line, sizeof line, "not found: %s", t->entryName);
-            else
-                snprintf(line, sizeof line, "%s", t->entryName);
-            box->AddString(line);
-        }
-        box->SetCurSel(list.IndexOf(selected));
-    }
-    for (int id = firstButton; id < firstButton + 4; id++)
-        Enable(id, !locked);
+    ShowFormulaName(fractalType, slot, SlotNameText(s, none).text);
+}
+
+// The quaternion page's transformation list and its four buttons (add,
+// remove, up, down), which change the fractal's structure.
+void ShowTransformations(PControl* control, const NodeList& list, FormulaInstance* selected,
+                         PControl* const buttons[4], bool locked)
+{
+    ShowTransformationList(control, list, selected);
+    for (int i = 0; i < 4; i++)
+        EnableRow(buttons[i], !locked);
 }
 
 // The colouring values as the editable boxes show them.
@@ -210,8 +215,9 @@ void ResetObserverSliders(int horizontal, int vertical, int rotation, int distan
 
 // ----- The pages' tabs.
 
-// The bound fields of the shown tab come from the binder; the formula
-// names, lists, buttons and colour swatches are shown here.
+// The bound fields of the shown tab, its solid colours, the transformation
+// list and its buttons come from the binder; the formula names and the
+// formula buttons are shown here.
 void EscapeTimeTab(Fractal* f, int n)
 {
     EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
@@ -219,30 +225,27 @@ void EscapeTimeTab(Fractal* f, int n)
     ShowBoundRows(f, EscapeTimeMainTable);
     switch (n) {
     case 1: {
-        Swatch(1100, e->SolidColorTransformation);
         FormulaInstance* selected =
             e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
-        ShowTransformations(1044, e->transformations, selected, 1045, locked);
+        EnableRow(g_EscapeTimeMapping.addTransformation, !locked);
         ReloadFormulaSlot(f, selected != nullptr ? selected->holder : nullptr, 0);
         break;
     }
     case 2:
-        ShowSlotName(FT_ESCAPETIME, 1, e->iteration, "<no formula assigned>");
-        Enable(1001, !locked);
+        ShowTextIn(g_EscapeTimeFormula.text, SlotNameText(e->iteration, "<no formula assigned>").text);
+        EnableRow(g_EscapeTimeFormula.selectFormula, !locked);
         ReloadFormulaSlot(f, e->iteration.holder, 1);
         break;
     case 3:
-    case 4: {
-        const bool inside = n == 3;
-        const FormulaSlot& s = inside ? e->inside : e->outside;
-        const ColouringSettings& c = inside ? e->insideColouring : e->outsideColouring;
-        ShowSlotName(FT_ESCAPETIME, n - 1, s, inside ? "<no inside coloring assigned>" : "<no outside coloring assigned>");
-        for (int id : {inside ? 1102 : 1103, inside ? 1081 : 1080})
-            Enable(id, !locked);
-        Swatch(inside ? 1072 : 1079, c.SolidColor);
-        ReloadFormulaSlot(f, s.holder, n - 1);
+        ShowTextIn(g_EscapeTimeInside.text, SlotNameText(e->inside, "<no inside coloring assigned>").text);
+        EnableRow(g_EscapeTimeInside.selectInside, !locked);
+        ReloadFormulaSlot(f, e->inside.holder, 2);
         break;
-    }
+    case 4:
+        ShowTextIn(g_EscapeTimeOutside.text, SlotNameText(e->outside, "<no outside coloring assigned>").text);
+        EnableRow(g_EscapeTimeOutside.selectOutside, !locked);
+        ReloadFormulaSlot(f, e->outside.holder, 3);
+        break;
     default:
         break;
     }
@@ -304,7 +307,11 @@ void QuaternionTab(Fractal* f, int n)
         break;
     case 3: {
         FormulaInstance* selected = SelectedQuaternionTransformation(f);
-        ShowTransformations(1259, q->transformations, selected, 1244, locked);
+        PControl* const buttons[4] = {g_QuaternionTransformation.addTransformation,
+                                      g_QuaternionTransformation.removeTransformation,
+                                      g_QuaternionTransformation.transformationUp,
+                                      g_QuaternionTransformation.transformationDown};
+        ShowTransformations(g_QuaternionTransformation.transformations, q->transformations, selected, buttons, locked);
         ReloadFormulaSlot(f, selected != nullptr ? selected->holder : nullptr, 0);
         break;
     }
@@ -449,7 +456,7 @@ const ControlDescriptor* AreaTable(int type)
 
 PControl* ParameterPage::TabControl() const
 {
-    return FindControlIn(g_ParameterWindow, tabControlId);
+    return *tab;
 }
 
 void ParameterPage::Refresh(Fractal* fractal)
@@ -491,6 +498,24 @@ ParameterPage* PageOfType(int fractalType)
     case FT_ATTRACTOR: return &g_AttractorPage;
     default: return nullptr;
     }
+}
+
+void ShowTransformationList(PControl* control, const NodeList& list, FormulaInstance* selected)
+{
+    if (control == nullptr || control->typeId != CT_LISTBOX)
+        return;
+    PListBox* box = static_cast<PListBox*>(control);
+    box->ResetContent();
+    for (ListNode* n = list.GetHead(); n != nullptr; n = n->next) {
+        FormulaInstance* t = static_cast<FormulaInstance*>(n);
+        char line[100];
+        if (t->holder == nullptr || t->holder->text == nullptr)
+            snprintf(line, sizeof line, "not found: %s", t->entryName);
+        else
+            snprintf(line, sizeof line, "%s", t->entryName);
+        box->AddString(line);
+    }
+    box->SetCurSel(list.IndexOf(selected));
 }
 
 void RefreshParameterWindow(Fractal* fractal)

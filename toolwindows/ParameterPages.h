@@ -11,8 +11,8 @@ class PControl;
 
 class ParameterPage {
 public:
-    ParameterPage(int windowId, int tabControlId, int fractalType) :
-        windowId(windowId), tabControlId(tabControlId), fractalType(fractalType)
+    ParameterPage(int windowId, PControl* const* tab, int fractalType) :
+        windowId(windowId), tab(tab), fractalType(fractalType)
     {
     }
     virtual ~ParameterPage() {}
@@ -26,7 +26,8 @@ public:
     PControl* TabControl() const;
 
     const int windowId;
-    const int tabControlId;
+    // The variable of the tab control's row: the control while it exists.
+    PControl* const* const tab;
     const int fractalType;
     int currentTab = 0;
 
@@ -92,6 +93,9 @@ ParameterPage* PageOfType(int fractalType);
 // The refresh function of the seven parameter windows: the page of the
 // fractal's type, the layer list for a layered fractal.
 void RefreshParameterWindow(Fractal* fractal);
+// A transformation list box shows the list's formulas (a missing one as
+// "not found: NAME") with the selected one chosen.
+void ShowTransformationList(PControl* list, const class NodeList& transformations, class FormulaInstance* selected);
 // Rebuilds a formula tab's rows: the holder only when it compiled.
 void ReloadFormulaSlot(Fractal* fractal, class FormulaHolder* holder, int slot);
 // Writes the view area into tab 0 of the fractal's page when it is shown.

@@ -26,16 +26,17 @@ PFrameWindow* FrameObjectOf(HWND hwnd)
 
 namespace {
 
-// A check box, radio button or selection box whose row is bound to a field
-// reports its click or choice as an edit, with the state it holds, and a
-// bound push or picture button its press: the binder stores it without
-// looking for the control again. False for every other control.
+// A check box, radio button, selection or list box whose row is bound to a
+// field reports its click or choice as an edit, with the state it holds, and a
+// bound push, picture or image button its press: the binder stores it
+// without looking for the control again. False for every other control.
 bool ReportBoundChoice(LPARAM lParam, int id, int code)
 {
     PTypedObject* object = lParam != 0 ? WindowObject((HWND)lParam) : NULL;
     if (object == NULL || (object->typeId != CT_CHECKBOX && object->typeId != CT_COMBOBOX &&
                            object->typeId != CT_BUTTON && object->typeId != CT_RADIOBUTTON &&
-                           object->typeId != CT_BITMAPBUTTON))
+                           object->typeId != CT_BITMAPBUTTON && object->typeId != CT_IMAGEBUTTON &&
+                           object->typeId != CT_LISTBOX))
         return false;
     PControl* control = static_cast<PControl*>(object);
     if (control->hwnd != (HWND)lParam || control->row == NULL || control->row->binding == NULL)
@@ -47,6 +48,14 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
         if (code != BN_CLICKED)
             return false;
         value.number = SendMessageA(control->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    } else if (object->typeId == CT_LISTBOX) {
+        if (code != LBN_SELCHANGE)
+            return false;
+        const LRESULT index = SendMessageA(control->hwnd, LB_GETCURSEL, 0, 0);
+        if (index < 0)
+            return true;
+        value.source = REPORTED_CHOICE;
+        value.number = (double)index;
     } else if (object->typeId != CT_COMBOBOX) {
         // A press: the row's hook or its radio choice acts.
         if (code != BN_CLICKED)

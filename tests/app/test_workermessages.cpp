@@ -79,7 +79,7 @@ protected:
     // control builds the page's controls, the page fills them.
     static void ShowPage(ParameterPage& page, Fractal* f, int n)
     {
-        WriteControlTab(page.tabControlId, n);
+        ShowTabIn(page.TabControl(), n);
         page.ShowTab(f, n);
     }
     static void Post(UINT message, Fractal* f, LPARAM lParam = 0)

@@ -2,7 +2,8 @@
 // switch stores its check box in the block under its undo label with the
 // command it ends with (the inside "Wrap palette" recolours, the outside
 // one recalculates); the transformation buttons without a selected
-// transformation change and record nothing; the clipping planes turn
+// transformation change and record nothing, with the one chosen in the
+// list they move and delete it; the clipping planes turn
 // relative to the view point distance and back; the camera window's Ok
 // takes the camera widget's view, Cancel leaves the view as it was; radio
 // pairs act only on a change, light buttons select their light, a removed
@@ -83,22 +84,25 @@ TEST_F(PageButtons, TransformationButtonsWithoutASelectionDoNothing)
     FormulaInstance* b = new FormulaInstance(f, "B", "test.ufm");
     e->transformations.InsertAfter(a, e->transformations.GetTail());
     e->transformations.InsertAfter(b, a);
+    // The escape-time buttons are bound rows: their press is the edit.
     for (int id : {1046, 1047, 1048}) {
         e->selectedTransformation = nullptr;
-        ASSERT_TRUE(HandleButtonRequest(id));
+        EditBound(id, Checked(true));
         EXPECT_EQ(2, e->transformations.Count()) << id;
         EXPECT_EQ("start", LastUndo(f)) << id;
         EXPECT_TRUE(TakeRecordedCommands(f).empty()) << id;
     }
-    // Moving the last one down is no move either.
-    e->selectedTransformation = b;
-    ASSERT_TRUE(HandleButtonRequest(1048));
+    // Chosen in the list, the last one: moving it down is no move either.
+    EditBound(1044, Chosen(1, "B"));
+    ASSERT_EQ(b, e->selectedTransformation);
+    EXPECT_EQ("start", LastUndo(f));
+    EditBound(1048, Checked(true));
     EXPECT_EQ("start", LastUndo(f));
 
-    ASSERT_TRUE(HandleButtonRequest(1047));
+    EditBound(1047, Checked(true));
     EXPECT_EQ(0, e->transformations.IndexOf(b));
     EXPECT_EQ("Transformation moved", LastUndo(f));
-    ASSERT_TRUE(HandleButtonRequest(1046));
+    EditBound(1046, Checked(true));
     EXPECT_EQ(1, e->transformations.Count());
     EXPECT_EQ(a, e->transformations.GetHead());
     EXPECT_EQ(nullptr, e->selectedTransformation);
@@ -222,10 +226,15 @@ TEST_F(PageButtons, RemovedColouringEmptiesItsSlotAndTheLastAttractorFormulaStay
     // Names without a compiled formula: the entry text (and so the undo
     // step) does not change, the slot and the recalculation show the work.
     e->outside.SetNames("colouring.ucl", "Stripes", "Stripes");
-    ASSERT_TRUE(HandleButtonRequest(1080));
+    e->inside.SetNames("colouring.ucl", "Rings", "Rings");
+    EditBound(1080, Checked(true));
     EXPECT_STREQ("", e->outside.fileName);
     EXPECT_STREQ("", e->outside.entryName);
     EXPECT_EQ(0, e->outside.parameters.Count());
+    EXPECT_STREQ("Rings", e->inside.entryName);
+    EXPECT_TRUE(Sent(f, FTC_RECALCULATE));
+    EditBound(1081, Checked(true));
+    EXPECT_STREQ("", e->inside.entryName);
     EXPECT_TRUE(Sent(f, FTC_RECALCULATE));
 
     Fractal* a = Make(FT_ATTRACTOR);
