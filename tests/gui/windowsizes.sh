@@ -9,14 +9,16 @@
 # its text (spxprobe cut). Faults are collected, and the test fails at the
 # end with every window's faults and a picture of each faulty window.
 # Every wait polls with a timeout.
-# With SPIRALIX_WINDOWSIZES_ALL=1 it goes on to the parameter window of
+# With the argument "types" it checks instead the parameter window of
 # every fractal type (a new fractal of each) and the layered fractal's
-# Layer Properties, then, in a second start, the windows that dock, docked.
-# That run is not the default yet: its faults over every type and the
-# docked windows are still to be gone through, and one probe takes
-# seconds under the emulator.
+# Layer Properties, floating, then, in a second start, the windows that
+# dock, docked: a run apart from the first, as one probe takes seconds
+# under an emulator and the two together take far longer than either.
+# That run is no CTest test yet: its faults are still to be mended.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+RUN=${1:-windows}
+[ "$RUN" = types ] && GUI_NAME=windowsizes_types
 
 FAILURE_FILES="*.ppm faults"
 : >"$WORK/faults"
@@ -148,6 +150,8 @@ new_parameters() { find_window Parameter && [ "$(probe title "$FOUND")" != "$1" 
 # The parameter window of a new fractal of every type.
 check_types() {
     local new command type before=""
+    # The Startup's own window is no new fractal's.
+    find_window Parameter && before=$(probe title "$FOUND")
     for new in $NEW_TYPES; do
         command=${new%%:*} type=${new#*:}
         probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
@@ -180,12 +184,12 @@ done <<<"$PLACEMENTS"
 set_placement Parameters isOpened 1
 import_placements
 
-step "floating windows at their default sizes"
+step "floating windows at their default sizes ($RUN)"
 MODE=floating
 open_startup
 activate_frame
-check_windows
-if [ -z "${SPIRALIX_WINDOWSIZES_ALL:-}" ]; then
+if [ "$RUN" = windows ]; then
+    check_windows
     close_program
     [ "$RC" = 0 ] || fail "exit code $RC"
     [ -s "$WORK/faults" ] && fail "controls past their window or cut:
@@ -195,6 +199,7 @@ $(cat "$WORK/faults")"
 fi
 check_types
 close_program
+[ "$RC" = 0 ] || fail "exit code $RC"
 
 step "docked windows at their default places"
 # The windows that dock are those whose default record docks them, and
