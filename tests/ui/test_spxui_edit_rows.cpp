@@ -32,45 +32,7 @@ const EditCase kCases[] = {
     {"Parameters", 611, "1.5", "Dynamic_System", "A: 10 -> 1.5", "Parameter A", true, "\"1.5\""},
     {"Parameters", 619, "0.3", "Dynamic_System", "Alpha: 0 -> 0.3", "Alpha", true},
     {"Parameters", 628, "-4", "Dynamic_System", "TopLeftR: -25.0 -> -4.0", "Area: Top-Left Real", true},
-    // Quaternion page: recalculating rows and a light row that recolours.
-    {"Parameters", 1214, "20", "Quaternion", "MaxIter: 9 -> 20", "Max. Iterations", true},
-    {"Parameters", 1217, "3", "Quaternion", "HighresMult: 2 -> 3", "Resolution", true},
-    {"Parameters", 1229, "0.5", "Quaternion", "frontClippingPlane: 0 -> 0.5", "Front Clipping Plane", true},
-    {"Parameters", 1323, "0.4", "Quaternion", "Light1Ambient: 0.25 -> 0.4", "Light Ambient", false},
-    {"Parameters", 1353, "40", "Quaternion", "Viewangle: 30 -> 40", "Field of View", true},
-    // The rest of the quaternion page, one row of each pattern: slice and
-    // render fields, a choice, a camera vector (its top follows), relative
-    // clipping, the depth of field and fog, the light's fields, switches,
-    // direction and colour sliders, and the colouring typed or chosen.
-    {"Parameters", 1206, "0.1", "Quaternion", "Base_r: 0 -> 0.1", "Base Point", true, "\"0.1\""},
-    {"Parameters", 1293, "50", "Quaternion", "precision: 10 -> 50", "Precision", true, "\"50\""},
-    {"Parameters", 1350, "0.5", "Quaternion", "roughness: 0.01 -> 0.5", "Roughness", false, "\"0.5\""},
-    {"Parameters", 1356, "Observer", "Quaternion", "POR: 0 -> 1", "Rotate around", false, "\"Observer\""},
-    {"Parameters", 1219, "0.25", "Quaternion", "Viewpoint_y: 0 -> 0.25\ntop_x: 0 -> -0\ntop_y: 1 -> 0.9965457582",
-     "View Point", true, "\"0.25\""},
-    {"Parameters", 1302, "1", "Quaternion", "backClippingPlane: 3.4 -> 1.133333333\nrelativeToViewpoint: 0 -> 1",
-     "Relative Clipping Plane ", false, "1"},
-    {"Parameters", 1378, "0.2", "Quaternion", "DOFAperture: 5 -> 0.2", "Depth of Field: Aperture", false, "\"0.2\""},
-    {"Parameters", 1377, "1", "Quaternion", "DOFEnabled: 0 -> 1", "Depth of Field: Enabled On/Off", false, "1"},
-    {"Parameters", 1354, "1", "Quaternion", "LightModel: 1 -> 0", "Light Model", false, "1"},
-    {"Parameters", 1312, "0", "Quaternion", "Light1Enabled: 1 -> 0", "Light On/Off", false, "0"},
-    {"Parameters", 1321, "2", "Quaternion", "Light1_y: 1000 -> 2", "Light Position", false, "\"2\""},
-    {"Parameters", 1327, "30", "Quaternion", "Light1_x: 1000 -> 707.1067812\nLight1_z: -1000 -> -1224.744871",
-     "Light Position", false, "\"30.00\""},
-    {"Parameters", 1344, "2", "Quaternion", "Light1Specular: 0.8 -> 2", "Light Specular Intensity", false, "\"2\""},
-    {"Parameters", 1313, "1", "Quaternion", "Light1Shadow: 0 -> 1", "Shadow On/Off", false, "1"},
-    {"Parameters", 1367, "20", "Quaternion", "AOSamples: 50 -> 20", "AO Samples", false, "\"20\""},
-    {"Parameters", 1363, "1", "Quaternion", "AOOnly: 0 -> 1", "AO Only On/Off", false, "1"},
-    {"Parameters", 1385, "2", "Quaternion", "FogFront: 0.5 -> 2", "Fog Front", false, "\"2\""},
-    {"Parameters", 1300, "Soft", "Quaternion", "Background Detect: 1 -> 2", "Background Detect", true, "\"Soft\""},
-    {"Parameters", 1376, "1", "Quaternion", "insideOut: 0 -> 1", "Inside Out", true, "1"},
-    {"Parameters", 1288, "Sqr", "Quaternion", "Transfer: 1 -> 2", "Mapping", false, "\"Sqr\""},
-    {"Parameters", 1289, "0", "Quaternion", "Wrap around: 1 -> 0", "Wrap palette", true, "0"},
-    // A colouring value typed commits by its row, one chosen from the list
-    // as the colouring does, under the list's own label.
-    {"Parameters", 1284, "7.5", "Quaternion", "Density: 1 -> 7.5", "Density", true, "\"7.5\""},
-    {"Parameters", 1284, "2", "Quaternion", "Density: 1 -> 2", "Density", false, "\"2\""},
-    {"Parameters", 1287, "100", "Quaternion", "Offset: 0 -> 100", "Offset", false, "\"100\""},
+    // The quaternion page has tables of its own (test_spxui_edit_rows_quaternion*.cpp).
     // Attractor page: calculate on, record only, record then recolour.
     {"Parameters", 2413, "50", "Attractor", "FieldOfView: 30 -> 50", "Field of View", false},
     {"Parameters", 2439, "0.3", "Attractor", "weightThreshold: 0 -> 0.3", "Weight Threshold", false},
