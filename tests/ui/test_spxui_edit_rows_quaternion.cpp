@@ -24,6 +24,8 @@ const EditCase kCases[] = {
     {"Parameters", 1302, "1", "Quaternion", "backClippingPlane: 3.4 -> 1.133333333\nrelativeToViewpoint: 0 -> 1",
      "Relative Clipping Plane ", false, "1"},
     {"Parameters", 1377, "1", "Quaternion", "DOFEnabled: 0 -> 1", "Depth of Field: Enabled On/Off", false, "1"},
+    // The picture buttons choose between measured and typed values.
+    {"Parameters", 1381, "click", "Quaternion", "DOFAutoAdjust: 1 -> 0", "Depth of Field: Plane Distance", false, "0"},
     {"Parameters", 1353, "40", "Quaternion", "Viewangle: 30 -> 40", "Field of View", true},
     {"Parameters", 1300, "Soft", "Quaternion", "Background Detect: 1 -> 2", "Background Detect", true, "\"Soft\""},
     {"Parameters", 1376, "1", "Quaternion", "insideOut: 0 -> 1", "Inside Out", true, "1"},

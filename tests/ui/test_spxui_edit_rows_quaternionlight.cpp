@@ -22,6 +22,7 @@ const EditCase kCases[] = {
     {"Parameters", 1313, "1", "Quaternion", "Light1Shadow: 0 -> 1", "Shadow On/Off", false, "1"},
     {"Parameters", 1367, "20", "Quaternion", "AOSamples: 50 -> 20", "AO Samples", false, "\"20\""},
     {"Parameters", 1385, "2", "Quaternion", "FogFront: 0.5 -> 2", "Fog Front", false, "\"2\""},
+    {"Parameters", 1392, "click", "Quaternion", "FogAutoAdjust: 1 -> 0", "Fog: Adjust Settings", false, "0"},
 };
 
 TEST(SpxuiEditRowsQuaternionLight, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
