@@ -99,7 +99,7 @@ void RefreshAfterCameraMove(Fractal* fractal, int target)
 {
     switch (target) {
     case CC_QUATERNION_VIEW:
-        RefreshQuaternionViewTab(fractal, true, false);
+        RefreshQuaternionViewTab(fractal);
         break;
     case CC_ATTRACTOR_VIEW:
         RefreshAttractorViewTab(fractal, true);

@@ -11,32 +11,37 @@
 #include "document/QuaternionParameters.h"
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ParameterPages.h"
+#include "toolwindows/QuaternionAttractorLayouts.h"
+#include "ui/Control.h"
+#include "ui/PanelBuilder.h"
 #include "ui/UiHandlers.h"
+
+#include <initializer_list>
 
 namespace {
 
-// The fields of a tab are written only while that tab is the one shown:
-// the others are filled from the fractal when they are selected.
-void ShowQuaternionFields(int tab, const int (&ids)[3], const double (&values)[3])
+// The measured fields are shown through their bound rows where their
+// panel exists: the others are filled from the fractal when their tab is
+// selected.
+void ShowMeasured(Fractal* fractal, std::initializer_list<PControl*> controls)
 {
-    if (g_QuaternionPage.currentTab != tab || FindToolControl(ids[0]) == nullptr)
-        return;
-    for (int i = 0; i < 3; i++)
-        WriteControlNumber(ids[i], values[i]);
+    for (PControl* control : controls)
+        if (control != nullptr && control->row != nullptr && control->row->binding != nullptr)
+            ShowBinding(fractal, *control->row->binding, control);
 }
 
 void ShowQuaternionAutoValues(Fractal* fractal)
 {
-    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
-    ShowQuaternionFields(1, {1380, 1378, 1379}, {q->DOFPlaneDistance, q->DOFAperture, q->DOFFocalLength});
+    ShowMeasured(fractal, {g_QuaternionProjectionPanel.planeDist, g_QuaternionProjectionPanel.aperture,
+                           g_QuaternionProjectionPanel.focalLen});
 }
 
 void ShowQuaternionFogRange(Fractal* fractal)
 {
-    const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
-    ShowQuaternionFields(2, {1385, 1386, 1387}, {q->FogFront, q->FogBack, q->FogDensity});
+    ShowMeasured(fractal, {g_QuaternionFogPanel.fogFront, g_QuaternionFogPanel.fogBack, g_QuaternionFogPanel.density});
 }
 
 // The search left its values in the formula: the next calculation must

@@ -209,7 +209,7 @@ void BindZoomDisplay()
             RefreshAreaTab(current);
     };
     // A zoom moves the observer and may pull the clipping planes in.
-    d.refreshQuaternionViewTab = [](Fractal* f) { RefreshQuaternionViewTab(f, true, true); };
+    d.refreshQuaternionViewTab = [](Fractal* f) { RefreshQuaternionViewTab(f); };
     d.applyScrollbarMode = &ApplyScrollbarMode;
     g_WindowClientSize = [](PFrameWindow* window, int* width, int* height) {
         if (window != nullptr)

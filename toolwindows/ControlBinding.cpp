@@ -39,6 +39,7 @@ const BindingList* const kBindingLists[] = {
     &g_TipBindings,
     &g_ZoomBindings,
     &g_OtherWindowBindings,
+    &g_QuaternionBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

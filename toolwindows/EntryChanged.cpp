@@ -60,26 +60,30 @@ bool StoreColour(const EntryRow& row, uint8_t* target)
 // keeps its distance.
 void StoreLight(const EntryRow& row, double* position, double value)
 {
-    if (row.part < 3) {
+    if (row.part < 3)
         position[row.part] = value;
-        return;
-    }
+    else
+        TurnLight(position, row.part - 3, value);
+}
+
+}  // namespace
+
+void TurnLight(double* position, int angle, double degrees)
+{
     double azimuth, elevation;
     DirectionToAngles(position, azimuth, elevation);
     double length = sqrt(position[0] * position[0] + position[1] * position[1] + position[2] * position[2]);
     if (length == 0)
         length = 1;
-    if (row.part == 3)
-        azimuth = value;
+    if (angle == 0)
+        azimuth = degrees;
     else
-        elevation = value;
+        elevation = degrees;
     double a = azimuth / kDegrees, e = elevation / kDegrees;
     position[0] = sin(a) * cos(e) * length;
     position[1] = sin(e) * length;
     position[2] = -cos(a) * cos(e) * length;
 }
-
-}  // namespace
 
 void MarkReloads(Fractal* f, int flags)
 {

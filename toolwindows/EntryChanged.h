@@ -126,6 +126,9 @@ void StraightenTopVector(const double* observer, const double* viewpoint, double
 // angles in the two sliders, an angle change the position in the fields.
 void ShowLightDirection(const double* position, int firstPositionId, int horizontalId, int verticalId,
                         bool angleChanged);
+// A light turned about the origin at its distance: angle 0 sets the
+// horizontal direction, 1 the vertical one, in degrees.
+void TurnLight(double* position, int angle, double degrees);
 // A number as an integer field stores it: truncated toward zero after the
 // value was clamped to the 32-bit range.
 int32_t TruncateToInt(double value);

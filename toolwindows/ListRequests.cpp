@@ -68,15 +68,14 @@ bool ListValue(const char* const* list, int index, double* value)
     return false;
 }
 
-// The colouring values of the quaternion and attractor pages, with the ids
-// of their Speed, Accel, Smooth, Offset and Mapping boxes (the escape-time
+// The colouring values of the attractor page, with the ids of its Speed,
+// Accel, Smooth, Offset and Mapping boxes (the escape-time and quaternion
 // boxes are bound rows).
 struct ColouringBoxes {
     int type, first, mappingId, side;
     const char* suffix;  // label ending ("" for the single colouring)
 };
 const ColouringBoxes kColouringBoxes[] = {
-    {FT_QUATERNION, 1284, 1288, COLOURING_INSIDE, ""},
     {FT_ATTRACTOR, 2427, 2431, COLOURING_INSIDE, ""},
 };
 
@@ -88,9 +87,7 @@ struct ColouringFields {
 
 bool FieldsOf(Fractal* f, const ColouringBoxes& boxes, ColouringFields* out)
 {
-    if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f)) {
-        *out = {{&q->Density, &q->Accel, &q->Smooth, &q->Offset}, &q->Transfer};
-    } else if (AttractorParameters* a = TypeParameters<AttractorParameters>(f)) {
+    if (AttractorParameters* a = TypeParameters<AttractorParameters>(f)) {
         *out = {{&a->Density, &a->Accel, &a->Smooth, &a->Offset}, &a->Transfer};
     } else {
         return false;
@@ -155,9 +152,6 @@ struct ChoiceRow {
     [](Fractal* f) -> int32_t* { T* b = TypeParameters<T>(f); return b ? &b->member : nullptr; }
 
 const ChoiceRow kChoices[] = {
-    {1300, FT_QUATERNION, CHOICE(QuaternionParameters, BackgroundDetect), "Background Detect",
-     EC_RECORD_THEN_RECALCULATE, 0},
-    {1356, FT_QUATERNION, CHOICE(QuaternionParameters, POR), "Rotate around", EC_RECORD_ONLY, 0},
     {2491, FT_ATTRACTOR, CHOICE(AttractorParameters, POR), "Rotate around", EC_RECORD_ONLY, 0},
 };
 

@@ -1,13 +1,10 @@
 // The buttons of the per-type parameter pages: switches that store their
 // check box in the current fractal's block and commit under their undo
-// label, the transformation lists' remove and move buttons, the
-// quaternion's clipping planes relative to the view point and the section
+// label, the transformation lists' remove and move buttons and the section
 // headers that fold a part of a page. A list button with no
 // selected transformation does nothing and records nothing; the
 // escape-time page's buttons are bound rows whose hooks share the list
 // and colouring work of this file.
-#include <math.h>
-
 #include "document/FormulaInstance.h"
 #include "compiler/CompileHost.h"
 #include "compiler/FormulaCompiler.h"
@@ -22,7 +19,6 @@
 #include "document/TypeParameters.h"
 #include "formulas/FormulaKind.h"
 #include "document/AttractorFormula.h"
-#include "fractals/quaternion/QuaternionPost.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaSlots.h"
@@ -43,8 +39,6 @@ namespace {
 enum SwitchFlags {
     SF_STOP = 1,      // the calculation stops first
     SF_REFRESH = 2,   // the page is shown again
-    SF_AUTOFOG = 4,   // the quaternion fog range is measured again
-    SF_AUTOFOCUS = 8, // the quaternion focal plane is measured again
 };
 
 // A switch's field: a 4-byte integer or a single byte.
@@ -78,17 +72,6 @@ struct PageSwitch {
     }
 
 const PageSwitch kSwitches[] = {
-    {1289, INT_FIELD(QuaternionParameters, WrapAround), "Wrap palette", EC_RECORD_THEN_RECALCULATE, 0},
-    {1312, LIGHT_FIELD(QuaternionParameters, enabled, g_QuaternionSelectedLight), "Light On/Off",
-     EC_RECOLOUR_IF_CHANGED, SF_REFRESH},
-    {1313, LIGHT_FIELD(QuaternionParameters, shadow, g_QuaternionSelectedLight), "Shadow On/Off",
-     EC_RECOLOUR_IF_CHANGED, SF_STOP},
-    {1362, INT_FIELD(QuaternionParameters, AOEnabled), "AO Enabled On/Off", EC_RECOLOUR_IF_CHANGED, SF_STOP},
-    {1363, INT_FIELD(QuaternionParameters, AOOnly), "AO Only On/Off", EC_RECOLOUR_IF_CHANGED, 0},
-    {1376, INT_FIELD(QuaternionParameters, insideOut), "Inside Out", EC_RECALCULATE_IF_CHANGED, 0},
-    {1377, INT_FIELD(QuaternionParameters, DOFEnabled), "Depth of Field: Enabled On/Off", EC_RECOLOUR_IF_CHANGED,
-     SF_STOP | SF_AUTOFOCUS},
-    {1384, INT_FIELD(QuaternionParameters, FogEnabled), "Fog: Enabled On/Off", EC_RECOLOUR_IF_CHANGED, SF_AUTOFOG},
     {2420, BYTE_FIELD(AttractorParameters, followObject), "Follow object", EC_RECALCULATE_IF_CHANGED, 0},
     {2432, INT_FIELD(AttractorParameters, WrapAround), "Wrap palette", EC_RECORD_THEN_CALCULATE, 0},
     {2451, LIGHT_FIELD(AttractorParameters, enabled, g_AttractorSelectedLight), "Light On/Off", EC_RECOLOUR_IF_CHANGED,
@@ -113,11 +96,6 @@ bool HandleSwitch(Fractal* f, const PageSwitch& s)
         *static_cast<uint8_t*>(field.at) = static_cast<uint8_t>(checked);
     else
         *static_cast<int32_t*>(field.at) = checked;
-    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
-    if (q != nullptr && (s.flags & SF_AUTOFOG) && q->FogAutoAdjust)
-        AutoAdjustFog(q, f, 0);
-    if (q != nullptr && (s.flags & SF_AUTOFOCUS) && q->DOFAutoAdjust)
-        AutoFocus(q, f, 0);
     CommitEntry(f, s.commit, s.label, 1, 0);
     if (s.flags & SF_REFRESH)
         RefreshParameterWindow(f);
@@ -146,27 +124,6 @@ void HandleTransformationButton(Fractal* f, int id)
 
 // ----- Single commands.
 
-// The clipping planes are kept either in world units or as multiples of
-// the distance from the observer to the view point.
-void RelativeClipping(Fractal* f)
-{
-    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
-    const int checked = ReadControlCheck(1302);
-    if (q == nullptr || checked < 0 || (checked != 0) == (q->relativeToViewpoint != 0))
-        return;
-    f->StopCalculation();
-    const double d[3] = {q->Viewpoint_x - q->Obs_x, q->Viewpoint_y - q->Obs_y, q->Viewpoint_z - q->Obs_z};
-    const double distance = sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    if (distance > 0) {
-        const double scale = checked ? 1 / distance : distance;
-        q->frontClippingPlane *= scale;
-        q->backClippingPlane *= scale;
-    }
-    q->relativeToViewpoint = checked;
-    f->CommitAndRecolour(0, "Relative Clipping Plane ");
-    RefreshParameterWindow(f);
-}
-
 // Lays the window of a control out again for new heights.
 void Relayout(PControl* control)
 {
@@ -190,65 +147,12 @@ bool ToggleSection(int id)
     return true;
 }
 
-// ----- Radio pairs: each acts only when its button is on and the choice
-// changes.
-
-bool Chosen(int id, int current, int wanted)
-{
-    return ReadControlCheck(id) == 1 && current != wanted;
-}
-
-void QuaternionRadio(Fractal* f, int id)
-{
-    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
-    if (q == nullptr)
-        return;
-    switch (id) {
-    case 1354:
-    case 1355:
-        if (!Chosen(id, q->LightModel, id - 1354))
-            return;
-        q->LightModel = id - 1354;
-        Relayout(FindToolControl(id));
-        f->CommitAndRecolour(0, "Light Model");
-        return;
-    case 1381:
-    case 1382:
-        if (!Chosen(id, q->DOFAutoAdjust, id - 1381))
-            return;
-        q->DOFAutoAdjust = id - 1381;
-        if (q->DOFAutoAdjust)
-            AutoFocus(q, f, 0);
-        f->CommitAndRecolour(0, id == 1381 ? "Depth of Field: Plane Distance" : "Depth of Field: Auto Adjust On/Off");
-        RefreshParameterWindow(f);
-        return;
-    case 1392:
-    case 1393:
-        if (!Chosen(id, q->FogAutoAdjust, id - 1392))
-            return;
-        q->FogAutoAdjust = id - 1392;
-        if (q->FogAutoAdjust)
-            AutoAdjustFog(q, f, 0);
-        f->CommitAndRecolour(0, id == 1392 ? "Fog: Adjust Settings" : "Fog: Auto Adjust On/Off");
-        RefreshParameterWindow(f);
-        return;
-    default:
-        return;
-    }
-}
-
-bool IsQuaternionRadio(int id)
-{
-    return id == 1354 || id == 1355 || id == 1381 || id == 1382 || id == 1392 || id == 1393;
-}
-
-// ----- The light buttons of the quaternion and attractor pages.
+// ----- The light buttons of the attractor page (the quaternion's are bound
+// rows).
 
 bool SelectLight(Fractal* f, int id)
 {
-    if (id >= 1304 && id <= 1311)
-        g_QuaternionSelectedLight = id - 1304;
-    else if (id >= 2443 && id <= 2450)
+    if (id >= 2443 && id <= 2450)
         g_AttractorSelectedLight = id - 2443;
     else
         return false;
@@ -357,7 +261,7 @@ bool HandlePageButton(int id)
         return ToggleSection(id);
     if (SelectLight(CurrentFractal(), id))
         return true;
-    const bool known = id == 1302 || (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsQuaternionRadio(id) || IsColouringRemoval(id) ||
+    const bool known = (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsColouringRemoval(id) ||
                        id == 2484 || id == 2486 || id == 2442;
     const PageSwitch* row = nullptr;
     for (const PageSwitch& s : kSwitches)
@@ -370,11 +274,7 @@ bool HandlePageButton(int id)
         return true;
     if (row != nullptr)
         return HandleSwitch(f, *row);
-    if (id == 1302)
-        RelativeClipping(f);
-    else if (IsQuaternionRadio(id))
-        QuaternionRadio(f, id);
-    else if (IsColouringRemoval(id))
+    if (IsColouringRemoval(id))
         RemoveColouring(f, id);
     else if (id == 2484 || id == 2486)
         AttractorFormulaButton(f, id);

@@ -26,6 +26,7 @@
 #include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/LayerWindow.h"
+#include "toolwindows/LightBindings.h"
 #include "toolwindows/ParameterLayouts.h"
 #include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/RequestRouting.h"
@@ -163,14 +164,13 @@ void ShowColouringValues(int firstId, double density, double accel, double smoot
     Text(firstId + 3, offset, 6);
 }
 
-// ----- The lights of the quaternion and attractor pages.
+// ----- The lights of the attractor page (the quaternion's are bound rows,
+// toolwindows/LightBindings.h).
 
 struct LightIds {
     int firstButton, enabled, shadow, relative, x, horizontal, vertical, distance;
     int colour, specularColour, intensity, specular, ambient, diffuse, shiny, reflection;
 };
-const LightIds kQuaternionLights = {1304, 1312, 1313, 1333, 1320, 1327, 1329, 1331,
-                                    1316, 1319, 1314, 1317, 1323, 1324, 1325, 1326};
 const LightIds kAttractorLights = {2443, 2451, 2452, 2480, 2459, 2474, 2476, 2478,
                                    2455, 2458, 2453, 2456, 2462, 2463, 2464, 2465};
 
@@ -203,14 +203,27 @@ void ShowLights(const LightBlock& lights, int selected, const LightIds& ids)
 
 // The observer sliders rest at their neutral places: they move the
 // camera relative to where it is.
+void ResetObserverSliders(PControl* horizontal, PControl* vertical, PControl* rotation, PControl* distance)
+{
+    for (PControl* turn : {horizontal, vertical, rotation}) {
+        ShowNumberIn(turn, 0);
+        ShowSliderLabelsIn(turn, "-90", "0", "+90");
+    }
+    ShowNumberIn(distance, 100);
+    ShowSliderLabelsIn(distance, "50%", "100%", "150%");
+}
+
 void ResetObserverSliders(int horizontal, int vertical, int rotation, int distance)
 {
-    for (int id : {horizontal, vertical, rotation}) {
-        Number(id, 0);
-        WriteSliderLabels(id, "-90", "0", "+90");
-    }
-    Number(distance, 100);
-    WriteSliderLabels(distance, "50%", "100%", "150%");
+    ResetObserverSliders(FindToolControl(horizontal), FindToolControl(vertical), FindToolControl(rotation),
+                         FindToolControl(distance));
+}
+
+// A button a folder may lock, where it exists.
+void EnableButton(PControl* button, bool on)
+{
+    if (button != nullptr)
+        button->Enable(on);
 }
 
 // ----- The pages' tabs.
@@ -251,59 +264,21 @@ void EscapeTimeTab(Fractal* f, int n)
     }
 }
 
+// The bound fields, lights and swatches come from the binder; the formula
+// names, the transformation list and the buttons a folder locks are shown
+// here.
 void QuaternionTab(Fractal* f, int n)
 {
     QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     const bool locked = InAnimationFolder(f);
+    ShowBoundRows(f, QuaternionMainTable);
     switch (n) {
-    case 0: {
-        const double values[8] = {q->Normal_r, q->Normal_i, q->Normal_j, q->Normal_k,
-                                  q->Base_r,   q->Base_i,   q->Base_j,   q->Base_k};
-        for (int i = 0; i < 8; i++)
-            Number(1202 + i, values[i]);
-        Number(1217, q->HighresMult);
-        Number(1295, q->Backtrace);
-        Number(1293, q->precision);
-        Text(1350, q->roughness, 8);
-        Text(1351, q->gamma, 2);
-        Text(1352, q->contrast, 2);
-        break;
-    }
     case 1:
-        Select(1356, q->POR);
-        ResetObserverSliders(1221, 1223, 1225, 1227);
-        Check(1302, q->relativeToViewpoint != 0);
-        Number(1301, q->aspectRatio);
-        Number(1353, q->Viewangle);
-        RefreshQuaternionViewTab(f, true, true);
-        Check(1377, q->DOFEnabled != 0);
-        Number(1378, q->DOFAperture);
-        Number(1379, q->DOFFocalLength);
-        Number(1380, q->DOFPlaneDistance);
+        ResetObserverSliders(g_QuaternionObserverPanel.horizontal, g_QuaternionObserverPanel.vertical,
+                             g_QuaternionObserverPanel.rotation, g_QuaternionObserverPanel.distance);
         break;
     case 2:
-        ShowLights(q->lights, g_QuaternionSelectedLight, kQuaternionLights);
-        Number(1342, q->lights.intensity[g_QuaternionSelectedLight]);
-        Number(1344, q->lights.specularStrength[g_QuaternionSelectedLight]);
-        Number(1357, q->shadowMapMultiplier);
-        Number(1358, q->fudge);
-        Number(1359, q->softShadow);
-        Number(1360, q->shadowDepth);
-        Check(1362, q->AOEnabled != 0);
-        Check(1363, q->AOOnly != 0);
-        Number(1364, q->AORadius);
-        Number(1365, q->AOStrength);
-        Number(1366, q->AOIntensity);
-        Number(1367, q->AOSamples);
-        Number(1368, q->AOConeRadius);
-        Check(1384, q->FogEnabled != 0);
-        Number(1385, q->FogFront);
-        Number(1386, q->FogBack);
-        Number(1387, q->FogDensity);
-        Number(1388, q->FogLinear);
-        Number(1389, q->FogSquare);
-        Number(1390, q->FogExp);
-        Swatch(1391, &q->FogRed);
+        ShowLightExtras(f);
         break;
     case 3: {
         FormulaInstance* selected = SelectedQuaternionTransformation(f);
@@ -317,22 +292,13 @@ void QuaternionTab(Fractal* f, int n)
     }
     case 4:
         ShowSlotName(FT_QUATERNION, 1, q->iteration, "<no formula assigned>");
-        Number(1214, q->MaxIter);
-        Select(1300, q->BackgroundDetect);
-        Check(1376, q->insideOut != 0);
-        Enable(1260, !locked);
-        Enable(1300, !locked);
+        EnableButton(g_QuaternionFormula.selectFormula, !locked);
         ReloadFormulaSlot(f, q->iteration.holder, 1);
         break;
     case 5:
         ShowSlotName(FT_QUATERNION, 2, q->colouring, "<no coloring formula assigned>");
-        ShowColouringValues(1284, q->Density, q->Accel, q->Smooth, q->Offset);
-        Select(1288, q->Transfer);
-        Swatch(1290, q->SolidColor);
-        Swatch(1291, q->BackgroundColor);
-        Check(1289, q->WrapAround != 0);
-        for (int id : {1288, 1289, 1299, 1283})
-            Enable(id, !locked);
+        for (PControl* button : {g_QuaternionColoring.selectColoring, g_QuaternionColoring.removeColoring})
+            EnableButton(button, !locked);
         ReloadFormulaSlot(f, q->colouring.holder, 2);
         break;
     default:
@@ -570,21 +536,12 @@ void FormulaNameText(const char* entryName, const char* fileName, const char* no
         snprintf(out, size, "%s", none);
 }
 
-void RefreshQuaternionViewTab(Fractal* f, bool withObserver, bool withAspect)
+void RefreshQuaternionViewTab(Fractal* f)
 {
-    if (f == nullptr || f->header->Type != FT_QUATERNION || g_QuaternionPage.currentTab != 1 ||
-        g_QuaternionPage.TabControl() == nullptr)
+    if (f == nullptr || f->header->Type != FT_QUATERNION)
         return;
-    QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
-    const double* groups[3] = {&q->Viewpoint_x, &q->top_x, &q->Obs_x};
-    const int ids[3] = {1218, 1338, 1335};
-    for (int g = 0; g < (withObserver ? 3 : 2); g++)
-        for (int i = 0; i < 3; i++)
-            Number(ids[g] + i, groups[g][i]);
-    if (withAspect) {
-        Number(1229, q->frontClippingPlane);
-        Number(1230, q->backClippingPlane);
-    }
+    ShowBoundRows(f, QuaternionPositionPanelTable);
+    ShowBoundRows(f, QuaternionProjectionPanelTable);
 }
 
 void RefreshAttractorViewTab(Fractal* f, bool withObserver)

@@ -107,10 +107,11 @@ int AreaDigits(double dx, double dy, int width, int height);
 // type's "<no ... assigned>" text.
 void FormulaNameText(const char* entryName, const char* fileName, const char* none, char* out, int size);
 
-// The View tab of the quaternion page (its current tab 1) shows the view
-// point and top vector, with withObserver the observer, with withAspect the
-// clipping planes; the attractor's View tab the same without clipping.
-void RefreshQuaternionViewTab(Fractal* fractal, bool withObserver, bool withAspect);
+// The View tab of the quaternion page, while it is shown, shows the camera
+// (view point, observer, top vector) and the projection; the attractor's
+// View tab shows the view point and top vector, with withObserver the
+// observer.
+void RefreshQuaternionViewTab(Fractal* fractal);
 void RefreshAttractorViewTab(Fractal* fractal, bool withObserver);
 // The attractor's render values that the render mode (0-3) uses are
 // enabled, the others not.

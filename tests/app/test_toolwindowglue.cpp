@@ -33,6 +33,7 @@
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ParameterPages.h"
+#include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/ZoomWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/widgets/DisplayField.h"
@@ -124,14 +125,12 @@ TEST_F(ToolWindowGlue, ObserverDistanceShowsTheMovedObserver)
     controls.emplace_back(new PTabControl(window, window->hwnd, "View", 1201, 0, 0, 400, 300, NULL, true));
     const int savedTab = g_QuaternionPage.currentTab;
     g_QuaternionPage.currentTab = 1;
-    Field(1335, "0");
-    Field(1336, "0");
-    Field(1337, "-4");
+    PNumberEdit* z = Field(1337, "-4");
+    g_QuaternionPositionPanel.observerZ = z;
     ApplyTypedCameraValue(f, *FindCameraControl(1227), 150, 1, 0);
-    double z = 0;
-    ASSERT_TRUE(ReadControlNumber(1337, &z));
     EXPECT_DOUBLE_EQ(-6, q->Obs_z);
-    EXPECT_DOUBLE_EQ(-6, z);
+    EXPECT_DOUBLE_EQ(-6, z->GetValue());
+    g_QuaternionPositionPanel.observerZ = nullptr;
     g_QuaternionPage.currentTab = savedTab;
 }
 

@@ -15,6 +15,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
+#include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/RequestRouting.h"
 #include "document/Parameters3D.h"
@@ -241,8 +242,7 @@ TEST_F(EntryChanged, CameraAndLightFieldsKeepTheirGroupsConsistent)
     q->Obs_x = 0, q->Obs_y = 0, q->Obs_z = -5;
     q->Viewpoint_x = 0, q->Viewpoint_y = 0, q->Viewpoint_z = 0;
     q->top_x = 0, q->top_y = 1, q->top_z = 0;
-    Field(1219, "3");  // view point y
-    HandleEntryChanged(nullptr, 1219, 1, 0);
+    EditBound(1219, Typed("3"));  // view point y
     const double view[3] = {0, 3, 5};
     double dot = q->top_x * view[0] + q->top_y * view[1] + q->top_z * view[2];
     EXPECT_NEAR(0, dot, 1e-12);
@@ -251,14 +251,19 @@ TEST_F(EntryChanged, CameraAndLightFieldsKeepTheirGroupsConsistent)
     g_QuaternionSelectedLight = 1;
     q->lights.position[1][0] = 0, q->lights.position[1][1] = 0, q->lights.position[1][2] = -10;
     PNumberEdit* x = Field(1320, "0");
-    Field(1321, "0");
-    Field(1322, "0");
-    Field(1327, "90");  // horizontal angle: towards +x
-    HandleEntryChanged(nullptr, 1327, 1, 0);
+    PNumberEdit* horizontal = Field(1327, "0");
+    g_QuaternionLightPanel.posX = x;
+    g_QuaternionLightPanel.horizontal = horizontal;
+    EditBound(1327, Typed("90"));  // horizontal angle: towards +x
     EXPECT_NEAR(10, q->lights.position[1][0], 1e-9);
     EXPECT_NEAR(0, q->lights.position[1][2], 1e-9);
     EXPECT_NEAR(10, x->GetValue(), 1e-9);
     EXPECT_EQ("Light Position", LastUndo(f));
+    // A position typed turns the direction slider the other way.
+    EditBound(1322, Typed("10"));  // z: the light now lies between +x and +z
+    EXPECT_NEAR(10, q->lights.position[1][2], 1e-9);
+    EXPECT_NEAR(135, horizontal->GetValue(), 1e-9);
+    g_QuaternionLightPanel.posX = g_QuaternionLightPanel.horizontal = nullptr;
     g_QuaternionSelectedLight = 0;
 }
 

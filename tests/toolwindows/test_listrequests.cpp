@@ -21,24 +21,12 @@ namespace {
 
 class ListRequests : public EditingFixture {
 protected:
-    // A drop-down list of the given items with one selected.
-    PComboBox* List(int id, std::initializer_list<const char*> items, int selected)
-    {
-        PComboBox* box = new PComboBox(window, window->hwnd, nullptr, id, 0, 0, 80, 200, CBS_DROPDOWNLIST);
-        for (const char* item : items)
-            box->AddString(item);
-        box->SetCurSel(selected);
-        controls.emplace_back(box);
-        return box;
-    }
     void TearDown() override
     {
         g_ListWindowHooks = ListWindowHooks{};
         EditingFixture::TearDown();
     }
 };
-
-const std::initializer_list<const char*> kMappings = {"None", "Linear", "Sqr", "Sqrt", "Cube"};
 
 // Recolour-or-recalculate: the outside colouring computed during the
 // calculation needs a new calculation, otherwise a recolour does.
@@ -71,8 +59,7 @@ TEST_F(ListRequests, MappingChosenAgainDoesNothingButLeavingNoneRecalculates)
     AddUndoStep(f, "set");
     TakeRecordedCommands(f);
     int steps = f->undoSteps.Count();
-    List(1288, kMappings, 2);
-    UR_ListBoxSelected(1288);
+    EditBound(1288, Chosen(2, "Sqr"));
     EXPECT_EQ(steps, f->undoSteps.Count());
     EXPECT_TRUE(TakeRecordedCommands(f).empty());
 
@@ -81,15 +68,11 @@ TEST_F(ListRequests, MappingChosenAgainDoesNothingButLeavingNoneRecalculates)
     AddUndoStep(f, "none");
     TakeRecordedCommands(f);
     steps = f->undoSteps.Count();
-    controls.clear();
-    List(1288, kMappings, 0);
-    UR_ListBoxSelected(1288);
+    EditBound(1288, Chosen(0, "None"));
     EXPECT_EQ(steps, f->undoSteps.Count());
     EXPECT_TRUE(TakeRecordedCommands(f).empty());
 
-    controls.clear();
-    List(1288, kMappings, 1);
-    UR_ListBoxSelected(1288);
+    EditBound(1288, Chosen(1, "Linear"));
     EXPECT_EQ(1, q->Transfer);
     EXPECT_EQ("Mapping", LastUndo(f));
     EXPECT_EQ(std::vector<int>{FTC_RECALCULATE}, TakeRecordedCommands(f));

@@ -128,16 +128,18 @@ TEST_F(PageButtons, ClippingPlanesTurnRelativeToTheViewPointDistanceAndBack)
     q->Viewpoint_x = 0, q->Viewpoint_y = 3, q->Viewpoint_z = 4;
     q->frontClippingPlane = 2.5;
     q->backClippingPlane = 10;
-    PCheckBox* box = Box(1302, true);
-    ASSERT_TRUE(HandleButtonRequest(1302));
+    EditBound(1302, Checked(true));
     EXPECT_EQ(1, q->relativeToViewpoint);
     EXPECT_DOUBLE_EQ(0.5, q->frontClippingPlane);
     EXPECT_DOUBLE_EQ(2, q->backClippingPlane);
     EXPECT_EQ("Relative Clipping Plane ", LastUndo(f));
     EXPECT_TRUE(Sent(f, FTC_RECOLOUR));
 
-    box->SetCheck(false);
-    ASSERT_TRUE(HandleButtonRequest(1302));
+    // The same state again converts nothing.
+    EditBound(1302, Checked(true));
+    EXPECT_DOUBLE_EQ(0.5, q->frontClippingPlane);
+
+    EditBound(1302, Checked(false));
     EXPECT_EQ(0, q->relativeToViewpoint);
     EXPECT_DOUBLE_EQ(2.5, q->frontClippingPlane);
     EXPECT_DOUBLE_EQ(10, q->backClippingPlane);
@@ -194,28 +196,34 @@ TEST_F(PageButtons, RadioPairsActOnlyOnAChangeAndLightButtonsSelect)
         {1392, &q->FogAutoAdjust, 0, "Fog: Adjust Settings"},
         {1382, &q->DOFAutoAdjust, 1, "Depth of Field: Auto Adjust On/Off"},
     };
+    // A bound radio or picture button reports its press to the binder.
     for (const auto& c : cases) {
         *c.field = 1 - c.wanted;
-        PCheckBox* on = Box(c.id, true);
         AddUndoStep(f, "before");
-        ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        EditBound(c.id, Checked(true));
         EXPECT_EQ(c.wanted, *c.field) << c.id;
         EXPECT_EQ(c.label, LastUndo(f)) << c.id;
-        // The same choice again records nothing.
+        // The same choice again records nothing, and a button turned off
+        // chooses nothing.
         const int steps = f->undoSteps.Count();
         TakeRecordedCommands(f);
-        ASSERT_TRUE(HandleButtonRequest(c.id));
+        EditBound(c.id, Checked(true));
+        EditBound(c.id, Checked(false));
         EXPECT_EQ(steps, f->undoSteps.Count()) << c.id;
         EXPECT_TRUE(TakeRecordedCommands(f).empty()) << c.id;
-        on->SetCheck(false);
     }
 
-    for (int id : {1306, 2449}) {
-        g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
-        ASSERT_TRUE(HandleButtonRequest(id));
-        EXPECT_EQ(id == 1306 ? 2 : 0, g_QuaternionSelectedLight) << id;
-        EXPECT_EQ(id == 2449 ? 6 : 0, g_AttractorSelectedLight) << id;
-    }
+    // The quaternion's light buttons are bound rows, the attractor's still
+    // buttons: each selects its own page's light.
+    g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
+    EditBound(1306, Checked(true));
+    EXPECT_EQ(2, g_QuaternionSelectedLight);
+    EXPECT_EQ(0, g_AttractorSelectedLight);
+    g_QuaternionSelectedLight = 0;
+    Make(FT_ATTRACTOR);
+    ASSERT_TRUE(HandleButtonRequest(2449));
+    EXPECT_EQ(0, g_QuaternionSelectedLight);
+    EXPECT_EQ(6, g_AttractorSelectedLight);
     g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
 }
 

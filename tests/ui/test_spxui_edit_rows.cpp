@@ -32,12 +32,7 @@ const EditCase kCases[] = {
     {"Parameters", 611, "1.5", "Dynamic_System", "A: 10 -> 1.5", "Parameter A", true, "\"1.5\""},
     {"Parameters", 619, "0.3", "Dynamic_System", "Alpha: 0 -> 0.3", "Alpha", true},
     {"Parameters", 628, "-4", "Dynamic_System", "TopLeftR: -25.0 -> -4.0", "Area: Top-Left Real", true},
-    // Quaternion page: recalculating rows and a light row that recolours.
-    {"Parameters", 1214, "20", "Quaternion", "MaxIter: 9 -> 20", "Max. Iterations", true},
-    {"Parameters", 1217, "3", "Quaternion", "HighresMult: 2 -> 3", "Resolution", true},
-    {"Parameters", 1229, "0.5", "Quaternion", "frontClippingPlane: 0 -> 0.5", "Front Clipping Plane", true},
-    {"Parameters", 1323, "0.4", "Quaternion", "Light1Ambient: 0.25 -> 0.4", "Light Ambient", false},
-    {"Parameters", 1353, "40", "Quaternion", "Viewangle: 30 -> 40", "Field of View", true},
+    // The quaternion page has tables of its own (test_spxui_edit_rows_quaternion*.cpp).
     // Attractor page: calculate on, record only, record then recolour.
     {"Parameters", 2413, "50", "Attractor", "FieldOfView: 30 -> 50", "Field of View", false},
     {"Parameters", 2439, "0.3", "Attractor", "weightThreshold: 0 -> 0.3", "Weight Threshold", false},
