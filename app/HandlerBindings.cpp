@@ -174,9 +174,6 @@ void BindEditingHandlers()
     g_EntryWindowHooks.alphaViews = [] {
         return OpenAlphaChannelViews();
     };
-    // A typed camera vector was straightened: the parameter window shows
-    // the values as stored.
-    g_EntryWindowHooks.refreshViewTab = [](Fractal*) { UpdateToolWindow(WID_CURRENT_PARAMETERS); };
     // The size buttons resize the fractal's window with its picture; the
     // renderer choice closes the position view when OpenGL is left.
     g_SizeWindowHooks.resizePicture = [](Fractal* fractal, int width, int height, int layersToo) {

@@ -97,7 +97,7 @@ void AfterStore(Fractal* f, const EntryRow& row)
     QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     if (row.kind == EV_VECTOR) {
         StraightenTopVector(&q->Obs_x, &q->Viewpoint_x, &q->top_x);
-        g_EntryWindowHooks.refreshViewTab(f);
+        RefreshViewTab(f);
     } else if (row.kind == EV_LIGHT) {
         ShowLightDirection(q->lights.position[g_QuaternionSelectedLight], LIGHT_X, LIGHT_HORIZONTAL, LIGHT_VERTICAL,
                            row.part >= 3);
