@@ -5,6 +5,7 @@
 // sees at once whether it compiles and which symbols it uses.
 #include "app/FormulaTreeEvents.h"
 
+#include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,9 +27,12 @@
 #include "foundation/Services.h"
 #include "foundation/MessageBox.h"
 #include "toolwindows/CompilerWindow.h"
+#include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"
-
-SEAM_GLOBAL(FormulaTreeWindows, g_FormulaTreeWindows);
+#include "toolwindows/ParameterPages.h"
+#include "ui/Control.h"
+#include "ui/PopupHolders.h"
+#include "ui/TreeView.h"
 
 namespace {
 
@@ -36,6 +40,8 @@ const int kTreeIds[] = {FORMULA_TREE_ITERATION, FORMULA_TREE_COLORING, FORMULA_T
                         FORMULA_TREE_LIBRARY};
 const int kTreeKinds[] = {FK_ITERATION, FK_COLORING, FK_TRANSFORMATION, FK_LIBRARY};
 FormulaNode* s_Remembered[4];
+// The file whose entries are being unloaded (null: none).
+FormulaNode* s_Releasing;
 
 int TreeIndex(int controlId)
 {
@@ -58,17 +64,66 @@ bool HiddenFromInfo(const FormulaSymbol* symbol)
            strncmp(symbol->name, "__O_", 4) == 0 || strncmp(symbol->name, "__I_", 4) == 0;
 }
 
+// The escape-time page's tab that edits the inside colouring; a colouring
+// goes where the parameter window shows one, every other page leaves it to
+// the outside colouring.
+const int kInsideColouringTab = 3;
+const int kOutsideColouringTab = 4;
+
+int ColouringSlotShown()
+{
+    return g_EscapeTimePage.currentTab == kInsideColouringTab ? kInsideColouringTab : kOutsideColouringTab;
+}
+
+// The editor text the trees take is the shown tab's (null: the Fractal
+// Formulas window is closed), so an entry of another kind is never in it.
+const char* EditorText()
+{
+    static std::string s_Text;
+    char* text = CompilerEditorText(CompilerShownKind());
+    if (text == NULL)
+        return NULL;
+    s_Text = text;
+    free(text);
+    return s_Text.c_str();
+}
+
+// The editor of an entry's kind holds the entry's text while the Fractal
+// Formulas window is open and the entry is the one its tree showed last.
+bool IsOpenInEditor(FormulaNode* entry)
+{
+    if (entry == NULL || CompilerWindow() == NULL || entry->formulaKind != CompilerShownKind())
+        return false;
+    int tree = CompilerTreeId(entry->formulaKind);
+    if (tree == 0 || RememberedFormulaEntry(tree) != entry)
+        return false;
+    char* text = CompilerEditorText(entry->formulaKind);
+    free(text);
+    return text != NULL;
+}
+
+// The Fractal Formulas window's trees by their own lookup; the formula
+// browser's among the open tool windows (every formula tree's items carry
+// their nodes).
+FormulaNode* SelectedItem(int controlId)
+{
+    if (CompilerKindOfTree(controlId) >= 0)
+        return CompilerSelectedNode(controlId);
+    PControl* tree = FindToolControl(controlId);
+    return tree != NULL ? static_cast<FormulaNode*>(SelectedTreeViewNode(tree->hwnd)) : NULL;
+}
+
 // The editor's text goes back into the entry (or file comment) it came from.
 void TakeEditorText(int tree, FormulaNode* node)
 {
     if (node == NULL)
         return;
     bool edited = IsFormulaEntry(node)
-                      ? g_FormulaTreeWindows.isEdited(node)
+                      ? IsOpenInEditor(node)
                       : node->kind == FNK_FILE && g_FormulaEditorFiles[kTreeKinds[tree]] == node;
     if (!edited)
         return;
-    const char* text = g_FormulaTreeWindows.editorText();
+    const char* text = EditorText();
     if (text == NULL || (node->entryText != NULL && strcmp(node->entryText, text) == 0))
         return;
     free(node->entryText);
@@ -83,12 +138,23 @@ void TakeEditorText(int tree, FormulaNode* node)
 
 void ShowText(int tree, const char* text)
 {
-    g_FormulaEditorSetText(kTreeKinds[tree], text != NULL ? text : "");
+    SetCompilerEditorText(kTreeKinds[tree], text != NULL ? text : "");
 }
 
+// The status line under the shown tree, and the Status page's figures and
+// symbol rows.
 void ShowStatus(const char* text)
 {
-    g_FormulaTreeWindows.showStatus(text);
+    ShowCompilerStatus(text);
+}
+
+void ShowInfo(const FormulaInfo& info)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const FormulaInfoRow& row : info.rows)
+        rows.push_back({row.name, row.type, row.firstCounter, row.secondCounter});
+    ShowCompilerInfo(info.symbols.c_str(), info.parameters.c_str(), info.functions.c_str(), info.codeSize.c_str(),
+                     rows);
 }
 
 int SubKindOf(const FormulaNode* entry)
@@ -109,18 +175,22 @@ void CompileAndShow(int tree, FormulaNode* entry)
     } else {
         ShowStatus("Formula contains errors.");
     }
-    g_FormulaTreeWindows.showInfo(info);
+    ShowInfo(info);
     holder.compiler->freeResults();
 }
 
+// The escape-time, quaternion or attractor page shows the fractal's
+// formulas again.
 void RefreshTypePage(Fractal* fractal)
 {
-    g_FormulaTreeWindows.refreshTypePage(fractal);
+    if (ParameterPage* page = fractal != NULL ? PageOfType(fractal->header->Type) : NULL)
+        page->Refresh(fractal);
 }
 
+// Shift held keeps the stored values.
 bool ShiftDown()
 {
-    return g_FormulaTreeWindows.shiftDown();
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
 // A transformation entry becomes a new transformation of the current
@@ -155,8 +225,8 @@ void AddTransformation(FormulaNode* entry)
             return;
         }
     const char* text = entry->entryText;
-    if (entry == s_Remembered[2] && g_FormulaTreeWindows.isEdited(entry))
-        text = g_FormulaTreeWindows.editorText();
+    if (entry == s_Remembered[2] && IsOpenInEditor(entry))
+        text = EditorText();
 
     FormulaInstance* instance = new FormulaInstance(
         fractal, entry->nameText, entry->parent != NULL ? entry->parent->nameText : "");
@@ -197,7 +267,7 @@ void AddTransformation(FormulaNode* entry)
 
 FormulaNode* SelectedEntry(int controlId, int nodeKind)
 {
-    FormulaNode* node = g_FormulaTreeWindows.selectedItem(controlId);
+    FormulaNode* node = SelectedItem(controlId);
     return node != NULL && node->kind == nodeKind ? node : NULL;
 }
 
@@ -208,7 +278,7 @@ FormulaNode* SelectedEntry(int controlId, int nodeKind)
 bool AssignToSlot(Fractal* fractal, FormulaSlot* slot, FormulaNode* entry, int target, int entryMark,
                   const char* wrongFormula)
 {
-    const char* text = g_FormulaTreeWindows.editorText();
+    const char* text = EditorText();
     if (text == NULL || slot->holder == NULL)
         return false;
     // The trial runs in a compiler of its own: a refused formula leaves
@@ -381,6 +451,8 @@ bool FormulaTreeSelectionChanged(int controlId, ListNode* item)
         return false;
     TakeEditorText(tree, s_Remembered[tree]);
     FormulaNode* node = static_cast<FormulaNode*>(item);
+    if (node != NULL && s_Releasing != NULL && node->parent == s_Releasing)
+        node = NULL;
     s_Remembered[tree] = node;
     RememberCompilerSelection(controlId, node);
     if (node == NULL)
@@ -400,19 +472,21 @@ bool FormulaTreeActivated(int controlId)
     if (controlId != FORMULA_TREE_TRANSFORMATION && controlId != FORMULA_BROWSER_TREE &&
         controlId != FORMULA_TREE_ITERATION && controlId != FORMULA_TREE_COLORING)
         return false;
-    FormulaNode* selected = g_FormulaTreeWindows.selectedItem(controlId);
+    FormulaNode* selected = SelectedItem(controlId);
     if (selected == NULL)
         return true;
     if (controlId == FORMULA_TREE_ITERATION) {
         AssignFormula(CurrentFractal(), ShiftDown());
     } else if (controlId == FORMULA_TREE_COLORING) {
-        AssignColoringFormula(CurrentFractal(), ShiftDown(),
-                              g_FormulaTreeWindows.coloringSlot());
+        AssignColoringFormula(CurrentFractal(), ShiftDown(), ColouringSlotShown());
     } else if (controlId == FORMULA_TREE_TRANSFORMATION) {
         AddTransformation(selected);
     } else if (controlId == FORMULA_BROWSER_TREE) {
-        if (selected->kind != FNK_FOLDER && selected->kind != FNK_FILE)
-            g_FormulaTreeWindows.assignFromBrowser(selected, ShiftDown());
+        // The browser's item goes into its formula slot and the popup closes.
+        if (selected->kind != FNK_FOLDER && selected->kind != FNK_FILE) {
+            AssignFormulaToSlot(&g_FormulaBrowser, ShiftDown() ? 0 : 1, selected);
+            g_FormulaBrowser.Close();
+        }
     }
     return true;
 }
@@ -454,9 +528,15 @@ void ForgetFormulaTreeEntry(FormulaNode* node)
 
 void ReleaseFormulaFileEntries(FormulaNode* file)
 {
+    s_Releasing = file;
     for (int tree = 0; tree < 4; tree++)
         if (IsFormulaEntry(s_Remembered[tree]) && s_Remembered[tree]->parent == file) {
             TakeEditorText(tree, s_Remembered[tree]);
             s_Remembered[tree] = NULL;
         }
+}
+
+void FinishFormulaFileRelease()
+{
+    s_Releasing = NULL;
 }

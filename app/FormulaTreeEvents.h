@@ -1,12 +1,10 @@
 // The formula trees of the "Fractal Formulas" window and the formula
 // browser popup: selection (the editor's text goes back into the entry that
 // was shown, the newly selected entry is compiled as a check) and the
-// formula-information page. The windows that own the editor, the status
-// line and the information list bind FormulaTreeWindows; tests bind
-// recorders. Main thread only.
+// formula-information page. The editor, the status line and the
+// information page are the Fractal Formulas window's; Shift held keeps the
+// stored values of an assignment. Main thread only.
 #pragma once
-
-#include "foundation/Seam.h"
 
 #include <string>
 #include <vector>
@@ -43,40 +41,6 @@ const char* FormulaInfoTypeName(int dataType);
 // must not have been freed yet.
 void ShowFormulaInfo(FormulaHolder* holder, FormulaInfo* info);
 
-// Without the compiler window (tests, tools) the entry the tree showed
-// last counts as the one open in the editor.
-inline bool ShownEntryIsEdited(FormulaNode*) { return true; }
-
-// What the tree glue asks of the windows; the application binds them
-// (unbound in tests and tools they do nothing and answer null, 0, false).
-#define FORMULA_TREE_WINDOWS_SLOTS(REQUIRED, OPTIONAL)                           \
-    /* The formula editor's text (null: no editor). */                           \
-    REQUIRED(editorText, const char*())                                          \
-    /* True while the entry's text is the one open in the editor (unbound: */    \
-    /* the entry the tree showed last is). A file is open while it is the */     \
-    /* editor's file (g_FormulaEditorFiles). The editor's text is set through */ \
-    /* g_FormulaEditorSetText. */                                                \
-    REQUIRED(isEdited, bool(FormulaNode* entry), &ShownEntryIsEdited)            \
-    /* The compiler window's status line. */                                     \
-    REQUIRED(showStatus, void(const char* text))                                 \
-    /* The information page of the current tab takes these figures and rows. */  \
-    REQUIRED(showInfo, void(const FormulaInfo& info))                            \
-    /* The browser popup's item was activated: the item goes into the */         \
-    /* browser's formula slot (keeping the stored values when keepValues: */     \
-    /* Shift held) and the popup closes. */                                      \
-    REQUIRED(assignFromBrowser, void(FormulaNode* item, bool keepValues))        \
-    /* True while Shift is held. */                                              \
-    REQUIRED(shiftDown, bool())                                                  \
-    /* The item selected in the tree with this control id (null: none). */       \
-    REQUIRED(selectedItem, FormulaNode*(int controlId))                          \
-    /* The colouring slot the window edits: 3 inside, else outside. */           \
-    REQUIRED(coloringSlot, int())                                                \
-    /* The escape-time, quaternion or attractor page shows the fractal's */      \
-    /* formulas again. */                                                        \
-    REQUIRED(refreshTypePage, void(Fractal* fractal))
-SEAM_TABLE(FormulaTreeWindows, FORMULA_TREE_WINDOWS_SLOTS);
-extern FormulaTreeWindows g_FormulaTreeWindows;
-
 // Selection and activation of the formula trees and the browser tree;
 // TreeSelectionChanged and HandleItemActivated pass their ids on here.
 // False for ids that are no formula tree.
@@ -107,5 +71,9 @@ void TakeFormulaEditorText(int controlId);
 FormulaNode* RememberedFormulaEntry(int controlId);
 void ForgetFormulaTreeEntry(FormulaNode* node);
 // Before a file's entries are unloaded (its tree item collapsed): a shown
-// entry of it takes the editor's text back and is forgotten.
+// entry of it takes the editor's text back and is forgotten. Until
+// FinishFormulaFileRelease no entry of the file is remembered: the tree
+// moves its selection from each deleted entry to the next one, and each
+// such move is reported as a selection.
 void ReleaseFormulaFileEntries(FormulaNode* file);
+void FinishFormulaFileRelease();

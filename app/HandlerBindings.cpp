@@ -105,14 +105,6 @@ HWND MainFrameWindow()
     return g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
 }
 
-// The node of the item selected in the tree view with that control id in
-// the open tool windows (every formula tree's items carry their nodes).
-FormulaNode* SelectedTreeNode(int controlId)
-{
-    PControl* tree = FindToolControl(controlId);
-    return tree != NULL ? static_cast<FormulaNode*>(SelectedTreeViewNode(tree->hwnd)) : NULL;
-}
-
 // Scrolling repaints a fractal window through the control-event glue.
 void BindControlEventWindows()
 {
@@ -171,9 +163,6 @@ void BindEditingHandlers()
                 if (editor->current)
                     ShowCurveSelection(editor);
     };
-    // A typed camera vector was straightened: the parameter window shows
-    // the values as stored.
-    g_EntryWindowHooks.refreshViewTab = [](Fractal*) { UpdateToolWindow(WID_CURRENT_PARAMETERS); };
     // The size buttons resize the fractal's window with its picture; the
     // renderer choice closes the position view when OpenGL is left.
     g_SizeWindowHooks.resizePicture = [](Fractal* fractal, int width, int height, int layersToo) {
@@ -215,44 +204,13 @@ void BindEditingHandlers()
         if (HWND main = MainFrameWindow())
             SetFocus(main);
     };
-    g_FormulaTreeWindows.shiftDown = [] { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; };
-    g_FormulaTreeWindows.assignFromBrowser = [](FormulaNode* item, bool keepValues) {
-        AssignFormulaToSlot(&g_FormulaBrowser, keepValues ? 0 : 1, item);
-        g_FormulaBrowser.Close();
-    };
-    g_FormulaTreeWindows.refreshTypePage = [](Fractal* fractal) {
-        if (ParameterPage* page = fractal != NULL ? PageOfType(fractal->header->Type) : NULL)
-            page->Refresh(fractal);
-    };
 }
 
-// The Fractal Formulas window: its trees and editors serve the formula-tree
-// glue, its buttons compile through it, and it empties its trees before it
+// The Fractal Formulas window: its editors show what the formula files
+// hold, its buttons compile through the formula-tree glue, and it empties its trees before it
 // closes (after the clean-up other windows bound there).
 void BindFormulaWindows()
 {
-    static std::string s_EditorText;
-    g_FormulaTreeWindows.editorText = []() -> const char* {
-        char* text = CompilerEditorText(CompilerShownKind());
-        if (text == NULL)
-            return NULL;
-        s_EditorText = text;
-        free(text);
-        return s_EditorText.c_str();
-    };
-    // The Fractal Formulas window's trees by their own lookup; any other
-    // tree (the formula browser's) as before.
-    g_FormulaTreeWindows.selectedItem = [](int controlId) {
-        return CompilerKindOfTree(controlId) >= 0 ? CompilerSelectedNode(controlId) : SelectedTreeNode(controlId);
-    };
-    g_FormulaTreeWindows.showStatus = &ShowCompilerStatus;
-    g_FormulaTreeWindows.showInfo = [](const FormulaInfo& info) {
-        std::vector<std::vector<std::string>> rows;
-        for (const FormulaInfoRow& row : info.rows)
-            rows.push_back({row.name, row.type, row.firstCounter, row.secondCounter});
-        ShowCompilerInfo(info.symbols.c_str(), info.parameters.c_str(), info.functions.c_str(),
-                         info.codeSize.c_str(), rows);
-    };
     g_FormulaEditorSetText = &SetCompilerEditorText;
     g_CompilerWindowHooks.compile = &CompileFormulaTreeEntry;
     g_CompilerWindowHooks.forget = &ForgetFormulaTreeEntry;
@@ -321,6 +279,7 @@ void BindWidgetCallbacks()
                 GetDlgCtrlID(view->TreeWindow()) != FORMULA_BROWSER_TREE)
                 ReleaseFormulaFileEntries(node);
             OnFormulaTreeCollapse(view, node, action);
+            FinishFormulaFileRelease();
         }
     };
 }

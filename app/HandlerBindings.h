@@ -38,9 +38,8 @@ void BindTaskAndListingWindows();
 // parameters, write-back lists): part of BindApplicationHandlers.
 void BindCompilerHooks();
 // The tool windows' glue: the camera controls' light and refresh, the 3D
-// view's reloads, the formula trees' editor and colouring slot, the height
-// curve's value, the Comments page's edited state and refreshes, and the
-// Fractal Tree's listing hooks.
+// view's reloads, the height curve's value, the Comments page's edited
+// state and refreshes, and the Fractal Tree's listing hooks.
 void BindToolWindowGlue();
 // Window activation (the current fractal, the popups), the focus around a
 // selection, the Fractal Tree's return to the foreground, and F1's formula

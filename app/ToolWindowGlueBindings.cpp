@@ -1,7 +1,7 @@
 // The tool windows' glue to one another and to the 3D views: which light the
 // camera controls move and what shows their result, what the 3D view
-// reloads after an entry, which colouring slot and editor the formula trees
-// serve, the height curve's value line and the Comments page's edits.
+// reloads after an entry, the height curve's value line and the Comments
+// page's edits.
 #include "app/HandlerBindings.h"
 
 #include <windows.h>
@@ -11,14 +11,11 @@
 #include <string>
 
 #include "app/CurveEvents.h"
-#include "app/FormulaTreeEvents.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/DocumentHooks.h"
 #include "document/FractalThreads.h"
 #include "document/Selection.h"
-#include "formulas/FormulaNode.h"
-#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/OtherWindowContents.h"
@@ -91,10 +88,6 @@ void BindCommentWindow()
     };
 }
 
-// The escape-time page's tab that edits the inside colouring.
-const int kInsideColouringTab = 3;
-const int kOutsideColouringTab = 4;
-
 void RefreshAfterCameraMove(Fractal* fractal, int target)
 {
     switch (target) {
@@ -146,22 +139,6 @@ void ReloadRenderer(Fractal* fractal, int flags)
     }
 }
 
-// The editor of an entry's kind holds the entry's text while the Fractal
-// Formulas window is open and the entry is the one its tree showed last.
-// The editor text the trees take is the shown tab's, so an entry of
-// another kind is never in it.
-bool IsOpenInEditor(FormulaNode* entry)
-{
-    if (entry == nullptr || CompilerWindow() == nullptr || entry->formulaKind != CompilerShownKind())
-        return false;
-    int tree = CompilerTreeId(entry->formulaKind);
-    if (tree == 0 || RememberedFormulaEntry(tree) != entry)
-        return false;
-    char* text = CompilerEditorText(entry->formulaKind);
-    free(text);
-    return text != nullptr;
-}
-
 }  // namespace
 
 void BindToolWindowGlue()
@@ -173,10 +150,4 @@ void BindToolWindowGlue()
     };
     g_CameraControlHooks.refresh = &RefreshAfterCameraMove;
     g_EntryWindowHooks.reloadRenderer = &ReloadRenderer;
-    g_FormulaTreeWindows.isEdited = &IsOpenInEditor;
-    // A colouring goes where the parameter window shows one: the inside
-    // page takes it, every other page leaves it to the outside colouring.
-    g_FormulaTreeWindows.coloringSlot = [] {
-        return g_EscapeTimePage.currentTab == kInsideColouringTab ? kInsideColouringTab : kOutsideColouringTab;
-    };
 }

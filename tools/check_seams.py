@@ -40,9 +40,7 @@ NOT_SEAM_TYPES = {
 # Slots bound from their own layer that stay for now, each with what keeps
 # it; a new one fails. Each entry is a test's recorder still to be
 # rewritten against the real function (then the slot goes).
-SAME_LAYER = {
-    "g_FormulaTreeWindows": "declared in app; the formula-tree event tests record the window calls",
-}
+SAME_LAYER = {}
 
 # Sources outside app/ that still bind slots, each with what keeps it; a
 # new one fails, and so does an entry that binds nothing any more, so the

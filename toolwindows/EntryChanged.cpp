@@ -15,6 +15,7 @@
 #include "document/Undo.h"
 #include "document/ViewGeometry.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/ToolWindows.h"
 #include "toolwindows/TransformationWindow.h"
 #include "document/ViewPlane.h"
 
@@ -119,6 +120,11 @@ void StoreName(char* field, const char* text)
 void StraightenTopVector(const double* observer, const double* viewpoint, double* top)
 {
     MakeTopVectorPerpendicular(observer, viewpoint, top, 1);
+}
+
+void RefreshViewTab(Fractal*)
+{
+    UpdateToolWindow(WID_CURRENT_PARAMETERS);
 }
 
 void ShowLightDirection(const double* position, int firstPositionId, int horizontalId, int verticalId,

@@ -122,6 +122,10 @@ void CommitEntry(Fractal* fractal, int commit, const char* label, int record, in
 // The camera after one of its vector fields changed: the top vector made
 // perpendicular to the viewing direction (all three are three doubles).
 void StraightenTopVector(const double* observer, const double* viewpoint, double* top);
+// After the straightening: the View tab of the quaternion or attractor
+// page shows the camera as stored (the current parameter window is shown
+// again).
+void RefreshViewTab(Fractal* fractal);
 // The light pattern's write-back: a position change shows the direction's
 // angles in the two sliders, an angle change the position in the fields.
 void ShowLightDirection(const double* position, int firstPositionId, int horizontalId, int verticalId,
@@ -152,8 +156,6 @@ extern int g_AttractorSelectedLight;
     REQUIRED(showSwatch, void(int id, const uint8_t rgb[3]))                   \
     /* The observer and light position view follows the 3D camera. */          \
     REQUIRED(positionViewChanged, void(Fractal* f))                            \
-    /* The View tab of the quaternion or attractor page shows the camera. */   \
-    REQUIRED(refreshViewTab, void(Fractal* f))                                 \
     /* The renderer of the 3D view is told what to reload (EntryFlags). */     \
     REQUIRED(reloadRenderer, void(Fractal* f, int flags))                      \
     /* The palette editor: its view (null while closed), the channel whose */  \

@@ -78,7 +78,7 @@ void AfterStore(Fractal* f, const EntryRow& row)
     AttractorParameters* a = TypeParameters<AttractorParameters>(f);
     if (row.kind == EV_VECTOR) {
         StraightenTopVector(&a->Obs_x, &a->Viewpoint_x, &a->top_x);
-        g_EntryWindowHooks.refreshViewTab(f);
+        RefreshViewTab(f);
     } else if (row.kind == EV_LIGHT) {
         ShowLightDirection(a->lights.position[g_AttractorSelectedLight], LIGHT_X, LIGHT_HORIZONTAL, LIGHT_VERTICAL,
                            row.part >= 3);

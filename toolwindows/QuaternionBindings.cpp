@@ -43,7 +43,7 @@ void EditCameraVector(Fractal* f, const ControlBinding& b, const EntryValue& val
     if (q == nullptr)
         return;
     StraightenTopVector(&q->Obs_x, &q->Viewpoint_x, &q->top_x);
-    g_EntryWindowHooks.refreshViewTab(f);
+    RefreshViewTab(f);
     CommitEntry(f, b.commit, b.label, record, recordOnly);
 }
 const BindingHook kCameraVectorHook = {"CameraVector", &EditCameraVector, nullptr};

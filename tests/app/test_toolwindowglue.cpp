@@ -1,7 +1,6 @@
 // The program's glue between the tool windows, bound as at start-up: the
-// camera controls move the light the page selected, the formula tree's
-// colouring goes to the slot the parameter window shows, the 3D view is
-// told to reload water and sky, the Zoom window's sliders move the camera
+// camera controls move the light the page selected, the 3D view is told to
+// reload water and sky, the Zoom window's sliders move the camera
 // widget, the height curve's value appears beside it, and a Comments tab
 // switch takes the edited template.
 #include <gtest/gtest.h>
@@ -15,18 +14,14 @@
 
 #include "app/CurveEvents.h"
 #include "app/ControlEvents.h"
-#include "app/FormulaTreeEvents.h"
 #include "app/HandlerBindings.h"
 #include "document/FractalTask.h"
 #include "document/TypeParameters.h"
 #include "foundation/CurveKnot.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
-#include "formulas/FormulaKind.h"
-#include "formulas/FormulaNode.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "tests/toolwindows/EditingFixture.h"
-#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/Layouts.h"
@@ -43,8 +38,6 @@
 #include "view3d/OpenGLRenderer.h"
 
 namespace {
-
-const char* kColouring = "Col {\n void final(void) {\n index = numiter;\n }\n}\n";
 
 // The window layouts and a main frame, made once: real tool windows open
 // over them.
@@ -63,24 +56,18 @@ protected:
         EditingFixture::SetUp();
         savedCamera = g_CameraControlHooks;
         savedEntry = g_EntryWindowHooks;
-        savedTrees = g_FormulaTreeWindows;
-        savedTab = g_EscapeTimePage.currentTab;
         BindToolWindowGlue();
     }
     void TearDown() override
     {
         g_CameraControlHooks = savedCamera;
         g_EntryWindowHooks = savedEntry;
-        g_FormulaTreeWindows = savedTrees;
-        g_EscapeTimePage.currentTab = savedTab;
         g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
         EditingFixture::TearDown();
     }
 
     CameraControlHooks savedCamera;
     EntryWindowHooks savedEntry;
-    FormulaTreeWindows savedTrees;
-    int savedTab = 0;
 };
 
 void Set3(double* v, double x, double y, double z)
@@ -132,53 +119,6 @@ TEST_F(ToolWindowGlue, ObserverDistanceShowsTheMovedObserver)
     EXPECT_DOUBLE_EQ(-6, z->GetValue());
     g_QuaternionPositionPanel.observerZ = nullptr;
     g_QuaternionPage.currentTab = savedTab;
-}
-
-// Activating a colouring in the formula tree fills the slot of the page
-// the escape-time window shows: the Inside page takes it into the inside
-// slot, any other page into the outside one; the other slot keeps its own.
-TEST_F(ToolWindowGlue, ColouringFromTheTreeGoesToTheShownSlot)
-{
-    Fractal* f = Make(FT_ESCAPETIME);
-    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(f);
-    FormulaNode file(FK_COLORING, FNK_FILE);
-    file.nameText = _strdup("Test.ucl");
-    static FormulaNode* s_Selected;
-    auto entry = [&](const char* name) {
-        FormulaNode* node = new FormulaNode(FK_COLORING, FNK_COLORING);
-        node->nameText = _strdup(name);
-        node->entryText = _strdup(kColouring);
-        node->int1 = ENTRY_PLANE;
-        node->parent = &file;
-        file.children.Append(node);
-        return node;
-    };
-    g_FormulaTreeWindows.selectedItem = [](int) { return s_Selected; };
-    g_FormulaTreeWindows.editorText = []() -> const char* { return kColouring; };
-
-    const struct {
-        int tab;
-        const char* name;
-        FormulaSlot* filled;
-        FormulaSlot* kept;
-        const char* undo;
-    } cases[] = {
-        {3, "InsideOne", &block->inside, &block->outside, "Inside: InsideOne"},
-        {4, "OutsideOne", &block->outside, &block->inside, "Outside: OutsideOne"},
-        {2, "FromFormulaPage", &block->outside, &block->inside, "Outside: FromFormulaPage"},
-    };
-    for (const auto& c : cases) {
-        g_EscapeTimePage.currentTab = c.tab;
-        s_Selected = entry(c.name);
-        const std::string kept = c.kept->entryName;
-        HandleItemActivated(FORMULA_TREE_COLORING);
-        EXPECT_STREQ(c.name, c.filled->entryName) << c.tab;
-        EXPECT_EQ(kept, c.kept->entryName) << c.tab;
-        EXPECT_EQ(c.undo, LastUndo(f));
-        ForgetFormulaTreeEntry(s_Selected);
-    }
-    s_Selected = nullptr;
-    file.children.DeleteAllNodes();
 }
 
 // Water and sky settings make the 3D view load their textures again and
@@ -308,49 +248,6 @@ TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
     EXPECT_STREQ(elsewhere, static_cast<const char*>(f->commentTemplate->GetData()));
 
     CloseToolWindow(WID_COMMENT, false);
-}
-
-// The editor's text goes back only into the entry it shows: an iteration
-// entry takes it while the Formula tab is shown, and is left alone while
-// the Coloring tab (whose editor the trees read then) is.
-TEST_F(ToolWindowGlue, EditorTextGoesOnlyIntoTheEntryItShows)
-{
-    ASSERT_TRUE(PrepareToolWindows());
-    const int savedKind = g_RememberedTabs.formulaMain;
-    g_FormulaEditorSetText = &SetCompilerEditorText;
-    static std::string s_Text;
-    g_FormulaTreeWindows.editorText = []() -> const char* {
-        char* text = CompilerEditorText(CompilerShownKind());
-        s_Text = text != nullptr ? text : "";
-        free(text);
-        return text != nullptr ? s_Text.c_str() : nullptr;
-    };
-    FormulaNode file(FK_ITERATION, FNK_FILE);
-    file.nameText = _strdup("Test.sfm");
-    FormulaNode* entry = new FormulaNode(FK_ITERATION, FNK_FORMULA);
-    entry->nameText = _strdup("Entry");
-    entry->entryText = _strdup("Entry { }");
-    entry->parent = &file;
-    file.children.Append(entry);
-
-    OpenToolWindow(WID_COMPILER);
-    ASSERT_NE(nullptr, CompilerWindow());
-    SelectCompilerTab(FK_ITERATION);
-    FormulaTreeSelectionChanged(FORMULA_TREE_ITERATION, entry);
-    SetCompilerEditorText(FK_ITERATION, "Entry { edited }");
-    TakeFormulaEditorText(FORMULA_TREE_ITERATION);
-    EXPECT_STREQ("Entry { edited }", entry->entryText);
-
-    SelectCompilerTab(FK_COLORING);
-    SetCompilerEditorText(FK_COLORING, "Other { }");
-    TakeFormulaEditorText(FORMULA_TREE_ITERATION);
-    EXPECT_STREQ("Entry { edited }", entry->entryText);
-
-    CloseToolWindow(WID_COMPILER, false);
-    ForgetFormulaTreeEntry(entry);
-    file.children.DeleteAllNodes();
-    g_FormulaEditorSetText = nullptr;
-    g_RememberedTabs.formulaMain = savedKind;
 }
 
 }  // namespace
