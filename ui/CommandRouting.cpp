@@ -35,7 +35,7 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
     PTypedObject* object = lParam != 0 ? WindowObject((HWND)lParam) : NULL;
     if (object == NULL || (object->typeId != CT_CHECKBOX && object->typeId != CT_COMBOBOX &&
                            object->typeId != CT_BUTTON && object->typeId != CT_RADIOBUTTON &&
-                           object->typeId != CT_BITMAPBUTTON))
+                           object->typeId != CT_BITMAPBUTTON && object->typeId != CT_IMAGEBUTTON))
         return false;
     PControl* control = static_cast<PControl*>(object);
     if (control->hwnd != (HWND)lParam || control->row == NULL || control->row->binding == NULL)

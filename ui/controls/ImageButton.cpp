@@ -4,6 +4,7 @@
 
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ControlProcs.h"
 #include "ui/controls/UiImage.h"
@@ -153,7 +154,7 @@ LRESULT CALLBACK ImageButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         if (popup)
             g_UiHandlers.HandlePopup(id);
         else
-            g_UiHandlers.ButtonClicked(id);
+            PressControl(button, id);
         return 0;
     }
     case WM_RBUTTONDOWN: {
