@@ -14,6 +14,10 @@
 #define NO_FIELD nullptr
 // A row's own hook: a BindingHook named k<name>Hook in the family's file.
 #define HOOK(name) &k##name##Hook
+// The colouring mapping of the types with a formula colouring: a mapping
+// chosen again changes nothing, and one leaving None calculates anew
+// (the side is the row's commit, inside or outside).
+extern const BindingHook kColouringMappingHook;
 // A setting of the program (not of a fractal): a global variable.
 #define SETTING(variable) [](Fractal*) -> void* { return &(variable); }
 // A field of the fractal's type block (null for fractals of other types).

@@ -49,7 +49,6 @@ void EditColouringMapping(Fractal* f, const ControlBinding& b, const EntryValue&
     *mapping = (int)chosen;
     CommitColouring(f, b.label, b.commit == EC_OUTSIDE_COLOURING ? COLOURING_OUTSIDE : COLOURING_INSIDE, old == 0);
 }
-const BindingHook kColouringMappingHook = {"ColouringMapping", &EditColouringMapping, nullptr};
 
 const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/EscapeTimeTables.h"
@@ -59,5 +58,7 @@ const BoundRow kRows[] = {
 };
 
 }  // namespace
+
+const BindingHook kColouringMappingHook = {"ColouringMapping", &EditColouringMapping, nullptr};
 
 const BindingList g_EscapeTimeBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
