@@ -36,6 +36,7 @@ const BindingList* const kBindingLists[] = {
     &g_PlasmaBindings,
     &g_IfsBindings,
     &g_LSystemBindings,
+    &g_AttractorBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

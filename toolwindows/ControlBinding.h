@@ -86,6 +86,7 @@ extern const BindingList g_RenderJobBindings;
 extern const BindingList g_PlasmaBindings;
 extern const BindingList g_IfsBindings;
 extern const BindingList g_LSystemBindings;
+extern const BindingList g_AttractorBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.

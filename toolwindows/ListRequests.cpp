@@ -68,7 +68,7 @@ bool ListValue(const char* const* list, int index, double* value)
     return false;
 }
 
-// The colouring values of the quaternion and attractor pages, with the ids
+// The colouring values of the quaternion page, with the ids
 // of their Speed, Accel, Smooth, Offset and Mapping boxes (the escape-time
 // boxes are bound rows).
 struct ColouringBoxes {
@@ -77,7 +77,6 @@ struct ColouringBoxes {
 };
 const ColouringBoxes kColouringBoxes[] = {
     {FT_QUATERNION, 1284, 1288, COLOURING_INSIDE, ""},
-    {FT_ATTRACTOR, 2427, 2431, COLOURING_INSIDE, ""},
 };
 
 // The four values and the mapping of one colouring box set.
@@ -90,8 +89,6 @@ bool FieldsOf(Fractal* f, const ColouringBoxes& boxes, ColouringFields* out)
 {
     if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f)) {
         *out = {{&q->Density, &q->Accel, &q->Smooth, &q->Offset}, &q->Transfer};
-    } else if (AttractorParameters* a = TypeParameters<AttractorParameters>(f)) {
-        *out = {{&a->Density, &a->Accel, &a->Smooth, &a->Offset}, &a->Transfer};
     } else {
         return false;
     }
@@ -184,61 +181,6 @@ bool Choice(Fractal* f, int id)
         return true;
     }
     return false;
-}
-
-// The four plane records the Flame and Plasma modes accumulate into: made
-// for the image size or freed, as the new mode needs them.
-bool UsesColourPlanes(int mode)
-{
-    return mode == 1 || mode == 2;
-}
-
-void ResizeAttractorBuffers(Fractal* f)
-{
-    if (f->task == nullptr)
-        return;
-    int width = f->header->Width, height = f->header->Height;
-    FreeTaskBuffers(f, 1);
-    f->header->Width = f->header->Height = 0;
-    SetTaskImageSize(f, width, height);
-    f->header->Width = width;
-    f->header->Height = height;
-}
-
-void AttractorChoice(Fractal* f, int id, int index)
-{
-    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
-    if (a == nullptr)
-        return;
-    if (id == 2437) {
-        f->StopCalculation();
-        int old = a->RenderMode;
-        a->RenderMode = index;
-        if (UsesColourPlanes(old) != UsesColourPlanes(index))
-            ResizeAttractorBuffers(f);
-        a->rebuildPoints = 1;
-        if (f->task != nullptr && f->task->renderer != nullptr)
-            f->task->renderer->rebuild[1] = 1;
-        RefreshPage(f);
-        if (AddUndoStep(f, "Render Mode") == 1)
-            f->Recalculate();
-    } else if (id == 2438) {
-        a->weightRadius = index;
-        if (AddUndoStep(f, "Weight Radius") == 1)
-            f->Calculate();
-    } else if (id == 2472) {
-        f->StopCalculation();
-        a->Oversample = index;
-        ResizeAttractorBuffers(f);
-        AddUndoStep(f, "Oversample");
-        f->Recalculate();
-    } else if (id == 2481) {
-        ListNode* formula = a->formulas.GetAt(index);
-        if (formula == nullptr)
-            return;
-        a->currentFormula = static_cast<AttractorFormula*>(formula);
-        RefreshPage(f);
-    }
 }
 
 // The toolbar's fractal box: the chosen fractal of the current folder.
@@ -373,7 +315,6 @@ void ListBoxSelected(int id)
             RefreshPage(f);
         }
         break;
-    case 2437: case 2438: case 2472: case 2481: AttractorChoice(f, id, index); break;
     default: break;
     }
 }

@@ -108,9 +108,9 @@ void FormulaNameText(const char* entryName, const char* fileName, const char* no
 // clipping planes; the attractor's View tab the same without clipping.
 void RefreshQuaternionViewTab(Fractal* fractal, bool withObserver, bool withAspect);
 void RefreshAttractorViewTab(Fractal* fractal, bool withObserver);
-// The attractor's render values that the render mode (0-3) uses are
-// enabled, the others not.
-void UpdateAttractorRenderControls(int renderMode);
+// The attractor's observer sliders rest at their neutral places: they
+// move the camera relative to where it is.
+void ResetAttractorObserverSliders();
 
 // Makes RefreshParameterWindow the refresh of every parameter window's
 // table row.
