@@ -20,6 +20,10 @@
     const BindingHook k##name##Hook = {                                                                        \
         #name, [](Fractal* fractal, const ControlBinding& binding, const EntryValue&, int, int) { __VA_ARGS__; }, \
         nullptr}
+// The colouring mapping of the types with a formula colouring: a mapping
+// chosen again changes nothing, and one leaving None calculates anew
+// (the side is the row's commit, inside or outside).
+extern const BindingHook kColouringMappingHook;
 // A setting of the program (not of a fractal): a global variable.
 #define SETTING(variable) [](Fractal*) -> void* { return &(variable); }
 // A field of the fractal's type block (null for fractals of other types).

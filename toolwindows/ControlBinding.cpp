@@ -40,6 +40,7 @@ const BindingList* const kBindingLists[] = {
     &g_ZoomBindings,
     &g_OtherWindowBindings,
     &g_QuaternionBindings,
+    &g_AttractorBindings,
 };
 
 bool NumberOf(const EntryValue& value, double* number)

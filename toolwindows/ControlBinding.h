@@ -90,6 +90,7 @@ extern const BindingList g_TipBindings;
 extern const BindingList g_ZoomBindings;
 extern const BindingList g_OtherWindowBindings;
 extern const BindingList g_QuaternionBindings;
+extern const BindingList g_AttractorBindings;
 
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.

@@ -52,7 +52,6 @@ void EditColouringMapping(Fractal* f, const ControlBinding& b, const EntryValue&
     *mapping = (int)chosen;
     CommitColouring(f, b.label, b.commit == EC_OUTSIDE_COLOURING ? COLOURING_OUTSIDE : COLOURING_INSIDE, old == 0);
 }
-const BindingHook kColouringMappingHook = {"ColouringMapping", &EditColouringMapping, nullptr};
 
 // The selected transformation, when it is still in the list.
 FormulaInstance* SelectedTransformation(EscapetimeParameters* e)
@@ -136,5 +135,7 @@ const BoundRow kRows[] = {
 };
 
 }  // namespace
+
+const BindingHook kColouringMappingHook = {"ColouringMapping", &EditColouringMapping, nullptr};
 
 const BindingList g_EscapeTimeBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};

@@ -59,175 +59,10 @@ Fractal* Base(Fractal* f)
     return f != nullptr && f->baseFractal != nullptr ? f->baseFractal : f;
 }
 
-// The value of a fixed list at index; false for -1 or past its end.
-bool ListValue(const char* const* list, int index, double* value)
-{
-    for (int i = 0; list[i] != nullptr; i++)
-        if (i == index)
-            return sscanf(list[i], "%lf", value) == 1;
-    return false;
-}
-
-// The colouring values of the attractor page, with the ids of its Speed,
-// Accel, Smooth, Offset and Mapping boxes (the escape-time and quaternion
-// boxes are bound rows).
-struct ColouringBoxes {
-    int type, first, mappingId, side;
-    const char* suffix;  // label ending ("" for the single colouring)
-};
-const ColouringBoxes kColouringBoxes[] = {
-    {FT_ATTRACTOR, 2427, 2431, COLOURING_INSIDE, ""},
-};
-
-// The four values and the mapping of one colouring box set.
-struct ColouringFields {
-    double* values[4];  // density, acceleration, smoothing, offset
-    int32_t* mapping;
-};
-
-bool FieldsOf(Fractal* f, const ColouringBoxes& boxes, ColouringFields* out)
-{
-    if (AttractorParameters* a = TypeParameters<AttractorParameters>(f)) {
-        *out = {{&a->Density, &a->Accel, &a->Smooth, &a->Offset}, &a->Transfer};
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool ColouringList(Fractal* f, int id)
-{
-    static const char* const kNames[] = {"Density", "Acceleration", "Smooth", "Offset", "Mapping"};
-    for (const ColouringBoxes& boxes : kColouringBoxes) {
-        if (id < boxes.first || id > boxes.mappingId)
-            continue;
-        ColouringFields fields;
-        if (f == nullptr || f->header->Type != boxes.type || !FieldsOf(f, boxes, &fields))
-            return true;
-        int part = id - boxes.first;
-        int index = ReadControlSelection(id);
-        if (index < 0)
-            return true;
-        bool alwaysRecalculate = false;
-        if (part == 4) {
-            // A mapping chosen again changes nothing; leaving None needs
-            // values the recolour has not got.
-            int old = *fields.mapping;
-            if (old == index)
-                return true;
-            alwaysRecalculate = old == 0;
-            *fields.mapping = index;
-        } else {
-            const char* const* list = part < 2 ? kSpeedValues : part == 2 ? kSmoothValues : kOffsetValues;
-            double value;
-            if (!ListValue(list, index, &value))
-                return true;
-            *fields.values[part] = value;
-        }
-        char label[64];
-        snprintf(label, sizeof label, "%s%s", kNames[part], boxes.suffix);
-        CommitColouring(f, label, boxes.side, alwaysRecalculate);
-        return true;
-    }
-    return false;
-}
-
 void RefreshPage(Fractal* f)
 {
     if (ParameterPage* page = PageOfType(f->header->Type))
         page->Refresh(f);
-}
-
-// A choice stored in an int field: (id, type, field, label, commit).
-struct ChoiceRow {
-    int id;
-    int type;  // fractal type whose block holds the field
-    int32_t* (*field)(Fractal* f);
-    const char* label;
-    int commit;  // EntryCommit
-    int flags;   // EntryFlags: EF_STOP
-};
-
-#define CHOICE(T, member) \
-    [](Fractal* f) -> int32_t* { T* b = TypeParameters<T>(f); return b ? &b->member : nullptr; }
-
-const ChoiceRow kChoices[] = {
-    {2491, FT_ATTRACTOR, CHOICE(AttractorParameters, POR), "Rotate around", EC_RECORD_ONLY, 0},
-};
-
-#undef CHOICE
-
-bool Choice(Fractal* f, int id)
-{
-    for (const ChoiceRow& row : kChoices) {
-        if (row.id != id)
-            continue;
-        int32_t* field = f != nullptr ? row.field(f) : nullptr;
-        int index = ReadControlSelection(id);
-        if (field == nullptr || index < 0)
-            return true;
-        if (row.flags & EF_STOP)
-            f->StopCalculation();
-        *field = index;
-        CommitEntry(f, row.commit, row.label, 1, 0);
-        return true;
-    }
-    return false;
-}
-
-// The four plane records the Flame and Plasma modes accumulate into: made
-// for the image size or freed, as the new mode needs them.
-bool UsesColourPlanes(int mode)
-{
-    return mode == 1 || mode == 2;
-}
-
-void ResizeAttractorBuffers(Fractal* f)
-{
-    if (f->task == nullptr)
-        return;
-    int width = f->header->Width, height = f->header->Height;
-    FreeTaskBuffers(f, 1);
-    f->header->Width = f->header->Height = 0;
-    SetTaskImageSize(f, width, height);
-    f->header->Width = width;
-    f->header->Height = height;
-}
-
-void AttractorChoice(Fractal* f, int id, int index)
-{
-    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
-    if (a == nullptr)
-        return;
-    if (id == 2437) {
-        f->StopCalculation();
-        int old = a->RenderMode;
-        a->RenderMode = index;
-        if (UsesColourPlanes(old) != UsesColourPlanes(index))
-            ResizeAttractorBuffers(f);
-        a->rebuildPoints = 1;
-        if (f->task != nullptr && f->task->renderer != nullptr)
-            f->task->renderer->rebuild[1] = 1;
-        RefreshPage(f);
-        if (AddUndoStep(f, "Render Mode") == 1)
-            f->Recalculate();
-    } else if (id == 2438) {
-        a->weightRadius = index;
-        if (AddUndoStep(f, "Weight Radius") == 1)
-            f->Calculate();
-    } else if (id == 2472) {
-        f->StopCalculation();
-        a->Oversample = index;
-        ResizeAttractorBuffers(f);
-        AddUndoStep(f, "Oversample");
-        f->Recalculate();
-    } else if (id == 2481) {
-        ListNode* formula = a->formulas.GetAt(index);
-        if (formula == nullptr)
-            return;
-        a->currentFormula = static_cast<AttractorFormula*>(formula);
-        RefreshPage(f);
-    }
 }
 
 // The toolbar's fractal box: the chosen fractal of the current folder.
@@ -311,7 +146,7 @@ const char* const* ColouringValueList(int kind)
 void ListBoxSelected(int id)
 {
     Fractal* f = CurrentFractal();
-    if (ColouringList(f, id) || Choice(f, id) || OptionsChoice(id, ReadControlSelection(id)))
+    if (OptionsChoice(id, ReadControlSelection(id)))
         return;
     int index = ReadControlSelection(id);
     switch (id) {
@@ -348,7 +183,6 @@ void ListBoxSelected(int id)
             RefreshPage(f);
         }
         break;
-    case 2437: case 2438: case 2472: case 2481: AttractorChoice(f, id, index); break;
     default: break;
     }
 }

@@ -18,7 +18,6 @@
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "formulas/FormulaKind.h"
-#include "document/AttractorFormula.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaSlots.h"
@@ -27,7 +26,6 @@
 #include "ui/ChildSizing.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
-#include "ui/Keyboard.h"
 #include "ui/Panel.h"
 #include "ui/UiHandlers.h"
 
@@ -60,11 +58,6 @@ struct PageSwitch {
         T* b = TypeParameters<T>(f);                                                          \
         return {b != nullptr ? static_cast<void*>(&b->member) : nullptr, false};           \
     }
-#define BYTE_FIELD(T, member)                                                        \
-    [](Fractal* f) -> SwitchField {                                                        \
-        T* b = TypeParameters<T>(f);                                                          \
-        return {b != nullptr ? static_cast<void*>(&b->member) : nullptr, true};            \
-    }
 #define LIGHT_FIELD(T, member, selected)                                             \
     [](Fractal* f) -> SwitchField {                                                        \
         T* b = TypeParameters<T>(f);                                                          \
@@ -72,8 +65,6 @@ struct PageSwitch {
     }
 
 const PageSwitch kSwitches[] = {
-    {2420, BYTE_FIELD(AttractorParameters, followObject), "Follow object", EC_RECALCULATE_IF_CHANGED, 0},
-    {2432, INT_FIELD(AttractorParameters, WrapAround), "Wrap palette", EC_RECORD_THEN_CALCULATE, 0},
     {2451, LIGHT_FIELD(AttractorParameters, enabled, g_AttractorSelectedLight), "Light On/Off", EC_RECOLOUR_IF_CHANGED,
      SF_REFRESH},
     {2452, LIGHT_FIELD(AttractorParameters, shadow, g_AttractorSelectedLight), "Shadow On/Off", EC_RECALCULATE_IF_CHANGED,
@@ -81,7 +72,6 @@ const PageSwitch kSwitches[] = {
 };
 
 #undef INT_FIELD
-#undef BYTE_FIELD
 #undef LIGHT_FIELD
 
 bool HandleSwitch(Fractal* f, const PageSwitch& s)
@@ -190,33 +180,6 @@ bool IsColouringRemoval(int id)
     return id == 1283 || id == 2426;
 }
 
-// The attractor's shown iteration formula: hidden (neither iterated nor
-// searched) or removed, the last one never.
-void AttractorFormulaButton(Fractal* f, int id)
-{
-    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
-    AttractorFormula* current = a != nullptr && a->formulas.IndexOf(a->currentFormula) >= 0 ? a->currentFormula
-                                                                                             : nullptr;
-    if (current == nullptr)
-        return;
-    if (id == 2484) {
-        const int checked = ReadControlCheck(id);
-        if (checked < 0 || (checked != 0) == ((current->flags & 1) != 0))
-            return;
-        current->flags = checked ? current->flags | 1 : current->flags & ~1;
-        f->CommitAndRecalculate(0, "Iteration formulas");
-        return;
-    }
-    if (a->formulas.Count() < 2)
-        return;
-    f->StopCalculation();
-    a->formulas.Remove(current);
-    delete current;
-    a->currentFormula = static_cast<AttractorFormula*>(a->formulas.GetHead());
-    RefreshParameterWindow(f);
-    f->CommitAndRecalculate(0, "Iteration formulas");
-}
-
 bool IsSectionHeader(int id)
 {
     return id == 1361 || (id >= 1369 && id <= 1375) || id == 1383;
@@ -261,8 +224,7 @@ bool HandlePageButton(int id)
         return ToggleSection(id);
     if (SelectLight(CurrentFractal(), id))
         return true;
-    const bool known = (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsColouringRemoval(id) ||
-                       id == 2484 || id == 2486 || id == 2442;
+    const bool known = (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsColouringRemoval(id);
     const PageSwitch* row = nullptr;
     for (const PageSwitch& s : kSwitches)
         if (s.id == id)
@@ -276,10 +238,6 @@ bool HandlePageButton(int id)
         return HandleSwitch(f, *row);
     if (IsColouringRemoval(id))
         RemoveColouring(f, id);
-    else if (id == 2484 || id == 2486)
-        AttractorFormulaButton(f, id);
-    else if (id == 2442 && f->header->Type == FT_ATTRACTOR)
-        f->StartSearch(PKeyboard::IsShiftDown());
     else
         HandleTransformationButton(f, id);
     return true;

@@ -306,78 +306,28 @@ void QuaternionTab(Fractal* f, int n)
     }
 }
 
+// The bound fields come from the binder; the observer sliders, the
+// lights, the formula slots and the buttons the animation folders lock are
+// shown here.
 void AttractorTab(Fractal* f, int n)
 {
     AttractorParameters* a = TypeParameters<AttractorParameters>(f);
-    const bool locked = InAnimationFolder(f);
+    ShowBoundRows(f, AttractorMainTable);
     switch (n) {
-    case 0: {
-        char text[32];
-        snprintf(text, sizeof text, "%d", a->PreviewPixels);
-        WriteControlText(2440, text);
-        Select(2438, a->weightRadius);
-        Select(2437, a->RenderMode);
-        Enable(2437, !locked);
-        Select(2472, a->Oversample);
-        Text(2439, a->weightThreshold, 8);
-        Text(2466, a->Roughness, 8);
-        Text(2467, a->opacity, 2);
-        Text(2468, a->Gamma, 2);
-        Text(2469, a->Contrast, 2);
-        Text(2470, a->Brightness, 2);
-        Text(2471, a->WhiteLevel, 2);
-        Text(2473, a->FilterRadius, 2);
-        UpdateAttractorRenderControls(a->RenderMode);
-        break;
-    }
     case 1:
-        ResetObserverSliders(2402, 2404, 2406, 2408);
-        Number(2413, a->FieldOfView);
-        RefreshAttractorViewTab(f, true);
-        Check(2420, a->followObject != 0);
+        ResetAttractorObserverSliders();
         break;
     case 2:
         ShowLights(a->lights, g_AttractorSelectedLight, kAttractorLights);
         break;
-    case 3: {
-        PControl* box = FindToolControl(2481);
-        if (a->formulas.IndexOf(a->currentFormula) < 0)
-            a->currentFormula = static_cast<AttractorFormula*>(a->formulas.GetHead());
-        if (box != nullptr && box->typeId == CT_COMBOBOX) {
-            PComboBox* combo = static_cast<PComboBox*>(box);
-            combo->ResetContent();
-            int i = 1;
-            for (ListNode* node = a->formulas.GetHead(); node != nullptr; node = node->next, i++) {
-                const AttractorTransformation* first = static_cast<const AttractorTransformation*>(
-                    static_cast<AttractorFormula*>(node)->transformations.GetHead());
-                char line[200];
-                snprintf(line, sizeof line, "%d. %s (in %s)", i, first != nullptr ? first->entryName : "",
-                         first != nullptr ? first->fileName : "");
-                combo->AddString(line);
-            }
-            combo->SetCurSel(a->formulas.IndexOf(a->currentFormula));
-        }
-        Number(2423, a->Maxiter);
-        if (a->currentFormula != nullptr) {
-            Number(2482, a->currentFormula->weight);
-            Number(2483, a->currentFormula->colour);
-            Check(2484, (a->currentFormula->flags & 1) != 0);
-        }
-        Enable(2486, a->formulas.Count() > 1 && !locked);
-        Enable(2485, !locked);
-        Number(2487, a->Randomness);
+    case 3:
         ReloadFormulaSlot(f, nullptr, 1);
         break;
-    }
     case 4:
         ShowSlotName(FT_ATTRACTOR, 2, a->colouring, "<no coloring formula assigned>");
-        ShowColouringValues(2427, a->Density, a->Accel, a->Smooth, a->Offset);
-        Select(2431, a->Transfer);
-        Swatch(2433, a->SolidColor);
-        Swatch(2434, a->BackgroundColor);
-        Check(2432, a->WrapAround != 0);
-        for (int id : {2431, 2432, 2436, 2426})
-            Enable(id, !locked);
+        for (PControl* button : {g_AttractorColoring.selectColoring, g_AttractorColoring.removeColoring})
+            if (button != nullptr)
+                button->Enable(!InAnimationFolder(f));
         ReloadFormulaSlot(f, a->colouring.holder, 2);
         break;
     default:
@@ -542,27 +492,6 @@ void RefreshQuaternionViewTab(Fractal* f)
         return;
     ShowBoundRows(f, QuaternionPositionPanelTable);
     ShowBoundRows(f, QuaternionProjectionPanelTable);
-}
-
-void RefreshAttractorViewTab(Fractal* f, bool withObserver)
-{
-    if (f == nullptr || f->header->Type != FT_ATTRACTOR || g_AttractorPage.currentTab != 1 ||
-        g_AttractorPage.TabControl() == nullptr)
-        return;
-    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
-    const double* groups[3] = {&a->Viewpoint_x, &a->top_x, &a->Obs_x};
-    const int ids[3] = {2410, 2417, 2414};
-    for (int g = 0; g < (withObserver ? 3 : 2); g++)
-        for (int i = 0; i < 3; i++)
-            Number(ids[g] + i, groups[g][i]);
-}
-
-void UpdateAttractorRenderControls(int renderMode)
-{
-    Enable(2466, renderMode == 3);
-    Enable(2467, renderMode == 2 || renderMode == 3);
-    Enable(2470, renderMode == 1);
-    Enable(2471, renderMode == 1);
 }
 
 void BindParameterPages()

@@ -113,9 +113,9 @@ void FormulaNameText(const char* entryName, const char* fileName, const char* no
 // observer.
 void RefreshQuaternionViewTab(Fractal* fractal);
 void RefreshAttractorViewTab(Fractal* fractal, bool withObserver);
-// The attractor's render values that the render mode (0-3) uses are
-// enabled, the others not.
-void UpdateAttractorRenderControls(int renderMode);
+// The attractor's observer sliders rest at their neutral places: they
+// move the camera relative to where it is.
+void ResetAttractorObserverSliders();
 
 // Makes RefreshParameterWindow the refresh of every parameter window's
 // table row.

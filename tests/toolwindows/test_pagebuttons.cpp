@@ -250,17 +250,28 @@ TEST_F(PageButtons, RemovedColouringEmptiesItsSlotAndTheLastAttractorFormulaStay
     ASSERT_EQ(1, block->formulas.Count());
     block->currentFormula = static_cast<AttractorFormula*>(block->formulas.GetHead());
     const int steps = a->undoSteps.Count();
-    ASSERT_TRUE(HandleButtonRequest(2486));
+    // The remove, hide and search buttons are bound rows: their press or
+    // state goes to the binder.
+    EditBound(2486, Checked(true));
     EXPECT_EQ(1, block->formulas.Count());
     EXPECT_EQ(steps, a->undoSteps.Count()) << LastUndo(a);
 
-    PCheckBox* hide = Box(2484, true);
-    ASSERT_TRUE(HandleButtonRequest(2484));
+    EditBound(2484, Checked(true));
     EXPECT_EQ(1, block->currentFormula->flags & 1);
     EXPECT_EQ("Iteration formulas", LastUndo(a));
-    hide->SetCheck(false);
-    ASSERT_TRUE(HandleButtonRequest(2484));
+    EditBound(2484, Checked(false));
     EXPECT_EQ(0, block->currentFormula->flags & 1);
+
+    // With two, the shown one goes and the first is shown.
+    AttractorFormula* first = block->currentFormula;
+    AttractorFormula* second = new AttractorFormula();
+    block->formulas.InsertAfter(second, first);
+    block->currentFormula = second;
+    EditBound(2486, Checked(true));
+    ASSERT_EQ(1, block->formulas.Count());
+    EXPECT_EQ(first, block->currentFormula);
+    EXPECT_EQ("Iteration formulas", LastUndo(a));
+    EXPECT_TRUE(Sent(a, FTC_RECALCULATE));
 }
 
 }  // namespace
@@ -276,7 +287,7 @@ TEST_F(PageButtons, SearchStartsFromTheCurrentParametersOnlyWithShift)
     for (bool shift : {false, true}) {
         keys[VK_SHIFT] = shift ? 0x80 : 0;
         SetKeyboardState(keys);
-        ASSERT_TRUE(HandleButtonRequest(2442));
+        EditBound(2442, Checked(true));
         EXPECT_EQ(shift ? 0x502 : 0x506, f->task->commandArgument) << shift;
         EXPECT_EQ((std::vector<int>{FTC_STOP, FTC_SEARCH}), TakeRecordedCommands(f)) << shift;
     }

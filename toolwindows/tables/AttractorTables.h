@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a field.
 
 WINDOW(2400, AttractorMain)
 
@@ -326,3 +327,41 @@ ROW(CT_IMAGEBUTTON, 0, formulaHelp, 2435, UI_IMAGE(6017), "Click to get help abo
     AttractorColoringGrid1, CELL(11, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 4), "&H",
     "Shows the help of the colouring formula in use (Alt+H).")
 END_TABLE(AttractorColoring)
+
+BIND(AttractorParameter, renderMode, BV_CHOICE, AT(RenderMode), "Render Mode", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, HOOK(RenderMode), NO_SETTING)
+BIND(AttractorParameter, previewPixels, BV_INT, AT(PreviewPixels), "Preview Pixels", EC_RECORD_THEN_RECOLOUR, 0, HOOK(PreviewPixels), NO_SETTING)
+BIND(AttractorParameter, threshold, BV_DOUBLE, AT(weightThreshold), "Weight Threshold", EC_RECORD_ONLY, 0, HOOK(EightDecimals), NO_SETTING)
+BIND(AttractorParameter, weightRadius, BV_CHOICE, AT(weightRadius), "Weight Radius", EC_CALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorParameter, roughness, BV_DOUBLE, AT(Roughness), "Roughness", EC_RECORD_ONLY, 0, HOOK(EightDecimals), NO_SETTING)
+BIND(AttractorParameter, opacity, BV_DOUBLE, AT(opacity), "Opacity", EC_RECORD_ONLY, 0, HOOK(TwoDecimals), NO_SETTING)
+BIND(AttractorParameter, gamma, BV_DOUBLE, AT(Gamma), "Gamma", EC_RECORD_ONLY, 0, HOOK(TwoDecimals), NO_SETTING)
+BIND(AttractorParameter, contrast, BV_DOUBLE, AT(Contrast), "Contrast", EC_RECORD_ONLY, 0, HOOK(TwoDecimals), NO_SETTING)
+BIND(AttractorParameter, brightness, BV_DOUBLE, AT(Brightness), "Brightness", EC_RECORD_ONLY, 0, HOOK(TwoDecimals), NO_SETTING)
+BIND(AttractorParameter, whitelevel, BV_DOUBLE, AT(WhiteLevel), "White Level", EC_RECORD_ONLY, 0, HOOK(TwoDecimals), NO_SETTING)
+BIND(AttractorParameter, filterRadius, BV_DOUBLE, AT(FilterRadius), "Filter radius", EC_RECORD_THEN_RECOLOUR, 0, HOOK(TwoDecimals), NO_SETTING)
+BIND(AttractorParameter, oversample, BV_CHOICE, AT(Oversample), "Oversample", EC_RECORD_THEN_RECALCULATE, 0, HOOK(Oversample), NO_SETTING)
+BIND(AttractorView, viewPointX, BV_DOUBLE, AT(Viewpoint_x), "View Point", EC_CALCULATE_IF_CHANGED, 0, HOOK(Camera), NO_SETTING)
+BIND(AttractorView, viewPointY, BV_DOUBLE, AT(Viewpoint_y), "View Point", EC_CALCULATE_IF_CHANGED, 0, HOOK(Camera), NO_SETTING)
+BIND(AttractorView, viewPointZ, BV_DOUBLE, AT(Viewpoint_z), "View Point", EC_CALCULATE_IF_CHANGED, 0, HOOK(Camera), NO_SETTING)
+BIND(AttractorView, fieldOfView, BV_DOUBLE, AT(FieldOfView), "Field of View", EC_CALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorView, followObject, BV_BYTE_CHECK, AT(followObject), "Follow object", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorView, observerX, BV_DOUBLE, AT(Obs_x), "Observer", EC_CALCULATE_IF_CHANGED, 0, HOOK(Camera), NO_SETTING)
+BIND(AttractorView, observerY, BV_DOUBLE, AT(Obs_y), "Observer", EC_CALCULATE_IF_CHANGED, 0, HOOK(Camera), NO_SETTING)
+BIND(AttractorView, observerZ, BV_DOUBLE, AT(Obs_z), "Observer", EC_CALCULATE_IF_CHANGED, 0, HOOK(Camera), NO_SETTING)
+BIND(AttractorView, topX, BV_DOUBLE, AT(top_x), "Top vector", EC_CALCULATE_IF_CHANGED, 0, HOOK(Camera), NO_SETTING)
+BIND(AttractorView, topY, BV_DOUBLE, AT(top_y), "Top vector", EC_CALCULATE_IF_CHANGED, 0, HOOK(Camera), NO_SETTING)
+BIND(AttractorView, topZ, BV_DOUBLE, AT(top_z), "Top vector", EC_CALCULATE_IF_CHANGED, 0, HOOK(Camera), NO_SETTING)
+BIND(AttractorFormula, iterations, BV_DOUBLE, AT(Maxiter), "Max. Iterations", EC_LIVE_RECALCULATE, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorFormula, formula, BV_CHOICE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(CurrentFormula), NO_SETTING)
+BIND(AttractorFormula, removeFormula, BV_PRESS, NO_FIELD, "Iteration formulas", EC_RECALCULATE_IF_CHANGED, 0, HOOK(RemoveFormula), NO_SETTING)
+BIND(AttractorFormula, weight, BV_DOUBLE, AT_FORMULA(weight), "Iteration Weight", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorFormula, color, BV_DOUBLE, AT_FORMULA(colour), "Iteration Color", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorFormula, hide, BV_CHECK, NO_FIELD, "Iteration formulas", EC_RECALCULATE_IF_CHANGED, 0, HOOK(HideFormula), NO_SETTING)
+BIND(AttractorFormula, formulaSlider, BV_DOUBLE, AT(Randomness), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorFormula, search, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(Search), NO_SETTING)
+BIND(AttractorColoring, mapping, BV_CHOICE, AT(Transfer), "Mapping", EC_INSIDE_COLOURING, EF_FIXED_IN_ANIMATION, HOOK(ColouringMapping), NO_SETTING)
+BIND(AttractorColoring, speed, BV_TYPED_NUMBER, AT(Density), "Density", EC_INSIDE_COLOURING, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorColoring, accel, BV_TYPED_NUMBER, AT(Accel), "Acceleration", EC_INSIDE_COLOURING, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorColoring, offset, BV_TYPED_NUMBER, AT(Offset), "Gradient Offset", EC_RECORD_THEN_CALCULATE, 0, HOOK(Offset), NO_SETTING, "Offset")
+BIND(AttractorColoring, wrapAround, BV_CHECK, AT(WrapAround), "Wrap palette", EC_RECORD_THEN_CALCULATE, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
+BIND(AttractorColoring, smooth, BV_TYPED_NUMBER, AT(Smooth), "Smooth", EC_INSIDE_COLOURING, 0, NO_HOOK, NO_SETTING)
