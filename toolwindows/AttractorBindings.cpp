@@ -177,7 +177,7 @@ void EditCamera(Fractal* f, const ControlBinding& b, const EntryValue& value, in
         return;
     *component = number;
     StraightenTopVector(&a->Obs_x, &a->Viewpoint_x, &a->top_x);
-    g_EntryWindowHooks.refreshViewTab(f);
+    RefreshViewTab(f);
     CommitEntry(f, b.commit, b.label, record, recordOnly);
 }
 const BindingHook kCameraHook = {"Camera", &EditCamera, nullptr};
