@@ -123,8 +123,11 @@ void TakeEditorText(int tree, FormulaNode* node)
                       : node->kind == FNK_FILE && g_FormulaEditorFiles[kTreeKinds[tree]] == node;
     if (!edited)
         return;
+    // An empty editor gives no comment to a file that has none: the editor
+    // a collapse emptied must not become the comment of the file when it
+    // is loaded again.
     const char* text = EditorText();
-    if (text == NULL || (node->entryText != NULL && strcmp(node->entryText, text) == 0))
+    if (text == NULL || strcmp(node->entryText != NULL ? node->entryText : "", text) == 0)
         return;
     free(node->entryText);
     node->entryText = _strdup(text);
@@ -530,7 +533,10 @@ void ReleaseFormulaFileEntries(FormulaNode* file)
 {
     s_Releasing = file;
     for (int tree = 0; tree < 4; tree++)
-        if (IsFormulaEntry(s_Remembered[tree]) && s_Remembered[tree]->parent == file) {
+        if (s_Remembered[tree] == file) {
+            // The comment typed in the editor is written with the file.
+            TakeEditorText(tree, file);
+        } else if (IsFormulaEntry(s_Remembered[tree]) && s_Remembered[tree]->parent == file) {
             TakeEditorText(tree, s_Remembered[tree]);
             s_Remembered[tree] = NULL;
         }

@@ -469,6 +469,36 @@ TEST_F(FormulaWindow, CollapsedFileReleasesItsShownEntry)
     EXPECT_EQ(bad, RememberedFormulaEntry(FORMULA_TREE_ITERATION));
 }
 
+// A file's comment shown in the editor is the file's while the file is
+// open: an edit is kept when the file is collapsed, and the empty editor
+// the collapse leaves is not taken for the comment when another item is
+// chosen; opened again, the file shows its comment and takes edits again.
+TEST_F(FormulaWindow, CollapsedFileKeepsItsComment)
+{
+    ASSERT_NE(nullptr, Select(FK_ITERATION, "Test.sfm\\Good"));
+    FormulaNode* file = Select(FK_ITERATION, "Test.sfm");
+    ASSERT_NE(nullptr, file);
+    ASSERT_NE(nullptr, file->entryText);
+    EXPECT_NE(std::string::npos, EditorText(FK_ITERATION).find("The test formulas."));
+    const std::string edited = "comment {\n  The edited comment.\n}";
+    SetCompilerEditorText(FK_ITERATION, edited.c_str());
+    PControl* tree = FindToolControl(FORMULA_TREE_ITERATION);
+    ASSERT_NE(nullptr, tree);
+    g_UiHandlers.TreeItemExpanded(tree, file, TVE_COLLAPSE, false);
+    EXPECT_NE(std::string::npos, ReadBytes(folder / "Test.sfm").find("The edited comment.")) << "the edit was lost";
+    EXPECT_EQ("", EditorText(FK_ITERATION));
+
+    ASSERT_NE(nullptr, Select(FK_ITERATION, "Other.sfm"));
+    EXPECT_EQ(nullptr, file->entryText) << "the emptied editor became the comment";
+
+    ASSERT_NE(nullptr, Select(FK_ITERATION, "Test.sfm\\Good"));
+    ASSERT_NE(nullptr, Select(FK_ITERATION, "Test.sfm"));
+    EXPECT_NE(std::string::npos, EditorText(FK_ITERATION).find("The edited comment."));
+    SetCompilerEditorText(FK_ITERATION, "comment {\n  Third.\n}");
+    ASSERT_NE(nullptr, Select(FK_ITERATION, "Other.sfm"));
+    EXPECT_STREQ("comment {\n  Third.\n}", file->entryText);
+}
+
 // Leaving a library entry writes its file back with the edited text and
 // builds the library's index again (other formulas compile against it).
 TEST_F(FormulaWindow, LibraryEntryIsWrittenBackWithItsIndex)
