@@ -167,7 +167,7 @@ private:
     }
 };
 
-class FormulaWindow : public EditingFixture {
+class FormulaTreeWindow : public EditingFixture {
 protected:
     void SetUp() override
     {
@@ -336,7 +336,7 @@ TEST(FormulaInfoTypeNames, ByDataType)
 // Selecting an entry shows it in the editor and test-compiles it: the
 // status line and the Status page tell the result. The next selection
 // first hands the edited text back to it; a failing entry empties the page.
-TEST_F(FormulaWindow, SelectionCompilesAndTakesTheEditorTextBack)
+TEST_F(FormulaTreeWindow, SelectionCompilesAndTakesTheEditorTextBack)
 {
     FormulaNode* good = Select(FK_ITERATION, "Test.sfm\\Good");
     ASSERT_NE(nullptr, good);
@@ -390,7 +390,7 @@ TEST_F(FormulaWindow, SelectionCompilesAndTakesTheEditorTextBack)
 // Compile takes the edited text into the entry shown (marked modified) and
 // reports on it; the errors go to the message list. Without an entry
 // shown, Compile does nothing.
-TEST_F(FormulaWindow, CompileTakesTheEditorTextAndReports)
+TEST_F(FormulaTreeWindow, CompileTakesTheEditorTextAndReports)
 {
     Select(FK_ITERATION, "");
     ShowCompilerStatus("-");
@@ -428,7 +428,7 @@ TEST_F(FormulaWindow, CompileTakesTheEditorTextAndReports)
 // The editor's text goes back only into the entry it shows: an iteration
 // entry takes it while the Formula tab is shown, and is left alone while
 // the Coloring tab (whose editor the trees read then) is.
-TEST_F(FormulaWindow, EditorTextGoesOnlyIntoTheEntryItShows)
+TEST_F(FormulaTreeWindow, EditorTextGoesOnlyIntoTheEntryItShows)
 {
     FormulaNode* good = Select(FK_ITERATION, "Test.sfm\\Good");
     ASSERT_NE(nullptr, good);
@@ -447,7 +447,7 @@ TEST_F(FormulaWindow, EditorTextGoesOnlyIntoTheEntryItShows)
 // selection writes into it; the entries the tree selects one after the
 // other while it deletes them are neither remembered nor compiled.
 // Another file's collapse keeps the shown entry.
-TEST_F(FormulaWindow, CollapsedFileReleasesItsShownEntry)
+TEST_F(FormulaTreeWindow, CollapsedFileReleasesItsShownEntry)
 {
     FormulaNode* good = Select(FK_ITERATION, "Test.sfm\\Good");
     ASSERT_NE(nullptr, good);
@@ -473,7 +473,7 @@ TEST_F(FormulaWindow, CollapsedFileReleasesItsShownEntry)
 // open: an edit is kept when the file is collapsed, and the empty editor
 // the collapse leaves is not taken for the comment when another item is
 // chosen; opened again, the file shows its comment and takes edits again.
-TEST_F(FormulaWindow, CollapsedFileKeepsItsComment)
+TEST_F(FormulaTreeWindow, CollapsedFileKeepsItsComment)
 {
     ASSERT_NE(nullptr, Select(FK_ITERATION, "Test.sfm\\Good"));
     FormulaNode* file = Select(FK_ITERATION, "Test.sfm");
@@ -501,7 +501,7 @@ TEST_F(FormulaWindow, CollapsedFileKeepsItsComment)
 
 // Leaving a library entry writes its file back with the edited text and
 // builds the library's index again (other formulas compile against it).
-TEST_F(FormulaWindow, LibraryEntryIsWrittenBackWithItsIndex)
+TEST_F(FormulaTreeWindow, LibraryEntryIsWrittenBackWithItsIndex)
 {
     ASSERT_NE(nullptr, Select(FK_LIBRARY, "mathlib.lib\\realmath"));
     SetCompilerEditorText(FK_LIBRARY, "realmath\n{\n\treal half(real v)\n\t{\n\t\treturn(v/4);\n\t}\n}");
@@ -516,7 +516,7 @@ TEST_F(FormulaWindow, LibraryEntryIsWrittenBackWithItsIndex)
 // fractal's iteration slot and records it; without Shift the formula's
 // defaults give MaxIter, with Shift it is kept. A formula that compiles
 // for quaternions only, or not at all, is refused and changes nothing.
-TEST_F(FormulaWindow, IterationEntryBecomesTheFormula)
+TEST_F(FormulaTreeWindow, IterationEntryBecomesTheFormula)
 {
     Fractal* f = Make(FT_ESCAPETIME);
     EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(f);
@@ -569,7 +569,7 @@ TEST_F(FormulaWindow, IterationEntryBecomesTheFormula)
 // Enter on a colouring fills the slot of the page the escape-time window
 // shows: the Inside page takes it into the inside slot, any other page
 // into the outside one; the other slot keeps its own.
-TEST_F(FormulaWindow, ColouringGoesToTheShownSlot)
+TEST_F(FormulaTreeWindow, ColouringGoesToTheShownSlot)
 {
     Fractal* f = Make(FT_ESCAPETIME);
     EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(f);
@@ -601,7 +601,7 @@ TEST_F(FormulaWindow, ColouringGoesToTheShownSlot)
 // The transformation tree refuses other fractal types and entries written
 // for another kind of fractal, each with its own box, and an entry that
 // does not compile; nothing is added.
-TEST_F(FormulaWindow, TransformationRefusals)
+TEST_F(FormulaTreeWindow, TransformationRefusals)
 {
     const struct {
         int type;
@@ -637,7 +637,7 @@ TEST_F(FormulaWindow, TransformationRefusals)
 
 // A fitting transformation, compiled from the editor's text, is inserted
 // behind the selected transformation and becomes the selected one.
-TEST_F(FormulaWindow, TransformationInsertedBehindTheSelectedOne)
+TEST_F(FormulaTreeWindow, TransformationInsertedBehindTheSelectedOne)
 {
     Fractal* f = Make(FT_ESCAPETIME);
     EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(f);
@@ -661,7 +661,7 @@ TEST_F(FormulaWindow, TransformationInsertedBehindTheSelectedOne)
 
 // The formula browser assigns entries only, never folders or files, and
 // closes; Shift keeps the stored values.
-TEST_F(FormulaWindow, BrowserAssignsEntriesOnly)
+TEST_F(FormulaTreeWindow, BrowserAssignsEntriesOnly)
 {
     Fractal* f = Make(FT_ESCAPETIME);
     EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(f);
