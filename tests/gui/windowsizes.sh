@@ -41,8 +41,9 @@ WINDOWS="29251:Options:Options
 29129:PaletteEditor:Palette Editor
 29243:Alphachannel:Alpha Channel
 29192:Fractal Formulas:Fractal Formulas"
-# New fractals of every type: their parameter windows.
-NEW_TYPES="29193:escape-time 29219:quaternion 29285:attractor 29020:plasma 29023:dynamic-system 29189:ifs 29190:lsystem 29200:layered"
+# New fractals of every type: their parameter windows (SPIRALIX_NEW_TYPES
+# narrows the run to some, e.g. "29285:attractor").
+NEW_TYPES=${SPIRALIX_NEW_TYPES:-"29193:escape-time 29219:quaternion 29285:attractor 29020:plasma 29023:dynamic-system 29189:ifs 29190:lsystem 29200:layered"}
 
 # Polls until the command succeeds, at most $1 seconds of the clock
 # (scaled): each poll here starts a probe, which takes seconds of its own
