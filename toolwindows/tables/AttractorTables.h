@@ -375,6 +375,7 @@ BIND(AttractorLight, selectLight7, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 
 BIND(AttractorLight, selectLight8, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LightButton), NO_SETTING, NO_LABEL, 7)
 BIND(AttractorLight, lightEnabled, BV_BYTE_CHECK, LIGHT(enabled), "Light On/Off", EC_RECOLOUR_IF_CHANGED, 0, HOOK(ShowPageAgain), NO_SETTING)
 BIND(AttractorLight, shadow, BV_BYTE_CHECK, LIGHT(shadow), "Shadow On/Off", EC_RECALCULATE_IF_CHANGED, EF_STOP, NO_HOOK, NO_SETTING)
+BIND(AttractorLight, relative, BV_BYTE_CHECK, LIGHT(relative), "Light Relative", EC_RECOLOUR_IF_CHANGED, 0, HOOK(RelativeLight), NO_SETTING)
 BIND(AttractorLight, posX, BV_DOUBLE, LIGHT_AXIS(0), "Light Position", EC_LIVE_RECALCULATE, 0, HOOK(LightPosition), NO_SETTING)
 BIND(AttractorLight, posY, BV_DOUBLE, LIGHT_AXIS(1), "Light Position", EC_LIVE_RECALCULATE, 0, HOOK(LightPosition), NO_SETTING)
 BIND(AttractorLight, posZ, BV_DOUBLE, LIGHT_AXIS(2), "Light Position", EC_LIVE_RECALCULATE, 0, HOOK(LightPosition), NO_SETTING)
