@@ -4,7 +4,8 @@
 // counts, which make the points gather again; the camera vectors, whose top
 // stays upright; the formula list and its current formula's switch, removal
 // and search; the gradient offset, chosen or typed under its own label.
-// The View page's camera is shown again from here when it moves elsewhere.
+// The light rows use the shared light words. The View page's camera is
+// shown again from here when it moves elsewhere.
 #include <stdio.h>
 
 #include "calc/task/TaskBuffers.h"
@@ -18,6 +19,7 @@
 #include "foundation/Util.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/LightBindings.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/QuaternionAttractorLayouts.h"
 #include "ui/Control.h"

@@ -56,17 +56,6 @@ bool StoreColour(const EntryRow& row, uint8_t* target)
     return true;
 }
 
-// Light pattern: parts 0..2 are the position fields, 3 the horizontal and
-// 4 the vertical angle; an angle turns the position about the origin and
-// keeps its distance.
-void StoreLight(const EntryRow& row, double* position, double value)
-{
-    if (row.part < 3)
-        position[row.part] = value;
-    else
-        TurnLight(position, row.part - 3, value);
-}
-
 }  // namespace
 
 void TurnLight(double* position, int angle, double degrees)
@@ -125,20 +114,6 @@ void StraightenTopVector(const double* observer, const double* viewpoint, double
 void RefreshViewTab(Fractal*)
 {
     UpdateToolWindow(WID_CURRENT_PARAMETERS);
-}
-
-void ShowLightDirection(const double* position, int firstPositionId, int horizontalId, int verticalId,
-                        bool angleChanged)
-{
-    if (angleChanged) {
-        for (int i = 0; i < 3; i++)
-            WriteControlNumber(firstPositionId + i, position[i]);
-        return;
-    }
-    double azimuth, elevation;
-    DirectionToAngles(position, azimuth, elevation);
-    WriteControlNumber(horizontalId, azimuth);
-    WriteControlNumber(verticalId, elevation);
 }
 
 void CommitColouring(Fractal* f, const char* label, int side, bool alwaysRecalculate)
@@ -254,11 +229,6 @@ bool ApplyEntryRow(Fractal* f, const EntryRow& row, int record, int recordOnly, 
         if (!NumberOf(row.id, reported, &value))
             return false;
         static_cast<double*>(field)[row.part] = value;
-        break;
-    case EV_LIGHT:
-        if (!NumberOf(row.id, reported, &value))
-            return false;
-        StoreLight(row, static_cast<double*>(field), value);
         break;
     default:
         return false;

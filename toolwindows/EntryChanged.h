@@ -55,7 +55,6 @@ enum EntryValueKind {
     EV_CORNER,      // the text as an arbitrary-precision corner
     EV_COLOURTEXT,  // an editable combo's text read with "%lf"
     EV_VECTOR,      // a component of a vector with a perpendicular top
-    EV_LIGHT,       // a light position component or direction angle
 };
 
 // Extra work of a row before its commit.
@@ -76,11 +75,11 @@ enum EntryFlags {
 struct EntryRow {
     int id;
     int kind;                      // EntryValueKind
-    void* (*field)(Fractal* f);   // the field; for EV_VECTOR and EV_LIGHT the group's first component
+    void* (*field)(Fractal* f);   // the field; for EV_VECTOR the vector's first component
     const char* label;
     int commit;                    // EntryCommit
     int flags;                     // EntryFlags
-    int part;                      // component index of EV_VECTOR / EV_LIGHT rows
+    int part;                      // component index of EV_VECTOR rows
 };
 
 // A window family's rows for fractals of one type (-1: any type), and the
@@ -126,10 +125,6 @@ void StraightenTopVector(const double* observer, const double* viewpoint, double
 // page shows the camera as stored (the current parameter window is shown
 // again).
 void RefreshViewTab(Fractal* fractal);
-// The light pattern's write-back: a position change shows the direction's
-// angles in the two sliders, an angle change the position in the fields.
-void ShowLightDirection(const double* position, int firstPositionId, int horizontalId, int verticalId,
-                        bool angleChanged);
 // A light turned about the origin at its distance: angle 0 sets the
 // horizontal direction, 1 the vertical one, in degrees.
 void TurnLight(double* position, int angle, double degrees);

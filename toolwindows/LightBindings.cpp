@@ -1,6 +1,6 @@
 // The light controls shared by the quaternion and attractor pages: the
-// fields of the selected light, its buttons and the two forms of its
-// direction, which follow each other.
+// fields of the selected light, its buttons, the two forms of its
+// direction, which follow each other, and its relative switch.
 #include "toolwindows/LightBindings.h"
 
 #include <windows.h>
@@ -9,6 +9,8 @@
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "document/ViewGeometry.h"
+#include "fractals/attractor/Camera.h"
+#include "fractals/quaternion/QuaternionCamera.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/QuaternionAttractorLayouts.h"
@@ -18,14 +20,16 @@
 namespace {
 
 // The controls of a page that show the selected light's position and its
-// direction: a store into one form shows the other.
+// direction: a store into one form shows the other. A light's position
+// turns into the camera's coordinates (toCamera) or back into the world's
+// by its type's camera.
 struct LightControls {
     int fractalType;
     PControl** axes[3];
     PControl** horizontal;
     PControl** vertical;
     PControl** distance;
-    PControl** relative;
+    void (*convert)(Fractal* f, bool toCamera, const double* from, double* to);
 };
 const LightControls kLightControls[] = {
     {FT_QUATERNION,
@@ -33,13 +37,19 @@ const LightControls kLightControls[] = {
      &g_QuaternionLightPanel.horizontal,
      &g_QuaternionLightPanel.vertical,
      &g_QuaternionLightPanel.distance,
-     &g_QuaternionLightPanel.relative},
+     [](Fractal* f, bool toCamera, const double* from, double* to) {
+         (toCamera ? &QuaternionWorldToCamera : &QuaternionCameraToWorld)(TypeParameters<QuaternionParameters>(f),
+                                                                          from, to);
+     }},
     {FT_ATTRACTOR,
      {&g_AttractorLight.posX, &g_AttractorLight.posY, &g_AttractorLight.posZ},
      &g_AttractorLight.horizontal,
      &g_AttractorLight.vertical,
      &g_AttractorLight.distance,
-     &g_AttractorLight.relative},
+     [](Fractal* f, bool toCamera, const double* from, double* to) {
+         (toCamera ? &AttractorWorldToCamera : &AttractorCameraToWorld)(TypeParameters<AttractorParameters>(f), from,
+                                                                        to);
+     }},
 };
 
 const LightControls* ControlsOf(Fractal* f)
@@ -142,12 +152,37 @@ void ShowLightAngle(Fractal* f, const ControlBinding& b, PControl* control)
     ShowNumberIn(control, b.choice == 0 ? azimuth : elevation);
 }
 
+// A relative light follows the observer. Switched on or off, its position
+// turns into camera or world coordinates, so the light stays where it is
+// until the camera moves; a switch that already says what the light is
+// changes nothing.
+void EditRelativeLight(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
+{
+    const LightControls* c = ControlsOf(f);
+    LightBlock* lights = BoundLights(f);
+    double checked = 0;
+    if (c == nullptr || lights == nullptr || !ReportedNumber(value, &checked))
+        return;
+    const int light = *SelectedLight(f);
+    const bool relative = checked != 0;
+    if (relative == (lights->relative[light] != 0))
+        return;
+    double converted[3];
+    c->convert(f, relative, lights->position[light], converted);
+    for (int k = 0; k < 3; k++)
+        lights->position[light][k] = converted[k];
+    lights->relative[light] = relative ? 1 : 0;
+    CommitEntry(f, b.commit, b.label, 1, 0);
+    RefreshParameterWindow(f);
+}
+
 }  // namespace
 
 const BindingHook kLightButtonHook = {"LightButton", &EditLightButton, &ShowLightButton};
 const BindingHook kShowPageAgainHook = {"ShowPageAgain", &EditShowingPageAgain, nullptr};
 const BindingHook kLightPositionHook = {"LightPosition", &EditLightPosition, nullptr};
 const BindingHook kLightAngleHook = {"LightAngle", &EditLightAngle, &ShowLightAngle};
+const BindingHook kRelativeLightHook = {"RelativeLight", &EditRelativeLight, nullptr};
 
 LightBlock* BoundLights(Fractal* f)
 {
@@ -165,10 +200,6 @@ int* SelectedLight(Fractal* f)
 
 void ShowLightExtras(Fractal* f)
 {
-    const LightControls* c = ControlsOf(f);
-    LightBlock* lights = BoundLights(f);
-    if (c == nullptr || lights == nullptr)
-        return;
-    ShowNumberIn(*c->distance, 100);
-    ShowCheckIn(*c->relative, lights->relative[*SelectedLight(f)] != 0);
+    if (const LightControls* c = ControlsOf(f))
+        ShowNumberIn(*c->distance, 100);
 }

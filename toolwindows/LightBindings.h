@@ -37,6 +37,9 @@ extern const BindingHook kLightPositionHook;
 // A direction slider (choice 0: horizontal, 1: vertical) turns the light
 // about the origin at its distance; the position fields follow.
 extern const BindingHook kLightAngleHook;
+// The relative switch: the light's position turns into camera or world
+// coordinates, so the light keeps its place.
+extern const BindingHook kRelativeLightHook;
 // What the light pages show beside their bound fields: the distance slider
-// at its neutral place and the relative switch, which its own handler edits.
+// at its neutral place.
 void ShowLightExtras(Fractal* fractal);

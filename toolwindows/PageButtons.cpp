@@ -1,9 +1,8 @@
-// The buttons of the per-type parameter pages: switches that store their
-// check box in the current fractal's block and commit under their undo
-// label, the transformation lists' remove and move buttons and the section
-// headers that fold a part of a page. A list button with no
-// selected transformation does nothing and records nothing; the
-// escape-time page's buttons are bound rows whose hooks share the list
+// The buttons of the per-type parameter pages: the quaternion's
+// transformation list's remove and move buttons, the colouring removal
+// buttons and the section headers that fold a part of a page. A list
+// button with no selected transformation does nothing and records nothing;
+// the escape-time page's buttons are bound rows whose hooks share the list
 // and colouring work of this file.
 #include "document/FormulaInstance.h"
 #include "compiler/CompileHost.h"
@@ -32,65 +31,6 @@
 #include <windows.h>
 
 namespace {
-
-// What a switch does beyond storing its check box.
-enum SwitchFlags {
-    SF_STOP = 1,      // the calculation stops first
-    SF_REFRESH = 2,   // the page is shown again
-};
-
-// A switch's field: a 4-byte integer or a single byte.
-struct SwitchField {
-    void* at;
-    bool isByte;
-};
-
-struct PageSwitch {
-    int id;
-    SwitchField (*field)(Fractal* f);
-    const char* label;
-    int commit;
-    int flags;
-};
-
-#define INT_FIELD(T, member)                                                         \
-    [](Fractal* f) -> SwitchField {                                                        \
-        T* b = TypeParameters<T>(f);                                                          \
-        return {b != nullptr ? static_cast<void*>(&b->member) : nullptr, false};           \
-    }
-#define LIGHT_FIELD(T, member, selected)                                             \
-    [](Fractal* f) -> SwitchField {                                                        \
-        T* b = TypeParameters<T>(f);                                                          \
-        return {b != nullptr ? static_cast<void*>(&b->lights.member[selected]) : nullptr, true}; \
-    }
-
-const PageSwitch kSwitches[] = {
-    {2451, LIGHT_FIELD(AttractorParameters, enabled, g_AttractorSelectedLight), "Light On/Off", EC_RECOLOUR_IF_CHANGED,
-     SF_REFRESH},
-    {2452, LIGHT_FIELD(AttractorParameters, shadow, g_AttractorSelectedLight), "Shadow On/Off", EC_RECALCULATE_IF_CHANGED,
-     SF_STOP},
-};
-
-#undef INT_FIELD
-#undef LIGHT_FIELD
-
-bool HandleSwitch(Fractal* f, const PageSwitch& s)
-{
-    SwitchField field = s.field(f);
-    int checked = ReadControlCheck(s.id);
-    if (field.at == nullptr || checked < 0)
-        return true;
-    if (s.flags & SF_STOP)
-        f->StopCalculation();
-    if (field.isByte)
-        *static_cast<uint8_t*>(field.at) = static_cast<uint8_t>(checked);
-    else
-        *static_cast<int32_t*>(field.at) = checked;
-    CommitEntry(f, s.commit, s.label, 1, 0);
-    if (s.flags & SF_REFRESH)
-        RefreshParameterWindow(f);
-    return true;
-}
 
 // ----- Transformation lists.
 
@@ -134,20 +74,6 @@ bool ToggleSection(int id)
     PPanel* panel = static_cast<PPanel*>(control);
     panel->SetExpanded(!panel->IsExpanded());
     Relayout(control);
-    return true;
-}
-
-// ----- The light buttons of the attractor page (the quaternion's are bound
-// rows).
-
-bool SelectLight(Fractal* f, int id)
-{
-    if (id >= 2443 && id <= 2450)
-        g_AttractorSelectedLight = id - 2443;
-    else
-        return false;
-    if (f != nullptr)
-        RefreshParameterWindow(f);
     return true;
 }
 
@@ -222,20 +148,11 @@ bool HandlePageButton(int id)
 {
     if (IsSectionHeader(id))
         return ToggleSection(id);
-    if (SelectLight(CurrentFractal(), id))
-        return true;
-    const bool known = (id >= QUAT_REMOVE && id <= QUAT_DOWN) || IsColouringRemoval(id);
-    const PageSwitch* row = nullptr;
-    for (const PageSwitch& s : kSwitches)
-        if (s.id == id)
-            row = &s;
-    if (!known && row == nullptr)
+    if (!(id >= QUAT_REMOVE && id <= QUAT_DOWN) && !IsColouringRemoval(id))
         return false;
     Fractal* f = CurrentFractal();
     if (f == nullptr)
         return true;
-    if (row != nullptr)
-        return HandleSwitch(f, *row);
     if (IsColouringRemoval(id))
         RemoveColouring(f, id);
     else

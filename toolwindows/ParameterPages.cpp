@@ -39,7 +39,6 @@
 #include "ui/UiHandlers.h"
 #include <commctrl.h>
 
-#include "ui/controls/BitmapButton.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/LabeledSlider.h"
 #include "ui/controls/NumberEdit.h"
@@ -62,41 +61,6 @@ LSystemPage::LSystemPage() : ParameterPage(WID_PARM_LSYSTEM, &g_LSystemMain.tab,
 IfsPage::IfsPage() : ParameterPage(WID_PARM_IFS, &g_IfsMain.tab, FT_IFS) {}
 
 namespace {
-
-// ----- Writing into the controls of the shown tab by id.
-
-void Number(int id, double value)
-{
-    WriteControlNumber(id, value);
-}
-
-// A value as text with at most decimals places (trailing zeros dropped).
-void Text(int id, double value, int decimals)
-{
-    char text[FORMAT_NUMBER_SIZE];
-    FormatNumber(value, text, decimals);
-    WriteControlText(id, text);
-}
-
-void Select(int id, int index)
-{
-    WriteControlSelection(id, index);
-}
-
-void Check(int id, bool on)
-{
-    WriteControlCheck(id, on);
-}
-
-void Enable(int id, bool on)
-{
-    EnableToolControl(id, on);
-}
-
-void Swatch(int id, const uint8_t rgb[3])
-{
-    g_EntryWindowHooks.showSwatch(id, rgb);
-}
 
 // A row's control, where it exists.
 void EnableRow(PControl* control, bool on)
@@ -155,52 +119,6 @@ void ShowTransformations(PControl* control, const NodeList& list, FormulaInstanc
         EnableRow(buttons[i], !locked);
 }
 
-// The colouring values as the editable boxes show them.
-void ShowColouringValues(int firstId, double density, double accel, double smooth, double offset)
-{
-    Text(firstId, density, 6);
-    Text(firstId + 1, accel, 6);
-    Text(firstId + 2, smooth, 6);
-    Text(firstId + 3, offset, 6);
-}
-
-// ----- The lights of the attractor page (the quaternion's are bound rows,
-// toolwindows/LightBindings.h).
-
-struct LightIds {
-    int firstButton, enabled, shadow, relative, x, horizontal, vertical, distance;
-    int colour, specularColour, intensity, specular, ambient, diffuse, shiny, reflection;
-};
-const LightIds kAttractorLights = {2443, 2451, 2452, 2480, 2459, 2474, 2476, 2478,
-                                   2455, 2458, 2453, 2456, 2462, 2463, 2464, 2465};
-
-void ShowLights(const LightBlock& lights, int selected, const LightIds& ids)
-{
-    for (int i = 0; i < 8; i++) {
-        PControl* button = FindToolControl(ids.firstButton + i);
-        if (button == nullptr || button->typeId != CT_BITMAPBUTTON)
-            continue;
-        static_cast<PBitmapButton*>(button)->SetImage(lights.enabled[i] ? LIGHT_ON_BITMAP : LIGHT_OFF_BITMAP);
-        SendMessageA(button->hwnd, BM_SETSTATE, i == selected, 0);
-    }
-    const double* p = lights.position[selected];
-    Check(ids.enabled, lights.enabled[selected] != 0);
-    Check(ids.shadow, lights.shadow[selected] != 0);
-    Check(ids.relative, lights.relative[selected] != 0);
-    for (int i = 0; i < 3; i++)
-        Number(ids.x + i, p[i]);
-    ShowLightDirection(p, ids.x, ids.horizontal, ids.vertical, false);
-    Number(ids.distance, 100);
-    Swatch(ids.colour, lights.colour[selected]);
-    Swatch(ids.specularColour, lights.specular[selected]);
-    Number(ids.intensity, lights.intensity[selected]);
-    Number(ids.specular, lights.specularStrength[selected]);
-    Number(ids.ambient, lights.ambient[selected]);
-    Number(ids.diffuse, lights.diffuse[selected]);
-    Number(ids.shiny, lights.shiny[selected]);
-    Number(ids.reflection, lights.reflection[selected]);
-}
-
 // The observer sliders rest at their neutral places: they move the
 // camera relative to where it is.
 void ResetObserverSliders(PControl* horizontal, PControl* vertical, PControl* rotation, PControl* distance)
@@ -211,12 +129,6 @@ void ResetObserverSliders(PControl* horizontal, PControl* vertical, PControl* ro
     }
     ShowNumberIn(distance, 100);
     ShowSliderLabelsIn(distance, "50%", "100%", "150%");
-}
-
-void ResetObserverSliders(int horizontal, int vertical, int rotation, int distance)
-{
-    ResetObserverSliders(FindToolControl(horizontal), FindToolControl(vertical), FindToolControl(rotation),
-                         FindToolControl(distance));
 }
 
 // A button a folder may lock, where it exists.
@@ -318,7 +230,7 @@ void AttractorTab(Fractal* f, int n)
         ResetAttractorObserverSliders();
         break;
     case 2:
-        ShowLights(a->lights, g_AttractorSelectedLight, kAttractorLights);
+        ShowLightExtras(f);
         break;
     case 3:
         ReloadFormulaSlot(f, nullptr, 1);

@@ -1,8 +1,8 @@
 // Adjust fits the quaternion's clipping planes around the depths the last
 // picture found (nothing without two different depths); a light's Relative
-// box converts the selected light's position between world and camera
-// coordinates and back, and a box that already says what the light is
-// changes and records nothing.
+// switch (a bound row of both light pages) converts the selected light's
+// position between world and camera coordinates and back, and a switch that
+// already says what the light is changes and records nothing.
 #include <math.h>
 
 #include "document/FractalTask.h"
@@ -13,7 +13,6 @@
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/EntryChanged.h"
-#include "ui/controls/CheckBox.h"
 
 namespace {
 
@@ -73,26 +72,23 @@ TEST_F(ClippingLightButtons, RelativeLightsKeepTheirPlaceInTheWorld)
         else
             AttractorWorldToCamera(TypeParameters<AttractorParameters>(f), world, camera);
 
-        PCheckBox* box = Box(c.id, true);
-        ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        EditBound(c.id, Checked(true));
         EXPECT_EQ(1, lights.relative[2]) << c.id;
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(camera[k], lights.position[2][k], 1e-9) << c.id;
         EXPECT_EQ("Light Relative", LastUndo(f)) << c.id;
         EXPECT_TRUE(Sent(f, FTC_RECOLOUR)) << c.id;
 
-        // Pressed again with the box unchanged: no second conversion.
-        ASSERT_TRUE(HandleButtonRequest(c.id));
+        // Reported on again: no second conversion.
+        EditBound(c.id, Checked(true));
         EXPECT_NEAR(camera[0], lights.position[2][0], 1e-9) << c.id;
         EXPECT_EQ(2, f->undoSteps.Count()) << c.id;
 
-        box->SetCheck(false);
-        ASSERT_TRUE(HandleButtonRequest(c.id));
+        EditBound(c.id, Checked(false));
         EXPECT_EQ(0, lights.relative[2]) << c.id;
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(world[k], lights.position[2][k], 1e-9) << c.id;
         *c.selected = saved;
-        controls.clear();
     }
 }
 

@@ -213,15 +213,16 @@ TEST_F(PageButtons, RadioPairsActOnlyOnAChangeAndLightButtonsSelect)
         EXPECT_TRUE(TakeRecordedCommands(f).empty()) << c.id;
     }
 
-    // The quaternion's light buttons are bound rows, the attractor's still
-    // buttons: each selects its own page's light.
+    // The light buttons of both pages share one hook: each selects its own
+    // page's light.
     g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
     EditBound(1306, Checked(true));
     EXPECT_EQ(2, g_QuaternionSelectedLight);
     EXPECT_EQ(0, g_AttractorSelectedLight);
     g_QuaternionSelectedLight = 0;
-    Make(FT_ATTRACTOR);
-    ASSERT_TRUE(HandleButtonRequest(2449));
+    Fractal* a = Make(FT_ATTRACTOR);
+    EditBound(2449, Checked(true));
+    EXPECT_EQ("start", LastUndo(a));
     EXPECT_EQ(0, g_QuaternionSelectedLight);
     EXPECT_EQ(6, g_AttractorSelectedLight);
     g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;

@@ -1,10 +1,10 @@
 // spxui edit over the rows of the quaternion's light page, as
 // test_spxui_edit_rows.cpp does for every family: the light model, the
 // selected light's switch, position, direction and colour sliders, its
-// shadow, and the ambient occlusion and fog fields. Catches a light row that
-// edits another light or field, a direction that no longer turns the
-// position (or a position that no longer shows the direction), and a radio
-// button or switch that stopped reaching its row.
+// shadow and relative switch, and the ambient occlusion and fog fields.
+// Catches a light row that edits another light or field, a direction that
+// no longer turns the position (or a position that no longer shows the
+// direction), and a radio button or switch that stopped reaching its row.
 #include <gtest/gtest.h>
 
 #include "tests/ui/SpxuiEditRows.h"
@@ -20,6 +20,7 @@ const EditCase kCases[] = {
     {"Parameters", 1323, "0.4", "Quaternion", "Light1Ambient: 0.25 -> 0.4", "Light Ambient", false},
     {"Parameters", 1344, "2", "Quaternion", "Light1Specular: 0.8 -> 2", "Light Specular Intensity", false, "\"2\""},
     {"Parameters", 1313, "1", "Quaternion", "Light1Shadow: 0 -> 1", "Shadow On/Off", false, "1"},
+    {"Parameters", 1333, "1", "Quaternion", "Light1_z: -1000 -> -997\nLight1Relative: 0 -> 1", "Light Relative", false, "1"},
     {"Parameters", 1367, "20", "Quaternion", "AOSamples: 50 -> 20", "AO Samples", false, "\"20\""},
     {"Parameters", 1385, "2", "Quaternion", "FogFront: 0.5 -> 2", "Fog Front", false, "\"2\""},
     {"Parameters", 1392, "click", "Quaternion", "FogAutoAdjust: 1 -> 0", "Fog: Adjust Settings", false, "0"},

@@ -620,6 +620,7 @@ BIND(QuaternionLightPanel, selectLight6, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_
 BIND(QuaternionLightPanel, selectLight7, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LightButton), NO_SETTING, NO_LABEL, 6)
 BIND(QuaternionLightPanel, selectLight8, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LightButton), NO_SETTING, NO_LABEL, 7)
 BIND(QuaternionLightPanel, lightEnabled, BV_BYTE_CHECK, LIGHT(enabled), "Light On/Off", EC_RECOLOUR_IF_CHANGED, 0, HOOK(ShowPageAgain), NO_SETTING)
+BIND(QuaternionLightPanel, relative, BV_BYTE_CHECK, LIGHT(relative), "Light Relative", EC_RECOLOUR_IF_CHANGED, 0, HOOK(RelativeLight), NO_SETTING)
 BIND(QuaternionLightPanel, posX, BV_DOUBLE, LIGHT_AXIS(0), "Light Position", EC_LIVE_RECOLOUR, 0, HOOK(LightPosition), NO_SETTING)
 BIND(QuaternionLightPanel, posY, BV_DOUBLE, LIGHT_AXIS(1), "Light Position", EC_LIVE_RECOLOUR, 0, HOOK(LightPosition), NO_SETTING)
 BIND(QuaternionLightPanel, posZ, BV_DOUBLE, LIGHT_AXIS(2), "Light Position", EC_LIVE_RECOLOUR, 0, HOOK(LightPosition), NO_SETTING)
