@@ -1,6 +1,6 @@
 // The entry rows of the attractor parameter page (window 2400) that the
-// colour chooser and the light tab edit: the solid and background colour
-// and the selected light's values. The page's other controls are bound
+// light tab edits: the selected light's values (its colours from the
+// colour chooser). The page's other controls are bound
 // rows (AttractorBindings.cpp).
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
@@ -16,8 +16,6 @@ namespace {
 enum { LIGHT_X = 2459, LIGHT_HORIZONTAL = 2474, LIGHT_VERTICAL = 2476 };
 
 const EntryRow kRows[] = {
-    {2433, EV_COLOUR, AT(SolidColor), "Solid Color", EC_RECOLOUR_IF_CHANGED, 0, 0},
-    {2434, EV_COLOUR, AT(BackgroundColor), "Background Color", EC_RECOLOUR_IF_CHANGED, 0, 0},
     {2455, EV_COLOUR, ATLIGHT(lights.colour), "Light Color", EC_RECOLOUR_IF_CHANGED, 0, 0},
     {2458, EV_COLOUR, ATLIGHT(lights.specular), "Light Specular", EC_RECOLOUR_IF_CHANGED, 0, 0},
     {2453, EV_DOUBLE, ATLIGHT(lights.intensity), "Light Intensity", EC_LIVE_RECOLOUR, 0, 0},

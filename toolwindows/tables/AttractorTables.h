@@ -365,3 +365,5 @@ BIND(AttractorColoring, accel, BV_TYPED_NUMBER, AT(Accel), "Acceleration", EC_IN
 BIND(AttractorColoring, offset, BV_TYPED_NUMBER, AT(Offset), "Gradient Offset", EC_RECORD_THEN_CALCULATE, 0, HOOK(Offset), NO_SETTING, "Offset")
 BIND(AttractorColoring, wrapAround, BV_CHECK, AT(WrapAround), "Wrap palette", EC_RECORD_THEN_CALCULATE, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
 BIND(AttractorColoring, smooth, BV_TYPED_NUMBER, AT(Smooth), "Smooth", EC_INSIDE_COLOURING, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorColoring, solidColor, BV_SWATCH, AT(SolidColor), "Solid Color", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(AttractorColoring, background, BV_SWATCH, AT(BackgroundColor), "Background Color", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
