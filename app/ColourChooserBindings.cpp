@@ -1,12 +1,14 @@
 // The colour chooser popup's bindings: who opens it, where its changes go
-// (the asking control's entry change, whose handler stores the colour with
-// that control's undo step) and how the swatches show colours.
+// (the swatch's bound row, else the asking control's entry change; either
+// stores the colour with that control's undo step) and how the swatches
+// show colours.
 #include "app/ColourChooserBindings.h"
 
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "toolwindows/ColourButtons.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaSlots.h"
@@ -27,23 +29,21 @@ void BindColourChooser()
 {
     g_ColourButtonHooks.openChooser = [](Fractal* f, const char* title, int id, const uint8_t rgb[3]) {
         PControl* button = id != kGradientSwatch ? FindToolControl(id) : nullptr;
-        g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr);
+        g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr, button);
     };
     g_FormulaColourPopup.open = [](int id, const double colour[4]) {
         g_ColorChoosePopup.Open(CurrentFractal(), "Choose a Color",
                                 id, colour, nullptr);
     };
     g_FormulaColourPopup.colour = [](double colour[4]) { return g_ColorChoosePopup.GetColour(colour); };
-    g_UiHandlers.ColorChosen = [](void* target, int controlId, int commit) {
-        UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0);
-    };
-    g_EntryWindowHooks.chooserColour = [](double rgb[3]) {
-        double rgba[4];
-        if (!g_ColorChoosePopup.GetColour(rgba))
-            return false;
-        for (int i = 0; i < 3; i++)
-            rgb[i] = rgba[i];
-        return true;
+    // A bound swatch takes the colour through the binder; the palette
+    // editor's swatch and the formula colours through their entry change.
+    g_UiHandlers.ColorChosen = [](void* target, PControl* swatch, int controlId, const double rgba[4], int commit) {
+        EntryValue value;
+        value.source = REPORTED_COLOUR;
+        value.rgba = rgba;
+        if (!EditBoundControl(swatch, value, commit, 0))
+            UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0, &value);
     };
     g_EntryWindowHooks.chooserField = [](int id) { g_ColorChoosePopup.FieldChanged(id); };
     g_EntryWindowHooks.showSwatch = [](int id, const uint8_t rgb[3]) {

@@ -95,6 +95,15 @@ bool Store(const ControlBinding& b, void* field, const EntryValue& value)
             return false;
         *static_cast<BigNumber*>(field) = BigNumber(value.text);
         return true;
+    case BV_SWATCH:
+        // The chooser's colour + 0.5, truncated, kept inside the byte.
+        if (value.source != REPORTED_COLOUR || value.rgba == nullptr)
+            return false;
+        for (int i = 0; i < 3; i++) {
+            const double v = value.rgba[i] + 0.5;
+            static_cast<uint8_t*>(field)[i] = (uint8_t)(v < 0 ? 0 : v >= 255 ? 255 : (int)v);
+        }
+        return true;
     case BV_RADIO:
         // A radio that goes off leaves the field to the one that went on.
         if (NumberOf(value, &number) && number == 0)
@@ -160,6 +169,10 @@ void EditBinding(Fractal* f, const ControlBinding& b, const EntryValue& value, i
     MarkReloads(f, b.flags);
     if (b.flags & EF_CURVE_RANGE)
         ShowHeightCurve(f);
+    // A colour being dragged in the chooser shows on its swatch only; its
+    // release records it.
+    if (b.value == BV_SWATCH && !record)
+        return;
     CommitEntry(f, b.commit, EditLabel(b, value), record, recordOnly);
 }
 
@@ -170,7 +183,11 @@ bool EditBoundControl(PControl* control, const EntryValue& value, int record, in
         return false;
     const int id = control->controlId;
     Fractal* fractal = CurrentFractal();
-    DWORD code = Guarded([&] { EditBinding(fractal, *binding, value, record, recordOnly); });
+    DWORD code = Guarded([&] {
+        EditBinding(fractal, *binding, value, record, recordOnly);
+        if (binding->value == BV_SWATCH)
+            ShowBinding(fractal, *binding, control);
+    });
     if (code != 0) {
         char text[200];
         snprintf(text, sizeof text, "Edit ID:%d Fractal:%s", id,

@@ -26,7 +26,7 @@ enum BoundValue {
     BV_TYPED_NUMBER,  // double: a number typed or chosen in a combo box's text
     BV_NAME,          // char[64]: the text, at most 63 characters
     BV_SWATCH,        // three bytes shown on a colour selector; the colour
-                      // chooser edits them (through their entry rows)
+                      // chooser reports them (a live one is shown only)
     BV_PRESS,         // a push button: its press is the edit, its hook acts
     BV_RADIO,         // int32: a radio button stores its choice when pressed
                       // and is checked while the field holds it

@@ -27,8 +27,7 @@ int g_AttractorSelectedLight = 0;
 namespace {
 
 const EntryFamily* const kFamilies[] = {
-    &g_DimsEntries,       &g_EscapeTimeEntries,
-    &g_QuaternionEntries, &g_AttractorEntries, &g_OtherWindowEntries,
+    &g_OtherWindowEntries,
 };
 
 bool Serves(const EntryFamily* family, int fractalType)
@@ -41,13 +40,13 @@ const double kDegrees = 57.29577951308232;
 // Text fields and combo texts are read with room for any name or number.
 enum { ENTRY_TEXT_SIZE = 1001 };
 
-// Colour pattern: the chooser's colour + 0.5, truncated, into three bytes
-// and onto the control's swatch.
-bool StoreColour(const EntryRow& row, uint8_t* target)
+// Colour pattern: the colour the chooser reported + 0.5, truncated, into
+// three bytes and onto the control's swatch.
+bool StoreColour(const EntryRow& row, uint8_t* target, const EntryValue* reported)
 {
-    double rgb[3];
-    if (!g_EntryWindowHooks.chooserColour(rgb))
+    if (reported == NULL || reported->source != REPORTED_COLOUR || reported->rgba == NULL)
         return false;
+    const double* rgb = reported->rgba;
     for (int i = 0; i < 3; i++) {
         double v = rgb[i] + 0.5;
         target[i] = (uint8_t)(v < 0 ? 0 : v >= 255 ? 255 : (int)v);
@@ -212,7 +211,7 @@ bool ApplyEntryRow(Fractal* f, const EntryRow& row, int record, int recordOnly, 
         StoreName(static_cast<char*>(field), text);
         break;
     case EV_COLOUR:
-        if (!StoreColour(row, static_cast<uint8_t*>(field)))
+        if (!StoreColour(row, static_cast<uint8_t*>(field), reported))
             return false;
         break;
     case EV_CORNER:

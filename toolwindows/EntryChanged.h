@@ -95,10 +95,6 @@ struct EntryFamily {
 };
 
 // The families (EntryRows*.cpp).
-extern const EntryFamily g_DimsEntries;
-extern const EntryFamily g_EscapeTimeEntries;
-extern const EntryFamily g_QuaternionEntries;
-extern const EntryFamily g_AttractorEntries;
 extern const EntryFamily g_OtherWindowEntries;
 
 // The body of UR_FractPic_EntryChanged for plain control ids.
@@ -144,9 +140,6 @@ extern int g_AttractorSelectedLight;
 // binds them (unbound in tests and tools they do nothing and answer 0,
 // null, false).
 #define ENTRY_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                           \
-    /* The colour chooser's current colour (red, green, blue 0..255); false */ \
-    /* when the chooser or its colour is missing. */                           \
-    REQUIRED(chooserColour, bool(double rgb[3]))                               \
     /* A colour swatch of the tool windows shows the colour. */                \
     REQUIRED(showSwatch, void(int id, const uint8_t rgb[3]))                   \
     /* The observer and light position view follows the 3D camera. */          \

@@ -30,16 +30,16 @@ Fractal* Base(Fractal* f)
 // The colour chosen for the palette editor's swatch goes to the knot
 // selected in the channel worked last. A colour still dragged in the
 // chooser is shown, recorded on release.
-bool PaletteSwatchEntry(Fractal* f, int id, int record)
+bool PaletteSwatchEntry(Fractal* f, int id, int record, const EntryValue* value)
 {
     if (id != 2015)
         return false;
     Palette& p = f->palette;
     PaletteEditorView* view = g_EntryWindowHooks.paletteView();
     CurveKnot* knot = p.selectedKnot[g_EntryWindowHooks.paletteChannel()];
-    double rgb[3];
-    if (knot == nullptr || !g_EntryWindowHooks.chooserColour(rgb))
+    if (knot == nullptr || value == nullptr || value->source != REPORTED_COLOUR || value->rgba == nullptr)
         return true;
+    const double* rgb = value->rgba;
     for (int c = 0; c < 3; c++)
         p.SetKnotComponent(view, c, CM_RGB, knot, rgb[c] < 0 ? 0 : rgb[c] > 255 ? 255 : rgb[c]);
     ShowPaletteEdited(f);
@@ -84,7 +84,7 @@ bool CommentEntry(Fractal* f, int id)
 
 bool Special(Fractal* f, int id, int record, int recordOnly, const EntryValue* value)
 {
-    if (PaletteSwatchEntry(f, id, record) || CommentEntry(f, id))
+    if (PaletteSwatchEntry(f, id, record, value) || CommentEntry(f, id))
         return true;
     if (id >= 1601 && id <= 1606) {
         g_EntryWindowHooks.chooserField(id);

@@ -219,6 +219,7 @@ void PColorChoosePopup::Open(void* callerData, const char* title, int id, const 
         chooser->Update(0);
         // Reports go out only once the chooser shows the caller's colour.
         chooser->target = callerData;
+        chooser->targetSwatch = NULL;
         chooser->targetId = id;
     }
 
@@ -234,10 +235,13 @@ void PColorChoosePopup::Open(void* callerData, const char* title, int id, const 
     window->Show(true);
 }
 
-void PColorChoosePopup::OpenRgb(void* callerData, const char* title, int id, const BYTE rgb[3], PFrameWindow* anchor)
+void PColorChoosePopup::OpenRgb(void* callerData, const char* title, int id, const BYTE rgb[3], PFrameWindow* anchor,
+                                PControl* swatch)
 {
     const double rgba[4] = {(double)rgb[0], (double)rgb[1], (double)rgb[2], 1.0};
     Open(callerData, title, id, rgba, anchor);
+    if (PColorChooser* chooser = Chooser())
+        chooser->targetSwatch = swatch;
 }
 
 PColorChooser* PColorChoosePopup::Chooser() const

@@ -12,6 +12,7 @@
 class AttractorTransformation;
 class Fractal;
 class PColorChooser;
+class PControl;
 class FormulaNode;
 class PFrameWindow;
 
@@ -33,9 +34,10 @@ public:
     // 0-255) beside the anchor window (formula-parameter controls: beside
     // the parameter window; 2015 without anchor: beside the control). The
     // chooser shows the colour and reports its changes to data under
-    // controlId.
+    // controlId; OpenRgb's with the swatch control it was opened for.
     void Open(void* data, const char* title, int controlId, const double colour[4], PFrameWindow* anchor);
-    void OpenRgb(void* data, const char* title, int controlId, const BYTE rgb[3], PFrameWindow* anchor);
+    void OpenRgb(void* data, const char* title, int controlId, const BYTE rgb[3], PFrameWindow* anchor,
+                 PControl* swatch);
     void Close();
     bool IsOpen() const { return window != nullptr; }
     // The chooser widget of the open popup (null while closed).

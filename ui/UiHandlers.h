@@ -26,11 +26,14 @@ class WindowDescriptor;
 // text (an exact decimal keeps all its digits there), a combo box's text.
 // A selection box reports the index chosen and its item's text.
 // Controls that report no value (kind REPORTED_NOTHING) are read by the handler.
-enum EntryValueSource { REPORTED_NOTHING, REPORTED_NUMBER, REPORTED_TEXT, REPORTED_CHOICE };
+enum EntryValueSource { REPORTED_NOTHING, REPORTED_NUMBER, REPORTED_TEXT, REPORTED_CHOICE, REPORTED_COLOUR };
 struct EntryValue {
     int source = REPORTED_NOTHING;
     double number = 0;
     const char* text = nullptr;
+    // The colour chooser's red, green, blue and opacity (0..255), with
+    // REPORTED_COLOUR.
+    const double* rgba = nullptr;
 };
 
 // Without the registry binding (a test or tool) every value reads as missing.
@@ -165,9 +168,10 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     REQUIRED(TimelineKeySelected, void(int controlId, NodeList* keys, Fractal* key))                                     \
     /* A tab control shows another page (the tab control object, its id). */                                             \
     REQUIRED(TabChanged, void(PControl* tabControl, int controlId, int index))                                           \
-    /* The colour chooser changed its colour: the entry-changed report to */                                             \
-    /* the target the chooser popup stored (commit 0 live, 1 final). */                                                  \
-    REQUIRED(ColorChosen, void(void* target, int controlId, int commit))                                                 \
+    /* The colour chooser changed its colour to rgba: the report to the */                                               \
+    /* target the chooser popup stored, with the swatch it was opened for */                                             \
+    /* (null: none) and its id (commit 0 live, 1 final). */                                                              \
+    REQUIRED(ColorChosen, void(void* target, PControl* swatch, int controlId, const double rgba[4], int commit))         \
     /* Tree views: an item activated (Enter, double click), the selection */                                             \
     /* changed to item (userAction: the user did it), a label edited, a */                                               \
     /* formula file expanded or collapsed. */                                                                            \

@@ -1,8 +1,8 @@
 // The colour chooser popup as the program binds it: a colour button (and
 // the gradient swatch) opens it on the colour it edits; a typed value field
-// or a drag in the wheel reaches that colour through the control's entry
-// change, with its undo step only once the change is final, and the
-// control's swatch shows the new colour.
+// or a drag in the wheel reaches that colour through the swatch's bound row
+// (the gradient swatch's entry change), with its undo step only once the
+// change is final, and the swatch shows the new colour.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +92,7 @@ TEST_F(ColourChooser, TypedValueReachesTheColourThatAsked)
         uint8_t* colour = c.colour(f);
         colour[0] = 10, colour[1] = 20, colour[2] = 30;
         PColorSelector swatch(window, window->hwnd, nullptr, c.id, 0, 0, 20, 20, 0);
+        swatch.row = BoundRowOfId(c.id);
 
         UR_ButtonClicked(c.id);
         ASSERT_TRUE(g_ColorChoosePopup.IsOpen()) << c.id;
@@ -124,6 +125,8 @@ TEST_F(ColourChooser, DragIsRecordedOnRelease)
 {
     Fractal* f = Make(FT_ESCAPETIME, 1);
     f->params3D->Backgroundred = f->params3D->Backgroundgreen = f->params3D->Backgroundblue = 100;
+    PColorSelector swatch(window, window->hwnd, nullptr, 434, 0, 0, 20, 20, 0);
+    swatch.row = BoundRowOfId(434);
     UR_ButtonClicked(434);
     PColorChooser* chooser = g_ColorChoosePopup.Chooser();
     ASSERT_NE(nullptr, chooser);
@@ -131,6 +134,7 @@ TEST_F(ColourChooser, DragIsRecordedOnRelease)
     chooser->rgba[0] = 50;
     chooser->Notify(0);
     EXPECT_EQ(50, f->params3D->Backgroundred);
+    EXPECT_EQ(50, swatch.red) << "the swatch follows the drag";
     EXPECT_EQ(steps, f->undoSteps.Count());
     chooser->Notify(1);
     EXPECT_EQ(steps + 1, f->undoSteps.Count());

@@ -114,15 +114,20 @@ protected:
         return false;
     }
 
-    // The binding of the table row with this id (the first one), null when
-    // no bound row has it.
-    static const ControlBinding* BindingOfId(int id)
+    // The first bound table row with this id, null when no bound row has it.
+    static const ControlDescriptor* BoundRowOfId(int id)
     {
         for (int i = 0; i < LayoutTableCount(); i++)
             for (const ControlDescriptor* row = LayoutTableAt(i)->table; row->type != 0; row++)
                 if (row->id == id && row->binding != nullptr)
-                    return row->binding;
+                    return row;
         return nullptr;
+    }
+    // The binding of that row.
+    static const ControlBinding* BindingOfId(int id)
+    {
+        const ControlDescriptor* row = BoundRowOfId(id);
+        return row != nullptr ? row->binding : nullptr;
     }
     // The edit of the bound control with this id, for the current fractal.
     static void EditBound(int id, const EntryValue& value, int record = 1, int recordOnly = 0)

@@ -106,6 +106,14 @@ TEST(ControlBinding, EachConversionStoresWhatItsFieldTakes)
     EXPECT_EQ('x', g_name.after[0]);
     EditBinding(nullptr, Setting(BV_SWATCH, SETTING(g_rgb)), Number(255), 1, 0);
     EXPECT_EQ(0, g_rgb[0] | g_rgb[1] | g_rgb[2]);
+    EntryValue chosen;
+    chosen.source = REPORTED_COLOUR;
+    const double rgb[3] = {1.5, 254.4, 512};
+    chosen.rgba = rgb;
+    EditBinding(nullptr, Setting(BV_SWATCH, SETTING(g_rgb)), chosen, 1, 0);
+    EXPECT_EQ(2, g_rgb[0]);
+    EXPECT_EQ(254, g_rgb[1]);
+    EXPECT_EQ(255, g_rgb[2]);
     // A radio button stores the choice it stands for, whatever it reports.
     ControlBinding radio = Setting(BV_RADIO, SETTING(g_whole));
     radio.choice = 3;

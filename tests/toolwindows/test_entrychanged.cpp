@@ -186,23 +186,32 @@ TEST_F(EntryChanged, SliderDragsShowEachStepAndRecordOnRelease)
 }
 
 // Colour components are bytes: the chooser's 255.6 rounds to 255, never to
-// 256 stored as 0; what lies outside 0..255 is kept at its end.
-TEST_F(EntryChanged, ColourComponentsStayInsideTheByteRange)
+// 256 stored as 0; what lies outside 0..255 is kept at its end. A colour
+// still being dragged is stored without an undo step; its release records
+// it under the swatch's label.
+TEST_F(EntryChanged, ChosenColoursStayInsideTheByteRangeAndRecordOnRelease)
 {
     Fractal* f = Make(FT_ESCAPETIME, 1);
-    const EntryWindowHooks saved = g_EntryWindowHooks;
-    g_EntryWindowHooks.chooserColour = [](double rgb[3]) {
-        rgb[0] = 255.6;
-        rgb[1] = 300;
-        rgb[2] = -2;
-        return true;
-    };
-    HandleEntryChanged(nullptr, 434, 1, 0);
-    g_EntryWindowHooks = saved;
+    const int steps = f->undoSteps.Count();
+    EntryValue colour;
+    colour.source = REPORTED_COLOUR;
+    const double dragged[3] = {10.4, 20.5, 30};
+    colour.rgba = dragged;
+    EditBound(434, colour, 0);
+    EXPECT_EQ(10, f->params3D->Backgroundred);
+    EXPECT_EQ(21, f->params3D->Backgroundgreen);
+    EXPECT_EQ(30, f->params3D->Backgroundblue);
+    EXPECT_EQ(steps, f->undoSteps.Count());
+    const double released[3] = {255.6, 300, -2};
+    colour.rgba = released;
+    EditBound(434, colour, 1);
     EXPECT_EQ(255, f->params3D->Backgroundred);
     EXPECT_EQ(255, f->params3D->Backgroundgreen);
     EXPECT_EQ(0, f->params3D->Backgroundblue);
     EXPECT_EQ("3D: Background Color", LastUndo(f));
+    // A number reported to a swatch is no colour: nothing is stored.
+    EditBound(434, Typed("7"), 1);
+    EXPECT_EQ(255, f->params3D->Backgroundred);
 }
 
 // A fractal type without the height-field view keeps a 3D value but

@@ -30,7 +30,9 @@ protected:
         saved = g_UiHandlers;
         g_reports.clear();
         g_clicks.clear();
-        g_UiHandlers.ColorChosen = [](void*, int, int commit) { g_reports.push_back(commit); };
+        g_UiHandlers.ColorChosen = [](void*, PControl*, int, const double*, int commit) {
+            g_reports.push_back(commit);
+        };
         g_UiHandlers.ButtonClicked = [](int id) { g_clicks.push_back(id); };
         window = new PFrameWindow("colours", 4243, WT_TOOL, false, false, 0, 0, 400, 300, false, false);
     }

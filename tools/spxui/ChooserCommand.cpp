@@ -75,7 +75,7 @@ int RunChooserCommand(int argc, char** argv)
     WidgetHost host;
     if (!host.Start("spxui chooser", width + 20, height + 20, show))
         return 1;
-    g_UiHandlers.ColorChosen = [](void*, int, int commit) {
+    g_UiHandlers.ColorChosen = [](void*, PControl*, int, const double*, int commit) {
         g_Reports++;
         g_LastCommit = commit;
     };

@@ -53,6 +53,9 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/TrackBar.h"
+#include "ui/PopupHolders.h"
+#include "ui/widgets/ColorChooser.h"
+#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/TabControl.h"
 
 namespace {
@@ -396,6 +399,31 @@ bool Act(HWND control, PControl* object, const Options& o)
         MoveThumb(track, last, TB_ENDTRACK);
         return true;
     }
+    if (IsClass(control, "vuzaz_colorselector")) {
+        // Clicked, it opens the chooser; the chooser is given the colour
+        // and reports it as a release of its mouse does.
+        double rgb[3];
+        char end;
+        if (sscanf(o.value, "%lf,%lf,%lf%c", &rgb[0], &rgb[1], &rgb[2], &end) != 3) {
+            fprintf(stderr, "spxui: a swatch takes R,G,B, not \"%s\"\n", o.value);
+            return false;
+        }
+        // The popup opens within the click; it is taken before any message
+        // that could move the activation and close it again.
+        SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        PColorChooser* chooser = g_ColorChoosePopup.Chooser();
+        if (chooser == nullptr) {
+            fprintf(stderr, "spxui: \"%s\" opened no colour chooser\n", o.control);
+            return false;
+        }
+        for (int i = 0; i < 3; i++)
+            chooser->rgba[i] = rgb[i];
+        chooser->Update(0);
+        chooser->Notify(1);
+        g_ColorChoosePopup.Close();
+        Pump();
+        return true;
+    }
     if (IsClass(control, "ComboBox")) {
         int item = (int)SendMessageA(control, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)o.value);
         if (item >= 0) {
@@ -529,6 +557,11 @@ void PrintShown(const FoundRow& found, PFrameWindow* window, int controlId)
     HWND hwnd = object != nullptr ? object->hwnd : NULL;
     if (hwnd == NULL) {
         printf("shown=none\n");
+        return;
+    }
+    if (IsClass(hwnd, "vuzaz_colorselector")) {
+        const PColorSelector* swatch = static_cast<const PColorSelector*>(object);
+        printf("shown=%d,%d,%d\n", swatch->red, swatch->green, swatch->blue);
         return;
     }
     if (IsClass(hwnd, "Button")) {

@@ -220,8 +220,7 @@ END_TABLE(EscapeTimeOutside)
 // What the controls edit, by table and row name: the conversion, the field,
 // the undo label, the commit, its flags, the row's own hook, the registry
 // name of a setting and the label of a value chosen from a box's list. The
-// colour chooser stores the solid colours (EntryRowsEscapeTime.cpp); their
-// lines show them.
+// solid colours' swatches take the colour the chooser reports.
 BIND(EscapeTimeArea, topLeftReal, BV_DECIMAL, ET(TopLeftR), "Area: Top-Left Real", EC_AREA_IF_CHANGED, 0, HOOK(Corner), NO_SETTING)
 BIND(EscapeTimeArea, topLeftImag, BV_DECIMAL, ET(TopLeftI), "Area: Top-Left Imag", EC_AREA_IF_CHANGED, 0, HOOK(Corner), NO_SETTING)
 BIND(EscapeTimeArea, bottomRightReal, BV_DECIMAL, ET(BottomRightR), "Area: Bottom-Right Real", EC_AREA_IF_CHANGED, 0, HOOK(Corner), NO_SETTING)

@@ -571,8 +571,8 @@ END_TABLE(QuaternionColoring)
 // What the controls edit, by table and row name: the conversion, the field,
 // the undo label, the commit, its flags, the row's own hook, the registry
 // name of a setting, the label of a value chosen from a box's list and the
-// choice of a radio or light button. The colours come from the colour
-// chooser (EntryRowsQuaternion.cpp); the light rows edit the selected light
+// choice of a radio or light button. A swatch takes the colour the
+// chooser reports for it; the light rows edit the selected light
 // (toolwindows/LightBindings.h).
 BIND(QuaternionParameter, normal0, BV_DOUBLE, Q(Normal_r), "Normal Vector", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionParameter, normal1, BV_DOUBLE, Q(Normal_i), "Normal Vector", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
@@ -630,9 +630,9 @@ BIND(QuaternionSettingsColorPanel, lightSaturation, BV_DOUBLE, LIGHT(intensity),
 BIND(QuaternionSettingsColorPanel, specularSaturation, BV_DOUBLE, LIGHT(specularStrength), "Light Specular Intensity", EC_LIVE_RECOLOUR, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionSettingsColorPanel, specularLuminance, BV_DOUBLE, LIGHT(specularStrength), "Light Specular Intensity", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionSettingsColorPanel, colorIntensity, BV_DOUBLE, LIGHT(intensity), "Light Intensity", EC_LIVE_RECOLOUR, 0, NO_HOOK, NO_SETTING)
-BIND(QuaternionSettingsColorPanel, diffuseColor, BV_SWATCH, LIGHT(colour), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(QuaternionSettingsColorPanel, diffuseColor, BV_SWATCH, LIGHT(colour), "Light Color", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionSettingsColorPanel, specularIntensity, BV_DOUBLE, LIGHT(specularStrength), "Light Specular Intensity", EC_LIVE_RECOLOUR, 0, NO_HOOK, NO_SETTING)
-BIND(QuaternionSettingsColorPanel, specularColor, BV_SWATCH, LIGHT(specular), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(QuaternionSettingsColorPanel, specularColor, BV_SWATCH, LIGHT(specular), "Light Specular", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionSettingsColorPanel, ambient, BV_DOUBLE, LIGHT(ambient), "Light Ambient", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionSettingsColorPanel, diffuse, BV_DOUBLE, LIGHT(diffuse), "Light Diffuse", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionSettingsColorPanel, shiny, BV_DOUBLE, LIGHT(shiny), "Light Shiny", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
@@ -656,7 +656,7 @@ BIND(QuaternionFogPanel, density, BV_DOUBLE, Q(FogDensity), "Fog Density", EC_RE
 BIND(QuaternionFogPanel, linear, BV_DOUBLE, Q(FogLinear), "Fog Linear", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionFogPanel, square, BV_DOUBLE, Q(FogSquare), "Fog Square", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionFogPanel, exp, BV_DOUBLE, Q(FogExp), "Fog Exp", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
-BIND(QuaternionFogPanel, fogColor, BV_SWATCH, Q(FogRed), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(QuaternionFogPanel, fogColor, BV_SWATCH, Q(FogRed), "Fog Color", EC_RECOLOUR_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionFogPanel, fogManual, BV_RADIO, Q(FogAutoAdjust), "Fog: Adjust Settings", EC_RECOLOUR_IF_CHANGED, 0, HOOK(MeasuredChoice), NO_SETTING, NO_LABEL, 0)
 BIND(QuaternionFogPanel, fogAutomatic, BV_RADIO, Q(FogAutoAdjust), "Fog: Auto Adjust On/Off", EC_RECOLOUR_IF_CHANGED, 0, HOOK(MeasuredChoice), NO_SETTING, NO_LABEL, 1)
 BIND(QuaternionFormula, iteration, BV_INT, Q(MaxIter), "Max. Iterations", EC_LIVE_RECALCULATE, 0, NO_HOOK, NO_SETTING)
@@ -667,6 +667,6 @@ BIND(QuaternionColoring, speed, BV_TYPED_NUMBER, Q(Density), "Density", EC_RECOR
 BIND(QuaternionColoring, accel, BV_TYPED_NUMBER, Q(Accel), "Acceleration", EC_RECORD_THEN_RECALCULATE, 0, HOOK(ColouringValue), NO_SETTING)
 BIND(QuaternionColoring, offset, BV_TYPED_NUMBER, Q(Offset), "Gradient Offset", EC_RECORD_THEN_RECALCULATE, 0, HOOK(ColouringValue), NO_SETTING, "Offset")
 BIND(QuaternionColoring, wrapAround, BV_CHECK, Q(WrapAround), "Wrap palette", EC_RECORD_THEN_RECALCULATE, EF_FIXED_IN_ANIMATION, NO_HOOK, NO_SETTING)
-BIND(QuaternionColoring, solidColor, BV_SWATCH, Q(SolidColor), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
-BIND(QuaternionColoring, background, BV_SWATCH, Q(BackgroundColor), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
+BIND(QuaternionColoring, solidColor, BV_SWATCH, Q(SolidColor), "Solid Color", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
+BIND(QuaternionColoring, background, BV_SWATCH, Q(BackgroundColor), "Background Color", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionColoring, smooth, BV_TYPED_NUMBER, Q(Smooth), "Smooth", EC_RECORD_THEN_RECALCULATE, 0, HOOK(ColouringValue), NO_SETTING)

@@ -23,7 +23,7 @@ PColorChooser::PColorChooser(PFrameWindow* ownerWindow, HWND parent, int id, int
       lightMarkerY(-100), alphaMarkerX(-100), alphaMarkerY(-100), withOpacity(opacity), dragState(0), centreX(0),
       centreY(0), radius(0), focusPart(CHOOSER_WHEEL), dc(NULL), cursor(NULL), pressX(0), pressY(0), grabX(0),
       grabY(0), wheelLeft(0), wheelTop(0), size(0), lightLeft(0), lightTop(0), opacityLeft(0), opacityTop(0),
-      target(NULL), targetId(0), showValues(NULL)
+      target(NULL), targetSwatch(NULL), targetId(0), showValues(NULL)
 {
     memset(swatch, 0, sizeof swatch);
     if (withOpacity)
@@ -49,7 +49,7 @@ PColorChooser::~PColorChooser()
 void PColorChooser::Notify(int commit)
 {
     if (target != NULL)
-        g_UiHandlers.ColorChosen(target, targetId, commit);
+        g_UiHandlers.ColorChosen(target, targetSwatch, targetId, rgba, commit);
 }
 
 bool PColorChooser::InsideWheel(double x, double y) const

@@ -78,9 +78,11 @@ public:
     // 24-bit bottom-up pixels (blue, green, red).
     std::vector<unsigned char> baseWheel, shownWheel, lightnessBar, opacityBar;
 
-    // What the popup stores when it opens: the receiver of the reports and
-    // its control id; and the popup's value fields, refreshed on changes.
+    // What the popup stores when it opens: the receiver of the reports, the
+    // swatch it edits (null: none) and its control id; and the popup's
+    // value fields, refreshed on changes.
     void* target;
+    PControl* targetSwatch;
     int targetId;
     void (*showValues)(PColorChooser* chooser);
 };
