@@ -1,41 +1,22 @@
-// The colour chooser popup's bindings: who opens it, where its changes go
-// (the swatch's bound row, else the asking control's entry change; either
-// stores the colour with that control's undo step) and how the swatches
-// show colours.
+// The colour chooser popup's bindings: where its changes go (the swatch's
+// bound row, else the asking control's entry change; either stores the
+// colour with that control's undo step) and how the swatches show colours.
 #include "app/ColourChooserBindings.h"
 
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
-#include "toolwindows/ColourButtons.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
-#include "toolwindows/FormulaSlots.h"
 #include "toolwindows/RequestRouting.h"
 #include "ui/Control.h"
 #include "ui/PopupHolders.h"
 #include "ui/UiHandlers.h"
 #include "ui/widgets/ColorSelector.h"
 
-namespace {
-
-// The gradient's lone swatch: the popup goes beside the swatch itself.
-const int kGradientSwatch = 2015;
-
-}  // namespace
-
 void BindColourChooser()
 {
-    g_ColourButtonHooks.openChooser = [](Fractal* f, const char* title, int id, const uint8_t rgb[3]) {
-        PControl* button = id != kGradientSwatch ? FindToolControl(id) : nullptr;
-        g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr, button);
-    };
-    g_FormulaColourPopup.open = [](int id, const double colour[4]) {
-        g_ColorChoosePopup.Open(CurrentFractal(), "Choose a Color",
-                                id, colour, nullptr);
-    };
-    g_FormulaColourPopup.colour = [](double colour[4]) { return g_ColorChoosePopup.GetColour(colour); };
     // A bound swatch takes the colour through the binder; the palette
     // editor's swatch and the formula colours through their entry change.
     g_UiHandlers.ColorChosen = [](void* target, PControl* swatch, int controlId, const double rgba[4], int commit) {

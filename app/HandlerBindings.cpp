@@ -200,27 +200,15 @@ void BindEditingHandlers()
                                             const char* fileName) {
         ShowFormulaHelp(holder != NULL ? holder->compiler : NULL, kind, entryName, fileName);
     };
-    g_FormulaSlotHooks.focusMainFrame = [] {
-        if (HWND main = MainFrameWindow())
-            SetFocus(main);
-    };
 }
 
 // The Fractal Formulas window: its editors show what the formula files
-// hold, its buttons compile through the formula-tree glue, and it empties its trees before it
-// closes (after the clean-up other windows bound there).
+// hold and its buttons compile through the formula-tree glue.
 void BindFormulaWindows()
 {
     g_FormulaEditorSetText = &SetCompilerEditorText;
     g_CompilerWindowHooks.compile = &CompileFormulaTreeEntry;
     g_CompilerWindowHooks.forget = &ForgetFormulaTreeEntry;
-    static void (*s_OtherBeforeClose)(int) = g_ToolWindowHooks.beforeClose.Get();
-    g_ToolWindowHooks.beforeClose = [](int id) {
-        if (s_OtherBeforeClose != NULL)
-            s_OtherBeforeClose(id);
-        if (id == WID_COMPILER)
-            ReleaseCompilerWindowTrees();
-    };
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_COMPILER))
         row->refresh = &RefreshCompilerWindow;
     BindFormulaEditorWindows();
@@ -332,21 +320,9 @@ void BindToolWindowHandlers()
     g_UiHandlers.IsToolWindowOpen = &IsToolWindowOpen;
     g_UiHandlers.OpenToolWindow = &OpenToolWindow;
     g_UiHandlers.CloseToolWindow = &CloseToolWindow;
-    g_UiHandlers.CreateToolWindowById = [](int id) -> PFrameWindow* {
-        ToolWindowEntry* entry = FindToolWindowEntry(id);
-        if (entry == NULL || entry->controlTable == NULL)
-            return NULL;
-        CreateToolWindow(entry->definition, entry->controlTable, NULL, NULL);
-        return *entry->definition->slot;
-    };
-    g_UiHandlers.DestroyToolWindowById = [](int id) {
-        if (ToolWindowEntry* entry = FindToolWindowEntry(id))
-            DestroyToolWindow(entry->definition, entry->controlTable, true);
-    };
-    g_UiHandlers.ControlTableOfWindow = [](int id) -> ControlDescriptor* {
-        ToolWindowEntry* entry = FindToolWindowEntry(id);
-        return entry != NULL ? const_cast<ControlDescriptor*>(entry->controlTable) : NULL;
-    };
+    g_UiHandlers.CreateToolWindowById = &CreateToolWindowById;
+    g_UiHandlers.DestroyToolWindowById = &DestroyToolWindowById;
+    g_UiHandlers.ControlTableOfWindow = &ControlTableOfToolWindow;
     g_UiHandlers.LayoutToolWindow = &LayoutToolWindow;
     g_UiHandlers.ToolWindowRow = [](int index, PFrameWindow** window, const ControlDescriptor** table) {
         if (index < 0 || index >= TOOL_WINDOW_COUNT)

@@ -2,6 +2,8 @@
 // that they edit; the light buttons on the selected light's colour.
 #include "toolwindows/ColourButtons.h"
 
+#include <stdint.h>
+
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
@@ -10,10 +12,11 @@
 #include "document/TypeParameters.h"
 #include "compiler/CompileHost.h"
 #include "document/Selection.h"
+#include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "document/Parameters3D.h"
-
-SEAM_GLOBAL(ColourButtonHooks, g_ColourButtonHooks);
+#include "ui/Control.h"
+#include "ui/PopupHolders.h"
 
 namespace {
 
@@ -75,7 +78,11 @@ bool HandleColourButton(int id)
         return false;
     Fractal* f = CurrentFractal();
     const uint8_t* rgb = f != nullptr ? ColourOf(f, id) : nullptr;
-    if (rgb != nullptr)
-        g_ColourButtonHooks.openChooser(f, title, id, rgb);
+    if (rgb == nullptr)
+        return true;
+    // The chooser goes beside the button's window and shows its colour on
+    // the button while it changes.
+    PControl* button = FindToolControl(id);
+    g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr, button);
     return true;
 }

@@ -27,6 +27,8 @@
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
 #include "ui/Control.h"
+#include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/NumberEdit.h"
 
@@ -55,7 +57,9 @@ const FormulaSymbol* Compiled(FormulaHolder* holder, const char* name)
 
 void StartOrEndPick(FormulaSlotControls* row, FormulaSymbol* s, Fractal* f)
 {
-    g_FormulaSlotHooks.focusMainFrame();
+    // The keys of a pick (Escape ends it) go to the main frame.
+    if (g_Toolkit.mainFrame != nullptr && g_Toolkit.mainFrame->hwnd != nullptr)
+        SetFocus(g_Toolkit.mainFrame->hwnd);
     PControl* button = row->controls[2];
     bool down = button != nullptr && SendMessageA(button->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
     if (down)

@@ -24,8 +24,6 @@ void HandleFormulaControl(int event, Fractal* fractal, int id, int record, int r
 #define FORMULA_SLOT_HOOKS_SLOTS(REQUIRED, OPTIONAL)                                                              \
     /* The formula's help pages (the formula's compiled help files); kind */                                      \
     /* is the library the formula comes from (formulas/FormulaKind.h). */                                         \
-    REQUIRED(showFormulaHelp, void(FormulaHolder* holder, int kind, const char* entryName, const char* fileName)) \
-    /* The main frame takes the keyboard focus (a pick starts). */                                                \
-    REQUIRED(focusMainFrame, void())
+    REQUIRED(showFormulaHelp, void(FormulaHolder* holder, int kind, const char* entryName, const char* fileName))
 SEAM_TABLE(FormulaSlotHooks, FORMULA_SLOT_HOOKS_SLOTS);
 extern FormulaSlotHooks g_FormulaSlotHooks;

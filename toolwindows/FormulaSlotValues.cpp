@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "compiler/FormulaSymbol.h"
+#include "document/Selection.h"
 #include "files/image/ImageRead.h"
 #include "foundation/Buffers.h"
 #include "foundation/FileUtil.h"
@@ -14,12 +15,11 @@
 #include "ui/Control.h"
 #include "ui/FileDialog.h"
 #include "ui/ImagePreviewDialog.h"
+#include "ui/PopupHolders.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/SectionHeader.h"
-
-SEAM_GLOBAL(FormulaColourPopup, g_FormulaColourPopup);
 
 namespace {
 
@@ -113,10 +113,10 @@ double ReadFormulaControlValue(FormulaSlotControls* row, int controlId, FormulaS
             double colour[4];
             for (int i = 0; i < 4; i++)
                 colour[i] = (int)((symbol != nullptr ? symbol->value[i] : row->values[i]) * 255);
-            g_FormulaColourPopup.open(row->firstId, colour);
+            g_ColorChoosePopup.Open(CurrentFractal(), "Choose a Color", row->firstId, colour, nullptr);
         } else if (colourOut != nullptr) {
             double chosen[4];
-            if (!g_FormulaColourPopup.colour(chosen))
+            if (!g_ColorChoosePopup.GetColour(chosen))
                 return NO_VALUE;
             for (int i = 0; i < 4; i++)
                 colourOut[i] = (double)(((int)(chosen[i] + 0.5)) & 0xFF);

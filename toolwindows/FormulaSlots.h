@@ -98,16 +98,6 @@ bool IsReadByProperties(const NodeList* symbolList, const NodeList* funcList, co
 double ReadFormulaControlValue(FormulaSlotControls* row, int controlId, FormulaSymbol* symbol, char* textOut,
                                int mode, double* colourOut);
 
-// The colour popup that colour rows open (under the row's first id) and
-// whose colour they take when it reports back; the application binds them
-// (unbound in tests and tools nothing opens and no colour comes back).
-#define FORMULA_COLOUR_POPUP_SLOTS(REQUIRED, OPTIONAL)                \
-    REQUIRED(open, void(int controlId, const double colour[4]))       \
-    /* The popup's colour (four values 0..255); false without one. */ \
-    REQUIRED(colour, bool(double colour[4]))
-SEAM_TABLE(FormulaColourPopup, FORMULA_COLOUR_POPUP_SLOTS);
-extern FormulaColourPopup g_FormulaColourPopup;
-
 // The slot page of a parameter window (tab page slot + 1 on the
 // escape-time page, + 3 quaternion, + 2 attractor), null while not built.
 PScrollPane* FindSlotPane(int fractalType, int slot);

@@ -5,8 +5,8 @@
 #include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
-#include "toolwindows/ColourButtons.h"
 #include "toolwindows/EntryChanged.h"
+#include "ui/PopupHolders.h"
 
 bool HandleGradientColourButton(int id)
 {
@@ -26,6 +26,7 @@ bool HandleGradientColourButton(int id)
         index += PALETTE_SIZE;
     const RGBQUAD& entry = palette.colorTable[index];
     const uint8_t rgb[3] = {entry.rgbRed, entry.rgbGreen, entry.rgbBlue};
-    g_ColourButtonHooks.openChooser(fractal, "Gradient Color", id, rgb);
+    // No anchor: the popup goes beside the swatch itself.
+    g_ColorChoosePopup.OpenRgb(fractal, "Gradient Color", id, rgb, nullptr, nullptr);
     return true;
 }

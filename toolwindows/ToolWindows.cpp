@@ -20,6 +20,7 @@
 #include "calc/colour/PaletteEditor.h"
 #include "foundation/HelpContext.h"
 #include "toolwindows/AlphaChannelContents.h"
+#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
@@ -428,8 +429,10 @@ int CloseToolWindow(int id, bool save)
         definition = descriptor->definition;
         table = descriptor->controlTable;
     }
-    if (id == WID_COMPILER || id == WID_PALEDIT || id == WID_ALPHAWIN)
-        g_ToolWindowHooks.beforeClose(id);
+    // The formula trees' nodes hold items of the window's trees: they let go
+    // of them (remembering each selection) before the trees are destroyed.
+    if (id == WID_COMPILER)
+        ReleaseCompilerWindowTrees();
     if (save) {
         if (descriptor != NULL)
             descriptor->SetOpened(0);
@@ -543,6 +546,27 @@ WindowDescriptor* DescriptorOfToolWindow(int id)
 {
     ToolWindowEntry* entry = FindToolWindowEntry(id);
     return entry != NULL ? entry->definition->descriptor : NULL;
+}
+
+PFrameWindow* CreateToolWindowById(int id)
+{
+    ToolWindowEntry* entry = FindToolWindowEntry(id);
+    if (entry == NULL || entry->controlTable == NULL)
+        return NULL;
+    CreateToolWindow(entry->definition, entry->controlTable, NULL, NULL);
+    return *entry->definition->slot;
+}
+
+void DestroyToolWindowById(int id)
+{
+    if (ToolWindowEntry* entry = FindToolWindowEntry(id))
+        DestroyToolWindow(entry->definition, entry->controlTable, true);
+}
+
+ControlDescriptor* ControlTableOfToolWindow(int id)
+{
+    ToolWindowEntry* entry = FindToolWindowEntry(id);
+    return entry != NULL ? const_cast<ControlDescriptor*>(entry->controlTable) : NULL;
 }
 
 void ReopenToolWindows()

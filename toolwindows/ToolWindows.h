@@ -105,6 +105,12 @@ void UpdateToolWindow(int id);
 bool IsToolWindowOpen(int id);
 // The placement record of id's row, null when none.
 WindowDescriptor* DescriptorOfToolWindow(int id);
+// A popup's window by id (the colour chooser's): made from its row's
+// control table, unplaced (null without a row or a table); destroyed with
+// its controls; the row's control table (null without a row).
+PFrameWindow* CreateToolWindowById(int id);
+void DestroyToolWindowById(int id);
+ControlDescriptor* ControlTableOfToolWindow(int id);
 
 // Start-up: opens every window whose placement says isOpened and whose
 // controls exist, trying each row once (a window that fails to open is not
@@ -132,8 +138,6 @@ void LayoutToolWindow(PFrameWindow* window, int width, int height);
 // Window-specific work the manager does not own; the application binds
 // the required ones (unbound in tests and tools they do nothing).
 #define TOOL_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                          \
-    /* Before 1800, 2000, 2030 close: the window's own clean-up. */          \
-    REQUIRED(beforeClose, void(int id))                                      \
     /* The Add Layer button's popup of the new-layer commands (screen */    \
     /* point of its top left corner). */                                     \
     REQUIRED(offerNewLayers, void(int x, int y))

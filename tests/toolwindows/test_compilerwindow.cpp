@@ -1,8 +1,9 @@
 // The Fractal Formulas window's buttons pressed through HandleButtonRequest
 // on a formula file of a temporary folder (Compile reaches the tree glue,
 // a new entry and a copy land in the file, a deletion only when confirmed
-// and then forgotten), the remembered paths its trees reselect, and the
-// Status page that shows the last compilation's figures whenever it opens.
+// and then forgotten), the remembered paths its trees reselect, the trees
+// let go of when the window closes, and the Status page that shows the
+// last compilation's figures whenever it opens.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include "tests/support/ScriptedBoxes.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/CompilerWindow.h"
+#include "toolwindows/ToolWindows.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 
 namespace {
@@ -182,12 +184,28 @@ BOOL CALLBACK LookAtStatusPage(HWND child, LPARAM parameter)
 }
 
 // The Status page is built when it opens: it shows the figures and rows
-// the last compilation of the shown kind left.
-TEST(CompilerStatusPage, ShowsTheKeptInformationWhenItOpens)
+// the last compilation of the shown kind left. Closing the window
+// remembers what the tree has selected and takes the tree's items from the
+// formula nodes, which outlive the tree.
+TEST(CompilerWindowOpen, ShowsTheKeptInformationAndReleasesTheTreeOnClose)
 {
     StartToolWindowEnvironment();
+    TempFolder folder;
+    WriteBytes(folder / "T.sfm", Crlf(kFile));
+    FormulaNode* root = new FormulaNode(FK_ITERATION, FNK_FOLDER);
+    root->nameText = _strdup(folder.Path().c_str());
+    root->SetName("Compiler");
+    FormulaRoot(FK_ITERATION)->Append(root);
+    FormulaNode* file = new FormulaNode(FK_ITERATION, FNK_FILE);
+    file->nameText = _strdup("T.sfm");
+    file->SetName("T.sfm");
+    root->InsertChild(file);
+    file->LoadEntries(nullptr);
+    FormulaNode* entry = Child(file, 0);
+    ASSERT_NE(nullptr, entry);
+
     ASSERT_EQ(2, OpenToolWindow(WID_COMPILER));
-    SelectCompilerTab(1);
+    SelectCompilerTab(FK_ITERATION);
     SelectCompilerSubTab(0);
     ShowCompilerInfo("3 / 1 / 0", "1", "2", "48 Bytes", {{"z", "complex", "2", "1"}, {"c", "real", "1", "0"}});
     SelectCompilerSubTab(1);
@@ -195,7 +213,18 @@ TEST(CompilerStatusPage, ShowsTheKeptInformationWhenItOpens)
     EnumChildWindows(CompilerWindow()->hwnd, &LookAtStatusPage, reinterpret_cast<LPARAM>(&found));
     EXPECT_EQ(2, found.rows);
     EXPECT_TRUE(found.figures);
+
+    TreeItemView* tree = g_FormulaTrees[FK_ITERATION];
+    ASSERT_NE(nullptr, tree);
+    ASSERT_EQ(entry, SelectFormulaByPath(tree, FormulaRoot(FK_ITERATION), "Compiler\\T.sfm\\Plain"));
+    ASSERT_NE(nullptr, entry->data) << "the entry has its item";
+    RememberCompilerSelection(CompilerTreeId(FK_ITERATION), root);
     CloseToolWindow(WID_COMPILER, false);
+    EXPECT_STREQ("Compiler\\T.sfm\\Plain one", RememberedCompilerPath(FK_ITERATION));
+    EXPECT_EQ(nullptr, g_FormulaTrees[FK_ITERATION]);
+    for (const FormulaNode* node : {root, file, entry})
+        EXPECT_EQ(nullptr, node->data) << node->name;
+    ClearFormulaTrees();
     EndToolWindowEnvironment();
 }
 

@@ -16,6 +16,7 @@
 #include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "tests/toolwindows/EditingFixture.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/FormulaCommands.h"
 #include "toolwindows/FormulaSlots.h"
@@ -33,6 +34,7 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/SectionHeader.h"
+#include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
 
 namespace {
@@ -403,36 +405,41 @@ TEST_F(FormulaSlots, ColourRowsShowASwatch)
     DeleteFormulaRow(row);
 }
 
-// A colour row takes the chooser's colour when it reports back, and keeps
-// its value when no chooser colour comes with the report (it stored black).
-TEST_F(FormulaSlots, ColourReportsStoreOnlyAChosenColour)
+// A click on a colour row opens the chooser popup on the row's colour
+// (0..255) under the row's first id; the row takes the chooser's colour
+// when it reports back, and keeps its value when no chooser colour comes
+// with the report (it stored black).
+TEST_F(FormulaSlots, ColourRowsOpenTheChooserAndStoreOnlyAChosenColour)
 {
+    ManagedPopups popups;
     Build(window->hwnd);
     FormulaSlotControls* row = Row("amount");
     row->kind = DT_COLOR;  // the stored symbol stands in for a colour's four values
     FormulaSymbol* colour = Stored("amount");
+    const double start[4] = {0.5, 0.25, 1, 0.75};
     for (int i = 0; i < 4; i++)
-        colour->value[i] = 0.5;
-    static double s_Chosen[4];
-    static bool s_Open;
-    g_FormulaColourPopup.colour = [](double out[4]) {
-        for (int i = 0; i < 4; i++)
-            out[i] = s_Chosen[i];
-        return s_Open;
-    };
-    s_Open = false;
+        colour->value[i] = start[i];
     FormulaSlotCommand(row, row->firstId, SLOT_ENTRY);
     for (int i = 0; i < 4; i++)
-        EXPECT_DOUBLE_EQ(0.5, colour->value[i]) << "no chooser: value " << i << " kept";
+        EXPECT_DOUBLE_EQ(start[i], colour->value[i]) << "no chooser: value " << i << " kept";
 
-    s_Open = true;
+    FormulaSlotCommand(row, row->firstId, SLOT_CLICK);
+    PColorChooser* chooser = g_ColorChoosePopup.Chooser();
+    ASSERT_NE(nullptr, chooser);
+    EXPECT_EQ(row->firstId, chooser->targetId);
+    const double shown[4] = {127, 63, 255, 191};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(shown[i], chooser->rgba[i]) << i;
+        EXPECT_DOUBLE_EQ(start[i], colour->value[i]) << "opening stores nothing: value " << i;
+    }
+
     const double chosen[4] = {255, 0, 127.6, 255};
-    memcpy(s_Chosen, chosen, sizeof s_Chosen);
+    for (int i = 0; i < 4; i++)
+        chooser->rgba[i] = chosen[i];
     FormulaSlotCommand(row, row->firstId, SLOT_ENTRY);
     const double expected[4] = {1, 0, 128 / 255.0, 1};
     for (int i = 0; i < 4; i++)
         EXPECT_DOUBLE_EQ(expected[i], colour->value[i]) << i;
-    g_FormulaColourPopup.colour = nullptr;
     row->kind = DT_REAL;
 }
 

@@ -1,10 +1,12 @@
-// The 3D window's and the pages' colour buttons open the chooser titled
-// for the colour they edit (the selected light's for light buttons); the
+// The 3D window's and the pages' colour buttons open the chooser popup
+// titled for the colour they edit and showing it (the selected light's for
+// light buttons); the
 // texture buttons store the chosen file under their label, start in the
 // current texture's folder and refuse a path that does not fit the name
 // field; Suggest makes the height curve under "3D: Transformation".
 #include <string.h>
 
+#include <memory>
 #include <string>
 
 #include "document/EscapetimeParameters.h"
@@ -12,19 +14,37 @@
 #include "document/TypeParameters.h"
 #include "foundation/MessageBox.h"
 #include "tests/toolwindows/EditingFixture.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/ButtonRequests.h"
-#include "toolwindows/ColourButtons.h"
 #include "toolwindows/EntryChanged.h"
 #include "ui/MessageBox.h"
+#include "ui/widgets/ColorChooser.h"
 #include "document/Parameters3D.h"
 
 namespace {
 
+// What the open chooser popup shows: its title, the control it reports
+// to and its colour (nothing while it is closed).
 struct Opened {
     std::string title;
     int id = 0;
-    const uint8_t* rgb = nullptr;
-} g_Opened;
+    int rgb[3] = {-1, -1, -1};
+};
+
+Opened OpenedChooser()
+{
+    Opened opened;
+    PColorChooser* chooser = g_ColorChoosePopup.Chooser();
+    if (chooser == nullptr)
+        return opened;
+    char title[64] = "";
+    GetWindowTextA(g_ColorChoosePopup.window->hwnd, title, sizeof title);
+    opened.title = title;
+    opened.id = chooser->targetId;
+    for (int i = 0; i < 3; i++)
+        opened.rgb[i] = (int)chooser->rgba[i];
+    return opened;
+}
 
 std::vector<std::string> g_Boxes;
 std::string g_Chosen;
@@ -42,12 +62,8 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
-        g_Opened = Opened();
         g_Boxes.clear();
-        savedHooks = g_ColourButtonHooks;
-        g_ColourButtonHooks.openChooser = [](Fractal*, const char* title, int id, const uint8_t rgb[3]) {
-            g_Opened = {title, id, rgb};
-        };
+        popups.reset(new ManagedPopups());
         previousBox = SetMessageBoxAnswerer([](UINT, const char* title, const char* text) {
             g_Boxes.push_back(std::string(title) + ": " + text);
             return IDOK;
@@ -56,14 +72,14 @@ protected:
     }
     void TearDown() override
     {
-        g_ColourButtonHooks = savedHooks;
+        popups.reset();
         SetMessageBoxAnswerer(previousBox);
         SetFileRequesterRunner(previousRunner);
         g_DimsSelectedLight = 0;
         g_QuaternionSelectedLight = 0;
         EditingFixture::TearDown();
     }
-    ColourButtonHooks savedHooks;
+    std::unique_ptr<ManagedPopups> popups;
     MessageBoxAnswerer previousBox = nullptr;
     FileRequesterRunner previousRunner = nullptr;
 };
@@ -86,23 +102,37 @@ TEST_F(View3DButtons, ColourButtonsOpenTheChooserOnTheirColour)
         {1072, "Solid Color (Inside)", e->insideColouring.SolidColor},
         {1100, "Solid Color (Transformation)", e->SolidColorTransformation},
     };
+    // Each colour its own bytes; the lights before the selected one others.
+    for (int light = 0; light < 2; light++)
+        (&p->Light1DiffuseR)[3 * light] = 250;
+    int k = 0;
     for (const auto& c : cases) {
-        g_Opened = Opened();
+        uint8_t* rgb = const_cast<uint8_t*>(c.rgb);
+        for (int i = 0; i < 3; i++)
+            rgb[i] = (uint8_t)(10 * k + i + 1);
         ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
-        EXPECT_EQ(c.title, g_Opened.title) << c.id;
-        EXPECT_EQ(c.id, g_Opened.id);
-        EXPECT_EQ(c.rgb, g_Opened.rgb) << c.id;
+        const Opened opened = OpenedChooser();
+        EXPECT_EQ(c.title, opened.title) << c.id;
+        EXPECT_EQ(c.id, opened.id);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(10 * k + i + 1, opened.rgb[i]) << c.id << " byte " << i;
+        k++;
     }
 
     // A page's button of another type opens nothing.
-    g_Opened = Opened();
+    g_ColorChoosePopup.Close();
     ASSERT_TRUE(HandleButtonRequest(1316));
-    EXPECT_EQ(0, g_Opened.id);
+    EXPECT_FALSE(g_ColorChoosePopup.IsOpen());
     Fractal* q = Make(FT_QUATERNION);
+    uint8_t(&colours)[8][3] = TypeParameters<QuaternionParameters>(q)->lights.colour;
+    colours[0][0] = 7;
+    colours[1][0] = 200;
     g_QuaternionSelectedLight = 1;
     ASSERT_TRUE(HandleButtonRequest(1316));
-    EXPECT_EQ("Light Color", g_Opened.title);
-    EXPECT_EQ(TypeParameters<QuaternionParameters>(q)->lights.colour[1], g_Opened.rgb);
+    const Opened light = OpenedChooser();
+    EXPECT_EQ("Light Color", light.title);
+    EXPECT_EQ(1316, light.id);
+    EXPECT_EQ(200, light.rgb[0]) << "the selected light's colour";
 }
 
 TEST_F(View3DButtons, TexturesAreStoredOnlyWhenTheirPathFits)
