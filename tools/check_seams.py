@@ -11,7 +11,15 @@ callers call a slot, they never test it. Also reported: a slot bound from
 its own layer or a lower one (a seam exists only where a lower layer must
 reach up; there the caller can include and call the function itself), and
 a slot bound outside app/ (tools/ and tests/ bind for themselves): every
-binding the program makes is found in app/.
+binding the program makes is found in app/. And a slot that every one of
+its app/ bindings binds to what its callers could call themselves: a
+function defined in their layer or a lower one, or a lambda that uses
+nothing defined higher (a slot whose callers are all in toolwindows/,
+bound to a toolwindows/ or ui/ function, is a detour).
+
+--list prints every seam instead, one line a slot (sorted): the object,
+the slot, REQUIRED or OPTIONAL, what serves while it is unbound, and the
+files that bind it.
 """
 import os
 import re
@@ -48,6 +56,14 @@ SAME_LAYER = {}
 OUTSIDE_APP = {
     "calc/escapetime/PredefinedVariables.cpp": "the escape-time calculation installs its variable binder before it compiles",
     "fractals/quaternion/QuaternionCode.cpp": "the quaternion calculation installs its variable binder before it compiles",
+}
+
+# Slots whose app/ bindings only call what their callers could call
+# themselves, kept for now, each with what keeps it; a new one fails, and
+# so does an entry that is no longer found, so the list only shrinks.
+REACHABLE = {
+    "g_EntryWindowHooks.chooserField": "goes with the old entry rows of the other windows, which are being taken out",
+    "g_EntryWindowHooks.paletteChannel": "goes with the old entry rows of the other windows, which are being taken out",
 }
 
 # The layers of tools/check_layers.py, lowest first: a binding is the
@@ -154,8 +170,273 @@ def misplaced_bindings(root):
     return found
 
 
+KEYWORDS = set("""alignas alignof and auto bool break case catch char class const constexpr const_cast continue
+decltype default delete do double dynamic_cast else enum explicit extern false float for friend goto if inline int
+long mutable namespace new noexcept not nullptr operator or private protected public register reinterpret_cast
+return short signed sizeof static static_assert static_cast struct switch template this throw true try typedef
+typename union unsigned using virtual void volatile while NULL TRUE FALSE std""".split())
+
+MACRO_LIST = re.compile(r"#[ \t]*define[ \t]+(\w+)\(\s*(\w+)\s*,\s*(\w+)\s*\)((?:[^\n]*\\\n)*[^\n]*)")
+TABLE_USE = re.compile(r"\bSEAM_TABLE\(\s*(\w+)\s*,\s*(\w+)\s*\)")
+GLOBAL_DEFINITION = re.compile(r"\bSEAM_GLOBAL\(\s*(\w+)\s*,\s*(\w+)\s*\)")
+SLOT_DEFINITION = re.compile(r"\bSEAM_SLOT\(\s*(\w+)\s*\)")
+SLOT_EXTERN = re.compile(r"\bextern\s+(?:const\s+)?(Required|Optional)\s*<(.*?)>\s*(\w+)\s*;", re.S)
+SLOT_ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*(Required|Optional)\s*<(.*?)>\s*;", re.S)
+TABLE_EXTERN = re.compile(r"\bextern\s+(\w+)\s+(\w+)\s*;")
+# Where names are defined: functions with their bodies, types, macros,
+# statics and globals, enumerators.
+FUNCTION_DEFINITION = re.compile(r"^[ \t]*(?:[\w:<>,]+[ \t*&]+)+[*&]*(?:\w+::)*(\w+)\s*\([^;{}]*\)[\w\s]*\{", re.M)
+TYPE_DEFINITION = re.compile(r"\b(?:struct|class|union|enum(?:\s+class)?)\s+(\w+)\s*(?:final\s*)?(?::[^;{]*)?\{")
+MACRO_DEFINITION = re.compile(r"#[ \t]*define[ \t]+(\w+)")
+VARIABLE_DEFINITION = re.compile(r"^(?:static\s+|const\s+|constexpr\s+)*[\w:<>,]+[ \t*&]+(?:const\s+)?[*&]*(\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|;|\{)", re.M)
+STATIC_DEFINITION = re.compile(r"\bstatic\s+[^;=(){}]*?\(?\s*\*?\s*\b(\w+)\s*\)?\s*(?:\([^)]*\)\s*)?(?:=|;|\[|\{)")
+ENUM_BODY = re.compile(r"\benum\b[^;{]*\{([^}]*)\}")
+FUNCTION_REFERENCE = re.compile(r"^\+?&?\s*((?:\w+::)*\w+)$")
+TABLE_ACCESSOR = re.compile(r"^\s*(\w+)\s*&\s*(\w+)\s*\(\s*\)\s*;", re.M)
+TABLE_REFERENCE = re.compile(r"(?<!const )\b(\w+)\s*&\s*(\w+)\s*=")
+LAMBDA = re.compile(r"^\+?\[\s*\]\s*(?:\(([^)]*)\))?[^{]*\{(.*)\}$", re.S)
+
+
+def split_arguments(text):
+    """The top-level comma-separated parts of text (brackets nest)."""
+    parts, depth, start = [], 0, 0
+    for i, c in enumerate(text):
+        if c in "(<[{":
+            depth += 1
+        elif c in ")>]}":
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append(text[start:i].strip())
+            start = i + 1
+    parts.append(text[start:].strip())
+    return [p for p in parts if p]
+
+
+def invocations(text, names):
+    """(macro name, arguments) of every call of one of names in text."""
+    for m in re.finditer(r"\b(" + "|".join(map(re.escape, names)) + r")\s*\(", text):
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        yield m.group(1), split_arguments(text[m.end():i - 1])
+
+
+def expression_end(text, start):
+    """Where the expression starting at start ends: its ';' at depth 0."""
+    depth, i = 0, start
+    while i < len(text):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth < 0:
+                return i
+        elif c == ";" and depth == 0:
+            return i
+        elif c == '"' or c == "'":
+            i += 1
+            while i < len(text) and text[i] != c:
+                i += 2 if text[i] == "\\" else 1
+        i += 1
+    return i
+
+
+class Seam:
+    def __init__(self, name, kind, type_name, header, definition):
+        self.name, self.kind, self.type_name = name, kind, type_name
+        self.header, self.definition = header, definition
+        self.slots = []       # (slot, "REQUIRED"/"OPTIONAL", what serves unbound)
+        self.bindings = {}    # slot ("" for a single slot) -> [(file, line, expression)]
+        self.uses = {}        # slot -> files outside app/ that use it
+
+
+def layer_texts(root):
+    texts = {}
+    for folder in LEVEL:
+        for rel, path in sources(os.path.join(root, folder), SOURCES):
+            texts[folder + "/" + rel] = strip_comments(open(path, encoding="utf-8", errors="replace").read())
+    return texts
+
+
+def unbound_default(kind, arguments):
+    if len(arguments) > 1:
+        return arguments[1].lstrip("&")
+    return "nothing (value-initialised result)" if kind == "OPTIONAL" else "nothing (reported once)"
+
+
+def seam_inventory(texts):
+    """Every seam object of the layers with its slots, bindings and uses."""
+    lists = {}
+    tables = {}
+    for rel, text in texts.items():
+        if rel == "foundation/Seam.h":
+            continue
+        for m in MACRO_LIST.finditer(text):
+            lists[m.group(1)] = (m.group(2), m.group(3), m.group(4).replace("\\\n", "\n"))
+        for m in TABLE_USE.finditer(text):
+            tables[m.group(1)] = m.group(2)
+    headers = {}
+    slot_types = {}
+    for rel, text in texts.items():
+        for m in SLOT_ALIAS.finditer(text):
+            slot_types[m.group(1)] = (m.group(2), m.group(3))
+    for rel, text in texts.items():
+        if rel.endswith(HEADERS) and rel != "foundation/Seam.h":
+            for m in TABLE_EXTERN.finditer(text):
+                headers[m.group(2)] = (rel, m.group(1)) + slot_types.get(m.group(1), ())
+            for m in SLOT_EXTERN.finditer(text):
+                headers[m.group(3)] = (rel, m.group(1), m.group(2))
+    seams = {}
+    for rel, text in texts.items():
+        if rel == "foundation/Seam.h":
+            continue
+        for m in GLOBAL_DEFINITION.finditer(text):
+            type_name, name = m.group(1), m.group(2)
+            seam = Seam(name, "table" if type_name in tables else "bare", type_name,
+                        headers.get(name, (rel,))[0], rel)
+            if type_name in tables and tables[type_name] in lists:
+                required, optional, body = lists[tables[type_name]]
+                for kind, arguments in invocations(body, [required, optional]):
+                    kind = "REQUIRED" if kind == required else "OPTIONAL"
+                    seam.slots.append((arguments[0], kind, unbound_default(kind, arguments[1:])))
+            seams[name] = seam
+        for m in SLOT_DEFINITION.finditer(text):
+            name = m.group(1)
+            declared = headers.get(name)
+            seam = Seam(name, "slot", "", declared[0] if declared else rel, rel)
+            if declared and len(declared) >= 3:
+                kind = declared[-2].upper()
+                seam.slots.append(("", kind, unbound_default(kind, split_arguments(declared[-1]))))
+            seams[name] = seam
+    # A table reached through a reference ("ShellServices& s = Services();")
+    # or through the function that answers it ("Services().log = ...").
+    by_type = {seam.type_name: name for name, seam in seams.items() if seam.kind == "table"}
+    accessors = {m.group(2): by_type[m.group(1)] for text in texts.values() for m in TABLE_ACCESSOR.finditer(text)
+                 if m.group(1) in by_type}
+    for rel, text in texts.items():
+        for accessor, name in accessors.items():
+            text = re.sub(r"\b" + accessor + r"\s*\(\s*\)", name, text)
+        names = {name: name for name in seams}
+        names.update({m.group(2): by_type[m.group(1)] for m in TABLE_REFERENCE.finditer(text) if m.group(1) in by_type})
+        names.update({m.group(1): m.group(2) for m in SEAM_ALIAS.finditer(text) if m.group(2) in seams})
+        for m in re.finditer(r"(?<![\w.>:])(\w+)\b((?:\s*\.\s*\w+)?)", text):
+            name = names.get(m.group(1))
+            if name is None:
+                continue
+            seam = seams[name]
+            slot = m.group(2).strip(" .\t\n") if seam.kind != "slot" else ""
+            if seam.kind == "slot" and m.group(2):
+                continue  # .Get(), .IsBound(): a look at the slot, not a use
+            rest = text[m.end():m.end() + 3]
+            line = text.count("\n", 0, m.start()) + 1
+            before = text[text.rfind("\n", 0, m.start()) + 1:m.start()].strip()
+            if re.match(r"\s*=(?!=)", rest) and not (before and re.search(r"\w$", before)):
+                end = expression_end(text, m.end() + rest.index("=") + 1)
+                expression = text[m.end() + rest.index("=") + 1:end].strip()
+                seam.bindings.setdefault(slot, []).append((rel, line, expression))
+            elif not rel.startswith("app/") and not re.search(r"\bextern\b|\bSEAM_(?:GLOBAL|SLOT)\(", before):
+                seam.uses.setdefault(slot, set()).add(rel)
+    return seams
+
+
+def definition_levels(texts):
+    """The layers that define each name (a function with its body, a type,
+    a macro, a static, a global or an enumerator)."""
+    levels = {}
+
+    def add(name, level):
+        if name not in KEYWORDS:
+            levels.setdefault(name, set()).add(level)
+
+    for rel, text in texts.items():
+        level = LEVEL[rel.split("/")[0]]
+        for pattern in (FUNCTION_DEFINITION, TYPE_DEFINITION, MACRO_DEFINITION, VARIABLE_DEFINITION,
+                        STATIC_DEFINITION, SEAM_OBJECT):
+            for m in pattern.finditer(text):
+                add(next(g for g in m.groups() if g), level)
+        for m in ENUM_BODY.finditer(text):
+            for enumerator in split_arguments(m.group(1)):
+                add(re.match(r"\w*", enumerator).group(0), level)
+    return levels
+
+
+def binding_level(expression, levels):
+    """The highest layer of what a bound expression uses (None: not a
+    function nor a lambda that calls one). A member counts with every
+    definition of its name."""
+    m = FUNCTION_REFERENCE.match(expression)
+    if m:
+        found = levels.get(m.group(1).split("::")[-1])
+        return max(found) if found else None
+    m = LAMBDA.match(expression)
+    if not m:
+        return None
+    body = re.sub(r'"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'', '""', m.group(2))
+    own = set(re.findall(r"(\w+)\s*(?:,|$)", m.group(1) or ""))
+    if not any(levels.get(call) for call in re.findall(r"(\w+)\s*\(", body) if call not in KEYWORDS):
+        return None  # a constant answer, no function of the project
+    highest = 0
+    for word in re.finditer(r"(?<!::)\b([A-Za-z_]\w*)", body):
+        name = word.group(1)
+        if name in own or name in KEYWORDS:
+            continue
+        found = levels.get(name)
+        if found:
+            highest = max(highest, max(found))
+    return highest
+
+
+def reachable_slots(texts, seams):
+    """A report for every slot whose app/ bindings its callers could make
+    themselves, but those REACHABLE keeps (and each of those not found)."""
+    levels = definition_levels(texts)
+    found, kept = [], set()
+    for seam in seams.values():
+        for slot, bindings in sorted(seam.bindings.items()):
+            if seam.kind != "slot" and not slot:
+                continue  # the whole table assigned (a reference to it)
+            in_app = [b for b in bindings if b[0].startswith("app/")]
+            if not in_app or len(in_app) != len(bindings):
+                continue
+            callers = seam.uses.get(slot) or {seam.header}
+            caller_level = min(LEVEL[rel.split("/")[0]] for rel in callers)
+            bound_levels = [binding_level(expression, levels) for _, _, expression in in_app]
+            if any(level is None or level > caller_level for level in bound_levels):
+                continue
+            key = seam.name + ("." + slot if slot else "")
+            if key in REACHABLE:
+                kept.add(key)
+                continue
+            rel, line, _ = in_app[0]
+            where = ", ".join(sorted(callers))
+            found.append(f"{rel}:{line}: {key} is bound to what its callers ({where}) can call themselves; call it "
+                         f"there and drop the slot")
+    for key in sorted(set(REACHABLE) - kept):
+        found.append(f"tools/check_seams.py: {key} is no longer bound to what its callers reach; take it out of "
+                     f"REACHABLE")
+    return found
+
+
+def print_list(seams):
+    """One line a slot: object[.slot], REQUIRED/OPTIONAL, what serves while
+    it is unbound, and the files that bind it."""
+    for name in sorted(seams):
+        seam = seams[name]
+        slots = seam.slots or [(slot, "-", "-") for slot in sorted(seam.bindings)]
+        for slot, kind, default in slots:
+            files = sorted({rel for rel, _, _ in seam.bindings.get(slot, [])})
+            key = name + ("." + slot if slot else "")
+            print(f"{key}\t{kind}\tunbound: {default}\tbound in: {', '.join(files) if files else '-'}")
+
+
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    arguments = [a for a in sys.argv[1:] if not a.startswith("--")]
+    root = os.path.abspath(arguments[0] if arguments else os.path.join(os.path.dirname(__file__), ".."))
+    if "--list" in sys.argv[1:]:
+        print_list(seam_inventory(layer_texts(root)))
+        return 0
     headers = {rel: strip_comments(open(path, encoding="utf-8", errors="replace").read())
                for rel, path in sources(root, HEADERS)}
 
@@ -211,6 +492,8 @@ def main():
                          f"case differs")
 
     found += misplaced_bindings(root)
+    texts = layer_texts(root)
+    found += reachable_slots(texts, seam_inventory(texts))
 
     for line in found:
         print(line)
