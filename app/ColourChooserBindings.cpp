@@ -1,7 +1,6 @@
-// The colour chooser popup's bindings: who opens it, where its changes go
-// (the swatch's bound row, else the asking control's entry change; either
-// stores the colour with that control's undo step) and how the swatches
-// show colours.
+// The colour chooser popup's bindings: who opens it and where its changes
+// go (the swatch's bound row, else the formula colour's entry change;
+// either stores the colour with that control's undo step).
 #include "app/ColourChooserBindings.h"
 
 #include "document/DocumentSettings.h"
@@ -28,27 +27,24 @@ const int kGradientSwatch = 2015;
 void BindColourChooser()
 {
     g_ColourButtonHooks.openChooser = [](Fractal* f, const char* title, int id, const uint8_t rgb[3]) {
-        PControl* button = id != kGradientSwatch ? FindToolControl(id) : nullptr;
-        g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr, button);
+        // The gradient's swatch gets no window to go beside: the popup
+        // goes beside the swatch itself.
+        PControl* button = FindToolControl(id);
+        PFrameWindow* anchor = button != nullptr && id != kGradientSwatch ? button->GetOwner() : nullptr;
+        g_ColorChoosePopup.OpenRgb(f, title, id, rgb, anchor, button);
     };
     g_FormulaColourPopup.open = [](int id, const double colour[4]) {
         g_ColorChoosePopup.Open(CurrentFractal(), "Choose a Color",
                                 id, colour, nullptr);
     };
     g_FormulaColourPopup.colour = [](double colour[4]) { return g_ColorChoosePopup.GetColour(colour); };
-    // A bound swatch takes the colour through the binder; the palette
-    // editor's swatch and the formula colours through their entry change.
+    // A swatch takes the colour through its bound row; the formula colours
+    // through their slot's entry change.
     g_UiHandlers.ColorChosen = [](void* target, PControl* swatch, int controlId, const double rgba[4], int commit) {
         EntryValue value;
         value.source = REPORTED_COLOUR;
         value.rgba = rgba;
         if (!EditBoundControl(swatch, value, commit, 0))
-            UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0, &value);
-    };
-    g_EntryWindowHooks.chooserField = [](int id) { g_ColorChoosePopup.FieldChanged(id); };
-    g_EntryWindowHooks.showSwatch = [](int id, const uint8_t rgb[3]) {
-        PControl* swatch = FindToolControl(id);
-        if (swatch != nullptr && swatch->typeId == CT_COLORSELECTOR)
-            static_cast<PColorSelector*>(swatch)->SetColorBytes(rgb[0], rgb[1], rgb[2]);
+            UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0);
     };
 }
