@@ -1,6 +1,6 @@
-// The colour chooser popup's bindings: where its changes go (the swatch's
-// bound row, else the asking control's entry change; either stores the
-// colour with that control's undo step) and how the swatches show colours.
+// The colour chooser popup's binding: where its changes go (the swatch's
+// bound row, else the formula colour's entry change; either stores the
+// colour with that control's undo step).
 #include "app/ColourChooserBindings.h"
 
 #include "document/DocumentSettings.h"
@@ -17,19 +17,13 @@
 
 void BindColourChooser()
 {
-    // A bound swatch takes the colour through the binder; the palette
-    // editor's swatch and the formula colours through their entry change.
+    // A bound swatch takes the colour through the binder; a formula colour
+    // through its slot's entry change.
     g_UiHandlers.ColorChosen = [](void* target, PControl* swatch, int controlId, const double rgba[4], int commit) {
         EntryValue value;
         value.source = REPORTED_COLOUR;
         value.rgba = rgba;
         if (!EditBoundControl(swatch, value, commit, 0))
-            UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0, &value);
-    };
-    g_EntryWindowHooks.chooserField = [](int id) { g_ColorChoosePopup.FieldChanged(id); };
-    g_EntryWindowHooks.showSwatch = [](int id, const uint8_t rgb[3]) {
-        PControl* swatch = FindToolControl(id);
-        if (swatch != nullptr && swatch->typeId == CT_COLORSELECTOR)
-            static_cast<PColorSelector*>(swatch)->SetColorBytes(rgb[0], rgb[1], rgb[2]);
+            UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0);
     };
 }

@@ -30,6 +30,7 @@
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/PaletteEditorViews.h"
+#include "toolwindows/PaletteEditorWindow.h"
 #include "ui/Control.h"
 #include "ui/widgets/DisplayField.h"
 

@@ -147,22 +147,6 @@ void BindEditingHandlers()
     BindColourChooser();
     g_UiHandlers.RefreshWrittenBackParameters = &RefreshWrittenBackParameters;
 
-    g_EntryWindowHooks.paletteView = [] {
-        return ShownPaletteEditor();
-    };
-    g_EntryWindowHooks.paletteChannel = [] {
-        for (int c = 0; c < 3; c++)
-            if (CurveEditor* editor = PaletteChannelEditor(c))
-                if (editor->current)
-                    return c;
-        return 0;
-    };
-    g_EntryWindowHooks.showPaletteSelection = [] {
-        for (int c = 0; c < 3; c++)
-            if (CurveEditor* editor = PaletteChannelEditor(c))
-                if (editor->current)
-                    ShowCurveSelection(editor);
-    };
     // The size buttons resize the fractal's window with its picture; the
     // renderer choice closes the position view when OpenGL is left.
     g_SizeWindowHooks.resizePicture = [](Fractal* fractal, int width, int height, int layersToo) {

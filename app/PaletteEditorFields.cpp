@@ -10,7 +10,6 @@
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
-#include "toolwindows/EntryChanged.h"
 #include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -37,11 +36,6 @@ void ShowCurveFields(int controlId, const CurveFields& fields)
     if (swatch != nullptr && swatch->typeId == CT_COLORSELECTOR)
         static_cast<PColorSelector*>(swatch)->SetColorBytes(GetRValue(fields.swatch), GetGValue(fields.swatch),
                                                            GetBValue(fields.swatch));
-}
-
-PaletteEditorView* ShownPaletteEditor()
-{
-    return g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen() ? g_PaletteEditor : nullptr;
 }
 
 void RedrawPalettePreviews()

@@ -4,10 +4,7 @@
 #pragma once
 
 struct CurveFields;
-class PaletteEditorView;
 
-// The palette editor while its window is open, else null.
-PaletteEditorView* ShownPaletteEditor();
 // The current knot's fields in the palette editor or, for the alpha
 // editor's id, the alpha channel window.
 void ShowCurveFields(int controlId, const CurveFields& fields);

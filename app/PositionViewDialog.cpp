@@ -17,7 +17,6 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "toolwindows/ButtonRequests.h"
-#include "toolwindows/EntryChanged.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
@@ -189,7 +188,6 @@ void BindPositionView()
     g_PositionViewHooks.refresh3DWindows = [](Fractal*) { UpdateToolWindow(WID_DIMS); };
     g_PositionViewHooks.programFolder = []() -> const char* { return g_App != NULL ? g_App->startFolder : ""; };
     g_TaskHooks.refreshPositionView = &RefreshPositionViewOf;
-    g_EntryWindowHooks.positionViewChanged = &RefreshPositionViewOf;
     // The 3D window's buttons that open the position view.
     AddButtonHandler(&Handle3DWindowButton);
 }

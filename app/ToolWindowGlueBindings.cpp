@@ -1,7 +1,6 @@
 // The tool windows' glue to one another and to the 3D views: which light the
-// camera controls move and what shows their result, what the 3D view
-// reloads after an entry, the height curve's value line and the Comments
-// page's edits.
+// camera controls move and what shows their result, the height curve's
+// value line and the Comments page's edits.
 #include "app/HandlerBindings.h"
 
 #include <windows.h>
@@ -28,7 +27,6 @@
 #include "ui/Toolkit.h"
 #include "ui/TreeView.h"
 #include "view3d/CameraControls.h"
-#include "view3d/OpenGLRenderer.h"
 
 namespace {
 
@@ -117,28 +115,6 @@ void RefreshAfterCameraMove(Fractal* fractal, int target)
     }
 }
 
-// Clearing a loaded texture's name makes the scene load it again; the water
-// and sky lists carry their colours and textures, so they are built anew.
-void ReloadRenderer(Fractal* fractal, int flags)
-{
-    RendererLink* link = fractal != nullptr && fractal->task != nullptr ? fractal->task->renderer : nullptr;
-    OpenGLRenderer* renderer = dynamic_cast<OpenGLRenderer*>(link);
-    if (renderer == nullptr)
-        return;
-    if (flags & EF_RELOAD_MESH)
-        renderer->rebuild[2] = 1;
-    if (flags & EF_RELOAD_TEXTURE)
-        renderer->loadedTexture[0] = 0;
-    if (flags & EF_RELOAD_WATER) {
-        renderer->waterTexture[0] = 0;
-        renderer->rebuildWater = 1;
-    }
-    if (flags & EF_RELOAD_SKY) {
-        renderer->skyTexture[0] = 0;
-        renderer->rebuildSky = 1;
-    }
-}
-
 }  // namespace
 
 void BindToolWindowGlue()
@@ -149,5 +125,4 @@ void BindToolWindowGlue()
         return target == CC_ATTRACTOR_LIGHT ? g_AttractorSelectedLight : g_QuaternionSelectedLight;
     };
     g_CameraControlHooks.refresh = &RefreshAfterCameraMove;
-    g_EntryWindowHooks.reloadRenderer = &ReloadRenderer;
 }

@@ -61,10 +61,7 @@ OUTSIDE_APP = {
 # Slots whose app/ bindings only call what their callers could call
 # themselves, kept for now, each with what keeps it; a new one fails, and
 # so does an entry that is no longer found, so the list only shrinks.
-REACHABLE = {
-    "g_EntryWindowHooks.chooserField": "goes with the old entry rows of the other windows, which are being taken out",
-    "g_EntryWindowHooks.paletteChannel": "goes with the old entry rows of the other windows, which are being taken out",
-}
+REACHABLE = {}
 
 # The layers of tools/check_layers.py, lowest first: a binding is the
 # assignment of a slot in a source of one of these folders.

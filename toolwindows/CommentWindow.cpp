@@ -1,7 +1,10 @@
 // The Comments window shows the base fractal's expanded comment, its
 // template and its credits (author and date), one page at a time; its two
 // buttons put the default template in place and start the credits anew.
+#include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -9,7 +12,9 @@
 #include "document/FractalFolder.h"
 #include "document/FractalThreads.h"
 #include "document/Selection.h"
+#include "document/Undo.h"
 #include "foundation/Buffers.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/OtherWindowLayouts.h"
@@ -99,6 +104,42 @@ bool CommentTemplateEdited()
     PControl* control = g_CommentTemplate.templateText;
     return control != nullptr && control->typeId == CT_RICHEDIT && control->hwnd != nullptr &&
            SendMessageA(control->hwnd, EM_GETMODIFY, 0, 0) != 0;
+}
+
+void CommitEditedCommentTemplate()
+{
+    if (!CommentTemplateEdited())
+        return;
+    // The page's text goes to the binder as the edit would report it.
+    PControl* control = g_CommentTemplate.templateText;
+    char* text = control->GetTextCopy();
+    EntryValue value;
+    value.source = REPORTED_TEXT;
+    value.text = text != nullptr ? text : "";
+    EditBoundControl(control, value, 1, 0);
+    free(text);
+}
+
+void TakeCommentTemplate(Fractal* fractal, const char* text, const char* label)
+{
+    Fractal* base = BaseOf(fractal);
+    // The control gives its lines with CR LF; the template keeps LF.
+    std::string lines;
+    for (const char* in = text; *in; ++in)
+        if (*in != '\r')
+            lines += *in;
+    const int length = (int)lines.size() + 1;
+    if (base->commentTemplate == nullptr)
+        base->commentTemplate = new GrowBuffer(length);
+    base->commentTemplate->Reset(length);
+    memcpy(base->commentTemplate->GetData(), lines.c_str(), length);
+    // The page now shows the fractal's own text: the next tab switch has
+    // nothing left to take.
+    PControl* control = g_CommentTemplate.templateText;
+    if (control != nullptr && control->hwnd != nullptr)
+        SendMessageA(control->hwnd, EM_SETMODIFY, FALSE, 0);
+    base->ExpandCommentTemplate();
+    AddUndoStep(base, label);
 }
 
 bool HandleCommentButton(int id)

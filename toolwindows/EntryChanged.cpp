@@ -1,8 +1,7 @@
-// The common patterns of the entry handlers: reading the control, storing
-// the value by its kind, the camera and light follow-ups, the reload flags
-// and the commits. The rows themselves are data in the EntryRows*.cpp
-// files; a family serves only fractals of its type, so a control of another
-// type's window never writes into a block it does not belong to.
+// What follows a bound control's store: the commits, the 3D view's
+// reloads, and the camera and light follow-ups the families' hooks share.
+// The binder (ControlBinding.cpp) stores the value; nothing here reads a
+// control.
 #include "toolwindows/EntryChanged.h"
 
 #include <math.h>
@@ -14,46 +13,18 @@
 #include "document/Fractal.h"
 #include "document/Undo.h"
 #include "document/ViewGeometry.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/TransformationWindow.h"
 #include "document/ViewPlane.h"
+#include "view3d/OpenGLRenderer.h"
 
-SEAM_GLOBAL(EntryWindowHooks, g_EntryWindowHooks);
 int g_DimsSelectedLight = 0;
 int g_QuaternionSelectedLight = 0;
 int g_AttractorSelectedLight = 0;
 
 namespace {
 
-const EntryFamily* const kFamilies[] = {
-    &g_OtherWindowEntries,
-};
-
-bool Serves(const EntryFamily* family, int fractalType)
-{
-    return family->fractalType < 0 || family->fractalType == fractalType;
-}
-
 const double kDegrees = 57.29577951308232;
-
-// Text fields and combo texts are read with room for any name or number.
-enum { ENTRY_TEXT_SIZE = 1001 };
-
-// Colour pattern: the colour the chooser reported + 0.5, truncated, into
-// three bytes and onto the control's swatch.
-bool StoreColour(const EntryRow& row, uint8_t* target, const EntryValue* reported)
-{
-    if (reported == NULL || reported->source != REPORTED_COLOUR || reported->rgba == NULL)
-        return false;
-    const double* rgb = reported->rgba;
-    for (int i = 0; i < 3; i++) {
-        double v = rgb[i] + 0.5;
-        target[i] = (uint8_t)(v < 0 ? 0 : v >= 255 ? 255 : (int)v);
-    }
-    g_EntryWindowHooks.showSwatch(row.id, target);
-    return true;
-}
 
 }  // namespace
 
@@ -79,14 +50,26 @@ void MarkReloads(Fractal* f, int flags)
     flags &= EF_RELOAD_MESH | EF_RELOAD_TEXTURE | EF_RELOAD_WATER | EF_RELOAD_SKY;
     if (flags == 0)
         return;
-    if (f->task != NULL && f->task->renderer != NULL) {
-        RendererLink* renderer = f->task->renderer;
-        if (flags & EF_RELOAD_MESH)
-            renderer->rebuild[2] = 1;
-        if (flags & EF_RELOAD_TEXTURE)
-            renderer->loadedTexture[0] = 0;
+    RendererLink* renderer = f->task != NULL ? f->task->renderer : NULL;
+    if (renderer == NULL)
+        return;
+    if (flags & EF_RELOAD_MESH)
+        renderer->rebuild[2] = 1;
+    // Clearing a loaded texture's name makes the scene load it again; the
+    // water and sky lists carry their colours and textures, so they are
+    // built anew.
+    if (flags & EF_RELOAD_TEXTURE)
+        renderer->loadedTexture[0] = 0;
+    if (OpenGLRenderer* gl = dynamic_cast<OpenGLRenderer*>(renderer)) {
+        if (flags & EF_RELOAD_WATER) {
+            gl->waterTexture[0] = 0;
+            gl->rebuildWater = 1;
+        }
+        if (flags & EF_RELOAD_SKY) {
+            gl->skyTexture[0] = 0;
+            gl->rebuildSky = 1;
+        }
     }
-    g_EntryWindowHooks.reloadRenderer(f, flags);
 }
 
 int32_t TruncateToInt(double value)
@@ -157,125 +140,5 @@ void CommitEntry(Fractal* f, int commit, const char* label, int record, int reco
     case EC_INSIDE_COLOURING: CommitColouring(f, label, COLOURING_INSIDE, false); break;
     case EC_OUTSIDE_COLOURING: CommitColouring(f, label, COLOURING_OUTSIDE, false); break;
     default: break;
-    }
-}
-
-// The number or text the control reported with its edit; a control that
-// reported none (a tab switch committing its page, a test) is read.
-static bool NumberOf(int id, const EntryValue* reported, double* value)
-{
-    if (reported != NULL && reported->source == REPORTED_NUMBER) {
-        *value = reported->number;
-        return true;
-    }
-    return ReadControlNumber(id, value);
-}
-
-static bool TextOf(int id, const EntryValue* reported, char* text, int size)
-{
-    if (reported != NULL && reported->text != NULL) {
-        lstrcpynA(text, reported->text, size);
-        return true;
-    }
-    return ReadControlText(id, text, size);
-}
-
-bool ApplyEntryRow(Fractal* f, const EntryRow& row, int record, int recordOnly, const EntryValue* reported)
-{
-    void* field = row.field != NULL ? row.field(f) : NULL;
-    if (field == NULL)
-        return false;
-    double value = 0;
-    char text[ENTRY_TEXT_SIZE];
-    switch (row.kind) {
-    case EV_DOUBLE:
-        if (!NumberOf(row.id, reported, &value))
-            return false;
-        *static_cast<double*>(field) = value;
-        break;
-    case EV_INT:
-        if (!NumberOf(row.id, reported, &value))
-            return false;
-        *static_cast<int32_t*>(field) = TruncateToInt(value);
-        break;
-    case EV_BYTE: {
-        if (!NumberOf(row.id, reported, &value))
-            return false;
-        int32_t n = TruncateToInt(value);
-        *static_cast<uint8_t*>(field) = (uint8_t)(n < 0 ? 0 : n > 255 ? 255 : n);
-        break;
-    }
-    case EV_NAME:
-        if (!TextOf(row.id, reported, text, sizeof text))
-            return false;
-        StoreName(static_cast<char*>(field), text);
-        break;
-    case EV_COLOUR:
-        if (!StoreColour(row, static_cast<uint8_t*>(field), reported))
-            return false;
-        break;
-    case EV_CORNER:
-        if (!TextOf(row.id, reported, text, sizeof text))
-            return false;
-        *static_cast<BigNumber*>(field) = BigNumber(text);
-        break;
-    case EV_COLOURTEXT:
-        if (!TextOf(row.id, reported, text, sizeof text) || sscanf(text, "%lf", &value) != 1)
-            return false;
-        *static_cast<double*>(field) = value;
-        break;
-    case EV_VECTOR:
-        if (!NumberOf(row.id, reported, &value))
-            return false;
-        static_cast<double*>(field)[row.part] = value;
-        break;
-    default:
-        return false;
-    }
-    return true;
-}
-
-const EntryRow* FindEntryRow(int id, int fractalType)
-{
-    for (const EntryFamily* family : kFamilies) {
-        if (!Serves(family, fractalType))
-            continue;
-        for (int i = 0; i < family->count; i++)
-            if (family->rows[i].id == id)
-                return &family->rows[i];
-    }
-    return NULL;
-}
-
-void FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly, const EntryValue* value)
-{
-    if (fractal == NULL || fractal->header == NULL)
-        return;
-    int type = fractal->header->Type;
-    for (const EntryFamily* family : kFamilies) {
-        if (!Serves(family, type))
-            continue;
-        if (family->special != NULL && family->special(fractal, id, record, recordOnly, value))
-            return;
-        for (int i = 0; i < family->count; i++) {
-            const EntryRow& row = family->rows[i];
-            if (row.id != id)
-                continue;
-            if (row.flags & EF_STOP)
-                fractal->StopCalculation();
-            if (!ApplyEntryRow(fractal, row, record, recordOnly, value))
-                return;
-            if (family->afterStore != NULL)
-                family->afterStore(fractal, row);
-            MarkReloads(fractal, row.flags);
-            if (row.flags & EF_CURVE_RANGE)
-                ShowHeightCurve(fractal);
-            // A colour being dragged in the chooser shows on its swatch
-            // only; its release records it.
-            if (row.kind == EV_COLOUR && !record)
-                return;
-            CommitEntry(fractal, row.commit, row.label, record, recordOnly);
-            return;
-        }
     }
 }

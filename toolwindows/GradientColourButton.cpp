@@ -1,11 +1,12 @@
 // The palette editor's colour swatch (2015): a click opens the colour
 // chooser on the colour of the selected knot's palette entry; the chosen
-// colour comes back as an entry change of 2015 and sets the knot.
+// colour comes back to the swatch's bound row and sets the knot.
 #include "document/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/Fractal.h"
 #include "document/Selection.h"
-#include "toolwindows/EntryChanged.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
+#include "toolwindows/PaletteEditorWindow.h"
 #include "ui/PopupHolders.h"
 
 bool HandleGradientColourButton(int id)
@@ -15,7 +16,7 @@ bool HandleGradientColourButton(int id)
     Fractal* fractal = CurrentFractal();
     if (fractal == nullptr)
         return true;
-    const int channel = g_EntryWindowHooks.paletteChannel();
+    const int channel = PaletteChannelWorked();
     const Palette& palette = fractal->palette;
     const CurveKnot* knot = channel >= 0 && channel < 3 ? palette.selectedKnot[channel] : nullptr;
     if (knot == nullptr)

@@ -4,7 +4,9 @@
 // properties edit the layer chosen in the list, and the layered fractal,
 // which merges the layers, records and recalculates, also while one of its
 // layers is the current fractal; the palette editor's and the alpha
-// channel's fields edit their curves, which are drawn again at once.
+// channel's fields and the palette's swatch edit their curves, which are
+// drawn again at once; the comment template is the base fractal's; the
+// colour chooser's own fields go to the open chooser.
 // Colour components and opacities are bytes in the fractal: a typed 256 is
 // kept as 255, never wrapped to 0.
 #include "document/Fractal.h"
@@ -26,6 +28,9 @@
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
+#include "ui/PopupHolders.h"
+#include "ui/UiHandlers.h"
+#include "ui/widgets/DisplayField.h"
 
 namespace {
 
@@ -93,8 +98,8 @@ void EditPalette(Fractal* f, const ControlBinding& b, const EntryValue& value, i
     if (f == nullptr || !ReportedNumber(value, &number))
         return;
     Palette& p = f->palette;
-    PaletteEditorView* view = g_EntryWindowHooks.paletteView();
-    const int channel = g_EntryWindowHooks.paletteChannel();
+    PaletteEditorView* view = ShownPaletteEditor();
+    const int channel = PaletteChannelWorked();
     CurveKnot* knot = p.selectedKnot[channel];
     if (part == CURVE_OFFSET) {
         // A position along the 252 entries.
@@ -124,6 +129,44 @@ CURVE_HOOK(PaletteOffset, EditPalette, CURVE_OFFSET)
 CURVE_HOOK(KnotIndex, EditPalette, CURVE_POSITION)
 CURVE_HOOK(KnotRgb, EditPalette, CURVE_RGB)
 CURVE_HOOK(KnotModel, EditPalette, CURVE_MODEL)
+
+// The colour the chooser reports for the swatch goes to the knot selected
+// in the channel worked last. A colour still dragged in the chooser is
+// shown, recorded on release.
+void EditPaletteSwatch(Fractal* f, const ControlBinding& b, const EntryValue& value, int record, int)
+{
+    if (f == nullptr || value.source != REPORTED_COLOUR || value.rgba == nullptr)
+        return;
+    Palette& p = f->palette;
+    CurveKnot* knot = p.selectedKnot[PaletteChannelWorked()];
+    if (knot == nullptr)
+        return;
+    PaletteEditorView* view = ShownPaletteEditor();
+    for (int c = 0; c < 3; c++)
+        p.SetKnotComponent(view, c, CM_RGB, knot, Clamp(value.rgba[c], 0, 255));
+    ShowPaletteEdited(f);
+    if (record)
+        AddUndoStep(f, b.label);
+}
+const BindingHook kPaletteSwatchHook = {"PaletteSwatch", &EditPaletteSwatch, nullptr};
+
+// The template's text is the base fractal's, expanded at once.
+void EditCommentTemplate(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
+{
+    if (f != nullptr && value.text != nullptr)
+        TakeCommentTemplate(f, value.text, b.label);
+}
+const BindingHook kCommentTemplateHook = {"CommentTemplate", &EditCommentTemplate, nullptr};
+
+// A value field of the colour chooser (the row's choice: H, S, L, R, G, B)
+// goes to the open chooser, which reports its colour on; no fractal needed.
+void EditChooserField(Fractal*, const ControlBinding& b, const EntryValue& value, int, int)
+{
+    double number = 0;
+    if (ReportedNumber(value, &number))
+        g_ColorChoosePopup.FieldChanged(b.choice, number);
+}
+const BindingHook kChooserFieldHook = {"ChooserField", &EditChooserField, nullptr};
 
 // A binding's part of the alpha channel: its offset, or the selected
 // point's position or opacity. The channel is sampled again and the
@@ -170,19 +213,30 @@ const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/AlphaChannelTables.h"
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#define LAYOUT_DATA "toolwindows/tables/CommentTables.h"
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#define LAYOUT_DATA "toolwindows/tables/ColorChooserTables.h"
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
 };
 
 }  // namespace
 
 void ShowPaletteEdited(Fractal* fractal)
 {
-    if (PaletteEditorView* view = g_EntryWindowHooks.paletteView()) {
+    if (PaletteEditorView* view = ShownPaletteEditor()) {
         view->ApplyPaletteChange();
     } else {
         fractal->palette.Rebuild();
         fractal->UpdatePalette();
     }
-    g_EntryWindowHooks.showPaletteSelection();
+    // Only the focused channel's editor fills the fields.
+    for (int c = 0; c < 3; c++)
+        if (PDisplayField* editor = PaletteChannelEditor(c))
+            g_UiHandlers.ShowCurveSelection(editor);
 }
 
 const BindingList g_OtherWindowBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};

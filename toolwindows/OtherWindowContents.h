@@ -46,6 +46,13 @@ void ShowCommentText(Fractal* fractal);
 // True while the template page holds text the user typed that the
 // fractal has not taken yet (a page shown from the fractal is not edited).
 bool CommentTemplateEdited();
+// An edited template page hands its text to its bound row (before the page
+// shows another text); nothing when it is not edited.
+void CommitEditedCommentTemplate();
+// The text (lines ended by CR LF or LF) becomes the base fractal's comment
+// template, expanded at once and recorded under label; the page is marked
+// unedited.
+void TakeCommentTemplate(Fractal* fractal, const char* text, const char* label);
 // Insert Default Template (735) and Reset Creditlist (737); false for
 // other ids.
 bool HandleCommentButton(int id);

@@ -263,6 +263,20 @@ void RebuildPaletteEditorPreview()
         g_Window.RedrawChannel(c);
 }
 
+PaletteEditorView* ShownPaletteEditor()
+{
+    return g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen() ? g_PaletteEditor : nullptr;
+}
+
+int PaletteChannelWorked()
+{
+    for (int c = 0; c < 3; c++)
+        if (PDisplayField* editor = PaletteChannelEditor(c))
+            if (editor->focused)
+                return c;
+    return 0;
+}
+
 void BindPaletteEditorWindow()
 {
     g_PaletteEditor = &g_Window;

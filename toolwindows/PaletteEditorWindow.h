@@ -5,6 +5,7 @@
 #pragma once
 
 class Fractal;
+class PaletteEditorView;
 
 // Binds the channel curves to the fractal's palette and shows its model
 // labels, offset and smooth mode; nothing while the window is closed or
@@ -22,6 +23,11 @@ bool ApplyPaletteInOpenEditor(Fractal* fractal);
 // The gradient strip the channel curves show, made again for their width
 // (after the window changed its size).
 void RebuildPaletteEditorPreview();
+// The palette editor while its window is open, else null.
+PaletteEditorView* ShownPaletteEditor();
+// The channel (0..2) worked last: the one whose curve editor the window
+// focused; 0 while the window is closed or none was.
+int PaletteChannelWorked();
 // Makes the window the palette operations' editor (g_PaletteEditor) and
 // its gradient strip the one the channel curves paint.
 void BindPaletteEditorWindow();

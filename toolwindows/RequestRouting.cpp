@@ -155,15 +155,11 @@ void UR_ListBoxDblclk(int id)
     });
 }
 
-void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly, const EntryValue* value)
+void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly)
 {
     DWORD code = Guarded([=] {
-        if (IsFormulaControlId(id)) {
-            if (fractal != NULL)
-                HandleFormulaControl(FCE_ENTRY_CHANGED, fractal, id, record, recordOnly);
-        } else {
-            FractPic_EntryChanged(fractal, id, record, recordOnly, value);
-        }
+        if (fractal != NULL && IsFormulaControlId(id))
+            HandleFormulaControl(FCE_ENTRY_CHANGED, fractal, id, record, recordOnly);
     });
     if (code == 0)
         return;
@@ -191,7 +187,7 @@ void HandleEntryChanged(void* control, int id, int record, int recordOnly, const
 {
     Fractal* fractal = CurrentFractal();
     if (fractal != NULL)
-        UR_FractPic_EntryChanged(fractal, id, record, recordOnly, value);
+        UR_FractPic_EntryChanged(fractal, id, record, recordOnly);
     UR_NoFractPic_EntryChanged(id, record, recordOnly);
 }
 
@@ -214,8 +210,7 @@ void HandleTabChanged(void* tabControl, int id, int index)
     case TAB_PAGE_COMMENTS:
         // An edited comment is committed, with its undo step, before the
         // page shows another text.
-        if (CommentTemplateEdited())
-            UR_FractPic_EntryChanged(fractal, CommentTemplateControls::templateTextId, 1, 0);
+        CommitEditedCommentTemplate();
         ShowTab(TAB_PAGE_COMMENTS, fractal, index);
         break;
     case TAB_PAGE_FORMULA_MAIN:

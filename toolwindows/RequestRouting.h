@@ -34,10 +34,9 @@ void UR_ButtonClicked(int id);
 void UR_HandlePopup(int id);
 void UR_ListBoxSelected(int id);
 void UR_ListBoxDblclk(int id);
-// value: what the control reported it holds (null: the handler reads the
-// control).
-void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly,
-                              const EntryValue* value = nullptr);
+// The edit of a formula-slot control of the fractal (every other control's
+// edit goes through its bound row); other ids are ignored.
+void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly);
 void UR_NoFractPic_EntryChanged(int id, int record, int recordOnly);
 
 // An entry control's value changed: the current fractal's handler first

@@ -5,6 +5,7 @@
 // colour, the choices and switches that change what the page offers, and
 // the buttons: the renderer, the light's kind, the light selection and the
 // height curve's.
+#include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/Parameters3D.h"
 #include "toolwindows/BindingWords.h"
@@ -57,7 +58,7 @@ void EditViewPoint(Fractal* f, const ControlBinding& b, const EntryValue& value,
     *component = number;
     Parameters3D* p = f->params3D;
     StraightenTopVector(&p->GLObsX, &p->ViewpointX, &p->GLObsTopX);
-    g_EntryWindowHooks.positionViewChanged(f);
+    g_TaskHooks.refreshPositionView(f);
     CommitEntry(f, b.commit, b.label, record, recordOnly);
 }
 const BindingHook kViewPointHook = {"ViewPoint", &EditViewPoint, nullptr};

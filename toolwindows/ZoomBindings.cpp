@@ -1,5 +1,6 @@
 // The Zoom window's binding list (the BIND lines of its table file): the
-// Ok and Cancel buttons of the quaternion camera window. Ok takes the
+// camera sliders, which move the quaternion window's camera widget by the
+// value they report, and the Ok and Cancel buttons. Ok takes the
 // camera widget's observer and top vector as the fractal's view and
 // recalculates under "Modify View"; Cancel drops the widget and its marker.
 // Both hide the widget and close the window.
@@ -16,6 +17,7 @@
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
+#include "toolwindows/ZoomWindow.h"
 #include "view3d/CameraWidget.h"
 
 namespace {
@@ -56,6 +58,15 @@ void CloseCamera(bool ok)
 }
 PRESS_HOOK(CameraOk, CloseCamera(true));
 PRESS_HOOK(CameraCancel, CloseCamera(false));
+
+// The row's choice names the slider (ZoomSlider).
+void EditCameraSlider(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
+{
+    double number = 0;
+    if (ReportedNumber(value, &number))
+        MoveCameraWidgetBySlider(f, b.choice, number);
+}
+const BindingHook kCameraSliderHook = {"CameraSlider", &EditCameraSlider, nullptr};
 
 const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/ZoomTables.h"

@@ -13,13 +13,13 @@
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "view3d/CameraWidget.h"
 
 namespace {
 
-enum { HORIZONTAL = 471, VERTICAL = 473, ROLL = 475, OPACITY = 477, RADIUS = 479 };
 const double kDegreesPerRadian = 57.29577951308232;
 
 double Dot(const double a[3], const double b[3])
@@ -96,22 +96,21 @@ void ZoomCameraFromAngles(const double viewpoint[3], double distance, const doub
         top[i] = upright[i] * cos(roll) + side[i] * sin(roll);
 }
 
-void MoveCameraWidgetBySlider(Fractal* f, int id)
+void MoveCameraWidgetBySlider(Fractal* f, int slider, double value)
 {
     if (f == nullptr || f->task == nullptr || f->header->Type != FT_QUATERNION || f->typeParameters == nullptr)
         return;
     CameraWidget* widget = f->task->cameraWidget;
-    double value;
-    if (widget == nullptr || !widget->shown || !ReadControlNumber(id, &value))
+    if (widget == nullptr || !widget->shown || slider < ZOOM_HORIZONTAL || slider > ZOOM_OPACITY)
         return;
-    if (id == OPACITY) {
+    if (slider == ZOOM_OPACITY) {
         widget->opacity = value < 0 ? 0 : value > 100 ? 1 : value / 100;
     } else {
         const QuaternionParameters* block = TypeParameters<QuaternionParameters>(f);
         const double viewpoint[3] = {block->Viewpoint_x, block->Viewpoint_y, block->Viewpoint_z};
         double angles[3];
         ZoomViewAngles(widget->camera, viewpoint, widget->topVector, angles);
-        angles[id == HORIZONTAL ? 0 : id == VERTICAL ? 1 : 2] = value;
+        angles[slider] = value;
         const double d[3] = {widget->camera[0] - viewpoint[0], widget->camera[1] - viewpoint[1],
                              widget->camera[2] - viewpoint[2]};
         double observer[3];
@@ -134,20 +133,22 @@ void RefreshZoomAngles(Fractal* f)
     const double viewpoint[3] = {block->Viewpoint_x, block->Viewpoint_y, block->Viewpoint_z};
     double angles[3];
     ZoomViewAngles(widget->camera, viewpoint, widget->topVector, angles);
-    WriteControlNumber(OPACITY, widget->opacity * 100);
-    WriteControlNumber(HORIZONTAL, angles[0]);
-    WriteControlNumber(VERTICAL, angles[1]);
-    WriteControlNumber(ROLL, angles[2]);
+    const ZoomMainControls& zoom = g_ZoomMain;
+    ShowNumberIn(zoom.alpha, widget->opacity * 100);
+    ShowNumberIn(zoom.h, angles[0]);
+    ShowNumberIn(zoom.v, angles[1]);
+    ShowNumberIn(zoom.r, angles[2]);
 }
 
 void RefreshZoomWindow(Fractal* f)
 {
-    WriteSliderLabels(HORIZONTAL, "-180", "0", "180");
-    WriteSliderLabels(VERTICAL, "-90", "0", "90");
-    WriteSliderLabels(ROLL, "-180", "0", "180");
-    WriteSliderLabels(OPACITY, "0%", "50%", "100%");
-    WriteSliderLabels(RADIUS, "50%", "100%", "150%");
-    WriteControlNumber(RADIUS, 100);
+    const ZoomMainControls& zoom = g_ZoomMain;
+    ShowSliderLabelsIn(zoom.h, "-180", "0", "180");
+    ShowSliderLabelsIn(zoom.v, "-90", "0", "90");
+    ShowSliderLabelsIn(zoom.r, "-180", "0", "180");
+    ShowSliderLabelsIn(zoom.alpha, "0%", "50%", "100%");
+    ShowSliderLabelsIn(zoom.radius, "50%", "100%", "150%");
+    ShowNumberIn(zoom.radius, 100);
     RefreshZoomAngles(f);
 }
 

@@ -19,13 +19,16 @@ void ZoomViewAngles(const double observer[3], const double viewpoint[3], const d
 void ZoomCameraFromAngles(const double viewpoint[3], double distance, const double angles[3], double observer[3],
                           double top[3]);
 
-// A camera slider of the window moved (its field holds the value): H and V
-// turn the widget's camera about the view point, R rolls its top vector
-// about the viewing direction, Alpha sets the sphere's opacity in percent;
-// the widget is placed again and the fractal window repainted. The widget
+// The camera sliders of the window, in the order of ZoomViewAngles'
+// angles, then the opacity.
+enum ZoomSlider { ZOOM_HORIZONTAL, ZOOM_VERTICAL, ZOOM_ROLL, ZOOM_OPACITY };
+// A camera slider of the window reported its value: H and V turn the
+// widget's camera about the view point, R rolls its top vector about the
+// viewing direction, Alpha sets the sphere's opacity in percent; the
+// widget is placed again and the fractal window repainted. The widget
 // only previews a view, so no undo step is recorded. Nothing without a
 // shown widget.
-void MoveCameraWidgetBySlider(Fractal* fractal, int id);
+void MoveCameraWidgetBySlider(Fractal* fractal, int slider, double value);
 
 // The window's refresh: the slider labels, then RefreshZoomAngles.
 void RefreshZoomWindow(Fractal* fractal);

@@ -262,24 +262,16 @@ bool PColorChoosePopup::GetColour(double rgba[4]) const
     return true;
 }
 
-void PColorChoosePopup::FieldChanged(int fieldId)
+void PColorChoosePopup::FieldChanged(int field, double value)
 {
     PColorChooser* chooser = Chooser();
-    PNumberEdit* field = ValueField(window, fieldId);
-    const int index = fieldId - kFirstValueField;
-    if (chooser == NULL || field == NULL || index < 0 || index >= kValueFields)
+    if (chooser == NULL || field < 0 || field >= kValueFields || value == NOT_A_NUMBER_VALUE)
         return;
-    double value = field->GetValue();
-    if (value == NOT_A_NUMBER_VALUE)
-        return;
-    if (field->maximum > field->minimum)
-        value = value < field->minimum ? field->minimum : value > field->maximum ? field->maximum : value;
-    field->TakeTextAsValue();
-    if (index < 3) {
-        chooser->hsl[index] = value;
+    if (field < 3) {
+        chooser->hsl[field] = value;
         chooser->Update(2);
     } else {
-        chooser->rgba[index - 3] = value;
+        chooser->rgba[field - 3] = value;
         chooser->Update(3);
     }
 }

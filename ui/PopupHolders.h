@@ -45,9 +45,10 @@ public:
     // The chooser's colour (0..255, the fourth the opacity); false while
     // the popup is closed.
     bool GetColour(double rgba[4]) const;
-    // A value field (1601-1606: H, S, L, R, G, B) was typed into: the
-    // chooser takes it, recomputes the other model and reports the colour.
-    void FieldChanged(int fieldId);
+    // A value field (0..5: H, S, L, R, G, B) reported its value, kept in
+    // the field's limits: the chooser takes it, recomputes the other model
+    // and reports the colour.
+    void FieldChanged(int field, double value);
 
     PFrameWindow* window = nullptr;
     void* data = nullptr;

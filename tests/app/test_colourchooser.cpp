@@ -1,8 +1,8 @@
 // The colour chooser popup as the program binds it: a colour button (and
 // the gradient swatch) opens it on the colour it edits; a typed value field
-// or a drag in the wheel reaches that colour through the swatch's bound row
-// (the gradient swatch's entry change), with its undo step only once the
-// change is final, and the swatch shows the new colour.
+// or a drag in the wheel reaches that colour through the swatch's bound row,
+// with its undo step only once the change is final, and the swatch shows
+// the new colour. The chooser's value fields report to their own bound rows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,11 +15,12 @@
 #include "document/EscapetimeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ControlValues.h"
-#include "toolwindows/EntryChanged.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/Layouts.h"
 #include "ui/PopupHolders.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/controls/NumberEdit.h"
 #include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
 #include "document/Parameters3D.h"
@@ -37,36 +38,39 @@ protected:
     {
         EditingFixture::SetUp();
         savedUi = g_UiHandlers;
-        savedHooks = g_EntryWindowHooks;
         if (g_Toolkit.mainFrame == nullptr) {
             ownFrame = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, false, false);
             g_Toolkit.mainFrame = ownFrame;
         }
         BindToolWindowHandlers();
         BindColourChooser();
+        // The toolkit's reports reach the binder as the program binds them.
+        g_UiHandlers.HandleEntryChanged = [](PControl* control, int, int, const EntryValue& value, int commit,
+                                             int unchanged) { EditBoundControl(control, value, commit, unchanged); };
+        g_UiHandlers.NumberFieldCommitted = [](HWND, int, double, int, int, int) {};
     }
     void TearDown() override
     {
         g_ColorChoosePopup.Close();
         g_UiHandlers = savedUi;
-        g_EntryWindowHooks = savedHooks;
         if (ownFrame != nullptr) {
             g_Toolkit.mainFrame = nullptr;
             delete ownFrame;
         }
         EditingFixture::TearDown();
     }
-    // Types text into one of the popup's value fields as a user does.
+    // Types text into one of the popup's value fields and commits it as a
+    // user does (Enter): the field reports what it holds.
     static void Type(int fieldId, const char* text)
     {
         PControl* field = FindToolControl(fieldId);
         ASSERT_NE(nullptr, field);
+        ASSERT_EQ(CT_NUMBEREDIT, field->typeId);
         field->SetText(text);
-        HandleEntryChanged(nullptr, fieldId, 1, 0);
+        OnNumberFieldCommitted(static_cast<PNumberEdit*>(field), 1, 1, 0);
     }
 
     UiHandlers savedUi = {};
-    EntryWindowHooks savedHooks = {};
     PFrameWindow* ownFrame = nullptr;
 };
 
@@ -155,13 +159,17 @@ TEST_F(ColourChooser, DragIsRecordedOnRelease)
 }
 
 // The palette editor's swatch opens the chooser titled for the gradient on
-// the selected knot's entry; the chosen colour sets that knot.
+// the selected knot's entry; the chosen colour sets that knot, a byte kept
+// at 255; a drag is shown at once and recorded on release.
 TEST_F(ColourChooser, GradientSwatchSetsTheSelectedKnot)
 {
     Fractal* f = Make(FT_ESCAPETIME);
     Palette& p = f->palette;
     p.Rebuild();
     ASSERT_NE(nullptr, p.selectedKnot[0]);
+    PColorSelector swatch(window, window->hwnd, nullptr, 2015, 0, 0, 20, 20, 0);
+    swatch.row = BoundRowOfId(2015);
+    ASSERT_NE(nullptr, swatch.row);
     UR_ButtonClicked(2015);
     ASSERT_TRUE(g_ColorChoosePopup.IsOpen());
     char title[64] = "";
@@ -170,9 +178,19 @@ TEST_F(ColourChooser, GradientSwatchSetsTheSelectedKnot)
     const int entry = (int)(p.offset + 0.5) + (int)p.selectedKnot[0]->x;
     EXPECT_EQ(p.colorTable[entry].rgbRed, g_ColorChoosePopup.Chooser()->rgba[0]);
 
+    const int steps = f->undoSteps.Count();
     Type(1604, "240");
     EXPECT_EQ(240, p.colorTable[entry].rgbRed);
     EXPECT_EQ("Palette changed", LastUndo(f));
+    EXPECT_EQ(steps + 1, f->undoSteps.Count());
+
+    PColorChooser* chooser = g_ColorChoosePopup.Chooser();
+    chooser->rgba[1] = 300;
+    chooser->Notify(0);
+    EXPECT_EQ(255, p.colorTable[entry].rgbGreen) << "kept at 255, not wrapped";
+    EXPECT_EQ(steps + 1, f->undoSteps.Count()) << "a drag is not recorded";
+    chooser->Notify(1);
+    EXPECT_EQ(steps + 2, f->undoSteps.Count());
 }
 
 }  // namespace

@@ -55,19 +55,16 @@ protected:
     {
         EditingFixture::SetUp();
         savedCamera = g_CameraControlHooks;
-        savedEntry = g_EntryWindowHooks;
         BindToolWindowGlue();
     }
     void TearDown() override
     {
         g_CameraControlHooks = savedCamera;
-        g_EntryWindowHooks = savedEntry;
         g_QuaternionSelectedLight = g_AttractorSelectedLight = 0;
         EditingFixture::TearDown();
     }
 
     CameraControlHooks savedCamera;
-    EntryWindowHooks savedEntry;
 };
 
 void Set3(double* v, double x, double y, double z)
@@ -168,6 +165,7 @@ TEST_F(ToolWindowGlue, ZoomAnglesAndCameraAreInverse)
 
 // The Zoom window's H slider turns the widget's camera about the view
 // point and keeps V and the roll; Alpha sets the opacity. No undo step.
+// The sliders' fields report their numbers to their bound rows.
 TEST_F(ToolWindowGlue, ZoomSlidersMoveTheCameraWidget)
 {
     Fractal* f = Make(FT_QUATERNION);
@@ -186,16 +184,18 @@ TEST_F(ToolWindowGlue, ZoomSlidersMoveTheCameraWidget)
     const double start[3] = {10, 20, 5};
     ZoomCameraFromAngles(viewpoint, 4, start, widget.camera, widget.topVector);
 
-    Field(471, "-40");
-    UR_FractPic_EntryChanged(f, 471, 1, 0);
+    PNumberEdit* h = Field(471, "0");
+    h->row = BoundRowOfId(471);
+    ASSERT_TRUE(EditBoundControl(h, Typed("-40"), 1, 0));
     double angles[3];
     ZoomViewAngles(widget.camera, viewpoint, widget.topVector, angles);
     EXPECT_NEAR(-40, angles[0], 1e-6);
     EXPECT_NEAR(20, angles[1], 1e-6);
     EXPECT_NEAR(5, angles[2], 1e-6);
 
-    Field(477, "40");
-    UR_FractPic_EntryChanged(f, 477, 1, 0);
+    PNumberEdit* alpha = Field(477, "0");
+    alpha->row = BoundRowOfId(477);
+    ASSERT_TRUE(EditBoundControl(alpha, Typed("40"), 1, 0));
     EXPECT_DOUBLE_EQ(0.4, widget.opacity);
     EXPECT_EQ("start", LastUndo(f));
     widget.Release();
@@ -224,7 +224,9 @@ TEST_F(ToolWindowGlue, HeightCurveShowsTheHeightUnderThePointer)
 }
 
 // Text typed into the template page is taken by the next tab switch;
-// later switches find nothing new to take.
+// later switches find nothing new to take. The page's own report of its
+// text (on losing the focus) is taken at once, its CR LF lines kept as
+// LF, and the comment expanded.
 TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
 {
     ASSERT_TRUE(PrepareToolWindows());
@@ -246,6 +248,14 @@ TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
     memcpy(f->commentTemplate->GetData(), elsewhere, strlen(elsewhere) + 1);
     HandleTabChanged(nullptr, 731, 0);
     EXPECT_STREQ(elsewhere, static_cast<const char*>(f->commentTemplate->GetData()));
+
+    ShowCommentTab(f, 1);
+    SendMessageA(edit->hwnd, EM_SETMODIFY, TRUE, 0);
+    ASSERT_TRUE(EditBoundControl(edit, TypedText("First\r\nSecond"), 1, 0));
+    EXPECT_STREQ("First\nSecond", static_cast<const char*>(f->commentTemplate->GetData()));
+    ASSERT_NE(nullptr, f->commentText);
+    EXPECT_STREQ("First\nSecond", static_cast<const char*>(f->commentText->GetData()));
+    EXPECT_FALSE(CommentTemplateEdited());
 
     CloseToolWindow(WID_COMMENT, false);
 }

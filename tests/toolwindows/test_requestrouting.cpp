@@ -74,8 +74,6 @@ protected:
         g_fail = false;
         savedReport = Services().reportFailure.Get();
         Services().reportFailure = &RecordReport;
-        savedChooserField = g_EntryWindowHooks.chooserField.Get();
-        g_EntryWindowHooks.chooserField = [](int id) { Call("fractal " + std::to_string(id)); };
         savedSetDword = g_SettingsRegistry.setDword.Get();
         savedTreeUpdate = g_Listings.treeUpdate.Get();
         savedMessages = g_NumberOfOutputMessages;
@@ -84,7 +82,6 @@ protected:
     void TearDown() override
     {
         g_RememberedTabs = RememberedTabs{};
-        g_EntryWindowHooks.chooserField = savedChooserField;
         g_SettingsRegistry.setDword = savedSetDword;
         g_Listings.treeUpdate = savedTreeUpdate;
         g_NumberOfOutputMessages = savedMessages;
@@ -99,7 +96,6 @@ protected:
     }
 
     int (*savedReport)(DWORD, const char*) = nullptr;
-    void (*savedChooserField)(int) = nullptr;
     int (*savedSetDword)(const char*, const char*, DWORD) = nullptr;
     void (*savedTreeUpdate)(ListNode*) = nullptr;
     int savedMessages = 0;
@@ -139,15 +135,6 @@ TEST_F(Routing, GuardsReportEntryPointIdAndFractal)
     UR_NoFractPic_EntryChanged(FOLDER_COMBO_ID, 1, 0);
     ASSERT_EQ(1u, g_reports.size());
     EXPECT_EQ("UR_NoFractPic_EntryChanged ID:" + std::to_string(FOLDER_COMBO_ID), g_reports[0]);
-
-    // The fractal handed in is the one named, even when another is current.
-    Fractal other(FT_ESCAPETIME, 0);
-    other.SetName("Other");
-    g_fail = true;
-    g_reports.clear();
-    UR_FractPic_EntryChanged(&other, 1601, 1, 0);
-    ASSERT_EQ(1u, g_reports.size());
-    EXPECT_EQ("UR_FractPic_EntryChanged ID:1601 Fractal:Other", g_reports[0]);
 }
 
 // Formula-parameter ids go to the formula-slot code (only with a current
@@ -172,21 +159,16 @@ TEST_F(Routing, FormulaParameterIdsGoToTheFormulaSlotCodeFirst)
     }
 }
 
-// Without a current fractal only the settings handler runs; with one the
-// fractal's handler runs as well, and the settings handler still does.
-TEST_F(Routing, EntryChangesReachTheFractalWhenThereIsOneAndTheSettingsAlways)
+// The settings handler runs with and without a current fractal.
+TEST_F(Routing, EntryChangesReachTheSettingsAlways)
 {
     // The folder's name in the toolbar is a setting of no fractal.
     PNumberEdit* folderName = Field(FOLDER_COMBO_ID, "First");
-    HandleEntryChanged(nullptr, 1601, 1, 0);
     HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0);
-    EXPECT_TRUE(g_calls.empty()) << "no fractal: the fractal's handler stays out";
     EXPECT_STREQ("First", CurrentFolder->name);
     MakeCurrent("Spiral");
     folderName->SetText("Second");
-    HandleEntryChanged(nullptr, 1601, 1, 0);
     HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0);
-    EXPECT_EQ(std::vector<std::string>{"fractal 1601"}, g_calls);
     EXPECT_STREQ("Second", CurrentFolder->name);
 }
 

@@ -1,7 +1,8 @@
 // spxui edit over the editable rows of the windows around the parameter
 // pages: the layer properties (on a layered fractal whose one layer is
 // chosen), the palette editor (its first knot selected) and the alpha
-// channel (its one point selected).
+// channel (its one point selected); the Comments window's template, which
+// is expanded at once.
 // Each value must land in its own field under its own label with its own
 // commit, and the window filled again shows it.
 #include <gtest/gtest.h>
@@ -62,6 +63,28 @@ TEST(SpxuiEditOtherWindows, LayerPropertiesEditTheChosenLayer)
 TEST(SpxuiEditOtherWindows, CurveFieldsEditTheSelectedKnot)
 {
     ExpectEditRows(kCurveCases);
+}
+
+// The template typed on its page (two lines, a variable) becomes the
+// fractal's template when the page loses the focus and the comment is
+// expanded from it, without a new picture (the undo steps hold no
+// comments, so none is recorded). Catches a template that is not taken or
+// not expanded.
+TEST(SpxuiEditOtherWindows, CommentTemplateIsTakenAndExpanded)
+{
+    ToolRun run = RunSibling("spxui.exe", "edit 730 733 \"Size\\n$xdots$\" --type Escapetime");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(0u, run.exitCode) << run.errors;
+    const std::string& out = run.output;
+    const size_t templ = out.find("commentTemplate: ");
+    ASSERT_NE(std::string::npos, templ) << out;
+    EXPECT_NE(std::string::npos, out.find(" -> Size\\n$xdots$\n", templ)) << out;
+    const size_t comment = out.find("\ncomment: ");
+    ASSERT_NE(std::string::npos, comment) << out;
+    const std::string line = out.substr(comment + 1, out.find('\n', comment + 1) - comment - 1);
+    EXPECT_NE(std::string::npos, line.find(" -> Size\\n")) << line;
+    EXPECT_EQ(std::string::npos, line.find("$xdots$", line.find(" -> "))) << "the variable is expanded: " << line;
+    EXPECT_NE(std::string::npos, out.find("\nrecalculate=no\n")) << out;
 }
 
 }  // namespace

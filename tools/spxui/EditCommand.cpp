@@ -8,7 +8,8 @@
 // or 0 (clicked only when its state differs); WINDOW "-" sends one of the
 // fixed command ids as the menu does, without a window. Message boxes take
 // the --answer (else their default button), file requesters the --file
-// (else they are cancelled). With --refresh the window is then filled from
+// (else they are cancelled); a rich edit takes its text and loses the focus
+// (\n is a line break). With --refresh the window is then filled from
 // the fractal again and what the control shows is printed (shown=...).
 #include <windows.h>
 #include <commctrl.h>
@@ -421,6 +422,26 @@ bool Act(HWND control, PControl* object, const Options& o)
         chooser->Update(0);
         chooser->Notify(1);
         g_ColorChoosePopup.Close();
+        Pump();
+        return true;
+    }
+    if (IsClass(control, "RichEdit20A")) {
+        // The text is typed (the two characters \n stand for a line
+        // break, which the control holds as CR LF); the focus leaving the
+        // control reports it.
+        std::string text;
+        for (const char* c = o.value; *c; c++) {
+            if (c[0] == '\\' && c[1] == 'n') {
+                text += "\r\n";
+                c++;
+            } else {
+                text += *c;
+            }
+        }
+        SetFocus(control);
+        SetWindowTextA(control, text.c_str());
+        SendMessageA(control, EM_SETMODIFY, TRUE, 0);
+        SendMessageA(control, WM_KILLFOCUS, 0, 0);
         Pump();
         return true;
     }

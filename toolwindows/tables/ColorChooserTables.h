@@ -40,3 +40,11 @@ ROW(CT_GROUPFRAME, 0, color, 32766, 0, "Color",
     ColorChooserMainGrid, CELL(8, 1, 5, 15), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 END_TABLE(ColorChooserMain)
+
+// The value fields go to the open chooser (the choice: H, S, L, R, G, B).
+BIND(ColorChooserMain, h, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(ChooserField), NO_SETTING, NO_LABEL, 0)
+BIND(ColorChooserMain, s, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(ChooserField), NO_SETTING, NO_LABEL, 1)
+BIND(ColorChooserMain, l, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(ChooserField), NO_SETTING, NO_LABEL, 2)
+BIND(ColorChooserMain, r, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(ChooserField), NO_SETTING, NO_LABEL, 3)
+BIND(ColorChooserMain, g, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(ChooserField), NO_SETTING, NO_LABEL, 4)
+BIND(ColorChooserMain, b, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(ChooserField), NO_SETTING, NO_LABEL, 5)

@@ -48,3 +48,6 @@ ROW(CT_IMAGEBUTTON, 0, resetCredits, 737, UI_IMAGE(6006), "Reset Creditlist\nSho
     CommentTextGrid, CELL(3, 1, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(CommentMain, tab, 2), "&R",
     "Empties the list of credits (Alt+R).")
 END_TABLE(CommentCredits)
+
+// The template's text, edited: the base fractal's template, expanded.
+BIND(CommentTemplate, templateText, BV_NAME, NO_FIELD, "Comment changed", EC_RECORD_ONLY, 0, HOOK(CommentTemplate), NO_SETTING)

@@ -94,7 +94,8 @@ END_TABLE(PaletteEditorMain)
 
 // At the end, one BIND line per control that edits a field: the offset, and
 // the index and colour of the knot selected in the channel worked last (red,
-// green, blue, then the components of the palette's colour model).
+// green, blue, then the components of the palette's colour model, and the
+// colour the chooser reports for the swatch).
 BIND(PaletteEditorMain, position, BV_DOUBLE, PALETTE(offset), "Palette changed", EC_RECORD_ONLY, 0, HOOK(PaletteOffset), NO_SETTING)
 BIND(PaletteEditorMain, index, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotIndex), NO_SETTING)
 BIND(PaletteEditorMain, red, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotRgb), NO_SETTING, NO_LABEL, 0)
@@ -103,3 +104,4 @@ BIND(PaletteEditorMain, blue, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONL
 BIND(PaletteEditorMain, hue, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotModel), NO_SETTING, NO_LABEL, 0)
 BIND(PaletteEditorMain, saturation, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotModel), NO_SETTING, NO_LABEL, 1)
 BIND(PaletteEditorMain, luminance, BV_INT, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(KnotModel), NO_SETTING, NO_LABEL, 2)
+BIND(PaletteEditorMain, colorSelection, BV_SWATCH, NO_FIELD, "Palette changed", EC_RECORD_ONLY, 0, HOOK(PaletteSwatch), NO_SETTING)

@@ -43,6 +43,11 @@ ROW(CT_BUTTON, 0, cancel, 482, 0, "&Cancel",
     "Closes the window without zooming.")
 END_TABLE(ZoomMain)
 
-// What the buttons do, by table and row name: each press names its hook.
+// What the sliders and buttons do, by table and row name: a slider's choice
+// names its angle or the opacity (ZoomSlider), each press names its hook.
+BIND(ZoomMain, h, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(CameraSlider), NO_SETTING, NO_LABEL, ZOOM_HORIZONTAL)
+BIND(ZoomMain, v, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(CameraSlider), NO_SETTING, NO_LABEL, ZOOM_VERTICAL)
+BIND(ZoomMain, r, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(CameraSlider), NO_SETTING, NO_LABEL, ZOOM_ROLL)
+BIND(ZoomMain, alpha, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(CameraSlider), NO_SETTING, NO_LABEL, ZOOM_OPACITY)
 BIND(ZoomMain, ok, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(CameraOk), NO_SETTING)
 BIND(ZoomMain, cancel, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(CameraCancel), NO_SETTING)
