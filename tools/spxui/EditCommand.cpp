@@ -60,6 +60,7 @@
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/TrackBar.h"
 #include "ui/PopupHolders.h"
+#include "ui/WindowPlacement.h"
 #include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/TabControl.h"
@@ -835,12 +836,28 @@ struct ProcessState {
 };
 
 // Closes every tool window a case opened, so the next case builds its
-// window afresh (its shown page, its selected knot or point).
+// window afresh (its shown page, its selected knot or point). Not by
+// CloseToolWindow: that records the placement, which would reach the
+// registry and the windows of later runs.
 void CloseToolWindows()
 {
-    for (ToolWindowEntry* e = ToolWindowTable(); e->windowId != 0; e++)
-        if (e->definition->slot != nullptr && *e->definition->slot != nullptr)
-            CloseToolWindow(e->windowId, true);
+    static const ControlDescriptor kNoControls[1] = {};
+    for (ToolWindowEntry* e = ToolWindowTable(); e->windowId != 0; e++) {
+        if (e->definition->slot == nullptr || *e->definition->slot == nullptr)
+            continue;
+        const WindowDefinition* definition = e->definition;
+        const ControlDescriptor* table = e->controlTable != nullptr ? e->controlTable : kNoControls;
+        // The shared parameter window holds the controls of the type its
+        // placement links.
+        WindowDescriptor* descriptor = definition->descriptor;
+        if (definition->slot == &g_ParameterWindow && descriptor != nullptr && descriptor->definition != nullptr) {
+            definition = descriptor->definition;
+            table = descriptor->controlTable;
+        }
+        if (e->windowId == WID_COMPILER || e->windowId == WID_PALEDIT || e->windowId == WID_ALPHAWIN)
+            g_ToolWindowHooks.beforeClose(e->windowId);
+        DestroyToolWindow(definition, table, true);
+    }
     Pump();
 }
 
