@@ -131,6 +131,12 @@ const char* EditLabel(const ControlBinding& binding, const EntryValue& value)
     return value.source == REPORTED_CHOICE && binding.choiceLabel != nullptr ? binding.choiceLabel : binding.label;
 }
 
+const BindingList* const* AllBindingLists(int* count)
+{
+    *count = (int)(sizeof kBindingLists / sizeof kBindingLists[0]);
+    return kBindingLists;
+}
+
 int LinkControlBindings()
 {
     int unmatched = 0;

@@ -92,6 +92,10 @@ extern const BindingList g_OtherWindowBindings;
 extern const BindingList g_QuaternionBindings;
 extern const BindingList g_AttractorBindings;
 
+// Every family's list, in the order LinkControlBindings links them; the
+// count in *count.
+const BindingList* const* AllBindingLists(int* count);
+
 // Stores each list's binding in its row; answers the lines whose row was
 // not found (0 in a sound build). Runs once the layout links have run.
 int LinkControlBindings();

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/ToolRunner.h"
 
@@ -19,15 +23,19 @@ struct EditCase {
     const char* shown = nullptr;  // what the control shows after a refresh; null: not asked
 };
 
-// Runs one case on the fractal the source names (--type TYPE or --entry
-// FILE NAME) and checks its lines.
-inline void ExpectEdit(const EditCase& c, const std::string& source)
+// The arguments of spxui edit for one case on the fractal the source names
+// (--type TYPE or --entry FILE NAME).
+inline std::string EditArguments(const EditCase& c, const std::string& source)
 {
-    const std::string arguments = std::string("edit ") + c.window + " " + std::to_string(c.control) + " " + c.value +
-                                  " " + source + (c.shown != nullptr ? " --refresh" : "");
-    ToolRun run = RunSibling("spxui.exe", arguments);
-    ASSERT_TRUE(run.started);
-    EXPECT_EQ(0u, run.exitCode) << arguments << "\n" << run.errors;
+    return std::string(c.window) + " " + std::to_string(c.control) + " " + c.value + " " + source +
+           (c.shown != nullptr ? " --refresh" : "");
+}
+
+// Checks what one edit printed against the case.
+inline void ExpectEditOutput(const EditCase& c, const std::string& arguments, unsigned exitCode,
+                             const std::string& printed, const std::string& errors)
+{
+    EXPECT_EQ(0u, exitCode) << arguments << "\n" << errors;
     std::string expected;
     if (c.changed != nullptr)
         expected += std::string(c.changed) + "\n";
@@ -35,20 +43,105 @@ inline void ExpectEdit(const EditCase& c, const std::string& source)
     expected += std::string("recalculate=") + (c.recalculate ? "yes" : "no") + "\n";
     // Nothing but the row's own field changes (and the credits' date of an
     // entry's fractal, which every change stamps).
-    std::string output = run.output;
+    std::string output = printed;
     if (output.compare(0, 9, "credits: ") == 0)
         output.erase(0, output.find('\n') + 1);
-    EXPECT_EQ(0u, output.find(expected)) << arguments << "\n" << run.output;
+    EXPECT_EQ(0u, output.find(expected)) << arguments << "\n" << printed;
     if (c.shown != nullptr) {
-        EXPECT_NE(std::string::npos, run.output.find("\nshown=" + std::string(c.shown) + "\n"))
-            << arguments << "\n" << run.output;
+        EXPECT_NE(std::string::npos, printed.find("\nshown=" + std::string(c.shown) + "\n"))
+            << arguments << "\n" << printed;
     }
 }
 
-// Runs every case of a table on a new fractal of the case's type.
-template <size_t N>
-void ExpectEditRows(const EditCase (&cases)[N])
+// Runs one case in a spxui process of its own and checks its lines.
+inline void ExpectEdit(const EditCase& c, const std::string& source)
 {
+    const std::string arguments = "edit " + EditArguments(c, source);
+    ToolRun run = RunSibling("spxui.exe", arguments);
+    ASSERT_TRUE(run.started);
+    ExpectEditOutput(c, arguments, run.exitCode, run.output, run.errors);
+}
+
+// One case's part of the output of spxui edit --cases.
+struct CaseOutput {
+    unsigned exitCode;
+    std::string output;
+    std::string errors;
+};
+
+// The parts of a stream of spxui edit --cases, each with the exit code its
+// end line gives.
+inline std::vector<std::pair<unsigned, std::string>> SplitCaseStream(const std::string& stream)
+{
+    static const std::string kEnd = "=== end of case exit=";
+    std::vector<std::pair<unsigned, std::string>> parts;
+    size_t from = 0;
+    for (size_t end; (end = stream.find(kEnd, from)) != std::string::npos;) {
+        if (end != 0 && stream[end - 1] != '\n') {
+            from = end + 1;
+            continue;
+        }
+        const size_t lineEnd = stream.find('\n', end);
+        parts.emplace_back((unsigned)atoi(stream.c_str() + end + kEnd.size()), stream.substr(from, end - from));
+        from = lineEnd == std::string::npos ? stream.size() : lineEnd + 1;
+    }
+    return parts;
+}
+
+// Runs the cases, each on the fractal its source names, through one spxui
+// process (spxui edit --cases): each case gets a fresh fractal and window as
+// a process of its own would. The outputs in the cases' order; empty after
+// a failure was reported.
+inline std::vector<CaseOutput> RunEditCases(const std::vector<std::pair<const EditCase*, std::string>>& cases)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string file = std::string("spxui_cases_") + test->test_suite_name() + "_" + test->name() + ".txt";
+    std::string lines;
+    for (const auto& c : cases)
+        lines += EditArguments(*c.first, c.second) + "\n";
+    std::vector<CaseOutput> outputs;
+    EXPECT_TRUE(WriteWholeFile(file, lines)) << file;
+    ToolRun run = RunSibling("spxui.exe", "edit --cases " + file, 60000 + 20000 * (DWORD)cases.size());
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(0u, run.exitCode) << run.errors;
+    const auto out = SplitCaseStream(run.output);
+    const auto err = SplitCaseStream(run.errors);
+    EXPECT_EQ(cases.size(), out.size()) << run.output << "\n" << run.errors;
+    if (out.size() != cases.size())
+        return outputs;
+    for (size_t i = 0; i < out.size(); i++)
+        outputs.push_back({out[i].first, out[i].second, i < err.size() ? err[i].second : std::string()});
+    return outputs;
+}
+
+// Every table of cases a test file runs, listed by LIST_EDIT_CASES beside
+// it, so that a test can see which rows no case edits.
+struct EditCaseTable {
+    const EditCase* cases;
+    size_t count;
+};
+inline std::vector<EditCaseTable>& EditCaseTables()
+{
+    static std::vector<EditCaseTable> tables;
+    return tables;
+}
+struct EditCaseListing {
+    EditCaseListing(const EditCase* cases, size_t count) { EditCaseTables().push_back({cases, count}); }
+};
+#define LIST_EDIT_CASES(table) \
+    const EditCaseListing table##Listing(table, sizeof(table) / sizeof((table)[0]))
+
+// Runs every case of a table on a fresh fractal, of the case's type or (with
+// an entry, "--entry FILE") the case's entry of that file, through one
+// spxui process, and checks each case's lines.
+template <size_t N>
+void ExpectEditRows(const EditCase (&cases)[N], const std::string& entryFile = std::string())
+{
+    std::vector<std::pair<const EditCase*, std::string>> runs;
     for (const EditCase& c : cases)
-        ExpectEdit(c, std::string("--type ") + c.type);
+        runs.emplace_back(&c, (entryFile.empty() ? std::string("--type ") : "--entry " + entryFile + " ") + c.type);
+    const std::vector<CaseOutput> outputs = RunEditCases(runs);
+    for (size_t i = 0; i < outputs.size(); i++)
+        ExpectEditOutput(*runs[i].first, "edit " + EditArguments(*runs[i].first, runs[i].second),
+                         outputs[i].exitCode, outputs[i].output, outputs[i].errors);
 }

@@ -32,6 +32,7 @@ const EditCase kLayerCases[] = {
     {"1150", 1159, "Multiply", "", "layer0.mergemode: 0 -> 1", "Layer Merge Type", true, "\"Multiply\""},
     {"1150", 1169, "1", "", "layer0.mask: 0 -> 1", "Change mask state", true, "1"},
 };
+LIST_EDIT_CASES(kLayerCases);
 
 #define KNOTS_AFTER_FIRST "3:180 9:252 16:0 32:252 48:252 64:0 80:0 96:252 112:80 128:0 160:0 176:252 240:252 251:172"
 
@@ -52,6 +53,7 @@ const EditCase kCurveCases[] = {
     {"2030", 2034, "100", "Escapetime", "alpha.points: 0:255 -> 0:100", "Alpha Channel changed", true, "\"100\""},
     {"2030", 2035, "50", "Escapetime", "alpha.points: 0:255 -> 50:255", "Alpha Channel changed", true, "\"50\""},
 };
+LIST_EDIT_CASES(kCurveCases);
 
 TEST(SpxuiEditOtherWindows, LayerPropertiesEditTheChosenLayer)
 {

@@ -50,6 +50,7 @@ const EditCase kCases[] = {
     {"Parameters", 910, "-4", "LSystem", "TopLeftR: -5.0 -> -4.0", "Area: Top-Left Real", true, "\"-4.0\""},
     {"Parameters", 911, "4", "LSystem", "BottomRightR: 5.0 -> 4.0", "Area: Bottom-Right Real", true},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditPlainTypeRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

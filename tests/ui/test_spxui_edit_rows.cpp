@@ -42,11 +42,11 @@ const EditCase kCases[] = {
     {"400", 401, "0.5", "Escapetime", "dims.Intensity: 1 -> 0.5", "3D: Light intensity", false},
     {"400", 421, "2", "Escapetime", "dims.YStretch: 1.6 -> 2", "3D: YStretch", false},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {
-    for (const EditCase& c : kCases)
-        ExpectEdit(c, std::string("--type ") + c.type);
+    ExpectEditRows(kCases);
 }
 
 }  // namespace

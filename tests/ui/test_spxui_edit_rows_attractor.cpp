@@ -46,6 +46,7 @@ const EditCase kCases[] = {
     {"Parameters", 2431, "Sqrt", "Attractor", "Transfer: 1 -> 3", "Mapping", false, "\"Sqrt\""},
     {"Parameters", 2432, "0", "Attractor", "Wrap around: 1 -> 0", "Wrap palette", false, "0"},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditAttractorRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

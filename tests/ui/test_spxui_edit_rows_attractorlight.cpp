@@ -27,6 +27,7 @@ const EditCase kCases[] = {
      "Light1Relative: 0 -> 1",
      "Light Relative", false, "1"},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsAttractorLight, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

@@ -26,13 +26,13 @@ const EditCase kListCases[] = {
     {"Parameters", 1080, "click", "Inv", nullptr, nullptr, true},
     {"Parameters", 1081, "click", "Inv", nullptr, nullptr, true},
 };
+LIST_EDIT_CASES(kListCases);
 
 TEST(SpxuiEditRowsEscapeTime, TheListButtonsAndColouringRemoval)
 {
     const std::string file = "spxui_edit_rows_inv.par";
     ASSERT_TRUE(WriteWholeFile(file, kTransformedEntry));
-    for (const EditCase& c : kListCases)
-        ExpectEdit(c, "--entry " + file + " " + c.type);
+    ExpectEditRows(kListCases, file);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ const EditCase kCases[] = {
     {"Parameters", 1284, "2", "Quaternion", "Density: 1 -> 2", "Density", false, "\"2\""},
     {"Parameters", 1287, "100", "Quaternion", "Offset: 0 -> 100", "Offset", false, "\"100\""},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsQuaternion, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

@@ -25,6 +25,7 @@ const EditCase kCases[] = {
     {"Parameters", 1385, "2", "Quaternion", "FogFront: 0.5 -> 2", "Fog Front", false, "\"2\""},
     {"Parameters", 1392, "click", "Quaternion", "FogAutoAdjust: 1 -> 0", "Fog: Adjust Settings", false, "0"},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsQuaternionLight, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

@@ -38,6 +38,7 @@ const EditCase kCases[] = {
      " -> 0:50 " GREEN_AFTER_FIRST "\ngradient.knots2: 0:150 " BLUE_AFTER_FIRST " -> 0:60 " BLUE_AFTER_FIRST,
      "Palette changed", false},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsSwatches, TheChosenColourReachesTheSwatchFieldUnderItsLabel)
 {

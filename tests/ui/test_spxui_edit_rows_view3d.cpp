@@ -22,6 +22,7 @@ const EditCase kSoftwareCases[] = {
     // A text field reports the text typed into it.
     {"400", 453, "Other", "Escapetime", "dims.OvlName:  -> Other", "3D: Overlay from...", false, "\"Other\""},
 };
+LIST_EDIT_CASES(kSoftwareCases);
 
 // The OpenGL view's pages, on an entry's fractal shown by OpenGL.
 const char kOpenGLEntry[] = "GL {\r\n  Type=EscapeTime Width=120 Height=90 Corners=-1/1/-1/1 Dims=1\r\n"
@@ -44,19 +45,18 @@ const EditCase kOpenGLCases[] = {
     {"400", 1547, "1", "GL", "dims.Polygontype: 0 -> 1", "3D: Draw Mode", false, "1"},
     {"400", 1535, "1", "GL", "dims.PositionalLight1: 0 -> 1", "3D: Positional Light: Yes", false, "1"},
 };
+LIST_EDIT_CASES(kOpenGLCases);
 
 TEST(SpxuiEditRowsView3D, TheSoftwarePagesRows)
 {
-    for (const EditCase& c : kSoftwareCases)
-        ExpectEdit(c, std::string("--type ") + c.type);
+    ExpectEditRows(kSoftwareCases);
 }
 
 TEST(SpxuiEditRowsView3D, TheOpenGLPagesRows)
 {
     const std::string file = "spxui_edit_rows_gl.par";
     ASSERT_TRUE(WriteWholeFile(file, kOpenGLEntry));
-    for (const EditCase& c : kOpenGLCases)
-        ExpectEdit(c, "--entry " + file + " " + c.type);
+    ExpectEditRows(kOpenGLCases, file);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ const EditCase kCases[] = {
     {"2500", 2516, "Deep", "Escapetime", nullptr, nullptr, false, "\"Deep\""},
     {"2500", 2515, "0", "Escapetime", nullptr, nullptr, false, "0"},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditSettings, EachRowStoresItsSettingAndShowsIt)
 {

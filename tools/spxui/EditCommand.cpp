@@ -25,11 +25,13 @@
 #include "TableWindow.h"
 #include "app/HandlerBindings.h"
 #include "app/ServiceBindings.h"
+#include "animation/CurrentAnimation.h"
 #include "calc/task/RecordingTask.h"
 #include "compiler/CompileHost.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
+#include "foundation/Buffers.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Layers.h"
@@ -41,11 +43,15 @@
 #include "files/entry/ParameterFile.h"
 #include "foundation/MessageBox.h"
 #include "formulas/FormulaLoader.h"
+#include "toolwindows/ColourCycling.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
+#include "toolwindows/SizeButtons.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/MessageBox.h"
@@ -55,6 +61,7 @@
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/TrackBar.h"
 #include "ui/PopupHolders.h"
+#include "ui/WindowPlacement.h"
 #include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/TabControl.h"
@@ -63,7 +70,8 @@ namespace {
 
 const char* const kUsage =
     "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] "
-    "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh]";
+    "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh]\n"
+    "       spxui edit --cases FILE";
 
 int Bad(const char* format, const char* detail)
 {
@@ -648,10 +656,18 @@ int Run(const Options& o)
         fprintf(stderr, "spxui: no tool window \"%s\" for this fractal\nusage: %s\n", o.window, kUsage);
         return 2;
     }
-    FractalFolder* folder = new FractalFolder("C:\\spxui", "Edit.par", FOLDER_PARAMETERS, false, false);
+    // The animation window edits the current animation: there the fractal
+    // is the selected key frame of a new one, as adding it to a new
+    // animation makes it.
+    const bool animation = windowId == WID_ANIM;
+    FractalFolder* folder = new FractalFolder("C:\\spxui", animation ? "Edit" : "Edit.par",
+                                              animation ? FOLDER_ANIMATION : FOLDER_PARAMETERS, false, false);
     folder->AddFractal(fractal, false);
     folder->currentFractal = fractal;
     CurrentFolder = folder;
+    CurrentAnimationFolder = animation ? folder : nullptr;
+    if (animation)
+        folder->currentKey = fractal;
     if (!AttachRecordingTask(fractal)) {
         fprintf(stderr, "spxui: no task for the fractal\n");
         return 2;
@@ -733,17 +749,202 @@ void PrintResult(Fractal* fractal, const std::vector<std::string>& before, int s
     printf("refresh=%s\n", RefreshName(lastCommand));
 }
 
+
+// The words of a line of a cases file as the command line gives them to a
+// program: split at blanks, "..." keeps blanks in a word, \" is a quote.
+std::vector<std::string> SplitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (size_t i = 0; i < line.size(); i++) {
+        const char c = line[i];
+        if (c == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
+            word += '"';
+            inWord = true;
+            i++;
+        } else if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+// The bytes of a setting's or a window's own field (one that is there
+// without a fractal) as the row's conversion stores them; 0 for a field of
+// the fractal or one not copied as bytes.
+size_t SettingSize(const ControlBinding& b)
+{
+    switch (b.value) {
+    case BV_INT:
+    case BV_CHECK:
+    case BV_CHOICE:
+    case BV_CHOICE_FROM_1:
+    case BV_RADIO:
+    case BV_LISTED_INT: return sizeof(int32_t);
+    case BV_BYTE_CHECK: return 1;
+    case BV_DOUBLE:
+    case BV_TYPED_NUMBER: return sizeof(double);
+    case BV_NAME: return 64;
+    case BV_SWATCH: return 3;
+    default: return 0;
+    }
+}
+
+// What an edit leaves behind in the process beyond its fractal: every
+// setting and window field a bound row stores, the author's name and the
+// default comment, the lights chosen on the light pages, the typed size and
+// the switches of the size window, the tasks a fixed command set up. Each
+// case of a batch starts from the state the process started with, as a run
+// of its own does.
+struct ProcessState {
+    std::vector<std::pair<void*, std::string>> settings;
+    std::string authorName = g_AuthorName;
+    std::string defaultComment = g_DefaultComment != nullptr && g_DefaultComment->GetData() != nullptr
+                                     ? static_cast<const char*>(g_DefaultComment->GetData())
+                                     : "";
+    bool hadDefaultComment = g_DefaultComment != nullptr;
+    int dimsLight = g_DimsSelectedLight;
+    int quaternionLight = g_QuaternionSelectedLight;
+    int attractorLight = g_AttractorSelectedLight;
+    TypedSizes typedSize = g_TypedSize;
+    int sizeApplyToAll = g_SizeApplyToAll;
+    ColourCycling colourCycling = g_ColourCycling;
+    decltype(g_OpenTask) openTask = g_OpenTask;
+    decltype(g_CloseTask) closeTask = g_CloseTask;
+
+    ProcessState()
+    {
+        int count = 0;
+        const BindingList* const* lists = AllBindingLists(&count);
+        for (int l = 0; l < count; l++)
+            for (int i = 0; i < lists[l]->count; i++) {
+                const ControlBinding& b = lists[l]->rows[i].binding;
+                void* field = b.field != nullptr ? b.field(nullptr) : nullptr;
+                const size_t size = SettingSize(b);
+                if (field != nullptr && size != 0)
+                    settings.emplace_back(field, std::string(static_cast<const char*>(field), size));
+            }
+    }
+
+    void Restore() const
+    {
+        for (const auto& s : settings)
+            memcpy(s.first, s.second.data(), s.second.size());
+        snprintf(g_AuthorName, sizeof g_AuthorName, "%s", authorName.c_str());
+        if (hadDefaultComment)
+            SetDefaultComment(defaultComment.c_str());
+        g_DimsSelectedLight = dimsLight;
+        g_QuaternionSelectedLight = quaternionLight;
+        g_AttractorSelectedLight = attractorLight;
+        g_TypedSize = typedSize;
+        g_SizeApplyToAll = sizeApplyToAll;
+        g_ColourCycling = colourCycling;
+        g_OpenTask = openTask;
+        g_CloseTask = closeTask;
+    }
+};
+
+// Closes every tool window a case opened, so the next case builds its
+// window afresh (its shown page, its selected knot or point). Not by
+// CloseToolWindow: that records the placement, which would reach the
+// registry and the windows of later runs.
+void CloseToolWindows()
+{
+    static const ControlDescriptor kNoControls[1] = {};
+    for (ToolWindowEntry* e = ToolWindowTable(); e->windowId != 0; e++) {
+        if (e->definition->slot == nullptr || *e->definition->slot == nullptr)
+            continue;
+        const WindowDefinition* definition = e->definition;
+        const ControlDescriptor* table = e->controlTable != nullptr ? e->controlTable : kNoControls;
+        // The shared parameter window holds the controls of the type its
+        // placement links.
+        WindowDescriptor* descriptor = definition->descriptor;
+        if (definition->slot == &g_ParameterWindow && descriptor != nullptr && descriptor->definition != nullptr) {
+            definition = descriptor->definition;
+            table = descriptor->controlTable;
+        }
+        if (e->windowId == WID_COMPILER || e->windowId == WID_PALEDIT || e->windowId == WID_ALPHAWIN)
+            g_ToolWindowHooks.beforeClose(e->windowId);
+        DestroyToolWindow(definition, table, true);
+    }
+    Pump();
+}
+
+// spxui edit --cases FILE: each line one edit's arguments, each run as a
+// process of its own runs it, its output followed by the line
+// "=== end of case exit=N" (on standard error too, so both streams split
+// alike). Blank lines and lines starting with # are skipped.
+int RunCases(const char* path)
+{
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) {
+        fprintf(stderr, "spxui: cannot read the cases file \"%s\"\n", path);
+        return 2;
+    }
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
+    fclose(file);
+    const ProcessState start;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(from, end - from);
+        from = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> words = SplitWords(line);
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(&w[0]);
+        start.Restore();
+        Options o;
+        int rc = ParseOptions((int)argv.size(), argv.data(), &o);
+        if (rc == 0) {
+            g_Answer = o.answer;
+            g_ChosenFile = o.chosenFile;
+            rc = Run(o);
+        }
+        CloseToolWindows();
+        fflush(stdout);
+        printf("=== end of case exit=%d\n", rc);
+        fflush(stdout);
+        fprintf(stderr, "=== end of case exit=%d\n", rc);
+        fflush(stderr);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunEditCommand(int argc, char** argv)
 {
+    const bool batch = argc >= 1 && strcmp(argv[0], "--cases") == 0;
+    if (batch && argc != 2)
+        return Bad("%s", "--cases takes one FILE and nothing else");
     Options o;
-    if (int rc = ParseOptions(argc, argv, &o))
-        return rc;
+    if (!batch)
+        if (int rc = ParseOptions(argc, argv, &o))
+            return rc;
     BindApplicationServices();
     SetMessageBoxAnswerer(&AnswerByDefault);
-    g_Answer = o.answer;
-    g_ChosenFile = o.chosenFile;
     SetFileRequesterRunner(&ChooseFile);
     PrepareDocumentEngine();
     int noFont = 0;
@@ -752,5 +953,9 @@ int RunEditCommand(int argc, char** argv)
         return 2;
     BindApplicationHandlers();
     g_UndoSteps = 50;
+    if (batch)
+        return RunCases(argv[1]);
+    g_Answer = o.answer;
+    g_ChosenFile = o.chosenFile;
     return Run(o);
 }

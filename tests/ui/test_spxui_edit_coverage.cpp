@@ -1,0 +1,165 @@
+// Every editable row of every tool window (a bound row that is no push
+// button) has a case in the edit tables: spxui rows lists the binder's rows
+// as start-up linked them, and each must be edited by a case of a table
+// listed with LIST_EDIT_CASES. A row added to a window without a case, or a
+// case table nobody lists, shows here by window and control.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/ui/SpxuiEditRows.h"
+
+namespace {
+
+// A line of spxui rows.
+struct BoundRowLine {
+    std::string window;  // as spxui edit takes it
+    int windowId = 0;
+    int control = 0;
+    std::string conversion;
+    std::vector<std::string> types;  // empty: no parameter window
+    std::string title;
+};
+
+// Rows spxui edit cannot give a value to, with the reason.
+const struct {
+    int windowId;
+    int control;
+    const char* reason;
+} kNotEditable[] = {
+    {2200, 2219, "the comment template is a rich edit: spxui types into edit fields and combo boxes only"},
+    {2500, 2502, "lists the open projects: the fractal spxui edits is in none"},
+    {2500, 2503, "shown only: the browse button chooses the parameter file"},
+    {2500, 2507, "shown only: the browse button chooses the destination"},
+};
+
+std::vector<BoundRowLine> ReadRows(const std::string& text)
+{
+    std::vector<BoundRowLine> rows;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        BoundRowLine row;
+        std::string types;
+        if (!(words >> row.window >> row.windowId >> row.control >> row.conversion >> types))
+            continue;
+        std::getline(words, row.title);
+        const size_t open = row.title.find('"'), close = row.title.rfind('"');
+        row.title = open != close ? row.title.substr(open + 1, close - open - 1) : "";
+        if (types != "-")
+            for (std::istringstream list(types); std::getline(list, types, ',');)
+                row.types.push_back(types);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool Same(const std::string& a, const std::string& b)
+{
+    return _stricmp(a.c_str(), b.c_str()) == 0;
+}
+
+// Whether the case edits the row: its window (an id, a name or title, or
+// "Parameters" with a type whose window holds the row; a case on an entry
+// names the entry, whose type the table does not give) and its control.
+bool Edits(const EditCase& c, const BoundRowLine& row, const std::vector<std::string>& allTypes)
+{
+    if (c.control != row.control)
+        return false;
+    std::string window = c.window;
+    if (window.size() >= 2 && window.front() == '"' && window.back() == '"')
+        window = window.substr(1, window.size() - 2);
+    char* end = nullptr;
+    const long id = strtol(window.c_str(), &end, 10);
+    if (!window.empty() && *end == '\0')
+        return id == row.windowId;
+    if (Same(window, "Parameters")) {
+        if (row.types.empty())
+            return false;
+        bool known = false;
+        for (const std::string& t : allTypes)
+            known = known || Same(t, c.type);
+        if (!known)
+            return true;
+        for (const std::string& t : row.types)
+            if (Same(t, c.type))
+                return true;
+        return false;
+    }
+    return Same(window, row.window) || Same(window, row.title);
+}
+
+TEST(SpxuiEditCoverage, RowsListsTheBinderRowsWithTheirWindows)
+{
+    ToolRun run = RunSibling("spxui.exe", "rows");
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(0u, run.exitCode) << run.errors;
+    const std::vector<BoundRowLine> rows = ReadRows(run.output);
+    // Rows of the three kinds of window: a parameter window's, with the
+    // types it serves; a settings window's; a fractal window of its own.
+    auto find = [&](const char* window, int control) -> const BoundRowLine* {
+        for (const BoundRowLine& r : rows)
+            if (r.window == window && r.control == control)
+                return &r;
+        return nullptr;
+    };
+    const BoundRowLine* iterations = find("Parameters", 1003);
+    ASSERT_NE(nullptr, iterations) << run.output;
+    EXPECT_EQ("BV_INT", iterations->conversion);
+    ASSERT_EQ(1u, iterations->types.size());
+    EXPECT_EQ("Escapetime", iterations->types[0]);
+    const BoundRowLine* option = nullptr;
+    for (const BoundRowLine& r : rows)
+        if (r.windowId == 2200 && r.control == 2206)
+            option = &r;
+    ASSERT_NE(nullptr, option) << run.output;
+    EXPECT_TRUE(option->types.empty());
+    // Every line names a window that holds it.
+    for (const BoundRowLine& r : rows)
+        EXPECT_NE(0, r.windowId) << "control " << r.control << " is in no tool window";
+}
+
+TEST(SpxuiEditCoverage, EveryEditableRowHasACase)
+{
+    ToolRun run = RunSibling("spxui.exe", "rows");
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(0u, run.exitCode) << run.errors;
+    const std::vector<BoundRowLine> rows = ReadRows(run.output);
+    ASSERT_LT(100u, rows.size()) << run.output;
+    std::vector<std::string> allTypes;
+    for (const BoundRowLine& r : rows)
+        allTypes.insert(allTypes.end(), r.types.begin(), r.types.end());
+
+    std::map<std::string, std::string> missingByWindow;
+    int missing = 0;
+    for (const BoundRowLine& row : rows) {
+        if (row.conversion == "BV_PRESS")
+            continue;
+        bool skipped = false;
+        for (const auto& n : kNotEditable)
+            skipped = skipped || (n.windowId == row.windowId && n.control == row.control);
+        bool covered = false;
+        for (const EditCaseTable& table : EditCaseTables())
+            for (size_t i = 0; i < table.count && !covered; i++)
+                covered = Edits(table.cases[i], row, allTypes);
+        if (covered || skipped)
+            continue;
+        missing++;
+        std::string& line = missingByWindow[row.window + " (" + std::to_string(row.windowId) + ", \"" + row.title +
+                                            "\")"];
+        line += " " + std::to_string(row.control) + ":" + row.conversion.substr(3);
+    }
+    std::string report;
+    for (const auto& w : missingByWindow)
+        report += "  " + w.first + ":" + w.second + "\n";
+    EXPECT_EQ(0, missing) << "editable rows without a case in the edit tables (window: control:conversion):\n"
+                          << report;
+}
+
+}  // namespace
