@@ -42,10 +42,14 @@ inline void ExpectEditOutput(const EditCase& c, const std::string& arguments, un
     expected += c.undo != nullptr ? "undo=\"" + std::string(c.undo) + "\"\nsteps=1\n" : "undo=none\nsteps=0\n";
     expected += std::string("recalculate=") + (c.recalculate ? "yes" : "no") + "\n";
     // Nothing but the row's own field changes (and the credits' date of an
-    // entry's fractal, which every change stamps).
+    // entry's fractal, which every change stamps; its line stands where its
+    // key sorts, after a new size's lines).
     std::string output = printed;
-    if (output.compare(0, 9, "credits: ") == 0)
-        output.erase(0, output.find('\n') + 1);
+    const size_t credits = output.compare(0, 9, "credits: ") == 0 ? 0 : output.find("\ncredits: ");
+    if (credits != std::string::npos) {
+        const size_t start = credits == 0 ? 0 : credits + 1;
+        output.erase(start, output.find('\n', start) + 1 - start);
+    }
     EXPECT_EQ(0u, output.find(expected)) << arguments << "\n" << printed;
     if (c.shown != nullptr) {
         EXPECT_NE(std::string::npos, printed.find("\nshown=" + std::string(c.shown) + "\n"))

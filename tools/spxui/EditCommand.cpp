@@ -37,10 +37,14 @@
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
+#include "files/ImageFilterFile.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
 #include "tools/common/FractalDump.h"
 #include "files/entry/ParameterFile.h"
+#include "files/formulafiles/IfsFile.h"
+#include "files/formulafiles/LSystemFile.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "formulas/FormulaLoader.h"
 #include "toolwindows/ColourCycling.h"
@@ -598,7 +602,12 @@ void PrintShown(const FoundRow& found, PFrameWindow* window, int controlId)
         return;
     }
     char text[1001] = "";
-    GetWindowTextA(hwnd, text, sizeof text);
+    // A list box has no text of its own: it shows its chosen item.
+    const LRESULT chosen = IsClass(hwnd, "ListBox") ? SendMessageA(hwnd, LB_GETCURSEL, 0, 0) : LB_ERR;
+    if (chosen != LB_ERR && SendMessageA(hwnd, LB_GETTEXTLEN, chosen, 0) < (LRESULT)sizeof text)
+        SendMessageA(hwnd, LB_GETTEXT, chosen, (LPARAM)text);
+    else
+        GetWindowTextA(hwnd, text, sizeof text);
     printf("shown=\"%s\"\n", text);
 }
 
@@ -632,10 +641,35 @@ int RunFixedCommand(Fractal* fractal, FractalFolder* folder, int id)
     return 0;
 }
 
+// The IFS and L-system formulas and the image filters of one folder of
+// --path, as the program loads them from its formula path: the rows that
+// choose them offer nothing without them.
+void LoadFormulaFilesOf(const char* folder)
+{
+    ScanFolder(folder, "*.ifs", [](const char* d, const char* f) { LoadIfsFile(d, f); }, nullptr);
+    ScanFolder(folder, "*.l", [](const char* d, const char* f) { LoadLSystemFile(d, f); }, nullptr);
+    ScanFolder(folder, "*.flt", [](const char* d, const char* f) { LoadImageFilterFile(d, f); }, nullptr);
+}
+
+void LoadFormulaPath(const char* path)
+{
+    LoadFormulaSearchPath(path);
+    std::string rest = path;
+    for (;;) {
+        const size_t semicolon = rest.find(';');
+        const std::string folder = rest.substr(0, semicolon);
+        if (!folder.empty())
+            LoadFormulaFilesOf(folder.c_str());
+        if (semicolon == std::string::npos)
+            break;
+        rest = rest.substr(semicolon + 1);
+    }
+}
+
 int Run(const Options& o)
 {
     if (o.path != nullptr)
-        LoadFormulaSearchPath(o.path);
+        LoadFormulaPath(o.path);
     Fractal* fractal = o.file != nullptr ? ReadEntryFractal(o.file, o.entry) : new Fractal(o.type, 0);
     if (fractal == nullptr)
         return 2;
