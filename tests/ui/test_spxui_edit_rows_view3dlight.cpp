@@ -13,6 +13,9 @@ const EditCase kCases[] = {
     // View: the object's rotation and the view point (whose change keeps
     // the camera's top perpendicular to the view).
     {"400", 1569, "30", "GL", "dims.ObjectRotateX: 0 -> 30", "Object Rotation X", false, "\"30\""},
+    // Dragged through two values first: only the release records a step,
+    // at the thumb's nearest position.
+    {"400", 1569, "30 --drag 10,20", "GL", "dims.ObjectRotateX: 0 -> 29.88", "Object Rotation X", false, "\"29.88\""},
     {"400", 1570, "40", "GL", "dims.ObjectRotateY: 0 -> 40", "Object Rotation Y", false, "\"40\""},
     {"400", 1571, "50", "GL", "dims.ObjectRotateZ: 0 -> 50", "Object Rotation Z", false, "\"50\""},
     {"400", 1472, "6", "GL",
