@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/ui/SpxuiEditRows.h"
+#include "tests/ui/SpxuiEditRows3D.h"
 
 namespace {
 
@@ -25,8 +25,6 @@ const EditCase kSoftwareCases[] = {
 LIST_EDIT_CASES(kSoftwareCases);
 
 // The OpenGL view's pages, on an entry's fractal shown by OpenGL.
-const char kOpenGLEntry[] = "GL {\r\n  Type=EscapeTime Width=120 Height=90 Corners=-1/1/-1/1 Dims=1\r\n"
-                            "dims:\r\n  3DMode=1\r\n}\r\n";
 const EditCase kOpenGLCases[] = {
     // The view point keeps the camera's top perpendicular to the view.
     {"400", 1471, "5", "GL", "dims.GLObsTopX: 0 -> -0\ndims.ViewpointX: 0 -> 5", "View Point", false, "\"5\""},
@@ -54,9 +52,7 @@ TEST(SpxuiEditRowsView3D, TheSoftwarePagesRows)
 
 TEST(SpxuiEditRowsView3D, TheOpenGLPagesRows)
 {
-    const std::string file = "spxui_edit_rows_gl.par";
-    ASSERT_TRUE(WriteWholeFile(file, kOpenGLEntry));
-    ExpectEditRows(kOpenGLCases, file);
+    ExpectOpenGLEditRows(kOpenGLCases, "spxui_edit_rows_gl.par");
 }
 
 }  // namespace
