@@ -48,6 +48,7 @@
 #include "foundation/MessageBox.h"
 #include "formulas/FormulaLoader.h"
 #include "toolwindows/ColourCycling.h"
+#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
@@ -909,8 +910,9 @@ void CloseToolWindows()
             definition = descriptor->definition;
             table = descriptor->controlTable;
         }
-        if (e->windowId == WID_COMPILER || e->windowId == WID_PALEDIT || e->windowId == WID_ALPHAWIN)
-            g_ToolWindowHooks.beforeClose(e->windowId);
+        // The formula trees' nodes let go of the window's tree items first.
+        if (e->windowId == WID_COMPILER)
+            ReleaseCompilerWindowTrees();
         DestroyToolWindow(definition, table, true);
     }
     Pump();
