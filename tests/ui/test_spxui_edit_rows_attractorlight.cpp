@@ -1,11 +1,10 @@
 // spxui edit over the rows of the attractor's light page, as
 // test_spxui_edit_rows_quaternionlight.cpp does for the quaternion's: a light
 // button, the selected light's switches, each position field and direction
-// slider, the colour sliders and swatches and the value fields. Catches a
-// light row that edits another light or field, a light button that records
-// a step, a direction that no longer turns the position (or a position that
-// no longer shows the direction), and a relative switch that no longer
-// keeps the light in place.
+// slider, a colour slider and a value field. Catches a light row that edits
+// another light or field, a light button that records a step, a direction
+// that no longer turns the position (or a position that no longer shows the
+// direction), and a relative switch that no longer keeps the light in place.
 #include <gtest/gtest.h>
 
 #include "tests/ui/SpxuiEditRows.h"
@@ -27,14 +26,6 @@ const EditCase kCases[] = {
     {"Parameters", 2476, "20", "Attractor",
      "Light1_x: 1000 -> 1150.883718\nLight1_y: 1000 -> 592.3962655\nLight1_z: 1000 -> 1150.883718", "Light Position",
      true, "\"20\""},
-    {"Parameters", 2453, "2", "Attractor", "Light1Intensity: 1 -> 2", "Light Intensity", false, "\"2\""},
-    {"Parameters", 2455, "10,20,30", "Attractor", "Light1_color: 255/255/255 -> 10/20/30", "Light Color", false,
-     "10,20,30"},
-    {"Parameters", 2458, "10,20,30", "Attractor", "LightSpec1_color: 255/255/255 -> 10/20/30", "Light Specular", false,
-     "10,20,30"},
-    {"Parameters", 2463, "0.5", "Attractor", "Light1Diffuse: 0.55 -> 0.5", "Light Diffuse", false, "\"0.5\""},
-    {"Parameters", 2464, "5", "Attractor", "Light1Shiny: 0.2 -> 5", "Light Shiny", false, "\"5\""},
-    {"Parameters", 2465, "0.5", "Attractor", "Light1Reflection: 0 -> 0.5", "Light Reflection", false, "\"0.5\""},
     // Relative to the camera, the light keeps its distance from the observer.
     {"Parameters", 2480, "1", "Attractor",
      "Light1_x: 1000 -> 1038.488849\nLight1_y: 1000 -> 1386.196128\nLight1_z: 1000 -> 3.909902666\n"

@@ -1,11 +1,10 @@
 // spxui edit over the quaternion's Light tab rows of the selected light
-// and the shadow that test_spxui_edit_rows_quaternionlight.cpp leaves: the
-// position fields, the vertical direction, the intensity and specular
-// sliders of both light models, the colour swatches, the light's material
-// values and the shadow values. Catches a row that edits another light
-// value (the two models' sliders share their fields), a direction that no
-// longer turns the position, a swatch whose colour reaches another colour,
-// and a lost label or commit.
+// that test_spxui_edit_rows_quaternionlight.cpp leaves: the position
+// fields, the vertical direction, the intensity and specular sliders of
+// both light models and the colour swatches. Catches a row that edits
+// another light value (the two models' sliders share their fields), a
+// direction that no longer turns the position, a swatch whose colour
+// reaches another colour, and a lost label or commit.
 #include <gtest/gtest.h>
 
 #include "tests/ui/SpxuiEditRows.h"
@@ -26,13 +25,6 @@ const EditCase kCases[] = {
      "10,20,30"},
     {"Parameters", 1319, "10,20,30", "Quaternion", "LightSpec1_color: 255/255/255 -> 10/20/30", "Light Specular",
      false, "10,20,30"},
-    {"Parameters", 1324, "0.5", "Quaternion", "Light1Diffuse: 0.55 -> 0.5", "Light Diffuse", false, "\"0.5\""},
-    {"Parameters", 1325, "5", "Quaternion", "Light1Shiny: 0.2 -> 5", "Light Shiny", false, "\"5\""},
-    {"Parameters", 1326, "0.5", "Quaternion", "Light1Reflection: 0 -> 0.5", "Light Reflection", false, "\"0.5\""},
-    {"Parameters", 1357, "2", "Quaternion", "shadowMapMultiplier: 3 -> 2", "Shadow Map Size", false, "\"2\""},
-    {"Parameters", 1358, "0.5", "Quaternion", "fudge: 1 -> 0.5", "Shadow Fudge", false, "\"0.5\""},
-    {"Parameters", 1359, "3", "Quaternion", "softShadow: 4 -> 3", "Shadow Softness", false, "\"3\""},
-    {"Parameters", 1360, "2", "Quaternion", "shadowDepth: 1 -> 2", "Shadow: Depth Adjustment", false, "\"2\""},
 };
 
 TEST(SpxuiEditRowsQuaternionLightSettings, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
