@@ -30,5 +30,6 @@ COLOUR_BUTTON(1319, "Light Specular Color", QUAT(f, lights.specular[g_Quaternion
 COLOUR_BUTTON(1391, "Fog Color", QUAT(f, FogRed))
 // Attractor page.
 COLOUR_BUTTON(2433, "Solid Color", ATTRACTOR(f, SolidColor))
+COLOUR_BUTTON(2434, "Background Color", ATTRACTOR(f, BackgroundColor))
 COLOUR_BUTTON(2455, "Light Color", ATTRACTOR(f, lights.colour[g_AttractorSelectedLight]))
 COLOUR_BUTTON(2458, "Light Specular Color", ATTRACTOR(f, lights.specular[g_AttractorSelectedLight]))

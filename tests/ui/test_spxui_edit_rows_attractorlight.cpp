@@ -1,6 +1,6 @@
 // spxui edit over the rows of the attractor's light page, as
 // test_spxui_edit_rows_quaternionlight.cpp does for the quaternion's: a light
-// button, the selected light's switches, a position field, a direction
+// button, the selected light's switches, each position field and direction
 // slider, a colour slider and a value field. Catches a light row that edits
 // another light or field, a light button that records a step, a direction
 // that no longer turns the position (or a position that no longer shows the
@@ -21,6 +21,11 @@ const EditCase kCases[] = {
      "Light Position", true, "\"30.00\""},
     {"Parameters", 2456, "2", "Attractor", "Light1Specular: 0.8 -> 2", "Light Specular Intensity", false, "\"2\""},
     {"Parameters", 2462, "0.4", "Attractor", "Light1Ambient: 0.25 -> 0.4", "Light Ambient", false},
+    {"Parameters", 2459, "5", "Attractor", "Light1_x: 1000 -> 5", "Light Position", true, "\"5\""},
+    {"Parameters", 2461, "5", "Attractor", "Light1_z: 1000 -> 5", "Light Position", true, "\"5\""},
+    {"Parameters", 2476, "20", "Attractor",
+     "Light1_x: 1000 -> 1150.883718\nLight1_y: 1000 -> 592.3962655\nLight1_z: 1000 -> 1150.883718", "Light Position",
+     true, "\"20\""},
     // Relative to the camera, the light keeps its distance from the observer.
     {"Parameters", 2480, "1", "Attractor",
      "Light1_x: 1000 -> 1038.488849\nLight1_y: 1000 -> 1386.196128\nLight1_z: 1000 -> 3.909902666\n"
