@@ -19,6 +19,7 @@ const EditCase kCases[] = {
     {"Parameters", 2464, "5", "Attractor", "Light1Shiny: 0.2 -> 5", "Light Shiny", false, "\"5\""},
     {"Parameters", 2465, "0.5", "Attractor", "Light1Reflection: 0 -> 0.5", "Light Reflection", false, "\"0.5\""},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsAttractorLightColour, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

@@ -35,6 +35,7 @@ const EditCase kCases[] = {
     {"Parameters", 2434, "10,20,30", "Attractor", "Background Color: 0/0/0/0 -> 10/20/30/0", "Background Color", false,
      "10,20,30"},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsAttractorView, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {
@@ -49,13 +50,19 @@ const char kTwoFormulasEntry[] = "Two {\r\n version=4.0 Type=Attractor Width=48 
                                  "iteration:\r\n  weight=2 color=0.5 hide=no\r\n"
                                  "pixeltransformation:\r\n  filename=\"Other.sfm\" entry=\"second\"\r\n}\r\n";
 
+// The name has blanks: it runs in a process of its own, its quotes passed
+// on the command line as they stand.
+const EditCase kTwoFormulasCases[] = {
+    {"Parameters", 2481, "\"2. second (in Other.sfm)\"", "Two", nullptr, nullptr, false,
+     "\"2. second (in Other.sfm)\""},
+};
+LIST_EDIT_CASES(kTwoFormulasCases);
+
 TEST(SpxuiEditRowsAttractorView, TheFormulaListChoosesTheShownFormula)
 {
     const std::string file = "spxui_edit_rows_attractorview.par";
     ASSERT_TRUE(WriteWholeFile(file, kTwoFormulasEntry));
-    const EditCase c = {"Parameters", 2481, "\"2. second (in Other.sfm)\"", "Two", nullptr, nullptr, false,
-                        "\"2. second (in Other.sfm)\""};
-    ExpectEdit(c, "--entry " + file + " " + c.type);
+    ExpectEdit(kTwoFormulasCases[0], "--entry " + file + " Two");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ const EditCase kCases[] = {
     {"Parameters", 1007, "\"Final Pass\"", "Escapetime", "Eliminate: 2 -> 1", "Elimination", true,
      "\"Final Pass\""},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsEscapeTime, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

@@ -26,6 +26,7 @@ const EditCase kCases[] = {
     {"Parameters", 1319, "10,20,30", "Quaternion", "LightSpec1_color: 255/255/255 -> 10/20/30", "Light Specular",
      false, "10,20,30"},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsQuaternionLightSettings, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

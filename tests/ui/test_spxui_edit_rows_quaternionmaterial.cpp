@@ -17,6 +17,7 @@ const EditCase kCases[] = {
     {"Parameters", 1359, "3", "Quaternion", "softShadow: 4 -> 3", "Shadow Softness", false, "\"3\""},
     {"Parameters", 1360, "2", "Quaternion", "shadowDepth: 1 -> 2", "Shadow: Depth Adjustment", false, "\"2\""},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsQuaternionMaterial, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

@@ -30,6 +30,7 @@ const EditCase kCases[] = {
     {"Parameters", 1291, "10,20,30", "Quaternion", "Background Color: 0/0/0/0 -> 10/20/30/0", "Background Color",
      true, "10,20,30"},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsQuaternionParameter, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {

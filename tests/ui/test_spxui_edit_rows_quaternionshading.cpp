@@ -29,6 +29,7 @@ const EditCase kCases[] = {
     {"Parameters", 1391, "10,20,30", "Quaternion", "FogRed: 0 -> 10\nFogGreen: 0 -> 20\nFogBlue: 0 -> 30", "Fog Color",
      false, "10,20,30"},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsQuaternionShading, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {
@@ -41,13 +42,13 @@ const EditCase kChosenCases[] = {
     {"Parameters", 1355, "1", "QRgb", "LightModel: 0 -> 1", "Light Model", false, "1"},
     {"Parameters", 1393, "click", "QRgb", "FogAutoAdjust: 0 -> 1", "Fog: Auto Adjust On/Off", false},
 };
+LIST_EDIT_CASES(kChosenCases);
 
 TEST(SpxuiEditRowsQuaternionShading, TheChoicesANewFractalHasMadeAlready)
 {
     const std::string file = "spxui_edit_rows_quaternionshading.par";
     ASSERT_TRUE(WriteWholeFile(file, kChosenEntry));
-    for (const EditCase& c : kChosenCases)
-        ExpectEdit(c, "--entry " + file + " " + c.type);
+    ExpectEditRows(kChosenCases, file);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ const EditCase kCases[] = {
      "\"4\""},
     {"Parameters", 1301, "1.5", "Quaternion", "aspectRatio: 1 -> 1.5", "Aspect Ratio", true, "\"1.5\""},
 };
+LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsQuaternionView, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {
@@ -52,13 +53,13 @@ const EditCase kAskewCases[] = {
      "Top vector", true, "\"0.35533453\""},
     {"Parameters", 1382, "click", "QView", "DOFAutoAdjust: 0 -> 1", "Depth of Field: Auto Adjust On/Off", false},
 };
+LIST_EDIT_CASES(kAskewCases);
 
 TEST(SpxuiEditRowsQuaternionView, TheTopAndTheAutomaticFocusOnAnAskewView)
 {
     const std::string file = "spxui_edit_rows_quaternionview.par";
     ASSERT_TRUE(WriteWholeFile(file, kAskewEntry));
-    for (const EditCase& c : kAskewCases)
-        ExpectEdit(c, "--entry " + file + " " + c.type);
+    ExpectEditRows(kAskewCases, file);
 }
 
 }  // namespace
