@@ -170,6 +170,10 @@ const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/AlphaChannelTables.h"
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#define LAYOUT_DATA "toolwindows/tables/ColorCyclingTables.h"
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
 };
 
 }  // namespace

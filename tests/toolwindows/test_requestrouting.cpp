@@ -131,14 +131,14 @@ TEST_F(Routing, GuardsReportEntryPointIdAndFractal)
     }
     EXPECT_EQ(kFailure, g_codes.back());
 
-    // The settings guard names the id only (the folder's rename fails as
-    // the fractal tree takes the new name).
+    // The folder's rename has a guard of its own (it fails here as the
+    // fractal tree takes the new name).
     g_Listings.treeUpdate = [](ListNode*) { RaiseException(kFailure, 0, 0, NULL); };
-    Field(FOLDER_COMBO_ID, "Renamed");
+    const EntryValue renamed = TypedText("Renamed");
     g_reports.clear();
-    UR_NoFractPic_EntryChanged(FOLDER_COMBO_ID, 1, 0);
+    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0, &renamed);
     ASSERT_EQ(1u, g_reports.size());
-    EXPECT_EQ("UR_NoFractPic_EntryChanged ID:" + std::to_string(FOLDER_COMBO_ID), g_reports[0]);
+    EXPECT_EQ("Rename folder", g_reports[0]);
 
     // The fractal handed in is the one named, even when another is current.
     Fractal other(FT_ESCAPETIME, 0);
@@ -172,21 +172,24 @@ TEST_F(Routing, FormulaParameterIdsGoToTheFormulaSlotCodeFirst)
     }
 }
 
-// Without a current fractal only the settings handler runs; with one the
-// fractal's handler runs as well, and the settings handler still does.
-TEST_F(Routing, EntryChangesReachTheFractalWhenThereIsOneAndTheSettingsAlways)
+// Without a current fractal only the folder box is served; with one the
+// fractal's handler runs as well. The folder takes the name the box
+// reported, whatever the box holds by then.
+TEST_F(Routing, EntryChangesReachTheFractalWhenThereIsOneAndTheFolderBoxAlways)
 {
-    // The folder's name in the toolbar is a setting of no fractal.
-    PNumberEdit* folderName = Field(FOLDER_COMBO_ID, "First");
+    Field(FOLDER_COMBO_ID, "Held");
+    const EntryValue first = TypedText("First"), second = TypedText("Second");
     HandleEntryChanged(nullptr, 1601, 1, 0);
-    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0);
+    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0, &first);
     EXPECT_TRUE(g_calls.empty()) << "no fractal: the fractal's handler stays out";
     EXPECT_STREQ("First", CurrentFolder->name);
     MakeCurrent("Spiral");
-    folderName->SetText("Second");
     HandleEntryChanged(nullptr, 1601, 1, 0);
-    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0);
+    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0, &second);
     EXPECT_EQ(std::vector<std::string>{"fractal 1601"}, g_calls);
+    EXPECT_STREQ("Second", CurrentFolder->name);
+    // Another control's text renames nothing.
+    HandleEntryChanged(nullptr, 1601, 1, 0, &first);
     EXPECT_STREQ("Second", CurrentFolder->name);
 }
 

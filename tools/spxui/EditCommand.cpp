@@ -10,6 +10,9 @@
 // the --answer (else their default button), file requesters the --file
 // (else they are cancelled). With --refresh the window is then filled from
 // the fractal again and what the control shows is printed (shown=...).
+// --formulas loads an IFS or L-system file for the formula editors; the
+// fractal's folder is then listed, as the formulas reach their fractals
+// through the folder list.
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -38,6 +41,7 @@
 #include "files/entry/EntryReader.h"
 #include "tools/common/FractalDump.h"
 #include "files/entry/ParameterFile.h"
+#include "files/formulafiles/FormulaFiles.h"
 #include "foundation/MessageBox.h"
 #include "formulas/FormulaLoader.h"
 #include "toolwindows/ControlValues.h"
@@ -62,7 +66,7 @@ namespace {
 
 const char* const kUsage =
     "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] "
-    "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh]";
+    "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh] [--formulas FILE]";
 
 int Bad(const char* format, const char* detail)
 {
@@ -87,6 +91,7 @@ struct Options {
     int answer = 0;                  // 0: each box's default button
     const char* chosenFile = nullptr;  // null: file requesters are cancelled
     bool refresh = false;
+    const char* formulas = nullptr;  // an .ifs or .l file to load
 };
 
 // What the boxes and requesters of the run answer.
@@ -161,6 +166,8 @@ int ParseOptions(int argc, char** argv, Options* o)
                 return Bad("--answer takes yes, no, ok or cancel, not \"%s\"", argv[i]);
         } else if (strcmp(a, "--file") == 0 && i + 1 < argc) {
             o->chosenFile = argv[++i];
+        } else if (strcmp(a, "--formulas") == 0 && i + 1 < argc) {
+            o->formulas = argv[++i];
         } else if (strcmp(a, "--refresh") == 0) {
             o->refresh = true;
         } else if (a[0] == '-' && a[1] == '-') {
@@ -631,6 +638,13 @@ int Run(const Options& o)
     folder->AddFractal(fractal, false);
     folder->currentFractal = fractal;
     CurrentFolder = folder;
+    if (o.formulas != nullptr) {
+        if (!LoadFormulaFileByExtension(o.formulas)) {
+            fprintf(stderr, "spxui: no IFS or L-system formula in \"%s\"\n", o.formulas);
+            return 2;
+        }
+        FolderList.Append(folder);
+    }
     if (!AttachRecordingTask(fractal)) {
         fprintf(stderr, "spxui: no task for the fractal\n");
         return 2;
