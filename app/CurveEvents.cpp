@@ -28,9 +28,9 @@
 #include "app/PaletteEditorFields.h"
 #include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/AlphaChannelWindow.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/PaletteEditorWindow.h"
+#include "toolwindows/View3DLayouts.h"
 #include "ui/Control.h"
 #include "ui/widgets/DisplayField.h"
 
@@ -52,9 +52,13 @@ BOOL CALLBACK ShowInHeightCaption(HWND child, LPARAM text)
     return FALSE;
 }
 
+// The height curves' editors are the 3D window's and its object page's.
 void ShowHeightValue(int controlId, const char* text)
 {
-    PControl* editor = FindToolControl(controlId);
+    PControl* editor = nullptr;
+    for (PControl* shown : {g_View3DTransformations.display, g_View3DGLObject.heightDisplay})
+        if (shown != nullptr && shown->controlId == controlId)
+            editor = shown;
     if (editor == nullptr || editor->hwnd == nullptr)
         return;
     HWND page = GetParent(editor->hwnd);

@@ -27,8 +27,8 @@
 #include "foundation/Services.h"
 #include "foundation/MessageBox.h"
 #include "toolwindows/CompilerWindow.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "ui/Control.h"
 #include "ui/PopupHolders.h"
@@ -103,13 +103,12 @@ bool IsOpenInEditor(FormulaNode* entry)
 }
 
 // The Fractal Formulas window's trees by their own lookup; the formula
-// browser's among the open tool windows (every formula tree's items carry
-// their nodes).
+// browser's by its row (every formula tree's items carry their nodes).
 FormulaNode* SelectedItem(int controlId)
 {
     if (CompilerKindOfTree(controlId) >= 0)
         return CompilerSelectedNode(controlId);
-    PControl* tree = FindToolControl(controlId);
+    PControl* tree = controlId == FormulaBrowserMainControls::treeId ? g_FormulaBrowserMain.tree : NULL;
     return tree != NULL ? static_cast<FormulaNode*>(SelectedTreeViewNode(tree->hwnd)) : NULL;
 }
 

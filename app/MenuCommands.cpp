@@ -52,8 +52,8 @@
 #include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/CompilerWindow.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaFileRequester.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
@@ -789,7 +789,7 @@ void AttachContainer(int attach)
 
 void MarkFractalTree(int mark)
 {
-    PControl* tree = FindToolControl(FRACTAL_TREE_CONTROL);
+    PControl* tree = g_FractalTreeMain.tree;
     if (tree != nullptr && tree->typeId == CT_TREEVIEW)
         static_cast<PTreeView*>(tree)->MarkAllItems(static_cast<PTreeView::MarkChange>(mark));
 }

@@ -23,6 +23,7 @@
 #include "document/AttractorFormula.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/ParameterPages.h"
@@ -138,7 +139,7 @@ void BindPresetMenus()
     g_ListWindowHooks.showPresetMenu = &ShowPresetMenuOfControl;
     // The definition window's list shows the presets of the slot last asked.
     g_PresetLibrary.fillListBox = [](const std::vector<std::string>& names) {
-        PControl* list = FindToolControl(LIST_PRESETS);
+        PControl* list = g_PresetDefinitionsMain.plusP;
         if (list == nullptr)
             return;
         SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);

@@ -24,7 +24,7 @@ namespace {
 
 PDisplayField* AlphaCurve()
 {
-    PControl* control = FindToolControl(ALPHA_CURVE_EDITOR);
+    PControl* control = g_AlphaChannelMain.curve;
     return control != NULL && control->typeId == CT_DISPLAYFIELD ? static_cast<PDisplayField*>(control) : NULL;
 }
 

@@ -155,11 +155,6 @@ int ReadSelectionIn(PControl* c)
     return -1;
 }
 
-int ReadControlCheck(int id)
-{
-    return ReadCheckIn(FindToolControl(id));
-}
-
 int ReadCheckIn(PControl* c)
 {
     if (c == NULL)
@@ -167,9 +162,9 @@ int ReadCheckIn(PControl* c)
     return SendMessageA(c->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 
-int CheckAfterClick(int id, int current)
+int CheckAfterClick(PControl* box, int current)
 {
-    const int shown = ReadControlCheck(id);
+    const int shown = ReadCheckIn(box);
     return shown >= 0 ? shown : !current;
 }
 

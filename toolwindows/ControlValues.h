@@ -25,15 +25,14 @@ bool ReadControlText(int id, char* text, int size);
 // The selected index of a combo or list box; -1 without a control or a
 // selection.
 int ReadControlSelection(int id);
-// A check box or radio button: 1 checked, 0 not, -1 no such control.
-int ReadControlCheck(int id);
 // The same two on a control the caller holds (a row's variable, null while
 // its window is closed).
 int ReadSelectionIn(PControl* control);
 int ReadCheckIn(PControl* control);
-// A clicked check box's switch: the state the box has toggled itself to,
-// or, without the box (a scripted click), the switch current toggled.
-int CheckAfterClick(int id, int current);
+// A clicked check box's switch: the state the box (its row's variable)
+// has toggled itself to, or, without the box (a scripted click), the
+// switch current toggled.
+int CheckAfterClick(PControl* box, int current);
 
 // Shows a value in a number field (the slider's thumb follows); false
 // without the control.

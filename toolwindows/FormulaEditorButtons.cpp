@@ -13,7 +13,6 @@
 #include "document/ifs/IfsFormula.h"
 #include "document/ifs/IfsParser.h"
 #include "document/lsystem/LSystemFormula.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaEditorWindows.h"
 #include "toolwindows/FormulaListWindow.h"
 #include "ui/Control.h"
@@ -22,9 +21,9 @@ namespace {
 
 enum {
     IFS_LOAD = 921, IFS_SAVE = 922, IFS_DELETE = 923, IFS_ADD = 924, IFS_DUPLICATE = 925, IFS_SAVE_ALL = 926,
-    IFS_REMOVE = 943, IFS_INDEX = 944,
+    IFS_REMOVE = 943,
     LSYSTEM_LOAD = 1701, LSYSTEM_SAVE = 1702, LSYSTEM_DELETE = 1703, LSYSTEM_ADD = 1704, LSYSTEM_DUPLICATE = 1705,
-    LSYSTEM_SAVE_ALL = 1706, LSYSTEM_PARSE = 1712, LSYSTEM_RULES = 1711,
+    LSYSTEM_SAVE_ALL = 1706, LSYSTEM_PARSE = 1712,
 };
 
 std::string CopyName(const char* name)
@@ -75,14 +74,13 @@ void InsertLSystem(LSystemFormula* formula)
     ShowLSystem(formula);
 }
 
-// The map of the "Index" field leaves the shown formula.
+// The map shown leaves the formula (the "Index" field, which the press
+// took out of the focus, has made it the current one).
 void RemoveIfsMap()
 {
     IfsFormula* formula = g_CurrentIfsFormula;
-    double index = 0;
-    if (formula == NULL || !ReadControlNumber(IFS_INDEX, &index))
-        return;
-    ListNode* map = index >= 1 ? formula->transformations.GetAt((int)index - 1) : NULL;
+    const int index = g_CurrentIfsTransformation;
+    ListNode* map = formula != NULL ? formula->transformations.GetAt(index) : NULL;
     if (map == NULL)
         return;
     LockIfsFormulas();
@@ -90,14 +88,14 @@ void RemoveIfsMap()
     UnlockIfsFormulas();
     delete map;
     RecalculateIfsFractals(formula);
-    ShowIfsFormula(formula, (int)index - 1);
+    ShowIfsFormula(formula, index);
 }
 
 void ParseRules()
 {
     // The whole text, however long: a cut one would drop rules.
     LSystemFormula* formula = g_CurrentLSystemFormula;
-    PControl* rules = FindToolControl(LSYSTEM_RULES);
+    PControl* rules = g_LSystemEditorMain.rules;
     char* text = rules != NULL ? rules->GetTextCopy() : NULL;
     if (formula == NULL || text == NULL) {
         free(text);

@@ -22,7 +22,15 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 
-static_assert(IFS_CONTROL_LAST - IFS_CONTROL_FIRST == IFS_COEFFICIENTS - 1, "one field per coefficient");
+PControl* IfsEditorMainControls::* const kIfsCoefficientCells[] = {
+    &IfsEditorMainControls::cell11, &IfsEditorMainControls::cell12, &IfsEditorMainControls::cell13,
+    &IfsEditorMainControls::cell21, &IfsEditorMainControls::cell22, &IfsEditorMainControls::cell23,
+    &IfsEditorMainControls::cell31, &IfsEditorMainControls::cell32, &IfsEditorMainControls::cell33,
+    &IfsEditorMainControls::cell14, &IfsEditorMainControls::cell24, &IfsEditorMainControls::cell34,
+    &IfsEditorMainControls::probability,
+};
+static_assert(sizeof kIfsCoefficientCells / sizeof kIfsCoefficientCells[0] == IFS_COEFFICIENTS,
+              "one cell per coefficient");
 
 namespace {
 
@@ -96,7 +104,7 @@ void ShowIfsFormula(IfsFormula* formula, int index)
     int count = formula->transformations.Count();
     auto* t = index < count ? static_cast<IfsTransformation*>(formula->transformations.GetAt(index)) : nullptr;
     for (int i = 0; i < IFS_COEFFICIENTS; i++)
-        WriteControlText(IFS_CONTROL_FIRST + i, t && t->Text(i) ? t->Text(i) : "");
+        ShowTextIn(g_IfsEditorMain.*kIfsCoefficientCells[i], t && t->Text(i) ? t->Text(i) : "");
     // The "Index" slider reaches every map of the shown formula and the
     // place of a new one after them.
     PControl* slider = g_IfsEditorMain.index;
@@ -108,15 +116,6 @@ void ShowIfsFormula(IfsFormula* formula, int index)
 void RefreshIfsFormulaLists()
 {
     RefreshLists(kIfsList);
-}
-
-void UpdateIfsExpressionFromControl(IfsTransformation* t, int controlId)
-{
-    if (!t || controlId < IFS_CONTROL_FIRST || controlId > IFS_CONTROL_LAST)
-        return;
-    char text[FORMULA_TEXT_MAX + 2] = "";
-    if (ReadControlText(controlId, text, sizeof text))
-        SetIfsCoefficient(t, controlId - IFS_CONTROL_FIRST, text);
 }
 
 void RenameListedIfsFormula(IfsFormula* formula, const char* newName)

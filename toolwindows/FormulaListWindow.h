@@ -11,9 +11,9 @@ class IfsFormula;
 class IfsTransformation;
 class LSystemFormula;
 
-// The IFS window's thirteen coefficient fields, in coefficient order: their
-// ids follow each other.
-enum { IFS_CONTROL_FIRST = IfsEditorMainControls::cell11Id, IFS_CONTROL_LAST = IfsEditorMainControls::probabilityId };
+// The IFS window's thirteen coefficient cells in coefficient order (matrix
+// row by row, the translation, the probability): their rows' variables.
+extern PControl* IfsEditorMainControls::* const kIfsCoefficientCells[];
 
 // Selects the formula and map (see SelectIfsFormula) and shows them in the
 // formula window: list selection, name, the map's coefficients and the
@@ -22,9 +22,6 @@ void ShowIfsFormula(IfsFormula* formula, int index);
 // Refills the parameter page's combo box (its selection the current
 // fractal's formula) and the formula window's list, where they are shown.
 void RefreshIfsFormulaLists();
-// Takes the text of a coefficient field into the map (see
-// SetIfsCoefficient); other controls change nothing.
-void UpdateIfsExpressionFromControl(IfsTransformation* transformation, int controlId);
 // Renames the formula (see RenameIfsFormula), refills the lists and shows
 // it again when it is the shown one.
 void RenameListedIfsFormula(IfsFormula* formula, const char* newName);

@@ -12,9 +12,9 @@
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/LayerWindow.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/Toolkit.h"
@@ -33,7 +33,7 @@ Fractal* CurrentLayered()
 void OfferNewLayers()
 {
     RECT r = {0, 0, 0, 0};
-    if (PControl* button = FindToolControl(ADD_LAYER))
+    if (PControl* button = g_LayersMain.addLayer)
         GetWindowRect(button->hwnd, &r);
     g_ToolWindowHooks.offerNewLayers(r.left, r.bottom);
 }

@@ -15,6 +15,7 @@
 #include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
+#include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
@@ -141,6 +142,29 @@ bool OptionsChoice(int id, int index)
 const char* const* ColouringValueList(int kind)
 {
     return kind == 0 ? kSpeedValues : kind == 1 ? kSmoothValues : kOffsetValues;
+}
+
+void RenameCurrentFolder(const char* typed)
+{
+    FractalFolder* folder = CurrentFolder;
+    char name[ListNode::NODE_NAME_SIZE];
+    if (folder == nullptr || typed == nullptr)
+        return;
+    StoreName(name, typed);
+    if (strcmp(name, folder->name) == 0)
+        return;
+    // Taken out first, so that its own old name does not count as taken.
+    const bool listed = FolderList.IndexOf(folder) >= 0;
+    if (listed)
+        FolderList.Remove(folder);
+    char unique[ListNode::NODE_NAME_SIZE * 2];
+    FolderList.MakeUniqueName(name, unique, false);
+    unique[ListNode::NODE_NAME_MAX] = 0;
+    folder->SetName(unique);
+    if (listed)
+        FolderList.InsertSorted(folder, false);
+    FillFolderCombo();
+    g_Listings.treeUpdate(folder);
 }
 
 void ListBoxSelected(int id)

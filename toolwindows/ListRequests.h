@@ -1,5 +1,5 @@
-// The requests of list and combo boxes (a selection, a double click), of
-// popup menus and of the settings fields that need no fractal. Each handler
+// The requests of list and combo boxes (a selection, a double click, the
+// folder name typed in the toolbar) and of popup menus. Each handler
 // decides by control id; ids it does not know do nothing.
 #pragma once
 
@@ -8,12 +8,14 @@
 class Fractal;
 #include <windows.h>
 
-// The bodies of UR_ListBoxSelected, UR_ListBoxDblclk, UR_HandlePopup and
-// UR_NoFractPic_EntryChanged.
+// The bodies of UR_ListBoxSelected, UR_ListBoxDblclk and UR_HandlePopup.
 void ListBoxSelected(int id);
 void ListBoxDblclk(int id);
 void HandlePopup(int id);
-void NoFractPic_EntryChanged(int id, int record, int recordOnly);
+// The name typed in the toolbar's folder box renames the current folder:
+// cut to 63 characters, made unique among the folders and kept in name
+// order. The same name (or none) changes nothing.
+void RenameCurrentFolder(const char* name);
 
 // The fixed value lists of the colouring combo boxes (parsed with "%lf"),
 // by kind: 0 speed and acceleration, 1 smoothing, 2 offset; null-ended.

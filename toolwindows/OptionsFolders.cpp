@@ -140,7 +140,7 @@ bool MoveFolderOfKind(int kind, int n, bool up)
 
 void ShowFolderKinds()
 {
-    PControl* list = FindToolControl(LIST_OPTION_PAGES);
+    PControl* list = g_OptionsMain.folderKinds;
     if (list == nullptr)
         return;
     SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);

@@ -221,6 +221,10 @@ const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/ColorChooserTables.h"
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#define LAYOUT_DATA "toolwindows/tables/ColorCyclingTables.h"
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
 };
 
 }  // namespace

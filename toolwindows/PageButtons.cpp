@@ -17,11 +17,11 @@
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "formulas/FormulaKind.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/PageButtons.h"
 #include "toolwindows/ParameterPages.h"
+#include "toolwindows/QuaternionAttractorLayouts.h"
 #include "ui/ChildSizing.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
@@ -66,15 +66,13 @@ void Relayout(PControl* control)
 }
 
 // A section header folds or unfolds its part of the page.
-bool ToggleSection(int id)
+void ToggleSection(PControl* control)
 {
-    PControl* control = FindToolControl(id);
-    if (control == nullptr || control->typeId != CT_PANEL)
-        return true;
+    if (control->typeId != CT_PANEL)
+        return;
     PPanel* panel = static_cast<PPanel*>(control);
     panel->SetExpanded(!panel->IsExpanded());
     Relayout(control);
-    return true;
 }
 
 // ----- Colouring and attractor formulas.
@@ -106,9 +104,21 @@ bool IsColouringRemoval(int id)
     return id == 1283 || id == 2426;
 }
 
-bool IsSectionHeader(int id)
+// The folding sections of the quaternion's View and Light pages, by their
+// rows' variables (null while their page is not built).
+PControl* const* const kSections[] = {
+    &g_QuaternionView.observer,        &g_QuaternionView.position, &g_QuaternionView.projection,
+    &g_QuaternionLight.lightModel,     &g_QuaternionLight.light,   &g_QuaternionLight.settingsColor,
+    &g_QuaternionLight.shadow,         &g_QuaternionLight.ambientOcclusion, &g_QuaternionLight.fog,
+};
+
+// The section whose header was pressed; null for any other id.
+PControl* SectionOf(int id)
 {
-    return id == 1361 || (id >= 1369 && id <= 1375) || id == 1383;
+    for (PControl* const* section : kSections)
+        if (*section != nullptr && (*section)->controlId == id)
+            return *section;
+    return nullptr;
 }
 
 }  // namespace
@@ -146,8 +156,10 @@ void RemoveColouringFormula(Fractal* f, FormulaSlot& slot)
 
 bool HandlePageButton(int id)
 {
-    if (IsSectionHeader(id))
-        return ToggleSection(id);
+    if (PControl* section = SectionOf(id)) {
+        ToggleSection(section);
+        return true;
+    }
     if (!(id >= QUAT_REMOVE && id <= QUAT_DOWN) && !IsColouringRemoval(id))
         return false;
     Fractal* f = CurrentFractal();

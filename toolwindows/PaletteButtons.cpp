@@ -10,6 +10,7 @@
 #include "document/Undo.h"
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/PaletteEditorViews.h"
 #include "ui/controls/BitmapButton.h"
 
@@ -69,7 +70,7 @@ PalettePicker g_PalettePicker;
 
 void StartColourPicker(Fractal* fractal)
 {
-    PControl* control = FindToolControl(COLOR_PICKER);
+    PControl* control = g_PaletteEditorMain.colorPicker;
     if (control == nullptr || control->typeId != CT_BITMAPBUTTON)
         return;
     PBitmapButton* button = static_cast<PBitmapButton*>(control);
@@ -85,9 +86,9 @@ void StartColourPicker(Fractal* fractal)
 }
 
 // The files' "smooth=yes" reads as 3: a switched-on box stores the same.
-int SmoothAfterClick(int id, int smooth)
+int SmoothAfterClick(PControl* box, int smooth)
 {
-    return CheckAfterClick(id, smooth != 0) ? 3 : 0;
+    return CheckAfterClick(box, smooth != 0) ? 3 : 0;
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ bool HandlePaletteButton(int id)
         return true;
     }
     if (id == 2016) {
-        fractal->palette.smooth = SmoothAfterClick(id, fractal->palette.smooth);
+        fractal->palette.smooth = SmoothAfterClick(g_PaletteEditorMain.smooth, fractal->palette.smooth);
         ApplyPaletteChange(g_PaletteEditor, fractal, true);
         AddUndoStep(fractal, "Palette changed");
         return true;
@@ -112,7 +113,7 @@ bool HandlePaletteButton(int id)
     // The alpha channel shapes escape-time pictures only.
     if (fractal->header->Type != FT_ESCAPETIME)
         return true;
-    fractal->alphaChannel.smooth = SmoothAfterClick(id, fractal->alphaChannel.smooth);
+    fractal->alphaChannel.smooth = SmoothAfterClick(g_AlphaChannelMain.smooth, fractal->alphaChannel.smooth);
     RefreshAlphaChannel(nullptr, fractal, true, true);
     AddUndoStep(fractal, "Alpha Channel changed");
     return true;

@@ -3,7 +3,9 @@
 // hooks their rows name. A plasma shows the controls of one calculation
 // method at a time, keeps its top-right corner only while stretched and
 // maps its colours anew over every pass; an IFS or L-system names its
-// formula, one of the definitions the formula lists hold.
+// formula, one of the definitions the formula lists hold. The IFS and
+// L-system formula editors edit the definition they show, never a fractal:
+// nothing is recorded there.
 #include <stdio.h>
 
 #include "document/Fractal.h"
@@ -12,6 +14,8 @@
 #include "document/TypeParameters.h"
 #include "document/Undo.h"
 #include "document/ifs/IfsFormula.h"
+#include "document/lsystem/LSystemFormula.h"
+#include "foundation/Thread.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaListWindow.h"
@@ -236,6 +240,82 @@ const BindingHook kIfsFormulaHook = {"IfsFormula", &EditFormulaName<&kIfsFormula
 const BindingHook kLSystemFormulaHook = {"LSystemFormula", &EditFormulaName<&kLSystemFormulas>,
                                          &ShowFormulaName<&kLSystemFormulas>};
 
+// A name typed in a formula editor renames the definition shown: cut to
+// 63 characters first, then kept unique and in name order by the rename.
+template <class F, F** current, void (*rename)(F*, const char*)>
+void EditEditorName(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    char name[64];
+    if (*current == nullptr || value.text == nullptr)
+        return;
+    StoreName(name, value.text);
+    rename(*current, name);
+}
+const BindingHook kIfsFormulaNameHook = {
+    "IfsFormulaName", &EditEditorName<IfsFormula, &g_CurrentIfsFormula, &RenameListedIfsFormula>, nullptr};
+const BindingHook kLSystemFormulaNameHook = {
+    "LSystemFormulaName", &EditEditorName<LSystemFormula, &g_CurrentLSystemFormula, &RenameListedLSystemFormula>,
+    nullptr};
+
+// The IFS editor's "Index" shows another transformation (counted from 1).
+void EditIfsIndex(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    double index = 0;
+    if (g_CurrentIfsFormula != nullptr && ReportedNumber(value, &index))
+        ShowIfsFormula(g_CurrentIfsFormula, TruncateToInt(index) - 1);
+}
+const BindingHook kIfsIndexHook = {"IfsIndex", &EditIfsIndex, nullptr};
+
+// A coefficient cell (the binding's choice is the coefficient) of the
+// transformation shown; a cell of the place after the last transformation
+// adds one there.
+void EditIfsCoefficient(Fractal*, const ControlBinding& b, const EntryValue& value, int, int)
+{
+    IfsFormula* formula = g_CurrentIfsFormula;
+    if (formula == nullptr || value.text == nullptr)
+        return;
+    const int index = g_CurrentIfsTransformation;
+    auto* t = static_cast<IfsTransformation*>(formula->transformations.GetAt(index));
+    if (t == nullptr) {
+        if (index != formula->transformations.Count())
+            return;
+        t = new IfsTransformation();
+        LockIfsFormulas();
+        formula->transformations.Append(t);
+        UnlockIfsFormulas();
+    }
+    SetIfsCoefficient(t, b.choice, value.text);
+    ShowIfsFormula(formula, index);
+}
+const BindingHook kIfsCoefficientHook = {"IfsCoefficient", &EditIfsCoefficient, nullptr};
+
+// The axiom and the angle of the L-system shown; its fractals are drawn
+// anew.
+void EditLSystemAxiom(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    LSystemFormula* formula = g_CurrentLSystemFormula;
+    if (formula == nullptr || value.text == nullptr)
+        return;
+    // SetAxiom takes the formulas' lock itself; the lock is not recursive,
+    // so holding it here would hang the main thread.
+    formula->SetAxiom(value.text);
+    RecalculateLSystemFractals(formula);
+}
+const BindingHook kLSystemAxiomHook = {"LSystemAxiom", &EditLSystemAxiom, nullptr};
+
+void EditLSystemAngle(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    LSystemFormula* formula = g_CurrentLSystemFormula;
+    double angle = 0;
+    if (formula == nullptr || !ReportedNumber(value, &angle))
+        return;
+    g_LSystemFormulasLock.Lock();
+    formula->angleDivisor = angle;
+    g_LSystemFormulasLock.Unlock();
+    RecalculateLSystemFractals(formula);
+}
+const BindingHook kLSystemAngleHook = {"LSystemAngle", &EditLSystemAngle, nullptr};
+
 const BoundRow kPlasmaRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/PlasmaTables.h"
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
@@ -248,10 +328,18 @@ const BoundRow kIfsRows[] = {
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
+#define LAYOUT_DATA "toolwindows/tables/IfsEditorTables.h"
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
 };
 
 const BoundRow kLSystemRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/LSystemTables.h"
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+#define LAYOUT_DATA "toolwindows/tables/LSystemEditorTables.h"
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA

@@ -15,9 +15,9 @@
 #include "document/AttractorFormula.h"
 #include "document/TypeParameters.h"
 #include "fractals/attractor/AttractorProgram.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
@@ -160,10 +160,10 @@ void HandlePopup(int id)
     }
     if (fractal == nullptr)
         return;
-    if (id == 2442) {
+    if (id == AttractorFormulaControls::searchId) {
         // The menu opens at the button's lower left corner.
         RECT button = {0, 0, 0, 0};
-        if (PControl* control = FindToolControl(id))
+        if (PControl* control = g_AttractorFormula.search)
             GetWindowRect(control->hwnd, &button);
         ShowAttractorVariablesMenu(fractal, &button);
         return;

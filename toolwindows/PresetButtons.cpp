@@ -14,6 +14,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "ui/Control.h"
 #include "ui/ListBox.h"
 #include "ui/controls/OwnerDraw.h"
@@ -35,7 +36,7 @@ void ShowList(int row)
     int count = (int)g_PresetLibrary.FillList(g_PresetLibrary.GetListedType(), g_PresetLibrary.GetListedKind()).size();
     if (row >= count)
         row = count - 1;
-    WriteControlSelection(LIST_PRESETS, row);
+    ShowSelectionIn(g_PresetDefinitionsMain.plusP, row);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ bool HandlePresetButton(int id)
 {
     if (id < 2612 || id > 2617)
         return false;
-    const int row = ReadControlSelection(LIST_PRESETS);
+    const int row = ReadSelectionIn(g_PresetDefinitionsMain.plusP);
     Fractal* current = CurrentFractal();
     switch (id) {
     case 2612:
@@ -106,7 +107,7 @@ bool HandlePresetButton(int id)
         }
         return true;
     case 2617:
-        if (PControl* list = FindToolControl(LIST_PRESETS))
+        if (PControl* list = g_PresetDefinitionsMain.plusP)
             static_cast<PListBox*>(list)->EditSelectedItem();
         return true;
     default:
@@ -116,6 +117,6 @@ bool HandlePresetButton(int id)
 
 void RefreshPresetDefinitionWindow(Fractal*)
 {
-    if (PControl* list = FindToolControl(LIST_PRESETS))
+    if (PControl* list = g_PresetDefinitionsMain.plusP)
         SendMessageA(list->hwnd, LB_RESETCONTENT, 0, 0);
 }

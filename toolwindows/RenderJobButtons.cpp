@@ -5,6 +5,7 @@
 
 #include "files/renderjob/RenderJob.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FileDialog.h"
@@ -76,7 +77,7 @@ bool HandleRenderJobButton(int id)
         RepaintRenderJobList();
         return true;
     case 2706: {
-        int shown = ReadControlCheck(id);
+        int shown = ReadCheckIn(g_RenderJobsMain.shutdown);
         g_ShutdownAfterRenderJobs = shown >= 0 ? shown : !g_ShutdownAfterRenderJobs;
         return true;
     }

@@ -28,6 +28,7 @@
 #include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/TransformationWindow.h"
 #include "toolwindows/View3DLayouts.h"
+#include "ui/Toolbar.h"
 #include "ui/widgets/TabControl.h"
 
 RememberedTabs g_RememberedTabs;
@@ -168,27 +169,13 @@ void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOn
     ReportSoftwareFailure(code, text);
 }
 
-void UR_NoFractPic_EntryChanged(int id, int record, int recordOnly)
-{
-    // Formula-parameter values belong to a fractal: the settings handler
-    // never sees them.
-    DWORD code = Guarded([=] {
-        if (!IsFormulaControlId(id))
-            NoFractPic_EntryChanged(id, record, recordOnly);
-    });
-    if (code == 0)
-        return;
-    char text[80];
-    snprintf(text, sizeof text, "UR_NoFractPic_EntryChanged ID:%d", id);
-    ReportSoftwareFailure(code, text);
-}
-
 void HandleEntryChanged(void* control, int id, int record, int recordOnly, const EntryValue* value)
 {
     Fractal* fractal = CurrentFractal();
     if (fractal != NULL)
         UR_FractPic_EntryChanged(fractal, id, record, recordOnly);
-    UR_NoFractPic_EntryChanged(id, record, recordOnly);
+    if (id == FOLDER_COMBO_ID && value != NULL)
+        GuardedReport("Rename folder", false, [=] { RenameCurrentFolder(value->text); });
 }
 
 void HandleTabChanged(void* tabControl, int id, int index)

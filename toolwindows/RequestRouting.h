@@ -37,11 +37,11 @@ void UR_ListBoxDblclk(int id);
 // The edit of a formula-slot control of the fractal (every other control's
 // edit goes through its bound row); other ids are ignored.
 void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly);
-void UR_NoFractPic_EntryChanged(int id, int record, int recordOnly);
 
-// An entry control's value changed: the current fractal's handler first
-// (when there is one), then always the settings handler. control is not used;
-// value is what the control reported it holds (null: read from the control).
+// An entry control's value changed: the current fractal's handler (when
+// there is one); the toolbar's folder box renames the current folder with
+// the text it reported. control is not used; value is what the control
+// reported it holds (null: read from the control).
 void HandleEntryChanged(void* control, int id, int record, int recordOnly, const EntryValue* value = nullptr);
 
 // The pages a tab control shows, by the table in RequestRouting.cpp, which

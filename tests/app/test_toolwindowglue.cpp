@@ -29,6 +29,7 @@
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/QuaternionAttractorLayouts.h"
+#include "toolwindows/View3DLayouts.h"
 #include "toolwindows/ZoomWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/widgets/DisplayField.h"
@@ -210,6 +211,8 @@ TEST_F(ToolWindowGlue, HeightCurveShowsTheHeightUnderThePointer)
                                   NULL, NULL);
     PDisplayField* editor = new PDisplayField(window, window->hwnd, 425, 0, 30, 300, 200, NULL);
     controls.emplace_back(editor);
+    // The editor stands in the 3D window's row of the height curve.
+    g_View3DTransformations.display = editor;
     editor->SetXRange(0, 10);
     editor->knots->Append(new CurveKnot(0, 0));
     editor->knots->Append(new CurveKnot(10, 5));
@@ -220,6 +223,7 @@ TEST_F(ToolWindowGlue, HeightCurveShowsTheHeightUnderThePointer)
     ShowCurvePosition(editor, 11, 0);
     GetWindowTextA(height, text, sizeof text);
     EXPECT_STREQ("Height:", text);
+    g_View3DTransformations.display = nullptr;
     DestroyWindow(height);
 }
 

@@ -1,7 +1,7 @@
 // The IFS and L-system formula windows' buttons pressed through
 // HandleButtonRequest with a recording task: Delete refused while a fractal
-// uses the formula, Add and Duplicate, Remove of the map in "Index", and
-// Parse recalculating only the fractals that use the formula.
+// uses the formula, Add and Duplicate, Remove of the map shown, and Parse
+// recalculating only the fractals that use the formula.
 #include <string.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/FormulaEditorWindows.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ protected:
         g_LSystemFormulas.DeleteAllNodes();
         g_CurrentIfsFormula = nullptr;
         g_CurrentLSystemFormula = nullptr;
+        g_LSystemEditorMain.rules = nullptr;
         EditingFixture::TearDown();
     }
     IfsFormula* Ifs(const char* name, int maps)
@@ -147,9 +149,10 @@ TEST_F(FormulaEditorButtons, AddAndDuplicate)
     EXPECT_EQ(3, g_LSystemFormulas.Count());
 }
 
-// Remove takes the map the "Index" field names (1-based) and nothing for an
-// index past the end; the fractals drawn with the formula are recalculated.
-TEST_F(FormulaEditorButtons, RemoveTheMapOfTheIndexField)
+// Remove takes the map shown (the one "Index" made current) and nothing at
+// the place past the end; the fractals drawn with the formula are
+// recalculated.
+TEST_F(FormulaEditorButtons, RemoveTheMapShown)
 {
     IfsFormula* fern = Ifs("Fern", 2);
     Ifs("Other", 1);
@@ -158,11 +161,10 @@ TEST_F(FormulaEditorButtons, RemoveTheMapOfTheIndexField)
     Fractal* other = Make(FT_IFS);
     snprintf(TypeParameters<IFSParameters>(other)->Formula, 64, "Other");
     g_CurrentIfsFormula = fern;
-    Field(944, "5");
+    g_CurrentIfsTransformation = 2;
     ASSERT_TRUE(HandleButtonRequest(943));
     EXPECT_EQ(2, fern->transformations.Count());
-    controls.clear();
-    Field(944, "1");
+    g_CurrentIfsTransformation = 0;
     ASSERT_TRUE(HandleButtonRequest(943));
     ASSERT_EQ(1, fern->transformations.Count());
     EXPECT_STREQ("100", MapText(fern, 0, 0)) << "the second map is left";
@@ -181,7 +183,7 @@ TEST_F(FormulaEditorButtons, ParseRecalculatesTheFractalsUsingTheFormula)
     Fractal* other = Make(FT_LSYSTEM);
     snprintf(TypeParameters<LSystemParameters>(other)->Formula, 64, "Other");
     g_CurrentLSystemFormula = curve;
-    Field(1711, "F=FF-F G=F");
+    g_LSystemEditorMain.rules = Field(1711, "F=FF-F G=F");
     ASSERT_TRUE(HandleButtonRequest(1712));
     ASSERT_NE(nullptr, curve->FindRule('G'));
     EXPECT_STREQ("FF-F", curve->FindRule('F')->replacement);
@@ -192,8 +194,7 @@ TEST_F(FormulaEditorButtons, ParseRecalculatesTheFractalsUsingTheFormula)
     std::string rules;
     for (char symbol = 'A'; symbol <= 'E'; symbol++)
         rules += std::string(1, symbol) + "=" + std::string(300, 'F') + "\r\n";
-    controls.clear();
-    Field(1711, rules.c_str());
+    g_LSystemEditorMain.rules = Field(1711, rules.c_str());
     ASSERT_TRUE(HandleButtonRequest(1712));
     ASSERT_NE(nullptr, curve->FindRule('E'));
     EXPECT_EQ(300u, strlen(curve->FindRule('E')->replacement));

@@ -1,7 +1,9 @@
 // The IFS and L-system formula windows opened for real: showing a formula
 // (null or unlisted: the first) puts its name and parts into the fields,
 // the lists are refilled, and renaming carries the fractals that use the
-// formula along. What the windows show is read back from their controls.
+// formula along; what the editors' fields report goes through the binder
+// into the formula shown. What the windows show is read back from their
+// controls, reached through their rows' variables.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -15,8 +17,12 @@
 #include "document/TypeParameters.h"
 #include "document/ifs/IfsFormula.h"
 #include "document/lsystem/LSystemFormula.h"
+#include "foundation/Thread.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
+#include "calc/task/RecordingTask.h"
+#include "compiler/CompileHost.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "app/HandlerBindings.h"
 #include "toolwindows/FormulaEditorWindows.h"
@@ -28,8 +34,6 @@
 
 namespace {
 
-enum { IFS_LIST = 927, IFS_NAME = 928, IFS_INDEX = 944 };
-enum { LSYSTEM_LIST = 1707, LSYSTEM_NAME = 1708, LSYSTEM_ANGLE = 1709, LSYSTEM_AXIOM = 1710, LSYSTEM_RULES = 1711 };
 
 // The formula windows' operations bound once; each test opens its window
 // and leaves with the windows closed and the formulas and fractals it
@@ -74,17 +78,20 @@ protected:
     FractalFolder folder;
 };
 
-std::string Text(int id)
+std::string Text(PControl* control)
 {
     char text[1000] = "";
-    EXPECT_TRUE(ReadControlText(id, text, sizeof text)) << id;
+    EXPECT_NE(nullptr, control);
+    if (control != nullptr)
+        GetWindowTextA(control->typeId == CT_NUMBERSLIDER ? static_cast<PNumberSlider*>(control)->edit->hwnd
+                                                          : control->hwnd,
+                       text, sizeof text);
     return text;
 }
 
-std::vector<std::string> ListItems(int id)
+std::vector<std::string> ListItems(PControl* list)
 {
     std::vector<std::string> items;
-    PControl* list = FindToolControl(id);
     if (list == nullptr)
         return items;
     int count = (int)SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0);
@@ -94,6 +101,33 @@ std::vector<std::string> ListItems(int id)
         items.push_back(item);
     }
     return items;
+}
+
+// What an editor's field reports: a number field its number and text, a
+// text field its text.
+EntryValue Reported(const char* text, bool number)
+{
+    EntryValue value;
+    value.source = number ? REPORTED_NUMBER : REPORTED_TEXT;
+    value.number = atof(text);
+    value.text = text;
+    return value;
+}
+
+// Whether the fractal's task was told to recalculate since the last look.
+bool Recalculated(Fractal* f)
+{
+    bool recalculated = false;
+    for (int c : TakeRecordedCommands(f))
+        recalculated = recalculated || c == FTC_RECALCULATE;
+    return recalculated;
+}
+
+// The edit a field of an open editor reports, through the binder.
+void Edit(PControl* control, const char* text, bool number = false)
+{
+    ASSERT_NE(nullptr, control);
+    EXPECT_TRUE(EditBoundControl(control, Reported(text, number), 1, 0));
 }
 
 // A listed IFS formula whose map m has m + 1 as m11 and 1 as probability.
@@ -115,57 +149,100 @@ IfsFormula* MakeIfsFormula(const char* name, int maps)
 // "Index" counter (its maximum and value), a line each.
 std::string IfsShown()
 {
-    std::string shown = "select " + std::to_string(ReadControlSelection(IFS_LIST)) + "\nname " + Text(IFS_NAME) + "\n";
+    std::string shown = "select " + std::to_string(ReadSelectionIn(g_IfsEditorMain.formulas)) + "\nname " +
+                        Text(g_IfsEditorMain.name) + "\n";
     for (int i = 0; i < IFS_COEFFICIENTS; i++) {
-        std::string field = Text(IFS_CONTROL_FIRST + i);
+        std::string field = Text(g_IfsEditorMain.*kIfsCoefficientCells[i]);
         if (!field.empty())
             shown += "field " + std::to_string(i) + " " + field + "\n";
     }
-    double value = 0;
-    EXPECT_TRUE(ReadControlNumber(IFS_INDEX, &value));
-    PControl* field = FindToolControl(IFS_INDEX);
-    int maximum = field && field->typeId == CT_NUMBERSLIDER_EDIT ? (int)static_cast<PNumberEdit*>(field)->maximum : -1;
-    return shown + "counter " + std::to_string(maximum) + " " + std::to_string((int)value) + "\n";
+    PControl* slider = g_IfsEditorMain.index;
+    int maximum = slider && slider->typeId == CT_NUMBERSLIDER ? (int)static_cast<PNumberSlider*>(slider)->edit->maximum : -1;
+    return shown + "counter " + std::to_string(maximum) + " " + Text(slider) + "\n";
 }
 
-// An edited coefficient takes the text in any case, and the new stream only
-// when it parses; other controls change nothing.
-TEST_F(FormulaListWindow, UpdateIfsExpressionFromControl)
+// A coefficient cell takes its text into its own coefficient of the map
+// shown (the stream only when it parses), a cell of the place past the
+// last map adds one, "Index" shows another map, and a typed name renames
+// the formula, cut to 63 characters. No fractal is touched.
+TEST_F(FormulaListWindow, IfsEditorFieldsEditTheFormulaShown)
 {
     ASSERT_EQ(2, OpenToolWindow(WID_FORMULA_IFS));
-    IfsTransformation t;
-    t.SetText(IFS_T2, "1.6");
-    CompileIfsTransformation(&t, "Fern", 1);
-    uint32_t* before = t.Stream(IFS_T2);
-    ASSERT_NE(before, nullptr);
+    IfsFormula* fern = MakeIfsFormula("Fern", 1);
+    MakeIfsFormula("Leaf", 1);
+    RefreshIfsFormulaLists();
+    ShowIfsFormula(fern, 0);
+    auto* map = static_cast<IfsTransformation*>(fern->transformations.GetHead());
 
-    ASSERT_TRUE(WriteControlText(940, "p1*2"));
-    UpdateIfsExpressionFromControl(&t, 940);
-    EXPECT_STREQ(t.Text(IFS_T2), "p1*2");
-    EXPECT_EQ(t.TextSize(IFS_T2), 14);
-    EXPECT_NE(t.Stream(IFS_T2), nullptr);
-    uint32_t* edited = t.Stream(IFS_T2);
-
+    Edit(g_IfsEditorMain.cell24, "p1*2");
+    EXPECT_STREQ("p1*2", map->Text(IFS_T2));
+    EXPECT_NE(nullptr, map->Stream(IFS_T2));
+    uint32_t* edited = map->Stream(IFS_T2);
     {
         ScriptedBoxes boxes;
-        ASSERT_TRUE(WriteControlText(940, "p1*"));
-        UpdateIfsExpressionFromControl(&t, 940);
-        EXPECT_STREQ(t.Text(IFS_T2), "p1*");
-        EXPECT_EQ(t.Stream(IFS_T2), edited);
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text,
-                  "Parsing:\nOffending line: p1*\n          Number of operands doesn't match the number of operators");
+        Edit(g_IfsEditorMain.cell24, "p1*");
+        EXPECT_STREQ("p1*", map->Text(IFS_T2));
+        EXPECT_EQ(edited, map->Stream(IFS_T2)) << "a text that does not parse keeps the stream";
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ("Parsing:\nOffending line: p1*\n          Number of operands doesn't match the number of operators",
+                  boxes.Shown()[0].text);
     }
-    for (int id = IFS_CONTROL_FIRST; id <= IFS_CONTROL_LAST; id++)
-        ASSERT_TRUE(WriteControlText(id, "9"));
-    ASSERT_TRUE(WriteControlText(IFS_NAME, "9"));
-    for (int id : {(int)IFS_NAME, 929, 943}) {
-        UpdateIfsExpressionFromControl(&t, id);
-        for (int i = 0; i < IFS_COEFFICIENTS; i++)
-            EXPECT_TRUE(!t.Text(i) || strcmp(t.Text(i), "9") != 0);
+    // Each cell reaches its own coefficient.
+    for (int i = 0; i < IFS_COEFFICIENTS; i++) {
+        const std::string text = std::to_string(10 + i);
+        Edit(g_IfsEditorMain.*kIfsCoefficientCells[i], text.c_str());
+        EXPECT_STREQ(text.c_str(), map->Text(i)) << i;
     }
-    UpdateIfsExpressionFromControl(&t, 930);
-    EXPECT_STREQ(t.Text(IFS_M11), "9");
+
+    // Past the last map: empty cells, and a typed one adds the map.
+    Edit(g_IfsEditorMain.index, "2", true);
+    EXPECT_EQ(1, g_CurrentIfsTransformation);
+    EXPECT_EQ("", Text(g_IfsEditorMain.cell11));
+    Edit(g_IfsEditorMain.cell11, "0.5");
+    ASSERT_EQ(2, fern->transformations.Count());
+    EXPECT_STREQ("0.5", static_cast<IfsTransformation*>(fern->transformations.GetAt(1))->Text(IFS_M11));
+    EXPECT_EQ("0.5", Text(g_IfsEditorMain.cell11));
+    Edit(g_IfsEditorMain.index, "1", true);
+    EXPECT_EQ("10", Text(g_IfsEditorMain.cell11));
+
+    const std::string longName = "Zz" + std::string(70, 'x');
+    Edit(g_IfsEditorMain.name, longName.c_str());
+    EXPECT_EQ(longName.substr(0, 63), fern->name);
+    EXPECT_EQ(fern, g_IfsFormulas.GetTail()) << "kept in name order";
+    EXPECT_EQ(longName.substr(0, 63), Text(g_IfsEditorMain.name));
+    Edit(g_IfsEditorMain.name, "leaf");
+    EXPECT_STREQ("leaf.1", fern->name) << "made unique";
+}
+
+// The L-system editor's axiom and angle go into the formula shown, under
+// the formulas' lock, and recalculate the fractals drawn with it; its name
+// renames it.
+TEST_F(FormulaListWindow, LSystemEditorFieldsEditTheFormulaShown)
+{
+    ASSERT_EQ(2, OpenToolWindow(WID_FORMULA_LSYSTEM));
+    LSystemFormula* curve = new LSystemFormula("Curve");
+    curve->SetAxiom("F");
+    curve->angleDivisor = 6;
+    g_LSystemFormulas.InsertSorted(curve, false);
+    Fractal* user = AddFractal(FT_LSYSTEM, "Curve");
+    ASSERT_TRUE(AttachRecordingTask(user));
+    RefreshLSystemFormulaLists();
+    ShowLSystemFormula(curve);
+
+    TakeRecordedCommands(user);
+    Edit(g_LSystemEditorMain.axiom, "F+F-F");
+    EXPECT_STREQ("F+F-F", curve->axiom);
+    EXPECT_TRUE(Recalculated(user));
+    Edit(g_LSystemEditorMain.angle, "8", true);
+    EXPECT_EQ(8, curve->angleDivisor);
+    EXPECT_TRUE(Recalculated(user));
+    EXPECT_TRUE(g_LSystemFormulasLock.TryLock()) << "the lock is left free";
+    g_LSystemFormulasLock.Unlock();
+
+    Edit(g_LSystemEditorMain.name, "Bend");
+    EXPECT_STREQ("Bend", curve->name);
+    EXPECT_STREQ("Bend", FormulaOf(user));
+    FreeRecordingTask(user);
 }
 
 TEST_F(FormulaListWindow, ShowIfsFormula)
@@ -215,7 +292,7 @@ TEST_F(FormulaListWindow, RenameIfsFormulaAndRefresh)
     EXPECT_STREQ(fern->name, "Tree");
     EXPECT_STREQ(FormulaOf(user), "Tree");
     EXPECT_STREQ(FormulaOf(stranger), "Zeta");
-    EXPECT_EQ(std::vector<std::string>({"Leaf", "Tree", "Zeta"}), ListItems(IFS_LIST));
+    EXPECT_EQ(std::vector<std::string>({"Leaf", "Tree", "Zeta"}), ListItems(g_IfsEditorMain.formulas));
     EXPECT_EQ(g_CurrentIfsFormula, nullptr) << "a formula not shown stays unshown";
 
     RenameListedIfsFormula(fern, "leaf");
@@ -226,17 +303,13 @@ TEST_F(FormulaListWindow, RenameIfsFormulaAndRefresh)
 // The L-system window's fields as the calls that filled them.
 std::vector<std::string> LSystemShown()
 {
-    double angle = 0;
-    EXPECT_TRUE(ReadControlNumber(LSYSTEM_ANGLE, &angle));
-    char rules[1000] = "";
-    if (PControl* editor = FindToolControl(LSYSTEM_RULES))
-        GetWindowTextA(editor->hwnd, rules, sizeof rules);
     std::string lines;
-    for (const char* c = rules; *c; c++)
-        if (*c != '\r')
-            lines += *c;
-    return {"select " + std::to_string(ReadControlSelection(LSYSTEM_LIST)), "name " + Text(LSYSTEM_NAME),
-            "axiom " + Text(LSYSTEM_AXIOM), "angle " + std::to_string((int)angle), "rules " + lines};
+    for (char c : Text(g_LSystemEditorMain.rules))
+        if (c != '\r')
+            lines += c;
+    return {"select " + std::to_string(ReadSelectionIn(g_LSystemEditorMain.formulas)),
+            "name " + Text(g_LSystemEditorMain.name), "axiom " + Text(g_LSystemEditorMain.axiom),
+            "angle " + std::to_string((int)atof(Text(g_LSystemEditorMain.angle).c_str())), "rules " + lines};
 }
 
 TEST_F(FormulaListWindow, ShowRefreshAndRenameLSystemFormula)
@@ -250,7 +323,7 @@ TEST_F(FormulaListWindow, ShowRefreshAndRenameLSystemFormula)
     LSystemFormula* other = new LSystemFormula("Alpha");
     g_LSystemFormulas.InsertSorted(other, false);
     RefreshLSystemFormulaLists();
-    EXPECT_EQ(std::vector<std::string>({"Alpha", "TestCurve"}), ListItems(LSYSTEM_LIST));
+    EXPECT_EQ(std::vector<std::string>({"Alpha", "TestCurve"}), ListItems(g_LSystemEditorMain.formulas));
 
     // A null formula, or one not in the list, shows the first formula.
     LSystemFormula stray("Stray");
@@ -267,7 +340,7 @@ TEST_F(FormulaListWindow, ShowRefreshAndRenameLSystemFormula)
     RenameListedLSystemFormula(formula, "Aardvark");
     EXPECT_STREQ("Aardvark", FormulaOf(user));
     EXPECT_EQ(formula, g_LSystemFormulas.GetHead());
-    EXPECT_EQ(std::vector<std::string>({"Aardvark", "Alpha"}), ListItems(LSYSTEM_LIST));
+    EXPECT_EQ(std::vector<std::string>({"Aardvark", "Alpha"}), ListItems(g_LSystemEditorMain.formulas));
     // A name another formula has is made unique.
     RenameListedLSystemFormula(formula, "alpha");
     EXPECT_STRCASENE("alpha", formula->name);

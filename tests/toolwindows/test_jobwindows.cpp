@@ -27,6 +27,7 @@
 #include "ui/MessageBox.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/DownloadWindow.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/OptionsFolders.h"
 #include "toolwindows/PresetButtons.h"
 #include "toolwindows/RenderJobWindows.h"
@@ -423,8 +424,10 @@ TEST_F(PresetButtonsTest, ButtonsAddRemoveAndKeepTheSelectionInRange)
     f->SetName("Mine");
     PListBox* list = new PListBox(window, window->hwnd, nullptr, 2611, 0, 0, 100, 100, LBS_NOTIFY);
     controls.emplace_back(list);
+    // The list stands in the definition window's row.
+    g_PresetDefinitionsMain.plusP = list;
     g_PresetLibrary.fillListBox = [](const std::vector<std::string>& names) {
-        PControl* shown = FindToolControl(2611);
+        PControl* shown = g_PresetDefinitionsMain.plusP;
         SendMessageA(shown->hwnd, LB_RESETCONTENT, 0, 0);
         for (const std::string& name : names)
             SendMessageA(shown->hwnd, LB_ADDSTRING, 0, (LPARAM)name.c_str());
@@ -453,6 +456,7 @@ TEST_F(PresetButtonsTest, ButtonsAddRemoveAndKeepTheSelectionInRange)
 
     g_PresetLibrary.fillListBox = nullptr;
     g_SavePresetLibrary = nullptr;
+    g_PresetDefinitionsMain.plusP = nullptr;
 }
 
 }  // namespace

@@ -163,19 +163,23 @@ TEST_F(ListRequests, AnimationSettingsAndNames)
     delete animation;
 }
 
+// The name the folder box reported renames the current folder: cut to 63
+// characters, made unique among the folders, the same name kept as it is.
 TEST_F(ListRequests, FolderRenamedOnlyWhenTheNameChanged)
 {
     FractalFolder* a = new FractalFolder("C:\\Test", "Alpha", FOLDER_PARAMETERS, true, false);
     FractalFolder* b = new FractalFolder("C:\\Test", "Beta", FOLDER_PARAMETERS, true, false);
     CurrentFolder = b;
-    PComboBox* box = Combo(205, "Beta");
-    HandleEntryChanged(nullptr, 205, 1, 0);
+    const EntryValue same = TypedText("Beta"), taken = TypedText("Alpha");
+    HandleEntryChanged(nullptr, 205, 1, 0, &same);
     EXPECT_STREQ("Beta", b->name);
-    box->SetText("Alpha");
-    HandleEntryChanged(nullptr, 205, 1, 0);
+    HandleEntryChanged(nullptr, 205, 1, 0, &taken);
     EXPECT_STRNE("Alpha", b->name) << "made unique among the folders";
     EXPECT_EQ(0, strncmp("Alpha", b->name, 5));
     EXPECT_STREQ("Alpha", a->name);
+    const std::string longName(80, 'x');
+    RenameCurrentFolder(longName.c_str());
+    EXPECT_EQ(longName.substr(0, 63), b->name);
     CurrentFolder = folder;
     DeleteFolder(a, false, false);
     DeleteFolder(b, false, false);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/toolwindows/ToolWindowEnvironment.h"
-#include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "app/HandlerBindings.h"
 #include "toolwindows/FormulaEditorWindows.h"
 #include "toolwindows/FormulaListWindow.h"
@@ -20,7 +20,7 @@ TEST(LSystemEditorWindow, RuleLinesEndInCrLfWhateverTheirBreak)
     BindFormulaEditorWindows();
     ASSERT_EQ(2, OpenToolWindow(WID_FORMULA_LSYSTEM));
     WriteLSystemRuleText("A=B\rC=D\nE=F\r\nG=H\n\rI=J");
-    PControl* rules = FindToolControl(1711);
+    PControl* rules = g_LSystemEditorMain.rules;
     ASSERT_NE(nullptr, rules);
     char text[100] = "";
     GetWindowTextA(rules->hwnd, text, sizeof text);

@@ -11,6 +11,7 @@
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ColourCycling.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ protected:
     void TearDown() override
     {
         g_ColourCycling = savedCycling;
+        g_PaletteEditorMain.colorPicker = nullptr;
         EditingFixture::TearDown();
     }
     ColourCycling savedCycling = {};
@@ -142,6 +144,8 @@ TEST_F(PaletteButtons, ColorPickerTakesTheScreenColourUnderThePointer)
     f->palette.knotmode = KNOTMODE_ALL;
     PBitmapButton* picker = new PBitmapButton(window, window->hwnd, 2013, 28014, 0, 0, 20, 20, 0, false);
     controls.emplace_back(picker);
+    // The button stands in the palette editor's row.
+    g_PaletteEditorMain.colorPicker = picker;
     ColourPatch patch(RGB(51, 102, 204), 300, 300);
     const double rgb[3] = {51, 102, 204};
     double wanted[3];

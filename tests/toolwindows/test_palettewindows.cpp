@@ -108,7 +108,7 @@ TEST_F(PaletteWindows, APaletteChangeOfTheShownFractalGoesThroughTheEditor)
     for (int smooth : {3, 0}) {
         fractal->palette.smooth = smooth;
         EXPECT_TRUE(ApplyPaletteInOpenEditor(fractal));
-        EXPECT_EQ(smooth != 0, ReadControlCheck(2016) != 0) << smooth;
+        EXPECT_EQ(smooth != 0, ReadCheckIn(FindToolControl(2016)) != 0) << smooth;
     }
     CloseToolWindow(WID_PALEDIT, true);
 }
@@ -127,7 +127,7 @@ TEST_F(PaletteWindows, TheAlphaCurveIsTheChannelsPoints)
     EXPECT_EQ(&fractal->alphaChannel.points, curve->knots);
     EXPECT_EQ(&fractal->alphaChannel.selectedPoint, curve->current);
     EXPECT_NE(nullptr, fractal->alphaChannel.selectedPoint) << "the first point is selected";
-    EXPECT_EQ(1, ReadControlCheck(2036));
+    EXPECT_EQ(1, ReadCheckIn(FindToolControl(2036)));
 
     // The blend preview under the curve shows the selected point's opacity.
     ShowAlphaBlend(200);

@@ -127,14 +127,14 @@ TEST_F(Routing, GuardsReportEntryPointIdAndFractal)
     }
     EXPECT_EQ(kFailure, g_codes.back());
 
-    // The settings guard names the id only (the folder's rename fails as
-    // the fractal tree takes the new name).
+    // The folder's rename has a guard of its own (it fails here as the
+    // fractal tree takes the new name).
     g_Listings.treeUpdate = [](ListNode*) { RaiseException(kFailure, 0, 0, NULL); };
-    Field(FOLDER_COMBO_ID, "Renamed");
+    const EntryValue renamed = TypedText("Renamed");
     g_reports.clear();
-    UR_NoFractPic_EntryChanged(FOLDER_COMBO_ID, 1, 0);
+    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0, &renamed);
     ASSERT_EQ(1u, g_reports.size());
-    EXPECT_EQ("UR_NoFractPic_EntryChanged ID:" + std::to_string(FOLDER_COMBO_ID), g_reports[0]);
+    EXPECT_EQ("Rename folder", g_reports[0]);
 }
 
 // Formula-parameter ids go to the formula-slot code (only with a current
@@ -159,16 +159,20 @@ TEST_F(Routing, FormulaParameterIdsGoToTheFormulaSlotCodeFirst)
     }
 }
 
-// The settings handler runs with and without a current fractal.
-TEST_F(Routing, EntryChangesReachTheSettingsAlways)
+// The toolbar's folder box renames the current folder, with and without a
+// current fractal, with the name the box reported, whatever the box holds
+// by then.
+TEST_F(Routing, TheFolderBoxRenamesWithTheTextItReported)
 {
-    // The folder's name in the toolbar is a setting of no fractal.
-    PNumberEdit* folderName = Field(FOLDER_COMBO_ID, "First");
-    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0);
+    Field(FOLDER_COMBO_ID, "Held");
+    const EntryValue first = TypedText("First"), second = TypedText("Second");
+    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0, &first);
     EXPECT_STREQ("First", CurrentFolder->name);
     MakeCurrent("Spiral");
-    folderName->SetText("Second");
-    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0);
+    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0, &second);
+    EXPECT_STREQ("Second", CurrentFolder->name);
+    // Another control's text renames nothing.
+    HandleEntryChanged(nullptr, 1601, 1, 0, &first);
     EXPECT_STREQ("Second", CurrentFolder->name);
 }
 

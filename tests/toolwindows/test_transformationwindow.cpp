@@ -58,8 +58,8 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     ASSERT_TRUE(Built(414)) << "the software tabs first";
     EXPECT_TRUE(Built(405));
     EXPECT_EQ(33, Number(405));
-    EXPECT_EQ(1, ReadControlCheck(1460));
-    EXPECT_EQ(0, ReadControlCheck(1461));
+    EXPECT_EQ(1, ReadCheckIn(FindToolControl(1460)));
+    EXPECT_EQ(0, ReadCheckIn(FindToolControl(1461)));
 
     (&f->params3D->ColorRed)[0] = 10;
     (&f->params3D->ColorRed)[1] = 20;
@@ -79,7 +79,7 @@ TEST_F(TransformationWindow, TheRendererPicksTheTabSetAndEachSetKeepsItsTab)
     f->params3D->Mode3D = 1;
     f->params3D->ViewpointY = 2.5;
     RefreshTransformationWindow(f);
-    EXPECT_EQ(1, ReadControlCheck(1461));
+    EXPECT_EQ(1, ReadCheckIn(FindToolControl(1461)));
     EXPECT_TRUE(Built(1471)) << "the OpenGL View tab";
     EXPECT_EQ(2.5, Number(1472));
     EXPECT_FALSE(Built(452)) << "the software set keeps no page";

@@ -3,8 +3,13 @@
 // label, with the refresh its commit asks for, and the refreshed window
 // shows the stored value. Catches a corner bound to its neighbour, the
 // method buttons or a switch that stopped reaching the binder, a choice
-// stored as another item, and a row shown from another field.
+// stored as another item, and a row shown from another field. The IFS and
+// L-system formula editors edit the formula they show, not the fractal:
+// only a rename reaches the fractal's "Formula", nothing is recorded, and
+// an L-system's fractals are calculated anew.
 #include "tests/ui/SpxuiEditRows.h"
+
+#include <string>
 
 namespace {
 
@@ -55,6 +60,41 @@ LIST_EDIT_CASES(kCases);
 TEST(SpxuiEditPlainTypeRows, EachRowStoresItsFieldUnderItsLabelWithItsCommit)
 {
     ExpectEditRows(kCases);
+}
+
+const char* const kIfsFile = "spxui_edit_fern.ifs";
+const char* const kIfs =
+    "Fern {\r\n"
+    "  0    0     0    0.16 0 0   0.01\r\n"
+    "  0.85 0.04 -0.04 0.85 0 1.6 0.85\r\n"
+    "}\r\n";
+const char* const kLSystemFile = "spxui_edit_koch.l";
+const char* const kLSystem =
+    "Koch1 {\r\n"
+    "  Angle 6\r\n"
+    "  Axiom F--F--F\r\n"
+    "  F=F+F--F+F\r\n"
+    "}\r\n";
+
+// Each cell reaches its own coefficient of the map shown, a cell past the
+// last map adds one, "Index" shows another map; the L-system's axiom and
+// angle recalculate its fractal.
+const EditCase kEditorCases[] = {
+    {"920", 928, "Leaf", "IFS", "Formula: Fern -> Leaf", nullptr, false, "\"Leaf\""},
+    {"920", 930, "0.5", "IFS", nullptr, nullptr, false, "\"0.5\""},
+    {"920", 942, "0.3", "IFS", nullptr, nullptr, false, "\"0.3\""},
+    {"920", 944, "2", "IFS", nullptr, nullptr, false, "\"2\""},
+    {"1700", 1708, "Snow", "LSystem", "Formula: Koch1 -> Snow", nullptr, false, "\"Snow\""},
+    {"1700", 1710, "F++F", "LSystem", nullptr, nullptr, true, "\"F++F\""},
+    {"1700", 1709, "8", "LSystem", nullptr, nullptr, true, "\"8\""},
+};
+
+TEST(SpxuiEditPlainTypeRows, FormulaEditorsEditTheFormulaShown)
+{
+    ASSERT_TRUE(WriteWholeFile(kIfsFile, kIfs));
+    ASSERT_TRUE(WriteWholeFile(kLSystemFile, kLSystem));
+    for (const EditCase& c : kEditorCases)
+        ExpectEdit(c, std::string("--type ") + c.type + " --formulas " + (c.type[0] == 'I' ? kIfsFile : kLSystemFile));
 }
 
 }  // namespace

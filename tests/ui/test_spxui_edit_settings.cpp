@@ -1,5 +1,5 @@
 // spxui edit over the editable rows of the windows that edit settings and
-// the next render jobs rather than the fractal (and the Size window, whose
+// the next render jobs or the colour cycling rather than the fractal (and the Size window, whose
 // typed size waits for Apply): the value lands in the setting, nothing of
 // the fractal changes and no undo step is made, and the window filled again
 // shows what was stored.
@@ -38,6 +38,8 @@ const EditCase kCases[] = {
     {"2500", 2512, "1536", "Escapetime", nullptr, nullptr, false, "\"1536\""},
     {"2500", 2516, "Deep", "Escapetime", nullptr, nullptr, false, "\"Deep\""},
     {"2500", 2515, "0", "Escapetime", nullptr, nullptr, false, "0"},
+    // Colour cycling: the program's speed.
+    {"660", 661, "25", "Escapetime", nullptr, nullptr, false, "\"25\""},
 };
 LIST_EDIT_CASES(kCases);
 

@@ -17,6 +17,6 @@ SPXUI_COMMAND("editor", RunEditorCommand,
 SPXUI_COMMAND("layout", RunLayoutCommand,
               "spxui layout WINDOW [--type TYPE] [--page N] [--tab ID=N] [--font FACE,POINTS] [--size WxH] [--docked] [--entry FILE NAME [--path DIRS]]")
 SPXUI_COMMAND("edit", RunEditCommand,
-              "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] [--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] | spxui edit --cases FILE")
+              "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] [--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh] [--formulas FILE] | spxui edit --cases FILE")
 SPXUI_COMMAND("preview", RunPreviewCommand, "spxui preview IMAGE [--area WxH] [--ppm OUT]")
 SPXUI_COMMAND("rows", RunRowsCommand, "spxui rows")

@@ -11,6 +11,9 @@
 // (else they are cancelled); a rich edit takes its text and loses the focus
 // (\n is a line break). With --refresh the window is then filled from
 // the fractal again and what the control shows is printed (shown=...).
+// --formulas loads an IFS or L-system file for the formula editors; the
+// fractal's folder is then listed, as the formulas reach their fractals
+// through the folder list.
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -45,6 +48,7 @@
 #include "files/formulafiles/IfsFile.h"
 #include "files/formulafiles/LSystemFile.h"
 #include "foundation/FileUtil.h"
+#include "files/formulafiles/FormulaFiles.h"
 #include "foundation/MessageBox.h"
 #include "formulas/FormulaLoader.h"
 #include "toolwindows/ColourCycling.h"
@@ -75,7 +79,7 @@ namespace {
 
 const char* const kUsage =
     "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] "
-    "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh]\n"
+    "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh] [--formulas FILE]\n"
     "       spxui edit --cases FILE";
 
 int Bad(const char* format, const char* detail)
@@ -101,6 +105,7 @@ struct Options {
     int answer = 0;                  // 0: each box's default button
     const char* chosenFile = nullptr;  // null: file requesters are cancelled
     bool refresh = false;
+    const char* formulas = nullptr;  // an .ifs or .l file to load
 };
 
 // What the boxes and requesters of the run answer.
@@ -175,6 +180,8 @@ int ParseOptions(int argc, char** argv, Options* o)
                 return Bad("--answer takes yes, no, ok or cancel, not \"%s\"", argv[i]);
         } else if (strcmp(a, "--file") == 0 && i + 1 < argc) {
             o->chosenFile = argv[++i];
+        } else if (strcmp(a, "--formulas") == 0 && i + 1 < argc) {
+            o->formulas = argv[++i];
         } else if (strcmp(a, "--refresh") == 0) {
             o->refresh = true;
         } else if (a[0] == '-' && a[1] == '-') {
@@ -703,6 +710,13 @@ int Run(const Options& o)
     CurrentAnimationFolder = animation ? folder : nullptr;
     if (animation)
         folder->currentKey = fractal;
+    if (o.formulas != nullptr) {
+        if (!LoadFormulaFileByExtension(o.formulas)) {
+            fprintf(stderr, "spxui: no IFS or L-system formula in \"%s\"\n", o.formulas);
+            return 2;
+        }
+        FolderList.Append(folder);
+    }
     if (!AttachRecordingTask(fractal)) {
         fprintf(stderr, "spxui: no task for the fractal\n");
         return 2;
@@ -838,9 +852,9 @@ size_t SettingSize(const ControlBinding& b)
 }
 
 // What an edit leaves behind in the process beyond its fractal: every
-// setting and window field a bound row stores, the author's name and the
-// default comment, the lights chosen on the light pages, the typed size and
-// the switches of the size window, the tasks a fixed command set up. Each
+// setting and window field a bound row stores, the folder list, the
+// author's name and the default comment, the lights chosen on the light
+// pages, the typed size and the switches of the size window, the tasks a fixed command set up. Each
 // case of a batch starts from the state the process started with, as a run
 // of its own does.
 struct ProcessState {
@@ -875,6 +889,10 @@ struct ProcessState {
 
     void Restore() const
     {
+        // A case with --formulas listed its folder; the next case's formulas
+        // must not reach the fractals of an earlier one.
+        while (ListNode* listed = FolderList.GetHead())
+            FolderList.Remove(listed);
         for (const auto& s : settings)
             memcpy(s.first, s.second.data(), s.second.size());
         snprintf(g_AuthorName, sizeof g_AuthorName, "%s", authorName.c_str());

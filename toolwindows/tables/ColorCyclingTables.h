@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a field.
 
 WINDOW(660, ColorCyclingMain)
 
@@ -27,3 +28,6 @@ ROW(CT_NUMBERSLIDER, NK_INTEGER, speed, 661, TRACK_ID(661), "&Speed",
     ColorCyclingMainGrid2, CELL(3, 3, 3, 1), FIELD_WIDTH(8, 7), 1, 50, SLIDER(kCountSlider), ON_TAB(ColorCyclingMain, frameTab, 0), NO_KEYS,
     "How fast the colours run, 1 to 50.")
 END_TABLE(ColorCyclingMain)
+
+// What the controls edit: the program's colour cycling, not a fractal.
+BIND(ColorCyclingMain, speed, BV_DOUBLE, SETTING(g_ColourCycling.speed), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)

@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a formula.
 
 WINDOW(920, IfsEditorMain)
 
@@ -99,3 +100,22 @@ ROW(CT_GROUPFRAME, 0, transformations, 32766, 0, "Transformations",
     IfsEditorMainGrid3, CELL(1, 13, 11, 13), 0, 0, 0, NO_EXTRA, ON_TAB(IfsEditorMain, frameTab, 0), NO_KEYS,
     NO_HELP)
 END_TABLE(IfsEditorMain)
+
+// What the controls edit: the formula shown, never a fractal, so nothing
+// is recorded. A coefficient cell carries its coefficient's index (matrix
+// row by row, the translation, the probability).
+BIND(IfsEditorMain, name, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsFormulaName), NO_SETTING)
+BIND(IfsEditorMain, index, BV_INT, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsIndex), NO_SETTING)
+BIND(IfsEditorMain, cell11, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 0)
+BIND(IfsEditorMain, cell12, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 1)
+BIND(IfsEditorMain, cell13, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 2)
+BIND(IfsEditorMain, cell21, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 3)
+BIND(IfsEditorMain, cell22, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 4)
+BIND(IfsEditorMain, cell23, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 5)
+BIND(IfsEditorMain, cell31, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 6)
+BIND(IfsEditorMain, cell32, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 7)
+BIND(IfsEditorMain, cell33, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 8)
+BIND(IfsEditorMain, cell14, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 9)
+BIND(IfsEditorMain, cell24, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 10)
+BIND(IfsEditorMain, cell34, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 11)
+BIND(IfsEditorMain, probability, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 12)

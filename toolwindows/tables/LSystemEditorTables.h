@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, one BIND line per control that edits a formula.
 
 WINDOW(1700, LSystemEditorMain)
 
@@ -63,3 +64,9 @@ ROW(CT_GROUPFRAME, 0, actions, 32766, 0, "Actions",
     LSystemEditorMainGrid2, CELL(8, 1, 5, 11), 0, 0, 0, NO_EXTRA, ON_TAB(LSystemEditorMain, frameTab, 0), NO_KEYS,
     NO_HELP)
 END_TABLE(LSystemEditorMain)
+
+// What the controls edit: the L-system shown, never a fractal, so nothing
+// is recorded; its fractals are calculated anew.
+BIND(LSystemEditorMain, name, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LSystemFormulaName), NO_SETTING)
+BIND(LSystemEditorMain, axiom, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LSystemAxiom), NO_SETTING)
+BIND(LSystemEditorMain, angle, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LSystemAngle), NO_SETTING)
