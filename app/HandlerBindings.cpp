@@ -361,11 +361,10 @@ void BindApplicationHandlers()
     g_UiHandlers.ListBoxSelected = &UR_ListBoxSelected;
     g_UiHandlers.ListBoxDblclk = &UR_ListBoxDblclk;
     g_UiHandlers.HandlePopup = &UR_HandlePopup;
+    // A bound row's control: the binder stores, records and commits.
+    g_UiHandlers.EditBoundControl = &EditBoundControl;
     g_UiHandlers.HandleEntryChanged = [](PControl* control, int source, int id, const EntryValue& value, int commit,
                                          int unchanged) {
-        // A bound row's control: the binder stores, records and commits.
-        if (EditBoundControl(control, value, commit, unchanged))
-            return;
         // A formula editor that loses the focus hands its text back at
         // once: a click on a tab destroys the page it is on.
         for (int kind = 0; kind < 4; kind++)

@@ -114,31 +114,6 @@ PControl* FindToolControl(int id)
     return FindControlIn(g_Toolkit.mainFrame, id);
 }
 
-bool ReadControlNumber(int id, double* value)
-{
-    PControl* c = FindToolControl(id);
-    if (c == NULL)
-        return false;
-    if (PNumberEdit* field = AsNumberEdit(c)) {
-        *value = field->GetValue();
-        return true;
-    }
-    char text[TEXT_BUFFER_SIZE];
-    c->GetText(text);
-    return sscanf(text, "%lf", value) == 1;
-}
-
-bool ReadControlText(int id, char* text, int size)
-{
-    PControl* c = FindToolControl(id);
-    if (c == NULL || size <= 0)
-        return false;
-    char* whole = c->GetTextCopy();
-    lstrcpynA(text, whole != NULL ? whole : "", size);
-    free(whole);
-    return true;
-}
-
 int ReadControlSelection(int id)
 {
     return ReadSelectionIn(FindToolControl(id));

@@ -17,11 +17,6 @@ PControl* FindControlIn(PFrameWindow* window, int id);
 // window of windowId: for the controls that carry no id of their own.
 PControl* FindControlOfType(int windowId, int typeId);
 
-// The value of a number field (or a number slider's field); the text of an
-// editable combo box or text field read as a number.
-bool ReadControlNumber(int id, double* value);
-// The text of a field, combo box or text (at most size - 1 characters).
-bool ReadControlText(int id, char* text, int size);
 // The selected index of a combo or list box; -1 without a control or a
 // selection.
 int ReadControlSelection(int id);

@@ -73,7 +73,7 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
         value.number = (double)index;
         value.text = text;
     }
-    g_UiHandlers.HandleEntryChanged(control, 3, id, value, 1, 0);
+    ReportEntryChanged(control, 3, id, value, 1, 0);
     return true;
 }
 

@@ -399,7 +399,7 @@ LRESULT CALLBACK FormulaEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         }
         break;
     case WM_KILLFOCUS:
-        g_UiHandlers.HandleEntryChanged(nullptr, 0, editor->controlId, EntryValue(), 1, 0);
+        ReportEntryChanged(nullptr, 0, editor->controlId, EntryValue(), 1, 0);
         break;
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;

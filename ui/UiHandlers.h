@@ -59,6 +59,10 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* the selected index as its number). control: the reporting control */                                          \
     /* (null for one made outside the tables). */                                                                      \
     REQUIRED(HandleEntryChanged, void(PControl* control, int source, int controlId, const EntryValue& value, int commit, int unchanged)) \
+    /* The same report of a control whose table row is bound to what it */                                              \
+    /* edits: the binder stores the value, records the undo step and */                                                 \
+    /* commits; false for a control no row binds. */                                                                     \
+    REQUIRED(EditBoundControl, bool(PControl* control, const EntryValue& value, int commit, int unchanged))              \
     /* After the request handlers of a number field's commit: the field's */                                             \
     /* window (gone when the handlers deleted it), its id and the committed */                                           \
     /* value, with the arguments HandleEntryChanged had. */                                                              \
@@ -190,3 +194,12 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
 SEAM_TABLE(UiHandlers, UI_HANDLERS_SLOTS);
 
 extern UiHandlers g_UiHandlers;
+
+// A control reports its committed entry (the arguments as HandleEntryChanged
+// takes them): the binder takes a bound row's, HandleEntryChanged the rest.
+inline void ReportEntryChanged(PControl* control, int source, int controlId, const EntryValue& value, int commit,
+                               int unchanged)
+{
+    if (!g_UiHandlers.EditBoundControl(control, value, commit, unchanged))
+        g_UiHandlers.HandleEntryChanged(control, source, controlId, value, commit, unchanged);
+}

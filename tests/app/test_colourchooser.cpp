@@ -24,6 +24,7 @@
 #include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
 #include "document/Parameters3D.h"
+#include "tests/toolwindows/ControlReading.h"
 
 namespace {
 

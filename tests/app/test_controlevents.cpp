@@ -24,6 +24,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "tests/toolwindows/ControlReading.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/widgets/DisplayField.h"
+#include "tests/toolwindows/ControlReading.h"
 
 namespace {
 

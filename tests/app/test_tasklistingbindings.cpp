@@ -31,6 +31,7 @@
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/ControlValues.h"
 #include "ui/Control.h"
+#include "tests/toolwindows/ControlReading.h"
 
 using formulatest::TempFolder;
 

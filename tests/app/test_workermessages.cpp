@@ -26,6 +26,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
+#include "tests/toolwindows/ControlReading.h"
 
 namespace {
 

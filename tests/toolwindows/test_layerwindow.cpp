@@ -23,6 +23,7 @@
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
+#include "tests/toolwindows/ControlReading.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/DisplayField.h"
 #include "document/Parameters3D.h"
+#include "tests/toolwindows/ControlReading.h"
 
 namespace {
 

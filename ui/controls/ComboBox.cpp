@@ -160,7 +160,7 @@ static void ReportComboText(PControl* combo, HWND edit, int id)
     EntryValue value;
     value.source = REPORTED_TEXT;
     value.text = text;
-    g_UiHandlers.HandleEntryChanged(combo, 2, id, value, 1, 0);
+    ReportEntryChanged(combo, 2, id, value, 1, 0);
 }
 
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

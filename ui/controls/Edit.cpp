@@ -74,7 +74,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return PassOn(g_MultilineEditClassProc, hwnd, message, wParam, lParam);
     if (message == WM_KILLFOCUS) {
         const int id = control->controlId;
-        g_UiHandlers.HandleEntryChanged(control, 0, id, EntryValue(), 1, 0);
+        ReportEntryChanged(control, 0, id, EntryValue(), 1, 0);
     }
     if (UseControlKey(control, message, wParam))
         return 0;

@@ -249,7 +249,7 @@ void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unch
     entry.source = numeric ? REPORTED_NUMBER : REPORTED_TEXT;
     entry.number = value;
     entry.text = text.c_str();
-    g_UiHandlers.HandleEntryChanged(field, source, id, entry, commit, unchanged);
+    ReportEntryChanged(field, source, id, entry, commit, unchanged);
     if (numeric)
         g_UiHandlers.NumberFieldCommitted(hwnd, id, value, source, commit, unchanged);
 }

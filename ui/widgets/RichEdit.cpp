@@ -259,7 +259,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         EntryValue value;
         value.source = REPORTED_TEXT;
         value.text = text != NULL ? text : "";
-        g_UiHandlers.HandleEntryChanged(edit, 0, edit->controlId, value, 1, 0);
+        ReportEntryChanged(edit, 0, edit->controlId, value, 1, 0);
         free(text);
         break;
     }
