@@ -14,8 +14,9 @@
 # Layer Properties, floating; with "docked", the windows that dock and
 # the parameter windows, docked. Each is a run apart, as one probe takes
 # seconds under an emulator and all together take far longer than any.
-# The docked run is no CTest test yet: docked, the Options window is
-# narrower than its pages need.
+# The docked run is no CTest test yet: a window docked below the open
+# parameter window lies past the bottom of the frame (its tabs take no
+# clicks), and the docked Options window is narrower than its pages.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 RUN=${1:-windows}
