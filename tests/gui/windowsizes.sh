@@ -11,14 +11,16 @@
 # Every wait polls with a timeout.
 # With the argument "types" it checks instead the parameter window of
 # every fractal type (a new fractal of each) and the layered fractal's
-# Layer Properties, floating, then, in a second start, the windows that
-# dock, docked: a run apart from the first, as one probe takes seconds
-# under an emulator and the two together take far longer than either.
-# That run is no CTest test yet: its faults are still to be mended.
+# Layer Properties, floating; with "docked", the windows that dock and
+# the parameter windows, docked. Each is a run apart, as one probe takes
+# seconds under an emulator and all together take far longer than any.
+# The docked run is no CTest test yet: a window docked below the open
+# parameter window lies past the bottom of the frame (its tabs take no
+# clicks), and the docked Options window is narrower than its pages.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 RUN=${1:-windows}
-[ "$RUN" = types ] && GUI_NAME=windowsizes_types
+[ "$RUN" != windows ] && GUI_NAME=windowsizes_$RUN
 
 FAILURE_FILES="*.ppm faults"
 : >"$WORK/faults"
@@ -41,9 +43,10 @@ WINDOWS="29251:Options:Options
 29129:PaletteEditor:Palette Editor
 29243:Alphachannel:Alpha Channel
 29192:Fractal Formulas:Fractal Formulas"
-# New fractals of every type: their parameter windows (SPIRALIX_NEW_TYPES
-# narrows the run to some, e.g. "29285:attractor").
-NEW_TYPES=${SPIRALIX_NEW_TYPES:-"29193:escape-time 29219:quaternion 29285:attractor 29020:plasma 29023:dynamic-system 29189:ifs 29190:lsystem 29200:layered"}
+# New fractals of every type with parameter pages: their parameter
+# windows (SPIRALIX_NEW_TYPES narrows the run to some, e.g.
+# "29285:attractor"). The layered fractal, which has none, comes last.
+NEW_TYPES=${SPIRALIX_NEW_TYPES:-"29193:escape-time 29219:quaternion 29285:attractor 29020:plasma 29023:dynamic-system 29189:ifs 29190:lsystem"}
 
 # Polls until the command succeeds, at most $1 seconds of the clock
 # (scaled): each poll here starts a probe, which takes seconds of its own
@@ -161,7 +164,11 @@ check_types() {
         before=$(probe title "$FOUND")
         check_pages "parameters of a new $type fractal ($MODE)" "$FOUND"
     done
-    # The layered fractal, the current one now, has its layers' properties.
+    # A new layered fractal has no parameter pages: the shared window
+    # closes when it becomes the current one, and its layers' properties
+    # are what it shows.
+    probe command "$FRAME" 29200 >/dev/null || fail "the command 29200 could not be posted"
+    wait_until 30 gone_window Parameter || echo "layered ($MODE): the parameter window stays open" >>"$WORK/faults"
     probe command "$FRAME" 29253 >/dev/null || fail "the command 29253 could not be posted"
     if wait_until 20 find_window "Layer Properties"; then
         check_pages "Layer Properties ($MODE)" "$FOUND"
@@ -185,12 +192,16 @@ done <<<"$PLACEMENTS"
 set_placement Parameters isOpened 1
 import_placements
 
-step "floating windows at their default sizes ($RUN)"
-MODE=floating
-open_startup
-activate_frame
-if [ "$RUN" = windows ]; then
-    check_windows
+if [ "$RUN" != docked ]; then
+    step "floating windows at their default sizes ($RUN)"
+    MODE=floating
+    open_startup
+    activate_frame
+    if [ "$RUN" = windows ]; then
+        check_windows
+    else
+        check_types
+    fi
     close_program
     [ "$RC" = 0 ] || fail "exit code $RC"
     [ -s "$WORK/faults" ] && fail "controls past their window or cut:
@@ -198,9 +209,6 @@ $(cat "$WORK/faults")"
     step "passed"
     exit 0
 fi
-check_types
-close_program
-[ "$RC" = 0 ] || fail "exit code $RC"
 
 step "docked windows at their default places"
 # The windows that dock are those whose default record docks them, and

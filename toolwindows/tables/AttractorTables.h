@@ -27,8 +27,11 @@ GRID(AttractorLightGrid3,
 GRID(AttractorLightGrid4,
      COLUMNS(L_2PX, L_22PX, L_6U, L_15U, L_3U, L_W5, L_5PX_5U, L_2PX, L_30PX, L_5PX, L_2PX),
      ROWS(L_2PX, L_6PX_1U, L_5PX, L_28PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_30PX_1U, L_0, L_30PX_1U, L_0, L_30PX_1U, L_0, L_6PX_1U, L_6PX, L_30PX, L_5PX, L_30PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_5PX, L_5PX))
+// The formula box spans the three weighted columns: they are wide enough
+// for a new attractor's own formula, "1. geometry (in
+// AttractorConstructor.sfm)", and widen the window to that.
 SLOT_GRID(AttractorFormulaGrid1,
-          COLUMNS(L_2PX, L_10U, L_6U_W5, L_6U_W5, L_6U_W5, L_5PX, L_22PX, L_16PX, L_22PX, L_2PX),
+          COLUMNS(L_2PX, L_10U, L_12U_W5, L_12U_W5, L_15U_W5, L_5PX, L_22PX, L_16PX, L_22PX, L_2PX),
           ROWS(L_6PX, L_30PX, L_6PX, L_6PX_1U, L_5PX, L_6PX_1U, L_8PX, L_5PX, L_10PX, L_22PX, L_6PX, L_5PX),
           AttractorSlotRows[1], AttractorMain, tab, 3)
 SLOT_GRID(AttractorFormulaGrid2,

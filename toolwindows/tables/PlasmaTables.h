@@ -9,12 +9,15 @@ WINDOW(550, PlasmaMain)
 GRID(PlasmaAreaGrid,
      COLUMNS(L_2PX, L_2PX, L_6U, L_6U, L_6U_W5, L_4U, L_6U, L_6U_W5, L_2PX),
      ROWS(L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_30PX, L_6PX_1U, L_5PX, L_30PX_1U, L_5PX))
+// Each algorithm's radio button heads the values it uses: the midpoint
+// displacement's (first grid) stand above the Brownian motion's (second
+// grid), whose rows start below them rather than on the same lines.
 GRID(PlasmaFormulaGrid1,
      COLUMNS(L_10PX, L_11U, L_10U_W5, L_6U, L_5PX),
-     ROWS(L_5PX, L_6PX_1U, L_0, L_6PX_1U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_5PX))
+     ROWS(L_5PX, L_6PX_1U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_6PX_1U, L_5PX))
 GRID(PlasmaFormulaGrid2,
      COLUMNS(L_10PX, L_11U, L_10U_W5, L_6U, L_5PX),
-     ROWS(L_5PX, L_6PX_1U, L_0, L_6PX_1U, L_5PX, L_30PX, L_10PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_5PX))
+     ROWS(L_5PX, L_6PX_1U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_6PX_1U, L_5PX, L_30PX, L_10PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_5PX))
 GRID(PlasmaColorsGrid,
      COLUMNS(L_5PX, L_8U, L_20PX_15U_W5, L_5PX, L_20PX_6U, L_2PX),
      ROWS(L_2PX, L_6PX_1U, L_10PX, L_6PX_1U, L_24PX, L_5PX, L_6PX_1U, L_24PX, L_5PX, L_30PX_1U, L_5PX))
@@ -74,31 +77,31 @@ ROW(CT_RADIOBUTTON, WS_GROUP, midpointDisplacement, 555, 0, "&Midpoint Displacem
     PlasmaFormulaGrid1, CELL(1, 1, 3, 1), 0, 0, 0, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "Makes the plasma by midpoint displacement: squares are divided again and again, each new point taking the mean of its neighbours plus a random offset.")
 ROW(CT_RADIOBUTTON, 0, fractionalBrownianMotion, 556, 0, "Fracional &Brownian Motion",
-    PlasmaFormulaGrid1, CELL(1, 3, 3, 1), 0, 0, 0, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
+    PlasmaFormulaGrid1, CELL(1, 9, 3, 1), 0, 0, 0, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "Makes the plasma as fractional Brownian motion: a sum of noise layers of growing frequency and falling strength.")
 ROW(CT_NUMBEREDIT, NK_REAL, h, 551, 0, "&H",
-    PlasmaFormulaGrid1, CELL(2, 5, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
+    PlasmaFormulaGrid1, CELL(2, 3, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "The roughness (Hurst exponent) of the midpoint displacement: small values give rugged clouds, large ones smooth clouds.")
 ROW(CT_NUMBEREDIT, NK_INTEGER, seed, 553, 0, "&Seed",
-    PlasmaFormulaGrid1, CELL(2, 7, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
+    PlasmaFormulaGrid1, CELL(2, 5, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "The start of the random numbers. The same seed always gives the same plasma.")
 ROW(CT_NUMBEREDIT, NK_REAL, sigma, 554, 0, "Si&gma",
-    PlasmaFormulaGrid1, CELL(2, 9, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
+    PlasmaFormulaGrid1, CELL(2, 7, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "The strength of the random offsets of the midpoint displacement.")
 ROW(CT_NUMBERSLIDER, NK_INTEGER, iteration, 558, TRACK_ID(558), "&Iteration",
-    PlasmaFormulaGrid2, CELL(2, 5, 2, 1), FIELD_WIDTH(8, 12), 0, 1e+10, SLIDER(kIterationSlider), ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
+    PlasmaFormulaGrid2, CELL(2, 11, 2, 1), FIELD_WIDTH(8, 12), 0, 1e+10, SLIDER(kIterationSlider), ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "The number of noise layers of the Brownian motion. Drag to scale the value, or type it.")
 ROW(CT_NUMBEREDIT, NK_REAL, angleStep, 557, 0, "&Angle Step",
-    PlasmaFormulaGrid2, CELL(2, 7, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
+    PlasmaFormulaGrid2, CELL(2, 13, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "The angle by which each noise layer is turned against the one before, in degrees.")
 ROW(CT_NUMBEREDIT, NK_REAL, power, 560, 0, "Po&wer",
-    PlasmaFormulaGrid2, CELL(2, 9, 1, 1), 0, 0, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
+    PlasmaFormulaGrid2, CELL(2, 15, 1, 1), 0, 0, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "The factor by which each noise layer is weaker than the one before.")
 ROW(CT_NUMBEREDIT, NK_REAL, step, 561, 0, "&Step",
-    PlasmaFormulaGrid2, CELL(2, 11, 1, 1), 0, 0, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
+    PlasmaFormulaGrid2, CELL(2, 17, 1, 1), 0, 0, 1e+10, NO_EXTRA, ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "The factor by which each noise layer is finer than the one before.")
 ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, passes, 562, 0, "&Passes",
-    PlasmaFormulaGrid2, CELL(2, 13, 1, 1), 0, 0, 0, ITEMS_OF(PlasmaPassesItems), ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
+    PlasmaFormulaGrid2, CELL(2, 19, 1, 1), 0, 0, 0, ITEMS_OF(PlasmaPassesItems), ON_TAB(PlasmaMain, tab, 1), NO_KEYS,
     "The number of passes the picture is calculated in.")
 END_TABLE(PlasmaFormula)
 
