@@ -27,7 +27,8 @@ bool HandleGradientColourButton(int id)
         index += PALETTE_SIZE;
     const RGBQUAD& entry = palette.colorTable[index];
     const uint8_t rgb[3] = {entry.rgbRed, entry.rgbGreen, entry.rgbBlue};
-    // No anchor: the popup goes beside the swatch itself.
-    g_ColorChoosePopup.OpenRgb(fractal, "Gradient Color", id, rgb, nullptr, nullptr);
+    // No window to go beside: the popup goes beside the swatch itself, and
+    // reports the chosen colour with it.
+    g_ColorChoosePopup.OpenRgb(fractal, "Gradient Color", id, rgb, nullptr, g_PaletteEditorMain.colorSelection);
     return true;
 }

@@ -25,6 +25,7 @@
 #include "ui/widgets/ColorSelector.h"
 #include "document/Parameters3D.h"
 #include "tests/toolwindows/ControlReading.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 
 namespace {
 
@@ -171,6 +172,11 @@ TEST_F(ColourChooser, GradientSwatchSetsTheSelectedKnot)
     PColorSelector swatch(window, window->hwnd, nullptr, 2015, 0, 0, 20, 20, 0);
     swatch.row = BoundRowOfId(2015);
     ASSERT_NE(nullptr, swatch.row);
+    // The palette editor's record holds its swatch while the window is open.
+    struct Held {
+        explicit Held(PControl* c) { g_PaletteEditorMain.colorSelection = c; }
+        ~Held() { g_PaletteEditorMain.colorSelection = nullptr; }
+    } held(&swatch);
     UR_ButtonClicked(2015);
     ASSERT_TRUE(g_ColorChoosePopup.IsOpen());
     char title[64] = "";

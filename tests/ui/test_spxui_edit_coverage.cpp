@@ -26,7 +26,8 @@ struct BoundRowLine {
     std::string title;
 };
 
-// Rows spxui edit cannot give a value to, with the reason.
+// Rows spxui edit cannot give a value to, or whose edit a table case cannot
+// state, with the reason (and the test that edits them).
 const struct {
     int windowId;
     int control;
@@ -36,6 +37,18 @@ const struct {
     {2500, 2502, "lists the open projects: the fractal spxui edits is in none"},
     {2500, 2503, "shown only: the browse button chooses the parameter file"},
     {2500, 2507, "shown only: the browse button chooses the destination"},
+    // Edited in their own tests.
+    {730, 733, "the expanded comment is checked in parts: SpxuiEditOtherWindows.CommentTemplateIsTakenAndExpanded"},
+    {1600, 1601, "the chooser's fields edit the colour of the swatch it is open for: app_test_colourchooser"},
+    {1600, 1602, "the chooser's fields edit the colour of the swatch it is open for: app_test_colourchooser"},
+    {1600, 1603, "the chooser's fields edit the colour of the swatch it is open for: app_test_colourchooser"},
+    {1600, 1604, "the chooser's fields edit the colour of the swatch it is open for: app_test_colourchooser"},
+    {1600, 1605, "the chooser's fields edit the colour of the swatch it is open for: app_test_colourchooser"},
+    {1600, 1606, "the chooser's fields edit the colour of the swatch it is open for: app_test_colourchooser"},
+    {470, 471, "moves the camera widget of a shown 3D window, which spxui has not: app_test_toolwindowglue"},
+    {470, 473, "moves the camera widget of a shown 3D window, which spxui has not: app_test_toolwindowglue"},
+    {470, 475, "moves the camera widget of a shown 3D window, which spxui has not: app_test_toolwindowglue"},
+    {470, 477, "moves the camera widget of a shown 3D window, which spxui has not: app_test_toolwindowglue"},
 };
 
 std::vector<BoundRowLine> ReadRows(const std::string& text)

@@ -82,12 +82,24 @@ const char* const kLSystem =
 const EditCase kEditorCases[] = {
     {"920", 928, "Leaf", "IFS", "Formula: Fern -> Leaf", nullptr, false, "\"Leaf\""},
     {"920", 930, "0.5", "IFS", nullptr, nullptr, false, "\"0.5\""},
+    {"920", 931, "0.11", "IFS", nullptr, nullptr, false, "\"0.11\""},
+    {"920", 932, "0.12", "IFS", nullptr, nullptr, false, "\"0.12\""},
+    {"920", 933, "0.13", "IFS", nullptr, nullptr, false, "\"0.13\""},
+    {"920", 934, "0.14", "IFS", nullptr, nullptr, false, "\"0.14\""},
+    {"920", 935, "0.15", "IFS", nullptr, nullptr, false, "\"0.15\""},
+    {"920", 936, "0.16", "IFS", nullptr, nullptr, false, "\"0.16\""},
+    {"920", 937, "0.17", "IFS", nullptr, nullptr, false, "\"0.17\""},
+    {"920", 938, "0.18", "IFS", nullptr, nullptr, false, "\"0.18\""},
+    {"920", 939, "0.19", "IFS", nullptr, nullptr, false, "\"0.19\""},
+    {"920", 940, "0.25", "IFS", nullptr, nullptr, false, "\"0.25\""},
+    {"920", 941, "0.21", "IFS", nullptr, nullptr, false, "\"0.21\""},
     {"920", 942, "0.3", "IFS", nullptr, nullptr, false, "\"0.3\""},
     {"920", 944, "2", "IFS", nullptr, nullptr, false, "\"2\""},
     {"1700", 1708, "Snow", "LSystem", "Formula: Koch1 -> Snow", nullptr, false, "\"Snow\""},
     {"1700", 1710, "F++F", "LSystem", nullptr, nullptr, true, "\"F++F\""},
     {"1700", 1709, "8", "LSystem", nullptr, nullptr, true, "\"8\""},
 };
+LIST_EDIT_CASES(kEditorCases);
 
 TEST(SpxuiEditPlainTypeRows, FormulaEditorsEditTheFormulaShown)
 {
