@@ -16,17 +16,9 @@ bool HandleGradientColourButton(int id)
     Fractal* fractal = CurrentFractal();
     if (fractal == nullptr)
         return true;
-    const int channel = PaletteChannelWorked();
-    const Palette& palette = fractal->palette;
-    const CurveKnot* knot = channel >= 0 && channel < 3 ? palette.selectedKnot[channel] : nullptr;
-    if (knot == nullptr)
+    uint8_t rgb[3];
+    if (!SelectedKnotColour(fractal->palette, rgb))
         return true;
-    // The knot's entry as the editor's fields show it, wrapped at the end.
-    int index = ((int)(palette.offset + 0.5) + (int)knot->x) % PALETTE_SIZE;
-    if (index < 0)
-        index += PALETTE_SIZE;
-    const RGBQUAD& entry = palette.colorTable[index];
-    const uint8_t rgb[3] = {entry.rgbRed, entry.rgbGreen, entry.rgbBlue};
     // No window to go beside: the popup goes beside the swatch itself, and
     // reports the chosen colour with it.
     g_ColorChoosePopup.OpenRgb(fractal, "Gradient Color", id, rgb, nullptr, g_PaletteEditorMain.colorSelection);

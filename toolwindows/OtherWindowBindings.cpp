@@ -30,6 +30,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/PopupHolders.h"
 #include "ui/UiHandlers.h"
+#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/DisplayField.h"
 
 namespace {
@@ -148,7 +149,16 @@ void EditPaletteSwatch(Fractal* f, const ControlBinding& b, const EntryValue& va
     if (record)
         AddUndoStep(f, b.label);
 }
-const BindingHook kPaletteSwatchHook = {"PaletteSwatch", &EditPaletteSwatch, nullptr};
+// The swatch shows the colour of the knot it edits.
+void ShowPaletteSwatch(Fractal* f, const ControlBinding&, PControl* control)
+{
+    uint8_t rgb[3] = {0, 0, 0};
+    if (f != nullptr)
+        SelectedKnotColour(f->palette, rgb);
+    if (control->typeId == CT_COLORSELECTOR)
+        static_cast<PColorSelector*>(control)->SetColorBytes(rgb[0], rgb[1], rgb[2]);
+}
+const BindingHook kPaletteSwatchHook = {"PaletteSwatch", &EditPaletteSwatch, &ShowPaletteSwatch};
 
 // The template's text is the base fractal's, expanded at once.
 void EditCommentTemplate(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)

@@ -277,6 +277,21 @@ int PaletteChannelWorked()
     return 0;
 }
 
+bool SelectedKnotColour(const Palette& palette, uint8_t rgb[3])
+{
+    const CurveKnot* knot = palette.selectedKnot[PaletteChannelWorked()];
+    if (knot == nullptr)
+        return false;
+    int index = ((int)(palette.offset + 0.5) + (int)knot->x) % PALETTE_SIZE;
+    if (index < 0)
+        index += PALETTE_SIZE;
+    const RGBQUAD& entry = palette.colorTable[index];
+    rgb[0] = entry.rgbRed;
+    rgb[1] = entry.rgbGreen;
+    rgb[2] = entry.rgbBlue;
+    return true;
+}
+
 void BindPaletteEditorWindow()
 {
     g_PaletteEditor = &g_Window;

@@ -4,7 +4,10 @@
 // it (g_PaletteEditor).
 #pragma once
 
+#include <stdint.h>
+
 class Fractal;
+class Palette;
 class PaletteEditorView;
 
 // Binds the channel curves to the fractal's palette and shows its model
@@ -28,6 +31,10 @@ PaletteEditorView* ShownPaletteEditor();
 // The channel (0..2) worked last: the one whose curve editor the window
 // focused; 0 while the window is closed or none was.
 int PaletteChannelWorked();
+// The colour of the palette entry under the knot selected in the channel
+// worked last, as the editor's fields show it (the offset applied, wrapped
+// at the end); false when that channel has no knot selected.
+bool SelectedKnotColour(const Palette& palette, uint8_t rgb[3]);
 // Makes the window the palette operations' editor (g_PaletteEditor) and
 // its gradient strip the one the channel curves paint.
 void BindPaletteEditorWindow();

@@ -26,6 +26,15 @@ struct BoundRowLine {
     std::string title;
 };
 
+// Picture buttons that choose a value show no checked state after a
+// refresh: their cases check the stored field only.
+const struct {
+    int windowId;
+    int control;
+} kShowsNoValue[] = {
+    {1200, 1381}, {1200, 1382}, {1200, 1392}, {1200, 1393},
+};
+
 // Rows spxui edit cannot give a value to, or whose edit a table case cannot
 // state, with the reason (and the test that edits them).
 const struct {
@@ -149,30 +158,49 @@ TEST(SpxuiEditCoverage, EveryEditableRowHasACase)
     for (const BoundRowLine& r : rows)
         allTypes.insert(allTypes.end(), r.types.begin(), r.types.end());
 
-    std::map<std::string, std::string> missingByWindow;
-    int missing = 0;
+    // Each editable row needs a case; and one that checks what the control
+    // shows after the refresh, unless its control shows no value (a picture
+    // button has no checked state to show).
+    std::map<std::string, std::string> missingByWindow, unshownByWindow;
+    int missing = 0, unshown = 0;
     for (const BoundRowLine& row : rows) {
         if (row.conversion == "BV_PRESS")
             continue;
         bool skipped = false;
         for (const auto& n : kNotEditable)
             skipped = skipped || (n.windowId == row.windowId && n.control == row.control);
-        bool covered = false;
+        bool covered = false, shown = false;
         for (const EditCaseTable& table : EditCaseTables())
-            for (size_t i = 0; i < table.count && !covered; i++)
-                covered = Edits(table.cases[i], row, allTypes);
-        if (covered || skipped)
+            for (size_t i = 0; i < table.count; i++)
+                if (Edits(table.cases[i], row, allTypes)) {
+                    covered = true;
+                    shown = shown || table.cases[i].shown != nullptr;
+                }
+        if (skipped)
             continue;
-        missing++;
-        std::string& line = missingByWindow[row.window + " (" + std::to_string(row.windowId) + ", \"" + row.title +
-                                            "\")"];
-        line += " " + std::to_string(row.control) + ":" + row.conversion.substr(3);
+        bool showsNoValue = false;
+        for (const auto& n : kShowsNoValue)
+            showsNoValue = showsNoValue || (n.windowId == row.windowId && n.control == row.control);
+        const std::string window = row.window + " (" + std::to_string(row.windowId) + ", \"" + row.title + "\")";
+        const std::string control = " " + std::to_string(row.control) + ":" + row.conversion.substr(3);
+        if (!covered) {
+            missing++;
+            missingByWindow[window] += control;
+        } else if (!shown && !showsNoValue) {
+            unshown++;
+            unshownByWindow[window] += control;
+        }
     }
-    std::string report;
-    for (const auto& w : missingByWindow)
-        report += "  " + w.first + ":" + w.second + "\n";
+    auto report = [](const std::map<std::string, std::string>& byWindow) {
+        std::string text;
+        for (const auto& w : byWindow)
+            text += "  " + w.first + ":" + w.second + "\n";
+        return text;
+    };
     EXPECT_EQ(0, missing) << "editable rows without a case in the edit tables (window: control:conversion):\n"
-                          << report;
+                          << report(missingByWindow);
+    EXPECT_EQ(0, unshown) << "editable rows whose cases check no refresh (window: control:conversion):\n"
+                          << report(unshownByWindow);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ const EditCase kCases[] = {
     {"Parameters", 2474, "30", "Attractor", "Light1_x: 1000 -> 707.1067812\nLight1_z: 1000 -> -1224.744871",
      "Light Position", true, "\"30.00\""},
     {"Parameters", 2456, "2", "Attractor", "Light1Specular: 0.8 -> 2", "Light Specular Intensity", false, "\"2\""},
-    {"Parameters", 2462, "0.4", "Attractor", "Light1Ambient: 0.25 -> 0.4", "Light Ambient", false},
+    {"Parameters", 2462, "0.4", "Attractor", "Light1Ambient: 0.25 -> 0.4", "Light Ambient", false, "\"0.4\""},
     {"Parameters", 2459, "5", "Attractor", "Light1_x: 1000 -> 5", "Light Position", true, "\"5\""},
     {"Parameters", 2461, "5", "Attractor", "Light1_z: 1000 -> 5", "Light Position", true, "\"5\""},
     {"Parameters", 2476, "20", "Attractor",

@@ -13,7 +13,7 @@ namespace {
 
 const EditCase kCases[] = {
     {"Parameters", 630, "4", "Dynamic_System", "TopLeftI: 54.0 -> 4.0", "Area: Top-Left Imag", true, "\"4.0\""},
-    {"Parameters", 629, "4", "Dynamic_System", "BottomRightR: 25.0 -> 4.0", "Area: Bottom-Right Real", true},
+    {"Parameters", 629, "4", "Dynamic_System", "BottomRightR: 25.0 -> 4.0", "Area: Bottom-Right Real", true, "\"4.0\""},
     {"Parameters", 631, "-4", "Dynamic_System", "BottomRightI: 3.0 -> -4.0", "Area: Bottom-Right Imag", true,
      "\"-4.0\""},
     {"Parameters", 623, "Roessler", "Dynamic_System", "Subtype: 0 -> 4", "Subtype", true, "\"Roessler\""},

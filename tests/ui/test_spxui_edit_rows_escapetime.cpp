@@ -19,7 +19,7 @@ namespace {
 
 const EditCase kCases[] = {
     {"Parameters", 1052, "1", "Escapetime", "TopLeftI: 1.5 -> 1.0", "Area: Top-Left Imag", true, "\"1.0\""},
-    {"Parameters", 1051, "3", "Escapetime", "BottomRightR: 2.0 -> 3.0", "Area: Bottom-Right Real", true},
+    {"Parameters", 1051, "3", "Escapetime", "BottomRightR: 2.0 -> 3.0", "Area: Bottom-Right Real", true, "\"3.0\""},
     {"Parameters", 1053, "-3", "Escapetime", "BottomRightI: -1.5 -> -3.0", "Area: Bottom-Right Imag", true,
      "\"-3.0\""},
     {"Parameters", 1055, "10", "Escapetime", "RotateY: 50 -> 10", "RotateY", true, "\"10\""},

@@ -17,7 +17,7 @@ const EditCase kCases[] = {
     // A range box only sets its slider's span.
     {"Parameters", 583, "0.01", "Plasma", nullptr, nullptr, false, "\"0.01\""},
     {"Parameters", 895, "2", "IFS", "TopLeftI: 11.0 -> 2.0", "Area: Top-Left Imag", true, "\"2.0\""},
-    {"Parameters", 894, "4", "IFS", "BottomRightR: 5.0 -> 4.0", "Area: Bottom-Right Real", true},
+    {"Parameters", 894, "4", "IFS", "BottomRightR: 5.0 -> 4.0", "Area: Bottom-Right Real", true, "\"4.0\""},
     {"Parameters", 889, "1.5", "IFS", "Parm2: 0 -> 1.5", "Parameter B", true, "\"1.5\""},
     {"Parameters", 890, "2.5", "IFS", "Parm3: 0 -> 2.5", "Parameter C", true, "\"2.5\""},
     {"Parameters", 912, "4", "LSystem", "TopLeftI: 5.0 -> 4.0", "Area: Top-Left Imag", true, "\"4.0\""},

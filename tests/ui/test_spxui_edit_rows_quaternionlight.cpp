@@ -17,7 +17,7 @@ const EditCase kCases[] = {
     {"Parameters", 1321, "2", "Quaternion", "Light1_y: 1000 -> 2", "Light Position", false, "\"2\""},
     {"Parameters", 1327, "30", "Quaternion", "Light1_x: 1000 -> 707.1067812\nLight1_z: -1000 -> -1224.744871",
      "Light Position", false, "\"30.00\""},
-    {"Parameters", 1323, "0.4", "Quaternion", "Light1Ambient: 0.25 -> 0.4", "Light Ambient", false},
+    {"Parameters", 1323, "0.4", "Quaternion", "Light1Ambient: 0.25 -> 0.4", "Light Ambient", false, "\"0.4\""},
     {"Parameters", 1344, "2", "Quaternion", "Light1Specular: 0.8 -> 2", "Light Specular Intensity", false, "\"2\""},
     {"Parameters", 1313, "1", "Quaternion", "Light1Shadow: 0 -> 1", "Shadow On/Off", false, "1"},
     {"Parameters", 1333, "1", "Quaternion", "Light1_z: -1000 -> -997\nLight1Relative: 0 -> 1", "Light Relative", false, "1"},

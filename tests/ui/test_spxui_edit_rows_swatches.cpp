@@ -32,11 +32,11 @@ const EditCase kCases[] = {
     {"Parameters", 2433, "40,50,60", "Attractor", "Solid Color: 0/0/0/0 -> 40/50/60/0", "Solid Color", false,
      "40,50,60"},
     // The palette editor's swatch colours the selected knot (the first) of
-    // each channel.
+    // each channel, and shows that knot's colour.
     {"2000", 2015, "40,50,60", "Escapetime",
      "gradient.knots0: 0:150 " RED_AFTER_FIRST " -> 0:40 " RED_AFTER_FIRST "\ngradient.knots1: 0:150 " GREEN_AFTER_FIRST
      " -> 0:50 " GREEN_AFTER_FIRST "\ngradient.knots2: 0:150 " BLUE_AFTER_FIRST " -> 0:60 " BLUE_AFTER_FIRST,
-     "Palette changed", false},
+     "Palette changed", false, "40,50,60"},
 };
 LIST_EDIT_CASES(kCases);
 
