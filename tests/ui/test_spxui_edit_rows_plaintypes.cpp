@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include <windows.h>
+
 #include "tests/ui/SpxuiEditRows.h"
 
 namespace {
@@ -39,7 +41,7 @@ TEST(SpxuiEditRowsPlainTypes, TheMidpointRadioSetsTheMethod)
 {
     const std::string file = "spxui_edit_rows_brown.par";
     ASSERT_TRUE(WriteWholeFile(file, "Brown {\r\n Type=Plasma Method=1\r\n}\r\n"));
-    ExpectEditRows(kMidpointCases, file);
+    ExpectEdit(kMidpointCases[0], "--entry " + file + " Brown");
 }
 
 const EditCase kFormulaCases[] = {
@@ -52,15 +54,17 @@ LIST_EDIT_CASES(kFormulaCases);
 // formula is the first of its kind that ships with the program.
 TEST(SpxuiEditRowsPlainTypes, AFormulaChosenFromTheListIsStoredByName)
 {
-    ASSERT_TRUE(WriteWholeFile("spxui_edit_rows.ifs", "Fern  {\r\n  0 0 0 0.16 0 0 0.01\r\n"
+    // A folder of their own: the program scans the whole formula path.
+    CreateDirectoryA("spxui_edit_rows_formulas", nullptr);
+    ASSERT_TRUE(WriteWholeFile("spxui_edit_rows_formulas/spxui_edit_rows.ifs", "Fern  {\r\n  0 0 0 0.16 0 0 0.01\r\n"
                                                       "  0.85 0.04 -0.04 0.85 0 1.6 0.85\r\n}\r\n"
                                                       "Halves  {\r\n  0.5 0 0 0.5 0 0 0.5\r\n"
                                                       "  0.5 0 0 0.5 0.5 0 0.5\r\n}\r\n"));
-    ASSERT_TRUE(WriteWholeFile("spxui_edit_rows.l", "Koch1  {\r\n  Angle 6\r\n  Axiom F--F--F\r\n  F=F+F--F+F\r\n}\r\n"
+    ASSERT_TRUE(WriteWholeFile("spxui_edit_rows_formulas/spxui_edit_rows.l", "Koch1  {\r\n  Angle 6\r\n  Axiom F--F--F\r\n  F=F+F--F+F\r\n}\r\n"
                                                     "Square  {\r\n  Angle 4\r\n  Axiom F+F+F+F\r\n"
                                                     "  F=F+F-F-FF+F+F-F\r\n}\r\n"));
     for (const EditCase& c : kFormulaCases)
-        ExpectEdit(c, std::string("--type ") + c.type + " --path .");
+        ExpectEdit(c, std::string("--type ") + c.type + " --path spxui_edit_rows_formulas");
 }
 
 }  // namespace

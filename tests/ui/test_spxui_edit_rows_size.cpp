@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include <windows.h>
+
 #include "tests/ui/SpxuiEditRows.h"
 
 namespace {
@@ -49,7 +51,8 @@ TEST(SpxuiEditRowsSize, EachFractalPageRowActsAsItsRowSays)
     ExpectEditRows(kCases);
     const std::string file = "spxui_edit_rows_sized.par";
     ASSERT_TRUE(WriteWholeFile(file, kSizedEntries));
-    ExpectEditRows(kEntryCases, file);
+    for (const EditCase& c : kEntryCases)
+        ExpectEdit(c, "--entry " + file + " " + c.type);
 }
 
 const EditCase kFilterCases[] = {
@@ -61,12 +64,14 @@ LIST_EDIT_CASES(kFilterCases);
 // The image filter is no dump key: the refresh shows what was stored.
 TEST(SpxuiEditRowsSize, TheImageFilterAndItsStepCalculateAnew)
 {
-    ASSERT_TRUE(WriteWholeFile("spxui_edit_rows.flt",
+    // A folder of its own: the program scans the whole formula path.
+    CreateDirectoryA("spxui_edit_rows_filters", nullptr);
+    ASSERT_TRUE(WriteWholeFile("spxui_edit_rows_filters/spxui_edit_rows.flt",
                                "Blur {\r\n  NAME=\"Blur\" SIZE=3 DIVISOR=9\r\n  values:\r\n  1 1 1 1 1 1 1 1 1\r\n}\r\n"));
     const std::string file = "spxui_edit_rows_blurred.par";
     ASSERT_TRUE(WriteWholeFile(file, "Blurred {\r\n Type=Escapetime ImageFilter=Blur FilterStep=1\r\n}\r\n"));
-    ExpectEdit(kFilterCases[0], "--type Escapetime --path .");
-    ExpectEdit(kFilterCases[1], "--entry " + file + " Blurred --path .");
+    ExpectEdit(kFilterCases[0], "--type Escapetime --path spxui_edit_rows_filters");
+    ExpectEdit(kFilterCases[1], "--entry " + file + " Blurred --path spxui_edit_rows_filters");
 }
 
 }  // namespace
