@@ -372,7 +372,7 @@ void BindApplicationHandlers()
                 TakeFormulaEditorText(CompilerTreeId(kind));
                 return;
             }
-        HandleEntryChanged(nullptr, id, commit, unchanged, &value);
+        HandleEntryChanged(id, commit, unchanged, &value);
     };
     g_UiHandlers.RenameListItem = &RenameListRow;
     // A frame of the running animation has been calculated.

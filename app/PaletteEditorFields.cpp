@@ -13,7 +13,6 @@
 #include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
-#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/CurveEditor.h"
 
 void ShowCurveFields(int controlId, const CurveFields& fields)
@@ -32,10 +31,8 @@ void ShowCurveFields(int controlId, const CurveFields& fields)
     PControl* const model[3] = {editor.hue, editor.saturation, editor.luminance};
     for (int c = 0; c < 3; c++)
         ShowTextIn(model[c], fields.samples[c].c_str());
-    PControl* swatch = editor.colorSelection;
-    if (swatch != nullptr && swatch->typeId == CT_COLORSELECTOR)
-        static_cast<PColorSelector*>(swatch)->SetColorBytes(GetRValue(fields.swatch), GetGValue(fields.swatch),
-                                                           GetBValue(fields.swatch));
+    const uint8_t rgb[3] = {GetRValue(fields.swatch), GetGValue(fields.swatch), GetBValue(fields.swatch)};
+    ShowSwatchIn(editor.colorSelection, rgb);
 }
 
 void RedrawPalettePreviews()

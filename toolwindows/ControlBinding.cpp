@@ -20,7 +20,6 @@
 #include "toolwindows/TransformationWindow.h"
 #include "ui/Control.h"
 #include "ui/PanelBuilder.h"
-#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/TabControl.h"
 
 namespace {
@@ -243,12 +242,7 @@ void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)
         break;
     }
     case BV_RADIO: ShowCheckIn(control, whole == b.choice); break;
-    case BV_SWATCH:
-        if (control->typeId == CT_COLORSELECTOR) {
-            const uint8_t* rgb = static_cast<const uint8_t*>(field);
-            static_cast<PColorSelector*>(control)->SetColorBytes(rgb[0], rgb[1], rgb[2]);
-        }
-        break;
+    case BV_SWATCH: ShowSwatchIn(control, static_cast<const uint8_t*>(field)); break;
     default: break;
     }
 }

@@ -21,6 +21,7 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/RadioButton.h"
+#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/TabControl.h"
 
 namespace {
@@ -207,6 +208,14 @@ bool ShowCheckIn(PControl* c, bool checked)
     if (c == NULL)
         return false;
     SendMessageA(c->hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    return true;
+}
+
+bool ShowSwatchIn(PControl* c, const uint8_t rgb[3])
+{
+    if (c == NULL || c->typeId != CT_COLORSELECTOR)
+        return false;
+    static_cast<PColorSelector*>(c)->SetColorBytes(rgb[0], rgb[1], rgb[2]);
     return true;
 }
 

@@ -4,6 +4,8 @@
 // such control exists, so a handler whose control is gone stores nothing.
 #pragma once
 
+#include <stdint.h>
+
 class PControl;
 class PFrameWindow;
 
@@ -49,6 +51,8 @@ bool ShowCheckIn(PControl* control, bool checked);
 // an editable one shows a number none reads as its text.
 bool ShowListedNumberIn(PControl* control, double value);
 bool ShowTabIn(PControl* control, int page);
+// A colour selector shows the three bytes red, green, blue.
+bool ShowSwatchIn(PControl* control, const uint8_t rgb[3]);
 void ShowSliderLabelsIn(PControl* control, const char* left, const char* middle, const char* right);
 // Enables or disables a control; false without it.
 bool EnableToolControl(int id, bool enabled);

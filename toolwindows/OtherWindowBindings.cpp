@@ -18,6 +18,7 @@
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ColourCycling.h"
+#include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/LayerWindow.h"
 #include "toolwindows/ListRequests.h"
@@ -30,7 +31,6 @@
 #include "ui/FrameWindow.h"
 #include "ui/PopupHolders.h"
 #include "ui/UiHandlers.h"
-#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/DisplayField.h"
 
 namespace {
@@ -155,8 +155,7 @@ void ShowPaletteSwatch(Fractal* f, const ControlBinding&, PControl* control)
     uint8_t rgb[3] = {0, 0, 0};
     if (f != nullptr)
         SelectedKnotColour(f->palette, rgb);
-    if (control->typeId == CT_COLORSELECTOR)
-        static_cast<PColorSelector*>(control)->SetColorBytes(rgb[0], rgb[1], rgb[2]);
+    ShowSwatchIn(control, rgb);
 }
 const BindingHook kPaletteSwatchHook = {"PaletteSwatch", &EditPaletteSwatch, &ShowPaletteSwatch};
 

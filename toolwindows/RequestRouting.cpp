@@ -169,7 +169,7 @@ void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOn
     ReportSoftwareFailure(code, text);
 }
 
-void HandleEntryChanged(void* control, int id, int record, int recordOnly, const EntryValue* value)
+void HandleEntryChanged(int id, int record, int recordOnly, const EntryValue* value)
 {
     Fractal* fractal = CurrentFractal();
     if (fractal != NULL)

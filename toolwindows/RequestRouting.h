@@ -38,11 +38,11 @@ void UR_ListBoxDblclk(int id);
 // edit goes through its bound row); other ids are ignored.
 void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly);
 
-// An entry control's value changed: the current fractal's handler (when
-// there is one); the toolbar's folder box renames the current folder with
-// the text it reported. control is not used; value is what the control
-// reported it holds (null: read from the control).
-void HandleEntryChanged(void* control, int id, int record, int recordOnly, const EntryValue* value = nullptr);
+// The edit of a control no table row binds: a formula-slot control of the
+// current fractal (when there is one), or the toolbar's folder box, which
+// renames the current folder with the text it reported (value: what the
+// control reported; null reports nothing).
+void HandleEntryChanged(int id, int record, int recordOnly, const EntryValue* value = nullptr);
 
 // The pages a tab control shows, by the table in RequestRouting.cpp, which
 // also names the function of each page that shows a tab.

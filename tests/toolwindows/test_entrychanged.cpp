@@ -83,7 +83,7 @@ TEST_F(EntryChanged, TypedValuesReachTheirFieldWithTheirLabelAndCommit)
             EditBound(c.id, c.id == 1066 ? TypedText(c.typed) : Typed(c.typed));
         } else {
             Field(c.id, c.typed);
-            HandleEntryChanged(nullptr, c.id, 1, 0);
+            HandleEntryChanged(c.id, 1, 0);
         }
         EXPECT_DOUBLE_EQ(c.expected, c.stored(f));
         if (c.label[0] != 0) {

@@ -347,12 +347,12 @@ TEST_F(FormulaSlots, RowCommandsStoreRecordAndRecalculate)
 
     PControl* amount = Row("amount")->controls[0];
     amount->SetText("25");
-    HandleEntryChanged(nullptr, Row("amount")->firstId, 1, 0);
+    HandleEntryChanged(Row("amount")->firstId, 1, 0);
     EXPECT_DOUBLE_EQ(10, Stored("amount")->value[0]) << "kept inside 0..10";
     EXPECT_EQ("amount", LastUndo(f));
 
     Row("seed")->controls[1]->SetText("0.75");
-    HandleEntryChanged(nullptr, Row("seed")->firstId + 1, 1, 0);
+    HandleEntryChanged(Row("seed")->firstId + 1, 1, 0);
     EXPECT_DOUBLE_EQ(0.75, Stored("seed")->value[1]);
     EXPECT_EQ("Seed", LastUndo(f));
     std::vector<int> commands = TakeRecordedCommands(f);

@@ -171,9 +171,9 @@ TEST_F(ListRequests, FolderRenamedOnlyWhenTheNameChanged)
     FractalFolder* b = new FractalFolder("C:\\Test", "Beta", FOLDER_PARAMETERS, true, false);
     CurrentFolder = b;
     const EntryValue same = TypedText("Beta"), taken = TypedText("Alpha");
-    HandleEntryChanged(nullptr, 205, 1, 0, &same);
+    HandleEntryChanged(205, 1, 0, &same);
     EXPECT_STREQ("Beta", b->name);
-    HandleEntryChanged(nullptr, 205, 1, 0, &taken);
+    HandleEntryChanged(205, 1, 0, &taken);
     EXPECT_STRNE("Alpha", b->name) << "made unique among the folders";
     EXPECT_EQ(0, strncmp("Alpha", b->name, 5));
     EXPECT_STREQ("Alpha", a->name);

@@ -132,7 +132,7 @@ TEST_F(Routing, GuardsReportEntryPointIdAndFractal)
     g_Listings.treeUpdate = [](ListNode*) { RaiseException(kFailure, 0, 0, NULL); };
     const EntryValue renamed = TypedText("Renamed");
     g_reports.clear();
-    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0, &renamed);
+    HandleEntryChanged(FOLDER_COMBO_ID, 1, 0, &renamed);
     ASSERT_EQ(1u, g_reports.size());
     EXPECT_EQ("Rename folder", g_reports[0]);
 }
@@ -166,13 +166,13 @@ TEST_F(Routing, TheFolderBoxRenamesWithTheTextItReported)
 {
     Field(FOLDER_COMBO_ID, "Held");
     const EntryValue first = TypedText("First"), second = TypedText("Second");
-    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0, &first);
+    HandleEntryChanged(FOLDER_COMBO_ID, 1, 0, &first);
     EXPECT_STREQ("First", CurrentFolder->name);
     MakeCurrent("Spiral");
-    HandleEntryChanged(nullptr, FOLDER_COMBO_ID, 1, 0, &second);
+    HandleEntryChanged(FOLDER_COMBO_ID, 1, 0, &second);
     EXPECT_STREQ("Second", CurrentFolder->name);
     // Another control's text renames nothing.
-    HandleEntryChanged(nullptr, 1601, 1, 0, &first);
+    HandleEntryChanged(1601, 1, 0, &first);
     EXPECT_STREQ("Second", CurrentFolder->name);
 }
 
