@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian 12 machine:
-# the i686 mingw-w64 cross compiler, Wine (32-bit), Xvfb, the i386 Mesa
+# the i686 mingw-w64 cross compiler, Wine (32-bit), Xvfb with the window
+# manager openbox (a GUI test stacks windows as on a desktop), the i386 Mesa
 # libraries, ffmpeg (whose ffprobe reads the animation tests' AVI files),
 # chmcmd of fp-utils (it compiles the help file Spiralix.chm; installed
 # without the Free Pascal compiler it recommends), GoogleTest's source, NSIS
@@ -19,7 +20,7 @@ SUDO=
 export DEBIAN_FRONTEND=noninteractive
 
 PKGS="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
-      cmake make googletest dpkg-dev xvfb xauth xdotool libx11-6 python3 ffmpeg nsis zip unzip
+      cmake make googletest dpkg-dev xvfb xauth xdotool x11-utils openbox libx11-6 python3 ffmpeg nsis zip unzip
       wine wine32:i386 wine64 fonts-wine
       libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libosmesa6:i386
       povray povray-includes cups-daemon cups-client printer-driver-cups-pdf libcups2:i386

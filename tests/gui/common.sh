@@ -12,10 +12,12 @@ export SPIRALIX_WINEPREFIX="$TEMPLATE"
 source "$ROOT/tools/wine-env.sh"
 
 XVFB_PID=""
+WM_PID=""
 PID=""
 gui_cleanup() {
     [ -n "$PID" ] && kill "$PID" 2>/dev/null || true
     wine_finish
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
 }
@@ -33,6 +35,20 @@ XVFB_PID=$!
 for _ in $(seq 600); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || { echo "$(basename "$0" .sh): FAIL: the virtual display did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$WORK/display")"
+# A script may also set GUI_WINDOW_MANAGER=1: a window manager (openbox)
+# then runs on the display, as on a user's desktop, where it and not Wine
+# stacks and raises the program's top-level windows. It is waited for
+# until it has announced itself on the root window.
+if [ "${GUI_WINDOW_MANAGER:-0}" = 1 ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 600); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        { echo "$(basename "$0" .sh): FAIL: the window manager did not start" >&2; exit 1; }
+fi
 
 # The script's name: its lines begin with it, and a failure leaves what it
 # keeps in $BUILD/gui-NAME-failure.

@@ -8,7 +8,12 @@
 # click on it reaches it; and Help > Tip of the Day, chosen from the
 # keyboard, shows the tip in front again. spxprobe at names the window a
 # click at a point reaches. Every wait polls with a timeout.
+# A window manager stacks the windows, as on a user's desktop: without
+# one, Wine keeps owned windows above their owner by itself, and the fault
+# this test guards against (the frame raised over the windows it owns)
+# does not show.
 set -euo pipefail
+GUI_WINDOW_MANAGER=1
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
