@@ -1,6 +1,12 @@
 // spxprobe: looks at the windows of a running program from the outside,
 // for the GUI smoke test. Every command waits (up to its timeout in ms)
 // for what it looks for and exits 1 when it does not come.
+//   spxprobe serve                               runs the commands given as
+//                                                lines of standard input
+//                                                (arguments separated by
+//                                                0x1F), each output ended by
+//                                                a line of 0x1E and the exit
+//                                                code
 //   spxprobe window CLASS|- TITLE|- TIMEOUT      prints the handle of the
 //                                                window once it is visible
 //   spxprobe inner PARENT CLASS TITLE TIMEOUT    prints the handle of a visible
@@ -1088,15 +1094,13 @@ int TopWindowAt(int x, int y)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at ...\n");
     return 2;
 }
 
-int main(int argc, char** argv)
+// One command, its name in argv[1].
+int Run(int argc, char** argv)
 {
-    setvbuf(stdout, NULL, _IONBF, 0);
-    if (HelpRequested(argc, argv))
-        return ShowToolHelp("spxprobe", Usage);
     if (argc >= 5 && strcmp(argv[1], "window") == 0)
         return Window(OrNull(argv[2]), OrNull(argv[3]), strtoul(argv[4], NULL, 10));
     if (argc >= 6 && strcmp(argv[1], "inner") == 0)
@@ -1188,4 +1192,49 @@ int main(int argc, char** argv)
     }
 
     return Usage();
+}
+
+// Runs command after command, each a line of standard input whose
+// arguments are separated by the unit separator (0x1F), and ends each
+// command's output with a line of the record separator (0x1E) followed by
+// its exit code. A GUI test keeps one such probe for its whole run:
+// starting a Windows program costs about a second under an emulator.
+int Serve()
+{
+    std::string line;
+    int c;
+    while ((c = getchar()) != EOF) {
+        if (c != '\n') {
+            if (c != '\r')
+                line += (char)c;
+            continue;
+        }
+        std::vector<std::string> words(1, "spxprobe");
+        size_t start = 0;
+        for (;;) {
+            size_t end = line.find('\x1f', start);
+            words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        std::vector<char*> args;
+        for (std::string& word : words)
+            args.push_back(&word[0]);
+        args.push_back(NULL);
+        int code = Run((int)words.size(), args.data());
+        printf("\x1e%d\n", code);
+        line.clear();
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    setvbuf(stdout, NULL, _IONBF, 0);
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxprobe", Usage);
+    if (argc == 2 && strcmp(argv[1], "serve") == 0)
+        return Serve();
+    return Run(argc, argv);
 }

@@ -67,10 +67,10 @@ press 507
 wait_for 10 text_is 506 Startup || fail "the key name shows \"$(text_of 506)\", not Startup"
 
 step "Boxzoom in twice zooms the Startup; its copy is added behind the first key"
-probe pixels "$CHILD" "$(winepath -w "$WORK/before.ppm")" >/dev/null || fail "no capture"
+probe pixels "$CHILD" "$(windows_path "$WORK/before.ppm")" >/dev/null || fail "no capture"
 probe command "$FRAME" 29036 >/dev/null
 probe command "$FRAME" 29036 >/dev/null
-zoomed() { title_is "Startup (100%)" && probe pixels "$CHILD" "$(winepath -w "$WORK/now.ppm")" >/dev/null && ! cmp -s "$WORK/before.ppm" "$WORK/now.ppm"; }
+zoomed() { title_is "Startup (100%)" && probe pixels "$CHILD" "$(windows_path "$WORK/now.ppm")" >/dev/null && ! cmp -s "$WORK/before.ppm" "$WORK/now.ppm"; }
 wait_for 60 zoomed || fail "the Startup was not zoomed (title \"$(probe title "$CHILD")\")"
 press 507
 wait_for 10 text_is 506 Startup || fail "the second key's name shows \"$(text_of 506)\""
@@ -92,7 +92,7 @@ OUT="$WORK/out"
 mkdir -p "$OUT"
 press 512
 DIALOG=$(probe window - "Save animation as series of pictures..." 30000) || fail "no output requester"
-probe settext "$DIALOG" 1148 "$(winepath -w "$OUT/anim")" >/dev/null || fail "no file name field"
+probe settext "$DIALOG" 1148 "$(windows_path "$OUT/anim")" >/dev/null || fail "no file name field"
 probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
 wait_for 60 frames_written || fail "frames written: $(ls "$OUT" | tr '\n' ' ')"
 wait_for 30 no_running_frame || fail "the running frame stays after the last frame"

@@ -73,7 +73,7 @@ EOF
     [ "$ITEM_TOP" -ge 0 ] && [ "$ITEM_HEIGHT" -ge 8 ] ||
         fail "no highlighted item in the Fractal menu (rows $ITEM_TOP, $ITEM_HEIGHT)"
 }
-probe_popup() { probe pixels "$1" "$(winepath -w "$2")" >/dev/null; }
+probe_popup() { probe pixels "$1" "$(windows_path "$2")" >/dev/null; }
 # Clicks item $1 (0 the first; no separator above it) of the shown menu.
 click_item() {
     local handle x y
@@ -131,7 +131,7 @@ step "the maximised quaternion reaches 100 %"
 within 300 percent_is "$CHILD" 100 ||
     fail "the quaternion stays at $(percent "$CHILD") % (it showed $FIRST % before the plasma)"
 responsive "after the quaternion"
-probe screen "$(winepath -w "$WORK/end.ppm")" >/dev/null || true
+probe screen "$(windows_path "$WORK/end.ppm")" >/dev/null || true
 
 step "File > Exit, the unsaved changes left"
 probe command "$FRAME" 29012 >/dev/null || fail "the Exit command could not be posted"

@@ -13,7 +13,7 @@ source "$(dirname "$0")/common.sh"
 # "R G B": inside the swatch's ellipse and left of a chooser that the
 # screen's room may put over the swatch's right part.
 middle_colour() {
-    probe pixels "$1" "$(winepath -w "$WORK/swatch.ppm")" >/dev/null || return 1
+    probe pixels "$1" "$(windows_path "$WORK/swatch.ppm")" >/dev/null || return 1
     python3 - "$WORK/swatch.ppm" <<'PY'
 import sys
 data = open(sys.argv[1], 'rb').read()

@@ -16,6 +16,7 @@ WM_PID=""
 PID=""
 gui_cleanup() {
     [ -n "$PID" ] && kill "$PID" 2>/dev/null || true
+    stop_probe
     wine_finish
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
@@ -68,7 +69,7 @@ fail() {
         failure_notes "$keep" || true
     fi
     if [ "${WINEPREFIX:-}" != "$TEMPLATE" ] && [ -f "${WINEPREFIX:-}/.spiralix-ready" ]; then
-        probe screen "$(winepath -w "$keep/screen.ppm")" >/dev/null 2>&1 || true
+        probe screen "$(windows_path "$keep/screen.ppm")" >/dev/null 2>&1 || true
     fi
     read -ra patterns <<<"$FAILURE_FILES"
     for pattern in "${patterns[@]}"; do
@@ -121,10 +122,60 @@ within() {
     done
 }
 
-probe() { wine "$BUILD/spxprobe.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# spxprobe's commands go to one probe that runs for the whole test (spxprobe
+# serve, started by fresh_prefix in the test's prefix): each start of a
+# Windows program costs about a second under an emulator. Its requests and
+# answers pass through two pipes on descriptors 8 and 9, which subshells
+# share: probes never run side by side. Without a live probe for the
+# current prefix, a command runs in a probe of its own.
+PROBE_PID=""
+PROBE_PREFIX=""
+start_probe() {
+    stop_probe
+    rm -f "$WORK/probe.in" "$WORK/probe.out"
+    mkfifo "$WORK/probe.in" "$WORK/probe.out"
+    wine "$BUILD/spxprobe.exe" serve <"$WORK/probe.in" >"$WORK/probe.out" 2>/dev/null &
+    PROBE_PID=$!
+    exec 8>"$WORK/probe.in" 9<"$WORK/probe.out"
+    PROBE_PREFIX=$WINEPREFIX
+}
+# Closing its pipes ends the probe (or wine_finish does, with the prefix).
+stop_probe() {
+    [ -n "$PROBE_PID" ] || return 0
+    exec 8>&- 9<&-
+    PROBE_PID=""
+}
+probe() {
+    if [ -n "$PROBE_PID" ] && [ "$PROBE_PREFIX" = "${WINEPREFIX:-}" ] && kill -0 "$PROBE_PID" 2>/dev/null; then
+        local IFS=$'\x1f' line answer=""
+        printf '%s\n' "$*" >&8
+        # The whole answer is read before any of it is written: a reader
+        # that stops early (awk's exit, head) must not leave the rest in
+        # the pipe for the next command. A command's last line may lack its
+        # line break: the end mark then follows its text on the same line.
+        while IFS= read -r line <&9; do
+            line=${line%$'\r'}
+            if [[ $line == *$'\x1e'* ]]; then
+                [ -z "${line%%$'\x1e'*}" ] || answer+="${line%%$'\x1e'*}"$'\n'
+                printf '%s' "$answer"
+                return "${line##*$'\x1e'}"
+            fi
+            answer+="$line"$'\n'
+        done
+        return 1
+    fi
+    wine "$BUILD/spxprobe.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'
+}
+# The Windows name of the path $1 (drive Z: is the root): winepath would
+# start a Windows program for it.
+windows_path() {
+    local path
+    path=$(realpath -m -- "$1")
+    printf 'Z:%s\n' "${path//\//\\}"
+}
 # The main frame $FRAME answers a sent message within a few seconds; a busy
 # machine gets three tries, a hung frame answers none of them.
-answers() { wine "$BUILD/spxprobe.exe" answers "$FRAME" "$(ms 5)" </dev/null >/dev/null 2>&1; }
+answers() { probe answers "$FRAME" "$(ms 5)" >/dev/null 2>&1; }
 responsive() { answers || answers || answers || fail "the main window stopped answering $1"; }
 registry() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 # The handle of the control with id $2 shown in window $1 (empty: none).
@@ -202,6 +253,7 @@ fresh_prefix() {
     # The Tip of the Day window opens centred at start and would take the
     # clicks meant for the frame; a test that wants it opens it.
     registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" /v isOpened /t REG_DWORD /d 0 /f >/dev/null
+    start_probe
 }
 
 start_program() {
@@ -285,7 +337,7 @@ watch_startup() {
     for i in $(seq "$1"); do
         TITLE=$(probe title "$CHILD") || fail "the Startup window is gone"
         shot="$WORK/shot$i.ppm"
-        probe pixels "$CHILD" "$(winepath -w "$shot")" >/dev/null || { sleep 0.25; continue; }
+        probe pixels "$CHILD" "$(windows_path "$shot")" >/dev/null || { sleep 0.25; continue; }
         if ! final_title "$TITLE"; then
             seen_calculating "$TITLE" "$shot"
         elif [ -n "$previous" ] && cmp -s "$shot" "$previous"; then
@@ -307,8 +359,8 @@ facts() { python3 "$ROOT/tests/gui/pictures.py" facts "$1" $FIXTURE_BACKGROUND; 
 # Renders the installed fixture's Startup without a window (spxcalc) into
 # $WORK/render.bgr.
 windowless_render() {
-    wine "$BUILD/spxcalc.exe" render "$(winepath -w "$DATA/Fractals/Spiralix.par")" --entry Startup \
-        --dump-bgr "$(winepath -w "$WORK/render.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
+    wine "$BUILD/spxcalc.exe" render "$(windows_path "$DATA/Fractals/Spiralix.par")" --entry Startup \
+        --dump-bgr "$(windows_path "$WORK/render.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
 }
 # Fails unless at least the share $2 of the pixels of capture $1 lie
 # within $3 of that render on every channel.
@@ -329,7 +381,7 @@ wait_picture() {
     local title=$1 tries=$2 other=$3 out=$4 previous="$WORK/previous.ppm"
     rm -f "$previous"
     for _ in $(seq "$tries"); do
-        if [ "$(probe title "$CHILD")" = "$title (100%)" ] && probe pixels "$CHILD" "$(winepath -w "$out")" >/dev/null; then
+        if [ "$(probe title "$CHILD")" = "$title (100%)" ] && probe pixels "$CHILD" "$(windows_path "$out")" >/dev/null; then
             if [ -f "$previous" ] && cmp -s "$out" "$previous" && { [ -z "$other" ] || ! cmp -s "$out" "$other"; }; then
                 return 0
             fi

@@ -14,7 +14,7 @@ source "$(dirname "$0")/common.sh"
 failure_notes() {
     echo "--- output:" >&2
     output >&2 || true
-    [ -n "${WINDOW:-}" ] && probe pixels "$WINDOW" "$(winepath -w "$1/window.ppm")" >/dev/null 2>&1
+    [ -n "${WINDOW:-}" ] && probe pixels "$WINDOW" "$(windows_path "$1/window.ppm")" >/dev/null 2>&1
 }
 count_lines() { output | grep -c -E "$1" || true; }
 # Waits until the focus is on control $1 ("window": the window itself).
@@ -38,7 +38,7 @@ click() { xdotool mousemove $(point "$@") click 1; }
 step "fresh Wine prefix, the window shown"
 fresh_prefix
 : >"$WORK/out.txt"
-wine "$BUILD/spxui.exe" show "$(winepath -w "$ROOT/tests/gui/fixtures/controls.tbl")" \
+wine "$BUILD/spxui.exe" show "$(windows_path "$ROOT/tests/gui/fixtures/controls.tbl")" \
     >"$WORK/out.txt" 2>"$WORK/err.txt" </dev/null &
 PID=$!
 WINDOW=""
@@ -87,7 +87,7 @@ wait_line '^dblclk id=106$' 50 || fail "no dblclk line of the list"
 output | grep -q '^select id=106$' || fail "no select line of the list"
 
 step "a picture of the window"
-probe pixels "$WINDOW" "$(winepath -w "$WORK/window.ppm")" >/dev/null || fail "no picture"
+probe pixels "$WINDOW" "$(windows_path "$WORK/window.ppm")" >/dev/null || fail "no picture"
 [ "$(probe colours "$WINDOW")" -gt 4 ] || fail "the window shows hardly anything"
 
 step "WM_CLOSE ends with 0"

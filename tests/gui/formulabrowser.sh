@@ -29,7 +29,7 @@ edit_menu() {
     xdotool key alt+e
     local popup
     popup=$(probe window "#32768" - "$(ms 10)") || fail "the Edit menu did not open"
-    probe pixels "$popup" "$(winepath -w "$WORK/$1.ppm")" >/dev/null || fail "no capture of the Edit menu"
+    probe pixels "$popup" "$(windows_path "$WORK/$1.ppm")" >/dev/null || fail "no capture of the Edit menu"
     read -r _ _ MENU_WIDTH _ <<<"$(probe origin "$popup")"
     xdotool key Escape Escape
     probe gone "$popup" "$(ms 10)" >/dev/null || fail "the Edit menu stayed open"
@@ -54,7 +54,7 @@ LABEL=$(formula_label)
 [ -n "$LABEL" ] || fail "the Formula tab names no formula"
 
 step "the button opens the browser beside the Parameters window, its tree focused"
-probe pixels "$CHILD" "$(winepath -w "$WORK/before.ppm")" >/dev/null || fail "no capture of the Startup"
+probe pixels "$CHILD" "$(windows_path "$WORK/before.ppm")" >/dev/null || fail "no capture of the Startup"
 read -r BX BY BW BH <<<"$(probe origin "$(control 1001)")"
 xdotool mousemove $((BX + BW / 2)) $((BY + BH / 2)) click 1
 BROWSER=$(probe window - Formulas "$(ms 10)") || fail "no formula browser"

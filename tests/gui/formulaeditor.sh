@@ -15,7 +15,7 @@ has_text() { [ "$(editor_text "$1")" != 0 ]; }
 step "fresh Wine prefix, the editor shown with a block"
 fresh_prefix
 printf 'f {\r\n\ta = 1;\r\n\tb = 2;\r\n}\r\nz = 3;\r\n' >"$WORK/formula.sfm"
-wine "$BUILD/spxui.exe" editor "$(winepath -w "$WORK/formula.sfm")" --fold-style 4 --show \
+wine "$BUILD/spxui.exe" editor "$(windows_path "$WORK/formula.sfm")" --fold-style 4 --show \
     >"$WORK/out.txt" 2>"$WORK/err.txt" </dev/null &
 PID=$!
 wait_for 60 eval '[ -n "$(window_of editor)" ]' || fail "no editor window"

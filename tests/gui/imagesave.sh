@@ -24,7 +24,7 @@ DIALOG=$(probe window - "Saving fractal image..." 30000) || fail "no save dialog
 # The file-type combo box (1136): 0 PNG, 1 JPEG, 2 BMP; the file name
 # combo box (1148).
 probe pick "$DIALOG" 1136 2 >/dev/null || fail "no file type list"
-probe settext "$DIALOG" 1148 "$(winepath -w "$OUT")" >/dev/null || fail "no file name field"
+probe settext "$DIALOG" 1148 "$(windows_path "$OUT")" >/dev/null || fail "no file name field"
 probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
 wait_for 30 starts_with "$OUT" "BM" || fail "no BMP at $OUT ($(head -c 4 "$OUT" 2>/dev/null | od -c | head -1))"
 [ ! -f "$WORK/picture.bmp" ] || fail "the name was changed"

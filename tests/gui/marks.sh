@@ -14,7 +14,7 @@ FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
 
 # The fractal list of the toolbar (control 204) as drawn, into $1, once it
 # holds still.
-list_pixels() { probe pixels "$LIST" "$(winepath -w "$1")" >/dev/null; }
+list_pixels() { probe pixels "$LIST" "$(windows_path "$1")" >/dev/null; }
 capture_list() { steady "$1" list_pixels; }
 # Waits until the list's entry looks like capture $1 ("same") or unlike it.
 list_becomes() {
@@ -49,7 +49,7 @@ REQUESTER=$(probe window '#32770' "Save Fractal" $((15000 * FACTOR))) || fail "n
 # Keys go to the window under the pointer.
 read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
 xdotool mousemove $((RX + 30)) $((RY + 10))
-type_into_requester "$REQUESTER" "$(winepath -w "$WORK/saved.par")"
+type_into_requester "$REQUESTER" "$(windows_path "$WORK/saved.par")"
 wait_for 30 test -s "$WORK/saved.par" || fail "nothing saved"
 grep -q "Startup" "$WORK/saved.par" || fail "the saved file holds no Startup"
 list_becomes "$WORK/unmarked.ppm" same || fail "the fractal list still marks the saved Startup"

@@ -70,7 +70,7 @@ read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
 xdotool mousemove $((CX + CW / 2)) $((CY + 20)) click 1
 WHEN="after a click into the maximised Startup"
 all_in_front "Tip of the Day" "${TOOLS[@]}"
-probe screen "$(winepath -w "$WORK/clicked.ppm")" >/dev/null || true
+probe screen "$(windows_path "$WORK/clicked.ppm")" >/dev/null || true
 
 step "Help > Tip of the Day from the keyboard shows the tip in front"
 TIP=$(window_of "Tip of the Day")
@@ -83,7 +83,7 @@ xdotool key t
 within 30 opened "Tip of the Day" || fail "Help > Tip of the Day showed no tip"
 WHEN="after Help > Tip of the Day"
 all_in_front "Tip of the Day" "${TOOLS[@]}"
-probe screen "$(winepath -w "$WORK/tip.ppm")" >/dev/null || true
+probe screen "$(windows_path "$WORK/tip.ppm")" >/dev/null || true
 
 close_program
 [ "$RC" = 0 ] || fail "exit code $RC"

@@ -5,14 +5,15 @@
 # Start-menu entry and an uninstall entry; the program started from that
 # Start-menu entry opens and calculates the shipped "Startup" without a
 # message and ends cleanly; the silent uninstall then leaves nothing of it
-# in Program Files, the Start menu or the uninstall list. The release
-# build is made (or brought up to date) first.
+# in Program Files, the Start menu or the uninstall list. The packages
+# hold the program of the build under test (SPIRALIX_BUILD), stripped:
+# making the Release build as well would compile the program twice.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-step "release build and packages"
+step "packages"
 RELEASE="${SPIRALIX_RELEASE_BUILD:-$ROOT/build-release}"
-SPIRALIX_RELEASE_BUILD="$RELEASE" bash "$ROOT/tools/package.sh" >"$WORK/package.log" 2>&1 ||
+SPIRALIX_RELEASE_BUILD="$RELEASE" SPIRALIX_PACKAGE_PROGRAM="$BUILD" bash "$ROOT/tools/package.sh" >"$WORK/package.log" 2>&1 ||
     { tail -30 "$WORK/package.log" >&2; fail "tools/package.sh failed"; }
 ZIP=$(ls "$RELEASE"/package/Spiralix-*.zip) || fail "no zip"
 SETUP=$(ls "$RELEASE"/package/Spiralix-*-setup.exe) || fail "no installer"

@@ -13,7 +13,7 @@ source "$(dirname "$0")/common.sh"
 FAILURE_FILES="*.ppm"
 # The strips in table order: left and right of channel 0, 1, 2.
 strip() { probe controls "$EDITOR" | awk -v n="$1" '$2 == "vuzaz_nop" && ++i == n { print $3; exit }'; }
-capture() { probe pixels "$(strip "$1")" "$(winepath -w "$WORK/$2.ppm")" >/dev/null; }
+capture() { probe pixels "$(strip "$1")" "$(windows_path "$WORK/$2.ppm")" >/dev/null; }
 height() { probe origin "$(control "$EDITOR" "$1")" | awk '{ print $4 }'; }
 # "ramp" when the strip's inside runs from one colour at the bottom to
 # another at the top, "flat" otherwise; "same" when two strips' insides

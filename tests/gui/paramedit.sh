@@ -13,7 +13,7 @@ source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
 title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
-capture() { probe pixels "$CHILD" "$(winepath -w "$WORK/$1.ppm")" >/dev/null || fail "no capture $1"; }
+capture() { probe pixels "$CHILD" "$(windows_path "$WORK/$1.ppm")" >/dev/null || fail "no capture $1"; }
 elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }
 # The Parameters window floats or is docked in the main frame.
 parameters() {

@@ -23,7 +23,7 @@ capture_row() {
     local lx ly rx rw rh
     read -r lx ly _ rh <<<"$(probe origin "$(label -45)")" || return 1
     read -r rx _ rw _ <<<"$(probe origin "$(label +45)")" || return 1
-    probe screen "$(winepath -w "$WORK/screen.ppm")" >/dev/null || return 1
+    probe screen "$(windows_path "$WORK/screen.ppm")" >/dev/null || return 1
     python3 - "$WORK/screen.ppm" "$1" $((lx - 12)) "$ly" $((rx + rw + 12 - lx + 12)) "$rh" <<'EOF'
 import sys
 source, out, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])

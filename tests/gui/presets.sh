@@ -50,11 +50,11 @@ probe command "$FRAME" 744 >/dev/null || fail "the Presets command could not be 
 wait_for 10 window_with 1911 || fail "no preset palette list"
 
 step "picking the palette in the list recolours the Startup"
-probe pixels "$CHILD" "$(winepath -w "$WORK/before.ppm")" >/dev/null || fail "no capture of the Startup"
+probe pixels "$CHILD" "$(windows_path "$WORK/before.ppm")" >/dev/null || fail "no capture of the Startup"
 read -r LX LY LW LH <<<"$(probe origin "$(control "$FOUND" 1911)")"
 xdotool mousemove $((LX + LW / 2)) $((LY + 6)) click 1
 recoloured() {
-    startup_done && probe pixels "$CHILD" "$(winepath -w "$WORK/after.ppm")" >/dev/null &&
+    startup_done && probe pixels "$CHILD" "$(windows_path "$WORK/after.ppm")" >/dev/null &&
         ! cmp -s "$WORK/before.ppm" "$WORK/after.ppm"
 }
 wait_for 20 recoloured || fail "the picked palette left the picture as it was"
@@ -71,14 +71,14 @@ xdotool mousemove $((SX + 6)) $((SY + SH / 2)) click 1
 wait_for 20 recoloured || fail "the Smooth box left the picture as it was"
 
 step "a right click on the palette editor's free area shows its menu; HSV converts the curves"
-probe pixels "$(control "$EDITOR" 2001)" "$(winepath -w "$WORK/curve.ppm")" >/dev/null || fail "no capture of the red curve"
+probe pixels "$(control "$EDITOR" 2001)" "$(windows_path "$WORK/curve.ppm")" >/dev/null || fail "no capture of the red curve"
 cp "$WORK/after.ppm" "$WORK/before.ppm"
 read -r EX EY EW EH <<<"$(probe origin "$EDITOR")"
 xdotool mousemove $((EX + EW - 20)) $((EY + EH - 8)) click 3
 probe window "#32768" - $((5000 * SCALE)) >/dev/null || fail "no palette editor menu"
 xdotool key h
 converted() {
-    probe pixels "$(control "$EDITOR" 2001)" "$(winepath -w "$WORK/curve2.ppm")" >/dev/null &&
+    probe pixels "$(control "$EDITOR" 2001)" "$(windows_path "$WORK/curve2.ppm")" >/dev/null &&
         ! cmp -s "$WORK/curve.ppm" "$WORK/curve2.ppm"
 }
 wait_for 20 converted || fail "HSV from the palette editor's menu left the curves as they were"

@@ -67,7 +67,7 @@ fresh_prefix
 NAME="PrintTest$$"
 printf '%s\r\n' "$NAME {" " Type=Escapetime Width=80 Height=60" "}" >"$WORK/print.par"
 OUTDIR="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
-LINE=$(wine "$BUILD/spxcalc.exe" print "$(winepath -w "$WORK/print.par")" --entry "$NAME" \
+LINE=$(wine "$BUILD/spxcalc.exe" print "$(windows_path "$WORK/print.par")" --entry "$NAME" \
     --margins 1000,1000,1000,1000 </dev/null 2>"$WORK/print.err" | tr -d '\r') ||
     fail "spxcalc print failed: $(grep -v '^[0-9a-f]*:' "$WORK/print.err" | tail -3)"
 echo "print: $LINE"

@@ -18,7 +18,7 @@ has_bars() { [ "$(bars_of)" = "$BARS" ]; }
 no_bars() { [ "$(bars_of)" = 0 ]; }
 client_size() { probe origin "$CHILD" | awk '{ print $3 " " $4 }'; }
 client_is() { [ "$(client_size)" = "$1" ]; }
-capture() { probe pixels "$CHILD" "$(winepath -w "$1")" >/dev/null; }
+capture() { probe pixels "$CHILD" "$(windows_path "$1")" >/dev/null; }
 # True when the capture $2 is, pixel for pixel, the part of the capture $1
 # whose top-left corner is ($3, $4): the window shows the image 1:1.
 part_of() {

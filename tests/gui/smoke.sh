@@ -61,7 +61,7 @@ if [ $BENCH = 1 ]; then
     probe close "$FRAME" >/dev/null
     probe answer "Unsaved changes" 6 3000 >/dev/null || true
     wait_program
-    RENDER_MS=$(wine "$BUILD/spxcalc.exe" render "$(winepath -w "$DATA/Fractals/Spiralix.par")" --entry Startup \
+    RENDER_MS=$(wine "$BUILD/spxcalc.exe" render "$(windows_path "$DATA/Fractals/Spiralix.par")" --entry Startup \
         --stats </dev/null 2>/dev/null | tr -d '\r' | sed -n 's/.* ms=//p')
     echo "bench: window ${WINDOW_MS} ms, spxcalc render ${RENDER_MS} ms, ratio $(awk -v w="$WINDOW_MS" -v r="$RENDER_MS" 'BEGIN { printf "%.2f", w / r }')"
     exit 0
@@ -158,7 +158,7 @@ awk -v s="$SHARE" 'BEGIN { exit !(s >= 0.8) }' || fail "the drag did not move th
 xdotool mousemove $((OX + 150)) $((OY + 120)) mousedown 1 mousemove $((OX + 152)) $((OY + 121)) mouseup 1
 for _ in $(seq 6); do
     sleep 0.5
-    probe pixels "$CHILD" "$(winepath -w "$WORK/clicked.ppm")" >/dev/null
+    probe pixels "$CHILD" "$(windows_path "$WORK/clicked.ppm")" >/dev/null
     cmp -s "$WORK/moved.ppm" "$WORK/clicked.ppm" || fail "a drag of 3 pixels changed the picture"
 done
 [ "$(probe title "$CHILD")" = "Startup (100%)" ] || fail "a drag of 3 pixels started a calculation"

@@ -13,7 +13,7 @@ source "$(dirname "$0")/common.sh"
 
 # The width and height of the fractal window's picture (its PPM header).
 picture_size() {
-    probe pixels "$CHILD" "$(winepath -w "$WORK/picture.ppm")" >/dev/null || return 1
+    probe pixels "$CHILD" "$(windows_path "$WORK/picture.ppm")" >/dev/null || return 1
     head -c 20 "$WORK/picture.ppm" | tr '\n' ' ' | awk '{ print $2 " " $3 }'
 }
 picture_is() { [ "$(picture_size)" = "$1" ]; }

@@ -51,7 +51,7 @@ for k in 1 2 3 4 5 6 7 8; do
         $((SY + SH / 2 + (TY + TH / 2 - SY - SH / 2) * k / 8))
     sleep 0.2
 done
-probe screen "$(winepath -w "$WORK/dragging.ppm")" >/dev/null || true
+probe screen "$(windows_path "$WORK/dragging.ppm")" >/dev/null || true
 xdotool mouseup 1
 
 step "the fractal lives in the new folder"

@@ -28,7 +28,7 @@ steady_picture() {
         shot="$WORK/steady$i.ppm"
         TITLE=$(probe title "$1") || fail "the $2 window is gone"
         if [ "$TITLE" = "$2 (100%)" ] || [ "$TITLE" = "$2" ]; then
-            probe pixels "$1" "$(winepath -w "$shot")" >/dev/null || { sleep 0.25; continue; }
+            probe pixels "$1" "$(windows_path "$shot")" >/dev/null || { sleep 0.25; continue; }
             if [ -n "$previous" ] && cmp -s "$shot" "$previous"; then
                 cp "$shot" "$3"
                 return 0
@@ -47,11 +47,11 @@ start_startup() {
     CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 }
 
-ENTRIES=$(winepath -w "$ROOT/tests/gui/fixtures/View3D.par")
-FORMULAS="$(winepath -w "$ROOT/tests/data/view3d");$(winepath -w "$ROOT/Formulas")"
+ENTRIES=$(windows_path "$ROOT/tests/gui/fixtures/View3D.par")
+FORMULAS="$(windows_path "$ROOT/tests/data/view3d");$(windows_path "$ROOT/Formulas")"
 render3d() {
     wine "$BUILD/spx3d.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" --renderer "$1" \
-        --dump-bgr "$(winepath -w "$2")" </dev/null >/dev/null 2>&1 || fail "spx3d render --renderer $1 failed"
+        --dump-bgr "$(windows_path "$2")" </dev/null >/dev/null 2>&1 || fail "spx3d render --renderer $1 failed"
 }
 
 step "fresh Wine prefix"
@@ -60,7 +60,7 @@ step "first start installs the data folder"
 install_fixture View3D.par
 cp "$ROOT/tests/data/view3d/Heights.scl" "$DATA/Formulas/Compiler/"
 wine "$BUILD/spxcalc.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" \
-    --dump-bgr "$(winepath -w "$WORK/flat.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
+    --dump-bgr "$(windows_path "$WORK/flat.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
 
 sed -i 's/Dims=1/Dims=0/' "$DATA/Fractals/Spiralix.par"
 for renderer in soft gl; do
@@ -72,7 +72,7 @@ for renderer in soft gl; do
     steady_picture "$CHILD" Startup "$WORK/before.ppm"
     probe command "$FRAME" 29223 >/dev/null || fail "the 3D Transform command could not be posted"
     for i in $(seq $((40 * FACTOR))); do
-        probe pixels "$CHILD" "$(winepath -w "$WORK/turning.ppm")" >/dev/null && \
+        probe pixels "$CHILD" "$(windows_path "$WORK/turning.ppm")" >/dev/null && \
             share_at_least "$(pictures differ "$WORK/before.ppm" "$WORK/turning.ppm")" 0.2 && break
         sleep 0.25
     done
@@ -87,7 +87,7 @@ for renderer in soft gl; do
         step "soft: File > Export 3D Object writes the POV-Ray scene and its pictures"
         probe command "$FRAME" 29252 >/dev/null || fail "the Export 3D Object command could not be posted"
         REQUESTER=$(probe window '#32770' "Export as 3D Object" $((15000 * FACTOR))) || fail "no export requester"
-        type_into_requester "$REQUESTER" "$(winepath -w "$WORK/scene.pov")"
+        type_into_requester "$REQUESTER" "$(windows_path "$WORK/scene.pov")"
         for i in $(seq $((40 * FACTOR))); do
             [ -s "$WORK/scene_files/scene_fld.png" ] && [ -s "$WORK/scene_files/scene_img.png" ] && \
                 grep -q "scene_files" "$WORK/scene.pov" 2>/dev/null && break
@@ -98,7 +98,7 @@ for renderer in soft gl; do
         step "soft: 3D Transform again brings the flat picture back"
         probe command "$FRAME" 29223 >/dev/null || fail "the 3D Transform command could not be posted"
         for i in $(seq $((40 * FACTOR))); do
-            probe pixels "$CHILD" "$(winepath -w "$WORK/off.ppm")" >/dev/null && \
+            probe pixels "$CHILD" "$(windows_path "$WORK/off.ppm")" >/dev/null && \
                 LEFT=$(pictures differ "$WORK/before.ppm" "$WORK/off.ppm") && \
                 share_at_least 0.001 "$LEFT" && break
             sleep 0.25
@@ -110,7 +110,7 @@ for renderer in soft gl; do
         probe command "$FRAME" 1488 >/dev/null || fail "the Graphical Positioning command could not be posted"
         VIEW=$(probe window vuzaz_openglpos "Observer and Light Position" $((30000 * FACTOR))) || fail "no position view"
         for i in $(seq $((40 * FACTOR))); do
-            probe pixels "$VIEW" "$(winepath -w "$WORK/panes.ppm")" >/dev/null && \
+            probe pixels "$VIEW" "$(windows_path "$WORK/panes.ppm")" >/dev/null && \
                 read -r A B C D <<<"$(pictures panes "$WORK/panes.ppm" 15)" && \
                 [ "$A" -ge 8 ] && [ "$B" -ge 8 ] && [ "$C" -ge 8 ] && [ "$D" -ge 8 ] && break
             sleep 0.25
@@ -131,7 +131,7 @@ read -r X0 Y0 _ _ <<<"$(probe origin "$CHILD")"
 CX=$((X0 + 200)); CY=$((Y0 + 100))
 xdotool mousemove "$CX" "$CY" keydown ctrl click 1 keyup ctrl
 for i in $(seq $((40 * FACTOR))); do
-    probe pixels "$CHILD" "$(winepath -w "$WORK/widget.ppm")" >/dev/null && \
+    probe pixels "$CHILD" "$(windows_path "$WORK/widget.ppm")" >/dev/null && \
         SHOWN=$(pictures differ "$WORK/quaternion.ppm" "$WORK/widget.ppm") && \
         share_at_least "$SHOWN" 0.01 && break
     sleep 0.25

@@ -12,7 +12,7 @@ failure_notes() {
     echo "--- output:" >&2
     output >&2 || true
     [ -n "${WINDOW:-}" ] && echo "--- title: $(probe title "$WINDOW")" >&2
-    [ -n "${WINDOW:-}" ] && probe pixels "$WINDOW" "$(winepath -w "$1/window.ppm")" >/dev/null 2>&1
+    [ -n "${WINDOW:-}" ] && probe pixels "$WINDOW" "$(windows_path "$1/window.ppm")" >/dev/null 2>&1
 }
 # The lines after the last one matching $1.
 after_last() { output | awk -v pattern="$1" '$0 ~ pattern { lines = ""; found = 1; next } found { lines = lines $0 "\n" } END { printf "%s", lines }'; }
@@ -44,7 +44,7 @@ end_shown() {
 
 step "fresh Wine prefix, the tab window shown with its first page"
 fresh_prefix
-start_shown show "$(winepath -w "$ROOT/tests/gui/fixtures/tabs.tbl")"
+start_shown show "$(windows_path "$ROOT/tests/gui/fixtures/tabs.tbl")"
 WINDOW=""
 wait_line '^window=' 600 || fail "no window line"
 WINDOW=$(output | sed -n 's/^window=//p')

@@ -22,7 +22,7 @@ shown() { probe window - "$1" 100 >/dev/null || probe inner "$FRAME" vuzaz_windo
 not_shown() { ! shown "$1"; }
 placement_is() { [ "$(probe placement "$CHILD" | cut -d' ' -f1)" = "$1" ]; }
 client_origin() { read -r OX OY CW CH <<<"$(probe origin "$CHILD")"; }
-capture() { probe pixels "$CHILD" "$(winepath -w "$WORK/$1.ppm")" >/dev/null || fail "no capture $1"; }
+capture() { probe pixels "$CHILD" "$(windows_path "$WORK/$1.ppm")" >/dev/null || fail "no capture $1"; }
 frame_of_box() { python3 "$ROOT/tests/gui/pictures.py" frame "$WORK/$1.ppm" "$WORK/$2.ppm" "${@:3}"; }
 # A Shift+drag from (8, 8) to (48, 48) of the client area: the box keeps
 # the image's aspect, 40 x 87 pixels for 320 x 700.

@@ -68,7 +68,7 @@ set_placement() {
     printf '\n[HKEY_CURRENT_USER\\Software\\Spiralix\\4.0\\Windows\\%s]\n"%s"=dword:%08x\n' "$1" "$2" "$3" >>"$WORK/placements.reg"
 }
 import_placements() {
-    registry import "$(winepath -w "$WORK/placements.reg")" >/dev/null || fail "the placements could not be imported"
+    registry import "$(windows_path "$WORK/placements.reg")" >/dev/null || fail "the placements could not be imported"
     rm -f "$WORK/placements.reg"
 }
 
@@ -95,7 +95,7 @@ check() {
     file=$(echo "$name" | tr -c 'A-Za-z0-9\n' '_').ppm
     if [ -n "${SPIRALIX_SHOTS:-}" ]; then
         mkdir -p "$SPIRALIX_SHOTS"
-        probe pixels "$window" "$(winepath -w "$SPIRALIX_SHOTS/$file")" >/dev/null || true
+        probe pixels "$window" "$(windows_path "$SPIRALIX_SHOTS/$file")" >/dev/null || true
     fi
     read -r cx cy cw ch <<<"$(probe origin "$window")"
     outside=$(probe outside "$window" | awk -v cx="$cx" -v cy="$cy" -v cw="$cw" -v ch="$ch" '
@@ -109,7 +109,7 @@ check() {
         [ -n "$outside" ] && echo "$outside" | sed 's/^/  outside: /'
         [ -n "$cut" ] && echo "$cut" | sed 's/^/  cut: /'
     } >>"$WORK/faults"
-    probe pixels "$window" "$(winepath -w "$WORK/$file")" >/dev/null || true
+    probe pixels "$window" "$(windows_path "$WORK/$file")" >/dev/null || true
 }
 
 # The ids of the tab controls with more than one page shown in window $1.
