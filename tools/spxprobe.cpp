@@ -54,6 +54,8 @@
 //   spxprobe menuselect HANDLE ID                sends WM_MENUSELECT of the
 //                                                menu item ID (its hint)
 //   spxprobe clipboard                           prints the clipboard's text
+//   spxprobe foreground                          prints the handle of the
+//                                                foreground window (0x0: none)
 //   spxprobe zorder                              prints the shown top-level
 //                                                windows (handle, title), the
 //                                                topmost first
@@ -1094,7 +1096,7 @@ int TopWindowAt(int x, int y)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground ...\n");
     return 2;
 }
 
@@ -1185,6 +1187,10 @@ int Run(int argc, char** argv)
         return EditorState(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "at") == 0)
         return TopWindowAt(atoi(argv[2]), atoi(argv[3]));
+    if (argc >= 2 && strcmp(argv[1], "foreground") == 0) {
+        printf("0x%lx\n", (unsigned long)(UINT_PTR)GetForegroundWindow());
+        return 0;
+    }
     if (argc >= 4 && strcmp(argv[1], "answers") == 0) {
         DWORD_PTR result = 0;
         return SendMessageTimeoutA(ParseHandle(argv[2]), WM_NULL, 0, 0, SMTO_NORMAL, strtoul(argv[3], NULL, 10),

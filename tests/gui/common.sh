@@ -153,7 +153,7 @@ probe() {
         # that stops early (awk's exit, head) must not leave the rest in
         # the pipe for the next command. A command's last line may lack its
         # line break: the end mark then follows its text on the same line.
-        while IFS= read -r line <&9; do
+        while IFS= read -r -t "$PROBE_LIMIT" line <&9 || { probe_lost "$1"; return 1; }; do
             line=${line%$'\r'}
             if [[ $line == *$'\x1e'* ]]; then
                 [ -z "${line%%$'\x1e'*}" ] || answer+="${line%%$'\x1e'*}"$'\n'
@@ -162,9 +162,16 @@ probe() {
             fi
             answer+="$line"$'\n'
         done
-        return 1
     fi
     wine "$BUILD/spxprobe.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'
+}
+# No command waits longer than its own timeout, the longest two minutes
+# (scaled): a probe silent for PROBE_LIMIT seconds hangs, is ended, and
+# the commands after it run in probes of their own.
+PROBE_LIMIT=600
+probe_lost() {
+    echo "$GUI_NAME: the probe gave no answer to \"$1\" (it ended, or was silent for $PROBE_LIMIT s)" >&2
+    kill "$PROBE_PID" 2>/dev/null || true
 }
 # The Windows name of the path $1 (drive Z: is the root): winepath would
 # start a Windows program for it.
@@ -178,6 +185,17 @@ windows_path() {
 answers() { probe answers "$FRAME" "$(ms 5)" >/dev/null 2>&1; }
 responsive() { answers || answers || answers || fail "the main window stopped answering $1"; }
 registry() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# Placement values ($1 window, $2 value name, $3 number) are gathered in a
+# .reg file and imported at once: every Wine program start costs a second
+# under an emulator.
+set_placement() {
+    [ -s "$WORK/placements.reg" ] || printf 'REGEDIT4\n' >"$WORK/placements.reg"
+    printf '\n[HKEY_CURRENT_USER\\Software\\Spiralix\\4.0\\Windows\\%s]\n"%s"=dword:%08x\n' "$1" "$2" "$3" >>"$WORK/placements.reg"
+}
+import_placements() {
+    registry import "$(windows_path "$WORK/placements.reg")" >/dev/null || fail "the placements could not be imported"
+    rm -f "$WORK/placements.reg"
+}
 # The handle of the control with id $2 shown in window $1 (empty: none).
 control() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
 control_shown() { [ -n "$(control "$1" "$2")" ]; }
@@ -276,7 +294,11 @@ activate_frame() {
     MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
     read -r MX MY MW MH <<<"$(probe origin "$MDI")"
     xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+    # Keys typed before the click has made the frame the foreground window
+    # go nowhere.
+    within 20 frame_in_front || fail "a click into the MDI area did not bring the main window to the front"
 }
+frame_in_front() { [ "$(probe foreground)" = "$FRAME" ]; }
 # Waits (at most 90 s, times SPIRALIX_TIMEOUT_FACTOR under the emulator)
 # for the program to end; its exit code goes to RC.
 wait_program() {
@@ -291,8 +313,13 @@ wait_program() {
 # Posts WM_CLOSE to the main frame $FRAME, answers "Unsaved changes" with
 # Yes when it is asked, and waits for the end.
 close_program() {
+    local end=$((SECONDS + 10 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))
     probe close "$FRAME" >/dev/null || fail "WM_CLOSE could not be posted"
-    probe answer "Unsaved changes" 6 5000 >/dev/null || true
+    # The question comes, if at all, before the program ends: it is looked
+    # for only while the program runs.
+    while kill -0 "$PID" 2>/dev/null && [ $SECONDS -lt $end ]; do
+        probe answer "Unsaved changes" 6 500 >/dev/null && break
+    done
     wait_program
 }
 
@@ -324,25 +351,31 @@ find_typed() {
 
 # Starts the program on the installed fixture and watches its "Startup"
 # window CHILD calculate, capturing it every quarter second (at most $1
-# captures, $WORK/shotN.ppm). While the script's final_title TITLE says
-# no, each capture goes to its seen_calculating TITLE SHOT; once it says
-# yes, the first capture equal to the one before is FINAL. Without one
-# the test fails; TITLE is the last title read.
+# captures, times SPIRALIX_TIMEOUT_FACTOR, in $WORK/shot0.ppm and
+# shot1.ppm). While the script's final_title TITLE says no, each capture
+# goes to its seen_calculating TITLE SHOT; once it says yes, the first
+# capture of a steady picture is FINAL. Without one the test fails; TITLE
+# is the last title read.
 watch_startup() {
-    local i shot previous=""
+    local i shot previous="" since=$SECONDS
     start_program
     FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
     CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
     FINAL=""
-    for i in $(seq "$1"); do
+    for i in $(seq $(($1 * SCALE))); do
         TITLE=$(probe title "$CHILD") || fail "the Startup window is gone"
-        shot="$WORK/shot$i.ppm"
+        shot="$WORK/shot$((i % 2)).ppm"
         probe pixels "$CHILD" "$(windows_path "$shot")" >/dev/null || { sleep 0.25; continue; }
         if ! final_title "$TITLE"; then
             seen_calculating "$TITLE" "$shot"
+            since=$SECONDS
         elif [ -n "$previous" ] && cmp -s "$shot" "$previous"; then
-            FINAL=$shot
-            return 0
+            if steady_since "$since"; then
+                FINAL=$shot
+                return 0
+            fi
+        else
+            since=$SECONDS
         fi
         previous=$shot
         sleep 0.25
@@ -373,19 +406,29 @@ expect_windowless_render() {
         fail "only $alike of the pixels match the windowless render"
 }
 
+# A picture is steady once its captures have stayed equal for
+# STEADY_SECONDS since $1 (the time of its last change, in SECONDS): a
+# calculation can pause for longer than the moment between two captures,
+# the longer the slower the machine.
+STEADY_SECONDS=$((2 * SCALE))
+steady_since() { [ $((SECONDS - $1)) -ge "$STEADY_SECONDS" ]; }
+
 # Polls (at most $2 half-seconds) until the title of the fractal window
-# $CHILD is "$1 (100%)" and two captures of its client area in a row are
-# equal and differ from the capture $3 (none: any); the capture is left in
-# $4.
+# $CHILD is "$1 (100%)" and its client area shows a steady picture that
+# differs from the capture $3 (none: any); the capture is left in $4.
 wait_picture() {
-    local title=$1 tries=$2 other=$3 out=$4 previous="$WORK/previous.ppm"
+    local title=$1 tries=$2 other=$3 out=$4 previous="$WORK/previous.ppm" since=$SECONDS
     rm -f "$previous"
     for _ in $(seq "$tries"); do
         if [ "$(probe title "$CHILD")" = "$title (100%)" ] && probe pixels "$CHILD" "$(windows_path "$out")" >/dev/null; then
             if [ -f "$previous" ] && cmp -s "$out" "$previous" && { [ -z "$other" ] || ! cmp -s "$out" "$other"; }; then
-                return 0
+                steady_since "$since" && return 0
+            else
+                since=$SECONDS
             fi
             cp "$out" "$previous"
+        else
+            since=$SECONDS
         fi
         sleep 0.5
     done

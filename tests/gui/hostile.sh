@@ -48,7 +48,7 @@ check_form() {
     cp "$WORK/$form.par" "$DATA/Fractals/Spiralix.par"
     start_program
     MESSAGES=""
-    for _ in $(seq 120); do
+    for _ in $(seq $((120 * SCALE))); do
         MESSAGES=$(probe list Messages 1000) || MESSAGES=""
         grep -q -F "$expected" <<<"$MESSAGES" && break
         kill -0 "$PID" 2>/dev/null || fail "$form: the program ended"

@@ -47,10 +47,11 @@ install_fixture Spiralix.par
 for placement in "Parameters 900 60" "Size 20 640" "Options 900 600"; do
     read -r window x y <<<"$placement"
     for value in "isAttached 0" "isMinimized 0" "X $x" "Y $y" "isOpened 1"; do
-        registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\$window" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+        set_placement "$window" ${value% *} ${value#* }
     done
 done
-registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" /v isOpened /t REG_DWORD /d 1 /f >/dev/null
+set_placement Tip isOpened 1
+import_placements
 
 step "the Startup, with the Tip of the Day in front"
 open_startup

@@ -61,15 +61,15 @@ sleep 1
 probe command "$FRAME" 29299 >/dev/null || fail "the Paste Fractal command could not be posted"
 PASTED=$(probe child Startup.1 $((30000 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))) || fail "no window \"Startup.1\" after the paste"
 wait_for 60 parameters_of Startup.1 || fail "the pasted fractal did not become current"
-wait_for 60 test "$(probe title "$PASTED")" = "Startup.1 (100%)" || fail "the pasted fractal was not calculated"
-wait_for 10 test -n "$(label -45)" || fail "the Area page shows no Angle scale"
+wait_for 60 eval '[ "$(probe title "$PASTED")" = "Startup.1 (100%)" ]' || fail "the pasted fractal was not calculated"
+wait_for 10 eval '[ -n "$(label -45)" ]' || fail "the Area page shows no Angle scale"
 steady_row "$WORK/row-pasted.ppm" || fail "the Angle scale could not be captured"
 
 step "the same row after the Area page is built afresh"
 click_tab 1
-wait_for 10 test -z "$(label -45)" || fail "the Mapping tab did not replace the Area page"
+wait_for 10 eval '[ -z "$(label -45)" ]' || fail "the Mapping tab did not replace the Area page"
 click_tab 0
-wait_for 10 test -n "$(label -45)" || fail "the Area tab came not back"
+wait_for 10 eval '[ -n "$(label -45)" ]' || fail "the Area tab came not back"
 steady_row "$WORK/row-fresh.ppm" || fail "the Angle scale could not be captured again"
 cmp -s "$WORK/row-pasted.ppm" "$WORK/row-fresh.ppm" ||
     fail "after the paste the Angle scale looks different from a freshly built page (drawn twice?)"

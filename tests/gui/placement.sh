@@ -26,10 +26,13 @@ start_program
 FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
 START_RECT=$(frame_rect)
 [ "$START_RECT" = "50 60 750 560" ] || fail "the window opened at $START_RECT, not at 50 60 with 700 x 500"
-XWINDOW=$(xdotool search --name '^Spiralix$' | head -1)
-[ -n "$XWINDOW" ] || fail "no X window of the main frame"
-xdotool windowmove "$XWINDOW" 120 90
-wait_for 10 moved || fail "the window did not move"
+# The frame is shown to Windows a moment before its X window is mapped and
+# placed, which would undo a move made in between: the move is made on the
+# mapped window, and once more while it has not taken.
+x_window() { XWINDOW=$(xdotool search --onlyvisible --name '^Spiralix$' 2>/dev/null | head -1); [ -n "$XWINDOW" ]; }
+within 30 x_window || fail "no X window of the main frame"
+move_frame() { xdotool windowmove "$XWINDOW" 120 90; wait_for 2 moved; }
+within 30 move_frame || fail "the window did not move"
 read -r LEFT TOP RIGHT BOTTOM <<<"$(frame_rect)"
 [ $((RIGHT - LEFT)) = 700 ] && [ $((BOTTOM - TOP)) = 500 ] || fail "the move changed the size: $LEFT $TOP $RIGHT $BOTTOM"
 

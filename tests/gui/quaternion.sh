@@ -25,7 +25,9 @@ install_fixture Quaternion.par
 step "the quaternion Startup: preview rows while it calculates, then the shaded object"
 PREVIEW=0
 CALCULATING=0
-final_title() { [ "$1" = "Startup (100%)" ] || [ "$1" = "Startup" ]; }
+# The bare title is the finished one only once the calculation was seen:
+# a window just opened bears it too, black, before its first row.
+final_title() { [ "$1" = "Startup (100%)" ] || { [ "$1" = "Startup" ] && [ "$CALCULATING" -gt 0 ]; }; }
 # Part of the object is there, not yet all of it.
 seen_calculating() {
     CALCULATING=$((CALCULATING + 1))

@@ -52,7 +52,7 @@ if [ $BENCH = 1 ]; then
     CHILD=$(probe child Startup 60000) || fail "no fractal window"
     wait_picture Startup 600 "" "$WORK/bench.ppm" || fail "the calculation did not finish"
     ELAPSED=""
-    for _ in $(seq 20); do
+    for _ in $(seq $((20 * SCALE))); do
         ELAPSED=$(probe status "$FRAME" | sed -n 's/^1: Elapsed: //p')
         [ -n "$ELAPSED" ] && break
         sleep 0.5
@@ -79,7 +79,7 @@ CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 # The calculation is done when the title shows 100 % (or no percentage);
 # the picture then has the gradient's colours, not the background alone.
 COLOURS=0
-for _ in $(seq 40); do
+for _ in $(seq $((40 * SCALE))); do
     TITLE=$(probe title "$CHILD") || fail "the Startup window is gone"
     COLOURS=$(probe colours "$CHILD") || COLOURS=0
     [[ "$TITLE" =~ ^Startup( \(100%\))?$ ]] && [ "${COLOURS:-0}" -gt 8 ] && break
@@ -129,7 +129,7 @@ COLOURS=$(probe colours "$CHILD")
 client_origin
 [ "$CW" = 320 ] && [ "$CH" = 240 ] || fail "the client area is $CW x $CH, not the image's 320 x 240"
 STATUS=""
-for _ in $(seq 40); do
+for _ in $(seq $((40 * SCALE))); do
     STATUS=$(probe status "$FRAME")
     grep -q "100% done" <<<"$STATUS" && grep -q "^1: Elapsed: [0-9]*:[0-9][0-9]:[0-9][0-9]\.[0-9][0-9][0-9]$" <<<"$STATUS" &&
         grep -q "320x240" <<<"$STATUS" && break

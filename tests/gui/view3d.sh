@@ -21,19 +21,25 @@ pictures() { python3 "$ROOT/tests/gui/pictures.py" "$@"; }
 share_at_least() { awk -v s="$1" -v m="$2" 'BEGIN { exit !(s >= m) }'; }
 
 # Waits for the window $1 of a fractal called $2 to show a steady picture
-# with the title at 100 %; the capture goes to $3.
+# (steady_since) with the title at 100 %; the capture goes to $3.
 steady_picture() {
-    local previous="" shot
+    local previous="" shot since=$SECONDS
     for i in $(seq $((240 * FACTOR))); do
-        shot="$WORK/steady$i.ppm"
+        shot="$WORK/steady$((i % 2)).ppm"
         TITLE=$(probe title "$1") || fail "the $2 window is gone"
         if [ "$TITLE" = "$2 (100%)" ] || [ "$TITLE" = "$2" ]; then
             probe pixels "$1" "$(windows_path "$shot")" >/dev/null || { sleep 0.25; continue; }
             if [ -n "$previous" ] && cmp -s "$shot" "$previous"; then
-                cp "$shot" "$3"
-                return 0
+                if steady_since "$since"; then
+                    cp "$shot" "$3"
+                    return 0
+                fi
+            else
+                since=$SECONDS
             fi
             previous="$shot"
+        else
+            since=$SECONDS
         fi
         sleep 0.25
     done

@@ -61,17 +61,6 @@ wait_until() {
     done
 }
 
-# Placement values are gathered in a .reg file and imported at once: every
-# Wine program start costs seconds under an emulator.
-set_placement() {
-    [ -s "$WORK/placements.reg" ] || printf 'REGEDIT4\n' >"$WORK/placements.reg"
-    printf '\n[HKEY_CURRENT_USER\\Software\\Spiralix\\4.0\\Windows\\%s]\n"%s"=dword:%08x\n' "$1" "$2" "$3" >>"$WORK/placements.reg"
-}
-import_placements() {
-    registry import "$(windows_path "$WORK/placements.reg")" >/dev/null || fail "the placements could not be imported"
-    rm -f "$WORK/placements.reg"
-}
-
 # The window holding a tool window's controls, whose title starts with
 # $1: floating, a top-level window; docked, a tool window inside the frame.
 FOUND=""

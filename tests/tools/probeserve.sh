@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# spxprobe serve, the one probe a GUI test keeps for its whole run: each
+# line of standard input is a command whose arguments are separated by
+# 0x1F (an argument may hold spaces), and each command's output ends with
+# a line of 0x1E and its exit code, in order, until the input ends.
+set -uo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD=${SPIRALIX_BUILD:-$ROOT/build}
+source "$ROOT/tools/wine-env.sh"
+FAILED=0
+fail() { echo "FAIL: $*"; FAILED=1; }
+WORK=$(mktemp -d "/tmp/probe serve.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+US=$'\x1f'
+SHOT="$WORK/a shot.ppm"
+out=$(printf '%s\n' "no-such-command" "display" "screen${US}Z:${SHOT//\//\\}" "gone${US}0${US}0" |
+      wine "$BUILD/spxprobe.exe" serve 2>/dev/null | tr -d '\r'); rc=$?
+[ $rc -eq 0 ] || fail "serve ended with exit code $rc"
+expected_codes="2 0 0 0"
+codes=$(grep -o $'\x1e[0-9]*' <<<"$out" | tr -d $'\x1e' | tr '\n' ' ' | sed 's/ $//')
+[ "$codes" = "$expected_codes" ] || fail "exit codes [$codes], not [$expected_codes]: [$out]"
+# display's line stands alone, its end mark on the next line.
+grep -q "^bits [0-9]* palette [01] size [0-9]* reserved [0-9]*$" <<<"$out" ||
+    fail "display printed no line of its own: [$out]"
+head -c 2 "$SHOT" 2>/dev/null | grep -q P6 || fail "screen wrote no picture at a path with a space"
+
+[ $FAILED -eq 0 ] && echo "probeserve: passed"
+exit $FAILED
