@@ -14,9 +14,11 @@
 # Layer Properties, floating; with "docked", the windows that dock and
 # the parameter windows, docked. Each is a run apart, as one probe takes
 # seconds under an emulator and all together take far longer than any.
-# The docked run is no CTest test yet: a window docked below the open
-# parameter window lies past the bottom of the frame (its tabs take no
-# clicks), and the docked Options window is narrower than its pages.
+# A window opened docked is scrolled into the dock pane's view by the
+# program. The docked run is no CTest test yet: several pages are wider
+# than a docked window at the column's default width of 355 pixels
+# (Options' Fractal and Keys pages, the 3D window's second page, the
+# attractor's third page).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 RUN=${1:-windows}
