@@ -404,6 +404,12 @@ int OpenToolWindow(int id)
         }
         descriptor->SetOpened(1);
         UpdateToolWindow(id);
+        // Docked below the pane's visible part, the window the user just
+        // opened would take no clicks and show nothing: the pane scrolls
+        // to it.
+        PFrameWindow* opened = *definition->slot;
+        if (opened != NULL && opened->windowType == WT_DOCKED && g_DockContainer != NULL)
+            g_DockContainer->ScrollIntoView(opened);
     }
     // An opened window shows the current colours and alpha strip at once.
     Fractal* fractal = CurrentFractal();
@@ -613,6 +619,10 @@ void ReopenToolWindows()
         tried[best] = true;
         OpenToolWindow(idOf(table[best]));
     }
+    // Each opening scrolled the stack to its window: the reopened stack
+    // shows from its top.
+    if (g_DockContainer != NULL)
+        g_DockContainer->ScrollStackTo(0);
     if (g_Messages.Count() > 0 && !IsToolWindowOpen(WID_OUTPUT))
         OpenToolWindow(WID_OUTPUT);
 }

@@ -98,6 +98,15 @@ void PaintContainer(PContainer* c, HDC dc)
 
 }  // namespace
 
+int ScrollPositionShowing(int top, int height, int position, int page)
+{
+    if (top < position || height >= page)
+        return top;
+    if (top + height > position + page)
+        return top + height - page;
+    return position;
+}
+
 bool PointInRect(const RECT& rect, int x, int y)
 {
     return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
@@ -306,21 +315,24 @@ int PContainer::BandWidth() const
     return open ? width : button.right;
 }
 
+int PContainer::StackHeightOf(const DockNode* dock) const
+{
+    PFrameWindow* window = dock->Window();
+    if (window == NULL)
+        return 0;
+    // A window between two fractal types keeps only its caption.
+    if (window->IsRolledUp() || dock->descriptor->definition == NULL)
+        return GetCaptionHeight();
+    return dock->descriptor->GetHeight() + gripperHeight;
+}
+
 void PContainer::UpdateScrollRange()
 {
     if (pane == NULL)
         return;
     int maximum = -1;
-    for (ListNode* node = docked.GetHead(); node != NULL; node = node->next) {
-        DockNode* dock = static_cast<DockNode*>(node);
-        PFrameWindow* window = dock->Window();
-        if (window == NULL)
-            continue;
-        if (window->IsRolledUp() || dock->descriptor->definition == NULL)
-            maximum += GetCaptionHeight();
-        else
-            maximum += dock->descriptor->GetHeight() + gripperHeight;
-    }
+    for (ListNode* node = docked.GetHead(); node != NULL; node = node->next)
+        maximum += StackHeightOf(static_cast<DockNode*>(node));
     SCROLLINFO info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
@@ -345,21 +357,47 @@ void PContainer::Relayout()
         PFrameWindow* window = dock->Window();
         if (window == NULL)
             continue;
-        int step;
+        const int step = StackHeightOf(dock);
+        const bool captionOnly = window->IsRolledUp() || dock->descriptor->definition == NULL;
         window->Move(0, y);
-        // A window between two fractal types keeps only its caption.
-        if (window->IsRolledUp() || dock->descriptor->definition == NULL) {
-            step = GetCaptionHeight();
-            window->Resize(clientWidth, step);
-        } else {
-            const int height = dock->descriptor->GetHeight();
-            window->Resize(clientWidth, height);
-            if (window->gripper != NULL)
-                window->gripper->SetBounds(0, y + height, clientWidth, gripperHeight, 1, 1, NULL);
-            step = height + gripperHeight;
-        }
+        window->Resize(clientWidth, captionOnly ? step : step - gripperHeight);
+        if (!captionOnly && window->gripper != NULL)
+            window->gripper->SetBounds(0, y + step - gripperHeight, clientWidth, gripperHeight, 1, 1, NULL);
         dock->descriptor->SetY(index);
         y += step;
+    }
+}
+
+void PContainer::ScrollStackTo(int position)
+{
+    if (!open || pane == NULL)
+        return;
+    UpdateScrollRange();
+    SCROLLINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    SetScrollInfo(pane->hwnd, SB_VERT, &info, TRUE);
+    Relayout();
+}
+
+void PContainer::ScrollIntoView(PFrameWindow* window)
+{
+    if (!open || pane == NULL || window == NULL)
+        return;
+    int top = 0;
+    for (ListNode* node = docked.GetHead(); node != NULL; node = node->next) {
+        DockNode* dock = static_cast<DockNode*>(node);
+        if (dock->Window() == window) {
+            UpdateScrollRange();
+            const int position = GetVerticalScrollPos(pane->hwnd);
+            const int wanted = ScrollPositionShowing(top, StackHeightOf(dock), position, pane->height);
+            if (wanted != position)
+                ScrollStackTo(wanted);
+            return;
+        }
+        top += StackHeightOf(dock);
     }
 }
 

@@ -53,6 +53,17 @@ public:
     void MoveTo(PFrameWindow* window, int index);
     void Relayout();
     void UpdateScrollRange();
+    // Scrolls the pane so that a docked window the user just opened shows
+    // its caption and as much of itself as the pane holds (nothing when it
+    // is in view already or not docked here).
+    void ScrollIntoView(PFrameWindow* window);
+    // Scrolls the pane to position (clamped to the range) and moves the
+    // stack there.
+    void ScrollStackTo(int position);
+    // The room a docked entry takes in the stack: nothing without a
+    // window, its caption when rolled up or between two fractal types,
+    // else its placement's height and a gripper.
+    int StackHeightOf(const DockNode* dock) const;
     void Redraw();
     // The height of a rolled-up docked window: small caption height + 4.
     int GetCaptionHeight() const;
@@ -84,6 +95,12 @@ PContainer* DockContainer();
 // Start-up: creates the container on the main frame (350 x 100) and lays
 // the main frame out for it. Nothing without a main frame.
 void CreateDockContainer();
+
+// The scroll position of a pane page pixels high, now at position, that
+// shows the part top .. top + height of its content: the top when the part
+// is longer than the page, the nearest position that shows it whole
+// otherwise, position when it is whole in view already.
+int ScrollPositionShowing(int top, int height, int position, int page);
 
 // Inclusive test of all four edges.
 bool PointInRect(const RECT& rect, int x, int y);

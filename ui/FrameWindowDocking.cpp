@@ -24,10 +24,8 @@ int InsertionIndex(PContainer* c, int paneTop, int y, int* placeTop)
     int index = 0;
     for (ListNode* node = c->docked.GetHead(); node != NULL; node = node->next, index++) {
         DockNode* dock = static_cast<DockNode*>(node);
-        PFrameWindow* window = dock->Window();
         const int before = running;
-        running += window == NULL || window->IsRolledUp() ? c->GetCaptionHeight()
-                                                           : dock->descriptor->GetHeight() + c->gripperHeight;
+        running += c->StackHeightOf(dock);
         if (paneTop + running > y) {
             *placeTop = paneTop + before;
             return index;

@@ -25,4 +25,4 @@ WINDOW_DESCRIPTOR("FormulaIFS", 120, 220, 120, FontUnits(32, 42), FontUnits(80, 
 WINDOW_DESCRIPTOR("FormulaLSystem", 120, 200, 100, FontUnits(32, 42), FontUnits(80, 20), 0, 0, 1, 0)
 WINDOW_DESCRIPTOR("Tip", 200, TipX(), TipY(), FontUnits(45, 50), FontUnits(36, 20), 1, 0, 1, 0)
 WINDOW_DESCRIPTOR("PresetPalette", 100, 0, 0, 200, 200, 0, 0, 0, 0)
-WINDOW_DESCRIPTOR("Options", 200, 400, 200, FontUnits(40, 52), FontUnits(112, 19), 0, 0, 1, 0)
+WINDOW_DESCRIPTOR("Options", 200, 400, 200, FontUnits(40, 52), FontUnits(136, 21), 0, 0, 1, 0)

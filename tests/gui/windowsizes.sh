@@ -11,12 +11,15 @@
 # Every wait polls with a timeout.
 # With the argument "types" it checks instead the parameter window of
 # every fractal type (a new fractal of each) and the layered fractal's
-# Layer Properties, floating; with "docked", the windows that dock and
-# the parameter windows, docked. Each is a run apart, as one probe takes
-# seconds under an emulator and all together take far longer than any.
-# The docked run is no CTest test yet: a window docked below the open
-# parameter window lies past the bottom of the frame (its tabs take no
-# clicks), and the docked Options window is narrower than its pages.
+# Layer Properties, floating; with "docked", the windows that dock,
+# docked in a column of its default width (355 pixels), and the
+# parameter windows of the types whose pages are wider there than the
+# floating window (attractor, dynamic system) and Layer Properties. Each
+# is a run apart, as one probe takes seconds under an emulator and all
+# together take far longer than any; SPIRALIX_NEW_TYPES narrows any run.
+# A window opened docked is scrolled into the dock pane's view by the
+# program; a docked parameter window that has nothing to show (a layered
+# fractal is current) stays in the stack rolled up and disabled.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 RUN=${1:-windows}
@@ -46,7 +49,14 @@ WINDOWS="29251:Options:Options
 # New fractals of every type with parameter pages: their parameter
 # windows (SPIRALIX_NEW_TYPES narrows the run to some, e.g.
 # "29285:attractor"). The layered fractal, which has none, comes last.
-NEW_TYPES=${SPIRALIX_NEW_TYPES:-"29193:escape-time 29219:quaternion 29285:attractor 29020:plasma 29023:dynamic-system 29189:ifs 29190:lsystem"}
+# Docked, the parameter window keeps the column's width where floating it
+# grows to its pages: only the types whose pages are wider than the
+# column find faults of their own there.
+if [ "$RUN" = docked ]; then
+    NEW_TYPES=${SPIRALIX_NEW_TYPES:-"29285:attractor 29023:dynamic-system"}
+else
+    NEW_TYPES=${SPIRALIX_NEW_TYPES:-"29193:escape-time 29219:quaternion 29285:attractor 29020:plasma 29023:dynamic-system 29189:ifs 29190:lsystem"}
+fi
 
 # Polls until the command succeeds, at most $1 seconds of the clock
 # (scaled): each poll here starts a probe, which takes seconds of its own
@@ -140,6 +150,18 @@ check_windows() {
 }
 
 new_parameters() { find_window Parameter && [ "$(probe title "$FOUND")" != "$1" ]; }
+# The shared parameter window shows nothing: floating, it is gone; docked,
+# it never leaves the stack but is rolled up and disabled.
+parameters_hidden() {
+    local style
+    if [ "$MODE" = docked ]; then
+        find_window Parameter || return 0
+        style=$(probe style "$FOUND" | awk '{ print $1 }') || return 1
+        [ $((style & 0x08000000)) -ne 0 ]
+    else
+        gone_window Parameter
+    fi
+}
 # The parameter window of a new fractal of every type.
 check_types() {
     local new command type before=""
@@ -154,10 +176,10 @@ check_types() {
         check_pages "parameters of a new $type fractal ($MODE)" "$FOUND"
     done
     # A new layered fractal has no parameter pages: the shared window
-    # closes when it becomes the current one, and its layers' properties
+    # hides when it becomes the current one, and its layers' properties
     # are what it shows.
     probe command "$FRAME" 29200 >/dev/null || fail "the command 29200 could not be posted"
-    wait_until 30 gone_window Parameter || echo "layered ($MODE): the parameter window stays open" >>"$WORK/faults"
+    wait_until 30 parameters_hidden || echo "layered ($MODE): the parameter window stays open" >>"$WORK/faults"
     probe command "$FRAME" 29253 >/dev/null || fail "the command 29253 could not be posted"
     if wait_until 20 find_window "Layer Properties"; then
         check_pages "Layer Properties ($MODE)" "$FOUND"

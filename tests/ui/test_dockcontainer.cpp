@@ -240,6 +240,72 @@ TEST_F(DockContainerTest, FloatingPlacementIsKeptRunAfterRun)
     EXPECT_EQ(1u, recorder.registry[std::string(key) + "isAttached"]);
 }
 
+// The position that brings a part of the stack into view: the part's top
+// when it lies above the view or is longer than the page, the least
+// scrolling that shows it whole when it lies below, no scrolling when it
+// shows whole already.
+TEST(DockScrollPosition, ShowsThePartWithItsTopFirst)
+{
+    struct Case {
+        int top, height, position, page, expected;
+    } const kCases[] = {
+        {0, 100, 0, 500, 0},        // in view
+        {300, 200, 0, 500, 0},      // ends exactly at the page's bottom
+        {400, 200, 0, 500, 100},    // below: its bottom comes to the page's bottom
+        {400, 200, 50, 500, 100},
+        {100, 200, 300, 500, 100},  // above: its top comes to the page's top
+        {600, 700, 0, 500, 600},    // longer than the page: its top shows
+        {600, 700, 650, 500, 600},  // ... also when only its middle shows
+        {600, 500, 0, 500, 600},    // exactly one page
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(c.expected, ScrollPositionShowing(c.top, c.height, c.position, c.page))
+            << c.top << " " << c.height << " " << c.position << " " << c.page;
+}
+
+// Windows stacked past the bottom of the pane: the scroll range holds the
+// whole stack, and scrolling a window into view puts it inside the pane's
+// client area with the stack moved along (each window still follows the
+// one before it with its gripper between).
+TEST_F(DockContainerTest, ScrollIntoViewShowsAWindowBelowThePane)
+{
+    MakeContainer();
+    PContainer* c = g_DockContainer;
+    HWND pane = c->pane->hwnd;
+    RECT client;
+    GetClientRect(pane, &client);
+    const int page = client.bottom;
+    ASSERT_GT(page, 300);
+    Docked* a = Dock("A", 5001, 0, page / 2);
+    Docked* b = Dock("B", 5002, 1, page / 2);
+    Docked* last = Dock("C", 5003, 2, page / 2);
+    SCROLLINFO info = {sizeof(info), SIF_ALL};
+    GetScrollInfo(pane, SB_VERT, &info);
+    EXPECT_EQ(3 * (page / 2 + 4) - 1, info.nMax);
+    EXPECT_EQ(page, (int)info.nPage);
+    EXPECT_EQ(0, info.nPos);
+    EXPECT_GT(ClientRectIn(last->window->hwnd, pane).bottom, page);
+
+    c->ScrollIntoView(last->window);
+    RECT shown = ClientRectIn(last->window->hwnd, pane);
+    EXPECT_GE(shown.top, 0);
+    EXPECT_EQ(page, shown.bottom + 4);  // its gripper ends at the pane's bottom
+    EXPECT_EQ(c->pane->scrollPos, GetVerticalScrollPos(pane));
+    RECT above = ClientRectIn(b->window->hwnd, pane);
+    EXPECT_EQ(shown.top, above.bottom + 4);
+    // A window in view stays where it is; one above comes to the top.
+    c->ScrollIntoView(last->window);
+    EXPECT_EQ(shown.top, ClientRectIn(last->window->hwnd, pane).top);
+    c->ScrollIntoView(a->window);
+    EXPECT_EQ(0, ClientRectIn(a->window->hwnd, pane).top);
+    // A window longer than the pane shows its caption at the top.
+    c->ScrollStackTo(0);
+    Docked* tall = Dock("D", 5004, 3, page + 50);
+    c->ScrollIntoView(tall->window);
+    EXPECT_EQ(0, ClientRectIn(tall->window->hwnd, pane).top);
+    EXPECT_EQ(3 * (page / 2 + 4), GetVerticalScrollPos(pane));
+}
+
 // A caption drag dropped on the lower half of the third window puts the
 // first one before it; dropped on the frame's client area it floats the
 // window through the manager, which re-creates it from its placement.

@@ -27,16 +27,16 @@ GRID(AttractorLightGrid3,
 GRID(AttractorLightGrid4,
      COLUMNS(L_2PX, L_22PX, L_6U, L_15U, L_3U, L_W5, L_5PX_5U, L_2PX, L_30PX, L_5PX, L_2PX),
      ROWS(L_2PX, L_6PX_1U, L_5PX, L_28PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_30PX_1U, L_0, L_30PX_1U, L_0, L_30PX_1U, L_0, L_6PX_1U, L_6PX, L_30PX, L_5PX, L_30PX, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_5PX, L_5PX))
-// The formula box spans the three weighted columns: they are wide enough
-// for a new attractor's own formula, "1. geometry (in
-// AttractorConstructor.sfm)", and widen the window to that.
+// The formula box has a row of its own, across the page: the width of a
+// docked window holds a new attractor's own formula, "1. geometry (in
+// AttractorConstructor.sfm)", there, its add and remove buttons go under it.
 SLOT_GRID(AttractorFormulaGrid1,
-          COLUMNS(L_2PX, L_10U, L_12U_W5, L_12U_W5, L_15U_W5, L_5PX, L_22PX, L_16PX, L_22PX, L_2PX),
-          ROWS(L_6PX, L_30PX, L_6PX, L_6PX_1U, L_5PX, L_6PX_1U, L_8PX, L_5PX, L_10PX, L_22PX, L_6PX, L_5PX),
+          COLUMNS(L_2PX, L_8U, L_10U_W5, L_6U, L_10U_W5, L_5PX, L_22PX, L_16PX, L_22PX, L_2PX),
+          ROWS(L_6PX, L_30PX, L_6PX, L_6PX_1U, L_2PX, L_22PX, L_5PX, L_6PX_1U, L_8PX, L_5PX, L_10PX, L_22PX, L_6PX, L_5PX),
           AttractorSlotRows[1], AttractorMain, tab, 3)
 SLOT_GRID(AttractorFormulaGrid2,
           COLUMNS(L_10PX, L_4U_W5, L_10PX),
-          ROWS(L_6PX, L_30PX, L_6PX, L_6PX_1U, L_5PX, L_6PX_1U, L_8PX, L_5PX, L_10PX, L_22PX, L_6PX, L_5PX),
+          ROWS(L_6PX, L_30PX, L_6PX, L_6PX_1U, L_2PX, L_22PX, L_5PX, L_6PX_1U, L_8PX, L_5PX, L_10PX, L_22PX, L_6PX, L_5PX),
           AttractorSlotRows[1], AttractorMain, tab, 3)
 SLOT_GRID(AttractorColoringGrid1,
           COLUMNS(L_8PX, L_8U, L_20PX_1U_W5, L_3U, L_5PX, L_22PX, L_6U, L_20PX, L_20PX, L_4U_W5, L_5PX, L_22PX, L_10PX, L_2PX),
@@ -263,31 +263,31 @@ ROW(CT_NUMBERSLIDER, NK_REAL, iterations, 2423, TRACK_ID(2423), "&Iter [M]",
     AttractorFormulaGrid1, CELL(2, 1, 7, 1), FIELD_WIDTH(8, 12), 0, 1e+10, SLIDER(kIterationSlider), ON_TAB(AttractorMain, tab, 3), NO_KEYS,
     "The number of points drawn, in millions. Drag to scale the value, or type it.")
 ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, formula, 2481, 0, "&Formula",
-    AttractorFormulaGrid1, CELL(2, 3, 3, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
+    AttractorFormulaGrid1, CELL(2, 3, 7, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
     "The iteration formulas of the attractor; each point is moved by one of them, chosen at random by their weights. Select one to edit it.")
 ROW(CT_IMAGEBUTTON, 0, addFormula, 2485, UI_IMAGE(6001), "Add an iteration formula\nShortcut: ALT + \"+\"",
-    AttractorFormulaGrid1, CELL(6, 3, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), "&+",
+    AttractorFormulaGrid1, CELL(6, 5, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), "&+",
     "Adds an iteration formula: the formula browser opens to choose it (Alt+plus).")
 ROW(CT_IMAGEBUTTON, 0, removeFormula, 2486, UI_IMAGE(6019), "Remove current iteration formula\nShortcut: ALT + \"-\"",
-    AttractorFormulaGrid1, CELL(8, 3, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), "&-",
+    AttractorFormulaGrid1, CELL(8, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), "&-",
     "Removes the selected iteration formula; the last one cannot be removed (Alt+minus).")
 ROW(CT_NUMBEREDIT, NK_REAL, weight, 2482, 0, "Weight",
-    AttractorFormulaGrid1, CELL(2, 5, 1, 1), 0, 0, 20000, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
+    AttractorFormulaGrid1, CELL(2, 7, 1, 1), 0, 0, 20000, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
     "How often the selected formula is chosen compared with the others.")
 ROW(CT_NUMBEREDIT, NK_REAL, color, 2483, 0, "Color",
-    AttractorFormulaGrid1, CELL(4, 5, 1, 1), 0, 0, 20000, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
+    AttractorFormulaGrid1, CELL(4, 7, 1, 1), 0, 0, 20000, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
     "The colour value the selected formula gives its points.")
 ROW(CT_CHECKBOX, 0, hide, 2484, 0, "&Hide",
-    AttractorFormulaGrid1, CELL(6, 5, 3, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
+    AttractorFormulaGrid1, CELL(6, 7, 3, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
     "Hides the points of the selected formula: they still move the orbit but are not drawn.")
 ROW(CT_SECTIONHEADER, 0, formulaHeader, 2490, 0, "",
-    AttractorFormulaGrid2, CELL(1, 7, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
+    AttractorFormulaGrid2, CELL(1, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), NO_KEYS,
     "Opens or closes the transformations of the selected formula.")
 ROW(CT_NUMBERSLIDER, NK_REAL, formulaSlider, 2487, TRACK_ID(2487), "",
-    AttractorFormulaGrid1, CELL(1, 9, 5, 1), FIELD_WIDTH(8, 7), 0, 100, SLIDER(kLinearSlider), ON_TAB(AttractorMain, tab, 3), NO_KEYS,
+    AttractorFormulaGrid1, CELL(1, 11, 5, 1), FIELD_WIDTH(8, 7), 0, 100, SLIDER(kLinearSlider), ON_TAB(AttractorMain, tab, 3), NO_KEYS,
     "The share of the selected formula's colour in the colour of its points.")
 ROW(CT_IMAGEBUTTON, 0, search, 2442, UI_IMAGE(6020), "Search\nShortcut: ALT + \"S\"",
-    AttractorFormulaGrid1, CELL(6, 9, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), "&S",
+    AttractorFormulaGrid1, CELL(6, 11, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(AttractorMain, tab, 3), "&S",
     "Searches for parameter values that give an attractor rather than a cloud or a point (Alt+S).")
 END_TABLE(AttractorFormula)
 

@@ -6,11 +6,11 @@
 WINDOW(2300, DownloadMain)
 
 GRID(DownloadMainGrid2,
-     COLUMNS(L_5PX, L_20PX, L_10PX, L_30PX, L_12U, L_15U, L_8U, L_W5, L_2PX),
-     ROWS(L_2PX, L_7U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_1U, L_20PX, L_1U, L_10PX, L_6PX_1U, L_2PX))
+     COLUMNS(L_5PX, L_20PX, L_10PX, L_30PX, L_12U, L_15U, L_3U, L_W5, L_2PX),
+     ROWS(L_2PX, L_8U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_1U, L_20PX, L_1U, L_10PX, L_6PX_1U, L_2PX))
 GRID(DownloadMainGrid3,
      COLUMNS(L_2PX, L_W5, L_12U, L_W5, L_2PX),
-     ROWS(L_2PX, L_7U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_1U, L_20PX, L_1U, L_10PX, L_6PX_1U, L_2PX))
+     ROWS(L_2PX, L_8U, L_5PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_10PX, L_1U, L_20PX, L_1U, L_10PX, L_6PX_1U, L_2PX))
 
 PAGES(DownloadPages,
       CODE_PAGE(0, "."))
@@ -21,7 +21,7 @@ ROW(CT_TABCONTROL, TAB_WITH_PAGES, frameTab, 32766, 0, "",
     FramedWindowGrid, CELL(1, 1, 1, 1), 0, 0, 0, PAGES_OF(DownloadPages), NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_TEXTFIELD, TEXT_LEFT, text, 32766, 0, "",
-    DownloadMainGrid2, CELL(1, 1, 6, 1), 0, 0, 0, NO_EXTRA, ON_TAB(DownloadMain, frameTab, 0), NO_KEYS,
+    DownloadMainGrid2, CELL(1, 1, 7, 1), 0, 0, 0, NO_EXTRA, ON_TAB(DownloadMain, frameTab, 0), NO_KEYS,
     NO_HELP)
 ROW(CT_CHECKBOX, 0, spiralixFormulas, 2306, 0, "&Spiralix",
     DownloadMainGrid2, CELL(1, 3, 7, 1), 0, 0, 0, NO_EXTRA, ON_TAB(DownloadMain, frameTab, 0), NO_KEYS,

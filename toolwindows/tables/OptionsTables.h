@@ -7,20 +7,20 @@
 WINDOW(2200, OptionsMain)
 
 GRID(OptionsMainGrid2,
-     COLUMNS(L_2PX, L_2PX, L_2PX, L_5U, L_8U, L_12U_W5, L_5PX, L_2PX, L_5PX, L_2PX, L_5PX, L_8U, L_12U_W5, L_5PX, L_2PX, L_5PX),
-     ROWS(L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_2PX, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_2PX, L_2PX, L_6PX_1U, L_0, L_6U_W5, L_6PX, L_2PX, L_5PX))
+     COLUMNS(L_2PX, L_2PX, L_2PX, L_5U, L_8U, L_8U_W5, L_5PX, L_2PX, L_5PX, L_2PX, L_5PX, L_5U, L_12U_W5, L_5PX, L_2PX, L_5PX),
+     ROWS(L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_2PX, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_2PX, L_2PX, L_6PX_1U, L_0, L_6U_W5, L_6PX, L_2PX, L_5PX))
 GRID(OptionsMainGrid3,
      COLUMNS(L_2PX, L_2PX, L_8U, L_12U, L_W5, L_5PX, L_2PX, L_5PX),
      ROWS(L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_5PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_5PX))
 GRID(OptionsMainGrid4,
-     COLUMNS(L_2PX, L_2PX, L_6PX, L_8U, L_10PX, L_8U_W5, L_10PX, L_8U_W5, L_5PX, L_2PX, L_5PX),
+     COLUMNS(L_2PX, L_2PX, L_6PX, L_8U, L_10PX, L_8U_W5, L_10PX, L_12U_W5, L_5PX, L_2PX, L_5PX),
      ROWS(L_2PX, L_6PX_1U, L_0, L_6U, L_6PX, L_6PX_1U, L_6PX_1U, L_6PX_1U, L_6PX_1U, L_6PX, L_2PX, L_5PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_6PX))
 GRID(OptionsMainGrid5,
      COLUMNS(L_2PX, L_2PX, L_10PX, L_8U, L_6U, L_4U_W5, L_6U, L_2U, L_6U, L_8U_W5, L_5PX, L_2PX, L_5PX),
      ROWS(L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_8PX, L_6PX_1U, L_6PX, L_2PX, L_5PX, L_0, L_0, L_0, L_0, L_0, L_0, L_0, L_0, L_0, L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_6PX))
 GRID(OptionsMainGrid6,
-     COLUMNS(L_2PX, L_2PX, L_6PX, L_15U_W5, L_3U, L_10U, L_2U, L_6PX, L_5U, L_2PX, L_5U, L_2PX, L_5U, L_2PX, L_5U, L_5PX, L_2PX),
-     ROWS(L_2PX, L_6PX_1U, L_0, L_1U, L_6PX, L_1U, L_6PX, L_1U, L_6PX, L_1U, L_6PX, L_1U, L_6PX, L_1U, L_6PX, L_1U, L_6PX))
+     COLUMNS(L_2PX, L_2PX, L_6PX, L_2U, L_3U, L_10U, L_2U, L_W5, L_5U, L_2PX, L_5U, L_2PX, L_5U, L_2PX, L_5U, L_5PX, L_2PX),
+     ROWS(L_2PX, L_6PX_1U, L_0, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX))
 
 PAGES(OptionsPages,
       CODE_PAGE(0, "&Fractal"),
@@ -69,28 +69,28 @@ ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, ms, 2203, 0, "[ms]",
     OptionsMainGrid2, CELL(12, 11, 1, 1), 0, 0, 0, ITEMS_OF(OptionsMsItems), ON_TAB(OptionsMain, tab, 0), "&R",
     "How often the picture is redrawn while it is calculated, in milliseconds.")
 ROW(CT_GROUPFRAME, 0, miscellaneous, 32766, 0, "Miscellaneous",
-    OptionsMainGrid2, CELL(1, 15, 14, 9), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
+    OptionsMainGrid2, CELL(1, 15, 14, 13), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
     NO_HELP)
 ROW(CT_CHECKBOX, 0, redrawOnResize, 2242, 0, "R&edraw on Resize",
-    OptionsMainGrid2, CELL(4, 17, 2, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
+    OptionsMainGrid2, CELL(4, 17, 9, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
     "Calculates the picture again when its window is resized.")
 ROW(CT_CHECKBOX, 0, redrawOnMouseWheel, 2267, 0, "Redraw on MouseWheel",
-    OptionsMainGrid2, CELL(4, 19, 5, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
+    OptionsMainGrid2, CELL(4, 19, 9, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
     "Calculates the picture again after the mouse wheel zoomed it.")
 ROW(CT_CHECKBOX, 0, playSoundWhenFinished, 2268, 0, "Play Sound when finished",
-    OptionsMainGrid2, CELL(4, 21, 8, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
+    OptionsMainGrid2, CELL(4, 21, 9, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
     "Plays a sound when a picture is finished.")
 ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, undoSteps, 2229, 0, "&Undo Steps",
-    OptionsMainGrid2, CELL(12, 17, 1, 1), 0, 0, 0, ITEMS_OF(OptionsUndoStepsItems), ON_TAB(OptionsMain, tab, 0), NO_KEYS,
+    OptionsMainGrid2, CELL(5, 23, 1, 1), 0, 0, 0, ITEMS_OF(OptionsUndoStepsItems), ON_TAB(OptionsMain, tab, 0), NO_KEYS,
     "How many steps can be undone.")
 ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, priority, 2238, 0, "&Priority",
-    OptionsMainGrid2, CELL(12, 19, 1, 1), 0, 0, 0, ITEMS_OF(OptionsPriorityItems), ON_TAB(OptionsMain, tab, 0), NO_KEYS,
+    OptionsMainGrid2, CELL(5, 25, 7, 1), 0, 0, 0, ITEMS_OF(OptionsPriorityItems), ON_TAB(OptionsMain, tab, 0), NO_KEYS,
     "The priority of the calculations against other programs.")
 ROW(CT_GROUPFRAME, 0, defaultComment, 32766, 0, "Default &Comment",
-    OptionsMainGrid2, CELL(1, 25, 14, 5), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
+    OptionsMainGrid2, CELL(1, 29, 14, 5), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
     NO_HELP)
 ROW(CT_RICHEDIT, 0, defaultCommentText, 2219, 0, "",
-    OptionsMainGrid2, CELL(3, 27, 10, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), "&C",
+    OptionsMainGrid2, CELL(3, 31, 10, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), "&C",
     "The comment new fractals start with (Alt+C).")
 ROW(CT_GROUPFRAME, 0, gUIFont, 32766, 0, "&GUI Font",
     OptionsMainGrid3, CELL(1, 1, 6, 11), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 1), NO_KEYS,
@@ -198,7 +198,7 @@ ROW(CT_NUMBEREDIT, NK_TEXT, username, 2230, 0, "&Username",
     OptionsMainGrid5, CELL(5, 29, 5, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 2), NO_KEYS,
     "Your name, written into the credits of the fractals you change.")
 ROW(CT_GROUPFRAME, 0, keys, 32766, 0, "Keys",
-    OptionsMainGrid6, CELL(1, 1, 15, 16), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(1, 1, 15, 28), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, none, 32766, 0, "None",
     OptionsMainGrid6, CELL(8, 3, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
@@ -213,76 +213,76 @@ ROW(CT_LABEL, 0, alt, 32766, 0, "Alt",
     OptionsMainGrid6, CELL(14, 3, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, moveArea, 32766, 0, "Move Area",
-    OptionsMainGrid6, CELL(3, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(3, 5, 4, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, zoomInOut, 32766, 0, "Zoom in/out",
-    OptionsMainGrid6, CELL(3, 7, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(3, 9, 4, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, zoomRectangle, 32766, 0, "Zoom Rectangle",
-    OptionsMainGrid6, CELL(3, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(3, 13, 4, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, zoomIn, 32766, 0, "Zoom in",
-    OptionsMainGrid6, CELL(3, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(3, 17, 4, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, zoomOut, 32766, 0, "Zoom out",
-    OptionsMainGrid6, CELL(3, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(3, 21, 4, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, contextMenu, 32766, 0, "Context Menu",
-    OptionsMainGrid6, CELL(3, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(3, 25, 4, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, label, 32766, 0, "=",
-    OptionsMainGrid6, CELL(4, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
-    NO_HELP)
-ROW(CT_LABEL, 0, label2, 32766, 0, "=",
     OptionsMainGrid6, CELL(4, 7, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
-ROW(CT_LABEL, 0, label3, 32766, 0, "=",
-    OptionsMainGrid6, CELL(4, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
-    NO_HELP)
-ROW(CT_LABEL, 0, label4, 32766, 0, "=",
+ROW(CT_LABEL, 0, label2, 32766, 0, "=",
     OptionsMainGrid6, CELL(4, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
-ROW(CT_LABEL, 0, label5, 32766, 0, "=",
-    OptionsMainGrid6, CELL(4, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
-    NO_HELP)
-ROW(CT_LABEL, 0, label6, 32766, 0, "=",
+ROW(CT_LABEL, 0, label3, 32766, 0, "=",
     OptionsMainGrid6, CELL(4, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
-ROW(CT_LABEL, 0, mouse, 32766, 0, "Mouse",
-    OptionsMainGrid6, CELL(5, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+ROW(CT_LABEL, 0, label4, 32766, 0, "=",
+    OptionsMainGrid6, CELL(4, 19, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
-ROW(CT_LABEL, 0, wheel, 32766, 0, "Wheel",
+ROW(CT_LABEL, 0, label5, 32766, 0, "=",
+    OptionsMainGrid6, CELL(4, 23, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    NO_HELP)
+ROW(CT_LABEL, 0, label6, 32766, 0, "=",
+    OptionsMainGrid6, CELL(4, 27, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    NO_HELP)
+ROW(CT_LABEL, 0, mouse, 32766, 0, "Mouse",
     OptionsMainGrid6, CELL(5, 7, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
-ROW(CT_LABEL, 0, mouse2, 32766, 0, "Mouse",
-    OptionsMainGrid6, CELL(5, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
-    NO_HELP)
-ROW(CT_LABEL, 0, lDblClk, 32766, 0, "L-DblClk",
+ROW(CT_LABEL, 0, wheel, 32766, 0, "Wheel",
     OptionsMainGrid6, CELL(5, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
-ROW(CT_LABEL, 0, rDblClk, 32766, 0, "R-DblClk",
-    OptionsMainGrid6, CELL(5, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
-    NO_HELP)
-ROW(CT_LABEL, 0, rightBtn, 32766, 0, "Right Btn",
+ROW(CT_LABEL, 0, mouse2, 32766, 0, "Mouse",
     OptionsMainGrid6, CELL(5, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
-ROW(CT_LABEL, 0, plus, 32766, 0, "+",
-    OptionsMainGrid6, CELL(6, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+ROW(CT_LABEL, 0, lDblClk, 32766, 0, "L-DblClk",
+    OptionsMainGrid6, CELL(5, 19, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
-ROW(CT_LABEL, 0, plus2, 32766, 0, "+",
+ROW(CT_LABEL, 0, rDblClk, 32766, 0, "R-DblClk",
+    OptionsMainGrid6, CELL(5, 23, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    NO_HELP)
+ROW(CT_LABEL, 0, rightBtn, 32766, 0, "Right Btn",
+    OptionsMainGrid6, CELL(5, 27, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    NO_HELP)
+ROW(CT_LABEL, 0, plus, 32766, 0, "+",
     OptionsMainGrid6, CELL(6, 7, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
-ROW(CT_LABEL, 0, plus3, 32766, 0, "+",
-    OptionsMainGrid6, CELL(6, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
-    NO_HELP)
-ROW(CT_LABEL, 0, plus4, 32766, 0, "+",
+ROW(CT_LABEL, 0, plus2, 32766, 0, "+",
     OptionsMainGrid6, CELL(6, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
+ROW(CT_LABEL, 0, plus3, 32766, 0, "+",
+    OptionsMainGrid6, CELL(6, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    NO_HELP)
+ROW(CT_LABEL, 0, plus4, 32766, 0, "+",
+    OptionsMainGrid6, CELL(6, 19, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    NO_HELP)
 ROW(CT_LABEL, 0, plus5, 32766, 0, "+",
-    OptionsMainGrid6, CELL(6, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(6, 23, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_LABEL, 0, plus6, 32766, 0, "+",
-    OptionsMainGrid6, CELL(6, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(6, 27, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
 ROW(CT_RADIOBUTTON, WS_GROUP, keyMoveAreaNone, 2243, 0, "",
     OptionsMainGrid6, CELL(8, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
@@ -297,64 +297,64 @@ ROW(CT_RADIOBUTTON, 0, keyMoveAreaAlt, 2246, 0, "",
     OptionsMainGrid6, CELL(14, 5, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse moves the area with Alt held.")
 ROW(CT_RADIOBUTTON, WS_GROUP, keyZoomNone, 2247, 0, "",
-    OptionsMainGrid6, CELL(8, 7, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(8, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms in and out with no key held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomShift, 2248, 0, "",
-    OptionsMainGrid6, CELL(10, 7, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(10, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms in and out with Shift held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomCtrl, 2249, 0, "",
-    OptionsMainGrid6, CELL(12, 7, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(12, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms in and out with Ctrl held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomAlt, 2250, 0, "",
-    OptionsMainGrid6, CELL(14, 7, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(14, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms in and out with Alt held.")
 ROW(CT_RADIOBUTTON, WS_GROUP, keyZoomRectangleNone, 2251, 0, "",
-    OptionsMainGrid6, CELL(8, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(8, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse draws the zoom rectangle with no key held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomRectangleShift, 2252, 0, "",
-    OptionsMainGrid6, CELL(10, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(10, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse draws the zoom rectangle with Shift held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomRectangleCtrl, 2253, 0, "",
-    OptionsMainGrid6, CELL(12, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(12, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse draws the zoom rectangle with Ctrl held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomRectangleAlt, 2254, 0, "",
-    OptionsMainGrid6, CELL(14, 9, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(14, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse draws the zoom rectangle with Alt held.")
 ROW(CT_RADIOBUTTON, WS_GROUP, keyZoomInNone, 2255, 0, "",
-    OptionsMainGrid6, CELL(8, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(8, 17, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms in with no key held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomInShift, 2256, 0, "",
-    OptionsMainGrid6, CELL(10, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(10, 17, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms in with Shift held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomInCtrl, 2257, 0, "",
-    OptionsMainGrid6, CELL(12, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(12, 17, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms in with Ctrl held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomInAlt, 2258, 0, "",
-    OptionsMainGrid6, CELL(14, 11, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(14, 17, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms in with Alt held.")
 ROW(CT_RADIOBUTTON, WS_GROUP, keyZoomOutNone, 2259, 0, "",
-    OptionsMainGrid6, CELL(8, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(8, 21, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms out with no key held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomOutShift, 2260, 0, "",
-    OptionsMainGrid6, CELL(10, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(10, 21, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms out with Shift held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomOutCtrl, 2261, 0, "",
-    OptionsMainGrid6, CELL(12, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(12, 21, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms out with Ctrl held.")
 ROW(CT_RADIOBUTTON, 0, keyZoomOutAlt, 2262, 0, "",
-    OptionsMainGrid6, CELL(14, 13, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(14, 21, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse zooms out with Alt held.")
 ROW(CT_RADIOBUTTON, WS_GROUP, keyContextMenuNone, 2263, 0, "",
-    OptionsMainGrid6, CELL(8, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(8, 25, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse opens the context menu with no key held.")
 ROW(CT_RADIOBUTTON, 0, keyContextMenuShift, 2264, 0, "",
-    OptionsMainGrid6, CELL(10, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(10, 25, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse opens the context menu with Shift held.")
 ROW(CT_RADIOBUTTON, 0, keyContextMenuCtrl, 2265, 0, "",
-    OptionsMainGrid6, CELL(12, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(12, 25, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse opens the context menu with Ctrl held.")
 ROW(CT_RADIOBUTTON, 0, keyContextMenuAlt, 2266, 0, "",
-    OptionsMainGrid6, CELL(14, 15, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
+    OptionsMainGrid6, CELL(14, 25, 1, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     "The mouse opens the context menu with Alt held.")
 END_TABLE(OptionsMain)
 
