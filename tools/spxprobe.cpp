@@ -22,6 +22,10 @@
 //                                                TITLE, prints its handle
 //   spxprobe gone HANDLE TIMEOUT                 waits until the window is
 //                                                destroyed
+//   spxprobe process HANDLE                      prints the id of the
+//                                                window's process
+//   spxprobe ended PROCESSID TIMEOUT             waits until that process
+//                                                has ended
 //   spxprobe close HANDLE                        posts WM_CLOSE
 //   spxprobe child TITLE TIMEOUT                 prints the handle of the
 //                                                main frame's MDI child whose
@@ -353,6 +357,19 @@ int Answer(const char* title, int button, DWORD timeout)
 int Gone(HWND w, DWORD timeout)
 {
     return WaitFor([&]() -> HWND { return IsWindow(w) ? NULL : (HWND)1; }, timeout) != NULL ? 0 : 1;
+}
+
+// Waits until the process PROCESSID has ended; a process that no longer
+// exists has ended too. A window closes before its process has let go of
+// its files: whoever deletes them (an uninstaller) waits for this.
+int Ended(DWORD processId, DWORD timeout)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (process == NULL)
+        return 0;
+    DWORD waited = WaitForSingleObject(process, timeout);
+    CloseHandle(process);
+    return waited == WAIT_OBJECT_0 ? 0 : 1;
 }
 
 // The children of the main frame's MDI client (the first visible window
@@ -1096,7 +1113,7 @@ int TopWindowAt(int x, int y)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground ...\n");
     return 2;
 }
 
@@ -1117,6 +1134,14 @@ int Run(int argc, char** argv)
         return Answer(argv[2], atoi(argv[3]), strtoul(argv[4], NULL, 10));
     if (argc >= 4 && strcmp(argv[1], "gone") == 0)
         return Gone(ParseHandle(argv[2]), strtoul(argv[3], NULL, 10));
+    if (argc >= 4 && strcmp(argv[1], "ended") == 0)
+        return Ended(strtoul(argv[2], NULL, 10), strtoul(argv[3], NULL, 10));
+    if (argc >= 3 && strcmp(argv[1], "process") == 0) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(ParseHandle(argv[2]), &processId);
+        printf("%lu\n", (unsigned long)processId);
+        return processId != 0 ? 0 : 1;
+    }
     if (argc >= 3 && strcmp(argv[1], "close") == 0)
         return PostMessageA(ParseHandle(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
     if (argc >= 4 && strcmp(argv[1], "child") == 0)
