@@ -370,6 +370,16 @@ int CreateToolWindow(const WindowDefinition* definition, const ControlDescriptor
     }
     BuildControls(table, window, NULL);
     ShowFirstPages(table);
+    // The controls are built where their grids put them on pages as wide
+    // as themselves. A docked window made at the size it keeps in the
+    // stack gets no size message to lay it out: it is laid out here, so
+    // that a page that scrolls has its controls in the width beside its
+    // bar. (Floating, a window grows to hold its pages and needs no bar.)
+    if (window->windowType == WT_DOCKED) {
+        RECT client;
+        GetClientRect(window->hwnd, &client);
+        LayoutToolWindow(window, client.right, client.bottom);
+    }
     if (width != NULL && height != NULL)
         window->GetSize(width, height, false);
     return 0;

@@ -345,7 +345,12 @@ int PlaceFormulaRows(GridLayout* layout, int width, int y)
                 place(c[0], K, y, width - 20, K);
                 y += r + 5;
             } else if (row->rowId == FORMULA_ROW_BUTTONS) {
-                place(c[0], 10, y, width - 102, K);
+                if (FormulaCaptionHasItsLine(row, width)) {
+                    place(c[0], 10, y, width - 20, K);
+                    y += r + 5;
+                } else {
+                    place(c[0], 10, y, width - 102, K);
+                }
                 place(c[1], width - 92, y, K, K);
                 place(c[2], width - 54, y, K, K);
                 place(c[3], width - 32, y, K, K);

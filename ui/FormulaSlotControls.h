@@ -2,9 +2,10 @@
 // parameter (or function parameter, or a header row of an attractor
 // transformation) with the widgets that show it. The grid engine reads the
 // first part (shown flag, data type, row kind, the first five controls, the
-// next row) to stack the rows under a page's fixed controls; the formula
-// slot code of the tool windows builds, fills and reads the rest. Widgets
-// are made only when a row is first shown (CreateControls).
+// next row) and the caption of a transformation's formula row to stack the
+// rows under a page's fixed controls; the formula slot code of the tool
+// windows builds, fills and reads the rest. Widgets are made only when a
+// row is first shown (CreateControls).
 #pragma once
 
 #include <windows.h>

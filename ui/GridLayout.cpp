@@ -68,6 +68,15 @@ GridUnits CurrentGridUnits()
     return units;
 }
 
+bool FormulaCaptionHasItsLine(const FormulaSlotControls* row, int width)
+{
+    // The caption's box is the page less 102 pixels (a margin of 10, the
+    // buttons at the right); the text needs its width and the box's
+    // sunken edges, two pixels a side, and a pixel or two of slack.
+    return row->kind == FORMULA_ROW_LIST && row->rowId == FORMULA_ROW_BUTTONS && row->caption[0] != 0 &&
+           MeasureText(row->caption, 1) + 6 > width - 102;
+}
+
 int FormulaRowsHeight(const FormulaSlotControls* row, int width, float charHeight)
 {
     const int r = (int)(1.5f * charHeight);
@@ -78,7 +87,7 @@ int FormulaRowsHeight(const FormulaSlotControls* row, int width, float charHeigh
         switch (row->kind) {
         case FORMULA_ROW_LIST:
             if (row->rowId == FORMULA_ROW_NAME || row->rowId == FORMULA_ROW_BUTTONS)
-                height += r + 5;
+                height += FormulaCaptionHasItsLine(row, width) ? 2 * (r + 5) : r + 5;
             else if (row->rowId == FORMULA_ROW_PAIR)
                 height += r + 15;
             break;

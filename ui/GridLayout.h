@@ -95,6 +95,12 @@ public:
 // trunc(1.5 x charHeight)); 0 for a grid without them.
 int FormulaRowsHeight(const FormulaSlotControls* first, int width, float charHeight);
 
+// Whether the caption of an attractor transformation's formula row (the
+// formula and its file) is wider than the room beside the row's three
+// buttons at this page width: it then has the line to itself and the
+// buttons go on a line under it.
+bool FormulaCaptionHasItsLine(const FormulaSlotControls* row, int width);
+
 // Cell word of column c, row r spanning cs columns and rs rows (bit 31 is
 // set in every table's cell words).
 constexpr unsigned GridCell(int c, int r, int cs, int rs)

@@ -20,9 +20,6 @@
 # A window opened docked is scrolled into the dock pane's view by the
 # program; a docked parameter window that has nothing to show (a layered
 # fractal is current) stays in the stack rolled up and disabled.
-# The docked run is no CTest test yet: docked, the Render Jobs window and
-# Layer Properties show their page's scroll bar over controls laid out at
-# the page's full width, and the attractor's formula caption wraps.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 RUN=${1:-windows}

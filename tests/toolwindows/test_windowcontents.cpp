@@ -3,6 +3,8 @@
 // controls they belong to, and the Directories buttons act on the folder
 // selected in the list and select where it went. Each check reads the
 // rows' own controls, so a choice shown in its neighbour's control fails.
+// Windows docked at the size they keep there lay out a page that scrolls
+// beside its scroll bar.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +21,10 @@
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
+#include "ui/DockContainer.h"
+#include "ui/GridContainers.h"
+#include "ui/ScrollPane.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -114,6 +120,57 @@ TEST_F(WindowContents, DirectoryButtonsMoveAndDeleteTheSelectedFolder)
     }
     EXPECT_EQ(2, (int)SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0)) << "the list shows the path again";
     snprintf(PalettePath, sizeof PalettePath, "%s", saved);
+}
+
+// The Render Jobs and Layer Properties windows hold their controls on a
+// page of their frame tab. Docked lower than their controls reach, at the
+// width and height the container gives them, they are made at the size they
+// keep and get no size message: still the page shows its scroll bar with
+// every control beside it and within its scroll range.
+TEST_F(WindowContents, ADockedWindowLaysItsScrollingPageOutBesideTheBar)
+{
+    CreateDockContainer();
+    ASSERT_NE(nullptr, g_DockContainer);
+    for (int id : {WID_RENDERJOBS, WID_LAYERPROP}) {
+        ToolWindowEntry* entry = FindToolWindowEntry(id);
+        WindowDescriptor* placement = entry->definition->descriptor;
+        const int width = placement->GetWidth(), height = placement->GetHeight();
+        placement->SetAttached(1);
+        placement->SetY(0);
+        placement->SetWidth(g_DockContainer->pane->GetClientWidth());
+        placement->SetHeight(150);
+        ASSERT_EQ(2, OpenToolWindow(id)) << id;
+        PFrameWindow* window = *entry->definition->slot;
+        ASSERT_NE(nullptr, window) << id;
+        EXPECT_EQ(WT_DOCKED, window->windowType) << id;
+        GridTabPages* tab = AsGridTabPages(*entry->controlTable[0].variable);
+        ASSERT_NE(nullptr, tab) << id;
+        PScrollPane* page = tab->PageAt(0);
+        SCROLLINFO info = {sizeof info, SIF_ALL};
+        ASSERT_TRUE(GetScrollInfo(page->hwnd, SB_VERT, &info)) << id;
+        EXPECT_GT(info.nMax - info.nMin + 1, (int)info.nPage) << id << ": the page scrolls";
+        RECT client;
+        GetClientRect(page->hwnd, &client);
+        EXPECT_EQ(page->width - GetSystemMetrics(SM_CXVSCROLL), client.right) << id << ": its bar is shown";
+        int shown = 0;
+        for (HWND child = GetWindow(page->hwnd, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT)) {
+            if ((GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) == 0)
+                continue;
+            RECT r;
+            GetWindowRect(child, &r);
+            MapWindowPoints(NULL, page->hwnd, (POINT*)&r, 2);
+            EXPECT_LE(r.right, client.right) << id << ": control " << GetDlgCtrlID(child) << " under the bar";
+            EXPECT_LE(r.bottom + info.nPos, info.nMax + 1)
+                << id << ": control " << GetDlgCtrlID(child) << " below the scroll range";
+            shown++;
+        }
+        EXPECT_GT(shown, 5) << id;
+        CloseToolWindow(id, false);
+        placement->SetAttached(0);
+        placement->SetWidth(width);
+        placement->SetHeight(height);
+    }
+    delete g_DockContainer;
 }
 
 }  // namespace

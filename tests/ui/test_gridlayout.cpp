@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <string.h>
 #include <vector>
 
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ControlTableLayout.h"
+#include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/GridContainers.h"
 #include "ui/ScrollPane.h"
@@ -206,6 +208,42 @@ TEST_F(LayoutFixture, ComplexFormulaRowsStackBelow360AndLieSideBySideFrom360)
             EXPECT_EQ(100, imaginary.top);
         }
         EXPECT_EQ(width - 23, Placed(row.controls[2]->hwnd).left);
+    }
+}
+
+// The caption of a transformation's formula row (its formula and file)
+// shares the line with the row's three buttons while it fits beside them;
+// one too wide for that (a new attractor's own at the width of a docked
+// page beside its scroll bar) has the line to itself and the buttons go
+// under it. The rows' measure follows the placement either way.
+TEST_F(LayoutFixture, AFormulaCaptionTooWideBesideItsButtonsHasItsOwnLine)
+{
+    const GridUnits units = CurrentGridUnits();
+    const int r = (int)(1.5f * units.charHeight);
+    FormulaSlotControls row = {true, FORMULA_ROW_LIST, FORMULA_ROW_BUTTONS,
+                               {Plain(window->hwnd, 1), Plain(window->hwnd, 2), Plain(window->hwnd, 3),
+                                Plain(window->hwnd, 4)},
+                               NULL};
+    FormulaSlotControls* list = &row;
+    static const GridLineSpec line = {10, 0, 0};
+    const GridLineSpec* lines[] = {&line, NULL};
+    GridLayout grid(lines, lines, &list, NULL, 0);
+    const char* const formula = "geometry (in AttractorConstructor.sfm)";
+    struct Case {
+        const char* caption;
+        int width;
+        bool ownLine;
+    } const cases[] = {{formula, 323, true}, {formula, 500, false}, {"z (in a.sfm)", 323, false}};
+    for (const Case& c : cases) {
+        strcpy(row.caption, c.caption);
+        const int bottom = PlaceFormulaRows(&grid, c.width, 100);
+        EXPECT_EQ(100 + FormulaRowsHeight(&row, c.width, units.charHeight), bottom) << c.caption << " at " << c.width;
+        const RECT caption = Placed(row.controls[0]->hwnd), button = Placed(row.controls[1]->hwnd);
+        // The text within the box's sunken edges.
+        EXPECT_LE(MeasureText(c.caption, 1) + 4, caption.right - caption.left) << c.caption << " at " << c.width;
+        EXPECT_EQ(100, caption.top);
+        EXPECT_EQ(c.ownLine ? 100 + r + 5 : 100, button.top) << c.caption << " at " << c.width;
+        EXPECT_TRUE(button.left >= caption.right || button.top >= caption.top + r) << c.caption << " at " << c.width;
     }
 }
 
