@@ -134,7 +134,8 @@ TEST_F(WindowContents, ADockedWindowLaysItsScrollingPageOutBesideTheBar)
     for (int id : {WID_RENDERJOBS, WID_LAYERPROP}) {
         ToolWindowEntry* entry = FindToolWindowEntry(id);
         WindowDescriptor* placement = entry->definition->descriptor;
-        const int width = placement->GetWidth(), height = placement->GetHeight();
+        const int width = placement->GetWidth(), height = placement->GetHeight(), y = placement->GetY();
+        const bool attached = placement->IsAttached();
         placement->SetAttached(1);
         placement->SetY(0);
         placement->SetWidth(g_DockContainer->pane->GetClientWidth());
@@ -166,7 +167,8 @@ TEST_F(WindowContents, ADockedWindowLaysItsScrollingPageOutBesideTheBar)
         }
         EXPECT_GT(shown, 5) << id;
         CloseToolWindow(id, false);
-        placement->SetAttached(0);
+        placement->SetAttached(attached ? 1 : 0);
+        placement->SetY(y);
         placement->SetWidth(width);
         placement->SetHeight(height);
     }
