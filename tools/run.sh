@@ -8,14 +8,11 @@ bash "$ROOT/tools/setup.sh"
 bash "$ROOT/tools/build.sh" --target Spiralix
 source "$ROOT/tools/wine-env.sh"
 if [ -z "${DISPLAY:-}" ]; then
-    DISPLAY_FILE=$(mktemp)
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$DISPLAY_FILE" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 100); do [ -s "$DISPLAY_FILE" ] && break; sleep 0.1; done
-    export DISPLAY=":$(cat "$DISPLAY_FILE")"
-    rm -f "$DISPLAY_FILE"
-    echo "run: no display; Spiralix runs on the virtual display $DISPLAY"
+    source "$ROOT/tools/xdisplay.sh"
+    XVFB_PID=""
     trap 'wine_finish; kill $XVFB_PID 2>/dev/null || true' EXIT
+    start_display || { echo "run: the virtual display did not start" >&2; exit 1; }
+    echo "run: no display; Spiralix runs on the virtual display $DISPLAY"
 else
     trap 'wine_finish' EXIT
 fi

@@ -1,24 +1,19 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs the tests through Wine
-# under a virtual X display, the GUI smoke test (label gui) among them.
+# under a virtual X display (tools/xdisplay.sh), the GUI tests (label gui,
+# each on a display of its own) among them.
 # Extra arguments go to ctest (e.g. -R list).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 bash "$ROOT/tools/setup.sh"
 bash "$ROOT/tools/build.sh"
 source "$ROOT/tools/wine-env.sh"
+source "$ROOT/tools/xdisplay.sh"
 
 if [ -z "${DISPLAY:-}" ]; then
-    DISPLAY_FILE=$(mktemp)
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$DISPLAY_FILE" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    # A loaded machine can take its time to start the server: wait up to
-    # a minute, and stop with a word rather than run on an empty DISPLAY.
-    for _ in $(seq 600); do [ -s "$DISPLAY_FILE" ] && break; sleep 0.1; done
-    [ -s "$DISPLAY_FILE" ] || { echo "test.sh: the virtual display did not start" >&2; exit 1; }
-    export DISPLAY=":$(cat "$DISPLAY_FILE")"
-    rm -f "$DISPLAY_FILE"
+    XVFB_PID=""
     trap 'wine_finish; kill $XVFB_PID 2>/dev/null || true' EXIT
+    start_display || { echo "test.sh: the virtual display did not start" >&2; exit 1; }
 else
     trap 'wine_finish' EXIT
 fi

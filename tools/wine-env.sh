@@ -28,6 +28,17 @@ wine_prepare() {
         wineserver -w 2>/dev/null || true
         touch "$WINEPREFIX/.spiralix-ready"
     fi
+    # Wine hands its top-level windows to a window manager and, where none
+    # runs (a bare virtual display), still waits up to two seconds for one
+    # every time it hides or destroys such a window: most of the time of a
+    # test that opens and closes tool windows. Unmanaged, Wine places and
+    # stacks them itself and waits for nobody. A test that runs a window
+    # manager makes its windows managed again (tests/gui/common.sh).
+    if [ ! -f "$WINEPREFIX/.spiralix-unmanaged" ]; then
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+        wineserver -w 2>/dev/null || true
+        touch "$WINEPREFIX/.spiralix-unmanaged"
+    fi
     # A persistent server whose streams lead nowhere: Wine's background
     # processes otherwise hold the streams of whatever started them.
     wineserver -p </dev/null >/dev/null 2>&1

@@ -30,24 +30,14 @@ trap gui_cleanup EXIT
 # own screen back through Wine does not see on a palette screen).
 XVFB_OPTIONS=(-screen 0 "${GUI_SCREEN:-1280x1024x24}")
 [ "${GUI_FRAMEBUFFER:-0}" = 1 ] && XVFB_OPTIONS+=(-fbdir "$WORK")
-Xvfb -displayfd 5 "${XVFB_OPTIONS[@]}" -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-# A loaded machine can take its time to start the server: up to a minute.
-for _ in $(seq 600); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "$(basename "$0" .sh): FAIL: the virtual display did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$WORK/display")"
+source "$ROOT/tools/xdisplay.sh"
+start_display "${XVFB_OPTIONS[@]}" ||
+    { echo "$(basename "$0" .sh): FAIL: the virtual display did not start" >&2; exit 1; }
 # A script may also set GUI_WINDOW_MANAGER=1: a window manager (openbox)
 # then runs on the display, as on a user's desktop, where it and not Wine
-# stacks and raises the program's top-level windows. It is waited for
-# until it has announced itself on the root window.
+# stacks and raises the program's top-level windows.
 if [ "${GUI_WINDOW_MANAGER:-0}" = 1 ]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 600); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    start_window_manager ||
         { echo "$(basename "$0" .sh): FAIL: the window manager did not start" >&2; exit 1; }
 fi
 
@@ -268,6 +258,15 @@ fresh_prefix() {
     done
     export WINEPREFIX="$WORK/prefix"
     wine_prepare
+    # Under a window manager the program's windows are handed to it, as on
+    # a user's desktop (tools/wine-env.sh keeps them unmanaged otherwise).
+    # GUI_MANAGED=1 hands them over with no manager running: Wine then
+    # follows moves of their X windows made by another client (xdotool),
+    # and undoes a maximise that no manager confirms, at the price of a
+    # wait of up to two seconds each time a window is hidden.
+    if [ "${GUI_WINDOW_MANAGER:-0}" = 1 ] || [ "${GUI_MANAGED:-0}" = 1 ]; then
+        registry add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null
+    fi
     # The Tip of the Day window opens centred at start and would take the
     # clicks meant for the frame; a test that wants it opens it.
     registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" /v isOpened /t REG_DWORD /d 0 /f >/dev/null

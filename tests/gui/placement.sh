@@ -5,6 +5,9 @@
 # program writes when it ends names the new place with the same size and
 # show state. Every wait polls with a timeout.
 set -euo pipefail
+# The user's move is played as a window manager makes it, by moving the
+# frame's X window: Wine follows that only for windows it hands to one.
+GUI_MANAGED=1
 source "$(dirname "$0")/common.sh"
 
 settings_line() { tr -d '\r' <"$DATA/Spiralix.cfg" | grep -a "^Spiralix " || true; }

@@ -10,6 +10,10 @@
 # the window under the pointer (no window manager gives the focus). Every
 # wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
+# The MDI area must be shorter than the tall Startup: so it is with the
+# windows handed to a window manager with none running; unmanaged, the
+# maximised frame fills the whole screen and the Startup fits.
+GUI_MANAGED=1
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
