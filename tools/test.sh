@@ -19,7 +19,7 @@ else
 fi
 # The download tests talk to a server on loopback, never through a proxy.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
-wine_prepare
+wine_prepare unmanaged
 # Under QEMU's user-mode emulator (see setup.sh) programs run several times
 # slower: the tests' waits for child processes grow by this factor.
 cd "${SPIRALIX_BUILD:-$ROOT/build}"

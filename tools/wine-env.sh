@@ -13,6 +13,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # splits into some 130,000 mappings: about 50 s of every program start.
 export QEMU_RESERVED_VA=0x7fff0000
 
+# wine_prepare [unmanaged]: the prefix made once, its server started. The
+# tests ask for unmanaged windows (wine_windows); the program run for a
+# user hands its windows to the desktop's window manager.
 wine_prepare() {
     # A server left running by an interrupted run would make us wait for
     # ever: the prefix is private to this checkout, so end it.
@@ -28,17 +31,7 @@ wine_prepare() {
         wineserver -w 2>/dev/null || true
         touch "$WINEPREFIX/.spiralix-ready"
     fi
-    # Wine hands its top-level windows to a window manager and, where none
-    # runs (a bare virtual display), still waits up to two seconds for one
-    # every time it hides or destroys such a window: most of the time of a
-    # test that opens and closes tool windows. Unmanaged, Wine places and
-    # stacks them itself and waits for nobody. A test that runs a window
-    # manager makes its windows managed again (tests/gui/common.sh).
-    if [ ! -f "$WINEPREFIX/.spiralix-unmanaged" ]; then
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
-        wineserver -w 2>/dev/null || true
-        touch "$WINEPREFIX/.spiralix-unmanaged"
-    fi
+    wine_windows "${1:-managed}"
     # A persistent server whose streams lead nowhere: Wine's background
     # processes otherwise hold the streams of whatever started them.
     wineserver -p </dev/null >/dev/null 2>&1
@@ -52,6 +45,21 @@ wine_prepare() {
     rm -f "$fifo"; mkfifo "$fifo"
     wine cmd /k <"$fifo" >/dev/null 2>&1 &
     exec 7>"$fifo"
+}
+
+# Wine hands its top-level windows to a window manager ("managed") and,
+# where none runs (a bare virtual display), still waits up to two seconds
+# for one every time it hides or destroys such a window: most of the time
+# of a test that opens and closes tool windows. Unmanaged, Wine places and
+# stacks them itself and waits for nobody. The prefix remembers which it
+# was given last, so the registry is written only on a change.
+wine_windows() {
+    local mark="$WINEPREFIX/.spiralix-windows" value=Y
+    [ "$(cat "$mark" 2>/dev/null)" = "$1" ] && return 0
+    [ "$1" = unmanaged ] && value=N
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d $value /f </dev/null >/dev/null 2>&1
+    wineserver -w 2>/dev/null || true
+    echo "$1" >"$mark"
 }
 
 wine_finish() {

@@ -247,7 +247,7 @@ steady() {
 # writing into them, but those three are copied anyway.
 fresh_prefix() {
     if [ ! -f "$TEMPLATE/.spiralix-ready" ]; then
-        wine_prepare
+        wine_prepare unmanaged
         wine_finish
     fi
     rm -rf "$WORK/prefix"
@@ -257,9 +257,9 @@ fresh_prefix() {
         cp "$TEMPLATE/$hive" "$WORK/prefix/$hive"
     done
     export WINEPREFIX="$WORK/prefix"
-    wine_prepare
+    wine_prepare unmanaged
     # Under a window manager the program's windows are handed to it, as on
-    # a user's desktop (tools/wine-env.sh keeps them unmanaged otherwise).
+    # a user's desktop (the tests keep them unmanaged otherwise: tools/wine-env.sh).
     # GUI_MANAGED=1 hands them over with no manager running: Wine then
     # follows moves of their X windows made by another client (xdotool),
     # and undoes a maximise that no manager confirms, at the price of a
