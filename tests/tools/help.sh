@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # Every command-line tool answers --help with its usage on standard output,
 # exit code 0, and the name of its manual page, which exists under docs/tools/.
-set -uo pipefail
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD=${SPIRALIX_BUILD:-$ROOT/build}
-source "$ROOT/tools/wine-env.sh"
-FAILED=0
-fail() { echo "FAIL: $*"; FAILED=1; }
+source "$(dirname "$0")/common.sh"
 
 for tool in bracescan spx3d spxanim spxbig spxcalc spxconv spxfc spxpal spxpar spxprobe spxui; do
     out=$(wine "$BUILD/$tool.exe" --help </dev/null 2>/dev/null | tr -d '\r'); rc=$?

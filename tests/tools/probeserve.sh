@@ -3,12 +3,7 @@
 # line of standard input is a command whose arguments are separated by
 # 0x1F (an argument may hold spaces), and each command's output ends with
 # a line of 0x1E and its exit code, in order, until the input ends.
-set -uo pipefail
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD=${SPIRALIX_BUILD:-$ROOT/build}
-source "$ROOT/tools/wine-env.sh"
-FAILED=0
-fail() { echo "FAIL: $*"; FAILED=1; }
+source "$(dirname "$0")/common.sh"
 WORK=$(mktemp -d "/tmp/probe serve.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
