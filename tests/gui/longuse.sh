@@ -27,6 +27,14 @@ help_shows() {
     probe close "$window" >/dev/null
     probe gone "$window" "$(ms 10)" >/dev/null
 }
+# Help > Info shows the start-up window with its Ok button, which closes it.
+show_info() {
+    run 29186
+    wait_for 30 window_with 9980 || fail "Help > Info showed nothing"
+    probe click "$FOUND" 9980 >/dev/null
+    probe gone "$FOUND" "$(ms 20)" >/dev/null || fail "the Info window stayed"
+    responsive "after Info"
+}
 # Types the path $2 into the file dialog titled $1 and confirms it.
 file_dialog() {
     local requester
@@ -93,12 +101,7 @@ help_shows "Index" || fail "Help > Help Index showed no page"
 run 29220
 wait_for 30 opened "Tip of the Day" || fail "Help > Tip of the Day opened nothing"
 run 29220
-run 29186
-# Info shows the start-up window with its Ok button.
-wait_for 30 window_with 9980 || fail "Help > Info showed nothing"
-probe click "$FOUND" 9980 >/dev/null
-probe gone "$FOUND" "$(ms 20)" >/dev/null || fail "the Info window stayed"
-responsive "after Info"
+show_info
 run 29011
 probe answer "About Spiralix..." 1 "$(ms 20)" >/dev/null || fail "no About box"
 responsive "after About"
@@ -109,8 +112,15 @@ for id in 29087 29253 29048 29141 29052 29188 29129 29243 29192 29057 29058 2906
     run "$id"
 done
 
+# The frame takes posted commands in their order: once Help > Info's window
+# shows, every toggle above has been carried out (a natively fast probe
+# posts them faster than the windows open), and the L-system editor is
+# closed again.
+show_info
+opened "Formula Editor LSystem" && fail "the L-system editor stayed open after its second command"
+
 step "a new axiom typed into the L-system editor"
-opened "Formula Editor LSystem" || run 29058
+run 29058
 wait_for 30 opened "Formula Editor LSystem" || fail "no L-system editor"
 EDITOR=$(window_of "Formula Editor LSystem")
 wait_for 10 control_shown "$EDITOR" 1710 || fail "no Axiom field"
