@@ -23,9 +23,11 @@
 //   spxprobe gone HANDLE TIMEOUT                 waits until the window is
 //                                                destroyed
 //   spxprobe process HANDLE                      prints the id of the
-//                                                window's process
+//                                                window's process (and keeps
+//                                                hold of it while serving)
 //   spxprobe ended PROCESSID TIMEOUT             waits until that process
-//                                                has ended
+//                                                has ended, prints its exit
+//                                                code where it is known
 //   spxprobe close HANDLE                        posts WM_CLOSE
 //   spxprobe child TITLE TIMEOUT                 prints the handle of the
 //                                                main frame's MDI child whose
@@ -359,16 +361,47 @@ int Gone(HWND w, DWORD timeout)
     return WaitFor([&]() -> HWND { return IsWindow(w) ? NULL : (HWND)1; }, timeout) != NULL ? 0 : 1;
 }
 
-// Waits until the process PROCESSID has ended; a process that no longer
-// exists has ended too. A window closes before its process has let go of
-// its files: whoever deletes them (an uninstaller) waits for this.
+// The processes named by "process", held open so that their exit codes
+// can still be read once they have ended (a served probe lives on).
+std::vector<std::pair<DWORD, HANDLE>> heldProcesses;
+
+const DWORD kProcessAccess = SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION;
+
+int Process(HWND window)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == 0)
+        return 1;
+    printf("%lu\n", (unsigned long)processId);
+    if (HANDLE process = OpenProcess(kProcessAccess, FALSE, processId))
+        heldProcesses.push_back({processId, process});
+    return 0;
+}
+
+// Waits until the process PROCESSID has ended and prints its exit code when
+// it is known (the process was held by "process", or still ran). A process
+// that no longer exists has ended too. A window closes before its process
+// has let go of its files: whoever deletes them (an uninstaller) waits for
+// this; and what the program returned is its own exit code, whatever the
+// Unix process that carried it was ended with.
 int Ended(DWORD processId, DWORD timeout)
 {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    HANDLE process = NULL;
+    for (const auto& held : heldProcesses)
+        if (held.first == processId)
+            process = held.second;
+    const bool held = process != NULL;
+    if (!held)
+        process = OpenProcess(kProcessAccess, FALSE, processId);
     if (process == NULL)
         return 0;
     DWORD waited = WaitForSingleObject(process, timeout);
-    CloseHandle(process);
+    DWORD code = 0;
+    if (waited == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code))
+        printf("%lu\n", (unsigned long)code);
+    if (!held)
+        CloseHandle(process);
     return waited == WAIT_OBJECT_0 ? 0 : 1;
 }
 
@@ -1136,12 +1169,8 @@ int Run(int argc, char** argv)
         return Gone(ParseHandle(argv[2]), strtoul(argv[3], NULL, 10));
     if (argc >= 4 && strcmp(argv[1], "ended") == 0)
         return Ended(strtoul(argv[2], NULL, 10), strtoul(argv[3], NULL, 10));
-    if (argc >= 3 && strcmp(argv[1], "process") == 0) {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(ParseHandle(argv[2]), &processId);
-        printf("%lu\n", (unsigned long)processId);
-        return processId != 0 ? 0 : 1;
-    }
+    if (argc >= 3 && strcmp(argv[1], "process") == 0)
+        return Process(ParseHandle(argv[2]));
     if (argc >= 3 && strcmp(argv[1], "close") == 0)
         return PostMessageA(ParseHandle(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
     if (argc >= 4 && strcmp(argv[1], "child") == 0)

@@ -310,9 +310,13 @@ wait_program() {
     PID=""
 }
 # Posts WM_CLOSE to the main frame $FRAME, answers "Unsaved changes" with
-# Yes when it is asked, and waits for the end.
+# Yes when it is asked, and waits for the end of the program's process (a
+# "start /wait" may come back before it). RC is what the program returned,
+# as Windows reports it: on a loaded machine the Unix process that carried
+# a program which had already returned was seen killed (status 137).
 close_program() {
-    local end=$((SECONDS + 10 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))
+    local end=$((SECONDS + 10 * ${SPIRALIX_TIMEOUT_FACTOR:-1})) program code
+    program=$(probe process "$FRAME") || fail "no process behind the main window"
     probe close "$FRAME" >/dev/null || fail "WM_CLOSE could not be posted"
     # The question comes, if at all, before the program ends: it is looked
     # for only while the program runs.
@@ -320,6 +324,9 @@ close_program() {
         probe answer "Unsaved changes" 6 500 >/dev/null && break
     done
     wait_program
+    code=$(probe ended "$program" "$(ms 60)") || fail "the program did not end"
+    [ -n "$code" ] && RC=$code
+    return 0
 }
 
 # The first start installs the data folder; then the fixture parameter

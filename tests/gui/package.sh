@@ -58,13 +58,11 @@ startup_done && [ "${COLOURS:-0}" -gt 8 ] ||
     fail "the Startup window shows $COLOURS colours (title \"$(probe title "$CHILD")\")"
 MESSAGES=$(probe list Messages 3000) || MESSAGES=""
 [ -z "$MESSAGES" ] || fail "messages at start: $MESSAGES"
-# "start /wait" of a shortcut may come back before the program ends, so its
-# exit is no sign that the files are free: the uninstaller below must not
-# meet a program that still holds them.
-PROGRAM=$(probe process "$FRAME") || fail "no process behind the main window"
+# "start /wait" of a shortcut may come back before the program ends:
+# close_program waits for the program's process, so the uninstaller below
+# does not meet a program that still holds its files.
 close_program
 [ "$RC" = 0 ] || fail "exit code $RC"
-probe ended "$PROGRAM" "$(ms 60)" || fail "the program did not end"
 
 step "silent uninstall"
 # The uninstaller runs on from a copy in the temporary folder, so that it
