@@ -8,6 +8,12 @@
 # the "&Area" controls; 500 typed into "&X" shows 200, its limit. Every
 # wait polls with a timeout.
 set -euo pipefail
+# The clicks go to floating tool windows that are not the active one. Wine
+# hands such a click on an unmanaged window to the activation of the main
+# frame, its owner, and the tab control never sees it (seen on a loaded
+# machine, most runs on two cores); on a desktop whose windows are managed,
+# as a user's are, the first click switches the page.
+GUI_MANAGED=1
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="expected-* shown-*"
