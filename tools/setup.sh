@@ -6,21 +6,18 @@
 # chmcmd of fp-utils (it compiles the help file Spiralix.chm; installed
 # without the Free Pascal compiler it recommends), GoogleTest's source, NSIS
 # (tools/package.sh makes the installer with it), static cross builds of
-# libpng, libjpeg-turbo and minizip made from Debian's source packages, and
-# the formula editor's component SciLexer.DLL built from the Scintilla and
-# Lexilla sources in Debian's scite package.
+# ccache (tools/build.sh compiles through it), and the static dependencies
+# built from Debian's source packages by tools/deps.sh.
 # Safe to run again: every step is skipped when its result is already there.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-DEPS="$ROOT/.deps"
-PREFIX="$DEPS/i686"
 SUDO=
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
 
 PKGS="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
-      cmake make googletest dpkg-dev xvfb xauth xdotool x11-utils openbox libx11-6 python3 ffmpeg nsis zip unzip
+      cmake make ccache googletest dpkg-dev xvfb xauth xdotool x11-utils openbox libx11-6 python3 ffmpeg nsis zip unzip
       wine wine32:i386 wine64 fonts-wine
       libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libosmesa6:i386
       povray povray-includes cups-daemon cups-client printer-driver-cups-pdf libcups2:i386
@@ -68,10 +65,26 @@ QEMU_BUILD_PKGS="gcc libc6-dev make patch xz-utils dpkg-dev ninja-build pkg-conf
 # its backports.
 QEMU_BACKPORT_PKGS="meson python3-pycotap"
 
+# The backports suite from the same Debian archive as the machine's own
+# package sources (deb822 .sources files or one-line .list files).
+debian_archive() {
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        awk '/^URIs:/ { uri = $2 } /^Suites:/ { main = / bookworm( |$)/ }
+             /^$/ { if (main && uri) { print uri; exit } uri = ""; main = 0 }
+             END { if (main && uri) print uri }' "$f"
+    done
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        sed 's/\[[^]]*\] *//' | awk '$1 == "deb" && $3 == "bookworm" { print $2 }'
+}
+
 use_backports() {
-    local list=/etc/apt/sources.list.d/bookworm-backports.list
-    local want='deb http://deb.debian.org/debian bookworm-backports main
-deb-src http://deb.debian.org/debian bookworm-backports main'
+    local list=/etc/apt/sources.list.d/bookworm-backports.list archive want
+    archive=$(debian_archive | head -1)
+    [ -n "$archive" ] || { echo "setup: no Debian bookworm archive among the package sources" >&2; return 1; }
+    want="deb $archive bookworm-backports main
+deb-src $archive bookworm-backports main"
     if [ "$(cat "$list" 2>/dev/null)" != "$want" ]; then
         echo "$want" | $SUDO tee "$list" >/dev/null
         $SUDO apt-get update -q
@@ -87,7 +100,7 @@ qemu_stamp() {
 # reach into a function whose status its caller tests.
 build_qemu() {
     local work rc=0
-    use_backports
+    use_backports || return 1
     local need="" p
     # Only what is missing: naming an installed package would upgrade it.
     local PKGS=$QEMU_BUILD_PKGS
@@ -161,82 +174,7 @@ if [ -e $BINFMT/qemu-i386 ] || ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
     /lib/ld-linux.so.2 --help >/dev/null 2>&1 || { echo "setup: i386 programs still do not start" >&2; exit 1; }
 fi
 
-# --- source packages for the static dependencies ---------------------------
-SRC="$DEPS/src"
-need_src=0
-for lib in lib/libpng16.a lib/libjpeg.a lib/libminizip.a bin/SciLexer.DLL include/scintilla/ILexer.h; do
-    [ -f "$PREFIX/$lib" ] || need_src=1
-done
-if [ $need_src = 1 ]; then
-    SOURCES=/etc/apt/sources.list.d/debian.sources
-    if [ -f "$SOURCES" ] && ! grep -q '^Types:.*deb-src' "$SOURCES"; then
-        $SUDO sed -i 's/^Types: deb$/Types: deb deb-src/' "$SOURCES"
-        $SUDO apt-get update -q
-    fi
-    mkdir -p "$SRC"
-    cd "$SRC"
-    for p in libpng1.6 libjpeg-turbo zlib scite; do
-        if ! ls -d "$SRC"/*/ 2>/dev/null | grep -q "/${p%1.6}[-0-9.]*" ; then
-            apt-get source -q --download-only "$p/bookworm" >/dev/null 2>&1 || apt-get source -q --download-only "$p/bookworm"
-            for dsc in "$p"_*.dsc; do dpkg-source -x --skip-patches "$dsc" >/dev/null 2>&1 || true; done
-        fi
-    done
-fi
-
-TOOLCHAIN="$ROOT/tools/mingw-i686.cmake"
-JOBS=$(nproc)
-
-build_cmake_dep() { # name srcdir extra-args...
-    local name=$1 src=$2; shift 2
-    local bdir="$DEPS/build/$name"
-    rm -rf "$bdir"; mkdir -p "$bdir"
-    cmake -S "$src" -B "$bdir" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-          -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@" >/dev/null
-    cmake --build "$bdir" -j"$JOBS" >/dev/null
-    cmake --install "$bdir" >/dev/null
-}
-
-if [ ! -f "$PREFIX/lib/libpng16.a" ]; then
-    echo "setup: building libpng"
-    build_cmake_dep libpng "$(ls -d "$SRC"/libpng1.6-*/ | head -1)" \
-        -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON
-fi
-if [ ! -f "$PREFIX/lib/libjpeg.a" ]; then
-    echo "setup: building libjpeg-turbo"
-    build_cmake_dep libjpeg "$(ls -d "$SRC"/libjpeg-turbo-*/ | head -1)" \
-        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
-fi
-if [ ! -f "$PREFIX/lib/libminizip.a" ]; then
-    echo "setup: building minizip"
-    MZ="$(ls -d "$SRC"/zlib-*/ | head -1)contrib/minizip"
-    B="$DEPS/build/minizip"; rm -rf "$B"; mkdir -p "$B" "$PREFIX/include/minizip" "$PREFIX/lib"
-    for f in unzip ioapi iowin32 zip; do
-        i686-w64-mingw32-gcc-posix -O2 -c "$MZ/$f.c" -o "$B/$f.o" -I"$MZ"
-    done
-    i686-w64-mingw32-ar rcs "$PREFIX/lib/libminizip.a" "$B"/*.o
-    cp "$MZ"/unzip.h "$MZ"/zip.h "$MZ"/ioapi.h "$MZ"/iowin32.h "$PREFIX/include/minizip/"
-fi
-# SciLexer.DLL: Scintilla's Windows edit control with the Lexilla lexers in
-# one library, as the program loads it (LoadLibrary, then the window class
-# "Scintilla" and Lexilla's CreateLexer from the same module). Both come from
-# their own makefiles as static archives; the library is linked from them
-# with Scintilla's DLL entry, which registers the window class.
-if [ ! -f "$PREFIX/bin/SciLexer.DLL" ] || [ ! -f "$PREFIX/include/scintilla/ILexer.h" ]; then
-    echo "setup: building Scintilla and Lexilla"
-    SCITE="$(ls -d "$SRC"/scite-*/ | head -1)"
-    B="$DEPS/build/scintilla"; rm -rf "$B"; mkdir -p "$B" "$PREFIX/bin" "$PREFIX/include/scintilla"
-    cp -r "$SCITE/scintilla" "$SCITE/lexilla" "$B/"
-    CROSS="CXX=i686-w64-mingw32-g++-posix AR=i686-w64-mingw32-ar RANLIB=i686-w64-mingw32-ranlib
-           WINDRES=i686-w64-mingw32-windres"
-    make -C "$B/scintilla/win32" -j"$JOBS" $CROSS ../bin/libscintilla.a ScintillaDLL.o ScintRes.o >/dev/null
-    make -C "$B/lexilla/src" -j"$JOBS" $CROSS windir=1 ../bin/liblexilla.a >/dev/null
-    i686-w64-mingw32-g++-posix -shared -static -mwindows -s -Wl,--kill-at -o "$B/SciLexer.DLL" \
-        "$B/scintilla/win32/ScintillaDLL.o" "$B/scintilla/win32/ScintRes.o" \
-        -Wl,--whole-archive "$B/lexilla/bin/liblexilla.a" -Wl,--no-whole-archive \
-        "$B/scintilla/bin/libscintilla.a" \
-        -lgdi32 -luser32 -limm32 -lole32 -luuid -loleaut32 -lmsimg32
-    cp "$B/scintilla/include/Scintilla.h" "$B/scintilla/include/Sci_Position.h" "$B/scintilla/include/ILexer.h" \
-       "$B/lexilla/include/SciLexer.h" "$B/lexilla/include/Lexilla.h" "$PREFIX/include/scintilla/"
-    mv "$B/SciLexer.DLL" "$PREFIX/bin/SciLexer.DLL"
-fi
+# --- static dependencies ---------------------------------------------------
+# (tools/test.sh runs this step on its own, to time it apart.)
+[ "${1:-}" = --no-deps ] || bash "$ROOT/tools/deps.sh"
 echo "setup: done"

@@ -12,6 +12,7 @@
 #include "app/EngineBindings.h"
 #include "tools/spx3d/Commands.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/ToolServe.h"
 
 namespace {
 
@@ -23,13 +24,8 @@ int Usage()
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int Main(int argc, char** argv)
 {
-    if (HelpRequested(argc, argv))
-        return ShowToolHelp("spx3d", Usage);
-    // The calculation reaches its calculators, its renderer and the entry
-    // reader as it does in the program.
-    BindCalculationEngine();
     if (argc >= 2) {
         const char* command = argv[1];
         if (strcmp(command, "render") == 0)
@@ -40,4 +36,16 @@ int main(int argc, char** argv)
             return RunBench3DCommand(argc - 2, argv + 2);
     }
     return Usage();
+}
+
+int main(int argc, char** argv)
+{
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spx3d", Usage);
+    // The calculation reaches its calculators, its renderer and the entry
+    // reader as it does in the program.
+    BindCalculationEngine();
+    if (ServeRequested(argc, argv))
+        return ServeToolCommands("spx3d", Main);
+    return Main(argc, argv);
 }

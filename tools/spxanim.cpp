@@ -17,6 +17,7 @@
 #include "app/ServiceBindings.h"
 #include "document/DocumentSettings.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/ToolServe.h"
 #include "tools/spxanim/Commands.h"
 
 namespace {
@@ -55,5 +56,7 @@ int main(int argc, char** argv)
         return Usage();
     BindApplicationServices();
     PrepareDocumentEngine();
+    if (ServeRequested(argc, argv))
+        return ServeToolCommands("spxanim", Run);
     return RunToolCommand("spxanim", [&] { return Run(argc, argv); });
 }

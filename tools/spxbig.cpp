@@ -16,6 +16,7 @@
 // out-of-memory exits.
 #include "app/ServiceBindings.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/ToolServe.h"
 #include "foundation/bignum/ApmInternal.h"
 
 #include <chrono>
@@ -188,11 +189,8 @@ int Bench()
 
 } // namespace
 
-int main(int argc, char** argv)
+static int Main(int argc, char** argv)
 {
-    if (HelpRequested(argc, argv))
-        return ShowToolHelp("spxbig", [] { fputs(USAGE, stderr); });
-    BindApplicationServices();
     size_t failFrom = 0;
     if (argc >= 3 && strcmp(argv[1], "--fail-alloc-from") == 0) {
         failFrom = (size_t)strtoul(argv[2], nullptr, 10);
@@ -264,4 +262,14 @@ int main(int argc, char** argv)
     m_apm_free(b);
     m_apm_free(r);
     return printed;
+}
+
+int main(int argc, char** argv)
+{
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxbig", [] { fputs(USAGE, stderr); });
+    BindApplicationServices();
+    if (ServeRequested(argc, argv))
+        return ServeToolCommands("spxbig", Main);
+    return Main(argc, argv);
 }

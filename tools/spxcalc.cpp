@@ -20,6 +20,7 @@
 #include "app/EngineBindings.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/ToolServe.h"
 
 namespace {
 
@@ -52,5 +53,7 @@ int Main(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (HelpRequested(argc, argv))
         return ShowToolHelp("spxcalc", Usage);
+    if (ServeRequested(argc, argv))
+        return ServeToolCommands("spxcalc", Main);
     return RunToolCommand("spxcalc", [&] { return Main(argc, argv); });
 }

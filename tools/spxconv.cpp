@@ -32,6 +32,7 @@
 
 #include "app/ServiceBindings.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/ToolServe.h"
 #include "foundation/Messages.h"
 #include "app/ScanProgressDialog.h"
 #include "formulas/FormulaLoader.h"
@@ -271,14 +272,10 @@ int RunDownloadCommand(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int Main(int argc, char** argv)
 {
-    if (HelpRequested(argc, argv))
-        return ShowToolHelp("spxconv", Usage);
-    BindApplicationServices();
     if (argc < 2)
         return Usage();
-    g_ScanProgressRunner = &HeadlessDialog;
     std::string command = argv[1];
     if (command == "frm" || command == "ufm" || command == "ucl" || command == "uxf")
         return Convert(argv[1], argc - 2, argv + 2);
@@ -296,4 +293,15 @@ int main(int argc, char** argv)
     if (command == "download")
         return RunDownloadCommand(argc - 2, argv + 2);
     return Usage();
+}
+
+int main(int argc, char** argv)
+{
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxconv", Usage);
+    BindApplicationServices();
+    g_ScanProgressRunner = &HeadlessDialog;
+    if (ServeRequested(argc, argv))
+        return ServeToolCommands("spxconv", Main);
+    return Main(argc, argv);
 }

@@ -85,6 +85,7 @@
 #include "foundation/MessageBox.h"
 #include "tools/CommandNumbers.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/ToolServe.h"
 
 namespace {
 
@@ -851,5 +852,7 @@ int main(int argc, char** argv)
     g_NumberOfOutputMessages = 100000;
     buildParseStateIndex();
     buildBuiltinIndex();
+    if (ServeRequested(argc, argv))
+        return ServeToolCommands("spxfc", Main);
     return RunToolCommand("spxfc", [&] { return Main(argc, argv); });
 }

@@ -34,6 +34,7 @@
 
 #include "app/ServiceBindings.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/ToolServe.h"
 #include "document/colour/ColorModels.h"
 #include "document/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
@@ -240,15 +241,10 @@ int EditCommand(const Arguments& a)
 
 }  // namespace
 
-int main(int argc, char** argv)
+static int Main(int argc, char** argv)
 {
-    if (HelpRequested(argc, argv))
-        return ShowToolHelp("spxpal", Usage);
     if (argc < 2)
         return Usage();
-    BindApplicationServices();
-    SetMessageBoxAnswerer(&PrintBox);
-    PrepareDocumentEngine();
     Arguments a;
     if (!Parse(argc - 2, argv + 2, a))
         return Usage();
@@ -260,4 +256,18 @@ int main(int argc, char** argv)
     if (command == "edit")
         return EditCommand(a);
     return Usage();
+}
+
+int main(int argc, char** argv)
+{
+    if (HelpRequested(argc, argv))
+        return ShowToolHelp("spxpal", Usage);
+    if (argc < 2)
+        return Usage();
+    BindApplicationServices();
+    SetMessageBoxAnswerer(&PrintBox);
+    PrepareDocumentEngine();
+    if (ServeRequested(argc, argv))
+        return ServeToolCommands("spxpal", Main);
+    return Main(argc, argv);
 }

@@ -112,6 +112,7 @@
 #include "files/PresetLibrary.h"
 #include "tools/CommandNumbers.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/ToolServe.h"
 #include "tools/common/FractalDump.h"
 
 namespace {
@@ -904,5 +905,7 @@ int main(int argc, char** argv)
     BindApplicationServices();
     SetMessageBoxAnswerer(&PrintBox);
     PrepareDocumentEngine();
+    if (ServeRequested(argc, argv))
+        return ServeToolCommands("spxpar", Main);
     return RunToolCommand("spxpar", [&] { return Main(argc, argv); });
 }

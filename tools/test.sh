@@ -1,29 +1,55 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs the tests through Wine
-# under a virtual X display (tools/xdisplay.sh), the GUI tests (label gui,
-# each on a display of its own) among them.
+# Sets up the machine, builds everything and runs the tests through Wine,
+# each test with a Wine prefix and a virtual X display of its own (copies
+# of one made prefix, tools/isolated.sh; the GUI tests make theirs in
+# tests/gui/common.sh). At the end it prints what the run cost: its phases
+# and the costliest tests (tools/test_report.py).
 # Extra arguments go to ctest (e.g. -R list).
+# SPIRALIX_CHECKS=1 (as .ci/run sets it) also runs the layer and seam checks.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-bash "$ROOT/tools/setup.sh"
-bash "$ROOT/tools/build.sh"
-source "$ROOT/tools/wine-env.sh"
-source "$ROOT/tools/xdisplay.sh"
+BUILD="${SPIRALIX_BUILD:-$ROOT/build}"
+PHASES=$(mktemp)
+trap 'rm -f "$PHASES"' EXIT
+# phase NAME COMMAND...: runs COMMAND and notes its time.
+phase() {
+    local name=$1 start=$SECONDS rc=0
+    shift
+    "$@" || rc=$?
+    echo "$name $((SECONDS - start))" >>"$PHASES"
+    return $rc
+}
 
-if [ -z "${DISPLAY:-}" ]; then
-    XVFB_PID=""
-    trap 'wine_finish; kill $XVFB_PID 2>/dev/null || true' EXIT
-    start_display || { echo "test.sh: the virtual display did not start" >&2; exit 1; }
-else
-    trap 'wine_finish' EXIT
+phase setup bash "$ROOT/tools/setup.sh" --no-deps
+phase dependencies bash "$ROOT/tools/deps.sh"
+if [ "${SPIRALIX_CHECKS:-0}" = 1 ]; then
+    phase checks bash -c "python3 '$ROOT/tools/check_layers.py' && python3 '$ROOT/tools/check_seams.py'"
 fi
+phase build bash "$ROOT/tools/build.sh"
+source "$ROOT/tools/wine-env.sh"
+
+# The made prefix every test copies: booted once per build folder, its
+# windows unmanaged (no window manager waits them; the GUI tests that want
+# one say so).
+export SPIRALIX_WINE_TEMPLATE="$BUILD/wine-template"
+make_template() {
+    WINEPREFIX="$SPIRALIX_WINE_TEMPLATE"
+    wineserver -k 2>/dev/null || true
+    wine_boot
+    wine_windows unmanaged
+    wineserver -w 2>/dev/null || true
+}
+phase prefix make_template
 # The download tests talk to a server on loopback, never through a proxy.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
-wine_prepare unmanaged
-# Under QEMU's user-mode emulator (see setup.sh) programs run several times
-# slower: the tests' waits for child processes grow by this factor.
-cd "${SPIRALIX_BUILD:-$ROOT/build}"
+cd "$BUILD"
+rm -rf starts && mkdir starts
+rm -f ctest-results.xml
+CTEST=(ctest --output-on-failure -j"$(nproc)" --output-junit "$BUILD/ctest-results.xml")
+status=0
 if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null && [ -z "${SPIRALIX_ALL_TESTS:-}" ]; then
+    # Under QEMU's user-mode emulator (see setup.sh) programs run several
+    # times slower: the tests' waits for child processes grow by this factor.
     export SPIRALIX_TIMEOUT_FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-4}
     # The emulator computes the x87's transcendental instructions in double
     # precision and raises no x87 stack faults: the tests labelled "x87" run
@@ -39,11 +65,10 @@ if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null && [ -z "${SP
     fi
     echo "test: i386 programs run under QEMU here; skipping the tests labelled '$skip':"
     ctest -N -L "$skip" | sed -n 's/^ *Test *#[0-9]*: /  /p'
-    # Now and then a test program's output stays open after its tests
-    # passed and it ended (a Wine process it started, such as the desktop's,
-    # still holds it), and ctest waits to the timeout: such a test gets one
-    # more run.
-    ctest --output-on-failure -j"$(nproc)" -LE "$skip" --repeat until-pass:2 "$@"
+    phase tests "${CTEST[@]}" -LE "$skip" "$@" || status=$?
 else
-    ctest --output-on-failure -j"$(nproc)" "$@"
+    phase tests "${CTEST[@]}" "$@" || status=$?
 fi
+cp "$PHASES" "$BUILD/test-phases.txt"
+python3 "$ROOT/tools/test_report.py" "$BUILD" || true
+exit $status

@@ -13,6 +13,58 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # splits into some 130,000 mappings: about 50 s of every program start.
 export QEMU_RESERVED_VA=0x7fff0000
 
+# Every Windows program a test script starts is noted where the test
+# runner asks for it (SPIRALIX_STARTS), for tools/test_report.py.
+wine() {
+    [ -z "${SPIRALIX_STARTS:-}" ] || echo "${1##*[\\/]}" >>"$SPIRALIX_STARTS"
+    command wine "$@"
+}
+
+# wine_boot: the prefix WINEPREFIX made once, with crash dialogs off and the
+# Marlett font. The event log and Plug and Play services start when a
+# program asks for them, not with every session of the prefix: each
+# session start of a test's own prefix then starts two programs fewer.
+wine_boot() {
+    [ -f "$WINEPREFIX/.spiralix-ready" ] && return 0
+    rm -rf "$WINEPREFIX"
+    wineboot -i </dev/null >/dev/null 2>&1 || true
+    wineserver -w 2>/dev/null || true
+    local service
+    for service in Eventlog PlugPlay; do
+        command wine reg add "HKLM\\System\\CurrentControlSet\\Services\\$service" /v Start /t REG_DWORD /d 3 /f \
+            </dev/null >/dev/null 2>&1
+    done
+    command wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    touch "$WINEPREFIX/.spiralix-ready"
+}
+
+# wine_copy TEMPLATE DIR: a copy of a made prefix. The system folder, most
+# of a prefix's size, is hard-linked, its .ini files excepted; all else is
+# copied (the registry files, a program's data and settings), so nothing a
+# test's programs write reaches the template.
+wine_copy() {
+    rm -rf "$2"
+    mkdir -p "$2/drive_c"
+    cp -al "$1/drive_c/windows" "$2/drive_c/windows" 2>/dev/null || cp -a "$1/drive_c/windows" "$2/drive_c/windows"
+    local item
+    for item in "$2"/drive_c/windows/*.ini; do
+        [ -f "$item" ] || continue
+        rm -f "$item"
+        cp -a "$1/drive_c/windows/${item##*/}" "$item"
+    done
+    for item in "$1"/drive_c/* "$1"/drive_c/.[!.]* "$1"/* "$1"/.[!.]*; do
+        [ -e "$item" ] || [ -L "$item" ] || continue
+        case "${item#$1/}" in
+        drive_c | drive_c/windows | .keeper) continue ;;
+        esac
+        cp -a "$item" "$2/${item#$1/}"
+    done
+    [ -z "${SPIRALIX_STARTS:-}" ] || echo "prefix $2" >>"$SPIRALIX_STARTS"
+}
+
 # wine_prepare [unmanaged]: the prefix made once, its server started. The
 # tests ask for unmanaged windows (wine_windows); the program run for a
 # user hands its windows to the desktop's window manager.
@@ -21,16 +73,7 @@ wine_prepare() {
     # ever: the prefix is private to this checkout, so end it.
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    if [ ! -f "$WINEPREFIX/.spiralix-ready" ]; then
-        rm -rf "$WINEPREFIX"
-        wineboot -i </dev/null >/dev/null 2>&1 || true
-        wineserver -w 2>/dev/null || true
-        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
-        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-        wineserver -w 2>/dev/null || true
-        touch "$WINEPREFIX/.spiralix-ready"
-    fi
+    wine_boot
     wine_windows "${1:-managed}"
     # A persistent server whose streams lead nowhere: Wine's background
     # processes otherwise hold the streams of whatever started them.
@@ -38,7 +81,7 @@ wine_prepare() {
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
     # One process that lives for the whole run: Wine ends its service
     # processes when the last program ends and starts them again with the
-    # next one, which costs minutes where Wine runs under an emulator.
+    # next one, which costs seconds where Wine runs under an emulator.
     # Its input is a pipe this shell holds open (descriptor 7), so it ends
     # at the latest when the shell does.
     local fifo="$WINEPREFIX/.keeper"
@@ -57,8 +100,9 @@ wine_windows() {
     local mark="$WINEPREFIX/.spiralix-windows" value=Y
     [ "$(cat "$mark" 2>/dev/null)" = "$1" ] && return 0
     [ "$1" = unmanaged ] && value=N
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d $value /f </dev/null >/dev/null 2>&1
+    command wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d $value /f </dev/null >/dev/null 2>&1
     wineserver -w 2>/dev/null || true
+    rm -f "$mark"
     echo "$1" >"$mark"
 }
 

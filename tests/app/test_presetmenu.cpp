@@ -20,6 +20,7 @@
 #include "toolwindows/ListRequests.h"
 #include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

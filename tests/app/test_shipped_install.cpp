@@ -24,6 +24,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/calc/PixelRoutineFixture.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

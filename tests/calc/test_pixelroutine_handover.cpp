@@ -20,6 +20,7 @@
 
 #include "compiler/StackFlow.h"
 #include "tests/calc/PixelRoutineFixture.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

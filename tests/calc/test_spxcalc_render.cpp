@@ -18,12 +18,13 @@
 #include <vector>
 
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 namespace {
 
 typedef std::vector<std::vector<long>> Rows;
 
-const char kData[] = SPIRALIX_TEST_DATA;
+const std::string kData = SPIRALIX_TEST_DATA;
 
 std::string EntryFile()
 {
@@ -290,7 +291,7 @@ TEST(SpxcalcRender, PixelsTakeTheGradientsColours)
 // A formula that divides zero by zero still warns, for every pixel.
 TEST(SpxcalcRender, OnlyRealArithmeticFailuresWarn)
 {
-    std::string root = std::string(kData).substr(0, strlen(kData) - strlen("/tests/data"));
+    std::string root = kData.substr(0, kData.size() - strlen("/tests/data"));
     ToolRun startup = RunSibling("spxcalc.exe", "render \"" + root + "/Fractals/Spiralix.par\" --entry Startup --path \"" +
                                                     root + "/Formulas\" --stats");
     ASSERT_EQ(0u, startup.exitCode) << startup.errors;

@@ -11,6 +11,7 @@
 #include "document/FractalFolder.h"
 #include "foundation/bignum/Apm.h"
 #include "formulas/FormulaLoader.h"
+#include "tests/support/TestData.h"
 
 inline void PrepareDocumentModel()
 {

@@ -10,6 +10,7 @@
 #include "DocumentTestSupport.h"
 #include "foundation/bignum/BigNumber.h"
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

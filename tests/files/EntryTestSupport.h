@@ -18,6 +18,7 @@
 #include "formulas/FormulaLoader.h"
 #include "foundation/Messages.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/TestData.h"
 
 namespace entrytest {
 

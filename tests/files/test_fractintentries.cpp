@@ -25,6 +25,7 @@
 #include "document/ifs/IfsFormula.h"
 #include "document/lsystem/LSystemFormula.h"
 #include "tests/files/EntryTestSupport.h"
+#include "tests/support/TestData.h"
 
 using entrytest::EntryTest;
 using entrytest::Read;

@@ -22,6 +22,7 @@
 #include "foundation/Messages.h"
 #include "formulas/FormulaLoader.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

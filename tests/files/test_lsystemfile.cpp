@@ -13,6 +13,7 @@
 #include "foundation/Messages.h"
 #include "document/lsystem/LSystemFormula.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

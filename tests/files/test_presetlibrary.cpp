@@ -15,6 +15,7 @@
 #include "files/PresetLibrary.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 using formulatest::TempFolder;
 

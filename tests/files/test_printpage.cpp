@@ -11,6 +11,7 @@
 #include "tests/calc/TaskTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 TEST(PrintPage, PaperSizesByCode)
 {

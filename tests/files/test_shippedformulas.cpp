@@ -24,6 +24,7 @@
 #include "formulas/FormulaLookup.h"
 #include "formulas/FormulaNode.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/TestData.h"
 
 using formulatest::ClearFormulaTrees;
 

@@ -18,12 +18,13 @@
 
 #include "files/image/ImageRead.h"
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-const char kData[] = SPIRALIX_TEST_DATA;
+const std::string kData = SPIRALIX_TEST_DATA;
 
 std::string EntryFile()
 {

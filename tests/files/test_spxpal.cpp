@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "tests/files/EntryTestSupport.h"
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 using formulatest::TempFolder;
 

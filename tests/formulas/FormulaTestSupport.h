@@ -12,6 +12,7 @@
 
 #include "formulas/FormulaLoader.h"
 #include "formulas/FormulaNode.h"
+#include "tests/support/TestData.h"
 
 namespace formulatest {
 

@@ -17,6 +17,7 @@
 #include "formulas/ParameterClamp.h"
 #include "compiler/FormulaSymbol.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/TestData.h"
 
 using namespace formulatest;
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/foundation/BignumTestSupport.h"
+#include "tests/support/TestData.h"
 
 using namespace bignumtest;
 
@@ -71,7 +72,7 @@ std::map<std::string, int> CheckTable(const char* path)
 
 TEST(BignumReference, EveryCaseMatchesDigitForDigit)
 {
-    std::map<std::string, int> counts = CheckTable(SPIRALIX_TEST_DATA "/bignum_reference.txt");
+    std::map<std::string, int> counts = CheckTable((std::string(SPIRALIX_TEST_DATA) + "/bignum_reference.txt").c_str());
     // The table covers every operation.
     for (const char* op : { "add", "sub", "mul", "div", "sqrt", "round" })
         EXPECT_GE(counts[op], 40) << op;
@@ -82,7 +83,7 @@ TEST(BignumReference, LongQuotientsAndRootsMatchDigitForDigit)
     // Newton's iterations at the lengths deep zooms use: each length has a
     // random case, an exact tie and two cases a hair from one, where a
     // result that is not correctly rounded shows in its last digit.
-    std::map<std::string, int> counts = CheckTable(SPIRALIX_TEST_DATA "/bignum_reference_long.txt");
+    std::map<std::string, int> counts = CheckTable((std::string(SPIRALIX_TEST_DATA) + "/bignum_reference_long.txt").c_str());
     for (const char* op : { "div", "sqrt" })
         for (int places : { 250, 600, 2000, 6000 })
             EXPECT_GE(counts[std::string(op) + " " + std::to_string(places)], 4) << op << " " << places;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/BraceScanner.h"
+#include "tests/support/TestData.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST(ScanBraceFile, EmptyMissingAndUnclosed)
 TEST(ScanBraceFile, SampleParameterFile)
 {
     g_entries.clear();
-    EXPECT_EQ(3, ScanBraceFile(SPIRALIX_TEST_DATA "/sample.par", Collect));
+    EXPECT_EQ(3, ScanBraceFile((std::string(SPIRALIX_TEST_DATA) + "/sample.par").c_str(), Collect));
     ASSERT_EQ(3u, g_entries.size());
     EXPECT_EQ("Spiral01", g_entries[0].name);
     EXPECT_EQ("{\ntype=escape zoom=1.5 center=-0.5/0.25\n"

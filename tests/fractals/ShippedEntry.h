@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/support/TestData.h"
 
 // From the entry's name line to its closing brace at the start of a line;
 // empty when the file has no such entry.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

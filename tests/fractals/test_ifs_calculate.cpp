@@ -18,6 +18,7 @@
 #include "document/ifs/IfsFormula.h"
 #include "fractals/ifs/CalculateIfs.h"
 #include "tests/fractals/DrawingTestSupport.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

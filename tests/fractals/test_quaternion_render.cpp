@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ help_shown() { probe window - "$HELP_TEXT" 100 >/dev/null; }
 help_gone() { ! help_shown; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 
 step "the Startup at 100 %"

@@ -45,7 +45,7 @@ frames_written() { [ -s "$OUT/anim01.png" ] && [ -s "$OUT/anim02.png" ] && [ -s 
 no_running_frame() { ! probe child "(running anim)" 100 >/dev/null; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 # The Animation window, closed at start, floats right of the fractal
 # window when opened, tall enough to show all its buttons.

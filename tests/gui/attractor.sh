@@ -12,7 +12,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 
 # Pixels that stand out from the fixture's background are drawn.
 FIXTURE_BACKGROUND="255 0 0"

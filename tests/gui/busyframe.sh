@@ -83,7 +83,7 @@ click_item() {
 }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Empty.par
 
 step "the main window without fractals"

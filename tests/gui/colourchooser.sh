@@ -27,7 +27,7 @@ PY
 swatch_is() { [ "$(middle_colour "$SWATCH")" = "$1" ]; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 # The 3D window floats below the fractal window, so clicks reach it; it
 # opens at start (its record says open).

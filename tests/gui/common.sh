@@ -1,5 +1,6 @@
 # What the GUI scripts share: the build folder, a work folder, a Wine prefix
-# copied from the pristine one the smoke test makes once per build folder,
+# copied from the made one tools/test.sh names (SPIRALIX_WINE_TEMPLATE; run
+# by hand, one made once per build folder),
 # an X display of their own (several GUI tests run at the same time, and
 # windows of another program over ours would spoil every capture and
 # click), starting and ending Spiralix.exe, watching it calculate and
@@ -7,7 +8,7 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${SPIRALIX_BUILD:-$ROOT/build}
 WORK=$(mktemp -d)
-TEMPLATE="$BUILD/gui-smoke-prefix"
+TEMPLATE="${SPIRALIX_WINE_TEMPLATE:-$BUILD/wine-template}"
 export SPIRALIX_WINEPREFIX="$TEMPLATE"
 source "$ROOT/tools/wine-env.sh"
 
@@ -44,7 +45,9 @@ fi
 # The script's name: its lines begin with it, and a failure leaves what it
 # keeps in $BUILD/gui-NAME-failure.
 GUI_NAME=$(basename "$0" .sh)
-step() { echo "$GUI_NAME: $*"; }
+# Each step line carries the seconds since the script started: where a
+# test spends its time shows in its output.
+step() { echo "$GUI_NAME: $* [${SECONDS} s]"; }
 # A failed check ends the test: the line says what failed; a script's own
 # failure_notes (when it defines one) is handed the failure folder first
 # for what only it knows; then a picture of the screen (once the prefix
@@ -241,36 +244,83 @@ steady() {
     return 1
 }
 
-# A fresh copy of the pristine prefix (made first when there is none;
-# wineboot takes a minute under the emulator) becomes WINEPREFIX. Hard
-# links keep the copy small; Wine replaces its registry files rather than
-# writing into them, but those three are copied anyway.
+# A fresh copy of the made prefix (made first when there is none; wineboot
+# takes a minute under the emulator) becomes WINEPREFIX. "fresh_prefix
+# installed" copies instead the prefix after the program's first start
+# (installed_template), for a test whose install_fixture would start it
+# for nothing else.
 fresh_prefix() {
     if [ ! -f "$TEMPLATE/.spiralix-ready" ]; then
         wine_prepare unmanaged
         wine_finish
     fi
-    rm -rf "$WORK/prefix"
-    cp -al "$TEMPLATE" "$WORK/prefix" 2>/dev/null || cp -a "$TEMPLATE" "$WORK/prefix"
-    for hive in system.reg user.reg userdef.reg; do
-        rm -f "$WORK/prefix/$hive"
-        cp "$TEMPLATE/$hive" "$WORK/prefix/$hive"
-    done
-    export WINEPREFIX="$WORK/prefix"
-    wine_prepare unmanaged
-    # Under a window manager the program's windows are handed to it, as on
-    # a user's desktop (the tests keep them unmanaged otherwise: tools/wine-env.sh).
-    # GUI_MANAGED=1 hands them over with no manager running: Wine then
-    # follows moves of their X windows made by another client (xdotool),
-    # and undoes a maximise that no manager confirms, at the price of a
-    # wait of up to two seconds each time a window is hidden.
-    if [ "${GUI_WINDOW_MANAGER:-0}" = 1 ] || [ "${GUI_MANAGED:-0}" = 1 ]; then
-        registry add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null
+    local source=$TEMPLATE
+    if [ "${1:-}" = installed ]; then
+        installed_template
+        source=$INSTALLED
     fi
+    wine_copy "$source" "$WORK/prefix"
+    export WINEPREFIX="$WORK/prefix"
+    start_session
+}
+
+# The test's windows mode: under a window manager the program's windows are
+# handed to it, as on a user's desktop (the tests keep them unmanaged
+# otherwise: tools/wine-env.sh). GUI_MANAGED=1 hands them over with no
+# manager running: Wine then follows moves of their X windows made by
+# another client (xdotool), and undoes a maximise that no manager
+# confirms, at the price of a wait of up to two seconds each time a window
+# is hidden.
+windows_mode() {
+    if [ "${GUI_WINDOW_MANAGER:-0}" = 1 ] || [ "${GUI_MANAGED:-0}" = 1 ]; then
+        echo managed
+    else
+        echo unmanaged
+    fi
+}
+
+# Starts the session of WINEPREFIX for the test and its probe.
+start_session() {
+    wine_prepare "$(windows_mode)"
     # The Tip of the Day window opens centred at start and would take the
     # clicks meant for the frame; a test that wants it opens it.
     registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" /v isOpened /t REG_DWORD /d 0 /f >/dev/null
     start_probe
+}
+
+# INSTALLED: the made prefix after the program's first start and its close
+# (the data folder installed, the first settings written), as each test's
+# install_fixture made it for itself. It is made once per template, windows
+# mode, window manager and screen, by the first test that asks while the
+# others wait for it.
+installed_template() {
+    INSTALLED="$TEMPLATE-installed-$(windows_mode)-${GUI_WINDOW_MANAGER:-0}-${GUI_SCREEN:-default}"
+    local lock
+    exec {lock}>"$INSTALLED.lock"
+    flock "$lock"
+    if [ ! -f "$INSTALLED/.spiralix-installed" ]; then
+        (
+            wine_copy "$TEMPLATE" "$INSTALLED.new"
+            export WINEPREFIX="$INSTALLED.new"
+            start_session
+            first_start
+            stop_probe
+            wine_finish
+            wineserver -w 2>/dev/null || true
+        ) || fail "the prefix after a first start could not be made"
+        touch "$INSTALLED.new/.spiralix-installed"
+        rm -rf "$INSTALLED"
+        mv "$INSTALLED.new" "$INSTALLED"
+    fi
+    flock -u "$lock"
+    exec {lock}>&-
+}
+
+# The program's first start: it installs the data folder; then it is closed.
+first_start() {
+    start_program
+    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    close_program
 }
 
 start_program() {
@@ -329,13 +379,12 @@ close_program() {
     return 0
 }
 
-# The first start installs the data folder; then the fixture parameter
-# file $1 (tests/gui/fixtures) replaces the shipped one, so its "Startup"
-# opens at the next start. DATA is the data folder.
+# The first start installs the data folder (already done in a prefix that
+# fresh_prefix installed copied); then the fixture parameter file $1
+# (tests/gui/fixtures) replaces the shipped one, so its "Startup" opens at
+# the next start. DATA is the data folder.
 install_fixture() {
-    start_program
-    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
-    close_program
+    [ -f "$WINEPREFIX/.spiralix-installed" ] || first_start
     DATA=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name "Spiralix 4.0" | head -1)
     [ -n "$DATA" ] || fail "no data folder"
     cp "$ROOT/tests/gui/fixtures/$1" "$DATA/Fractals/Spiralix.par"

@@ -21,7 +21,7 @@ click_on() {
 }
 
 step "fresh Wine prefix, a transformation file in the compiler folder"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 printf 'Aaa_Plain {\r\n\tvoid transform(void)\r\n\t{\r\n\t\tpixel = pixel * 2;\r\n\t}\r\n}\r\n' \
     >"$DATA/Formulas/Compiler/Aaa_Test.str"

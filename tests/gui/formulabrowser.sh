@@ -36,7 +36,7 @@ edit_menu() {
 }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 
 step "the Startup at 100 %"

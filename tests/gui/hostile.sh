@@ -11,7 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 step "first start installs the data folder"
 install_fixture Spiralix.par
 

@@ -27,7 +27,7 @@ list_becomes() {
 }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 
 step "the Startup at 100 %"

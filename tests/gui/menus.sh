@@ -36,7 +36,7 @@ container_floats() { probe window vuzaz_container Container 100 >/dev/null; }
 container_docked() { ! container_floats && probe inner "$FRAME" vuzaz_container Container 100 >/dev/null; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Empty.par
 
 step "the main window without fractals"

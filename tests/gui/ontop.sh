@@ -40,7 +40,7 @@ all_in_front() {
 }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 # Three tool windows float apart from each other, clear of the middle of
 # the screen where the Tip of the Day opens; the tip opens at start.

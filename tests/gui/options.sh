@@ -15,7 +15,7 @@ text() { probe controls "$OPTIONS" | awk -v id="$1" '$1 == id { sub(/^[^"]*"/, "
 options_window() { window_with "$1" && OPTIONS=$FOUND; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 open_startup
 

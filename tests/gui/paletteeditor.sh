@@ -36,7 +36,7 @@ PY
 }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 for value in "X 450" "Y 300"; do
     registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\PaletteEditor" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null

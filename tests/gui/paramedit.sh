@@ -41,7 +41,7 @@ recalculated() {
 }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 
 step "the Startup at 100 %"

@@ -48,7 +48,7 @@ steady_row() { steady "$1" capture_row; }
 click_tab() { click_tab_in "$PARM" 1002 "$1"; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 
 step "the Startup at 100 %"

@@ -20,7 +20,7 @@ parameters() {
 }
 
 step "fresh Wine prefix, a palette in the Palettes folder"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 mkdir -p "$DATA/Palettes"
 # The palette editor floats below the main frame, clear of the list.

@@ -14,7 +14,7 @@ source "$(dirname "$0")/common.sh"
 FAILURE_FILES="*.ppm *.bgr"
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 
 # Pixels that stand out from the fixture's background are drawn.
 FIXTURE_BACKGROUND="0 0 255"

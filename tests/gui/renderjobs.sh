@@ -16,7 +16,7 @@ listed() { probe list "Render Jobs" 100 | grep -qx "$1"; }
 unlisted() { ! probe list "Render Jobs" 100 | grep -q .; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 open_startup
 activate_frame

@@ -75,7 +75,7 @@ within() {
 }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 
 step "the Startup"

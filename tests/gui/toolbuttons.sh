@@ -19,7 +19,7 @@ picture_size() {
 picture_is() { [ "$(picture_size)" = "$1" ]; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 # Both windows float apart, below the fractal window and unrolled, so
 # clicks reach them; the 3D window opens at start (its record says open),

@@ -38,7 +38,7 @@ has_control() { [ -n "$(handle_of "$1")" ]; }
 click_tab() { click_tab_in "$PARAMS" 1002 "$1"; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 # The windows float (a docked window is no top-level window of its own),
 # side by side: the clicks must reach the parameter window.

@@ -26,7 +26,7 @@ click_item() {
 }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 
 step "the Startup at 100 %"

@@ -61,7 +61,7 @@ render3d() {
 }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 step "first start installs the data folder"
 install_fixture View3D.par
 cp "$ROOT/tests/data/view3d/Heights.scl" "$DATA/Formulas/Compiler/"

@@ -40,7 +40,7 @@ box_shown() { capture now && awk -v e="$(box_edge now)" 'BEGIN { exit !(e >= 0.9
 box_gone() { capture now && awk -v e="$(box_edge now)" 'BEGIN { exit !(e <= 0.05) }'; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Tall.par
 
 step "the tall Startup"

@@ -192,7 +192,7 @@ DOCKABLE=""
 dockable() { [[ " $DOCKABLE " == *" ${1// /_} "* ]]; }
 
 step "fresh Wine prefix"
-fresh_prefix
+fresh_prefix installed
 install_fixture Spiralix.par
 # Every window starts closed; the parameter windows open with their fractal.
 PLACEMENTS=$(echo "$WINDOWS" | cut -d: -f2; echo Parameters; echo LayerProps)

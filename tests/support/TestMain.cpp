@@ -9,6 +9,7 @@
 
 #include "app/ServiceBindings.h"
 #include "foundation/MessageBox.h"
+#include "tests/support/ToolRunner.h"
 
 namespace {
 
@@ -91,6 +92,46 @@ bool SelectSourceFile(const char* source)
     return true;
 }
 
+// "--sources=A,B,...": the tests of each file run one file after the
+// other, each in a process of its own (started from this one, with the
+// other arguments), as CTest would run them one by one; their output is
+// passed on. A file whose process ended without GoogleTest's verdict, or
+// with a failure, gets a "[  FAILED  ]" line of its own here, so that the
+// run fails however its process ended. Exit code 1 when any failed.
+int RunSourcesApart(const std::string& list, int argc, char** argv)
+{
+    char self[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string program = BaseName(std::string(self, n).c_str());
+    std::string others;
+    for (int i = 1; i < argc; ++i)
+        if (strncmp(argv[i], "--sources=", 10) != 0)
+            others += std::string(" \"") + argv[i] + "\"";
+    int failed = 0;
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string source = list.substr(start, end - start);
+        start = end + 1;
+        printf("[ SOURCE   ] %s\n", source.c_str());
+        fflush(stdout);
+        ToolRun run = RunSiblingDriven(program, "--source=" + source + others, nullptr, INFINITE);
+        fputs(run.output.c_str(), stdout);
+        fputs(run.errors.c_str(), stdout);
+        bool passed = run.exitCode == 0 && run.output.find("[  PASSED  ]") != std::string::npos &&
+                      run.output.find("[  FAILED  ]") == std::string::npos;
+        if (!passed) {
+            printf("[  FAILED  ] %s (exit code %lu)\n", source.c_str(), (unsigned long)run.exitCode);
+            ++failed;
+        }
+        fflush(stdout);
+    }
+    if (failed == 0)
+        printf("[  PASSED  ] every file: %s\n", list.c_str());
+    return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -98,6 +139,9 @@ int main(int argc, char** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     BindApplicationServices();
     SetMessageBoxAnswerer(&UnexpectedBox);
+    for (int i = 1; i < argc; ++i)
+        if (strncmp(argv[i], "--sources=", 10) == 0)
+            return RunSourcesApart(argv[i] + 10, argc, argv);
     testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i) {
         if (strncmp(argv[i], "--source=", 9) != 0)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/ui/SpxuiEditRows.h"
+#include "tests/support/TestData.h"
 
 namespace {
 

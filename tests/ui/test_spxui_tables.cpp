@@ -7,10 +7,11 @@
 #include <string>
 
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 namespace {
 
-const std::string kData = SPIRALIX_TEST_DATA "/ui/";
+const std::string kData = std::string(SPIRALIX_TEST_DATA) + "/ui/";
 
 const char* const kGridLines =
     "id=1 class=PButton x=10 y=5 w=97 h=24 text=\"One\"\n"

@@ -17,10 +17,11 @@
 #include "foundation/Spline.h"
 #include "files/image/ImageRead.h"
 #include "tests/support/ToolRunner.h"
+#include "tests/support/TestData.h"
 
 namespace {
 
-const char kData[] = SPIRALIX_TEST_DATA;
+const std::string kData = SPIRALIX_TEST_DATA;
 
 std::string EntryFile()
 {

@@ -195,6 +195,10 @@ int RunJobCommand(int argc, char** argv)
     snprintf(job->project, sizeof(job->project), "%s", BaseName(file));
     snprintf(job->destination, sizeof(job->destination), "%s", dest);
 
+    // Nothing of a command before (a served spxcalc, --serve) holds this
+    // job at a row.
+    g_RenderJobRowGate = nullptr;
+    g_holding = 0;
     if (stopAfter >= 0) {
         // A resumed job continues at its checkpoint's row, which is the
         // number of rows its files hold.

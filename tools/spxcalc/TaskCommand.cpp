@@ -95,6 +95,9 @@ void WaitForCycle(FractalTask* task, int command, bool started)
 
 int RunTaskCommand(int argc, char** argv)
 {
+    // A served spxcalc (--serve) counts each command's own.
+    g_DoneMessages = 0;
+    g_CriticalBoxes = 0;
     int type = FT_IMAGE;
     int i = 0;
     if (i + 1 < argc && strcmp(argv[i], "--type") == 0) {
