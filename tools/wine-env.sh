@@ -20,6 +20,53 @@ wine() {
     command wine "$@"
 }
 
+# wine_serve PROGRAM: starts "PROGRAM --serve" (tools/common/ToolServe.h)
+# for the script, which then runs its commands with wine_ask: one program
+# start for them all. Its requests and answers pass through two pipes on
+# descriptors the script keeps (subshells share them, so the commands may
+# run in $(...)). False when the program does not serve.
+wine_serve() {
+    SERVE_PROGRAM=$1
+    SERVE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/spiralix-serve.XXXXXX")
+    mkfifo "$SERVE_DIR/in" "$SERVE_DIR/out"
+    wine "$1" --serve <"$SERVE_DIR/in" >"$SERVE_DIR/out" 2>/dev/null &
+    SERVE_PID=$!
+    exec {SERVE_IN}>"$SERVE_DIR/in" {SERVE_OUT}<"$SERVE_DIR/out"
+    local hello
+    IFS= read -r -t 600 hello <&"$SERVE_OUT" && [ "$hello" = serving ]
+}
+
+# wine_ask ARG...: runs the command ARG... in the served program as
+# "wine PROGRAM ARG..." would: its standard output and error as the program
+# wrote them, its exit code as the status. A command the program runs only
+# in a process of its own ("fresh"), and any after the served program
+# ended, are run so; a command that ended it has status 125.
+wine_ask() {
+    local out="$SERVE_DIR/out.txt" err="$SERVE_DIR/err.txt" line="" arg folder answer length
+    for arg in "$@"; do
+        line+="${line:+ }\"${arg//\"/\\\"}\""
+    done
+    folder="Z:${PWD//\//\\}"
+    length=$(LC_ALL=C; o="Z:${out//\//\\}" e="Z:${err//\//\\}"; echo $((${#o} + ${#e} + ${#folder} + ${#line} + 3)))
+    if ! kill -0 "$SERVE_PID" 2>/dev/null ||
+        ! printf '%d\n%s\0%s\0%s\0%s' "$length" "Z:${out//\//\\}" "Z:${err//\//\\}" "$folder" "$line" >&"$SERVE_IN"; then
+        wine "$SERVE_PROGRAM" "$@"
+        return
+    fi
+    if ! IFS= read -r -t 600 answer <&"$SERVE_OUT"; then
+        cat "$out" "$err" 2>/dev/null
+        echo "wine_ask: $SERVE_PROGRAM ended with the command $line" >&2
+        return 125
+    fi
+    if [ "$answer" = fresh ]; then
+        wine "$SERVE_PROGRAM" "$@"
+        return
+    fi
+    cat "$out"
+    cat "$err" >&2
+    return "$answer"
+}
+
 # wine_boot: the prefix WINEPREFIX made once, with crash dialogs off and the
 # Marlett font. The event log and Plug and Play services start when a
 # program asks for them, not with every session of the prefix: each

@@ -8,13 +8,15 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${SPIRALIX_BUILD:-$ROOT/build}
 source "$ROOT/tools/wine-env.sh"
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap 'rm -rf "$WORK" "${SERVE_DIR:-}"' EXIT
 REF="$ROOT/tests/animation/anim_reference.py"
 FAILED=0
 
 fail() { echo "FAIL: $*"; FAILED=1; }
 win() { local p=${1//\//\\}; echo "Z:$p"; }
-anim() { wine "$BUILD/spxanim.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# One spxanim serves every command of the script (wine_serve).
+wine_serve "$BUILD/spxanim.exe" || fail "spxanim does not serve its commands"
+anim() { wine_ask "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 expect() {   # expect NAME EXPECTED ACTUAL
     [ "$2" == "$3" ] || fail "$1: expected [$2], got [$3]"
 }

@@ -24,6 +24,9 @@ gui_cleanup() {
     rm -rf "$WORK"
 }
 trap gui_cleanup EXIT
+# A command that fails outside a check ends the script (set -e): it says
+# which, instead of leaving the test without a word.
+trap 'echo "$(basename "$0" .sh): FAIL: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 # A script may set, before it sources this file, GUI_SCREEN (the screen as
 # WIDTHxHEIGHTxDEPTH; depth 8 makes a palette screen) and GUI_FRAMEBUFFER=1
 # (Xvfb keeps the screen in $WORK/Xvfb_screen0, an XWD file with the
@@ -283,8 +286,11 @@ windows_mode() {
 start_session() {
     wine_prepare "$(windows_mode)"
     # The Tip of the Day window opens centred at start and would take the
-    # clicks meant for the frame; a test that wants it opens it.
-    registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" /v isOpened /t REG_DWORD /d 0 /f >/dev/null
+    # clicks meant for the frame; a test that wants it opens it. (A prefix
+    # after a first start has it so already.)
+    if [ ! -f "$WINEPREFIX/.spiralix-installed" ]; then
+        registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" /v isOpened /t REG_DWORD /d 0 /f >/dev/null
+    fi
     start_probe
 }
 

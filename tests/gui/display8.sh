@@ -21,7 +21,7 @@ source "$(dirname "$0")/common.sh"
 FAILURE_FILES="*.ppm Xvfb_screen0"
 
 step "fresh Wine prefix with the X driver's private colormap"
-fresh_prefix installed
+fresh_prefix
 registry add 'HKCU\Software\Wine\X11 Driver' /v PrivateColorMap /t REG_SZ /d Y /f >/dev/null
 read -r _ BITS _ PALETTE _ SIZE _ <<<"$(probe display)"
 [ "$BITS" = 8 ] && [ "$PALETTE" = 1 ] && [ "$SIZE" = 256 ] ||

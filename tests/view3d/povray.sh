@@ -9,15 +9,18 @@
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${SPIRALIX_BUILD:-$ROOT/build}
+source "$ROOT/tools/wine-env.sh"
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap 'rm -rf "$WORK" "${SERVE_DIR:-}"' EXIT
 fail() { echo "povray: $*"; exit 1; }
 command -v povray >/dev/null || fail "povray is missing (tools/setup.sh installs it)"
+# One spx3d serves the three exports (wine_serve).
+wine_serve "$BUILD/spx3d.exe" || fail "spx3d does not serve its commands"
 FORMULAS="Z:$ROOT/tests/data/view3d;Z:$ROOT/Formulas"
 for case in view3d/view3d.par:Smooth:soft view3d/view3d.par:Plain:gl ../gui/fixtures/Quaternion.par:Startup:julia; do
     file=${case%%:*}; rest=${case#*:}; entry=${rest%%:*}; name=${rest##*:}
-    out=$("$ROOT/tools/wine-run.sh" "$BUILD/spx3d.exe" export "Z:$ROOT/tests/data/$file" --entry "$entry" \
-          --path "$FORMULAS" --pov "Z:$WORK/$name.pov" | tr -d '\r')
+    out=$(wine_ask export "Z:$ROOT/tests/data/$file" --entry "$entry" \
+          --path "$FORMULAS" --pov "Z:$WORK/$name.pov" </dev/null 2>&1 | tr -d '\r')
     echo "$out" | grep -qx "error=0" || fail "export of $entry: $out"
     if [ "$name" = julia ]; then
         grep -q "^julia_fractal {" "$WORK/$name.pov" || fail "no julia_fractal in the quaternion's scene"

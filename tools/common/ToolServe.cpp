@@ -193,7 +193,10 @@ int ServeToolCommands(const char* tool, const std::function<int(int, char**)>& c
                 break;
             continue;
         }
-        TakeEnvironment(std::vector<std::string>(fields.begin() + 4, fields.end()));
+        // A request without an environment (a script's, tools/wine-env.sh)
+        // keeps the tool's own.
+        if (fields.size() > 4)
+            TakeEnvironment(std::vector<std::string>(fields.begin() + 4, fields.end()));
         SetCurrentDirectoryA(fields[2].c_str());
         fflush(stdout);
         fflush(stderr);

@@ -8,8 +8,8 @@
 // break, then that many bytes: NUL-separated fields, the file for standard
 // output, the file for standard error, the working folder, the command
 // line (the arguments after the program's name, as on a command line), and
-// then the caller's environment, one NAME=VALUE a field. The command runs
-// with the caller's environment and folder, its two streams written to the
+// then the caller's environment, one NAME=VALUE a field (none: the tool
+// keeps its own). The command runs with the caller's environment and folder, its two streams written to the
 // two files (in text mode, as a started program's are), and its standard
 // input empty. The answer, on standard output, is its exit code and a line
 // break, or "fresh" for a command the tool runs only in a process of its
