@@ -61,14 +61,26 @@ inline std::string Text(Fractal* fractal, bool withInfo = true)
     return out;
 }
 
-// The text with every value of saveTime= blanked (a file of two entries
-// saved a second apart differs in both).
+// The text with every save time blanked: the values of saveTime=, and the
+// digits of the credits' stamp and of the comment the save expands (its
+// date and clock): a file of two entries saved a second apart differs in
+// all three, and so does an entry saved on the turn of a second.
 inline std::string WithoutSaveTime(std::string text)
 {
     for (size_t at = text.find("saveTime="); at != std::string::npos; at = text.find("saveTime=", at + 10)) {
         size_t end = text.find_first_of(" \r\n", at);
         text.replace(at, end == std::string::npos ? std::string::npos : end - at, "saveTime=?");
     }
+    auto blankDigits = [&text](const char* from, const char* to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
+            size_t end = text.find(to, at + strlen(from));
+            for (size_t i = at; i < end && i < text.size(); ++i)
+                if (text[i] >= '0' && text[i] <= '9')
+                    text[i] = '#';
+        }
+    };
+    blankDigits("credits=\";", "\"");
+    blankDigits("CommentText=\"Saved on", "creationTime=");
     return text;
 }
 
