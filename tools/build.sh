@@ -19,7 +19,7 @@ fi
 # cached object is the object a cold build makes.
 LAUNCHER=()
 if command -v ccache >/dev/null; then
-    export CCACHE_DIR=${CCACHE_DIR:-${SPIRALIX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/spiralix}/ccache}
+    export CCACHE_DIR=${CCACHE_DIR:-${SPIRALIX_CACHE:-${XDG_CACHE_HOME:-~/.cache}/spiralix}/ccache}
     export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
     LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi

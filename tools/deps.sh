@@ -14,7 +14,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-CACHE=${SPIRALIX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/spiralix}
+CACHE=${SPIRALIX_CACHE:-${XDG_CACHE_HOME:-~/.cache}/spiralix}
 SUDO=
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 SOURCES_PKGS="libpng1.6 libjpeg-turbo zlib scite"
