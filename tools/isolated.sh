@@ -22,10 +22,8 @@ source "$ROOT/tools/wine-env.sh"
 source "$ROOT/tools/xdisplay.sh"
 XVFB_PID=""
 finish() {
-    exec 7>&- 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    rm -rf "$PLACE"
+    wine_finish_later "$PLACE"
 }
 trap finish EXIT
 wine_copy "$SPIRALIX_WINE_TEMPLATE" "$WINEPREFIX"

@@ -33,6 +33,9 @@ source "$ROOT/tools/wine-env.sh"
 # one say so).
 export SPIRALIX_WINE_TEMPLATE="$BUILD/wine-template"
 make_template() {
+    # The prefixes after a first start hold what this build's program
+    # installed then: the GUI tests make them again (tests/gui/installed.sh).
+    rm -rf "$SPIRALIX_WINE_TEMPLATE"-installed-*
     WINEPREFIX="$SPIRALIX_WINE_TEMPLATE"
     wineserver -k 2>/dev/null || true
     wine_boot
@@ -65,7 +68,18 @@ if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null && [ -z "${SP
     fi
     echo "test: i386 programs run under QEMU here; skipping the tests labelled '$skip':"
     ctest -N -L "$skip" | sed -n 's/^ *Test *#[0-9]*: /  /p'
-    phase tests "${CTEST[@]}" -LE "$skip" "$@" || status=$?
+    # CTest keeps one -LE: the caller's joins ours.
+    args=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = -LE ] && [ $# -ge 2 ]; then
+            skip="$skip|$2"
+            shift 2
+        else
+            args+=("$1")
+            shift
+        fi
+    done
+    phase tests "${CTEST[@]}" -LE "$skip" ${args[@]+"${args[@]}"} || status=$?
 else
     phase tests "${CTEST[@]}" "$@" || status=$?
 fi

@@ -157,3 +157,13 @@ wine_finish() {
     exec 7>&- 2>/dev/null || true
     wineserver -k 2>/dev/null || true
 }
+
+# wine_finish_later FOLDER: a test's last word. The server saves the
+# registry as it ends and waits seconds for its processes to be gone (more
+# where ended processes are reaped late), so it ends in the background and
+# FOLDER, the test's own (its prefix inside), goes after it; nothing there
+# holds the test's streams, and the test's time ends with its work.
+wine_finish_later() {
+    exec 7>&- 2>/dev/null || true
+    (wineserver -k; rm -rf "$1") </dev/null >/dev/null 2>&1 &
+}

@@ -181,10 +181,12 @@ TEST_F(TaskThread, CommandTable)
         EXPECT_EQ(task->command, c.answer);
         EXPECT_EQ(task->calculationState, c.state);
         EXPECT_EQ(g_doneMessages, c.done);
-        if (c.lastCommand >= 0)
+        if (c.lastCommand >= 0) {
             EXPECT_EQ(task->lastCalculateCommand, c.lastCommand);
-        if (c.state == CS_IMAGE_DONE && c.command != 10 && c.command != 11 && c.command != 99 && c.command != FTC_START)
+        }
+        if (c.state == CS_IMAGE_DONE && c.command != 10 && c.command != 11 && c.command != 99 && c.command != FTC_START) {
             EXPECT_EQ(task->progress, 1.0);
+        }
     }
 }
 

@@ -104,7 +104,9 @@ CHILD=$(probe child Quaternion "$(ms 30)") || fail "New Quaternion made no windo
 
 step "the quaternion maximised by a double click on its caption"
 read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
-xdotool mousemove $((CX + CW / 2)) $((CY - 8)) click --repeat 2 --delay 80 1
+# On the caption's title, left of the docked tool windows, which may cover
+# the right of a child wider than the space they leave.
+xdotool mousemove $((CX + 60)) $((CY - 8)) click --repeat 2 --delay 80 1
 placement_is_maximised() { [ "$(probe placement "$CHILD" | cut -d' ' -f1)" = 3 ]; }
 within 20 placement_is_maximised || fail "a double click on the caption did not maximise the quaternion"
 

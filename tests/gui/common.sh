@@ -18,10 +18,9 @@ PID=""
 gui_cleanup() {
     [ -n "$PID" ] && kill "$PID" 2>/dev/null || true
     stop_probe
-    wine_finish
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
+    wine_finish_later "$WORK"
 }
 trap gui_cleanup EXIT
 # A command that fails outside a check ends the script (set -e): it says
@@ -253,10 +252,7 @@ steady() {
 # (installed_template), for a test whose install_fixture would start it
 # for nothing else.
 fresh_prefix() {
-    if [ ! -f "$TEMPLATE/.spiralix-ready" ]; then
-        wine_prepare unmanaged
-        wine_finish
-    fi
+    ready_template
     local source=$TEMPLATE
     if [ "${1:-}" = installed ]; then
         installed_template
@@ -292,6 +288,14 @@ start_session() {
         registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" /v isOpened /t REG_DWORD /d 0 /f >/dev/null
     fi
     start_probe
+}
+
+# The made prefix, made here when no run of tools/test.sh made it.
+ready_template() {
+    if [ ! -f "$TEMPLATE/.spiralix-ready" ]; then
+        wine_prepare unmanaged
+        wine_finish
+    fi
 }
 
 # INSTALLED: the made prefix after the program's first start and its close

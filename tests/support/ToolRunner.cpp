@@ -214,10 +214,17 @@ static DWORD ScaledTimeout(DWORD timeoutMs)
     return factor > 1 && timeoutMs != INFINITE ? timeoutMs * (DWORD)factor : timeoutMs;
 }
 
+// spxui's commands build windows and leave them to the process's end: it
+// starts anew for each, without first being asked to serve.
+bool StartsAnewEachTime(const std::string& program)
+{
+    return _stricmp(program.c_str(), "spxui.exe") == 0;
+}
+
 ToolRun RunSibling(const std::string& program, const std::string& arguments, DWORD timeoutMs)
 {
     Server& server = TheServers()[program];
-    if (server.refused)
+    if (server.refused || StartsAnewEachTime(program))
         return RunSiblingDriven(program, arguments, nullptr, timeoutMs);
     DWORD limit = ScaledTimeout(timeoutMs);
     std::string outPath = TempFile(), errPath = TempFile();

@@ -8,30 +8,17 @@
 
 #include <string>
 
+#include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ToolRunner.h"
+
+using formulatest::TempFolder;
+using formulatest::WriteBytes;
 
 namespace {
 
 ToolRun Fresh(const std::string& program, const std::string& arguments)
 {
     return RunSiblingDriven(program, arguments, nullptr);
-}
-
-std::string TempFolder(const char* name)
-{
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    std::string folder = std::string(base) + name;
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
-
-void Write(const std::string& path, const char* text)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fputs(text, f);
-    fclose(f);
 }
 
 }  // namespace
@@ -64,9 +51,10 @@ TEST(ToolServe, ServedCommandsAnswerAsFreshProcesses)
 // of the call; palettes read by one command are gone for the next.
 TEST(ToolServe, CommandsRunInTheCallersFolderAndForgetWhatTheyLoaded)
 {
-    std::string first = TempFolder("toolserve_a"), second = TempFolder("toolserve_b");
-    Write(first + "\\one.map", "0 0 0\r\n255 0 0\r\n");
-    Write(second + "\\two.map", "0 0 255\r\n0 255 0\r\n");
+    TempFolder temp;
+    const std::string first = temp.MakeFolder("a"), second = temp.MakeFolder("b");
+    ASSERT_TRUE(WriteBytes(first + "\\one.map", "0 0 0\r\n255 0 0\r\n"));
+    ASSERT_TRUE(WriteBytes(second + "\\two.map", "0 0 255\r\n0 255 0\r\n"));
     char saved[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, saved);
 

@@ -92,30 +92,41 @@ inline std::vector<std::pair<unsigned, std::string>> SplitCaseStream(const std::
     return parts;
 }
 
-// Runs the cases, each on the fractal its source names, through one spxui
-// process (spxui edit --cases): each case gets a fresh fractal and window as
-// a process of its own would. The outputs in the cases' order; empty after
-// a failure was reported.
-inline std::vector<CaseOutput> RunEditCases(const std::vector<std::pair<const EditCase*, std::string>>& cases)
+// Runs the argument lines of spxui edit (without "edit") through one spxui
+// process (spxui edit --cases), each as a process of its own would run it.
+// The outputs in the lines' order; empty after a failure was reported.
+inline std::vector<CaseOutput> RunCaseLines(const std::vector<std::string>& lines)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string file = std::string("spxui_cases_") + test->test_suite_name() + "_" + test->name() + ".txt";
-    std::string lines;
-    for (const auto& c : cases)
-        lines += EditArguments(*c.first, c.second) + "\n";
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
     std::vector<CaseOutput> outputs;
-    EXPECT_TRUE(WriteWholeFile(file, lines)) << file;
-    ToolRun run = RunSibling("spxui.exe", "edit --cases " + file, 60000 + 20000 * (DWORD)cases.size());
+    EXPECT_TRUE(WriteWholeFile(file, text)) << file;
+    ToolRun run = RunSibling("spxui.exe", "edit --cases " + file, 60000 + 20000 * (DWORD)lines.size());
     EXPECT_TRUE(run.started);
     EXPECT_EQ(0u, run.exitCode) << run.errors;
     const auto out = SplitCaseStream(run.output);
     const auto err = SplitCaseStream(run.errors);
-    EXPECT_EQ(cases.size(), out.size()) << run.output << "\n" << run.errors;
-    if (out.size() != cases.size())
+    EXPECT_EQ(lines.size(), out.size()) << run.output << "\n" << run.errors;
+    EXPECT_EQ(lines.size(), err.size()) << run.errors;
+    if (out.size() != lines.size() || err.size() != lines.size())
         return outputs;
     for (size_t i = 0; i < out.size(); i++)
-        outputs.push_back({out[i].first, out[i].second, i < err.size() ? err[i].second : std::string()});
+        outputs.push_back({out[i].first, out[i].second, err[i].second});
     return outputs;
+}
+
+// Runs the cases, each on the fractal its source names, through one spxui
+// process: each case gets a fresh fractal and window as a process of its
+// own would.
+inline std::vector<CaseOutput> RunEditCases(const std::vector<std::pair<const EditCase*, std::string>>& cases)
+{
+    std::vector<std::string> lines;
+    for (const auto& c : cases)
+        lines.push_back(EditArguments(*c.first, c.second));
+    return RunCaseLines(lines);
 }
 
 // Every table of cases a test file runs, listed by LIST_EDIT_CASES beside

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/ToolRunner.h"
+#include "tests/ui/SpxuiEditRows.h"
 #include "tests/support/TestData.h"
 
 namespace {
@@ -23,28 +24,38 @@ TEST(SpxuiEdit, RefusesBadArgumentsWithExit2)
         const char* arguments;
         const char* reason;
     } cases[] = {
-        {"edit", "WINDOW, CONTROL and VALUE are needed"},
-        {"edit Parameters 1003", "WINDOW, CONTROL and VALUE are needed"},
-        {"edit Parameters 1003 500", "give either --type or --entry"},
-        {"edit Parameters 1003 500 --type Escapetime --entry a.par Startup", "give either --type or --entry"},
-        {"edit Parameters 1003 500 --type Nothing", "unknown type \"Nothing\""},
-        {"edit Parameters 1003 500 --type Escapetime --drag 100,x", "bad drag values \"100,x\""},
-        {"edit Parameters 1001 500 --type Escapetime --browse Mandelbrot", "--browse takes FILE\\ENTRY"},
-        {"edit Parameters 1003 500 --type Escapetime --fast", "unknown argument \"--fast\""},
-        {"edit Nowhere 1003 500 --type Escapetime", "no tool window \"Nowhere\""},
-        {"edit Parameters 424242 500 --type Escapetime", "no control \"424242\""},
-        {"edit Parameters 1003 500 --entry missing.par Startup", "cannot read missing.par"},
-        {"edit Parameters 1003 500 --type Escapetime --answer maybe", "--answer takes yes, no, ok or cancel"},
-        {"edit - 300 click --type Escapetime", "WINDOW - sends 206-220 or 740-744"},
-        {"edit - 207 1 --type Escapetime", "WINDOW - sends 206-220 or 740-744"},
-        {"edit \"Fractal Size\" Scroll&bars on --type Escapetime", "takes click, 1 or 0, not \"on\""},
+        {"Parameters 1003", "WINDOW, CONTROL and VALUE are needed"},
+        {"Parameters 1003 500", "give either --type or --entry"},
+        {"Parameters 1003 500 --type Escapetime --entry a.par Startup", "give either --type or --entry"},
+        {"Parameters 1003 500 --type Nothing", "unknown type \"Nothing\""},
+        {"Parameters 1003 500 --type Escapetime --drag 100,x", "bad drag values \"100,x\""},
+        {"Parameters 1001 500 --type Escapetime --browse Mandelbrot", "--browse takes FILE\\ENTRY"},
+        {"Parameters 1003 500 --type Escapetime --fast", "unknown argument \"--fast\""},
+        {"Nowhere 1003 500 --type Escapetime", "no tool window \"Nowhere\""},
+        {"Parameters 424242 500 --type Escapetime", "no control \"424242\""},
+        {"Parameters 1003 500 --entry missing.par Startup", "cannot read missing.par"},
+        {"Parameters 1003 500 --type Escapetime --answer maybe", "--answer takes yes, no, ok or cancel"},
+        {"- 300 click --type Escapetime", "WINDOW - sends 206-220 or 740-744"},
+        {"- 207 1 --type Escapetime", "WINDOW - sends 206-220 or 740-744"},
+        {"\"Fractal Size\" Scroll&bars on --type Escapetime", "takes click, 1 or 0, not \"on\""},
     };
-    for (const auto& c : cases) {
-        ToolRun run = RunSibling("spxui.exe", c.arguments);
-        ASSERT_TRUE(run.started);
-        EXPECT_EQ(2u, run.exitCode) << c.arguments;
-        EXPECT_NE(std::string::npos, run.errors.find(c.reason)) << c.arguments << "\n" << run.errors;
-        EXPECT_EQ("", run.output) << c.arguments;
+    // The cases run in one process (a case prints what a process of its own
+    // prints: SpxuiEditBatch); the bare command in its own.
+    ToolRun bare = RunSibling("spxui.exe", "edit");
+    ASSERT_TRUE(bare.started);
+    EXPECT_EQ(2u, bare.exitCode);
+    EXPECT_NE(std::string::npos, bare.errors.find("WINDOW, CONTROL and VALUE are needed")) << bare.errors;
+    EXPECT_EQ("", bare.output);
+    std::vector<std::string> lines;
+    for (const auto& c : cases)
+        lines.push_back(c.arguments);
+    const std::vector<CaseOutput> outputs = RunCaseLines(lines);
+    ASSERT_EQ(lines.size(), outputs.size());
+    for (size_t i = 0; i < outputs.size(); i++) {
+        EXPECT_EQ(2u, outputs[i].exitCode) << cases[i].arguments;
+        EXPECT_NE(std::string::npos, outputs[i].errors.find(cases[i].reason)) << cases[i].arguments << "\n"
+                                                                                << outputs[i].errors;
+        EXPECT_EQ("", outputs[i].output) << cases[i].arguments;
     }
 }
 

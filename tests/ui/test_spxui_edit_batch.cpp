@@ -6,6 +6,7 @@
 // that fails (exit 2) between good ones.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,30 +29,21 @@ const char* const kCaseLines[] = {
 
 TEST(SpxuiEditBatch, EachCasePrintsWhatARunOfItsOwnPrints)
 {
-    const std::string file = "spxui_edit_batch_cases.txt";
-    std::string lines;
-    for (const char* line : kCaseLines)
-        lines += std::string(line) + "\n";
-    ASSERT_TRUE(WriteWholeFile(file, lines));
-    ToolRun batch = RunSibling("spxui.exe", "edit --cases " + file, 300000);
-    ASSERT_TRUE(batch.started);
-    EXPECT_EQ(0u, batch.exitCode) << batch.errors;
-    const auto outputs = SplitCaseStream(batch.output);
-    const auto errors = SplitCaseStream(batch.errors);
-    const size_t count = sizeof kCaseLines / sizeof kCaseLines[0];
-    ASSERT_EQ(count, outputs.size()) << batch.output;
-    ASSERT_EQ(count, errors.size()) << batch.errors;
+    const std::vector<std::string> lines(std::begin(kCaseLines), std::end(kCaseLines));
+    const std::vector<CaseOutput> outputs = RunCaseLines(lines);
+    const size_t count = lines.size();
+    ASSERT_EQ(count, outputs.size());
     for (size_t i = 0; i < count; i++) {
         ToolRun single = RunSibling("spxui.exe", std::string("edit ") + kCaseLines[i]);
         ASSERT_TRUE(single.started);
-        EXPECT_EQ(single.exitCode, outputs[i].first) << kCaseLines[i];
-        EXPECT_EQ(single.output, outputs[i].second) << kCaseLines[i];
-        EXPECT_EQ(single.errors, errors[i].second) << kCaseLines[i];
+        EXPECT_EQ(single.exitCode, outputs[i].exitCode) << kCaseLines[i];
+        EXPECT_EQ(single.output, outputs[i].output) << kCaseLines[i];
+        EXPECT_EQ(single.errors, outputs[i].errors) << kCaseLines[i];
     }
     // The failing case failed, and the light case edited the light chosen
     // in its own run (the first), not the one the case before chose.
-    EXPECT_EQ(2u, outputs[6].first);
-    EXPECT_EQ(0u, outputs[1].second.find("Light1_y: 1000 -> 2\n")) << outputs[1].second;
+    EXPECT_EQ(2u, outputs[6].exitCode);
+    EXPECT_EQ(0u, outputs[1].output.find("Light1_y: 1000 -> 2\n")) << outputs[1].output;
 }
 
 // A cases file that is not there, or --cases with more words, is refused.
