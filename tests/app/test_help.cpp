@@ -9,9 +9,12 @@
 #include <windows.h>
 #include <htmlhelp.h>
 #include <oleauto.h>
+#include <ctype.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "foundation/HelpContext.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "ui/ContextHelp.h"
 
 namespace {
 
@@ -281,22 +285,34 @@ TEST(Help, F1OpensTheTopicOfTheWindowOrMainwindowAndMenuForMenuItems)
     }
 }
 
+// The compiled help file the build puts beside the program.
+std::string ProgramHelpFile()
+{
+    char module[MAX_PATH];
+    GetModuleFileNameA(NULL, module, sizeof(module));
+    std::string chm = module;
+    return chm.substr(0, chm.find_last_of('\\') + 1) + "Spiralix.chm";
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::string bytes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        bytes.append(buffer, n);
+    fclose(file);
+    return bytes;
+}
+
 // The build compiles Spiralix.chm beside the program: every topic the help
 // asks for (the context-help table's topics, each of the keywords of a
 // text, and the fixed topics of the Help menu and F1) has its page in it.
 TEST(Help, TheHelpFileHoldsEveryTopic)
 {
-    char module[MAX_PATH];
-    GetModuleFileNameA(NULL, module, sizeof(module));
-    std::string chm = module;
-    chm = chm.substr(0, chm.find_last_of('\\') + 1) + "Spiralix.chm";
-    FILE* file = fopen(chm.c_str(), "rb");
-    ASSERT_NE(nullptr, file) << chm;
-    std::string bytes;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-        bytes.append(buffer, n);
-    fclose(file);
+    const std::string bytes = FileBytes(ProgramHelpFile());
     ASSERT_EQ(0u, bytes.find("ITSF")) << "no compiled help file";
 
     HelpContextTable table;
@@ -319,6 +335,89 @@ TEST(Help, TheHelpFileHoldsEveryTopic)
             if (c != ':')
                 page += c;
         EXPECT_NE(std::string::npos, bytes.find(page + ".htm")) << topic;
+    }
+}
+
+// Whether word stands in text as a word of its own.
+bool HasWord(const std::string& text, const std::string& word)
+{
+    auto isNamePart = [](char c) { return isalnum((unsigned char)c) || c == '_' || c == '.'; };
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        if ((at == 0 || !isNamePart(text[at - 1])) &&
+            (at + word.size() == text.size() || !isNamePart(text[at + word.size()])))
+            return true;
+    return false;
+}
+
+// The words of the formula language the compiler knows: its builtin names,
+// the predefined variables of every kind of formula (those the compiler
+// keeps to itself begin with "__"), and the words of its statement grammar.
+std::set<std::string> CompilerWords()
+{
+    std::set<std::string> words;
+    auto take = [&](std::string word) {
+        while (!word.empty() && (word.back() == ' ' || word.back() == '('))
+            word.pop_back();
+        if (!word.empty() && isalpha((unsigned char)word[0]) &&
+            word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.") ==
+                std::string::npos)
+            words.insert(word);
+    };
+    for (int i = 0; i < BUILTIN_NAME_ROWS; i++)
+        take(g_BuiltinNames[i].name);
+    for (int kind : {FK_TRANSFORMATION, FK_ITERATION, FK_COLORING})
+        for (int subKind : {SK_PLANE, SK_QUATERNION, SK_ATTRACTOR})
+            for (const PredefinedVariable* v = PredefinedTable(kind, subKind); v != nullptr && v->name != nullptr; v++)
+                if (strncmp(v->name, "__", 2) != 0)
+                    take(v->name);
+    for (int i = 0; i < PARSE_TABLE_ROWS; i++) {
+        const ParseRule& rule = g_ParseTable[i];
+        if (rule.text == nullptr ||
+            (rule.match != MATCH_LITERAL && rule.match != MATCH_KEYWORD && rule.match != MATCH_ALTERNATIVES))
+            continue;
+        const std::string alternatives = rule.text;
+        for (size_t start = 0; start <= alternatives.size();) {
+            const size_t end = std::min(alternatives.find('|', start), alternatives.size());
+            take(alternatives.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return words;
+}
+
+// F1 on a word of a formula opens the topics of its rows in the formula
+// help table, or the general page "writeFormulas": the page of every topic
+// is in the compiled help file and among the pages of the program's own
+// viewer, and every word the compiler knows either has a row or is
+// explained on the general page.
+TEST(Help, EveryWordOfTheFormulaLanguageOpensItsPage)
+{
+    const std::string chm = ProgramHelpFile();
+    const std::string bytes = FileBytes(chm);
+    ASSERT_EQ(0u, bytes.find("ITSF")) << "no compiled help file";
+    const std::string pages = chm.substr(0, chm.find_last_of('\\')) + "\\Help\\";
+    std::set<std::string> topics;
+    for (int i = 0; i <= FORMULA_HELP_TOPIC_COUNT; i++)
+        topics.insert(FormulaHelpTopics[i].topic);
+    for (const std::string& topic : topics) {
+        EXPECT_NE(std::string::npos, bytes.find("/" + topic + ".htm")) << topic << " is not in the help file";
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((pages + topic + ".txt").c_str()))
+            << "the viewer has no page " << topic;
+    }
+
+    HH_AKLINK link = {sizeof(link), FALSE, "writeFormulas", nullptr, nullptr, nullptr, nullptr, FALSE};
+    HWND general = HelpViewerCommand(NULL, chm.c_str(), HH_ALINK_LOOKUP, (DWORD_PTR)&link);
+    ASSERT_NE((HWND)NULL, general);
+    EXPECT_EQ("Spiralix Help - writeFormulas", Title(general));
+    std::string text(GetWindowTextLengthA(GetDlgItem(general, 100)) + 1, '\0');
+    text.resize(GetDlgItemTextA(general, 100, &text[0], (int)text.size()));
+    HelpViewerCommand(NULL, nullptr, HH_CLOSE_ALL, 0);
+    const std::set<std::string> words = CompilerWords();
+    EXPECT_GT(words.size(), 150u);
+    for (const std::string& word : words) {
+        if (FormulaHelpLink(word.c_str()) == "writeFormulas") {
+            EXPECT_TRUE(HasWord(text, word)) << word << " has no topic, and the general page does not explain it";
+        }
     }
 }
 
