@@ -3,7 +3,8 @@
 # prefix under a virtual X display, with one transformation file of our own
 # in the compiler folder: the window opens from the menu with its tree
 # filled; the file's entry, selected with the keyboard, compiles; Ctrl+F
-# in the editor finds typed text and F3 the next hit; an error typed into
+# in the editor finds typed text and F3 the next hit; F1 on the word found
+# opens its page of the help; an error typed into
 # the editor and Compile give "Formula contains errors." with the error in
 # the Messages window; an edit survives a visit of the Status
 # page; the formula trees' menu commands New
@@ -51,6 +52,13 @@ wait_for 20 hit_is_pixel || fail "Find selected \"$(selection_of)\", not a \"pix
 FIRST=$S
 xdotool key F3
 wait_for 20 eval 'hit_is_pixel && [ "$S" -gt "$FIRST" ]' || fail "F3 did not go on to the next \"pixel\""
+
+step "F1 on the word \"pixel\" opens its page of the help"
+xdotool key F1
+HELP=$(probe window SpiralixHelp "Spiralix Help - defVarPixel" "$(ms 20)") ||
+    fail "F1 on \"pixel\" opened no help page \"defVarPixel\""
+probe close "$HELP" >/dev/null
+probe gone "$HELP" "$(ms 10)" >/dev/null || fail "the help window did not close"
 
 step "an error typed into the editor and Compile: errors, listed in Messages"
 click_on 1806
