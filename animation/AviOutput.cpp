@@ -147,6 +147,8 @@ int AviOutput::Open(const char* path, Fractal* f, int fps, int dimension)
 {
     AVIFileInit();
     initialised = true;
+    lstrcpynA(this->path, path, sizeof this->path);
+    this->fps = fps;
     DeleteFileA(path);
     if (AVIFileOpenA(&file, path, OF_CREATE | OF_WRITE, nullptr) != 0) {
         file = nullptr;
@@ -228,10 +230,34 @@ void AviOutput::Release()
         AVIStreamRelease(stream);
     if (spare)
         AVIStreamRelease(spare);
+    const bool written = file != nullptr;
     if (file)
         AVIFileRelease(file);
     compressed = stream = spare = nullptr;
     file = nullptr;
+    if (written && fps > 0)
+        SetMicroSecondsPerFrame(path, fps);
+}
+
+bool SetMicroSecondsPerFrame(const char* path, int fps)
+{
+    // RIFF size "AVI " LIST size "hdrl" "avih" size, then the main header,
+    // whose first field is the time per frame.
+    HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    unsigned char head[32];
+    DWORD got = 0, wrote = 0;
+    bool done = ReadFile(h, head, sizeof head, &got, nullptr) && got == sizeof head &&
+                memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "AVI LIST", 8) == 0 &&
+                memcmp(head + 20, "hdrlavih", 8) == 0;
+    if (done) {
+        const DWORD microseconds = (DWORD)((1000000 + fps / 2) / fps);
+        done = SetFilePointer(h, 32, nullptr, FILE_BEGIN) == 32 &&
+               WriteFile(h, &microseconds, sizeof microseconds, &wrote, nullptr) && wrote == sizeof microseconds;
+    }
+    CloseHandle(h);
+    return done;
 }
 
 void AviOutput::Exit()

@@ -24,7 +24,8 @@ struct AviOutput {
     bool SetFormat();
     // Appends the frame's image as sample `sample`; the AVI result.
     HRESULT WriteFrame(Fractal* f, int sample, int dimension);
-    // Releases the streams and the file (each when set).
+    // Releases the streams and the file (each when set); a file written
+    // gets its main header's time per frame set (SetMicroSecondsPerFrame).
     void Release();
     // AVIFileExit after an Open.
     void Exit();
@@ -39,7 +40,15 @@ struct AviOutput {
     AVICOMPRESSOPTIONS options = {};
     AviFrameFormat format = {};
     bool initialised = false;
+    char path[MAX_PATH] = "";   // of the open file
+    int fps = 0;
 };
+
+// Sets the main header's time per frame of the AVI file at path to
+// 1,000,000 / fps microseconds, as players that ignore the stream's rate
+// read it: Wine's Video for Windows writes fps * 1,000,000 there. False
+// when the file holds no main header where an AVI file has it.
+bool SetMicroSecondsPerFrame(const char* path, int fps);
 
 extern AviOutput g_AviOutput;
 

@@ -95,6 +95,16 @@ expect "AVI run" "frame 3 frame 4 frame 5 frame 6 frames=4 result=0" "$(echo $ou
 probe=$(ffprobe -v error -count_frames -select_streams v:0 \
         -show_entries stream=nb_read_frames,width,height,r_frame_rate -of csv=p=0 "$WORK/part.avi")
 expect "AVI read by ffprobe" "40,30,12/1,4" "$probe"
+# The main header's time per frame, which players that ignore the stream's
+# rate go by: 1,000,000 / 12 microseconds.
+usec=$(python3 - "$WORK/part.avi" <<'EOF'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at = data.find(b"avih")
+print(struct.unpack_from("<I", data, at + 8)[0] if at >= 0 else "none")
+EOF
+)
+expect "AVI time per frame" 83333 "$usec"
 zoom long 1 2 99
 mkdir "$WORK/series"
 out=$(anim run "$(win "$WORK/long.anim")" --png-series "$(win "$WORK/series")")
