@@ -17,6 +17,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/AnimationData.h"
+#include "files/settings/Settings.h"
 #include "formulas/FormulaEdit.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Thread.h"
@@ -89,6 +90,10 @@ bool ChooseOutput(const Animation* animation, const char* proposed, char* folder
     requester.SetTitle(animation->Savemode == 1 ? "Save animation as AVI file..."
                                                 : "Save animation as series of pictures...");
     requester.SetFileName(proposed);
+    // The first output goes to the data folder's Anims; later ones to where
+    // the last went.
+    if (requester.initialDir == nullptr || requester.initialDir[0] == '\0')
+        requester.SetInitialDir(AnimPath);
     if (!requester.Show(true))
         return false;
     bool chosen = requester.GetDirectory(folder, 0, folderSize) != NULL &&
