@@ -68,16 +68,18 @@ wine_ask() {
 }
 
 # wine_boot: the prefix WINEPREFIX made once, with crash dialogs off and the
-# Marlett font. The event log and Plug and Play services start when a
-# program asks for them, not with every session of the prefix: each
-# session start of a test's own prefix then starts two programs fewer.
+# Marlett font. The event log and Plug and Play services, and the network
+# drivers (NDIS, nsiproxy: adapter lists and statistics, which nothing of
+# ours asks for; sockets work without them), start when a program asks for
+# them, not with every session of the prefix: each session start of a
+# test's own prefix then starts three programs fewer.
 wine_boot() {
     [ -f "$WINEPREFIX/.spiralix-ready" ] && return 0
     rm -rf "$WINEPREFIX"
     wineboot -i </dev/null >/dev/null 2>&1 || true
     wineserver -w 2>/dev/null || true
     local service
-    for service in Eventlog PlugPlay; do
+    for service in Eventlog PlugPlay NDIS nsiproxy; do
         command wine reg add "HKLM\\System\\CurrentControlSet\\Services\\$service" /v Start /t REG_DWORD /d 3 /f \
             </dev/null >/dev/null 2>&1
     done
