@@ -1,7 +1,8 @@
 // Window-close confirmation and the shutdown sequence. The sequence saves
-// the settings, records the tool windows' placements, frees every global
-// list in a fixed order (each step logged, so a crash report shows how far
-// it got) and marks the run as ended cleanly in the registry.
+// the settings and the edited formula files, records the tool windows'
+// placements, frees every global list in a fixed order (each step logged,
+// so a crash report shows how far it got) and marks the run as ended
+// cleanly in the registry.
 #include "app/Shutdown.h"
 
 #include <string.h>
@@ -24,6 +25,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
+#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/DockContainer.h"
@@ -167,6 +169,16 @@ int ConfirmWindowClose(PFrameWindow* window)
     return 0;
 }
 
+int WriteBackFormulaFilesAtExit()
+{
+    const int unwritten = WriteBackFormulaFiles();
+    if (unwritten > 0)
+        g_ErrorBox.Show("Formula files not written",
+                        "Edits of formula files could not be written and end with Spiralix.\n"
+                        "The Messages window names the files and the reasons.");
+    return unwritten;
+}
+
 void TerminateProgram()
 {
     SelectFractal(NULL, true);
@@ -175,6 +187,7 @@ void TerminateProgram()
         SaveSettings("Spiralix.cfg");
     Log("Closing Compiler window");
     CloseKeepingOpened(WID_COMPILER);
+    WriteBackFormulaFilesAtExit();
     Log("Setting focus to main window");
     if (g_App->mainFrame != NULL)
         SetFocus(g_App->mainFrame->hwnd);

@@ -21,6 +21,13 @@ void ConfirmExit();
 // Returns 0.
 int ConfirmWindowClose(PFrameWindow* window);
 
+// The formula files still loaded at the end (the Fractal Formulas window's
+// close writes back what it loaded; a file an earlier write left loaded
+// gets its last try) are written back. When one still cannot be written
+// its edits end with the program: a box says so, with the files and the
+// reasons in the Messages window. Returns the number of such files.
+int WriteBackFormulaFilesAtExit();
+
 // The 15 logged shutdown steps; the last two record "Successfully
 // terminated" as RunState and log "Termination finished, returning to
 // Windows:".

@@ -3,6 +3,8 @@
 #include "formulas/FormulaEdit.h"
 
 #include <windows.h>
+#include <errno.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -11,6 +13,7 @@
 
 #include "formulas/FormulaNode.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Messages.h"
 #include "foundation/Services.h"
 
 int g_ConfirmDeleteFormula = 1;
@@ -98,6 +101,28 @@ void CopyFileCreationTime(const char* path, const FILETIME& creation)
     CloseHandle(h);
 }
 
+// The system's words for an error code, without the line end it brings.
+std::string SystemReason(DWORD code)
+{
+    char text[256] = "";
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0, text,
+                             sizeof text, NULL);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' '))
+        text[--n] = 0;
+    if (n == 0)
+        snprintf(text, sizeof text, "system error %lu", (unsigned long)code);
+    return text;
+}
+
+// A write-back that fails leaves the user's edits only in memory: the
+// message list says which file and why, whoever asked for the write.
+bool ReportUnwritten(const char* path, const std::string& reason)
+{
+    std::string text = std::string("Formula file ") + path + " could not be written: " + reason;
+    AddErrorMessage(text.c_str());
+    return false;
+}
+
 TreeItemView* TreeOfKind(int formulaKind)
 {
     return formulaKind >= 0 && formulaKind < FORMULA_KIND_COUNT ? g_FormulaTrees[formulaKind] : NULL;
@@ -151,7 +176,7 @@ bool FormulaNode::WriteFile()
     char path[FORMULA_PATH_SIZE];
     GetPath(path, sizeof(path));
     if (!MakeFileWritable(path, 1))
-        return false;
+        return ReportUnwritten(path, "The file is write protected.");
 
     // The new text goes to a temporary file beside the file, which then
     // replaces it: an interrupted write leaves the old file.
@@ -160,11 +185,12 @@ bool FormulaNode::WriteFile()
     folder = slash != std::string::npos ? folder.substr(0, slash) : std::string(".");
     char temporary[MAX_PATH + 20];
     if (GetTempFileNameA(folder.c_str(), "spx", 0, temporary) == 0)
-        return false;
+        return ReportUnwritten(path, SystemReason(GetLastError()));
     FILE* out = fopen(temporary, "w");
     if (out == NULL) {
+        std::string reason = strerror(errno);
         DeleteFileA(temporary);
-        return false;
+        return ReportUnwritten(path, reason);
     }
 
     // The parts in text order, each with its new offsets.
@@ -225,12 +251,18 @@ bool FormulaNode::WriteFile()
         ok = false;
     if (fclose(out) != 0)
         ok = false;
+    if (!ok) {
+        std::string reason = strerror(errno);
+        DeleteFileA(temporary);
+        return ReportUnwritten(path, reason);
+    }
 
     WIN32_FILE_ATTRIBUTE_DATA old;
     bool hadFile = GetFileAttributesExA(path, GetFileExInfoStandard, &old) != 0;
-    if (!ok || !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        std::string reason = SystemReason(GetLastError());
         DeleteFileA(temporary);
-        return false;
+        return ReportUnwritten(path, reason);
     }
     if (hadFile)
         CopyFileCreationTime(path, old.ftCreationTime);

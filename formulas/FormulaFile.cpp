@@ -418,8 +418,11 @@ int FormulaNode::UnloadEntries(TreeItemView* tree, int save)
 {
     if (kind != FNK_FILE || !loaded)
         return 0;
+    // Entries that could not be written stay: the edits in them would
+    // otherwise be gone with no copy anywhere.
     if (save) {
-        WriteFile();
+        if (!WriteFile())
+            return 0;
         WriteIndexFile();
     }
     while (ListNode* n = children.GetHead()) {

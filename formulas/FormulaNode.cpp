@@ -214,17 +214,20 @@ void DeleteFormulaNodes(NodeList* list)
     }
 }
 
-void UnloadFormulaTree(FormulaNode* node)
+int UnloadFormulaTree(FormulaNode* node)
 {
+    int unwritten = 0;
     for (; node != NULL; node = static_cast<FormulaNode*>(node->next)) {
         if (node->kind == FNK_FILE && node->loaded) {
             TreeItemView* tree = node->formulaKind >= 0 && node->formulaKind < FORMULA_KIND_COUNT
                                   ? g_FormulaTrees[node->formulaKind]
                                   : NULL;
-            node->UnloadEntries(tree, 1);
+            if (!node->UnloadEntries(tree, 1))
+                unwritten++;
         }
-        UnloadFormulaTree(static_cast<FormulaNode*>(node->children.GetHead()));
+        unwritten += UnloadFormulaTree(static_cast<FormulaNode*>(node->children.GetHead()));
     }
+    return unwritten;
 }
 
 namespace {
@@ -268,7 +271,10 @@ void OnFormulaTreeCollapse(TreeItemView* tree, FormulaNode* node, int action)
     }
     if (!IsLibraryTree(tree, node->formulaKind))
         return;
-    node->UnloadEntries(g_FormulaTrees[node->formulaKind], 1);
+    // A file that could not be written keeps its entries and the comment
+    // its editor shows.
+    if (!node->UnloadEntries(g_FormulaTrees[node->formulaKind], 1))
+        return;
     for (int k = 0; k < FORMULA_KIND_COUNT; k++) {
         if (g_FormulaEditorFiles[k] == node)
             g_FormulaEditorSetText(k, "");

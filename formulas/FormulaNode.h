@@ -83,7 +83,9 @@ public:
     // message list and sets cutShort.
     void LoadEntries(TreeItemView* tree);
     // Drops a loaded file's entries again; with save the file is first
-    // written back and its index rebuilt. Returns 0 when nothing was done.
+    // written back and its index rebuilt, and a file that cannot be written
+    // keeps its entries (loaded, with the user's edits). Returns 0 when
+    // nothing was done.
     int UnloadEntries(TreeItemView* tree, int save);
 
     // Writes a loaded file back: the current entry texts (and the comment)
@@ -92,7 +94,8 @@ public:
     // an interrupted write leaves the old file. Afterwards the file text is
     // the file read back and every written part carries its new offsets. A
     // file that cannot be written keeps its content, its nodes their
-    // offsets. Returns true when the file was written.
+    // offsets, and the message list gets an error naming the file and the
+    // reason. Returns true when the file was written.
     bool WriteFile();
     // Adds a new entry "sx_<number>": a copy of source (an entry text that
     // begins with its name) with its title prefixed "Copy of " (or "Copy (n)
@@ -176,8 +179,9 @@ int ReadEntryTitle(const char* text, char* title, size_t size = 64);
 FormulaNode* ParseFormulaEntry(FormulaNode* file, const char* text, int closeBrace, int fileCode,
                                char** entryText, int* nameOffset);
 // For node and every following sibling: unloads each loaded file with
-// saving (tree view of its kind) and goes on into the children.
-void UnloadFormulaTree(FormulaNode* node);
+// saving (tree view of its kind) and goes on into the children. Returns
+// the number of files that could not be written (they stay loaded).
+int UnloadFormulaTree(FormulaNode* node);
 // Tree notifications of the formula trees: an item is about to expand
 // (action 2) / has collapsed (action 1).
 void OnFormulaTreeExpand(TreeItemView* tree, FormulaNode* node, int action);

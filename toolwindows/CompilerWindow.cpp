@@ -78,6 +78,19 @@ void ForgetTree(int kind)
     ClearItems(FormulaRoot(kind));
 }
 
+// The entries of loaded files are about to go: whatever remembers one
+// (the entry an editor showed) lets go of it.
+void ForgetLoadedEntries(NodeList* list)
+{
+    for (ListNode* n = list->GetHead(); n != NULL; n = n->next) {
+        FormulaNode* node = static_cast<FormulaNode*>(n);
+        if (node->kind == FNK_FILE && node->loaded)
+            for (ListNode* entry = node->children.GetHead(); entry != NULL; entry = entry->next)
+                g_CompilerWindowHooks.forget(static_cast<FormulaNode*>(entry));
+        ForgetLoadedEntries(&node->children);
+    }
+}
+
 void InsertChildren(TreeItemView* tree, FormulaNode* parent)
 {
     for (ListNode* n = parent->children.GetHead(); n != NULL; n = n->next) {
@@ -379,4 +392,15 @@ void ReleaseCompilerWindowTrees()
         }
         ForgetTree(kind);
     }
+}
+
+int WriteBackFormulaFiles()
+{
+    int unwritten = 0;
+    for (int kind = 0; kind < FORMULA_KIND_COUNT; kind++) {
+        NodeList* root = FormulaRoot(kind);
+        ForgetLoadedEntries(root);
+        unwritten += UnloadFormulaTree(static_cast<FormulaNode*>(root->GetHead()));
+    }
+    return unwritten;
 }

@@ -65,6 +65,12 @@ void RefreshCompilerWindow(Fractal* fractal);
 // Before the window closes: remembers each tree's selection, then empties
 // the trees so no node keeps an item of a tree that is gone.
 void ReleaseCompilerWindowTrees();
+// The window has gone (its trees released) or the program ends: every
+// loaded formula file is written back and unloaded, as a collapse does,
+// the entries the editors showed forgotten first. A file that cannot be
+// written stays loaded with the user's edits, and the message list names
+// it and the reason. Returns the number of such files.
+int WriteBackFormulaFiles();
 // Shows main tab n (its tree filled) with its remembered inner tab, and
 // inner tab n of the shown main tab.
 void SelectCompilerTab(int n);
@@ -81,7 +87,7 @@ FormulaNode* ShownTreeSelection();
     /* Takes the editor's text into the entry the tree shows and compiles */   \
     /* it, with the result in the status line and the information page. */     \
     REQUIRED(compile, void(int treeId))                                        \
-    /* A node was deleted: nothing may remember it. */                         \
+    /* A node was deleted, or is about to be: nothing may remember it. */      \
     REQUIRED(forget, void(FormulaNode* node))                                  \
     /* The node the buttons act on (unbound: the shown tree's selection). */   \
     OPTIONAL(selected, FormulaNode*(), &ShownTreeSelection)

@@ -446,9 +446,14 @@ int CloseToolWindow(int id, bool save)
         table = descriptor->controlTable;
     }
     // The formula trees' nodes hold items of the window's trees: they let go
-    // of them (remembering each selection) before the trees are destroyed.
-    if (id == WID_COMPILER)
+    // of them (remembering each selection, the editor's text going back into
+    // its entry) before the trees are destroyed. The files the window loaded
+    // are then written back: edits must not wait for a collapse that a
+    // closed window can no longer get.
+    if (id == WID_COMPILER) {
         ReleaseCompilerWindowTrees();
+        WriteBackFormulaFiles();
+    }
     if (save) {
         if (descriptor != NULL)
             descriptor->SetOpened(0);

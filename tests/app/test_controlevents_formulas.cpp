@@ -425,6 +425,33 @@ TEST_F(FormulaTreeWindow, CompileTakesTheEditorTextAndReports)
     EXPECT_EQ(0, good->int2) << "the same text again is no change";
 }
 
+// Closing the window writes back the files it loaded with what the user
+// typed: the edit still in the editor and an entry of another tab that
+// took its editor's text. The entries go with the files, so nothing
+// remembers them; opened again, the window shows the files' new text.
+TEST_F(FormulaTreeWindow, ClosingTheWindowWritesTheEditsBack)
+{
+    ASSERT_NE(nullptr, Select(FK_TRANSFORMATION, "T.str\\Shift"));
+    SetCompilerEditorText(FK_TRANSFORMATION, kShiftEdited);
+    TakeFormulaEditorText(FORMULA_TREE_TRANSFORMATION);  // as the editor's focus loss does
+    ASSERT_NE(nullptr, Select(FK_ITERATION, "Test.sfm\\Good"));
+    SetCompilerEditorText(FK_ITERATION, kGoodEdited);
+
+    CloseToolWindow(WID_COMPILER, true);
+    ASSERT_EQ(nullptr, CompilerWindow());
+    EXPECT_NE(std::string::npos, ReadBytes(folder / "Test.sfm").find(Crlf(kGoodEdited)));
+    EXPECT_NE(std::string::npos, ReadBytes(folder / "T.str").find(Crlf(kShiftEdited)));
+    for (const char* name : {"Test.sfm", "Other.sfm"})
+        EXPECT_EQ(0, File(FK_ITERATION, name)->loaded) << name;
+    EXPECT_EQ(0, File(FK_TRANSFORMATION, "T.str")->loaded);
+    EXPECT_EQ(nullptr, RememberedFormulaEntry(FORMULA_TREE_ITERATION));
+    EXPECT_EQ(nullptr, RememberedFormulaEntry(FORMULA_TREE_TRANSFORMATION));
+
+    ASSERT_EQ(2, OpenToolWindow(WID_COMPILER));
+    ASSERT_NE(nullptr, Select(FK_ITERATION, "Test.sfm\\Good"));
+    EXPECT_EQ(kGoodEdited, EditorText(FK_ITERATION));
+}
+
 // The editor's text goes back only into the entry it shows: an iteration
 // entry takes it while the Formula tab is shown, and is left alone while
 // the Coloring tab (whose editor the trees read then) is.

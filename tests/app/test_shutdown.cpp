@@ -2,15 +2,20 @@
 // outside the render-job folder, only with the confirmation option on, and
 // No keeps the program running (no quit message is posted). One answer
 // serves every close asked for while the question is open, and after the
-// quit no close asks again.
+// quit no close asks again. At the end the formula files still loaded are
+// written back, and edits that cannot be written are told of.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/Application.h"
 #include "app/Shutdown.h"
 #include "document/ParameterTables.h"
+#include "formulas/FormulaNode.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Messages.h"
+#include "tests/formulas/FormulaTestSupport.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "ui/FrameWindow.h"
@@ -174,6 +179,58 @@ TEST_F(ExitQuestion, OneAnswerServesTheClosesThatCameWhileItWasOpen)
     SetMessageBoxAnswerer(previous);
     g_During = nullptr;
     app_.mainFrame = nullptr;
+}
+
+// The program's end writes back each formula file still loaded (an earlier
+// write failed, or the window never closed before); a file that still
+// cannot be written, its folder gone, stays loaded, its path and reason in
+// the message list, and a box holds the exit so the user learns of it.
+TEST(FormulaFilesAtExit, WrittenBackOrTold)
+{
+    using namespace formulatest;
+    const struct {
+        bool folderGone;
+        int unwritten;
+        size_t boxes;
+    } kCases[] = {{false, 0, 0}, {true, 1, 1}};
+    for (const auto& c : kCases) {
+        DeleteAllMessages();
+        TempFolder folder;
+        std::string dir = folder.MakeFolder("sub");
+        std::string path = dir + "\\a.sfm";
+        ASSERT_TRUE(WriteBytes(path, Crlf("A {\n\tvoid loop(void)\n\t{\n\t\tz = z * z;\n\t}\n}\n")));
+        FormulaNode* root = new FormulaNode(FK_ITERATION, FNK_FOLDER);
+        root->nameText = _strdup(dir.c_str());
+        FormulaRoot(FK_ITERATION)->Append(root);
+        FormulaNode* file = new FormulaNode(FK_ITERATION, FNK_FILE);
+        file->nameText = _strdup("a.sfm");
+        root->InsertChild(file);
+        file->LoadEntries(nullptr);
+        FormulaNode* entry = static_cast<FormulaNode*>(file->children.GetHead());
+        ASSERT_NE(nullptr, entry);
+        free(entry->entryText);
+        entry->entryText = _strdup("A { edited }");
+        if (c.folderGone) {
+            DeleteFileA(path.c_str());
+            RemoveDirectoryA(dir.c_str());
+        }
+
+        ScriptedBoxes boxes(IDOK);
+        EXPECT_EQ(c.unwritten, WriteBackFormulaFilesAtExit()) << c.folderGone;
+        ASSERT_EQ(c.boxes, boxes.Count()) << c.folderGone;
+        if (c.folderGone) {
+            EXPECT_EQ("Formula files not written", boxes.Shown()[0].title);
+            EXPECT_EQ(1, file->loaded) << "the edit went";
+            ASSERT_EQ(1, g_Messages.Count());
+            EXPECT_EQ(0u, std::string(static_cast<MessageNode*>(g_Messages.GetHead())->text)
+                              .find("Formula file " + path + " could not be written: "));
+        } else {
+            EXPECT_EQ(0, file->loaded);
+            EXPECT_NE(std::string::npos, ReadBytes(path).find("A { edited }\r\n"));
+        }
+        ClearFormulaTrees();
+    }
+    DeleteAllMessages();
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/Messages.h"
 #include "formulas/FormulaEdit.h"
@@ -287,6 +289,98 @@ TEST_F(FormulaEditTest, AWriteProtectedFileIsWrittenOnlyWhenTheUserAgrees)
     EXPECT_EQ(0u, GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_NE(std::string::npos, ReadBytes(path).find("Banded { }\r\n"));
     EXPECT_EQ(127, EntryNamed(file, "Banded")->endOffset);
+}
+
+// Writing back every loaded file of the trees (the formula window's close,
+// the program's end): each loaded file, folders deep, is written with its
+// edits and unloaded. A file that cannot be written keeps its entries with
+// the edit, and the message list names the file and the reason: the write
+// protection the user kept, a folder that has gone.
+TEST_F(FormulaEditTest, WritingBackTheTreesKeepsWhatCannotBeWritten)
+{
+    const struct {
+        const char* folder;  // below the root folder ("": the root)
+        const char* name;
+        int kind;
+        bool locked, folderGone;
+    } kFiles[] = {
+        {"", "plain.scl", FK_COLORING, false, false},
+        {"deep", "deep.sfm", FK_ITERATION, false, false},
+        {"", "locked.scl", FK_COLORING, true, false},
+        {"gone", "gone.scl", FK_COLORING, false, true},
+    };
+    std::vector<FormulaNode*> files;
+    std::vector<std::string> paths;
+    for (const auto& f : kFiles) {
+        FormulaNode* parent = static_cast<FormulaNode*>(FormulaRoot(f.kind)->GetHead());
+        if (parent == nullptr) {
+            parent = new FormulaNode(f.kind, FNK_FOLDER);
+            parent->nameText = _strdup(folder.Path().c_str());
+            parent->SetName("root");
+            FormulaRoot(f.kind)->Append(parent);
+        }
+        std::string dir = folder.Path();
+        if (f.folder[0] != 0) {
+            FormulaNode* sub = new FormulaNode(f.kind, FNK_FOLDER);
+            sub->nameText = _strdup(f.folder);
+            sub->SetName(f.folder);
+            parent->InsertChild(sub);
+            parent = sub;
+            dir = folder.MakeFolder(f.folder);
+        }
+        std::string path = dir + "\\" + f.name;
+        CopyFileA(FixturePath("lfonly.scl").c_str(), path.c_str(), FALSE);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        FormulaNode* file = new FormulaNode(f.kind, FNK_FILE);
+        file->nameText = _strdup(f.name);
+        file->SetName(f.name);
+        parent->InsertChild(file);
+        file->LoadEntries(nullptr);
+        SetEntryText(EntryNamed(file, "Banded"), std::string("Banded { edited in ") + f.name + " }");
+        if (f.locked)
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        if (f.folderGone) {
+            DeleteFileA(path.c_str());
+            RemoveDirectoryA(dir.c_str());
+        }
+        files.push_back(file);
+        paths.push_back(path);
+    }
+
+    {
+        ScriptedBoxes boxes(IDNO);  // the write protection stays
+        for (NodeList* root : {FormulaRoot(FK_ITERATION), FormulaRoot(FK_COLORING)})
+            UnloadFormulaTree(static_cast<FormulaNode*>(root->GetHead()));
+    }
+    std::vector<std::string> errors;
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+        if (static_cast<MessageNode*>(n)->type == MSG_ERROR)
+            errors.push_back(static_cast<MessageNode*>(n)->text);
+    for (size_t i = 0; i < files.size(); i++) {
+        const auto& f = kFiles[i];
+        SCOPED_TRACE(f.name);
+        std::string edit = std::string("Banded { edited in ") + f.name + " }";
+        std::string prefix = "Formula file " + paths[i] + " could not be written: ";
+        auto said = std::find_if(errors.begin(), errors.end(),
+                                 [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; });
+        if (!f.locked && !f.folderGone) {
+            EXPECT_EQ(0, files[i]->loaded);
+            EXPECT_NE(std::string::npos, ReadBytes(paths[i]).find(edit + "\r\n"));
+            EXPECT_EQ(errors.end(), said);
+            continue;
+        }
+        EXPECT_EQ(1, files[i]->loaded) << "the edit went with the entries";
+        ASSERT_NE(nullptr, EntryNamed(files[i], "Banded"));
+        EXPECT_EQ(edit, EntryNamed(files[i], "Banded")->entryText);
+        ASSERT_NE(errors.end(), said) << "no message names the file";
+        std::string reason = said->substr(prefix.size());
+        if (f.locked)
+            EXPECT_EQ("The file is write protected.", reason);
+        else
+            EXPECT_GT(reason.size(), 3u) << "no reason";
+    }
+    EXPECT_EQ(2u, errors.size());
+    SetFileAttributesA(paths[2].c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(OpenWritableFile, RemovesTheWriteProtectionOnlyAsAsked)

@@ -8,8 +8,9 @@
 # the editor and Compile give "Formula contains errors." with the error in
 # the Messages window; an edit survives a visit of the Status
 # page; the formula trees' menu commands New
-# Formula and Delete Formula (confirmed) change the file. Every wait polls with a timeout
-# (tools/spxprobe.exe).
+# Formula and Delete Formula (confirmed) change the file; an edit left in
+# the editor is written to the file when the window closes and when the
+# program ends. Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -90,5 +91,33 @@ wait_for 10 in_file New_Transformation || fail "no new entry in the file"
 probe command "$FRAME" 29196 >/dev/null || fail "Delete Formula could not be posted"
 probe answer "Deleting Formula" 6 $((10000 * SCALE)) >/dev/null || fail "no confirmation of the deletion"
 wait_for 10 eval '! in_file Aaa_Plain' || fail "the deleted entry is still in the file"
+
+step "an edit left in the editor is in the file once the window closes"
+editor_holds() { probe controls "$WIN" | grep -q "$1"; }
+# Typed after the entry's opening brace: inside the entry.
+type_in_entry() {
+    click_on 1806
+    xdotool key ctrl+Home Down End
+    xdotool type --delay 30 " $1"
+    wait_for 10 editor_holds "$1" || fail "\"$1\" did not arrive in the editor"
+}
+# The file stays expanded: its one entry is the first item under it.
+click_on 1803 20 8
+xdotool type --delay 50 "aaa_test"
+sleep 0.5
+xdotool key Down
+wait_for 20 status_is "Formula has been successfully compiled" || fail "the new entry was not selected"
+type_in_entry "// closed"
+probe command "$FRAME" 29192 >/dev/null || fail "the window command could not be posted"
+wait_for 20 eval '! window_with 1803' || fail "the Fractal Formulas window did not close"
+wait_for 10 in_file "// closed" || fail "the edit was not written when the window closed"
+
+step "an edit left in the editor is in the file once the program ends"
+probe command "$FRAME" 29192 >/dev/null || fail "the window command could not be posted"
+wait_for 20 window_with 1803 || fail "the Fractal Formulas window did not open again"
+WIN=$FOUND
+wait_for 20 editor_holds "// closed" || fail "the reopened window does not show the entry"
+type_in_entry "// ended"
 close_program
+in_file "// ended" || fail "the edit was not written when the program ended"
 step "passed"
