@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "calc/escapetime/EscapeTime.h"
 #include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
@@ -513,6 +514,12 @@ void CompileFormulaTreeEntry(int controlId)
     FormulaNode* entry = s_Remembered[tree];
     if (entry->entryText != NULL)
         CompileAndShow(tree, entry);
+    // A library reaches fractals through the formulas that import it, from
+    // its file (written back when its entry took the editor's text); every
+    // other entry goes into the fractals that use it, compiled or not, so
+    // their pictures show what the user has just compiled.
+    if (kTreeKinds[tree] != FK_LIBRARY)
+        ReapplyEditedFormula(entry);
 }
 
 FormulaNode* RememberedFormulaEntry(int controlId)

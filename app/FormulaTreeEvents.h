@@ -60,7 +60,9 @@ void AssignColoringFormula(Fractal* fractal, bool keepValues, int slot);
 // Compile in the compiler window: the editor's text goes back into the
 // entry the tree shows (marked modified), which is then compiled as on
 // selection: the status line and information page show the result, the
-// errors go to the message list. No fractal changes.
+// errors go to the message list. Then every open fractal whose formula
+// slots name the entry gets its text and is recalculated, also when it
+// does not compile (a library entry is written back to its file instead).
 void CompileFormulaTreeEntry(int controlId);
 // The editor's text goes back into the entry the tree shows (the editor is
 // about to go: it lost the focus, its page may be switched away).

@@ -85,7 +85,8 @@ FormulaNode* ShownTreeSelection();
 // nothing).
 #define COMPILER_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                        \
     /* Takes the editor's text into the entry the tree shows and compiles */   \
-    /* it, with the result in the status line and the information page. */     \
+    /* it, with the result in the status line and the information page; */     \
+    /* the fractals that use the entry get the new text. */                    \
     REQUIRED(compile, void(int treeId))                                        \
     /* A node was deleted, or is about to be: nothing may remember it. */      \
     REQUIRED(forget, void(FormulaNode* node))                                  \

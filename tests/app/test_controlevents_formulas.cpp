@@ -425,6 +425,44 @@ TEST_F(FormulaTreeWindow, CompileTakesTheEditorTextAndReports)
     EXPECT_EQ(0, good->int2) << "the same text again is no change";
 }
 
+// Compile hands the entry's new text to every open fractal whose slot names
+// it, also when it does not compile, and recalculates those fractals; a
+// fractal that uses another entry of the file is left alone.
+TEST_F(FormulaTreeWindow, CompileReachesTheFractalsThatUseTheEntry)
+{
+    Fractal* user = Make(FT_ESCAPETIME);
+    Fractal* bystander = Make(FT_ESCAPETIME);
+    FormulaSlot& used = TypeParameters<EscapetimeParameters>(user)->iteration;
+    FormulaSlot& other = TypeParameters<EscapetimeParameters>(bystander)->iteration;
+    used.SetNames("Test.sfm", "Good", nullptr);
+    other.SetNames("Test.sfm", "Bad", nullptr);
+    other.holder->SetSource("Bad { }");
+    // The fractals are open in the program: their folder is listed.
+    struct Listed {
+        FractalFolder* folder;
+        ~Listed() { FolderList.Remove(folder); }
+    } listed{EditingFixture::folder};
+    FolderList.Append(listed.folder);
+    ASSERT_NE(nullptr, Select(FK_ITERATION, "Test.sfm\\Good"));
+    const struct {
+        const char* text;
+        int compiled;
+    } kCases[] = {
+        {kGoodEdited, 1},
+        {"Good {\n\tvoid loop(void)\n\t{\n\t\tz = ;\n\t}\n}", 0},
+    };
+    for (const auto& c : kCases) {
+        SetCompilerEditorText(FK_ITERATION, c.text);
+        ASSERT_TRUE(HandleButtonRequest(1809));
+        EXPECT_STREQ(c.text, used.holder->GetSource()) << c.compiled;
+        EXPECT_EQ(c.compiled, used.holder->word);
+        EXPECT_TRUE(Sent(user, FTC_RECALCULATE)) << c.compiled;
+        EXPECT_STREQ("Bad { }", other.holder->GetSource());
+        EXPECT_FALSE(Sent(bystander, FTC_RECALCULATE)) << c.compiled;
+        ClearCompilerMessages();
+    }
+}
+
 // Closing the window writes back the files it loaded with what the user
 // typed: the edit still in the editor and an entry of another tab that
 // took its editor's text. The entries go with the files, so nothing
