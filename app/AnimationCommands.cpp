@@ -149,11 +149,8 @@ int SaveAnimationData(Animation* animation)
     char path[MAX_PATH];
     int written = 0;
     if (requester.GetPath(path, 0, sizeof path) != NULL) {
-        FILE* file = OpenWritableFile(path, "w", 1);
-        if (file) {
-            fclose(file);
+        if (MakeFileWritable(path, 1))
             written = SaveAnimationDataFile(animation, path) ? 1 : 0;
-        }
     }
     requester.FreeResult();
     return written;

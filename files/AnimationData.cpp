@@ -131,15 +131,8 @@ std::string Unquote(const char* value)
     return v;
 }
 
-}  // namespace
-
-bool WriteAnimDataFile(const Animation* animation, const char* path)
+void WriteAnimDataBlock(const Animation* animation, FILE* file)
 {
-    if (!animation)
-        return false;
-    FILE* file = fopen(path, "w");
-    if (!file)
-        return false;
     fputs("AnimDataSpecification { ; AnimData-file created by Spiralix\n", file);
     TextWriter writer(file);
     for (const Item& item : kItems) {
@@ -164,14 +157,25 @@ bool WriteAnimDataFile(const Animation* animation, const char* path)
         writer.WriteItem(text);
     }
     fputs("\n}\n\n", file);
-    fclose(file);
-    return true;
+}
+
+}  // namespace
+
+bool WriteAnimDataFile(const Animation* animation, const char* path)
+{
+    FILE* file = animation ? OpenReplacement(path, "w") : nullptr;
+    if (!file)
+        return false;
+    WriteAnimDataBlock(animation, file);
+    return FinishReplacement(file, path, true);
 }
 
 bool SaveAnimationDataFile(Animation* animation, const char* path)
 {
-    if (!WriteAnimDataFile(animation, path))
+    FILE* file = animation ? OpenReplacement(path, "w") : nullptr;
+    if (!file)
         return false;
+    WriteAnimDataBlock(animation, file);
     int number = 1;
     for (ListNode* n = FirstKey(animation->keys); n; n = ListNode::NextNonLayer(n), number++) {
         Fractal* key = static_cast<Fractal*>(n);
@@ -180,10 +184,11 @@ bool SaveAnimationDataFile(Animation* animation, const char* path)
         char numbered[ListNode::NODE_NAME_SIZE];
         snprintf(numbered, sizeof numbered, "$%d$%s", number, original);
         key->SetName(numbered);
-        WriteParameterEntry(nullptr, key, path, nullptr, true, true, -1, 0, true);
+        WriteParameterEntry(file, key, nullptr, nullptr, true, true, -1, 0, true);
+        fputs("\n\n\n", file);
         key->SetName(original);
     }
-    return true;
+    return FinishReplacement(file, path, true);
 }
 
 int ReadAnimDataSpecification(Animation* animation, const char* text)

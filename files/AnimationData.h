@@ -9,11 +9,11 @@
 class Animation;
 class FractalFolder;
 
-// Writes the settings block (created with mode "w"). False when there
-// is no animation or the file cannot be made.
+// Writes the settings block as the whole file. False when there is no
+// animation or the file was not replaced (OpenReplacement).
 bool WriteAnimDataFile(const Animation* animation, const char* path);
-// The block, then every key's entry appended; the keys keep their names.
-// False when the file cannot be made.
+// The block, then every key's entry; the keys keep their names. The file
+// is replaced whole or left as it was; false when it was not replaced.
 bool SaveAnimationDataFile(Animation* animation, const char* path);
 
 // Reads one settings block at the start of text (blanks skipped):

@@ -17,6 +17,7 @@
 
 #include "document/colour/ColorModels.h"
 #include "document/colour/Palette.h"
+#include "foundation/FileUtil.h"
 #include "document/Fractal.h"
 #include "files/ParameterLoad.h"
 #include "files/entry/ColourSections.h"
@@ -420,7 +421,7 @@ bool SavePaletteFile(const Palette* palette, const char* directory, const char* 
     if (!palette || path.empty())
         return false;
     // Binary: the line ends are written as they must stand, CR LF.
-    FILE* file = OpenWritableFile(path.c_str(), "wb", 1);
+    FILE* file = MakeFileWritable(path.c_str(), 1) ? OpenReplacement(path.c_str(), "wb") : nullptr;
     if (!file)
         return false;
     const char* model = ColorModelName(palette->colormodel);
@@ -451,6 +452,5 @@ bool SavePaletteFile(const Palette* palette, const char* directory, const char* 
                 items.push_back(EntryFormat("%s=(%.0lf,%.0lf)", kKeys[c], AsKnot(k)->x, AsKnot(k)->y));
         WriteItems(file, items, 4);
     }
-    bool written = ferror(file) == 0;
-    return fclose(file) == 0 && written;
+    return FinishReplacement(file, path.c_str(), true);
 }

@@ -8,6 +8,7 @@
 
 #include "compiler/CompileHost.h"
 #include "foundation/EntryTokens.h"
+#include "foundation/FileUtil.h"
 #include "files/entry/EntryTypeNames.h"
 #include "foundation/TextSearch.h"
 
@@ -148,15 +149,14 @@ Preset* PresetLibrary::LoadStream(FILE* file)
 
 bool PresetLibrary::Save(const char* path) const
 {
-    FILE* file = fopen(path, "w");
+    FILE* file = OpenReplacement(path, "w");
     if (file == nullptr)
         return false;
-    bool written = true;
     for (ListNode* n = presets.GetHead(); n; n = n->next) {
         const Preset* preset = static_cast<const Preset*>(n);
-        written = fprintf(file, "%s %s\n\n", preset->name, preset->text.c_str()) > 0 && written;
+        fprintf(file, "%s %s\n\n", preset->name, preset->text.c_str());
     }
-    return fclose(file) == 0 && written;
+    return FinishReplacement(file, path, true);
 }
 
 bool PresetLibrary::IsBuiltInName(const char* name) const

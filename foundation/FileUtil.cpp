@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <fcntl.h>
+#include <errno.h>
 #include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -172,6 +173,8 @@ char* MakeRelativePath(const char* base, const char* target)
     return result;
 }
 
+int g_RefusedSaveBuffer = -1;
+
 namespace {
 
 std::string ReplacementPath(const char* path)
@@ -179,21 +182,98 @@ std::string ReplacementPath(const char* path)
     return std::string(path) + ".~new";
 }
 
+std::string SystemErrorText(DWORD code)
+{
+    char text[256] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                  text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.'))
+        text[--length] = 0;
+    if (length == 0)
+        snprintf(text, sizeof text, "system error %lu", (unsigned long)code);
+    return text;
+}
+
+void ReportFailedSave(const char* path, const std::string& reason)
+{
+    std::string text = "Could not save " + std::string(path) + ": " + reason + "; the file on disk is unchanged";
+    AddErrorMessage(text.c_str());
+}
+
+// The test hook's stream: the system refuses every write to it, and the C
+// runtime meets that refusal once g_RefusedSaveBuffer bytes are buffered
+// (or when the stream is flushed), as with a disk that is full.
+FILE* OpenRefusingStream(const std::string& temporary, const char* mode)
+{
+    HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    int flags = _O_WRONLY | (strchr(mode, 'b') ? _O_BINARY : _O_TEXT) | (mode[0] == 'a' ? _O_APPEND : 0);
+    int fd = _open_osfhandle((intptr_t)handle, flags);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    FILE* file = _fdopen(fd, mode);
+    if (!file) {
+        _close(fd);
+        return nullptr;
+    }
+    if (g_RefusedSaveBuffer < 2)
+        setvbuf(file, nullptr, _IONBF, 0);
+    else
+        setvbuf(file, nullptr, _IOFBF, (size_t)g_RefusedSaveBuffer);
+    return file;
+}
+
 }  // namespace
 
 FILE* OpenReplacement(const char* path, const char* mode)
 {
-    return path && *path ? fopen(ReplacementPath(path).c_str(), mode) : nullptr;
+    if (!path || !*path)
+        return nullptr;
+    std::string temporary = ReplacementPath(path);
+    // Appending starts from a copy of the old file; the old file itself is
+    // never opened for writing.
+    if (mode[0] == 'a' && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES &&
+        !CopyFileA(path, temporary.c_str(), FALSE)) {
+        ReportFailedSave(path, SystemErrorText(GetLastError()));
+        return nullptr;
+    }
+    FILE* file = g_RefusedSaveBuffer >= 0 ? OpenRefusingStream(temporary, mode) : fopen(temporary.c_str(), mode);
+    if (!file) {
+        ReportFailedSave(path, strerror(errno));
+        DeleteFileA(temporary.c_str());
+    }
+    return file;
 }
 
 bool FinishReplacement(FILE* file, const char* path, bool ok)
 {
     std::string temporary = ReplacementPath(path);
-    ok = ok && !ferror(file);
-    ok = fclose(file) == 0 && ok;
-    if (ok && MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
+    // A small file lives in the stream's buffer until here: the one write
+    // that can fail is the flush, so it is made and checked before the
+    // close, and the system is asked to put the data on the disk (a full
+    // disk may show only then).
+    std::string reason;
+    bool failed = fflush(file) != 0 || ferror(file);
+    if (failed)
+        reason = strerror(errno);
+    else if (ok && !FlushFileBuffers((HANDLE)_get_osfhandle(_fileno(file))))
+        reason = SystemErrorText(GetLastError());
+    if (fclose(file) != 0 && reason.empty())
+        reason = strerror(errno);
+    if (ok && reason.empty()) {
+        if (MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        reason = SystemErrorText(GetLastError());
+    }
     DeleteFileA(temporary.c_str());
+    // A save its caller gave up on (cancelled, or failed for its own reason
+    // that it reports) is not a failed write.
+    if (!reason.empty())
+        ReportFailedSave(path, reason);
     return false;
 }
 

@@ -52,14 +52,25 @@ const int RELATIVE_PATH_SIZE = 512;
 // target that does not fit either is cut to 511 characters.
 char* MakeRelativePath(const char* base, const char* target);
 
-// Writing a file whole or not at all. OpenReplacement opens "<path>.~new"
-// beside the destination (mode as fopen takes it; null when it cannot be
-// made). FinishReplacement closes that stream and, when ok holds and no
-// write failed, puts the new file in the destination's place in one step
-// (MoveFileEx, replacing); otherwise it deletes the new file and the
-// destination stays as it was. True when the destination was replaced.
+// Writing a file whole or not at all; every writer of the program saves
+// through these two. OpenReplacement opens "<path>.~new" beside the
+// destination (mode as fopen takes it; an "a" mode starts from a copy of
+// the destination). FinishReplacement flushes and closes that stream and,
+// when ok holds and no write, flush or close failed, puts the new file in
+// the destination's place in one step (MoveFileEx, replacing); otherwise it
+// deletes the new file and the destination stays as it was. True when the
+// destination was replaced. A failure to open, write or replace goes to the
+// message window as "Could not save <path>: <reason>; ..."; a caller that
+// passes ok false for a reason of its own (cancelled, its own check) reports
+// that itself.
 FILE* OpenReplacement(const char* path, const char* mode);
 bool FinishReplacement(FILE* file, const char* path, bool ok);
+
+// Test hook, -1 in the program: when not negative, the system refuses every
+// write to the new files of OpenReplacement, and the stream finds out once
+// this many bytes are buffered (0: at the first write) or at the flush of
+// FinishReplacement, as on a full disk.
+extern int g_RefusedSaveBuffer;
 
 // A scratch stream of this process alone, opened for writing and reading
 // in binary mode: a file of a unique name in the user's temporary folder

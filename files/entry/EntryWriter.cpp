@@ -222,15 +222,15 @@ void WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const
     if (!fractal)
         return;
     FILE* file = stream;
+    std::string target;
     if (!file) {
-        std::string target;
         if (path && fileName)
             target = std::string(path) + "\\" + fileName;
         else if (path || fileName)
             target = path ? path : fileName;
         else
             return;
-        file = fopen(target.c_str(), append ? "a" : "w");
+        file = OpenReplacement(target.c_str(), append ? "a" : "w");
         if (!file)
             return;
         withBraces = true;
@@ -250,7 +250,7 @@ void WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const
     if (!stream) {
         if (append)
             fputs("\n\n\n", file);
-        fclose(file);
+        FinishReplacement(file, target.c_str(), true);
     }
 }
 

@@ -18,7 +18,8 @@ class TextWriter;
 // line breaks follow an appended one. withInfo asks for the info items,
 // mask selects the parts (-1 everything), presetType is a nonzero preset
 // kind for presets, withBraces asks for the name line, version= and "}".
-// Sets the header's save time; a file that cannot be opened writes nothing.
+// Sets the header's save time. The file is replaced whole (OpenReplacement):
+// one that cannot be written is left as it was.
 void WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const char* fileName, bool append,
                          bool withInfo, int mask, int presetType, bool withBraces);
 

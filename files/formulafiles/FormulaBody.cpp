@@ -108,7 +108,12 @@ FILE* OpenFormulaOutput(const char* directory, const char* fileName, FILE* file)
     if (file)
         return file;
     std::string path = FormulaFilePath(directory, fileName);
-    return path.empty() ? nullptr : OpenWritableFile(path.c_str(), "w", 1);
+    return path.empty() || !MakeFileWritable(path.c_str(), 1) ? nullptr : OpenReplacement(path.c_str(), "w");
+}
+
+bool FinishFormulaOutput(FILE* out, const char* directory, const char* fileName, FILE* file)
+{
+    return out == file || FinishReplacement(out, FormulaFilePath(directory, fileName).c_str(), true);
 }
 
 bool FindFormulaEntryBraces(const char* text, const char** open, const char** close)

@@ -45,6 +45,9 @@ std::string FormulaFilePath(const char* directory, const char* fileName);
 int LoadFormulaFile(const char* directory, const char* fileName, const char* logLine,
                     bool (*readEntry)(const char* text));
 
-// Where a formula writer writes: file when given, else directory\fileName
-// opened for writing in text mode; null when neither works.
+// Where a formula writer writes: file when given, else a new file that
+// replaces directory\fileName when FinishFormulaOutput succeeds (text mode;
+// OpenReplacement); null when neither works. FinishFormulaOutput leaves a
+// given file open and is true for it.
 FILE* OpenFormulaOutput(const char* directory, const char* fileName, FILE* file);
+bool FinishFormulaOutput(FILE* out, const char* directory, const char* fileName, FILE* file);

@@ -191,15 +191,14 @@ void SaveFormulaEntry(ListNode* formula, int kind)
 
 bool SaveAllFormulasToFile(int kind, const char* path)
 {
-    FILE* file = OpenWritableFile(path, "w", 1);
+    FILE* file = MakeFileWritable(path, 1) ? OpenReplacement(path, "w") : nullptr;
     if (!file)
         return false;
     for (ListNode* n = ListOfKind(kind).GetHead(); n; n = n->next) {
         WriteFormula(n, kind, nullptr, nullptr, file);
         fputs("\n\n", file);
     }
-    fclose(file);
-    return true;
+    return FinishReplacement(file, path, true);
 }
 
 void SaveAllFormulas(int kind)

@@ -36,7 +36,8 @@ void SaveFormulaEntry(ListNode* formula, int kind);
 void SaveFormulaEntryToFile(ListNode* formula, int kind, const char* path);
 // Writes every formula of the kind into a file the user chooses.
 void SaveAllFormulas(int kind);
-// The same into path; false when it cannot be opened.
+// The same into path, which is replaced whole or left as it was; false
+// when it was not (the message window says why).
 bool SaveAllFormulasToFile(int kind, const char* path);
 
 // The menu commands: the user picks files, a worker loads them while the

@@ -120,6 +120,5 @@ void WriteIfsFormula(const IfsFormula* formula, const char* directory, const cha
         fputs("\n", out);
     }
     fputs("}", out);
-    if (!file)
-        fclose(out);
+    FinishFormulaOutput(out, directory, fileName, file);
 }

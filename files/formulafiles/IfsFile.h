@@ -29,6 +29,6 @@ void ReadIfsFormula(IfsFormula* formula, const char* body);
 int NextTokenCopy(const char* line, char* buffer, int position, char** text, int* capacity);
 
 // Writes one entry: into file when one is given (it stays open), else into
-// directory\fileName opened with OpenWritableFile (mode "w") and closed.
+// directory\fileName, which the entry replaces whole (OpenFormulaOutput).
 // Nothing is written without a formula or when nothing can be opened.
 void WriteIfsFormula(const IfsFormula* formula, const char* directory, const char* fileName, FILE* file);

@@ -134,6 +134,5 @@ void WriteLSystemFormula(const LSystemFormula* formula, const char* directory, c
         fprintf(out, " %c=%s\n", r->symbol, r->replacement ? r->replacement : "");
     }
     fputs("}", out);
-    if (!file)
-        fclose(out);
+    FinishFormulaOutput(out, directory, fileName, file);
 }

@@ -23,7 +23,7 @@ LSystemFormula* ReadLSystemEntry(const char* text);
 void ReadLSystemFormula(LSystemFormula* formula, const char* body);
 
 // Writes one entry: into file when one is given (it stays open), else into
-// directory\fileName opened with OpenWritableFile (mode "w") and closed.
+// directory\fileName, which the entry replaces whole (OpenFormulaOutput).
 // Nothing is written without a formula or when nothing can be opened.
 void WriteLSystemFormula(const LSystemFormula* formula, const char* directory,
                          const char* fileName, FILE* file);

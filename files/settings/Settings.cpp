@@ -11,6 +11,7 @@
 
 #include "calc/task/FractalThread.h"
 #include "document/DocumentSettings.h"
+#include "foundation/FileUtil.h"
 #include "document/ParameterTables.h"
 #include "files/image/ImageRead.h"
 #include "formulas/FormulaEdit.h"
@@ -330,7 +331,7 @@ int SaveSettings(const char* fileName)
 {
     char path[MAX_PATH * 2];
     SettingsPath(fileName, path, sizeof path);
-    FILE* file = fopen(path, "w");
+    FILE* file = OpenReplacement(path, "w");
     if (file == NULL)
         return 0;
     WriteDword("NumberOfOutputMessages", g_NumberOfOutputMessages);
@@ -339,8 +340,7 @@ int SaveSettings(const char* fileName)
     g_ReadMainWindowSetting(&g_MainWindowSetting);
     for (const SettingRow& row : kRows)
         WriteRow(file, row);
-    bool written = ferror(file) == 0;
-    return fclose(file) == 0 && written ? 1 : 0;
+    return FinishReplacement(file, path, true) ? 1 : 0;
 }
 
 void ResetSettings()
