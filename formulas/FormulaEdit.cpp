@@ -3,7 +3,6 @@
 #include "formulas/FormulaEdit.h"
 
 #include <windows.h>
-#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "formulas/FormulaNode.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
@@ -101,19 +101,6 @@ void CopyFileCreationTime(const char* path, const FILETIME& creation)
     CloseHandle(h);
 }
 
-// The system's words for an error code, without the line end it brings.
-std::string SystemReason(DWORD code)
-{
-    char text[256] = "";
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0, text,
-                             sizeof text, NULL);
-    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' '))
-        text[--n] = 0;
-    if (n == 0)
-        snprintf(text, sizeof text, "system error %lu", (unsigned long)code);
-    return text;
-}
-
 // A write-back that fails leaves the user's edits only in memory: the
 // message list says which file and why, whoever asked for the write.
 bool ReportUnwritten(const char* path, const std::string& reason)
@@ -178,20 +165,11 @@ bool FormulaNode::WriteFile()
     if (!MakeFileWritable(path, 1))
         return ReportUnwritten(path, "The file is write protected.");
 
-    // The new text goes to a temporary file beside the file, which then
-    // replaces it: an interrupted write leaves the old file.
-    std::string folder = path;
-    size_t slash = folder.find_last_of("\\/");
-    folder = slash != std::string::npos ? folder.substr(0, slash) : std::string(".");
-    char temporary[MAX_PATH + 20];
-    if (GetTempFileNameA(folder.c_str(), "spx", 0, temporary) == 0)
-        return ReportUnwritten(path, SystemReason(GetLastError()));
-    FILE* out = fopen(temporary, "w");
-    if (out == NULL) {
-        std::string reason = strerror(errno);
-        DeleteFileA(temporary);
-        return ReportUnwritten(path, reason);
-    }
+    // The new text replaces the file whole: an interrupted write leaves
+    // the old file.
+    FILE* out = OpenReplacement(path, "w");
+    if (out == NULL)
+        return false;
 
     // The parts in text order, each with its new offsets.
     struct Part {
@@ -247,23 +225,10 @@ bool FormulaNode::WriteFile()
         ok = ok && WriteChars(out, fileText + readPosition, (size_t)(oldLength - readPosition));
         written += oldLength - readPosition;
     }
-    if (ferror(out))
-        ok = false;
-    if (fclose(out) != 0)
-        ok = false;
-    if (!ok) {
-        std::string reason = strerror(errno);
-        DeleteFileA(temporary);
-        return ReportUnwritten(path, reason);
-    }
-
     WIN32_FILE_ATTRIBUTE_DATA old;
     bool hadFile = GetFileAttributesExA(path, GetFileExInfoStandard, &old) != 0;
-    if (!MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        std::string reason = SystemReason(GetLastError());
-        DeleteFileA(temporary);
-        return ReportUnwritten(path, reason);
-    }
+    if (!FinishReplacement(out, path, ok))
+        return false;
     if (hadFile)
         CopyFileCreationTime(path, old.ftCreationTime);
 
@@ -361,10 +326,10 @@ int FormulaNode::AddNewEntry(int flag, const char* title, const char* source)
     } else {
         // A write-protected file is left alone, as the system would refuse
         // to open it.
-        FILE* file = MakeFileWritable(path, 0) ? fopen(path, "a") : NULL;
+        FILE* file = MakeFileWritable(path, 0) ? OpenReplacement(path, "a") : NULL;
         if (file != NULL) {
             fprintf(file, "\n\n%s\n", text.c_str());
-            fclose(file);
+            FinishReplacement(file, path, true);
         }
     }
     return WriteIndexFile();

@@ -13,6 +13,7 @@
 
 #include "compiler/FormulaCompiler.h"
 #include "formulas/FormulaNode.h"
+#include "foundation/FileUtil.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int FormulaNode::WriteIndexFile()
         if (busy == this)
             return 3;
     }
-    FILE* index = fopen(indexPath, "w");
+    FILE* index = OpenReplacement(indexPath, "w");
     if (index == NULL)
         return 1;
     g_IndexingLibraries.push_back(this);
@@ -136,10 +137,7 @@ int FormulaNode::WriteIndexFile()
     compiler->freeResults();
     delete holder;
     g_IndexingLibraries.pop_back();
-    bool written = !failed && ferror(index) == 0;
-    if (fclose(index) != 0)
-        written = false;
-    if (!written) {
+    if (!FinishReplacement(index, indexPath, !failed)) {
         DeleteFileA(indexPath);
         if (loadedHere)
             UnloadEntries(NULL, 0);

@@ -11,6 +11,7 @@
 
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
+#include "foundation/FileUtil.h"
 #include "view3d/GLScene.h"
 #include "view3d/HeightGrid.h"
 
@@ -77,7 +78,7 @@ bool ExportObj(Fractal* f, const char* path)
     HeightGrid g;
     if (!ExportGrid(f, &g))
         return false;
-    FILE* file = fopen(path, "w");
+    FILE* file = OpenReplacement(path, "w");
     if (!file) {
         WorkerErrorCode = 1;
         return false;
@@ -104,11 +105,13 @@ bool ExportObj(Fractal* f, const char* path)
         }
         ok = !ferror(file);
     }
-    if (fclose(file) != 0 || !ok) {
-        WorkerErrorCode = 2;
+    // A cancelled export keeps the old file, as a failed one does.
+    if (!FinishReplacement(file, path, ok && !WorkerCancelState)) {
+        if (!WorkerCancelState)
+            WorkerErrorCode = 2;
         return false;
     }
-    return !WorkerCancelState;
+    return true;
 }
 
 bool ExportHeightFieldPngs(Fractal* f, const char* path)

@@ -13,6 +13,7 @@
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "files/image/ImageWrite.h"
+#include "foundation/FileUtil.h"
 #include "view3d/GLScene.h"
 #include "document/Parameters3D.h"
 
@@ -20,16 +21,15 @@ namespace {
 
 FILE* OpenScene(const char* path)
 {
-    FILE* file = fopen(path, "w");
+    FILE* file = OpenReplacement(path, "w");
     if (!file)
         WorkerErrorCode = 1;
     return file;
 }
 
-bool CloseScene(FILE* file)
+bool CloseScene(FILE* file, const char* path)
 {
-    bool ok = !ferror(file);
-    if (fclose(file) != 0 || !ok) {
+    if (!FinishReplacement(file, path, true)) {
         WorkerErrorCode = 2;
         return false;
     }
@@ -230,7 +230,7 @@ bool ExportPovHeightField(Fractal* f, const char* path, const char* name)
     WriteObject(file, p, openGL, name);
     WriteSky(file);
     WriteFog(file, p, openGL);
-    return CloseScene(file);
+    return CloseScene(file, path);
 }
 
 bool ExportPovQuaternion(Fractal* f, const char* path)
@@ -287,5 +287,5 @@ bool ExportPovQuaternion(Fractal* f, const char* path)
     fprintf(file, "\tsky <%lf,%lf,%lf>\n", q->top_x, q->top_y, q->top_z);
     fprintf(file, "\tlook_at <%lf,%lf,%lf>\n", -q->Viewpoint_x, -q->Viewpoint_y, -q->Viewpoint_z);
     fputs("}\n", file);
-    return CloseScene(file);
+    return CloseScene(file, path);
 }

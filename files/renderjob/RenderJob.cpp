@@ -16,6 +16,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
+#include "foundation/FileUtil.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "files/entry/EntryHead.h"
@@ -127,10 +128,8 @@ bool RenderJob::Save()
     size_t size = 0;
     if (!MakeFileBytes(&bytes, &size))
         return false;
-    FILE* file = fopen(path, "wb");
-    bool ok = file && fwrite(bytes, 1, size, file) == size;
-    if (file)
-        fclose(file);
+    FILE* file = OpenReplacement(path, "wb");
+    bool ok = file && FinishReplacement(file, path, fwrite(bytes, 1, size, file) == size);
     free(bytes);
     return ok;
 }
