@@ -101,15 +101,6 @@ void CopyFileCreationTime(const char* path, const FILETIME& creation)
     CloseHandle(h);
 }
 
-// A write-back that fails leaves the user's edits only in memory: the
-// message list says which file and why, whoever asked for the write.
-bool ReportUnwritten(const char* path, const std::string& reason)
-{
-    std::string text = std::string("Formula file ") + path + " could not be written: " + reason;
-    AddErrorMessage(text.c_str());
-    return false;
-}
-
 TreeItemView* TreeOfKind(int formulaKind)
 {
     return formulaKind >= 0 && formulaKind < FORMULA_KIND_COUNT ? g_FormulaTrees[formulaKind] : NULL;
@@ -163,7 +154,11 @@ bool FormulaNode::WriteFile()
     char path[FORMULA_PATH_SIZE];
     GetPath(path, sizeof(path));
     if (!MakeFileWritable(path, 1))
-        return ReportUnwritten(path, "The file is write protected.");
+    {
+        // A write-back that fails leaves the user's edits only in memory.
+        ReportFailedSave(path, "The file is write protected");
+        return false;
+    }
 
     // The new text replaces the file whole: an interrupted write leaves
     // the old file.

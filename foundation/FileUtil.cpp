@@ -194,11 +194,6 @@ std::string SystemErrorText(DWORD code)
     return text;
 }
 
-void ReportFailedSave(const char* path, const std::string& reason)
-{
-    std::string text = "Could not save " + std::string(path) + ": " + reason + "; the file on disk is unchanged";
-    AddErrorMessage(text.c_str());
-}
 
 // The test hook's stream: the system refuses every write to it, and the C
 // runtime meets that refusal once g_RefusedSaveBuffer bytes are buffered
@@ -228,6 +223,12 @@ FILE* OpenRefusingStream(const std::string& temporary, const char* mode)
 }
 
 }  // namespace
+
+void ReportFailedSave(const char* path, const std::string& reason)
+{
+    std::string text = "Could not save " + std::string(path) + ": " + reason + "; the file on disk is unchanged";
+    AddErrorMessage(text.c_str());
+}
 
 FILE* OpenReplacement(const char* path, const char* mode)
 {

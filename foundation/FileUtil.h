@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Folder scans with progress text and cancellation, and path splitting.
 
 #include <windows.h>
@@ -65,6 +67,10 @@ char* MakeRelativePath(const char* base, const char* target);
 // that itself.
 FILE* OpenReplacement(const char* path, const char* mode);
 bool FinishReplacement(FILE* file, const char* path, bool ok);
+// The message window's line for a save that failed: "Could not save PATH:
+// REASON; the file on disk is unchanged". For a writer that refuses before
+// it opens the new file (a write-protected file the user keeps so).
+void ReportFailedSave(const char* path, const std::string& reason);
 
 // Test hook, -1 in the program: when not negative, the system refuses every
 // write to the new files of OpenReplacement, and the stream finds out once

@@ -138,13 +138,6 @@ void WriteBody(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, bo
         writer.WriteRaw("}");
 }
 
-std::string ReadText(const char* path)
-{
-    std::string text;
-    ReadWholeFile(path, text);
-    return text;
-}
-
 void ReportWriteError(const char* path)
 {
     std::string text = "Error while writing to file " + std::string(path) +

@@ -223,7 +223,7 @@ TEST(FormulaFilesAtExit, WrittenBackOrTold)
             EXPECT_EQ(1, file->loaded) << "the edit went";
             ASSERT_EQ(1, g_Messages.Count());
             EXPECT_EQ(0u, std::string(static_cast<MessageNode*>(g_Messages.GetHead())->text)
-                              .find("Formula file " + path + " could not be written: "));
+                              .find("Could not save " + path + ": "));
         } else {
             EXPECT_EQ(0, file->loaded);
             EXPECT_NE(std::string::npos, ReadBytes(path).find("A { edited }\r\n"));

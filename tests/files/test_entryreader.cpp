@@ -156,8 +156,9 @@ TEST_F(EntryReader, OlderTypesBecomeEscapeTime)
         EXPECT_NE(0, b->iteration.holder->word) << c.body << ": the formula compiled";
         EXPECT_STRNE("Not Found", std::string(b->iteration.foundName).substr(0, 9).c_str()) << c.body;
         EXPECT_EQ(c.fractalType, Symbol(b->iteration.parameters, "fractaltype")) << c.body;
-        if (c.subtype != kSkip)
+        if (c.subtype != kSkip) {
             EXPECT_EQ(c.subtype, Symbol(b->iteration.parameters, "subtype")) << c.body;
+        }
         EXPECT_EQ(1.0, b->insideColouring.Density) << c.body;
         EXPECT_EQ(1, b->outsideColouring.Mapping) << c.body;
         delete f;

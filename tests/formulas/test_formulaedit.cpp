@@ -360,7 +360,7 @@ TEST_F(FormulaEditTest, WritingBackTheTreesKeepsWhatCannotBeWritten)
         const auto& f = kFiles[i];
         SCOPED_TRACE(f.name);
         std::string edit = std::string("Banded { edited in ") + f.name + " }";
-        std::string prefix = "Formula file " + paths[i] + " could not be written: ";
+        std::string prefix = "Could not save " + paths[i] + ": ";
         auto said = std::find_if(errors.begin(), errors.end(),
                                  [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; });
         if (!f.locked && !f.folderGone) {
@@ -375,7 +375,7 @@ TEST_F(FormulaEditTest, WritingBackTheTreesKeepsWhatCannotBeWritten)
         ASSERT_NE(errors.end(), said) << "no message names the file";
         std::string reason = said->substr(prefix.size());
         if (f.locked)
-            EXPECT_EQ("The file is write protected.", reason);
+            EXPECT_EQ("The file is write protected; the file on disk is unchanged", reason);
         else
             EXPECT_GT(reason.size(), 3u) << "no reason";
     }
