@@ -19,6 +19,8 @@ Thread::Thread(ThreadRoutine routine, void* userData, bool startNow, int /*reser
                           startNow ? 0 : CREATE_SUSPENDED, &threadId);
 }
 
+volatile LONG Thread::lastEndPolls = 0;
+
 Thread::~Thread()
 {
     state = THREAD_STATE_STOP;
@@ -27,16 +29,15 @@ Thread::~Thread()
     Sleep(10);
 
     // Give the routine about 100 ms to notice the stop request and return.
-    bool finished = false;
-    for (int poll = 0; poll < 100; poll++) {
+    int poll = 0;
+    for (; poll < END_POLLS; poll++) {
         DWORD code = 0;
-        if (GetExitCodeThread(handle, &code) && code != STILL_ACTIVE) {
-            finished = true;
+        if (GetExitCodeThread(handle, &code) && code != STILL_ACTIVE)
             break;
-        }
         Sleep(1);
     }
-    if (!finished)
+    InterlockedExchange(&lastEndPolls, poll);
+    if (poll == END_POLLS)
         TerminateThread(handle, 0);
     CloseHandle(handle);
 }

@@ -25,6 +25,13 @@ public:
     // 0..4 = lowest, below normal, normal, above normal, highest; other values do nothing.
     void SetPriority(int level);
 
+    // 1 ms polls the deletion waits at most for the routine to return.
+    enum { END_POLLS = 100 };
+    // Polls the last deletion made before it found the routine returned;
+    // END_POLLS when it terminated the thread. Its cost in the work it did,
+    // which a loaded machine does not change the way it changes the time.
+    static volatile LONG lastEndPolls;
+
     DWORD threadId;
     volatile int state;   // 0 at construction; THREAD_STATE_STOP asks the routine to finish
     HANDLE handle;

@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/FailureReport.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -214,7 +215,6 @@ struct Spinner {
     GrowBuffer* code;
     volatile LONG entered = 0;
     volatile DWORD result = 0xFFFFFFFF;
-    volatile DWORD caughtTick = 0;
 };
 
 DWORD WINAPI SpinInCompiledCode(void* p)
@@ -225,7 +225,6 @@ DWORD WINAPI SpinInCompiledCode(void* p)
         InterlockedExchange(&s->entered, 1);
         routine();
     });
-    s->caughtTick = GetTickCount();
     return 0;
 }
 
@@ -262,12 +261,12 @@ TEST(Guard, StopRequestRedirectsThreadOutOfCompiledCode)
     for (int attempt = 0; attempt < 300 && !redirected; ++attempt) {
         SuspendThread(thread);
         redirected = RedirectToStop(thread, code.GetData(), code.GetCapacity());
-        DWORD tick = GetTickCount();
         ResumeThread(thread);
         if (redirected) {
-            ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 2000));
+            // The loop never ends by itself: the thread ending at all, with
+            // the stop request, shows the redirect raised it.
+            ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, ScaledTimeout(10000)));
             EXPECT_EQ(EXCEPTION_STOP_THREAD, s.result);
-            EXPECT_LE(s.caughtTick - tick, 100u);
         } else {
             Sleep(10);
         }

@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include "foundation/Thread.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ HANDLE KeepHandle(Thread* thread)
 DWORD ExitCodeOf(HANDLE handle)
 {
     DWORD code = 0xDEADBEEF;
-    WaitForSingleObject(handle, 2000);
+    WaitForSingleObject(handle, ScaledTimeout(2000));
     GetExitCodeThread(handle, &code);
     return code;
 }
@@ -77,7 +78,7 @@ TEST(BusyLock, LockWaitsForAnotherThreadsUnlockAndReturnsSoonAfter)
     DWORD releasedAt = GetTickCount();
     lock.Unlock();
 
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, 2000));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, ScaledTimeout(2000)));
     EXPECT_EQ(1, waiter.acquired);
     EXPECT_EQ(1u, ExitCodeOf(handle)) << "the lock was not exclusive for the waiter";
     DWORD delay = waiter.acquiredAt - releasedAt;
@@ -160,11 +161,11 @@ TEST(Thread, DeletingAFinishedThreadDoesNotWait)
 {
     RunRecord record = {0, 0, 0};
     Thread* thread = new Thread(ReturnAtOnceRoutine, &record, true, 0);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread->handle, 2000));
-    DWORD start = GetTickCount();
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread->handle, ScaledTimeout(2000)));
     delete thread;
-    // About 10 ms; waiting out the polls would take 110 ms or more.
-    EXPECT_LT(GetTickCount() - start, 95u) << "only the first 10 ms sleep is expected";
+    // Counted in the deletion's own polls, not in time: only the first
+    // 10 ms sleep is expected, not the 1 ms polls after it.
+    EXPECT_EQ(0, Thread::lastEndPolls) << "the deletion waited for a thread that had ended";
 }
 
 DWORD PollStateRoutine(Thread* thread)
@@ -184,12 +185,10 @@ TEST(Thread, DeletingAPollingThreadLetsItSeeTheStopStateAndReturn)
     while (!record.ran)
         Sleep(1);
     HANDLE handle = KeepHandle(thread);
-    DWORD start = GetTickCount();
     delete thread;
-    DWORD elapsed = GetTickCount() - start;
     EXPECT_EQ(1, record.sawStop);
     EXPECT_EQ(7u, ExitCodeOf(handle)) << "the thread was terminated instead of returning";
-    EXPECT_LT(elapsed, 500u);
+    EXPECT_LT(Thread::lastEndPolls, Thread::END_POLLS) << "the deletion waited out its polls";
     CloseHandle(handle);
 }
 
@@ -212,9 +211,12 @@ TEST(Thread, DeletingAThreadThatNeverLooksTerminatesItAfterAbout110Ms)
     DWORD start = GetTickCount();
     delete thread;
     DWORD elapsed = GetTickCount() - start;
+    // Sleeps only grow under load: the lower bound holds on any machine,
+    // and the count of polls shows the deletion stopped waiting at its
+    // budget instead of longer.
     EXPECT_GE(elapsed, 90u);
-    EXPECT_LT(elapsed, 1500u);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, 2000)) << "thread still runs";
+    EXPECT_EQ(Thread::END_POLLS, Thread::lastEndPolls);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, ScaledTimeout(2000))) << "thread still runs";
     EXPECT_EQ(0u, ExitCodeOf(handle)) << "terminated threads end with exit code 0";
     CloseHandle(handle);
 }

@@ -1,4 +1,5 @@
 #include "tests/support/ToolRunner.h"
+#include "tests/support/Waits.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,16 +203,6 @@ std::string SiblingProgram(const std::string& name)
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string self(path, n);
     return self.substr(0, self.find_last_of("\\/") + 1) + name;
-}
-
-// Where Wine runs under an emulator every process start is slow: the test
-// script sets SPIRALIX_TIMEOUT_FACTOR there and the waits grow with it.
-static DWORD ScaledTimeout(DWORD timeoutMs)
-{
-    char text[16];
-    DWORD n = GetEnvironmentVariableA("SPIRALIX_TIMEOUT_FACTOR", text, sizeof text);
-    int factor = n > 0 && n < sizeof text ? atoi(text) : 1;
-    return factor > 1 && timeoutMs != INFINITE ? timeoutMs * (DWORD)factor : timeoutMs;
 }
 
 // spxui's commands build windows and leave them to the process's end: it
