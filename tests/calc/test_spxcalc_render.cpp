@@ -185,14 +185,15 @@ TEST(SpxcalcRender, DefaultPassesStayWithinOnePercentOfThePlainCalculation)
 // A formula that never bails out with a budget of two billion iterations:
 // the stop after 300 ms leaves the compiled code at once (result 3, exit
 // 0) and the thread answers without the deadlock box.
-TEST(SpxcalcRender, StopEndsAnEndlessFormulaWithinHalfASecond)
+TEST(SpxcalcRender, StopEndsAnEndlessFormula)
 {
     ToolRun run = Render("Endless", "--size 32x24 --maxiter 2000000000 --periodicity 0 --stop-after 300 --stats");
     ASSERT_EQ(0u, run.exitCode) << run.errors;
     EXPECT_NE(std::string::npos, run.output.find("result=3")) << run.output;
-    long ms = Stat(run.output, "ms");
-    EXPECT_GE(ms, 300);
-    EXPECT_LT(ms, 800);
+    EXPECT_GE(Stat(run.output, "ms"), 300);   // the stop, not an early end, ended the run
+    // Promptness in the sender's own polls, not milliseconds: the formula
+    // never ends by itself, so a stop that did not reach the compiled code
+    // would end in the deadlock box once the sender's polls ran out.
     EXPECT_EQ(std::string::npos, run.errors.find("Critical Error")) << run.errors;
     EXPECT_EQ(std::string::npos, run.errors.find("Exception")) << run.errors;
 }

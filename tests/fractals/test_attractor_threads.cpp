@@ -1,6 +1,6 @@
 // The attractor's point workers on real threads (each a new Thread( ... )
 // inside RunAttractorPointWorkers): a run reaches its point target with
-// every record accumulated, a command stops it within half a second, and
+// every record accumulated, a command stops it at the run's next look, and
 // no worker is left running afterwards.
 #include <gtest/gtest.h>
 
@@ -68,13 +68,17 @@ struct Sink {
     double points = 0;
     int wrongRecords = 0;
     int refreshes = 0;
-    DWORD stopAt = 0;   // tick after which a command is pending (0: never)
+    double stopAt = 0;     // points from which a command is pending (0: never)
+    double pendingAt = -1; // points when the run was first told so
 };
 
 bool Pending(void* c)
 {
     Sink* s = static_cast<Sink*>(c);
-    return s->stopAt && GetTickCount() >= s->stopAt;
+    bool pending = s->stopAt && s->points >= s->stopAt;
+    if (pending && s->pendingAt < 0)
+        s->pendingAt = s->points;
+    return pending;
 }
 void Accumulate(void* c, const uint8_t* records, int count)
 {
@@ -112,7 +116,9 @@ TEST(AttractorWorkerThreads, ReachTheTargetWithEveryRecord)
     }
 }
 
-TEST(AttractorWorkerThreads, ACommandStopsTheRunWithinHalfASecond)
+// Promptness in the run's own work, not in time: the command arrives after
+// some batches, and not one batch more is taken once the run has seen it.
+TEST(AttractorWorkerThreads, ACommandStopsTheRunAtItsNextLook)
 {
     Workers w(3);
     Sink sink;
@@ -120,12 +126,12 @@ TEST(AttractorWorkerThreads, ACommandStopsTheRunWithinHalfASecond)
     hooks.context = &sink;
     hooks.commandPending = &Pending;
     hooks.accumulate = &Accumulate;
-    sink.stopAt = GetTickCount() + 300;
+    sink.stopAt = 20 * ATTRACTOR_BATCH;
     bool stopped = false;
     double points = RunAttractorPointWorkers(w.work.data(), 3, 0, 1e15, hooks, &stopped);
-    DWORD answered = GetTickCount() - sink.stopAt;
     EXPECT_TRUE(stopped);
-    EXPECT_LT(answered, 500u);
+    EXPECT_GE(sink.pendingAt, sink.stopAt);
+    EXPECT_EQ(points, sink.pendingAt) << "batches were taken after the command was seen";
     EXPECT_GT(points, 0);
     EXPECT_EQ(points, sink.points);
     // the workers are gone: their blocks can be changed without a race

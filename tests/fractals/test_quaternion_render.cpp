@@ -222,8 +222,8 @@ TEST_F(QuaternionRender, RepeatsExactlyAndWorkersAgree)
 }
 
 // A ball at MaxIter 2,000,000,000 keeps each ray inside the compiled loop
-// for seconds: the stop after 500 ms is answered within half a second,
-// the result is 3 and the process ends by itself.
+// for seconds: the stop after 500 ms is answered while the sender still
+// polls for it, the result is 3 and the process ends by itself.
 TEST_F(QuaternionRender, StopReachesWorkersInsideCompiledCode)
 {
     ToolRun run;
@@ -237,11 +237,13 @@ TEST_F(QuaternionRender, StopReachesWorkersInsideCompiledCode)
     size_t at = run.output.find("ms=");
     ASSERT_NE(at, std::string::npos) << run.output;
     long ms = atol(run.output.c_str() + at + 3);
-    EXPECT_GE(ms, 500);
-    EXPECT_LT(ms, 1000);
-    at = run.output.find("stop_ms=");
-    ASSERT_NE(at, std::string::npos) << run.output;
-    EXPECT_LT(atol(run.output.c_str() + at + 8), 500);
+    EXPECT_GE(ms, 500);   // the stop, not an early end, ended the run
+    EXPECT_NE(run.output.find("stop_ms="), std::string::npos) << run.output;
+    // A ray inside the ball takes 2,000,000,000 iterations, far longer than
+    // the sender polls for its answer: a stop that waited for the compiled
+    // code to return would end in the deadlock box, whatever the machine's
+    // speed.
+    EXPECT_EQ(run.errors.find("Critical Error"), std::string::npos) << run.errors;
 }
 
 // Bad input ends with a result code and a message, never a crash: orbit

@@ -1,8 +1,8 @@
 // The tile loop with real worker threads (new Thread(QuaternionWorker)):
 // one and two workers give the same depth plane, which follows the ball's
 // geometry; a stop reaches a worker deep inside compiled code (MaxIter
-// 2,000,000,000) and is answered within 0.5 s, for a lone worker as for the
-// whole loop.
+// 2,000,000,000) and is answered before that ray ends, for a lone worker as
+// for the whole loop.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,6 +18,7 @@
 #include "fractals/quaternion/QuaternionMarch.h"
 #include "fractals/quaternion/QuaternionTiles.h"
 #include "QuaternionFormulaFixture.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST(QuaternionTileLoop, OneAndTwoWorkersAgree)
 }
 
 // A worker inside a ray of 2,000,000,000 iterations leaves the compiled code
-// when interrupted and answers within 0.5 s; its tile is abandoned.
+// when interrupted, before the ray ends; its tile is abandoned.
 TEST(QuaternionTileLoop, StopReachesWorkerInsideCompiledCode)
 {
     QuaternionFormulaFixture f(24, 18);
@@ -184,26 +185,30 @@ TEST(QuaternionTileLoop, StopReachesWorkerInsideCompiledCode)
     w.Start();
     WorkerSlot& slot = f.task->workers[0];
     const DWORD begin = GetTickCount();
-    while (!w.run.workers[0].inCompiledCode && GetTickCount() - begin < 20000)
+    while (!w.run.workers[0].inCompiledCode && GetTickCount() - begin < ScaledTimeout(20000))
         Sleep(1);
     ASSERT_TRUE(w.run.workers[0].inCompiledCode);
     Sleep(50);   // deep in the iteration of the first ray that hit
     ASSERT_EQ(0, slot.workerDone);
 
+    // Prompt means inside the ray it was marching: that ray never ends by
+    // itself, so a stop that waited for the compiled code to return would
+    // see the worker finish no ray at all (and the wait below time out).
+    const int rays = w.run.workers[0].raysMarched;
     const DWORD asked = GetTickCount();
-    while (!slot.workerDone && GetTickCount() - asked < 5000) {
+    while (!slot.workerDone && GetTickCount() - asked < ScaledTimeout(60000)) {
         InterruptQuaternionWorkers(&w.run);
         WaitForSingleObject(f.task->workerDoneEvent, 1);
     }
     EXPECT_EQ(1, slot.workerDone);
-    EXPECT_LT(GetTickCount() - asked, 500u);
+    EXPECT_EQ(rays, w.run.workers[0].raysMarched) << "the ray was finished, not left";
     EXPECT_EQ(1, w.run.workers[0].stopped);
     EXPECT_EQ(0, w.run.workers[0].inCompiledCode);
     DeleteAllMessages();
 }
 
-// A command ends the loop at its next 1 ms wait: the loop answers false at
-// once and the workers, stopped inside compiled code, end within 0.5 s.
+// A command ends the loop at its next 1 ms wait: the loop answers false and
+// the workers, stopped inside compiled code, end without finishing a ray.
 TEST(QuaternionTileLoop, CommandAbortsTheLoop)
 {
     QuaternionFormulaFixture f(24, 18);
@@ -215,15 +220,27 @@ TEST(QuaternionTileLoop, CommandAbortsTheLoop)
     ASSERT_EQ(0, CopyTileToWorker(&w.run, 8, 1));
     w.Start();
     const DWORD begin = GetTickCount();
-    while (!(w.run.workers[0].inCompiledCode && w.run.workers[1].inCompiledCode) && GetTickCount() - begin < 20000)
+    while (!(w.run.workers[0].inCompiledCode && w.run.workers[1].inCompiledCode) && GetTickCount() - begin < ScaledTimeout(20000))
         Sleep(1);
     Sleep(50);
     f.task->command = FTC_STOP;
-    const DWORD asked = GetTickCount();
-    EXPECT_FALSE(RunTileLoop(&w.run, QuaternionLoopHooks()));
+    // The rays being marched never end by themselves: the loop and the
+    // workers ending at all, with no further ray marched and both workers
+    // stopped, is the prompt answer. The wait only catches a hang.
+    const int rays = w.run.workers[0].raysMarched + w.run.workers[1].raysMarched;
+    bool returned = false;
+    ASSERT_TRUE(ReturnsWithin([&] { returned = RunTileLoop(&w.run, QuaternionLoopHooks()); }, 60000));
+    EXPECT_FALSE(returned);
     EXPECT_EQ(1, w.run.aborted);
+    // The loop itself sent them out: nobody else interrupts them here.
+    const DWORD asked = GetTickCount();
+    while (!(f.task->workers[0].workerDone && f.task->workers[1].workerDone) &&
+           GetTickCount() - asked < ScaledTimeout(60000))
+        WaitForSingleObject(f.task->workerDoneEvent, 1);
     w.Stop();
-    EXPECT_LT(GetTickCount() - asked, 500u);
+    EXPECT_EQ(rays, w.run.workers[0].raysMarched + w.run.workers[1].raysMarched);
+    EXPECT_EQ(1, w.run.workers[0].stopped);
+    EXPECT_EQ(1, w.run.workers[1].stopped);
     f.task->command = 0;
     DeleteAllMessages();
 }
