@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Waits.h"
 #include "app/Application.h"
 #include "app/MainInit.h"
 #include "app/SplashDialog.h"
@@ -341,9 +342,8 @@ TEST(Splash, FinishAfterTheDialogEndedReturnsAtOnce)
     SplashDialog splash;
     splash.window = NULL;
     splash.MarkEnded();
-    DWORD start = GetTickCount();
-    splash.Finish();
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    // Waiting for it would never end: the timeout only catches that hang.
+    EXPECT_TRUE(ReturnsWithin([&] { splash.Finish(); }, 60000));
     EXPECT_EQ((HWND)NULL, splash.window);
 }
 

@@ -31,6 +31,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "tests/calc/TaskTestSupport.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -392,7 +393,10 @@ TEST(EscapeTimeCalculation, MaxIterBelowOneRunsOneIteration)
         e.Block()->Passes = 0;
         DWORD start = GetTickCount();
         ASSERT_EQ(0, e.Calculate()) << maxiter;
-        EXPECT_LT(GetTickCount() - start, 5000u) << maxiter;
+        // Only a guard against the wrapped count, which would take hours
+        // (four billion iterations a pixel): a minute, scaled, never
+        // fails a loaded machine.
+        EXPECT_LT(GetTickCount() - start, ScaledTimeout(60000)) << maxiter;
         EXPECT_TRUE(e.Flag(4, 3) & PF_CALCULATED);
     }
 }

@@ -170,11 +170,11 @@ TEST_F(CalcControlTest, SpinningFormulaCodeIsStopped)
     Start(SPINS_IN_FORMULA);
     while (!task.inCompiledCode)
         Sleep(1);
-    DWORD start = GetTickCount();
     fractal->StopCalculation();
-    DWORD elapsed = GetTickCount() - start;
+    // Promptness in the sender's own polls, not milliseconds: the code
+    // never ends by itself, so without the redirect the polls run out and
+    // the deadlock box shows.
     EXPECT_EQ(task.command, FTC_STOPPED);
-    EXPECT_LT(elapsed, 1000u);
     EXPECT_EQ(fake.stopRequests, 1);
     EXPECT_EQ(boxes.Count(), 0u);
 }

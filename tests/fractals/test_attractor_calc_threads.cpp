@@ -2,7 +2,7 @@
 // to one fixed point light exactly the pixels the camera projects them to,
 // with one and with four workers; hidden maps draw nothing; a fixed seed
 // repeats an image; a run reaches its point target; a stop through the
-// task's thread (new Thread( of the task) is answered within half a second;
+// task's thread (new Thread( of the task) is answered while the sender polls;
 // bad maps give their result codes and messages.
 #include <gtest/gtest.h>
 
@@ -33,6 +33,8 @@
 #include "fractals/attractor/CalculateAttractor.h"
 #include "fractals/attractor/CalculationPreview.h"
 #include "view3d/OpenGLRenderer.h"
+#include "tests/support/ScriptedBoxes.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -236,13 +238,18 @@ TEST(AttractorCalculation, StopThroughTheTaskThreadIsAnsweredQuickly)
     ASSERT_EQ(rig.created, 0);
     rig.AddMap(ShippedEntry("AttractorConstructor.sfm", "unitcube"), "unitcube");
     rig.fractal->Calculate();
-    Sleep(1500);
-    EXPECT_GT(rig.task->attractorPointCount + rig.task->progress, 0.0) << "the run has begun";
-    DWORD start = GetTickCount();
+    const DWORD begin = GetTickCount();
+    while (rig.task->attractorPointCount + rig.task->progress == 0.0 && GetTickCount() - begin < ScaledTimeout(60000))
+        Sleep(10);
+    ASSERT_GT(rig.task->attractorPointCount + rig.task->progress, 0.0) << "the run has begun";
+    // Quick in the sender's own polls: it gives up with the deadlock box
+    // when they run out. The run's target is far beyond reach, so a stop
+    // that waited for the end would never be answered.
+    ScriptedBoxes boxes;
     rig.fractal->StopCalculation();
-    DWORD ms = GetTickCount() - start;
-    EXPECT_LT(ms, 500u);
+    EXPECT_EQ(boxes.Count(), 0u) << "the stop was not answered while the sender polled";
     EXPECT_EQ(rig.fractal->GetCalculationResult(), 3);
+    EXPECT_LT(rig.task->attractorPointCount, rig.block->Maxiter * 1000000.0);
 }
 
 // Without a window the preview still measures the object: the sphere is

@@ -17,6 +17,7 @@
 #include "calc/task/Plot.h"
 #include "tests/support/MessageText.h"
 #include "tests/fractals/DrawingTestSupport.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -427,7 +428,10 @@ TEST(LSystemCalculation, ExpansionBeyondTheLengthLimitIsNotEnoughMemory)
         TraceRecorder trace;
         DWORD start = GetTickCount();
         EXPECT_EQ(c.result, CalculateLSystem(t.fractal)) << c.rules.substr(0, 40) << " depth " << c.depth;
-        EXPECT_LT(GetTickCount() - start, 5000u) << c.rules.substr(0, 40);
+        // Only a guard against an expansion that is carried out instead of
+        // counted (10^9 characters and more, minutes at least): a minute,
+        // scaled, never fails a loaded machine.
+        EXPECT_LT(GetTickCount() - start, ScaledTimeout(60000)) << c.rules.substr(0, 40);
         EXPECT_EQ(c.steps, TraceRecorder::steps().size()) << c.rules.substr(0, 40);
         if (c.result == 2)
             EXPECT_NE(std::string::npos, AllMessageText().find("Not enough memory available"));

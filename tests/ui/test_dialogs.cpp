@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/support/Waits.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ContextHelp.h"
@@ -195,9 +196,10 @@ TEST(ProgressDialogRun, AbortAfterTheLastPollEndsWhenTheWorkerHasEnded)
     ASSERT_EQ(PROGRESS_ABORTED, dialog.Run());
     WaitForSingleObject(thread, 5000);
     ScriptedBoxes boxes;
-    DWORD start = GetTickCount();
-    WaitForAbortedWorker(&cancel, thread, "Load was aborted...");
-    EXPECT_LT(GetTickCount() - start, 3000u);
+    // The worker has ended and never answers: a wait for its answer would
+    // never return. The timeout only catches that hang.
+    EXPECT_TRUE(ReturnsWithin([&] { WaitForAbortedWorker(&cancel, thread, "Load was aborted..."); }, 60000));
+    EXPECT_EQ(0, cancel) << "the request nobody took is withdrawn";
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Aborting", boxes.Shown()[0].title);
     CloseHandle(thread);

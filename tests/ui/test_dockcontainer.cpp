@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,12 +174,16 @@ TEST_F(DockContainerTest, LeftEdgeDragStopsAt322AndTheButtonCollapses)
     MakeContainer();
     PContainer* c = g_DockContainer;
     // The sizing cursor over the strip costs no wait on the window's thread
-    // (it used to sleep 200 ms every time): ten answers come well inside a
-    // second.
-    const DWORD start = GetTickCount();
-    for (int i = 0; i < 10; i++)
+    // (it used to sleep 200 ms every time). A sleep makes every answer at
+    // least that long, while load only delays some: the quickest of ten
+    // answers stays below the old sleep on any machine.
+    DWORD quickest = ~0u;
+    for (int i = 0; i < 10; i++) {
+        const DWORD start = GetTickCount();
         SendMessageA(c->hwnd, WM_SETCURSOR, (WPARAM)c->hwnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_LT(GetTickCount() - start, 1000u);
+        quickest = std::min(quickest, GetTickCount() - start);
+    }
+    EXPECT_LT(quickest, 200u);
     SendMessageA(c->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 300));
     SendMessageA(c->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-40, 300));
     EXPECT_EQ(400, c->width);

@@ -9,6 +9,7 @@
 #include "files/image/ImageWrite.h"
 #include "foundation/Thread.h"
 #include "view3d/Export3D.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ TEST(ExportWorker, AbortOfAnEndedWorkerIsNotWaitedFor)
     Thread* thread = new Thread(&EndAtOnce, nullptr, true, 0);
     ASSERT_EQ(WaitForSingleObject(thread->handle, 5000), WAIT_OBJECT_0);
     WorkerCancelState = 1;
-    const DWORD start = GetTickCount();
-    WaitForExportWorker(thread);
-    EXPECT_LT(GetTickCount() - start, 2000u);
+    // The ended worker never answers: a wait for its answer never returns.
+    // The timeout only catches that hang.
+    EXPECT_TRUE(ReturnsWithin([&] { WaitForExportWorker(thread); }, 60000));
     EXPECT_EQ(WorkerCancelState, 0);
     delete thread;
 }
