@@ -159,7 +159,7 @@ TEST_F(CalcControlTest, SilentThreadGivesOneCriticalError)
     EXPECT_EQ(task.command, FTC_STOP);   // the command stays written
 }
 
-// Generated code that spins for ever answers a stop within a second.
+// Generated code that spins for ever answers a stop while the sender polls.
 TEST_F(CalcControlTest, SpinningFormulaCodeIsStopped)
 {
     ScriptedBoxes boxes;
