@@ -105,7 +105,9 @@ void Stamp(Fractal* fractal, const char* format, const char* name)
         return;
     char text[160];
     snprintf(text, sizeof text, format, name);
-    StampTextIntoImage(fractal, task->imageBits, text, fractal->header->Width, fractal->header->Height);
+    // The image's rows are padded: stamped at the bare width, the text
+    // slants into the next row and cannot be read.
+    StampTextIntoImage(fractal, task->imageBits, text, fractal->GetImageStride(), fractal->header->Height);
 }
 
 bool NotFound(const char* foundName)

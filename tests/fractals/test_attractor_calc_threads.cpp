@@ -19,6 +19,7 @@
 
 #include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
+#include "calc/task/Plot.h"
 #include "calc/task/TaskLifecycle.h"
 #include "compiler/CodeTemplate.h"
 #include "compiler/FormulaCompiler.h"
@@ -213,14 +214,16 @@ TEST(AttractorCalculation, BadMapsGiveTheirResult)
         const char* name;
         std::string text;
         int result;
-        bool stamped;   // the image carries the message
+        const char* stamp;   // the message the image carries
     } cases[] = {
         // every orbit escapes and restarts: the run would never reach its
         // target, so it ends with a message instead
         {"escapes", "nan(ATTRACTOR)\n{\n\treal big;\n\tvoid loop(void)\n\t{\n\t\tbig = 1e300;\n\t\tz = (z + vector(1, 1, 1)) * big * big;\n\t\tz = z - z * 0.5 - z * 0.5;\n\t}\n}\n", 1,
-         true},
-        {"missing", "", 1, true},
-        {"broken", "broken(ATTRACTOR)\n{\n\tvoid loop(void)\n\t{\n\t\tz = ;\n\t}\n}\n", 1, true},
+         "No points: every orbit escapes"},
+        {"missing", "", 1, "Cannot compile missing"},
+        {"broken", "broken(ATTRACTOR)\n{\n\tvoid loop(void)\n\t{\n\t\tz = ;\n\t}\n}\n", 1, "Cannot compile broken"},
+        // the lookup found no such formula (its found name says so)
+        {"Not Found: lost", FixedPointMap(0, 0, 0), 1, "Not Found: lost"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +231,11 @@ TEST(AttractorCalculation, BadMapsGiveTheirResult)
         ASSERT_EQ(rig.created, 0);
         rig.AddMap(c.text, c.name);
         EXPECT_EQ(CalculateAttractor(rig.fractal), c.result);
-        EXPECT_EQ(!rig.Lit().empty(), c.stamped);
+        // the text stands straight in the image's padded rows: readable
+        std::vector<unsigned char> expected = rig.Image();
+        StampTextIntoImage(nullptr, expected.data(), c.stamp, rig.fractal->GetImageStride(), kHeight);
+        EXPECT_FALSE(rig.Lit().empty());
+        EXPECT_TRUE(rig.Image() == expected);
     }
 }
 
