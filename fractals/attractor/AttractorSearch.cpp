@@ -167,6 +167,11 @@ void Show(const AttractorSearchHooks& hooks, const char* format, const char* tit
     hooks.show(hooks.context, text);
 }
 
+bool Interrupted(const AttractorSearchHooks& hooks)
+{
+    return hooks.commandPending && hooks.commandPending(hooks.context);
+}
+
 }  // namespace
 
 AttractorSearchOutcome RunAttractorTrials(std::vector<AttractorSearchParameter>& parameters, int count,
@@ -186,7 +191,7 @@ AttractorSearchOutcome RunAttractorTrials(std::vector<AttractorSearchParameter>&
     double e = 0;
     AttractorSearchOutcome outcome = SEARCH_EXHAUSTED;
     for (int t = 0; t < maxTrials; t++) {
-        if (hooks.commandPending && hooks.commandPending(hooks.context)) {
+        if (Interrupted(hooks)) {
             if (measureOnly)
                 Show(hooks, "%s %.3lf", title, e, t);
             outcome = SEARCH_STOPPED;
@@ -215,14 +220,23 @@ AttractorSearchOutcome RunAttractorTrials(std::vector<AttractorSearchParameter>&
                 }
             }
         }
-        e = hooks.estimate ? hooks.estimate(hooks.context, false) : 0;
+        double next = hooks.estimate ? hooks.estimate(hooks.context, false) : 0;
+        if (hooks.estimate && !measureOnly && mode == 1 && next > 0 && next < 1000 && !Interrupted(hooks))
+            next = hooks.estimate(hooks.context, true);
+        // A stop reaches a long estimate inside the map's code and cuts it
+        // short: what it answers then is no measure of the values.
+        if (Interrupted(hooks)) {
+            if (measureOnly)
+                Show(hooks, "%s %.3lf", title, e, t);
+            outcome = SEARCH_STOPPED;
+            break;
+        }
+        e = next;
         if (measureOnly) {
             Show(hooks, "%s %.3lf", title, e, t);
             outcome = SEARCH_MEASURED;
             break;
         }
-        if (mode == 1 && e > 0 && e < 1000 && hooks.estimate)
-            e = hooks.estimate(hooks.context, true);
         if (t % 1000 == 0)
             Show(hooks, "%s%d", title, e, t);
         if (AttractorExponentAccepted(mode, e)) {

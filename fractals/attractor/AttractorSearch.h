@@ -63,10 +63,12 @@ struct AttractorSearchHooks {
 
 // The trials of one search: perturbs the parameters (unless measureOnly),
 // estimates, and stops at the first accepted estimate, at a command or
-// after maxTrials. Only a found set stays: otherwise every value is put
-// back as it was before the search. *estimate receives the last estimate.
-// fromDefaults starts the walk of every parameter it moves at its default
-// instead of its current value (a search from scratch).
+// after maxTrials; a command that comes while a trial estimates ends the
+// search before that estimate counts. Only a found set stays: otherwise
+// every value is put back as it was before the search. *estimate receives
+// the last estimate. fromDefaults starts the walk of every parameter it
+// moves at its default instead of its current value (a search from
+// scratch).
 AttractorSearchOutcome RunAttractorTrials(std::vector<AttractorSearchParameter>& parameters, int count,
                                           double randomness, int mode, bool measureOnly,
                                           const AttractorSearchHooks& hooks, double* estimate,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/Textures.h"
+#include "calc/task/Plot.h"
 #include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Reports.h"
@@ -97,12 +98,19 @@ struct SearchRun {
     bool memoryFailure;
 };
 
+// The estimate runs the map's compiled code, where a map can spend as long
+// as it likes: the flag lets a stop send the thread out of it (the stop
+// request, caught here) instead of waiting for the estimate's end.
 double EstimateGuarded(SearchRun* run, int settle, int measure, double epsilon)
 {
     double e = 0.1;
+    if (run->task)
+        run->task->inCompiledCode = 1;
     DWORD code = Guarded([&] {
         e = EstimateAttractorExponent(run->base, run->init, run->loop, settle, measure, epsilon, run->mode, &rand);
     });
+    if (run->task)
+        run->task->inCompiledCode = 0;
     if (code != 0) {
         e = 0.1;
         if (code != EXCEPTION_STOP_THREAD) {
@@ -205,7 +213,8 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
     std::vector<NodeList*> functionLists;
     PurgeUnusedTextures();
     int top = 0, bottom = -128;
-    const char* failedName = nullptr;
+    char failure[96] = "";
+    bool stopped = false;
     for (AttractorTransformation* t : run.considered) {
         ReleaseTextureUser(fractal, TRANSFORMATION_KIND, t->holder);
         compiler.setKind(TRANSFORMATION_KIND);
@@ -217,8 +226,19 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
                   compiler.subKind == SUB_KIND_ATTRACTOR && !NotFound(t->foundName);
         compiler.setSharedVariables(nullptr);
         FormulaCompiler::copySymbols(&compiler.symbols, &shared, 2);
+        if (!ok && Pending(&run)) {
+            // A command ends a compile half-way: no fault of the formula.
+            stopped = true;
+            compiler.freeResults();
+            break;
+        }
         if (!ok) {
-            failedName = t->foundName[0] ? t->foundName : t->entryName;
+            // The lookup's "Not Found: " may lack the name when the file
+            // itself is missing: the entry the fractal asks for is named.
+            if (NotFound(t->foundName))
+                snprintf(failure, sizeof failure, "Not Found: %s", t->entryName);
+            else
+                snprintf(failure, sizeof failure, "Cannot compile %s", t->foundName[0] ? t->foundName : t->entryName);
             compiler.freeResults();
             break;
         }
@@ -242,9 +262,9 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
             break;
     }
 
-    AttractorSearchOutcome outcome = SEARCH_FAILED;
+    AttractorSearchOutcome outcome = stopped ? SEARCH_STOPPED : SEARCH_FAILED;
     GrowBuffer initProgram(2000, true), loopProgram(2000, true);
-    if (!failedName && !run.memoryFailure) {
+    if (!stopped && !failure[0] && !run.memoryFailure) {
         std::vector<AttractorPieces> pieces;
         for (NodeList* list : functionLists)
             pieces.push_back(FindAttractorPieces(list));
@@ -259,7 +279,7 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
         list->DeleteAllNodes();
         delete list;
     }
-    if (!failedName && !run.memoryFailure) {
+    if (!stopped && !failure[0] && !run.memoryFailure) {
         std::vector<AttractorSearchParameter> parameters;
         for (AttractorTransformation* t : run.considered)
             AddSearchParameters(&t->parameters, &parameters);
@@ -275,10 +295,8 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
             outcome = SEARCH_FAILED;
     }
 
-    if (failedName) {
-        char text[96];
-        snprintf(text, sizeof text, "Cannot compile %s", failedName);
-        PostThreadMessageText(fractal, "Random parameters:", text, MSG_ERROR);
+    if (failure[0]) {
+        PostThreadMessageText(fractal, "Random parameters:", failure, MSG_ERROR);
     } else if (run.memoryFailure) {
         ReportNotEnoughMemory(fractal);
     }
@@ -324,7 +342,11 @@ void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOn
         PostThreadMessageText(fractal, "Random parameters:",
                               "No chaotic parameters were found; the values are unchanged.", MSG_WARNING);
     // Only a found set is committed (undo step and recalculation) by the
-    // main window; a measure only shows its exponent.
+    // main window; a measure only shows its exponent. A search that ends
+    // with neither takes its progress box away: left standing, the box
+    // looks like a search that never ends.
     if (found)
         PostToMainFrame(UM_NEW_RANDOM_PARAMETERS, (WPARAM)fractal, measureOnly ? 1 : 0);
+    else
+        g_PlotWindow.invalidate(fractal, nullptr);
 }

@@ -3,7 +3,7 @@
 // own, assembles the search's init and loop programs and walks the
 // parameters at random until the exponent estimate accepts them. Only a
 // found set stays and is handed to the main window (1034); otherwise the
-// values are put back and the failure is reported.
+// values are put back, the failure is reported and the progress box goes.
 #pragma once
 
 #include "foundation/Seam.h"
@@ -35,10 +35,11 @@ void DrawAttractorSearchBox(HWND window, int imageWidth, int imageHeight, const 
 void SearchAttractor(Fractal* fractal, int currentOnly, int count, int measureOnly, int fromDefaults = 0);
 
 // One search of formula (null: every formula that is not hidden). A
-// transformation that does not compile, a memory failure or a formula
-// without visible transformations gives SEARCH_EXHAUSTED with the values
-// untouched; *estimate (when given) receives the last estimate. maxTrials
-// 0 means g_AttractorSearchTrials.
+// transformation that does not compile or was not found, a memory failure
+// or a formula without visible transformations gives SEARCH_FAILED with
+// the values untouched (a command that cuts a compile short,
+// SEARCH_STOPPED, unreported); *estimate (when given) receives the last
+// estimate. maxTrials 0 means g_AttractorSearchTrials.
 AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula* formula, int count,
                                               bool measureOnly, double* estimate = nullptr, int maxTrials = 0,
                                               bool fromDefaults = false);

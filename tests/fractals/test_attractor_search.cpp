@@ -180,8 +180,8 @@ namespace {
 struct Trials {
     std::vector<double> coarse;          // one per trial (the last repeats)
     double precise = 0;                  // answer of a precise measure
-    int stopAtCall = -1;                 // commandPending true from this trial on
-    int calls = 0, pendingChecks = 0;
+    int stopAtCall = -1;                 // commandPending true once this many trials have estimated
+    int calls = 0;
     std::vector<std::vector<double>> seen;
     std::vector<std::string> shown;
     std::vector<double> values = {0.3, 0.3, 0.3, 7};
@@ -219,7 +219,7 @@ struct Trials {
         };
         h.commandPending = [](void* c) {
             Trials* t = static_cast<Trials*>(c);
-            return t->stopAtCall >= 0 && t->pendingChecks++ >= t->stopAtCall;
+            return t->stopAtCall >= 0 && t->calls >= t->stopAtCall;
         };
         h.show = [](void* c, const char* text) { static_cast<Trials*>(c)->shown.push_back(text); };
         h.random = &CountingRandom;
@@ -270,6 +270,17 @@ TEST(AttractorSearchTrials, OnlyAFoundSetStays)
     EXPECT_EQ(RunAttractorTrials(stopped.parameters, 0, 10, 1, false, stopped.Hooks(), nullptr), SEARCH_STOPPED);
     EXPECT_EQ(stopped.calls, 2);
     EXPECT_EQ(stopped.values, (std::vector<double>{0.3, 0.3, 0.3, 7}));
+
+    // a command that comes while a trial estimates (a stop cuts the
+    // estimate short inside the map's code): what the estimate answered is
+    // no measure, the values are restored instead of accepted
+    Trials cut;
+    cut.coarse = {0.5};
+    cut.precise = 0.5;
+    cut.stopAtCall = 1;
+    EXPECT_EQ(RunAttractorTrials(cut.parameters, 0, 10, 1, false, cut.Hooks(), nullptr), SEARCH_STOPPED);
+    EXPECT_EQ(cut.calls, 1);
+    EXPECT_EQ(cut.values, (std::vector<double>{0.3, 0.3, 0.3, 7}));
 
     // a negative count other than -1 resets every type-1 parameter
     Trials negative;
