@@ -2,14 +2,20 @@
 # GUI test of the attractor in a fractal window: in a fresh Wine prefix
 # under a virtual X display Spiralix.exe opens a small attractor as
 # "Startup" (tests/gui/fixtures/Attractor.par: a solid cube on a red
-# background). While it calculates the window shows a picture over the
-# background (the OpenGL preview, then the first compositions); at the end
+# background, and the chaotic map of Chaotic.sfm, which draws no point).
+# While it calculates the window shows a picture over the background (the
+# OpenGL preview, then the first compositions); at the end
 # the title reads 100 %, the picture is steady, the background is red (not
 # blue: red and blue are not swapped anywhere on the way) and the picture
-# matches a windowless render of the same entry. Every wait polls with a
-# timeout (tools/spxprobe.exe).
+# matches a windowless render of the same entry. Then Search on the
+# Formula page of the Parameters window moves the chaotic map's value, the
+# main window records the new random parameters (the Edit menu grows by
+# the undo label) and calculates the attractor again to 100 %. Every wait
+# polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+
+FAILURE_FILES="*.ppm"
 
 step "fresh Wine prefix"
 fresh_prefix installed
@@ -19,6 +25,7 @@ FIXTURE_BACKGROUND="255 0 0"
 
 step "first start installs the data folder"
 install_fixture Attractor.par
+cp "$ROOT/tests/gui/fixtures/Chaotic.sfm" "$DATA/Formulas/Compiler/"
 
 step "the attractor Startup: a picture while it calculates, then the attractor"
 DRAWN_WHILE_CALCULATING=0
@@ -37,5 +44,22 @@ awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.3) }' || fail "the attractor covers only
 
 step "the window's picture against a windowless render"
 expect_windowless_render "$FINAL" 0.85 48
+
+step "Search: new random parameters, recorded and calculated again"
+edit_menu menu-before
+BEFORE_WIDTH=$MENU_WIDTH
+ELAPSED=$(elapsed)
+wait_for 10 parameters || fail "no Parameters window"
+click_tab_in "$PARM" 2401 3
+within 10 control_shown "$PARM" 2442 || fail "the Formula page shows no Search button"
+click_control "$PARM" 2442
+# The calculation starts again: its time starts from nothing.
+within 60 eval '[ "$(elapsed)" != "$ELAPSED" ]' || fail "no new calculation after Search (title \"$(probe title "$CHILD")\")"
+wait_picture Startup $((120 * SCALE)) "" "$WORK/searched.ppm" || fail "the calculation after Search did not end (title \"$(probe title "$CHILD")\")"
+read -r _ R G B _ DRAWN _ _ <<<"$(facts "$WORK/searched.ppm")"
+[ "$R" -gt 200 ] && [ "$B" -lt 60 ] && awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.3) }' ||
+    fail "after Search the picture is no attractor on the red background ($R $G $B, $DRAWN drawn)"
+edit_menu menu-after
+[ "$MENU_WIDTH" -gt "$BEFORE_WIDTH" ] || fail "the Edit menu ($MENU_WIDTH pixels, $BEFORE_WIDTH before) shows no undo label for the search"
 close_program
 step "passed"

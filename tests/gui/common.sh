@@ -400,6 +400,29 @@ install_fixture() {
     cp "$ROOT/tests/gui/fixtures/$1" "$DATA/Fractals/Spiralix.par"
 }
 
+# The calculation time the status bar shows for the current fractal.
+elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }
+# The Parameters window of the Startup (PARM): it floats or is docked in
+# the main frame.
+parameters() {
+    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
+}
+
+# The Edit menu opened from the keyboard: its popup's capture in $1.ppm,
+# its width in pixels in MENU_WIDTH; Escape closes it again. Wine keeps a
+# menu's texts in the program's process: an undo step's label shows as
+# the menu growing by its text.
+edit_menu() {
+    activate_frame
+    xdotool key alt+e
+    local popup
+    popup=$(probe window "#32768" - "$(ms 10)") || fail "the Edit menu did not open"
+    probe pixels "$popup" "$(windows_path "$WORK/$1.ppm")" >/dev/null || fail "no capture of the Edit menu"
+    read -r _ _ MENU_WIDTH _ <<<"$(probe origin "$popup")"
+    xdotool key Escape Escape
+    probe gone "$popup" "$(ms 10)" >/dev/null || fail "the Edit menu stayed open"
+}
+
 # Ctrl+F in the formula editor that has the focus; the Find question's
 # field (9997) gets $1 typed over the text it offers, and Enter.
 find_typed() {
@@ -455,9 +478,11 @@ FIXTURE_BACKGROUND="0 0 0"
 # corner colour, share drawn, number of colours).
 facts() { python3 "$ROOT/tests/gui/pictures.py" facts "$1" $FIXTURE_BACKGROUND; }
 # Renders the installed fixture's Startup without a window (spxcalc) into
-# $WORK/render.bgr.
+# $WORK/render.bgr, with the formulas of the data folder as the program
+# finds them.
 windowless_render() {
     wine "$BUILD/spxcalc.exe" render "$(windows_path "$DATA/Fractals/Spiralix.par")" --entry Startup \
+        --path "$(windows_path "$DATA/Formulas/Compiler")" \
         --dump-bgr "$(windows_path "$WORK/render.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
 }
 # Fails unless at least the share $2 of the pixels of capture $1 lie

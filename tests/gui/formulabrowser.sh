@@ -12,28 +12,12 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
-# The Parameters window floats or is docked in the main frame.
-parameters() {
-    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
-}
 # The shown control with id $1 in the Parameters window: handle, text.
 control() { probe controls "$PARM" | awk -v id="$1" '$1 == id { print $3; exit }'; }
 formula_label() { probe controls "$PARM" | awk '/"[^"]* \(in [^"]*\)"$/ { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
 button_shown() { [ -n "$(control 1001)" ]; }
 label_changed() { [ -n "$(formula_label)" ] && [ "$(formula_label)" != "$LABEL" ]; }
 tree_has_focus() { [ "$(probe focus "$BROWSER")" = 1901 ]; }
-# The Edit menu opened from the keyboard: its popup's capture in $1.ppm,
-# its width in pixels in MENU_WIDTH; Escape closes it again.
-edit_menu() {
-    activate_frame
-    xdotool key alt+e
-    local popup
-    popup=$(probe window "#32768" - "$(ms 10)") || fail "the Edit menu did not open"
-    probe pixels "$popup" "$(windows_path "$WORK/$1.ppm")" >/dev/null || fail "no capture of the Edit menu"
-    read -r _ _ MENU_WIDTH _ <<<"$(probe origin "$popup")"
-    xdotool key Escape Escape
-    probe gone "$popup" "$(ms 10)" >/dev/null || fail "the Edit menu stayed open"
-}
 
 step "fresh Wine prefix"
 fresh_prefix installed

@@ -14,11 +14,6 @@ source "$(dirname "$0")/common.sh"
 FAILURE_FILES="*.ppm"
 title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }
 capture() { probe pixels "$CHILD" "$(windows_path "$WORK/$1.ppm")" >/dev/null || fail "no capture $1"; }
-elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }
-# The Parameters window floats or is docked in the main frame.
-parameters() {
-    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
-}
 # The shown edit field with id $1 in the Parameters window: its handle and text.
 field() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { print $3; exit }'; }
 field_text() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }

@@ -15,9 +15,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
-parameters() {
-    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
-}
 
 step "fresh Wine prefix, a palette in the Palettes folder"
 fresh_prefix installed

@@ -55,11 +55,8 @@ near() {
         { exit 1 }'
 }
 view_is() { corners | near "$@"; }
-# The Parameters window floats or is docked in the main frame; its Area
-# fields show left, right, top and bottom (ids 1050 to 1053).
-parameters() {
-    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
-}
+# The Parameters window's Area fields show left, right, top and bottom
+# (ids 1050 to 1053).
 field_text() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
 area() { echo "$(field_text 1050) $(field_text 1051) $(field_text 1053) $(field_text 1052)"; }
 area_is() { area | near "$@"; }
