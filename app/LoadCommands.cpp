@@ -2,7 +2,9 @@
 // thread while the main thread runs the modal progress dialog; the worker
 // makes no document object itself: it queues each file it has read and the
 // main thread turns it into a listed folder (the window toolkit and the
-// listings are the main thread's alone).
+// listings are the main thread's alone). Images are told by their content,
+// never by their names, and open as Import Image opens them: read as text,
+// their bytes would make fractals of their own.
 #include "app/LoadCommands.h"
 
 #include <windows.h>
@@ -15,6 +17,7 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "files/ParameterLoad.h"
+#include "files/image/ImageKind.h"
 #include "files/formulafiles/FormulaFiles.h"
 #include "files/settings/Settings.h"
 #include "foundation/FileUtil.h"
@@ -28,12 +31,24 @@ Thread* g_LoadWorker = NULL;
 
 namespace {
 
+// Images carry the fractals that made them: both requesters offer them.
+#define IMAGE_FILTER "Images with parameters\0*.png;*.jpg;*.jpeg;*.jpe;*.jif\0"
+
 const char kAbortedText[] = "Load was aborted...";
 const char kGeneralTitle[] = "Load...";
 const char kUnknownExtension[] =
     "You chose a file, whose extension is unknown to Spiralix.\nThis load requester can load files having the "
     "following extensions:\n  *.par\n  *.frm\n  *.png\n  *.map\n  *.ugr\n\nIf you want to load your files, "
     "choose the appropriate command from the menu...";
+
+// The files the parameter worker read without finding an entry: written by
+// the worker, said by the command once the worker has ended.
+std::vector<std::string> g_filesWithoutEntries;
+
+bool IsImageFile(const char* path)
+{
+    return ImageKindOfContent(path) != IMAGE_KIND_UNKNOWN;
+}
 
 FileDialog& ParameterRequester()
 {
@@ -78,6 +93,27 @@ bool EndsWith(const char* name, size_t longerThan, const char* extension)
     return strlen(name) > longerThan && EndsWithNoCase(name, extension);
 }
 
+// After the parameter worker: the files without an entry are named (one
+// box), the first fractal of the current folder is selected, and the
+// images among the chosen files are opened with the fractals they carry.
+void FinishParameterLoad(const FileDialog& requester)
+{
+    if (!g_filesWithoutEntries.empty()) {
+        std::string text;
+        for (const std::string& path : g_filesWithoutEntries)
+            text += (text.empty() ? "" : "\n") + ("The file " + path + " holds no fractal entry: it was not loaded.");
+        g_filesWithoutEntries.clear();
+        PMessageBox(MB_STYLE_ERROR).Show(kGeneralTitle, text.c_str());
+    }
+    SelectFirstFractalOfCurrentFolder();
+    for (const std::string& path : ChosenPaths(requester))
+        if (IsImageFile(path.c_str())) {
+            std::vector<char> name(path.size() + 1);
+            FileNameOfPath(path.c_str(), name.data());
+            LoadFractalImage(path.c_str(), name.data());
+        }
+}
+
 }  // namespace
 
 void RunLoadWorker(unsigned long (*routine)(Thread*), const char* action)
@@ -110,7 +146,7 @@ void PrepareLoadRequesters()
     prepared = true;
     FileDialog& parameters = ParameterRequester();
     parameters.SetTitle("Load parameter files...");
-    parameters.SetFilter("Parameter files\0*.par;*.upr;*.zar\0All files\0*.*\0");
+    parameters.SetFilter("Parameter files\0*.par;*.upr;*.zar\0" IMAGE_FILTER "All files\0*.*\0");
     parameters.SetMode(FD_OPEN_MULTIPLE);
     FileDialog& palettes = g_FileRequesters[FR_PALETTES];
     palettes.SetTitle("Loading palettes");
@@ -120,7 +156,8 @@ void PrepareLoadRequesters()
         palettes.SetInitialDir(PaletteFolder);
     FileDialog& general = GeneralRequester();
     general.SetTitle("Loading...");
-    general.SetFilter("Spiralix files\0*.par;*.zar;*.upr;*.png;*.map;*.ugr;*.ifs;*.l\0All files\0*.*\0");
+    general.SetFilter("Spiralix files\0*.par;*.zar;*.upr;*.png;*.jpg;*.jpeg;*.jpe;*.jif;*.map;*.ugr;*.ifs;*.l\0" IMAGE_FILTER
+                      "All files\0*.*\0");
     general.SetMode(FD_OPEN_MULTIPLE);
 }
 
@@ -152,12 +189,17 @@ unsigned long LoadParameterFilesThread(Thread* thread)
         return 0;
     char path[MAX_PATH];
     for (int i = 0; WorkerCancelState == LOAD_RUN && requester->GetPath(path, i, sizeof path) != NULL; i++) {
+        if (IsImageFile(path))
+            continue;  // the command opens it when the worker is done
         ParameterFileEntries* file = new ParameterFileEntries;
         // A file cut short by an abort keeps the entries read before it.
-        if (ReadParameterFile(path, NULL, file))
+        if (ReadParameterFile(path, NULL, file)) {
+            if (file->entries.empty() && WorkerCancelState == LOAD_RUN)
+                g_filesWithoutEntries.push_back(path);
             QueueReadParameterFile(file);
-        else
+        } else {
             delete file;
+        }
     }
     if (WorkerCancelState != LOAD_RUN)
         WorkerCancelState = LOAD_RUN;  // the answer to the abort; the dialog has ended already
@@ -174,9 +216,10 @@ void LoadParameterFiles()
         return;
     requester.RememberChosenFolder();
     WorkerCancelState = LOAD_RUN;
+    g_filesWithoutEntries.clear();
     RunLoadWorker(&LoadParameterFilesThread, "Loading parameter files");
+    FinishParameterLoad(requester);
     requester.FreeResult();
-    SelectFirstFractalOfCurrentFolder();
 }
 
 int LoadFileByExtension()
@@ -193,20 +236,22 @@ int LoadFileByExtension()
         requester.FreeResult();
         return 1;
     }
-    // Only the first file's extension decides; the chosen loader gets all.
+    // Only the first file decides; the chosen loader gets all. An image is
+    // known by its content first, then by its name.
     WorkerCancelState = LOAD_FROM_GENERAL_REQUESTER;
-    if (EndsWith(name, 4, ".map") || EndsWith(name, 4, ".ugr")) {
+    if (IsImageFile(path) || EndsWith(name, 4, ".png") || ImageKindOfName(name) == IMAGE_KIND_JPEG) {
+        WorkerCancelState = LOAD_RUN;
+        LoadFractalImage(path, name);
+    } else if (EndsWith(name, 4, ".map") || EndsWith(name, 4, ".ugr")) {
         RunLoadWorker(&LoadPalettesThread, "Loading palettes");
     } else if (EndsWith(name, 4, ".ifs")) {
         LoadFormulaFiles(FORMULA_KIND_IFS, ChosenPaths(requester));
     } else if (EndsWith(name, 2, ".l")) {
         LoadFormulaFiles(FORMULA_KIND_LSYSTEM, ChosenPaths(requester));
     } else if (EndsWith(name, 4, ".par") || EndsWith(name, 4, ".zar") || EndsWith(name, 4, ".upr")) {
+        g_filesWithoutEntries.clear();
         RunLoadWorker(&LoadParameterFilesThread, "Loading parameter files");
-        SelectFirstFractalOfCurrentFolder();
-    } else if (EndsWith(name, 4, ".png")) {
-        WorkerCancelState = LOAD_RUN;
-        LoadFractalImage(path, name);
+        FinishParameterLoad(requester);
     } else {
         box.Show(kGeneralTitle, kUnknownExtension);
     }

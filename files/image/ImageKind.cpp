@@ -24,14 +24,36 @@ ImageKind ImageKindOfName(const char* path)
     return IMAGE_KIND_UNKNOWN;
 }
 
+namespace {
+
+// The first bytes of path; fewer when the file is shorter or unreadable.
+size_t FileHead(const char* path, unsigned char* head, size_t size)
+{
+    FILE* file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    size_t got = fread(head, 1, size, file);
+    fclose(file);
+    return got;
+}
+
+}  // namespace
+
 bool HasPngSignature(const char* path)
 {
     unsigned char signature[8];
-    FILE* file = fopen(path, "rb");
-    bool png = file && fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
-    if (file)
-        fclose(file);
-    return png;
+    return FileHead(path, signature, 8) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+}
+
+ImageKind ImageKindOfContent(const char* path)
+{
+    unsigned char head[8];
+    size_t got = FileHead(path, head, sizeof head);
+    if (got == 8 && png_sig_cmp(head, 0, 8) == 0)
+        return IMAGE_KIND_PNG;
+    if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return IMAGE_KIND_JPEG;
+    return IMAGE_KIND_UNKNOWN;
 }
 
 ImageKind ImageKindOfFile(const char* path)

@@ -1,7 +1,8 @@
 // The image commands headless: the save dialog's file type decides the
 // writer (BMP chosen under a ".png" name gives a BMP), a cancelled dialog
 // writes nothing, "&Options" is offered only where the type has options,
-// and the loader refuses a ".png" without the PNG signature with its box.
+// the loader refuses a ".png" without the PNG signature with its box, and
+// every command that opens an image gives back the fractal it carries.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,6 +12,9 @@
 
 #include "app/ImageCommands.h"
 #include "app/ImageSaveDialogs.h"
+#include "app/LoadCommands.h"
+#include "document/FractalFolder.h"
+#include "files/entry/EntryWriter.h"
 #include "files/image/ImageWorkers.h"
 #include "tests/calc/TaskTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
@@ -48,6 +52,28 @@ std::string Head(const std::string& path, size_t length)
     bytes.resize(fread(&bytes[0], 1, length, file));
     fclose(file);
     return bytes;
+}
+
+std::string EntryOf(Fractal* fractal)
+{
+    char* text = MakeParameterText(fractal, false, -1, true);
+    std::string entry = text ? text : "";
+    free(text);
+    return entry;
+}
+
+FractalFolder* FolderNamed(const char* name)
+{
+    for (ListNode* n = FolderList.GetHead(); n; n = n->next)
+        if (strcmp(n->name, name) == 0)
+            return static_cast<FractalFolder*>(n);
+    return nullptr;
+}
+
+void DeleteAllFolders()
+{
+    while (ListNode* head = FolderList.GetHead())
+        DeleteFolder(static_cast<FractalFolder*>(head), false, false);
 }
 
 class ImageCommands : public ::testing::Test {
@@ -143,4 +169,62 @@ TEST_F(ImageCommands, APngNameWithoutTheSignatureIsRefused)
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Dialog Subsystem", boxes.Shown()[0].title);
     EXPECT_EQ("The file " + fake + " is not a valid PNG file.\nPNG signature not correct...", boxes.Shown()[0].text);
+}
+
+// The fractal an image carries comes back, exactly as it was saved, in a
+// folder named after the image, through every command that opens images:
+// File > Load and the general Load... (by the file's content, whatever it
+// is called) and Import Image. Read as text, a JPEG made a fractal of its
+// own bytes and a PNG nothing at all.
+TEST_F(ImageCommands, EveryLoadGivesBackTheFractalTheImageCarries)
+{
+    TestTask picture(8, 6, 24, 24, FT_PLASMA);
+    picture.fractal->SetName("Round trip");
+    std::string saved = EntryOf(picture.fractal);
+    ASSERT_FALSE(saved.empty());
+    auto fileLoad = [] { LoadParameterFiles(); };
+    auto generalLoad = [] { LoadFileByExtension(); };
+    auto importImage = [] { LoadFractalImage(nullptr, nullptr); };
+    struct Case {
+        DWORD type;
+        const char* file;
+        void (*load)();
+    } cases[] = {
+        {IMAGE_TYPE_PNG, "mypic.png", fileLoad},     {IMAGE_TYPE_JPEG, "mypic.jpg", fileLoad},
+        {IMAGE_TYPE_JPEG, "mypic.par", fileLoad},    {IMAGE_TYPE_JPEG, "mypic.jpeg", generalLoad},
+        {IMAGE_TYPE_PNG, "mypic.dat", generalLoad},  {IMAGE_TYPE_JPEG, "mypic.jpg", importImage},
+    };
+    for (const Case& c : cases) {
+        g_chosenPath = temp / c.file;
+        g_chosenType = c.type;
+        ScriptedBoxes boxes;
+        SaveFractalImage(picture.fractal);
+        g_chosenType = 1;
+        c.load();
+        EXPECT_EQ(0u, boxes.Count()) << c.file;
+        FractalFolder* folder = FolderNamed("Mypic");
+        ASSERT_NE(nullptr, folder) << c.file;
+        EXPECT_EQ(1, folder->fractals.Count()) << c.file;
+        Fractal* loaded = static_cast<Fractal*>(folder->fractals.GetHead());
+        ASSERT_NE(nullptr, loaded) << c.file;
+        EXPECT_EQ(saved, EntryOf(loaded)) << c.file;
+        DeleteAllFolders();
+    }
+}
+
+// A file that holds no entry is said by name, not made into a fractal.
+TEST_F(ImageCommands, AFileWithoutAnEntryIsRefusedByName)
+{
+    std::string binary = temp / "noise.bin";
+    FILE* file = fopen(binary.c_str(), "wb");
+    const unsigned char bytes[] = {'B', 'M', 0, 0, 0x7F, 1, 2, 3, 0, 0, 0xFE, 0x80, '\n'};
+    fwrite(bytes, 1, sizeof bytes, file);
+    fclose(file);
+    g_chosenPath = binary;
+    ScriptedBoxes boxes;
+    LoadParameterFiles();
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("The file " + binary + " holds no fractal entry: it was not loaded.", boxes.Shown()[0].text);
+    EXPECT_EQ(nullptr, FolderList.GetHead());
+    DeleteAllFolders();
 }

@@ -63,3 +63,26 @@ TEST(ImageKind, ShortOrMissingFilesCarryNoSignature)
     DeleteFileA(shortFile.c_str());
     EXPECT_FALSE(HasPngSignature("Z:\\no\\such\\file.png"));
 }
+
+// The parameter-file loads ask the bytes alone: an image under any name is
+// an image, and text under an image's name (or a cut signature) is none.
+TEST(ImageKind, ContentAloneDecides)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ImageKind kind;
+    } cases[] = {
+        {"spx_content_a.par", std::string(kPngBytes, sizeof kPngBytes - 1), IMAGE_KIND_PNG},
+        {"spx_content_b.txt", std::string(kJpegBytes, sizeof kJpegBytes - 1), IMAGE_KIND_JPEG},
+        {"spx_content_c.png", "Spiral {\n type=plasma\n}\n", IMAGE_KIND_UNKNOWN},
+        {"spx_content_d.jpg", "\xFF\xD8", IMAGE_KIND_UNKNOWN},
+        {"spx_content_e.png", std::string(kPngBytes, 7), IMAGE_KIND_UNKNOWN},
+    };
+    for (const Case& c : cases) {
+        std::string path = TempFile(c.name, c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(c.kind, ImageKindOfContent(path.c_str())) << c.name;
+        DeleteFileA(path.c_str());
+    }
+    EXPECT_EQ(IMAGE_KIND_UNKNOWN, ImageKindOfContent("Z:\\no\\such\\file.jpg"));
+}
