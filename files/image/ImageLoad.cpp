@@ -187,6 +187,11 @@ FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const 
     std::string problem = EntryWalkProblem(walk, all.c_str(), imagePath);
     if (!problem.empty())
         PostThreadMessageText(problem.c_str(), nullptr, MSG_WARNING);
+    // Just read: nothing differs from the image yet, so nothing asks to be
+    // saved.
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
+        FractalModified(static_cast<Fractal*>(n)) = 0;
+    folder->int2 = 0;
     Fractal* linked = layered ? layered : first;
     if (linked) {
         image->linkedFractal = linked;

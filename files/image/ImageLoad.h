@@ -28,7 +28,8 @@ bool LoadPngWithParameters(const char* path, ImageFractalPair* pair);
 bool LoadJpegWithParameters(const char* path, ImageFractalPair* pair);
 
 // Reads the entries of an embedded text into a new folder named after the
-// image, parses them in order up to and including the first layered one
+// image (left unmodified: nothing in it differs from the image yet),
+// parses them in order up to and including the first layered one
 // (the rest stay unparsed), and links the image fractal with that layered
 // fractal or else with the first one. Null when the text holds no entry.
 // At most MAX_ENTRIES_PER_FILE entries are read, as from a parameter file;

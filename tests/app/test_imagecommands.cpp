@@ -172,7 +172,8 @@ TEST_F(ImageCommands, APngNameWithoutTheSignatureIsRefused)
 }
 
 // The fractal an image carries comes back, exactly as it was saved, in a
-// folder named after the image, through every command that opens images:
+// folder named after the image and left unmodified, through every command
+// that opens images:
 // File > Load and the general Load... (by the file's content, whatever it
 // is called) and Import Image. Read as text, a JPEG made a fractal of its
 // own bytes and a PNG nothing at all.
@@ -205,9 +206,11 @@ TEST_F(ImageCommands, EveryLoadGivesBackTheFractalTheImageCarries)
         FractalFolder* folder = FolderNamed("Mypic");
         ASSERT_NE(nullptr, folder) << c.file;
         EXPECT_EQ(1, folder->fractals.Count()) << c.file;
+        EXPECT_EQ(0, folder->int2) << c.file << ": just loaded, nothing to save";
         Fractal* loaded = static_cast<Fractal*>(folder->fractals.GetHead());
         ASSERT_NE(nullptr, loaded) << c.file;
         EXPECT_EQ(saved, EntryOf(loaded)) << c.file;
+        EXPECT_EQ(0, FractalModified(loaded)) << c.file;
         DeleteAllFolders();
     }
 }
