@@ -53,11 +53,6 @@ int64_t StrideOf(int64_t width)
     return (width + 4) & ~(int64_t)3;
 }
 
-bool IsAttractor(const Fractal* fractal)
-{
-    return fractal->header->Type == FT_ATTRACTOR;
-}
-
 // Attractor modes "Flame" and "Plasma" compose through the four planes.
 bool UsesPlanes(Fractal* fractal)
 {

@@ -90,8 +90,9 @@ TEST_F(Printing, DialogOutcomes)
             EXPECT_EQ("Printing image", boxes.Shown()[0].title);
             EXPECT_EQ(c.box, boxes.Shown()[0].text);
         }
-        if (g_script.handedOut != NULL)
+        if (g_script.handedOut != NULL) {
             EXPECT_EQ(0u, GetObjectType(g_script.handedOut)) << "the printer context is deleted";
+        }
     }
 }
 

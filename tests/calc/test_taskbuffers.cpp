@@ -69,9 +69,11 @@ TEST(SetTaskImageSize, EachTypeAndDepthGetsItsBuffers)
             EXPECT_NE(nullptr, task->ditherRows[i]) << c.what;
         for (int i = 0; i < 6; i++)
             EXPECT_NE(nullptr, task->work3D[i]) << c.what;
-        if (c.bits == 8)
-            for (int i = 0; i < t.Stride() * h; i++)
+        if (c.bits == 8) {
+            for (int i = 0; i < t.Stride() * h; i++) {
                 ASSERT_EQ(252, task->imageBits[i]) << c.what << ": a new 8-bit image is black";
+            }
+        }
         if (c.oldz) {
             EXPECT_EQ(w + 1, task->oldz->width);
             EXPECT_EQ(h, task->oldz->height);

@@ -433,8 +433,9 @@ TEST(LSystemCalculation, ExpansionBeyondTheLengthLimitIsNotEnoughMemory)
         // scaled, never fails a loaded machine.
         EXPECT_LT(GetTickCount() - start, ScaledTimeout(60000)) << c.rules.substr(0, 40);
         EXPECT_EQ(c.steps, TraceRecorder::steps().size()) << c.rules.substr(0, 40);
-        if (c.result == 2)
+        if (c.result == 2) {
             EXPECT_NE(std::string::npos, AllMessageText().find("Not enough memory available"));
+        }
     }
     DeleteAllMessages();
 }
