@@ -3,7 +3,8 @@
 the interface bitmaps, the check marks of the context menu, the icons of
 the tree views, the program's own cursor and the two splash pictures. Each
 is a small geometric drawing made here; run again after changing a drawing
-and commit the files."""
+and commit the files. The sound that tells of a long calculation's end is
+made here too: a short two-note chime."""
 import math
 import os
 import struct
@@ -156,6 +157,26 @@ def write_cursor(name):
         f.write(out + blob)
 
 
+def write_chime(name):
+    # 8-bit mono PCM at 11025 Hz, a fifth upwards (880 Hz, then 1320 Hz),
+    # each note fading out: about 0.3 s, 3.3 KB.
+    rate, note = 11025, 0.15
+    samples = bytearray()
+    for frequency in (880.0, 1320.0):
+        count = int(rate * note)
+        for i in range(count):
+            t = i / rate
+            fade = math.exp(-6.0 * i / count) * min(1.0, i / 40.0)
+            samples.append(128 + int(round(90 * fade * math.sin(2 * math.pi * frequency * t))))
+    fmt = struct.pack("<HHIIHH", 1, 1, rate, rate, 1, 8)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
+    body += b"data" + struct.pack("<I", len(samples)) + bytes(samples)
+    if len(samples) % 2:
+        body += b"\0"
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     ui.OUT = OUT
@@ -170,7 +191,9 @@ def main():
     ui.write_bmp("splash24.bmp", 328, 248, splash(328, 248, 0))
     ui.write_bmp("splash8.bmp", 328, 248, splash(328, 248, 6))
     write_cursor("spiral.cur")
-    # The resource lines of the pictures, included by Spiralix.rc.
+    write_chime("finish.wav")
+    # The resource lines of the pictures and the sound, included by
+    # Spiralix.rc.
     with open(os.path.join(OUT, "pictures.rc"), "w", newline="\n") as f:
         f.write("// Written by tools/gen_app_resources.py: the pictures of Spiralix.exe.\n")
         for rid in INTERFACE_BITMAPS:
@@ -183,6 +206,7 @@ def main():
             f.write('%d ICON "tree%d.ico"\n' % (rid, rid))
         f.write('SPLASH24 BITMAP "splash24.bmp"\nSPLASH8 BITMAP "splash8.bmp"\n')
         f.write('125 CURSOR "spiral.cur"\n')
+        f.write('28300 WAVE "finish.wav"\n')
 
 
 if __name__ == "__main__":

@@ -37,7 +37,7 @@ BYTE SoundOnFinish = 1;
 
 namespace {
 
-enum { POLL_MS = 10, QUICK_POLL_MS = 1, QUICK_SPAN_MS = 250, LONG_RUN_MS = 10000, FINISH_SOUND = 28300 };
+enum { POLL_MS = 10, QUICK_POLL_MS = 1, QUICK_SPAN_MS = 250, LONG_RUN_MS = 10000 };
 
 // For a moment after a command (lastCommand: its tick count) the thread
 // polls every millisecond: the next command of a sequence (start,
@@ -406,7 +406,7 @@ void DrawRows(Fractal* f, int first, int last)
 
 void PlayProgramFinishSound()
 {
-    PlaySoundA(MAKEINTRESOURCEA(FINISH_SOUND), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
+    PlaySoundA(MAKEINTRESOURCEA(FINISH_SOUND_RESOURCE), GetModuleHandleA(nullptr), SND_RESOURCE | SND_ASYNC);
 }
 
 bool CommandPending(FractalTask* task)

@@ -10,7 +10,9 @@
 class Fractal;
 class FractalTask;
 
-// The program's own finish sound (WAVE 28300), unless something else is bound.
+// The program's own finish sound, a WAVE resource of the executable, unless
+// something else is bound.
+enum { FINISH_SOUND_RESOURCE = 28300 };
 void PlayProgramFinishSound();
 
 // Without layered fractals to ask, a layer counts as used once.

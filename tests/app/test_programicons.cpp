@@ -2,12 +2,17 @@
 // must own the images it names. Icon images are numbered per compiled
 // resource script, so two scripts with icons linked side by side give groups
 // that name the same image numbers, and the linker keeps only one of each:
-// a window or tree item then shows another icon's picture.
+// a window or tree item then shows another icon's picture. And its finish
+// sound: the WAVE resource the calculation's end plays.
 #include <gtest/gtest.h>
+
+#include <windows.h>
+#include <mmsystem.h>
 
 #include <map>
 #include <vector>
 
+#include "calc/task/TaskHooks.h"
 #include "tests/app/ProgramResources.h"
 
 namespace {
@@ -64,5 +69,44 @@ TEST(ProgramIcons, EveryIconGroupOwnsImagesOfItsOwnSize)
     }
     for (const auto &owner : owners)
         EXPECT_EQ(owner.second, 1) << "icon image " << owner.first << " is named by several groups";
+    FreeLibrary(program);
+}
+
+// The sound a long calculation ends with is in the program, as the resource
+// the finish sound plays, and winmm's own reader takes it for a short PCM
+// wave (the reader PlaySound uses; there is no sound device here to play it).
+TEST(ProgramSound, TheFinishSoundIsAShortWaveResource)
+{
+    HMODULE program = LoadProgramResources();
+    ASSERT_NE(program, nullptr);
+    HRSRC found = FindResourceA(program, MAKEINTRESOURCEA(FINISH_SOUND_RESOURCE), "WAVE");
+    ASSERT_NE(found, nullptr) << "no WAVE resource " << FINISH_SOUND_RESOURCE;
+    const DWORD size = SizeofResource(program, found);
+    EXPECT_LT(size, 20000u) << "a chime, not a recording";
+    void* data = LockResource(LoadResource(program, found));
+    ASSERT_NE(data, nullptr);
+
+    MMIOINFO memory = {};
+    memory.fccIOProc = FOURCC_MEM;
+    memory.pchBuffer = static_cast<HPSTR>(data);
+    memory.cchBuffer = (LONG)size;
+    HMMIO wave = mmioOpenA(NULL, &memory, MMIO_READ);
+    ASSERT_NE(wave, nullptr);
+    MMCKINFO riff = {}, format = {}, samples = {};
+    riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
+    ASSERT_EQ(MMSYSERR_NOERROR, mmioDescend(wave, &riff, NULL, MMIO_FINDRIFF));
+    format.ckid = mmioFOURCC('f', 'm', 't', ' ');
+    ASSERT_EQ(MMSYSERR_NOERROR, mmioDescend(wave, &format, &riff, MMIO_FINDCHUNK));
+    PCMWAVEFORMAT pcm = {};
+    ASSERT_EQ((LONG)sizeof pcm, mmioRead(wave, reinterpret_cast<HPSTR>(&pcm), sizeof pcm));
+    mmioAscend(wave, &format, 0);
+    samples.ckid = mmioFOURCC('d', 'a', 't', 'a');
+    ASSERT_EQ(MMSYSERR_NOERROR, mmioDescend(wave, &samples, &riff, MMIO_FINDCHUNK));
+    mmioClose(wave, 0);
+    EXPECT_EQ(WAVE_FORMAT_PCM, pcm.wf.wFormatTag);
+    ASSERT_GT(pcm.wf.nAvgBytesPerSec, 0u);
+    const double seconds = (double)samples.cksize / pcm.wf.nAvgBytesPerSec;
+    EXPECT_GT(seconds, 0.1);
+    EXPECT_LT(seconds, 1.0);
     FreeLibrary(program);
 }
