@@ -39,6 +39,7 @@
 #include "document/Undo.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
+#include "toolwindows/WindowMenus.h"
 #include "ui/widgets/PopupMenu.h"
 
 namespace {
@@ -642,6 +643,54 @@ TEST(MenuCommands, ContextSubmenusHoldTheirKindsCommands)
         EXPECT_NE((UINT)-1, GetMenuState(submenu, c.command, MF_BYCOMMAND)) << c.submenu << " " << c.command;
     }
     DestroyMenu(menu);
+    FreeLibrary(program);
+}
+
+// The palette editor and the alpha channel window show menus of their own,
+// each one popup: every item as "popup/.../text id", separators as "-".
+void FlattenMenu(HMENU menu, const std::string& path, std::vector<std::string>* items)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); i++) {
+        char text[100] = "";
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        if (HMENU sub = GetSubMenu(menu, i))
+            FlattenMenu(sub, path + text + "/", items);
+        else if (GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR)
+            items->push_back("-");
+        else
+            items->push_back(path + text + " " + std::to_string(GetMenuItemID(menu, i)));
+    }
+}
+
+TEST(MenuCommands, ToolWindowMenusAreTheirOwnResources)
+{
+    HMODULE program = LoadProgramResources();
+    ASSERT_NE((HMODULE)NULL, program);
+    const struct {
+        int windowId, resource;
+        std::vector<std::string> items;
+    } cases[] = {
+        {WID_PALEDIT, 29501, {"Gradient/&Colormodel/&RGB 29226", "Gradient/&Colormodel/&CMY 29227",
+                              "Gradient/&Colormodel/&HSV 29228", "Gradient/&Colormodel/HS&L 29229",
+                              "Gradient/&Reorganize/&Small 29232", "Gradient/&Reorganize/&Medium 29233",
+                              "Gradient/&Reorganize/&Large 29234", "-", "Gradient/Choose &Preset 29235",
+                              "Gradient/&Load Presets 29236", "Gradient/Create Pre&set 29237", "-",
+                              "Gradient/Select &All 29241", "Gradient/&Invert Selection 29242", "-",
+                              "Gradient/&Control Point per Component 29239", "Gradient/&Move Control Points 29240"}},
+        {WID_ALPHAWIN, 29502, {"Alpha/Reorganize/Small 29244", "Alpha/Reorganize/Medium 29245",
+                               "Alpha/Reorganize/Large 29246", "-", "Alpha/Select &All 29247",
+                               "Alpha/&Invert Selection 29248", "-", "Alpha/Move Control Pointss 29250"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.resource, ToolWindowMenuResource(c.windowId)) << c.windowId;
+        HMENU menu = LoadMenuA(program, MAKEINTRESOURCEA(c.resource));
+        ASSERT_NE((HMENU)NULL, menu) << c.resource;
+        std::vector<std::string> items;
+        FlattenMenu(menu, "", &items);
+        EXPECT_EQ(c.items, items) << c.resource;
+        DestroyMenu(menu);
+    }
+    EXPECT_EQ(0, ToolWindowMenuResource(WID_FRACTALTREE));
     FreeLibrary(program);
 }
 

@@ -65,7 +65,7 @@ step "HSV from the editor's menu: the hue row is the highest, the strips repaint
 read -r EX EY EW EH <<<"$(probe origin "$EDITOR")"
 xdotool mousemove $((EX + EW - 20)) $((EY + EH - 8)) click 3
 probe window "#32768" - $((5000 * SCALE)) >/dev/null || fail "no palette editor menu"
-xdotool key h
+xdotool key c Right h
 taller() { [ "$(height 2001)" -gt "$(height 2002)" ] && [ "$(height 2001)" -gt "$(height 2003)" ]; }
 wait_for 10 taller || fail "the hue row is not the highest: $(height 2001) $(height 2002) $(height 2003)"
 repainted() { capture 1 hue && [ "$(pixels same "$WORK/red.ppm" "$WORK/hue.ppm")" = different ]; }

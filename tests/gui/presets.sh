@@ -73,7 +73,7 @@ cp "$WORK/after.ppm" "$WORK/before.ppm"
 read -r EX EY EW EH <<<"$(probe origin "$EDITOR")"
 xdotool mousemove $((EX + EW - 20)) $((EY + EH - 8)) click 3
 probe window "#32768" - $((5000 * SCALE)) >/dev/null || fail "no palette editor menu"
-xdotool key h
+xdotool key c Right h
 converted() {
     probe pixels "$(control "$EDITOR" 2001)" "$(windows_path "$WORK/curve2.ppm")" >/dev/null &&
         ! cmp -s "$WORK/curve.ppm" "$WORK/curve2.ppm"
