@@ -18,6 +18,7 @@
 #include "files/entry/ParameterFile.h"
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
+#include "foundation/BraceScanner.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "toolwindows/ControlBinding.h"
@@ -82,6 +83,15 @@ Fractal* ReadFileEntry(const std::string& text, const std::string& name)
         return f;
     }
     return nullptr;
+}
+
+// The list the entry scan of ListRenderJobEntries fills (the scanner's
+// callback takes no context; the window runs on one thread).
+std::vector<std::string>* g_ListedEntries = nullptr;
+
+void ListEntryName(const char* name, const char*, int)
+{
+    g_ListedEntries->push_back(name);
 }
 
 RenderJob* MakeJob(const RenderJobSetup& setup, Fractal* fractal, const char* project)
@@ -201,13 +211,12 @@ void ListRenderJobEntries(RenderJobSetup& setup, const char* only)
                 if (static_cast<Fractal*>(n)->baseFractal == nullptr)
                     setup.entries.push_back(n->name);
     } else if (setup.fileName[0] != 0) {
-        std::string text;
-        if (ReadWholeFile(setup.fileName, text)) {
-            EntryRange range;
-            for (int from = 0; NextEntryRange(text.c_str(), from, &range); from = range.close + 1)
-                setup.entries.push_back(
-                    EntryNameBeforeBrace(text.c_str() + range.begin, range.open - range.begin, nullptr));
-        }
+        // The scanner passes over comment entries and the Fractint
+        // definitions ("frm:", "ifs:", ...) that parameter files carry:
+        // neither is a fractal to render.
+        g_ListedEntries = &setup.entries;
+        ScanBraceFile(setup.fileName, &ListEntryName);
+        g_ListedEntries = nullptr;
     }
     setup.chosen.assign(setup.entries.size(), 1);
     if (only != nullptr)

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "compiler/CompileHost.h"
 #include "files/PresetLibrary.h"
@@ -105,7 +106,12 @@ TEST_F(RenderJobSetupTest, MakesOneJobPerTickedEntryOfAFileWithItsJobFile)
     std::string file = folderPath + "\\Two.par";
     FILE* out = fopen(file.c_str(), "wb");
     ASSERT_NE(nullptr, out);
-    fputs("First {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n\r\nSecond {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n", out);
+    // A comment entry and Fractint's formula definitions are no fractals:
+    // the list passes over them.
+    fputs("comment {\r\n  made for the test\r\n}\r\nFirst {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n\r\n"
+          "frm:Spiral {\r\n  z=pixel: z=z*z+c, |z|<4\r\n}\r\nSecond {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n"
+          "ifs:Fern {\r\n  0 0 0 .16 0 0 .01\r\n}\r\n",
+          out);
     fclose(out);
 
     RenderJobSetup setup;
@@ -115,8 +121,8 @@ TEST_F(RenderJobSetupTest, MakesOneJobPerTickedEntryOfAFileWithItsJobFile)
     setup.width = 640;
     setup.height = 480;
     ListRenderJobEntries(setup, "Second");
-    ASSERT_EQ(2u, setup.entries.size());
-    EXPECT_EQ("First", setup.entries[0]);
+    EXPECT_EQ((std::vector<std::string>{"First", "Second"}), setup.entries);
+    ASSERT_EQ(2u, setup.chosen.size());
     EXPECT_EQ(0, setup.chosen[0]) << "only the named entry is ticked";
 
     EXPECT_EQ(1, CreateRenderJobs(setup));
