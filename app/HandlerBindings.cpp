@@ -237,6 +237,9 @@ void BindWidgetCallbacks()
     g_UiHandlers.TreeSelectionChanged = &TreeSelectionChanged;
     g_UiHandlers.CanDropOnTree = &CanDropOnFractalTree;
     g_UiHandlers.TreeItemDropped = &HandleFractalTreeDrop;
+    g_UiHandlers.TreeDropWindow = [](int controlId) -> HWND {
+        return controlId == FORMULA_TREE_ITERATION && g_ParameterWindow != NULL ? g_ParameterWindow->hwnd : NULL;
+    };
     g_UiHandlers.TreeItemRenamed = [](ListNode* item, const char* text) { TreeItemRenamed(NULL, item, text); };
     g_UiHandlers.TreeItemExpanded = [](PControl* tree, ListNode* item, int action, bool expanding) {
         if (FractalTreeItemExpanded(tree->controlId, item, expanding, action))

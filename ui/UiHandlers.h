@@ -187,6 +187,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* layerDrop: onto the Layer Properties window's layer list). */                                                     \
     REQUIRED(CanDropOnTree, ListNode*(int controlId, ListNode* dragged, ListNode* target))                               \
     REQUIRED(TreeItemDropped, void(int controlId, ListNode* target, bool layerDrop, ListNode* dragged))                  \
+    /* The window that takes a drag from tree controlId (the parameter */                                                \
+    /* window for the Fractal Formulas' formula tree), null: none now. */                                                \
+    REQUIRED(TreeDropWindow, HWND(int controlId))                                                                        \
     REQUIRED(TreeItemExpanded, void(PControl* tree, ListNode* item, int action, bool expanding))                         \
     /* The parameter controls of formula slot `slot` of panel panelId are */                                             \
     /* deleted (a tab page of a formula parameter window goes). */                                                       \

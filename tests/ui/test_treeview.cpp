@@ -2,10 +2,11 @@
 // kind and item type, the expand button of formula files, InsertItems'
 // flags and the place it remembers (forgotten when its item is deleted or
 // the parent changes), the handles that DeleteItem and DeleteAll leave, and
-// the marks of select all, none and invert.
+// the marks of select all, none and invert; the drag's image and cursors.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <string.h>
 
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/TreeView.h"
+#include "ui/widgets/TreeDrag.h"
 
 namespace {
 
@@ -278,6 +280,77 @@ TEST_F(TreeViewTest, MarkAllItemsReachesEveryItem)
     tree->MarkAllItems(PTreeView::MARK_INVERT);
     EXPECT_EQ("1011", marks());
     tree->DeleteAll();
+}
+
+// A formula dragged from the Fractal Formulas' tree (1801) drops onto the
+// parameter window: the drop cursor over it, the no-drop cursor elsewhere
+// and while it is closed. That tree's drag image and the Fractal Tree's go
+// over the desktop (screen points); any other tree draws it on itself
+// (points from its window's corner).
+HWND g_DropWindow = NULL;
+
+TEST_F(TreeViewTest, DragImagesAndTheFormulaTreesCursors)
+{
+    HandlerRecorder recorder;
+    g_UiHandlers.TreeDropWindow = [](int id) { return id == 1801 ? g_DropWindow : (HWND)NULL; };
+    g_UiHandlers.TreeItemDropped = [](int, ListNode*, bool, ListNode*) {};
+    SetWindowPos(window->hwnd, NULL, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PFrameWindow parameters("parameters", 4246, WT_TOOL, false, false, 600, 150, 200, 200, false, false);
+    const HCURSOR drop = LoadCursorA(NULL, IDC_ARROW), noDrop = LoadCursorA(NULL, IDC_NO);
+    // The pointer over the parameter window and beside it, in the client
+    // points of the window the drag reports them from.
+    RECT target;
+    GetWindowRect(parameters.hwnd, &target);
+    POINT over = {(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+    POINT beside = {target.left - 20, over.y};
+    ScreenToClient(window->hwnd, &over);
+    ScreenToClient(window->hwnd, &beside);
+
+    const struct {
+        int id;
+        bool desktop;
+    } cases[] = {{871, true}, {1801, true}, {905, false}};
+    for (const auto& c : cases) {
+        PTreeView other(window, window->hwnd, c.id, 0, 0, 280, 280, 0);
+        ListNode node;
+        node.SetName("Dragged");
+        other.InsertItem(&node, NULL, NULL, TREE_FOLDER, 0, -1);
+        RECT item = {};
+        const HTREEITEM handle = (HTREEITEM)node.data;
+        memcpy(&item, &handle, sizeof handle);  // the item the rectangle is asked of
+        ASSERT_TRUE(SendMessageA(other.hwnd, TVM_GETITEMRECT, TRUE, (LPARAM)&item)) << c.id;
+        NMTREEVIEWA info = {};
+        info.itemNew.hItem = handle;
+        info.itemNew.lParam = (LPARAM)&node;
+        info.ptDrag = {item.left + 3, item.top + 3};
+        TreeDragBegin(&other, &info);
+        ASSERT_TRUE(TreeDragActive()) << c.id;
+        POINT expected = info.ptDrag, shown = {};
+        ClientToScreen(other.hwnd, &expected);
+        if (!c.desktop) {
+            RECT frame;
+            GetWindowRect(other.hwnd, &frame);
+            expected.x -= frame.left;
+            expected.y -= frame.top;
+        }
+        ASSERT_NE((HIMAGELIST)NULL, ImageList_GetDragImage(&shown, NULL)) << c.id;
+        EXPECT_EQ(expected.x, shown.x) << c.id;
+        EXPECT_EQ(expected.y, shown.y) << c.id;
+        if (c.id == 1801) {
+            g_DropWindow = parameters.hwnd;
+            TreeDragMove(window->hwnd, over.x, over.y);
+            EXPECT_EQ(drop, GetCursor()) << "over the parameter window";
+            TreeDragMove(window->hwnd, beside.x, beside.y);
+            EXPECT_EQ(noDrop, GetCursor()) << "beside the parameter window";
+            TreeDragMove(window->hwnd, over.x, over.y);
+            g_DropWindow = NULL;
+            TreeDragMove(window->hwnd, over.x, over.y);
+            EXPECT_EQ(noDrop, GetCursor()) << "without a parameter window";
+        }
+        TreeDragEnd();
+        EXPECT_FALSE(TreeDragActive()) << c.id;
+        other.DeleteItem(&node);
+    }
 }
 
 }  // namespace

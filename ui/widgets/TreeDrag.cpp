@@ -1,5 +1,6 @@
-// The tree drag: its state (one drag at a time), the drag image on the
-// desktop, the drop target of the Fractal Tree and the drop.
+// The tree drag: its state (one drag at a time), the drag image (on the
+// desktop for the two trees whose items travel to other windows, on the
+// tree itself for the rest), the drop targets and cursors, and the drop.
 #include "ui/widgets/TreeDrag.h"
 
 #include "foundation/List.h"
@@ -9,14 +10,16 @@
 
 namespace {
 
-// The Fractal Tree and the Layer Properties window's layer list.
-enum { FRACTAL_TREE_ID = 871, LAYER_LIST_ID = 1152 };
+// The Fractal Tree, the Fractal Formulas window's formula tree and the
+// Layer Properties window's layer list.
+enum { FRACTAL_TREE_ID = 871, FORMULA_TREE_ID = 1801, LAYER_LIST_ID = 1152 };
 
 struct TreeDragState {
     bool active = false;
     PTreeView* tree = NULL;
     HWND treeWindow = NULL;   // the tree view
     HWND captured = NULL;     // its parent, which has the capture
+    HWND imageWindow = NULL;  // the window the image is drawn on, null: the desktop
     HIMAGELIST image = NULL;
     HTREEITEM item = NULL;    // the dragged item
     ListNode* dragged = NULL; // its node
@@ -67,6 +70,47 @@ void FindFractalTreeTarget(POINT screen)
     SetCursor(LoadCursorA(NULL, drop ? IDC_ARROW : IDC_NO));
 }
 
+// A formula dragged from the formula tree drops onto the parameter window.
+void ShowFormulaTreeCursor(POINT screen)
+{
+    g_Drag.target = NULL;
+    g_Drag.code = 0;
+    HWND window = g_UiHandlers.TreeDropWindow(FORMULA_TREE_ID);
+    RECT rect;
+    const bool drop = window != NULL && GetWindowRect(window, &rect) && PtInRect(&rect, screen);
+    SetCursor(LoadCursorA(NULL, drop ? IDC_ARROW : IDC_NO));
+}
+
+// The tree view's own drag image (the item's picture and label); where it
+// comes without a picture (Wine's does), the item's picture alone.
+HIMAGELIST DragImageOf(HWND tree, HTREEITEM item)
+{
+    HIMAGELIST image = (HIMAGELIST)SendMessageA(tree, TVM_CREATEDRAGIMAGE, 0, (LPARAM)item);
+    if (image != NULL && ImageList_GetImageCount(image) > 0)
+        return image;
+    if (image != NULL)
+        ImageList_Destroy(image);
+    TVITEMA data = {};
+    data.mask = TVIF_HANDLE | TVIF_IMAGE;
+    data.hItem = item;
+    HIMAGELIST pictures = (HIMAGELIST)SendMessageA(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0);
+    if (pictures == NULL || !SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&data) || data.iImage < 0)
+        return NULL;
+    return ImageList_Merge(pictures, data.iImage, pictures, data.iImage, 0, 0);
+}
+
+// The drag image's place for a screen point: the window it is drawn on
+// counts from its outer top-left corner.
+POINT ImagePoint(POINT screen)
+{
+    RECT rect;
+    if (g_Drag.imageWindow != NULL && GetWindowRect(g_Drag.imageWindow, &rect)) {
+        screen.x -= rect.left;
+        screen.y -= rect.top;
+    }
+    return screen;
+}
+
 // Ends the drag: the image goes, the capture is released, the highlight
 // cleared and the dragged item selected again.
 TreeDragState Finish()
@@ -74,7 +118,7 @@ TreeDragState Finish()
     TreeDragState drag = g_Drag;
     g_Drag = TreeDragState();
     ImageList_EndDrag();
-    ImageList_DragLeave(NULL);
+    ImageList_DragLeave(drag.imageWindow);
     if (GetCapture() == drag.captured)
         ReleaseCapture();
     if (IsWindow(drag.treeWindow)) {
@@ -98,7 +142,7 @@ void TreeDragBegin(PTreeView* tree, const NMTREEVIEWA* info)
     g_Drag.captured = GetParent(window);
     g_Drag.item = info->itemNew.hItem;
     g_Drag.dragged = reinterpret_cast<ListNode*>(info->itemNew.lParam);
-    g_Drag.image = (HIMAGELIST)SendMessageA(window, TVM_CREATEDRAGIMAGE, 0, (LPARAM)info->itemNew.hItem);
+    g_Drag.image = DragImageOf(window, info->itemNew.hItem);
     RECT rect = {};
     *reinterpret_cast<HTREEITEM*>(&rect) = info->itemNew.hItem;
     if (!SendMessageA(window, TVM_GETITEMRECT, TRUE, (LPARAM)&rect))
@@ -106,9 +150,16 @@ void TreeDragBegin(PTreeView* tree, const NMTREEVIEWA* info)
     ImageList_DragShowNolock(TRUE);
     if (g_Drag.image != NULL)
         ImageList_BeginDrag(g_Drag.image, 0, info->ptDrag.x - rect.left, info->ptDrag.y - rect.top);
+    // Items of the Fractal Tree and of the formula tree are dragged onto
+    // other windows: their image goes over the desktop. Other trees keep
+    // it on themselves.
+    const int id = tree->controlId;
+    if (id != FRACTAL_TREE_ID && id != FORMULA_TREE_ID)
+        g_Drag.imageWindow = window;
     POINT screen = info->ptDrag;
     ClientToScreen(window, &screen);
-    ImageList_DragEnter(NULL, screen.x, screen.y);
+    const POINT at = ImagePoint(screen);
+    ImageList_DragEnter(g_Drag.imageWindow, at.x, at.y);
     g_Drag.active = true;
     SetCapture(g_Drag.captured);
 }
@@ -127,8 +178,11 @@ void TreeDragMove(HWND window, int x, int y)
     ImageList_DragShowNolock(FALSE);
     if (g_Drag.tree->controlId == FRACTAL_TREE_ID)
         FindFractalTreeTarget(screen);
+    else if (g_Drag.tree->controlId == FORMULA_TREE_ID)
+        ShowFormulaTreeCursor(screen);
     ImageList_DragShowNolock(TRUE);
-    ImageList_DragMove(screen.x, screen.y);
+    const POINT at = ImagePoint(screen);
+    ImageList_DragMove(at.x, at.y);
 }
 
 void TreeDragEnd()

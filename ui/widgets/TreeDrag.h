@@ -1,9 +1,11 @@
 // Dragging an item of a tool window's tree. The item's drag image follows
-// the pointer over the screen; over the Fractal Tree the item that would
-// take the drop is highlighted (as the application allows), over the
-// Layer Properties window's layer list the drop adds a layer, and the
-// release hands the drop to the application. The tree's window captures
-// the mouse while a drag runs.
+// the pointer (over the screen for the Fractal Tree and the formula tree,
+// within the tree for the others); over the Fractal Tree the item that
+// would take the drop is highlighted (as the application allows), over the
+// Layer Properties window's layer list the drop adds a layer, a formula
+// shows the drop cursor over the parameter window, and the release hands
+// the drop to the application. The tree's window captures the mouse while
+// a drag runs.
 #pragma once
 
 #include <windows.h>
