@@ -82,13 +82,11 @@ void ListKeys(FractalFolder* folder)
     }
 }
 
-bool ChooseOutput(const Animation* animation, const char* proposed, char* folder, int folderSize, char* name,
+bool ChooseOutput(const Animation*, const char* proposed, char* folder, int folderSize, char* name,
                   int nameSize)
 {
     FileDialog& requester = g_FileRequesters[FR_ANIMATION_OUTPUT];
     requester.SetMode(FD_SAVE);
-    requester.SetTitle(animation->Savemode == 1 ? "Save animation as AVI file..."
-                                                : "Save animation as series of pictures...");
     requester.SetFileName(proposed);
     // The first output goes to the data folder's Anims; later ones to where
     // the last went.

@@ -138,6 +138,24 @@ bool PApplication::GetSpecialFolderPath(char* path, int csidl)
     return true;
 }
 
+int PApplication::GetComctlVersion(const char* dllName)
+{
+    // The library stays loaded: the program keeps using the controls.
+    HMODULE library = LoadLibraryA(dllName);
+    if (library == NULL)
+        return 0;
+    typedef HRESULT(CALLBACK * VersionFunction)(DLLVERSIONINFO*);
+    VersionFunction version = reinterpret_cast<VersionFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
+    if (version == NULL)
+        return 0;
+    DLLVERSIONINFO info = {};
+    info.cbSize = sizeof(info);
+    if (FAILED(version(&info)))
+        return 0;
+    return (int)(info.dwMajorVersion * 1000 + info.dwMinorVersion);
+}
+
 // ------------------------------------------------------------- registry
 
 int PApplication::GetRegistryString(const char* subKey, const char* valueName, char* text)

@@ -105,6 +105,9 @@ public:
 
     // Path of a shell special folder (CSIDL_*) into path (MAX_PATH bytes).
     static bool GetSpecialFolderPath(char* path, int csidl);
+    // The version a library's DllGetVersion reports (comctl32.dll, ...) as
+    // major * 1000 + minor; 0 when the library, the export or the call fails.
+    static int GetComctlVersion(const char* dllName);
 
     // The table of known formulas (app/KnownFormulas.cpp): for each formula
     // looked up without a file name, the display name of the file it was

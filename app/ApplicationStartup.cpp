@@ -111,7 +111,9 @@ int PApplication::Init()
                                  true, false);
     g_Toolkit.mainFrame = mainFrame;
     Log("Main window created");
-
+    // The frame's window class carries the main menu (resource 100): the
+    // menu bar comes with the window.
+    Log("Menubar created");
 
     timerTable = new PTimerTable();
     g_Toolkit.timerTable = timerTable;

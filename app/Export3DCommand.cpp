@@ -79,7 +79,6 @@ void ExportFractalObject(Fractal* f)
     if (RefusesOutOfRange3D(f))
         return;
     FileDialog& requester = g_FileRequesters[FR_EXPORT_3D];
-    requester.SetTitle("Export as 3D Object");
     if (f->header->Type == FT_QUATERNION)
         requester.SetFilter("Povray Scene File (*.pov)\0*.pov\0");
     else

@@ -145,17 +145,14 @@ void PrepareLoadRequesters()
         return;
     prepared = true;
     FileDialog& parameters = ParameterRequester();
-    parameters.SetTitle("Load parameter files...");
     parameters.SetFilter("Parameter files\0*.par;*.upr;*.zar\0" IMAGE_FILTER "All files\0*.*\0");
     parameters.SetMode(FD_OPEN_MULTIPLE);
     FileDialog& palettes = g_FileRequesters[FR_PALETTES];
-    palettes.SetTitle("Loading palettes");
     palettes.SetFilter("Palettes and gradients\0*.map;*.ugr\0All files\0*.*\0");
     palettes.SetMode(FD_OPEN_MULTIPLE);
     if (PaletteFolder[0])
         palettes.SetInitialDir(PaletteFolder);
     FileDialog& general = GeneralRequester();
-    general.SetTitle("Loading...");
     general.SetFilter("Spiralix files\0*.par;*.zar;*.upr;*.png;*.jpg;*.jpeg;*.jpe;*.jif;*.map;*.ugr;*.ifs;*.l\0" IMAGE_FILTER
                       "All files\0*.*\0");
     general.SetMode(FD_OPEN_MULTIPLE);

@@ -1,7 +1,9 @@
 // InitializeProgram, the main initialisation, in its fixed order of logged
-// steps. Steps whose subsystem the program does not have yet (presets, the
-// toolbar, render jobs, the dock container, the file requesters) are left
-// out; their neighbours keep their order so that the log reads the same.
+// steps: the run's mark, the process-wide tables, the defaults the settings
+// file overrides, the display check, the pictures, the toolbar, the file
+// requesters, the context menu, the data loaded behind the splash dialog,
+// the standard folders, the dock container and the tool windows of the last
+// run. Each step keeps its place, so that the log reads the same every run.
 #include "animation/CurrentAnimation.h"
 #include "app/MainInit.h"
 
@@ -43,6 +45,7 @@
 #include "toolwindows/SizeButtons.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/DockContainer.h"
+#include "ui/FileDialog.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
@@ -183,6 +186,26 @@ void CreateDummyWindow()
     g_DragWindow = new PFrameWindow("dummy", WID_DRAG, WT_TOOL, false, false, 100, 100, 300, 300,
                                     false, false);
     SetWindowPos(g_DragWindow->hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// Step 28: the requesters by their use. The commands that show one add
+// their filters; a few give it a title of their own each time.
+struct RequesterSetup {
+    int kind;
+    const char* title;
+    const char* folder;
+    int mode;
+};
+
+void SetUpRequesters(const RequesterSetup* rows, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        FileDialog& requester = g_FileRequesters[rows[i].kind];
+        requester.SetTitle(rows[i].title);
+        requester.SetInitialDir(rows[i].folder);
+        requester.SetMode(rows[i].mode);
+        requester.SetFileName("");
+    }
 }
 
 // Step 31: the context menus, with the formula editor's check marks.
@@ -458,6 +481,27 @@ void FormatConversionQuestion(int fractint, int ultraFractal, char* out, size_t 
              kinds, kinds, kinds);
 }
 
+void CreateFileRequesters()
+{
+    const RequesterSetup rows[] = {
+        {FR_PARAMETERS, "Loading fractal data structures", ProjectFolder, FD_OPEN_MULTIPLE},
+        {FR_GENERAL_LOAD, "Loading...", ProjectFolder, FD_OPEN_MULTIPLE},
+        {FR_SAVE_PARAMETERS, "Saving fractal data structures", ProjectFolder, FD_SAVE},
+        {FR_PALETTES, "Loading palettes", PaletteFolder, FD_OPEN_MULTIPLE},
+        {FR_SAVE_PALETTE, "Saving palette...", PaletteFolder, FD_SAVE},
+        {FR_FORMULA_FILES, "Loading formulas", FormulaFolder, FD_OPEN_MULTIPLE},
+        {FR_SAVE_FORMULAS, "Saving formulas...", FormulaFolder, FD_SAVE},
+        {FR_IMAGE_FRACTALS, "Loading fractal image...", PicturePath, FD_OPEN},
+        {FR_SAVE_IMAGES, "Saving fractal image...", PicturePath, FD_SAVE},
+        {FR_EXPORT_3D, "Exporting fractal object...", ExportPath, FD_SAVE},
+        {FR_ANIMATION_OUTPUT, "Saving animation. Choose path and base name...", AnimPath, FD_SAVE},
+        {FR_RENDER_JOB_FILE, "Render Jobs - choose a parameter file...", ProjectFolder, FD_OPEN},
+        {FR_RENDER_JOB_DESTINATION, "Render Jobs - choose a destination path...", ProjectFolder, FD_OPEN},
+        {FR_ANIMATION_DATA, "Loading animation. Choose path...", AnimPath, FD_OPEN},
+    };
+    SetUpRequesters(rows, sizeof(rows) / sizeof(rows[0]));
+}
+
 void CreateTooltipWindow()
 {
     if (g_ToolTipWindow == NULL)
@@ -538,6 +582,7 @@ int InitializeProgram()
     CreateDummyWindow();
     Log("Creating toolbar 1");
     CreateMainToolbar();
+    CreateFileRequesters();
 
     Log("Position project window");
     g_App->mainFrame->Move(g_MainWindowSetting.x, g_MainWindowSetting.y);

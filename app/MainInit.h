@@ -15,6 +15,11 @@
 // or no window layouts).
 int InitializeProgram();
 
+// Start-up step 28: the fourteen file requesters get their titles, their
+// starting folders (the fractal, palette, formula, picture, export and
+// animation folders as the settings left them) and their modes.
+void CreateFileRequesters();
+
 // Creates the per-version data folder and its standard sub-folders
 // (Fractals, Palettes, Formulas\Compiler, Presets, Anims, Pictures,
 // Textures), so that the log, the settings and the fractals have a place

@@ -43,10 +43,10 @@ struct KindScan {
 };
 
 const KindScan kKindScans[FORMULA_KIND_COUNT] = {
-    {FK_TRANSFORMATION, "Spiralix Transformations", ".str", FFC_TRANSFORMATION, "Loading Transformations"},
+    {FK_TRANSFORMATION, "Spiralix Transformations", ".str", FFC_TRANSFORMATION, "Loading Compiler Transformations"},
     {FK_ITERATION, "Spiralix Formulas", ".sfm", FFC_ITERATION, "Loading Formulas"},
     {FK_COLORING, "Spiralix Colorings", ".scl", FFC_COLORING, "Loading Coloring"},
-    {FK_LIBRARY, "Spiralix Function Libraries", ".lib", FFC_LIBRARY, "Loading Function Libaries"},
+    {FK_LIBRARY, "Spiralix Function Libraries", ".lib", FFC_LIBRARY, "Loading Function Libraries"},
 };
 
 bool IsSeparator(char c)

@@ -22,8 +22,6 @@ bool ChooseFormulaFilesToOpen(int kind, std::vector<std::string>* paths)
 {
     FileDialog& requester = g_FileRequesters[FR_FORMULA_FILES];
     requester.SetMode(FD_OPEN_MULTIPLE);
-    requester.SetTitle(kind == FORMULA_KIND_IFS ? "Please select IFS formula files to load..."
-                                                : "Please select L-System formula files to load...");
     requester.SetFilter(kind == FORMULA_KIND_IFS ? "IFS formulas (*.ifs)\0*.ifs\0\0"
                                                  : "L-System formulas (*.l)\0*.l\0\0");
     if (!requester.Show(true))

@@ -18,8 +18,7 @@ bool HandleRenderJobButton(int id)
     RenderJobSetup& s = g_RenderJobSetup;
     switch (id) {
     case 2504: {
-        FileDialog& requester = g_FileRequesters[FR_PARAMETERS];
-        requester.SetMode(FD_OPEN);
+        FileDialog& requester = g_FileRequesters[FR_RENDER_JOB_FILE];
         if (!requester.Show(true))
             return true;
         char folder[FILE_DIALOG_TEXT_SIZE], name[FILE_DIALOG_TEXT_SIZE], path[2 * FILE_DIALOG_TEXT_SIZE];

@@ -60,10 +60,12 @@ private:
     const char* NameAt(int index) const;
 };
 
-// The fourteen requesters of the program.
+// The fourteen requesters of the program (two are set up at start but no
+// command shows them: saving a palette, and a render job's destination,
+// which is chosen as a folder).
 enum FileRequesterKind {
     FR_PARAMETERS, FR_PALETTES, FR_FORMULA_FILES, FR_IMAGE_FRACTALS, FR_ANIMATION_DATA,
-    FR_GENERAL_LOAD, FR_SAVE_PARAMETERS, FR_SPARE_1, FR_SAVE_FORMULAS, FR_SAVE_IMAGES,
-    FR_EXPORT_3D, FR_ANIMATION_OUTPUT, FR_TOOL_WINDOWS, FR_SPARE_2, FILE_REQUESTER_COUNT
+    FR_GENERAL_LOAD, FR_SAVE_PARAMETERS, FR_SAVE_PALETTE, FR_SAVE_FORMULAS, FR_SAVE_IMAGES,
+    FR_EXPORT_3D, FR_ANIMATION_OUTPUT, FR_RENDER_JOB_FILE, FR_RENDER_JOB_DESTINATION, FILE_REQUESTER_COUNT
 };
 extern FileDialog g_FileRequesters[FILE_REQUESTER_COUNT];

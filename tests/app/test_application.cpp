@@ -249,4 +249,14 @@ TEST(Application, ConstructorAndFoldersFollowTheApplicationDataFolder)
     EXPECT_STREQ(current, app.startFolder);
 }
 
+// A library's DllGetVersion gives its version; a library without the
+// export, or none at all, gives 0.
+TEST(Application, ComctlVersionFromTheLibrarysOwnReport)
+{
+    const int controls = PApplication::GetComctlVersion("comctl32.dll");
+    EXPECT_GE(controls, 5000) << "common controls 5.0 or later";
+    EXPECT_EQ(0, PApplication::GetComctlVersion("kernel32.dll"));
+    EXPECT_EQ(0, PApplication::GetComctlVersion("no-such-library.dll"));
+}
+
 }  // namespace

@@ -15,10 +15,17 @@
 
 #include "tests/support/Waits.h"
 #include "app/Application.h"
+#include "app/LoadCommands.h"
 #include "app/MainInit.h"
 #include "app/SplashDialog.h"
 #include "app/StartupLoader.h"
+#include "files/formulafiles/FormulaFiles.h"
+#include "files/settings/Settings.h"
 #include "foundation/FileUtil.h"
+#include "toolwindows/ButtonRequests.h"
+#include "toolwindows/FormulaEditorWindows.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
 #include "ui/Object.h"
 
 namespace {
@@ -324,6 +331,71 @@ TEST(MessageLoop, LetterIReachesFormulaEditorsOnly)
         EXPECT_EQ(c.bypass, IsFormulaEditorLetterI(msg)) << c.type << " " << (char)c.key;
     }
     DestroyWindow(editor);
+}
+
+// ------------------------------------------------------------ file requesters
+
+// Every requester gets its title, its starting folder and its mode at
+// start; the commands that show the parameter files', the formula files'
+// and the render job's requesters show them with those titles.
+TEST(FileRequesters, StartUpTitlesFoldersAndModesReachTheCommands)
+{
+    const std::string saved[] = {ProjectFolder, PaletteFolder, FormulaFolder, PicturePath, ExportPath, AnimPath};
+    strcpy(ProjectFolder, "C:\\Fractals");
+    strcpy(PaletteFolder, "C:\\Palettes");
+    strcpy(FormulaFolder, "C:\\Formulas");
+    strcpy(PicturePath, "C:\\Pictures");
+    strcpy(ExportPath, "C:\\Export");
+    strcpy(AnimPath, "C:\\Anims");
+    CreateFileRequesters();
+    const struct {
+        int kind;
+        const char *title, *folder;
+        int mode;
+    } cases[] = {
+        {FR_PARAMETERS, "Loading fractal data structures", "C:\\Fractals", FD_OPEN_MULTIPLE},
+        {FR_GENERAL_LOAD, "Loading...", "C:\\Fractals", FD_OPEN_MULTIPLE},
+        {FR_SAVE_PARAMETERS, "Saving fractal data structures", "C:\\Fractals", FD_SAVE},
+        {FR_PALETTES, "Loading palettes", "C:\\Palettes", FD_OPEN_MULTIPLE},
+        {FR_SAVE_PALETTE, "Saving palette...", "C:\\Palettes", FD_SAVE},
+        {FR_FORMULA_FILES, "Loading formulas", "C:\\Formulas", FD_OPEN_MULTIPLE},
+        {FR_SAVE_FORMULAS, "Saving formulas...", "C:\\Formulas", FD_SAVE},
+        {FR_IMAGE_FRACTALS, "Loading fractal image...", "C:\\Pictures", FD_OPEN},
+        {FR_SAVE_IMAGES, "Saving fractal image...", "C:\\Pictures", FD_SAVE},
+        {FR_EXPORT_3D, "Exporting fractal object...", "C:\\Export", FD_SAVE},
+        {FR_ANIMATION_OUTPUT, "Saving animation. Choose path and base name...", "C:\\Anims", FD_SAVE},
+        {FR_RENDER_JOB_FILE, "Render Jobs - choose a parameter file...", "C:\\Fractals", FD_OPEN},
+        {FR_RENDER_JOB_DESTINATION, "Render Jobs - choose a destination path...", "C:\\Fractals", FD_OPEN},
+        {FR_ANIMATION_DATA, "Loading animation. Choose path...", "C:\\Anims", FD_OPEN},
+    };
+    for (const auto& c : cases) {
+        const FileDialog& requester = g_FileRequesters[c.kind];
+        EXPECT_STREQ(c.title, requester.title) << c.kind;
+        EXPECT_STREQ(c.folder, requester.initialDir) << c.kind;
+        EXPECT_EQ(c.mode, requester.mode) << c.kind;
+    }
+
+    static std::vector<std::string> shown;
+    shown.clear();
+    FileRequesterRunner previous = SetFileRequesterRunner([](OPENFILENAMEA* request, bool) -> BOOL {
+        shown.push_back(request->lpstrTitle != nullptr ? request->lpstrTitle : "");
+        return FALSE;
+    });
+    LoadParameterFiles();
+    std::vector<std::string> paths;
+    ChooseFormulaFilesToOpen(FORMULA_KIND_IFS, &paths);
+    ChooseFormulaFilesToOpen(FORMULA_KIND_LSYSTEM, &paths);
+    HandleButtonRequest(2504);  // the Render Job window's Browse...
+    SetFileRequesterRunner(previous);
+    EXPECT_EQ((std::vector<std::string>{"Loading fractal data structures", "Loading formulas", "Loading formulas",
+                                        "Render Jobs - choose a parameter file..."}),
+              shown);
+    EXPECT_EQ(FD_OPEN_MULTIPLE, g_FileRequesters[FR_PARAMETERS].mode)
+        << "the render job's choice of one file leaves the parameter files' requester as it was";
+
+    char* const folders[] = {ProjectFolder, PaletteFolder, FormulaFolder, PicturePath, ExportPath, AnimPath};
+    for (int i = 0; i < 6; ++i)
+        strcpy(folders[i], saved[i].c_str());
 }
 
 // ------------------------------------------------------------ splash

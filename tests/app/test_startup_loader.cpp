@@ -2,7 +2,8 @@
 // reader (the lists fill, a broken render job is deleted) in the loaders'
 // order, the compiler search path loses the data folder's own formula
 // folder, and the stop state: once set, no later folder or loader runs and
-// the state is left for the main thread (the splash dialog is not touched).
+// the state is left for the main thread (the splash dialog is not touched);
+// the compiler's four kinds of formula file, each with its own text.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 #include "app/StartupLoader.h"
 #include "document/FractalFolder.h"
 #include "files/settings/Settings.h"
+#include "formulas/FormulaKind.h"
 #include "formulas/FormulaLoader.h"
+#include "formulas/FormulaNode.h"
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "foundation/Services.h"
@@ -52,6 +55,10 @@ const Fixture kFiles[] = {
     {"params\\g.upr", "Second {\n}\n"},
     {"params2\\h.par", "Third {\n}\n"},
     {"data\\RenderJobs\\i.dat", "not a render job"},
+    {"compiler\\j.str", "LoaderWalkJ {\n}\n"},
+    {"compiler\\k.sfm", "LoaderWalkK {\n}\n"},
+    {"compiler\\l.scl", "LoaderWalkL {\n}\n"},
+    {"compiler\\m.lib", "LoaderWalkM {\n}\n"},
 };
 
 class LoaderWalk : public testing::Test {
@@ -62,7 +69,7 @@ protected:
         GetTempPathA(sizeof(temp), temp);
         root_ = std::string(temp) + "spx-h1-loader";
         for (const char* sub : {"", "\\formulas", "\\palettes", "\\params", "\\params2", "\\data",
-                                "\\data\\Formulas", "\\data\\RenderJobs"})
+                                "\\data\\Formulas", "\\data\\RenderJobs", "\\compiler"})
             CreateDirectoryA((root_ + sub).c_str(), NULL);
         for (const Fixture& f : kFiles) {
             FILE* stream = fopen(Path(f.file).c_str(), "w");
@@ -79,7 +86,7 @@ protected:
         snprintf(ProjectPath, sizeof(ProjectPath), "%s\\params;%s\\params2", root_.c_str(),
                  root_.c_str());
         // The compiler path names the data folder's own formula folder second.
-        std::string compiler = root_ + "\\missing;" + root_ + "\\DATA\\formulas";
+        std::string compiler = root_ + "\\compiler;" + root_ + "\\DATA\\formulas";
         SetCompilerFormulaPath(compiler.c_str());
         savedApp_ = g_App;
         g_App = &app_;
@@ -101,6 +108,19 @@ protected:
                 }
         for (FractalFolder* folder : Folders())
             DeleteFolder(folder, false, false);
+        // The compiler folder's root node in each formula tree.
+        for (int kind : {FK_TRANSFORMATION, FK_ITERATION, FK_COLORING, FK_LIBRARY}) {
+            NodeList* roots = FormulaRoot(kind);
+            for (ListNode* n = roots->GetHead(); n != NULL;) {
+                FormulaNode* node = static_cast<FormulaNode*>(n);
+                n = n->next;
+                if (node->nameText != NULL && _stricmp(node->nameText, Path("compiler").c_str()) == 0) {
+                    roots->Remove(node);
+                    DeleteFormulaNodes(&node->children);
+                    delete node;
+                }
+            }
+        }
         for (const Fixture& f : kFiles)
             DeleteFileA(Path(f.file).c_str());
     }
@@ -151,7 +171,8 @@ TEST_F(LoaderWalk, EachKindReachesItsReaderInOrderAndTheOwnFormulaFolderLeavesTh
     LoadImageFilterFolders();
     EXPECT_EQ((std::vector<std::string>{
                   "Loading Render Jobs i.dat", "Loading IFS formula a.ifs", "Loading LSystem formula b.l",
-                  "Loading parameter file f.par", "Loading parameter file g.upr",
+                  "Loading Compiler Transformations j.str", "Loading Formulas k.sfm", "Loading Coloring l.scl",
+                  "Loading Function Libraries m.lib", "Loading parameter file f.par", "Loading parameter file g.upr",
                   "Loading parameter file h.par", "Loading Image Filters c.flt"}),
               FilesShown());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(Path("data\\RenderJobs\\i.dat").c_str()))
@@ -163,7 +184,7 @@ TEST_F(LoaderWalk, EachKindReachesItsReaderInOrderAndTheOwnFormulaFolderLeavesTh
     EXPECT_NE(nullptr, g_Palettes.Find("Warm")) << "the gradient, named by its title";
     EXPECT_EQ((std::vector<std::string>{"F.Par", "G.Upr", "H.Par"}), FolderNames())
         << "one folder per parameter file, both extensions";
-    EXPECT_EQ(root_ + "\\missing", std::string(CompilerFormulaPath));
+    EXPECT_EQ(root_ + "\\compiler", std::string(CompilerFormulaPath));
 }
 
 TEST_F(LoaderWalk, StopLeavesLaterFoldersAndLoadersAloneAndTheStateSet)

@@ -91,7 +91,7 @@ wait_for 10 shown 512 || fail "the Key Frame Path tab shows no \"&Start\""
 OUT="$WORK/out"
 mkdir -p "$OUT"
 press 512
-DIALOG=$(probe window - "Save animation as series of pictures..." 30000) || fail "no output requester"
+DIALOG=$(probe window - "Saving animation. Choose path and base name..." 30000) || fail "no output requester"
 probe settext "$DIALOG" 1148 "$(windows_path "$OUT/anim")" >/dev/null || fail "no file name field"
 probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
 wait_for 60 frames_written || fail "frames written: $(ls "$OUT" | tr '\n' ' ')"

@@ -137,7 +137,7 @@ wait_for 20 test -s "$WORK/longuse.par" || fail "nothing saved"
 grep -q "{" "$WORK/longuse.par" || fail "the saved file holds no entry"
 probe command "$FRAME" 29002 >/dev/null || fail "Load not posted"
 responsive "after File > Load"
-file_dialog "Load parameter files..." "$(windows_path "$WORK/longuse.par")"
+file_dialog "Loading fractal data structures" "$(windows_path "$WORK/longuse.par")"
 responsive "after loading"
 
 close_program

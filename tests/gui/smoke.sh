@@ -103,7 +103,8 @@ done
 # The log lines of start-up and shutdown, in this order.
 LOG="$DATA/spiralix.log"
 [ -f "$LOG" ] || fail "no log file"
-expected=("First line" "Creating main window" "Now calling main initialization routine"
+expected=("First line" "Creating main window" "Main window created" "Menubar created" "Timer created"
+    "Now calling main initialization routine"
     "Starting initialize" "Loading spiralix.cfg" "Spawning subthread in order to load data"
     "Subthread: End!" "Subthread deleted successfully" "Saving Configuration"
     "Closing all other windows..." "Deleting imagefilters now..." "Termination finished, returning to Windows:")

@@ -92,7 +92,7 @@ for renderer in soft gl; do
     if [ "$renderer" = soft ]; then
         step "soft: File > Export 3D Object writes the POV-Ray scene and its pictures"
         probe command "$FRAME" 29252 >/dev/null || fail "the Export 3D Object command could not be posted"
-        REQUESTER=$(probe window '#32770' "Export as 3D Object" $((15000 * FACTOR))) || fail "no export requester"
+        REQUESTER=$(probe window '#32770' "Exporting fractal object..." $((15000 * FACTOR))) || fail "no export requester"
         type_into_requester "$REQUESTER" "$(windows_path "$WORK/scene.pov")"
         for i in $(seq $((40 * FACTOR))); do
             [ -s "$WORK/scene_files/scene_fld.png" ] && [ -s "$WORK/scene_files/scene_img.png" ] && \
