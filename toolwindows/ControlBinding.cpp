@@ -181,24 +181,42 @@ void EditBinding(Fractal* f, const ControlBinding& b, const EntryValue& value, i
     CommitEntry(f, b.commit, EditLabel(b, value), record, recordOnly);
 }
 
+// A bound row's fault is told as the request entry point the same event
+// reaches unbound: a press or a check box's click as a button's, a choice
+// of a list as a selection, an entry as the fractal's entry change (or the
+// settings' when the row's field needs no fractal, or none is current).
+static void ReportBoundRowFailure(const PControl* control, const ControlBinding& binding, const EntryValue& value,
+                           const Fractal* fractal, DWORD code)
+{
+    const int id = control->controlId;
+    const char* current = fractal != nullptr ? fractal->name : "No fractal selected";
+    const int type = control->typeId;
+    char text[200];
+    if (type == CT_BUTTON || type == CT_CHECKBOX || type == CT_RADIOBUTTON || type == CT_BITMAPBUTTON ||
+        type == CT_IMAGEBUTTON)
+        snprintf(text, sizeof text, "UR_ButtonClicked ID:%d Fractal:%s", id, current);
+    else if (value.source == REPORTED_CHOICE && (type == CT_LISTBOX || type == CT_COMBOBOX))
+        snprintf(text, sizeof text, "UR_ListBoxSelected ID:%d Fractal:%s", id, current);
+    else if (fractal != nullptr && !(binding.field != nullptr && binding.field(nullptr) != nullptr))
+        snprintf(text, sizeof text, "UR_FractPic_EntryChanged ID:%d Fractal:%s", id, fractal->name);
+    else
+        snprintf(text, sizeof text, "UR_NoFractPic_EntryChanged ID:%d", id);
+    ReportSoftwareFailure(code, text);
+}
+
 bool EditBoundControl(PControl* control, const EntryValue& value, int record, int recordOnly)
 {
     const ControlBinding* binding = control != nullptr && control->row != nullptr ? control->row->binding : nullptr;
     if (binding == nullptr)
         return false;
-    const int id = control->controlId;
     Fractal* fractal = CurrentFractal();
     DWORD code = Guarded([&] {
         EditBinding(fractal, *binding, value, record, recordOnly);
         if (binding->value == BV_SWATCH)
             ShowBinding(fractal, *binding, control);
     });
-    if (code != 0) {
-        char text[200];
-        snprintf(text, sizeof text, "Edit ID:%d Fractal:%s", id,
-                 fractal != nullptr ? fractal->name : "No fractal selected");
-        ReportSoftwareFailure(code, text);
-    }
+    if (code != 0)
+        ReportBoundRowFailure(control, *binding, value, fractal, code);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The request entry points: the failure report of each guard (entry point,
 // control id, fractal), the formula-parameter range taken before any plain
 // handler, the entry-change handlers of the fractal and of the settings,
-// and the tab-change table with its remembered tabs.
+// the faults of bound rows, and the tab-change table with its remembered
+// tabs.
 // The entry points call their handlers and pages directly: a handler's
 // failure and its work are seen through the hooks the handlers themselves
 // call, and the tab each page shows is read from the page.
@@ -17,6 +18,7 @@
 #include "foundation/Services.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ParameterPages.h"
@@ -135,6 +137,60 @@ TEST_F(Routing, GuardsReportEntryPointIdAndFractal)
     HandleEntryChanged(FOLDER_COMBO_ID, 1, 0, &renamed);
     ASSERT_EQ(1u, g_reports.size());
     EXPECT_EQ("Rename folder", g_reports[0]);
+}
+
+// A fault in a bound row's edit is reported as the entry point the same
+// event reaches unbound: a press or a check box's click as a button's, a
+// list's choice as a selection, an entry as the fractal's entry change, or
+// the settings' when the row's field needs no fractal or none is current.
+int g_Setting = 0;
+void FailingEdit(Fractal*, const ControlBinding&, const EntryValue&, int, int)
+{
+    RaiseException(kFailure, 0, 0, NULL);
+}
+const BindingHook kFailingEdit = {"Failing", &FailingEdit, nullptr};
+
+TEST_F(Routing, BoundRowFaultsAreReportedAsTheirEntryPoints)
+{
+    ControlBinding ofFractal = {};
+    ofFractal.value = BV_INT;
+    ofFractal.field = [](Fractal* f) -> void* { return f != nullptr ? &f->header->Width : nullptr; };
+    ofFractal.hook = &kFailingEdit;
+    ControlBinding ofSettings = ofFractal;
+    ofSettings.field = [](Fractal*) -> void* { return &g_Setting; };
+    const struct {
+        bool withFractal;
+        int type;
+        int source;
+        const ControlBinding* binding;
+        const char* report;
+    } cases[] = {
+        {false, CT_BUTTON, REPORTED_NUMBER, &ofFractal, "UR_ButtonClicked ID:2412 Fractal:No fractal selected"},
+        {false, CT_NUMBEREDIT, REPORTED_NUMBER, &ofSettings, "UR_NoFractPic_EntryChanged ID:2412"},
+        {false, CT_NUMBEREDIT, REPORTED_NUMBER, &ofFractal, "UR_NoFractPic_EntryChanged ID:2412"},
+        {true, CT_CHECKBOX, REPORTED_NUMBER, &ofFractal, "UR_ButtonClicked ID:2412 Fractal:Spiral"},
+        {true, CT_COMBOBOX, REPORTED_CHOICE, &ofFractal, "UR_ListBoxSelected ID:2412 Fractal:Spiral"},
+        {true, CT_NUMBEREDIT, REPORTED_NUMBER, &ofFractal, "UR_FractPic_EntryChanged ID:2412 Fractal:Spiral"},
+        {true, CT_TEXTFIELD, REPORTED_TEXT, &ofSettings, "UR_NoFractPic_EntryChanged ID:2412"},
+    };
+    for (const auto& c : cases) {
+        if (c.withFractal && CurrentFractal() == nullptr)
+            MakeCurrent("Spiral");
+        ControlDescriptor row = {};
+        row.binding = c.binding;
+        PControl control;
+        control.typeId = c.type;
+        control.controlId = 2412;
+        control.row = &row;
+        EntryValue value;
+        value.source = c.source;
+        g_reports.clear();
+        EXPECT_TRUE(EditBoundControl(&control, value, 1, 0));
+        ASSERT_EQ(1u, g_reports.size()) << c.report;
+        EXPECT_EQ(c.report, g_reports[0]);
+        control.row = nullptr;
+    }
+    EXPECT_EQ(kFailure, g_codes.back());
 }
 
 // Formula-parameter ids go to the formula-slot code (only with a current
