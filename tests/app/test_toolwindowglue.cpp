@@ -253,7 +253,10 @@ TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
     HandleTabChanged(nullptr, 731, 0);
     EXPECT_STREQ(elsewhere, static_cast<const char*>(f->commentTemplate->GetData()));
 
+    // The pages between made the template's control anew.
     ShowCommentTab(f, 1);
+    edit = g_CommentTemplate.templateText;
+    ASSERT_NE(nullptr, edit);
     SendMessageA(edit->hwnd, EM_SETMODIFY, TRUE, 0);
     ASSERT_TRUE(EditBoundControl(edit, TypedText("First\r\nSecond"), 1, 0));
     EXPECT_STREQ("First\nSecond", static_cast<const char*>(f->commentTemplate->GetData()));
