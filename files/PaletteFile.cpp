@@ -5,6 +5,7 @@
 // need: a black first colour that does not belong to the gradient, and the
 // four reserved greys some maps carry in front. UltraFractal gradients are
 // entries whose gradient: section the entry reader's key reader takes.
+// Both readers pass over the byte-order mark Windows editors put first.
 #include "files/PaletteFile.h"
 
 #include <errno.h>
@@ -25,6 +26,7 @@
 #include "foundation/EntryTokens.h"
 #include "files/entry/EscapeTimeSections.h"
 #include "formulas/FormulaEdit.h"
+#include "foundation/FileUtil.h"
 #include "foundation/LogFile.h"
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
@@ -305,6 +307,7 @@ bool LoadPaletteFile(const char* directory, const char* fileName)
         ReportUnreadable(path, "cannot be opened", "it is not loaded.");
         return false;
     }
+    SkipByteOrderMark(file);
 
     bool gradient = false, marked = false;
     int colours = 0, lines = 0;

@@ -199,6 +199,7 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     FILE* stream = fopen(path.c_str(), "r");
     if (stream == NULL)
         return false;
+    SkipByteOrderMark(stream);
     if (showAction) {
 
         std::string action = "Loading file " + file->name;

@@ -301,3 +301,11 @@ FILE* OpenScratchFile()
         _close(fd);
     return file;
 }
+
+void SkipByteOrderMark(FILE* file)
+{
+    unsigned char head[3];
+    if (fread(head, 1, 3, file) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
+        return;
+    fseek(file, 0, SEEK_SET);
+}

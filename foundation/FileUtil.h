@@ -84,3 +84,8 @@ extern int g_RefusedSaveBuffer;
 // tmpfile() makes its file in the root of the drive, where ordinary users
 // may not write. Null when no file could be made.
 FILE* OpenScratchFile();
+
+// Windows editors start UTF-8 text with a byte-order mark; the readers of
+// text files pass over it. Leaves a file just opened after the mark, or at
+// its start when it has none.
+void SkipByteOrderMark(FILE* file);

@@ -1,7 +1,8 @@
 // Palette and gradient files: plain and knot-marked Fractint maps with the
-// two repairs of plain maps, gradient text, UltraFractal gradients, the
-// duplicate test and the sorted list, the byte-exact writer, and save ->
-// load of every form giving the same palette back.
+// two repairs of plain maps, gradient text, UltraFractal gradients (each
+// also after a byte-order mark), the duplicate test and the sorted list,
+// the byte-exact writer, and save -> load of every form giving the same
+// palette back.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -198,7 +199,6 @@ TEST_F(PaletteFiles, UnreadableMapsAreNamed)
         int colours;  // 0: no palette
     } cases[] = {
         {"empty.map", "", "holds no colours: it is not loaded.", 0},
-        {"bom.map", "\xEF\xBB\xBF" "0 0 0\n1 1 1\n", noColour, 0},
         {"overflow.map", "1e309 0 0\n", noColour, 0},
         {"nan.map", "nan nan nan\n", noColour, 0},
         {"utf16.map", std::string("\xFF\xFE" "0\0 \0" "0\0 \0" "0\0\n\0", 14), noColour, 0},
@@ -217,6 +217,25 @@ TEST_F(PaletteFiles, UnreadableMapsAreNamed)
         if (c.colours)
             EXPECT_EQ((Rgb{4, 5, 6}), Colour(*static_cast<Palette*>(g_Palettes.GetHead()), 1)) << c.file;
     }
+}
+
+// Windows editors save UTF-8 with a byte-order mark first: each kind of
+// palette text reads as without it, and no message is left.
+TEST_F(PaletteFiles, AByteOrderMarkIsPassedOver)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    Palette* map = Load("marked.map", mark + "1 2 3\n4 5 6\n");
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ((Rgb{4, 5, 6}), Colour(*map, 1));
+    Palette* text = Load("markedtext.map", mark + "version=4.0\n  knotmode=each knotr=(0,7)\n");
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ("0:7", KnotText(*text, 0));
+    Write("marked.ugr", mark + "warm {\ngradient:\n  index=200 color=255\n}\n");
+    LoadPaletteFile(folder_.c_str(), "marked.ugr");
+    Palette* gradient = static_cast<Palette*>(g_Palettes.Find("warm"));
+    ASSERT_NE(nullptr, gradient) << "the entry's name starts after the mark";
+    EXPECT_EQ("126:255", KnotText(*gradient, 0));
+    EXPECT_EQ(std::vector<std::string>{}, MessageTexts());
 }
 
 // The first line's "version" (any case) makes the file gradient text; the
