@@ -43,6 +43,8 @@ TEST(AnimationCommands, TheOutputRequesterStartsInAnimsThenWhereTheLastOutputWen
     snprintf(AnimPath, sizeof AnimPath, "%s", anims.c_str());
     FileRequesterRunner previous = SetFileRequesterRunner(&ChooseFile);
     BindAnimationShell();
+    // As before any animation of the session (another test may have used it).
+    g_FileRequesters[FR_ANIMATION_OUTPUT].SetInitialDir("");
     Animation animation;
     animation.Savemode = 1;
     char folder[MAX_PATH], name[MAX_PATH];

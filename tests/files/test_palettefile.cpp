@@ -214,8 +214,9 @@ TEST_F(PaletteFiles, UnreadableMapsAreNamed)
         ASSERT_EQ(1u, texts.size()) << c.file;
         EXPECT_EQ("The palette file " + path + " " + c.reason, texts[0]);
         EXPECT_EQ(c.colours ? 1 : 0, g_Palettes.Count()) << c.file;
-        if (c.colours)
+        if (c.colours) {
             EXPECT_EQ((Rgb{4, 5, 6}), Colour(*static_cast<Palette*>(g_Palettes.GetHead()), 1)) << c.file;
+        }
     }
 }
 

@@ -173,8 +173,9 @@ TEST(ZoomWindow, ViewAnglesFoldTheVerticalAngleBackOverThePole)
         ZoomViewAngles(c.observer, viewpoint, c.top, angles);
         EXPECT_NEAR(c.h, angles[0], 1e-6) << c.observer[0] << " " << c.observer[1] << " " << c.observer[2];
         EXPECT_NEAR(c.v, angles[1], 1e-6) << c.observer[0] << " " << c.observer[1] << " " << c.observer[2];
-        if (c.v < 89)
+        if (c.v < 89) {
             EXPECT_NEAR(c.r, angles[2], 1e-6) << c.top[0] << " " << c.top[1] << " " << c.top[2];
+        }
     }
 }
 
