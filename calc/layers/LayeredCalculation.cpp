@@ -16,6 +16,7 @@
 #include "calc/layers/Compositing.h"
 #include "calc/layers/LayerFileReader.h"
 #include "calc/task/FractalThread.h"
+#include "document/DocumentHooks.h"
 #include "document/Layers.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/FailureReport.h"
@@ -369,6 +370,27 @@ void NotifyLayeredParent(Fractal* f, int r0, int r1, int r2, int r3)
     if (f->header->Type == FT_ATTRACTOR && parent->task)
         parent->task->layerUpdateCount = 1000;
     PostToMainFrame(UM_LAYER_LINES_DONE, reinterpret_cast<WPARAM>(parent), 0);
+}
+
+void StartDisplayClock(Fractal* f)
+{
+    f->task->lastDisplayTick = g_TickCount();
+}
+
+bool NotifyLayeredParentWhenDue(Fractal* f, unsigned intervalMs, int first, int last)
+{
+    FractalTask* task = f->task;
+    DWORD now = g_TickCount();
+    if (now - task->lastDisplayTick < intervalMs)
+        return false;
+    task->lastDisplayTick = now;
+    NotifyLayeredParent(f, first, last, -1, -2);
+    return true;
+}
+
+void NotifyLayeredParentOfImage(Fractal* f)
+{
+    NotifyLayeredParent(f, 0, f->header->Height - 1, -1, -2);
 }
 
 bool LayeredRowDirty(Fractal* layered, int row, bool clear)

@@ -32,6 +32,18 @@ bool AllLayersCalculated(const LayeredParameters* params);
 // clipped) dirty and posts one UM_LAYER_LINES_DONE at a time.
 void NotifyLayeredParent(Fractal* fractal, int r0, int r1, int r2, int r3);
 
+// The calculators that draw anywhere in their image at any time (IFS,
+// L-system, dynamic system, plasma) report to the layered parent on one
+// display clock, the task's lastDisplayTick read against g_TickCount:
+// StartDisplayClock sets it to now; once intervalMs passed since it,
+// NotifyLayeredParentWhenDue sets it to now again, tells the parent that
+// rows first..last changed and answers true, so that the caller shows the
+// image too. At their end they tell it of the whole image.
+enum { LAYER_DISPLAY_MS = 300 };
+void StartDisplayClock(Fractal* layer);
+bool NotifyLayeredParentWhenDue(Fractal* layer, unsigned intervalMs, int first, int last);
+void NotifyLayeredParentOfImage(Fractal* layer);
+
 // Whether row of the layered fractal is marked dirty; with clear, the mark
 // is taken away.
 bool LayeredRowDirty(Fractal* layered, int row, bool clear);

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "document/FractalTask.h"
+#include "calc/layers/LayeredCalculation.h"
 #include "calc/task/DrawTrace.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
@@ -135,7 +136,7 @@ int CalculateDynamicSystem(Fractal* fractal)
     double h = p->Delta, t = 0.0;
     double point[3] = { p->X, p->Y, p->Z }, d[3] = { 0.0, 0.0, 0.0 };
     double lastColumn = 0.0, lastRow = 0.0;
-    task->lastDisplayTick = GetTickCount();
+    StartDisplayClock(fractal);
     // A non-positive Delta cannot be reached by any step length.
     bool run = p->Delta + p->Time > 0.0 && p->Delta > 0.0;
     while (run) {
@@ -202,11 +203,8 @@ int CalculateDynamicSystem(Fractal* fractal)
 
         if (CommandPending(task))
             return 3;
-        DWORD now = GetTickCount();
-        if (now - task->lastDisplayTick >= 300) {
-            task->lastDisplayTick = now;
+        if (NotifyLayeredParentWhenDue(fractal, LAYER_DISPLAY_MS, 0, height - 1))
             ShowProgress(fractal);
-        }
         // A step too small to move the time on would never end the loop.
         if (lastStep || t + h == t)
             break;
@@ -214,6 +212,7 @@ int CalculateDynamicSystem(Fractal* fractal)
         run = h + p->Time > t;
     }
     ShowProgress(fractal);
+    NotifyLayeredParentOfImage(fractal);
     return 0;
 }
 

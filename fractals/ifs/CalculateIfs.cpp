@@ -10,11 +10,11 @@
 #include <windows.h>
 
 #include "document/FractalTask.h"
+#include "calc/layers/LayeredCalculation.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
 #include "calc/task/Reports.h"
 #include "calc/task/TaskHooks.h"
-#include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-enum { IFS_STACK_VALUES = 250, DISPLAY_MS = 300, IFS_IMAGE_BLACK = 252 };
+enum { IFS_STACK_VALUES = 250, IFS_IMAGE_BLACK = 252 };
 const double kBound = 1000.0;
 const double kPi = 3.141592653589793;
 
@@ -42,11 +42,6 @@ struct ChaosRandom {
         return (int)((state >> 16) & 0x7FFF);
     }
 };
-
-DWORD Now()
-{
-    return g_TickCount();
-}
 
 }  // namespace
 
@@ -169,7 +164,7 @@ void PrepareImage(Fractal* f)
 
 void ShowImage(Fractal* f)
 {
-    PostToMainFrame(UM_PROGRESS, 0, 0);
+    PostToMainFrame(UM_PROGRESS, reinterpret_cast<WPARAM>(f), 0);
     if (f->task->window)
         g_TaskHooks.drawImageRows(f, 0, f->header->Height - 1);
 }
@@ -187,7 +182,7 @@ void WarnLeftBounds(Fractal* f, int points)
 
 int CalculateIfs(Fractal* f, int, int, int, int)
 {
-    PostToMainFrame(UM_PROGRESS, 0, 0);
+    PostToMainFrame(UM_PROGRESS, reinterpret_cast<WPARAM>(f), 0);
     ChaosRandom random;
     auto* p = TypeParameters<IFSParameters>(f);
     FractalTask* task = f->task;
@@ -220,7 +215,7 @@ int CalculateIfs(Fractal* f, int, int, int, int)
     // the logarithmic one would otherwise count on from the first).
     if ((p->Colormode == 2 || p->Colormode == 4) && task->values)
         memset(task->values, 0, sizeof(float) * bufferWidth * height);
-    task->lastDisplayTick = Now();
+    StartDisplayClock(f);
     double cm = p->ColorMult * 0.01;
     int maxIter = p->MaxIter;
     bool leftBounds = false;
@@ -264,17 +259,15 @@ int CalculateIfs(Fractal* f, int, int, int, int)
         }
         if (CommandPending(task))
             return 3;
-        DWORD now = Now();
-        if (now - task->lastDisplayTick >= DISPLAY_MS) {
-            task->lastDisplayTick = now;
+        if (NotifyLayeredParentWhenDue(f, LAYER_DISPLAY_MS, 0, height - 1))
             ShowImage(f);
-        }
     }
     if (leftBounds)
         WarnLeftBounds(f, i);
+    NotifyLayeredParentOfImage(f);
     if (task->window)
         g_TaskHooks.drawImageRows(f, 0, height - 1);
     task->progress = 1.0;
-    PostToMainFrame(UM_PROGRESS, 0, 0);
+    PostToMainFrame(UM_PROGRESS, reinterpret_cast<WPARAM>(f), 0);
     return 0;
 }

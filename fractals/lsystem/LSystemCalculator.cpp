@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/FractalTask.h"
+#include "calc/layers/LayeredCalculation.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
 #include "calc/task/Reports.h"
@@ -208,11 +209,8 @@ int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
             continue;
         }
         char c = level.text[level.position];
-        DWORD now = GetTickCount();
-        if (now - task->lastDisplayTick >= 300) {
-            task->lastDisplayTick = now;
+        if (NotifyLayeredParentWhenDue(cx->fractal, LAYER_DISPLAY_MS, 0, cx->fractal->header->Height - 1))
             ShowImage(cx->fractal);
-        }
         if (PollCommand(task))
             return 3;
         unsigned char symbol = (unsigned char)c;
@@ -273,11 +271,12 @@ int CalculateLSystem(Fractal* fractal)
     cx.turtle.angleStep = 6.283185307179586 / formula.angleDivisor;
     std::vector<TurtleState> stack(TURTLE_STACK_ROOM);
     cx.stack = stack.data();
-    task->lastDisplayTick = GetTickCount();
+    StartDisplayClock(fractal);
 
     int result = ExpandLSystem(&cx, formula.axiom ? formula.axiom : "", 0);
     if (result == 2)
         ReportNotEnoughMemory(fractal);
+    NotifyLayeredParentOfImage(fractal);
     ShowImage(fractal);
     FreeCopy(&formula);
     return result;

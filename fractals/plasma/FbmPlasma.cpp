@@ -16,6 +16,7 @@
 #include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/DisplayPalette.h"
+#include "calc/layers/LayeredCalculation.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "compiler/FormulaCompiler.h"
@@ -89,7 +90,7 @@ public:
                     memset(task->ditherRows[i], 0, sizeof(float) * width);
         int down = height / 2 - s, up = height / 2;
         int shownLow = up, shownHigh = up - 1;
-        task->lastDisplayTick = GetTickCount();
+        StartDisplayClock(fractal);
         while (up <= height - 1 || down >= 0) {
             if (down >= 0) {
                 if (Row(down, s))
@@ -103,12 +104,11 @@ public:
                 shownHigh = up;
                 up += s;
             }
-            DWORD now = GetTickCount();
-            if (now - task->lastDisplayTick >= (DWORD)DrawingSpeed) {
+            // A row's blocks reach s - 1 rows above it.
+            if (NotifyLayeredParentWhenDue(fractal, (unsigned)DrawingSpeed, shownLow, shownHigh + s - 1))
                 Show(shownLow, shownHigh);
-                task->lastDisplayTick = now;
-            }
         }
+        NotifyLayeredParentOfImage(fractal);
         Show(0, height - 1);
         if (fractal->dither && fractal->header->DisplayDepth > 8) {
             DitherFractalImage(fractal);

@@ -10,6 +10,7 @@
 
 #include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
+#include "calc/layers/LayeredCalculation.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
@@ -116,6 +117,7 @@ int SubdividePlasma(HDC dc, int x0, int y0, int x1, int y1, float* values, Fract
     if (dx >= 30 && dx < 60) {
         ColorizeRect(fractal, x0, y0, dx + 1, dy + 1, fractal->header->DisplayDepth > 8);
         ShowRows(fractal, y0, y1);
+        NotifyLayeredParent(fractal, y0, y1, -1, -2);
     }
     return 0;
 }
@@ -139,6 +141,7 @@ int CalculatePlasma(Fractal* fractal)
     // the whole image is coloured once at the end.
     ColorizeRect(fractal, 0, 0, w, h, fractal->header->DisplayDepth > 8);
     ShowRows(fractal, 0, h - 1);
+    NotifyLayeredParentOfImage(fractal);
     return result;
 }
 
