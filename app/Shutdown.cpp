@@ -14,6 +14,7 @@
 #include "document/DocumentSettings.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
+#include "document/FractalTask.h"
 #include "document/FractalFolder.h"
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
@@ -32,6 +33,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/PopupHolders.h"
 #include "ui/WindowPlacement.h"
+#include "view3d/CameraWidget.h"
 
 
 namespace {
@@ -78,6 +80,23 @@ void CloseFractalWindow(PFrameWindow* window)
     PMessageBox box(MB_STYLE_YESNOCANCEL);
     if (box.Show("Aborting animation", kAbortAnimationText) == IDYES)
         AbortAnimation();
+}
+
+// The Zoom window edits the camera widget of the current quaternion's
+// window: closed by its close box, it takes the widget and the position
+// markers along, and the window shows its image without them.
+void CloseZoomWindow()
+{
+    Fractal* fractal = CurrentFractal();
+    FractalTask* task = fractal != NULL && fractal->header->Type == FT_QUATERNION ? fractal->task : NULL;
+    if (task != NULL) {
+        task->ClearMarkers();
+        if (task->cameraWidget != NULL)
+            task->cameraWidget->Release();
+        if (task->window != NULL && task->window->hwnd != NULL)
+            InvalidateRect(task->window->hwnd, NULL, FALSE);
+    }
+    CloseToolWindow(WID_ZOOM, true);
 }
 
 // Closes a tool window that should reopen at the next start.
@@ -154,6 +173,9 @@ int ConfirmWindowClose(PFrameWindow* window)
         break;
     case WID_FRACTAL:
         CloseFractalWindow(window);
+        break;
+    case WID_ZOOM:
+        CloseZoomWindow();
         break;
     case WID_PRESETPALETTES:
         g_PresetPalettePopup.Close();

@@ -36,6 +36,29 @@ protected:
         CurrentFolder = savedFolder;
     }
 
+    // A fractal of type of the fixture's size in the folder, made the
+    // current one with the fixture's task (the fixture's fractal lends it
+    // until GiveTaskBack).
+    Fractal* LendTaskTo(int type)
+    {
+        Fractal* other = new Fractal(type, 0);
+        other->header->Width = fractal->header->Width;
+        other->header->Height = fractal->header->Height;
+        folder->AddFractal(other, false);
+        folder->currentFractal = other;
+        fractal->task = nullptr;
+        other->task = &task;
+        task.fractal = other;
+        return other;
+    }
+    void GiveTaskBack(Fractal* other)
+    {
+        other->task = nullptr;
+        fractal->task = &task;
+        task.fractal = fractal;
+        folder->currentFractal = fractal;
+    }
+
     FractalFolder* folder = nullptr;
     FractalFolder* savedFolder = nullptr;
     Fractal* fractal = nullptr;

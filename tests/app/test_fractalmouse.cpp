@@ -327,13 +327,7 @@ TEST_F(MouseOnFractal, OpenGLDragsTurnAndDistanceTheObserverFromThePress)
 // and, the view not having moved, records nothing.
 TEST_F(MouseOnFractal, APressOnTheCameraWidgetPicksWhatTheDragMoves)
 {
-    Fractal* quaternion = new Fractal(FT_QUATERNION, 0);
-    quaternion->header->Width = 120;
-    quaternion->header->Height = 80;
-    folder->AddFractal(quaternion, false);
-    fractal->task = nullptr;
-    quaternion->task = &task;
-    task.fractal = quaternion;
+    Fractal* quaternion = LendTaskTo(FT_QUATERNION);
     CameraWidget widget(quaternion);
     ASSERT_TRUE(widget.AllocateOverlay(10));
     task.cameraWidget = &widget;
@@ -367,9 +361,7 @@ TEST_F(MouseOnFractal, APressOnTheCameraWidgetPicksWhatTheDragMoves)
     }
     EXPECT_EQ(steps, quaternion->undoSteps.Count());
     task.cameraWidget = nullptr;
-    quaternion->task = nullptr;
-    fractal->task = &task;
-    task.fractal = fractal;
+    GiveTaskBack(quaternion);
 }
 
 namespace {

@@ -3,7 +3,9 @@
 // No keeps the program running (no quit message is posted). One answer
 // serves every close asked for while the question is open, and after the
 // quit no close asks again. At the end the formula files still loaded are
-// written back, and edits that cannot be written are told of.
+// written back, and edits that cannot be written are told of. The Zoom
+// window's close box takes the current quaternion's camera widget and
+// position markers along.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "app/Application.h"
 #include "app/Shutdown.h"
+#include "document/FractalTask.h"
 #include "document/ParameterTables.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/MessageBox.h"
@@ -18,7 +21,10 @@
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "tests/app/CurrentFractalFixture.h"
+#include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
+#include "view3d/CameraWidget.h"
 
 namespace {
 
@@ -231,6 +237,44 @@ TEST(FormulaFilesAtExit, WrittenBackOrTold)
         ClearFormulaTrees();
     }
     DeleteAllMessages();
+
+// The widget's sphere and the markers stay drawn over the image until the
+// window is repainted: a close of the Zoom window that left them shown a
+// camera nobody could edit any more. Only a quaternion has them.
+class ZoomWindowClose : public CurrentFractalFixture {};
+
+TEST_F(ZoomWindowClose, TakesTheQuaternionsWidgetAndMarkersAlong)
+{
+    window.hwnd = CreateWindowExA(0, "STATIC", "fractal", WS_POPUP | WS_VISIBLE, 0, 0, 120, 80, NULL, NULL,
+                                  GetModuleHandleA(NULL), NULL);
+    ASSERT_TRUE(window.hwnd != NULL);
+    PFrameWindow zoom;
+    zoom.windowId = WID_ZOOM;
+    for (int type : {FT_QUATERNION, FT_ESCAPETIME}) {
+        const bool quaternion = type == FT_QUATERNION;
+        SCOPED_TRACE(quaternion ? "quaternion" : "escape-time");
+        Fractal* current = LendTaskTo(type);
+        CameraWidget widget(current);
+        ASSERT_TRUE(widget.AllocateOverlay(10));
+        task.cameraWidget = &widget;
+        for (int i = 0; i < 4; i++)
+            task.markerX[i] = 20 + i, task.markerY[i] = 30;
+        UpdateWindow(window.hwnd);
+        ValidateRect(window.hwnd, NULL);
+
+        ConfirmWindowClose(&zoom);
+        EXPECT_EQ(quaternion, widget.shown == 0);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(quaternion, task.markerX[i] == -10000) << i;
+        RECT update = {0, 0, 0, 0};
+        EXPECT_EQ(quaternion, GetUpdateRect(window.hwnd, &update, FALSE) && update.right == 120 &&
+                                  update.bottom == 80 && update.left == 0 && update.top == 0);
+
+        task.cameraWidget = nullptr;
+        GiveTaskBack(current);
+    }
+    DestroyWindow(window.hwnd);
+    window.hwnd = NULL;
 }
 
 }  // namespace
