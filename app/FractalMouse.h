@@ -124,6 +124,13 @@ bool InSplitterStrip(const RECT& list, int x, int y);
 // pressX with pressWidth: pressWidth + (x - pressX), never below 0.
 int SplitterColumnWidth(int pressWidth, int pressX, int x);
 
+// The probe cross-hair of a quaternion window (marker 3) follows Control:
+// with it held the cross-hair stands at (x, y) of the window, without it
+// there is none; the squares it leaves and takes are repainted. The mouse
+// moves it, and the status timer follows the key alone (its repaint every
+// tick keeps the cross-hair's colour pulsing while the mouse rests).
+void PlaceProbeMarker(FractalTask* task, PFrameWindow* window, int x, int y, bool control);
+
 // Button handling of a window; event is a MouseEvent, x and y client pixels.
 void MouseClicked(PFrameWindow* window, int x, int y, int event);
 void MouseMoved(PFrameWindow* window, int x, int y);

@@ -228,11 +228,16 @@ void QuaternionMove(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int
         }
         return;
     }
+    PlaceProbeMarker(t, window, x, y, PKeyboard::IsControlDown());
+}
+
+void PlaceProbeMarker(FractalTask* t, PFrameWindow* window, int x, int y, bool control)
+{
     if (t->markerX[3] != NOT_SET) {
         InvalidateSquare(window, t->markerX[3], t->markerY[3], 5);
         t->markerX[3] = t->markerY[3] = NOT_SET;
     }
-    if (PKeyboard::IsControlDown()) {
+    if (control) {
         t->markerX[3] = x;
         t->markerY[3] = y;
         InvalidateSquare(window, x, y, 5);

@@ -1,9 +1,11 @@
-// Timer 1000 (every 100 ms) refreshes the status bar's progress, elapsed
-// and remaining time and image size (and the selected render job's) every
-// fifth tick, counts the hint down
-// and applies a pending fractal-window resize; timer 1001 moves the palette
-// offset of the current fractal while colour cycling runs.
+// Timer 1000 (every 100 ms) moves a quaternion's probe cross-hair with
+// Control, refreshes the status bar's progress, elapsed and remaining time
+// and image size every fifth tick and the selected render job's times
+// every eleventh, counts the hint down and applies a pending fractal-window
+// resize; timer 1001 moves the palette offset of the current fractal while
+// colour cycling runs.
 #include "app/StatusTimer.h"
+#include "app/FractalMouse.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -25,6 +27,7 @@
 #include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "ui/FrameWindow.h"
+#include "ui/Keyboard.h"
 #include "ui/ListBox.h"
 #include "ui/StatusBar.h"
 #include "ui/WindowProcs.h"
@@ -98,6 +101,24 @@ void ApplyPendingShow()
         SendMessageA(window->hwnd, WM_SIZE, state == 3 ? SIZE_MAXIMIZED : SIZE_MINIMIZED,
                      MAKELPARAM(client.right, client.bottom));
     }
+}
+
+// Control alone, without a mouse move, shows and takes away the current
+// quaternion's probe cross-hair: at the mouse while it is held.
+void FollowProbeMarker()
+{
+    Fractal* f = CurrentFractal();
+    if (f == nullptr || f->header->Type != FT_QUATERNION || f->task == nullptr)
+        return;
+    FractalTask* t = f->task;
+    const bool control = PKeyboard::IsControlDown();
+    POINT mouse = {0, 0};
+    if (control) {
+        if (t->window == nullptr || t->window->hwnd == NULL || !GetCursorPos(&mouse))
+            return;
+        ScreenToClient(t->window->hwnd, &mouse);
+    }
+    PlaceProbeMarker(t, t->window, mouse.x, mouse.y, control);
 }
 
 bool CalculationFinished(const Fractal* f)
@@ -235,6 +256,7 @@ void UpdateStatusOnTimer(int timerId)
     }
     if (timerId != TIMER_STATUS)
         return;
+    FollowProbeMarker();
     // The hint set by SetStatusHint disappears once its ticks have run out.
     if (StatusHintCountdown >= 0) {
         StatusHintCountdown--;
@@ -244,8 +266,9 @@ void UpdateStatusOnTimer(int timerId)
     ApplyPendingShow();
     OpenPendingListRename();
     FinishFractalWindowResize();
-    if (++g_Ticks % 5 == 0) {
+    const int tick = ++g_Ticks;
+    if (tick % 11 == 0)
+        ShowRenderJobTimes();
+    if (tick % 5 == 0)
         ShowProgress();
-        ShowRenderJobProgress();
-    }
 }

@@ -29,8 +29,12 @@ void MakeRenderJobTexts(const RenderJob* job, unsigned elapsedMs, double progres
 void RefreshRenderJobsWindow(Fractal* fractal);
 // Shows the selected job's state, times and texts again (the list stays).
 void RepaintRenderJobList();
-// Shows the selected job's progress and times again (the status timer).
+// Shows the selected job's state, progress and texts again.
 void ShowRenderJobProgress();
+// Shows the selected job's progress and times again, nothing without a
+// job (the status timer: the job's other texts and its state are shown
+// anew when they change).
+void ShowRenderJobTimes();
 // The job the list has selected, or null (still listed when answered);
 // a row of the list becomes the selection.
 RenderJob* SelectedRenderJob();

@@ -76,19 +76,37 @@ int StateImage(const RenderJob* job)
     return job->runner != nullptr && job->runState == RJ_RUNNING ? IMAGE_RUNNING : IMAGE_WAITING;
 }
 
-// Shows the selected job; the caller holds the lock.
-void ShowSelectedJob()
+RenderJob* ShownJob()
 {
-    RenderJob* job = g_Selected != nullptr && Listed(g_Selected) ? g_Selected : nullptr;
+    return g_Selected != nullptr && Listed(g_Selected) ? g_Selected : nullptr;
+}
+
+// The texts of the job (null: none); the caller holds the lock.
+RenderJobTexts TextsOf(RenderJob* job)
+{
     Fractal* f = job != nullptr ? job->fractal : nullptr;
     RenderJobTexts texts;
     MakeRenderJobTexts(job, f != nullptr && f->task != nullptr ? (unsigned)f->GetCalculationTime() : 0,
                        f != nullptr && f->task != nullptr ? f->GetProgress() : 0.0, &texts);
+    return texts;
+}
+
+void ShowTimes(const RenderJobTexts& texts)
+{
     RenderJobsMainControls& c = g_RenderJobsMain;
     if (c.progress != nullptr)
         SendMessageA(c.progress->hwnd, PBM_SETPOS, texts.percent * 10, 0);  // the bar counts to 1000
     SetText(c.elapsed, texts.elapsed);
     SetText(c.remaining, texts.remaining);
+}
+
+// Shows the selected job; the caller holds the lock.
+void ShowSelectedJob()
+{
+    RenderJob* job = ShownJob();
+    RenderJobTexts texts = TextsOf(job);
+    ShowTimes(texts);
+    RenderJobsMainControls& c = g_RenderJobsMain;
     SetText(c.size, texts.size);
     SetText(c.source, texts.source, texts.source);
     SetPathText(c.dest, texts.destination);
@@ -133,7 +151,7 @@ bool IsRenderJobListed(RenderJob* job)
 RenderJob* SelectedRenderJob()
 {
     g_RenderJobsLock.Lock();
-    RenderJob* job = g_Selected != nullptr && Listed(g_Selected) ? g_Selected : nullptr;
+    RenderJob* job = ShownJob();
     g_RenderJobsLock.Unlock();
     return job;
 }
@@ -171,6 +189,16 @@ void ShowRenderJobProgress()
         return;
     g_RenderJobsLock.Lock();
     ShowSelectedJob();
+    g_RenderJobsLock.Unlock();
+}
+
+void ShowRenderJobTimes()
+{
+    if (!IsToolWindowOpen(WID_RENDERJOBS))
+        return;
+    g_RenderJobsLock.Lock();
+    if (RenderJob* job = ShownJob())
+        ShowTimes(TextsOf(job));
     g_RenderJobsLock.Unlock();
 }
 

@@ -1,7 +1,9 @@
 // The status timer's texts and arithmetic: progress, elapsed and remaining
 // time (unknown at 2 % or less), the colour-cycling step and its wrap into
 // the 252 gradient entries, the image size a resized window gives, and the
-// status bar's time after a calculation too short for a refresh between.
+// status bar's time after a calculation too short for a refresh between;
+// a quaternion's probe cross-hair that follows Control without a mouse
+// move, and the selected render job's times kept going.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,12 +13,19 @@
 
 #include <string>
 
+#include "app/FractalMouse.h"
 #include "app/StatusTimer.h"
 #include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "files/renderjob/RenderJob.h"
+#include "foundation/List.h"
+#include "foundation/Thread.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "tests/ui/UiTestSupport.h"
+#include "toolwindows/OtherWindowLayouts.h"
+#include "toolwindows/RenderJobWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
@@ -155,4 +164,119 @@ TEST(StatusTimer, ColourCyclingRotatesTheCurrentPalette)
     g_ColourCycling = savedCycling;
     CurrentFolder = saved;
     DeleteFolder(folder, false, false);
+}
+
+namespace {
+
+void HoldControl(bool held)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+}  // namespace
+
+// Pressing or releasing Control with the mouse still over a quaternion's
+// window shows or takes away the probe cross-hair (marker 3) at the next
+// tick: the mouse handling alone left it standing after Control was let go.
+TEST(StatusTimer, TheQuaternionProbeFollowsControlWithoutAMouseMove)
+{
+    StartToolkitOnce();
+    FractalFolder* saved = CurrentFolder;
+    FractalFolder* folder = new FractalFolder("C:\\Test", "Probe.par", FOLDER_PARAMETERS, true, false);
+    CurrentFolder = folder;
+    PFrameWindow window;
+    window.windowId = WID_FRACTAL;
+    window.hwnd = CreateWindowExA(0, "STATIC", "quaternion", WS_POPUP | WS_VISIBLE, 100, 100, 120, 80, NULL, NULL,
+                                  GetModuleHandleA(NULL), NULL);
+    ASSERT_TRUE(window.hwnd != NULL);
+    ASSERT_TRUE(SetCursorPos(130, 140));
+    POINT at;
+    ASSERT_TRUE(GetCursorPos(&at));
+    ASSERT_EQ(130, at.x);
+    ASSERT_EQ(140, at.y);
+
+    struct Case {
+        const char* what;
+        int type;
+        bool control;
+        int markerBefore;   // x and y of marker 3 before the tick
+        int markerAfter;    // x of marker 3 after it (y 40 when set)
+    } const cases[] = {
+        {"Control pressed", FT_QUATERNION, true, NOT_SET, 30},
+        {"held, the cross-hair elsewhere", FT_QUATERNION, true, 5, 30},
+        {"released", FT_QUATERNION, false, 5, NOT_SET},
+        {"up, none shown", FT_QUATERNION, false, NOT_SET, NOT_SET},
+        {"no quaternion", FT_ESCAPETIME, true, NOT_SET, NOT_SET},
+    };
+    for (const Case& c : cases) {
+        Fractal* fractal = new Fractal(c.type, 0);
+        folder->AddFractal(fractal, false);
+        folder->currentFractal = fractal;
+        FractalTask task;
+        task.fractal = fractal;
+        task.window = &window;
+        fractal->task = &task;
+        task.markerX[3] = task.markerY[3] = c.markerBefore;
+        HoldControl(c.control);
+        UpdateStatusOnTimer(TIMER_STATUS);
+        EXPECT_EQ(c.markerAfter, task.markerX[3]) << c.what;
+        EXPECT_EQ(c.markerAfter == NOT_SET ? NOT_SET : 40, task.markerY[3]) << c.what;
+        fractal->task = nullptr;
+        task.window = nullptr;
+    }
+    HoldControl(false);
+    DestroyWindow(window.hwnd);
+    CurrentFolder = saved;
+    DeleteFolder(folder, false, false);
+}
+
+// The timer keeps the selected render job's times going; its other texts
+// are shown anew by the window when they change, not by every tick.
+TEST(StatusTimer, KeepsTheRenderJobsTimesGoing)
+{
+    StartToolWindowEnvironment();
+    RenderJob job;
+    job.fractal = new Fractal(FT_ESCAPETIME, 0);
+    job.fractal->SetName("Spiral");
+    job.width = 1024;
+    job.height = 768;
+    FractalTask task;
+    task.fractal = job.fractal;
+    task.progress = 0.5;
+    job.fractal->task = &task;
+    job.fractal->header->CalcStart = 1000;
+    job.fractal->header->CalcEnd = 2500;
+    job.fractal->header->PausedTime = job.fractal->header->ExtraTime = 0;
+    g_RenderJobsLock.Lock();
+    g_RenderJobs.Append(&job);
+    g_RenderJobsLock.Unlock();
+    ASSERT_NE(0, OpenToolWindow(WID_RENDERJOBS));
+    RefreshRenderJobsWindow(nullptr);
+    auto text = [](PControl* control) {
+        char buffer[64] = "";
+        GetWindowTextA(control->hwnd, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    EXPECT_EQ("0:00:01.500", text(g_RenderJobsMain.elapsed));
+    EXPECT_EQ("0:00:01.500", text(g_RenderJobsMain.remaining));
+
+    job.width = 2048;
+    job.fractal->header->CalcEnd = 4000;
+    for (int tick = 0; tick < 11; tick++)
+        UpdateStatusOnTimer(TIMER_STATUS);
+    EXPECT_EQ("0:00:03.000", text(g_RenderJobsMain.elapsed));
+    EXPECT_EQ("0:00:03.000", text(g_RenderJobsMain.remaining));
+    EXPECT_EQ("1024 x 768", text(g_RenderJobsMain.size));
+
+    CloseToolWindow(WID_RENDERJOBS, false);
+    g_RenderJobsLock.Lock();
+    g_RenderJobs.Remove(&job);
+    g_RenderJobsLock.Unlock();
+    job.fractal->task = nullptr;
+    delete job.fractal;
+    job.fractal = nullptr;
+    EndToolWindowEnvironment();
 }
