@@ -28,12 +28,20 @@
 
 namespace {
 
+// Empties the queue: what is not the quit is dispatched, so that a window
+// that a test before left shown and in need of paint does not hand out
+// its WM_PAINT for ever (the tests of a file run in one process with
+// others, some of which open tool windows).
 bool TakeQuitMessage()
 {
     MSG msg;
     bool quit = false;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-        quit = quit || msg.message == WM_QUIT;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            quit = true;
+        else
+            DispatchMessageA(&msg);
+    }
     return quit;
 }
 
