@@ -177,6 +177,9 @@ int ConfirmWindowClose(PFrameWindow* window)
     case WID_ZOOM:
         CloseZoomWindow();
         break;
+    case WID_COMPILERFORMULAS:
+        g_FormulaBrowser.Close();
+        break;
     case WID_PRESETPALETTES:
         g_PresetPalettePopup.Close();
         break;

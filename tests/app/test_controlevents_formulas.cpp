@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/ControlEvents.h"
+#include "app/Shutdown.h"
 #include "app/FormulaTreeEvents.h"
 #include "app/HandlerBindings.h"
 #include "compiler/FormulaCompiler.h"
@@ -768,6 +769,23 @@ TEST_F(FormulaTreeWindow, BrowserAssignsEntriesOnly)
         EXPECT_EQ("New formula: Good", LastUndo(f)) << c.shift;
         EXPECT_EQ(c.maxIter, block->MaxIter) << c.shift;
         EXPECT_FALSE(g_FormulaBrowser.IsOpen()) << c.shift;
+    }
+}
+
+// The browser's close box closes it as its holder does: the window and
+// the tree's copy go, and the next open starts afresh.
+TEST_F(FormulaTreeWindow, BrowserClosedByItsCloseBox)
+{
+    Fractal* f = Make(FT_ESCAPETIME);
+    TypeParameters<EscapetimeParameters>(f)->iteration.SetNames("Test.sfm", "Good", nullptr);
+    for (int round = 0; round < 2; round++) {
+        ASSERT_TRUE(OpenBrowserOnSlot(f, 2, 0, nullptr)) << round;
+        ASSERT_TRUE(g_FormulaBrowser.IsOpen()) << round;
+        HWND window = g_FormulaBrowser.window->hwnd;
+        ConfirmWindowClose(g_FormulaBrowser.window);
+        EXPECT_FALSE(g_FormulaBrowser.IsOpen()) << round;
+        EXPECT_FALSE(IsWindow(window)) << round;
+        EXPECT_TRUE(g_FormulaBrowser.tree.IsEmpty()) << round;
     }
 }
 

@@ -91,8 +91,9 @@ TEST(FractalMouse, CornerDragsKeepTheAspectAndEdgeDragsMoveOneSide)
         EXPECT_EQ(c.want.x2, got.x2) << c.what;
         EXPECT_EQ(c.want.y1, got.y1) << c.what;
         EXPECT_EQ(c.want.y2, got.y2) << c.what;
-        if (c.mode >= BOX_CORNER_X1Y1 && c.mode <= BOX_CORNER_X1Y2 && got.y1 != got.y2)
+        if (c.mode >= BOX_CORNER_X1Y1 && c.mode <= BOX_CORNER_X1Y2 && got.y1 != got.y2) {
             EXPECT_NEAR(2.0, fabs((double)(got.x2 - got.x1) / (got.y1 - got.y2)), 0.1) << c.what;
+        }
     }
     // Moving shifts the box saved at the press by the mouse's way.
     const SelectionBox saved = {0, 10, 10, 0};
@@ -353,8 +354,9 @@ TEST_F(MouseOnFractal, APressOnTheCameraWidgetPicksWhatTheDragMoves)
         MouseClicked(&window, c.x, c.y, ME_LEFT_DOWN);
         EXPECT_EQ(c.mode, widget.dragMode) << c.what;
         EXPECT_EQ(c.x, task.dragX) << c.what;
-        if (c.mode == 1)
+        if (c.mode == 1) {
             EXPECT_EQ(3, widget.savedCamera[2]) << c.what;
+        }
         MouseClicked(&window, c.x, c.y, ME_LEFT_UP);
         EXPECT_EQ(0, widget.dragMode) << c.what;
         EXPECT_EQ(NOT_SET, task.dragX) << c.what;

@@ -245,6 +245,7 @@ TEST(FormulaFilesAtExit, WrittenBackOrTold)
         ClearFormulaTrees();
     }
     DeleteAllMessages();
+}
 
 // The widget's sphere and the markers stay drawn over the image until the
 // window is repainted: a close of the Zoom window that left them shown a
