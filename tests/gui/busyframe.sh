@@ -24,7 +24,6 @@ source "$(dirname "$0")/common.sh"
 FAILURE_FILES="*.ppm *.txt"
 # The percentage a fractal window's title "NAME (N%)" shows (empty: none).
 percent() { probe title "$1" | sed -n 's/.*(\([0-9][0-9]*\)%)$/\1/p'; }
-percent_above() { local p; p=$(percent "$1"); [ -n "$p" ] && [ "$p" -gt "$2" ]; }
 percent_is() { [ "$(percent "$1")" = "$2" ]; }
 status() { probe status "$FRAME" | tee "$WORK/status.txt"; }
 status_part() { status | sed -n "s/^$1: //p"; }
@@ -111,8 +110,10 @@ placement_is_maximised() { [ "$(probe placement "$CHILD" | cut -d' ' -f1)" = 3 ]
 within 20 placement_is_maximised || fail "a double click on the caption did not maximise the quaternion"
 
 step "its progress moves"
-within 120 percent_above "$CHILD" 0 || fail "the maximised quaternion shows no progress (title \"$(probe title "$CHILD")\")"
-FIRST=$(percent "$CHILD")
+# The percentage is read once: the title may show none for a moment when
+# the calculation the maximise stopped starts again.
+progress_shown() { FIRST=$(percent "$CHILD"); [ -n "$FIRST" ] && [ "$FIRST" -gt 0 ]; }
+within 120 progress_shown || fail "the maximised quaternion shows no progress (title \"$(probe title "$CHILD")\")"
 [ "$FIRST" -lt 100 ] || fail "the quaternion was done before the plasma came (at $FIRST %)"
 responsive "while the quaternion calculates"
 
