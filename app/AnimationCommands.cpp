@@ -88,10 +88,8 @@ bool ChooseOutput(const Animation*, const char* proposed, char* folder, int fold
     FileDialog& requester = g_FileRequesters[FR_ANIMATION_OUTPUT];
     requester.SetMode(FD_SAVE);
     requester.SetFileName(proposed);
-    // The first output goes to the data folder's Anims; later ones to where
-    // the last went.
-    if (requester.initialDir == nullptr || requester.initialDir[0] == '\0')
-        requester.SetInitialDir(AnimPath);
+    // The requester starts in the data folder's Anims (set up with the
+    // others at start); later outputs go to where the last went.
     if (!requester.Show(true))
         return false;
     bool chosen = requester.GetDirectory(folder, 0, folderSize) != NULL &&

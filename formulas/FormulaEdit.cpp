@@ -137,16 +137,6 @@ bool MakeFileWritable(const char* path, int ask)
     return SetFileAttributesA(path, attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-FILE* OpenWritableFile(const char* path, const char* mode, int ask)
-{
-    // The write protection is looked at first: a process with the rights
-    // to ignore it (an administrator under some systems) would otherwise
-    // write a protected file without asking.
-    if (!MakeFileWritable(path, ask))
-        return NULL;
-    return fopen(path, mode);
-}
-
 bool FormulaNode::WriteFile()
 {
     if (kind != FNK_FILE || !loaded || fileText == NULL)

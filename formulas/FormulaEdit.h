@@ -7,14 +7,10 @@
 
 class FormulaNode;
 
-// Opens path for writing with mode. An existing read-only file is opened
-// only after its write protection is removed: with ask 1 when the user
-// agrees ("File Access Error", Yes/No/Cancel), with ask 2 without asking;
-// otherwise (and when the open fails) the result is null.
-FILE* OpenWritableFile(const char* path, const char* mode, int ask);
-// The read-only part of OpenWritableFile without opening: true when path
-// does not exist or may be written (after removing its write protection as
-// ask allows).
+// True when path does not exist or may be written. An existing read-only
+// file becomes writable only when its write protection is removed: with
+// ask 1 when the user agrees ("File Access Error", Yes/No/Cancel), with
+// ask 2 without asking; otherwise the result is false.
 bool MakeFileWritable(const char* path, int ask);
 
 // Deletes an entry (after the confirmation question when

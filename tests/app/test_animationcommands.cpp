@@ -8,6 +8,7 @@
 
 #include "animation/AnimationShell.h"
 #include "app/AnimationCommands.h"
+#include "app/MainInit.h"
 #include "document/Animation.h"
 #include "files/settings/Settings.h"
 #include "tests/formulas/FormulaTestSupport.h"
@@ -43,8 +44,9 @@ TEST(AnimationCommands, TheOutputRequesterStartsInAnimsThenWhereTheLastOutputWen
     snprintf(AnimPath, sizeof AnimPath, "%s", anims.c_str());
     FileRequesterRunner previous = SetFileRequesterRunner(&ChooseFile);
     BindAnimationShell();
-    // As before any animation of the session (another test may have used it).
-    g_FileRequesters[FR_ANIMATION_OUTPUT].SetInitialDir("");
+    // As the program sets the requesters up at start, before any animation
+    // of the session (another test may have used it).
+    CreateFileRequesters();
     Animation animation;
     animation.Savemode = 1;
     char folder[MAX_PATH], name[MAX_PATH];

@@ -383,19 +383,20 @@ TEST_F(FormulaEditTest, WritingBackTheTreesKeepsWhatCannotBeWritten)
     SetFileAttributesA(paths[2].c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(OpenWritableFile, RemovesTheWriteProtectionOnlyAsAsked)
+TEST(MakeFileWritable, RemovesTheWriteProtectionOnlyAsAsked)
 {
     TempFolder folder;
     std::string path = folder / "ro.txt";
     ASSERT_TRUE(WriteBytes(path, "x"));
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(nullptr, OpenWritableFile(path.c_str(), "a", 0));
-    FILE* f = OpenWritableFile(path.c_str(), "a", 2);
+    EXPECT_FALSE(MakeFileWritable(path.c_str(), 0));
+    EXPECT_TRUE(MakeFileWritable(path.c_str(), 2));
+    FILE* f = fopen(path.c_str(), "a");
     ASSERT_NE(nullptr, f);
     fputs("y", f);
     fclose(f);
     EXPECT_EQ("xy", ReadBytes(path));
-    EXPECT_EQ(nullptr, OpenWritableFile((folder / "no\\such.txt").c_str(), "w", 2));
+    EXPECT_TRUE(MakeFileWritable((folder / "new.txt").c_str(), 0)) << "a file still to be made";
 }
 
 TEST_F(FormulaEditTest, WritingALibraryBackRebuildsItsIndex)
