@@ -146,6 +146,16 @@ struct EditCaseListing {
 #define LIST_EDIT_CASES(table) \
     const EditCaseListing table##Listing(table, sizeof(table) / sizeof((table)[0]))
 
+// Runs the cases, each on the fractal its source names, through one spxui
+// process, and checks each case's lines.
+inline void ExpectEdits(const std::vector<std::pair<const EditCase*, std::string>>& runs)
+{
+    const std::vector<CaseOutput> outputs = RunEditCases(runs);
+    for (size_t i = 0; i < outputs.size(); i++)
+        ExpectEditOutput(*runs[i].first, "edit " + EditArguments(*runs[i].first, runs[i].second),
+                         outputs[i].exitCode, outputs[i].output, outputs[i].errors);
+}
+
 // Runs every case of a table on a fresh fractal, of the case's type or (with
 // an entry, "--entry FILE") the case's entry of that file, through one
 // spxui process, and checks each case's lines.
@@ -155,8 +165,5 @@ void ExpectEditRows(const EditCase (&cases)[N], const std::string& entryFile = s
     std::vector<std::pair<const EditCase*, std::string>> runs;
     for (const EditCase& c : cases)
         runs.emplace_back(&c, (entryFile.empty() ? std::string("--type ") : "--entry " + entryFile + " ") + c.type);
-    const std::vector<CaseOutput> outputs = RunEditCases(runs);
-    for (size_t i = 0; i < outputs.size(); i++)
-        ExpectEditOutput(*runs[i].first, "edit " + EditArguments(*runs[i].first, runs[i].second),
-                         outputs[i].exitCode, outputs[i].output, outputs[i].errors);
+    ExpectEdits(runs);
 }

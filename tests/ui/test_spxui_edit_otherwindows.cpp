@@ -58,8 +58,10 @@ LIST_EDIT_CASES(kCurveCases);
 TEST(SpxuiEditOtherWindows, LayerPropertiesEditTheChosenLayer)
 {
     ASSERT_TRUE(WriteWholeFile(kLayeredFile, kLayered));
+    std::vector<std::pair<const EditCase*, std::string>> runs;
     for (const EditCase& c : kLayerCases)
-        ExpectEdit(c, std::string("--entry ") + kLayeredFile + " Layered");
+        runs.emplace_back(&c, std::string("--entry ") + kLayeredFile + " Layered");
+    ExpectEdits(runs);
 }
 
 TEST(SpxuiEditOtherWindows, CurveFieldsEditTheSelectedKnot)

@@ -105,8 +105,10 @@ TEST(SpxuiEditPlainTypeRows, FormulaEditorsEditTheFormulaShown)
 {
     ASSERT_TRUE(WriteWholeFile(kIfsFile, kIfs));
     ASSERT_TRUE(WriteWholeFile(kLSystemFile, kLSystem));
+    std::vector<std::pair<const EditCase*, std::string>> runs;
     for (const EditCase& c : kEditorCases)
-        ExpectEdit(c, std::string("--type ") + c.type + " --formulas " + (c.type[0] == 'I' ? kIfsFile : kLSystemFile));
+        runs.emplace_back(&c, std::string("--type ") + c.type + " --formulas " + (c.type[0] == 'I' ? kIfsFile : kLSystemFile));
+    ExpectEdits(runs);
 }
 
 }  // namespace

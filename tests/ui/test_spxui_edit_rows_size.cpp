@@ -51,8 +51,7 @@ TEST(SpxuiEditRowsSize, EachFractalPageRowActsAsItsRowSays)
     ExpectEditRows(kCases);
     const std::string file = "spxui_edit_rows_sized.par";
     ASSERT_TRUE(WriteWholeFile(file, kSizedEntries));
-    for (const EditCase& c : kEntryCases)
-        ExpectEdit(c, "--entry " + file + " " + c.type);
+    ExpectEditRows(kEntryCases, file);
 }
 
 const EditCase kFilterCases[] = {

@@ -48,6 +48,7 @@
 #include "files/formulafiles/IfsFile.h"
 #include "files/formulafiles/LSystemFile.h"
 #include "foundation/FileUtil.h"
+#include "foundation/List.h"
 #include "files/formulafiles/FormulaFiles.h"
 #include "foundation/MessageBox.h"
 #include "formulas/FormulaLoader.h"
@@ -953,6 +954,7 @@ int RunCases(const char* path)
         text.append(buffer, n);
     fclose(file);
     const ProcessState start;
+    bool formulasLoaded = false;
     size_t from = 0;
     while (from < text.size()) {
         size_t end = text.find('\n', from);
@@ -969,8 +971,17 @@ int RunCases(const char* path)
         for (std::string& w : words)
             argv.push_back(&w[0]);
         start.Restore();
+        // The definitions a case loaded with --formulas (and perhaps renamed
+        // or edited) are not the next one's: a process starts without any.
+        if (formulasLoaded)
+            for (NodeList* list : {&g_IfsFormulas, &g_LSystemFormulas})
+                while (ListNode* n = list->GetHead()) {
+                    list->Remove(n);
+                    delete n;
+                }
         Options o;
         int rc = ParseOptions((int)argv.size(), argv.data(), &o);
+        formulasLoaded = o.formulas != nullptr;
         if (rc == 0) {
             g_Answer = o.answer;
             g_ChosenFile = o.chosenFile;
