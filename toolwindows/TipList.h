@@ -2,7 +2,7 @@
 // them: the help page its link opens and the text.
 // TIP(helpPage, text)
 TIP("Parameters: Escapetime", "F2 shows or hides the parameter window of the current fractal. Its tabs hold every value of the fractal type; a change recalculates the picture at once.")
-TIP("Zoom Window", "Drag a rectangle on the picture to zoom into it. The zoom factors of the mouse wheel and of the double clicks are set on the Fractal tab of the Options window.")
+TIP("Fractalwindow", "Shift+drag draws a rectangle on the picture; a double click zooms into it. A drag without Shift moves the picture. The zoom factors of the mouse wheel and of the double clicks are set on the Fractal tab of the Options window.")
 TIP("Undo", "Every change of a fractal can be taken back: the Edit menu names the step that Undo will undo.")
 TIP("Size Window", "The Fractal Size window gives the picture one of the usual sizes with one click, or any size typed below the presets.")
 TIP("Palette Editor Window", "The Palette Editor shapes the colours with three curves. Click a curve to add a knot, drag it to move it; the colour model chooses what the curves mean.")

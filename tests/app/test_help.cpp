@@ -14,6 +14,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,8 +26,10 @@
 #include "app/HelpViewer.h"
 #include "app/MainInit.h"
 #include "compiler/FormulaCompiler.h"
+#include "files/settings/Settings.h"
 #include "foundation/HelpContext.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "toolwindows/TipWindow.h"
 #include "ui/ContextHelp.h"
 
 namespace {
@@ -419,6 +423,115 @@ TEST(Help, EveryWordOfTheFormulaLanguageOpensItsPage)
             EXPECT_TRUE(HasWord(text, word)) << word << " has no topic, and the general page does not explain it";
         }
     }
+}
+
+// The passages of a page: wrapped prose is joined into one line; a line
+// with a gap of blanks in it (a row of a table of keys) stands alone.
+std::vector<std::string> Passages(const std::string& page)
+{
+    std::vector<std::string> passages(1);
+    std::string line;
+    for (size_t start = 0; start < page.size();) {
+        size_t end = std::min(page.find('\n', start), page.size());
+        line = page.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        start = end + 1;
+        const bool row = line.find("  ", line.find_first_not_of(' ')) != std::string::npos;
+        if (line.find_first_not_of(' ') == std::string::npos || row) {
+            passages.push_back(row ? line : "");
+            passages.emplace_back();
+        } else {
+            passages.back() += " " + line;
+        }
+    }
+    return passages;
+}
+
+// The mouse actions of a fractal window the texts describe, by the words of
+// what a drag does.
+enum MouseAction { MA_NONE, MA_ZOOM_RECT, MA_MOVE_AREA };
+
+// Each drag a text describes: its action and the modifier key named with it
+// ("Shift+drag", "Shift and drag", "drag with Shift"; "" for a plain drag).
+struct DescribedDrag {
+    MouseAction action;
+    std::string modifier;
+    std::string clause;
+};
+
+std::vector<DescribedDrag> DescribedDrags(const std::string& page)
+{
+    static const std::regex drag("(^|[^A-Za-z])([Dd]rag[a-z]*)");
+    static const std::regex heldBefore("(Shift|Ctrl|Control|Alt) *(\\+|and) *$");
+    static const std::regex heldWith("\\bwith (Shift|Ctrl|Control|Alt)\\b");
+    static const std::regex box("\\b(box|rectangle)\\b", std::regex::icase);
+    static const std::regex move("\\bmoves?\\b.*\\b(picture|view)\\b", std::regex::icase);
+    std::vector<DescribedDrag> drags;
+    for (const std::string& passage : Passages(page)) {
+        for (std::sregex_iterator m(passage.begin(), passage.end(), drag), end; m != end; ++m) {
+            const size_t at = m->position(2), after = at + m->length(2);
+            const std::string before = passage.substr(0, at);
+            const std::string clause = passage.substr(after, passage.find_first_of(".;", after) - after);
+            std::smatch held;
+            DescribedDrag d = {MA_NONE, "", clause};
+            if (std::regex_search(before, held, heldBefore) || std::regex_search(clause, held, heldWith))
+                d.modifier = held[1] == "Control" ? "Ctrl" : held[1].str();
+            const bool boxes = std::regex_search(clause, box), moves = std::regex_search(clause, move);
+            EXPECT_FALSE(boxes && moves) << "a drag that both draws a box and moves: \"" << passage << "\"";
+            d.action = boxes ? MA_ZOOM_RECT : moves ? MA_MOVE_AREA : MA_NONE;
+            drags.push_back(d);
+        }
+    }
+    return drags;
+}
+
+// The help pages and the tips say what a drag in a fractal window does
+// with the keys the program starts with (the Keys tab of the Options
+// window): a change of a default that leaves a text behind fails here. Each
+// text a user starts from must describe both drags.
+TEST(Help, PagesAndTipsDescribeTheDefaultMouseKeys)
+{
+    ResetSettings();
+    auto keyName = [](int setting) -> std::string {
+        return setting == 1 ? "Shift" : setting == 2 ? "Ctrl" : setting == 4 ? "Alt" : "";
+    };
+    const std::map<MouseAction, std::string> expected = {{MA_ZOOM_RECT, keyName(keyboardZoomRect)},
+                                                         {MA_MOVE_AREA, keyName(keyboardMouseMove)}};
+    std::vector<std::pair<std::string, std::string>> texts;   // name, text
+    const std::string chm = ProgramHelpFile();
+    const std::string pages = chm.substr(0, chm.find_last_of('\\')) + "\\Help\\";
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((pages + "*.txt").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search) << "no help pages beside the program";
+    do {
+        texts.emplace_back(found.cFileName, FileBytes(pages + found.cFileName));
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    int count = 0;
+    const TipEntry* tips = TipTable(&count);
+    for (int i = 0; i < count; i++)
+        texts.emplace_back("tip " + std::to_string(i + 1), tips[i].text);
+
+    std::set<std::pair<std::string, MouseAction>> described;
+    for (const auto& text : texts) {
+        for (const DescribedDrag& d : DescribedDrags(text.second)) {
+            if (d.action == MA_NONE)
+                continue;
+            described.insert({text.first, d.action});
+            described.insert({text.first.compare(0, 4, "tip ") == 0 ? "a tip" : "", d.action});
+            EXPECT_EQ(expected.at(d.action), d.modifier) << text.first << ": the drag \"" << d.clause << "\"";
+        }
+    }
+    const std::pair<std::string, MouseAction> wanted[] = {
+        {"Getting Started.txt", MA_ZOOM_RECT}, {"Getting Started.txt", MA_MOVE_AREA},
+        {"Fractalwindow.txt", MA_ZOOM_RECT},   {"Fractalwindow.txt", MA_MOVE_AREA},
+        {"Keys help.txt", MA_ZOOM_RECT},       {"Keys help.txt", MA_MOVE_AREA},
+        {"a tip", MA_ZOOM_RECT},
+    };
+    for (const auto& w : wanted)
+        EXPECT_EQ(1u, described.count(w)) << w.first << " does not describe the "
+                                          << (w.second == MA_ZOOM_RECT ? "zoom box" : "move") << " drag";
 }
 
 TEST(Help, TheBrowserGetsTheQuotedAddress)
