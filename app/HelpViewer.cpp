@@ -17,6 +17,7 @@
 
 #include "app/Help.h"
 #include "app/HelpPopup.h"
+#include "foundation/Services.h"
 
 namespace {
 
@@ -63,8 +64,11 @@ HWND Viewer()
     wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     wc.lpszClassName = kClassName;
     RegisterClassA(&wc);  // fails harmlessly when registered before
+    // Owned by the main frame, as the tool windows are: a click on the
+    // frame (its menu) raises the frame, and a window manager keeps the
+    // frame's own windows in front of it.
     s_window = CreateWindowExA(0, kClassName, kTitlePrefix, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               560, 440, NULL, NULL, instance, NULL);
+                               560, 440, Services().mainWindow(), NULL, instance, NULL);
     if (s_window == NULL)
         return NULL;
     HWND text = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",

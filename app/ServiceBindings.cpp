@@ -11,6 +11,7 @@
 #include "app/FractalImage.h"
 #include "app/FractalWindowOps.h"
 #include "app/MessageWindow.h"
+#include "app/OwnedMessageBox.h"
 #include "app/ScanProgressDialog.h"
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
@@ -168,6 +169,7 @@ void StoreRenderJobResult(Fractal* fractal)
 void BindApplicationServices()
 {
     ShellServices& s = Services();
+    s.messageBox = &ShowOwnedMessageBox;
     s.reportFailure = &ShowFailureReport;
     s.postToMainFrame = &PostToFrame;
     s.isMainThread = &OnMainThread;

@@ -344,6 +344,16 @@ int CreateToolWindow(const WindowDefinition* definition, const ControlDescriptor
         window = new PFrameWindow(definition->title, definition->windowId, type, descriptor->thickFrame != 0, false,
                                   -1, -1, -1, -1, true, descriptor->dockable != 0);
         *slot = window;
+        // The tip is read and closed, never minimised or maximised: it gets
+        // a tool window's caption, which has neither button, and which a
+        // window manager leaves to the window instead of framing it with
+        // buttons of its own.
+        if (definition->windowId == WID_TIP && window->hwnd != NULL) {
+            window->exStyle |= WS_EX_TOOLWINDOW;
+            SetWindowLongA(window->hwnd, GWL_EXSTYLE, window->exStyle);
+            SetWindowPos(window->hwnd, NULL, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        }
         window->Resize(outerWidth, outerHeight);
         window->GetSize(&clientWidth, &clientHeight, true);
         window->Move(x, y);

@@ -6,8 +6,12 @@
 # and the Startup maximised, a click into the fractal window (which Wine
 # answers by raising the frame) leaves each of them in front, where a
 # click on it reaches it; and Help > Tip of the Day, chosen from the
-# keyboard, shows the tip in front again. spxprobe at names the window a
-# click at a point reaches. Every wait polls with a timeout.
+# keyboard, shows the tip in front again; the help shown from the menu and
+# the tip stay in front of a click on the frame's menu bar; the tip and a
+# message box ("Delete operation", asked when the Startup is closed) have
+# no minimise or maximise button, and the box opens centred on the window
+# that owns it. spxprobe at names the window a click at a point reaches.
+# Every wait polls with a timeout.
 # A window manager stacks the windows, as on a user's desktop: without
 # one, Wine keeps owned windows above their owner by itself, and the fault
 # this test guards against (the frame raised over the windows it owns)
@@ -85,6 +89,47 @@ within 30 opened "Tip of the Day" || fail "Help > Tip of the Day showed no tip"
 WHEN="after Help > Tip of the Day"
 all_in_front "Tip of the Day" "${TOOLS[@]}"
 probe screen "$(windows_path "$WORK/tip.ppm")" >/dev/null || true
+
+step "a click on the frame's menu leaves the help and the tip in front"
+probe command "$FRAME" 29089 >/dev/null
+probe window SpiralixHelp "Spiralix Help - Getting Started" "$(ms 20)" >/dev/null || fail "Help > Contents showed no help"
+# The help opens over the menu's items: it is moved below the tip first.
+xdotool search --name "^Spiralix Help" windowmove 300 650
+read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
+help_moved() { [ "$(probe rect "$(window_of "Spiralix Help")" | cut -d" " -f1)" -ge 290 ]; }
+within 10 help_moved || fail "the help did not move aside"
+xdotool mousemove $((FX + 15)) $((FY - 10)) click 1
+within 20 eval 'probe window "#32768" - 100 >/dev/null' || fail "a click on the menu bar opened no menu"
+xdotool key Escape Escape
+WHEN="after a click on the frame's menu"
+all_in_front "Spiralix Help" "Tip of the Day" "${TOOLS[@]}"
+
+step "the tip and a message box have no minimise or maximise button; the box opens centred on its owner"
+# Neither the caption a window draws itself (the style's minimise and
+# maximise boxes, 0x30000) nor one a window manager frames it with (asked
+# for by the title bit 0x8 of the decorations, the third number of
+# _MOTIF_WM_HINTS: openbox puts both buttons on every title bar it draws).
+no_size_buttons() {
+    local style decorations
+    read -r style _ <<<"$(probe style "$1")"
+    [ $((style & 0x30000)) = 0 ] || fail "\"$2\" has a minimise or maximise box (style $style)"
+    decorations=$(xprop -id "$(xdotool search --name "^$2\$" | head -1)" _MOTIF_WM_HINTS | awk -F', ' '{ print $3 }')
+    [ $((${decorations:-0xff} & 0x8)) = 0 ] ||
+        fail "the window manager frames \"$2\" with a title bar and its buttons (decorations $decorations)"
+}
+no_size_buttons "$(window_of "Tip of the Day")" "Tip of the Day"
+# Closing the calculated Startup asks first.
+probe close "$CHILD" >/dev/null
+BOX=$(probe window "#32770" "Delete operation" "$(ms 20)") || fail "closing the Startup asked nothing"
+no_size_buttons "$BOX" "Delete operation"
+read -r _ _ OWNER <<<"$(probe style "$BOX")"
+[ "$OWNER" != 0x0 ] || fail "the box \"Delete operation\" has no owner"
+read -r BL BT BR BB <<<"$(probe rect "$BOX")"
+read -r OL OT OR OB <<<"$(probe rect "$OWNER")"
+DX=$(((BL + BR) - (OL + OR))) DY=$(((BT + BB) - (OT + OB)))
+[ "${DX#-}" -le 4 ] && [ "${DY#-}" -le 4 ] ||
+    fail "the box \"Delete operation\" ($BL $BT $BR $BB) is not centred on its owner \"$(probe title "$OWNER")\" ($OL $OT $OR $OB)"
+probe answer "Delete operation" 2 "$(ms 10)" >/dev/null || fail "the box could not be cancelled"
 
 close_program
 [ "$RC" = 0 ] || fail "exit code $RC"

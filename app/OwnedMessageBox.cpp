@@ -1,0 +1,81 @@
+// A message box belongs to the window the user works in: a window manager
+// then keeps it in front of that window, and it opens centred on it. Its
+// caption is the box's own, as a tool window's: a window manager that gives
+// every window it frames a minimise and a maximise button would put them on
+// a box, which can do neither. Boxes asked for on another thread have no
+// owner: disabling a window of the main thread from there could wait for
+// that thread, which may be waiting for the caller.
+#include "app/OwnedMessageBox.h"
+
+#include <algorithm>
+
+#include "app/Application.h"
+#include "ui/FrameWindow.h"
+
+namespace {
+
+HHOOK s_hook = NULL;
+HWND s_owner = NULL;
+
+bool IsMessageBox(HWND window)
+{
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    return lstrcmpA(name, "#32770") == 0;
+}
+
+void CentreOn(HWND box, HWND owner)
+{
+    RECT b, o, work;
+    GetWindowRect(box, &b);
+    GetWindowRect(owner, &o);
+    MONITORINFO monitor = {sizeof(monitor), {}, {}, 0};
+    GetMonitorInfoA(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    work = monitor.rcWork;
+    const int w = b.right - b.left, h = b.bottom - b.top;
+    int x = (o.left + o.right - w) / 2, y = (o.top + o.bottom - h) / 2;
+    x = std::max((int)work.left, std::min(x, (int)work.right - w));
+    y = std::max((int)work.top, std::min(y, (int)work.bottom - h));
+    SetWindowPos(box, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The box is laid out and placed by its own WM_INITDIALOG, before it is
+// shown: its caption and its place are changed right after, while a window
+// manager has not framed it yet.
+LRESULT CALLBACK WatchBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPRETSTRUCT* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_INITDIALOG && GetWindow(call->hwnd, GW_OWNER) == s_owner &&
+        IsMessageBox(call->hwnd)) {
+        SetWindowLongA(call->hwnd, GWL_EXSTYLE, GetWindowLongA(call->hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+        SetWindowPos(call->hwnd, NULL, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        CentreOn(call->hwnd, s_owner);
+    }
+    return CallNextHookEx(s_hook, code, wParam, lParam);
+}
+
+HWND BoxOwner()
+{
+    if (g_App == NULL || GetCurrentThreadId() != g_App->mainThreadId || g_App->mainFrame == NULL)
+        return NULL;
+    HWND active = GetActiveWindow();
+    return active != NULL && IsWindowVisible(active) ? active : g_App->mainFrame->hwnd;
+}
+
+}  // namespace
+
+int ShowOwnedMessageBox(UINT style, const char* title, const char* text)
+{
+    HWND owner = BoxOwner();
+    if (owner == NULL || s_hook != NULL)
+        return MessageBoxA(owner, text, title, style);
+    s_owner = owner;
+    s_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, &WatchBox, NULL, GetCurrentThreadId());
+    const int answer = MessageBoxA(owner, text, title, style);
+    if (s_hook != NULL)
+        UnhookWindowsHookEx(s_hook);
+    s_hook = NULL;
+    s_owner = NULL;
+    return answer;
+}
