@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "animation/AnimationShell.h"
@@ -16,6 +17,7 @@
 #include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "document/Parameters3D.h"
 
@@ -50,8 +52,12 @@ Fractal* Animation::AddKey(Fractal* afterKey, Fractal* fractal, FractalFolder* f
     if (!fractal)
         return nullptr;
     Fractal* reference = FirstKey(keys);
-    if (!reference)
-        lstrcpynA(AnimName, fractal->name, sizeof AnimName);
+    if (!reference) {
+        // The name of the frames' files: a fractal named from an entry may
+        // not lead them out of the folder the user chooses.
+        std::string name = FileNameInFolder(fractal->name);
+        lstrcpynA(AnimName, name.empty() ? "Animation" : name.c_str(), sizeof AnimName);
+    }
     Width = (fractal->header->Width + 3) & ~3;
     Height = fractal->header->Height;
     g_AnimationShell.showSettings(this);

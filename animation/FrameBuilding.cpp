@@ -135,7 +135,9 @@ int Animation::InterpolateKeys(Fractal* previous, Fractal* next, double fraction
         return 7;
     if (!CheckTypes(previous, next, verify))
         return 0;
-    int keyCount = keys.CountNonLayers();
+    // A check compares the new key with the key before it only; gathering
+    // every key's values for it made adding keys one by one quadratic.
+    int keyCount = verify ? 0 : keys.CountNonLayers();
     FreeWorkSet();
     workSet = new InterpolationWorkSet(keyCount);
     workSet->MakeHandles();

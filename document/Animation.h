@@ -186,3 +186,7 @@ private:
 Fractal* FirstKey(const NodeList& keys);
 // The frame gap of a key (frames from the key before it).
 inline double FrameGap(const ListNode* key) { return key->key; }
+// The most frames a key may ask for after the key before it: over an hour
+// at 25 frames a second. A file that asks for more gets this many and is
+// told so (a run or conversion of a billion frames would not end).
+const double MOST_FRAMES_PER_KEY = 100000.0;

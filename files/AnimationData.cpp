@@ -21,6 +21,7 @@
 #include "files/entry/ParameterFile.h"
 #include "files/entry/TextWriter.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Messages.h"
 
 SEAM_GLOBAL(AnimationDataProgress, g_AnimationDataProgress);
 
@@ -217,6 +218,18 @@ int ReadAnimDataSpecification(Animation* animation, const char* text)
                 long number = 0;
                 sscanf(value, "%ld", &number);
                 *reinterpret_cast<int32_t*>(field) = (int32_t)number;
+            } else if (item.kind == ITEM_NAME) {
+                // The name becomes the file name of the frames in the
+                // folder the user chooses: it may not lead out of it.
+                std::string name = Unquote(value);
+                std::string inside = FileNameInFolder(name.c_str());
+                if (inside != name)
+                    AddWarningMessage(("The animation name " + name +
+                                       (inside.empty() ? " names no file: the name stays " + std::string(field)
+                                                       : " leads out of its folder: it is read as " + inside))
+                                          .c_str());
+                if (!inside.empty())
+                    lstrcpynA(field, inside.c_str(), (int)item.size);
             } else {
                 lstrcpynA(field, Unquote(value).c_str(), (int)item.size);
             }
@@ -249,7 +262,9 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
             break;
         size_t closeAt = close - text.c_str();
         g_AnimationDataProgress.setFraction((double)closeAt / text.size());
-        std::string block = text.substr(position);
+        // Only the block itself: a copy of all the rest for every key made
+        // reading a long animation quadratic in its length.
+        std::string block = text.substr(position, closeAt + 1 - position);
         if (!specified) {
             specified = ReadAnimDataSpecification(folder, block.c_str()) == 1;
         } else {

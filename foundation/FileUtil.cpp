@@ -173,6 +173,61 @@ char* MakeRelativePath(const char* base, const char* target)
     return result;
 }
 
+namespace {
+
+// Windows opens a device, not a file, for these names, with any extension
+// and in any folder: "NUL.frm" writes nothing anywhere.
+bool IsDeviceName(const char* part, size_t length)
+{
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    size_t base = 0;
+    while (base < length && part[base] != '.')
+        base++;
+    while (base > 0 && part[base - 1] == ' ')
+        base--;
+    for (const char* device : kDevices)
+        if (base == strlen(device) && _strnicmp(part, device, base) == 0)
+            return true;
+    // COM1 .. COM9, LPT1 .. LPT9
+    return base == 4 && (_strnicmp(part, "COM", 3) == 0 || _strnicmp(part, "LPT", 3) == 0) && part[3] >= '1' &&
+           part[3] <= '9';
+}
+
+}  // namespace
+
+bool NameStaysInFolder(const char* name)
+{
+    if (name == NULL || name[0] == 0 || name[0] == '/' || name[0] == '\\' || strchr(name, ':') != NULL)
+        return false;
+    const char* part = name;
+    for (const char* p = name;; p++) {
+        if (*p == '/' || *p == '\\' || *p == 0) {
+            size_t length = (size_t)(p - part);
+            if ((length == 2 && part[0] == '.' && part[1] == '.') || IsDeviceName(part, length))
+                return false;
+            if (*p == 0)
+                break;
+            part = p + 1;
+        }
+    }
+    return true;
+}
+
+std::string FileNameInFolder(const char* name)
+{
+    if (name == NULL)
+        return std::string();
+    const char* last = name;
+    for (const char* p = name; *p; p++)
+        if (*p == '/' || *p == '\\' || *p == ':')
+            last = p + 1;
+    std::string part = last;
+    // "." and ".." name folders, never a file.
+    if (part.find_first_not_of('.') == std::string::npos || !NameStaysInFolder(part.c_str()))
+        return std::string();
+    return part;
+}
+
 int g_RefusedSaveBuffer = -1;
 
 namespace {
@@ -276,6 +331,26 @@ bool FinishReplacement(FILE* file, const char* path, bool ok)
     if (!reason.empty())
         ReportFailedSave(path, reason);
     return false;
+}
+
+bool ReplaceWithCopyOf(const char* path, const char* source)
+{
+    FILE* in = fopen(source, "rb");
+    if (!in) {
+        ReportFailedSave(path, std::string(source) + ": " + strerror(errno));
+        return false;
+    }
+    FILE* out = OpenReplacement(path, "wb");
+    bool ok = out != nullptr;
+    char block[8192];
+    size_t n;
+    while (ok && (n = fread(block, 1, sizeof block, in)) > 0)
+        ok = fwrite(block, 1, n, out) == n;
+    bool readFailed = ferror(in) != 0;
+    fclose(in);
+    if (readFailed && out)
+        ReportFailedSave(path, std::string("cannot read ") + source);
+    return out && FinishReplacement(out, path, ok && !readFailed);
 }
 
 FILE* OpenScratchFile()

@@ -42,6 +42,17 @@ bool EndsWithNoCase(const char* name, const char* extension);
 char** SplitPath(const char* path);
 void FreeSplitPath(char** parts);
 
+// Names read from files (archive entries, animation names, formula file
+// names in entries) are joined to a folder the program chose; such a name
+// must not lead out of it. NameStaysInFolder: true when name is relative,
+// without a drive, without a ".." part and without a part that Windows
+// takes for a device ("NUL.frm", "COM1"), so folder\name is a file inside
+// folder. FileNameInFolder: the name reduced to its last part when that
+// part is such a name ("..\..\x" gives "x"), else empty (the caller
+// refuses the name and says so).
+bool NameStaysInFolder(const char* name);
+std::string FileNameInFolder(const char* name);
+
 // Size of the text MakeRelativePath answers.
 const int RELATIVE_PATH_SIZE = 512;
 
@@ -67,6 +78,10 @@ char* MakeRelativePath(const char* base, const char* target);
 // that itself.
 FILE* OpenReplacement(const char* path, const char* mode);
 bool FinishReplacement(FILE* file, const char* path, bool ok);
+// Saves the bytes of the file source as path through the two above (a
+// converter's scratch file taking the place of its target). True when path
+// was replaced; source stays.
+bool ReplaceWithCopyOf(const char* path, const char* source);
 // The message window's line for a save that failed: "Could not save PATH:
 // REASON; the file on disk is unchanged". For a writer that refuses before
 // it opens the new file (a write-protected file the user keeps so).

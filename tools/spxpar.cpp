@@ -114,6 +114,7 @@
 #include "tools/ToolGuard.h"
 #include "tools/common/ToolServe.h"
 #include "tools/common/FractalDump.h"
+#include "tools/common/RenderDumps.h"
 
 namespace {
 
@@ -612,13 +613,13 @@ int Main(int argc, char** argv)
         LoadFormulaSearchPath(path);
     if (view)
         return ViewCommand(type, argc, argv, i);
-    FILE* file = out ? fopen(out, "w") : nullptr;
+    FILE* file = out ? OpenDumpFile("spxpar", out, "w") : nullptr;
     if (out && !file)
-        return Fail("cannot write %s", out);
+        return 1;
     for (int t : types)
         NewFractal(t, copy, file);
-    if (file)
-        fclose(file);
+    if (file && !CloseDumpFile("spxpar", file, out))
+        return 1;
     return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "document/Animation.h"
 #include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "document/ParameterTables.h"
@@ -428,6 +429,13 @@ int ReadHeaderKey(Fractal* fractal, int which, char* value, int oldType, int mas
         return 1;
     case HK_NUMFRAMES:
         ReadReal(value, &fractal->key);
+        if (!(fractal->key <= MOST_FRAMES_PER_KEY)) {
+            char text[200];
+            snprintf(text, sizeof text, "NumFrames=%s is more frames than a key may take: it is read as %.0f", value,
+                     MOST_FRAMES_PER_KEY);
+            AddWarningMessage(text);
+            fractal->key = MOST_FRAMES_PER_KEY;
+        }
         return 1;
     case HK_DISPLAYDEPTH: {
         int depth;

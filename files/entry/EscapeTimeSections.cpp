@@ -29,6 +29,7 @@
 #include "formulas/FormulaLookup.h"
 #include "formulas/FormulaNode.h"
 #include "formulas/convert/ForeignImport.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Services.h"
 #include "foundation/Util.h"
 #include "document/Parameters3D.h"
@@ -325,6 +326,14 @@ int LocateFormulaEntry(char* fileName, const char* entryName)
                 return 1;
             }
         }
+    }
+    // The name comes from the entry: it is looked for inside the folders
+    // of the search path, never beside or above them.
+    if (!NameStaysInFolder(fileName)) {
+        std::string inside = FileNameInFolder(fileName);
+        if (inside.empty())
+            return 0;
+        lstrcpynA(fileName, inside.c_str(), 64);
     }
     std::string path = CompilerFormulaPath ? CompilerFormulaPath : "";
     while (!path.empty()) {

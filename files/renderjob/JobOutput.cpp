@@ -15,6 +15,7 @@
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "files/image/ImageWrite.h"
+#include "foundation/FileUtil.h"
 #include "document/Parameters3D.h"
 
 double SolidPixelAlpha(const Fractal* fractal, uint8_t flags)
@@ -115,9 +116,10 @@ void RenderJob::StoreResult(Fractal* fractal, RenderJob* job)
     job->RawFilePath("bits", bitsPath);
     job->RawFilePath("flags", flagsPath);
     job->RawFilePath("alpha", alphaPath);
-    FILE* bits = fopen(bitsPath, "wb");
-    FILE* flags = fopen(flagsPath, "wb");
-    FILE* alpha = source.alpha || source.flags ? fopen(alphaPath, "wb") : nullptr;
+    // Each raw file is replaced whole: a failed write keeps the last one.
+    FILE* bits = OpenReplacement(bitsPath, "wb");
+    FILE* flags = OpenReplacement(flagsPath, "wb");
+    FILE* alpha = source.alpha || source.flags ? OpenReplacement(alphaPath, "wb") : nullptr;
     // Without alpha rows of its own the job must not show an earlier run's.
     if (!alpha)
         DeleteFileA(alphaPath);
@@ -154,9 +156,9 @@ void RenderJob::StoreResult(Fractal* fractal, RenderJob* job)
         if (flags) fwrite(flagRow.data(), 1, width, flags);
         if (alpha) fwrite(alphaRow.data(), 4, width, alpha);
     }
-    if (bits) fclose(bits);
-    if (flags) fclose(flags);
-    if (alpha) fclose(alpha);
+    if (bits) FinishReplacement(bits, bitsPath, true);
+    if (flags) FinishReplacement(flags, flagsPath, true);
+    if (alpha) FinishReplacement(alpha, alphaPath, true);
 }
 
 // ----- The output image

@@ -18,6 +18,7 @@
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/renderjob/ImageStore.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 
 
@@ -187,22 +188,22 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
 
 void RenderJob::SaveHistory(ImageStore* store, int row)
 {
+    // The checkpoint is replaced whole: a failed write leaves no cut one
+    // behind, and the next start judges the old one against the rows.
     char path[260];
     RawFilePath("hist", path);
-    FILE* file = fopen(path, "wb");
+    FILE* file = OpenReplacement(path, "wb");
     if (!file)
         return;
     int32_t head[2] = {version, row};
-    fwrite(head, 4, 2, file);
+    bool ok = fwrite(head, 4, 2, file) == 2;
     size_t n = (size_t)store->ss * store->width;
-    for (int i = 0; i < store->ss; i++) {
-        fwrite(store->flags[i], 1, n, file);
-        fwrite(store->colours[i], 3, n, file);
-        fwrite(store->firstValues[i], 4, n, file);
-        fwrite(store->secondValues[i], 4, n, file);
-        fwrite(store->thirdValues[i], 4, n, file);
+    for (int i = 0; ok && i < store->ss; i++) {
+        ok = fwrite(store->flags[i], 1, n, file) == n && fwrite(store->colours[i], 3, n, file) == n &&
+             fwrite(store->firstValues[i], 4, n, file) == n && fwrite(store->secondValues[i], 4, n, file) == n &&
+             fwrite(store->thirdValues[i], 4, n, file) == n;
     }
-    fclose(file);
+    FinishReplacement(file, path, ok);
 }
 
 RenderJob::HistoryState RenderJob::RestoreHistory(ImageStore* store, int* row)

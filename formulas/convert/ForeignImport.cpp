@@ -448,8 +448,13 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode)
             break;
         position = close + 1;
     }
-    fclose(out);
+    bool written = !ferror(out);
+    written = fclose(out) == 0 && written;
     free(text);
+    if (!written) {
+        DeleteFileA(tempPath);
+        return NULL;
+    }
     return _strdup(tempPath);
 }
 
@@ -472,6 +477,12 @@ FormulaNode* ImportFormulaFile(const char* sourceFolder, const char* fileName, F
     ProgressMessage(sourceFolder, 1);
     if (ForeignKindOf(fileName) == NULL || destination == NULL)
         return NULL;
+    // The name may come from a parameter entry: its twin stays beside the
+    // other formula files.
+    if (!NameStaysInFolder(fileName)) {
+        AddErrorMessage(("Not importing " + std::string(fileName) + ": the name leads out of its folder").c_str());
+        return NULL;
+    }
     ProgressMessage(fileName, 2);
 
     std::string folder = sourceFolder;
@@ -511,11 +522,15 @@ FormulaNode* ImportFormulaFile(const char* sourceFolder, const char* fileName, F
     // written over the new file.
     if (existing != NULL && existing->loaded)
         existing->UnloadEntries(g_FormulaTrees[existing->formulaKind], 0);
-    DeleteFileA(targetPath.c_str());
-    bool moved = MoveFileA(temp, targetPath.c_str()) != 0;
+    // The twin is replaced whole or not at all: a failed write keeps the
+    // old one and says so.
+    bool replaced = ReplaceWithCopyOf(targetPath.c_str(), temp);
+    DeleteFileA(temp);
     free(temp);
-    if (!moved)
+    if (!replaced) {
+        ProgressMessage("", 2);
         return NULL;
+    }
     InterlockedIncrement(&ImportedFileCount);
     HANDLE h = CreateFileA(targetPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, NULL);

@@ -1,9 +1,12 @@
 // Unpacking the formula archives with minizip: every entry below the target
 // folder with its folders, carrying the date the archive recorded. An
 // entry whose name would leave the target folder (a "..", a root, a drive)
-// or names a device ("NUL.frm") fails the whole archive, and so does an
-// entry that cannot be written; the failure is said in words.
+// or names a device ("NUL.frm") fails the whole archive, and so do an
+// entry that unpacks to far more than a formula file holds and an entry
+// that cannot be written; the failure is said in words. Each file is
+// written whole or not at all, over the file of its name.
 #include <windows.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -11,6 +14,7 @@
 #include <string>
 
 #include "formulas/convert/FormulaDownload.h"
+#include "foundation/FileUtil.h"
 #include "minizip/unzip.h"
 
 namespace {
@@ -23,43 +27,17 @@ void SetError(char* error, size_t size, const char* format, const char* name = "
         snprintf(error, size, format, name);
 }
 
-// Windows opens a device, not a file, for these names, with any extension
-// and in any folder: "NUL.frm" writes nothing anywhere.
-bool IsDeviceName(const char* part, size_t length)
-{
-    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    size_t base = 0;
-    while (base < length && part[base] != '.')
-        base++;
-    while (base > 0 && (part[base - 1] == ' '))
-        base--;
-    for (const char* device : kDevices)
-        if (base == strlen(device) && _strnicmp(part, device, base) == 0)
-            return true;
-    // COM1 .. COM9, LPT1 .. LPT9
-    return base == 4 && (_strnicmp(part, "COM", 3) == 0 || _strnicmp(part, "LPT", 3) == 0) && part[3] >= '1' &&
-           part[3] <= '9';
-}
+// A formula file is a few kilobytes: an entry is refused once it unpacks to
+// more than kLargestEntry bytes, or, past kRatioFrom bytes, to more than
+// kLargestRatio times what it takes in the archive. A small archive cannot
+// fill the disk so.
+const uint64_t kLargestEntry = 16u << 20;
+const uint64_t kRatioFrom = 1u << 20;
+const uint64_t kLargestRatio = 100;
 
-// Names that stay inside the target folder and name files: relative,
-// without a drive, without a ".." component and without a device name.
-bool IsSafeEntryName(const char* name)
+bool UnpacksTooMuch(uint64_t written, const unz_file_info& info)
 {
-    if (name[0] == 0 || name[0] == '/' || name[0] == '\\' || strchr(name, ':') != NULL)
-        return false;
-    const char* part = name;
-    for (const char* p = name;; p++) {
-        if (*p == '/' || *p == '\\' || *p == 0) {
-            if (p - part == 2 && part[0] == '.' && part[1] == '.')
-                return false;
-            if (IsDeviceName(part, (size_t)(p - part)))
-                return false;
-            if (*p == 0)
-                break;
-            part = p + 1;
-        }
-    }
-    return true;
+    return written > kLargestEntry || (written > kRatioFrom && written > kLargestRatio * info.compressed_size);
 }
 
 }  // namespace
@@ -73,7 +51,7 @@ int ExtractCurrentEntry(unzFile zip, const char* folder, bool keepPaths, char* e
         SetError(error, errorSize, "Unable to query file information from zipped file");
         return result;
     }
-    if (!IsSafeEntryName(name)) {
+    if (!NameStaysInFolder(name)) {
         SetError(error, errorSize, "Refusing the entry %s: it names no file inside the target folder", name);
         return UNZ_BADZIPFILE;
     }
@@ -101,11 +79,9 @@ int ExtractCurrentEntry(unzFile zip, const char* folder, bool keepPaths, char* e
         return result;
     }
     std::string path = std::string(folder) + "\\" + (keepPaths ? entry : filePart);
-    FILE* out = fopen(path.c_str(), "wb");
-    if (out == NULL && keepPaths && !folderPart.empty()) {
+    if (keepPaths && !folderPart.empty())
         MakeDirectories((std::string(folder) + "\\" + folderPart).c_str());
-        out = fopen(path.c_str(), "wb");
-    }
+    FILE* out = OpenReplacement(path.c_str(), "wb");
     if (out == NULL) {
         // An entry that cannot be written fails the extraction.
         SetError(error, errorSize, "Error opening %s", name);
@@ -113,6 +89,7 @@ int ExtractCurrentEntry(unzFile zip, const char* folder, bool keepPaths, char* e
         free(buffer);
         return UNZ_ERRNO;
     }
+    uint64_t written = 0;
     for (;;) {
         if (DownloadCancel) {
             result = UNZ_ERRNO;
@@ -127,29 +104,37 @@ int ExtractCurrentEntry(unzFile zip, const char* folder, bool keepPaths, char* e
         }
         if (n == 0)
             break;
+        written += (uint64_t)n;
+        if (UnpacksTooMuch(written, info)) {
+            SetError(error, errorSize, "Refusing the entry %s: it unpacks to far more than a formula file holds", name);
+            result = UNZ_BADZIPFILE;
+            break;
+        }
         if (fwrite(buffer, 1, (size_t)n, out) != (size_t)n) {
             SetError(error, errorSize, "Unable to write extracted file %s", name);
             result = -1;
             break;
         }
     }
-    if (fclose(out) != 0 && result == UNZ_OK) {
-        SetError(error, errorSize, "Unable to write extracted file %s", name);
-        result = -1;
-    }
     free(buffer);
-    if (result != UNZ_OK) {
+    // The archive's check (its CRC) comes with closing the entry: a file
+    // that fails it never takes the place of the old one.
+    if (result == UNZ_OK) {
+        result = unzCloseCurrentFile(zip);
+        if (result != UNZ_OK)
+            SetError(error, errorSize, "Unable to close current file %s", name);
+    } else {
         unzCloseCurrentFile(zip);
-        DeleteFileA(path.c_str());
+    }
+    if (!FinishReplacement(out, path.c_str(), result == UNZ_OK)) {
+        if (result == UNZ_OK) {
+            SetError(error, errorSize, "Unable to write extracted file %s", name);
+            result = -1;
+        }
         return result;
     }
     SetFileDosTime(path.c_str(), (uint32_t)info.dosDate);
-    result = unzCloseCurrentFile(zip);
-    if (result != UNZ_OK) {
-        SetError(error, errorSize, "Unable to close current file %s", name);
-        DeleteFileA(path.c_str());
-    }
-    return result;
+    return UNZ_OK;
 }
 
 int ExtractAllEntries(unzFile zip, const char* folder, bool keepPaths, char* error, size_t errorSize)

@@ -143,6 +143,33 @@ TEST_F(AnimationData, HostileKeyVectorsAreNamed)
     delete loaded;
 }
 
+// AnimName=..\\..\\x wrote the series of frames three folders above the
+// one chosen; NumFrames=1e9 made a run or conversion that never ended.
+// Both are bounded and said in Messages.
+TEST_F(AnimationData, NamesStayInTheirFolderAndFrameGapsAreBounded)
+{
+    const struct {
+        const char* written;
+        const char* read;
+    } cases[] = {{"..\\..\\..\\x", "x"}, {"C:\\Windows\\evil", "evil"}, {"NUL", "Animation"}, {"..", "Animation"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteWholeFile(path, "AnimDataSpecification { AnimName=" + std::string(c.written) +
+                                             " }\r\n$1$Far { Type=Escapetime Subtype=0 NumFrames=1e9 }\r\n"));
+        DeleteAllMessages();
+        FractalFolder* loaded = nullptr;
+        EXPECT_EQ(Load(&loaded), 1);
+        EXPECT_STREQ(loaded->AnimName, c.read) << c.written;
+        EXPECT_EQ(100000.0, loaded->keys.GetHead()->key);
+        std::string messages;
+        for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+            messages += static_cast<MessageNode*>(n)->text + std::string("\n");
+        EXPECT_NE(std::string::npos, messages.find("The animation name " + std::string(c.written))) << messages;
+        EXPECT_NE(std::string::npos, messages.find("NumFrames=1e9 is more frames than a key may take")) << messages;
+        DeleteAllMessages();
+        delete loaded;
+    }
+}
+
 TEST_F(AnimationData, MissingOrEmptyFilesReadNothing)
 {
     FractalFolder* loaded = nullptr;

@@ -23,6 +23,8 @@
 #include "files/formulafiles/LSystemFile.h"
 #include "files/image/ImageWrite.h"
 #include "files/settings/Settings.h"
+#include "formulas/convert/ForeignImport.h"
+#include "formulas/convert/FormulaDownload.h"
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "foundation/Messages.h"
@@ -92,6 +94,45 @@ bool SavePresets(const std::string& path)
     return library.Save(path.c_str());
 }
 
+// An archive entry unpacked over the file of its name.
+bool SaveUnpacked(const std::string& path)
+{
+    std::string folder = path.substr(0, path.find_last_of('\\'));
+    std::string archive = folder + "\\update.zip";
+    if (!formulatest::MakeZip(archive, {{"julia.ufm", "JuliaUF {\r\n}\r\n"}}))
+        return false;
+    bool unpacked = ExtractZip(archive.c_str(), folder.c_str()) == 0;
+    DeleteFileA(archive.c_str());
+    return unpacked;
+}
+
+// A foreign formula file converted over its twin.
+bool SaveImportedTwin(const std::string& path)
+{
+    std::string folder = path.substr(0, path.find_last_of('\\'));
+    std::string source = folder + "\\source";
+    CreateDirectoryA(source.c_str(), nullptr);
+    WriteWholeFile(source + "\\one.frm", "One { z = 0: z = z*z + pixel, |z| < 4 }\r\n");
+    SetImportDataFolder(folder.c_str());
+    formulatest::ClearFormulaTrees();
+    FormulaNode* root = FindOrMakeRootFolder(FK_ITERATION, folder.c_str());
+    bool imported = ImportFormulaFile(source.c_str(), "one.frm", root) != nullptr;
+    formulatest::ClearFormulaTrees();
+    return imported;
+}
+
+// A tool's output file (spxpar new FILE); the tool says on stderr what
+// the message window would.
+bool SaveToolOutput(const std::string& path)
+{
+    std::string refused = std::to_string(g_RefusedSaveBuffer);
+    SetEnvironmentVariableA("SPIRALIX_REFUSED_SAVE_BUFFER", refused.c_str());
+    ToolRun run = RunSibling("spxpar.exe", "new --type escapetime \"" + path + "\"");
+    SetEnvironmentVariableA("SPIRALIX_REFUSED_SAVE_BUFFER", nullptr);
+    AddErrorMessage(run.errors.c_str());
+    return run.exitCode == 0;
+}
+
 int NoRegistryValue(const char*, const char*, DWORD*) { return 1; }
 int DropRegistryValue(const char*, const char*, DWORD) { return 0; }
 
@@ -122,6 +163,9 @@ const Writer kWriters[] = {
     {"gradient text", "gradient.map", SaveGradient},
     {"presets", "Presets.par", SavePresets},
     {"settings", "Spiralix.cfg", SaveSettingsFile},
+    {"unpacked archive entry", "julia.ufm", SaveUnpacked},
+    {"imported formula twin", "one.frm.sfm", SaveImportedTwin},
+    {"tool output", "new.par", SaveToolOutput},
 };
 
 std::string FileText(const std::string& path)

@@ -27,11 +27,13 @@
 #include "files/image/ImageRead.h"
 #include "files/renderjob/ImageStore.h"
 #include "files/renderjob/RenderJob.h"
+#include "foundation/FileUtil.h"
 #include "foundation/ImageFilter.h"
 #include "foundation/List.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "tests/calc/TaskTestSupport.h"
+#include "tests/support/MessageText.h"
 
 namespace {
 
@@ -377,6 +379,26 @@ TEST_F(RenderJobs, RowsWithoutAntiAliasingAreTheSamples)
     float first;
     memcpy(&first, alpha.data(), 4);
     EXPECT_EQ(1.0f, first);
+}
+
+// A checkpoint written onto a disk that refuses the data was cut short
+// over the old one; now the old one stays and the message window says why.
+TEST_F(RenderJobs, AFailedCheckpointKeepsTheOldOne)
+{
+    JobFixture fixture(5, 8);
+    RenderJob& job = *fixture.job;
+    ImageStore store(&job, job.fractal);
+    ASSERT_TRUE(store.Allocate(5, 0, 2));
+    const std::vector<unsigned char> old = {'o', 'l', 'd'};
+    WriteBytes(RawPath(job, "hist"), old);
+    DeleteAllMessages();
+    g_RefusedSaveBuffer = 0;
+    job.SaveHistory(&store, 3);
+    g_RefusedSaveBuffer = -1;
+    EXPECT_EQ(old, FileBytes(RawPath(job, "hist")));
+    std::string messages = AllMessageText();
+    EXPECT_NE(std::string::npos, messages.find("Could not save " + RawPath(job, "hist") + ": ")) << messages;
+    DeleteAllMessages();
 }
 
 TEST_F(RenderJobs, StopAtRow57LeavesACheckpointAndTheResumeContinues)

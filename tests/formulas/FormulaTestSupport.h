@@ -9,9 +9,12 @@
 #include <stdlib.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formulas/FormulaLoader.h"
 #include "formulas/FormulaNode.h"
+#include "minizip/zip.h"
 #include "tests/support/TestData.h"
 
 namespace formulatest {
@@ -112,6 +115,22 @@ inline bool SameTime(const FILETIME& a, const FILETIME& b)
 
 // A fresh folder under the temporary folder, deleted with everything in it
 // when the object goes.
+// A zip archive of the given entries (name, text), made with minizip.
+inline bool MakeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    for (const auto& e : entries) {
+        zip_fileinfo info = {};
+        if (zipOpenNewFileInZip(zip, e.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) != ZIP_OK)
+            return false;
+        zipWriteInFileInZip(zip, e.second.data(), (unsigned)e.second.size());
+        zipCloseFileInZip(zip);
+    }
+    return zipClose(zip, nullptr) == ZIP_OK;
+}
+
 class TempFolder {
 public:
     TempFolder()

@@ -13,7 +13,7 @@
 
 #include "formulas/convert/ForeignImport.h"
 #include "foundation/FileUtil.h"
-#include "minizip/zip.h"
+#include "foundation/Messages.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ToolRunner.h"
 
@@ -104,6 +104,17 @@ TEST_F(ForeignImport, SecondImportConvertsNothingAndChangedSourcesAsk)
     EXPECT_TRUE(SameTime(LastWriteTime(source + "\\banded.ucl"), LastWriteTime(destination + "\\banded.ucl.scl")));
 }
 
+// A formula file named in a parameter entry ("..\\fractint.frm") had its
+// twin written beside the destination folder instead of inside it.
+TEST_F(ForeignImport, NamesFromEntriesStayInTheirFolder)
+{
+    FormulaNode* root = FindOrMakeRootFolder(FK_ITERATION, destination.c_str());
+    EXPECT_EQ(nullptr, ImportFormulaFile((source + "\\sub").c_str(), "..\\fractint.frm", root));
+    EXPECT_FALSE(FileExists(work / "fractint.frm.sfm"));
+    EXPECT_FALSE(FileExists(destination + "\\..\\fractint.frm.sfm"));
+    DeleteAllMessages();
+}
+
 TEST_F(ForeignImport, AbortStopsTheImport)
 {
     EXPECT_EQ(3, Import());
@@ -153,24 +164,9 @@ TEST(Spxconv, ConvertsEntriesAndImports)
     EXPECT_TRUE(FileExists(work / "out\\julia.ufm.sfm"));
 }
 
-// A zip archive of the given entries (name, text), made with minizip.
-bool MakeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    for (const auto& e : entries) {
-        zip_fileinfo info = {};
-        if (zipOpenNewFileInZip(zip, e.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) != ZIP_OK)
-            return false;
-        zipWriteInFileInZip(zip, e.second.data(), (unsigned)e.second.size());
-        zipCloseFileInZip(zip);
-    }
-    return zipClose(zip, nullptr) == ZIP_OK;
-}
-
 // unzip of an entry named like a device wrote nothing and exited 0; every
-// failure exited 1 without a word.
+// failure exited 1 without a word; an entry of 2 MB that packs into a few
+// kB (a small archive asking for hundreds of MB) was unpacked.
 TEST(Spxconv, UnzipSaysWhatFailed)
 {
     TempFolder work;
@@ -182,16 +178,19 @@ TEST(Spxconv, UnzipSaysWhatFailed)
 
     struct Case {
         const char* entry;
+        std::string text;
         const char* said;
-    } cases[] = {{"NUL.frm", "Refusing the entry NUL.frm"},
-                 {"sub/com1.txt", "Refusing the entry sub/com1.txt"},
-                 {"../evil.frm", "Refusing the entry ../evil.frm"}};
+    } cases[] = {{"NUL.frm", "x", "Refusing the entry NUL.frm"},
+                 {"sub/com1.txt", "x", "Refusing the entry sub/com1.txt"},
+                 {"../evil.frm", "x", "Refusing the entry ../evil.frm"},
+                 {"bomb.frm", std::string(2 << 20, ' '), "Refusing the entry bomb.frm: it unpacks to far more"}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(MakeZip(work / "bad.zip", {{c.entry, "x"}}));
+        ASSERT_TRUE(MakeZip(work / "bad.zip", {{c.entry, c.text}}));
         run = RunSibling("spxconv.exe", "unzip \"" + work / "bad.zip" + "\" \"" + out + "\"");
         EXPECT_EQ(1u, run.exitCode) << c.entry;
         EXPECT_NE(std::string::npos, run.errors.find(c.said)) << c.entry << ": " << run.errors;
     }
+    EXPECT_FALSE(FileExists(out + "\\bomb.frm"));
     WriteBytes(work / "not.zip", "no archive");
     run = RunSibling("spxconv.exe", "unzip \"" + work / "not.zip" + "\" \"" + out + "\"");
     EXPECT_EQ(1u, run.exitCode);

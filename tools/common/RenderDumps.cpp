@@ -3,13 +3,47 @@
 
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Messages.h"
+
+#include <stdlib.h>
+
+namespace {
+
+// The message window's lines the save left (its reason) go to stderr.
+void ReportSaveMessages(const char* tool, const char* path)
+{
+    LockMessageList();
+    bool said = false;
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next) {
+        fprintf(stderr, "%s: %s\n", tool, static_cast<MessageNode*>(n)->text);
+        said = true;
+    }
+    UnlockMessageList();
+    DeleteAllMessages();
+    if (!said)
+        fprintf(stderr, "%s: cannot write %s\n", tool, path);
+}
+
+}  // namespace
 
 FILE* OpenDumpFile(const char* tool, const char* path, const char* mode)
 {
-    FILE* file = fopen(path, mode);
+    const char* refused = getenv("SPIRALIX_REFUSED_SAVE_BUFFER");
+    g_RefusedSaveBuffer = refused && *refused ? atoi(refused) : -1;
+    FILE* file = OpenReplacement(path, mode);
     if (!file)
-        fprintf(stderr, "%s: cannot write %s\n", tool, path);
+        ReportSaveMessages(tool, path);
     return file;
+}
+
+bool CloseDumpFile(const char* tool, FILE* file, const char* path, bool ok)
+{
+    bool saved = FinishReplacement(file, path, ok);
+    g_RefusedSaveBuffer = -1;
+    if (!saved && ok)
+        ReportSaveMessages(tool, path);
+    return saved;
 }
 
 bool WriteValueRows(const char* tool, const Fractal* f, const char* path)
@@ -29,6 +63,5 @@ bool WriteBgrRows(const char* tool, const unsigned char* image, int width, int h
         return false;
     for (int y = 0; y < height; ++y)
         fwrite(image + (size_t)y * rowBytes, 1, (size_t)width * 3, file);
-    fclose(file);
-    return true;
+    return CloseDumpFile(tool, file, path);
 }

@@ -1,4 +1,5 @@
-// The dump files of the rendering tools (spxcalc render, spx3d render):
+// The output files of the tools, and the dump files of the rendering tools
+// (spxcalc render, spx3d render):
 // text rows of per-pixel values, top row first, and 24-bit rows bottom-up.
 #pragma once
 
@@ -6,8 +7,14 @@
 
 class Fractal;
 
-// Opens an output file; a failure is named on stderr with the tool's name.
+// The output files of every tool are saved as the program saves its files
+// (foundation/FileUtil.h): OpenDumpFile opens the new file, CloseDumpFile
+// puts it in the place of the old one when ok holds and every write
+// succeeded; otherwise the old file stays. A failure is named on stderr with
+// the tool's name. SPIRALIX_REFUSED_SAVE_BUFFER in the environment sets the
+// program's test hook of a disk that refuses the data (g_RefusedSaveBuffer).
 FILE* OpenDumpFile(const char* tool, const char* path, const char* mode);
+bool CloseDumpFile(const char* tool, FILE* file, const char* path, bool ok = true);
 
 // The task's float of every pixel ("%.9g"), a line per image row, top
 // first, blank-separated.
@@ -29,8 +36,7 @@ bool WriteRows(const char* tool, const Fractal* f, int width, int height, const 
         }
         fputc('\n', file);
     }
-    fclose(file);
-    return true;
+    return CloseDumpFile(tool, file, path);
 }
 
 // Width x height pixels of a 24-bit bottom-up image whose rows lie

@@ -11,16 +11,16 @@
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
 #include "fractals/quaternion/CalculateQuaternion.h"
+#include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
 
 namespace {
 
+const char kTool[] = "spxcalc render";
+
 FILE* OpenOut(const char* path, const char* mode)
 {
-    FILE* file = fopen(path, mode);
-    if (!file)
-        fprintf(stderr, "spxcalc render: cannot write %s\n", path);
-    return file;
+    return OpenDumpFile(kTool, path, mode);
 }
 
 bool WriteShadedBgr(const Fractal* f, const char* path)
@@ -36,8 +36,7 @@ bool WriteShadedBgr(const Fractal* f, const char* path)
     size_t stride = (size_t)f->GetImageStride();
     for (int y = 0; y < f->header->Height; ++y)
         fwrite(t->image3D + y * stride * 3, 3, (size_t)f->header->Width, file);
-    fclose(file);
-    return true;
+    return CloseDumpFile(kTool, file, path);
 }
 
 }  // namespace
@@ -67,8 +66,7 @@ bool WriteQuaternionDepth(const Fractal* f, const char* path)
         }
         fputc('\n', file);
     }
-    fclose(file);
-    return true;
+    return CloseDumpFile(kTool, file, path);
 }
 
 int RenderQuaternion(Fractal* f, const QuaternionRenderRequest& r)

@@ -358,8 +358,10 @@ int RunRenderCommand(int argc, char** argv)
     bool ran = (f->header->Type != FT_LAYERED || RunLayerCalculations(f)) && RunThreadCalculation(f, o.stopAfter, &run);
     g_DrawTrace = nullptr;
     if (g_drawFile) {
-        fclose(g_drawFile);
+        bool saved = CloseDumpFile("spxcalc render", g_drawFile, o.dumpDraw);
         g_drawFile = nullptr;
+        if (!saved)
+            return 2;
     }
     if (!ran) {
         FlushRenderMessages();

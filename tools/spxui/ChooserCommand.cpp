@@ -13,6 +13,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
 #include "ui/widgets/ColorChooser.h"
+#include "tools/common/RenderDumps.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::string StateLine()
 
 bool WriteWheel(const char* path)
 {
-    FILE* file = fopen(path, "wb");
+    FILE* file = OpenDumpFile("spxui", path, "wb");
     if (file == NULL)
         return false;
     const int size = g_Chooser->size;
@@ -41,7 +42,7 @@ bool WriteWheel(const char* path)
             const unsigned char rgb[3] = {p[2], p[1], p[0]};
             fwrite(rgb, 1, 3, file);
         }
-    return fclose(file) == 0;
+    return CloseDumpFile("spxui", file, path);
 }
 
 }  // namespace

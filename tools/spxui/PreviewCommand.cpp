@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "ui/ImagePreviewDialog.h"
+#include "tools/common/RenderDumps.h"
 
 int RunPreviewCommand(int argc, char** argv)
 {
@@ -48,11 +49,9 @@ int RunPreviewCommand(int argc, char** argv)
     printf("preview=%dx%d at=%ld,%ld\nwidth=%s\nheight=%s\nsize=%s\n", preview.previewWidth, preview.previewHeight,
            at.x, at.y, preview.shownTexts[0].c_str(), preview.shownTexts[1].c_str(), preview.shownTexts[2].c_str());
     if (ppm) {
-        FILE* out = fopen(ppm, "wb");
-        if (!out) {
-            fprintf(stderr, "spxui: cannot write %s\n", ppm);
+        FILE* out = OpenDumpFile("spxui", ppm, "wb");
+        if (!out)
             return 1;
-        }
         fprintf(out, "P6\n%d %d\n255\n", preview.previewWidth, preview.previewHeight);
         for (int y = 0; y < preview.previewHeight; y++)
             for (int x = 0; x < preview.previewWidth; x++) {
@@ -60,7 +59,8 @@ int RunPreviewCommand(int argc, char** argv)
                 unsigned char rgb[3] = {p[2], p[1], p[0]};
                 fwrite(rgb, 1, 3, out);
             }
-        fclose(out);
+        if (!CloseDumpFile("spxui", out, ppm))
+            return 1;
     }
     return 0;
 }

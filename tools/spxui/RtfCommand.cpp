@@ -10,6 +10,7 @@
 #include "WidgetHost.h"
 #include "ui/FrameWindow.h"
 #include "ui/widgets/RichEdit.h"
+#include "tools/common/RenderDumps.h"
 
 int RunRtfCommand(int argc, char** argv)
 {
@@ -35,12 +36,12 @@ int RunRtfCommand(int argc, char** argv)
         return 1;
     PRichEdit* edit = new PRichEdit(host.window, host.window->hwnd, NULL, 733, 0, 0, 400, 300, true, false);
     edit->SetText(text.c_str(), size);
-    FILE* out = fopen(argv[1], "wb");
+    FILE* out = OpenDumpFile("spxui rtf", argv[1], "wb");
     if (out == NULL)
-        return WidgetFail("cannot write %s", argv[1]);
+        return 1;
     const char* rtf = static_cast<const char*>(edit->rtf.GetData());
     fwrite(rtf, 1, strlen(rtf), out);
-    if (fclose(out) != 0)
-        return WidgetFail("cannot write %s", argv[1]);
+    if (!CloseDumpFile("spxui rtf", out, argv[1]))
+        return 1;
     return 0;
 }
