@@ -88,7 +88,7 @@ FrameSource SourceOf(Fractal* f, int dimension)
         s.bits = static_cast<const unsigned char*>(task->renderer->data);
         s.width = task->renderer->imageWidth;
         s.height = task->renderer->imageHeight;
-        s.rowBytes = (s.width * 3 + 3) & ~3;
+        s.rowBytes = (int)task->renderer->RowBytes();
     } else {
         s.bits = task->image3D;
         s.rowBytes = stride * 3;

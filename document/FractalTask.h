@@ -70,6 +70,11 @@ struct RendererLink {
     char loadedTexture[512] = "";     // name of its loaded terrain texture
     void* data = nullptr;             // non-null once it holds an image
     int imageWidth = 0, imageHeight = 0;
+    // The read-back image is a bottom-up 24-bit DIB of the window's layout:
+    // rows of (width + 4) & ~3 pixels, so every reader must step by these
+    // rows, not by the width rounded to four bytes.
+    static int PaddedWidth(int width) { return (width + 4) & ~3; }
+    size_t RowBytes() const { return (size_t)PaddedWidth(imageWidth) * 3; }
 };
 
 // A device-independent bitmap header followed by its 256 colours.

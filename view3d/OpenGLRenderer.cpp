@@ -19,8 +19,6 @@ namespace {
 // Pixel-format kinds of ChooseGLPixelFormat.
 enum { FORMAT_WINDOW = 1, FORMAT_BITMAP = 2, FORMAT_TRIES = 999 };
 
-int PaddedWidth(int width) { return (width + 4) & ~3; }
-
 }  // namespace
 
 bool LoadOpenGL() {

@@ -90,8 +90,7 @@ void BuildRecord(LayerMergeRecord* r, Layer* layer, int row)
     r->is24 = f->header->DisplayDepth == 24 || threeD;
     const RendererLink* gl = task->renderer;
     if (threeD && gl && gl->data) {
-        int stride = (gl->imageWidth + 4) & ~3;
-        r->imageRow = static_cast<uint8_t*>(gl->data) + layerRow * stride * 3;
+        r->imageRow = static_cast<uint8_t*>(gl->data) + layerRow * gl->RowBytes();
     } else {
         uint8_t* image = threeD ? task->image3D : task->imageBits;
         if (image) r->imageRow = image + layerRow * f->GetImageStride() * (r->is24 ? 3 : 1);

@@ -85,9 +85,7 @@ bool TakeFractalImage(Fractal* fractal, bool want3D, FractalImageSource& source)
             source.bits = static_cast<const unsigned char*>(task->renderer->data);
             source.width = task->renderer->imageWidth;
             source.height = task->renderer->imageHeight;
-            // The OpenGL read-back keeps rows of the padded width
-            // ((width + 4) & ~3 pixels), as the window shows them.
-            source.rowBytes = ((source.width + 4) & ~3) * 3;
+            source.rowBytes = task->renderer->RowBytes();
         }
     } else {
         source.bits = task->imageBits;

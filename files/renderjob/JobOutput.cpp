@@ -84,7 +84,7 @@ bool TakeJobSource(Fractal* fractal, JobSource& source)
             source.bits = static_cast<const uint8_t*>(task->renderer->data);
             source.width = task->renderer->imageWidth;
             source.height = task->renderer->imageHeight;
-            source.rowBytes = ((size_t)source.width * 3 + 3) & ~(size_t)3;
+            source.rowBytes = task->renderer->RowBytes();
             return true;
         }
         source.bits = task->image3D;

@@ -1,12 +1,21 @@
 // The OpenGL context of a task: an offscreen render of a known triangle
 // read back into 24-bit rows with red and blue in their places (Wine draws
 // a 24-bit DIB section with them swapped), the read-back header's padded
-// width, no read-back buffer for attractors, and a window context whose
-// pixel format is set once. Needs a display (tools/test.sh starts Xvfb).
+// width, no read-back buffer for attractors, a window context whose pixel
+// format is set once, and a render job's PNG of a read-back frame. Needs a
+// display (tools/test.sh starts Xvfb).
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <windows.h>
+
+#include <string>
 #include <vector>
 
 #include "document/Fractal.h"
+#include "document/Parameters3D.h"
+#include "files/image/ImageRead.h"
+#include "files/renderjob/RenderJob.h"
+#include "tests/calc/TaskTestSupport.h"
 #include "view3d/OpenGLRenderer.h"
 
 namespace {
@@ -118,4 +127,59 @@ TEST(ChooseGLPixelFormat, KindsAndLimits) {
     int next = ChooseGLPixelFormat(memory, 2, first + 1);
     EXPECT_TRUE(next == 0 || next > first);
     DeleteDC(memory);
+}
+
+// A job of an OpenGL view writes the frame as the renderer read it back,
+// row for row: the read-back keeps rows of the padded width, and a width
+// that is not a multiple of four sheared the picture into diagonal stripes.
+TEST(OpenGLRenderer, RenderJobPngIsTheReadBackFrame) {
+    const int width = 21, height = 10;
+    TestTask task(width, height, 24, 24, FT_ESCAPETIME);
+    Fractal* f = task.fractal;
+    f->header->Dims = 1;
+    f->params3D->Mode3D = 1;
+    OpenGLRenderer renderer(f);
+    ASSERT_TRUE(renderer.Create(width, height, nullptr));
+    ASSERT_TRUE(renderer.MakeCurrent());
+    DrawTriangle(width, height);
+    // As a frame reads itself back (view3d/GLScene.cpp).
+    ASSERT_TRUE(renderer.ReadBack(renderer.readBack, width, height, renderer.readBackHeader.biWidth * 3));
+    renderer.DoneCurrent();
+    task.task->renderer = &renderer;
+
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    snprintf(g_RenderJobFolder, sizeof g_RenderJobFolder, "%s", folder);
+    g_RenderJobTempFolder[0] = 0;
+    RenderJob job;
+    job.width = width, job.height = height;
+    job.fractal = f;
+    RenderJob::StoreResult(f, &job);
+    const std::string png = std::string(folder) + "spx_gl_job.png";
+    EXPECT_TRUE(job.WriteImage(png.c_str()));
+    job.fractal = nullptr;   // the task's fractal
+    job.DeleteFiles();
+    task.task->renderer = nullptr;
+
+    int w = 0, h = 0;
+    unsigned char* rgb = ReadPngFile(png.c_str(), &w, &h);
+    ASSERT_NE(rgb, nullptr);
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
+    int different = 0, red = 0, blue = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // The file's top row is the read-back's last (bottom-up) row.
+            const uint8_t* shown = renderer.readBack + (size_t)(height - 1 - y) * renderer.RowBytes() + 3 * x;
+            const unsigned char* written = rgb + 3 * ((size_t)y * width + x);
+            different += written[0] != shown[2] || written[1] != shown[1] || written[2] != shown[0];
+            red += written[0] == 255 && written[2] == 0;
+            blue += written[0] == 0 && written[2] == 255;
+        }
+    delete[] rgb;
+    DeleteFileA(png.c_str());
+    EXPECT_EQ(different, 0);
+    // The triangle fills the lower-left half, the clear colour the rest.
+    EXPECT_GT(red, width * height / 3);
+    EXPECT_GT(blue, width * height / 3);
 }
