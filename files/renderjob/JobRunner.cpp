@@ -236,11 +236,14 @@ DWORD RenderJobThread(Thread* thread)
         Sleep(100);
     }
     if (f->GetCalculationResult() == 0) {
-        char path[MAX_PATH + 400];
-        job->OutputPath(path, sizeof(path));
-        CreatePathFolders(path);
+        char wanted[MAX_PATH + 400], path[MAX_PATH + 400];
+        job->OutputPath(wanted, sizeof(wanted));
+        CreatePathFolders(wanted);
+        job->FreeOutputPath(path, sizeof(path));
         if (!job->WriteImage(path))
             ReportJob("Renderjob \"%s\" could not write its image", f->name, path, MSG_ERROR);
+        else if (strcmp(path, wanted) != 0)
+            ReportJob("Renderjob \"%s\" kept an existing picture and was written as", f->name, path, MSG_INFO);
     }
     job->runState = RJ_FINISHED;
     PostToMainFrame(UM_RENDERJOB_DONE, (WPARAM)job);

@@ -206,6 +206,18 @@ void RenderJob::OutputPath(char* path, size_t size) const
     snprintf(path, size, "%s\\%s\\%s.%s", destination, folder.c_str(), clean.c_str(), jpeg ? "jpg" : "png");
 }
 
+void RenderJob::FreeOutputPath(char* path, size_t size) const
+{
+    OutputPath(path, size);
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        return;
+    std::string wanted = path;
+    size_t dot = wanted.rfind('.');
+    std::string stem = wanted.substr(0, dot), extension = wanted.substr(dot);
+    for (int n = 2; GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; n++)
+        snprintf(path, size, "%s (%d)%s", stem.c_str(), n, extension.c_str());
+}
+
 void RenderJob::DeleteFiles()
 {
     char path[MAX_PATH];

@@ -94,6 +94,9 @@ public:
     // The output path: destination\project (cut at its first '.')\name.png
     // or .jpg, the name cleaned of path characters.
     void OutputPath(char* path, size_t size) const;
+    // The output path, or where a picture is there already, the first free
+    // "name (2).png", "name (3).png", ...: a job never replaces a picture.
+    void FreeOutputPath(char* path, size_t size) const;
     // The entry as images carry it (heap, free()); null when none was made.
     char* GetParameterText();
 

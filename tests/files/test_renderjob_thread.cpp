@@ -1,7 +1,8 @@
 // The render-job runner with its thread (the runner starts RenderJobThread
 // through new Thread(...)): the thread waits for the calculation to
-// complete, writes the output image into destination\project and reports
-// the job finished; a job stopped while it waits ends its thread, which is
+// complete, writes the output image into destination\project (beside a
+// picture already there, never over it) and reports the job finished; a
+// job stopped while it waits ends its thread, which is
 // waited for, and writes nothing. The calculation is played by the test:
 // the job's fractal gets a windowless task and the test marks it complete.
 #include <gtest/gtest.h>
@@ -87,12 +88,13 @@ protected:
 
 }  // namespace
 
-TEST_F(RunnerTest, CompletedCalculationWritesTheOutputImage)
+// The raw rows as the calculation leaves them (bottom row first), then the
+// calculation run and marked complete.
+void RunnerTest_RunWithRows(RenderJob* job, std::vector<unsigned char>& raw)
 {
-    // The raw rows as the calculation leaves them: bottom row first.
     char bitsPath[260];
     job->RawFilePath("bits", bitsPath);
-    std::vector<unsigned char> raw(3 * 4 * 3);
+    raw.resize(3 * 4 * 3);
     for (size_t i = 0; i < raw.size(); i++)
         raw[i] = (unsigned char)(i * 7);
     FILE* file = fopen(bitsPath, "wb");
@@ -107,6 +109,12 @@ TEST_F(RunnerTest, CompletedCalculationWritesTheOutputImage)
     Sleep(200);
     EXPECT_EQ(RJ_RUNNING, job->runState);
     job->fractal->task->calculationState = CS_COMPLETE;
+}
+
+TEST_F(RunnerTest, CompletedCalculationWritesTheOutputImage)
+{
+    std::vector<unsigned char> raw;
+    ASSERT_NO_FATAL_FAILURE(RunnerTest_RunWithRows(job, raw));
     ASSERT_TRUE(WaitFinished(30000));
 
     char path[700];
@@ -124,6 +132,44 @@ TEST_F(RunnerTest, CompletedCalculationWritesTheOutputImage)
     delete job;   // the runner's thread is told to end and waited for
     job = nullptr;
     DeleteFileA(path);
+}
+
+// A picture already there under the job's name is kept: the job writes
+// the first free "name (n)" beside it and says so.
+TEST_F(RunnerTest, ExistingPictureIsKeptAndTheJobTakesTheNextFreeName)
+{
+    char taken[700], second[700];
+    job->OutputPath(taken, sizeof(taken));
+    CreateDirectoryA((std::string(job->destination) + "\\Thread").c_str(), nullptr);
+    std::string stem(taken, strlen(taken) - 4);
+    snprintf(second, sizeof second, "%s (2).png", stem.c_str());
+    DeleteFileA(second);
+    FILE* file = fopen(taken, "wb");
+    ASSERT_NE(nullptr, file) << taken;
+    fputs("the user's picture", file);
+    fclose(file);
+    std::vector<unsigned char> raw;
+    ASSERT_NO_FATAL_FAILURE(RunnerTest_RunWithRows(job, raw));
+    ASSERT_TRUE(WaitFinished(30000));
+    FILE* kept = fopen(taken, "rb");
+    ASSERT_NE(nullptr, kept);
+    char text[40] = "";
+    fgets(text, sizeof text, kept);
+    fclose(kept);
+    EXPECT_STREQ("the user's picture", text);
+    int width = 0, height = 0;
+    unsigned char* rgb = ReadPngFile(second, &width, &height);
+    ASSERT_NE(nullptr, rgb) << second;
+    EXPECT_EQ(4, width);
+    delete[] rgb;
+    bool told = false;
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+        told |= strstr(static_cast<MessageNode*>(n)->text, "(2).png") != nullptr;
+    EXPECT_TRUE(told) << "the new name is in the messages";
+    delete job;
+    job = nullptr;
+    DeleteFileA(taken);
+    DeleteFileA(second);
 }
 
 TEST_F(RunnerTest, StoppedJobEndsItsThreadAndWritesNothing)
