@@ -2,8 +2,10 @@
 // and the hooks its rows name. The window edits the setup of the next jobs,
 // not the current fractal: nothing is recorded. The source radios and the
 // project list choose which entries are listed; a side is taken only
-// within 1 to 65535 pixels; the anti-aliasing presets fix depth and
-// threshold, which only "Custom" leaves to their boxes.
+// within 1 to 65535 pixels, and with the aspect kept the other follows;
+// the anti-aliasing presets fix depth and threshold, which only "Custom"
+// leaves to their boxes.
+#include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
@@ -12,6 +14,7 @@
 #include "ui/Control.h"
 #include "ui/controls/ComboBox.h"
 
+#include <math.h>
 #include <stdio.h>
 
 namespace {
@@ -81,11 +84,27 @@ void ShowDestination(Fractal*, const ControlBinding&, PControl* control)
 }
 const BindingHook kDestinationHook = {"Destination", nullptr, &ShowDestination};
 
-void EditSide(Fractal*, const ControlBinding& b, const EntryValue& value, int, int)
+// With the aspect ratio kept, the other side follows the current
+// fractal's ratio and shows in its field at once: the size the user sees
+// is the size the job renders.
+void EditSide(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
 {
     double side = 0;
-    if (value.text != nullptr && sscanf(value.text, "%lf", &side) == 1 && side >= 1 && side <= kMaxSide)
-        *static_cast<int32_t*>(b.field(nullptr)) = (int32_t)side;
+    if (value.text == nullptr || sscanf(value.text, "%lf", &side) != 1 || side < 1 || side > kMaxSide)
+        return;
+    int32_t* edited = static_cast<int32_t*>(b.field(nullptr));
+    *edited = (int32_t)side;
+    RenderJobSetup& s = g_RenderJobSetup;
+    const Fractal* shown = f != nullptr && f->baseFractal != nullptr ? f->baseFractal : f;
+    if (!s.keepAspect || shown == nullptr || shown->header->Width <= 0 || shown->header->Height <= 0)
+        return;
+    const bool width = edited == &s.width;
+    const double ratio = (double)shown->header->Height / shown->header->Width;
+    const double other = floor((width ? *edited * ratio : *edited / ratio) + 0.5);
+    if (other < 1 || other > kMaxSide)
+        return;
+    (width ? s.height : s.width) = (int32_t)other;
+    ShowListedNumberIn(width ? g_RenderJobMain.height : g_RenderJobMain.width, other);
 }
 const BindingHook kSideHook = {"Side", &EditSide, nullptr};
 

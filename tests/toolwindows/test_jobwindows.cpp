@@ -1,6 +1,7 @@
 // The Render Jobs and Render Job windows without their windows: the texts
 // of a job, jobs made from the ticked entries of a parameter file and of a
-// project (images refused), paths that do not fit their fields; the Update
+// project (images refused), paths that do not fit their fields, a typed
+// side with the aspect ratio kept; the Update
 // Formulas window's choices by age; the Options window's folder lists; and
 // presets made of the current fractal through a scratch stream.
 #include <gtest/gtest.h>
@@ -282,6 +283,46 @@ TEST(RenderJobButtons, SwitchesAndChosenPathsThatMustFit)
 
     SetFolderBrowserRunner(previousBrowser);
     SetFileRequesterRunner(previousRequester);
+    g_RenderJobSetup = saved;
+}
+
+// A side typed with the aspect ratio kept sets the other side from the
+// current fractal's ratio; without the lock the other side stays.
+TEST(RenderJobBindings, TypedSideWithTheAspectKeptSetsTheOther)
+{
+    RenderJobSetup saved = g_RenderJobSetup;
+    RenderJobSetup& s = g_RenderJobSetup;
+    StartToolkitOnce();
+    ASSERT_TRUE(BuildWindowLayouts());
+    Fractal fractal(FT_ESCAPETIME, 0);
+    fractal.header->Width = 640;
+    fractal.header->Height = 480;
+    auto type = [&](int id, const char* text) {
+        EntryValue v;
+        v.source = REPORTED_TEXT;
+        v.text = text;
+        for (const ControlDescriptor* row = RenderJobMainTable; row->type != 0; row++)
+            if (row->id == id && row->binding != nullptr)
+                return EditBinding(&fractal, *row->binding, v, 1, 0);
+        ADD_FAILURE() << "no bound row " << id;
+    };
+    const struct {
+        bool keep;
+        int id;
+        const char* typed;
+        int width, height;
+    } cases[] = {
+        {true, 2511, "1000", 1000, 750},
+        {true, 2512, "300", 400, 300},
+        {true, 2511, "321", 321, 241},   // rounded to the nearest pixel
+        {false, 2511, "500", 500, 241},
+    };
+    for (const auto& c : cases) {
+        s.keepAspect = c.keep;
+        type(c.id, c.typed);
+        EXPECT_EQ(c.width, s.width) << c.typed;
+        EXPECT_EQ(c.height, s.height) << c.typed;
+    }
     g_RenderJobSetup = saved;
 }
 
