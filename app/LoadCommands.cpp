@@ -12,6 +12,8 @@
 
 #include "app/ImageCommands.h"
 #include "app/PaletteCommands.h"
+#include "document/DocumentHooks.h"
+#include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -69,13 +71,17 @@ std::vector<std::string> ChosenPaths(const FileDialog& requester)
     return paths;
 }
 
-void SelectFirstFractalOfCurrentFolder()
+// A loaded folder shows its first fractal as a choice in the fractal box
+// does: selected (read from its entry), then opened in a window of its own.
+void OpenFirstFractalOfCurrentFolder()
 {
     if (CurrentFolder == NULL || CurrentFractal() != NULL)
         return;
-    ListNode* first = CurrentFolder->fractals.GetHead();
-    if (first != NULL)
-        SelectFractal(static_cast<Fractal*>(first), true);
+    Fractal* first = static_cast<Fractal*>(CurrentFolder->fractals.GetHead());
+    if (first == NULL || !SelectFractal(first, true))
+        return;
+    if (first->task == NULL || first->task->window == NULL)
+        g_OpenTask(first, 0, 1, 1, 0, 1, 1);
 }
 
 void SetProgressAction(const char* text)
@@ -105,7 +111,7 @@ void FinishParameterLoad(const FileDialog& requester)
         g_filesWithoutEntries.clear();
         PMessageBox(MB_STYLE_ERROR).Show(kGeneralTitle, text.c_str());
     }
-    SelectFirstFractalOfCurrentFolder();
+    OpenFirstFractalOfCurrentFolder();
     for (const std::string& path : ChosenPaths(requester))
         if (IsImageFile(path.c_str())) {
             std::vector<char> name(path.size() + 1);

@@ -45,6 +45,7 @@
 #include "document/Undo.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryWriter.h"
+#include "files/ParameterLoad.h"
 #include "files/settings/Settings.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
@@ -58,6 +59,7 @@
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
+#include "ui/FileDialog.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
 #include "ui/MessageBox.h"
@@ -521,8 +523,11 @@ void NewAnimation(int)
 }
 
 // The parameter file the user picks to save into; false when cancelled.
+// It starts where the load requesters do, and the folder saved into is
+// where they start next: a file just saved is found at once.
 bool PickParameterFile(const char* title, const char* initialName, char* path, int size)
 {
+    FileDialog& load = g_FileRequesters[FR_PARAMETERS];
     snprintf(path, size, "%s", initialName);
     OPENFILENAMEA request = {};
     request.lStructSize = sizeof(request);
@@ -530,11 +535,18 @@ bool PickParameterFile(const char* title, const char* initialName, char* path, i
     request.lpstrFilter = "Parameter files (*.par)\0*.par\0All files (*.*)\0*.*\0";
     request.lpstrFile = path;
     request.nMaxFile = size;
-    request.lpstrInitialDir = ProjectFolder;
+    request.lpstrInitialDir = load.initialDir[0] ? load.initialDir : ProjectFolder;
     request.lpstrTitle = title;
     request.lpstrDefExt = "par";
     request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    return RunFileRequester(&request, true) != FALSE;
+    if (RunFileRequester(&request, true) == FALSE)
+        return false;
+    char folder[MAX_PATH];
+    FolderOfPath(path, folder);
+    if (folder[0] != 0)
+        for (FileRequesterKind kind : {FR_PARAMETERS, FR_GENERAL_LOAD})
+            g_FileRequesters[kind].SetInitialDir(folder);
+    return true;
 }
 
 void SaveFractal(int)

@@ -2,7 +2,9 @@
 // new Thread(LoadParameterFilesThread)) behind the real progress dialog:
 // every chosen file becomes a folder, listed on the main thread; the
 // general command's files reach the same worker; an abort is waited for
-// once, with one box, and leaves what was read.
+// once, with one box, and leaves what was read. The first fractal of the
+// folder loaded last is selected and opened in a window (a recorder takes
+// the opening).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,6 +13,8 @@
 
 #include "app/LoadCommands.h"
 #include "app/PaletteCommands.h"
+#include "document/DocumentHooks.h"
+#include "document/Fractal.h"
 #include "document/Selection.h"
 #include "foundation/Messages.h"
 #include "files/ParameterLoad.h"
@@ -32,6 +36,13 @@ using formulatest::TempFolder;
 namespace {
 
 std::string g_choice;
+std::vector<std::string> g_opened;
+
+int RecordOpening(Fractal* f, int, int, int show, int, int, int)
+{
+    g_opened.push_back(std::string(f->name) + (show ? " shown" : " hidden"));
+    return 0;
+}
 
 BOOL Choose(OPENFILENAMEA* request, bool)
 {
@@ -46,9 +57,13 @@ protected:
         FolderFixture::SetUp();
         StartToolkitOnce();
         previous = SetFileRequesterRunner(&Choose);
+        savedOpen = g_OpenTask.Get();
+        g_OpenTask = &RecordOpening;
+        g_opened.clear();
     }
     void TearDown() override
     {
+        g_OpenTask = savedOpen;
         SetFileRequesterRunner(previous);
         FolderFixture::TearDown();
     }
@@ -75,6 +90,7 @@ protected:
     }
 
     FileRequesterRunner previous;
+    int (*savedOpen)(Fractal*, int, int, int, int, int, int) = nullptr;
     TempFolder temp;
 };
 
@@ -87,6 +103,7 @@ TEST_F(LoadWorker, ChosenFilesBecomeFoldersAndTheFirstFractalIsSelected)
     ASSERT_TRUE(CurrentFolder != nullptr);
     ASSERT_TRUE(CurrentFractal() != nullptr) << "the first fractal of the current folder";
     EXPECT_STREQ("E0", CurrentFractal()->name);
+    EXPECT_EQ(std::vector<std::string>{"E0 shown"}, g_opened);
     EXPECT_EQ(0, WorkerCancelState);
     EXPECT_EQ(0u, boxes.Count());
     EXPECT_EQ(temp.Path(), g_FileRequesters[FR_PARAMETERS].initialDir);

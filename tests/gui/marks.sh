@@ -4,7 +4,9 @@
 # (tests/gui/fixtures/Spiralix.par): the toolbar's fractal list shows the
 # Startup without a "*" right after the start, with one after a zoom, and
 # without one again after File > Save Fractal into a new file through the
-# real file requester; the folder keeps its change, so File > Exit asks.
+# real file requester; File > Load starts in the folder saved into (the bare
+# file name finds the file) and opens the loaded Startup in a window of its
+# own; the folder keeps its change, so File > Exit asks.
 # The list's entry is compared by its pixels. Every wait polls with a
 # timeout (tools/spxprobe.exe).
 set -euo pipefail
@@ -53,6 +55,17 @@ type_into_requester "$REQUESTER" "$(windows_path "$WORK/saved.par")"
 wait_for 30 test -s "$WORK/saved.par" || fail "nothing saved"
 grep -q "Startup" "$WORK/saved.par" || fail "the saved file holds no Startup"
 list_becomes "$WORK/unmarked.ppm" same || fail "the fractal list still marks the saved Startup"
+
+step "File > Load finds the saved file by its name and opens its Startup"
+probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted"
+REQUESTER=$(probe window '#32770' "Loading fractal data structures" $((15000 * FACTOR))) || fail "no Load requester"
+read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
+xdotool mousemove $((RX + 30)) $((RY + 10))
+type_into_requester "$REQUESTER" "saved.par"
+probe gone "$REQUESTER" $((20000 * FACTOR)) >/dev/null || fail "the Load requester did not find saved.par where Save put it"
+# The new window lies on top: the first Startup found is no longer the old one.
+loaded_window() { [ "$(probe child Startup 100)" != "$CHILD" ]; }
+within 30 loaded_window || fail "the loaded Startup opened no window"
 
 step "the folder keeps its change: File > Exit asks"
 probe command "$FRAME" 29012 >/dev/null || fail "the Exit command could not be posted"
