@@ -210,7 +210,7 @@ void ShowCurrentFormula(Fractal* f, const ControlBinding&, PControl* control)
         const AttractorTransformation* first = static_cast<const AttractorTransformation*>(
             static_cast<AttractorFormula*>(node)->transformations.GetHead());
         char line[200];
-        snprintf(line, sizeof line, "%d. %s (in %s)", i, first != nullptr ? first->entryName : "",
+        snprintf(line, sizeof line, "%d. %s (in %s)", i, first != nullptr ? ShownFormulaName(first->foundName, first->entryName) : "",
                  first != nullptr ? first->fileName : "");
         combo->AddString(line);
     }

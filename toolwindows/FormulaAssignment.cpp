@@ -54,8 +54,9 @@ void CollectFiles(const NodeList& nodes, const char* fileName, std::vector<Formu
 }
 
 // The entry's text from the first file of its name that holds it, looking
-// in the iteration, transformation and colouring trees in turn.
-char* FindLibraryEntryText(const char* fileName, const char* entryName)
+// in the iteration, transformation and colouring trees in turn; its title
+// (empty when it has none) goes to title.
+char* FindLibraryEntryText(const char* fileName, const char* entryName, char* title)
 {
     for (int kind : {FK_ITERATION, FK_TRANSFORMATION, FK_COLORING}) {
         NodeList* root = FormulaRoot(kind);
@@ -64,7 +65,7 @@ char* FindLibraryEntryText(const char* fileName, const char* entryName)
         std::vector<FormulaNode*> files;
         CollectFiles(*root, fileName, &files);
         for (FormulaNode* file : files)
-            if (char* text = file->FindEntryText(entryName, nullptr))
+            if (char* text = file->FindEntryText(entryName, title))
                 return text;
     }
     return nullptr;
@@ -179,20 +180,22 @@ void Refuse(const Target& t, int type, bool compiled, int subKind, int entryFlag
         g_ErrorBox.Show(v.title, v.text);
 }
 
-void StoreNames(Target* t, const char* fileName, const char* entryName)
+// The entry name finds the formula again; the found name is what the
+// panels show, the title when the entry has one (as a lookup leaves it).
+void StoreNames(Target* t, const char* fileName, const char* entryName, const char* foundName)
 {
     if (t->slot != nullptr) {
-        t->slot->SetNames(fileName, entryName, entryName);
+        t->slot->SetNames(fileName, entryName, foundName);
     } else if (t->instance != nullptr) {
         lstrcpynA(t->instance->fileName, fileName, sizeof t->instance->fileName);
         lstrcpynA(t->instance->entryName, entryName, sizeof t->instance->entryName);
-        lstrcpynA(t->instance->foundName, entryName, sizeof t->instance->foundName);
+        lstrcpynA(t->instance->foundName, foundName, sizeof t->instance->foundName);
         t->instance->SetName(entryName);
     } else if (t->transformation != nullptr) {
         AttractorTransformation* a = t->transformation;
         lstrcpynA(a->fileName, fileName, sizeof a->fileName);
         lstrcpynA(a->entryName, entryName, sizeof a->entryName);
-        lstrcpynA(a->foundName, entryName, sizeof a->foundName);
+        lstrcpynA(a->foundName, foundName, sizeof a->foundName);
         a->SetName(entryName);
     }
 }
@@ -274,7 +277,9 @@ bool AssignFormulaToSlot(PFormulaBrowserPopup* browser, int resetParameters, For
         return false;
     const char* fileName = node->parent->nameText != nullptr ? node->parent->nameText : "";
     const char* entryName = node->nameText;
-    char* text = FindLibraryEntryText(fileName, entryName);
+    char title[ListNode::NODE_NAME_SIZE] = "";
+    char* text = FindLibraryEntryText(fileName, entryName, title);
+    const char* shownName = title[0] != 0 ? title : entryName;
     if (text == nullptr)
         return false;
     Target target;
@@ -303,7 +308,7 @@ bool AssignFormulaToSlot(PFormulaBrowserPopup* browser, int resetParameters, For
     int result = holder->compiler->compile(text, 0, -128, nullptr, nullptr, f, entryName, target.subKind, nullptr,
                                            false, false) ? 1 : 0;
     f->StopCalculation();
-    StoreNames(&target, fileName, entryName);
+    StoreNames(&target, fileName, entryName, shownName);
     holder->SetSource(text);
     holder->word = result;
     free(text);
@@ -314,7 +319,7 @@ bool AssignFormulaToSlot(PFormulaBrowserPopup* browser, int resetParameters, For
     if (ParameterPage* page = PageOfType(f->header->Type))
         page->Refresh(f);
     char label[160];
-    snprintf(label, sizeof label, target.label, entryName);
+    snprintf(label, sizeof label, target.label, shownName);
     AddUndoStep(f, label);
     f->Recalculate();
     return true;

@@ -21,6 +21,7 @@
 #include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "toolwindows/LayoutTables.h"
+#include "toolwindows/ParameterPages.h"
 #include "document/AttractorFormula.h"
 #include "ui/Control.h"
 
@@ -253,11 +254,12 @@ int BuildFormulaSlotControls(bool withHeader, FormulaHolder* holder, NodeList* s
         header->minimum = -1e30;
         header->maximum = 1e30;
         header->values[0] = transformation->expanded;
-        lstrcpynA(header->caption, transformation->entryName, sizeof header->caption);
+        const char* shown = ShownFormulaName(transformation->foundName, transformation->entryName);
+        lstrcpynA(header->caption, shown, sizeof header->caption);
         FormulaSlotControls* formula = NewRow(rows, id + 1, FORMULA_ROW_LIST, FORMULA_ROW_BUTTONS, parent);
         formula->transformation = transformation;
         formula->holder = holder;
-        snprintf(formula->caption, sizeof formula->caption, "%s (in %s)", transformation->entryName,
+        snprintf(formula->caption, sizeof formula->caption, "%s (in %s)", shown,
                  transformation->fileName);
         FormulaSlotControls* buttons = NewRow(rows, id + 5, FORMULA_ROW_LIST, FORMULA_ROW_PAIR, parent);
         buttons->transformation = transformation;

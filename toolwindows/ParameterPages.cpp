@@ -43,6 +43,7 @@
 #include "ui/controls/LabeledSlider.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
+#include "ui/widgets/TabControl.h"
 
 EscapeTimePage g_EscapeTimePage;
 QuaternionPage g_QuaternionPage;
@@ -100,7 +101,8 @@ struct SlotName {
 SlotName SlotNameText(const FormulaSlot& s, const char* none)
 {
     SlotName name;
-    FormulaNameText(s.entryName, s.fileName, none, name.text, sizeof name.text);
+    FormulaNameText(s.entryName[0] != 0 ? ShownFormulaName(s.foundName, s.entryName) : "", s.fileName, none, name.text,
+                    sizeof name.text);
     return name;
 }
 
@@ -300,8 +302,12 @@ void ParameterPage::ShowTab(Fractal* fractal, int n)
     PControl* tab = TabControl();
     if (tab == nullptr)
         return;
-    // The tab control builds the page's controls and deletes the others'.
-    SendMessageA(tab->hwnd, TCM_SETCURSEL, n, 0);
+    // The row of tabs and the page shown move together: a window built
+    // anew shows its first page, and a bare change of the selected tab
+    // would leave that page under another tab's highlight. Selecting the
+    // page builds its controls and deletes the others'.
+    if (tab->typeId == CT_TABCONTROL)
+        static_cast<PTabControl*>(tab)->SelectPage(n);
     if (fractal != nullptr && fractal->header->Type == fractalType)
         FillTab(fractal, n);
 }
@@ -340,7 +346,7 @@ void ShowTransformationList(PControl* control, const NodeList& list, FormulaInst
         if (t->holder == nullptr || t->holder->text == nullptr)
             snprintf(line, sizeof line, "not found: %s", t->entryName);
         else
-            snprintf(line, sizeof line, "%s", t->entryName);
+            snprintf(line, sizeof line, "%s", ShownFormulaName(t->foundName, t->entryName));
         box->AddString(line);
     }
     box->SetCurSel(list.IndexOf(selected));
@@ -396,6 +402,11 @@ void FormulaNameText(const char* entryName, const char* fileName, const char* no
         snprintf(out, size, "%s (in %s)", entryName, fileName != nullptr ? fileName : "");
     else
         snprintf(out, size, "%s", none);
+}
+
+const char* ShownFormulaName(const char* foundName, const char* entryName)
+{
+    return foundName != nullptr && foundName[0] != 0 ? foundName : entryName;
 }
 
 void RefreshQuaternionViewTab(Fractal* f)

@@ -106,6 +106,9 @@ int AreaDigits(double dx, double dy, int width, int height);
 // The text of a slot's formula: "%s (in %s)" of entry and file, or the
 // type's "<no ... assigned>" text.
 void FormulaNameText(const char* entryName, const char* fileName, const char* none, char* out, int size);
+// The name a formula is shown by: the title its author gave it, which the
+// lookup leaves as the found name, else the entry's own name.
+const char* ShownFormulaName(const char* foundName, const char* entryName);
 
 // The View tab of the quaternion page, while it is shown, shows the camera
 // (view point, observer, top vector) and the projection; the attractor's

@@ -7,7 +7,11 @@
 # selected in its tree; Down and Enter choose the next formula of the file,
 # the browser closes, the Formula tab names the new formula, the fractal is
 # calculated again to another picture, and the Edit menu's undo item grows
-# by the step's label. Every wait polls with a timeout (tools/spxprobe.exe).
+# by the step's label. Formulas are named by the titles their authors gave
+# them. A new Plasma takes the Parameters window over; a click on the
+# Startup's caption builds the Startup's pages anew, and the Formula tab
+# still shows the Formula page. Every wait polls with a timeout
+# (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -17,6 +21,7 @@ control() { probe controls "$PARM" | awk -v id="$1" '$1 == id { print $3; exit }
 formula_label() { probe controls "$PARM" | awk '/"[^"]* \(in [^"]*\)"$/ { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
 button_shown() { [ -n "$(control 1001)" ]; }
 label_changed() { [ -n "$(formula_label)" ] && [ "$(formula_label)" != "$LABEL" ]; }
+not_startup_parameters() { ! parameters; }
 tree_has_focus() { [ "$(probe focus "$BROWSER")" = 1901 ]; }
 
 step "fresh Wine prefix"
@@ -35,7 +40,7 @@ read -r TX TY TW TH <<<"$TAB"
 xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
 wait_for 10 button_shown || fail "the Formula tab shows no \"Select iteration formula\" button"
 LABEL=$(formula_label)
-[ -n "$LABEL" ] || fail "the Formula tab names no formula"
+[ "$LABEL" = "Mandelbrot set (in Spiralix.sfm)" ] || fail "the Formula tab names \"$LABEL\", not the formula's title"
 
 step "the button opens the browser beside the Parameters window, its tree focused"
 probe pixels "$CHILD" "$(windows_path "$WORK/before.ppm")" >/dev/null || fail "no capture of the Startup"
@@ -51,10 +56,20 @@ step "Down and Enter choose the next formula and recalculate"
 xdotool key Down Return
 probe gone "$BROWSER" "$(ms 10)" >/dev/null || fail "the browser stayed open"
 wait_for 10 label_changed || fail "the Formula tab still names \"$(formula_label)\""
+[ "$(formula_label)" = "Tierazon (in Spiralix.sfm)" ] || fail "the new formula is named \"$(formula_label)\", not by its title"
 wait_picture Startup 120 "$WORK/before.ppm" "$WORK/after.ppm" || fail "no new picture of the new formula"
 
 step "the Edit menu offers to undo the new formula"
 edit_menu menu-after
 [ "$MENU_WIDTH" -gt "$BEFORE_WIDTH" ] || fail "the Edit menu ($MENU_WIDTH pixels, $BEFORE_WIDTH before) shows no undo label"
+
+step "back from a Plasma, the Formula tab still shows the Formula page"
+probe command "$FRAME" 29020 >/dev/null || fail "New Plasma not posted"
+probe child Plasma "$(ms 30)" >/dev/null || fail "no Plasma window"
+within 30 not_startup_parameters || fail "the Parameters window still shows the Startup beside the Plasma"
+read -r SX SY _ _ <<<"$(probe rect "$CHILD")"
+xdotool mousemove $((SX + 40)) $((SY + 8)) click 1
+within 20 parameters || fail "no Parameters window of the Startup after a click on its caption"
+within 10 button_shown || fail "the Formula tab shows another page: $(probe controls "$PARM" | head -5)"
 close_program
 step "passed"

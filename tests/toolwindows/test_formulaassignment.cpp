@@ -18,11 +18,12 @@
 namespace {
 
 // The plane formulas use flip, which quaternions have not got: compiled
-// for a quaternion fractal they fail.
+// for a quaternion fractal they fail. Plain has a title of its own, which
+// the panels and the undo label show, while the entry name finds it again.
 const char* kPlain =
     "Plain {\n  parameter real bailout;\n  complex c;\n  void init(void) { c = flip(flip(pixel)); z = 0; }\n"
     "  void loop(void) { z = z*z + c; }\n"
-    "  bool bailout(void) { return(|z| < bailout); }\n  void description(void) { bailout.default = 4; }\n}\n";
+    "  bool bailout(void) { return(|z| < bailout); }\n  void description(void) { this.title = \"Plain orbit\"; bailout.default = 4; }\n}\n";
 const char* kBroken = "Broken {\n  void loop(void) { z = z * ; }\n}\n";
 const char* kQuat =
     "Quat(QUATERNION) {\n  parameter quaternion c;\n  void init(void) { z = 0; }\n  void loop(void) { z = z*z + c; }\n"
@@ -116,10 +117,11 @@ TEST_F(FormulaAssignment, AcceptedFormulaTakesTheSlotWithItsDefaults)
     block->TopLeftR = BigNumber(7);
     ASSERT_TRUE(Assign(f, BROWSE_ITERATION, Entry(iteration, "Plain"), 0));
     EXPECT_STREQ("Plain", block->iteration.entryName);
+    EXPECT_STREQ("Plain orbit", block->iteration.foundName);
     EXPECT_STREQ("Lib.sfm", block->iteration.fileName);
     EXPECT_EQ(999, block->MaxIter) << "Shift keeps MaxIter";
     EXPECT_DOUBLE_EQ(7, block->TopLeftR.ToDouble()) << "and the view";
-    EXPECT_EQ("New formula: Plain", LastUndo(f));
+    EXPECT_EQ("New formula: Plain orbit", LastUndo(f));
     EXPECT_EQ(FTC_RECALCULATE, TakeRecordedCommands(f).back());
 
     ASSERT_TRUE(Assign(f, BROWSE_ITERATION, Entry(iteration, "Plain"), 1));
