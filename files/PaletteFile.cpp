@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,18 +72,17 @@ void ReportInfo(const std::string& text)
 void ReportUnreadable(const std::string& path, const std::string& reason, const char* consequence)
 {
     std::string text = "The palette file " + path + " " + reason + ": " + consequence;
-    if (Services().isMainThread())
-        AddWarningMessage(text.c_str());
-    else
-        PostThreadMessageText(text.c_str(), nullptr, MSG_WARNING);
+    AddFileWarning(text.c_str());
 }
 
 // A map line: three whole numbers, each ended by a blank, the end of the
 // line or a ';' (a comment may follow), then optionally "; key=MARK".
 // Returns the fields read as sscanf would (3 or 4), or 0 when the line is
-// no colour ("1e309", "nan" and numbers beyond a long are none).
-int ReadMapLine(const char* line, int rgb[3], int* mark)
+// no colour ("1e309", "nan" and numbers beyond a long are none); *outside
+// tells whether a number lies outside 0..255.
+int ReadMapLine(const char* line, int rgb[3], int* mark, bool* outside)
 {
+    *outside = false;
     const char* p = line;
     for (int c = 0; c < 3; c++) {
         while (*p == ' ' || *p == '\t')
@@ -94,6 +94,7 @@ int ReadMapLine(const char* line, int rgb[3], int* mark)
             (*end && *end != ' ' && *end != '\t' && *end != '\r' && *end != '\n' && *end != ';'))
             return 0;
         rgb[c] = (int)v;
+        *outside = *outside || v < 0 || v > 255;
         p = end;
     }
     return sscanf(p, " ; key=%d", mark) == 1 ? 4 : 3;
@@ -107,19 +108,18 @@ bool IsBlankLine(const std::string& line)
     return true;
 }
 
-// One line of the file, however long (the reader never splits a line, so
-// the rest of an overlong one cannot pass for a line of its own). False at
-// the end of the file.
-bool ReadWholeLine(FILE* file, std::string& line)
+// The next line of the text from *position, however long (the reader
+// never splits a line, so the rest of an overlong one cannot pass for a
+// line of its own), its line feed kept. False at the end of the text.
+bool NextLine(const std::string& text, size_t* position, std::string& line)
 {
-    line.clear();
-    char piece[512];
-    while (fgets(piece, sizeof piece, file)) {
-        line += piece;
-        if (!line.empty() && line.back() == '\n')
-            return true;
-    }
-    return !line.empty();
+    if (*position >= text.size())
+        return false;
+    size_t end = text.find('\n', *position);
+    end = end == std::string::npos ? text.size() : end + 1;
+    line.assign(text, *position, end - *position);
+    *position = end;
+    return true;
 }
 
 // The knot channel of each bit of a map line's mark: 4 red, 2 green, 1 blue.
@@ -277,11 +277,11 @@ Palette* AddLoadedPalette(const Palette& palette)
     return copy;
 }
 
-void ReadGradientKeys(FILE* file, Palette* palette)
+void ReadGradientKeys(const std::string& text, size_t position, Palette* palette)
 {
     std::string line, key, value;
     char token[LONG_TOKEN_CAPACITY];
-    while (ReadWholeLine(file, line))
+    while (NextLine(text, &position, line))
         for (int position = 0; (position = NextLongToken(line.c_str(), token, position)) >= 0;) {
             SplitItem(token, key, value);
             ReadGradientFileKey(palette, key.c_str(), value.c_str());
@@ -294,33 +294,47 @@ bool LoadPaletteFile(const char* directory, const char* fileName)
     if (path.empty())
         return false;
     Log("Loading palette from file ", path);
-    if (IsGradientFileName(path)) {
-        LoadGradientFile(directory, fileName);
-        return true;
-    }
+    if (IsGradientFileName(path))
+        return LoadGradientFile(directory, fileName);
     Palette working(static_cast<const Palette*>(nullptr));
     working.ClearKnots(-1);
     // Named first: the knots' warnings name it.
     working.SetName(NameOfFile(path).c_str());
-    FILE* file = fopen(path.c_str(), "r");
-    if (!file) {
-        ReportUnreadable(path, "cannot be opened", "it is not loaded.");
+    std::string text, problem;
+    if (!ReadTextFile(path.c_str(), text, &problem)) {
+        ReportUnreadable(path, problem, "it is not loaded.");
         return false;
     }
-    SkipByteOrderMark(file);
+    // A NUL byte would end its line unseen, and every colour after it.
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        size_t line = 1 + (size_t)std::count(text.begin(), text.begin() + (long)nul, '\n');
+        ReportUnreadable(path, "cannot be read (line " + std::to_string(line) + " holds a NUL byte)",
+                         "it is not loaded.");
+        return false;
+    }
 
     bool gradient = false, marked = false;
     int colours = 0, lines = 0;
+    size_t position = 0;
     std::string line, unreadable;
-    while (colours < PALETTE_TABLE_SIZE && ReadWholeLine(file, line)) {
+    while (colours < PALETTE_TABLE_SIZE && NextLine(text, &position, line)) {
         lines++;
         if (_strnicmp(line.c_str(), "version", 7) == 0) {
-            ReadGradientKeys(file, &working);
+            ReadGradientKeys(text, position, &working);
             gradient = true;
             break;
         }
         int rgb[3], mark = 0;
-        int fields = ReadMapLine(line.c_str(), rgb, &mark);
+        bool outside = false;
+        int fields = ReadMapLine(line.c_str(), rgb, &mark, &outside);
+        // A plain map's numbers are its colours: a byte would wrap -7 to
+        // 249. A knot-marked map's knots keep their numbers and the
+        // rebuild brings them into range.
+        if (fields >= 3 && outside && !(colours == 0 ? fields == 4 : marked)) {
+            unreadable = "cannot be read (line " + std::to_string(lines) + " holds a colour value outside 0..255)";
+            break;
+        }
         if (fields < 3) {
             if (!IsBlankLine(line))
                 unreadable = "cannot be read (line " + std::to_string(lines) + " is no colour of three whole numbers)";
@@ -338,7 +352,6 @@ bool LoadPaletteFile(const char* directory, const char* fileName)
                     working.InsertKnot(c, colours, rgb[c]);
         colours++;
     }
-    fclose(file);
     // A file without a single colour (empty, or text of another kind)
     // adds nothing; colours before a line that is none are kept, and that
     // line is named.
@@ -368,13 +381,21 @@ bool LoadPaletteFile(const char* directory, const char* fileName)
     return unreadable.empty();
 }
 
-void LoadGradientFile(const char* directory, const char* fileName)
+bool LoadGradientFile(const char* directory, const char* fileName)
 {
+    std::string path = JoinedPath(directory, fileName);
     ParameterFileEntries file;
-    if (!ReadEntryFile(directory, fileName, &file, "Loading gradient from file ", false))
-        return;
+    if (!ReadEntryFile(directory, fileName, &file, "Loading gradient from file ", false)) {
+        // Text the reader could not take was named by it already.
+        if (file.problem == "cannot be opened" || file.problem == "is empty")
+            ReportUnreadable(path, file.problem, "it is not loaded.");
+        return false;
+    }
     for (const ParameterFileEntries::Entry& entry : file.entries)
         ReadGradientEntry(entry.name.c_str(), entry.text.c_str(), (int)entry.text.size());
+    if (file.entries.empty() && file.problem.empty())
+        ReportUnreadable(path, "holds no gradient entry (a name followed by braces)", "nothing is loaded.");
+    return !file.entries.empty() && file.problem.empty();
 }
 
 void ReadGradientEntry(const char* name, const char* text, int length)

@@ -7,6 +7,8 @@
 
 #include <stdio.h>
 
+#include <string>
+
 class Palette;
 
 // Loads one palette file (directory\fileName, or whichever is given);
@@ -15,15 +17,17 @@ class Palette;
 // with a warning naming it and the reason; a later line that is no colour
 // ends the colours with a warning. False after such a warning.
 bool LoadPaletteFile(const char* directory, const char* fileName);
-// Loads every entry of an UltraFractal gradient file.
-void LoadGradientFile(const char* directory, const char* fileName);
+// Loads every entry of an UltraFractal gradient file. A file that cannot
+// be opened, is empty, holds no entry or an entry without its closing
+// brace is named with the reason; false then.
+bool LoadGradientFile(const char* directory, const char* fileName);
 // One ".ugr" entry (text from its '{' to its '}', length characters) read
 // through the entry's gradient: section into a palette named name, added
 // unless it is a duplicate.
 void ReadGradientEntry(const char* name, const char* text, int length);
-// The rest of an open file as gradient text (key=value items after the
-// "version" line) into palette; no rebuild.
-void ReadGradientKeys(FILE* file, Palette* palette);
+// Gradient text from position on (key=value items after the "version"
+// line) into palette; no rebuild.
+void ReadGradientKeys(const std::string& text, size_t position, Palette* palette);
 
 // The first loaded palette that duplicates palette: of the same name
 // (without case) with every channel's sum over the 256 colours within 1500,

@@ -193,28 +193,30 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     }
     file->name = part.data();
     file->entries.clear();
+    file->problem.clear();
 
-    if (FileLength(path.c_str()) < 1)
+    if (FileLength(path.c_str()) < 1) {
+        file->problem = "is empty";
         return false;
-    FILE* stream = fopen(path.c_str(), "r");
-    if (stream == NULL)
+    }
+    // Line ends as text mode gives them (a lone CR is one too); UTF-16
+    // text is read as the text it holds.
+    std::string raw;
+    if (!ReadTextFile(path.c_str(), raw, &file->problem)) {
+        if (file->problem != "cannot be opened") {
+            std::string note = "The file " + path + " " + file->problem + ": nothing is read from it.";
+            AddFileWarning(note.c_str());
+        }
         return false;
-    SkipByteOrderMark(stream);
+    }
     if (showAction) {
-
         std::string action = "Loading file " + file->name;
         g_ParameterLoadProgress.setAction(action.c_str());
     }
-    // The whole text at once (text mode: CR LF read as LF), then whole
-    // lines, however long: a line cut in pieces would lose the blanks that
-    // start each piece. A NUL byte would end a line read as a C string and
-    // drop the rest of it unseen: it is read as a blank, and said.
-    std::string raw;
-    char piece[LINE_SIZE];
-    size_t got;
-    while ((got = fread(piece, 1, sizeof piece, stream)) > 0)
-        raw.append(piece, got);
-    fclose(stream);
+    // Then whole lines, however long: a line cut in pieces would lose the
+    // blanks that start each piece. A NUL byte would end a line read as a
+    // C string and drop the rest of it unseen: it is read as a blank, and
+    // said.
     size_t nuls = 0, lineNumber = 1, firstNulLine = 0;
     for (char& c : raw) {
         if (c == '\n') {
@@ -229,7 +231,7 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
         std::string note = "The file " + path + " holds " + std::to_string(nuls) +
                            (nuls == 1 ? " NUL byte" : " NUL bytes") + " (the first in line " +
                            std::to_string(firstNulLine) + "), read as blanks.";
-        AddWarningMessage(note.c_str());
+        AddFileWarning(note.c_str());
     }
     std::string buffer;
     for (size_t start = 0; start < raw.size();) {
@@ -247,7 +249,7 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
         if (IsDefinitionEntryName(name.c_str())) {
             std::string note = "The entry " + name + " in " + path +
                                " is a Fractint formula or definition, not a fractal: it is not listed.";
-            AddWarningMessage(note.c_str());
+            AddFileWarning(note.c_str());
         }
         if (_stricmp(name.c_str(), "comment") != 0 && name.find(':') == std::string::npos) {
             ParameterFileEntries::Entry entry;
@@ -262,7 +264,8 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     // mystery (the loader runs on a worker: the message is posted).
     std::string problem = EntryWalkProblem(walk, text, path.c_str());
     if (!problem.empty())
-        PostThreadMessageText(problem.c_str(), nullptr, MSG_WARNING);
+        AddFileWarning(problem.c_str());
+    file->problem = problem;
     return true;
 }
 

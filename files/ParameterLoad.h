@@ -42,6 +42,11 @@ struct ParameterFileEntries {
     std::string directory;  // the folder part of the path (image: the image's)
     std::string name;       // the folder's name
     std::vector<Entry> entries;
+    // Why nothing was read ("cannot be opened", "is empty", or a reason of
+    // the text's own), or the warning that named what was left unread (an
+    // entry without its closing brace). The text's own reasons and that
+    // warning are said at once; the first two are the caller's to say.
+    std::string problem;
 };
 
 // Reads directory + "\" + fileName (or the one that is given) and cuts it
@@ -50,7 +55,8 @@ struct ParameterFileEntries {
 // quotes do not count; entries named "comment" and entries whose name
 // holds ':' are skipped; an entry without its closing brace ends the walk,
 // and so does WorkerCancelState after an entry. False when there is no
-// path or the file is missing or empty (nothing is read then).
+// path or the file is missing, empty or undecodable (nothing is read then).
+// A UTF-16 file (with its byte-order mark) is read as its text.
 bool ReadParameterFile(const char* directory, const char* fileName, ParameterFileEntries* file);
 // The same walk for other files made of entries (gradient files): logs
 // logText and the path, and shows the action only with showAction.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FileUtil.h"
 #include "foundation/Services.h"
 
 TreeItemView* g_FormulaTrees[FORMULA_KIND_COUNT];
@@ -145,34 +146,28 @@ std::string LegacyTwinName(const char* twinName)
     return base.substr(0, base.size() - strlen(middle)) + last;
 }
 
-char* ReadFormulaTextFile(const char* path, int extra, int* length)
+char* ReadFormulaTextFile(const char* path, int extra, int* length, std::string* problem)
 {
     if (length != NULL)
         *length = 0;
-    FILE* file = fopen(path, "r");
-    if (file == NULL)
+    std::string text;
+    if (!ReadTextFile(path, text, problem))
         return NULL;
-    long fileLength = -1;
-    if (fseek(file, 0, SEEK_END) == 0)
-        fileLength = ftell(file);
-    fseek(file, 0, SEEK_SET);
-    if (fileLength <= 0 || fileLength > 0x3FFFFFFF) {
-        fclose(file);
+    if (text.empty() || text.size() > 0x3FFFFFFF) {
+        if (problem != NULL)
+            *problem = text.empty() ? "is empty" : "is too large";
         return NULL;
     }
-    char* text = static_cast<char*>(calloc((size_t)fileLength + (size_t)(extra > 0 ? extra : 0) + 1, 1));
-    if (text == NULL) {
-        fclose(file);
+    char* copy = static_cast<char*>(calloc(text.size() + (size_t)(extra > 0 ? extra : 0) + 1, 1));
+    if (copy == NULL) {
+        if (problem != NULL)
+            *problem = "does not fit into memory";
         return NULL;
     }
-    // Text mode turns every CR LF into LF, so fewer characters than bytes
-    // may arrive.
-    size_t n = fread(text, 1, (size_t)fileLength, file);
-    fclose(file);
-    text[n] = 0;
+    memcpy(copy, text.data(), text.size());
     if (length != NULL)
-        *length = (int)n;
-    return text;
+        *length = (int)text.size();
+    return copy;
 }
 
 void CopyCut(char* out, size_t outSize, const char* text)

@@ -150,10 +150,12 @@ std::string TwinFileName(const char* fileName);
 // that is no twin's.
 std::string LegacyTwinName(const char* twinName);
 
-// Reads a whole file in text mode (CR LF becomes LF) into a new zero-filled
-// block (malloc) with extra bytes of room behind the text; *length receives
-// the characters read. Null when the file cannot be opened or is empty.
-char* ReadFormulaTextFile(const char* path, int extra, int* length);
+// Reads a whole text file as ReadTextFile does (CR LF and a lone CR become
+// LF, UTF-16 is converted) into a new zero-filled block (malloc) with extra
+// bytes of room behind the text; *length receives the characters read.
+// Null when the file cannot be opened, decoded or is empty, with the reason
+// in *problem when given.
+char* ReadFormulaTextFile(const char* path, int extra, int* length, std::string* problem = NULL);
 
 // Copies text into a fixed buffer of size bytes, cut to fit.
 void CopyCut(char* out, size_t size, const char* text);

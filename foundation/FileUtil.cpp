@@ -384,3 +384,83 @@ void SkipByteOrderMark(FILE* file)
         return;
     fseek(file, 0, SEEK_SET);
 }
+
+bool DecodeTextBytes(std::string& bytes, std::string* problem)
+{
+    const unsigned char* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
+        bytes.erase(0, 3);
+        return true;
+    }
+    bool little = bytes.size() >= 2 && head[0] == 0xFF && head[1] == 0xFE;
+    bool big = bytes.size() >= 2 && head[0] == 0xFE && head[1] == 0xFF;
+    if (!little && !big)
+        return true;
+    if (bytes.size() % 2 != 0) {
+        if (problem)
+            *problem = "ends in half a UTF-16 character";
+        return false;
+    }
+    std::wstring wide((bytes.size() - 2) / 2, L'\0');
+    for (size_t i = 0; i < wide.size(); i++) {
+        unsigned char a = head[2 + 2 * i], b = head[3 + 2 * i];
+        wide[i] = (wchar_t)(little ? (a | b << 8) : (b | a << 8));
+    }
+    if (wide.empty()) {
+        bytes.clear();
+        return true;
+    }
+    int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    std::string narrow((size_t)(size > 0 ? size : 0), '\0');
+    if (size <= 0 || WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), &narrow[0], size, nullptr,
+                                         nullptr) != size) {
+        if (problem)
+            *problem = "holds UTF-16 text that cannot be converted";
+        return false;
+    }
+    bytes.swap(narrow);
+    return true;
+}
+
+bool ReadTextFile(const char* path, std::string& text, std::string* problem)
+{
+    text.clear();
+    FILE* file = fopen(path, "rb");
+    if (!file) {
+        if (problem)
+            *problem = "cannot be opened";
+        return false;
+    }
+    char piece[4096];
+    size_t got;
+    while ((got = fread(piece, 1, sizeof piece, file)) > 0)
+        text.append(piece, got);
+    bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed) {
+        if (problem)
+            *problem = "cannot be read";
+        return false;
+    }
+    const unsigned char* head = reinterpret_cast<const unsigned char*>(text.data());
+    bool wide = text.size() >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+    if (!DecodeTextBytes(text, problem))
+        return false;
+    // Text mode ends a file at Ctrl-Z; a character of UTF-16 text holds
+    // that byte without ending anything.
+    size_t end = wide ? std::string::npos : text.find('\x1A');
+    if (end != std::string::npos)
+        text.resize(end);
+    size_t out = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
+            text[out++] = '\n';
+        } else {
+            text[out++] = text[i];
+        }
+    }
+    text.resize(out);
+    return true;
+}

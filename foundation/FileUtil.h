@@ -104,3 +104,17 @@ FILE* OpenScratchFile();
 // text files pass over it. Leaves a file just opened after the mark, or at
 // its start when it has none.
 void SkipByteOrderMark(FILE* file);
+
+// Turns the bytes of a text file into the program's 8-bit text: a UTF-8
+// byte-order mark is dropped, and text that starts with the mark of UTF-16
+// (little or big endian) is converted to the system's code page, with '?'
+// for a character it lacks. False, with the reason ("...: ends in half a
+// UTF-16 character"), when the bytes cannot be converted; the text is then
+// left as it was.
+bool DecodeTextBytes(std::string& bytes, std::string* problem);
+// Reads a text file whole as the readers of text files take it: decoded as
+// above, each CR LF and each lone CR (the line end of old Macintosh
+// editors) read as LF, the text ending at a Ctrl-Z as in the C runtime's
+// text mode. False, with the reason, when the file cannot be opened or
+// decoded.
+bool ReadTextFile(const char* path, std::string& text, std::string* problem);

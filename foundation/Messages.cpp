@@ -123,6 +123,14 @@ int AddWarningMessage(const char* text)
     return AddShownMessage(text, MSG_WARNING);
 }
 
+void AddFileWarning(const char* text)
+{
+    if (OnMainThread())
+        AddWarningMessage(text);
+    else
+        PostThreadMessageText(text, nullptr, MSG_WARNING);
+}
+
 void PostThreadMessageText(const char* text, const char* secondText, int type)
 {
     const char* lines[3] = {text, secondText, NULL};

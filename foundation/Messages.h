@@ -60,6 +60,10 @@ int AddErrorMessage(const char* text);
 int AddInfoMessage(const char* text);
 int AddWarningMessage(const char* text);
 
+// A reader's word about a file it cannot read, or not whole: a warning,
+// shown at once on the main thread, posted to it from any other.
+void AddFileWarning(const char* text);
+
 // For worker threads: adds one or two lines (secondText may be null)
 // without showing them and posts UM_NEW_MESSAGE to the main frame, which
 // shows them on the main thread.

@@ -10,7 +10,8 @@
 //
 // frm and the others print the converted file as the importer writes it
 // (comment entries and converted entries), or with --entry only the
-// converted entry NAME (exit 1 when it does not convert); the command, not
+// converted entry NAME (exit 1 when it, or without --entry every entry of
+// the file, does not convert); the command, not
 // FILE's extension, chooses the converter. import loads DEST
 // into the formula trees as the start-up does, imports the foreign files of
 // DIR into it (answering the overwrite question as told; without --answer
@@ -127,8 +128,10 @@ int Convert(const char* kind, int argc, char** argv)
                    : strcmp(kind, "ucl") == 0 ? FFC_UF_COLORING
                                               : FFC_UF_TRANSFORM;
     std::string source = FullPath(file);
-    char* converted = ConvertForeignFile(source.c_str(), fileCode);
+    int count = 0;
+    char* converted = ConvertForeignFile(source.c_str(), fileCode, &count);
     if (converted == NULL) {
+        PrintMessages();
         fprintf(stderr, "cannot read %s\n", file);
         return 2;
     }
@@ -138,7 +141,7 @@ int Convert(const char* kind, int argc, char** argv)
     PrintMessages();
     if (entry == NULL) {
         fputs(text.c_str(), stdout);
-        return 0;
+        return count > 0 ? 0 : 1;
     }
     std::string part = FindConvertedEntry(text, entry);
     if (part.empty()) {

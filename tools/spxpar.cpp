@@ -70,6 +70,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,6 +91,7 @@
 #include "document/ViewGeometry.h"
 #include "document/Layer.h"
 #include "foundation/Buffers.h"
+#include "foundation/FileUtil.h"
 #include "foundation/CrtFormat.h"
 #include "foundation/bignum/Apm.h"
 #include "formulas/FormulaLoader.h"
@@ -391,10 +393,24 @@ void FlushMessages()
 // entries that are no fractals (Fractint definitions).
 int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder, int* skipped = nullptr)
 {
-    std::string text;
+    int rc = 0;
+    std::string text, undecodable;
     if (!ReadWholeFile(path, text))
         return Fail("cannot read %s", path);
-    int rc = 0;
+    // UTF-16 is read as the text it holds; text that cannot be decoded is
+    // not read at all.
+    if (!DecodeTextBytes(text, &undecodable)) {
+        fprintf(stderr, "spxpar: %s %s: not read\n", path, undecodable.c_str());
+        return 1;
+    }
+    // As the program reads them: NUL bytes as blanks, and said.
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        fprintf(stderr, "spxpar: %s holds NUL bytes (the first in line %d): read as blanks\n", path,
+                1 + (int)std::count(text.begin(), text.begin() + (long)nul, '\n'));
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        rc = 1;
+    }
     bool found = false;
     EntryWalk walk = WalkEntries(text.c_str(), [&](const EntryRange& range) {
         std::string piece = text.substr(range.begin, range.close + 1 - range.begin);

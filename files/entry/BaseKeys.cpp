@@ -142,7 +142,7 @@ void ReadImageSide(Fractal* fractal, const char* key, const char* text, int* fie
     }
     std::string message = EntryFormat("Entry %s: %s=%s is not an image size of 1 to %d: it is not read", fractal->name,
                                       key, text, kLargestImageSide);
-    AddWarningMessage(message.c_str());
+    AddFileWarning(message.c_str());
 }
 
 void ReadReal(const char* text, double* field)
@@ -303,7 +303,7 @@ void ReadCorners(Fractal* fractal, char* value, bool old)
         snprintf(message, sizeof message,
                  "Entry %s: the view of Corners needs more than %d digits; the item is left out.", fractal->name,
                  kMostCornerDigits);
-        AddWarningMessage(message);
+        AddFileWarning(message);
         return;
     }
     view->TopLeftR = left;

@@ -201,10 +201,24 @@ bool FiniteKnotValues(const Palette* palette, const char* key, const char* value
             snprintf(message, sizeof message,
                      "Gradient %s: the value of %s is no finite number (%.40s); the knot is left out.", palette->name,
                      key, value);
-            AddWarningMessage(message);
+            AddFileWarning(message);
             return false;
         }
     return true;
+}
+
+// A knot whose position lies off the gradient's 252 entries has nowhere to
+// go: it is left out with a warning naming the palette and the key.
+bool KnotOnGradient(const Palette* palette, const char* key, const char* value, double position)
+{
+    if (position + 0.5 >= 0 && position + 0.5 < PALETTE_SIZE)
+        return true;
+    char message[300];
+    snprintf(message, sizeof message,
+             "Gradient %s: the knot position of %s lies outside 0..%d (%.40s); the knot is left out.", palette->name,
+             key, PALETTE_SIZE - 1, value);
+    AddFileWarning(message);
+    return false;
 }
 
 void ReadGradientKey(Palette* palette, const char* key, const char* value)
@@ -223,7 +237,7 @@ void ReadGradientKey(Palette* palette, const char* key, const char* value)
             palette->colormodel = model;
     } else if (_stricmp(key, "knotrgb") == 0) {
         if (sscanf(value, "(%lf,%lf,%lf,%lf)", &v[0], &v[1], &v[2], &v[3]) == 4 &&
-            FiniteKnotValues(palette, key, value, v, 4))
+            FiniteKnotValues(palette, key, value, v, 4) && KnotOnGradient(palette, key, value, v[0]))
             for (int channel = 0; channel < 3; ++channel)
                 palette->InsertKnot(channel, v[0], v[1 + channel]);
     } else if (_stricmp(key, "Offset") == 0) {
@@ -241,7 +255,7 @@ void ReadGradientKey(Palette* palette, const char* key, const char* value)
     } else {
         for (int channel = 0; channel < 3; ++channel)
             if (_stricmp(key, kChannelKeys[channel]) == 0 && sscanf(value, "(%lf,%lf)", &v[0], &v[1]) == 2 &&
-                FiniteKnotValues(palette, key, value, v, 2))
+                FiniteKnotValues(palette, key, value, v, 2) && KnotOnGradient(palette, key, value, v[0]))
                 palette->InsertKnot(channel, v[0], v[1]);
     }
 }
@@ -263,7 +277,7 @@ void ReadImportedGradientKey(Palette* palette, const char* key, const char* valu
         if (!(palette->pendingIndex >= 0 && palette->pendingIndex <= 399)) {
             std::string message = "Gradient index " + EntryFormat("%g", palette->pendingIndex) +
                                   " is outside 0..399: its colour is left out";
-            AddWarningMessage(message.c_str());
+            AddFileWarning(message.c_str());
             return;
         }
         double scaled = floor(palette->pendingIndex * PALETTE_SIZE / 400.0 + 0.5);

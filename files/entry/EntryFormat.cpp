@@ -136,6 +136,13 @@ bool ReadIntValue(const char* text, int* out)
     return true;
 }
 
+namespace {
+
+const char kNotFinite[] = "is no finite number";
+const char kUnderflows[] = "lies below the smallest normal double";
+
+}  // namespace
+
 bool ReadRealValue(const char* text, double* out)
 {
     const char* p = text;
@@ -162,7 +169,14 @@ bool ReadRealValue(const char* text, double* out)
 
 bool HoldsNonFiniteNumber(const char* value)
 {
+    const char* problem = UnholdableNumber(value);
+    return problem != nullptr && strcmp(problem, kNotFinite) == 0;
+}
+
+const char* UnholdableNumber(const char* value)
+{
     std::string part;
+    bool underflows = false;
     for (const char* p = value;; ++p) {
         if (*p && !strchr("/,() \t", *p)) {
             part += *p;
@@ -172,16 +186,19 @@ bool HoldsNonFiniteNumber(const char* value)
         if (*q == '+' || *q == '-')
             ++q;
         if (_stricmp(q, "inf") == 0 || _stricmp(q, "infinity") == 0 || _stricmp(q, "nan") == 0)
-            return true;
+            return kNotFinite;
         if ((*q >= '0' && *q <= '9') || (*q == '.' && q[1] >= '0' && q[1] <= '9')) {
-            // A number beyond the range of a double reads as an infinity.
+            // A number beyond the range of a double reads as an infinity,
+            // one too close to 0 as 0 or a subnormal of few digits.
             char* end;
             double v = strtod(q, &end);
             if (*end == '#' || (*end == 0 && isinf(v)))
-                return true;
+                return kNotFinite;
+            bool digits = strcspn(q, "123456789") < strcspn(q, "eE");
+            underflows = underflows || (*end == 0 && digits && (v == 0 || fpclassify(v) == FP_SUBNORMAL));
         }
         part.clear();
         if (!*p)
-            return false;
+            return underflows ? kUnderflows : nullptr;
     }
 }

@@ -41,6 +41,11 @@ bool ReadRealValue(const char* text, double* out);
 // the words inf, infinity and nan, or a number beyond the range of a double
 // ("-1e309"), alone or among '/'-, ','- or parenthesis-separated numbers.
 bool HoldsNonFiniteNumber(const char* value);
+// Why such a value cannot be held as a double: "is no finite number" (as
+// above), or "lies below the smallest normal double" for a number that
+// is not 0 but reads as 0 or as a subnormal whose digits are lost
+// ("1e-400", "3e-320"). Null when every number in it can be held.
+const char* UnholdableNumber(const char* value);
 
 // "yes" or "no", as entries write switches.
 inline const char* YesNo(int flag)

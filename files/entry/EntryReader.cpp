@@ -237,18 +237,25 @@ bool SplitItem(char* token, char** key, char** value)
     return true;
 }
 
-// An unquoted value that spells an infinity or NaN is left out with a
-// warning: "1.#INF" would otherwise read as 1 and the fractal change.
+// An unquoted value that spells an infinity or NaN, or a number too close
+// to 0 for a double, is left out with a warning: "1.#INF" would otherwise
+// read as 1, "1e-400" as 0, and the fractal change.
 bool RefusedNonFinite(const Fractal* fractal, const char* key, const char* value)
 {
     // SplitItem leaves a quoted value just after its opening quote.
     bool quoted = value[-1] == '"';
-    if (quoted || !HoldsNonFiniteNumber(value))
+    const char* problem = quoted ? nullptr : UnholdableNumber(value);
+    if (!problem)
+        return false;
+    // The view's numbers are held with every digit they have, however
+    // close to 0.
+    bool exact = _stricmp(key, "Corners") == 0 || _stricmp(key, "center-mag") == 0;
+    if (exact && !HoldsNonFiniteNumber(value))
         return false;
     char message[300];
-    snprintf(message, sizeof message, "Entry %s: the value of %s is no finite number (%.40s); the item is left out.",
-             fractal->name, key, value);
-    AddWarningMessage(message);
+    snprintf(message, sizeof message, "Entry %s: the value of %s %s (%.40s); the item is left out.", fractal->name,
+             key, problem, value);
+    AddFileWarning(message);
     return true;
 }
 
@@ -697,7 +704,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
             char message[300];
             snprintf(message, sizeof message, "Unknown type in entry %s: %s  (Fractal not loaded)",
                      NameForMessages(fractal, text, open).c_str(), scan.typeName.c_str());
-            AddWarningMessage(message);
+            AddFileWarning(message);
             FractalModified(fractal) = 1;
             if (fractal->folder)
                 fractal->folder->int2 = 1;
@@ -722,7 +729,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
             else
                 snprintf(message, sizeof message, "The compressed entry %s cannot be decoded  (Fractal not loaded)",
                          name.c_str());
-            AddWarningMessage(message);
+            AddFileWarning(message);
             return nullptr;
         }
         decoded = std::string("{\r\n") + inflated;
@@ -739,7 +746,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
                      : "Entry %s holds more than %d layers  (Fractal not loaded)",
                  NameForMessages(fractal, text, open).c_str(),
                  nesting >= MAX_ENTRY_NESTING ? (int)MAX_ENTRY_NESTING : (int)MAX_LAYERS);
-        AddWarningMessage(message);
+        AddFileWarning(message);
         return nullptr;
     }
 

@@ -279,7 +279,7 @@ int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
         std::string message = EntryFormat("Entry %s: %s=%s is outside the range of its 3D setting", fractal->name, key,
                                           valueText) +
                               ": the nearest value allowed is used";
-        AddWarningMessage(message.c_str());
+        AddFileWarning(message.c_str());
     }
     return 1;
 }

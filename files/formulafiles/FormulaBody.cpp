@@ -11,6 +11,7 @@
 #include "formulas/ScanProgress.h"
 #include "foundation/FileUtil.h"
 #include "foundation/LogFile.h"
+#include "foundation/Messages.h"
 #include "foundation/Services.h"
 
 namespace {
@@ -70,8 +71,8 @@ std::string FormulaFilePath(const char* directory, const char* fileName)
     return std::string();
 }
 
-int LoadFormulaFile(const char* directory, const char* fileName, const char* logLine,
-                    bool (*readEntry)(const char* text))
+int LoadFormulaFile(const char* directory, const char* fileName, const char* logLine, const char* kind,
+                    bool (*readEntry)(const char* text, std::string* empty))
 {
     std::string path = FormulaFilePath(directory, fileName);
     if (path.empty())
@@ -79,26 +80,45 @@ int LoadFormulaFile(const char* directory, const char* fileName, const char* log
     if (LogFile* log = Services().log())
         log->WriteJoined(logLine, path.c_str());
 
+    // A file that gives nothing is named with the reason, never passed over.
+    auto warn = [&](const std::string& what) {
+        std::string text = std::string("The ") + kind + " file " + path + " " + what;
+        AddFileWarning(text.c_str());
+    };
     int length = 0;
-    char* text = ReadFormulaTextFile(path.c_str(), 10, &length);
+    std::string problem;
+    char* text = ReadFormulaTextFile(path.c_str(), 10, &length, &problem);
     if (!text || length < 1) {
         free(text);
+        warn(problem + ": nothing is loaded.");
         return 0;
     }
     ShowLoadingFile(path.c_str());
     int loaded = 0, position = 0;
+    bool entries = false;
     const char* open;
     const char* close;
     while (FindFormulaEntryBraces(text + position, &open, &close)) {
+        entries = true;
         char percent[16];
         snprintf(percent, sizeof percent, "%d%%", (int)(100.0 * (close - text) / length));
         ProgressMessage(percent, 0);
-        if (readEntry(text + position))
+        std::string empty;
+        if (readEntry(text + position, &empty))
             loaded++;
+        if (!empty.empty())
+            warn("holds " + empty + ": it draws nothing.");
         if (WorkerCancelState != 0)
             break;
         position = (int)(close - text) + 1;
     }
+    bool cancelled = WorkerCancelState != 0;
+    if (!cancelled && open != nullptr && close == nullptr)
+        warn("has an entry without its closing brace: it and what follows are not loaded.");
+    else if (!cancelled && !entries)
+        warn("holds no entry (a name followed by braces): nothing is loaded.");
+    else if (!cancelled && loaded == 0)
+        warn("holds no formula, only comments or entries without a name: nothing is loaded.");
     free(text);
     return loaded;
 }

@@ -38,12 +38,15 @@ bool SplitFormulaEntry(const char* text, char* name, std::string* body);
 std::string FormulaFilePath(const char* directory, const char* fileName);
 
 // Reads each braced entry of the formula file directory\fileName with
-// readEntry (true when the entry made a formula), showing "Loading file
+// readEntry (true when the entry made a formula; *empty then says what the
+// formula lacks to draw anything, or stays empty), showing "Loading file
 // NAME" and the share read as the progress; stops when the worker is
-// cancelled. logLine starts the log line that names the file. The number
-// of formulas read; 0 when the file cannot be read.
-int LoadFormulaFile(const char* directory, const char* fileName, const char* logLine,
-                    bool (*readEntry)(const char* text));
+// cancelled. logLine starts the log line that names the file, kind ("IFS",
+// "L-system") its warnings: a file that gives no formula, an entry without
+// its closing brace and a formula that draws nothing are named with the
+// reason. The number of formulas read; 0 when the file cannot be read.
+int LoadFormulaFile(const char* directory, const char* fileName, const char* logLine, const char* kind,
+                    bool (*readEntry)(const char* text, std::string* empty));
 
 // Where a formula writer writes: file when given, else a new file that
 // replaces directory\fileName when FinishFormulaOutput succeeds (text mode;

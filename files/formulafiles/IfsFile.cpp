@@ -99,8 +99,13 @@ IfsFormula* ReadIfsEntry(const char* text)
 
 int LoadIfsFile(const char* directory, const char* fileName)
 {
-    return LoadFormulaFile(directory, fileName, "Loading IFS from file ",
-                           [](const char* text) { return ReadIfsEntry(text) != nullptr; });
+    return LoadFormulaFile(directory, fileName, "Loading IFS from file ", "IFS",
+                           [](const char* text, std::string* empty) {
+                               auto* formula = ReadIfsEntry(text);
+                               if (formula && formula->transformations.Count() == 0)
+                                   *empty = "IFS " + std::string(formula->name) + ", which has no map (a line of 7 or 13 items)";
+                               return formula != nullptr;
+                           });
 }
 
 void WriteIfsFormula(const IfsFormula* formula, const char* directory, const char* fileName, FILE* file)

@@ -62,7 +62,7 @@ void ReadStatement(LSystemFormula* formula, const char* line)
                          "L-system %s: the value of Angle is 0, which gives no turn step (360 / 0); the statement "
                          "is left out.",
                          formula->name);
-                AddWarningMessage(message);
+                AddFileWarning(message);
             } else if (isfinite(divisor) && !HoldsNonFiniteNumber(value.c_str())) {
                 formula->angleDivisor = divisor;
             } else {
@@ -70,7 +70,7 @@ void ReadStatement(LSystemFormula* formula, const char* line)
                 snprintf(message, sizeof message,
                          "L-system %s: the value of Angle is no finite number (%.40s); the statement is left out.",
                          formula->name, value.c_str());
-                AddWarningMessage(message);
+                AddFileWarning(message);
             }
         }
     } else if (strncmp(first, "AXIOM", 5) == 0) {
@@ -109,8 +109,13 @@ LSystemFormula* ReadLSystemEntry(const char* text)
 
 int LoadLSystemFile(const char* directory, const char* fileName)
 {
-    return LoadFormulaFile(directory, fileName, "Loading LSystem formula from file ",
-                           [](const char* text) { return ReadLSystemEntry(text) != nullptr; });
+    return LoadFormulaFile(directory, fileName, "Loading LSystem formula from file ", "L-system",
+                           [](const char* text, std::string* empty) {
+                               auto* formula = ReadLSystemEntry(text);
+                               if (formula && !formula->axiom && formula->rules.Count() == 0)
+                                   *empty = "L-system " + std::string(formula->name) + ", which has neither axiom nor rule";
+                               return formula != nullptr;
+                           });
 }
 
 void WriteLSystemFormula(const LSystemFormula* formula, const char* directory, const char* fileName, FILE* file)

@@ -114,7 +114,18 @@ void ReportUnreadableEmbeddedEntry(const char* imagePath, const char* reason)
 {
     std::string text = std::string("The parameters embedded in image ") + imagePath + " cannot be read (" + reason +
                        "): the image is loaded without them.";
-    PostThreadMessageText(text.c_str(), nullptr, MSG_WARNING);
+    AddFileWarning(text.c_str());
+}
+
+// libpng drops a text chunk that fails its check sum or its size limit with
+// no more than a warning, prefixed with the chunk's name; the parameters
+// such a chunk held would vanish without a word.
+void KeepTextChunkWarning(png_structp png, png_const_charp message)
+{
+    auto* warnings = static_cast<std::vector<std::string>*>(png_get_error_ptr(png));
+    for (const char* name : {"tEXt", "zTXt", "iTXt"})
+        if (strncmp(message, name, 4) == 0)
+            warnings->push_back(message);
 }
 
 void SetGreyOrPaletteColours(Fractal* target, const png_color* palette, int count, bool grey)
@@ -186,7 +197,7 @@ FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const 
     });
     std::string problem = EntryWalkProblem(walk, all.c_str(), imagePath);
     if (!problem.empty())
-        PostThreadMessageText(problem.c_str(), nullptr, MSG_WARNING);
+        AddFileWarning(problem.c_str());
     // Just read: nothing differs from the image yet, so nothing asks to be
     // saved.
     for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
@@ -211,7 +222,8 @@ bool LoadPngWithParameters(const char* path, ImageFractalPair* pair)
         WorkerErrorCode = 1;
         return false;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    std::vector<std::string> textWarnings;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &textWarnings, nullptr, &KeepTextChunkWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     png_infop endInfo = info ? png_create_info_struct(png) : nullptr;
     if (!endInfo) {
@@ -312,6 +324,11 @@ bool LoadPngWithParameters(const char* path, ImageFractalPair* pair)
     }
     if (embedded)
         LinkEmbeddedEntries(target, path, parameters.c_str(), (int)parameters.size());
+    for (const std::string& warning : textWarnings) {
+        std::string text = std::string("The image ") + path + " holds a text chunk that cannot be read (" + warning +
+                           "): parameters it held are not loaded.";
+        AddFileWarning(text.c_str());
+    }
     png_destroy_read_struct(&png, &info, &endInfo);
     fclose(file);
     return true;
@@ -325,6 +342,14 @@ bool CommentStartsWith(jpeg_saved_marker_ptr marker, const char* prefix)
 {
     size_t length = strlen(prefix);
     return marker->marker == JPEG_COM && marker->data_length >= length && memcmp(marker->data, prefix, length) == 0;
+}
+
+bool HoldsCommentStarting(jpeg_saved_marker_ptr marker, const char* prefix)
+{
+    for (; marker; marker = marker->next)
+        if (CommentStartsWith(marker, prefix))
+            return true;
+    return false;
 }
 
 // The first comment that starts an entry, joined with the continuing
@@ -401,6 +426,8 @@ bool LoadJpegWithParameters(const char* path, ImageFractalPair* pair)
     std::string entry;
     if (EmbeddedJpegEntry(decompressor.marker_list, entry))
         LinkEmbeddedEntries(target, path, entry.data(), (int)entry.size());
+    else if (HoldsCommentStarting(decompressor.marker_list, kJpegEntryContinued))
+        ReportUnreadableEmbeddedEntry(path, "the image holds the continuation of an entry without its start");
     jpeg_finish_decompress(&decompressor);
     jpeg_destroy_decompress(&decompressor);
     fclose(file);

@@ -356,12 +356,18 @@ void UnlockForeignImport()
     LeaveCriticalSection(ImportLock());
 }
 
-char* ConvertForeignFile(const char* sourcePath, int fileCode)
+char* ConvertForeignFile(const char* sourcePath, int fileCode, int* convertedCount)
 {
+    if (convertedCount != NULL)
+        *convertedCount = 0;
     int length = 0;
-    char* text = ReadFormulaTextFile(sourcePath, 10, &length);
-    if (text == NULL)
+    std::string problem;
+    char* text = ReadFormulaTextFile(sourcePath, 10, &length, &problem);
+    if (text == NULL) {
+        std::string line = std::string("The file ") + sourcePath + " " + problem + ": nothing converts.";
+        AddFileWarning(line.c_str());
         return NULL;
+    }
     // A file of its own for every conversion: two programs (or threads)
     // converting at once never share one.
     char tempPath[MAX_PATH];
@@ -396,7 +402,8 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode)
         p = q;
     }
 
-    int position = 0;
+    int position = 0, formulas = 0;
+    bool unclosed = false;
     while (position < length) {
         if (fractint) {
             for (;;) {
@@ -410,8 +417,10 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode)
         }
         int open = FindForeignBrace(text, position, true);
         int close = open >= 0 ? FindForeignClosingBrace(text, open, fractint) : -1;
-        if (close < 0)
+        if (close < 0) {
+            unclosed = open >= 0;
             break;
+        }
         // The entry itself is taken from the unmasked text.
         std::string segment = masked.substr((size_t)position, (size_t)(open - position)) +
                               std::string(text + open, (size_t)(close - open + 1));
@@ -436,6 +445,7 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode)
             } else if (entry != NULL) {
                 fputs(entry, out);
                 fputs("\n\n\n", out);
+                formulas++;
             }
             delete node;
         } else if (nameOffset >= 0) {
@@ -455,6 +465,14 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode)
         DeleteFileA(tempPath);
         return NULL;
     }
+    // What converts nothing is said, with the reason when it is the file's.
+    std::string file = std::string("The file ") + sourcePath;
+    if (unclosed && !WorkerCancelState)
+        AddFileWarning((file + " has an entry without its closing brace: it and what follows do not convert.").c_str());
+    if (formulas == 0 && !WorkerCancelState)
+        AddFileWarning((file + " holds no formula that converts.").c_str());
+    if (convertedCount != NULL)
+        *convertedCount = formulas;
     return _strdup(tempPath);
 }
 

@@ -41,9 +41,12 @@ void UnlockForeignImport();
 // import data folder: the text between entries as comment entries, each
 // entry converted, each entry that does not convert named in a message
 // with the reason. The file code (FFC_FRACTINT ...) is taken from the
-// source's extension unless given. Returns the temporary file's path
-// (malloc), or null when the source cannot be read or is empty.
-char* ConvertForeignFile(const char* sourcePath, int fileCode = -1);
+// source's extension unless given; UTF-16 and lone CR line ends are read
+// as text. Returns the temporary file's path (malloc), or null when the
+// source cannot be read or is empty; *convertedCount (when given) gets the
+// number of formulas converted. A file that converts nothing, or has an
+// entry without its closing brace, is named in a warning.
+char* ConvertForeignFile(const char* sourcePath, int fileCode = -1, int* convertedCount = NULL);
 // Why the last entry converted on this thread did not convert ("" when
 // the converter cannot name it).
 const char* LastConversionFailure();

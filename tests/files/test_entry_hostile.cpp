@@ -1,8 +1,9 @@
 // What the entry reader and writer do with hostile or odd text: nothing the
 // writer writes swallows the next entry, no value is lost to a stray quote,
-// a long token or a number that is not finite, knot values are kept as
-// read, and bodies that would take all memory (a compressed bomb,
-// thousands of layers) are refused with a warning naming the entry.
+// a long token or a number that is not finite or too close to 0 for a
+// double, knot values are kept as read, and bodies that would take all
+// memory (a compressed bomb, thousands of layers) are refused with a
+// warning naming the entry.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -186,6 +187,26 @@ TEST_F(EntryHostile, NonFiniteNumbersAreNeitherWrittenNorRead)
     ASSERT_TRUE(Read("P  {\n Type=Plasma Sigma=2.5/1.#QNAN\n}", p));
     EXPECT_NE(std::string::npos, Messages().find("Entry P: the value of Sigma is no finite number")) << Messages();
     delete p;
+
+    // A number too close to 0 for a double would read as 0 (or a subnormal
+    // of a few digits): refused the same way. 0 itself, and the view's
+    // corners, held with every digit, are read.
+    for (const char* item : {"ColCycSpeed=1e-400", "ColCycSpeed=3e-320"}) {
+        DeleteAllMessages();
+        Fractal* tiny = new Fractal();
+        ASSERT_TRUE(Read(std::string("T  {\n Type=Plasma ") + item + "\n}", tiny)) << item;
+        EXPECT_EQ(4.0, tiny->header->ColCycSpeed) << item;
+        EXPECT_NE(std::string::npos,
+                  Messages().find("Entry T: the value of ColCycSpeed lies below the smallest normal double"))
+            << item << Messages();
+        delete tiny;
+    }
+    DeleteAllMessages();
+    Fractal* exact = new Fractal();
+    ASSERT_TRUE(Read("E  {\n Type=Plasma ColCycSpeed=0.0e-400 Corners=0/1e-400/0/1e-400\n}", exact));
+    EXPECT_EQ(0.0, exact->header->ColCycSpeed);
+    EXPECT_EQ("", Messages());
+    delete exact;
     delete back;
     delete f;
 }

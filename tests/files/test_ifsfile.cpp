@@ -1,5 +1,6 @@
 // IFS files: the entry reader (COMMENT skipped, unique names, 7- and 13-item
-// lines, other lines skipped, comments and case), the writer's exact text
+// lines, other lines skipped, comments and case), what is not read named
+// with its reason, the writer's exact text
 // with CR LF, save-load-save identity, and saving one entry into an
 // existing file through the questions of the message-box seam.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "files/formulafiles/IfsFile.h"
 #include "foundation/List.h"
 #include "document/ifs/IfsFormula.h"
+#include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
 
 namespace {
@@ -100,27 +102,43 @@ TEST(IfsFile, ReadsEntries)
     EXPECT_NE(spatial->Stream(IFS_M11), nullptr);
 }
 
+// What is not read is named with its file and reason: a file that gives
+// no formula, an entry without its closing brace, a formula without a map.
 TEST(IfsFile, EntriesThatAreNotRead)
 {
     ScratchFolder folder;
     struct Case {
         const char* text;
         const char* names;
+        const char* message;
     } cases[] = {
-        {"COMMENT {\n 1 0 0 1 0 0 1\n}\n", ""},
-        {"", ""},
-        {"A {\n 1 0 0 1 0 0 1\n", ""},                        // no closing brace
-        {"A {\n 1 0 0 1 0 0 1\n}\nB {\n 1 0 0 1\n", "A "},   // the open entry ends the load
-        {"Bad { 1 0 0 1 0 0 1 }\n X { 2 0 0 2 0 0 1 }", "Bad X "},
+        {"COMMENT {\n 1 0 0 1 0 0 1\n}\n", "", "holds no formula, only comments or entries without a name"},
+        {"", "", "is empty: nothing is loaded."},
+        {"just words\n", "", "holds no entry (a name followed by braces)"},
+        {"A {\n 1 0 0 1 0 0 1\n", "", "has an entry without its closing brace"},
+        {"A {\n 1 0 0 1 0 0 1\n}\nB {\n 1 0 0 1\n", "A ", "has an entry without its closing brace"},
+        {"Bad { 1 0 0 1 0 0 1 }\n X { 2 0 0 2 0 0 1 }", "Bad X ", ""},
+        {"Flat {\n 1 0 0 1\n}\n", "Flat ", "holds IFS Flat, which has no map (a line of 7 or 13 items)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        DeleteAllMessages();
         folder.Write("b.ifs", c.text);
         LoadIfsFile(nullptr, folder.File("b.ifs").c_str());
         EXPECT_EQ(Names(), c.names);
+        std::string messages = AllMessageText();
+        if (*c.message) {
+            EXPECT_NE(std::string::npos, messages.find("The IFS file " + folder.File("b.ifs") + " " + c.message))
+                << messages;
+        } else {
+            EXPECT_EQ("", messages);
+        }
         g_IfsFormulas.DeleteAllNodes();
     }
+    DeleteAllMessages();
     EXPECT_EQ(LoadIfsFile(folder.path.c_str(), "missing.ifs"), 0);
+    EXPECT_NE(std::string::npos, AllMessageText().find("missing.ifs cannot be opened: nothing is loaded."));
+    DeleteAllMessages();
 }
 
 // Written maps always have 13 items, missing ones as 0; lines end in CR LF

@@ -2,7 +2,8 @@
 // with the same pixels and their entry as the linked fractal, the target
 // of the pair follows the image size, a "Parameter" chunk after the image
 // data is found, every one of more than a thousand "Parameter" chunks is
-// read, an embedded entry without its closing brace is named, a JPEG entry
+// read, an embedded entry without its closing brace is named, and so are
+// parameters lost to a damaged chunk or marker, a JPEG entry
 // longer than one comment marker arrives whole, transparent pixels turn
 // white, failures give their codes, and spxcalc load prints the image and
 // writes the linked entry.
@@ -28,6 +29,7 @@
 #include "tests/support/MessageText.h"
 #include "foundation/List.h"
 #include "tests/calc/TaskTestSupport.h"
+#include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ToolRunner.h"
 
 namespace {
@@ -267,6 +269,48 @@ TEST(ImageLoad, EmbeddedEntryWithoutClosingBraceIsNamed)
     DeleteFolder(folder, false, false);
     delete pair.normal;
     delete pair.fixedSize;
+    DeleteAllMessages();
+}
+
+// Parameters the image holds but the reader cannot take are said, naming
+// the image: a text chunk libpng drops for its check sum, a JPEG whose
+// only entry comment is a continuation. The picture loads all the same.
+TEST(ImageLoad, LostParametersAreNamed)
+{
+    SavedPicture picture(2, 1);
+    std::string png = TempPath("spx_load_crc.png");
+    unsigned char row[3] = {1, 2, 3};
+    ASSERT_TRUE(WriteParameterPng(png, PNG_COLOR_TYPE_RGB, row, 1, {EntryOf(picture.task.fractal)}, false));
+    std::string jpeg = TempPath("spx_load_continued.jpg");
+    WorkerErrorCode = 0;
+    ASSERT_TRUE(SaveFractalJpeg(picture.task.fractal, jpeg.c_str(), false, nullptr));
+    auto change = [](const std::string& path, const std::string& from, const std::string& to) {
+        std::string bytes = formulatest::ReadBytes(path);
+        size_t at = bytes.find(from);
+        ASSERT_NE(std::string::npos, at) << path;
+        bytes.replace(at, from.size(), to);
+        formulatest::WriteBytes(path, bytes);
+    };
+    change(png, "Round trip", "Round_trip");  // the chunk's data, not its check sum
+    change(jpeg, kJpegEntryPrefix, kJpegEntryContinued);
+    const struct {
+        std::string path;
+        bool png;
+        std::string said;
+    } cases[] = {
+        {png, true, "The image " + png + " holds a text chunk that cannot be read (tEXt: CRC error)"},
+        {jpeg, false,
+         "The parameters embedded in image " + jpeg +
+             " cannot be read (the image holds the continuation of an entry without its start)"},
+    };
+    for (const auto& c : cases) {
+        DeleteAllMessages();
+        LoadedPicture loaded(c.path, c.png);
+        ASSERT_TRUE(loaded.ok) << c.path;
+        EXPECT_EQ(nullptr, loaded.kept->linkedFractal);
+        EXPECT_NE(std::string::npos, AllMessageText().find(c.said)) << AllMessageText();
+        DeleteFileA(c.path.c_str());
+    }
     DeleteAllMessages();
 }
 

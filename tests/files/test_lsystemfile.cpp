@@ -13,6 +13,7 @@
 #include "foundation/Messages.h"
 #include "document/lsystem/LSystemFormula.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/MessageText.h"
 #include "tests/support/TestData.h"
 
 namespace {
@@ -107,6 +108,7 @@ TEST_F(LSystemFiles, NonFiniteAnglesAreRefusedByName)
 
 TEST_F(LSystemFiles, LoadingGivesEveryEntryAUniqueName)
 {
+    DeleteAllMessages();
     formulatest::TempFolder folder;
     WriteBytes(folder / "two.l",
                "comment { this text { is skipped }\n"
@@ -122,6 +124,15 @@ TEST_F(LSystemFiles, LoadingGivesEveryEntryAUniqueName)
     EXPECT_EQ(0, LoadLSystemFile(folder.Path().c_str(), "missing.l"));
     WriteBytes(folder / "empty.l", "");
     EXPECT_EQ(0, LoadLSystemFile(folder.Path().c_str(), "empty.l"));
+    // Each load that leaves something unread says which file and why;
+    // so does a formula that draws nothing.
+    WriteBytes(folder / "bare.l", "Bare {\n Angle 6\n}\n");
+    EXPECT_EQ(1, LoadLSystemFile(folder.Path().c_str(), "bare.l"));
+    std::string messages = AllMessageText();
+    for (const char* said : {"two.l has an entry without its closing brace", "missing.l cannot be opened",
+                             "empty.l is empty", "bare.l holds L-system Bare, which has neither axiom nor rule"})
+        EXPECT_NE(std::string::npos, messages.find(said)) << said << "\n" << messages;
+    DeleteAllMessages();
 }
 
 TEST_F(LSystemFiles, WriterTextAndRoundTrip)

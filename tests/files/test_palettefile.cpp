@@ -188,7 +188,9 @@ TEST_F(PaletteFiles, LongLinesAndEmptyFiles)
 
 // A map that gives no palette is named with its reason, and so is a line
 // that is no colour after good ones (the colours before it are kept):
-// three whole numbers make a colour, "1e309" or "nan" none.
+// three whole numbers of 0..255 make a colour, "1e309", "nan" or -7 none
+// (a byte would wrap -7 to 249); a NUL byte would end its line unseen.
+// Gradient files that give nothing are named too.
 TEST_F(PaletteFiles, UnreadableMapsAreNamed)
 {
     const char* noColour = "cannot be read (line 1 is no colour of three whole numbers): it is not loaded.";
@@ -201,7 +203,14 @@ TEST_F(PaletteFiles, UnreadableMapsAreNamed)
         {"empty.map", "", "holds no colours: it is not loaded.", 0},
         {"overflow.map", "1e309 0 0\n", noColour, 0},
         {"nan.map", "nan nan nan\n", noColour, 0},
-        {"utf16.map", std::string("\xFF\xFE" "0\0 \0" "0\0 \0" "0\0\n\0", 14), noColour, 0},
+        {"utf16.map", std::string("\xFF\xFE" "0\0 \0" "0\0 \0" "0\0\n", 13),
+         "ends in half a UTF-16 character: it is not loaded.", 0},
+        {"zero.map", std::string("1 2 3\n4 5\0 6\n", 13), "cannot be read (line 2 holds a NUL byte): it is not loaded.",
+         0},
+        {"empty.ugr", "", "is empty: it is not loaded.", 0},
+        {"none.ugr", "no braces\n", "holds no gradient entry (a name followed by braces): nothing is loaded.", 0},
+        {"negative.map", "1 2 3\n4 5 6\n-7 8 9\n",
+         "cannot be read (line 3 holds a colour value outside 0..255): the colours from there on are not loaded.", 2},
         {"beyond.map", "0 0 99999999999\n", noColour, 0},
         {"late.map", "1 2 3\n4 5 6\n7 8 1e309\n9 9 9\n",
          "cannot be read (line 3 is no colour of three whole numbers): the colours from there on are not loaded.", 2},
@@ -221,7 +230,8 @@ TEST_F(PaletteFiles, UnreadableMapsAreNamed)
 }
 
 // Windows editors save UTF-8 with a byte-order mark first: each kind of
-// palette text reads as without it, and no message is left.
+// palette text reads as without it, and no message is left. So do UTF-16
+// maps and maps with lone CR line ends.
 TEST_F(PaletteFiles, AByteOrderMarkIsPassedOver)
 {
     const std::string mark = "\xEF\xBB\xBF";
@@ -231,6 +241,23 @@ TEST_F(PaletteFiles, AByteOrderMarkIsPassedOver)
     Palette* text = Load("markedtext.map", mark + "version=4.0\n  knotmode=each knotr=(0,7)\n");
     ASSERT_NE(nullptr, text);
     EXPECT_EQ("0:7", KnotText(*text, 0));
+    // UTF-16 (either byte order, with its mark) reads as its text, and a
+    // lone CR ends a line as old Macintosh editors wrote it.
+    auto utf16 = [](const std::string& text, bool big) {
+        std::string wide = big ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : text)
+            wide += big ? std::string{'\0', c} : std::string{c, '\0'};
+        return wide;
+    };
+    Palette* little = Load("little.map", utf16("11 12 13\r\n14 15 16\r\n", false));
+    ASSERT_NE(nullptr, little);
+    EXPECT_EQ((Rgb{14, 15, 16}), Colour(*little, 1));
+    Palette* big = Load("big.map", utf16("21 22 23\r\n24 25 26\r\n", true));
+    ASSERT_NE(nullptr, big);
+    EXPECT_EQ((Rgb{24, 25, 26}), Colour(*big, 1));
+    Palette* mac = Load("mac.map", "31 32 33\r34 35 36\r");
+    ASSERT_NE(nullptr, mac);
+    EXPECT_EQ((Rgb{34, 35, 36}), Colour(*mac, 1));
     Write("marked.ugr", mark + "warm {\ngradient:\n  index=200 color=255\n}\n");
     LoadPaletteFile(folder_.c_str(), "marked.ugr");
     Palette* gradient = static_cast<Palette*>(g_Palettes.Find("warm"));
@@ -257,12 +284,14 @@ TEST_F(PaletteFiles, GradientText)
     EXPECT_EQ("0:30 100:60", KnotText(*p, 2));
 }
 
-// A knot value that is no finite number is left out with a warning naming
-// the palette; the other knots stay.
+// A knot value that is no finite number, or a knot off the gradient's 252
+// positions, is left out with a warning naming the palette; the other
+// knots stay.
 TEST_F(PaletteFiles, NonFiniteKnotsAreRefusedByName)
 {
     Palette* p = Load("wild.map", "version=4.0\n  knotmode=each knotrgb=(251,360,1e308,nan) knotr=(0,7)\n"
-                                  "  knotr=(9,1e999) knotg=(0,inf) knotg=(4,4) knotb=(0,3)");
+                                  "  knotr=(9,1e999) knotg=(0,inf) knotg=(4,4) knotb=(0,3) knotb=(252,9)\n"
+                                  "  knotrgb=(-1,1,2,3)");
     ASSERT_NE(nullptr, p);
     EXPECT_EQ("0:7", KnotText(*p, 0));
     EXPECT_EQ("4:4", KnotText(*p, 1));
@@ -271,6 +300,8 @@ TEST_F(PaletteFiles, NonFiniteKnotsAreRefusedByName)
         "Gradient Wild: the value of knotrgb is no finite number ((251,360,1e308,nan)); the knot is left out.",
         "Gradient Wild: the value of knotr is no finite number ((9,1e999)); the knot is left out.",
         "Gradient Wild: the value of knotg is no finite number ((0,inf)); the knot is left out.",
+        "Gradient Wild: the knot position of knotb lies outside 0..251 ((252,9)); the knot is left out.",
+        "Gradient Wild: the knot position of knotrgb lies outside 0..251 ((-1,1,2,3)); the knot is left out.",
     };
     EXPECT_EQ(expected, MessageTexts());
 }

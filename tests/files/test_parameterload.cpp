@@ -6,6 +6,8 @@
 // functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 #include <string.h>
 
@@ -151,6 +153,45 @@ TEST_F(ParameterLoadTest, NulBytesAreReadAsBlanksAndSaid)
         EXPECT_NE(std::string::npos, messages.find(".par holds")) << messages;
         EXPECT_NE(std::string::npos, messages.find(c.line)) << messages;
     }
+    DeleteAllMessages();
+}
+
+// UTF-16 with its mark (either byte order) is read as the text it holds,
+// and lone CR line ends as line ends: read as bytes, the first gave
+// fractals of blank names, the second one line whose ';' comment hid the
+// entries after it. Half a UTF-16 character is named and read not at all.
+TEST_F(ParameterLoadTest, Utf16AndLoneCarriageReturnsAreRead)
+{
+    auto utf16 = [](const std::string& text, bool big) {
+        std::string wide = big ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : text)
+            wide += big ? std::string{'\0', c} : std::string{c, '\0'};
+        return wide;
+    };
+    const std::string body = "; mine\r\nFirst {\r\n type=plasma\r\n}\r\nSecond {\r\n}\r\n";
+    std::string mac = body;
+    mac.erase(std::remove(mac.begin(), mac.end(), '\n'), mac.end());
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {{"little.par", utf16(body, false)}, {"big.par", utf16(body, true)}, {"mac.par", mac}};
+    for (const auto& c : cases) {
+        DeleteAllMessages();
+        formulatest::WriteBytes(temp / c.file, c.bytes);
+        LastLoadedFolder = nullptr;
+        LoadParameterFile(temp.Path().c_str(), c.file);
+        ASSERT_NE(nullptr, LastLoadedFolder) << c.file;
+        made.push_back(LastLoadedFolder);
+        EXPECT_EQ((std::vector<std::string>{"First", "Second"}), Names(LastLoadedFolder)) << c.file;
+        EXPECT_EQ("", AllMessageText()) << c.file;
+    }
+    DeleteAllMessages();
+    formulatest::WriteBytes(temp / "half.par", std::string("\xFF\xFE" "F\0{", 5));
+    LastLoadedFolder = nullptr;
+    LoadParameterFile(temp.Path().c_str(), "half.par");
+    EXPECT_EQ(nullptr, LastLoadedFolder);
+    EXPECT_NE(std::string::npos, AllMessageText().find("half.par ends in half a UTF-16 character: nothing is read"))
+        << AllMessageText();
     DeleteAllMessages();
 }
 

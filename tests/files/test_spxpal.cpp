@@ -67,6 +67,17 @@ TEST(Spxpal, UnreadableFileFailsTheRead)
         << run.output;
     EXPECT_NE(std::string::npos, run.output.find("palette Marked")) << run.output;
     DeleteFileA(bad.c_str());
+
+    // An empty gradient file gives nothing, and says so.
+    std::string cut = std::string(temp) + "spxpal-empty.ugr";
+    f = fopen(cut.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fclose(f);
+    run = RunSibling("spxpal.exe", "read \"" + cut + "\"");
+    EXPECT_EQ(1u, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("message The palette file " + cut + " is empty: it is not loaded."))
+        << run.output;
+    DeleteFileA(cut.c_str());
 }
 
 // The operations in order: HSV aligns the each-mode map, a click adds a

@@ -31,6 +31,15 @@ bool Has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// text as UTF-16 with its byte-order mark, little or big endian.
+std::string Utf16(const std::string& text, bool big)
+{
+    std::string wide = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text)
+        wide += big ? std::string{'\0', c} : std::string{c, '\0'};
+    return wide;
+}
+
 }  // namespace
 
 // Damaged files read as much as there is: each case gives the exit code,
@@ -39,7 +48,7 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
 {
     struct Case {
         const char* what;
-        const char* text;
+        std::string text;
         unsigned exitCode;
         std::vector<std::string> lines;
         const char* error;
@@ -53,6 +62,11 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
          {"entry=A"}, "The entry B of file "},
         {"attractor colours are reals", "M  {\r\n Type=Attractor\r\niteration:\r\n weight=1 color=0.25\r\n}\r\n", 0,
          {"map0.color=0.25"}, ""},
+        {"UTF-16 reads as its text", Utf16("W  {\r\n Type=Plasma\r\n}\r\n", false), 0, {"entry=W", "Type=Plasma"}, ""},
+        {"big-endian UTF-16 too", Utf16("W  {\r\n Type=IFS\r\n}\r\n", true), 0, {"entry=W", "Type=IFS"}, ""},
+        {"half a UTF-16 character is named", std::string("\xFF\xFEW\0 ", 5), 1, {}, "ends in half a UTF-16 character"},
+        {"a NUL byte is read as a blank, and named", std::string("N  {\r\n Type=Plasma\0\r\n}\r\n", 24), 1,
+         {"entry=N"}, "holds NUL bytes (the first in line 2): read as blanks"},
     };
     TempFolder temp;
     for (const Case& c : cases) {
@@ -109,6 +123,17 @@ TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
     EXPECT_EQ(1u, kept.exitCode);
     EXPECT_TRUE(Has(kept.errors, "holds entries that are no fractals: not written over")) << kept.errors;
     EXPECT_EQ(definitions, formulatest::ReadBytes(file));
+    // UTF-16 text is read, and so kept; undecodable bytes are never
+    // written over.
+    formulatest::WriteBytes(file, Utf16("Wide  {\r\n Type=Plasma\r\n}\r\n", false));
+    ToolRun wide = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(0u, wide.exitCode) << wide.errors;
+    EXPECT_TRUE(Has(formulatest::ReadBytes(file), "Wide  {")) << formulatest::ReadBytes(file);
+    const std::string half("\xFF\xFEW\0 ", 5);
+    formulatest::WriteBytes(file, half);
+    ToolRun refused = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(1u, refused.exitCode);
+    EXPECT_EQ(half, formulatest::ReadBytes(file));
 
     std::string many;
     for (int i = 0; i <= 10000; ++i)

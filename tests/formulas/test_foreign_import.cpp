@@ -216,6 +216,45 @@ TEST(Spxconv, LaterEntriesAreFound)
     EXPECT_NE(std::string::npos, run.errors.find("!_Press_F2_!")) << run.errors;
 }
 
+// A file that converts nothing exits 1 and says why; UTF-16 (with its
+// mark) and lone CR line ends are read as the text they hold. Each of the
+// last three converted nothing, exiting 0 without a word.
+TEST(Spxconv, FilesThatConvertNothingSaySo)
+{
+    auto utf16 = [](const std::string& text) {
+        std::string wide = "\xFF\xFE";
+        for (char c : text)
+            wide += std::string{c, '\0'};
+        return wide;
+    };
+    const std::string formula = " z = 0:\r z = z*z + pixel, |z| < 4\r}\r";
+    struct Case {
+        const char* what;
+        std::string text;
+        unsigned exitCode;
+        const char* output;
+        const char* error;
+    } cases[] = {
+        {"no formula", "just words\n", 1, "", "holds no formula that converts"},
+        {"no closing brace", "Open { z = 0: z = z*z + pixel, |z| < 4\n", 1, "",
+         "has an entry without its closing brace: it and what follows do not convert"},
+        {"lone CR line ends", "Mac {\r" + formula, 0, "Mac {", ""},
+        {"UTF-16", utf16("Wide {\r\n z = 0:\r\n z = z*z + pixel, |z| < 4\r\n}\r\n"), 0, "Wide {", ""},
+    };
+    TempFolder work;
+    for (const Case& c : cases) {
+        std::string frm = work / "case.frm";
+        WriteBytes(frm, c.text);
+        ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\"");
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.what << "\n" << run.errors;
+        EXPECT_NE(std::string::npos, run.output.find(c.output)) << c.what << "\n" << run.output;
+        if (*c.error) {
+            EXPECT_NE(std::string::npos, run.errors.find(std::string("case.frm ") + c.error)) << c.what << "\n"
+                                                                                              << run.errors;
+        }
+    }
+}
+
 // Braces quoted in the text between two Fractint entries were taken for
 // an entry: the text became two comment entries around a failed one.
 TEST(ForeignConvert, QuotedBracesBetweenFractintEntriesStayInOneComment)
