@@ -434,7 +434,7 @@ static bool IsCompilerFormulaFile(const char* name)
 
 int InstallShippedFiles(const char* programFolder, const char* dataFolder)
 {
-    static const char* const kShipped[] = {"Formulas", "Fractals"};
+    static const char* const kShipped[] = {"Formulas", "Fractals", "Palettes"};
     int copied = 0;
     for (const char* sub : kShipped) {
         char pattern[FOLDER_PATH_SIZE];

@@ -2,7 +2,7 @@
 # Builds the release of Spiralix a Windows user installs: an optimised,
 # stripped Spiralix.exe (a Release build of the program alone, in its own
 # build folder, build-release/) with SciLexer.DLL and its Formulas,
-# Fractals, Help and UserInterface folders, packed
+# Fractals, Palettes, Help and UserInterface folders, packed
 #   - as a zip, Spiralix-VERSION.zip, holding the folder "Spiralix", and
 #   - as an installer, Spiralix-VERSION-setup.exe, made with NSIS (makensis;
 #     tools/package/Spiralix.nsi), which installs into Program Files, adds a
@@ -37,7 +37,7 @@ rm -rf "$OUT"
 mkdir -p "$STAGE"
 i686-w64-mingw32-strip -o "$STAGE/Spiralix.exe" "$PROGRAM/Spiralix.exe"
 cp "$PROGRAM/SciLexer.DLL" "$STAGE/"
-for dir in Formulas Fractals Help UserInterface; do
+for dir in Formulas Fractals Palettes Help UserInterface; do
     cp -r "$ROOT/$dir" "$STAGE/"
 done
 

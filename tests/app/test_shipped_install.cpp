@@ -2,8 +2,8 @@
 // fresh data folder: each file lands where the start-up loader looks for it,
 // so the formula "Mandelbrot" of Spiralix.sfm, which every new escape-time
 // fractal (the shipped "Startup" among them) names, is found after the
-// loader's scan of the default compiler search path; the user's own files
-// stay untouched.
+// loader's scan of the default compiler search path, and the palettes load
+// into the preset list, each its own; the user's own files stay untouched.
 #include <windows.h>
 #include <shellapi.h>
 #include <gtest/gtest.h>
@@ -11,12 +11,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <set>
 #include <string>
 
 #include "app/Application.h"
 #include "app/MainInit.h"
 #include "app/StartupLoader.h"
 #include "compiler/FormulaCompiler.h"
+#include "document/colour/Palette.h"
 #include "document/Fractal.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaLoader.h"
@@ -118,7 +120,7 @@ TEST_F(ShippedInstall, EachFileLandsWhereTheLoaderLooksAndUserFilesStay)
         {"\\Formulas\\Compiler\\Spiralix.sfm", true}, {"\\Formulas\\Compiler\\Spiralix.scl", true},
         {"\\Formulas\\Compiler\\Spiralix.str", true}, {"\\Formulas\\Spiralix.ifs", true},
         {"\\Formulas\\Spiralix.l", true},             {"\\Formulas\\Spiralix.sfm", false},
-        {"\\Formulas\\Compiler\\Spiralix.ifs", false},
+        {"\\Formulas\\Compiler\\Spiralix.ifs", false}, {"\\Palettes\\Embers.map", true},
     };
     for (const Place& p : places)
         EXPECT_EQ(p.present, Exists(data_ + p.file)) << p.file;
@@ -143,4 +145,29 @@ TEST_F(ShippedInstall, DefaultFormulaIsFoundAfterTheLoadersScan)
     ASSERT_NE(nullptr, holder.GetSource());
     EXPECT_EQ(nullptr, strstr(holder.GetSource(), "Formula Not Found")) << holder.GetSource();
     EXPECT_EQ(nullptr, g_Messages.GetHead());
+}
+
+// The shipped palettes fill the Presets window of a fresh installation:
+// each loads, none is taken for a duplicate of another.
+TEST_F(ShippedInstall, PalettesLoadEachItsOwn)
+{
+    InstallShippedFiles(ProgramFolder().c_str(), data_.c_str());
+    const int before = g_Palettes.Count();
+    std::set<ListNode*> earlier;
+    for (ListNode* n = g_Palettes.GetHead(); n != nullptr; n = n->next)
+        earlier.insert(n);
+    snprintf(PalettePath, sizeof(PalettePath), "%s\\Palettes", data_.c_str());
+    LoadPaletteFolders();
+    EXPECT_GE(g_Palettes.Count() - before, 5);
+    EXPECT_NE(nullptr, g_Palettes.FindNoCase("Embers"));
+    EXPECT_EQ(nullptr, g_Messages.GetHead()) << static_cast<MessageNode*>(g_Messages.GetHead())->text;
+    PalettePath[0] = '\0';
+    for (ListNode* n = g_Palettes.GetHead(); n != nullptr;) {
+        ListNode* next = n->next;
+        if (earlier.count(n) == 0) {
+            g_Palettes.Remove(n);
+            delete n;
+        }
+        n = next;
+    }
 }

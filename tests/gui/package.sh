@@ -19,7 +19,7 @@ ZIP=$(ls "$RELEASE"/package/Spiralix-*.zip) || fail "no zip"
 SETUP=$(ls "$RELEASE"/package/Spiralix-*-setup.exe) || fail "no installer"
 
 # What a release holds, in the zip and (below) in Program Files.
-SHIPPED=(Spiralix.exe SciLexer.DLL Formulas/Spiralix.sfm Fractals/Spiralix.par Help/Menu.txt UserInterface)
+SHIPPED=(Spiralix.exe SciLexer.DLL Formulas/Spiralix.sfm Fractals/Spiralix.par Palettes/Embers.map Help/Menu.txt UserInterface)
 LISTING=$(unzip -Z1 "$ZIP")
 for item in "${SHIPPED[@]}"; do
     grep -q "^Spiralix/$item" <<<"$LISTING" || fail "the zip has no $item"

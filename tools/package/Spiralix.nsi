@@ -1,9 +1,9 @@
 ; The installer of Spiralix, made by tools/package.sh with Debian's NSIS:
 ; makensis -DSTAGE=<folder with the program> -DVERSION=<x.y> -DOUTFILE=<exe>
-; It copies the program, its SciLexer.DLL and its Formulas, Fractals, Help
-; and UserInterface folders into Program Files, adds a Start-menu entry and
-; an entry under "Programs and Features", and its uninstaller removes
-; exactly these again. The program registers its file types itself when it
+; It copies the program, its SciLexer.DLL and its Formulas, Fractals,
+; Palettes, Help and UserInterface folders into Program Files, adds a
+; Start-menu entry and an entry under "Programs and Features", and its
+; uninstaller removes exactly these again. The program registers its file types itself when it
 ; starts; the installer adds no behaviour of its own.
 Unicode true
 SetCompressor /SOLID lzma
@@ -28,6 +28,7 @@ Section "Spiralix"
     File "${STAGE}/SciLexer.DLL"
     File /r "${STAGE}/Formulas"
     File /r "${STAGE}/Fractals"
+    File /r "${STAGE}/Palettes"
     File /r "${STAGE}/Help"
     File /r "${STAGE}/UserInterface"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -53,6 +54,7 @@ Section "Uninstall"
     Delete "$INSTDIR\SciLexer.DLL"
     RMDir /r "$INSTDIR\Formulas"
     RMDir /r "$INSTDIR\Fractals"
+    RMDir /r "$INSTDIR\Palettes"
     RMDir /r "$INSTDIR\Help"
     RMDir /r "$INSTDIR\UserInterface"
     Delete "$INSTDIR\Uninstall.exe"
