@@ -51,6 +51,45 @@ bool OpenForWriting(const char* subKey, HKEY* key)
     return result == ERROR_SUCCESS;
 }
 
+// The application-data folder (CSIDL_APPDATA), or "c:" when the shell has
+// none, followed by the per-version folder "\Spiralix 4.0".
+void DataFolderPath(char* path, size_t size)
+{
+    char appData[MAX_PATH];
+    if (!PApplication::GetSpecialFolderPath(appData, CSIDL_APPDATA))
+        strcpy(appData, "c:");
+    snprintf(path, size, "%s\\Spiralix %d.%d", appData, SPIRALIX_VERSION_MAJOR, SPIRALIX_VERSION_MINOR);
+}
+
+// Render jobs were once kept in a folder "Spiralix" of their own beside the
+// data folder: its job files move into the data folder's, and the old
+// folders go when nothing else is left in them.
+void MoveOldRenderJobs(const char* renderJobs)
+{
+    char appData[MAX_PATH];
+    if (!PApplication::GetSpecialFolderPath(appData, CSIDL_APPDATA))
+        strcpy(appData, "c:");
+    char old[MAX_PATH + 32], pattern[MAX_PATH + 32];
+    snprintf(old, sizeof(old), "%s\\Spiralix\\RenderJobs", appData);
+    snprintf(pattern, sizeof(pattern), "%s\\*", old);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        char from[2 * MAX_PATH + 40], to[JOB_FOLDER_SIZE + MAX_PATH + 2];
+        snprintf(from, sizeof(from), "%s\\%s", old, found.cFileName);
+        snprintf(to, sizeof(to), "%s\\%s", renderJobs, found.cFileName);
+        MoveFileA(from, to);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    RemoveDirectoryA(old);
+    *strrchr(old, '\\') = '\0';
+    RemoveDirectoryA(old);
+}
+
 int SetValue(const char* subKey, const char* valueName, DWORD type, const void* data,
              DWORD size)
 {
@@ -77,14 +116,13 @@ PApplication::PApplication(HINSTANCE instance)
     renderJobFolder = static_cast<char*>(calloc(JOB_FOLDER_SIZE, 1));
     jobTempFolder = static_cast<char*>(calloc(JOB_FOLDER_SIZE, 1));
 
-    char appData[MAX_PATH];
-    if (!GetSpecialFolderPath(appData, CSIDL_APPDATA))
-        strcpy(appData, "c:");
-    snprintf(renderJobFolder, JOB_FOLDER_SIZE, "%s", appData);
-    AppendText(renderJobFolder, JOB_FOLDER_SIZE, "\\Spiralix");
+    // One folder holds everything the program keeps for the user: the
+    // render jobs live in the data folder too.
+    DataFolderPath(renderJobFolder, JOB_FOLDER_SIZE);
     CreateDirectoryA(renderJobFolder, NULL);
     AppendText(renderJobFolder, JOB_FOLDER_SIZE, "\\RenderJobs");
     CreateDirectoryA(renderJobFolder, NULL);
+    MoveOldRenderJobs(renderJobFolder);
 }
 
 void PApplication::InitFolders()
@@ -110,11 +148,7 @@ void PApplication::InitFolders()
     free(startFolder);
     startFolder = _strdup(folder);
 
-    char appData[MAX_PATH];
-    if (!GetSpecialFolderPath(appData, CSIDL_APPDATA))
-        strcpy(appData, "c:");
-    snprintf(dataFolder, sizeof(dataFolder), "%s\\Spiralix %d.%d", appData,
-             SPIRALIX_VERSION_MAJOR, SPIRALIX_VERSION_MINOR);
+    DataFolderPath(dataFolder, sizeof(dataFolder));
 }
 
 void PApplication::InitLog()

@@ -34,8 +34,9 @@ enum { JOB_FOLDER_SIZE = 512 };
 
 class PApplication {
 public:
-    // Stores the instance and creates the render-job folder below the
-    // user's application-data folder ("...\Spiralix\RenderJobs").
+    // Stores the instance and creates the data folder with its render-job
+    // folder ("...\Spiralix 4.0\RenderJobs"), into which the job files of
+    // an older "...\Spiralix\RenderJobs" move.
     explicit PApplication(HINSTANCE instance);
     virtual ~PApplication() { FreeKnownFormulas(); }
 
@@ -140,7 +141,7 @@ public:
     FractalFolder* renderJobsFolder = nullptr;  // "RenderJobs.par", made by the main initialisation
     HINSTANCE hInstance;
     DWORD mainThreadId;       // thread that runs the message loop (the constructing thread)
-    char* renderJobFolder;    // JOB_FOLDER_SIZE bytes: application data + "\Spiralix\RenderJobs"
+    char* renderJobFolder;    // JOB_FOLDER_SIZE bytes: the data folder + "\RenderJobs"
     char* jobTempFolder;      // JOB_FOLDER_SIZE bytes: render-job temporary folder
     char dataFolder[1000];    // per-version data folder
     char* startFolder;        // current directory at start (allocated)

@@ -3,6 +3,8 @@
 #include <shlwapi.h>
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <string>
 #include <vector>
 
@@ -237,8 +239,10 @@ TEST(Application, ConstructorAndFoldersFollowTheApplicationDataFolder)
     char appData[MAX_PATH];
     ASSERT_TRUE(PApplication::GetSpecialFolderPath(appData, CSIDL_APPDATA));
     std::string base = appData;
-    EXPECT_EQ(base + "\\Spiralix\\RenderJobs", app.renderJobFolder);
+    // One data folder: the render jobs live in it, no second folder is made.
+    EXPECT_EQ(base + "\\Spiralix 4.0\\RenderJobs", app.renderJobFolder);
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(app.renderJobFolder));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((base + "\\Spiralix").c_str()));
     EXPECT_STREQ("", app.jobTempFolder);
     EXPECT_STREQ("", app.dataFolder);
 
@@ -247,6 +251,27 @@ TEST(Application, ConstructorAndFoldersFollowTheApplicationDataFolder)
     char current[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, current);
     EXPECT_STREQ(current, app.startFolder);
+}
+
+// The job files of the older render-job folder beside the data folder move
+// into the data folder's, and the emptied old folders go.
+TEST(Application, OldRenderJobsMoveIntoTheDataFolder)
+{
+    char appData[MAX_PATH];
+    ASSERT_TRUE(PApplication::GetSpecialFolderPath(appData, CSIDL_APPDATA));
+    const std::string old = std::string(appData) + "\\Spiralix";
+    CreateDirectoryA(old.c_str(), NULL);
+    CreateDirectoryA((old + "\\RenderJobs").c_str(), NULL);
+    FILE* f = fopen((old + "\\RenderJobs\\Job1.dat").c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    fputs("job", f);
+    fclose(f);
+
+    PApplication app(GetModuleHandleA(NULL));
+    const std::string moved = std::string(app.renderJobFolder) + "\\Job1.dat";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(moved.c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(old.c_str()));
+    DeleteFileA(moved.c_str());
 }
 
 // A library's DllGetVersion gives its version; a library without the

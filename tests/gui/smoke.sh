@@ -97,9 +97,11 @@ check_clean_end
 
 DATA=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name "Spiralix 4.0" | head -1)
 [ -n "$DATA" ] || fail "no data folder"
-for sub in Fractals Palettes Formulas/Compiler Presets Anims Pictures Textures; do
+for sub in Fractals Palettes Formulas/Compiler Presets Anims Pictures Textures RenderJobs; do
     [ -d "$DATA/$sub" ] || fail "data sub-folder $sub missing"
 done
+# One data folder: nothing else of the program's beside it.
+[ ! -e "$(dirname "$DATA")/Spiralix" ] || fail "a second folder \"Spiralix\" beside the data folder"
 # The log lines of start-up and shutdown, in this order.
 LOG="$DATA/spiralix.log"
 [ -f "$LOG" ] || fail "no log file"
