@@ -34,9 +34,9 @@ step "the window holds its row of tabs and every control of its first page"
 read -r WX WY WW WH <<<"$(probe origin "$(control "$OPTIONS" 2201)")"
 read -r KX KY KW KH <<<"$(probe tab "$OPTIONS" 2201 4)" || fail "no Keys tab"
 [ $((KX + KW)) -le $((WX + WW)) ] || fail "the Keys tab ends at $((KX + KW)), the tab row at $((WX + WW))"
-# The tab control's border reaches a pixel or two past the client area by
-# the grid's design; everything else lies inside.
-OUTSIDE=$(probe outside "$OPTIONS" | grep -v '^2201 ' || true)
+# The tab control, its border included, and everything on its page lie
+# inside the client area.
+OUTSIDE=$(probe outside "$OPTIONS" || true)
 [ -z "$OUTSIDE" ] || fail "controls reach past the window: $(echo "$OUTSIDE" | head -3 | tr '\n' ';')"
 # The Miscellaneous frame's widest box gets more than the 148 pixels that
 # cut its text when the window was narrower than the page's grid.

@@ -6,6 +6,11 @@
 
 WINDOW(2200, OptionsMain)
 
+// The tab control fills the client area exactly: the Options window is a
+// dialog-like window whose tab frame shows whole, not cut at the edges.
+GRID(OptionsMainGrid1,
+     COLUMNS(L_0, L_W5, L_0),
+     ROWS(L_0, L_W5, L_0))
 GRID(OptionsMainGrid2,
      COLUMNS(L_2PX, L_2PX, L_2PX, L_5U, L_8U, L_8U_W5, L_5PX, L_2PX, L_5PX, L_2PX, L_5PX, L_5U, L_12U_W5, L_5PX, L_2PX, L_5PX),
      ROWS(L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_2PX, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_6PX_1U, L_6PX, L_2PX, L_2PX, L_6PX_1U, L_0, L_6U_W5, L_6PX, L_2PX, L_5PX))
@@ -36,7 +41,7 @@ ITEMS(OptionsPriorityItems, "Lowest", "Below Normal", "Normal", "Above Normal", 
 // The main table.
 TABLE(OptionsMain, 2200)
 ROW(CT_TABCONTROL, TAB_WITH_PAGES, tab, 2201, 0, "",
-    TabWindowGrid, CELL(1, 1, 1, 1), 0, 0, 0, PAGES_OF(OptionsPages), NO_TAB, "_F_O_G_D_K",
+    OptionsMainGrid1, CELL(1, 1, 1, 1), 0, 0, 0, PAGES_OF(OptionsPages), NO_TAB, "_F_O_G_D_K",
     "The settings of the program, by subject.")
 ROW(CT_GROUPFRAME, 0, zoomSettings, 32766, 0, "Zoom Settings",
     OptionsMainGrid2, CELL(1, 1, 7, 13), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 0), NO_KEYS,
