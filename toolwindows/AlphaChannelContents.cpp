@@ -22,6 +22,11 @@
 
 namespace {
 
+// The plot keeps a knot's width clear of the frame: the channel's usual
+// points lie on its edges (opaque at the top, the first at position 0) and
+// would hide under it, the curve along the frame's own line.
+const int kPlotInset = 6;
+
 PDisplayField* AlphaCurve()
 {
     PControl* control = g_AlphaChannelMain.curve;
@@ -91,7 +96,16 @@ void RefreshAlphaWindow(Fractal* fractal)
         curve->current = &channel.selectedPoint;
         curve->keepOrder = &channel.dragknotmode;
         curve->dotColor = 4266480;
+        if (curve->plotLeft != kPlotInset && curve->hwnd != NULL) {
+            curve->plotLeft = curve->plotTop = kPlotInset;
+            RECT client;
+            GetClientRect(curve->hwnd, &client);
+            curve->OnResize(client.right, client.bottom);
+        }
+        // The window's one curve: its fields show the selected point.
+        curve->focused = true;
         curve->RedrawPlot();
+        g_Window.ShowSelection();
     }
     ShowBoundRows(fractal, AlphaChannelMainTable);
     ShowCheckIn(g_AlphaChannelMain.smooth, channel.smooth != 0);

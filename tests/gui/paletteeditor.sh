@@ -5,8 +5,9 @@
 # each channel curve show the selected knot's colour with that channel
 # running from the bottom to the top (both strips of a channel alike), and
 # HSV from the editor's menu gives the hue row more height than the other
-# two and repaints the strips. Every wait polls with a timeout
-# (tools/spxprobe.exe).
+# two and repaints the strips; the Alpha Channel window shows the opaque
+# channel's curve inside its frame and the point's opacity. Every wait
+# polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -30,6 +31,8 @@ def inner(path):
 if sys.argv[1] == 'ramp':
     rows = inner(sys.argv[2])
     print('ramp' if rows[0][0] != rows[-1][0] and all(len(set(r)) == 1 for r in rows) else 'flat')
+elif sys.argv[1] == 'dark':
+    print(sum(1 for row in inner(sys.argv[2])[1:] for p in row if max(p) < 64))
 else:
     print('same' if inner(sys.argv[2]) == inner(sys.argv[3]) else 'different')
 PY
@@ -70,5 +73,18 @@ taller() { [ "$(height 2001)" -gt "$(height 2002)" ] && [ "$(height 2001)" -gt "
 wait_for 10 taller || fail "the hue row is not the highest: $(height 2001) $(height 2002) $(height 2003)"
 repainted() { capture 1 hue && [ "$(pixels same "$WORK/red.ppm" "$WORK/hue.ppm")" = different ]; }
 wait_for 10 repainted || fail "the hue strip shows the red ramp still"
+
+step "the Alpha Channel window shows its curve and the point's opacity"
+probe command "$FRAME" 29243 >/dev/null || fail "the Alpha Channel command could not be posted"
+wait_for 10 window_with 2031 || fail "no Alpha Channel window with its curve"
+ALPHA=$FOUND
+# The opaque channel's line runs along the top of the plot, clear of the
+# frame: dark pixels across the inside, not a few in a corner.
+curve_shown() {
+    probe pixels "$(control "$ALPHA" 2031)" "$(windows_path "$WORK/alpha.ppm")" >/dev/null &&
+        [ "$(pixels dark "$WORK/alpha.ppm")" -ge 100 ]
+}
+wait_for 10 curve_shown || fail "the alpha curve does not show: $(pixels dark "$WORK/alpha.ppm") dark pixels inside its frame"
+[ "$(probe text "$ALPHA" 2034)" = 255 ] || fail "the opacity field shows \"$(probe text "$ALPHA" 2034)\", not 255"
 close_program
 step "passed"
