@@ -392,6 +392,8 @@ void MoveSelectedKnots(CurveEditor* editor, int dx, int dy)
         int right = (int)ceil(XToPixel(e, e.xMin + high * range / 255.0));
         editors[i]->RedrawStrip(left, right);
     }
+    // The fields follow the dragged knot, step by step.
+    ShowCurveSelection(editor);
 }
 
 void CurveKnotsChanged(CurveEditor* editor, int change)

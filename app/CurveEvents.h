@@ -50,8 +50,8 @@ CurveKnot* CreateCurvePoint(CurveEditor* editor, double x, double y);
 void ShowCurvePosition(CurveEditor* editor, double x, double y);
 // The drag of the selected knots by dx, dy pixels since the press: in
 // palette knot mode "all" the three channel editors move together (y only
-// in the dragged one); then the curve is applied and the changed band
-// repainted.
+// in the dragged one); then the curve is applied, the changed band
+// repainted and the knot's fields show where it went.
 void MoveSelectedKnots(CurveEditor* editor, int dx, int dy);
 // The value fields of the editor's current knot.
 void ShowCurveSelection(CurveEditor* editor);
