@@ -13,6 +13,7 @@
 #include <string.h>
 #include <vector>
 
+#include "calc/escapetime/PrecisionLimit.h"
 #include "document/FractalTask.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/DocumentSettings.h"
@@ -22,6 +23,7 @@
 #include "document/Selection.h"
 #include "files/settings/Settings.h"
 #include "foundation/Resample.h"
+#include "foundation/Messages.h"
 #include "foundation/StatusHint.h"
 #include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/PaletteEditorWindow.h"
@@ -45,6 +47,24 @@ void FormatDuration(char* out, size_t size, const char* label, int ms)
 {
     snprintf(out, size, "%s: %d:%02d:%02d.%03d", label, ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
              ms % 1000);
+}
+
+// A view deeper than the calculation resolves: the hint part says so while
+// no other hint is up, and the message window once per fractal.
+void ShowPrecisionLimit(Fractal* f)
+{
+    const bool beyond = ViewBeyondPrecision(f);
+    if (beyond && !f->precisionLimitReported) {
+        f->precisionLimitReported = true;
+        char text[512];
+        snprintf(text, sizeof text, kPrecisionLimitMessage, f->name);
+        AddWarningMessage(text);
+    }
+    const bool showing = MainStatusBar->HintShows(kPrecisionLimitStatus);
+    if (beyond && !showing && StatusHintCountdown < 0 && MainStatusBar->HintShows(""))
+        MainStatusBar->SetHint(kPrecisionLimitStatus);
+    else if (!beyond && showing)
+        MainStatusBar->SetHint("");
 }
 
 void ShowProgress()
@@ -77,6 +97,7 @@ void ShowProgress()
         snprintf(size, sizeof size, "%dx%d", width, height);
         MainStatusBar->SetSizeText(size);
     }
+    ShowPrecisionLimit(f);
 }
 
 // A window whose deferred show state has come is laid out at its size.

@@ -287,6 +287,9 @@ public:
     // range (a grid of 0 points): the 3D export refuses the fractal while
     // the setting still holds the limit stored instead.
     OutOfRange3D outOfRange3D = {};
+    // The message window has said that the view lies deeper than the
+    // calculation's numbers resolve: it says so once per fractal.
+    bool precisionLimitReported = false;
 };
 
 // True while p points at a fractal that has been constructed and not yet

@@ -2,6 +2,7 @@
 #include "ui/StatusBar.h"
 
 #include <commctrl.h>
+#include <string.h>
 
 #include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
@@ -92,6 +93,18 @@ void PStatusBar::SetHint(const char* text)
     }
     PostMessageA(hwnd, SB_SETTEXTA, 0, (LPARAM)text);
     hintCleared = false;
+}
+
+bool PStatusBar::HintShows(const char* text) const
+{
+    if (hwnd == NULL)
+        return false;
+    char shown[256] = "";
+    const LRESULT length = SendMessageA(hwnd, SB_GETTEXTLENGTHA, 0, 0);
+    if (LOWORD(length) >= sizeof(shown))
+        return false;
+    SendMessageA(hwnd, SB_GETTEXTA, 0, (LPARAM)shown);
+    return strcmp(shown, text) == 0;
 }
 
 void LayoutMainFrame(PFrameWindow* frame, int containerWidth)

@@ -25,6 +25,9 @@ public:
     // A null text posts the empty text once; further null texts post nothing
     // until a text has been shown again. Without a window nothing happens.
     void SetHint(const char* text);
+    // True when part 0 shows exactly text (what the bar has handled of the
+    // posted hints).
+    bool HintShows(const char* text) const;
     void SetElapsedText(const char* text) { SetPartText(1, text); }
     void SetRemainingText(const char* text) { SetPartText(2, text); }
     void SetPercentText(const char* text) { SetPartText(3, text); }

@@ -3,7 +3,9 @@
 // the 252 gradient entries, the image size a resized window gives, and the
 // status bar's time after a calculation too short for a refresh between;
 // a quaternion's probe cross-hair that follows Control without a mouse
-// move, and the selected render job's times kept going.
+// move, the selected render job's times kept going, and a zoom deeper than
+// the calculation's numbers resolve told in the status bar and, once, in
+// the message window.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,12 +17,15 @@
 
 #include "app/FractalMouse.h"
 #include "app/StatusTimer.h"
+#include "calc/escapetime/PrecisionLimit.h"
 #include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/List.h"
+#include "foundation/Messages.h"
+#include "foundation/bignum/BigNumber.h"
 #include "foundation/Thread.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "tests/ui/UiTestSupport.h"
@@ -279,4 +284,108 @@ TEST(StatusTimer, KeepsTheRenderJobsTimesGoing)
     delete job.fractal;
     job.fractal = nullptr;
     EndToolWindowEnvironment();
+}
+
+namespace {
+
+// A 64 x 48 view of the given width about a point on the real axis, its
+// pixels square.
+void PlaceView(Fractal* fractal, const char* centre, const char* width)
+{
+    fractal->header->Width = 64;
+    fractal->header->Height = 48;
+    const BigNumber c(centre), w(width), half("0.5"), tall("0.375");
+    ViewParameters* view = fractal->typeParameters;
+    view->TopLeftR = c - w * half;
+    view->BottomRightR = c + w * half;
+    view->TopLeftI = w * tall;
+    view->BottomRightI = BigNumber(0) - w * tall;
+}
+
+int MessagesSaying(const char* part)
+{
+    int count = 0;
+    for (ListNode* n = g_Messages.GetHead(); n != nullptr; n = n->next)
+        count += strstr(static_cast<MessageNode*>(n)->text, part) != nullptr;
+    return count;
+}
+
+}  // namespace
+
+// The pixels are 80-bit numbers: a pixel step under 2^-63 of the centre's
+// size, or under the smallest normal double, is past what they resolve,
+// however many digits the view keeps.
+TEST(StatusTimer, TheLimitOfTheCalculationsPrecision)
+{
+    const struct {
+        const char *centre, *width;
+        bool beyond;
+        const char* what;
+    } kCases[] = {
+        {"-0.75", "3", false, "the whole set"},
+        {"-0.75", "1e-17", false, "a step of 1.6e-19 about 0.75 still resolves"},
+        {"-0.75", "1e-18", true, "blocky: a step of 1.6e-20 is under two units in the last place"},
+        {"-0.75", "1e-30", true, "flat"},
+        {"0", "1e-300", false, "about the origin the step only has to stay a normal double"},
+        {"0", "1e-307", true, "a step under the smallest normal double"},
+        {"1e-200", "1e-210", false, "small centre, sharp"},
+        {"1e-200", "1e-220", true, "small centre, past it"},
+    };
+    Fractal fractal(FT_ESCAPETIME, 0);
+    for (const auto& c : kCases) {
+        PlaceView(&fractal, c.centre, c.width);
+        EXPECT_EQ(c.beyond, ViewBeyondPrecision(&fractal)) << c.what;
+    }
+    Fractal plasma(FT_PLASMA, 0);
+    PlaceView(&plasma, "-0.75", "1e-30");
+    EXPECT_FALSE(ViewBeyondPrecision(&plasma)) << "a type that does not compute its pixels from the view";
+}
+
+// The program's status timer: past the limit the hint part says so and the
+// message window gets the text once; zoomed out again, the hint goes.
+TEST(StatusTimer, ADeepZoomSaysWhereThePrecisionEnds)
+{
+    StartToolkitOnce();
+    PFrameWindow frame("status", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+    ASSERT_NE(nullptr, frame.hwnd);
+    g_Toolkit.mainFrame = &frame;
+    MainStatusBar = new PStatusBar();
+    MainStatusBar->SetHint("");
+    DeleteAllMessages();
+    FractalFolder* saved = CurrentFolder;
+    FractalFolder* folder = new FractalFolder("C:\\Test", "Deep.par", FOLDER_PARAMETERS, true, false);
+    Fractal* fractal = new Fractal(FT_ESCAPETIME, 0);
+    fractal->SetName("Deep");
+    folder->AddFractal(fractal, false);
+    folder->currentFractal = fractal;
+    CurrentFolder = folder;
+    auto hint = [&] {
+        for (int tick = 0; tick < 5; tick++) {
+            UpdateStatusOnTimer(TIMER_STATUS);
+            MSG message;
+            while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+        }
+        char text[256] = "";
+        SendMessageA(MainStatusBar->hwnd, SB_GETTEXTA, 0, (LPARAM)text);
+        return std::string(text);
+    };
+    PlaceView(fractal, "-0.75", "3");
+    EXPECT_EQ("", hint());
+    EXPECT_EQ(0, MessagesSaying("Deep"));
+
+    PlaceView(fractal, "-0.75", "1e-30");
+    EXPECT_EQ(kPrecisionLimitStatus, hint());
+    EXPECT_EQ(1, MessagesSaying("\"Deep\" is zoomed in further than the calculation can follow"));
+    EXPECT_EQ(kPrecisionLimitStatus, hint());
+    EXPECT_EQ(1, MessagesSaying("Deep")) << "once per fractal";
+
+    PlaceView(fractal, "-0.75", "3");
+    EXPECT_EQ("", hint());
+    DeleteAllMessages();
+    CurrentFolder = saved;
+    DeleteFolder(folder, false, false);
+    delete MainStatusBar;
+    MainStatusBar = NULL;
+    g_Toolkit.mainFrame = NULL;
 }
