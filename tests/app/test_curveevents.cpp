@@ -2,13 +2,15 @@
 // wrap with the half-step below 0, limits of ordered and free editors, the
 // nudge off an equal x), the band that is repainted, the palette channels
 // moving together, knot creation by control id (with the height curve's)
-// and the current knot's fields with wrapping.
+// and the current knot's fields with wrapping and during a mouse drag.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string>
 #include <vector>
 
 #include "app/CurveEvents.h"
+#include "app/HandlerBindings.h"
 #include "document/FractalTask.h"
 #include "document/colour/ColorModels.h"
 #include "foundation/CurveKnot.h"
@@ -372,7 +374,9 @@ TEST_F(CurveGlue, SelectionFieldsWrap)
     red->focused = false;
     ShowCurveSelection(red);
     EXPECT_EQ("", Field(2012));
-    CloseToolWindow(WID_PALEDIT, false);
+    // Closed for good: a window kept for other controls (false) would stay
+    // without any for the tests after.
+    CloseToolWindow(WID_PALEDIT, true);
 
     OpenToolWindow(WID_ALPHAWIN);
     NodeList points;
@@ -385,8 +389,41 @@ TEST_F(CurveGlue, SelectionFieldsWrap)
     ShowCurveSelection(&alpha);
     EXPECT_EQ("5", Field(2035));
     EXPECT_EQ("77", Field(2034));
-    CloseToolWindow(WID_ALPHAWIN, false);
+    CloseToolWindow(WID_ALPHAWIN, true);
     points.DeleteAllNodes();
+}
+
+// A knot dragged with the mouse in the real palette editor: its fields
+// follow it at every step, not only where the press was.
+TEST_F(CurveGlue, DraggedKnotFieldsFollow)
+{
+    // The editor reaches the glue through the handlers the program binds.
+    HandlerRecorder handlers;
+    BindWidgetCallbacks();
+    ASSERT_TRUE(PrepareToolWindows());
+    BindPaletteEditorWindow();
+    OpenToolWindow(WID_PALEDIT);
+    fractal->palette.knotmode = KNOTMODE_EACH;
+    fractal->palette.offset = 0;
+    RefreshPaletteEditorWindow(fractal);
+    PDisplayField* red = PaletteChannelEditor(0);
+    ASSERT_NE(nullptr, red);
+    CurveKnot* knot = AsKnot(fractal->palette.knots[0].GetAt(1));
+    ASSERT_EQ(knot, red->Current());
+    double px, py;
+    red->ValueToPixel(knot->x, knot->y, &px, &py);
+    const int x = (int)lround(px), y = (int)lround(py);
+    SendMessageA(red->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ASSERT_EQ("100", Field(2012)) << "the pressed knot";
+    for (int step : {12, 30}) {
+        SendMessageA(red->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + step, y));
+        EXPECT_NE(100, knot->x) << step;
+        EXPECT_EQ(std::to_string((int)lround(knot->x)), Field(2012)) << step;
+        const RGBQUAD c = fractal->palette.colorTable[(int)lround(knot->x)];
+        EXPECT_EQ(std::to_string(c.rgbRed), Field(2006)) << step;
+    }
+    SendMessageA(red->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y));
+    CloseToolWindow(WID_PALEDIT, true);
 }
 
 }  // namespace
