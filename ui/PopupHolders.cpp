@@ -180,6 +180,24 @@ POINT PlaceBesideAnchor(const RECT& anchor, int popupWidth, int popupHeight, int
     return at;
 }
 
+POINT KeepOnScreen(int x, int y, int width, int height)
+{
+    const int screenWidth =
+        g_Toolkit.virtualScreenWidth > 0 ? g_Toolkit.virtualScreenWidth : GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int screenHeight =
+        g_Toolkit.virtualScreenHeight > 0 ? g_Toolkit.virtualScreenHeight : GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    POINT at = {x, y};
+    if (at.x + width > screenWidth)
+        at.x = screenWidth - width;
+    if (at.y + height > screenHeight)
+        at.y = screenHeight - height;
+    if (at.x < 0)
+        at.x = 0;
+    if (at.y < 0)
+        at.y = 0;
+    return at;
+}
+
 PColorChoosePopup::~PColorChoosePopup()
 {
     Close();
@@ -311,10 +329,14 @@ bool PPresetPalettePopup::Open(int x, int y)
             SendMessageA(list, LB_SETCURSEL, fractal->presetPaletteIndex, 0);
     }
     WindowDescriptor* descriptor = g_UiHandlers.DescriptorOfWindow(WID_PRESETPALETTES);
-    if (descriptor != NULL)
-        SetWindowPos(window->hwnd, NULL, x, y, descriptor->GetWidth(), descriptor->GetHeight(), SWP_NOZORDER);
-    else
-        SetWindowPos(window->hwnd, NULL, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    RECT own;
+    GetWindowRect(window->hwnd, &own);
+    const int w = descriptor != NULL ? descriptor->GetWidth() : own.right - own.left;
+    const int h = descriptor != NULL ? descriptor->GetHeight() : own.bottom - own.top;
+    // Opened at the pointer or beside an editor at the screen's edge, the
+    // list would lie partly off the screen, out of reach.
+    const POINT at = KeepOnScreen(x, y, w, h);
+    SetWindowPos(window->hwnd, NULL, at.x, at.y, w, h, SWP_NOZORDER);
     window->Show(true);
     if (list != NULL)
         SetFocus(list);

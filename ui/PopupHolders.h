@@ -25,6 +25,8 @@ PFrameWindow* ParametersWindow();
 // the room there is larger than the popup, else left of it when that room
 // is larger, else against the screen's right edge.
 POINT PlaceBesideAnchor(const RECT& anchor, int popupWidth, int popupHeight, int screenWidth);
+// Where a popup of that size asked for at (x, y) lies wholly on the screen.
+POINT KeepOnScreen(int x, int y, int width, int height);
 
 class PColorChoosePopup {
 public:

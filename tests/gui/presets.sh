@@ -5,7 +5,8 @@
 # folder: a right click on the "Select iteration formula" button of the
 # Parameters window's Formula page shows the preset menu, whose
 # "Browse..." opens the formula browser; the toolbar's Presets button opens
-# the preset palette list, and picking its palette recolours the picture;
+# the preset palette list (the shipped palettes and that one, wholly on
+# the screen), and picking its palette recolours the picture;
 # the palette editor shows the palette's curves, and its Smooth box
 # recolours the picture again; a right click on the editor's free area
 # shows its menu, whose HSV converts the curves and recolours the picture.
@@ -45,6 +46,22 @@ wait_for 10 window_with 1901 || fail "Browse... opened no formula browser"
 step "the toolbar's Presets opens the preset palette list"
 probe command "$FRAME" 744 >/dev/null || fail "the Presets command could not be posted"
 wait_for 10 window_with 1911 || fail "no preset palette list"
+# The installation put the six shipped palettes beside the fixture's one;
+# posted with the pointer at the screen's right edge, the list still opens
+# wholly on the screen, its palettes painted.
+PRESETS=$FOUND
+on_screen() {
+    read -r PL PT PR PB <<<"$(probe rect "$PRESETS")"
+    [ "$PL" -ge 0 ] && [ "$PT" -ge 0 ] && [ "$PR" -le 1280 ] && [ "$PB" -le 1024 ]
+}
+wait_for 10 on_screen || fail "the preset palette list lies off the screen ($PL $PT $PR $PB)"
+ROWS=$(probe list Presets 5000 | wc -l)
+[ "$ROWS" = 7 ] || fail "the preset palette list holds $ROWS palettes, not the six shipped and the fixture's"
+painted() {
+    COLOURS=$(probe colours "$(control "$PRESETS" 1911)") || COLOURS=0
+    [ "${COLOURS:-0}" -ge 100 ]
+}
+wait_for 10 painted || fail "the preset palette list shows $COLOURS colours: no palettes painted"
 
 step "picking the palette in the list recolours the Startup"
 probe pixels "$CHILD" "$(windows_path "$WORK/before.ppm")" >/dev/null || fail "no capture of the Startup"

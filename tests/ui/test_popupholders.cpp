@@ -4,7 +4,8 @@
 // bar for formula-parameter controls, the popup made anew for each request
 // and its size saved when it closes. The preset palettes': the loaded
 // palettes listed with the fractal's own selected, the window kept while
-// open, placed and sized as stored, and its outer size saved on closing.
+// open, placed and sized as stored and kept on the screen, and its outer
+// size saved on closing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -165,6 +166,15 @@ TEST(PresetPalettePopup, ListsThePalettesAndKeepsItsSize)
     EXPECT_EQ(210, box.right - box.left);
     EXPECT_EQ(180, box.bottom - box.top);
     EXPECT_EQ(list, GetFocus());
+
+    // Asked for past the screen's bottom right corner, it stays wholly on
+    // the screen.
+    const int screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    ASSERT_TRUE(g_PresetPalettePopup.Open(screenWidth - 20, screenHeight - 10));
+    GetWindowRect(popup->hwnd, &box);
+    EXPECT_EQ(screenWidth, box.right);
+    EXPECT_EQ(screenHeight, box.bottom);
+    EXPECT_EQ(210, box.right - box.left);
 
     ExpectSizeSavedOnClose(g_PresetPalettePopup, g_PalettePlacement);
     g_Palettes.DeleteAllNodes();
