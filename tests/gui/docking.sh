@@ -5,7 +5,7 @@
 # attached at the right of the main frame, 355 pixels wide, with the open
 # tool windows stacked in it (the parameter window, the Comments and
 # Fractal Size windows, the rolled-up Animation window, then the Messages
-# window a broken entry opens);
+# window a broken entry opens), every one of them scrolled into reach;
 # floated, the container comes back at the very same rectangle run after
 # run; a wheel turn over the fixture's Startup zooms it 1.2 times about the
 # point a fifth of the way from the centre to the pointer. Every wait polls
@@ -85,6 +85,26 @@ stacked() {
 }
 wait_for 10 stacked ||
     fail "the windows are not stacked parameters, comments, size, animation, messages ($RECTS; container $CL $CT $CR $CB)"
+
+step "every docked window scrolls into reach"
+# Scrolled to its end, a column taller than the pane has moved up by just
+# the difference, one that fits not at all; its last window ends inside.
+PANE=$(probe inner "$CONTAINER" vuzaz_container_scrollpane "" 10000) || fail "no pane in the container"
+read -r PX PY PW PH <<<"$(probe origin "$PANE")"
+# The top and bottom of the column of docked windows and grippers.
+column() {
+    probe controls "$PANE" | awk '$2 == "vuzaz_window" || $2 == "vuzaz_gripper" { print $3 }' |
+        while read -r window; do probe rect "$window"; done |
+        awk 'NR == 1 || $2 < top { top = $2 } $4 > bottom { bottom = $4 } END { print top, bottom }'
+}
+read -r TOP BOTTOM <<<"$(column)"
+EXCESS=$((BOTTOM - TOP - PH))
+[ "$EXCESS" -ge 0 ] || EXCESS=0
+probe scroll "$PANE" v 32767 >/dev/null || fail "the pane could not be scrolled"
+read -r TOP2 BOTTOM2 <<<"$(column)"
+[ "$BOTTOM2" -le $((PY + PH)) ] && [ $((TOP - TOP2)) = "$EXCESS" ] ||
+    fail "scrolled to its end the column $TOP..$BOTTOM lies at $TOP2..$BOTTOM2 (pane $PY, $PH high)"
+probe scroll "$PANE" v 0 >/dev/null || fail "the pane could not be scrolled back"
 
 step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
 CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""
