@@ -153,6 +153,13 @@ void ShowChooserValues(PColorChooser* chooser)
             field->SetValue(i < 3 ? chooser->hsl[i] : chooser->rgba[i - 3]);
 }
 
+// The virtual screen's size as the toolkit measured it at the start, or
+// the system's where it did not.
+int ScreenExtent(int measured, int metric)
+{
+    return measured > 0 ? measured : GetSystemMetrics(metric);
+}
+
 }  // namespace
 
 PFrameWindow* ParametersWindow()
@@ -182,10 +189,8 @@ POINT PlaceBesideAnchor(const RECT& anchor, int popupWidth, int popupHeight, int
 
 POINT KeepOnScreen(int x, int y, int width, int height)
 {
-    const int screenWidth =
-        g_Toolkit.virtualScreenWidth > 0 ? g_Toolkit.virtualScreenWidth : GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    const int screenHeight =
-        g_Toolkit.virtualScreenHeight > 0 ? g_Toolkit.virtualScreenHeight : GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int screenWidth = ScreenExtent(g_Toolkit.virtualScreenWidth, SM_CXVIRTUALSCREEN);
+    const int screenHeight = ScreenExtent(g_Toolkit.virtualScreenHeight, SM_CYVIRTUALSCREEN);
     POINT at = {x, y};
     if (at.x + width > screenWidth)
         at.x = screenWidth - width;
@@ -245,8 +250,7 @@ void PColorChoosePopup::Open(void* callerData, const char* title, int id, const 
     if (AnchorRect(id, anchor, &box)) {
         RECT own;
         GetWindowPlacementRect(window->hwnd, &own);
-        const int screenWidth =
-            g_Toolkit.virtualScreenWidth > 0 ? g_Toolkit.virtualScreenWidth : GetSystemMetrics(SM_CXVIRTUALSCREEN);
+        const int screenWidth = ScreenExtent(g_Toolkit.virtualScreenWidth, SM_CXVIRTUALSCREEN);
         POINT at = PlaceBesideAnchor(box, own.right - own.left, own.bottom - own.top, screenWidth);
         SetWindowPos(window->hwnd, NULL, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
