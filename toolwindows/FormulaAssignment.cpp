@@ -319,7 +319,7 @@ bool AssignFormulaToSlot(PFormulaBrowserPopup* browser, int resetParameters, For
     if (ParameterPage* page = PageOfType(f->header->Type))
         page->Refresh(f);
     char label[160];
-    snprintf(label, sizeof label, target.label, shownName);
+    snprintf(label, sizeof label, target.label, entryName);
     AddUndoStep(f, label);
     f->Recalculate();
     return true;

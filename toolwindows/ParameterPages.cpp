@@ -406,7 +406,12 @@ void FormulaNameText(const char* entryName, const char* fileName, const char* no
 
 const char* ShownFormulaName(const char* foundName, const char* entryName)
 {
-    return foundName != nullptr && foundName[0] != 0 ? foundName : entryName;
+    // A formula the lookup did not find has no title: its found name is the
+    // lookup's "Not Found: " note, and the name the entry asks for is shown.
+    static const char kNotFound[] = "Not Found: ";
+    if (foundName == nullptr || foundName[0] == 0 || strncmp(foundName, kNotFound, sizeof kNotFound - 1) == 0)
+        return entryName;
+    return foundName;
 }
 
 void RefreshQuaternionViewTab(Fractal* f)

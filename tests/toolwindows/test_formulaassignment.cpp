@@ -19,7 +19,7 @@ namespace {
 
 // The plane formulas use flip, which quaternions have not got: compiled
 // for a quaternion fractal they fail. Plain has a title of its own, which
-// the panels and the undo label show, while the entry name finds it again.
+// the panels show; the entry name finds it again and names the undo step.
 const char* kPlain =
     "Plain {\n  parameter real bailout;\n  complex c;\n  void init(void) { c = flip(flip(pixel)); z = 0; }\n"
     "  void loop(void) { z = z*z + c; }\n"
@@ -121,7 +121,7 @@ TEST_F(FormulaAssignment, AcceptedFormulaTakesTheSlotWithItsDefaults)
     EXPECT_STREQ("Lib.sfm", block->iteration.fileName);
     EXPECT_EQ(999, block->MaxIter) << "Shift keeps MaxIter";
     EXPECT_DOUBLE_EQ(7, block->TopLeftR.ToDouble()) << "and the view";
-    EXPECT_EQ("New formula: Plain orbit", LastUndo(f));
+    EXPECT_EQ("New formula: Plain", LastUndo(f)) << "the undo label names the entry";
     EXPECT_EQ(FTC_RECALCULATE, TakeRecordedCommands(f).back());
 
     ASSERT_TRUE(Assign(f, BROWSE_ITERATION, Entry(iteration, "Plain"), 1));
