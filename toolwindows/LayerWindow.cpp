@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "calc/layers/LayeredCalculation.h"
 #include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/EscapetimeParameters.h"
@@ -64,8 +65,9 @@ void ShowLayerCalcStatus(Fractal* layered)
         layerWithoutTask |= layer->task == nullptr;
         haveLayers = true;
     });
+    const LayeredParameters* block = LayersOf(layered);
     status->SetText(LayerCalcStatusText(layered != nullptr, layered != nullptr && layered->task != nullptr,
-                                        layerWithoutTask, haveLayers));
+                                        layerWithoutTask, haveLayers, block && AllLayersCalculated(block)));
 }
 
 void RefreshLayerProperties(Fractal* layered)

@@ -130,7 +130,8 @@ void DiskSpaceText(double megabytes, char* out, int size)
         snprintf(out, size, "%.1f GB", megabytes / 1024);
 }
 
-const char* LayerCalcStatusText(bool haveFractal, bool haveTask, bool someLayerWithoutTask, bool haveLayers)
+const char* LayerCalcStatusText(bool haveFractal, bool haveTask, bool someLayerWithoutTask, bool haveLayers,
+                                bool allCalculated)
 {
     if (!haveFractal)
         return "No fractal to show status of...";
@@ -138,5 +139,7 @@ const char* LayerCalcStatusText(bool haveFractal, bool haveTask, bool someLayerW
         return "Fractal not calculated...";
     if (!haveLayers)
         return "No layers to calculate...";
-    return someLayerWithoutTask ? "Some layers are calculating" : "All layers are calculating";
+    if (someLayerWithoutTask)
+        return "Some layers are calculating";
+    return allCalculated ? "All layers are calculated" : "All layers are calculating";
 }

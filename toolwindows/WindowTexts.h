@@ -40,4 +40,5 @@ void DiskSpaceText(double megabytes, char* out, int size);
 
 // The Layer window's status line; a layered fractal without layers has
 // nothing to calculate.
-const char* LayerCalcStatusText(bool haveFractal, bool haveTask, bool someLayerWithoutTask, bool haveLayers);
+const char* LayerCalcStatusText(bool haveFractal, bool haveTask, bool someLayerWithoutTask, bool haveLayers,
+                                bool allCalculated);

@@ -4,6 +4,7 @@
 // where it needs to be).
 #include "document/Selection.h"
 #include "animation/AnimationRun.h"
+#include "calc/task/TaskHooks.h"
 #include "ui/WindowProcs.h"
 
 #include "foundation/MainWindowMessages.h"
@@ -57,6 +58,14 @@ void LayerLinesDone(Fractal* fractal)
         mergeCounter = 0;
         fractal->Recolour();
     }
+}
+
+// The Layer Properties window follows the layers of the fractal it shows
+// as they start and finish.
+void ShowLayerStatus(Fractal* fractal)
+{
+    if (TypeOf(fractal) == FT_LAYERED && IsListed(fractal))
+        g_TaskHooks.showLayerCalcStatus(fractal);
 }
 
 void RenderJobDone(RenderJob* job)
@@ -120,10 +129,13 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_PROGRESS:
         if (IsListed(fractal))
             fractal->UpdateWindowTitle();
+        ShowLayerStatus(fractal);
         break;
     case UM_CALCULATION_DONE:
         if (IsListed(fractal) && fractal->task != NULL && IsToolWindowOpen(WID_COMMENT))
             fractal->ExpandCommentTemplate();
+        // A layer's end comes as its layered fractal's.
+        ShowLayerStatus(fractal);
         break;
     case UM_ATTRACTOR_VIEW:
         if (TypeOf(fractal) == FT_ATTRACTOR && IsCurrent(fractal))

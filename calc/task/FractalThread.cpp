@@ -175,6 +175,9 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
     if (t->calculationState < CS_IMAGE_DONE)
         return true;
     t->progress = 1.0;
+    // The caption ends at 100 % for every type, also for calculators that
+    // report no progress of their own on the way.
+    PostToMainFrame(UM_PROGRESS, reinterpret_cast<WPARAM>(f), 0);
     if (f->header->Dims == 1 && View3DReady(f) && f->header->Type != FT_QUATERNION && !Blocked(f)) {
         Draw3D(f);
         if (ReadCommand(t) == 0)

@@ -396,6 +396,10 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     if (start)
         f->SendThreadCommand(FTC_START, 0);
     f->taskReady = 1;
+    // A paint that came before the task was ready drew nothing and left
+    // what lay behind the new window on the screen.
+    if (t->window)
+        g_TaskHooks.drawImageRows(f, 0, h->Height - 1);
     if (stayIdle && start)
         f->StopCalculation();
     if (h->Type == FT_LAYERED)

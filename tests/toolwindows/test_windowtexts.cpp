@@ -118,11 +118,12 @@ TEST(WindowTexts, JobTimesAndDiskSpace)
 
 TEST(WindowTexts, LayerStatus)
 {
-    EXPECT_STREQ("No fractal to show status of...", LayerCalcStatusText(false, false, false, false));
-    EXPECT_STREQ("Fractal not calculated...", LayerCalcStatusText(true, false, true, true));
-    EXPECT_STREQ("Some layers are calculating", LayerCalcStatusText(true, true, true, true));
-    EXPECT_STREQ("All layers are calculating", LayerCalcStatusText(true, true, false, true));
-    EXPECT_STREQ("No layers to calculate...", LayerCalcStatusText(true, true, false, false));
+    EXPECT_STREQ("No fractal to show status of...", LayerCalcStatusText(false, false, false, false, false));
+    EXPECT_STREQ("Fractal not calculated...", LayerCalcStatusText(true, false, true, true, false));
+    EXPECT_STREQ("Some layers are calculating", LayerCalcStatusText(true, true, true, true, false));
+    EXPECT_STREQ("All layers are calculating", LayerCalcStatusText(true, true, false, true, false));
+    EXPECT_STREQ("All layers are calculated", LayerCalcStatusText(true, true, false, true, true));
+    EXPECT_STREQ("No layers to calculate...", LayerCalcStatusText(true, true, false, false, true));
 }
 
 }  // namespace
