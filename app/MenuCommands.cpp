@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "fractals/lsystem/LSystemCalculator.h"
 #include "app/Application.h"
 #include "app/ControlEvents.h"
 #include "app/CurveEvents.h"
@@ -341,6 +342,7 @@ void NewFractal(int type)
     fractal->Rename(NewFractalName(type), true);
     g_NewFractalFolder = folder;
     folder->UpdateListings();
+    FitViewOnNextCalculation(fractal);
     PictureToTask(fractal, 0, 1, 1, 0, 1, 1);
     SelectFractal(fractal, true);
 }
@@ -352,6 +354,7 @@ void NewLayer(int type)
         return;
     Fractal* fractal = new Fractal(type, 0);
     fractal->SetName(NewFractalName(type));
+    FitViewOnNextCalculation(fractal);
     AddLayer(base, fractal, true, true);
     base->CommitAndRecalculate(0, "Layer added");
     SelectFractal(base, false);

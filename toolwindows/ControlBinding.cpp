@@ -9,6 +9,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "fractals/lsystem/LSystemCalculator.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
@@ -172,6 +173,8 @@ void EditBinding(Fractal* f, const ControlBinding& b, const EntryValue& value, i
     if (f == nullptr)
         return;
     MarkReloads(f, b.flags);
+    if (b.flags & EF_FIT_VIEW)
+        FitViewOnNextCalculation(f);
     if (b.flags & EF_CURVE_RANGE)
         ShowHeightCurve(f);
     // A colour being dragged in the chooser shows on its swatch only; its

@@ -55,6 +55,8 @@ enum EntryFlags {
     // passes): disabled for the fractals of an animation folder, whose keys
     // must keep their formulas.
     EF_FIXED_IN_ANIMATION = 0x40,
+    // The drawing changes its size: the next calculation fits the view to it.
+    EF_FIT_VIEW = 0x80,
 };
 
 // The 3D view reloads what the EF_RELOAD_ flags name (others ignored); an

@@ -6,6 +6,7 @@
 // character costs the same whatever the length of its text.
 #include "fractals/lsystem/LSystemCalculator.h"
 
+#include <algorithm>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,6 +22,8 @@
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
+#include "foundation/MainFramePost.h"
+#include "foundation/MainWindowMessages.h"
 #include "foundation/Thread.h"
 #include "document/lsystem/LSystemFormula.h"
 #include "fractals/lsystem/LSystemTurtle.h"
@@ -76,6 +79,13 @@ void ShowImage(Fractal* fractal)
     if (fractal->task->window)
 
         g_TaskHooks.drawImageRows(fractal, 0, fractal->header->Height - 1);
+}
+
+// The share of the expanded string drawn so far, for the window's caption.
+void ShowProgress(Fractal* fractal, double share)
+{
+    fractal->task->progress = share < 1.0 ? share : 1.0;
+    PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
 }
 
 // 3 when a command other than a 3D redraw is waiting (a redraw is cleared).
@@ -192,8 +202,10 @@ int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
     long long needed = LevelsNeeded(cx->formula, string, length, (long long)cx->maxDepth - depth - 1);
     if (needed > MAX_LSYSTEM_LEVELS)
         return 2;
-    if (ExpandedLength(cx->formula, string, length, needed) > MAX_LSYSTEM_LENGTH)
+    const long long expanded = ExpandedLength(cx->formula, string, length, needed);
+    if (expanded > MAX_LSYSTEM_LENGTH)
         return 2;
+    long long drawn = 0;
     std::vector<Level> levels;
     try {
         levels.reserve((size_t)needed);
@@ -209,8 +221,10 @@ int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
             continue;
         }
         char c = level.text[level.position];
-        if (NotifyLayeredParentWhenDue(cx->fractal, LAYER_DISPLAY_MS, 0, cx->fractal->header->Height - 1))
+        if (NotifyLayeredParentWhenDue(cx->fractal, LAYER_DISPLAY_MS, 0, cx->fractal->header->Height - 1)) {
             ShowImage(cx->fractal);
+            ShowProgress(cx->fractal, expanded > 0 ? (double)drawn / expanded : 0.0);
+        }
         if (PollCommand(task))
             return 3;
         unsigned char symbol = (unsigned char)c;
@@ -219,11 +233,13 @@ int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
         int levelDepth = depth + (int)levels.size() - 1;
         if (replacement) {
             level.position++;
-            if (levelDepth + 1 >= cx->maxDepth)
+            if (levelDepth + 1 >= cx->maxDepth) {
                 DrawLSystemString(cx, replacement, replacementLength);
-            else
+                drawn += replacementLength;
+            } else
                 levels.push_back(Level{ replacement, 0, replacementLength });
         } else {
+            ++drawn;
             level.position += 1 + DrawLSystemString(cx, level.text + level.position, 1);
             // A number may have run to the end of the text: never step past it.
             if (level.position > level.length)
@@ -231,6 +247,91 @@ int ExpandLSystem(LSystemDrawContext* cx, const char* string, int depth)
         }
     }
     return 0;
+}
+
+namespace {
+
+// The fractals whose next calculation fits their view: asked for on the
+// main thread, taken on the fractal's own.
+class ViewFits {
+public:
+    ViewFits() { InitializeCriticalSection(&section); }
+    void Ask(Fractal* fractal)
+    {
+        EnterCriticalSection(&section);
+        if (std::find(asked.begin(), asked.end(), fractal) == asked.end())
+            asked.push_back(fractal);
+        LeaveCriticalSection(&section);
+    }
+    bool Take(Fractal* fractal)
+    {
+        EnterCriticalSection(&section);
+        auto it = std::find(asked.begin(), asked.end(), fractal);
+        const bool found = it != asked.end();
+        if (found)
+            asked.erase(it);
+        LeaveCriticalSection(&section);
+        return found;
+    }
+
+private:
+    CRITICAL_SECTION section;
+    std::vector<Fractal*> asked;
+};
+
+ViewFits& Fits()
+{
+    static ViewFits fits;
+    return fits;
+}
+
+bool TakeViewFit(Fractal* fractal)
+{
+    return Fits().Take(fractal);
+}
+
+// A new fractal, or one whose depth changed, shows its whole drawing:
+// a pass that draws nothing measures the lines, and the view becomes their
+// bounds with a small margin, widened to the image's shape and centred.
+// The result of the pass (0, or 2 or 3 as the expansion's).
+int FitViewToDrawing(Fractal* fractal, LSystemDrawContext* cx)
+{
+    const LSystemDrawContext start = *cx;
+    cx->measuring = true;
+    int result = ExpandLSystem(cx, cx->formula->axiom ? cx->formula->axiom : "", 0);
+    const bool measured = cx->measured;
+    const double lowX = cx->lowX, highX = cx->highX, lowY = cx->lowY, highY = cx->highY;
+    *cx = start;
+    if (result != 0 || !measured)
+        return result;
+    const FractalHeader* h = fractal->header;
+    const double aspect = h->Height > 0 ? (double)h->Width / h->Height : 1.0;
+    double width = (highX - lowX) * 1.1, height = (highY - lowY) * 1.1;
+    if (!(width > 0) && !(height > 0))
+        width = height = 1.0;
+    if (width < height * aspect)
+        width = height * aspect;
+    else
+        height = width / aspect;
+    const double centreX = (lowX + highX) / 2, centreY = (lowY + highY) / 2;
+    cx->left = centreX - width / 2;
+    cx->right = centreX + width / 2;
+    cx->top = centreY + height / 2;
+    cx->bottom = centreY - height / 2;
+    LSystemParameters* block = TypeParameters<LSystemParameters>(fractal);
+    block->TopLeftR = cx->left;
+    block->TopLeftI = cx->top;
+    block->BottomRightR = cx->right;
+    block->BottomRightI = cx->bottom;
+    PostToMainFrame(UM_PARAMETERS_WRITTEN_BACK, (WPARAM)fractal, 0);
+    return 0;
+}
+
+}  // namespace
+
+void FitViewOnNextCalculation(Fractal* fractal)
+{
+    Fits().Ask(fractal);
 }
 
 int CalculateLSystem(Fractal* fractal)
@@ -272,6 +373,16 @@ int CalculateLSystem(Fractal* fractal)
     std::vector<TurtleState> stack(TURTLE_STACK_ROOM);
     cx.stack = stack.data();
     StartDisplayClock(fractal);
+    if (TakeViewFit(fractal)) {
+        int measured = FitViewToDrawing(fractal, &cx);
+        if (measured != 0) {
+            // A stopped measure is taken up again by the next calculation.
+            if (measured == 3)
+                FitViewOnNextCalculation(fractal);
+            FreeCopy(&formula);
+            return measured;
+        }
+    }
 
     int result = ExpandLSystem(&cx, formula.axiom ? formula.axiom : "", 0);
     if (result == 2)

@@ -19,6 +19,9 @@ enum { MAX_LSYSTEM_LENGTH = 100000000 };
 // than MAX_LSYSTEM_LENGTH characters at the fractal's depth; reported as
 // every calculator reports it), 3 stopped.
 int CalculateLSystem(Fractal* fractal);
+// The fractal's next calculation first measures its drawing and sets the
+// view to it (a new fractal, a changed depth); other types never take it.
+void FitViewOnNextCalculation(Fractal* fractal);
 // The calculator-table form of CalculateLSystem (the area is not used).
 int CalculateLSystemArea(Fractal* fractal, int x0, int y0, int x1, int y1);
 // Expands string from depth to the context's maximum depth; 0, 2 (more

@@ -182,6 +182,22 @@ void DrawSegment(LSystemDrawContext* cx, double x0, double y0, double x1, double
 // moves the pen there, as the line routines would; a step wholly off the
 // image on one side draws nothing either (the pen stays: the turtle always
 // places it before it draws).
+void Widen(LSystemDrawContext* cx, double x, double y)
+{
+    if (!isfinite(x) || !isfinite(y))
+        return;
+    if (!cx->measured) {
+        cx->lowX = cx->highX = x;
+        cx->lowY = cx->highY = y;
+        cx->measured = true;
+        return;
+    }
+    cx->lowX = x < cx->lowX ? x : cx->lowX;
+    cx->highX = x > cx->highX ? x : cx->highX;
+    cx->lowY = y < cx->lowY ? y : cx->lowY;
+    cx->highY = y > cx->highY ? y : cx->highY;
+}
+
 void Step(LSystemDrawContext* cx, const double* direction, bool draw)
 {
     TurtleState& t = cx->turtle;
@@ -197,6 +213,11 @@ void Step(LSystemDrawContext* cx, const double* direction, bool draw)
     t.y += k.sine * t.length;
     if (!draw)
         return;
+    if (cx->measuring) {
+        Widen(cx, x0, y0);
+        Widen(cx, t.x, t.y);
+        return;
+    }
     int c = CachedPaletteColour(cx, &t.colour);
     Fractal* f = cx->fractal;
     const RGBQUAD& e = f->task->dib.colors[c];

@@ -59,6 +59,11 @@ struct LSystemDrawContext {
     TurtleState* stack;       // TURTLE_STACK_ROOM records
     int32_t saved;
     TurtleStepCache cache;
+    // A measuring pass draws nothing and only widens the bounds of the
+    // drawn lines (the turtle's coordinates).
+    bool measuring;
+    bool measured;
+    double lowX, highX, lowY, highY;
 };
 
 // Converts the run of digits and '.' at position with "%lf" (at most 99

@@ -2,7 +2,8 @@
 # GUI test of a long session, in a fresh Wine prefix under a virtual X
 # display: the escape-time "Startup" of tests/gui/fixtures; Edit > Copy and
 # Paste Fractal, a box zoom dragged with the mouse, undo and redo; every
-# Fractal > New; the help pages, Tip of the Day, Info and About; every
+# Fractal > New (the quick ones end with 100 % in their captions, the new
+# L-system shows its whole drawing centred in its window); the help pages, Tip of the Day, Info and About; every
 # window of the Windows menu opened and closed again; then a click into the
 # L-system editor's Axiom field, a typed axiom, and File > Save Fractal and
 # File > Load through the real file dialogs. After every step the main frame
@@ -74,21 +75,35 @@ run 29026
 run 29027
 
 step "every Fractal > New"
-# command id | the new fractal's window title
-while IFS='|' read -r id title; do
+# The caption of a finished fractal ends in its percentage, whatever its type.
+title_of() { probe title "$(probe child "$1" 100)"; }
+finished() { wait_for 30 eval '[ "$(title_of "$1")" = "$1 (100%)" ]' || fail "the finished \"$1\" shows \"$(title_of "$1")\""; }
+# The drawing fills the window on one axis at least, centred on both (the
+# box of what is not black, in shares of the window).
+whole_drawing() {
+    probe pixels "$(probe child "$1" 100)" "$(windows_path "$WORK/drawing.ppm")" >/dev/null || fail "no capture of \"$1\""
+    local box
+    box=$(python3 "$ROOT/tests/gui/pictures.py" bounds "$WORK/drawing.ppm")
+    read -r _ W _ H _ OX OY <<<"$box"
+    awk -v w="$W" -v h="$H" -v x="$OX" -v y="$OY" 'BEGIN { exit !((w >= 0.8 || h >= 0.8) && x <= 0.05 && y <= 0.05) }' ||
+        fail "the drawing of \"$1\" does not fill its window ($box)"
+}
+# command id | the new fractal's window title | what the new fractal shows soon
+while IFS='|' read -r id title check; do
     [ -z "$id" ] && continue
     run "$id"
     wait_for 60 children "$title" || fail "command $id made no \"$title\""
     responsive "after the new \"$title\""
+    eval "$check"
 done <<'CASES'
-29020|Plasma
-29023|Dynamic System
-29189|IFS
-29190|LSystem
-29193|Escapetime
-29200|Layered
-29219|Quaternion
-29285|Attractor
+29020|Plasma|finished Plasma
+29023|Dynamic System|
+29189|IFS|finished IFS
+29190|LSystem|finished LSystem && whole_drawing LSystem
+29193|Escapetime|
+29200|Layered|finished Layered
+29219|Quaternion|
+29285|Attractor|
 CASES
 
 step "help, Tip of the Day, Info and About"

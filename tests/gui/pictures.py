@@ -42,6 +42,11 @@
 #                             the share of pixels within TOLERANCE per
 #                             channel of REFERENCE (24-bit bottom-up BGR rows
 #                             of the same size, as spxcalc --dump-bgr writes)
+#   bounds CAPTURE            the box of the pixels that are not black:
+#                             prints "width W height H off X Y", the shares
+#                             of the capture's width and height it spans and
+#                             how far (in shares of them) its centre lies
+#                             from the capture's
 #   framebuffer FILE X Y W H OUT
 #                             the rectangle (X, Y, W x H) of the screen that
 #                             Xvfb keeps in FILE (its -fbdir file, XWD) as
@@ -181,6 +186,17 @@ def differ(first, second):
     return changed / (w * h)
 
 
+def bounds(capture):
+    w, h, pixel = read_ppm(capture)
+    drawn = [(x, y) for y in range(h) for x in range(w) if not inside(pixel(x, y))]
+    if not drawn:
+        return "width 0 height 0 off 1 1"
+    xs, ys = [x for x, _ in drawn], [y for _, y in drawn]
+    left, right, top, bottom = min(xs), max(xs) + 1, min(ys), max(ys) + 1
+    return "width %.3f height %.3f off %.3f %.3f" % (
+        (right - left) / w, (bottom - top) / h, abs(left + right - w) / 2 / w, abs(top + bottom - h) / 2 / h)
+
+
 def panes(capture, strip):
     w, h, pixel = read_ppm(capture)
     hw, hh = w // 2, (h - strip) // 2
@@ -193,6 +209,9 @@ def panes(capture, strip):
 if __name__ == "__main__":
     if sys.argv[1] == "differ":
         print("%.4f" % differ(sys.argv[2], sys.argv[3]))
+        sys.exit(0)
+    if sys.argv[1] == "bounds":
+        print(bounds(sys.argv[2]))
         sys.exit(0)
     if sys.argv[1] == "panes":
         print(" ".join(str(n) for n in panes(sys.argv[2], int(sys.argv[3]))))

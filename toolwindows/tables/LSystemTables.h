@@ -58,4 +58,4 @@ BIND(LSystemArea, topLeftImag, BV_DECIMAL, LS(TopLeftI), "Area: Top-Left Imag", 
 BIND(LSystemArea, bottomRightReal, BV_DECIMAL, LS(BottomRightR), "Area: Bottom-Right Real", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(LSystemArea, bottomRightImag, BV_DECIMAL, LS(BottomRightI), "Area: Bottom-Right Imag", EC_AREA_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(LSystemFormula, formula, BV_CHOICE, LS(Formula), "Formula", EC_RECALCULATE_IF_CHANGED, EF_FIXED_IN_ANIMATION, HOOK(LSystemFormula), NO_SETTING)
-BIND(LSystemFormula, iteration, BV_INT, LS(MaxIter), "Max Iter", EC_LIVE_RECALCULATE, 0, NO_HOOK, NO_SETTING)
+BIND(LSystemFormula, iteration, BV_INT, LS(MaxIter), "Max Iter", EC_LIVE_RECALCULATE, EF_FIT_VIEW, NO_HOOK, NO_SETTING)
