@@ -77,7 +77,8 @@ run 29027
 step "every Fractal > New"
 # The caption of a finished fractal ends in its percentage, whatever its type.
 title_of() { probe title "$(probe child "$1" 100)"; }
-finished() { wait_for 30 eval '[ "$(title_of "$1")" = "$1 (100%)" ]' || fail "the finished \"$1\" shows \"$(title_of "$1")\""; }
+title_is() { [ "$(title_of "$1")" = "$2" ]; }
+finished() { wait_for 30 title_is "$1" "$1 (100%)" || fail "the finished \"$1\" shows \"$(title_of "$1")\""; }
 # The drawing fills the window on one axis at least, centred on both (the
 # box of what is not black, in shares of the window).
 whole_drawing() {

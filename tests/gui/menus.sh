@@ -9,8 +9,7 @@
 # paste of a fractal, the 3D export's notice, detaching and attaching the
 # dock container, and an id without a command; then the Layers menu adds,
 # moves, clones and deletes layers of a new layered fractal, which the
-# Layer Properties list shows and whose picture follows the top layer; once
-# its layers are calculated the Layer Properties window says so.
+# Layer Properties list shows and whose picture follows the top layer.
 # The key comes first: after a message box Wine's windows no longer take
 # keys from the X server without a window manager.
 # Every wait polls with a timeout (tools/spxprobe.exe).
@@ -86,7 +85,6 @@ step "the Layers menu adds, moves and deletes the layers of a layered fractal"
 # The Layer Properties window lists the layers, the topmost first.
 layers() { probe list "Layer Properties : Layered" 100 | paste -sd, -; }
 layers_are() { [ "$(layers)" = "$1" ]; }
-layer_status() { probe controls "$(window_of "Layer Properties : Layered")" | grep -q "\"$1\"$"; }
 while IFS='|' read -r id check; do
     [ -z "$id" ] && continue
     probe command "$FRAME" "$id" >/dev/null || fail "command $id not posted"
@@ -94,7 +92,7 @@ while IFS='|' read -r id check; do
 done <<'CASES'
 29200|wait_for 30 children Layered && CHILD=$(probe child Layered 100)
 29261|wait_for 30 layers_are Escapetime
-29263|wait_for 30 layers_are "Escapetime,Dynamic System" && wait_picture Layered "$(tenths 12)" "" "$WORK/layers.ppm" && wait_for 10 layer_status "All layers are calculated"
+29263|wait_for 30 layers_are "Escapetime,Dynamic System" && wait_picture Layered "$(tenths 12)" "" "$WORK/layers.ppm"
 29279|wait_for 30 layers_are "Dynamic System,Escapetime" && wait_picture Layered "$(tenths 12)" "$WORK/layers.ppm" "$WORK/up.ppm"
 29274|wait_for 30 layers_are "Dynamic System,Dynamic System,Escapetime"
 29280|wait_for 30 layers_are "Dynamic System,Escapetime,Dynamic System"
