@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/FileUtil.h"
 #include "foundation/LogFile.h"
 
 PApplication* g_App = NULL;
@@ -52,12 +53,19 @@ bool OpenForWriting(const char* subKey, HKEY* key)
 }
 
 // The application-data folder (CSIDL_APPDATA), or "c:" when the shell has
-// none, followed by the per-version folder "\Spiralix 4.0".
+// none.
+void AppDataFolder(char* appData)
+{
+    if (!PApplication::GetSpecialFolderPath(appData, CSIDL_APPDATA))
+        strcpy(appData, "c:");
+}
+
+// The application-data folder followed by the per-version folder
+// "\Spiralix 4.0".
 void DataFolderPath(char* path, size_t size)
 {
     char appData[MAX_PATH];
-    if (!PApplication::GetSpecialFolderPath(appData, CSIDL_APPDATA))
-        strcpy(appData, "c:");
+    AppDataFolder(appData);
     snprintf(path, size, "%s\\Spiralix %d.%d", appData, SPIRALIX_VERSION_MAJOR, SPIRALIX_VERSION_MINOR);
 }
 
@@ -67,24 +75,16 @@ void DataFolderPath(char* path, size_t size)
 void MoveOldRenderJobs(const char* renderJobs)
 {
     char appData[MAX_PATH];
-    if (!PApplication::GetSpecialFolderPath(appData, CSIDL_APPDATA))
-        strcpy(appData, "c:");
-    char old[MAX_PATH + 32], pattern[MAX_PATH + 32];
+    AppDataFolder(appData);
+    char old[MAX_PATH + 32];
     snprintf(old, sizeof(old), "%s\\Spiralix\\RenderJobs", appData);
-    snprintf(pattern, sizeof(pattern), "%s\\*", old);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE)
+    std::vector<std::string> names = FilesInFolder(old, "*");
+    if (names.empty() && GetFileAttributesA(old) == INVALID_FILE_ATTRIBUTES)
         return;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
-        char from[2 * MAX_PATH + 40], to[JOB_FOLDER_SIZE + MAX_PATH + 2];
-        snprintf(from, sizeof(from), "%s\\%s", old, found.cFileName);
-        snprintf(to, sizeof(to), "%s\\%s", renderJobs, found.cFileName);
-        MoveFileA(from, to);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    for (const std::string& name : names) {
+        std::string from = std::string(old) + "\\" + name, to = std::string(renderJobs) + "\\" + name;
+        MoveFileA(from.c_str(), to.c_str());
+    }
     RemoveDirectoryA(old);
     *strrchr(old, '\\') = '\0';
     RemoveDirectoryA(old);

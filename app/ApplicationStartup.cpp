@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "app/MainInit.h"
+#include "foundation/FileUtil.h"
 #include "foundation/LogFile.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
@@ -228,18 +229,6 @@ HBITMAP PApplication::InterfaceBitmap(int id) const
 
 void DeleteFolderFiles(const char* folder)
 {
-    char pattern[MAX_PATH + 8];
-    snprintf(pattern, sizeof(pattern), "%s\\*.*", folder);
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(pattern, &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
-        char path[MAX_PATH * 2];
-        snprintf(path, sizeof(path), "%s\\%s", folder, data.cFileName);
-        DeleteFileA(path);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    for (const std::string& name : FilesInFolder(folder, "*.*"))
+        DeleteFileA((std::string(folder) + "\\" + name).c_str());
 }

@@ -143,10 +143,8 @@ int ResizeFractalWindow(Fractal* fractal, int width, int height, int layersToo, 
     if (fractal == NULL || fractal->header->Type == FT_IMAGE)
         return -1;
     if (!fractal->header->Scrollbar) {
-        int screenWidth = g_Toolkit.virtualScreenWidth > 0 ? g_Toolkit.virtualScreenWidth
-                                                           : GetSystemMetrics(SM_CXVIRTUALSCREEN);
-        int screenHeight = g_Toolkit.virtualScreenHeight > 0 ? g_Toolkit.virtualScreenHeight
-                                                             : GetSystemMetrics(SM_CYVIRTUALSCREEN);
+        int screenWidth = VirtualScreenWidth();
+        int screenHeight = VirtualScreenHeight();
         if (screenWidth > 0 && width > screenWidth)
             width = screenWidth;
         if (screenHeight > 0 && height > screenHeight)

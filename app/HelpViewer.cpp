@@ -17,6 +17,7 @@
 
 #include "app/Help.h"
 #include "app/HelpPopup.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Services.h"
 
 namespace {
@@ -139,16 +140,9 @@ bool ReadPage(const std::string& folder, std::string topic, std::string* text)
 
 std::vector<std::string> PageNames(const std::string& folder)
 {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*.txt").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = found.cFileName;
-        names.push_back(name.substr(0, name.size() - 4));
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    std::vector<std::string> names = FilesInFolder(folder.c_str(), "*.txt");
+    for (std::string& name : names)
+        name.resize(name.size() - 4);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -12,6 +12,7 @@
 
 #include "app/ImageCommands.h"
 #include "app/PaletteCommands.h"
+#include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
 #include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
@@ -81,7 +82,7 @@ void OpenFirstFractalOfCurrentFolder()
     if (first == NULL || !SelectFractal(first, true))
         return;
     if (first->task == NULL || first->task->window == NULL)
-        g_OpenTask(first, 0, 1, 1, 0, 1, 1);
+        PictureToTask(first, 0, 1, 1, 0, 1, 1);
 }
 
 void SetProgressAction(const char* text)

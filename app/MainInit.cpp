@@ -437,25 +437,18 @@ int InstallShippedFiles(const char* programFolder, const char* dataFolder)
     static const char* const kShipped[] = {"Formulas", "Fractals", "Palettes"};
     int copied = 0;
     for (const char* sub : kShipped) {
-        char pattern[FOLDER_PATH_SIZE];
-        snprintf(pattern, sizeof(pattern), "%s\\%s\\*", programFolder, sub);
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(pattern, &found);
-        if (search == INVALID_HANDLE_VALUE)
-            continue;
-        do {
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                continue;
-            const char* target = strcmp(sub, "Formulas") == 0 && IsCompilerFormulaFile(found.cFileName)
+        char folder[FOLDER_PATH_SIZE];
+        snprintf(folder, sizeof(folder), "%s\\%s", programFolder, sub);
+        for (const std::string& name : FilesInFolder(folder, "*")) {
+            const char* target = strcmp(sub, "Formulas") == 0 && IsCompilerFormulaFile(name.c_str())
                                      ? "Formulas\\Compiler"
                                      : sub;
             char from[FOLDER_PATH_SIZE], to[FOLDER_PATH_SIZE];
-            snprintf(from, sizeof(from), "%s\\%s\\%s", programFolder, sub, found.cFileName);
-            snprintf(to, sizeof(to), "%s\\%s\\%s", dataFolder, target, found.cFileName);
+            snprintf(from, sizeof(from), "%s\\%s", folder, name.c_str());
+            snprintf(to, sizeof(to), "%s\\%s\\%s", dataFolder, target, name.c_str());
             if (CopyFileA(from, to, TRUE))
                 ++copied;
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+        }
     }
     return copied;
 }

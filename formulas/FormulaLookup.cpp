@@ -281,3 +281,9 @@ void LookupFormula(CompileHost* fractal, int fractalType, char* fileName, size_t
     // 8.
     holder->word = 0;
 }
+
+bool FormulaNotFound(const char* foundName)
+{
+    static const char kNotFound[] = "Not Found:";
+    return foundName != NULL && strncmp(foundName, kNotFound, sizeof kNotFound - 1) == 0;
+}

@@ -20,6 +20,10 @@ class NodeList;
 void LookupFormula(CompileHost* fractal, int fractalType, char* fileName, size_t fileNameSize,
                    const char* formulaName, char* foundName, FormulaHolder* holder);
 
+// Whether foundName is the lookup's "Not Found: ..." note: the default
+// formula stands in for the one asked for.
+bool FormulaNotFound(const char* foundName);
+
 // The first file (in tree order) inside a folder named "orgform" that holds
 // an entry formulaName; *count (start it at 0) receives the number of such
 // files. folderName is the name of the folder that holds the list (null at

@@ -58,6 +58,22 @@ void ScanFolder(const char* folder, const char* pattern, ScanFileCallback callba
     CloseFolderListing(find);
 }
 
+std::vector<std::string> FilesInFolder(const char* folder, const char* pattern)
+{
+    std::vector<std::string> names;
+    std::string search = std::string(folder) + "\\" + pattern;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(search.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(data.cFileName);
+    } while (NextFolderEntry(find, &data));
+    CloseFolderListing(find);
+    return names;
+}
+
 bool EndsWithNoCase(const char* name, const char* extension)
 {
     size_t n = strlen(name), e = strlen(extension);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Folder scans with progress text and cancellation, and path splitting.
 
@@ -23,6 +24,10 @@ typedef void (*ScanFileCallback)(const char* folder, const char* name);
 // silently empty.
 void ScanFolder(const char* folder, const char* pattern, ScanFileCallback callback,
                 const char* progressText);
+
+// The names of the files (not folders) that match folder\pattern, in the
+// order the system delivers them; empty for a folder that does not exist.
+std::vector<std::string> FilesInFolder(const char* folder, const char* pattern);
 
 // The steps shared by the folder scans: "<progressText> <name>" on the
 // splash dialog (nothing for a null progressText); the next entry of a

@@ -44,6 +44,7 @@
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/widgets/TabControl.h"
+#include "formulas/FormulaLookup.h"
 
 EscapeTimePage g_EscapeTimePage;
 QuaternionPage g_QuaternionPage;
@@ -406,10 +407,9 @@ void FormulaNameText(const char* entryName, const char* fileName, const char* no
 
 const char* ShownFormulaName(const char* foundName, const char* entryName)
 {
-    // A formula the lookup did not find has no title: its found name is the
-    // lookup's "Not Found: " note, and the name the entry asks for is shown.
-    static const char kNotFound[] = "Not Found: ";
-    if (foundName == nullptr || foundName[0] == 0 || strncmp(foundName, kNotFound, sizeof kNotFound - 1) == 0)
+    // A formula the lookup did not find has no title: the name the entry
+    // asks for is shown.
+    if (foundName == nullptr || foundName[0] == 0 || FormulaNotFound(foundName))
         return entryName;
     return foundName;
 }

@@ -86,18 +86,6 @@ void LinkTable()
     FindToolWindowEntry(WID_OUTPUT)->refresh = &RefreshMessageWindow;
 }
 
-
-int VirtualScreenWidth()
-{
-    return g_Toolkit.virtualScreenWidth > 0 ? g_Toolkit.virtualScreenWidth : GetSystemMetrics(SM_CXVIRTUALSCREEN);
-}
-
-int VirtualScreenHeight()
-{
-    return g_Toolkit.virtualScreenHeight > 0 ? g_Toolkit.virtualScreenHeight
-                                              : GetSystemMetrics(SM_CYVIRTUALSCREEN);
-}
-
 bool IsParameterWindowId(int id)
 {
     ToolWindowEntry* entry = FindToolWindowEntry(id);

@@ -44,16 +44,6 @@ HWND MainFrameWindow()
     return g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
 }
 
-int ScreenWidth()
-{
-    return g_Toolkit.virtualScreenWidth > 0 ? g_Toolkit.virtualScreenWidth : GetSystemMetrics(SM_CXVIRTUALSCREEN);
-}
-
-int ScreenHeight()
-{
-    return g_Toolkit.virtualScreenHeight > 0 ? g_Toolkit.virtualScreenHeight : GetSystemMetrics(SM_CYVIRTUALSCREEN);
-}
-
 void Line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1)
 {
     HGDIOBJ old = SelectObject(dc, pen);
@@ -147,9 +137,9 @@ PContainer::PContainer(PFrameWindow* ownerWindow, HWND mainFrameWindow, int id, 
     UpdateScrollRange();
     SetBounds(100, 100, 352, 702, KEEP_CURRENT, KEEP_CURRENT, NULL);
 
-    const int x = (int)ReadSetting("X", (DWORD)(ScreenWidth() - 355));
+    const int x = (int)ReadSetting("X", (DWORD)(VirtualScreenWidth() - 355));
     const int y = (int)ReadSetting("Y", (DWORD)(GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION)));
-    const int storedHeight = (int)ReadSetting("Height", (DWORD)ScreenHeight());
+    const int storedHeight = (int)ReadSetting("Height", (DWORD)VirtualScreenHeight());
     width = (int)ReadSetting("Width", 355);
     if (startAttached) {
         SetAttached(true);
@@ -224,8 +214,8 @@ void PContainer::SetAttached(bool attach)
         SetParent(hwnd, NULL);
         SetWindowLongA(hwnd, GWL_STYLE, (LONG)kFloatingStyle);
         if (!open) {
-            rect.left = ScreenWidth() - width;
-            rect.right = ScreenWidth() - 4;
+            rect.left = VirtualScreenWidth() - width;
+            rect.right = VirtualScreenWidth() - 4;
             open = true;
         }
         SetWindowPos(hwnd, HWND_NOTOPMOST, rect.left, rect.top - 30, rect.right - rect.left + 4,

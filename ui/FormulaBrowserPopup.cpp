@@ -130,10 +130,6 @@ void Centre(HWND tree, HTREEITEM item)
     TreeView_SelectSetFirstVisible(tree, first);
 }
 
-int ScreenSize(int measured, int metric)
-{
-    return measured > 0 ? measured : GetSystemMetrics(metric);
-}
 
 }  // namespace
 
@@ -236,8 +232,7 @@ void PFormulaBrowserPopup::ShowTree(FormulaNode* current)
         GetWindowRect(parameters->hwnd, &beside);
         GetWindowRect(window->hwnd, &own);
         POINT at = PlaceBrowser(beside, own.right - own.left, own.bottom - own.top,
-                                ScreenSize(g_Toolkit.virtualScreenWidth, SM_CXVIRTUALSCREEN),
-                                ScreenSize(g_Toolkit.virtualScreenHeight, SM_CYVIRTUALSCREEN));
+                                VirtualScreenWidth(), VirtualScreenHeight());
         SetWindowPos(window->hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     window->Show(true);

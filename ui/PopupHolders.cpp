@@ -153,12 +153,6 @@ void ShowChooserValues(PColorChooser* chooser)
             field->SetValue(i < 3 ? chooser->hsl[i] : chooser->rgba[i - 3]);
 }
 
-// The virtual screen's size as the toolkit measured it at the start, or
-// the system's where it did not.
-int ScreenExtent(int measured, int metric)
-{
-    return measured > 0 ? measured : GetSystemMetrics(metric);
-}
 
 }  // namespace
 
@@ -189,8 +183,8 @@ POINT PlaceBesideAnchor(const RECT& anchor, int popupWidth, int popupHeight, int
 
 POINT KeepOnScreen(int x, int y, int width, int height)
 {
-    const int screenWidth = ScreenExtent(g_Toolkit.virtualScreenWidth, SM_CXVIRTUALSCREEN);
-    const int screenHeight = ScreenExtent(g_Toolkit.virtualScreenHeight, SM_CYVIRTUALSCREEN);
+    const int screenWidth = VirtualScreenWidth();
+    const int screenHeight = VirtualScreenHeight();
     POINT at = {x, y};
     if (at.x + width > screenWidth)
         at.x = screenWidth - width;
@@ -250,7 +244,7 @@ void PColorChoosePopup::Open(void* callerData, const char* title, int id, const 
     if (AnchorRect(id, anchor, &box)) {
         RECT own;
         GetWindowPlacementRect(window->hwnd, &own);
-        const int screenWidth = ScreenExtent(g_Toolkit.virtualScreenWidth, SM_CXVIRTUALSCREEN);
+        const int screenWidth = VirtualScreenWidth();
         POINT at = PlaceBesideAnchor(box, own.right - own.left, own.bottom - own.top, screenWidth);
         SetWindowPos(window->hwnd, NULL, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }

@@ -17,6 +17,17 @@ void ToolkitLog(const char* text)
         g_Toolkit.log->Write(text);
 }
 
+int VirtualScreenWidth()
+{
+    return g_Toolkit.virtualScreenWidth > 0 ? g_Toolkit.virtualScreenWidth : GetSystemMetrics(SM_CXVIRTUALSCREEN);
+}
+
+int VirtualScreenHeight()
+{
+    return g_Toolkit.virtualScreenHeight > 0 ? g_Toolkit.virtualScreenHeight
+                                              : GetSystemMetrics(SM_CYVIRTUALSCREEN);
+}
+
 void InitToolkit(HINSTANCE instance)
 {
     g_Toolkit.instance = instance;

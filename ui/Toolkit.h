@@ -79,5 +79,10 @@ inline PFont* GuiFont() { return g_Toolkit.fonts[FONT_GUI]; }
 // the pens and the shared tooltip window: the toolkit's part of start-up.
 void InitToolkit(HINSTANCE instance);
 
+// The virtual screen's size as measured at start-up, or the system's
+// where the toolkit has not been started (tools, tests).
+int VirtualScreenWidth();
+int VirtualScreenHeight();
+
 // Writes a line to the debug log when there is one.
 void ToolkitLog(const char* text);

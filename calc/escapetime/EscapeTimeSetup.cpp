@@ -27,15 +27,11 @@
 #include "foundation/Buffers.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
+#include "formulas/FormulaLookup.h"
 
 namespace {
 
-enum { BLOCK_SLACK = 3000, NOT_FOUND_LENGTH = 10 };
-
-bool IsNotFound(const char* foundName)
-{
-    return strncmp(foundName, "Not Found:", NOT_FOUND_LENGTH) == 0;
-}
+enum { BLOCK_SLACK = 3000 };
 
 // The text stands in for the fractal. The stamp writes 24-bit pixels: an
 // 8-bit image gets a third of its row length, so it never writes past it.
@@ -169,7 +165,7 @@ struct Setup {
             ShowText(f, "Cannot compile %s", slot.foundName);
             return Fail(1);
         }
-        if (IsNotFound(slot.foundName)) {
+        if (FormulaNotFound(slot.foundName)) {
             ShowText(f, "%s", slot.foundName);
             return Fail(1);
         }
@@ -243,7 +239,7 @@ struct Setup {
                 ShowText(f, "Cannot compile %s", t->foundName);
                 return Fail(1);
             }
-            if (IsNotFound(t->foundName)) {
+            if (FormulaNotFound(t->foundName)) {
                 ShowText(f, "%s", t->foundName);
                 return Fail(1);
             }

@@ -39,6 +39,7 @@
 #include "fractals/attractor/UnitCube.h"
 #include "view3d/OpenGLRenderer.h"
 #include "calc/layers/LayeredCalculation.h"
+#include "formulas/FormulaLookup.h"
 
 int g_AttractorWorkers = 0;
 unsigned g_AttractorSeed = 0;
@@ -108,11 +109,6 @@ void Stamp(Fractal* fractal, const char* format, const char* name)
     // The image's rows are padded: stamped at the bare width, the text
     // slants into the next row and cannot be read.
     StampTextIntoImage(fractal, task->imageBits, text, fractal->GetImageStride(), fractal->header->Height);
-}
-
-bool NotFound(const char* foundName)
-{
-    return strncmp(foundName, "Not Found:", 10) == 0;
 }
 
 // Reserves a worker's block to the compiler's extent and writes the
@@ -266,7 +262,7 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
             FreeWorkerArrays(task);
             return 3;
         }
-        if (!ok || NotFound(colouring.foundName)) {
+        if (!ok || FormulaNotFound(colouring.foundName)) {
             c->freeResults();
             colouring.holder->word = -1;
             Stamp(fractal, ok ? "%s" : "Cannot compile %s", colouring.foundName);
@@ -300,7 +296,7 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
         c->setSharedVariables(nullptr);
         FormulaCompiler::copySymbols(&c->symbols, &shared, 2);
         bool pending = CommandPending(task);
-        if (pending || !ok || NotFound(t->foundName)) {
+        if (pending || !ok || FormulaNotFound(t->foundName)) {
             if (!pending) {
                 t->holder->word = -1;
                 Stamp(fractal, ok ? "%s" : "Cannot compile %s", t->foundName);

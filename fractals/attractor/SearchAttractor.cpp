@@ -31,6 +31,7 @@
 #include "fractals/attractor/AttractorBinding.h"
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"
+#include "formulas/FormulaLookup.h"
 
 SEAM_SLOT(g_ShowAttractorSearchText);
 int g_AttractorSearchTrials = 100000;
@@ -38,11 +39,6 @@ int g_AttractorSearchTrials = 100000;
 namespace {
 
 enum { SUB_KIND_ATTRACTOR = 11, TRANSFORMATION_KIND = 1, SYMBOL_KIND = 2, SPARE = 3000 };
-
-bool NotFound(const char* foundName)
-{
-    return strncmp(foundName, "Not Found:", 10) == 0;
-}
 
 // The transformations a search of formula (null: every formula that is
 // not hidden) works on: neither hidden nor post transformations.
@@ -223,7 +219,7 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
         bool ok = source &&
                   compiler.compile(source, top, bottom, &t->parameters, &t->functions, fractal, nullptr,
                                    SUB_KIND_ATTRACTOR, nullptr, false, true) &&
-                  compiler.subKind == SUB_KIND_ATTRACTOR && !NotFound(t->foundName);
+                  compiler.subKind == SUB_KIND_ATTRACTOR && !FormulaNotFound(t->foundName);
         compiler.setSharedVariables(nullptr);
         FormulaCompiler::copySymbols(&compiler.symbols, &shared, 2);
         if (!ok && Pending(&run)) {
@@ -235,7 +231,7 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
         if (!ok) {
             // The lookup's "Not Found: " may lack the name when the file
             // itself is missing: the entry the fractal asks for is named.
-            if (NotFound(t->foundName))
+            if (FormulaNotFound(t->foundName))
                 snprintf(failure, sizeof failure, "Not Found: %s", t->entryName);
             else
                 snprintf(failure, sizeof failure, "Cannot compile %s", t->foundName[0] ? t->foundName : t->entryName);

@@ -49,6 +49,7 @@
 #include "fractals/quaternion/QuaternionRun.h"
 #include "fractals/quaternion/QuaternionShading.h"
 #include "fractals/quaternion/QuaternionTiles.h"
+#include "formulas/FormulaLookup.h"
 
 int g_QuaternionWorkers = 0;
 QuaternionStatistics g_QuaternionStatistics = {0, 0, 0, 0};
@@ -112,11 +113,6 @@ void Log(const char* text)
 {
     if (LogFile* log = Services().log())
         log->Write(text);
-}
-
-bool NotFound(const char* foundName)
-{
-    return strncmp(foundName, "Not Found:", 10) == 0;
 }
 
 // One calculation's set-up and end; the tile loop is the run's.
@@ -212,7 +208,7 @@ struct Driver {
                 if (t->holder && t->holder->word == -1) {
                     Stamp("Cannot compile %s", t->foundName);
                     failed = true;
-                } else if (NotFound(t->foundName)) {
+                } else if (FormulaNotFound(t->foundName)) {
                     Stamp("%s", t->foundName);
                     failed = true;
                 }
@@ -288,7 +284,7 @@ struct Driver {
             Stamp("Cannot compile %s", slot.foundName);
             return Fail(RESULT_FAILED);
         }
-        if (NotFound(slot.foundName)) {
+        if (FormulaNotFound(slot.foundName)) {
             Stamp("%s", slot.foundName);
             return Fail(RESULT_FAILED);
         }

@@ -17,6 +17,7 @@
 #include "document/DocumentSettings.h"
 #include "files/PaletteFile.h"
 #include "foundation/Messages.h"
+#include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ToolRunner.h"
 
 namespace {
@@ -243,16 +244,10 @@ TEST_F(PaletteFiles, AByteOrderMarkIsPassedOver)
     EXPECT_EQ("0:7", KnotText(*text, 0));
     // UTF-16 (either byte order, with its mark) reads as its text, and a
     // lone CR ends a line as old Macintosh editors wrote it.
-    auto utf16 = [](const std::string& text, bool big) {
-        std::string wide = big ? "\xFE\xFF" : "\xFF\xFE";
-        for (char c : text)
-            wide += big ? std::string{'\0', c} : std::string{c, '\0'};
-        return wide;
-    };
-    Palette* little = Load("little.map", utf16("11 12 13\r\n14 15 16\r\n", false));
+    Palette* little = Load("little.map", formulatest::Utf16("11 12 13\r\n14 15 16\r\n", false));
     ASSERT_NE(nullptr, little);
     EXPECT_EQ((Rgb{14, 15, 16}), Colour(*little, 1));
-    Palette* big = Load("big.map", utf16("21 22 23\r\n24 25 26\r\n", true));
+    Palette* big = Load("big.map", formulatest::Utf16("21 22 23\r\n24 25 26\r\n", true));
     ASSERT_NE(nullptr, big);
     EXPECT_EQ((Rgb{24, 25, 26}), Colour(*big, 1));
     Palette* mac = Load("mac.map", "31 32 33\r34 35 36\r");

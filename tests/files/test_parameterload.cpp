@@ -162,19 +162,15 @@ TEST_F(ParameterLoadTest, NulBytesAreReadAsBlanksAndSaid)
 // entries after it. Half a UTF-16 character is named and read not at all.
 TEST_F(ParameterLoadTest, Utf16AndLoneCarriageReturnsAreRead)
 {
-    auto utf16 = [](const std::string& text, bool big) {
-        std::string wide = big ? "\xFE\xFF" : "\xFF\xFE";
-        for (char c : text)
-            wide += big ? std::string{'\0', c} : std::string{c, '\0'};
-        return wide;
-    };
     const std::string body = "; mine\r\nFirst {\r\n type=plasma\r\n}\r\nSecond {\r\n}\r\n";
     std::string mac = body;
     mac.erase(std::remove(mac.begin(), mac.end(), '\n'), mac.end());
     const struct {
         const char* file;
         std::string bytes;
-    } cases[] = {{"little.par", utf16(body, false)}, {"big.par", utf16(body, true)}, {"mac.par", mac}};
+    } cases[] = {{"little.par", formulatest::Utf16(body, false)},
+                 {"big.par", formulatest::Utf16(body, true)},
+                 {"mac.par", mac}};
     for (const auto& c : cases) {
         DeleteAllMessages();
         formulatest::WriteBytes(temp / c.file, c.bytes);

@@ -13,6 +13,7 @@
 #include "tests/support/ToolRunner.h"
 
 using formulatest::TempFolder;
+using formulatest::Utf16;
 
 namespace {
 
@@ -29,15 +30,6 @@ std::string Quoted(const std::string& path)
 bool Has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
-}
-
-// text as UTF-16 with its byte-order mark, little or big endian.
-std::string Utf16(const std::string& text, bool big)
-{
-    std::string wide = big ? "\xFE\xFF" : "\xFF\xFE";
-    for (char c : text)
-        wide += big ? std::string{'\0', c} : std::string{c, '\0'};
-    return wide;
 }
 
 }  // namespace

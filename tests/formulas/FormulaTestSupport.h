@@ -52,6 +52,15 @@ inline std::string TakeConvertedText(char* path)
     return text;
 }
 
+// text as UTF-16 with its byte-order mark, little or big endian.
+inline std::string Utf16(const std::string& text, bool big = false)
+{
+    std::string wide = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text)
+        wide += big ? std::string{'\0', c} : std::string{c, '\0'};
+    return wide;
+}
+
 inline bool WriteBytes(const std::string& path, const std::string& data)
 {
     FILE* f = fopen(path.c_str(), "wb");

@@ -221,12 +221,6 @@ TEST(Spxconv, LaterEntriesAreFound)
 // last three converted nothing, exiting 0 without a word.
 TEST(Spxconv, FilesThatConvertNothingSaySo)
 {
-    auto utf16 = [](const std::string& text) {
-        std::string wide = "\xFF\xFE";
-        for (char c : text)
-            wide += std::string{c, '\0'};
-        return wide;
-    };
     const std::string formula = " z = 0:\r z = z*z + pixel, |z| < 4\r}\r";
     struct Case {
         const char* what;
@@ -239,7 +233,7 @@ TEST(Spxconv, FilesThatConvertNothingSaySo)
         {"no closing brace", "Open { z = 0: z = z*z + pixel, |z| < 4\n", 1, "",
          "has an entry without its closing brace: it and what follows do not convert"},
         {"lone CR line ends", "Mac {\r" + formula, 0, "Mac {", ""},
-        {"UTF-16", utf16("Wide {\r\n z = 0:\r\n z = z*z + pixel, |z| < 4\r\n}\r\n"), 0, "Wide {", ""},
+        {"UTF-16", formulatest::Utf16("Wide {\r\n z = 0:\r\n z = z*z + pixel, |z| < 4\r\n}\r\n"), 0, "Wide {", ""},
     };
     TempFolder work;
     for (const Case& c : cases) {
