@@ -75,6 +75,18 @@ Palette* CreatePresetPalette(const Palette& palette)
         return nullptr;
     char name[ListNode::NODE_NAME_SIZE];
     lstrcpynA(name, g_TextInputDialog.result, sizeof name);
+    // The preset is written as NAME.map into the palette folder: a name
+    // that would lead out of it, or that Windows takes for a device or
+    // cannot hold in a file name, is refused before anything is changed.
+    if (name[strcspn(name, "\\/:*?\"<>|")] != 0 || FileNameInFolder(name) != name) {
+        char text[ListNode::NODE_NAME_SIZE + 120];
+        snprintf(text, sizeof text,
+                 "\"%s\" cannot be the name of a palette file.\nA name may not hold \\ / : * ? \" < > | "
+                 "or name a device.",
+                 name);
+        PMessageBox(MB_STYLE_ERROR).Show("Create Preset Palette", text);
+        return nullptr;
+    }
     if (Palette* existing = static_cast<Palette*>(g_Palettes.FindNoCase(name))) {
         char text[ListNode::NODE_NAME_SIZE + 80];
         snprintf(text, sizeof text, "A preset palette named \"%s\" exists already.\nDo you want to update it?",

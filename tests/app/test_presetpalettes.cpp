@@ -2,7 +2,8 @@
 // copy of that palette, remembers the row and records "Palette changed";
 // a row past the list's end changes nothing. "Create Preset" asks for a
 // name, writes NAME.map into the palette folder and lists it at once; an
-// existing name is replaced only when the user agrees.
+// existing name is replaced only when the user agrees; a name that is no
+// file name inside the palette folder is refused.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -127,6 +128,19 @@ TEST_F(PresetPalettes, CreatePresetSavesTheFractalsPaletteAndListsIt)
     EXPECT_EQ(3, g_Palettes.Count());
     EXPECT_EQ(fractal->palette.colorTable[0].rgbRed,
               static_cast<const Palette*>(g_Palettes.Find("Sunset"))->colorTable[0].rgbRed);
+
+    // A name that would leave the palette folder, name a device or not be
+    // a file name is refused with a word, and nothing is written or listed.
+    for (const char* refused : {"..\\Escaped", "sub/Escaped", "C:Escaped", "NUL", "com1", "Star*", ".."}) {
+        g_Asked.clear();
+        g_PresetName = refused;
+        HandleMenuCommand(29237);
+        ASSERT_EQ(2u, g_Asked.size()) << refused;
+        const std::string said = "Create Preset Palette: \"" + g_PresetName + "\" cannot be the name of a palette file.";
+        EXPECT_EQ(0u, g_Asked[1].find(said)) << g_Asked[1];
+        EXPECT_EQ(3, g_Palettes.Count()) << refused;
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((temp.Path() + "\\..\\Escaped.map").c_str()));
 
     SetMessageBoxAnswerer(savedAnswerer);
     SetDialogRunner(savedRunner);
