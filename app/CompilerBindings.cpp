@@ -3,7 +3,7 @@
 // cache, and the parameter lists that written-back values return to. The
 // compiler sits below the document model, so it can only call up through
 // these slots.
-#include "app/HandlerBindings.h"
+#include "app/EngineBindings.h"
 
 #include <string.h>
 

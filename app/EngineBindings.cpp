@@ -53,6 +53,9 @@ void DeleteRenderer(FractalTask* task)
 
 void BindCalculationEngine()
 {
+    // The compiler's data-block binders serve every calculation: the
+    // program's, the tools' and the tests'.
+    BindCompilerHooks();
     g_OpenTask = &PictureToTask;
     g_CloseTask = &DeleteFractalTask;
     g_ReadEntryText = &ReadEntryText;

@@ -6,6 +6,10 @@
 
 void BindCalculationEngine();
 
+// The compiler's slots into the fractal types (data-block binding, image
+// parameters, write-back lists): part of BindCalculationEngine.
+void BindCompilerHooks();
+
 // Each of the following is part of BindApplicationServices too; the tools
 // that need one bind it alone.
 

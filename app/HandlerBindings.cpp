@@ -410,7 +410,6 @@ void BindApplicationHandlers()
     BindFormulaWindows();
     BindWorkerMessages();
     BindPaletteNotices();
-    BindCompilerHooks();
     BindToolWindowGlue();
     g_DrawFractalWindowImage = &DrawFractalWindowImage;
 }

@@ -34,9 +34,6 @@ void BindPaletteNotices();
 // registry and main-window placement, and the 3D export's progress: part
 // of BindApplicationHandlers.
 void BindTaskAndListingWindows();
-// The compiler's slots into the fractal types (data-block binding, image
-// parameters, write-back lists): part of BindApplicationHandlers.
-void BindCompilerHooks();
 // The tool windows' glue: the camera controls' light and refresh, the 3D
 // view's reloads, the height curve's value, the Comments page's edited
 // state and refreshes, and the Fractal Tree's listing hooks.

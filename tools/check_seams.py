@@ -53,10 +53,7 @@ SAME_LAYER = {}
 # Sources outside app/ that still bind slots, each with what keeps it; a
 # new one fails, and so does an entry that binds nothing any more, so the
 # list only shrinks.
-OUTSIDE_APP = {
-    "calc/escapetime/PredefinedVariables.cpp": "the escape-time calculation installs its variable binder before it compiles",
-    "fractals/quaternion/QuaternionCode.cpp": "the quaternion calculation installs its variable binder before it compiles",
-}
+OUTSIDE_APP = {}
 
 # Slots whose app/ bindings only call what their callers could call
 # themselves, kept for now, each with what keeps it; a new one fails, and

@@ -361,8 +361,6 @@ int SetUpEscapeTime(EscapeTimeRun* run)
     s.periodicity = block->Periodicity;
     if (!s.compiler || !task->varBlock || !task->smallBuffer)
         return 1;
-    // The compiler binds the predefined values while it prepares its block.
-    InstallPredefinedVariableBinder();
     task->smallBuffer->Reset(100);
     run->arrayPairs = 0;
 

@@ -199,8 +199,3 @@ void BindPredefinedVariablesForCompiler(CompileHost* host, uint8_t* base, NodeLi
         return;
     BindPredefinedVariables(fractal, TypeParameters<EscapetimeParameters>(fractal), base, symbols);
 }
-
-void InstallPredefinedVariableBinder()
-{
-    g_BindPredefinedVariables = &BindPredefinedVariablesForCompiler;
-}

@@ -20,10 +20,8 @@ void BindPredefinedVariables(Fractal* fractal, EscapetimeParameters* block, uint
 
 // The binder the compiler calls while it prepares a data block for a
 // fractal: BindPredefinedVariables for an escape-time Fractal, nothing for
-// any other host. InstallPredefinedVariableBinder makes it the compiler's
-// escape-time binder (the calculation does so before it compiles).
+// any other host.
 void BindPredefinedVariablesForCompiler(CompileHost* host, uint8_t* base, NodeList* symbols);
-void InstallPredefinedVariableBinder();
 
 // Scale of width, height and screenmax while a render job with
 // anti-aliasing calculates the fractal: (threeByThree + 2) to the power

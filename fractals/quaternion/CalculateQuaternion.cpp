@@ -562,7 +562,6 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
         ReportNotEnoughMemory(fractal);
         return RESULT_MEMORY;
     }
-    InstallQuaternionBinder();
 
     SYSTEM_INFO info;
     GetSystemInfo(&info);

@@ -462,11 +462,6 @@ void BindQuaternionVariablesForCompiler(CompileHost* host, uint8_t* base, NodeLi
     BindQuaternionVariables(fractal, TypeParameters<QuaternionParameters>(fractal), base, ray, symbols);
 }
 
-void InstallQuaternionBinder()
-{
-    g_BindQuaternionVariables = &BindQuaternionVariablesForCompiler;
-}
-
 // ---------------------------------------------------------------------------
 // Calls
 

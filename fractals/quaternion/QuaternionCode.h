@@ -96,9 +96,8 @@ void BindQuaternionVariables(Fractal* fractal, const QuaternionParameters* block
 
 // The compiler's quaternion binder: binds for a quaternion Fractal, taking
 // the ray from its task's dataBlockExtra (set by the driver while it
-// compiles). InstallQuaternionBinder makes it the compiler's binder.
+// compiles).
 void BindQuaternionVariablesForCompiler(CompileHost* host, uint8_t* base, NodeList* symbols);
-void InstallQuaternionBinder();
 
 // The x87 state of one ray: Enter saves the caller's state and starts the
 // state compiled code runs in (every exception masked, 64-bit precision,

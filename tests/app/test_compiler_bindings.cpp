@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HandlerBindings.h"
+#include "app/EngineBindings.h"
 #include "document/FormulaInstance.h"
 #include "calc/Textures.h"
 #include "compiler/FormulaSymbol.h"

@@ -225,12 +225,12 @@ TEST_F(Predefined, SymbolsGetTheBlockValues)
     DeleteAllNodes(&symbols);
 }
 
-// Installed, the binder fills the data block of a compile for an
-// escape-time fractal, so the compiled code reads this fractal's magn.
+// The binder fills the data block of a compile for an escape-time
+// fractal, so the compiled code reads this fractal's magn.
 TEST_F(Predefined, CompilerBinder)
 {
     DataBlockBinder saved = g_BindPredefinedVariables;
-    InstallPredefinedVariableBinder();
+    g_BindPredefinedVariables = &BindPredefinedVariablesForCompiler;
     block->SetCorners(-1.0, 0.75, 1.0, -0.75);   // magn 2
     FormulaCompiler compiler;
     compiler.setKind(FK_ITERATION);

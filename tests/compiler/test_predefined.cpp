@@ -295,6 +295,9 @@ void RecordAttractor(CompileHost* f, uint8_t* base, NodeList* symbols)
 
 TEST_F(Predefined, DataBlockIsBoundByTheFractalsType)
 {
+    const auto savedEscapeTime = g_BindPredefinedVariables;
+    const auto savedQuaternion = g_BindQuaternionVariables;
+    const auto savedAttractor = g_BindAttractorVariables;
     g_BindPredefinedVariables = RecordEscapeTime;
     g_BindQuaternionVariables = RecordQuaternion;
     g_BindAttractorVariables = RecordAttractor;
@@ -328,9 +331,9 @@ TEST_F(Predefined, DataBlockIsBoundByTheFractalsType)
     g_BinderCalls.clear();
     Compile(FK_ITERATION, SK_PLANE);  // without a fractal nothing is bound
     EXPECT_TRUE(g_BinderCalls.empty());
-    g_BindPredefinedVariables = nullptr;
-    g_BindQuaternionVariables = nullptr;
-    g_BindAttractorVariables = nullptr;
+    g_BindPredefinedVariables = savedEscapeTime;
+    g_BindQuaternionVariables = savedQuaternion;
+    g_BindAttractorVariables = savedAttractor;
 }
 
 TEST(BuiltinNames, IndexTriesLongerNamesFirst)

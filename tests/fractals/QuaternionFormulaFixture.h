@@ -37,7 +37,6 @@ struct QuaternionFormulaFixture {
     {
         InitProcessorFeatures();
         fixupTemplates();
-        InstallQuaternionBinder();
         fractal = new Fractal(FT_QUATERNION, 0);
         fractal->header->Width = width;
         fractal->header->Height = height;
