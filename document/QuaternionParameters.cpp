@@ -3,6 +3,7 @@
 #include "document/QuaternionParameters.h"
 #include <string.h>
 #include "compiler/FormulaCompiler.h"
+#include "compiler/FormulaSymbol.h"
 #include "document/FormulaInstance.h"
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
@@ -197,6 +198,17 @@ void QuaternionParameters::FreeFormulas()
 // ---------------------------------------------------------------------------
 // Attractor
 
+namespace {
+
+void SetRealParameter(NodeList* parameters, const char* name, double value)
+{
+    FormulaSymbol* s = static_cast<FormulaSymbol*>(parameters->Find(name));
+    if (s != nullptr && s->symbolClass == SYM_PARAMETER && s->dataType == DT_REAL)
+        s->value[0] = value;
+}
+
+}  // namespace
+
 AttractorParameters::AttractorParameters(Fractal* ownerIn)
     : Delimiter(0), currentFormula(nullptr), owner(ownerIn), rebuildPoints(1), displayList(0), quadric(nullptr)
 {
@@ -243,6 +255,14 @@ AttractorParameters::AttractorParameters(Fractal* ownerIn)
             t->holder->compiler->freeResults();
         }
         ApplyFormulaParameters(owner, &t->parameters, &t->functions, t->holder, 1);
+    }
+    // The map's own defaults (a cube of size 1) fill the picture edge to edge
+    // from this camera; a new attractor starts as a sphere that lies wholly
+    // inside it. The values are written with the entry, and an entry without
+    // them still loads the map's own defaults, as it always did.
+    if (AttractorTransformation* first = static_cast<AttractorTransformation*>(formula->transformations.GetHead())) {
+        SetRealParameter(&first->parameters, "shape", 1.0);
+        SetRealParameter(&first->parameters, "size", 0.75);
     }
 
     weightThreshold = 0.0;

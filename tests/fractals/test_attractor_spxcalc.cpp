@@ -144,3 +144,51 @@ TEST_F(SpxcalcAttractor, SeedRepeatsAndStopIsAnsweredQuickly)
     // they run out.
     EXPECT_EQ(std::string::npos, stop.errors.find("Critical Error")) << stop.errors;
 }
+
+// A new attractor as File > New makes it, written by the program and drawn
+// with fewer points: an object that lies wholly inside the picture, a
+// round patch with background on every side, not stripes from edge to
+// edge. An entry without the map's values still loads the map's own (the
+// cube of size 1), as entries always did.
+TEST_F(SpxcalcAttractor, NewAttractorLiesInsideThePicture)
+{
+    std::string data = SPIRALIX_TEST_DATA;
+    std::string formulas = " --path \"" + data.substr(0, data.size() - strlen("/tests/data")) + "/Formulas\"";
+    std::string file = Temp("new.par");
+    ToolRun made = RunSibling("spxpar.exe", "new --type attractor \"" + file + "\"" + formulas);
+    ASSERT_EQ(0u, made.exitCode) << made.errors;
+    std::string text = ReadWholeFile(file);
+    size_t maxiter = text.find("maxiter=50 ");
+    ASSERT_NE(std::string::npos, maxiter) << text;
+    text.replace(maxiter, 11, "maxiter=0.2 ");
+    ASSERT_TRUE(WriteWholeFile(file, text));
+    std::string dump = Temp("new.bgr");
+    std::string folder = Temp("");
+    folder.pop_back();
+    ToolRun run = RunSibling("spxcalc.exe", "render \"" + file + "\" --entry Attractor --size 64x48 --path \"" + folder +
+                                                "\" --seed 3 --dump-bgr \"" + dump + "\"");
+    ASSERT_EQ(0u, run.exitCode) << run.output << run.errors;
+    std::set<std::pair<int, int>> lit = Lit(ReadWholeFile(dump));
+    int left = 64, right = -1, top = 48, bottom = -1;
+    for (const auto& p : lit) {
+        left = std::min(left, p.first), right = std::max(right, p.first);
+        top = std::min(top, p.second), bottom = std::max(bottom, p.second);
+    }
+    EXPECT_GT(lit.size(), 64u * 48 / 6) << "drawn " << lit.size();
+    EXPECT_GT(left, 1);
+    EXPECT_LT(right, 62);
+    EXPECT_GT(top, 1);
+    EXPECT_LT(bottom, 46);
+    // Round: its box is about square, and it fills about pi/4 of it.
+    int width = right - left + 1, height = bottom - top + 1;
+    EXPECT_LT(abs(width - height), 6) << width << " x " << height;
+    EXPECT_NEAR(lit.size() / (double)(width * height), 0.785, 0.12);
+
+    std::string old = Temp("old.par");
+    ASSERT_TRUE(WriteWholeFile(old, "Old  {\r\n Type=Attractor\r\niteration:\r\n weight=1\r\npixeltransformation:\r\n"
+                                    " filename=\"AttractorConstructor.sfm\" entry=\"geometry\"\r\n}\r\n"));
+    ToolRun read = RunSibling("spxpar.exe", "dump \"" + old + "\"" + formulas);
+    ASSERT_EQ(0u, read.exitCode) << read.errors;
+    for (const char* line : {"\nmap0.transform0.p_shape=0\n", "\nmap0.transform0.p_size=1\n"})
+        EXPECT_NE(std::string::npos, read.output.find(line)) << line << read.output;
+}
