@@ -401,6 +401,31 @@ void SkipByteOrderMark(FILE* file)
     fseek(file, 0, SEEK_SET);
 }
 
+namespace {
+
+// UTF-16 that some editors save without its byte-order mark: in the first
+// characters (up to 512) every high byte is 0 and nearly every low one
+// is not, as in text of Latin letters. 1 little endian, 2 big endian, 0
+// neither (8-bit text, with a stray NUL byte or two, has no such rhythm).
+int UnmarkedUtf16(const unsigned char* head, size_t size)
+{
+    size_t pairs = size / 2 < 512 ? size / 2 : 512;
+    if (pairs < 2)
+        return 0;
+    size_t zeroEven = 0, zeroOdd = 0;
+    for (size_t i = 0; i < pairs; i++) {
+        zeroEven += head[2 * i] == 0;
+        zeroOdd += head[2 * i + 1] == 0;
+    }
+    if (zeroOdd == pairs && zeroEven * 4 < pairs)
+        return 1;
+    if (zeroEven == pairs && zeroOdd * 4 < pairs)
+        return 2;
+    return 0;
+}
+
+}  // namespace
+
 bool DecodeTextBytes(std::string& bytes, std::string* problem)
 {
     const unsigned char* head = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -410,6 +435,13 @@ bool DecodeTextBytes(std::string& bytes, std::string* problem)
     }
     bool little = bytes.size() >= 2 && head[0] == 0xFF && head[1] == 0xFE;
     bool big = bytes.size() >= 2 && head[0] == 0xFE && head[1] == 0xFF;
+    size_t mark = 2;
+    if (!little && !big) {
+        int unmarked = UnmarkedUtf16(head, bytes.size());
+        little = unmarked == 1;
+        big = unmarked == 2;
+        mark = 0;
+    }
     if (!little && !big)
         return true;
     if (bytes.size() % 2 != 0) {
@@ -417,9 +449,9 @@ bool DecodeTextBytes(std::string& bytes, std::string* problem)
             *problem = "ends in half a UTF-16 character";
         return false;
     }
-    std::wstring wide((bytes.size() - 2) / 2, L'\0');
+    std::wstring wide((bytes.size() - mark) / 2, L'\0');
     for (size_t i = 0; i < wide.size(); i++) {
-        unsigned char a = head[2 + 2 * i], b = head[3 + 2 * i];
+        unsigned char a = head[mark + 2 * i], b = head[mark + 1 + 2 * i];
         wide[i] = (wchar_t)(little ? (a | b << 8) : (b | a << 8));
     }
     if (wide.empty()) {
@@ -459,7 +491,8 @@ bool ReadTextFile(const char* path, std::string& text, std::string* problem)
         return false;
     }
     const unsigned char* head = reinterpret_cast<const unsigned char*>(text.data());
-    bool wide = text.size() >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+    bool wide = text.size() >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF) ||
+                                     UnmarkedUtf16(head, text.size()) != 0);
     if (!DecodeTextBytes(text, problem))
         return false;
     // Text mode ends a file at Ctrl-Z; a character of UTF-16 text holds

@@ -112,8 +112,9 @@ void SkipByteOrderMark(FILE* file);
 
 // Turns the bytes of a text file into the program's 8-bit text: a UTF-8
 // byte-order mark is dropped, and text that starts with the mark of UTF-16
-// (little or big endian) is converted to the system's code page, with '?'
-// for a character it lacks. False, with the reason ("...: ends in half a
+// (little or big endian), or that has no mark but the rhythm of UTF-16 (a
+// zero high byte in every one of its first characters), is converted to
+// the system's code page, with '?' for a character it lacks. False, with the reason ("...: ends in half a
 // UTF-16 character"), when the bytes cannot be converted; the text is then
 // left as it was.
 bool DecodeTextBytes(std::string& bytes, std::string* problem);

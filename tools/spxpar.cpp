@@ -71,6 +71,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -390,8 +391,12 @@ void FlushMessages()
 // Reads the entries of the file at path (all, or the one named entry) into
 // folder. 0 when all were read, 1 when the reader refused one, 2 when the
 // file or the named entry is missing. *skipped (when given) counts the
-// entries that are no fractals (Fractint definitions).
-int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder, int* skipped = nullptr)
+// entries that are no fractals (Fractint definitions). With each, every
+// entry is handed to it as soon as it is read and then dropped with its
+// layers: a file of thousands of entries would not fit into a 32-bit
+// program together.
+int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder, int* skipped = nullptr,
+                      const std::function<void(FractalFolder*)>& each = nullptr)
 {
     int rc = 0;
     std::string text, undecodable;
@@ -435,6 +440,14 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
             fprintf(stderr, "spxpar: entry %s not read\n", name.c_str());
             folder->fractals.Remove(f);
             rc = 1;
+        }
+        if (each) {
+            if (read)
+                each(folder);
+            while (ListNode* n = folder->fractals.GetHead())
+                delete static_cast<Fractal*>(n);
+            if (!read)
+                delete f;
         }
         return true;
     });
@@ -481,11 +494,21 @@ int ReadCommand(int argc, char** argv)
         return Usage();
     if (path)
         LoadFormulaSearchPath(path);
-    // The fractals stay until the program ends: layer fractals stand in
-    // the folder as well as in their layers.
+    // The fractals that rewrite saves stay until the program ends: layer
+    // fractals stand in the folder as well as in their layers. dump drops
+    // each entry once it is dumped.
     FractalFolder* folder = new FractalFolder();
     int skipped = 0;
-    int rc = ReadParameterFile(files[0], entry, folder, &skipped);
+    std::function<void(FractalFolder*)> dump = [](FractalFolder* read) {
+        for (ListNode* n = read->fractals.GetHead(); n; n = n->next) {
+            Fractal* f = static_cast<Fractal*>(n);
+            if (!f->baseFractal)
+                Print(DumpFractal(f));
+        }
+    };
+    if (rewrite)
+        dump = nullptr;
+    int rc = ReadParameterFile(files[0], entry, folder, &skipped, dump);
     if (rc == 2)
         return rc;
     if (rewrite) {
@@ -501,11 +524,6 @@ int ReadCommand(int argc, char** argv)
         if (!SaveFolderAsParameterFile(folder, files[1]))
             return Fail("cannot write %s", files[1]);
         return rc;
-    }
-    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
-        Fractal* f = static_cast<Fractal*>(n);
-        if (!f->baseFractal)
-            Print(DumpFractal(f));
     }
     return rc;
 }
@@ -674,7 +692,7 @@ int ViewEntryCommand(int argc, char** argv)
     }
     if (!entry)
         return Fail("view FILE needs --entry NAME");
-    // The fractals stay until the program ends, as for dump.
+    // The fractals stay until the program ends, as for rewrite.
     FractalFolder* folder = new FractalFolder();
     int rc = ReadParameterFile(argv[2], entry, folder);
     Fractal* f = static_cast<Fractal*>(folder->fractals.GetHead());

@@ -5,6 +5,7 @@
 // limit of the row (and of their field), never wrap.
 #include "files/entry/NamedValues.h"
 
+#include <ctype.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include "files/entry/EntryFormat.h"
 #include "foundation/bignum/BigNumber.h"
 #include "document/Fractal.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "document/Parameters3D.h"
 
@@ -260,6 +262,31 @@ int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* ke
     return 0;
 }
 
+namespace {
+
+// A texture name without a drive is taken in the texture folder (see
+// ReadImageFile): one from a file may not lead out of it. It is reduced to
+// its last part, or emptied when that names no file, and said.
+void KeepTextureInFolder(Fractal* fractal, const char* key)
+{
+    Parameters3D* p = fractal->params3D;
+    char* name = strcasecmp(key, "Texturename") == 0    ? p->Texturename
+                 : strcasecmp(key, "WaterTexName") == 0 ? p->WaterTexName
+                 : strcasecmp(key, "SkyTexName") == 0   ? p->SkyTexName
+                                                        : nullptr;
+    bool drive = name && strlen(name) > 2 && isalpha((unsigned char)name[0]) && name[1] == ':';
+    if (!name || !name[0] || drive || NameStaysInFolder(name))
+        return;
+    std::string inside = FileNameInFolder(name);
+    std::string message = EntryFormat("Entry %s: the texture name %s ", fractal->name, name) +
+                          (inside.empty() ? "names no file in the texture folder: it is left empty"
+                                          : "leads out of the texture folder: it is read as " + inside);
+    AddFileWarning(message.c_str());
+    strcpy(name, inside.c_str());
+}
+
+}  // namespace
+
 int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
 {
     if (!fractal->params3D)
@@ -281,5 +308,6 @@ int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
                               ": the nearest value allowed is used";
         AddFileWarning(message.c_str());
     }
+    KeepTextureInFolder(fractal, key);
     return 1;
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <ctype.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <string>
 
@@ -59,6 +61,14 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
         {"half a UTF-16 character is named", std::string("\xFF\xFEW\0 ", 5), 1, {}, "ends in half a UTF-16 character"},
         {"a NUL byte is read as a blank, and named", std::string("N  {\r\n Type=Plasma\0\r\n}\r\n", 24), 1,
          {"entry=N"}, "holds NUL bytes (the first in line 2): read as blanks"},
+        {"UTF-16 without its mark reads as its text", Utf16("W  {\r\n Type=IFS\r\n}\r\n", false).substr(2), 0,
+         {"entry=W", "Type=IFS"}, ""},
+        {"big-endian too", Utf16("W  {\r\n Type=Plasma\r\n}\r\n", true).substr(2), 0, {"entry=W", "Type=Plasma"}, ""},
+        {"a texture name stays in its folder",
+         "T  {\r\n Type=Plasma\r\ndims:\r\n Texturename=\"..\\..\\secret.png\" SkyTexName=\"\\\\host\\s\\..\"\r\n"
+         " WaterTexName=\"C:\\Textures\\sea.png\"\r\n}\r\n",
+         0, {"dims.Texturename=secret.png", "dims.SkyTexName=", "dims.WaterTexName=C:\\Textures\\sea.png"},
+         "Entry T: the texture name ..\\..\\secret.png leads out of the texture folder: it is read as secret.png"},
     };
     TempFolder temp;
     for (const Case& c : cases) {
@@ -126,6 +136,11 @@ TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
     ToolRun refused = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
     EXPECT_EQ(1u, refused.exitCode);
     EXPECT_EQ(half, formulatest::ReadBytes(file));
+    // Without its mark: read, and so kept, never emptied.
+    formulatest::WriteBytes(file, Utf16("Bare  {\r\n Type=Plasma\r\n}\r\n", false).substr(2));
+    ToolRun bare = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(0u, bare.exitCode) << bare.errors;
+    EXPECT_TRUE(Has(formulatest::ReadBytes(file), "Bare  {")) << formulatest::ReadBytes(file);
 
     std::string many;
     for (int i = 0; i <= 10000; ++i)
@@ -164,4 +179,34 @@ TEST(SpxparHostile, DeepViewsKeepTheirDigits)
     size_t deeper = written.find("Deeper  {");
     ASSERT_NE(std::string::npos, deeper);
     EXPECT_LT(written.size() - deeper, 3000u) << written.substr(deeper, 500);
+}
+
+// A dump keeps one entry at a time: each is dropped once it is dumped, so
+// a file of 200 small entries needs no more memory than one of a single
+// entry (all of them together would take some 40 MB).
+TEST(SpxparHostile, DumpKeepsOneEntryAtATime)
+{
+    typedef BOOL(WINAPI * MemoryInfo)(HANDLE, PPROCESS_MEMORY_COUNTERS, DWORD);
+    MemoryInfo info = (MemoryInfo)GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo");
+    ASSERT_NE(nullptr, info);
+    TempFolder temp;
+    size_t peak[2] = {};
+    for (int count : {1, 200}) {
+        std::string many;
+        for (int i = 0; i < count; ++i)
+            many += "E" + std::to_string(i) + " {\r\n}\r\n";
+        std::string file = temp / "many.par";
+        formulatest::WriteBytes(file, many);
+        PROCESS_MEMORY_COUNTERS counters = {};
+        counters.cb = sizeof counters;
+        ToolRun run = RunSiblingDriven("spxpar.exe", "dump " + Quoted(file), [&](const PROCESS_INFORMATION& pi) {
+            WaitForSingleObject(pi.hProcess, 600000);
+            info(pi.hProcess, &counters, sizeof counters);
+        }, 600000);
+        EXPECT_EQ(0u, run.exitCode) << run.errors;
+        EXPECT_TRUE(Has("\n" + run.output, "\nentry=E" + std::to_string(count - 1) + "\n"));
+        peak[count > 1] = counters.PeakWorkingSetSize;
+    }
+    EXPECT_GT(peak[0], 0u);
+    EXPECT_LT(peak[1], peak[0] + (16u << 20)) << peak[0] / 1024 << " kB, " << peak[1] / 1024 << " kB";
 }
