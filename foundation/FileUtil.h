@@ -114,9 +114,9 @@ void SkipByteOrderMark(FILE* file);
 // byte-order mark is dropped, and text that starts with the mark of UTF-16
 // (little or big endian), or that has no mark but the rhythm of UTF-16 (a
 // zero high byte in every one of its first characters), is converted to
-// the system's code page, with '?' for a character it lacks. False, with the reason ("...: ends in half a
-// UTF-16 character"), when the bytes cannot be converted; the text is then
-// left as it was.
+// the system's code page, with '?' for a character it lacks. False, with
+// the reason ("...: ends in half a UTF-16 character"), when the bytes
+// cannot be converted; the text is then left as it was.
 bool DecodeTextBytes(std::string& bytes, std::string* problem);
 // Reads a text file whole as the readers of text files take it: decoded as
 // above, each CR LF and each lone CR (the line end of old Macintosh
