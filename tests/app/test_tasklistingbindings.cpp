@@ -27,6 +27,7 @@
 #include "document/Selection.h"
 #include "files/settings/Settings.h"
 #include "foundation/Messages.h"
+#include "tests/document/DocumentTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/ControlValues.h"
@@ -42,6 +43,11 @@ protected:
     static void SetUpTestSuite()
     {
         StartToolWindowEnvironment();
+        // Every new escape-time fractal looks up its iteration formula: were
+        // it missing, the lookup's error would raise the message window
+        // (seconds each time under the emulator, once a suite before has
+        // bound it).
+        LoadDocumentFormulas();
         g_App = new PApplication(GetModuleHandleA(nullptr));
         g_App->mainFrame = g_Toolkit.mainFrame;
     }
