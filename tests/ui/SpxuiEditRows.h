@@ -118,6 +118,17 @@ inline std::vector<CaseOutput> RunCaseLines(const std::vector<std::string>& line
     return outputs;
 }
 
+// Runs the argument lines of a table whose cases carry them as arguments
+// through one spxui process (RunCaseLines).
+template <typename Case, size_t N>
+std::vector<CaseOutput> RunCaseArguments(const Case (&cases)[N])
+{
+    std::vector<std::string> lines;
+    for (const Case& c : cases)
+        lines.push_back(c.arguments);
+    return RunCaseLines(lines);
+}
+
 // Runs the cases, each on the fractal its source names, through one spxui
 // process: each case gets a fresh fractal and window as a process of its
 // own would.

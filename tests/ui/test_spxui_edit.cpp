@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,8 @@ TEST(SpxuiEdit, RefusesBadArgumentsWithExit2)
     EXPECT_EQ(2u, bare.exitCode);
     EXPECT_NE(std::string::npos, bare.errors.find("WINDOW, CONTROL and VALUE are needed")) << bare.errors;
     EXPECT_EQ("", bare.output);
-    std::vector<std::string> lines;
-    for (const auto& c : cases)
-        lines.push_back(c.arguments);
-    const std::vector<CaseOutput> outputs = RunCaseLines(lines);
-    ASSERT_EQ(lines.size(), outputs.size());
+    const std::vector<CaseOutput> outputs = RunCaseArguments(cases);
+    ASSERT_EQ(std::size(cases), outputs.size());
     for (size_t i = 0; i < outputs.size(); i++) {
         EXPECT_EQ(2u, outputs[i].exitCode) << cases[i].arguments;
         EXPECT_NE(std::string::npos, outputs[i].errors.find(cases[i].reason)) << cases[i].arguments << "\n"
@@ -68,21 +66,21 @@ TEST(SpxuiEdit, EditsRowsOnTabPagesAndThroughTheBrowser)
         std::string arguments;
         std::vector<std::string> lines;
     } cases[] = {
-        {"edit Parameters 1003 500 --type Escapetime --path " + path,
+        {"Parameters 1003 500 --type Escapetime --path " + path,
          {"MaxIter: 150 -> 500", "undo=\"Max Iterations\"", "steps=1", "refresh=recalculate"}},
         // More than an int holds: the field stops at the largest int.
-        {"edit Parameters 1003 99999999999 --type Escapetime --path " + path,
+        {"Parameters 1003 99999999999 --type Escapetime --path " + path,
          {"MaxIter: 150 -> 2147483647", "undo=\"Max Iterations\""}},
-        {"edit Parameters 1001 x --type Escapetime --path " + path + " --browse Spiralix.sfm\\SXTiera_Mandelbrot",
+        {"Parameters 1001 x --type Escapetime --path " + path + " --browse Spiralix.sfm\\SXTiera_Mandelbrot",
          {"iteration: Spiralix.sfm:Mandelbrot -> Spiralix.sfm:SXTiera_Mandelbrot",
           "undo=\"New formula: SXTiera_Mandelbrot\"", "steps=1", "refresh=recalculate"}},
     };
-    for (const auto& c : cases) {
-        ToolRun run = RunSibling("spxui.exe", c.arguments.c_str());
-        ASSERT_TRUE(run.started);
-        EXPECT_EQ(0u, run.exitCode) << c.arguments << "\n" << run.errors;
-        for (const std::string& line : c.lines)
-            EXPECT_NE(std::string::npos, run.output.find(line)) << line << "\n" << run.output;
+    const std::vector<CaseOutput> outputs = RunCaseArguments(cases);
+    ASSERT_EQ(std::size(cases), outputs.size());
+    for (size_t i = 0; i < outputs.size(); i++) {
+        EXPECT_EQ(0u, outputs[i].exitCode) << cases[i].arguments << "\n" << outputs[i].errors;
+        for (const std::string& line : cases[i].lines)
+            EXPECT_NE(std::string::npos, outputs[i].output.find(line)) << line << "\n" << outputs[i].output;
     }
 }
 
@@ -97,24 +95,26 @@ TEST(SpxuiEdit, ButtonsAndFixedCommands)
         std::vector<std::string> shown;
         std::vector<std::string> absent;
     } cases[] = {
-        {"edit \"Fractal Size\" Scroll&bars 1 --entry " + file + " Wide", {"undo=\"Size changed\"\nsteps=1\n"}, {}},
-        {"edit \"Fractal Size\" Scroll&bars 0 --entry " + file + " Wide", {"undo=none\nsteps=0\n"}, {}},
-        {"edit \"Fractal Size\" \"640 x &480\" 1 --entry " + file + " Wide",
+        {"\"Fractal Size\" Scroll&bars 1 --entry " + file + " Wide", {"undo=\"Size changed\"\nsteps=1\n"}, {}},
+        {"\"Fractal Size\" Scroll&bars 0 --entry " + file + " Wide", {"undo=none\nsteps=0\n"}, {}},
+        {"\"Fractal Size\" \"640 x &480\" 1 --entry " + file + " Wide",
          {"undo=\"Size changed\"", "recalculate=yes"}, {}},
-        {"edit - 207 click --type Escapetime --answer no",
+        {"- 207 click --type Escapetime --answer no",
          {"box=\"Delete operation\"\n", "undo=none\n", "current=\"Escapetime\""}, {"deleted=yes"}},
-        {"edit - 207 click --type Escapetime --answer yes", {"box=\"Delete operation\"\n", "deleted=yes\n"}, {"undo="}},
-        {"edit - 743 click --entry " + file + " Wide", {"undo=\"Default values\"\n", "recalculate=yes\n"}, {"box="}},
-        {"edit - 214 click --entry " + file + " Wide --file " + saved, {"requester=\"Save Fractal\"\n"}, {"box="}},
+        {"- 207 click --type Escapetime --answer yes", {"box=\"Delete operation\"\n", "deleted=yes\n"}, {"undo="}},
+        {"- 743 click --entry " + file + " Wide", {"undo=\"Default values\"\n", "recalculate=yes\n"}, {"box="}},
+        {"- 214 click --entry " + file + " Wide --file " + saved, {"requester=\"Save Fractal\"\n"}, {"box="}},
     };
-    for (const auto& c : cases) {
-        ToolRun run = RunSibling("spxui.exe", c.arguments);
-        ASSERT_TRUE(run.started);
-        EXPECT_EQ(0u, run.exitCode) << c.arguments << "\n" << run.errors;
-        for (const std::string& text : c.shown)
-            EXPECT_NE(std::string::npos, run.output.find(text)) << c.arguments << ": " << text << "\n" << run.output;
-        for (const std::string& text : c.absent)
-            EXPECT_EQ(std::string::npos, run.output.find(text)) << c.arguments << ": " << text << "\n" << run.output;
+    const std::vector<CaseOutput> outputs = RunCaseArguments(cases);
+    ASSERT_EQ(std::size(cases), outputs.size());
+    for (size_t i = 0; i < outputs.size(); i++) {
+        const std::string& arguments = cases[i].arguments;
+        const std::string& output = outputs[i].output;
+        EXPECT_EQ(0u, outputs[i].exitCode) << arguments << "\n" << outputs[i].errors;
+        for (const std::string& text : cases[i].shown)
+            EXPECT_NE(std::string::npos, output.find(text)) << arguments << ": " << text << "\n" << output;
+        for (const std::string& text : cases[i].absent)
+            EXPECT_EQ(std::string::npos, output.find(text)) << arguments << ": " << text << "\n" << output;
     }
     EXPECT_NE(std::string::npos, ReadWholeFile(saved).find("\r\nWide  {\r\n")) << "the fractal saved where --file said";
     DeleteFileA(saved.c_str());

@@ -63,8 +63,10 @@ TEST(SpxuiEditRowsPlainTypes, AFormulaChosenFromTheListIsStoredByName)
     ASSERT_TRUE(WriteWholeFile("spxui_edit_rows_formulas/spxui_edit_rows.l", "Koch1  {\r\n  Angle 6\r\n  Axiom F--F--F\r\n  F=F+F--F+F\r\n}\r\n"
                                                     "Square  {\r\n  Angle 4\r\n  Axiom F+F+F+F\r\n"
                                                     "  F=F+F-F-FF+F+F-F\r\n}\r\n"));
+    std::vector<std::pair<const EditCase*, std::string>> runs;
     for (const EditCase& c : kFormulaCases)
-        ExpectEdit(c, std::string("--type ") + c.type + " --path spxui_edit_rows_formulas");
+        runs.emplace_back(&c, std::string("--type ") + c.type + " --path spxui_edit_rows_formulas");
+    ExpectEdits(runs);
 }
 
 }  // namespace

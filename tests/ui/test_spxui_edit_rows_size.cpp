@@ -69,8 +69,8 @@ TEST(SpxuiEditRowsSize, TheImageFilterAndItsStepCalculateAnew)
                                "Blur {\r\n  NAME=\"Blur\" SIZE=3 DIVISOR=9\r\n  values:\r\n  1 1 1 1 1 1 1 1 1\r\n}\r\n"));
     const std::string file = "spxui_edit_rows_blurred.par";
     ASSERT_TRUE(WriteWholeFile(file, "Blurred {\r\n Type=Escapetime ImageFilter=Blur FilterStep=1\r\n}\r\n"));
-    ExpectEdit(kFilterCases[0], "--type Escapetime --path spxui_edit_rows_filters");
-    ExpectEdit(kFilterCases[1], "--entry " + file + " Blurred --path spxui_edit_rows_filters");
+    ExpectEdits({{&kFilterCases[0], "--type Escapetime --path spxui_edit_rows_filters"},
+                 {&kFilterCases[1], "--entry " + file + " Blurred --path spxui_edit_rows_filters"}});
 }
 
 }  // namespace
