@@ -8,8 +8,10 @@
 #include "app/Application.h"
 #include "spxui/Commands.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/ToolServe.h"
 #include "ui/Font.h"
 #include "ui/UiHandlers.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 
@@ -45,6 +47,28 @@ int Usage()
     return 2;
 }
 
+int RunCommand(int argc, char** argv)
+{
+    for (const Command& c : kCommands)
+        if (strcmp(argv[1], c.word) == 0)
+            return c.run(argc - 2, argv + 2);
+    fprintf(stderr, "spxui: unknown command \"%s\"\n", argv[1]);
+    return Usage();
+}
+
+// The commands whose windows are gone when they end, whatever they
+// answer: a served spxui runs them one after another. The others leave
+// tool windows, bindings and settings behind and run in a process of their
+// own (edit --cases runs many edits, resetting between them).
+bool Servable(int argc, char** argv)
+{
+    static const char* const kServed[] = {"grid", "field", "progress"};
+    for (const char* word : kServed)
+        if (argc >= 2 && strcmp(argv[1], word) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void MakeFonts()
@@ -61,9 +85,16 @@ int main(int argc, char** argv)
     g_Application = new PApplication(GetModuleHandleA(NULL));
     g_UiHandlers.GetRegistryDword = GetRegistryDword;
     g_UiHandlers.SetRegistryDword = SetRegistryDword;
-    for (const Command& c : kCommands)
-        if (strcmp(argv[1], c.word) == 0)
-            return c.run(argc - 2, argv + 2);
-    fprintf(stderr, "spxui: unknown command \"%s\"\n", argv[1]);
-    return Usage();
+    if (ServeRequested(argc, argv)) {
+        // Each command starts from the handlers and the clock a process
+        // starts with, not those the command before bound.
+        const UiHandlers handlers = g_UiHandlers;
+        const auto clock = g_ProgressClock;
+        return ServeToolCommands("spxui", [&](int commandArgc, char** commandArgv) {
+            g_UiHandlers = handlers;
+            g_ProgressClock = clock;
+            return RunCommand(commandArgc, commandArgv);
+        }, &Servable);
+    }
+    return RunCommand(argc, argv);
 }

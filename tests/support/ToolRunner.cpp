@@ -205,17 +205,22 @@ std::string SiblingProgram(const std::string& name)
     return self.substr(0, self.find_last_of("\\/") + 1) + name;
 }
 
-// spxui's commands build windows and leave them to the process's end: it
-// starts anew for each, without first being asked to serve.
-bool StartsAnewEachTime(const std::string& program)
+// Most of spxui's commands build windows and leave them to the process's
+// end: it starts anew for each, without first being asked to serve. It
+// serves those whose windows go when they end (its Servable): a test
+// program of those alone starts one spxui.
+bool StartsAnewEachTime(const std::string& program, const std::string& arguments)
 {
-    return _stricmp(program.c_str(), "spxui.exe") == 0;
+    if (_stricmp(program.c_str(), "spxui.exe") != 0)
+        return false;
+    const std::string command = arguments.substr(0, arguments.find(' '));
+    return command != "grid" && command != "field" && command != "progress";
 }
 
 ToolRun RunSibling(const std::string& program, const std::string& arguments, DWORD timeoutMs)
 {
     Server& server = TheServers()[program];
-    if (server.refused || StartsAnewEachTime(program))
+    if (server.refused || StartsAnewEachTime(program, arguments))
         return RunSiblingDriven(program, arguments, nullptr, timeoutMs);
     DWORD limit = ScaledTimeout(timeoutMs);
     std::string outPath = TempFile(), errPath = TempFile();

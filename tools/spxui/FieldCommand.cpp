@@ -83,6 +83,8 @@ int RunFieldCommand(int argc, char** argv)
     for (int i = 4; i < argc; i++) {
         if (!Act(field, window, argv[i])) {
             fprintf(stderr, "spxui: unknown action \"%s\"\nusage: %s\n", argv[i], kUsage);
+            delete field;
+            delete window;
             return 2;
         }
     }

@@ -81,10 +81,14 @@ bool StartToolkitWithFont(int* argc, char*** argv)
     HINSTANCE instance = GetModuleHandleA(NULL);
     g_Toolkit.instance = instance;
     InitToolkit(instance);
-    if (RegisterWindowClasses(instance) != 0) {
+    // A served spxui starts the toolkit for each command: the classes stay
+    // registered from the first.
+    static bool s_registered = false;
+    if (!s_registered && RegisterWindowClasses(instance) != 0) {
         fprintf(stderr, "spxui: the window classes could not be registered\n");
         return false;
     }
+    s_registered = true;
     CreateToolkitFonts(face, points);
     return true;
 }
