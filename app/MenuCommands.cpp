@@ -343,8 +343,21 @@ void NewFractal(int type)
     g_NewFractalFolder = folder;
     folder->UpdateListings();
     FitViewOnNextCalculation(fractal);
-    PictureToTask(fractal, 0, 1, 1, 0, 1, 1);
+    // The window paints at once and the tool windows follow the new fractal
+    // before its calculation starts: a running calculation's drawing and
+    // progress reports compete with the main thread for the window system,
+    // and the window showed what lay behind it, the tool windows the
+    // previous fractal, for about as long as the calculation took.
+    PictureToTask(fractal, 1, 1, 1, 0, 1, 1);
+    if (fractal->task != NULL && fractal->task->window != NULL)
+        UpdateWindow(fractal->task->window->hwnd);
     SelectFractal(fractal, true);
+    if (g_App->mainFrame != NULL)
+        RedrawWindow(g_App->mainFrame->hwnd, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (fractal->task != NULL) {
+        fractal->ApplyPalette();
+        fractal->Recalculate();
+    }
 }
 
 void NewLayer(int type)

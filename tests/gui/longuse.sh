@@ -89,16 +89,29 @@ whole_drawing() {
     awk -v w="$W" -v h="$H" -v x="$OX" -v y="$OY" 'BEGIN { exit !((w >= 0.8 || h >= 0.8) && x <= 0.05 && y <= 0.05) }' ||
         fail "the drawing of \"$1\" does not fill its window ($box)"
 }
+# The docked parameter window follows a new fractal before its calculation
+# ends, not once it has: it names the fractal and shows its corners (the new
+# dynamic system's left edge is -25.0) while the caption is short of 100 %.
+shows_corner() {
+    local window
+    window=$(probe inner "$FRAME" vuzaz_window "Parameter Window : $1" 100) &&
+        probe controls "$window" | grep -q "\"$2\"$"
+}
+followed_early() {
+    wait_for 10 shows_corner "$1" "$2" || fail "the parameter window did not follow the new \"$1\""
+    [ "$(title_of "$1")" != "$1 (100%)" ] || fail "the parameter window followed \"$1\" only after its calculation"
+}
 # command id | the new fractal's window title | what the new fractal shows soon
+# (checked before the frame's answer, which waits for the main thread)
 while IFS='|' read -r id title check; do
     [ -z "$id" ] && continue
-    run "$id"
+    probe command "$FRAME" "$id" >/dev/null || fail "command $id not posted"
     wait_for 60 children "$title" || fail "command $id made no \"$title\""
-    responsive "after the new \"$title\""
     eval "$check"
+    responsive "after the new \"$title\""
 done <<'CASES'
 29020|Plasma|finished Plasma
-29023|Dynamic System|
+29023|Dynamic System|followed_early "Dynamic System" -25.0
 29189|IFS|finished IFS
 29190|LSystem|finished LSystem && whole_drawing LSystem
 29193|Escapetime|

@@ -9,7 +9,9 @@
 # paste of a fractal, the 3D export's notice, detaching and attaching the
 # dock container, and an id without a command; then the Layers menu adds,
 # moves, clones and deletes layers of a new layered fractal, which the
-# Layer Properties list shows and whose picture follows the top layer.
+# Layer Properties list shows and whose picture follows the top layer; the
+# new layered window paints at once, before the tool windows have followed
+# it and its calculation has run.
 # The key comes first: after a message box Wine's windows no longer take
 # keys from the X server without a window manager.
 # Every wait polls with a timeout (tools/spxprobe.exe).
@@ -85,12 +87,19 @@ step "the Layers menu adds, moves and deletes the layers of a layered fractal"
 # The Layer Properties window lists the layers, the topmost first.
 layers() { probe list "Layer Properties : Layered" 100 | paste -sd, -; }
 layers_are() { [ "$(layers)" = "$1" ]; }
+# A new window paints at once: no fragment of the windows behind it (the
+# fractals made above) stays in it; a layered fractal without layers shows
+# black, its two-coloured checkerboard, or both while the checkerboard fills.
+painted_at_once() {
+    probe pixels "$CHILD" "$(windows_path "$WORK/new.ppm")" >/dev/null &&
+        [ "$(python3 "$ROOT/tests/gui/pictures.py" facts "$WORK/new.ppm" 0 0 0 | sed -n 's/.* colours \([0-9]*\).*/\1/p')" -le 3 ]
+}
 while IFS='|' read -r id check; do
     [ -z "$id" ] && continue
     probe command "$FRAME" "$id" >/dev/null || fail "command $id not posted"
     eval "$check" || fail "command $id: $check (the list shows \"$(layers)\")"
 done <<'CASES'
-29200|wait_for 30 children Layered && CHILD=$(probe child Layered 100)
+29200|wait_for 30 children Layered && CHILD=$(probe child Layered 100) && within 1 painted_at_once
 29261|wait_for 30 layers_are Escapetime
 29263|wait_for 30 layers_are "Escapetime,Dynamic System" && wait_picture Layered "$(tenths 12)" "" "$WORK/layers.ppm"
 29279|wait_for 30 layers_are "Dynamic System,Escapetime" && wait_picture Layered "$(tenths 12)" "$WORK/layers.ppm" "$WORK/up.ppm"
