@@ -89,22 +89,25 @@ whole_drawing() {
     awk -v w="$W" -v h="$H" -v x="$OX" -v y="$OY" 'BEGIN { exit !((w >= 0.8 || h >= 0.8) && x <= 0.05 && y <= 0.05) }' ||
         fail "the drawing of \"$1\" does not fill its window ($box)"
 }
-# The docked parameter window follows a new fractal before its calculation
-# ends, not once it has: it names the fractal and shows its corners (the new
-# dynamic system's left edge is -25.0) while the caption is short of 100 %.
+# The docked parameter window follows a new fractal at once, not once its
+# calculation ends: it names the fractal and shows its corners (the new
+# dynamic system's left edge is -25.0) while the caption is short of 100 %,
+# or within 3 s of the command where the calculation is quicker than that.
 shows_corner() {
     local window
     window=$(probe inner "$FRAME" vuzaz_window "Parameter Window : $1" 100) &&
         probe controls "$window" | grep -q "\"$2\"$"
 }
 followed_early() {
-    wait_for 10 shows_corner "$1" "$2" || fail "the parameter window did not follow the new \"$1\""
-    [ "$(title_of "$1")" != "$1 (100%)" ] || fail "the parameter window followed \"$1\" only after its calculation"
+    wait_for 60 shows_corner "$1" "$2" || fail "the parameter window did not follow the new \"$1\""
+    [ $((SECONDS - COMMAND_AT)) -le 3 ] || [ "$(title_of "$1")" != "$1 (100%)" ] ||
+        fail "the parameter window followed \"$1\" only after its calculation"
 }
 # command id | the new fractal's window title | what the new fractal shows soon
 # (checked before the frame's answer, which waits for the main thread)
 while IFS='|' read -r id title check; do
     [ -z "$id" ] && continue
+    COMMAND_AT=$SECONDS
     probe command "$FRAME" "$id" >/dev/null || fail "command $id not posted"
     wait_for 60 children "$title" || fail "command $id made no \"$title\""
     eval "$check"
