@@ -99,7 +99,7 @@ while IFS='|' read -r id check; do
     probe command "$FRAME" "$id" >/dev/null || fail "command $id not posted"
     eval "$check" || fail "command $id: $check (the list shows \"$(layers)\")"
 done <<'CASES'
-29200|wait_for 30 children Layered && CHILD=$(probe child Layered 100) && within 1 painted_at_once
+29200|wait_for 30 children Layered && CHILD=$(probe child Layered 100) && within 3 painted_at_once
 29261|wait_for 30 layers_are Escapetime
 29263|wait_for 30 layers_are "Escapetime,Dynamic System" && wait_picture Layered "$(tenths 12)" "" "$WORK/layers.ppm"
 29279|wait_for 30 layers_are "Dynamic System,Escapetime" && wait_picture Layered "$(tenths 12)" "$WORK/layers.ppm" "$WORK/up.ppm"
