@@ -197,15 +197,18 @@ TEST(SpxparHostile, DumpKeepsOneEntryAtATime)
             many += "E" + std::to_string(i) + " {\r\n}\r\n";
         std::string file = temp / "many.par";
         formulatest::WriteBytes(file, many);
-        PROCESS_MEMORY_COUNTERS counters = {};
-        counters.cb = sizeof counters;
+        // An ended process has no counters left to ask for: its peak is
+        // read while it runs, up to its last moment.
         ToolRun run = RunSiblingDriven("spxpar.exe", "dump " + Quoted(file), [&](const PROCESS_INFORMATION& pi) {
-            WaitForSingleObject(pi.hProcess, 600000);
-            info(pi.hProcess, &counters, sizeof counters);
+            do {
+                PROCESS_MEMORY_COUNTERS counters = {};
+                counters.cb = sizeof counters;
+                if (info(pi.hProcess, &counters, sizeof counters) && counters.PeakWorkingSetSize > peak[count > 1])
+                    peak[count > 1] = counters.PeakWorkingSetSize;
+            } while (WaitForSingleObject(pi.hProcess, 5) == WAIT_TIMEOUT);
         }, 600000);
         EXPECT_EQ(0u, run.exitCode) << run.errors;
         EXPECT_TRUE(Has("\n" + run.output, "\nentry=E" + std::to_string(count - 1) + "\n"));
-        peak[count > 1] = counters.PeakWorkingSetSize;
     }
     EXPECT_GT(peak[0], 0u);
     EXPECT_LT(peak[1], peak[0] + (16u << 20)) << peak[0] / 1024 << " kB, " << peak[1] / 1024 << " kB";
