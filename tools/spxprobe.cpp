@@ -130,6 +130,12 @@
 //                                                a click at screen point (X, Y)
 //                                                reaches (handle and title):
 //                                                the one in front there
+//   spxprobe setvalue KEY NAME dword|sz VALUE    writes a registry value (KEY
+//                                                begins HKCU\ or HKLM\; the
+//                                                key is made when missing)
+//   spxprobe value KEY NAME                      prints a registry value (a
+//                                                number in decimal, a text as
+//                                                it is); exits 1 when missing
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -1142,11 +1148,80 @@ int TopWindowAt(int x, int y)
     return 0;
 }
 
+// A key of the registry named as reg.exe names it: HKCU\... or HKLM\...
+// (or their long names); the part after the root goes to *path.
+HKEY RegistryRoot(const char* key, const char** path)
+{
+    static const struct {
+        const char* name;
+        HKEY root;
+    } roots[] = {{"HKCU\\", HKEY_CURRENT_USER}, {"HKEY_CURRENT_USER\\", HKEY_CURRENT_USER},
+                 {"HKLM\\", HKEY_LOCAL_MACHINE}, {"HKEY_LOCAL_MACHINE\\", HKEY_LOCAL_MACHINE}};
+    for (const auto& r : roots) {
+        size_t n = strlen(r.name);
+        if (_strnicmp(key, r.name, n) == 0) {
+            *path = key + n;
+            return r.root;
+        }
+    }
+    return NULL;
+}
+
+// The tests set the program's settings and read what it stored through
+// the probe they already run: a "wine reg" costs a program start each.
+int SetValue(const char* key, const char* name, const char* type, const char* value)
+{
+    const char* path = NULL;
+    HKEY root = RegistryRoot(key, &path);
+    HKEY handle;
+    if (root == NULL || RegCreateKeyExA(root, path, 0, NULL, 0, KEY_SET_VALUE, NULL, &handle, NULL) != ERROR_SUCCESS)
+        return 1;
+    LONG result = ERROR_INVALID_PARAMETER;
+    if (_stricmp(type, "dword") == 0) {
+        DWORD number = strtoul(value, NULL, 0);
+        result = RegSetValueExA(handle, name, 0, REG_DWORD, (const BYTE*)&number, sizeof(number));
+    } else if (_stricmp(type, "sz") == 0) {
+        result = RegSetValueExA(handle, name, 0, REG_SZ, (const BYTE*)value, (DWORD)strlen(value) + 1);
+    }
+    RegCloseKey(handle);
+    return result == ERROR_SUCCESS ? 0 : 1;
+}
+
+int Value(const char* key, const char* name)
+{
+    const char* path = NULL;
+    HKEY root = RegistryRoot(key, &path);
+    HKEY handle;
+    if (root == NULL || RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
+        return 1;
+    DWORD type = 0, size = 0;
+    std::vector<BYTE> data;
+    LONG result = RegQueryValueExA(handle, name, NULL, &type, NULL, &size);
+    if (result == ERROR_SUCCESS) {
+        data.resize(size + 1);
+        result = RegQueryValueExA(handle, name, NULL, &type, data.data(), &size);
+    }
+    RegCloseKey(handle);
+    if (result != ERROR_SUCCESS)
+        return 1;
+    if (type == REG_DWORD && size == sizeof(DWORD)) {
+        DWORD number;
+        memcpy(&number, data.data(), sizeof(number));
+        printf("%lu\n", (unsigned long)number);
+    } else if (type == REG_SZ || type == REG_EXPAND_SZ) {
+        data[size] = 0;
+        printf("%s\n", (const char*)data.data());
+    } else {
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground|setvalue|value ...\n");
     return 2;
 }
 
@@ -1245,6 +1320,10 @@ int Run(int argc, char** argv)
         printf("0x%lx\n", (unsigned long)(UINT_PTR)GetForegroundWindow());
         return 0;
     }
+    if (argc >= 6 && strcmp(argv[1], "setvalue") == 0)
+        return SetValue(argv[2], argv[3], argv[4], argv[5]);
+    if (argc >= 4 && strcmp(argv[1], "value") == 0)
+        return Value(argv[2], argv[3]);
     if (argc >= 4 && strcmp(argv[1], "answers") == 0) {
         DWORD_PTR result = 0;
         return SendMessageTimeoutA(ParseHandle(argv[2]), WM_NULL, 0, 0, SMTO_NORMAL, strtoul(argv[3], NULL, 10),
