@@ -180,16 +180,23 @@ windows_path() {
 answers() { probe answers "$FRAME" "$(ms 5)" >/dev/null 2>&1; }
 responsive() { answers || answers || answers || fail "the main window stopped answering $1"; }
 registry() { wine reg "$@" </dev/null 2>/dev/null | tr -d '\r'; }
-# Placement values ($1 window, $2 value name, $3 number) are gathered in a
-# .reg file and imported at once: every Wine program start costs a second
-# under an emulator.
+# Settings go in and stored values come out through the test's probe
+# (KEY as reg names it, HKCU\...): every "wine reg" is a program start,
+# a second under an emulator. set_value KEY NAME dword|sz VALUE;
+# stored_value KEY NAME prints a number in decimal, fails when missing.
+set_value() { probe setvalue "$@" >/dev/null || fail "$1 $2 could not be set to $4"; }
+stored_value() { probe value "$1" "$2"; }
+# Placement values ($1 window, $2 value name, $3 number) are gathered and
+# written at once by import_placements.
 set_placement() {
-    [ -s "$WORK/placements.reg" ] || printf 'REGEDIT4\n' >"$WORK/placements.reg"
-    printf '\n[HKEY_CURRENT_USER\\Software\\Spiralix\\4.0\\Windows\\%s]\n"%s"=dword:%08x\n' "$1" "$2" "$3" >>"$WORK/placements.reg"
+    printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$WORK/placements"
 }
 import_placements() {
-    registry import "$(windows_path "$WORK/placements.reg")" >/dev/null || fail "the placements could not be imported"
-    rm -f "$WORK/placements.reg"
+    local window name number
+    while IFS=$'\t' read -r window name number; do
+        set_value "HKCU\\Software\\Spiralix\\4.0\\Windows\\$window" "$name" dword "$number"
+    done <"$WORK/placements"
+    rm -f "$WORK/placements"
 }
 # The handle of the control with id $2 shown in window $1 (empty: none).
 control() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
@@ -281,13 +288,13 @@ windows_mode() {
 # Starts the session of WINEPREFIX for the test and its probe.
 start_session() {
     wine_prepare "$(windows_mode)"
+    start_probe
     # The Tip of the Day window opens centred at start and would take the
     # clicks meant for the frame; a test that wants it opens it. (A prefix
     # after a first start has it so already.)
     if [ ! -f "$WINEPREFIX/.spiralix-installed" ]; then
-        registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" /v isOpened /t REG_DWORD /d 0 /f >/dev/null
+        set_value "HKCU\\Software\\Spiralix\\4.0\\Windows\\Tip" isOpened dword 0
     fi
-    start_probe
 }
 
 # The made prefix, made here when no run of tools/test.sh made it.

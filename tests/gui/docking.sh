@@ -16,11 +16,7 @@ source "$(dirname "$0")/common.sh"
 FAILURE_FILES="*.ppm"
 key='HKCU\Software\Spiralix\4.0\Windows\Container'
 # The container's stored value NAME (decimal), empty when missing.
-stored() {
-    local hex
-    hex=$(registry query "$key" /v "$1" | awk -v n="$1" '$1 == n { print $3 }')
-    [ -n "$hex" ] && echo $((hex))
-}
+stored() { stored_value "$key" "$1" || true; }
 
 step "fresh Wine prefix"
 fresh_prefix
@@ -28,7 +24,10 @@ step "first start: toolbar and the attached container"
 # The data folder made before the first start keeps the fixture: the
 # program copies only what is missing. A broken entry beside Startup: its
 # warning opens the Messages window.
-APPDATA=$(winepath -u "$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')")
+# The user's Application Data folder is found in the prefix: cmd and
+# winepath would cost two program starts.
+APPDATA=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -type d -path '*/AppData/Roaming' | head -1)
+[ -n "$APPDATA" ] || APPDATA=$(winepath -u "$(wine cmd /c echo %APPDATA% </dev/null 2>/dev/null | tr -d '\r')")
 DATA="$APPDATA/Spiralix 4.0"
 mkdir -p "$DATA/Fractals"
 cp "$ROOT/tests/gui/fixtures/Spiralix.par" "$DATA/Fractals/Spiralix.par"
@@ -129,9 +128,8 @@ close_program
     fail "after the first start the container is not stored attached and 355 wide"
 
 step "floated, the container comes back at its rectangle and stores it unchanged"
-registry add "$key" /v isAttached /t REG_DWORD /d 0 /f >/dev/null
-for value in "X 860" "Y 90" "Width 380" "Height 520"; do
-    registry add "$key" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+for value in "isAttached 0" "X 860" "Y 90" "Width 380" "Height 520"; do
+    set_value "$key" ${value% *} dword ${value#* }
 done
 start_program
 FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"

@@ -53,7 +53,8 @@ step "fresh Wine prefix"
 fresh_prefix installed
 install_fixture Spiralix.par
 # The tool windows float, so that the L-system editor is a window of its own.
-registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\FormulaLSystem" /v isAttached /t REG_DWORD /d 0 /f >/dev/null
+set_placement FormulaLSystem isAttached 0
+import_placements
 
 step "the Startup"
 open_startup

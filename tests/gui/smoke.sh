@@ -24,11 +24,11 @@ FAILURE_FILES="*.ppm"
 step "fresh Wine prefix"
 fresh_prefix
 # The debug log records the start-up and shutdown steps.
-registry add 'HKCU\Software\Spiralix\4.0\Properties' /v Debug /t REG_DWORD /d 1 /f >/dev/null
+set_value 'HKCU\Software\Spiralix\4.0\Properties' Debug dword 1
 
 check_clean_end() {
     [ "$RC" = 0 ] || fail "exit code $RC"
-    registry query 'HKCU\Software\Spiralix\4.0\Properties' /v RunState | grep -q "Successfully terminated" ||
+    [ "$(stored_value 'HKCU\Software\Spiralix\4.0\Properties' RunState)" = "Successfully terminated" ] ||
         fail "RunState is not \"Successfully terminated\""
 }
 

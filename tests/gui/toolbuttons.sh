@@ -28,9 +28,10 @@ install_fixture Spiralix.par
 for placement in "Size 20 560 0" "Transformation 460 420 1"; do
     read -r window x y open <<<"$placement"
     for value in "isAttached 0" "isMinimized 0" "X $x" "Y $y" "isOpened $open"; do
-        registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\$window" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+        set_placement "$window" ${value% *} ${value#* }
     done
 done
+import_placements
 
 step "the Startup"
 open_startup
