@@ -23,10 +23,20 @@ FAILURE_FILES="expected-* shown-*"
 tables() { wine "$BUILD/spxui.exe" layout "${@:2}" </dev/null 2>/dev/null | tr -d '\r' >"$WORK/expected-$1"; }
 shown() { probe controls "$2" >"$WORK/shown-$1"; }
 matches() { shown "$1" "$2" && python3 "$ROOT/tests/gui/controls_match.py" "$WORK/expected-$1" "$WORK/shown-$1" >"$WORK/faults-$1"; }
+# The tables' layouts are asked for at once, before the program starts:
+# one spxui start each, side by side, and none of their windows beside
+# the program's.
+expect_tables() {
+    local pids=()
+    tables parameters Parameters & pids+=($!)
+    tables size "Fractal Size" & pids+=($!)
+    tables options Options & pids+=($!)
+    tables formula Parameters --page 2 & pids+=($!)
+    wait "${pids[@]}"
+}
 check_window() {
     local name=$1 handle=$2
     shift 2
-    tables "$name" "$@"
     grep -q '^min ' "$WORK/expected-$name" || fail "spxui layout $* printed no layout"
     wait_for 10 matches "$name" "$handle" || fail "$name: $(head -5 "$WORK/faults-$name" | tr '\n' ';')"
 }
@@ -47,9 +57,11 @@ install_fixture Spiralix.par
 for placement in "Parameters 820 40 1" "Size 20 620 0" "Options 420 620 0"; do
     read -r window x y open <<<"$placement"
     for value in "isAttached 0" "X $x" "Y $y" "isOpened $open"; do
-        registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\$window" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+        set_placement "$window" ${value% *} ${value#* }
     done
 done
+import_placements
+expect_tables
 
 step "the Startup with the Parameters, Fractal Size and Options windows"
 open_startup
