@@ -1,10 +1,8 @@
 // The common view part of every block, the blocks of the types without
-// formulas, and the factory that makes and releases a block by type.
+// formulas; a block is made and released by its type's row (FractalKinds.h).
 #include "document/Fractal.h"
 #include <string.h>
-#include "document/PlainBlocks.h"
-#include "document/EscapetimeParameters.h"
-#include "document/QuaternionParameters.h"
+#include "document/FractalKinds.h"
 
 ViewParameters::ViewParameters()
     : Stretch(0), RotateX(50.0), RotateY(50.0), Angle(0.0), InvRadius(1.0), Inversion(0), ColormodeType(0),
@@ -62,18 +60,7 @@ ImageParameters::ImageParameters() : Reserved(0)
 
 ViewParameters* Fractal::CreateTypeParameters(int type, int subtype)
 {
-    switch (type) {
-    case FT_PLASMA: return new PlasmaParameters();
-    case FT_DYNAMICSYSTEM: return new DynamicSystemParameters();
-    case FT_LSYSTEM: return new LSystemParameters();
-    case FT_IFS: return new IFSParameters();
-    case FT_ESCAPETIME: return new EscapetimeParameters(this);
-    case FT_LAYERED: return new LayeredParameters();
-    case FT_QUATERNION: return new QuaternionParameters(this);
-    case FT_IMAGE: return new ImageParameters();
-    case FT_ATTRACTOR: return new AttractorParameters(this);
-    default: return nullptr;
-    }
+    return KindOf(type).makeBlock(this);
 }
 
 void Fractal::ResetTypeParameters()
@@ -86,18 +73,6 @@ void Fractal::ResetTypeParameters()
 
 void Fractal::FreeTypeParameters(ViewParameters* block)
 {
-    if (!block)
-        return;
-    switch (header->Type) {
-    case FT_PLASMA: delete static_cast<PlasmaParameters*>(block); break;
-    case FT_DYNAMICSYSTEM: delete static_cast<DynamicSystemParameters*>(block); break;
-    case FT_LSYSTEM: delete static_cast<LSystemParameters*>(block); break;
-    case FT_IFS: delete static_cast<IFSParameters*>(block); break;
-    case FT_ESCAPETIME: delete static_cast<EscapetimeParameters*>(block); break;
-    case FT_LAYERED: delete static_cast<LayeredParameters*>(block); break;
-    case FT_QUATERNION: delete static_cast<QuaternionParameters*>(block); break;
-    case FT_IMAGE: delete static_cast<ImageParameters*>(block); break;
-    case FT_ATTRACTOR: delete static_cast<AttractorParameters*>(block); break;
-    default: break;
-    }
+    if (block)
+        KindOf(header->Type).freeBlock(block);
 }

@@ -1,0 +1,52 @@
+// The rows of the fractal types, built from FRACTAL_KINDS.
+#include "document/FractalKinds.h"
+#include <type_traits>
+
+namespace {
+
+// The blocks of the types with formulas know their fractal from birth.
+template <class T>
+ViewParameters* MakeBlock(Fractal* owner)
+{
+    if constexpr (std::is_constructible_v<T, Fractal*>)
+        return new T(owner);
+    else
+        return new T();
+}
+
+// ViewParameters has no virtual destructor: a block is deleted as itself.
+template <class T>
+void FreeBlock(ViewParameters* block)
+{
+    delete static_cast<T*>(block);
+}
+
+#define FRACTAL_KIND_ROW(code, name, Block, help, capabilities)                                       \
+    {code, name, help, ((capabilities) & KC_LAYERED) != 0, ((capabilities) & KC_ALPHA_CHANNEL) != 0,  \
+     ((capabilities) & KC_CAMERA_AND_LIGHTS) != 0, ((capabilities) & KC_OPENGL_VIEW) != 0,              \
+     ((capabilities) & KC_OWN_RENDERER) != 0, ((capabilities) & KC_FORMULA_SLOTS) != 0,                 \
+     ((capabilities) & KC_TRANSFORMATIONS) != 0, ((capabilities) & KC_IMAGE) != 0, MakeBlock<Block>,    \
+     FreeBlock<Block>},
+const FractalKind kKinds[] = {FRACTAL_KINDS(FRACTAL_KIND_ROW)};
+#undef FRACTAL_KIND_ROW
+
+ViewParameters* MakeNoBlock(Fractal*) { return nullptr; }
+void FreeNoBlock(ViewParameters*) {}
+
+const FractalKind kNoKind = {0, "", "Fractalwindow", false, false, false, false, false, false, false, false,
+                             MakeNoBlock, FreeNoBlock};
+
+}  // namespace
+
+const FractalKind& KindOf(int type)
+{
+    for (const FractalKind& k : kKinds)
+        if (k.code == type)
+            return k;
+    return kNoKind;
+}
+
+const FractalKind& KindOf(const Fractal* f)
+{
+    return f != nullptr && f->header != nullptr ? KindOf(f->header->Type) : kNoKind;
+}

@@ -1,0 +1,81 @@
+// The fractal types, one row each: what a type is called, its parameter
+// block, and the questions code outside the type's own folder asks of it.
+// Code that does something because of what a fractal can do asks the
+// question (IsLayered(f), KindOf(type).ownRenderer) instead of naming the
+// types that happen to do it today, so a new type is a new row here plus
+// its own folder.
+#pragma once
+#include "document/EscapetimeParameters.h"
+#include "document/Fractal.h"
+#include "document/PlainBlocks.h"
+#include "document/QuaternionParameters.h"
+
+// What a type can do. A row ors the ones that hold for it.
+enum KindCapability : unsigned {
+    // Its picture is a stack of layers, each a fractal of its own.
+    KC_LAYERED = 1u << 0,
+    // The alpha channel shapes its picture.
+    KC_ALPHA_CHANNEL = 1u << 1,
+    // It is seen through a camera with lights: its picture is 3D always.
+    KC_CAMERA_AND_LIGHTS = 1u << 2,
+    // OpenGL draws its picture from the points it calculates; the view
+    // stays with the task while its buffers change.
+    KC_OPENGL_VIEW = 1u << 3,
+    // It ray-traces its 3D picture itself, whatever the 3D setting says.
+    KC_OWN_RENDERER = 1u << 4,
+    // Its calculation runs formulas from the library, in slots.
+    KC_FORMULA_SLOTS = 1u << 5,
+    // It keeps a list of transformations of its formulas' plane.
+    KC_TRANSFORMATIONS = 1u << 6,
+    // A picture read from a file: nothing to calculate, undo or copy.
+    KC_IMAGE = 1u << 7,
+};
+
+// X(code, name, block type, help topic of its window, capabilities)
+#define FRACTAL_KINDS(X)                                                                               \
+    X(FT_PLASMA, "Plasma", PlasmaParameters, "Fractalwindow", 0)                                       \
+    X(FT_DYNAMICSYSTEM, "Dynamic System", DynamicSystemParameters, "Fractalwindow", 0)                 \
+    X(FT_LSYSTEM, "LSystem", LSystemParameters, "Fractalwindow", 0)                                    \
+    X(FT_IFS, "IFS", IFSParameters, "Fractalwindow", 0)                                                \
+    X(FT_ESCAPETIME, "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",                 \
+      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS)                                         \
+    X(FT_LAYERED, "Layered", LayeredParameters, "Fractalwindow", KC_LAYERED)                           \
+    X(FT_QUATERNION, "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",                 \
+      KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS)                   \
+    X(FT_IMAGE, "Image", ImageParameters, "Fractalwindow", KC_IMAGE)                                   \
+    X(FT_ATTRACTOR, "Attractor", AttractorParameters, "Fractal Window - Attractor",                     \
+      KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS)
+
+struct FractalKind {
+    int code;                 // as stored in FractalHeader::Type; 0 for no type
+    const char* name;         // the name new fractals of the type get
+    const char* helpTopic;    // the help page of its fractal window
+    bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image;
+    // The type's parameter block with its defaults, made for its fractal.
+    ViewParameters* (*makeBlock)(Fractal* owner);
+    void (*freeBlock)(ViewParameters* block);
+};
+
+// The row of a type code; a code of no type gives a row that can do nothing
+// and makes no block.
+const FractalKind& KindOf(int type);
+const FractalKind& KindOf(const Fractal* f);
+
+// The questions asked most, of a fractal that may be null.
+inline bool IsLayered(const Fractal* f) { return KindOf(f).layered; }
+inline bool IsImage(const Fractal* f) { return KindOf(f).image; }
+inline bool HasAlphaChannel(const Fractal* f) { return KindOf(f).alphaChannel; }
+inline bool HasOwnRenderer(const Fractal* f) { return KindOf(f).ownRenderer; }
+inline bool HasCameraAndLights(const Fractal* f) { return KindOf(f).cameraAndLights; }
+inline bool HasOpenGLView(const Fractal* f) { return KindOf(f).openGLView; }
+
+// The fractal type whose block T is.
+template <class T>
+struct BlockTypeOf;
+#define FRACTAL_KIND_BLOCK(code, name, Block, help, capabilities) \
+    template <>                                                   \
+    struct BlockTypeOf<Block> {                                   \
+        static constexpr int type = code;                         \
+    };
+FRACTAL_KINDS(FRACTAL_KIND_BLOCK)
+#undef FRACTAL_KIND_BLOCK
