@@ -28,6 +28,7 @@
 #include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
+#include "document/FractalKinds.h"
 
 Fractal* RunningAnimationFractal = nullptr;
 int AnimationPauseState = 0;
@@ -351,7 +352,7 @@ void NextAnimationFrame()
     if (RunningAnimationFractal != f)
         return;
     running->frameCounter++;
-    bool layered = f->header->Type == FT_LAYERED;
+    bool layered = IsLayered(f);
     if (running->frameCounter > LastFrame(running)) {
         AbortAnimation();
         return;

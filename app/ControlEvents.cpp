@@ -32,6 +32,7 @@
 #include "ui/FrameWindow.h"
 #include "view3d/CameraWidget.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 
 namespace {
@@ -127,7 +128,7 @@ void DropAsLayer(Fractal* dragged)
     Fractal* current = CurrentFractal();
     if (current != NULL && current->baseFractal != NULL)
         current = current->baseFractal;
-    if (dragged->header->Type == FT_LAYERED || current == NULL || current->header->Type != FT_LAYERED ||
+    if (IsLayered(dragged) || current == NULL || !IsLayered(current) ||
         dragged->baseFractal == current)
         return;
     AddLayer(current, dragged, false, true);
@@ -138,7 +139,7 @@ void DropAsLayer(Fractal* dragged)
 void MoveWithinAnimation(Fractal* moved, ListNode* target)
 {
     FractalFolder* source = moved->folder;
-    if (moved->header->Type == FT_LAYERED || moved->layer != NULL)
+    if (IsLayered(moved) || moved->layer != NULL)
         return;
     MarkModified(source);
     UnlinkFromFolder(moved);

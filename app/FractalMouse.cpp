@@ -109,7 +109,7 @@ void MouseClicked(PFrameWindow* window, int x, int y, int event)
     if (event == ME_LEFT_DOWN) {
         Fractal* current = CurrentFractal();
         const bool layerOfCurrent =
-            f->baseFractal != nullptr && f->baseFractal == current && current->header->Type == FT_LAYERED;
+            f->baseFractal != nullptr && f->baseFractal == current && IsLayered(current);
         if (f != current && !layerOfCurrent)
             SelectFractal(f, false);
     }

@@ -19,6 +19,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
+#include "document/FractalKinds.h"
 
 ParameterPickTarget g_ParameterPick;
 
@@ -293,7 +294,7 @@ void BoxMoved(Fractal* f, FractalTask* t, int x, int y)
         return;
     const int dx = x - t->dragX, dy = y - t->dragY;
     const ModifierKeys keys = ModifierKeys::Current();
-    Layer* layer = keys.control && f->header->Type == FT_LAYERED ? SelectedLayer(f) : nullptr;
+    Layer* layer = keys.control && IsLayered(f) ? SelectedLayer(f) : nullptr;
     if (layer != nullptr) {
         layer->leftOffset += dx;
         layer->bottomOffset -= dy;

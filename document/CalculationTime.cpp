@@ -7,6 +7,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int OwnCalculationTime(const FractalHeader& h)
 
 bool IsLayered(const Fractal* f)
 {
-    return f->header->Type == FT_LAYERED && f->typeParameters;
+    return IsLayered(f) && f->typeParameters;
 }
 
 // Every layer's fractal has a task that has calculated its image (and its

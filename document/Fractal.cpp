@@ -500,7 +500,7 @@ int Fractal::GetImageStride() const
 
 int Fractal::GetCalculationResult() const
 {
-    if (header->Type != FT_LAYERED || !typeParameters)
+    if (!IsLayered(this) || !typeParameters)
         return lastResult;
     int result = 0;
     const LayeredParameters* block = TypeParameters<LayeredParameters>(this);

@@ -350,7 +350,7 @@ void BoxZoom(Fractal* f, int zoomIn, bool record)
         return;
     FractalTask* t = f->task;
     const char* description = zoomIn ? "Zooming in" : "Zooming out";
-    if (f->header->Type == FT_LAYERED) {
+    if (IsLayered(f)) {
         if (!t)
             return;
         ForEachLayerRecord(f, [&](Layer* layer) {
@@ -539,7 +539,7 @@ void Fractal::Zoom(int col, int row, int animate, double factor)
     AddUndoStep(this, factor >= 1 ? "Zoomed in" : "Zoomed out");
     // The buffers were cleared: the new view is calculated whether or not
     // a step was recorded. A layered fractal's layers recalculated already.
-    if (header->Type != FT_LAYERED)
+    if (!IsLayered(this))
         Recalculate();
 }
 

@@ -13,6 +13,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/Toolkit.h"
 #include "ui/TreeView.h"
+#include "document/FractalKinds.h"
 
 PTreeView* FractalTreeView()
 {
@@ -50,7 +51,7 @@ void InsertFolderItems(PTreeView* tree, FractalFolder* folder, ListNode* previou
         tree->Expand(folder);
     for (ListNode* n = folder->fractals.GetHead(); n != nullptr; n = n->next) {
         Fractal* fractal = static_cast<Fractal*>(n);
-        if (fractal->kind != NODE_KIND_LAYER && fractal->treeExpanded && fractal->header->Type == FT_LAYERED)
+        if (fractal->kind != NODE_KIND_LAYER && fractal->treeExpanded && IsLayered(fractal))
             tree->Expand(fractal);
     }
 }

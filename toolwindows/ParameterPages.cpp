@@ -357,7 +357,7 @@ void RefreshParameterWindow(Fractal* fractal)
 {
     if (fractal == nullptr)
         return;
-    if (fractal->header->Type == FT_LAYERED) {
+    if (IsLayered(fractal)) {
         RefreshLayerList(fractal);
         return;
     }

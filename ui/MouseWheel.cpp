@@ -135,7 +135,7 @@ PFrameWindow* ToolWindowUnder(int x, int y, const ControlDescriptor** table)
 template <class F>
 void ForZoomTargets(Fractal* fractal, F&& zoom)
 {
-    if (fractal->header->Type == FT_LAYERED)
+    if (IsLayered(fractal))
         ForEachLayerFractal(fractal, zoom);
     else
         zoom(fractal);

@@ -25,6 +25,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -352,7 +353,7 @@ void NotifyLayeredParent(Fractal* f, int r0, int r1, int r2, int r3)
 {
     Fractal* parent = f->baseFractal;
     Layer* layer = f->layer;
-    if (!parent || parent == f || parent->header->Type != FT_LAYERED || !layer || !f->task || !layer->autoUpdate)
+    if (!parent || parent == f || !IsLayered(parent) || !layer || !f->task || !layer->autoUpdate)
         return;
     if (parent->busyLock)
         parent->busyLock->Lock();

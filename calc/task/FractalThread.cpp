@@ -184,7 +184,7 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
             f->SetCalculationState(CS_3D_DONE);
     }
     if (f->renderJob) {
-        if (f->header->Type != FT_LAYERED)
+        if (!IsLayered(f))
             g_TaskHooks.storeRenderJobResult(f);
         f->SetCalculationState(CS_COMPLETE);
     }
@@ -292,7 +292,7 @@ void AnimationStep(Fractal* f)
     bool dims = f->header->Dims == 1;
     if (!((s == CS_IMAGE_DONE && !dims) || (s == CS_3D_DONE && dims)))
         return;
-    if (f->header->Type == FT_LAYERED && f->typeParameters) {
+    if (IsLayered(f) && f->typeParameters) {
         const LayeredParameters* block = TypeParameters<LayeredParameters>(f);
         for (ListNode* n = block->layers.GetHead(); n; n = n->next)
             if (!LayerFinishedForAnimation(static_cast<Layer*>(n)->fractal))

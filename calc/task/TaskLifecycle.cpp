@@ -402,7 +402,7 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
         g_TaskHooks.drawImageRows(f, 0, h->Height - 1);
     if (stayIdle && start)
         f->StopCalculation();
-    if (h->Type == FT_LAYERED)
+    if (KindOf(h->Type).layered)
         g_TaskHooks.showLayerCalcStatus(f);
     ReleaseCreationLock(f);
     if (!stayIdle)
@@ -445,7 +445,7 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
         if (answer == IDNO || answer == IDCANCEL)
             return answer;
     }
-    if (f->header->Type == FT_LAYERED) {
+    if (IsLayered(f)) {
         Fractal* owned[64];
         int count = 0;
         ForEachLayerFractal(f, [&](Fractal* layer) {

@@ -426,7 +426,7 @@ void ParseOwnForm(OwnFormState& s, const char* body)
         position = next;
         if (token[0] == '{')
             continue;
-        if (_stricmp(token.c_str(), "layerfractal:") == 0 && s.fractal->header->Type == FT_LAYERED) {
+        if (_stricmp(token.c_str(), "layerfractal:") == 0 && IsLayered(s.fractal)) {
             position = ReadLayerFractal(s, body, position);
             continue;
         }
@@ -629,7 +629,7 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
     }
     if (f->header->Type == FT_QUATERNION)
         UpgradeOldQuaternion(f, version);
-    if (f->header->Type == FT_LAYERED && f->typeParameters) {
+    if (IsLayered(f) && f->typeParameters) {
         LayeredParameters* block = TypeParameters<LayeredParameters>(f);
         for (ListNode* n = block->layers.GetHead(); n;) {
             Layer* layer = static_cast<Layer*>(n);
@@ -752,7 +752,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
 
     // The layers of a layered fractal read again go first: they sit behind
     // it in its folder, and the links kept below must not name them.
-    if (fractal->header->Type == FT_LAYERED && keep != KEEP_BLOCK)
+    if (IsLayered(fractal) && keep != KEEP_BLOCK)
         fractal->FreeFormulas();
     char keptName[ListNode::NODE_NAME_SIZE];
     lstrcpynA(keptName, fractal->name, sizeof keptName);

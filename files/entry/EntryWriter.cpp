@@ -191,7 +191,7 @@ std::string EntryNameForFile(const char* name)
 
 void WriteLayers(TextWriter& writer, Fractal* layered)
 {
-    if (!layered || layered->header->Type != FT_LAYERED || !layered->typeParameters)
+    if (!layered || !IsLayered(layered) || !layered->typeParameters)
         return;
     LayeredParameters* block = TypeParameters<LayeredParameters>(layered);
     for (ListNode* n = block->layers.GetHead(); n; n = n->next)

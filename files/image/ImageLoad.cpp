@@ -32,6 +32,7 @@
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const 
             return true;
         if (!first)
             first = f;
-        if (f->header->Type == FT_LAYERED)
+        if (IsLayered(f))
             layered = f;
         return true;
     });

@@ -29,6 +29,7 @@
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ int RenderJob::Start()
         ReportJob(adjusted, fractal->name, "Renderjobs don't support image filters. Image filter will be ignored.",
                   MSG_INFO);
     }
-    if (h->Type == FT_LAYERED) {
+    if (KindOf(h->Type).layered) {
         layerJobs.DeleteAllNodes();
         bool layerFilter = false;
         int number = 1;
@@ -189,7 +190,7 @@ RenderJobRunner::RenderJobRunner(RenderJob* owner) : job(owner)
     // layers start: a layer that finishes asks its parent to re-merge, and
     // a parent not yet started drops that request together with a start
     // sent at the same moment, and would then never calculate.
-    int start = h->Type == FT_LAYERED ? 1 : 0;
+    int start = KindOf(h->Type).layered ? 1 : 0;
     int result = g_OpenTask(f, 0, start, 0, 0, 1, 0);
     if (result != 0) {
         const char* reason = result == 2 ? "Not enough memory available"

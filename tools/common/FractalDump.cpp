@@ -326,7 +326,7 @@ Dump DumpFractal(const Fractal* f)
     d.Double("alpha.offset", a.offset);
     d.Line("alpha.points", Knots(a.points));
 
-    if (h.Type == FT_LAYERED && f->typeParameters)
+    if (KindOf(h.Type).layered && f->typeParameters)
         DumpLayers(d, TypeParameters<LayeredParameters>(f));
     return d;
 }

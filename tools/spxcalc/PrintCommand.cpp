@@ -18,6 +18,7 @@
 #include "calc/task/TaskLifecycle.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/common/RenderSupport.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ int RunPrintCommand(int argc, char** argv)
         ResetDCA(request.hDC, mode);
     }
     ThreadRun run;
-    bool ran = (f->header->Type != FT_LAYERED || RunLayerCalculations(f)) && RunThreadCalculation(f, -1, &run);
+    bool ran = (!IsLayered(f) || RunLayerCalculations(f)) && RunThreadCalculation(f, -1, &run);
     SetMessageBoxAnswerer(&PrintBox);
     PrintedPage page;
     bool printed = ran && PrintFractalPage(f, request.hDC, mode, margins, &page);

@@ -355,7 +355,7 @@ int RunRenderCommand(int argc, char** argv)
         g_DrawTrace = WriteDrawStep;
     }
     ThreadRun run;
-    bool ran = (f->header->Type != FT_LAYERED || RunLayerCalculations(f)) && RunThreadCalculation(f, o.stopAfter, &run);
+    bool ran = (!IsLayered(f) || RunLayerCalculations(f)) && RunThreadCalculation(f, o.stopAfter, &run);
     g_DrawTrace = nullptr;
     if (g_drawFile) {
         bool saved = CloseDumpFile("spxcalc render", g_drawFile, o.dumpDraw);
