@@ -281,7 +281,7 @@ bool StartAnimation()
     AnimationPauseState = 0;
     AnimationFramesWritten = 0;
     SetFrameSize(f, running);
-    if (f->header->Type != FT_QUATERNION)
+    if (!HasOwnRenderer(f))
         f->header->Dims = running->Dimension;
     const char* data = Services().dataFolder();
     g_FrameFolder = new FractalFolder(data, "Animation", FOLDER_PARAMETERS, true, true);
@@ -345,7 +345,7 @@ void NextAnimationFrame()
         char path[MAX_PATH];
         AnimationPictureName(path, sizeof path, running->outputPath, running->outputName, running->frameCounter,
                              running->frameCount);
-        bool want3D = f->header->Type == FT_QUATERNION || (f->header->Type != FT_ATTRACTOR && running->Dimension);
+        bool want3D = HasOwnRenderer(f) || (f->header->Type != FT_ATTRACTOR && running->Dimension);
         if (WriteFramePicture(f, path, want3D))
             AnimationFramesWritten++;
     }

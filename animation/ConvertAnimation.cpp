@@ -21,6 +21,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ bool ConvertFrames(Animation* source, FractalFolder* folder)
             break;
         f->header->Width = f->header->WinWidth = source->Width;
         f->header->Height = f->header->WinHeight = source->Height;
-        f->header->Dims = f->header->Type == FT_QUATERNION ? 1 : source->Dimension;
+        f->header->Dims = HasOwnRenderer(f) ? 1 : source->Dimension;
         if (!folder->currentFractal)
             folder->currentFractal = f;
         AppendToFolder(folder, f, 0);

@@ -22,6 +22,7 @@
 #include "ui/WindowClasses.h"
 #include "view3d/CameraWidget.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int Clamp(int value, int low, int high)
 
 bool Shows3D(const Fractal* f, const FractalTask* t)
 {
-    return f->header->Type == FT_QUATERNION || (f->header->Dims && t->calculationState >= CS_IMAGE_DONE);
+    return HasOwnRenderer(f) || (f->header->Dims && t->calculationState >= CS_IMAGE_DONE);
 }
 
 int Mode3D(const Fractal* f)

@@ -32,6 +32,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressDialog.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ void SaveFractalImage(Fractal* fractal)
 {
     if (fractal == NULL || fractal->task == NULL)
         return;
-    bool want3D = fractal->header->Type == FT_QUATERNION;
+    bool want3D = HasOwnRenderer(fractal);
     if (!want3D && Has3DImage(fractal)) {
         PMessageBox question(MB_STYLE_YESNOCANCEL);
         int answer = question.Show(kSaveTitle, kAsk3D);

@@ -34,6 +34,7 @@
 #include "ui/PopupHolders.h"
 #include "ui/WindowPlacement.h"
 #include "view3d/CameraWidget.h"
+#include "document/FractalKinds.h"
 
 
 namespace {
@@ -88,7 +89,7 @@ void CloseFractalWindow(PFrameWindow* window)
 void CloseZoomWindow()
 {
     Fractal* fractal = CurrentFractal();
-    FractalTask* task = fractal != NULL && fractal->header->Type == FT_QUATERNION ? fractal->task : NULL;
+    FractalTask* task = fractal != NULL && HasOwnRenderer(fractal) ? fractal->task : NULL;
     if (task != NULL) {
         task->ClearMarkers();
         if (task->cameraWidget != NULL)

@@ -34,6 +34,7 @@
 #include "ui/StatusBar.h"
 #include "ui/WindowProcs.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void ApplyPendingShow()
 void FollowProbeMarker()
 {
     Fractal* f = CurrentFractal();
-    if (f == nullptr || f->header->Type != FT_QUATERNION || f->task == nullptr)
+    if (f == nullptr || !HasOwnRenderer(f) || f->task == nullptr)
         return;
     FractalTask* t = f->task;
     const bool control = PKeyboard::IsControlDown();

@@ -7,6 +7,7 @@
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "foundation/Services.h"
+#include "document/FractalKinds.h"
 
 // Bytes per pixel of the fractal's image.
 static int PixelBytes(const Fractal* fractal)
@@ -18,7 +19,7 @@ static int PixelBytes(const Fractal* fractal)
 // quaternion shows the picture of its 3D view, every other fractal its image.
 static unsigned char* SnapshotImage(const Fractal* fractal, const FractalTask* task)
 {
-    if (fractal->header->Type == FT_QUATERNION && PixelBytes(fractal) == 3)
+    if (HasOwnRenderer(fractal) && PixelBytes(fractal) == 3)
         return task->image3D;
     return task->imageBits;
 }

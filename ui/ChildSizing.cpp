@@ -23,6 +23,7 @@
 #include "ui/WindowPlacement.h"
 #include "view3d/OpenGLRenderer.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 Fractal* PendingResizeFractal = NULL;
 bool PendingResizeStoppedCalculation = false;
@@ -80,7 +81,7 @@ void ScrollFixedSize(PFrameWindow* window, Fractal* f, int width, int height)
 void StretchPreview(PFrameWindow* window, Fractal* f, int width, int height)
 {
     FractalTask* t = f->task;
-    const bool threeD = (f->header->Dims && t->image3D != NULL) || f->header->Type == FT_QUATERNION;
+    const bool threeD = (f->header->Dims && t->image3D != NULL) || HasOwnRenderer(f);
     const unsigned char* bits = threeD ? (DisplayMode > 8 ? t->image3D : t->image3D8)
                                        : (t->shadowBits != NULL && DisplayMode <= 8 ? t->shadowBits : t->imageBits);
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(threeD ? &t->dib3D : &t->dib);

@@ -7,6 +7,7 @@
 #include "document/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "foundation/Thread.h"
+#include "document/FractalKinds.h"
 
 FractalTask* AttachBareTask(Fractal* fractal)
 {
@@ -30,7 +31,7 @@ FractalTask* AttachBareTask(Fractal* fractal)
     bool ok = t->values && t->flags && t->imageBits;
     if (t->imageBits)
         memset(t->imageBits, fractal->header->DisplayDepth == 8 ? 252 : 0, imageBytes);
-    if (ok && fractal->header->Type == FT_QUATERNION) {
+    if (ok && HasOwnRenderer(fractal)) {
         t->image3D = static_cast<unsigned char*>(calloc((size_t)stride * height, 3));
         ok = t->plane0->Allocate(width, height, sizeof(float)) && t->image3D;
     }

@@ -6,6 +6,7 @@
 #include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 
 void ClearBufferRect(void* data, int x0, int x1, int y0, int y1, int width, int elementSize, int fill)
 {
@@ -61,8 +62,8 @@ void Fractal::ShiftBuffers(int dx, int dy)
     if (!t)
         return;
     int width = GetBufferWidth(), height = header->Height, stride = GetImageStride();
-    bool quaternion = header->Type == FT_QUATERNION;
-    if (!quaternion) {
+    bool rayTraced = HasOwnRenderer(this);
+    if (!rayTraced) {
         ShiftBuffer2D(t->values, width, height, dx, dy, 4, 0);
         ShiftBuffer2D(t->flags, width, height, dx, dy, 1, 0);
         ShiftPlane(t->plane0, dx, dy);
@@ -78,7 +79,7 @@ void Fractal::ShiftBuffers(int dx, int dy)
         ShiftBuffer2D(t->imageBits, stride, height, dx, dy, 3, 0);
     } else {
         ShiftBuffer2D(t->imageBits, stride, height, dx, dy, 3, 0);
-        if (quaternion)
+        if (rayTraced)
             ShiftBuffer2D(t->image3D, stride, height, dx, dy, 3, 0);
     }
 }

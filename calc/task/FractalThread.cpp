@@ -178,7 +178,7 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
     // The caption ends at 100 % for every type, also for calculators that
     // report no progress of their own on the way.
     PostToMainFrame(UM_PROGRESS, reinterpret_cast<WPARAM>(f), 0);
-    if (f->header->Dims == 1 && View3DReady(f) && f->header->Type != FT_QUATERNION && !Blocked(f)) {
+    if (f->header->Dims == 1 && View3DReady(f) && !HasOwnRenderer(f) && !Blocked(f)) {
         Draw3D(f);
         if (ReadCommand(t) == 0)
             f->SetCalculationState(CS_3D_DONE);

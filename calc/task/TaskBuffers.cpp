@@ -177,7 +177,7 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
     task->heightsValid = 0;
     int64_t stride = StrideOf(width);
     bool failed = false;
-    if (Mode3D(fractal) == 0 || fractal->header->Type == FT_QUATERNION) {
+    if (Mode3D(fractal) == 0 || HasOwnRenderer(fractal)) {
         if (task->size3DWidth != width || task->size3DHeight != height)
             Free3DBuffers(fractal);
         if (task->image3D)
@@ -190,7 +190,7 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
         failed = failed || !task->image3D;
         task->size3DWidth = width;
         task->size3DHeight = height;
-        if (task->renderer && fractal->header->Type != FT_QUATERNION) {
+        if (task->renderer && !HasOwnRenderer(fractal)) {
             task->renderer->ReleaseView();
             task->renderer->data = nullptr;
         }

@@ -17,6 +17,7 @@
 #include "files/entry/EntryWriter.h"
 #include "foundation/FileUtil.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 volatile int WorkerErrorCode = 0;
 char WorkerText[256] = "";
@@ -77,7 +78,7 @@ bool TakeFractalImage(Fractal* fractal, bool want3D, FractalImageSource& source)
     int stride = fractal->GetImageStride();
     if (want3D) {
         source.bytesPerPixel = 3;
-        bool software = h->Type == FT_QUATERNION || !fractal->params3D || fractal->params3D->Mode3D == 0;
+        bool software = KindOf(h->Type).ownRenderer || !fractal->params3D || fractal->params3D->Mode3D == 0;
         if (software) {
             source.bits = task->image3D;
             source.rowBytes = stride * 3;

@@ -79,7 +79,7 @@ bool TakeJobSource(Fractal* fractal, JobSource& source)
     if (!task)
         return false;
     if (h->Dims) {
-        bool openGl = fractal->params3D && fractal->params3D->Mode3D == 1 && h->Type != FT_QUATERNION;
+        bool openGl = fractal->params3D && fractal->params3D->Mode3D == 1 && !KindOf(h->Type).ownRenderer;
         if (openGl && task->renderer && task->renderer->data) {
             source.bits = static_cast<const uint8_t*>(task->renderer->data);
             source.width = task->renderer->imageWidth;

@@ -16,6 +16,7 @@
 #include "view3d/Draw3D.h"
 #include "view3d/OpenGLRenderer.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool Calculate3D(const char* tool, Fractal* f, int* result)
     *result = run.result;
     FractalTask* t = f->task;
     // A quaternion is its own 3D view.
-    if (f->header->Type == FT_QUATERNION)
+    if (HasOwnRenderer(f))
         return true;
     DWORD start = GetTickCount();
     // The calculation thread draws the 3D view right after the image.

@@ -17,6 +17,7 @@
 #include "files/entry/EntryWriter.h"
 #include "tools/common/FractalDump.h"
 #include "tools/spxanim/Commands.h"
+#include "document/FractalKinds.h"
 
 int RunFrameCommand(int argc, char** argv)
 {
@@ -38,7 +39,7 @@ int RunFrameCommand(int argc, char** argv)
     }
     f->header->Width = f->header->WinWidth = (folder->Width + 3) & ~3;
     f->header->Height = f->header->WinHeight = folder->Height;
-    if (f->header->Type != FT_QUATERNION)
+    if (!HasOwnRenderer(f))
         f->header->Dims = folder->Dimension;
     if (a.Flag("--dump"))
         Print(DumpFractal(f));
