@@ -38,7 +38,7 @@ int OwnCalculationTime(const FractalHeader& h)
     return (int)(Since(h.CalcStart) - paused);
 }
 
-bool IsLayered(const Fractal* f)
+bool HasLayers(const Fractal* f)
 {
     return IsLayered(f) && f->typeParameters;
 }
@@ -86,7 +86,7 @@ int Fractal::GetCalculationTime() const
 {
     if (!typeParameters || !task)
         return 0;
-    if (!IsLayered(this))
+    if (!HasLayers(this))
         return OwnCalculationTime(*header);
     int sum = 0;
     ForEachLayerFractal(this, [&](Fractal* layer) { sum += layer->GetCalculationTime(); });
@@ -97,7 +97,7 @@ double Fractal::GetProgress() const
 {
     if (!task)
         return 0.0;
-    if (!IsLayered(this))
+    if (!HasLayers(this))
         return task->progress;
     double sum = 0.0;
     int total = 0;
@@ -120,7 +120,7 @@ int Fractal::GetEstimatedCalculationTime() const
 {
     if (!typeParameters)
         return 0;
-    if (IsLayered(this)) {
+    if (HasLayers(this)) {
         int sum = 0;
         ForEachLayerFractal(this, [&](Fractal* layer) { sum += layer->GetEstimatedCalculationTime(); });
         return sum;
