@@ -126,20 +126,6 @@ bool SameNames(const char* fileA, const char* entryA, const char* fileB, const c
 
 // ----- Where the slots of a key are
 
-bool EscapeOrQuaternion(const Fractal* f)
-{
-    return f->typeParameters && (f->header->Type == FT_ESCAPETIME || f->header->Type == FT_QUATERNION);
-}
-
-NodeList* Transformations(Fractal* f)
-{
-    if (!EscapeOrQuaternion(f))
-        return nullptr;
-    if (f->header->Type == FT_ESCAPETIME)
-        return &TypeParameters<EscapetimeParameters>(f)->transformations;
-    return &TypeParameters<QuaternionParameters>(f)->transformations;
-}
-
 bool SlotOut(FormulaSlot* slot, NodeList** parameters, NodeList** functions)
 {
     if (!slot)
@@ -151,7 +137,7 @@ bool SlotOut(FormulaSlot* slot, NodeList** parameters, NodeList** functions)
 
 bool TransformationLists(Fractal* key, int index, NodeList** parameters, NodeList** functions)
 {
-    NodeList* list = Transformations(key);
+    NodeList* list = TransformationList(key);
     FormulaInstance* t = list ? static_cast<FormulaInstance*>(list->GetAt(index)) : nullptr;
     if (!t)
         return false;
@@ -189,7 +175,7 @@ bool FormulaSlotLists(Fractal* key, int index, NodeList** parameters, NodeList**
 
 NodeList* AttractorFormulas(Fractal* f)
 {
-    if (!f->typeParameters || f->header->Type != FT_ATTRACTOR)
+    if (TypeParameters<AttractorParameters>(f) == nullptr)
         return nullptr;
     return &TypeParameters<AttractorParameters>(f)->formulas;
 }
@@ -336,9 +322,9 @@ int Animation::InterpolateFormulas(Fractal* previous, Fractal* next, Fractal* ta
             changed = 7;
         return r != 0;
     };
-    if (EscapeOrQuaternion(next)) {
-        NodeList* oldList = Transformations(previous);
-        NodeList* newList = Transformations(next);
+    if (TransformationList(next) != nullptr) {
+        NodeList* oldList = TransformationList(previous);
+        NodeList* newList = TransformationList(next);
         if (!oldList || oldList->Count() != newList->Count())
             return Refuse(verify, kTransformationCount);
         for (ListNode *a = oldList->GetHead(), *b = newList->GetHead(); a && b; a = a->next, b = b->next) {

@@ -1,5 +1,6 @@
 // The rows of the fractal types, built from FRACTAL_KINDS.
 #include "document/FractalKinds.h"
+#include "document/TypeParameters.h"
 #include <type_traits>
 
 namespace {
@@ -44,6 +45,15 @@ const FractalKind& KindOf(int type)
         if (k.code == type)
             return k;
     return kNoKind;
+}
+
+NodeList* TransformationList(Fractal* f)
+{
+    if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
+        return &e->transformations;
+    if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f))
+        return &q->transformations;
+    return nullptr;
 }
 
 const FractalKind& KindOf(const Fractal* f)

@@ -69,6 +69,10 @@ inline bool HasOwnRenderer(const Fractal* f) { return KindOf(f).ownRenderer; }
 inline bool HasCameraAndLights(const Fractal* f) { return KindOf(f).cameraAndLights; }
 inline bool HasOpenGLView(const Fractal* f) { return KindOf(f).openGLView; }
 
+// The transformations of a fractal whose type keeps them; null for others
+// and for a fractal without its block.
+NodeList* TransformationList(Fractal* f);
+
 // The fractal type whose block T is.
 template <class T>
 struct BlockTypeOf;

@@ -5,6 +5,7 @@
 #include "document/FormulaInstance.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "document/FractalThreads.h"
 #include "document/Layer.h"
 #include "document/Selection.h"
@@ -53,7 +54,7 @@ void ShowContextMenu(HWND hwnd, int submenu, LPARAM point)
 bool ToggleFormulaSlot(HWND hwnd, int row)
 {
     Fractal* fractal = CurrentFractal();
-    if (fractal == NULL || (fractal->header->Type != FT_ESCAPETIME && fractal->header->Type != FT_QUATERNION))
+    if (!KindOf(fractal).transformations)
         return false;
     FormulaInstance* slot = reinterpret_cast<FormulaInstance*>(SendMessageA(hwnd, LB_GETITEMDATA, row, 0));
     if (slot == NULL || slot == (FormulaInstance*)(LONG_PTR)LB_ERR)

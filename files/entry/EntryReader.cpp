@@ -274,17 +274,6 @@ struct OwnFormState {
     double version;
 };
 
-NodeList* TransformationList(Fractal* fractal)
-{
-    if (!fractal->typeParameters)
-        return nullptr;
-    if (fractal->header->Type == FT_ESCAPETIME)
-        return &TypeParameters<EscapetimeParameters>(fractal)->transformations;
-    if (fractal->header->Type == FT_QUATERNION)
-        return &TypeParameters<QuaternionParameters>(fractal)->transformations;
-    return nullptr;
-}
-
 // A section header of the own form: true when token is one for this type.
 bool OwnSection(OwnFormState& s, const char* token)
 {
@@ -780,7 +769,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     }
     // Maps are appended by their sections: an entry read over the block
     // replaces them only when it brings maps of its own.
-    if (fractal->header->Type == FT_ATTRACTOR && fractal->typeParameters &&
+    if (TypeParameters<AttractorParameters>(fractal) != nullptr &&
         (keep != KEEP_BLOCK || HasSectionToken(body, "iteration:")))
         TypeParameters<AttractorParameters>(fractal)->formulas.DeleteAllNodes();
 
