@@ -184,7 +184,7 @@ void FillTypeCamera(Block* b, CameraFields* out)
 
 bool QuaternionCamera(Fractal* f, CameraFields* out)
 {
-    if (!f || !f->header || f->header->Type != FT_QUATERNION || !f->typeParameters)
+    if (!f || !f->header || TypeParameters<QuaternionParameters>(f) == nullptr)
         return false;
     FillTypeCamera(TypeParameters<QuaternionParameters>(f), out);
     return true;
@@ -192,7 +192,7 @@ bool QuaternionCamera(Fractal* f, CameraFields* out)
 
 bool AttractorCamera(Fractal* f, CameraFields* out)
 {
-    if (!f || !f->header || f->header->Type != FT_ATTRACTOR || !f->typeParameters)
+    if (!f || !f->header || TypeParameters<AttractorParameters>(f) == nullptr)
         return false;
     FillTypeCamera(TypeParameters<AttractorParameters>(f), out);
     return true;

@@ -55,13 +55,11 @@ void ListFormulaParameters(void* owner, bool attractor, FormulaParameterLists* l
     Fractal* fractal = static_cast<Fractal*>(owner);
     if (!fractal->header || !fractal->typeParameters)
         return;
-    if (fractal->header->Type == FT_ESCAPETIME) {
-        EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
+    if (EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal)) {
         for (FormulaSlot* slot : {&block->iteration, &block->inside, &block->outside})
             AddList(&slot->parameters, lists->slots, &lists->slotCount);
         AddActiveTransformations(&block->transformations, lists);
-    } else if (fractal->header->Type == FT_QUATERNION) {
-        QuaternionParameters* block = TypeParameters<QuaternionParameters>(fractal);
+    } else if (QuaternionParameters* block = TypeParameters<QuaternionParameters>(fractal)) {
         for (FormulaSlot* slot : {&block->iteration, &block->colouring})
             AddList(&slot->parameters, lists->slots, &lists->slotCount);
         AddActiveTransformations(&block->transformations, lists);

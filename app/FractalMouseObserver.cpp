@@ -130,7 +130,7 @@ bool StartObserverDrag(Fractal* f, FractalTask* t, PFrameWindow* window, int x, 
         t->dragX = x;
         t->dragY = y;
         SaveOpenGLCamera(f->params3D);
-    } else if (f->header->Type == FT_ATTRACTOR && f->typeParameters != nullptr) {
+    } else if (TypeParameters<AttractorParameters>(f) != nullptr) {
         int ox, oy;
         ScrollOffsets(f, window, &ox, &oy);
         t->dragX = x + ox;
@@ -148,7 +148,7 @@ bool StartObserverDrag(Fractal* f, FractalTask* t, PFrameWindow* window, int x, 
 bool DragObserver(Fractal* f, FractalTask* t, int x, int y)
 {
     const bool openGL = IsOpenGLView(f);
-    const bool attractor = f->header->Type == FT_ATTRACTOR && f->typeParameters != nullptr;
+    const bool attractor = TypeParameters<AttractorParameters>(f) != nullptr;
     const PMouse& mouse = g_Toolkit.mouse;
     if (t->dragX == NOT_SET || !(openGL || attractor) || !(mouse.left || mouse.right))
         return false;

@@ -200,8 +200,7 @@ void PrintViewRows(const Fractal* f)
     f->GetViewCorners(x, y);
     for (int i = 0; i < 3; ++i)
         d.Line("V" + std::to_string(i), FullDecimal(x[i]) + "," + FullDecimal(y[i]));
-    if (f->header->Type == FT_QUATERNION) {
-        const QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
+    if (const QuaternionParameters* q = TypeParameters<QuaternionParameters>(f)) {
         const struct {
             const char* key;
             double value;

@@ -39,7 +39,7 @@ void CloseCamera(bool ok)
 {
     Fractal* f = CurrentFractal();
     CameraWidget* widget = f != nullptr && f->task != nullptr ? f->task->cameraWidget : nullptr;
-    const bool quaternion = f != nullptr && f->header->Type == FT_QUATERNION && f->typeParameters != nullptr;
+    const bool quaternion = f != nullptr && TypeParameters<QuaternionParameters>(f) != nullptr;
     if (widget == nullptr || !quaternion) {
         CloseToolWindow(WID_ZOOM, true);
         return;

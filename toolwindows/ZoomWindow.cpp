@@ -98,7 +98,7 @@ void ZoomCameraFromAngles(const double viewpoint[3], double distance, const doub
 
 void MoveCameraWidgetBySlider(Fractal* f, int slider, double value)
 {
-    if (f == nullptr || f->task == nullptr || f->header->Type != FT_QUATERNION || f->typeParameters == nullptr)
+    if (f == nullptr || f->task == nullptr || TypeParameters<QuaternionParameters>(f) == nullptr)
         return;
     CameraWidget* widget = f->task->cameraWidget;
     if (widget == nullptr || !widget->shown || slider < ZOOM_HORIZONTAL || slider > ZOOM_OPACITY)
@@ -124,7 +124,7 @@ void MoveCameraWidgetBySlider(Fractal* f, int slider, double value)
 
 void RefreshZoomAngles(Fractal* f)
 {
-    if (f == nullptr || f->task == nullptr || f->header->Type != FT_QUATERNION || f->typeParameters == nullptr)
+    if (f == nullptr || f->task == nullptr || TypeParameters<QuaternionParameters>(f) == nullptr)
         return;
     const CameraWidget* widget = f->task->cameraWidget;
     if (widget == nullptr || !widget->shown)

@@ -69,12 +69,12 @@ bool CameraOf(Fractal* f, int target, double** observer, double** viewpoint, dou
         *observer = &p->GLObsX, *viewpoint = &p->ViewpointX, *top = &p->GLObsTopX;
         return true;
     }
-    if (target == CC_QUATERNION_VIEW && f->header->Type == FT_QUATERNION && f->typeParameters) {
+    if (target == CC_QUATERNION_VIEW && TypeParameters<QuaternionParameters>(f) != nullptr) {
         QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
         *observer = &q->Obs_x, *viewpoint = &q->Viewpoint_x, *top = &q->top_x;
         return true;
     }
-    if (target == CC_ATTRACTOR_VIEW && f->header->Type == FT_ATTRACTOR && f->typeParameters) {
+    if (target == CC_ATTRACTOR_VIEW && TypeParameters<AttractorParameters>(f) != nullptr) {
         AttractorParameters* a = TypeParameters<AttractorParameters>(f);
         *observer = &a->Obs_x, *viewpoint = &a->Viewpoint_x, *top = &a->top_x;
         return true;
@@ -84,9 +84,9 @@ bool CameraOf(Fractal* f, int target, double** observer, double** viewpoint, dou
 
 double* LightOf(Fractal* f, int target, int light)
 {
-    if (target == CC_ATTRACTOR_LIGHT && f->header->Type == FT_ATTRACTOR && f->typeParameters)
+    if (target == CC_ATTRACTOR_LIGHT && TypeParameters<AttractorParameters>(f) != nullptr)
         return TypeParameters<AttractorParameters>(f)->lights.position[light];
-    if (target == CC_QUATERNION_LIGHT && f->header->Type == FT_QUATERNION && f->typeParameters)
+    if (target == CC_QUATERNION_LIGHT && TypeParameters<QuaternionParameters>(f) != nullptr)
         return TypeParameters<QuaternionParameters>(f)->lights.position[light];
     return nullptr;
 }

@@ -125,7 +125,7 @@ bool GetEscapeTimeHeightColumn(Fractal* f, HeightSample* samples, int column, co
 
 bool GetHeightColumn(Fractal* f, HeightSample* samples, int column, const float* heights)
 {
-    if (f->header->Type == FT_ESCAPETIME && f->typeParameters)
+    if (TypeParameters<EscapetimeParameters>(f) != nullptr)
         return GetEscapeTimeHeightColumn(f, samples, column, heights);
     if (!ColumnInRange(f, column) || !f->typeParameters)
         return false;

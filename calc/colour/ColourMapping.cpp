@@ -119,9 +119,7 @@ float PositionOf(const ColouringSet& set, float v, bool refactorMode, bool trans
 
 void GetColouringSets(const Fractal* fractal, ColouringSet sets[3])
 {
-    const EscapetimeParameters* e = nullptr;
-    if (fractal && fractal->header && fractal->header->Type == FT_ESCAPETIME)
-        e = TypeParameters<EscapetimeParameters>(fractal);
+    const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
     if (!e) {
         ColouringSettings plain;
         plain.SetDefaults(TRANSFER_LINEAR);

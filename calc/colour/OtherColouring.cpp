@@ -176,7 +176,7 @@ void ColorizeQuaternionLine(Fractal* fractal, int firstColumn, int row, int coun
 {
     FractalTask* task = fractal ? fractal->task : nullptr;
     if (!task || !task->imageBits || !task->values || !task->flags) return;
-    if (fractal->header->Type != FT_QUATERNION || !fractal->typeParameters) return;
+    if (TypeParameters<QuaternionParameters>(fractal) == nullptr) return;
     const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     int bufferWidth = fractal->GetBufferWidth();
     if (row < 0 || row >= fractal->header->Height || firstColumn < 0) return;
@@ -215,9 +215,7 @@ void ColorizeQuaternionLine(Fractal* fractal, int firstColumn, int row, int coun
 
 void MapAttractorColor(Fractal* fractal, float value, uint8_t flags, int rgb[3])
 {
-    const AttractorParameters* a = nullptr;
-    if (fractal && fractal->header && fractal->header->Type == FT_ATTRACTOR)
-        a = TypeParameters<AttractorParameters>(fractal);
+    const AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
     if (!a || !fractal->task) {
         rgb[0] = rgb[1] = rgb[2] = 0;
         return;

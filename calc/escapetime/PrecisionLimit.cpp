@@ -35,8 +35,8 @@ bool SpacingBeyondPrecision(const BigNumber& spacing, const BigNumber& magnitude
 
 bool ViewBeyondPrecision(const Fractal* fractal)
 {
-    if (fractal == nullptr || fractal->header == nullptr || fractal->typeParameters == nullptr ||
-        fractal->header->Type != FT_ESCAPETIME || fractal->header->Width <= 0 || fractal->header->Height <= 0)
+    if (TypeParameters<EscapetimeParameters>(fractal) == nullptr || fractal->header->Width <= 0 ||
+        fractal->header->Height <= 0)
         return false;
     BigNumber x[3], y[3];
     fractal->GetViewCorners(x, y);

@@ -46,7 +46,7 @@ void LayerImageSize(const Fractal* f, int* width, int* height)
 void SetSolidAlphas(LayerMergeRecord* r, const Fractal* f)
 {
     int alpha[3] = {255, 255, 255};
-    if (f->header->Type == FT_ESCAPETIME && f->typeParameters) {
+    if (TypeParameters<EscapetimeParameters>(f) != nullptr) {
         const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
         alpha[SOLID_ALPHA_OUTSIDE] = e->outsideColouring.SolidOpacity;
         alpha[SOLID_ALPHA_INSIDE] = e->insideColouring.SolidOpacity;

@@ -207,7 +207,7 @@ int FindInNameTable(const char* name, const void* mergeNames)
 void WriteAttractorSections(TextWriter& writer, Fractal* fractal, int sectionMask)
 {
     AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
-    if (!a || fractal->header->Type != FT_ATTRACTOR)
+    if (!a)
         return;
     if (sectionMask & 0x80) {
         writer.WriteSection("formula:");
@@ -281,7 +281,7 @@ void WriteAttractorSections(TextWriter& writer, Fractal* fractal, int sectionMas
 int ReadAttractorKeys(Fractal* fractal, AttractorFormula* map, AttractorTransformation* transformation, int section,
                       const char* key, char* value)
 {
-    if (!fractal || fractal->header->Type != FT_ATTRACTOR || !fractal->typeParameters || !key || !value)
+    if (!fractal || TypeParameters<AttractorParameters>(fractal) == nullptr || !key || !value)
         return 0;
     AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
     switch (section) {

@@ -87,9 +87,7 @@ void ReadLayerKey(Layer* layer, const char* key, const char* value)
 // its escape-time fractal.
 void ReadImportedLayerKey(Fractal* fractal, Layer* layer, const char* key, const char* value)
 {
-    EscapetimeParameters* block = fractal->header->Type == FT_ESCAPETIME
-                                      ? TypeParameters<EscapetimeParameters>(fractal)
-                                      : nullptr;
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
     int n;
     double d;
     if (strcmp(key, "caption") == 0) {

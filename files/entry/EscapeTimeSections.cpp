@@ -139,8 +139,8 @@ void ReadTransformKey(Fractal* fractal, FormulaInstance* t, const char* key, cha
         t->active = _stricmp(value, "yes") == 0;
     } else if (strcmp(key, "solid") == 0 && imported) {
         unsigned int v;
-        if (ReadUnsigned(&v, value) && fractal->header->Type == FT_ESCAPETIME) {
-            EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
+        EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
+        if (ReadUnsigned(&v, value) && b != nullptr) {
             SetColour(b->SolidColorTransformation, v);
             b->SolidOpacityTransformation = (int)(v >> 24);
         }
@@ -236,7 +236,7 @@ void ReadColouringKey(Fractal* fractal, FormulaSlot& slot, ColouringSettings& c,
 
 void WriteEscapeTimeSections(TextWriter& writer, Fractal* fractal, int sectionMask)
 {
-    if (!fractal || fractal->header->Type != FT_ESCAPETIME || !fractal->typeParameters)
+    if (!fractal || TypeParameters<EscapetimeParameters>(fractal) == nullptr)
         return;
     const EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
     if (sectionMask & 0x40) {

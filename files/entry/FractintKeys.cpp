@@ -613,9 +613,7 @@ int ReadFormulaKeys(Fractal* fractal, const char* key, char* value, int oldType,
 {
     Context c;
     c.fractal = fractal;
-    c.block = fractal->header->Type == FT_ESCAPETIME && fractal->typeParameters
-                  ? TypeParameters<EscapetimeParameters>(fractal)
-                  : NULL;
+    c.block = TypeParameters<EscapetimeParameters>(fractal);
     c.oldType = oldType;
     c.fractint = fractint;
     c.old = c.block && (oldType <= 4 || oldType == 5 || oldType == 7 || oldType == 11 || oldType == 12);

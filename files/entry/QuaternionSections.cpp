@@ -223,11 +223,9 @@ void ReadLightingKey(QuaternionParameters* q, const char* key, const char* value
 void WriteQuaternionSections(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, int sectionMask)
 {
     QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
-    if (!q || fractal->header->Type != FT_QUATERNION)
+    if (!q)
         return;
-    const QuaternionParameters* d = nullptr;
-    if (defaultFractal && defaultFractal->header->Type == FT_QUATERNION)
-        d = TypeParameters<QuaternionParameters>(defaultFractal);
+    const QuaternionParameters* d = TypeParameters<QuaternionParameters>(defaultFractal);
 
     if (sectionMask & 0x40) {
         for (ListNode* n = q->transformations.GetHead(); n; n = n->next) {
@@ -310,7 +308,7 @@ void WriteQuaternionSections(TextWriter& writer, Fractal* fractal, Fractal* defa
 
 int ReadQuaternionKeys(Fractal* fractal, int section, const char* key, char* value)
 {
-    if (!fractal || fractal->header->Type != FT_QUATERNION || !fractal->typeParameters || !key || !value)
+    if (!fractal || TypeParameters<QuaternionParameters>(fractal) == nullptr || !key || !value)
         return 0;
     QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     switch (section) {

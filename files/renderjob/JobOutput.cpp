@@ -23,7 +23,7 @@ double SolidPixelAlpha(const Fractal* fractal, uint8_t flags)
     if (!(flags & PF_SOLID))
         return -1.0;
     int alpha = 255;
-    if (fractal->header->Type == FT_ESCAPETIME && fractal->typeParameters) {
+    if (TypeParameters<EscapetimeParameters>(fractal) != nullptr) {
         const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
         alpha = (flags & PF_MAPSOLID) ? e->SolidOpacityTransformation
                 : (flags & PF_INSIDE) ? e->insideColouring.SolidOpacity
@@ -258,9 +258,9 @@ bool RenderJob::WritePng(const char* text, FILE* colours, FILE* alpha, const cha
     rows.out.resize((size_t)width * 4);
     // An attractor's background colour is its transparent colour.
     const unsigned char* background = nullptr;
-    if (fractal && fractal->header->Type == FT_ATTRACTOR && (options.pngTransparency & 0xFF) &&
-        fractal->typeParameters)
-        background = TypeParameters<AttractorParameters>(fractal)->BackgroundColor;
+    const AttractorParameters* attractor = TypeParameters<AttractorParameters>(fractal);
+    if (attractor != nullptr && (options.pngTransparency & 0xFF))
+        background = attractor->BackgroundColor;
     return WritePngRows(path, width, height, 3, nullptr, text, withAlpha, NextPngRow, &rows, background);
 }
 

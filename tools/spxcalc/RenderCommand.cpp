@@ -222,7 +222,7 @@ int ApplySettings(Fractal* f, const RenderOptions& o)
         f->header->Width = o.width;
         f->header->Height = o.height;
     }
-    bool escape = f->header->Type == FT_ESCAPETIME && f->typeParameters;
+    bool escape = TypeParameters<EscapetimeParameters>(f) != nullptr;
     bool any = o.passes >= 0 || o.eliminate >= 0 || o.periodicity >= 0 || o.setMaxIter;
     if (!escape)
         return any ? Fail("%s", "--passes, --eliminate, --periodicity and --maxiter need an escape-time entry") : 0;
