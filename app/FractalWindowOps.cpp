@@ -27,6 +27,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
+#include "document/FractalKinds.h"
 
 FractalFolder* g_NewFractalFolder = NULL;
 
@@ -140,7 +141,7 @@ static void FitWindowToPicture(Fractal* fractal, int layersToo)
 
 int ResizeFractalWindow(Fractal* fractal, int width, int height, int layersToo, int noRecalculation)
 {
-    if (fractal == NULL || fractal->header->Type == FT_IMAGE)
+    if (fractal == NULL || IsImage(fractal))
         return -1;
     if (!fractal->header->Scrollbar) {
         int screenWidth = VirtualScreenWidth();

@@ -27,7 +27,7 @@ enum KindCapability : unsigned {
     KC_FORMULA_SLOTS = 1u << 5,
     // It keeps a list of transformations of its formulas' plane.
     KC_TRANSFORMATIONS = 1u << 6,
-    // A picture read from a file: nothing to calculate, undo or copy.
+    // A picture read from a file: it is not calculated, resized or rendered.
     KC_IMAGE = 1u << 7,
 };
 

@@ -25,6 +25,7 @@
 #include "foundation/Guard.h"
 #include "foundation/Thread.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 static const char kStartingPoint[] = "###Starting point";
 
@@ -236,7 +237,7 @@ char* Fractal::GetParameterText()
 
 int ResizeFractal(Fractal* fractal, int width, int height, int layersToo, int noRecalculation)
 {
-    if (!fractal || fractal->header->Type == FT_IMAGE)
+    if (!fractal || IsImage(fractal))
         return -1;
     FractalHeader* h = fractal->header;
     if (fractal->task && fractal->task->window && !h->Scrollbar) {

@@ -28,6 +28,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/WindowTexts.h"
 #include "ui/Control.h"
+#include "document/FractalKinds.h"
 
 RenderJobSetup g_RenderJobSetup;
 SEAM_SLOT(g_ChooseRenderJobImageOptions);
@@ -238,7 +239,7 @@ int CreateRenderJobs(const RenderJobSetup& setup)
         Fractal* source = folder != nullptr ? ProjectFractal(folder, setup.entries[i]) : nullptr;
         if (setup.source == 0 && source == nullptr)
             continue;
-        if (source != nullptr && source->header->Type == FT_IMAGE) {
+        if (source != nullptr && IsImage(source)) {
             char text[200];
             snprintf(text, sizeof text, "%s is an image which you have loaded.", source->name);
             const char* lines[] = {"Only fractals can be rendered", text, nullptr};
@@ -248,7 +249,7 @@ int CreateRenderJobs(const RenderJobSetup& setup)
         Fractal* copy = source != nullptr ? new Fractal(*source) : ReadFileEntry(fileText, setup.entries[i]);
         if (copy == nullptr)
             continue;
-        if (copy->header->Type == FT_IMAGE) {
+        if (IsImage(copy)) {
             delete copy;
             continue;
         }

@@ -119,7 +119,7 @@ void ResizeFractalWindow(PFrameWindow* window, int width, int height)
         window->InvalidateClient();
         return;
     }
-    if (f->header->Type == FT_IMAGE)
+    if (IsImage(f))
         return;
     if (PendingResizeFractal != f) {
         // The calculation waits for the new size; another window's pending
