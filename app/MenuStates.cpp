@@ -25,6 +25,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -219,5 +220,5 @@ MenuItemState GradientState(int action)
 MenuItemState AlphaState(int)
 {
     Fractal* f = CurrentFractal();
-    return Checked(f != nullptr && f->header->Type == FT_ESCAPETIME && f->alphaChannel.dragknotmode == 1);
+    return Checked(f != nullptr && HasAlphaChannel(f) && f->alphaChannel.dragknotmode == 1);
 }

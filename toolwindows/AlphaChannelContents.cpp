@@ -19,6 +19,7 @@
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/widgets/DisplayField.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ AlphaChannelViews* OpenAlphaChannelViews()
 
 void RefreshAlphaWindow(Fractal* fractal)
 {
-    if (fractal == NULL || fractal->header->Type != FT_ESCAPETIME || !IsToolWindowOpen(WID_ALPHAWIN))
+    if (fractal == NULL || !HasAlphaChannel(fractal) || !IsToolWindowOpen(WID_ALPHAWIN))
         return;
     AlphaChannel& channel = fractal->alphaChannel;
     if (channel.selectedPoint == NULL && channel.points.GetHead() != NULL) {

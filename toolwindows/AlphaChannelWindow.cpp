@@ -13,16 +13,12 @@
 #include "compiler/CompileHost.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "document/Undo.h"
 
 AlphaDisplayRamp g_AlphaDisplayRamp;
 
 namespace {
-
-bool IsEscapeTime(const Fractal* fractal)
-{
-    return fractal && fractal->header && fractal->header->Type == FT_ESCAPETIME;
-}
 
 // The colour-cube index of grey a (its top four bits in all three channels).
 uint8_t GreyIndex(int a)
@@ -82,7 +78,7 @@ void BuildAlphaStrip(AlphaChannelViews* views, Fractal* fractal)
 
 void RefreshAlphaChannel(AlphaChannelViews* views, Fractal* fractal, bool redraw, bool recalculate)
 {
-    if (!IsEscapeTime(fractal))
+    if (!HasAlphaChannel(fractal))
         return;
     fractal->alphaChannel.Resample();
     BuildAlphaStrip(views, fractal);
@@ -105,7 +101,7 @@ CurveKnot* AddAlphaPoint(AlphaChannelViews* views, double x, double y)
         channel.selectedPoint->selected = 0;
     point->selected = 1;
     channel.selectedPoint = point;
-    if (IsEscapeTime(fractal))
+    if (HasAlphaChannel(fractal))
         RefreshAlphaChannel(views, fractal, true, true);
     views->ShowSelection();
     views->RedrawPlot();

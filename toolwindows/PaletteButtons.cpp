@@ -13,6 +13,7 @@
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/PaletteEditorViews.h"
 #include "ui/controls/BitmapButton.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ bool HandlePaletteButton(int id)
         return true;
     }
     // The alpha channel shapes escape-time pictures only.
-    if (fractal->header->Type != FT_ESCAPETIME)
+    if (!HasAlphaChannel(fractal))
         return true;
     fractal->alphaChannel.smooth = SmoothAfterClick(g_AlphaChannelMain.smooth, fractal->alphaChannel.smooth);
     RefreshAlphaChannel(nullptr, fractal, true, true);

@@ -404,7 +404,7 @@ void WriteGradientSection(TextWriter& writer, Fractal* fractal)
 void WriteAlphaSection(TextWriter& writer, Fractal* fractal)
 {
     const AlphaChannel& a = fractal->alphaChannel;
-    if (fractal->header->Type != FT_ESCAPETIME || AlphaIsPlain(a))
+    if (!HasAlphaChannel(fractal) || AlphaIsPlain(a))
         return;
     writer.WriteSection("alpha:");
     writer.WriteItem(EntryFormat("smooth=%s", YesNo(a.smooth)));
