@@ -19,6 +19,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 AviOutput g_AviOutput;
 
@@ -122,9 +123,7 @@ void AviOutput::SetFrameFormat(Fractal* f, int dimension)
     h.biWidth = f->header->Width;
     h.biHeight = f->header->Height;
     h.biPlanes = 1;
-    h.biBitCount = dimension || f->header->Type == FT_QUATERNION || f->header->Type == FT_ATTRACTOR
-                       ? 24
-                       : (WORD)f->header->DisplayDepth;
+    h.biBitCount = dimension || HasCameraAndLights(f) ? 24 : (WORD)f->header->DisplayDepth;
     h.biCompression = BI_RGB;
     h.biSizeImage = (DWORD)h.biWidth * h.biHeight * h.biBitCount / 8;
     h.biXPelsPerMeter = 5000;

@@ -467,7 +467,7 @@ void Fractal::UpdatePalette()
 
 bool Fractal::Is3DType() const
 {
-    return header->Type == FT_QUATERNION || header->Type == FT_ATTRACTOR;
+    return KindOf(this).cameraAndLights;
 }
 
 void Fractal::FreeFormulas()

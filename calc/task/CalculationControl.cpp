@@ -17,6 +17,7 @@
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ void Fractal::Calculate()
         return;
     if (!IsFractalThread()) {
         DeleteSnapshot(task);
-        if (header->Type != FT_ATTRACTOR && header->Type != FT_QUATERNION)
+        if (!HasCameraAndLights(this))
             RecalculateWithLayers();
     }
     if (header->Type == FT_ATTRACTOR) {
