@@ -345,7 +345,7 @@ void NextAnimationFrame()
         char path[MAX_PATH];
         AnimationPictureName(path, sizeof path, running->outputPath, running->outputName, running->frameCounter,
                              running->frameCount);
-        bool want3D = HasOwnRenderer(f) || (f->header->Type != FT_ATTRACTOR && running->Dimension);
+        bool want3D = HasOwnRenderer(f) || (!HasOpenGLView(f) && running->Dimension);
         if (WriteFramePicture(f, path, want3D))
             AnimationFramesWritten++;
     }

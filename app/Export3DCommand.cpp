@@ -15,6 +15,7 @@
 #include "ui/ProgressDialog.h"
 #include "view3d/Export3D.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool RefusesOutOfRange3D(Fractal* f)
 
 void ExportFractalObject(Fractal* f)
 {
-    if (!f || !f->task || !f->header->Dims || f->header->Type == FT_ATTRACTOR)
+    if (!f || !f->task || !f->header->Dims || HasOpenGLView(f))
         return;
     if (RefusesOutOfRange3D(f))
         return;

@@ -22,20 +22,20 @@ void FreeBlock(ViewParameters* block)
     delete static_cast<T*>(block);
 }
 
-#define FRACTAL_KIND_ROW(code, name, Block, help, capabilities)                                       \
-    {code, name, help, ((capabilities) & KC_LAYERED) != 0, ((capabilities) & KC_ALPHA_CHANNEL) != 0,  \
-     ((capabilities) & KC_CAMERA_AND_LIGHTS) != 0, ((capabilities) & KC_OPENGL_VIEW) != 0,              \
-     ((capabilities) & KC_OWN_RENDERER) != 0, ((capabilities) & KC_FORMULA_SLOTS) != 0,                 \
-     ((capabilities) & KC_TRANSFORMATIONS) != 0, ((capabilities) & KC_IMAGE) != 0, MakeBlock<Block>,    \
-     FreeBlock<Block>},
+#define FRACTAL_KIND_ROW(code, name, Block, help, capabilities)                                      \
+    {code, name, help, ((capabilities) & KC_LAYERED) != 0, ((capabilities) & KC_ALPHA_CHANNEL) != 0, \
+     ((capabilities) & KC_CAMERA_AND_LIGHTS) != 0, ((capabilities) & KC_OPENGL_VIEW) != 0,           \
+     ((capabilities) & KC_OWN_RENDERER) != 0, ((capabilities) & KC_FORMULA_SLOTS) != 0,              \
+     ((capabilities) & KC_TRANSFORMATIONS) != 0, ((capabilities) & KC_IMAGE) != 0,                   \
+     ((capabilities) & KC_RECOLOUR) != 0, MakeBlock<Block>, FreeBlock<Block>},
 const FractalKind kKinds[] = {FRACTAL_KINDS(FRACTAL_KIND_ROW)};
 #undef FRACTAL_KIND_ROW
 
 ViewParameters* MakeNoBlock(Fractal*) { return nullptr; }
 void FreeNoBlock(ViewParameters*) {}
 
-const FractalKind kNoKind = {0, "", "Fractalwindow", false, false, false, false, false, false, false, false,
-                             MakeNoBlock, FreeNoBlock};
+const FractalKind kNoKind = {0,     "",    "Fractalwindow", false, false,       false, false, false, false,
+                             false, false, false,           false, MakeNoBlock, FreeNoBlock};
 
 }  // namespace
 

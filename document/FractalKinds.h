@@ -18,8 +18,10 @@ enum KindCapability : unsigned {
     KC_ALPHA_CHANNEL = 1u << 1,
     // It is seen through a camera with lights: its picture is 3D always.
     KC_CAMERA_AND_LIGHTS = 1u << 2,
-    // OpenGL draws its picture from the points it calculates; the view
-    // stays with the task while its buffers change.
+    // OpenGL draws its picture, the fractal's image itself, from the points
+    // it calculates: there is no height field to export or separate 3D
+    // image, the view stays with the task while its buffers change, and a
+    // changed formula rebuilds it.
     KC_OPENGL_VIEW = 1u << 3,
     // It ray-traces its 3D picture itself, whatever the 3D setting says.
     KC_OWN_RENDERER = 1u << 4,
@@ -29,28 +31,32 @@ enum KindCapability : unsigned {
     KC_TRANSFORMATIONS = 1u << 6,
     // A picture read from a file: it is not calculated, resized or rendered.
     KC_IMAGE = 1u << 7,
+    // A new colouring is drawn from the values the calculation kept, without
+    // calculating again.
+    KC_RECOLOUR = 1u << 8,
 };
 
 // X(code, name, block type, help topic of its window, capabilities)
-#define FRACTAL_KINDS(X)                                                                               \
-    X(FT_PLASMA, "Plasma", PlasmaParameters, "Fractalwindow", 0)                                       \
-    X(FT_DYNAMICSYSTEM, "Dynamic System", DynamicSystemParameters, "Fractalwindow", 0)                 \
-    X(FT_LSYSTEM, "LSystem", LSystemParameters, "Fractalwindow", 0)                                    \
-    X(FT_IFS, "IFS", IFSParameters, "Fractalwindow", 0)                                                \
-    X(FT_ESCAPETIME, "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",                 \
-      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS)                                         \
-    X(FT_LAYERED, "Layered", LayeredParameters, "Fractalwindow", KC_LAYERED)                           \
-    X(FT_QUATERNION, "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",                 \
-      KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS)                   \
-    X(FT_IMAGE, "Image", ImageParameters, "Fractalwindow", KC_IMAGE)                                   \
-    X(FT_ATTRACTOR, "Attractor", AttractorParameters, "Fractal Window - Attractor",                     \
-      KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS)
+#define FRACTAL_KINDS(X)                                                                            \
+    X(FT_PLASMA, "Plasma", PlasmaParameters, "Fractalwindow", KC_RECOLOUR)                          \
+    X(FT_DYNAMICSYSTEM, "Dynamic System", DynamicSystemParameters, "Fractalwindow", 0)              \
+    X(FT_LSYSTEM, "LSystem", LSystemParameters, "Fractalwindow", KC_RECOLOUR)                       \
+    X(FT_IFS, "IFS", IFSParameters, "Fractalwindow", KC_RECOLOUR)                                   \
+    X(FT_ESCAPETIME, "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",             \
+      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_RECOLOUR)                       \
+    X(FT_LAYERED, "Layered", LayeredParameters, "Fractalwindow", KC_LAYERED | KC_RECOLOUR)          \
+    X(FT_QUATERNION, "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",             \
+      KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_RECOLOUR) \
+    X(FT_IMAGE, "Image", ImageParameters, "Fractalwindow", KC_IMAGE | KC_RECOLOUR)                  \
+    X(FT_ATTRACTOR, "Attractor", AttractorParameters, "Fractal Window - Attractor",                 \
+      KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS | KC_RECOLOUR)
 
 struct FractalKind {
     int code;                 // as stored in FractalHeader::Type; 0 for no type
     const char* name;         // the name new fractals of the type get
     const char* helpTopic;    // the help page of its fractal window
-    bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image;
+    bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
+        recolourWithoutRecalculation;
     // The type's parameter block with its defaults, made for its fractal.
     ViewParameters* (*makeBlock)(Fractal* owner);
     void (*freeBlock)(ViewParameters* block);

@@ -31,6 +31,7 @@
 #include "ui/Toolkit.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/NumberEdit.h"
+#include "document/FractalKinds.h"
 
 SEAM_GLOBAL(FormulaSlotHooks, g_FormulaSlotHooks);
 
@@ -144,7 +145,7 @@ void ParameterCommand(FormulaSlotControls* row, int controlId, int mode, Fractal
     if (separator)
         return;
     AddUndoStep(f, label);
-    if (f->header->Type == FT_ATTRACTOR && f->task != nullptr && f->task->renderer != nullptr)
+    if (HasOpenGLView(f) && f->task != nullptr && f->task->renderer != nullptr)
         f->task->renderer->rebuild[1] = 1;
     f->Recalculate();
 }

@@ -197,8 +197,7 @@ bool OpenGLRenderer::Resize(int w, int h, bool createBitmap) {
     readBackHeader.biHeight = h;
     readBackHeader.biPlanes = 1;
     readBackHeader.biBitCount = 24;
-    bool attractor = owner && owner->header && owner->header->Type == FT_ATTRACTOR;
-    if (!attractor) {
+    if (!HasOpenGLView(owner)) {
         readBack = (uint8_t*)calloc((size_t)PaddedWidth(w) * (h > 0 ? h : 0) * 3 + 1, 1);
         if (!readBack) {
             DeleteBitmap();
@@ -318,10 +317,9 @@ void OpenGLRenderer::Release() {
         }
         if (nurbs && g_GLU.gluDeleteNurbsRenderer)
             g_GLU.gluDeleteNurbsRenderer(nurbs);
-        if (current && owner && owner->header && owner->header->Type == FT_ATTRACTOR &&
-            owner->typeParameters) {
+        AttractorParameters* b = TypeParameters<AttractorParameters>(owner);
+        if (current && b != nullptr) {
             // The point display lives in this context: it goes with it.
-            AttractorParameters* b = TypeParameters<AttractorParameters>(owner);
             if (b->displayList)
                 g_GL.glDeleteLists(b->displayList, 1);
             b->displayList = 0;

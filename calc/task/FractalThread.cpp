@@ -382,11 +382,6 @@ void ReportGuardedFailure(DWORD code, const char* routine, Fractal* f)
     ReportSoftwareFailure(code, text);
 }
 
-bool IsDynamicSystem(const Fractal* f)
-{
-    return f->header->Type == FT_DYNAMICSYSTEM;
-}
-
 void RestoreDisplayPalette(Fractal* f)
 {
     bool current = CurrentFractal() == f;
@@ -510,7 +505,7 @@ void RecolourFractal(Fractal* f, Thread*)
         return;
     }
     RestoreDisplayPalette(f);
-    if (IsDynamicSystem(f))
+    if (!KindOf(f).recolourWithoutRecalculation)
         return;
     int height = f->header->Height;
     int down = height / 2;
@@ -548,7 +543,7 @@ void RecolourFractal(Fractal* f, Thread*)
 void RecolourAllLines(Fractal* f, int dither)
 {
     FractalTask* t = f->task;
-    if (IsDynamicSystem(f))
+    if (!KindOf(f).recolourWithoutRecalculation)
         return;
     bool dithering = f->dither && dither;
     if (dithering)

@@ -163,7 +163,7 @@ void Free3DBuffers(Fractal* fractal)
     // The OpenGL view forgets the image it showed; an attractor's context
     // belongs to its preview and stays.
     if (task->renderer) {
-        if (fractal->header->Type != FT_ATTRACTOR)
+        if (!HasOpenGLView(fractal))
             task->renderer->ReleaseView();
         task->renderer->data = nullptr;
     }
