@@ -34,8 +34,17 @@ const FractalKind kKinds[] = {FRACTAL_KINDS(FRACTAL_KIND_ROW)};
 ViewParameters* MakeNoBlock(Fractal*) { return nullptr; }
 void FreeNoBlock(ViewParameters*) {}
 
-const FractalKind kNoKind = {0,     "",    "Fractalwindow", false, false,       false, false, false, false,
-                             false, false, false,           false, MakeNoBlock, FreeNoBlock};
+// The row of a code of no type: it can do nothing and has no block.
+FractalKind NoKind()
+{
+    FractalKind k = {};
+    k.name = "";
+    k.helpTopic = "Fractalwindow";
+    k.makeBlock = MakeNoBlock;
+    k.freeBlock = FreeNoBlock;
+    return k;
+}
+const FractalKind kNoKind = NoKind();
 
 }  // namespace
 
