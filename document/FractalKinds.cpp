@@ -34,8 +34,9 @@ const FractalKind kKinds[] = {FRACTAL_KINDS(FRACTAL_KIND_ROW)};
 ViewParameters* MakeNoBlock(Fractal*) { return nullptr; }
 void FreeNoBlock(ViewParameters*) {}
 
-// The row of a code of no type: it can do nothing and has no block.
-FractalKind NoKind()
+// The row of a code of no type: it can do nothing and has no block. Made
+// at compile time, as the rows are, so a static fractal can ask it.
+constexpr FractalKind NoKind()
 {
     FractalKind k = {};
     k.name = "";
@@ -44,7 +45,7 @@ FractalKind NoKind()
     k.freeBlock = FreeNoBlock;
     return k;
 }
-const FractalKind kNoKind = NoKind();
+constexpr FractalKind kNoKind = NoKind();
 
 }  // namespace
 
