@@ -33,6 +33,7 @@
 #include "app/Shutdown.h"
 #include "app/SplashDialog.h"
 #include "animation/CurrentAnimation.h"
+#include "document/FractalKinds.h"
 #include "document/FractalTask.h"
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
@@ -321,16 +322,7 @@ HWND FocusedFormulaEditor()
 // The name types give their new fractals (made unique in the folder).
 const char* NewFractalName(int type)
 {
-    switch (type) {
-    case FT_PLASMA: return "Plasma";
-    case FT_DYNAMICSYSTEM: return "Dynamic System";
-    case FT_LSYSTEM: return "LSystem";
-    case FT_IFS: return "IFS";
-    case FT_LAYERED: return "Layered";
-    case FT_QUATERNION: return "Quaternion";
-    case FT_ATTRACTOR: return "Attractor";
-    }
-    return "Escapetime";
+    return KindOf(type).name;
 }
 
 void NewFractal(int type)

@@ -233,39 +233,8 @@ Fractal::Fractal(const Fractal& o)
     SetDefaults(o.header->Type, o.header->Subtype);
     header->CopyFrom(*o.header);
     if (o.typeParameters) {
-        switch (o.header->Type) {
-        case FT_PLASMA:
-            typeParameters = new PlasmaParameters(*TypeParameters<PlasmaParameters>(&o));
-            break;
-        case FT_DYNAMICSYSTEM:
-            typeParameters =
-                new DynamicSystemParameters(*TypeParameters<DynamicSystemParameters>(&o));
-            break;
-        case FT_LSYSTEM:
-            typeParameters = new LSystemParameters(*TypeParameters<LSystemParameters>(&o));
-            break;
-        case FT_IFS:
-            typeParameters = new IFSParameters(*TypeParameters<IFSParameters>(&o));
-            break;
-        case FT_ESCAPETIME:
-            typeParameters =
-                new EscapetimeParameters(this, *TypeParameters<EscapetimeParameters>(&o));
-            break;
-        case FT_LAYERED:
-            typeParameters =
-                new LayeredParameters(*TypeParameters<LayeredParameters>(&o), this);
-            break;
-        case FT_QUATERNION:
-            typeParameters =
-                new QuaternionParameters(this, *TypeParameters<QuaternionParameters>(&o));
-            break;
-        case FT_ATTRACTOR:
-            typeParameters =
-                new AttractorParameters(this, *TypeParameters<AttractorParameters>(&o));
-            break;
-        default:
-            break;
-        }
+        if (ViewParameters* copy = KindOf(&o).copyBlock(this, o.typeParameters))
+            typeParameters = copy;
     }
     header->Dims = o.header->Dims;
     params3D = o.params3D ? new Parameters3D(*o.params3D) : nullptr;
@@ -474,13 +443,7 @@ void Fractal::FreeFormulas()
 {
     if (!typeParameters)
         return;
-    switch (header->Type) {
-    case FT_ESCAPETIME: TypeParameters<EscapetimeParameters>(this)->FreeFormulas(); break;
-    case FT_LAYERED: TypeParameters<LayeredParameters>(this)->RemoveAllLayers(); break;
-    case FT_QUATERNION: TypeParameters<QuaternionParameters>(this)->FreeFormulas(); break;
-    case FT_ATTRACTOR: TypeParameters<AttractorParameters>(this)->FreeFormulas(); break;
-    default: break;
-    }
+    KindOf(this).releaseFormulas(typeParameters);
 }
 
 void Fractal::ClearCredits()

@@ -15,6 +15,40 @@ ViewParameters* MakeBlock(Fractal* owner)
         return new T();
 }
 
+// The blocks of the types with formulas belong to their fractal: a copy is
+// made for the copy's fractal.
+template <class T>
+ViewParameters* CopyBlock(Fractal* owner, const ViewParameters* source)
+{
+    const T& block = *static_cast<const T*>(source);
+    if constexpr (std::is_constructible_v<T, Fractal*, const T&>)
+        return new T(owner, block);
+    else if constexpr (std::is_constructible_v<T, const T&, Fractal*>)
+        return new T(block, owner);
+    else
+        return new T(block);
+}
+
+ViewParameters* CopyNoBlock(Fractal*, const ViewParameters*) { return nullptr; }
+
+template <class T, class = void>
+struct HoldsFormulas : std::false_type {};
+template <class T>
+struct HoldsFormulas<T, std::void_t<decltype(std::declval<T&>().FreeFormulas())>> : std::true_type {};
+template <class T, class = void>
+struct HoldsLayers : std::false_type {};
+template <class T>
+struct HoldsLayers<T, std::void_t<decltype(std::declval<T&>().RemoveAllLayers())>> : std::true_type {};
+
+template <class T>
+void ReleaseFormulas(ViewParameters* block)
+{
+    if constexpr (HoldsFormulas<T>::value)
+        static_cast<T*>(block)->FreeFormulas();
+    else if constexpr (HoldsLayers<T>::value)
+        static_cast<T*>(block)->RemoveAllLayers();
+}
+
 // ViewParameters has no virtual destructor: a block is deleted as itself.
 template <class T>
 void FreeBlock(ViewParameters* block)
@@ -22,16 +56,28 @@ void FreeBlock(ViewParameters* block)
     delete static_cast<T*>(block);
 }
 
-#define FRACTAL_KIND_ROW(code, name, Block, help, capabilities)                                      \
-    {code, name, help, ((capabilities) & KC_LAYERED) != 0, ((capabilities) & KC_ALPHA_CHANNEL) != 0, \
-     ((capabilities) & KC_CAMERA_AND_LIGHTS) != 0, ((capabilities) & KC_OPENGL_VIEW) != 0,           \
-     ((capabilities) & KC_OWN_RENDERER) != 0, ((capabilities) & KC_FORMULA_SLOTS) != 0,              \
-     ((capabilities) & KC_TRANSFORMATIONS) != 0, ((capabilities) & KC_IMAGE) != 0,                   \
-     ((capabilities) & KC_RECOLOUR) != 0, MakeBlock<Block>, FreeBlock<Block>},
+#define FRACTAL_KIND_ROW(code, name, Block, help, table, capabilities) \
+    {code,                                                             \
+     name,                                                             \
+     help,                                                             \
+     ((capabilities) & KC_LAYERED) != 0,                               \
+     ((capabilities) & KC_ALPHA_CHANNEL) != 0,                         \
+     ((capabilities) & KC_CAMERA_AND_LIGHTS) != 0,                     \
+     ((capabilities) & KC_OPENGL_VIEW) != 0,                           \
+     ((capabilities) & KC_OWN_RENDERER) != 0,                          \
+     ((capabilities) & KC_FORMULA_SLOTS) != 0,                         \
+     ((capabilities) & KC_TRANSFORMATIONS) != 0,                       \
+     ((capabilities) & KC_IMAGE) != 0,                                 \
+     ((capabilities) & KC_RECOLOUR) != 0,                              \
+     MakeBlock<Block>,                                                 \
+     ((capabilities) & KC_IMAGE) ? CopyNoBlock : CopyBlock<Block>,     \
+     ReleaseFormulas<Block>,                                           \
+     FreeBlock<Block>},
 const FractalKind kKinds[] = {FRACTAL_KINDS(FRACTAL_KIND_ROW)};
 #undef FRACTAL_KIND_ROW
 
 ViewParameters* MakeNoBlock(Fractal*) { return nullptr; }
+void ReleaseNoFormulas(ViewParameters*) {}
 void FreeNoBlock(ViewParameters*) {}
 
 // The row of a code of no type: it can do nothing and has no block. Made
@@ -42,6 +88,8 @@ constexpr FractalKind NoKind()
     k.name = "";
     k.helpTopic = "Fractalwindow";
     k.makeBlock = MakeNoBlock;
+    k.copyBlock = CopyNoBlock;
+    k.releaseFormulas = ReleaseNoFormulas;
     k.freeBlock = FreeNoBlock;
     return k;
 }

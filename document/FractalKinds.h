@@ -29,26 +29,28 @@ enum KindCapability : unsigned {
     KC_FORMULA_SLOTS = 1u << 5,
     // It keeps a list of transformations of its formulas' plane.
     KC_TRANSFORMATIONS = 1u << 6,
-    // A picture read from a file: it is not calculated, resized or rendered.
+    // A picture read from a file: it is not calculated, resized or rendered,
+    // and a copy of the fractal starts without a block.
     KC_IMAGE = 1u << 7,
     // A new colouring is drawn from the values the calculation kept, without
     // calculating again.
     KC_RECOLOUR = 1u << 8,
 };
 
-// X(code, name, block type, help topic of its window, capabilities)
-#define FRACTAL_KINDS(X)                                                                            \
-    X(FT_PLASMA, "Plasma", PlasmaParameters, "Fractalwindow", KC_RECOLOUR)                          \
-    X(FT_DYNAMICSYSTEM, "Dynamic System", DynamicSystemParameters, "Fractalwindow", 0)              \
-    X(FT_LSYSTEM, "LSystem", LSystemParameters, "Fractalwindow", KC_RECOLOUR)                       \
-    X(FT_IFS, "IFS", IFSParameters, "Fractalwindow", KC_RECOLOUR)                                   \
-    X(FT_ESCAPETIME, "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",             \
-      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_RECOLOUR)                       \
-    X(FT_LAYERED, "Layered", LayeredParameters, "Fractalwindow", KC_LAYERED | KC_RECOLOUR)          \
-    X(FT_QUATERNION, "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",             \
-      KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_RECOLOUR) \
-    X(FT_IMAGE, "Image", ImageParameters, "Fractalwindow", KC_IMAGE | KC_RECOLOUR)                  \
-    X(FT_ATTRACTOR, "Attractor", AttractorParameters, "Fractal Window - Attractor",                 \
+// X(code, name, block type, help topic of its window, parameter table
+//   builder (document/ParameterTables.cpp), capabilities)
+#define FRACTAL_KINDS(X)                                                                                   \
+    X(FT_PLASMA, "Plasma", PlasmaParameters, "Fractalwindow", PlasmaTable, KC_RECOLOUR)                    \
+    X(FT_DYNAMICSYSTEM, "Dynamic System", DynamicSystemParameters, "Fractalwindow", DynamicSystemTable, 0) \
+    X(FT_LSYSTEM, "LSystem", LSystemParameters, "Fractalwindow", LSystemTable, KC_RECOLOUR)                \
+    X(FT_IFS, "IFS", IFSParameters, "Fractalwindow", IFSTable, KC_RECOLOUR)                                \
+    X(FT_ESCAPETIME, "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime", EscapetimeTable,   \
+      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_RECOLOUR)                              \
+    X(FT_LAYERED, "Layered", LayeredParameters, "Fractalwindow", EmptyTable, KC_LAYERED | KC_RECOLOUR)     \
+    X(FT_QUATERNION, "Quaternion", QuaternionParameters, "Fractal Window - Quaternion", QuaternionTable,   \
+      KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_RECOLOUR)        \
+    X(FT_IMAGE, "Image", ImageParameters, "Fractalwindow", EmptyTable, KC_IMAGE | KC_RECOLOUR)             \
+    X(FT_ATTRACTOR, "Attractor", AttractorParameters, "Fractal Window - Attractor", AttractorTable,        \
       KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS | KC_RECOLOUR)
 
 struct FractalKind {
@@ -57,8 +59,12 @@ struct FractalKind {
     const char* helpTopic;    // the help page of its fractal window
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
         recolourWithoutRecalculation;
-    // The type's parameter block with its defaults, made for its fractal.
+    // The type's parameter block with its defaults, made for its fractal; a
+    // copy of another's block for the copy of its fractal (null: none); the
+    // formulas (or layers) the block holds released; the block released.
     ViewParameters* (*makeBlock)(Fractal* owner);
+    ViewParameters* (*copyBlock)(Fractal* owner, const ViewParameters* source);
+    void (*releaseFormulas)(ViewParameters* block);
     void (*freeBlock)(ViewParameters* block);
 };
 
@@ -82,10 +88,10 @@ NodeList* TransformationList(Fractal* f);
 // The fractal type whose block T is.
 template <class T>
 struct BlockTypeOf;
-#define FRACTAL_KIND_BLOCK(code, name, Block, help, capabilities) \
-    template <>                                                   \
-    struct BlockTypeOf<Block> {                                   \
-        static constexpr int type = code;                         \
+#define FRACTAL_KIND_BLOCK(code, name, Block, help, table, capabilities) \
+    template <>                                                          \
+    struct BlockTypeOf<Block> {                                          \
+        static constexpr int type = code;                                \
     };
 FRACTAL_KINDS(FRACTAL_KIND_BLOCK)
 #undef FRACTAL_KIND_BLOCK

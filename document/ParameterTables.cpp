@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "foundation/List.h"
+#include "document/FractalKinds.h"
 #include "document/FractalType.h"
 
 namespace {
@@ -340,14 +341,13 @@ const ParameterDescriptor* EmptyTable()
 
 const ParameterDescriptor* GetParameterTable(int type)
 {
-    switch (type) {
-    case FT_PLASMA: { static const ParameterDescriptor* t = PlasmaTable(); return t; }
-    case FT_DYNAMICSYSTEM: { static const ParameterDescriptor* t = DynamicSystemTable(); return t; }
-    case FT_LSYSTEM: { static const ParameterDescriptor* t = LSystemTable(); return t; }
-    case FT_IFS: { static const ParameterDescriptor* t = IFSTable(); return t; }
-    case FT_ESCAPETIME: { static const ParameterDescriptor* t = EscapetimeTable(); return t; }
-    case FT_QUATERNION: { static const ParameterDescriptor* t = QuaternionTable(); return t; }
-    case FT_ATTRACTOR: { static const ParameterDescriptor* t = AttractorTable(); return t; }
-    default: return EmptyTable();
+    // Each type's table is built once, at its first use.
+#define KIND_TABLE(code, name, Block, help, table, capabilities) \
+    if (type == code) {                                          \
+        static const ParameterDescriptor* t = table();           \
+        return t;                                                \
     }
+    FRACTAL_KINDS(KIND_TABLE)
+#undef KIND_TABLE
+    return EmptyTable();
 }

@@ -279,12 +279,7 @@ void DiscardTask(Fractal* f, FractalTask* t)
 
 const char* HelpTopic(int type)
 {
-    switch (type) {
-    case FT_ESCAPETIME: return "Fractal Window - Escapetime";
-    case FT_QUATERNION: return "Fractal Window - Quaternion";
-    case FT_ATTRACTOR: return "Fractal Window - Attractor";
-    default: return "Fractalwindow";
-    }
+    return KindOf(type).helpTopic;
 }
 
 // The IFS formula check; 0 when the fractal may get a task.
