@@ -2,7 +2,7 @@
 // arbitrary-precision numbers until written, formula-driven blocks that
 // find, compile and apply their formulas (with the test formula folder
 // loaded), copies that compile their own formulas and survive their
-// source, and layered copies.
+// source, and layered copies; the kind rows' answers per type.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -11,6 +11,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "document/Layer.h"
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
@@ -43,6 +44,47 @@ TEST_F(TypeBlocksTest, FactoryMakesNoBlockForOldTypes)
     Fractal f(FT_PLASMA, 0);
     for (int type : {7, 11, 12, 13, 20, -1})
         EXPECT_EQ(f.CreateTypeParameters(type, 0), nullptr) << type;
+}
+
+// What the code outside the types asks of each row: a wrong flag moves a
+// type into another's branch (a layered zoom, a ray-traced buffer, an
+// alpha channel). An old code has a row that can do nothing.
+TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
+{
+    const struct {
+        int type;
+        const char *name, *help;
+        const char* can;   // L layered, A alpha, C camera, G OpenGL, R own renderer, F formula slots,
+                           // T transformations, I image, P recolour
+    } cases[] = {
+        {FT_PLASMA, "Plasma", "Fractalwindow", "P"},
+        {FT_DYNAMICSYSTEM, "Dynamic System", "Fractalwindow", ""},
+        {FT_LSYSTEM, "LSystem", "Fractalwindow", "P"},
+        {FT_IFS, "IFS", "Fractalwindow", "P"},
+        {FT_ESCAPETIME, "Escapetime", "Fractal Window - Escapetime", "AFTP"},
+        {FT_LAYERED, "Layered", "Fractalwindow", "LP"},
+        {FT_QUATERNION, "Quaternion", "Fractal Window - Quaternion", "CRFTP"},
+        {FT_IMAGE, "Image", "Fractalwindow", "IP"},
+        {FT_ATTRACTOR, "Attractor", "Fractal Window - Attractor", "CGFP"},
+        {7, "", "Fractalwindow", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const FractalKind& k = KindOf(c.type);
+        EXPECT_STREQ(k.name, c.name);
+        EXPECT_STREQ(k.helpTopic, c.help);
+        const bool flags[] = {k.layered,     k.alphaChannel,    k.cameraAndLights,
+                              k.openGLView,  k.ownRenderer,     k.formulaSlots,
+                              k.transformations, k.image, k.recolourWithoutRecalculation};
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(flags[i], strchr(c.can, "LACGRFTIP"[i]) != nullptr) << "LACGRFTIP"[i];
+    }
+    Fractal layered(FT_LAYERED, 0);
+    EXPECT_TRUE(IsLayered(&layered));
+    EXPECT_FALSE(IsLayered(nullptr));
+    EXPECT_EQ(TransformationList(&layered), nullptr);
+    Fractal quaternion(FT_QUATERNION, 0);
+    EXPECT_EQ(TransformationList(&quaternion), &TypeParameters<QuaternionParameters>(&quaternion)->transformations);
 }
 
 TEST_F(TypeBlocksTest, PlainBlockDefaults)
