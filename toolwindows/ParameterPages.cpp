@@ -270,17 +270,39 @@ void LSystemTab(Fractal* f, int)
     ShowBoundRows(f, LSystemMainTable);
 }
 
+// The parameter page of each type that has one, and the rows of its area
+// page (null: the type has none).
+#define KIND_PAGES(X)                                                \
+    X(FT_PLASMA, g_PlasmaPage, PlasmaAreaTable)                      \
+    X(FT_DYNAMICSYSTEM, g_DynamicSystemPage, DynamicSystemAreaTable) \
+    X(FT_LSYSTEM, g_LSystemPage, LSystemAreaTable)                   \
+    X(FT_IFS, g_IfsPage, IfsAreaTable)                               \
+    X(FT_ESCAPETIME, g_EscapeTimePage, EscapeTimeAreaTable)          \
+    X(FT_QUATERNION, g_QuaternionPage, nullptr)                      \
+    X(FT_ATTRACTOR, g_AttractorPage, nullptr)
+
+struct KindPage {
+    int type;
+    ParameterPage* page;
+    const ControlDescriptor* area;
+};
+
+const KindPage* KindPageOf(int type)
+{
+#define KIND_PAGE_ROW(code, page, area) {code, &page, area},
+    static const KindPage rows[] = {KIND_PAGES(KIND_PAGE_ROW)};
+#undef KIND_PAGE_ROW
+    for (const KindPage& row : rows)
+        if (row.type == type)
+            return &row;
+    return nullptr;
+}
+
 // The area page of each type.
 const ControlDescriptor* AreaTable(int type)
 {
-    switch (type) {
-    case FT_ESCAPETIME: return EscapeTimeAreaTable;
-    case FT_PLASMA: return PlasmaAreaTable;
-    case FT_DYNAMICSYSTEM: return DynamicSystemAreaTable;
-    case FT_IFS: return IfsAreaTable;
-    case FT_LSYSTEM: return LSystemAreaTable;
-    default: return nullptr;
-    }
+    const KindPage* row = KindPageOf(type);
+    return row != nullptr ? row->area : nullptr;
 }
 
 }  // namespace
@@ -323,16 +345,8 @@ void IfsPage::FillTab(Fractal* f, int n) { IfsTab(f, n); }
 
 ParameterPage* PageOfType(int fractalType)
 {
-    switch (fractalType) {
-    case FT_PLASMA: return &g_PlasmaPage;
-    case FT_DYNAMICSYSTEM: return &g_DynamicSystemPage;
-    case FT_LSYSTEM: return &g_LSystemPage;
-    case FT_IFS: return &g_IfsPage;
-    case FT_ESCAPETIME: return &g_EscapeTimePage;
-    case FT_QUATERNION: return &g_QuaternionPage;
-    case FT_ATTRACTOR: return &g_AttractorPage;
-    default: return nullptr;
-    }
+    const KindPage* row = KindPageOf(fractalType);
+    return row != nullptr ? row->page : nullptr;
 }
 
 void ShowTransformationList(PControl* control, const NodeList& list, FormulaInstance* selected)
