@@ -98,6 +98,19 @@ void WriteInfoItems(TextWriter& writer, Fractal* fractal)
     writer.WriteItem(EntryFormat("calcTime=%d", h.CalcTime).c_str());
 }
 
+// The sections of its own a type writes after the common keys, one row a
+// type that has any.
+struct OwnSections {
+    int type;
+    void (*write)(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, int mask);
+};
+const OwnSections kOwnSections[] = {
+    {FT_ESCAPETIME, [](TextWriter& w, Fractal* f, Fractal*, int mask) { WriteEscapeTimeSections(w, f, mask); }},
+    {FT_LAYERED, [](TextWriter& w, Fractal* f, Fractal*, int) { WriteLayers(w, f); }},
+    {FT_QUATERNION, [](TextWriter& w, Fractal* f, Fractal* d, int mask) { WriteQuaternionSections(w, f, d, mask); }},
+    {FT_ATTRACTOR, [](TextWriter& w, Fractal* f, Fractal*, int mask) { WriteAttractorSections(w, f, mask); }},
+};
+
 void WriteBody(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, bool withInfo, int mask,
                int presetType, bool withBraces)
 {
@@ -121,14 +134,10 @@ void WriteBody(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, bo
         WriteNamedValues(writer, GetDimsTable(), defaultFractal->params3D, fractal->params3D);
         WriteHeightKnots(writer, fractal);
     }
-    switch (type) {
-    case FT_ESCAPETIME: WriteEscapeTimeSections(writer, fractal, mask); break;
-    case FT_LAYERED: WriteLayers(writer, fractal); break;
-    case FT_QUATERNION: WriteQuaternionSections(writer, fractal, defaultFractal, mask); break;
-    case FT_ATTRACTOR: WriteAttractorSections(writer, fractal, mask); break;
-    default: break;
-    }
-    if ((mask & 0x20) && type != FT_LAYERED) {
+    for (const OwnSections& own : kOwnSections)
+        if (own.type == type)
+            own.write(writer, fractal, defaultFractal, mask);
+    if ((mask & 0x20) && !KindOf(type).layered) {
         WriteGradientSection(writer, fractal);
         WriteAlphaSection(writer, fractal);
     }
