@@ -184,9 +184,9 @@ FormulaSlotControls* FindFormulaParameterControl(int controlId)
 
 FormulaInstance* SelectedQuaternionTransformation(Fractal* fractal)
 {
-    if (fractal == nullptr || fractal->header->Type != FT_QUATERNION || g_QuaternionSelected == nullptr)
-        return nullptr;
     QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
+    if (q == nullptr || g_QuaternionSelected == nullptr)
+        return nullptr;
     return q->transformations.IndexOf(g_QuaternionSelected) >= 0 ? g_QuaternionSelected : nullptr;
 }
 

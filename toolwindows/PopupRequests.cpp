@@ -80,9 +80,9 @@ int AttractorSearchMode(int item)
 
 void ShowAttractorVariablesMenu(Fractal* fractal, const RECT* button)
 {
-    if (fractal == nullptr || fractal->header->Type != FT_ATTRACTOR)
-        return;
     AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
+    if (block == nullptr)
+        return;
     int all = 0, current = 0;
     for (ListNode* n = block->formulas.GetHead(); n != nullptr; n = n->next) {
         int count = CountVariables(static_cast<AttractorFormula*>(n));
@@ -116,9 +116,9 @@ void ShowAttractorVariablesMenu(Fractal* fractal, const RECT* button)
 
 void ShowAttractorViewMenu(Fractal* fractal, int screenX, int screenY)
 {
-    if (fractal == nullptr || fractal->header->Type != FT_ATTRACTOR)
-        return;
     AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
+    if (block == nullptr)
+        return;
     enum { MOST_FORMULAS = 64 };
     MenuItem items[MOST_FORMULAS + 3];
     char texts[MOST_FORMULAS][80];

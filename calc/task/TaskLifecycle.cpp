@@ -285,7 +285,7 @@ const char* HelpTopic(int type)
 // The IFS formula check; 0 when the fractal may get a task.
 int CheckIfsFormula(Fractal* f, int showMessages)
 {
-    if (f->header->Type != FT_IFS || !f->typeParameters)
+    if (TypeParameters<IFSParameters>(f) == nullptr)
         return 0;
     const char* name = TypeParameters<IFSParameters>(f)->Formula;
     char text[400];

@@ -230,7 +230,7 @@ void ForEachIfsFractalUsing(const char* name, Visit visit)
     for (ListNode* n = FolderList.GetHead(); n; n = n->next)
         for (ListNode* m = static_cast<FractalFolder*>(n)->fractals.GetHead(); m; m = m->next) {
             auto* f = static_cast<Fractal*>(m);
-            if (f->header && f->header->Type == FT_IFS && f->typeParameters &&
+            if (TypeParameters<IFSParameters>(f) != nullptr &&
                 _stricmp(TypeParameters<IFSParameters>(f)->Formula, name) == 0)
                 visit(f);
         }

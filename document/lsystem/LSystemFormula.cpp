@@ -80,7 +80,7 @@ void ForEachLSystemFractalUsing(const char* name, Visit visit)
     for (ListNode* n = FolderList.GetHead(); n; n = n->next)
         for (ListNode* m = static_cast<FractalFolder*>(n)->fractals.GetHead(); m; m = m->next) {
             Fractal* f = static_cast<Fractal*>(m);
-            if (f->header && f->header->Type == FT_LSYSTEM && f->typeParameters &&
+            if (TypeParameters<LSystemParameters>(f) != nullptr &&
                 _stricmp(TypeParameters<LSystemParameters>(f)->Formula, name) == 0)
                 visit(f);
         }

@@ -72,8 +72,8 @@ void LoadDefinitionFile(int type, const char* name, const std::string& file)
 
 char* DefinitionName(Fractal* fractal)
 {
-    if (fractal->header->Type == FT_IFS)
-        return TypeParameters<IFSParameters>(fractal)->Formula;
+    if (IFSParameters* ifs = TypeParameters<IFSParameters>(fractal))
+        return ifs->Formula;
     return TypeParameters<LSystemParameters>(fractal)->Formula;
 }
 
