@@ -34,23 +34,37 @@
 
 namespace {
 
+// The tabs of each type's page with formula slots, and the page of its
+// slot 0 (the first slot may be on a later page).
+struct SlotPages {
+    int type;
+    PControl** tab;
+    int pageOfSlot0;
+};
+const SlotPages kSlotPages[] = {
+    {FT_ESCAPETIME, &g_EscapeTimeMain.tab, 1},
+    {FT_QUATERNION, &g_QuaternionMain.tab, 3},
+    {FT_ATTRACTOR, &g_AttractorMain.tab, 2},
+};
+
+const SlotPages* SlotPagesOf(int fractalType)
+{
+    for (const SlotPages& p : kSlotPages)
+        if (p.type == fractalType)
+            return &p;
+    return nullptr;
+}
+
 PControl* TabControlOf(int fractalType)
 {
-    switch (fractalType) {
-    case FT_ESCAPETIME: return g_EscapeTimeMain.tab;
-    case FT_QUATERNION: return g_QuaternionMain.tab;
-    case FT_ATTRACTOR: return g_AttractorMain.tab;
-    default: return nullptr;
-    }
+    const SlotPages* p = SlotPagesOf(fractalType);
+    return p != nullptr ? *p->tab : nullptr;
 }
 
 int PageOfSlot(int fractalType, int slot)
 {
-    switch (fractalType) {
-    case FT_ESCAPETIME: return slot + 1;
-    case FT_QUATERNION: return slot + 3;
-    default: return slot + 2;
-    }
+    const SlotPages* p = SlotPagesOf(fractalType);
+    return slot + (p != nullptr ? p->pageOfSlot0 : 2);
 }
 
 // The slot compiler evaluates property expressions over the stored values.

@@ -28,15 +28,19 @@
 namespace {
 
 // The slots of the three formula types: base id, the slots that exist.
+// The formula slots of each type that has them: their control ids, and the
+// lists of rows the parameter pages' grids place below the pages' own
+// controls (rows kept anywhere else are made but never placed).
 struct SlotRange {
     int type;
     int base;
     int firstSlot, lastSlot;
+    FormulaSlotControls** rows;
 };
 const SlotRange kRanges[] = {
-    {FT_ESCAPETIME, 1000000, 0, 3},
-    {FT_QUATERNION, 2000000, 0, 2},
-    {FT_ATTRACTOR, 3000000, 1, 2},
+    {FT_ESCAPETIME, 1000000, 0, 3, EscapeTimeSlotRows},
+    {FT_QUATERNION, 2000000, 0, 2, QuaternionSlotRows},
+    {FT_ATTRACTOR, 3000000, 1, 2, AttractorSlotRows},
 };
 
 FormulaInstance* g_QuaternionSelected = nullptr;
@@ -159,15 +163,10 @@ bool FormulaSlotOfId(int controlId, int* fractalType, int* slot)
 
 FormulaSlotControls** FormulaSlotList(int fractalType, int slot)
 {
-    if (FormulaSlotFirstId(fractalType, slot) < 0)
-        return nullptr;
-    // The lists the parameter pages' grids place below the pages' own
-    // controls: rows kept anywhere else are made but never placed.
-    switch (fractalType) {
-    case FT_ESCAPETIME: return &EscapeTimeSlotRows[slot];
-    case FT_QUATERNION: return &QuaternionSlotRows[slot];
-    default: return &AttractorSlotRows[slot];
-    }
+    for (const SlotRange& r : kRanges)
+        if (r.type == fractalType && slot >= r.firstSlot && slot <= r.lastSlot)
+            return &r.rows[slot];
+    return nullptr;
 }
 
 FormulaSlotControls** FindFormulaSlotList(int controlId)
