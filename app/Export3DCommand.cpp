@@ -123,7 +123,7 @@ void Export3DCommand(Fractal* f)
         return;
     PMessageBox box(MB_STYLE_INFO);
     const int type = f->header->Type;
-    const bool threeDType = type == FT_ESCAPETIME || type == FT_PLASMA || type == FT_QUATERNION;
+    const bool threeDType = KindOf(type).heightField || KindOf(type).ownRenderer;
     if (!threeDType) {
         box.Show("Information", "The fractal type is not a 3D fractal, so you cannot export it.");
     } else if (!f->header->Dims) {

@@ -356,30 +356,13 @@ void Fractal::SetDefaults(int type, int subtype)
         ExpandCommentTemplate();
     }
 
-    static const struct {
-        int type;
-        const char* name;
-        int dims;       // -1 leaves Dims at 0
-        bool depth24;   // the type always draws 24-bit images
-    } kTypeDefaults[] = {
-        {FT_PLASMA, "Plasma", -1, false},
-        {FT_DYNAMICSYSTEM, "DynamicSystem", -1, false},
-        {FT_LSYSTEM, "LSystem", -1, false},
-        {FT_IFS, "IFS", -1, false},
-        {FT_ESCAPETIME, "Escapetime", -1, true},
-        {FT_LAYERED, "Layered Fractal", -1, true},
-        {FT_QUATERNION, "Quaternion", 1, true},
-        {FT_ATTRACTOR, "Attractor", 0, true},
-    };
-    for (const auto& d : kTypeDefaults) {
-        if (d.type != type)
-            continue;
-        SetName(d.name);
-        if (d.dims >= 0)
-            header->Dims = d.dims;
-        if (d.depth24)
-            header->DisplayDepth = 24;
-    }
+    const FractalKind& kind = KindOf(type);
+    if (kind.defaultName != nullptr)
+        SetName(kind.defaultName);
+    if (kind.ownRenderer)
+        header->Dims = 1;   // its picture is 3D from the start
+    if (kind.trueColour)
+        header->DisplayDepth = 24;
     dither = header->DisplayDepth == 24 && ScreenDepth == 8 ? 1 : 0;
 }
 
@@ -398,7 +381,7 @@ void Fractal::ChangeType(int type, int subtype)
     header->Subtype = subtype;
     header->Type = type;
     typeParameters = CreateTypeParameters(type, subtype);
-    if (type == FT_ESCAPETIME || type == FT_LAYERED || type == FT_QUATERNION || type == FT_ATTRACTOR)
+    if (KindOf(type).trueColour)
         header->DisplayDepth = 24;
 }
 

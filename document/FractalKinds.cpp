@@ -56,22 +56,25 @@ void FreeBlock(ViewParameters* block)
     delete static_cast<T*>(block);
 }
 
-#define FRACTAL_KIND_ROW(code, name, Block, help, table, capabilities) \
-    {code,                                                             \
-     name,                                                             \
-     help,                                                             \
-     ((capabilities) & KC_LAYERED) != 0,                               \
-     ((capabilities) & KC_ALPHA_CHANNEL) != 0,                         \
-     ((capabilities) & KC_CAMERA_AND_LIGHTS) != 0,                     \
-     ((capabilities) & KC_OPENGL_VIEW) != 0,                           \
-     ((capabilities) & KC_OWN_RENDERER) != 0,                          \
-     ((capabilities) & KC_FORMULA_SLOTS) != 0,                         \
-     ((capabilities) & KC_TRANSFORMATIONS) != 0,                       \
-     ((capabilities) & KC_IMAGE) != 0,                                 \
-     ((capabilities) & KC_RECOLOUR) != 0,                              \
-     MakeBlock<Block>,                                                 \
-     ((capabilities) & KC_IMAGE) ? CopyNoBlock : CopyBlock<Block>,     \
-     ReleaseFormulas<Block>,                                           \
+#define FRACTAL_KIND_ROW(code, name, defaultName, Block, help, table, capabilities) \
+    {code,                                                                          \
+     name,                                                                          \
+     defaultName,                                                                   \
+     help,                                                                          \
+     ((capabilities) & KC_LAYERED) != 0,                                            \
+     ((capabilities) & KC_ALPHA_CHANNEL) != 0,                                      \
+     ((capabilities) & KC_CAMERA_AND_LIGHTS) != 0,                                  \
+     ((capabilities) & KC_OPENGL_VIEW) != 0,                                        \
+     ((capabilities) & KC_OWN_RENDERER) != 0,                                       \
+     ((capabilities) & KC_FORMULA_SLOTS) != 0,                                      \
+     ((capabilities) & KC_TRANSFORMATIONS) != 0,                                    \
+     ((capabilities) & KC_IMAGE) != 0,                                              \
+     ((capabilities) & KC_RECOLOUR) != 0,                                           \
+     ((capabilities) & KC_HEIGHT_FIELD) != 0,                                       \
+     ((capabilities) & KC_TRUE_COLOUR) != 0,                                        \
+     MakeBlock<Block>,                                                              \
+     ((capabilities) & KC_IMAGE) ? CopyNoBlock : CopyBlock<Block>,                  \
+     ReleaseFormulas<Block>,                                                        \
      FreeBlock<Block>},
 const FractalKind kKinds[] = {FRACTAL_KINDS(FRACTAL_KIND_ROW)};
 #undef FRACTAL_KIND_ROW

@@ -35,30 +35,42 @@ enum KindCapability : unsigned {
     // A new colouring is drawn from the values the calculation kept, without
     // calculating again.
     KC_RECOLOUR = 1u << 8,
+    // Its values make a height field: a 3D view of its plane, written in
+    // the entry's dims: section and exported as a mesh.
+    KC_HEIGHT_FIELD = 1u << 9,
+    // It always draws 24-bit pictures.
+    KC_TRUE_COLOUR = 1u << 10,
 };
 
-// X(code, name, block type, help topic of its window, parameter table
-//   builder (document/ParameterTables.cpp), capabilities)
-#define FRACTAL_KINDS(X)                                                                                   \
-    X(FT_PLASMA, "Plasma", PlasmaParameters, "Fractalwindow", PlasmaTable, KC_RECOLOUR)                    \
-    X(FT_DYNAMICSYSTEM, "Dynamic System", DynamicSystemParameters, "Fractalwindow", DynamicSystemTable, 0) \
-    X(FT_LSYSTEM, "LSystem", LSystemParameters, "Fractalwindow", LSystemTable, KC_RECOLOUR)                \
-    X(FT_IFS, "IFS", IFSParameters, "Fractalwindow", IFSTable, KC_RECOLOUR)                                \
-    X(FT_ESCAPETIME, "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime", EscapetimeTable,   \
-      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_RECOLOUR)                              \
-    X(FT_LAYERED, "Layered", LayeredParameters, "Fractalwindow", EmptyTable, KC_LAYERED | KC_RECOLOUR)     \
-    X(FT_QUATERNION, "Quaternion", QuaternionParameters, "Fractal Window - Quaternion", QuaternionTable,   \
-      KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_RECOLOUR)        \
-    X(FT_IMAGE, "Image", ImageParameters, "Fractalwindow", EmptyTable, KC_IMAGE | KC_RECOLOUR)             \
-    X(FT_ATTRACTOR, "Attractor", AttractorParameters, "Fractal Window - Attractor", AttractorTable,        \
-      KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS | KC_RECOLOUR)
+// X(code, name of new fractals, name its defaults give, block type, help
+//   topic of its window, parameter table builder (ParameterTables.cpp),
+//   capabilities)
+#define FRACTAL_KINDS(X)                                                                                             \
+    X(FT_PLASMA, "Plasma", "Plasma", PlasmaParameters, "Fractalwindow", PlasmaTable,                                 \
+      KC_HEIGHT_FIELD | KC_RECOLOUR)                                                                                 \
+    X(FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", DynamicSystemParameters, "Fractalwindow",                 \
+      DynamicSystemTable, 0)                                                                                         \
+    X(FT_LSYSTEM, "LSystem", "LSystem", LSystemParameters, "Fractalwindow", LSystemTable, KC_RECOLOUR)               \
+    X(FT_IFS, "IFS", "IFS", IFSParameters, "Fractalwindow", IFSTable, KC_RECOLOUR)                                   \
+    X(FT_ESCAPETIME, "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",                \
+      EscapetimeTable,                                                                                               \
+      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR)     \
+    X(FT_LAYERED, "Layered", "Layered Fractal", LayeredParameters, "Fractalwindow", EmptyTable,                      \
+      KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR)                                                                     \
+    X(FT_QUATERNION, "Quaternion", "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",                \
+      QuaternionTable,                                                                                               \
+      KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_TRUE_COLOUR | KC_RECOLOUR) \
+    X(FT_IMAGE, "Image", nullptr, ImageParameters, "Fractalwindow", EmptyTable, KC_IMAGE | KC_RECOLOUR)              \
+    X(FT_ATTRACTOR, "Attractor", "Attractor", AttractorParameters, "Fractal Window - Attractor", AttractorTable,     \
+      KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS | KC_TRUE_COLOUR | KC_RECOLOUR)
 
 struct FractalKind {
     int code;                 // as stored in FractalHeader::Type; 0 for no type
     const char* name;         // the name new fractals of the type get
+    const char* defaultName;  // the name its defaults give; null: the name stays
     const char* helpTopic;    // the help page of its fractal window
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
-        recolourWithoutRecalculation;
+        recolourWithoutRecalculation, heightField, trueColour;
     // The type's parameter block with its defaults, made for its fractal; a
     // copy of another's block for the copy of its fractal (null: none); the
     // formulas (or layers) the block holds released; the block released.
@@ -88,10 +100,10 @@ NodeList* TransformationList(Fractal* f);
 // The fractal type whose block T is.
 template <class T>
 struct BlockTypeOf;
-#define FRACTAL_KIND_BLOCK(code, name, Block, help, table, capabilities) \
-    template <>                                                          \
-    struct BlockTypeOf<Block> {                                          \
-        static constexpr int type = code;                                \
+#define FRACTAL_KIND_BLOCK(code, name, defaultName, Block, help, table, capabilities) \
+    template <>                                                                       \
+    struct BlockTypeOf<Block> {                                                       \
+        static constexpr int type = code;                                             \
     };
 FRACTAL_KINDS(FRACTAL_KIND_BLOCK)
 #undef FRACTAL_KIND_BLOCK

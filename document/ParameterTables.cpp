@@ -342,10 +342,10 @@ const ParameterDescriptor* EmptyTable()
 const ParameterDescriptor* GetParameterTable(int type)
 {
     // Each type's table is built once, at its first use.
-#define KIND_TABLE(code, name, Block, help, table, capabilities) \
-    if (type == code) {                                          \
-        static const ParameterDescriptor* t = table();           \
-        return t;                                                \
+#define KIND_TABLE(code, name, defaultName, Block, help, table, capabilities) \
+    if (type == code) {                                                       \
+        static const ParameterDescriptor* t = table();                        \
+        return t;                                                             \
     }
     FRACTAL_KINDS(KIND_TABLE)
 #undef KIND_TABLE

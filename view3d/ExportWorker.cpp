@@ -13,6 +13,7 @@
 #include "files/image/ImageWrite.h"
 #include "foundation/Thread.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 ExportJob g_ExportJob;
 SEAM_GLOBAL(ExportProgressHooks, g_ExportProgress);
@@ -47,8 +48,7 @@ bool HasHeightField(const Fractal* f)
 {
     if (!f || !f->header || !f->params3D || f->header->Dims != 1)
         return false;
-    int type = f->header->Type;
-    return (type == FT_ESCAPETIME || type == FT_PLASMA) && f->task && f->task->values;
+    return KindOf(f).heightField && f->task && f->task->values;
 }
 
 DWORD ExportThread(Thread* thread)

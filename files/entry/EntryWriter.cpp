@@ -129,7 +129,7 @@ void WriteBody(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, bo
         WriteParamsKey(writer, table, defaultFractal->typeParameters, fractal->typeParameters);
         WriteNamedValues(writer, table, defaultFractal->typeParameters, fractal->typeParameters);
     }
-    if ((mask & 0x10) && (type == FT_PLASMA || type == FT_ESCAPETIME) && fractal->params3D) {
+    if ((mask & 0x10) && KindOf(type).heightField && fractal->params3D) {
         writer.WriteSection("dims:");
         WriteNamedValues(writer, GetDimsTable(), defaultFractal->params3D, fractal->params3D);
         WriteHeightKnots(writer, fractal);

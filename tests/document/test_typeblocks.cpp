@@ -53,31 +53,33 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
 {
     const struct {
         int type;
-        const char *name, *help;
+        const char *name, *defaultName, *help;
         const char* can;   // L layered, A alpha, C camera, G OpenGL, R own renderer, F formula slots,
-                           // T transformations, I image, P recolour
+                           // T transformations, I image, P recolour, H height field, D 24-bit
     } cases[] = {
-        {FT_PLASMA, "Plasma", "Fractalwindow", "P"},
-        {FT_DYNAMICSYSTEM, "Dynamic System", "Fractalwindow", ""},
-        {FT_LSYSTEM, "LSystem", "Fractalwindow", "P"},
-        {FT_IFS, "IFS", "Fractalwindow", "P"},
-        {FT_ESCAPETIME, "Escapetime", "Fractal Window - Escapetime", "AFTP"},
-        {FT_LAYERED, "Layered", "Fractalwindow", "LP"},
-        {FT_QUATERNION, "Quaternion", "Fractal Window - Quaternion", "CRFTP"},
-        {FT_IMAGE, "Image", "Fractalwindow", "IP"},
-        {FT_ATTRACTOR, "Attractor", "Fractal Window - Attractor", "CGFP"},
-        {7, "", "Fractalwindow", ""},
+        {FT_PLASMA, "Plasma", "Plasma", "Fractalwindow", "PH"},
+        {FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", "Fractalwindow", ""},
+        {FT_LSYSTEM, "LSystem", "LSystem", "Fractalwindow", "P"},
+        {FT_IFS, "IFS", "IFS", "Fractalwindow", "P"},
+        {FT_ESCAPETIME, "Escapetime", "Escapetime", "Fractal Window - Escapetime", "AFTPHD"},
+        {FT_LAYERED, "Layered", "Layered Fractal", "Fractalwindow", "LPD"},
+        {FT_QUATERNION, "Quaternion", "Quaternion", "Fractal Window - Quaternion", "CRFTPD"},
+        {FT_IMAGE, "Image", nullptr, "Fractalwindow", "IP"},
+        {FT_ATTRACTOR, "Attractor", "Attractor", "Fractal Window - Attractor", "CGFPD"},
+        {7, "", nullptr, "Fractalwindow", ""},
     };
+    const char letters[] = "LACGRFTIPHD";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         const FractalKind& k = KindOf(c.type);
         EXPECT_STREQ(k.name, c.name);
+        EXPECT_STREQ(k.defaultName, c.defaultName);
         EXPECT_STREQ(k.helpTopic, c.help);
-        const bool flags[] = {k.layered,     k.alphaChannel,    k.cameraAndLights,
-                              k.openGLView,  k.ownRenderer,     k.formulaSlots,
-                              k.transformations, k.image, k.recolourWithoutRecalculation};
-        for (int i = 0; i < 9; ++i)
-            EXPECT_EQ(flags[i], strchr(c.can, "LACGRFTIP"[i]) != nullptr) << "LACGRFTIP"[i];
+        const bool flags[] = {k.layered,     k.alphaChannel, k.cameraAndLights, k.openGLView,
+                              k.ownRenderer, k.formulaSlots, k.transformations, k.image,
+                              k.recolourWithoutRecalculation, k.heightField, k.trueColour};
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(flags[i], strchr(c.can, letters[i]) != nullptr) << letters[i];
     }
     Fractal layered(FT_LAYERED, 0);
     EXPECT_TRUE(IsLayered(&layered));

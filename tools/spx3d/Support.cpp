@@ -82,7 +82,7 @@ int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fr
     }
     const int type = f->header->Type;
     const bool shape = quaternionToo && type == FT_QUATERNION;
-    if (!shape && ((type != FT_ESCAPETIME && type != FT_PLASMA) || f->header->Dims != 1 || !f->params3D)) {
+    if (!shape && (!KindOf(type).heightField || f->header->Dims != 1 || !f->params3D)) {
         fprintf(stderr, "%s: the entry %s has no height field (an escape-time or plasma fractal with the 3D view on)\n",
                 tool, o.entry);
         return 1;
