@@ -281,9 +281,9 @@ void WriteAttractorSections(TextWriter& writer, Fractal* fractal, int sectionMas
 int ReadAttractorKeys(Fractal* fractal, AttractorFormula* map, AttractorTransformation* transformation, int section,
                       const char* key, char* value)
 {
-    if (!fractal || TypeParameters<AttractorParameters>(fractal) == nullptr || !key || !value)
-        return 0;
     AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
+    if (a == nullptr || !key || !value)
+        return 0;
     switch (section) {
     case SEC_FORMULA:
         ReadFormulaKey(a, key, value);

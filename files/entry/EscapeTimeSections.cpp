@@ -236,9 +236,9 @@ void ReadColouringKey(Fractal* fractal, FormulaSlot& slot, ColouringSettings& c,
 
 void WriteEscapeTimeSections(TextWriter& writer, Fractal* fractal, int sectionMask)
 {
-    if (!fractal || TypeParameters<EscapetimeParameters>(fractal) == nullptr)
-        return;
     const EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
+    if (b == nullptr)
+        return;
     if (sectionMask & 0x40) {
         for (ListNode* n = b->transformations.GetHead(); n; n = n->next) {
             const FormulaInstance* t = static_cast<const FormulaInstance*>(n);

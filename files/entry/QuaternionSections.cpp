@@ -308,9 +308,9 @@ void WriteQuaternionSections(TextWriter& writer, Fractal* fractal, Fractal* defa
 
 int ReadQuaternionKeys(Fractal* fractal, int section, const char* key, char* value)
 {
-    if (!fractal || TypeParameters<QuaternionParameters>(fractal) == nullptr || !key || !value)
-        return 0;
     QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
+    if (q == nullptr || !key || !value)
+        return 0;
     switch (section) {
     case SEC_FORMULA:
         ReadFormulaKey(fractal, q, key, value);
