@@ -336,7 +336,7 @@ installed_template() {
 # The program's first start: it installs the data folder; then it is closed.
 first_start() {
     start_program
-    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
     close_program
 }
 
@@ -348,7 +348,7 @@ start_program() {
 # window CHILD of the fixture's "Startup" calculated to 100 %.
 open_startup() {
     start_program
-    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
     CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
     wait_for 60 startup_done || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
 }
@@ -454,7 +454,7 @@ find_typed() {
 watch_startup() {
     local i shot previous="" since=$SECONDS
     start_program
-    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
     CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
     FINAL=""
     for i in $(seq $(($1 * SCALE))); do

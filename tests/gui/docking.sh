@@ -33,7 +33,7 @@ mkdir -p "$DATA/Fractals"
 cp "$ROOT/tests/gui/fixtures/Spiralix.par" "$DATA/Fractals/Spiralix.par"
 printf 'Broken {\r\n  Type=Bogus\r\n}\r\n' >>"$DATA/Fractals/Spiralix.par"
 start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
 TOOLBAR=$(probe inner "$FRAME" ToolbarWindow32 "" 10000) || fail "no toolbar"
 # The toolbar paints its pictures once the start-up windows are made.
 coloured() {
@@ -132,7 +132,7 @@ for value in "isAttached 0" "X 860" "Y 90" "Width 380" "Height 520"; do
     set_value "$key" ${value% *} dword ${value#* }
 done
 start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
 FLOATING=$(probe window vuzaz_container Container 30000) || fail "no floating container"
 [ "$(probe rect "$FLOATING")" = "860 90 1240 610" ] ||
     fail "the floating container is at $(probe rect "$FLOATING"), not 860 90 1240 610"

@@ -43,7 +43,7 @@ install_fixture Empty.par
 
 step "the main window without fractals"
 start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
 
 step "a highlighted menu item shows its hint"
 wait_for 10 highlight_shows 29103 "Creates a new folder in which you can store fractals" ||

@@ -46,7 +46,7 @@ step "the installed program from its Start-menu entry: the shipped Startup"
 wine start /wait "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Spiralix\\Spiralix.lnk" \
     </dev/null >/dev/null 2>&1 &
 PID=$!
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
 CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 COLOURS=0
 for _ in $(seq "$(tenths 20)"); do

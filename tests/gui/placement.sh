@@ -17,7 +17,7 @@ moved() { [ "$(frame_rect)" != "$START_RECT" ]; }
 step "a first start makes the data folder and its settings file"
 fresh_prefix
 start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
 close_program
 DATA=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name "Spiralix 4.0" | head -1)
 [ -n "$DATA" ] || fail "no data folder"
@@ -26,7 +26,7 @@ sed -i 's/^Spiralix .*\r$/Spiralix 50 60 700 500 1\r/' "$DATA/Spiralix.cfg"
 
 step "the window opens at the stored place and is moved by the user"
 start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
 START_RECT=$(frame_rect)
 [ "$START_RECT" = "50 60 750 560" ] || fail "the window opened at $START_RECT, not at 50 60 with 700 x 500"
 # The frame is shown to Windows a moment before its X window is mapped and

@@ -41,14 +41,14 @@ compare() { python3 "$ROOT/tests/gui/pictures.py" "$@"; }
 if [ $BENCH = 1 ]; then
     step "bench: first start"
     start_program
-    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
     probe close "$FRAME" >/dev/null
     wait_program
     DATA=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name "Spiralix 4.0" | head -1)
     sed 's/Width=320 Height=240/Width=800 Height=600/' "$ROOT/tests/gui/fixtures/Spiralix.par" >"$DATA/Fractals/Spiralix.par"
     step "bench: the window's calculation of an 800 x 600 Startup"
     start_program
-    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
     CHILD=$(probe child Startup 60000) || fail "no fractal window"
     wait_picture Startup 600 "" "$WORK/bench.ppm" || fail "the calculation did not finish"
     ELAPSED=""
@@ -69,7 +69,7 @@ fi
 
 step "start, maximised main window, the shipped Startup calculated, WM_CLOSE"
 start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no visible main window \"Spiralix\""
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no visible main window \"Spiralix\""
 read -r STATE WIDTH HEIGHT <<<"$(probe placement "$FRAME")"
 # Maximised (state 3). Without a window manager nobody gives the window the
 # screen's size: X keeps the normal size start-up gives it, 800 x 600.
@@ -123,7 +123,7 @@ grep -q $'^Spiralix .*\r$' "$CFG" || fail "settings file without its \"Spiralix\
 step "the fixture's Startup: picture, status bar, zoom and move by mouse"
 cp "$ROOT/tests/gui/fixtures/Spiralix.par" "$DATA/Fractals/Spiralix.par"
 start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no visible main window"
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no visible main window"
 CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 wait_picture Startup 240 "" "$WORK/first.ppm" ||
     fail "the title did not read \"Startup (100%)\" with a steady picture (title \"$(probe title "$CHILD")\")"
@@ -186,7 +186,7 @@ check_clean_end
 step "a Startup of an unknown type"
 printf 'Startup {\r\n  Type=Bogus\r\n}\r\n' >"$DATA/Fractals/Spiralix.par"
 start_program
-MESSAGES=$(probe list Messages 90000) || fail "no Messages window with a line"
+MESSAGES=$(probe list Messages "$(ms 60)") || fail "no Messages window with a line"
 grep -q -F "Unknown type in entry Startup: BOGUS  (Fractal not loaded)" <<<"$MESSAGES" ||
     fail "the warning is missing: $MESSAGES"
 FRAME=$(probe window vuzaz_defwindow Spiralix 30000) || fail "no visible main window"

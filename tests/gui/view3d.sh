@@ -49,7 +49,7 @@ steady_picture() {
 # Starts the program on the current Spiralix.par and waits for its Startup.
 start_startup() {
     start_program
-    FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+    FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
     CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 }
 
