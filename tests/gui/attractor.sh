@@ -26,6 +26,7 @@ FIXTURE_BACKGROUND="255 0 0"
 step "first start installs the data folder"
 install_fixture Attractor.par
 cp "$ROOT/tests/gui/fixtures/Chaotic.sfm" "$DATA/Formulas/Compiler/"
+start_windowless_render
 
 step "the attractor Startup: a picture while it calculates, then the attractor"
 DRAWN_WHILE_CALCULATING=0

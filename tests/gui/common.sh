@@ -490,13 +490,27 @@ facts() { python3 "$ROOT/tests/gui/pictures.py" facts "$1" $FIXTURE_BACKGROUND; 
 windowless_render() {
     wine "$BUILD/spxcalc.exe" render "$(windows_path "$DATA/Fractals/Spiralix.par")" --entry Startup \
         --path "$(windows_path "$DATA/Formulas/Compiler")" \
-        --dump-bgr "$(windows_path "$WORK/render.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
+        --dump-bgr "$(windows_path "$WORK/render.bgr")" </dev/null >/dev/null 2>&1
+}
+# The windowless render costs as much as the window's own calculation: a
+# script may start it beside the program (start_windowless_render, once
+# the fixture is installed) and expect_windowless_render waits for it. (It
+# runs without fail, which would talk to the probe the script talks to.)
+RENDER_PID=""
+start_windowless_render() {
+    windowless_render &
+    RENDER_PID=$!
 }
 # Fails unless at least the share $2 of the pixels of capture $1 lie
 # within $3 of that render on every channel.
 expect_windowless_render() {
     local alike
-    windowless_render
+    if [ -n "$RENDER_PID" ]; then
+        wait "$RENDER_PID" || fail "spxcalc render failed"
+        RENDER_PID=""
+    else
+        windowless_render || fail "spxcalc render failed"
+    fi
     alike=$(python3 "$ROOT/tests/gui/pictures.py" facts "$1" $FIXTURE_BACKGROUND "$WORK/render.bgr" "$3" |
         sed -n 's/.* alike //p')
     awk -v s="$alike" -v least="$2" 'BEGIN { exit !(s >= least) }' ||

@@ -55,7 +55,7 @@ read -r _ _ _ _ _ DRAWN _ _ <<<"$(facts "$WORK/startup.ppm")"
 awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.5) }' || fail "the picture covers only $DRAWN of the window"
 
 step "the display palette is realised: the colormap holds its colours"
-windowless_render
+windowless_render || fail "spxcalc render failed"
 HOLDS=""
 holds_palette() {
     local fractal wanted cube
