@@ -21,6 +21,7 @@ FIXTURE_BACKGROUND="0 0 255"
 
 step "first start installs the data folder"
 install_fixture Quaternion.par
+start_windowless_render
 
 step "the quaternion Startup: preview rows while it calculates, then the shaded object"
 PREVIEW=0
