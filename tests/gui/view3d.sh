@@ -2,15 +2,16 @@
 # GUI test of the 3D views in Spiralix.exe, in a fresh Wine prefix under a
 # virtual X display: an escape-time "Startup" (tests/gui/fixtures/View3D.par)
 # started flat turns its 3D view on with Calculation > 3D Transform and
-# shows the software height field and then, with 3DMode 1, the OpenGL view,
-# each like the windowless spx3d render of the same entry and unlike the
-# flat image, which the command brings back; File > Export 3D Object
-# writes the POV-Ray scene with its folder; the position view
-# (opened as the 3D window's "Graphical Positioning" button does) shows
-# four panes with different pictures; on the default quaternion a
-# Control+click shows the camera widget, a drag of its camera handle and a
-# double click move the camera, and the recalculated picture changes.
-# Every wait polls with a timeout (tools/spxprobe.exe).
+# shows the software height field and then, on the same entry with
+# 3DMode 1 loaded by File > Load, the OpenGL view, each like the windowless
+# spx3d render of the same entry and unlike the flat image, which the
+# command brings back; File > Export 3D Object writes the POV-Ray scene
+# with its folder; the position view (opened as the 3D window's
+# "Graphical Positioning" button does) shows four panes with different
+# pictures; on the default quaternion, loaded too, a Control+click shows
+# the camera widget, a drag of its camera handle and a double click move
+# the camera, and the recalculated picture changes. One program start
+# serves all three. Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -46,18 +47,46 @@ steady_picture() {
     fail "no steady picture of $2 (title \"$TITLE\")"
 }
 
-# Starts the program on the current Spiralix.par and waits for its Startup.
-start_startup() {
-    start_program
-    FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
-    CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
+# Where a windowless render says what the picture must be, that is the
+# state waited for: the title of the Startup window CHILD at 100 % (the 3D
+# views show the bare name) and a capture ($1) of which at least the share
+# $3 lies within 24 of the render $2 (its share in ALIKE), at most 60 s
+# (scaled) of polling.
+like_render() {
+    TITLE=$(probe title "$CHILD") || fail "the Startup window is gone"
+    { [ "$TITLE" = "Startup (100%)" ] || [ "$TITLE" = Startup ]; } &&
+        probe pixels "$CHILD" "$(windows_path "$1")" >/dev/null &&
+        ALIKE=$(pictures facts "$1" 0 0 0 "$2" 24 | sed -n 's/.* alike //p') &&
+        share_at_least "$ALIKE" "$3"
+}
+picture_like() { ALIKE=0; within 60 like_render "$@"; }
+
+# Opens the parameter file $1 through File > Load: its Startup opens in a
+# window of its own over the ones before, the new CHILD.
+load_startup() {
+    local before=$CHILD
+    probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted"
+    REQUESTER=$(probe window '#32770' "Loading fractal data structures" $((15000 * FACTOR))) || fail "no Load requester"
+    # Keys go to the window under the pointer.
+    read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
+    xdotool mousemove $((RX + 30)) $((RY + 10))
+    type_into_requester "$REQUESTER" "$(windows_path "$1")"
+    probe gone "$REQUESTER" $((20000 * FACTOR)) >/dev/null || fail "the Load requester did not take $1"
+    loaded() { CHILD=$(probe child Startup 100) && [ "$CHILD" != "$before" ]; }
+    within 30 loaded || fail "the Startup of $1 opened no window"
 }
 
 ENTRIES=$(windows_path "$ROOT/tests/gui/fixtures/View3D.par")
 FORMULAS="$(windows_path "$ROOT/tests/data/view3d");$(windows_path "$ROOT/Formulas")"
-render3d() {
-    wine "$BUILD/spx3d.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" --renderer "$1" \
-        --dump-bgr "$(windows_path "$2")" </dev/null >/dev/null 2>&1 || fail "spx3d render --renderer $1 failed"
+# The windowless renders (the flat image and the two 3D views) run beside
+# the program: each costs a calculation of its own.
+windowless_renders() {
+    wine "$BUILD/spxcalc.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" \
+        --dump-bgr "$(windows_path "$WORK/flat.bgr")" </dev/null >/dev/null 2>&1 || return 1
+    for renderer in soft gl; do
+        wine "$BUILD/spx3d.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" --renderer "$renderer" \
+            --dump-bgr "$(windows_path "$WORK/$renderer.bgr")" </dev/null >/dev/null 2>&1 || return 1
+    done
 }
 
 step "fresh Wine prefix"
@@ -65,29 +94,32 @@ fresh_prefix installed
 step "first start installs the data folder"
 install_fixture View3D.par
 cp "$ROOT/tests/data/view3d/Heights.scl" "$DATA/Formulas/Compiler/"
-wine "$BUILD/spxcalc.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" \
-    --dump-bgr "$(windows_path "$WORK/flat.bgr")" </dev/null >/dev/null 2>&1 || fail "spxcalc render failed"
+windowless_renders &
+RENDERS=$!
 
+# The program starts on the software view's Startup, flat; the OpenGL
+# view's and the quaternion are loaded into the same program.
 sed -i 's/Dims=1/Dims=0/' "$DATA/Fractals/Spiralix.par"
+sed 's/3DMode=0/3DMode=1/' "$DATA/Fractals/Spiralix.par" >"$WORK/OpenGL.par"
+cp "$ROOT/tests/gui/fixtures/Quaternion.par" "$WORK/Quaternion.par"
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
+wait "$RENDERS" || fail "the windowless renders failed"
 for renderer in soft gl; do
-    if [ "$renderer" = gl ]; then
-        sed -i 's/3DMode=0/3DMode=1/' "$DATA/Fractals/Spiralix.par"
-    fi
     step "$renderer: 3D Transform turns the flat picture into the height field"
-    start_startup
-    steady_picture "$CHILD" Startup "$WORK/before.ppm"
+    [ "$renderer" = soft ] || load_startup "$WORK/OpenGL.par"
+    picture_like "$WORK/before.ppm" "$WORK/flat.bgr" 0.9 || fail "$renderer: the flat picture is only $ALIKE like the flat render"
     probe command "$FRAME" 29223 >/dev/null || fail "the 3D Transform command could not be posted"
     for i in $(seq $((40 * FACTOR))); do
         probe pixels "$CHILD" "$(windows_path "$WORK/turning.ppm")" >/dev/null && \
             share_at_least "$(pictures differ "$WORK/before.ppm" "$WORK/turning.ppm")" 0.2 && break
         sleep 0.25
     done
-    steady_picture "$CHILD" Startup "$WORK/$renderer.ppm"
-    render3d "$renderer" "$WORK/$renderer.bgr"
-    ALIKE=$(pictures facts "$WORK/$renderer.ppm" 0 0 0 "$WORK/$renderer.bgr" 24 | sed -n 's/.* alike //p')
+    picture_like "$WORK/$renderer.ppm" "$WORK/$renderer.bgr" 0.9 ||
+        fail "$renderer: only $ALIKE of the picture is like the windowless 3D render"
     FLAT=$(pictures facts "$WORK/$renderer.ppm" 0 0 0 "$WORK/flat.bgr" 24 | sed -n 's/.* alike //p')
     step "$renderer: $ALIKE like the windowless 3D render, $FLAT like the flat image"
-    share_at_least "$ALIKE" 0.9 || fail "$renderer: only $ALIKE of the picture is like the windowless 3D render"
     share_at_least 0.5 "$FLAT" || fail "$renderer: $FLAT of the picture is still the flat image"
     if [ "$renderer" = soft ]; then
         step "soft: File > Export 3D Object writes the POV-Ray scene and its pictures"
@@ -125,16 +157,14 @@ for renderer in soft gl; do
         for n in $A $B $C $D; do [ "$n" -ge 8 ] || fail "a pane of the position view is plain ($A $B $C $D)"; done
         probe close "$VIEW" >/dev/null || true
     fi
-    close_program
 done
 
 step "quaternion: the camera widget moves the camera"
-cp "$ROOT/tests/gui/fixtures/Quaternion.par" "$DATA/Fractals/Spiralix.par"
-start_startup
+load_startup "$WORK/Quaternion.par"
 steady_picture "$CHILD" Startup "$WORK/quaternion.ppm"
-read -r X0 Y0 _ _ <<<"$(probe origin "$CHILD")"
-# The middle of the 400 x 200 picture lies on the object.
-CX=$((X0 + 200)); CY=$((Y0 + 100))
+read -r X0 Y0 W0 H0 <<<"$(probe origin "$CHILD")"
+# The middle of the picture lies on the object.
+CX=$((X0 + W0 / 2)); CY=$((Y0 + H0 / 2))
 xdotool mousemove "$CX" "$CY" keydown ctrl click 1 keyup ctrl
 for i in $(seq $((40 * FACTOR))); do
     probe pixels "$CHILD" "$(windows_path "$WORK/widget.ppm")" >/dev/null && \
