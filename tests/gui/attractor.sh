@@ -26,7 +26,6 @@ FIXTURE_BACKGROUND="255 0 0"
 step "first start installs the data folder"
 install_fixture Attractor.par
 cp "$ROOT/tests/gui/fixtures/Chaotic.sfm" "$DATA/Formulas/Compiler/"
-start_windowless_render
 
 step "the attractor Startup: a picture while it calculates, then the attractor"
 DRAWN_WHILE_CALCULATING=0
@@ -37,7 +36,7 @@ seen_calculating() {
     awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.05) }' && [ "$R" -gt 200 ] && DRAWN_WHILE_CALCULATING=1
     return 0
 }
-watch_startup 240
+watch_startup 240 render
 read -r _ R G B _ DRAWN _ _ <<<"$(facts "$FINAL")"
 [ "$R" -gt 200 ] && [ "$B" -lt 60 ] || fail "the background is $R $G $B, not red: red and blue swapped?"
 awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.3) }' || fail "the attractor covers only $DRAWN of the picture"

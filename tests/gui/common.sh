@@ -450,11 +450,14 @@ find_typed() {
 # shot1.ppm). While the script's final_title TITLE says no, each capture
 # goes to its seen_calculating TITLE SHOT; once it says yes, the first
 # capture of a steady picture is FINAL. Without one the test fails; TITLE
-# is the last title read.
+# is the last title read. With "render" as $2 the windowless render starts
+# once the main window is there (start_windowless_render): beside the
+# calculation, not beside the program's start, which it would slow.
 watch_startup() {
     local i shot previous="" since=$SECONDS
     start_program
     FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
+    [ "${2:-}" != render ] || start_windowless_render
     CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
     FINAL=""
     for i in $(seq $(($1 * SCALE))); do
@@ -493,7 +496,7 @@ windowless_render() {
         --dump-bgr "$(windows_path "$WORK/render.bgr")" </dev/null >/dev/null 2>&1
 }
 # The windowless render costs as much as the window's own calculation: a
-# script may start it beside the program (start_windowless_render, once
+# script may start it beside the program's (start_windowless_render, once
 # the fixture is installed) and expect_windowless_render waits for it. (It
 # runs without fail, which would talk to the probe the script talks to.)
 RENDER_PID=""

@@ -21,7 +21,6 @@ FIXTURE_BACKGROUND="0 0 255"
 
 step "first start installs the data folder"
 install_fixture Quaternion.par
-start_windowless_render
 
 step "the quaternion Startup: preview rows while it calculates, then the shaded object"
 PREVIEW=0
@@ -36,7 +35,7 @@ seen_calculating() {
     awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.01 && d < 0.9) }' && PREVIEW=1
     return 0
 }
-watch_startup 480
+watch_startup 480 render
 read -r _ _ _ _ _ DRAWN _ COLOURS <<<"$(facts "$FINAL")"
 awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.05 && d < 0.95) }' || fail "the object covers $DRAWN of the picture"
 [ "$COLOURS" -ge 16 ] || fail "the picture has $COLOURS colours: not shaded"

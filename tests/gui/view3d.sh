@@ -94,8 +94,6 @@ fresh_prefix installed
 step "first start installs the data folder"
 install_fixture View3D.par
 cp "$ROOT/tests/data/view3d/Heights.scl" "$DATA/Formulas/Compiler/"
-windowless_renders &
-RENDERS=$!
 
 # The program starts on the software view's Startup, flat; the OpenGL
 # view's and the quaternion are loaded into the same program.
@@ -104,6 +102,10 @@ sed 's/3DMode=0/3DMode=1/' "$DATA/Fractals/Spiralix.par" >"$WORK/OpenGL.par"
 cp "$ROOT/tests/gui/fixtures/Quaternion.par" "$WORK/Quaternion.par"
 start_program
 FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+# Started once the main window is there: beside a program's start they
+# would slow it.
+windowless_renders &
+RENDERS=$!
 CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 wait "$RENDERS" || fail "the windowless renders failed"
 for renderer in soft gl; do
