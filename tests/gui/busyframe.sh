@@ -15,10 +15,10 @@
 # pointer (no window manager gives the focus). Every wait polls with a
 # timeout (tools/spxprobe.exe).
 set -euo pipefail
-# A screen of 800 x 600: the maximised quaternion, which must reach 100 %,
-# then has a third of the pixels it would have on the default screen, and
+# A screen of 640 x 480: the maximised quaternion, which must reach 100 %,
+# then has a fifth of the pixels it would have on the default screen, and
 # the frame is just as busy.
-GUI_SCREEN=800x600x24
+GUI_SCREEN=640x480x24
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm *.txt"

@@ -7,7 +7,7 @@
 # that asks for a kind not listed here still makes its own.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-KINDS=("" "GUI_SCREEN=800x600x24" "GUI_WINDOW_MANAGER=1" "GUI_MANAGED=1")
+KINDS=("" "GUI_SCREEN=640x480x24" "GUI_WINDOW_MANAGER=1" "GUI_MANAGED=1")
 
 step "the made prefix"
 ready_template
