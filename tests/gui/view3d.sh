@@ -101,7 +101,7 @@ sed -i 's/Dims=1/Dims=0/' "$DATA/Fractals/Spiralix.par"
 sed 's/3DMode=0/3DMode=1/' "$DATA/Fractals/Spiralix.par" >"$WORK/OpenGL.par"
 cp "$ROOT/tests/gui/fixtures/Quaternion.par" "$WORK/Quaternion.par"
 start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix 90000) || fail "no main window"
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
 # Started once the main window is there: beside a program's start they
 # would slow it.
 windowless_renders &
