@@ -273,8 +273,9 @@ TEST(ImageLoad, EmbeddedEntryWithoutClosingBraceIsNamed)
 }
 
 // Parameters the image holds but the reader cannot take are said, naming
-// the image: a text chunk libpng drops for its check sum, a JPEG whose
-// only entry comment is a continuation. The picture loads all the same.
+// the image: a text chunk libpng drops for its check sum or for holding
+// more than its limit of 8 MB, a JPEG whose only entry comment is a
+// continuation. The picture loads all the same.
 TEST(ImageLoad, LostParametersAreNamed)
 {
     SavedPicture picture(2, 1);
@@ -292,6 +293,10 @@ TEST(ImageLoad, LostParametersAreNamed)
         formulatest::WriteBytes(path, bytes);
     };
     change(png, "Round trip", "Round_trip");  // the chunk's data, not its check sum
+    // 9 MB of text squeeze into a zTXt chunk of a few kB.
+    std::string large = TempPath("spx_load_large.png");
+    ASSERT_TRUE(WriteParameterPng(large, PNG_COLOR_TYPE_RGB, row, 1,
+                                  {EntryOf(picture.task.fractal) + std::string(9 << 20, ' ')}, true));
     change(jpeg, kJpegEntryPrefix, kJpegEntryContinued);
     const struct {
         std::string path;
@@ -299,6 +304,7 @@ TEST(ImageLoad, LostParametersAreNamed)
         std::string said;
     } cases[] = {
         {png, true, "The image " + png + " holds a text chunk that cannot be read (tEXt: CRC error)"},
+        {large, true, "The image " + large + " holds a text chunk that cannot be read (zTXt: "},
         {jpeg, false,
          "The parameters embedded in image " + jpeg +
              " cannot be read (the image holds the continuation of an entry without its start)"},
