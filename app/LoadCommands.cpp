@@ -12,7 +12,6 @@
 
 #include "app/ImageCommands.h"
 #include "app/PaletteCommands.h"
-#include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
 #include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
@@ -82,7 +81,7 @@ void OpenFirstFractalOfCurrentFolder()
     if (first == NULL || !SelectFractal(first, true))
         return;
     if (first->task == NULL || first->task->window == NULL)
-        PictureToTask(first, 0, 1, 1, 0, 1, 1);
+        g_OpenTask(first, 0, 1, 1, 0, 1, 1);
 }
 
 void SetProgressAction(const char* text)

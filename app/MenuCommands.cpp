@@ -344,7 +344,7 @@ void NewFractal(int type)
     if (fractal->task != NULL && fractal->task->window != NULL)
         UpdateWindow(fractal->task->window->hwnd);
     SelectFractal(fractal, true);
-    if (g_App->mainFrame != NULL)
+    if (g_App != NULL && g_App->mainFrame != NULL)
         RedrawWindow(g_App->mainFrame->hwnd, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (fractal->task != NULL) {
         fractal->ApplyPalette();

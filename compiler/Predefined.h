@@ -18,9 +18,10 @@ class NodeList;
 // value its task keeps for the renderer) from the fractal itself.
 using DataBlockFunction = void(CompileHost* fractal, uint8_t* base, NodeList* symbols);
 
-// Where no calculation engine is bound (the compiler's tools and tests): the
-// minimal context of the formula run that is compiling on this thread
-// (FormulaRun), and nothing outside such a run.
+// The minimal context of the formula run that is compiling on this thread
+// (FormulaRun), and nothing outside such a run: what a host that is no
+// fractal gets, where no calculation engine is bound and from the engine's
+// binders alike.
 void BindCompilingRunValues(CompileHost* fractal, uint8_t* base, NodeList* symbols);
 
 // Bound by the program to the calculation engine of each fractal type.

@@ -195,7 +195,13 @@ void BindPredefinedVariables(Fractal* fractal, EscapetimeParameters* block, uint
 void BindPredefinedVariablesForCompiler(CompileHost* host, uint8_t* base, NodeList* symbols)
 {
     Fractal* fractal = dynamic_cast<Fractal*>(host);
-    if (!fractal || !fractal->header || fractal->header->Type != FT_ESCAPETIME)
+    // A formula run without a fractal (the compiler's tools and tests)
+    // binds the values it holds itself.
+    if (!fractal) {
+        BindCompilingRunValues(host, base, symbols);
+        return;
+    }
+    if (!fractal->header || fractal->header->Type != FT_ESCAPETIME)
         return;
     BindPredefinedVariables(fractal, TypeParameters<EscapetimeParameters>(fractal), base, symbols);
 }

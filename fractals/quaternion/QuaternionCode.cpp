@@ -454,7 +454,13 @@ void BindQuaternionVariables(Fractal* fractal, const QuaternionParameters* block
 void BindQuaternionVariablesForCompiler(CompileHost* host, uint8_t* base, NodeList* symbols)
 {
     Fractal* fractal = dynamic_cast<Fractal*>(host);
-    if (!fractal || !fractal->header || fractal->header->Type != FT_QUATERNION || !fractal->typeParameters)
+    // A formula run without a fractal (the compiler's tools and tests)
+    // binds the values it holds itself.
+    if (!fractal) {
+        BindCompilingRunValues(host, base, symbols);
+        return;
+    }
+    if (!fractal->header || fractal->header->Type != FT_QUATERNION || !fractal->typeParameters)
         return;
     const QuaternionRay* ray = nullptr;
     if (fractal->task && fractal->task->dataBlockExtra)
