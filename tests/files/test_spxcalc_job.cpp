@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,40 @@ TEST_F(JobTest, LayeredEntryRendersToTheMergeOfItsLayersOwnImages)
                 wrong += rgb[(line * w + x) * 3 + c] != merged[((h - 1 - line) * w + x) * 3 + 2 - c];
     delete[] rgb;
     EXPECT_EQ(0, wrong);
+}
+
+// A job of an entry shown as a 3D view writes the 3D picture, with either
+// renderer: the tool's windowless task draws it after the calculation as
+// the program's does (it wrote the untouched, black 3D buffer).
+TEST_F(JobTest, ThreeDViewJobWritesTheDrawnPicture)
+{
+    const std::string data = kData, fixture = data.substr(0, data.size() - strlen("/data")) + "/gui/fixtures/View3D.par";
+    std::string text = ReadWholeFile(fixture);
+    for (const char* mode : {"3DMode=0", "3DMode=1"}) {
+        std::string entry = text;
+        entry.replace(entry.find("3DMode=0"), 8, mode);
+        const std::string file = TempPath("spx_job_3d.par");
+        ASSERT_TRUE(WriteWholeFile(file, entry));
+        DeleteFileA((temp + "\\J3D.bits").c_str());
+        ToolRun job = RunSibling("spxcalc.exe", "job \"" + file + "\" --entry Startup --size 21x15 --temp \"" + temp +
+                                                    "\" --dest \"" + dest + "\" --id J3D --path \"" + data +
+                                                    "/view3d;" + FormulaPath() + "\"");
+        ASSERT_EQ(0u, job.exitCode) << job.errors;
+        size_t at = job.output.find("output=");
+        ASSERT_NE(std::string::npos, at) << job.output;
+        std::string output = job.output.substr(at + 7);
+        output.erase(output.find_last_not_of("\r\n") + 1);
+        int w = 0, h = 0;
+        unsigned char* rgb = ReadPngFile(output.c_str(), &w, &h);
+        ASSERT_TRUE(rgb) << output;
+        EXPECT_EQ(21, w);
+        EXPECT_EQ(15, h);
+        std::set<int> colours;
+        for (int i = 0; i < w * h; i++)
+            colours.insert(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
+        delete[] rgb;
+        EXPECT_GT(colours.size(), 10u) << mode;
+    }
 }
 
 // Every program that composes layers has the product table the merge

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "document/FractalTask.h"
+#include "app/EngineBindings.h"
 #include "calc/escapetime/RenderJobRoad.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
@@ -175,6 +176,9 @@ int RunJobCommand(int argc, char** argv)
     Services().postToMainFrame = &IgnorePost;
     SetMessageBoxAnswerer(&PrintBox);
     g_OpenTask = OpenWindowlessTask;
+    // A job of a 3D view writes the 3D picture the thread draws after the
+    // calculation, as the program's job does.
+    BindDraw3D();
     g_TaskHooks.storeRenderJobResult = StoreJobResult;
     g_CloseTask = CloseWindowlessTask;
     snprintf(g_RenderJobTempFolder, sizeof(g_RenderJobTempFolder), "%s", temp);
