@@ -408,7 +408,8 @@ TEST_F(JobTest, LayeredEntryRendersToTheMergeOfItsLayersOwnImages)
 // the program's does (it wrote the untouched, black 3D buffer).
 TEST_F(JobTest, ThreeDViewJobWritesTheDrawnPicture)
 {
-    const std::string data = kData, fixture = data.substr(0, data.size() - strlen("/data")) + "/gui/fixtures/View3D.par";
+    const std::string data = kData;
+    const std::string fixture = data.substr(0, data.size() - strlen("/data")) + "/gui/fixtures/View3D.par";
     std::string text = ReadWholeFile(fixture);
     for (const char* mode : {"3DMode=0", "3DMode=1"}) {
         std::string entry = text;
