@@ -34,15 +34,6 @@ PFormulaEditor* FormulaEditorOf(int kind)
     return control != NULL && control->typeId == CT_FORMULAEDITOR ? static_cast<PFormulaEditor*>(control) : NULL;
 }
 
-bool IsPopup(const PFrameWindow* window)
-{
-    if (window == NULL)
-        return false;
-    const int id = window->windowId;
-    return id == WID_PRESET_PALETTES_POPUP || id == WID_PRESET_DEFINITIONS_POPUP || id == WID_COLOUR_CHOOSER_POPUP ||
-           id == WID_FORMULA_BROWSER_POPUP;
-}
-
 // Deactivation closes the popups once the activation has settled: while a
 // window hears of its deactivation the window taking over is not active yet,
 // and a popup opened from a tool window, taking the activation from it,
@@ -53,7 +44,7 @@ void CALLBACK ClosePopupsUnlessOneIsActive(HWND, UINT, UINT_PTR, DWORD)
 {
     KillTimer(NULL, s_closeTimer);
     s_closeTimer = 0;
-    if (!IsPopup(FrameObjectOf(GetActiveWindow())))
+    if (!ClosesWhenInactive(FrameObjectOf(GetActiveWindow())))
         HandleWindowActivation(0, NULL, false);
 }
 

@@ -318,11 +318,26 @@ void TimelineKeySelected(int controlId, const NodeList* keys, Fractal* key)
         }
 }
 
+namespace {
+
+const int kPopups[] = {WID_PRESET_PALETTES_POPUP, WID_PRESET_DEFINITIONS_POPUP, WID_COLOUR_CHOOSER_POPUP,
+                       WID_FORMULA_BROWSER_POPUP};
+
+}  // namespace
+
+bool ClosesWhenInactive(const PFrameWindow* window)
+{
+    if (window == NULL)
+        return false;
+    for (int id : kPopups)
+        if (window->windowId == id)
+            return true;
+    return false;
+}
+
 void HandleWindowActivation(int windowId, Fractal* fractal, bool active)
 {
     if (!active) {
-        static const int kPopups[] = {WID_PRESET_PALETTES_POPUP, WID_PRESET_DEFINITIONS_POPUP,
-                                      WID_COLOUR_CHOOSER_POPUP, WID_FORMULA_BROWSER_POPUP};
         for (int id : kPopups)
             EnumThreadWindows(GetCurrentThreadId(), &ClosePopupWithId, (LPARAM)id);
         return;

@@ -52,6 +52,9 @@ void TimelineKeySelected(int controlId, const NodeList* keys, Fractal* key);
 // A window was activated or deactivated; fractal is the window's fractal
 // for a fractal window (null for others).
 void HandleWindowActivation(int windowId, Fractal* fractal, bool active);
+// The popups (colour chooser, formula browser, preset palettes and
+// definitions) close once they lose the activation.
+bool ClosesWhenInactive(const PFrameWindow* window);
 // The whole image of the window's fractal drawn into the window's DC with
 // the display palette (the OpenGL image's size while that view shows);
 // WithCamera then registers the camera widget's tooltips again when the

@@ -10,7 +10,9 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "app/ControlEvents.h"
 #include "ui/FrameWindow.h"
+#include "ui/WindowProcs.h"
 
 namespace {
 
@@ -59,8 +61,12 @@ HWND BoxOwner()
 {
     if (g_App == NULL || GetCurrentThreadId() != g_App->mainThreadId || g_App->mainFrame == NULL)
         return NULL;
+    // A popup closes as the box takes the activation from it, and a box
+    // goes with its owner: it would vanish unanswered.
     HWND active = GetActiveWindow();
-    return active != NULL && IsWindowVisible(active) ? active : g_App->mainFrame->hwnd;
+    if (active == NULL || !IsWindowVisible(active) || ClosesWhenInactive(FrameObjectOf(active)))
+        return g_App->mainFrame->hwnd;
+    return active;
 }
 
 }  // namespace

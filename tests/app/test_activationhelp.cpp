@@ -15,13 +15,16 @@
 
 #include <scintilla/Scintilla.h>
 
+#include "app/Application.h"
 #include "app/ControlEvents.h"
+#include "app/OwnedMessageBox.h"
 #include "app/Help.h"
 #include "app/HandlerBindings.h"
 #include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/Selection.h"
 #include "formulas/FormulaKind.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
@@ -175,6 +178,61 @@ TEST_F(ActivationAndHelp, OpeningAPopupDoesNotCloseIt)
     EXPECT_EQ((std::vector<std::string>{"close 1910", "close 1600"}),
               std::vector<std::string>(g_calls.begin(), g_calls.begin() + 2));
     EXPECT_EQ((std::set<std::string>{"close 1910", "close 1600"}), std::set<std::string>(g_calls.begin(), g_calls.end()));
+}
+
+// A question asked while a popup is the active window (the program asked
+// to close from the taskbar while the colour chooser was in front) belongs
+// to the main frame: the popup closes as the box takes the activation, and
+// the box stays until it is answered. Owned by the popup it went with it,
+// unanswered, and the close was lost.
+namespace {
+
+UINT_PTR s_answerTimer = 0;
+HWND s_closedPopup = nullptr;
+DWORD s_answerBy = 0;
+
+void CALLBACK AnswerOnceThePopupIsGone(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (IsWindow(s_closedPopup) && GetTickCount() < s_answerBy)
+        return;
+    HWND box = FindWindowA("#32770", "Unsaved changes");
+    if (box == nullptr)
+        return;
+    KillTimer(nullptr, s_answerTimer);
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), (LPARAM)GetDlgItem(box, IDYES));
+}
+
+}  // namespace
+
+TEST_F(ActivationAndHelp, QuestionAskedOverAPopupWaitsForItsAnswer)
+{
+    PApplication app(GetModuleHandleA(nullptr));
+    PApplication* savedApp = g_App;
+    g_App = &app;
+    PFrameWindow main("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, false, false);
+    ShowWindow(main.hwnd, SW_SHOW);
+    app.mainFrame = g_Toolkit.mainFrame = &main;
+    // The real close of a popup: its window goes.
+    g_UiHandlers.ConfirmWindowClose = [](PFrameWindow* w) {
+        g_calls.push_back("close " + std::to_string(w->windowId));
+        DestroyWindow(w->hwnd);
+        return 0;
+    };
+    PFrameWindow popup("Colour", WID_COLOUR_CHOOSER_POPUP, WT_TOOL, true, false, 20, 20, 200, 100, false, false);
+    ShowWindow(popup.hwnd, SW_SHOW);
+    SetActiveWindow(popup.hwnd);
+    ASSERT_EQ(popup.hwnd, GetActiveWindow());
+    PumpUntil([] { return false; }, 200);
+
+    s_closedPopup = popup.hwnd;
+    s_answerBy = GetTickCount() + 5000;
+    s_answerTimer = SetTimer(nullptr, 0, 50, &AnswerOnceThePopupIsGone);
+    const int answer = ShowOwnedMessageBox(MB_STYLE_YESNO, "Unsaved changes", "Exit?");
+    KillTimer(nullptr, s_answerTimer);
+    EXPECT_EQ(IDYES, answer);
+    EXPECT_FALSE(IsWindow(popup.hwnd)) << "the popup closed as the box took the activation";
+    EXPECT_EQ((std::vector<std::string>{"close 1600"}), g_calls);
+    g_App = savedApp;
 }
 
 // After a selection in the Fractal Tree activated a fractal window, the

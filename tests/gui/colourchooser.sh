@@ -29,6 +29,8 @@ swatch_is() { [ "$(middle_colour "$SWATCH")" = "$1" ]; }
 step "fresh Wine prefix"
 fresh_prefix installed
 install_fixture Spiralix.par
+# The log says how far the program got should its end not come.
+set_value 'HKCU\Software\Spiralix\4.0\Properties' Debug dword 1
 # The 3D window floats below the fractal window, so clicks reach it; it
 # opens at start (its record says open).
 for value in "isAttached 0" "isMinimized 0" "X 460" "Y 420"; do

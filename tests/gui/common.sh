@@ -65,6 +65,12 @@ fail() {
     fi
     if [ "${WINEPREFIX:-}" != "$TEMPLATE" ] && [ -f "${WINEPREFIX:-}/.spiralix-ready" ]; then
         probe screen "$(windows_path "$keep/screen.ppm")" >/dev/null 2>&1 || true
+        # CI keeps only the output: the shown windows, and the program's
+        # log where the script turned it on, go there.
+        echo "$GUI_NAME: the shown windows, topmost first:" >&2
+        probe zorder 2>/dev/null | sed "s/^/$GUI_NAME:   /" >&2 || true
+        find "$WINEPREFIX/drive_c/users" -maxdepth 5 -name spiralix.log -exec tail -n 40 {} \; 2>/dev/null |
+            sed "s/^/$GUI_NAME: log: /" >&2 || true
     fi
     read -ra patterns <<<"$FAILURE_FILES"
     for pattern in "${patterns[@]}"; do
@@ -367,11 +373,13 @@ activate_frame() {
 frame_in_front() { [ "$(probe foreground)" = "$FRAME" ]; }
 # Waits (at most 90 s, times SPIRALIX_TIMEOUT_FACTOR under the emulator)
 # for the program to end; its exit code goes to RC.
+# A caller that waited already hands its deadline ($SECONDS) in $1.
 wait_program() {
-    local waited=0 limit=$((900 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))
+    local end=${1:-$((SECONDS + 90 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))}
     while kill -0 "$PID" 2>/dev/null; do
-        [ $waited -ge $limit ] && { kill "$PID"; fail "the program did not end"; }
-        sleep 0.1; waited=$((waited + 1))
+        # fail() shows the windows first; the clean-up ends the program.
+        [ $SECONDS -ge $end ] && fail "the program did not end"
+        sleep 0.1
     done
     RC=0; wait "$PID" || RC=$?
     PID=""
@@ -382,15 +390,16 @@ wait_program() {
 # as Windows reports it: on a loaded machine the Unix process that carried
 # a program which had already returned was seen killed (status 137).
 close_program() {
-    local end=$((SECONDS + 10 * ${SPIRALIX_TIMEOUT_FACTOR:-1})) program code
+    local end=$((SECONDS + 90 * ${SPIRALIX_TIMEOUT_FACTOR:-1})) program code
     program=$(probe process "$FRAME") || fail "no process behind the main window"
     probe close "$FRAME" >/dev/null || fail "WM_CLOSE could not be posted"
     # The question comes, if at all, before the program ends: it is looked
-    # for only while the program runs.
+    # for only while the program runs, for as long as the program is given
+    # to end (a busy machine may delay it).
     while kill -0 "$PID" 2>/dev/null && [ $SECONDS -lt $end ]; do
         probe answer "Unsaved changes" 6 500 >/dev/null && break
     done
-    wait_program
+    wait_program "$end"
     code=$(probe ended "$program" "$(ms 60)") || fail "the program did not end"
     [ -n "$code" ] && RC=$code
     return 0
