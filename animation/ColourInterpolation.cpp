@@ -59,8 +59,7 @@ bool Animation::InterpolatePalette(Palette* palette, double time)
     int count = keys.CountNonLayers();
     if (count < 1)
         return false;
-    FreeWorkSet();
-    workSet = new InterpolationWorkSet(count);
+    NewWorkSet(count);
     double* times = workSet->doubles[InterpolationWorkSet::TIMES];
     double* values = workSet->doubles[InterpolationWorkSet::VALUES];
     double* offsets = workSet->doubles[InterpolationWorkSet::OFFSETS];
@@ -111,8 +110,7 @@ bool Animation::InterpolateAlphaChannel(AlphaChannel* alpha, double time)
     int count = keys.CountNonLayers();
     if (count < 1)
         return false;
-    FreeWorkSet();
-    workSet = new InterpolationWorkSet(count);
+    NewWorkSet(count);
     double* times = workSet->doubles[InterpolationWorkSet::TIMES];
     double* values = workSet->doubles[InterpolationWorkSet::VALUES];
     double* offsets = workSet->doubles[InterpolationWorkSet::OFFSETS];

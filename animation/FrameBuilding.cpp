@@ -138,8 +138,7 @@ int Animation::InterpolateKeys(Fractal* previous, Fractal* next, double fraction
     // A check compares the new key with the key before it only; gathering
     // every key's values for it made adding keys one by one quadratic.
     int keyCount = verify ? 0 : keys.CountNonLayers();
-    FreeWorkSet();
-    workSet = new InterpolationWorkSet(keyCount);
+    NewWorkSet(keyCount);
     workSet->MakeHandles();
     WorkSetScope scope(this);
     double time = frame - 1;

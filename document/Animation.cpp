@@ -11,7 +11,7 @@
 
 InterpolationWorkSet::InterpolationWorkSet(int keyCount) : count(keyCount)
 {
-    int length = keyCount + 10;
+    int length = Length();
     for (double*& a : doubles)
         a = (double*)calloc(length, sizeof(double));
     for (M_APM*& a : handles)
@@ -23,7 +23,7 @@ InterpolationWorkSet::InterpolationWorkSet(int keyCount) : count(keyCount)
 void InterpolationWorkSet::MakeHandles()
 {
     for (M_APM* a : handles)
-        for (int i = 0; i < count + 10; i++)
+        for (int i = 0; i < Length(); i++)
             if (!a[i])
                 a[i] = m_apm_init_mt();
 }
@@ -31,7 +31,7 @@ void InterpolationWorkSet::MakeHandles()
 InterpolationWorkSet::~InterpolationWorkSet()
 {
     for (M_APM* a : handles) {
-        FreeBigNumberArray(a, count + 10);
+        FreeBigNumberArray(a, Length());
         free(a);
     }
     for (double* a : doubles)
@@ -40,7 +40,7 @@ InterpolationWorkSet::~InterpolationWorkSet()
         free(a);
 }
 
-Animation::Animation() : spline(nullptr), workSet(nullptr)
+Animation::Animation() : spline(nullptr), workSet(nullptr), workSetElements(0)
 {
     Reset();
 }
@@ -55,6 +55,13 @@ void Animation::FreeWorkSet()
 {
     delete workSet;
     workSet = nullptr;
+}
+
+void Animation::NewWorkSet(int keyCount)
+{
+    FreeWorkSet();
+    workSet = new InterpolationWorkSet(keyCount);
+    workSetElements += workSet->Length();
 }
 
 void Animation::Reset()

@@ -40,6 +40,8 @@ struct InterpolationWorkSet {
 
     // Gives every element of the four handle arrays a fresh value.
     void MakeHandles();
+    // The elements of each array.
+    int Length() const { return count + 10; }
 
     int32_t count;
     // times, values, second derivatives, solver work, frame gaps, and the
@@ -76,6 +78,8 @@ public:
     void Reset();
     // Destroys the work set, leaving the pointer null.
     void FreeWorkSet();
+    // A fresh work set for keyCount keys in place of the old one.
+    void NewWorkSet(int keyCount);
 
     // ----- Keys (AnimationKeys.cpp)
     // A private copy of fractal as a key behind afterKey (null: at the
@@ -159,6 +163,10 @@ public:
     InterpolationWorkSet* workSet;  // owned; only while a step runs
     int32_t frameCount;         // frames in all, stored when the animation starts
     char outputName[NAME_SIZE]; // file name chosen for the output (without folder)
+    // The elements of every work set made so far (Reset keeps them): what a
+    // step costs grows with its work set, so this tells a check that reads
+    // two keys from one that gathers them all.
+    int64_t workSetElements;
 
 private:
     // Frame-building steps (FrameBuilding.cpp and the topic files).

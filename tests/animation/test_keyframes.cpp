@@ -1,6 +1,7 @@
 // Keys of an animation and the frames built from them: keys as private
 // copies that name and size the animation, the height-curve refusal,
-// counting, moving and deleting keys; the interval search of a frame, rows
+// counting, moving and deleting keys, a check of a new key whose cost does
+// not grow with the keys before it; the interval search of a frame, rows
 // with logarithmic and time-warped easing, a frame that changes only 3D
 // rows, and palette offsets that wrap.
 #include <gtest/gtest.h>
@@ -149,6 +150,31 @@ TEST_F(KeyFrames, MovingAndDeletingKeys)
     folder->DeleteKey(LastKey(), false);
     EXPECT_EQ(Order(), "");
     EXPECT_EQ(folder->currentKey, nullptr);
+}
+
+// A new key is checked against the key before it only. Gathering every
+// key's values for the check made adding keys one by one, as verifying a
+// loaded animation does, quadratic: minutes for a few thousand keys. The
+// work sets the checks make measure their cost: 100 keys more may cost at
+// most four times what 25 did, however many keys are there already.
+TEST_F(KeyFrames, CheckingANewKeyCostsAsMuchAtAnyLength)
+{
+    Fractal* source = Make("K");
+    Fractal* last = Add(source);
+    auto addKeys = [&](int count) {
+        int64_t before = folder->workSetElements;
+        for (int i = 0; i < count && last; i++)
+            last = folder->AddKey(last, source, folder);
+        return folder->workSetElements - before;
+    };
+    int64_t few = addKeys(25);
+    int64_t many = addKeys(100);
+    ASSERT_NE(last, nullptr);
+    int frames = 0, keys = 0;
+    folder->CountFrames(&frames, &keys);
+    EXPECT_EQ(keys, 126);
+    EXPECT_GT(few, 0);
+    EXPECT_LE(many, 4 * few) << "25 keys: " << few << ", 100 keys: " << many;
 }
 
 // Two keys 10 frames apart: frame 1 is the first key, frame 11 the second,
