@@ -424,10 +424,10 @@ int UnmarkedUtf16(const unsigned char* head, size_t size)
     return 0;
 }
 
-}  // namespace
-
-bool DecodeTextBytes(std::string& bytes, std::string* problem)
+// DecodeTextBytes; utf16 tells whether the bytes were UTF-16.
+bool DecodeText(std::string& bytes, std::string* problem, bool* utf16)
 {
+    *utf16 = false;
     const unsigned char* head = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
         bytes.erase(0, 3);
@@ -444,6 +444,7 @@ bool DecodeTextBytes(std::string& bytes, std::string* problem)
     }
     if (!little && !big)
         return true;
+    *utf16 = true;
     if (bytes.size() % 2 != 0) {
         if (problem)
             *problem = "ends in half a UTF-16 character";
@@ -470,6 +471,14 @@ bool DecodeTextBytes(std::string& bytes, std::string* problem)
     return true;
 }
 
+}  // namespace
+
+bool DecodeTextBytes(std::string& bytes, std::string* problem)
+{
+    bool wide;
+    return DecodeText(bytes, problem, &wide);
+}
+
 bool ReadTextFile(const char* path, std::string& text, std::string* problem)
 {
     text.clear();
@@ -490,10 +499,8 @@ bool ReadTextFile(const char* path, std::string& text, std::string* problem)
             *problem = "cannot be read";
         return false;
     }
-    const unsigned char* head = reinterpret_cast<const unsigned char*>(text.data());
-    bool wide = text.size() >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF) ||
-                                     UnmarkedUtf16(head, text.size()) != 0);
-    if (!DecodeTextBytes(text, problem))
+    bool wide;
+    if (!DecodeText(text, problem, &wide))
         return false;
     // Text mode ends a file at Ctrl-Z; a character of UTF-16 text holds
     // that byte without ending anything.
