@@ -30,11 +30,12 @@ int SetRegistryDword(const char* subKey, const char* valueName, DWORD value)
 struct Command {
     const char* word;
     int (*run)(int argc, char** argv);
+    bool served;
     const char* usage;
 };
 
 const Command kCommands[] = {
-#define SPXUI_COMMAND(word, function, usage) {word, function, usage},
+#define SPXUI_COMMAND(word, function, served, usage) {word, function, served, usage},
 #include "spxui/CommandList.h"
 #undef SPXUI_COMMAND
 };
@@ -56,15 +57,11 @@ int RunCommand(int argc, char** argv)
     return Usage();
 }
 
-// The commands whose windows are gone when they end, whatever they
-// answer: a served spxui runs them one after another. The others leave
-// tool windows, bindings and settings behind and run in a process of their
-// own (edit --cases runs many edits, resetting between them).
+// The commands a served spxui runs one after another (CommandList.h).
 bool Servable(int argc, char** argv)
 {
-    static const char* const kServed[] = {"grid", "field", "progress"};
-    for (const char* word : kServed)
-        if (argc >= 2 && strcmp(argv[1], word) == 0)
+    for (const Command& c : kCommands)
+        if (argc >= 2 && c.served && strcmp(argv[1], c.word) == 0)
             return true;
     return false;
 }

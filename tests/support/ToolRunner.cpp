@@ -207,14 +207,25 @@ std::string SiblingProgram(const std::string& name)
 
 // Most of spxui's commands build windows and leave them to the process's
 // end: it starts anew for each, without first being asked to serve. It
-// serves those whose windows go when they end (its Servable): a test
-// program of those alone starts one spxui.
+// serves those its command table marks (those whose windows go when they
+// end): a test program of those alone starts one spxui.
 bool StartsAnewEachTime(const std::string& program, const std::string& arguments)
 {
     if (_stricmp(program.c_str(), "spxui.exe") != 0)
         return false;
+    static const struct {
+        const char* word;
+        bool served;
+    } kSpxuiCommands[] = {
+#define SPXUI_COMMAND(word, function, served, usage) {word, served},
+#include "tools/spxui/CommandList.h"
+#undef SPXUI_COMMAND
+    };
     const std::string command = arguments.substr(0, arguments.find(' '));
-    return command != "grid" && command != "field" && command != "progress";
+    for (const auto& c : kSpxuiCommands)
+        if (c.served && command == c.word)
+            return false;
+    return true;
 }
 
 ToolRun RunSibling(const std::string& program, const std::string& arguments, DWORD timeoutMs)

@@ -3,7 +3,7 @@
 // returns the process exit code (2 for bad arguments).
 #pragma once
 
-#define SPXUI_COMMAND(word, function, usage) int function(int argc, char** argv);
+#define SPXUI_COMMAND(word, function, served, usage) int function(int argc, char** argv);
 #include "CommandList.h"
 #undef SPXUI_COMMAND
 
