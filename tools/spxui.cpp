@@ -5,17 +5,21 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <vector>
+
 #include "app/Application.h"
 #include "spxui/Commands.h"
 #include "tools/ToolGuard.h"
 #include "tools/common/ToolServe.h"
 #include "ui/Font.h"
 #include "ui/UiHandlers.h"
+#include "ui/WindowPlacement.h"
 #include "ui/controls/ProgressBar.h"
 
 namespace {
 
 PApplication* g_Application = NULL;
+bool g_Serving = false;
 
 int GetRegistryDword(const char* subKey, const char* valueName, DWORD* value)
 {
@@ -68,6 +72,11 @@ bool Servable(int argc, char** argv)
 
 }  // namespace
 
+bool ServingCommands()
+{
+    return g_Serving;
+}
+
 void MakeFonts()
 {
     CreateToolkitFonts("Tahoma", 8);
@@ -83,13 +92,20 @@ int main(int argc, char** argv)
     g_UiHandlers.GetRegistryDword = GetRegistryDword;
     g_UiHandlers.SetRegistryDword = SetRegistryDword;
     if (ServeRequested(argc, argv)) {
-        // Each command starts from the handlers and the clock a process
-        // starts with, not those the command before bound.
+        // Each command starts from the handlers, the clock and the window
+        // placements a process starts with, not those the command before
+        // bound, read or moved.
+        g_Serving = true;
         const UiHandlers handlers = g_UiHandlers;
         const auto clock = g_ProgressClock;
+        std::vector<WindowDescriptor> placements;
+        for (int i = 0; i < WINDOW_DESCRIPTOR_COUNT; i++)
+            placements.push_back(*WindowDescriptorAt(i));
         return ServeToolCommands("spxui", [&](int commandArgc, char** commandArgv) {
             g_UiHandlers = handlers;
             g_ProgressClock = clock;
+            for (int i = 0; i < WINDOW_DESCRIPTOR_COUNT; i++)
+                *WindowDescriptorAt(i) = placements[i];
             return RunCommand(commandArgc, commandArgv);
         }, &Servable);
     }

@@ -18,7 +18,7 @@ SPXUI_COMMAND("timeline", RunTimelineCommand, false, "spxui timeline [--size WxH
 SPXUI_COMMAND("rtf", RunRtfCommand, false, "spxui rtf IN OUT [--size N]")
 SPXUI_COMMAND("editor", RunEditorCommand, false,
               "spxui editor FILE [--fold-style N] [--line-numbers 0|1] [--caret P | --select A,B] [--fold LINE] [--show]")
-SPXUI_COMMAND("layout", RunLayoutCommand, false,
+SPXUI_COMMAND("layout", RunLayoutCommand, true,
               "spxui layout WINDOW [--type TYPE] [--page N] [--tab ID=N] [--font FACE,POINTS] [--size WxH] [--docked] [--entry FILE NAME [--path DIRS]]")
 SPXUI_COMMAND("edit", RunEditCommand, false,
               "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] [--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh] [--formulas FILE] | spxui edit --cases FILE")

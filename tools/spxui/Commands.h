@@ -7,6 +7,11 @@
 #include "CommandList.h"
 #undef SPXUI_COMMAND
 
+// True while spxui serves commands one after another (--serve): a command
+// then undoes what it left behind instead of leaving it to the process's
+// end.
+bool ServingCommands();
+
 // The toolkit's fonts as the program makes them (Tahoma 8 pt).
 void MakeFonts();
 

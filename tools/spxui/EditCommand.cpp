@@ -227,15 +227,6 @@ BOOL ChooseFile(OPENFILENAMEA* request, bool)
     return TRUE;
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 // The tool window of WINDOW: its id, or the title or name of its row; the
 // parameter windows' title "Parameters" means the one of the fractal's type.
 int WindowIdOf(const char* text, int fractalType)
@@ -909,33 +900,6 @@ struct ProcessState {
         g_CloseTask = closeTask;
     }
 };
-
-// Closes every tool window a case opened, so the next case builds its
-// window afresh (its shown page, its selected knot or point). Not by
-// CloseToolWindow: that records the placement, which would reach the
-// registry and the windows of later runs.
-void CloseToolWindows()
-{
-    static const ControlDescriptor kNoControls[1] = {};
-    for (ToolWindowEntry* e = ToolWindowTable(); e->windowId != 0; e++) {
-        if (e->definition->slot == nullptr || *e->definition->slot == nullptr)
-            continue;
-        const WindowDefinition* definition = e->definition;
-        const ControlDescriptor* table = e->controlTable != nullptr ? e->controlTable : kNoControls;
-        // The shared parameter window holds the controls of the type its
-        // placement links.
-        WindowDescriptor* descriptor = definition->descriptor;
-        if (definition->slot == &g_ParameterWindow && descriptor != nullptr && descriptor->definition != nullptr) {
-            definition = descriptor->definition;
-            table = descriptor->controlTable;
-        }
-        // The formula trees' nodes let go of the window's tree items first.
-        if (e->windowId == WID_COMPILER)
-            ReleaseCompilerWindowTrees();
-        DestroyToolWindow(definition, table, true);
-    }
-    Pump();
-}
 
 // spxui edit --cases FILE: each line one edit's arguments, each run as a
 // process of its own runs it, its output followed by the line

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "TableWindow.h"
 #include "app/HandlerBindings.h"
 #include "app/ServiceBindings.h"
 #include "calc/task/RecordingTask.h"
@@ -281,9 +282,7 @@ bool ShowPage(const ControlDescriptor *row, int n) {
   return false;
 }
 
-} // namespace
-
-int RunLayoutCommand(int argc, char **argv) {
+int ShowLayout(int argc, char **argv) {
   if (argc < 1)
     return Bad("no window named");
   const char *face = "Tahoma";
@@ -370,11 +369,8 @@ int RunLayoutCommand(int argc, char **argv) {
     g_WithValues = true;
   }
 
-  HINSTANCE instance = GetModuleHandleA(NULL);
-  InitToolkit(instance);
-  if (RegisterWindowClasses(instance) != 0)
-    return Bad("the window classes could not be registered");
-  CreateToolkitFonts(face, points);
+  if (!StartToolkit(face, points))
+    return 2;
   if (fractal != NULL)
     BindApplicationHandlers();
   g_UiHandlers.GetRegistryDword = [](const char *key, const char *name,
@@ -442,8 +438,42 @@ int RunLayoutCommand(int argc, char **argv) {
   RECT size = {0, 0, 10, 10};
   ApplyMinimumWindowSize(window, WMSZ_BOTTOMRIGHT, &size);
   printf("min w=%ld h=%ld\n", size.right - size.left, size.bottom - size.top);
+  return 0;
+}
+
+// What a layout leaves behind for the next command of a served spxui: its
+// windows, the dock container, the fractal and its folder, the placements
+// it wrote.
+void ForgetLayout() {
+  CloseToolWindows();
+  delete g_DockContainer;
+  delete g_DragWindow;
+  g_DragWindow = NULL;
+  delete g_Toolkit.mainFrame;
+  g_Toolkit.mainFrame = NULL;
+  if (FractalFolder *folder = CurrentFolder) {
+    for (ListNode *n = folder->fractals.GetHead(); n != NULL; n = n->next)
+      FreeRecordingTask(static_cast<Fractal *>(n));
+    DeleteFolder(folder, false, false);
+    CurrentFolder = NULL;
+  }
+  Pump();
+  g_Registry.clear();
+  g_WithValues = false;
+}
+
+} // namespace
+
+int RunLayoutCommand(int argc, char **argv) {
+  const MessageBoxAnswerer answerer = SetMessageBoxAnswerer(NULL);
+  SetMessageBoxAnswerer(answerer);
+  const int code = ShowLayout(argc, argv);
   fflush(stdout);
-  // Shown windows are left to the process's end: destroying them one by
-  // one only waits for the display to withdraw them.
-  ExitProcess(0);
+  // On its own, the process leaves its windows to its end: destroying them
+  // one by one only waits for the display to withdraw them.
+  if (!ServingCommands())
+    ExitProcess(code);
+  ForgetLayout();
+  SetMessageBoxAnswerer(answerer);
+  return code;
 }

@@ -6,12 +6,15 @@
 #include <string.h>
 
 #include "Commands.h"
+#include "toolwindows/CompilerWindow.h"
+#include "toolwindows/ToolWindows.h"
 #include "ui/ControlTableLayout.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowClasses.h"
+#include "ui/WindowPlacement.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberSlider.h"
 #include "ui/controls/OwnerDraw.h"
@@ -61,6 +64,23 @@ void PrintId(const char* what, int id)
 
 }  // namespace
 
+bool StartToolkit(const char* face, int points)
+{
+    HINSTANCE instance = GetModuleHandleA(NULL);
+    g_Toolkit.instance = instance;
+    InitToolkit(instance);
+    // A served spxui starts the toolkit for each command: the classes stay
+    // registered from the first.
+    static bool s_registered = false;
+    if (!s_registered && RegisterWindowClasses(instance) != 0) {
+        fprintf(stderr, "spxui: the window classes could not be registered\n");
+        return false;
+    }
+    s_registered = true;
+    CreateToolkitFonts(face, points);
+    return true;
+}
+
 bool StartToolkitWithFont(int* argc, char*** argv)
 {
     char face[64] = "Tahoma";
@@ -78,19 +98,41 @@ bool StartToolkitWithFont(int* argc, char*** argv)
         *argc -= 2;
         *argv += 2;
     }
-    HINSTANCE instance = GetModuleHandleA(NULL);
-    g_Toolkit.instance = instance;
-    InitToolkit(instance);
-    // A served spxui starts the toolkit for each command: the classes stay
-    // registered from the first.
-    static bool s_registered = false;
-    if (!s_registered && RegisterWindowClasses(instance) != 0) {
-        fprintf(stderr, "spxui: the window classes could not be registered\n");
-        return false;
+    return StartToolkit(face, points);
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
     }
-    s_registered = true;
-    CreateToolkitFonts(face, points);
-    return true;
+}
+
+// Not by CloseToolWindow: that records the placement, which would reach the
+// registry and the windows of later runs.
+void CloseToolWindows()
+{
+    static const ControlDescriptor kNoControls[1] = {};
+    for (ToolWindowEntry* e = ToolWindowTable(); e->windowId != 0; e++) {
+        if (e->definition->slot == nullptr || *e->definition->slot == nullptr)
+            continue;
+        const WindowDefinition* definition = e->definition;
+        const ControlDescriptor* table = e->controlTable != nullptr ? e->controlTable : kNoControls;
+        // The shared parameter window holds the controls of the type its
+        // placement links.
+        WindowDescriptor* descriptor = definition->descriptor;
+        if (definition->slot == &g_ParameterWindow && descriptor != nullptr && descriptor->definition != nullptr) {
+            definition = descriptor->definition;
+            table = descriptor->controlTable;
+        }
+        // The formula trees' nodes let go of the window's tree items first.
+        if (e->windowId == WID_COMPILER)
+            ReleaseCompilerWindowTrees();
+        DestroyToolWindow(definition, table, true);
+    }
+    Pump();
 }
 
 PFrameWindow* MakeTableWindow(const ControlTableFile& file, bool visible)

@@ -7,6 +7,11 @@
 
 class PFrameWindow;
 
+// Starts the toolkit with its GUI font in face at points: the window
+// classes (registered once a process), the tooltip window and the fonts.
+// False after printing the reason.
+bool StartToolkit(const char* face, int points);
+
 // Takes a leading "--font FACE,POINTS" off the arguments and starts the
 // toolkit (window classes, tooltip window, fonts: "Tahoma" 8 pt without the
 // option). False after printing the reason for a bad option.
@@ -29,3 +34,11 @@ void BindPrintingHandlers(const ControlDescriptor* table, PFrameWindow* window);
 // Reads the file named by the one argument left; on a bad line prints
 // "spxui: FILE:LINE: REASON" and answers 2, else 0.
 int ReadTableArgument(int argc, char** argv, const char* usage, ControlTableFile* file);
+
+// Dispatches the messages waiting for this thread's windows.
+void Pump();
+
+// Destroys every open tool window with its controls, placements left as
+// they are, so that the next command of the process builds its window
+// afresh (its shown page, its selected knot or point).
+void CloseToolWindows();
