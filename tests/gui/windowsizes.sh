@@ -170,6 +170,11 @@ check_types() {
     for new in $NEW_TYPES; do
         command=${new%%:*} type=${new#*:}
         probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
+        # No size here depends on the picture: Calculation > Stop, queued
+        # behind the command, ends the new fractal's calculation (640 x 480,
+        # minutes for some types under an emulator) as soon as it starts,
+        # which leaves the machine to the window and the probe.
+        probe command "$FRAME" 29161 >/dev/null || fail "the command 29161 could not be posted"
         # The shared window takes the new fractal's name in its title.
         wait_until 30 new_parameters "$before" || { echo "$type ($MODE): no parameter window" >>"$WORK/faults"; continue; }
         before=$(probe title "$FOUND")
