@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # GUI test of hostile "Startup" entries: for each damaged or hostile form
 # of the start-up fractal the program starts, opens its Messages window
-# with a line that names "Startup" and the reason, and ends cleanly on
+# with the lines that name "Startup" and the reason, and ends cleanly on
 # WM_CLOSE; none of them stops the program. The forms: an entry without its
-# closing brace, a compressed body that would inflate to gigabytes, more
-# layers than a file may hold, an L-system nesting without end, a width or
-# height no window can have, and a file with no Startup at all. Every
+# closing brace after another entry (so the file has no Startup the
+# program can read), a compressed body that would inflate to gigabytes,
+# more layers than a file may hold, an L-system nesting without end, and a
+# width and a height no window can have. Forms whose faults are reported
+# apart share a start, as each start costs seconds under an emulator. Every
 # wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -30,40 +32,47 @@ def compressed(body):
         text += "".join(alphabet[(v >> (6 * k)) & 63] if k <= len(chunk) else "=" for k in range(4))
     return "\r\n  ".join(text[i:i + 64] for i in range(0, len(text), 64))
 forms = {
-    "unclosed": "Startup {\r\n  Type=Plasma\r\n",
+    "unclosed": "Other {\r\n  Type=Plasma Width=32 Height=32\r\n}\r\nStartup {\r\n  Type=Plasma\r\n",
     "bomb": "Startup {\r\n::" + compressed(b"fractal:\n" + b" " * (9 << 20)) + "\r\n}\r\n",
     "layers": "Startup {\r\n  Type=Layered_Fractal\r\n" + "layer:\r\nlayerfractal:\r\n  Type=Plasma\r\n" * 1001 + "}\r\n",
     "endless": "Startup {\r\n  Type=LSystem Formula=\"Koch1\" MaxIter=1000000000000\r\n}\r\n",
-    "wide": "Startup {\r\n  Type=Plasma Width=2147483647\r\n}\r\n",
-    "tall": "Startup {\r\n  Type=Plasma Height=2147483647\r\n}\r\n",
-    "missing": "Other {\r\n  Type=Plasma\r\n}\r\n",
+    "huge": "Startup {\r\n  Type=Plasma Width=2147483647 Height=2147483647\r\n}\r\n",
 }
 for name, text in forms.items():
     open(f"{work}/{name}.par", "w", newline="").write(text)
 PY
 
+# The Messages window's lines ($MESSAGES) hold each text given.
+has_lines() {
+    local text
+    for text in "$@"; do
+        grep -q -F "$text" <<<"$MESSAGES" || return 1
+    done
+}
 check_form() {
-    local form=$1 expected=$2
+    local form=$1 text
+    shift
     step "$form: the Messages window names Startup"
     cp "$WORK/$form.par" "$DATA/Fractals/Spiralix.par"
     start_program
     MESSAGES=""
     for _ in $(seq $((120 * SCALE))); do
         MESSAGES=$(probe list Messages 1000) || MESSAGES=""
-        grep -q -F "$expected" <<<"$MESSAGES" && break
+        has_lines "$@" && break
         kill -0 "$PID" 2>/dev/null || fail "$form: the program ended"
     done
-    grep -q -F "$expected" <<<"$MESSAGES" || fail "$form: no line \"$expected\" in: $MESSAGES"
+    for text in "$@"; do
+        grep -q -F "$text" <<<"$MESSAGES" || fail "$form: no line \"$text\" in: $MESSAGES"
+    done
     FRAME=$(probe window vuzaz_defwindow Spiralix 30000) || fail "$form: no visible main window"
     close_program
     [ "$RC" = 0 ] || fail "$form: exit code $RC"
 }
 
-check_form unclosed "The entry Startup of file"
+check_form unclosed "The entry Startup of file" "No fractal \"Startup\""
 check_form bomb "The compressed entry Startup inflates to more than 8 MB"
 check_form layers "Entry Startup holds more than 1000 layers"
 check_form endless "Not enough memory available"
-check_form wide "Entry Startup: Width=2147483647 is not an image size of 1 to 16384"
-check_form tall "Entry Startup: Height=2147483647 is not an image size of 1 to 16384"
-check_form missing "No fractal \"Startup\""
+check_form huge "Entry Startup: Width=2147483647 is not an image size of 1 to 16384" \
+    "Entry Startup: Height=2147483647 is not an image size of 1 to 16384"
 step "passed"
