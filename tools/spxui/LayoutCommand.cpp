@@ -12,7 +12,8 @@
 // memory, so nothing of the registry changes. With --entry the window is
 // filled from that entry of a parameter file (the current fractal, with a
 // task that only records) by the program's own refresh functions, and each
-// line ends with the value the control shows.
+// line ends with the value the control shows. A served spxui runs layout
+// after layout: each closes what it opened before the next.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
