@@ -13,6 +13,9 @@
 //                                                window inside PARENT (any
 //                                                depth) of that class and title
 //   spxprobe title HANDLE                        prints the title
+//   spxprobe retitled HANDLE TITLE TIMEOUT       waits until the title is no
+//                                                longer TITLE, prints the new
+//                                                one (looked at every ms)
 //   spxprobe status HANDLE                       prints the status-bar parts
 //   spxprobe list TITLE TIMEOUT                  waits for a list box line in
 //                                                the window TITLE (also a docked
@@ -254,6 +257,27 @@ int Title(HWND w)
     GetWindowTextA(w, text, sizeof(text));
     printf("%s\n", text);
     return 0;
+}
+
+// A title that changes and changes back within a poll of the shell's
+// (a short calculation's percentage) is seen by a probe that looks at it
+// every millisecond.
+int Retitled(HWND w, const char* title, DWORD timeout)
+{
+    const DWORD start = GetTickCount();
+    char text[512] = "";
+    for (;;) {
+        if (!IsWindow(w))
+            return 1;
+        GetWindowTextA(w, text, sizeof(text));
+        if (strcmp(text, title) != 0) {
+            printf("%s\n", text);
+            return 0;
+        }
+        if (GetTickCount() - start >= timeout)
+            return 1;
+        Sleep(1);
+    }
 }
 
 // The bar belongs to another process and its SB_GETTEXT is not carried
@@ -1232,6 +1256,8 @@ int Run(int argc, char** argv)
         return Window(OrNull(argv[2]), OrNull(argv[3]), strtoul(argv[4], NULL, 10));
     if (argc >= 6 && strcmp(argv[1], "inner") == 0)
         return Inner(ParseHandle(argv[2]), argv[3], argv[4], strtoul(argv[5], NULL, 10));
+    if (argc >= 5 && strcmp(argv[1], "retitled") == 0)
+        return Retitled(ParseHandle(argv[2]), argv[3], strtoul(argv[4], NULL, 10));
     if (argc >= 3 && strcmp(argv[1], "title") == 0)
         return Title(ParseHandle(argv[2]));
     if (argc >= 3 && strcmp(argv[1], "status") == 0)

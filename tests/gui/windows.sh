@@ -75,7 +75,9 @@ wait_for 10 shown "Parameters : Startup" || fail "F2 opened no parameter window"
 
 step "F5 recalculates"
 xdotool key F5
-wait_for 10 title_is_not "Startup (100%)" || fail "F5 started no calculation"
+# Natively the recalculation may end between two polls of a script: the
+# probe watches the title itself.
+probe retitled "$CHILD" "Startup (100%)" "$(ms 10)" >/dev/null || fail "F5 started no calculation"
 wait_for 60 title_is "Startup (100%)" || fail "the recalculation did not end"
 
 step "a Shift+drag box shows at once, Escape takes it away"
