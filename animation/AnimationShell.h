@@ -1,10 +1,10 @@
 // What the animation needs of windows and dialogs it cannot reach itself:
 // the Animation window (key name, timeline, settings fields, buttons), the
-// output requester, the modal progress dialog beside the frame writer and
-// the conversion, and the codec choice of Video for Windows. The
-// application binds them at start-up; tools and tests bind their own.
+// output requester and the codec choice of Video for Windows (the progress
+// of the frame writer and the conversion goes through foundation/Progress.h).
+// The application binds them at start-up; tools and tests bind their own.
 // Unbound, an entry does nothing and answers 0 or false, but for the codec
-// choice (the system's dialog) and isProgressOpen (always open).
+// choice (the system's dialog).
 #pragma once
 
 #include "foundation/Seam.h"
@@ -16,11 +16,6 @@ class Animation;
 class Fractal;
 class FractalFolder;
 
-// Without a progress dialog to close, a run is never aborted from it.
-inline bool ProgressAlwaysOpen()
-{
-    return true;
-}
 // The system's compression dialog (AviOutput.cpp).
 bool SystemCodecDialog(PAVISTREAM stream, AVICOMPRESSOPTIONS* options);
 
@@ -44,16 +39,6 @@ bool SystemCodecDialog(PAVISTREAM stream, AVICOMPRESSOPTIONS* options);
     /* The codec of the stream: AVISaveOptions for one stream. False when */                                                               \
     /* the user cancelled. */                                                                                                              \
     REQUIRED(chooseCodec, bool(PAVISTREAM stream, AVICOMPRESSOPTIONS* options), &SystemCodecDialog)                                                          \
-    /* The modal progress dialog while a worker runs: 1 when the worker */                                                                 \
-    /* closed it, 2 when the user aborted. Work runs on a worker under the */                                                               \
-    /* dialog only where showsProgress answers true; elsewhere (unbound: */                                                                 \
-    /* tools and tests) it runs on the calling thread. */                                                                                  \
-    REQUIRED(showsProgress, bool())                                                                                                        \
-    REQUIRED(runProgress, int(const char* action))                                                                                         \
-    REQUIRED(setProgressAction, void(const char* text))                                                                                    \
-    REQUIRED(setProgressFraction, void(double fraction))                                                                                   \
-    REQUIRED(closeProgress, void())                                                                                                        \
-    REQUIRED(isProgressOpen, bool(), &ProgressAlwaysOpen)                                                                                                     \
     /* After a frame's palette was copied into its task: when the fractal is */                                                            \
     /* current, the palette display and the open tool windows show it. */                                                                  \
     REQUIRED(showFrame, void(Fractal* fractal))                                                                                            \

@@ -19,6 +19,7 @@
 #include "document/Selection.h"
 #include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Progress.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
 #include "document/FractalKinds.h"
@@ -41,8 +42,8 @@ void FrameName(char* out, const char* name, int frame, int total, int last)
 
 void Progress(const char* text, double fraction)
 {
-    g_AnimationShell.setProgressAction(text);
-    g_AnimationShell.setProgressFraction(fraction);
+    g_Progress.text(text);
+    g_Progress.step(fraction);
 }
 
 void AppendToFolder(FractalFolder* folder, Fractal* f, int kind)
@@ -132,7 +133,7 @@ bool ConvertFrames(Animation* source, FractalFolder* folder)
 
 DWORD ConvertAnimationThread(Thread* thread)
 {
-    while (!g_AnimationShell.isProgressOpen()) {
+    while (!g_Progress.isOpen()) {
         if (WorkerCancelState || thread->state == THREAD_STATE_STOP) {
             WorkerCancelState = 0;
             return 0;
@@ -140,7 +141,7 @@ DWORD ConvertAnimationThread(Thread* thread)
         Sleep(100);
     }
     if (ConvertFrames(g_Conversion.animation, g_Conversion.folder))
-        g_AnimationShell.closeProgress();
+        g_Progress.end();
     else
         WorkerCancelState = 0;
     return 0;
@@ -160,12 +161,12 @@ FractalFolder* ConvertAnimation(Animation* animation)
     bool treeWasOpen = g_AnimationShell.closeFractalTree();
     g_Conversion = {animation, folder};
     WorkerCancelState = 0;
-    if (!g_AnimationShell.showsProgress()) {
+    if (!g_Progress.shown()) {
         ConvertFrames(animation, folder);
     } else {
         Thread* thread = new Thread(&ConvertAnimationThread, &g_Conversion, false, 0);
         thread->Resume();
-        if (g_AnimationShell.runProgress("Creating Animation Frames ...") == 2)
+        if (g_Progress.begin("Creating Animation Frames ...") == 2)
             WaitForCancelledWorker(thread->handle);
         WaitForSingleObject(thread->handle, 5000);
         delete thread;

@@ -7,10 +7,10 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "animation/AnimationShell.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Progress.h"
 #include "foundation/Thread.h"
 
 namespace {
@@ -24,7 +24,7 @@ PictureJob g_Job;
 
 bool ProgressOpen()
 {
-    return g_AnimationShell.isProgressOpen();
+    return g_Progress.isOpen();
 }
 
 DWORD SavePictureThread(Thread* thread)
@@ -40,7 +40,7 @@ DWORD SavePictureThread(Thread* thread)
     if (WorkerCancelState)
         WorkerCancelState = 0;
     else
-        g_AnimationShell.closeProgress();
+        g_Progress.end();
     return 0;
 }
 
@@ -87,13 +87,13 @@ bool WriteFramePicture(Fractal* f, const char* path, bool want3D)
     g_Job.want3D = want3D;
     WorkerErrorCode = 0;
     WorkerCancelState = 0;
-    if (!g_AnimationShell.showsProgress()) {
+    if (!g_Progress.shown()) {
         SaveFractalPng(f, g_Job.path, want3D, nullptr);
     } else {
         Thread* thread = new Thread(&SavePictureThread, &g_Job, false, 0);
-        g_AnimationShell.setProgressAction("Saving animation frame");
+        g_Progress.text("Saving animation frame");
         thread->Resume();
-        if (g_AnimationShell.runProgress("Saving animation frame") == 2)
+        if (g_Progress.begin("Saving animation frame") == 2)
             WaitForCancelledWorker(thread->handle);
         WaitForSingleObject(thread->handle, 5000);
         delete thread;

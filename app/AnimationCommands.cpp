@@ -100,12 +100,6 @@ bool ChooseOutput(const Animation*, const char* proposed, char* folder, int fold
     return chosen;
 }
 
-int RunProgress(const char* action)
-{
-    g_ProgressDialog.SetAction(action);
-    return g_ProgressDialog.Run();
-}
-
 void ShowFrame(Fractal* fractal)
 {
     fractal->UpdatePalette();
@@ -191,17 +185,9 @@ void BindAnimationShell()
     s.enableButtons = &EnableAnimationButtons;
     s.chooseCodec = &ChooseCodec;
     s.chooseOutput = &ChooseOutput;
-    s.runProgress = &RunProgress;
-    s.showsProgress = [] { return true; };
-    s.setProgressAction = [](const char* text) { g_ProgressDialog.SetAction(text); };
-    s.setProgressFraction = [](double fraction) { g_ProgressDialog.fraction = fraction; };
-    s.closeProgress = [] { g_ProgressDialog.Close(); };
-    s.isProgressOpen = [] { return g_ProgressDialog.window != NULL; };
     s.showFrame = &ShowFrame;
     s.closeFractalTree = &CloseFractalTree;
     s.openFractalTree = [] { OpenToolWindow(WID_FRACTALTREE); };
     g_AnimationWindowHooks.load = &LoadAnimationData;
     g_AnimationWindowHooks.save = &SaveAnimationData;
-    g_AnimationDataProgress.setAction = [](const char* text) { g_ProgressDialog.SetAction(text); };
-    g_AnimationDataProgress.setFraction = [](double fraction) { g_ProgressDialog.fraction = fraction; };
 }

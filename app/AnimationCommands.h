@@ -15,6 +15,6 @@ int SaveAnimationData(Animation* animation);
 // current animation. 0 when cancelled.
 int LoadAnimationData();
 
-// Binds g_AnimationShell and the animation-data loader's progress to the
+// Binds g_AnimationShell and the Animation window's load and save to the
 // program's dialogs. Called once at start-up.
 void BindAnimationShell();

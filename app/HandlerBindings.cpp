@@ -45,7 +45,6 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
-#include "files/image/ImageWorkers.h"
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaNode.h"
@@ -87,7 +86,6 @@
 #include "toolwindows/WindowMenus.h"
 #include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
-#include "ui/ProgressDialog.h"
 #include "ui/Toolkit.h"
 #include "ui/TreeView.h"
 #include "ui/UiHandlers.h"
@@ -394,10 +392,6 @@ void BindApplicationHandlers()
     BindMenuStates();
     BindTaskAndListingWindows();
     BindWidgetCallbacks();
-    // The general "Load..." reaches the palette worker and the image loader;
-    // the image workers wait for and close the progress dialog.
-    g_FileWorkerDialog.isOpen = [] { return g_ProgressDialog.window != NULL; };
-    g_FileWorkerDialog.close = [] { g_ProgressDialog.Close(); };
     BindToolWindowHandlers();
     BindToolbarListings();
     BindEditingHandlers();

@@ -84,16 +84,6 @@ void OpenFirstFractalOfCurrentFolder()
         g_OpenTask(first, 0, 1, 1, 0, 1, 1);
 }
 
-void SetProgressAction(const char* text)
-{
-    g_ProgressDialog.SetAction(text);
-}
-
-void SetProgressFraction(double fraction)
-{
-    g_ProgressDialog.fraction = fraction;
-}
-
 bool EndsWith(const char* name, size_t longerThan, const char* extension)
 {
     return strlen(name) > longerThan && EndsWithNoCase(name, extension);
@@ -124,8 +114,6 @@ void FinishParameterLoad(const FileDialog& requester)
 
 void RunLoadWorker(unsigned long (*routine)(Thread*), const char* action)
 {
-    g_ParameterLoadProgress.setAction = &SetProgressAction;
-    g_ParameterLoadProgress.setFraction = &SetProgressFraction;
     Thread* thread = new Thread(routine, NULL, false, 0);
     g_LoadWorker = thread;
     g_ProgressDialog.SetAction(action);

@@ -26,9 +26,11 @@
 #include "document/FractalThreads.h"
 #include "document/Layers.h"
 #include "files/renderjob/RenderJob.h"
+#include "foundation/Progress.h"
 #include "foundation/Services.h"
 #include "fractals/attractor/SearchAttractor.h"
 #include "ui/FrameWindow.h"
+#include "ui/ProgressDialog.h"
 #include "ui/StatusBar.h"
 #include "view3d/Draw3D.h"
 #include "view3d/OpenGLRenderer.h"
@@ -96,29 +98,39 @@ void PaintWindow(void* owner)
     ReleaseDC(hwnd, dc);
 }
 
-int RunProgress(void* argument)
-{
-    return g_ScanProgressDialog.Run(argument);
-}
-
-void ProgressName(const char* text, int line)
-{
-    g_ScanProgressDialog.SetName(text, line);
-}
-
-void ProgressMessage(const char* text, int line)
-{
-    g_ScanProgressDialog.SetMessage(text, line);
-}
-
-void CloseProgress()
-{
-    g_ScanProgressDialog.Close();
-}
-
+// Both progress dialogs are modal over the main frame, so at most one is up:
+// a worker's end goes to the one that is.
 bool ProgressOpen()
 {
-    return g_ScanProgressDialog.IsOpen();
+    return g_ProgressDialog.window != NULL || g_ScanProgressDialog.IsOpen();
+}
+
+void EndProgress()
+{
+    if (g_ScanProgressDialog.IsOpen())
+        g_ScanProgressDialog.Close();
+    else
+        g_ProgressDialog.Close();
+}
+
+int RunProgress(const char* action)
+{
+    g_ProgressDialog.SetAction(action);
+    return g_ProgressDialog.Run();
+}
+
+void BindProgress()
+{
+    ProgressHooks& p = g_Progress;
+    p.shown = [] { return true; };
+    p.begin = &RunProgress;
+    p.beginScan = [](void* job) { return g_ScanProgressDialog.Run(job); };
+    p.text = [](const char* text) { g_ProgressDialog.SetAction(text); };
+    p.step = [](double fraction) { g_ProgressDialog.fraction = fraction; };
+    p.scanName = [](const char* text, int line) { g_ScanProgressDialog.SetName(text, line); };
+    p.scanMessage = [](const char* text, int line) { g_ScanProgressDialog.SetMessage(text, line); };
+    p.isOpen = &ProgressOpen;
+    p.end = &EndProgress;
 }
 
 HWND MainWindow()
@@ -180,12 +192,9 @@ void BindApplicationServices()
     s.setStatusHint = &SetHint;
     s.setSplashText = &SetSplashText;
     s.paintFractalWindow = &PaintWindow;
-    s.runScanProgress = &RunProgress;
-    s.showsScanProgress = [] { return true; };
-    s.setScanProgressName = &ProgressName;
-    s.setScanProgressMessage = &ProgressMessage;
-    s.closeScanProgress = &CloseProgress;
-    s.isScanProgressOpen = &ProgressOpen;
+    // The scans, loads, saves, exports and animation runs show their
+    // progress on the two modal dialogs.
+    BindProgress();
     s.mainWindow = &MainWindow;
     s.dataFolder = &DataFolder;
     s.log = &AppLog;
@@ -203,7 +212,7 @@ void BindApplicationServices()
     BindTextureRelease();
     BindAttractorDisplayDeletion();
     // The animation: the running fractal for the calculation and the
-    // captions, its requester, progress dialog and displays.
+    // captions, its requester and displays.
     BindAnimationHooks();
     BindAnimationShell();
 }

@@ -20,8 +20,6 @@
 #include "toolwindows/LayerWindow.h"
 #include "toolwindows/PaletteEditorWindow.h"
 #include "ui/FrameWindow.h"
-#include "ui/ProgressDialog.h"
-#include "view3d/Export3D.h"
 
 namespace {
 
@@ -69,8 +67,4 @@ void BindTaskAndListingWindows()
     g_SettingsRegistry.setDword = [](const char* subKey, const char* valueName, DWORD value) {
         return g_App != NULL ? g_App->SetRegistryDword(subKey, valueName, value) : 1;
     };
-    // The export's worker reports through these while the command's
-    // progress dialog runs; nothing else calls them.
-    g_ExportProgress.close = [] { g_ProgressDialog.Close(); };
-    g_ExportProgress.setFraction = [](double fraction) { g_ProgressDialog.fraction = fraction; };
 }

@@ -22,8 +22,8 @@
 #include "files/entry/TextWriter.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/Progress.h"
 
-SEAM_GLOBAL(AnimationDataProgress, g_AnimationDataProgress);
 
 namespace {
 
@@ -248,7 +248,7 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
     std::string file;
     if (!folder || path.empty() || !ReadWholeFile(path.c_str(), file) || file.empty())
         return 0;
-    g_AnimationDataProgress.setAction(("Loading animation data " + DisplayName(path.c_str())).c_str());
+    g_Progress.text(("Loading animation data " + DisplayName(path.c_str())).c_str());
     std::string text = LayOutTokens(file);
     bool specified = false;
     int read = 0;
@@ -261,7 +261,7 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
         if (!close)
             break;
         size_t closeAt = close - text.c_str();
-        g_AnimationDataProgress.setFraction((double)closeAt / text.size());
+        g_Progress.step((double)closeAt / text.size());
         // Only the block itself: a copy of all the rest for every key made
         // reading a long animation quadratic in its length.
         std::string block = text.substr(position, closeAt + 1 - position);

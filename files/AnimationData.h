@@ -4,7 +4,6 @@
 // Layer keys are not written: their layered key's entry carries them.
 #pragma once
 
-#include "foundation/Seam.h"
 
 class Animation;
 class FractalFolder;
@@ -28,11 +27,3 @@ int ReadAnimDataSpecification(Animation* animation, const char* text);
 // is set. Returns the number of keys read.
 int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder* folder);
 
-// What a load shows on its progress dialog, bound by the application;
-// unbound in tests and tools nothing is shown.
-
-#define ANIMATION_DATA_PROGRESS_SLOTS(REQUIRED, OPTIONAL)   \
-    REQUIRED(setAction, void(const char* text))             \
-    REQUIRED(setFraction, void(double fraction))
-SEAM_TABLE(AnimationDataProgress, ANIMATION_DATA_PROGRESS_SLOTS);
-extern AnimationDataProgress g_AnimationDataProgress;

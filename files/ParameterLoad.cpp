@@ -23,11 +23,11 @@
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
+#include "foundation/Progress.h"
 #include "foundation/Services.h"
 
 const char* const kImageEntryBackupFile = "~tmp0091.bac";
 FractalFolder* LastLoadedFolder = NULL;
-SEAM_GLOBAL(ParameterLoadProgress, g_ParameterLoadProgress);
 
 namespace {
 
@@ -211,7 +211,7 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     }
     if (showAction) {
         std::string action = "Loading file " + file->name;
-        g_ParameterLoadProgress.setAction(action.c_str());
+        g_Progress.text(action.c_str());
     }
     // Then whole lines, however long: a line cut in pieces would lose the
     // blanks that start each piece. A NUL byte would end a line read as a
@@ -256,7 +256,7 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
             entry.name = name;
             entry.text.assign(text + range.open, (size_t)(range.close - range.open) + 1);
             file->entries.push_back(entry);
-            g_ParameterLoadProgress.setFraction((double)(range.close + 1) / (double)buffer.size());
+            g_Progress.step((double)(range.close + 1) / (double)buffer.size());
         }
         return WorkerCancelState <= 0;
     });

@@ -5,7 +5,6 @@
 // Also the small path functions the loaders share.
 #pragma once
 
-#include "foundation/Seam.h"
 
 #include <string>
 #include <vector>
@@ -20,18 +19,6 @@ extern const char* const kImageEntryBackupFile;
 // when the file held no entry); set by every load that got past the length
 // test.
 extern FractalFolder* LastLoadedFolder;
-
-// What a load shows on the progress dialog of the load commands; the load
-// commands bind it when they first run. Unbound (the start-up loader, the
-// tools) nothing is shown.
-#define PARAMETER_LOAD_PROGRESS_SLOTS(REQUIRED, OPTIONAL)   \
-    /* "Loading file <name>" */                             \
-    OPTIONAL(setAction, void(const char* text))             \
-    /* after each entry: its end / text length */           \
-    OPTIONAL(setFraction, void(double fraction))
-
-SEAM_TABLE(ParameterLoadProgress, PARAMETER_LOAD_PROGRESS_SLOTS);
-extern ParameterLoadProgress g_ParameterLoadProgress;
 
 // One file as read: the folder it becomes and its entries in file order.
 struct ParameterFileEntries {

@@ -15,6 +15,7 @@
 #include "formulas/ScanProgress.h"
 #include "foundation/FileUtil.h"
 #include "foundation/LogFile.h"
+#include "foundation/Progress.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
 
@@ -217,7 +218,7 @@ void LoadFormulaFolder(const char* path, int singleFile)
     g_LoaderArguments.rootPath = folder;
     g_LoaderArguments.singleFile = singleFile;
 
-    if (!Services().showsScanProgress()) {
+    if (!g_Progress.shown()) {
         // Nobody to show the progress: the scan runs here.
         RunLoaderScan(&g_LoaderArguments);
         ShowLibraryWindow(true);
@@ -228,7 +229,7 @@ void LoadFormulaFolder(const char* path, int singleFile)
     ProgressName("Directory", 1);
     ProgressName("File", 2);
     thread->Resume();
-    if (Services().runScanProgress(&g_LoaderArguments) == 2) {
+    if (g_Progress.beginScan(&g_LoaderArguments) == 2) {
         WorkerCancelState = 1;
         for (int i = 0; i < 4 && WorkerCancelState; i++)
             Sleep(100);

@@ -1,31 +1,31 @@
 // The scan progress dialog and the library window as the formula loaders
-// and importers see them: through the shell's services, so that the
+// and importers see them: through the progress seam, so that the
 // library never names a window class.
 #include "formulas/ScanProgress.h"
 
 #include <windows.h>
 
 #include "formulas/FormulaNode.h"
-#include "foundation/Services.h"
+#include "foundation/Progress.h"
 
 void ProgressName(const char* text, int line)
 {
-    Services().setScanProgressName(text, line);
+    g_Progress.scanName(text, line);
 }
 
 void ProgressMessage(const char* text, int line)
 {
-    Services().setScanProgressMessage(text, line);
+    g_Progress.scanMessage(text, line);
 }
 
 bool ProgressOpen()
 {
-    return Services().isScanProgressOpen();
+    return g_Progress.isOpen();
 }
 
 void ProgressClose()
 {
-    Services().closeScanProgress();
+    g_Progress.end();
 }
 
 void ShowLibraryWindow(bool visible)

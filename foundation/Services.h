@@ -39,11 +39,6 @@ inline const char* NoDataFolder()
 {
     return "";
 }
-// Without a progress dialog, a scan is never aborted from it.
-inline bool ScanProgressStaysOpen()
-{
-    return true;
-}
 // Without the table of known formulas, no formula is known (-1).
 inline int NoKnownFormula(const char*)
 {
@@ -77,17 +72,6 @@ inline int NoKnownFormula(const char*)
     REQUIRED(setSplashText, void(const char* text))                                 \
     /* Repaints the window of a fractal (a Fractal*) from its task's image. */      \
     REQUIRED(paintFractalWindow, void(void* fractal))                               \
-                                                                                    \
-    /* The modal progress dialog of folder scans and imports (three lines of */     \
-    /* name and message; answers 2 when aborted, 1 when a worker closed it). */     \
-    /* Scans show it only where showsScanProgress answers true; elsewhere */        \
-    /* (unbound: tools and tests) they run on the calling thread. */                \
-    REQUIRED(showsScanProgress, bool())                                             \
-    REQUIRED(runScanProgress, int(void* argument))                                  \
-    REQUIRED(setScanProgressName, void(const char* text, int line))                 \
-    REQUIRED(setScanProgressMessage, void(const char* text, int line))              \
-    REQUIRED(closeScanProgress, void())                                             \
-    REQUIRED(isScanProgressOpen, bool(), &ScanProgressStaysOpen)                    \
                                                                                     \
     /* The main frame window (owner of system dialogs); null while none. */         \
     REQUIRED(mainWindow, HWND())                                                    \

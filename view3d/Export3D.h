@@ -7,7 +7,6 @@
 // opened, 2 a write failed, 3 PNG structures) and polls WorkerCancelState.
 #pragma once
 
-#include "foundation/Seam.h"
 
 #include <windows.h>
 
@@ -26,14 +25,6 @@ struct ExportJob {
     volatile int finished = 0;           // the worker has written all it will
 };
 extern ExportJob g_ExportJob;
-
-// What the worker needs of the progress dialog; the application binds them
-// (unbound in tests and tools nothing is shown).
-#define EXPORT_PROGRESS_HOOKS_SLOTS(REQUIRED, OPTIONAL)     \
-    REQUIRED(close, void())                                 \
-    REQUIRED(setFraction, void(double fraction))
-SEAM_TABLE(ExportProgressHooks, EXPORT_PROGRESS_HOOKS_SLOTS);
-extern ExportProgressHooks g_ExportProgress;
 
 // The worker: waits until the command has stored its thread, writes the
 // export of g_ExportJob, closes the progress dialog (or, after an abort,

@@ -12,6 +12,7 @@
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Progress.h"
 #include "view3d/GLScene.h"
 #include "view3d/HeightGrid.h"
 
@@ -89,7 +90,7 @@ bool ExportObj(Fractal* f, const char* path)
     for (int r = 0; r + 1 < g.rows && ok; ++r) {
         if (WorkerCancelState)
             break;
-        g_ExportProgress.setFraction((double)r / (g.rows - 1));
+        g_Progress.step((double)r / (g.rows - 1));
         for (int c = 0; c + 1 < g.columns; ++c) {
             const int corners[4][2] = {{c, r}, {c + 1, r}, {c + 1, r + 1}, {c, r + 1}};
             for (const auto& corner : corners) {

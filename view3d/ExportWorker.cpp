@@ -11,12 +11,12 @@
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
+#include "foundation/Progress.h"
 #include "foundation/Thread.h"
 #include "document/Parameters3D.h"
 #include "document/FractalKinds.h"
 
 ExportJob g_ExportJob;
-SEAM_GLOBAL(ExportProgressHooks, g_ExportProgress);
 
 namespace {
 
@@ -72,7 +72,7 @@ DWORD ExportThread(Thread* thread)
         if (WorkerCancelState)
             WorkerCancelState = 0;   // the answer to the abort
         else
-            g_ExportProgress.close();
+            g_Progress.end();
     }
     g_ExportJob.finished = 1;
     while (thread->state != THREAD_STATE_STOP)

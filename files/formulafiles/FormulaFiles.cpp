@@ -18,7 +18,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "foundation/MessageBox.h"
-#include "foundation/Services.h"
+#include "foundation/Progress.h"
 #include "foundation/Thread.h"
 #include "document/ifs/IfsFormula.h"
 #include "document/lsystem/LSystemFormula.h"
@@ -129,14 +129,14 @@ void LoadFormulaFiles(int kind, const std::vector<std::string>& paths)
     g_LoadArguments.paths = paths;
     g_LoadArguments.kind = kind;
     WorkerCancelState = 0;
-    if (!Services().showsScanProgress()) {
+    if (!g_Progress.shown()) {
         LoadChosenFiles(&g_LoadArguments);
     } else {
         Thread* thread = new Thread(kind == FORMULA_KIND_IFS ? &LoadIfsFormulasThread : &LoadLSystemFormulasThread,
                                     &g_LoadArguments, false, 0);
         ProgressName(kind == FORMULA_KIND_IFS ? "Loading IFS formulas" : "Loading LSystem formulas", 0);
         thread->Resume();
-        if (Services().runScanProgress(&g_LoadArguments) == 2) {
+        if (g_Progress.beginScan(&g_LoadArguments) == 2) {
             WorkerCancelState = 1;
             for (int i = 0; i < 4 && WorkerCancelState; i++)
                 Sleep(100);

@@ -11,20 +11,20 @@
 #include "files/image/ImageLoad.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Progress.h"
 #include "foundation/Thread.h"
 
 char WorkerPath[MAX_PATH] = "";
 volatile intptr_t WorkerArg1 = 0, WorkerArg2 = 0, WorkerArg3 = 0;
 Thread* WorkerThread = nullptr;
 volatile int SaveImageType = IMAGE_TYPE_PNG;
-SEAM_GLOBAL(FileWorkerDialog, g_FileWorkerDialog);
 
 namespace {
 
 // False when the worker must end at once (its thread object is going).
 bool WaitForDialog(Thread* thread)
 {
-    while (!g_FileWorkerDialog.isOpen()) {
+    while (!g_Progress.isOpen()) {
         if (WorkerCancelState)
             return true;
         if (thread->state == THREAD_STATE_STOP)
@@ -41,7 +41,7 @@ void Finish()
     if (WorkerCancelState)
         WorkerCancelState = 0;
     else
-        g_FileWorkerDialog.close();
+        g_Progress.end();
 
 }
 

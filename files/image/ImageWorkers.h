@@ -10,7 +10,6 @@
 // time: the globals are shared.
 #pragma once
 
-#include "foundation/Seam.h"
 
 #include <windows.h>
 #include <stdint.h>
@@ -31,21 +30,6 @@ extern Thread* WorkerThread;
 enum { IMAGE_TYPE_PNG = 1, IMAGE_TYPE_JPEG = 2, IMAGE_TYPE_BMP = 3 };
 extern volatile int SaveImageType;
 
-// Without the application's dialog (tools, tests) there is none to wait for.
-inline bool NoWorkerDialogToWaitFor()
-{
-    return true;
-}
-
-// The progress dialog as the workers see it; bound by the application
-// (unbound in tools and tests: isOpen answers true at once, close does
-// nothing).
-#define FILE_WORKER_DIALOG_SLOTS(REQUIRED, OPTIONAL)                \
-    REQUIRED(isOpen, bool(), &NoWorkerDialogToWaitFor)              \
-    REQUIRED(close, void())
-
-SEAM_TABLE(FileWorkerDialog, FILE_WORKER_DIALOG_SLOTS);
-extern FileWorkerDialog g_FileWorkerDialog;
 
 // The save worker: the fractal is the thread's user data. Returns 0.
 unsigned long SaveImageThread(Thread* thread);

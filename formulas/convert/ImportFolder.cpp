@@ -9,7 +9,7 @@
 
 #include "foundation/Messages.h"
 #include "formulas/ScanProgress.h"
-#include "foundation/Services.h"
+#include "foundation/Progress.h"
 #include "formulas/FormulaLoader.h"
 #include "formulas/FormulaNode.h"
 #include "formulas/convert/ForeignImport.h"
@@ -97,7 +97,7 @@ void ImportFormulaFolder(const char* path, int singleFile)
     if (!DownloadRunning)
         YesToAllFlag = 0;
 
-    if (!Services().showsScanProgress()) {
+    if (!g_Progress.shown()) {
         // Nobody to show the progress: the import runs here.
         RunImport(&g_ImportArguments);
         WorkerCancelState = 0;
@@ -110,7 +110,7 @@ void ImportFormulaFolder(const char* path, int singleFile)
     ProgressName("Directory", 1);
     ProgressName("File", 2);
     thread->Resume();
-    if (Services().runScanProgress(&g_ImportArguments) == 2) {
+    if (g_Progress.beginScan(&g_ImportArguments) == 2) {
         WorkerCancelState = 1;
         for (int i = 0; i < 4 && WorkerCancelState; i++)
             Sleep(100);

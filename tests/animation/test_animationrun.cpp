@@ -16,6 +16,7 @@
 #include "animation/CurrentAnimation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "foundation/Progress.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
 
@@ -72,10 +73,13 @@ protected:
         g_AnimationShell = AnimationShell{};
         g_AnimationShell.chooseOutput = &ChooseOutput;
         g_AnimationShell.chooseCodec = &ChooseCodec;
-        g_AnimationShell.runProgress = &RunProgress;
-        g_AnimationShell.showsProgress = [] { return true; };
-        g_AnimationShell.closeProgress = [] { SetEvent(g_ProgressEnded); };
-        g_AnimationShell.isProgressOpen = [] { return (bool)g_ProgressOpen; };
+        savedProgress = g_Progress;
+        g_Progress.begin = &RunProgress;
+        g_Progress.shown = [] { return true; };
+        g_Progress.end = [] { SetEvent(g_ProgressEnded); };
+        g_Progress.isOpen = [] { return (bool)g_ProgressOpen; };
+        g_Progress.text = nullptr;
+        g_Progress.step = nullptr;
         g_AnimationShell.enableButtons = [](int start, int, int) {
             if (start >= 0)
                 g_StartEnabled = start;
@@ -96,7 +100,9 @@ protected:
         RemoveDirectoryA(g_Output.c_str());
         CloseHandle(g_ProgressEnded);
         g_AnimationShell = AnimationShell{};
+        g_Progress = savedProgress;
     }
+    ProgressHooks savedProgress;
     void AddKeys(int count, double gap)
     {
         for (int i = 0; i < count; i++) {

@@ -22,7 +22,6 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
-#include "ui/ProgressDialog.h"
 
 using formulatest::TempFolder;
 
@@ -82,13 +81,10 @@ protected:
     {
         StartToolkitOnce();
         previous = SetFileRequesterRunner(&ChooseFile);
-        g_FileWorkerDialog.isOpen = [] { return g_ProgressDialog.window != NULL; };
-        g_FileWorkerDialog.close = [] { g_ProgressDialog.Close(); };
         g_asked = false;
     }
     void TearDown() override
     {
-        g_FileWorkerDialog = FileWorkerDialog{nullptr, nullptr};
         SetFileRequesterRunner(previous);
     }
     FileRequesterRunner previous;

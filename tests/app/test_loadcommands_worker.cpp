@@ -20,6 +20,7 @@
 #include "files/ParameterLoad.h"
 #include "foundation/FileUtil.h"
 #include "foundation/MainWindowMessages.h"
+#include "foundation/Progress.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
 #include "tests/document/FolderTestSupport.h"
@@ -172,8 +173,9 @@ TEST_F(LoadWorker, StopRequestDuringAFileKeepsWhatWasRead)
     g_ProgressDialog.window = stand;
     static int entries;
     entries = 0;
-    g_ParameterLoadProgress.setAction = nullptr;
-    g_ParameterLoadProgress.setFraction = [](double) {
+    ProgressHooks savedProgress = g_Progress;
+    g_Progress.text = nullptr;
+    g_Progress.step = [](double) {
         if (++entries == 2)
             WorkerCancelState = 1;
     };
@@ -182,7 +184,7 @@ TEST_F(LoadWorker, StopRequestDuringAFileKeepsWhatWasRead)
     EXPECT_EQ(0u, LoadParameterFilesThread(thread));
     delete thread;
     g_ProgressDialog.window = NULL;
-    g_ParameterLoadProgress = ParameterLoadProgress{};
+    g_Progress = savedProgress;
     EXPECT_EQ(0, WorkerCancelState) << "the request was answered";
     EXPECT_EQ(1, MakeQueuedParameterFolders());
     ASSERT_EQ(std::vector<std::string>{"First.Par"}, FolderNames());

@@ -12,7 +12,10 @@
 #include "app/HandlerBindings.h"
 #include "app/ServiceBindings.h"
 #include "calc/task/TaskHooks.h"
+#include "files/ParameterLoad.h"
 #include "foundation/Seam.h"
+#include "tests/formulas/FormulaTestSupport.h"
+#include "ui/ProgressDialog.h"
 
 namespace {
 
@@ -65,6 +68,24 @@ TEST(Seams, TheProgramBindsEveryRequiredSlot)
     for (const std::string& name : unbound)
         list += "  " + name + "\n";
     EXPECT_TRUE(unbound.empty()) << unbound.size() << " required slots are not bound by the program:\n" << list;
+}
+
+// The start-up bindings alone join a worker's reports to the program's
+// progress dialog: a parameter file read before any load command ran shows
+// its action and how far it got there.
+TEST(Seams, ReportsOfAWorkerReachTheProgressDialog)
+{
+    BindApplicationServices();
+    formulatest::TempFolder temp;
+    FILE* f = fopen((temp / "two.par").c_str(), "w");
+    fputs("A {\n}\nB {\n}\n", f);
+    fclose(f);
+    g_ProgressDialog.SetAction("");
+    g_ProgressDialog.fraction = 0;
+    ParameterFileEntries file;
+    ASSERT_TRUE(ReadParameterFile(temp.Path().c_str(), "two.par", &file));
+    EXPECT_STREQ("Loading file Two.Par", g_ProgressDialog.actionText);
+    EXPECT_GT(g_ProgressDialog.fraction, 0.5);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "files/ParameterLoad.h"
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
+#include "foundation/Progress.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/MessageText.h"
 
@@ -246,8 +247,9 @@ TEST_F(ParameterLoadTest, ProgressAndStopRequest)
     static std::vector<double> fractions;
     actions.clear();
     fractions.clear();
-    g_ParameterLoadProgress.setAction = [](const char* text) { actions.push_back(text); };
-    g_ParameterLoadProgress.setFraction = [](double f) { fractions.push_back(f); };
+    ProgressHooks savedProgress = g_Progress;
+    g_Progress.text = [](const char* text) { actions.push_back(text); };
+    g_Progress.step = [](double f) { fractions.push_back(f); };
     FILE* f = fopen((temp / "three_parts.par").c_str(), "w");
     fputs("A {\n}\nB {\n}\nC {\n}\n", f);
     fclose(f);
@@ -263,7 +265,7 @@ TEST_F(ParameterLoadTest, ProgressAndStopRequest)
     WorkerCancelState = 0;
     ASSERT_EQ(1u, file.entries.size());
     EXPECT_EQ("A", file.entries[0].name);
-    g_ParameterLoadProgress = ParameterLoadProgress{};
+    g_Progress = savedProgress;
 }
 
 TEST(PathFunctions, SplitAndFolderNames)

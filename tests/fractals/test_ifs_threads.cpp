@@ -12,7 +12,7 @@
 
 #include "document/PlainBlocks.h"
 #include "files/formulafiles/FormulaFiles.h"
-#include "foundation/Services.h"
+#include "foundation/Progress.h"
 #include "document/ifs/IfsFormula.h"
 #include "fractals/ifs/CalculateIfs.h"
 #include "tests/fractals/DrawingTestSupport.h"
@@ -126,12 +126,12 @@ TEST(IfsThreads, MenuLoaderWorker)
     closed = 0;
     refreshedBeforeClose = 0;
     chosen = path;
-    ShellServices savedServices = Services();
+    ProgressHooks savedProgress = g_Progress;
     FormulaFileRequesters savedRequesters = g_FormulaFileRequesters;
-    Services().isScanProgressOpen = [] { return true; };
-    Services().closeScanProgress = [] { InterlockedExchange(&closed, 1); };
-    Services().showsScanProgress = [] { return true; };
-    Services().runScanProgress = [](void*) {
+    g_Progress.isOpen = [] { return true; };
+    g_Progress.end = [] { InterlockedExchange(&closed, 1); };
+    g_Progress.shown = [] { return true; };
+    g_Progress.beginScan = [](void*) {
         for (int i = 0; i < 3000 && !closed; i++)
             Sleep(10);
         return closed ? 1 : 2;
@@ -150,7 +150,7 @@ TEST(IfsThreads, MenuLoaderWorker)
     EXPECT_EQ(refreshedBeforeClose, 0);
     EXPECT_NE(FindIfsFormula("Worker"), nullptr);
 
-    Services() = savedServices;
+    g_Progress = savedProgress;
     g_FormulaFileRequesters = savedRequesters;
     g_IfsFormulas.DeleteAllNodes();
     DeleteFileA(path.c_str());

@@ -12,6 +12,7 @@
 #include "document/FractalFolder.h"
 #include "files/AnimationData.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Progress.h"
 #include "tools/common/RenderSupport.h"
 
 namespace {
@@ -97,12 +98,12 @@ void BindHeadlessProgress()
 {
     if (!g_ProgressEnded)
         g_ProgressEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    g_AnimationShell.runProgress = &RunProgress;
-    g_AnimationShell.showsProgress = [] { return true; };
-    g_AnimationShell.closeProgress = &CloseProgress;
-    g_AnimationShell.isProgressOpen = &IsProgressOpen;
-    g_AnimationShell.setProgressAction = nullptr;
-    g_AnimationShell.setProgressFraction = nullptr;
+    g_Progress.begin = &RunProgress;
+    g_Progress.shown = [] { return true; };
+    g_Progress.end = &CloseProgress;
+    g_Progress.isOpen = &IsProgressOpen;
+    g_Progress.text = nullptr;
+    g_Progress.step = nullptr;
     g_AnimationShell.closeFractalTree = nullptr;
     g_AnimationShell.openFractalTree = nullptr;
     g_AnimationShell.showFrame = nullptr;

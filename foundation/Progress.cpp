@@ -1,0 +1,4 @@
+// The progress seam (see Progress.h).
+#include "foundation/Progress.h"
+
+SEAM_GLOBAL(ProgressHooks, g_Progress);
