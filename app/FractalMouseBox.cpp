@@ -13,7 +13,7 @@
 #include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "files/settings/Settings.h"
-#include "foundation/Services.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Util.h"
 #include "toolwindows/ComplexPick.h"
 #include "toolwindows/ToolWindows.h"
@@ -129,9 +129,9 @@ void OfferRealFractal(Fractal* f)
 {
     if (f->linkedFractal == nullptr)
         return;
-    int answer = Services().messageBox(0x2023, "Information",
-                                       "This fractal is simply an image you have loaded. The real fractal has "
-                                       "to be calculated. Do you want to calculate it?");
+    int answer = PMessageBox(MB_STYLE_YESNOCANCEL)
+                     .Show("Information", "This fractal is simply an image you have loaded. The real fractal has "
+                                          "to be calculated. Do you want to calculate it?");
     if (answer == IDYES)
         PictureToTask(f->linkedFractal, 0, 1, 1, 0, 1, 1);
 }

@@ -47,15 +47,6 @@ const char* const kTemplates[FORMULA_KIND_COUNT] = {
     "\t}\n}",
 };
 
-unsigned LocalMillisecondsOfDay()
-{
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    return ((unsigned)t.wHour * 3600u + t.wMinute * 60u + t.wSecond) * 1000u + t.wMilliseconds;
-}
-
-EntryNameClock g_EntryNameClock = &LocalMillisecondsOfDay;
-
 bool ChildHasName(const FormulaNode* file, const char* name, bool nameText)
 {
     for (ListNode* n = file->children.GetHead(); n != NULL; n = n->next) {
@@ -108,12 +99,15 @@ TreeItemView* TreeOfKind(int formulaKind)
 
 }  // namespace
 
-EntryNameClock SetEntryNameClock(EntryNameClock clock)
+unsigned LocalMillisecondsOfDay()
 {
-    EntryNameClock previous = g_EntryNameClock;
-    g_EntryNameClock = clock != NULL ? clock : &LocalMillisecondsOfDay;
-    return previous;
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return ((unsigned)t.wHour * 3600u + t.wMinute * 60u + t.wSecond) * 1000u + t.wMilliseconds;
 }
+
+SEAM_SLOT(g_EntryNameClock);
+
 
 const char* NewEntryTemplate(int formulaKind)
 {

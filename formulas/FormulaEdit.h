@@ -5,6 +5,8 @@
 
 #include <stdio.h>
 
+#include "foundation/Seam.h"
+
 class FormulaNode;
 
 // True when path does not exist or may be written. An existing read-only
@@ -26,7 +28,7 @@ extern int g_ConfirmDeleteFormula;
 // name, the second the title (the library template has no title).
 const char* NewEntryTemplate(int formulaKind);
 
-// The clock of the names of new entries (milliseconds of the local time
-// of day); tests put in a fixed one. Returns the clock in place before.
-typedef unsigned (*EntryNameClock)();
-EntryNameClock SetEntryNameClock(EntryNameClock clock);
+// The clock of the names of new entries: milliseconds of the local time of
+// day while nothing is bound; tests bind a fixed one.
+unsigned LocalMillisecondsOfDay();
+extern Optional<unsigned(), &LocalMillisecondsOfDay> g_EntryNameClock;

@@ -5,14 +5,9 @@
 
 #include "foundation/Services.h"
 
+SEAM_SLOT(g_LogClock);
+
 namespace {
-
-void SystemClock(SYSTEMTIME* time)
-{
-    GetSystemTime(time);
-}
-
-LogClock s_clock = SystemClock;
 
 // Serialises the writers: msvcrt's append mode seeks to the end before
 // writing, which is not atomic, so two threads appending at once could
@@ -30,7 +25,7 @@ CRITICAL_SECTION* WriterLock()
 void AppendLine(const char* text, const char* more)
 {
     SYSTEMTIME now;
-    s_clock(&now);
+    g_LogClock(&now);
     char path[MAX_PATH + 1100];
     if (!GetLogFilePath(path, sizeof(path)))
         return;
@@ -55,12 +50,6 @@ bool GetLogFilePath(char* path, size_t size)
     return length > 0 && (size_t)length < size;
 }
 
-LogClock SetLogClock(LogClock clock)
-{
-    LogClock previous = s_clock;
-    s_clock = clock ? clock : SystemClock;
-    return previous;
-}
 
 LogFile::LogFile() : enabled(0)
 {

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "foundation/Seam.h"
+
 class LogFile {
 public:
     // Deletes a log file left by an earlier run; logging starts disabled.
@@ -23,7 +25,11 @@ public:
 // application object or its data folder is not there yet.
 bool GetLogFilePath(char* path, size_t size);
 
-// Source of the time stamps (GetSystemTime by default). Tests put in a
-// fixed clock; returns the clock that was in place.
+// Source of the time stamps: GetSystemTime while nothing is bound; tests
+// bind a fixed clock.
 typedef void (*LogClock)(SYSTEMTIME* time);
-LogClock SetLogClock(LogClock clock);
+inline void SystemLogClock(SYSTEMTIME* time)
+{
+    GetSystemTime(time);
+}
+extern Optional<void(SYSTEMTIME* time), &SystemLogClock> g_LogClock;

@@ -7,16 +7,16 @@
 PMessageBox g_ErrorBox(MB_STYLE_ERROR);
 PMessageBox g_InfoBox(MB_STYLE_INFO);
 
-MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
+int ServiceMessageBox(UINT style, const char* title, const char* text)
 {
-    MessageBoxAnswerer old = Services().messageBox.Get();
-    Services().messageBox = answerer;
-    return old;
+    return Services().messageBox(style, title, text);
 }
+
+SEAM_SLOT(g_MessageBoxAnswerer);
 
 int PMessageBox::Show(const char* title, const char* text)
 {
-    return Services().messageBox(style, title ? title : "", text ? text : "");
+    return g_MessageBoxAnswerer(style, title ? title : "", text ? text : "");
 }
 
 int SystemMessageBox(UINT style, const char* title, const char* text)

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 #include "foundation/Object.h"
+#include "foundation/Seam.h"
 
 // A message box with a fixed style. Every message box of the program goes
 // through PMessageBox::Show, so that a headless run can answer them.
@@ -26,9 +27,9 @@ enum {
 extern PMessageBox g_ErrorBox;  // style 0x2010
 extern PMessageBox g_InfoBox;   // style 0x2040
 
-// Replaces the system message box: while an answerer is installed (the
-// message-box service of foundation/Services.h), Show
-// calls it instead of MessageBoxA and returns its answer. Returns the
-// answerer that was installed before. Tests script their boxes with it.
+// Show asks this answerer; while nothing is bound, the message-box service
+// of foundation/Services.h shows the box. Tests and headless tools bind
+// one that scripts or prints the boxes.
 typedef int (*MessageBoxAnswerer)(UINT style, const char* title, const char* text);
-MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
+int ServiceMessageBox(UINT style, const char* title, const char* text);
+extern Optional<int(UINT style, const char* title, const char* text), &ServiceMessageBox> g_MessageBoxAnswerer;

@@ -6,6 +6,9 @@ can see. Reported (file:line) in the headers outside tests/:
   function-pointer typedef or alias;
 - an extern global of a struct whose members include function pointers,
   unless the struct is a SEAM_TABLE;
+- a setter that swaps a function pointer kept out of sight (a function that
+  takes one of a function-pointer type and answers the same type): a
+  replacement of a call is an Optional slot with the call as fallback;
 and, in every source outside foundation/ and tests/, a call of .IsBound():
 callers call a slot, they never test it. Also reported: a slot bound from
 its own layer or a lower one (a seam exists only where a lower layer must
@@ -77,6 +80,7 @@ PLAIN_MEMBER = re.compile(r"^(?:static\s+)?(?:const\s+)?(\w+)\s+\w+\s*(?:=[^,]*)
 POINTER_NAME = re.compile(r"\(\s*(?:\w+\s+)*\*\s*(\w+)\s*\)\s*\(")
 STRUCT_HEAD = re.compile(r"\b(?:struct|class)\s+(\w+)\s*(?:final\s*)?(?::[^{;]*)?\{")
 SEAM_TABLE = re.compile(r"\bSEAM_TABLE\s*\(\s*(\w+)")
+SETTER = re.compile(r"^[ \t]*(\w+)\s+(\w+)\s*\(\s*(?:const\s+)?(\w+)\s+\w+\s*\)\s*;", re.M)
 EXTERN = re.compile(r"^[ \t]*extern\s+(?!\"C\")([^;]*);", re.M)
 IS_BOUND = re.compile(r"\.\s*IsBound\s*\(|->\s*IsBound\s*\(")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
@@ -473,6 +477,15 @@ def main():
             elif type_name in hooked_structs:
                 found.append(f"{rel}:{line}: {name} is a {type_name}, a struct of function pointers; declare it "
                              f"with SEAM_TABLE")
+
+    for rel, text in headers.items():
+        if rel.startswith(("tests/", "tools/")):
+            continue
+        for m in SETTER.finditer(text):
+            if m.group(1) == m.group(3) and m.group(1) in pointer_types:
+                line = text.count("\n", 0, m.start()) + 1
+                found.append(f"{rel}:{line}: {m.group(2)} swaps a hidden {m.group(1)}; make the replaceable call an "
+                             f"Optional slot with the real call as its fallback")
 
     for rel, path in sources(root, SOURCES):
         if rel.startswith("foundation/"):

@@ -848,7 +848,7 @@ int main(int argc, char** argv)
     if (HelpRequested(argc, argv))
         return ShowToolHelp("spxfc", Usage);
     BindApplicationServices();
-    SetMessageBoxAnswerer(&PrintBox);
+    g_MessageBoxAnswerer = &PrintBox;
     g_NumberOfOutputMessages = 100000;
     buildParseStateIndex();
     buildBuiltinIndex();

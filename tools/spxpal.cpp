@@ -265,7 +265,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage();
     BindApplicationServices();
-    SetMessageBoxAnswerer(&PrintBox);
+    g_MessageBoxAnswerer = &PrintBox;
     PrepareDocumentEngine();
     if (ServeRequested(argc, argv))
         return ServeToolCommands("spxpal", Main);

@@ -937,7 +937,7 @@ int main(int argc, char** argv)
     if (HelpRequested(argc, argv))
         return ShowToolHelp("spxpar", Usage);
     BindApplicationServices();
-    SetMessageBoxAnswerer(&PrintBox);
+    g_MessageBoxAnswerer = &PrintBox;
     PrepareDocumentEngine();
     if (ServeRequested(argc, argv))
         return ServeToolCommands("spxpar", Main);

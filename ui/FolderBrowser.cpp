@@ -7,8 +7,6 @@
 #include "ui/Toolkit.h"
 #include "ui/FrameWindow.h"
 
-namespace {
-
 bool SystemFolderBrowser(const char* title, char* folder, int size)
 {
     char chosen[MAX_PATH] = "";
@@ -27,20 +25,11 @@ bool SystemFolderBrowser(const char* title, char* folder, int size)
     return ok;
 }
 
-FolderBrowserRunner g_Runner = NULL;
-
-}  // namespace
-
-FolderBrowserRunner SetFolderBrowserRunner(FolderBrowserRunner runner)
-{
-    FolderBrowserRunner previous = g_Runner;
-    g_Runner = runner;
-    return previous;
-}
+SEAM_SLOT(g_FolderBrowserRunner);
 
 bool BrowseForFolder(const char* title, char* folder, int size)
 {
     if (size <= 0)
         return false;
-    return g_Runner != NULL ? g_Runner(title, folder, size) : SystemFolderBrowser(title, folder, size);
+    return g_FolderBrowserRunner(title, folder, size);
 }

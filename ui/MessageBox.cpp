@@ -2,8 +2,6 @@
 // through replaceable runners, so that tests and headless runs answer them.
 #include "ui/MessageBox.h"
 
-namespace {
-
 INT_PTR SystemDialog(int resourceId, HWND owner, DLGPROC procedure, LPARAM param)
 {
     return DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(resourceId), owner, procedure,
@@ -27,62 +25,28 @@ BOOL SystemFontDialog(CHOOSEFONTA* request)
     return ChooseFontA(request);
 }
 
-volatile DialogRunner s_dialogRunner = nullptr;
-volatile FileRequesterRunner s_fileRequesterRunner = nullptr;
-volatile PrinterDialogRunner s_printerDialogRunner = nullptr;
-volatile FontDialogRunner s_fontDialogRunner = nullptr;
-
-}  // namespace
-
-DialogRunner SetDialogRunner(DialogRunner runner)
-{
-    DialogRunner old = s_dialogRunner;
-    s_dialogRunner = runner;
-    return old;
-}
-
-FileRequesterRunner SetFileRequesterRunner(FileRequesterRunner runner)
-{
-    FileRequesterRunner old = s_fileRequesterRunner;
-    s_fileRequesterRunner = runner;
-    return old;
-}
-
-PrinterDialogRunner SetPrinterDialogRunner(PrinterDialogRunner runner)
-{
-    PrinterDialogRunner old = s_printerDialogRunner;
-    s_printerDialogRunner = runner;
-    return old;
-}
+SEAM_SLOT(g_DialogRunner);
+SEAM_SLOT(g_FileRequesterRunner);
+SEAM_SLOT(g_PrinterDialogRunner);
+SEAM_SLOT(g_FontDialogRunner);
 
 INT_PTR RunModalDialog(int resourceId, HWND owner, DLGPROC procedure, LPARAM param)
 {
-    DialogRunner runner = s_dialogRunner;
-    return (runner ? runner : SystemDialog)(resourceId, owner, procedure, param);
+    return g_DialogRunner(resourceId, owner, procedure, param);
 }
 
 BOOL RunFileRequester(OPENFILENAMEA* request, bool save)
 {
-    FileRequesterRunner runner = s_fileRequesterRunner;
-    return (runner ? runner : SystemFileRequester)(request, save);
+    return g_FileRequesterRunner(request, save);
 }
 
 BOOL RunPrinterDialog(PRINTDLGA* print, PAGESETUPDLGA* setup, DWORD* error)
 {
-    PrinterDialogRunner runner = s_printerDialogRunner;
     *error = 0;
-    return (runner ? runner : SystemPrinterDialog)(print, setup, error);
-}
-
-FontDialogRunner SetFontDialogRunner(FontDialogRunner runner)
-{
-    FontDialogRunner old = s_fontDialogRunner;
-    s_fontDialogRunner = runner;
-    return old;
+    return g_PrinterDialogRunner(print, setup, error);
 }
 
 BOOL RunFontDialog(CHOOSEFONTA* request)
 {
-    FontDialogRunner runner = s_fontDialogRunner;
-    return (runner ? runner : SystemFontDialog)(request);
+    return g_FontDialogRunner(request);
 }

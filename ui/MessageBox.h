@@ -6,10 +6,12 @@
 #include <commdlg.h>
 
 #include "foundation/MessageBox.h"
+#include "foundation/Seam.h"
 
 // The toolkit's modal prompts go through these runners, so that a headless
-// run can answer them. The defaults are the system's: DialogBoxParamA of a
-// dialog resource of the program, GetOpenFileNameA / GetSaveFileNameA, PrintDlgA / PageSetupDlgA.
+// run can answer them. Unbound, the system's serve: DialogBoxParamA of a
+// dialog resource of the program, GetOpenFileNameA / GetSaveFileNameA,
+// PrintDlgA / PageSetupDlgA, ChooseFontA.
 typedef INT_PTR (*DialogRunner)(int resourceId, HWND owner, DLGPROC procedure, LPARAM param);
 typedef BOOL (*FileRequesterRunner)(OPENFILENAMEA* request, bool save);
 // The printer dialogs: exactly one of the two requests is given
@@ -20,11 +22,18 @@ typedef BOOL (*PrinterDialogRunner)(PRINTDLGA* print, PAGESETUPDLGA* setup, DWOR
 // request's LOGFONT.
 typedef BOOL (*FontDialogRunner)(CHOOSEFONTA* request);
 
-// Install a runner (null restores the system's); answer the previous one.
-DialogRunner SetDialogRunner(DialogRunner runner);
-FileRequesterRunner SetFileRequesterRunner(FileRequesterRunner runner);
-PrinterDialogRunner SetPrinterDialogRunner(PrinterDialogRunner runner);
-FontDialogRunner SetFontDialogRunner(FontDialogRunner runner);
+INT_PTR SystemDialog(int resourceId, HWND owner, DLGPROC procedure, LPARAM param);
+BOOL SystemFileRequester(OPENFILENAMEA* request, bool save);
+BOOL SystemPrinterDialog(PRINTDLGA* print, PAGESETUPDLGA* setup, DWORD* error);
+BOOL SystemFontDialog(CHOOSEFONTA* request);
+
+// Tests and tools bind a runner for a while (null brings the system's
+// back) and put the earlier one back (Get).
+extern Optional<INT_PTR(int resourceId, HWND owner, DLGPROC procedure, LPARAM param), &SystemDialog> g_DialogRunner;
+extern Optional<BOOL(OPENFILENAMEA* request, bool save), &SystemFileRequester> g_FileRequesterRunner;
+extern Optional<BOOL(PRINTDLGA* print, PAGESETUPDLGA* setup, DWORD* error), &SystemPrinterDialog>
+    g_PrinterDialogRunner;
+extern Optional<BOOL(CHOOSEFONTA* request), &SystemFontDialog> g_FontDialogRunner;
 
 INT_PTR RunModalDialog(int resourceId, HWND owner, DLGPROC procedure, LPARAM param);
 BOOL RunFileRequester(OPENFILENAMEA* request, bool save);

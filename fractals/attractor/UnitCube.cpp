@@ -49,22 +49,9 @@ NodeList* Compile(const char* text)
     return functions;
 }
 
-NodeList* LookUpAndCompile()
-{
-    FormulaHolder holder(FK_ITERATION);
-    char fileName[64] = "AttractorConstructor.sfm";
-    char foundName[64] = "";
-    LookupFormula(nullptr, 18, fileName, sizeof fileName, "unitcube", foundName, &holder);
-    NodeList* functions = nullptr;
-    if (strncmp(foundName, "Not Found", 9) != 0 && holder.GetSource())
-        functions = Compile(holder.GetSource());
-    return functions ? functions : Compile(kBuiltInUnitCube);
-}
-
 volatile LONG g_Lock = 0;
 NodeList* g_UnitCube = nullptr;
 bool g_Made = false;
-UnitCubeMaker g_Maker = &LookUpAndCompile;
 
 void Lock()
 {
@@ -79,11 +66,25 @@ void Unlock()
 
 }  // namespace
 
+NodeList* CompileAttractorUnitCube()
+{
+    FormulaHolder holder(FK_ITERATION);
+    char fileName[64] = "AttractorConstructor.sfm";
+    char foundName[64] = "";
+    LookupFormula(nullptr, 18, fileName, sizeof fileName, "unitcube", foundName, &holder);
+    NodeList* functions = nullptr;
+    if (strncmp(foundName, "Not Found", 9) != 0 && holder.GetSource())
+        functions = Compile(holder.GetSource());
+    return functions ? functions : Compile(kBuiltInUnitCube);
+}
+
+SEAM_SLOT(g_UnitCubeMaker);
+
 NodeList* AttractorUnitCubeFunctions()
 {
     Lock();
     if (!g_Made) {
-        g_UnitCube = g_Maker();
+        g_UnitCube = g_UnitCubeMaker();
         g_Made = true;
     }
     NodeList* functions = g_UnitCube;
@@ -91,11 +92,9 @@ NodeList* AttractorUnitCubeFunctions()
     return functions;
 }
 
-UnitCubeMaker SetAttractorUnitCubeMaker(UnitCubeMaker maker)
+void ForgetAttractorUnitCubeFunctions()
 {
     Lock();
-    UnitCubeMaker previous = g_Maker;
-    g_Maker = maker ? maker : &LookUpAndCompile;
     if (g_UnitCube) {
         g_UnitCube->DeleteAllNodes();
         delete g_UnitCube;
@@ -103,5 +102,4 @@ UnitCubeMaker SetAttractorUnitCubeMaker(UnitCubeMaker maker)
     g_UnitCube = nullptr;
     g_Made = false;
     Unlock();
-    return previous;
 }

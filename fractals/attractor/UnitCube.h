@@ -6,6 +6,7 @@
 #pragma once
 
 #include "compiler/CompileHost.h"
+#include "foundation/Seam.h"
 
 class NodeList;
 
@@ -26,7 +27,9 @@ extern const char kBuiltInUnitCube[];
 // compiles); the list lives until the process ends.
 NodeList* AttractorUnitCubeFunctions();
 
-// What makes the list (the default looks the entry up and compiles it).
-// Setting a maker forgets a list made before; answers the previous maker.
-typedef NodeList* (*UnitCubeMaker)();
-UnitCubeMaker SetAttractorUnitCubeMaker(UnitCubeMaker maker);
+// What makes the list: while nothing is bound, the entry looked up and
+// compiled (the built-in source when there is none). Tests bind a maker of
+// their own, forgetting the list made before.
+NodeList* CompileAttractorUnitCube();
+extern Optional<NodeList*(), &CompileAttractorUnitCube> g_UnitCubeMaker;
+void ForgetAttractorUnitCubeFunctions();

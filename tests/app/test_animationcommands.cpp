@@ -42,7 +42,8 @@ TEST(AnimationCommands, TheOutputRequesterStartsInAnimsThenWhereTheLastOutputWen
     const std::string anims = temp.MakeFolder("Anims"), other = temp.MakeFolder("Elsewhere");
     const std::string savedAnimPath = AnimPath;
     snprintf(AnimPath, sizeof AnimPath, "%s", anims.c_str());
-    FileRequesterRunner previous = SetFileRequesterRunner(&ChooseFile);
+    FileRequesterRunner previous = g_FileRequesterRunner.Get();
+    g_FileRequesterRunner = &ChooseFile;
     BindAnimationShell();
     // As the program sets the requesters up at start, before any animation
     // of the session (another test may have used it).
@@ -59,6 +60,6 @@ TEST(AnimationCommands, TheOutputRequesterStartsInAnimsThenWhereTheLastOutputWen
     EXPECT_FALSE(g_AnimationShell.chooseOutput(&animation, "movie.avi", folder, sizeof folder, name, sizeof name));
     EXPECT_EQ(other, g_shownIn);
 
-    SetFileRequesterRunner(previous);
+    g_FileRequesterRunner = previous;
     snprintf(AnimPath, sizeof AnimPath, "%s", savedAnimPath.c_str());
 }

@@ -52,10 +52,11 @@ protected:
     void SetUp() override
     {
         StartToolkitOnce();
-        previous = SetFileRequesterRunner(&CancelFile);
+        previous = g_FileRequesterRunner.Get();
+        g_FileRequesterRunner = &CancelFile;
         g_asked = false;
     }
-    void TearDown() override { SetFileRequesterRunner(previous); }
+    void TearDown() override { g_FileRequesterRunner = previous; }
     FileRequesterRunner previous;
 };
 

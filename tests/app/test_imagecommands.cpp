@@ -80,12 +80,13 @@ protected:
     void SetUp() override
     {
         StartToolkitOnce();
-        previous = SetFileRequesterRunner(&ChooseFile);
+        previous = g_FileRequesterRunner.Get();
+        g_FileRequesterRunner = &ChooseFile;
         g_asked = false;
     }
     void TearDown() override
     {
-        SetFileRequesterRunner(previous);
+        g_FileRequesterRunner = previous;
     }
     FileRequesterRunner previous;
     TempFolder temp;

@@ -50,11 +50,12 @@ class GeneralLoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = SetFileRequesterRunner(&Choose);
+        previous = g_FileRequesterRunner.Get();
+        g_FileRequesterRunner = &Choose;
     }
     void TearDown() override
     {
-        SetFileRequesterRunner(previous);
+        g_FileRequesterRunner = previous;
         g_choice.clear();
     }
     FileRequesterRunner previous;

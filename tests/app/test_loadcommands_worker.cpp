@@ -57,7 +57,8 @@ protected:
     {
         FolderFixture::SetUp();
         StartToolkitOnce();
-        previous = SetFileRequesterRunner(&Choose);
+        previous = g_FileRequesterRunner.Get();
+        g_FileRequesterRunner = &Choose;
         savedOpen = g_OpenTask.Get();
         g_OpenTask = &RecordOpening;
         g_opened.clear();
@@ -65,7 +66,7 @@ protected:
     void TearDown() override
     {
         g_OpenTask = savedOpen;
-        SetFileRequesterRunner(previous);
+        g_FileRequesterRunner = previous;
         FolderFixture::TearDown();
     }
     // Writes the files (each with entries named after it) and scripts the

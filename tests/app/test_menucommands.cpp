@@ -160,7 +160,8 @@ int RecordBox(UINT, const char* title, const char* text)
 // field alone.
 TEST_F(MenuOnFractal, ThreeDCommandsOnFractalsTheyCannotServe)
 {
-    MessageBoxAnswerer previous = SetMessageBoxAnswerer(&RecordBox);
+    MessageBoxAnswerer previous = g_MessageBoxAnswerer.Get();
+    g_MessageBoxAnswerer = &RecordBox;
     Fractal* ifs = new Fractal(FT_IFS, 0);
     struct Case {
         Fractal* current;
@@ -188,7 +189,7 @@ TEST_F(MenuOnFractal, ThreeDCommandsOnFractalsTheyCannotServe)
     folder->currentFractal = fractal;
     fractal->header->Dims = 0;
     delete ifs;
-    SetMessageBoxAnswerer(previous);
+    g_MessageBoxAnswerer = previous;
 }
 
 // Print and Page Setup reach their printer dialogs (cancelled here).
@@ -196,13 +197,14 @@ TEST_F(MenuOnFractal, PrintAndPageSetupAskThroughThePrinterDialogs)
 {
     static std::vector<bool> asked;   // true: the print dialog
     asked.clear();
-    PrinterDialogRunner previous = SetPrinterDialogRunner([](PRINTDLGA* print, PAGESETUPDLGA*, DWORD*) {
+    PrinterDialogRunner previous = g_PrinterDialogRunner.Get();
+    g_PrinterDialogRunner = [](PRINTDLGA* print, PAGESETUPDLGA*, DWORD*) {
         asked.push_back(print != nullptr);
         return FALSE;
-    });
+    };
     HandleMenuCommand(CMD_PRINT);
     HandleMenuCommand(CMD_PAGE_SETUP);
-    SetPrinterDialogRunner(previous);
+    g_PrinterDialogRunner = previous;
     EXPECT_EQ((std::vector<bool>{true, false}), asked);
     EXPECT_FALSE(HasBox(&task));
 }
@@ -346,14 +348,15 @@ TEST_F(MenuOnFractal, ResetAndScrollbars)
 // folder is "Change me" and becomes current.
 TEST_F(MenuOnFractal, FolderAndFractalNamesStayWithinTheirSize)
 {
-    DialogRunner saved = SetDialogRunner(&TypeName);
+    DialogRunner saved = g_DialogRunner.Get();
+    g_DialogRunner = &TypeName;
     g_TypedName = std::string(80, 'n');
     HandleMenuCommand(CMD_RENAME_FRACTAL);
     EXPECT_EQ(std::string(63, 'n'), fractal->name);
     g_TypedName = std::string(70, 'f');
     HandleMenuCommand(CMD_RENAME_FOLDER);
     EXPECT_EQ(std::string(63, 'f'), folder->name);
-    SetDialogRunner(saved);
+    g_DialogRunner = saved;
 
     HandleMenuCommand(CMD_DUPLICATE_FOLDER);
     FractalFolder* copy = CurrentFolder;
@@ -546,10 +549,11 @@ TEST(MenuCommands, FindActsOnTheFocusedEditor)
     EXPECT_EQ(std::make_pair(4, 5), selection());
     HandleMenuCommand(29302);
     EXPECT_EQ(std::make_pair(7, 8), selection());
-    DialogRunner saved = SetDialogRunner(&TypeName);
+    DialogRunner saved = g_DialogRunner.Get();
+    g_DialogRunner = &TypeName;
     g_TypedName = "A";
     HandleMenuCommand(29301);
-    SetDialogRunner(saved);
+    g_DialogRunner = saved;
     EXPECT_STREQ("A", FormulaFindText);
     EXPECT_EQ(std::make_pair(11, 12), selection());
     FormulaFindText[0] = 0;
@@ -609,13 +613,14 @@ TEST(MenuCommands, ImportFormulasAsksForFilesToImport)
 {
     static std::vector<std::string> titles;
     titles.clear();
-    FileRequesterRunner saved = SetFileRequesterRunner([](OPENFILENAMEA* request, bool) -> BOOL {
+    FileRequesterRunner saved = g_FileRequesterRunner.Get();
+    g_FileRequesterRunner = [](OPENFILENAMEA* request, bool) -> BOOL {
         titles.push_back(request->lpstrTitle != nullptr ? request->lpstrTitle : "");
         return FALSE;
-    });
+    };
     HandleMenuCommand(CMD_IMPORT_FORMULAS);
     HandleMenuCommand(CMD_BROWSER_IMPORT_FORMULAS);
-    SetFileRequesterRunner(saved);
+    g_FileRequesterRunner = saved;
     EXPECT_EQ((std::vector<std::string>(2, "Select a file or directory to import...")), titles);
 }
 

@@ -89,11 +89,13 @@ TEST_F(PresetPalettes, CreatePresetSavesTheFractalsPaletteAndListsIt)
     char savedPath[sizeof PalettePath];
     strcpy(savedPath, PalettePath);
     snprintf(PalettePath, sizeof PalettePath, "%s;C:\\elsewhere", temp.Path().c_str());
-    DialogRunner savedRunner = SetDialogRunner(&TypePresetName);
-    MessageBoxAnswerer savedAnswerer = SetMessageBoxAnswerer([](UINT, const char* title, const char* text) {
+    DialogRunner savedRunner = g_DialogRunner.Get();
+    g_DialogRunner = &TypePresetName;
+    MessageBoxAnswerer savedAnswerer = g_MessageBoxAnswerer.Get();
+    g_MessageBoxAnswerer = [](UINT, const char* title, const char* text) {
         g_Asked.push_back(std::string(title) + ": " + text);
         return g_Answer;
-    });
+    };
     g_ListWindowHooks.applyPresetPalette(1);   // the fractal now shows "Falling"'s colours
 
     g_PresetName = "Sunset";
@@ -142,8 +144,8 @@ TEST_F(PresetPalettes, CreatePresetSavesTheFractalsPaletteAndListsIt)
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((temp.Path() + "\\..\\Escaped.map").c_str()));
 
-    SetMessageBoxAnswerer(savedAnswerer);
-    SetDialogRunner(savedRunner);
+    g_MessageBoxAnswerer = savedAnswerer;
+    g_DialogRunner = savedRunner;
     strcpy(PalettePath, savedPath);
 }
 

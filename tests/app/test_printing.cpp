@@ -40,9 +40,10 @@ protected:
     void SetUp() override
     {
         g_script = Script{};
-        previous = SetPrinterDialogRunner(&Answer);
+        previous = g_PrinterDialogRunner.Get();
+        g_PrinterDialogRunner = &Answer;
     }
-    void TearDown() override { SetPrinterDialogRunner(previous); }
+    void TearDown() override { g_PrinterDialogRunner = previous; }
     PrinterDialogRunner previous;
 };
 

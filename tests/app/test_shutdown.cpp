@@ -174,7 +174,8 @@ TEST_F(ExitQuestion, OneAnswerServesTheClosesThatCameWhileItWasOpen)
     app_.mainFrame = &main;
     CloseDuringQuestion during = {main.hwnd, {IDNO, IDYES}, 0, 0};
     g_During = &during;
-    MessageBoxAnswerer previous = SetMessageBoxAnswerer(&AnswerWhileClosingAgain);
+    MessageBoxAnswerer previous = g_MessageBoxAnswerer.Get();
+    g_MessageBoxAnswerer = &AnswerWhileClosingAgain;
 
     ConfirmWindowClose(&main);
     EXPECT_EQ(1, during.shown) << "the close inside the open question asked again";
@@ -190,7 +191,7 @@ TEST_F(ExitQuestion, OneAnswerServesTheClosesThatCameWhileItWasOpen)
     EXPECT_EQ(2, during.shown) << "a close after the quit asked again";
     EXPECT_FALSE(TakeQuitMessage()) << "a second quit";
 
-    SetMessageBoxAnswerer(previous);
+    g_MessageBoxAnswerer = previous;
     g_During = nullptr;
     app_.mainFrame = nullptr;
 }

@@ -377,16 +377,17 @@ TEST(FileRequesters, StartUpTitlesFoldersAndModesReachTheCommands)
 
     static std::vector<std::string> shown;
     shown.clear();
-    FileRequesterRunner previous = SetFileRequesterRunner([](OPENFILENAMEA* request, bool) -> BOOL {
+    FileRequesterRunner previous = g_FileRequesterRunner.Get();
+    g_FileRequesterRunner = [](OPENFILENAMEA* request, bool) -> BOOL {
         shown.push_back(request->lpstrTitle != nullptr ? request->lpstrTitle : "");
         return FALSE;
-    });
+    };
     LoadParameterFiles();
     std::vector<std::string> paths;
     ChooseFormulaFilesToOpen(FORMULA_KIND_IFS, &paths);
     ChooseFormulaFilesToOpen(FORMULA_KIND_LSYSTEM, &paths);
     HandleButtonRequest(2504);  // the Render Job window's Browse...
-    SetFileRequesterRunner(previous);
+    g_FileRequesterRunner = previous;
     EXPECT_EQ((std::vector<std::string>{"Loading fractal data structures", "Loading formulas", "Loading formulas",
                                         "Render Jobs - choose a parameter file..."}),
               shown);

@@ -27,7 +27,7 @@ protected:
     {
         ClearFormulaTrees();
         DeleteAllMessages();
-        SetEntryNameClock(nullptr);
+        g_EntryNameClock = nullptr;
     }
 
     // A folder node holding a file node of the file at path (so that the
@@ -204,7 +204,7 @@ TEST_F(FormulaEditTest, CopiesGetFreeTitlesAndNames)
     file->LoadEntries(nullptr);
     std::string source = EntryNamed(file, "Mandel")->entryText;
     // Two entries in the same millisecond still get names of their own.
-    SetEntryNameClock(&FixedClock);
+    g_EntryNameClock = &FixedClock;
     EXPECT_EQ(0, file->AddNewEntry(0, nullptr, source.c_str()));
     EXPECT_EQ(0, file->AddNewEntry(0, nullptr, source.c_str()));
     ASSERT_EQ(3, file->children.Count());

@@ -71,7 +71,7 @@ protected:
             app_->SetRegistryDword("Properties", "Debug", savedDebug_);
         else
             RemoveDebugValue();
-        SetLogClock(NULL);
+        g_LogClock = NULL;
         g_App = savedApp_;
         delete app_->log;
         delete app_;
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(LogFileTest, LineFormatIsUtcTimeTwoBlanksTextAndCrLf)
 {
-    SetLogClock(FixedClock);
+    g_LogClock = FixedClock;
     LogFile log;
     log.enabled = 1;
     log.Write("Loading formulas");
@@ -193,7 +193,7 @@ DWORD WINAPI WriteManyLines(LPVOID parameter)
 
 TEST_F(LogFileTest, ConcurrentWritersLoseNoLines)
 {
-    SetLogClock(FixedClock);
+    g_LogClock = FixedClock;
     LogFile log;
     log.enabled = 1;
     const int kThreads = 4, kLines = 50;

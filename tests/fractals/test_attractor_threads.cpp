@@ -160,7 +160,9 @@ DWORD WINAPI AskForTheCube(LPVOID i)
 
 TEST(AttractorWorkerThreads, TwoAttractorsAtOnceMakeOneUnitCube)
 {
-    UnitCubeMaker previous = SetAttractorUnitCubeMaker(&SlowMaker);
+    NodeList* (*previous)() = g_UnitCubeMaker.Get();
+    g_UnitCubeMaker = &SlowMaker;
+    ForgetAttractorUnitCubeFunctions();
     HANDLE threads[2];
     for (intptr_t i = 0; i < 2; i++)
         threads[i] = CreateThread(nullptr, 0, &AskForTheCube, (LPVOID)i, 0, nullptr);
@@ -170,5 +172,6 @@ TEST(AttractorWorkerThreads, TwoAttractorsAtOnceMakeOneUnitCube)
     EXPECT_EQ(g_Made, 1);
     EXPECT_TRUE(g_Seen[0] != nullptr);
     EXPECT_EQ(g_Seen[0], g_Seen[1]);
-    SetAttractorUnitCubeMaker(previous);
+    g_UnitCubeMaker = previous;
+    ForgetAttractorUnitCubeFunctions();
 }

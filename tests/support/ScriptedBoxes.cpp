@@ -8,13 +8,14 @@ ScriptedBoxes::ScriptedBoxes(int defaultAnswer) : defaultAnswer_(defaultAnswer)
     InitializeCriticalSection(&lock_);
     previous_ = s_current;
     s_current = this;
-    previousAnswerer_ = reinterpret_cast<void*>(SetMessageBoxAnswerer(&ScriptedBoxes::Answerer));
+    previousAnswerer_ = reinterpret_cast<void*>(g_MessageBoxAnswerer.Get());
+    g_MessageBoxAnswerer = &ScriptedBoxes::Answerer;
 }
 
 ScriptedBoxes::~ScriptedBoxes()
 {
     s_current = previous_;
-    SetMessageBoxAnswerer(reinterpret_cast<MessageBoxAnswerer>(previousAnswerer_));
+    g_MessageBoxAnswerer = reinterpret_cast<MessageBoxAnswerer>(previousAnswerer_);
     DeleteCriticalSection(&lock_);
 }
 

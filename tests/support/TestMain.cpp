@@ -109,7 +109,7 @@ int main(int argc, char** argv)
 {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     BindApplicationServices();
-    SetMessageBoxAnswerer(&UnexpectedBox);
+    g_MessageBoxAnswerer = &UnexpectedBox;
     testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i) {
         const char* list = strncmp(argv[i], "--source=", 9) == 0    ? argv[i] + 9

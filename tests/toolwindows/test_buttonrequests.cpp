@@ -23,13 +23,14 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
-        previousBox = SetMessageBoxAnswerer(&RecordBox);
+        previousBox = g_MessageBoxAnswerer.Get();
+        g_MessageBoxAnswerer = &RecordBox;
         g_boxes.clear();
         savedApplyToAll = g_SizeApplyToAll;
     }
     void TearDown() override
     {
-        SetMessageBoxAnswerer(previousBox);
+        g_MessageBoxAnswerer = previousBox;
         g_SizeApplyToAll = savedApplyToAll;
         EditingFixture::TearDown();
     }

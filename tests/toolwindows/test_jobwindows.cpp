@@ -226,8 +226,10 @@ TEST(RenderJobDefaults, FractalFolderAndStandardAntiAliasing)
 TEST(RenderJobButtons, SwitchesAndChosenPathsThatMustFit)
 {
     RenderJobSetup saved = g_RenderJobSetup;
-    FolderBrowserRunner previousBrowser = SetFolderBrowserRunner(&ChooseFolder);
-    FileRequesterRunner previousRequester = SetFileRequesterRunner(&ChooseFile);
+    FolderBrowserRunner previousBrowser = g_FolderBrowserRunner.Get();
+    g_FolderBrowserRunner = &ChooseFolder;
+    FileRequesterRunner previousRequester = g_FileRequesterRunner.Get();
+    g_FileRequesterRunner = &ChooseFile;
     RenderJobSetup& s = g_RenderJobSetup;
 
     const int shutdown = g_ShutdownAfterRenderJobs;
@@ -281,8 +283,8 @@ TEST(RenderJobButtons, SwitchesAndChosenPathsThatMustFit)
     EXPECT_STREQ("C:\\P;C:\\Q", ProjectPath);
     snprintf(ProjectPath, sizeof ProjectPath, "%s", path);
 
-    SetFolderBrowserRunner(previousBrowser);
-    SetFileRequesterRunner(previousRequester);
+    g_FolderBrowserRunner = previousBrowser;
+    g_FileRequesterRunner = previousRequester;
     g_RenderJobSetup = saved;
 }
 

@@ -64,17 +64,19 @@ protected:
         EditingFixture::SetUp();
         g_Boxes.clear();
         popups.reset(new ManagedPopups());
-        previousBox = SetMessageBoxAnswerer([](UINT, const char* title, const char* text) {
+        previousBox = g_MessageBoxAnswerer.Get();
+        g_MessageBoxAnswerer = [](UINT, const char* title, const char* text) {
             g_Boxes.push_back(std::string(title) + ": " + text);
             return IDOK;
-        });
-        previousRunner = SetFileRequesterRunner(&Choose);
+        };
+        previousRunner = g_FileRequesterRunner.Get();
+        g_FileRequesterRunner = &Choose;
     }
     void TearDown() override
     {
         popups.reset();
-        SetMessageBoxAnswerer(previousBox);
-        SetFileRequesterRunner(previousRunner);
+        g_MessageBoxAnswerer = previousBox;
+        g_FileRequesterRunner = previousRunner;
         g_DimsSelectedLight = 0;
         g_QuaternionSelectedLight = 0;
         EditingFixture::TearDown();

@@ -78,7 +78,8 @@ BOOL ChooseFile(OPENFILENAMEA* request, bool save)
 
 TEST(FileDialogShow, ModesChooseTheRequesterAndItsFlags)
 {
-    FileRequesterRunner previous = SetFileRequesterRunner(ChooseNothing);
+    FileRequesterRunner previous = g_FileRequesterRunner.Get();
+    g_FileRequesterRunner = ChooseNothing;
     struct Case {
         int mode;
         bool confirm;
@@ -107,12 +108,12 @@ TEST(FileDialogShow, ModesChooseTheRequesterAndItsFlags)
     EXPECT_EQ(0, bad.Show(true));
     EXPECT_EQ(0u, g_lastRequest.Flags);
 
-    SetFileRequesterRunner(ChooseFile);
+    g_FileRequesterRunner = ChooseFile;
     FileDialog dialog;
     ASSERT_NE(0, dialog.Show(true));
     char buffer[MAX_PATH];
     EXPECT_STREQ("chosen.par", dialog.GetFileName(buffer, 0));
-    SetFileRequesterRunner(previous);
+    g_FileRequesterRunner = previous;
 }
 
 TEST(ProgressTexts, PercentAndElapsedTime)

@@ -72,7 +72,8 @@ BOOL StandInRequester(OPENFILENAMEA* request, bool)
 
 TEST(FileOrFolderDialog, OkReadsItsModeAndAnEmptyNameChoosesTheFolder)
 {
-    FileRequesterRunner saved = SetFileRequesterRunner(&StandInRequester);
+    FileRequesterRunner saved = g_FileRequesterRunner.Get();
+    g_FileRequesterRunner = &StandInRequester;
     struct Case {
         bool load, pressOk;
         const char* okText;
@@ -98,7 +99,7 @@ TEST(FileOrFolderDialog, OkReadsItsModeAndAnEmptyNameChoosesTheFolder)
         }
     }
     EXPECT_EQ(nullptr, g_FileOrFolderDialog);
-    SetFileRequesterRunner(saved);
+    g_FileRequesterRunner = saved;
 }
 
 }  // namespace

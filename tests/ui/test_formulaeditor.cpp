@@ -295,11 +295,13 @@ INT_PTR AnswerFind(int resourceId, HWND, DLGPROC, LPARAM param)
 // is never typed into the text. Cancelling the question finds nothing.
 TEST_F(FormulaEditorTest, CtrlFAsksAndF3FindsAgain)
 {
-    DialogRunner savedRunner = SetDialogRunner(&AnswerFind);
-    MessageBoxAnswerer savedAnswerer = SetMessageBoxAnswerer([](UINT, const char* title, const char* text) {
+    DialogRunner savedRunner = g_DialogRunner.Get();
+    g_DialogRunner = &AnswerFind;
+    MessageBoxAnswerer savedAnswerer = g_MessageBoxAnswerer.Get();
+    g_MessageBoxAnswerer = [](UINT, const char* title, const char* text) {
         g_BoxSeen = std::string(title) + "|" + text;
         return IDOK;
-    });
+    };
     FormulaFindText[0] = 0;
     editor->SetText("pixel = z;\nz = pixel + pixel;\n");
     Sci(SCI_GOTOPOS, 2);
@@ -341,8 +343,8 @@ TEST_F(FormulaEditorTest, CtrlFAsksAndF3FindsAgain)
     EXPECT_EQ(std::make_pair(7, 7), selection());
     EXPECT_EQ("pixel = z;\nz = pixel + pixel;\n", Text());
 
-    SetDialogRunner(savedRunner);
-    SetMessageBoxAnswerer(savedAnswerer);
+    g_DialogRunner = savedRunner;
+    g_MessageBoxAnswerer = savedAnswerer;
     FormulaFindText[0] = 0;
 }
 

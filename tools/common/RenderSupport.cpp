@@ -136,7 +136,7 @@ int ReadRenderEntry(const char* path, const char* entry, Fractal** fractal, std:
 bool RunThreadCalculation(Fractal* fractal, int stopAfterMs, ThreadRun* run)
 {
     Services().postToMainFrame = &RecordPost;
-    SetMessageBoxAnswerer(&AnswerBox);
+    g_MessageBoxAnswerer = &AnswerBox;
     if (PictureToTask(fractal, 1, 0, 0, 0, 0, 0) != 0 || !fractal->task)
         return false;
     LONG criticalBefore = g_CriticalBoxes;

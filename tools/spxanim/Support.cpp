@@ -113,7 +113,7 @@ void PrintBoxes(const std::vector<std::string>& answers)
 {
     g_Answers = answers;
     g_NextAnswer = 0;
-    SetMessageBoxAnswerer(&PrintBox);
+    g_MessageBoxAnswerer = &PrintBox;
 }
 
 FractalFolder* LoadAnimation(const char* file, const char* formulaPath)

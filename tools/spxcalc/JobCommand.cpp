@@ -174,7 +174,7 @@ int RunJobCommand(int argc, char** argv)
         return 2;
     }
     Services().postToMainFrame = &IgnorePost;
-    SetMessageBoxAnswerer(&PrintBox);
+    g_MessageBoxAnswerer = &PrintBox;
     g_OpenTask = OpenWindowlessTask;
     // A job of a 3D view writes the 3D picture the thread draws after the
     // calculation, as the program's job does.

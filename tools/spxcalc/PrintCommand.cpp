@@ -98,7 +98,7 @@ int RunPrintCommand(int argc, char** argv)
     }
     ThreadRun run;
     bool ran = (!IsLayered(f) || RunLayerCalculations(f)) && RunThreadCalculation(f, -1, &run);
-    SetMessageBoxAnswerer(&PrintBox);
+    g_MessageBoxAnswerer = &PrintBox;
     PrintedPage page;
     bool printed = ran && PrintFractalPage(f, request.hDC, mode, margins, &page);
     FlushRenderMessages();

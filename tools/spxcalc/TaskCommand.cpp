@@ -126,7 +126,7 @@ int RunTaskCommand(int argc, char** argv)
         return 2;
     }
     Services().postToMainFrame = &RecordPost;
-    SetMessageBoxAnswerer(&CountBox);
+    g_MessageBoxAnswerer = &CountBox;
     BindTextureRelease();
 
     Fractal* fractal = new Fractal(type, 0);

@@ -973,8 +973,8 @@ int RunEditCommand(int argc, char** argv)
         if (int rc = ParseOptions(argc, argv, &o))
             return rc;
     BindApplicationServices();
-    SetMessageBoxAnswerer(&AnswerByDefault);
-    SetFileRequesterRunner(&ChooseFile);
+    g_MessageBoxAnswerer = &AnswerByDefault;
+    g_FileRequesterRunner = &ChooseFile;
     PrepareDocumentEngine();
     int noFont = 0;
     char** none = nullptr;

@@ -355,7 +355,7 @@ int ShowLayout(int argc, char **argv) {
   Fractal *fractal = NULL;
   if (entryFile != NULL) {
     BindApplicationServices();
-    SetMessageBoxAnswerer([](UINT, const char *, const char *) { return IDOK; });
+    g_MessageBoxAnswerer = [](UINT, const char *, const char *) { return IDOK; };
     PrepareDocumentEngine();
     if (path != NULL)
       LoadFormulaSearchPath(path);
