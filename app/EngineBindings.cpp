@@ -13,9 +13,11 @@
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
 #include "document/FormulaSlot.h"
+#include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/FractalTask.h"
 #include "document/QuaternionParameters.h"
+#include "document/Undo.h"
 #include "files/entry/EntryReader.h"
 #include "fractals/Calculators.h"
 #include "fractals/attractor/SearchAttractor.h"
@@ -59,6 +61,8 @@ void BindCalculationEngine()
     g_OpenTask = &PictureToTask;
     g_CloseTask = &DeleteFractalTask;
     g_ReadEntryText = &ReadEntryText;
+    g_ApplyPalette = [](Fractal* fractal) { fractal->ApplyPalette(); };
+    g_RecordStartingPoint = [](Fractal* fractal) { AddUndoStep(fractal, "###Starting point"); };
     g_TaskHooks.createRendererAndCamera = &CreateRendererAndCamera;
     g_TaskHooks.deleteCameraWidget = &DeleteCameraWidget;
     g_TaskHooks.deleteRenderer = &DeleteRenderer;

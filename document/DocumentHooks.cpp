@@ -3,6 +3,8 @@
 #include <string.h>
 
 SEAM_SLOT(g_PaletteChanged);
+SEAM_SLOT(g_ApplyPalette);
+SEAM_SLOT(g_RecordStartingPoint);
 SEAM_SLOT(g_PaletteApplied);
 SEAM_SLOT(g_CommentExpanded);
 SEAM_SLOT(g_WindowClientSize);

@@ -12,6 +12,12 @@ class PFrameWindow;
 // After a palette change: when the palette editor shows this fractal it
 // applies the change itself and answers true.
 extern Required<bool(Fractal* fractal)> g_PaletteChanged;
+// What the calculation does for the document: a fractal's colour table
+// made from its palette (Fractal::ApplyPalette, with the colouring), and
+// the first undo step of a fractal made current, its starting point (the
+// history's snapshots are written by the entry writer).
+extern Required<void(Fractal* fractal)> g_ApplyPalette;
+extern Required<void(Fractal* fractal)> g_RecordStartingPoint;
 // After the current fractal's palette was applied: the palette editor
 // makes its preview strips from the colour table.
 extern Required<void(const RGBQUAD* table)> g_PaletteApplied;

@@ -414,7 +414,7 @@ void Fractal::UpdatePalette()
 {
     if (g_PaletteChanged(this))
         return;
-    ApplyPalette();
+    g_ApplyPalette(this);
 }
 
 bool Fractal::Is3DType() const

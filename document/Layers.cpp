@@ -1,8 +1,7 @@
-// Layers of layered fractals: adding and reinserting layers (the record in
-// the layer list and the fractal in the folder right behind the current
-// layer, or behind the layered fractal), removing them, keeping names in
-// step, opening their windows and notifying the layered fractals that use
-// a fractal. Windows and calculations are reached through DocumentHooks.h.
+// Layers of layered fractals: removing them, keeping names in step and
+// opening their windows (adding and reinserting layers stop and start
+// calculations: calc/task/LayerEditing.cpp). Windows are reached through
+// DocumentHooks.h.
 #include "document/Layers.h"
 #include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
@@ -12,98 +11,6 @@
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
 #include "document/Selection.h"
-
-namespace {
-
-// The layer's calculation and window, opened with the window hidden.
-void OpenHidden(Fractal* layered, Fractal* layerFractal)
-{
-    if (layered->task)
-        g_OpenTask(layerFractal, 0, 1, 0, 0, 1, 1);
-}
-
-void RefreshLayerList()
-{
-    g_Listings.refreshLayerList();
-}
-
-// The record behind the current one (the current one's fractal followed
-// by the new fractal in the folder), or at the head behind the layered
-// fractal; the new record becomes current.
-void PlaceLayer(Fractal* layered, LayeredParameters* block, Layer* record)
-{
-    Fractal* fractal = record->fractal;
-    Layer* current = block->currentLayer >= 0 ? static_cast<Layer*>(block->layers.GetAt(block->currentLayer)) : nullptr;
-    if (current) {
-        if (layered->folder)
-            layered->folder->InsertLayerFractal(fractal, current->fractal, layered);
-        block->layers.InsertAfter(record, current);
-        block->currentLayer += 1;
-    } else {
-        if (layered->folder)
-            layered->folder->InsertLayerFractal(fractal, nullptr, layered);
-        block->layers.Prepend(record);
-        block->currentLayer = 0;
-    }
-    fractal->kind = NODE_KIND_LAYER;
-    if (!layered->folder)
-        fractal->folder = nullptr;
-}
-
-}  // namespace
-
-Layer* AddLayer(Fractal* layered, Fractal* fractal, bool takeOver, bool fitSize)
-{
-    LayeredParameters* block = LayersOf(layered);
-    if (!block || !fractal)
-        return nullptr;
-    layered->StopCalculation();
-    if (!takeOver) {
-        // A copy of a never-parsed fractal would copy no parameters.
-        if (fractal->pendingEntryText) {
-            SelectFractal(fractal, true);
-            SelectFractal(layered, true);
-        }
-        fractal = new Fractal(*fractal);
-    }
-    if (fitSize)
-        fractal->Resize(layered->header->Width, layered->header->Height, 0, 0);
-    fractal->kind = NODE_KIND_LAYER;
-    FractalModified(layered) = 1;
-    layered->UpdateListings();
-
-    Layer* record = new Layer();
-    record->SetName(fractal->name);
-    record->fractal = fractal;
-    record->windowShown = 0;
-    fractal->baseFractal = layered;
-    fractal->layer = record;
-    PlaceLayer(layered, block, record);
-    if (takeOver)
-        SelectFractal(fractal, true);
-    OpenHidden(layered, fractal);
-    RefreshLayerList();
-    return record;
-}
-
-void ReinsertLayer(Fractal* layered, Layer* layer)
-{
-    LayeredParameters* block = LayersOf(layered);
-    if (!block || !layer || !layer->fractal)
-        return;
-    layered->StopCalculation();
-    FractalModified(layered) = 1;
-    layered->UpdateListings();
-    layer->windowShown = 0;
-    Fractal* fractal = layer->fractal;
-    fractal->baseFractal = layered;
-    fractal->layer = layer;
-    PlaceLayer(layered, block, layer);
-    SelectFractal(fractal, true);
-    OpenHidden(layered, fractal);
-    RefreshLayerList();
-    layered->Recalculate();
-}
 
 void SyncLayerNames(Fractal* layered)
 {
@@ -131,21 +38,6 @@ void OpenLayerWindows(Fractal* layered, bool show)
         g_OpenTask(fractal, 0, 1, show ? 1 : 0, 0, 1, 1);
         if (record->windowShown && fractal->task && fractal->task->window)
             g_Listings.showWindow(fractal->task->window, true);
-    }
-}
-
-void UpdateLayeredParents(Fractal* fractal, int action)
-{
-    if (!fractal || !fractal->folder)
-        return;
-    for (ListNode* n = fractal->folder->fractals.GetHead(); n; n = n->next) {
-        Fractal* layered = static_cast<Fractal*>(n);
-        if (layered == fractal || !layered->FindLayer(fractal))
-            continue;
-        if (action == 0)
-            layered->StopCalculation();
-        else if (action == 1)
-            layered->Recalculate();
     }
 }
 

@@ -39,6 +39,8 @@ void ForEachLayerFractal(const Fractal* f, F&& visit)
     });
 }
 
+// Adding, reinserting and the layered fractals' calculations live with the
+// calculation (calc/task/LayerEditing.cpp).
 // Makes a layer of fractal (itself with takeOver, else a copy) behind the
 // current layer, or at the head when there is none; it becomes current.
 // With fitSize the layer gets the layered fractal's size.

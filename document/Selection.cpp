@@ -17,7 +17,6 @@
 #include "document/FractalThreads.h"
 #include "document/Layer.h"
 #include "document/ParameterTables.h"
-#include "document/Undo.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
@@ -83,7 +82,7 @@ void RecordStartingPoint(Fractal* fractal)
 {
     Fractal* owner = fractal->baseFractal ? fractal->baseFractal : fractal;
     if (owner->undoSteps.IsEmpty())
-        AddUndoStep(owner, "###Starting point");
+        g_RecordStartingPoint(owner);
 }
 
 // Makes the fractal its folder's current one and the folder current.

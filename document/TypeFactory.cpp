@@ -63,14 +63,6 @@ ViewParameters* Fractal::CreateTypeParameters(int type, int subtype)
     return KindOf(type).makeBlock(this);
 }
 
-void Fractal::ResetTypeParameters()
-{
-    StopCalculation();
-    ViewParameters* old = typeParameters;
-    typeParameters = CreateTypeParameters(header->Type, header->Subtype);
-    FreeTypeParameters(old);
-}
-
 void Fractal::FreeTypeParameters(ViewParameters* block)
 {
     if (block)

@@ -32,6 +32,18 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCES = (".h", ".hpp", ".cpp", ".c", ".S", ".rc")
 
 
+def report(check, found, stale, failed, passed):
+    """Prints what a check found and its summary (failed when it found
+    anything, else passed); answers its exit code."""
+    for line in found + stale:
+        print(line)
+    if found or stale:
+        print(f"{check}: {failed}")
+        return 1
+    print(f"{check}: {passed}")
+    return 0
+
+
 def layer_of(path):
     top = path.replace("\\", "/").split("/", 1)[0]
     return top, LEVEL.get(top)
@@ -63,13 +75,8 @@ def main():
                         upward.append(f"{rel}:{number}: includes {m.group(1)} ({target} is above {rel.split('/')[0]})")
     stale = [f"{rel}: no longer includes {header}: drop it from EXCEPTIONS"
              for rel, header in sorted(set(EXCEPTIONS) - excused)]
-    for line in upward + stale:
-        print(line)
-    if upward or stale:
-        print(f"check_layers: {len(upward)} upward include(s), {len(stale)} stale exception(s)")
-        return 1
-    print(f"check_layers: no upward include ({len(EXCEPTIONS)} listed exceptions)")
-    return 0
+    return report("check_layers", upward, stale, f"{len(upward)} upward include(s), {len(stale)} stale exception(s)",
+                  f"no upward include ({len(EXCEPTIONS)} listed exceptions)")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@
 # tests/gui/common.sh). At the end it prints what the run cost: its phases
 # and the costliest tests (tools/test_report.py).
 # Extra arguments go to ctest (e.g. -R list).
-# SPIRALIX_CHECKS=1 (as .ci/run sets it) also runs the layer, seam and kind checks.
+# SPIRALIX_CHECKS=1 (as .ci/run sets it) also runs the layer, seam, kind and link
+# checks.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="${SPIRALIX_BUILD:-$ROOT/build}"
@@ -22,11 +23,12 @@ phase() {
 
 phase setup bash "$ROOT/tools/setup.sh" --no-deps
 phase dependencies bash "$ROOT/tools/deps.sh"
+phase build bash "$ROOT/tools/build.sh"
+# After the build: the link check reads the objects it made.
 if [ "${SPIRALIX_CHECKS:-0}" = 1 ]; then
     phase checks bash -c "python3 '$ROOT/tools/check_layers.py' && python3 '$ROOT/tools/check_seams.py' &&
-        python3 '$ROOT/tools/check_kinds.py'"
+        python3 '$ROOT/tools/check_kinds.py' && python3 '$ROOT/tools/check_links.py' '$BUILD'"
 fi
-phase build bash "$ROOT/tools/build.sh"
 source "$ROOT/tools/wine-env.sh"
 
 # The made prefix every test copies: booted once per build folder, its

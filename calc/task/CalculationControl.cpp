@@ -296,3 +296,12 @@ void Fractal::Recolour()
     else
         SendThreadCommand(FTC_RECOLOUR, 0);
 }
+
+// The type's block is made again only once no calculation reads it.
+void Fractal::ResetTypeParameters()
+{
+    StopCalculation();
+    ViewParameters* old = typeParameters;
+    typeParameters = CreateTypeParameters(header->Type, header->Subtype);
+    FreeTypeParameters(old);
+}

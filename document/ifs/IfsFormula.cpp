@@ -238,12 +238,11 @@ void ForEachIfsFractalUsing(const char* name, Visit visit)
 
 }  // namespace
 
-void RecalculateIfsFractals(IfsFormula* formula)
+std::vector<Fractal*> IfsFractalsUsing(const char* name)
 {
-    ForEachIfsFractalUsing(formula->name, [](Fractal* f) {
-        if (f->task)
-            f->Recalculate();
-    });
+    std::vector<Fractal*> fractals;
+    ForEachIfsFractalUsing(name, [&](Fractal* f) { fractals.push_back(f); });
+    return fractals;
 }
 
 void RenameIfsFormula(IfsFormula* formula, const char* newName)

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <stdint.h>
+
+#include <vector>
+
 #include "foundation/List.h"
 #include "document/ifs/IfsMachine.h"
 
@@ -86,7 +89,10 @@ IfsFormula* SelectIfsFormula(IfsFormula* formula, int index);
 // in any case, the stream is replaced only when the text parses (a parse
 // error is reported).
 void SetIfsCoefficient(IfsTransformation* transformation, int coefficient, const char* text);
-// Recalculates every open IFS fractal whose "Formula" names it.
+// The IFS fractals of every folder whose "Formula" names it, and the
+// recalculation of the open ones among them (with the calculation,
+// calc/task/FormulaRecalculation.cpp).
+std::vector<Fractal*> IfsFractalsUsing(const char* name);
 void RecalculateIfsFractals(IfsFormula* formula);
 // Gives the fractals that name the formula the new name and renames it,
 // kept unique and in name order.

@@ -196,12 +196,11 @@ std::string LSystemRuleText(const LSystemFormula& formula)
     return text;
 }
 
-void RecalculateLSystemFractals(LSystemFormula* formula)
+std::vector<Fractal*> LSystemFractalsUsing(const char* name)
 {
-    ForEachLSystemFractalUsing(formula->name, [](Fractal* f) {
-        if (f->task)
-            f->Recalculate();
-    });
+    std::vector<Fractal*> fractals;
+    ForEachLSystemFractalUsing(name, [&](Fractal* f) { fractals.push_back(f); });
+    return fractals;
 }
 
 void RenameLSystemFormula(LSystemFormula* formula, const char* newName)

@@ -5,9 +5,11 @@
 #pragma once
 #include <stdint.h>
 #include <string>
+#include <vector>
 #include "foundation/List.h"
 
 class BusyLock;
+class Fractal;
 
 // Guards the texts and rules of every formula in g_LSystemFormulas: the
 // editing operations below take it, and the calculation copies a formula
@@ -61,7 +63,10 @@ LSystemFormula* SelectLSystemFormula(LSystemFormula* formula);
 // The rules as the rule editor holds them: one "X=text" line per rule, the
 // text SetRules reads back.
 std::string LSystemRuleText(const LSystemFormula& formula);
-// Recalculates every open L-system fractal whose "Formula" names it.
+// The L-system fractals of every folder whose "Formula" names it, and the
+// recalculation of the open ones among them (with the calculation,
+// calc/task/FormulaRecalculation.cpp).
+std::vector<Fractal*> LSystemFractalsUsing(const char* name);
 void RecalculateLSystemFractals(LSystemFormula* formula);
 // Gives the fractals that name the formula the new name and renames it,
 // kept unique and in name order.
