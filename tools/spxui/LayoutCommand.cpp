@@ -466,8 +466,7 @@ void ForgetLayout() {
 } // namespace
 
 int RunLayoutCommand(int argc, char **argv) {
-  const MessageBoxAnswerer answerer = SetMessageBoxAnswerer(NULL);
-  SetMessageBoxAnswerer(answerer);
+  const MessageBoxAnswerer answerer = g_MessageBoxAnswerer.Get();
   const int code = ShowLayout(argc, argv);
   fflush(stdout);
   // On its own, the process leaves its windows to its end: destroying them
@@ -475,6 +474,6 @@ int RunLayoutCommand(int argc, char **argv) {
   if (!ServingCommands())
     ExitProcess(code);
   ForgetLayout();
-  SetMessageBoxAnswerer(answerer);
+  g_MessageBoxAnswerer = answerer;
   return code;
 }
