@@ -1,10 +1,10 @@
 // The rows of the 3D settings block, in field order: one line per field with its
 // file key, display name, value type and size, group and sub-kind, step, limits,
-// written and animatable flags, default (plasma default) and whether Assign
+// written and animatable flags, default (landscape default: see KC_LANDSCAPE) and whether Assign
 // copies it. Parameters3D.h turns this list into the record, its descriptor
 // table, its defaults and its copy.
 // DIMS_ROW(field, key, display name, type, size, group, sub-kind, step, minimum, maximum,
-//          written, animatable, default, plasma default, copied)
+//          written, animatable, default, landscape default, copied)
 DIMS_ROW(ObserverVAngle, "ObserverVAngle", "Observer vert. angle", DOUBLE, 0, 4, 0, 8, -1e300, 1e300, 1, 1, 30, 60, 1)
 DIMS_ROW(YStretch, "YStretch", "YStretch", DOUBLE, 0, 4, 0, 0.2, -1e300, 1e300, 1, 1, 1.6, 1, 1)
 DIMS_ROW(UpDown, "UpDown", "UpDown", DOUBLE, 0, 4, 0, 20, -1e300, 1e300, 1, 1, 0, 30, 1)

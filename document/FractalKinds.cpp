@@ -72,6 +72,9 @@ void FreeBlock(ViewParameters* block)
      ((capabilities) & KC_RECOLOUR) != 0,                                           \
      ((capabilities) & KC_HEIGHT_FIELD) != 0,                                       \
      ((capabilities) & KC_TRUE_COLOUR) != 0,                                        \
+     ((capabilities) & KC_LANDSCAPE) != 0,                                          \
+     ((capabilities) & KC_DRAWN) != 0,                                              \
+     ((capabilities) & KC_OWN_FORMULA) != 0,                                        \
      MakeBlock<Block>,                                                              \
      ((capabilities) & KC_IMAGE) ? CopyNoBlock : CopyBlock<Block>,                  \
      ReleaseFormulas<Block>,                                                        \

@@ -40,6 +40,16 @@ enum KindCapability : unsigned {
     KC_HEIGHT_FIELD = 1u << 9,
     // It always draws 24-bit pictures.
     KC_TRUE_COLOUR = 1u << 10,
+    // Its values are a landscape: every value is a height (none marks a
+    // place the calculation never reached), and its 3D settings start from
+    // the landscape view and height curve.
+    KC_LANDSCAPE = 1u << 11,
+    // It draws its picture itself, without formulas from the library or
+    // layers: a render job leaves the supersampling to its task.
+    KC_DRAWN = 1u << 12,
+    // Its calculation compiles a formula of its own, not one from the
+    // library: its task gets a formula compiler all the same.
+    KC_OWN_FORMULA = 1u << 13,
 };
 
 // X(code, name of new fractals, name its defaults give, block type, help
@@ -47,11 +57,11 @@ enum KindCapability : unsigned {
 //   capabilities)
 #define FRACTAL_KINDS(X)                                                                                             \
     X(FT_PLASMA, "Plasma", "Plasma", PlasmaParameters, "Fractalwindow", PlasmaTable,                                 \
-      KC_HEIGHT_FIELD | KC_RECOLOUR)                                                                                 \
+      KC_HEIGHT_FIELD | KC_RECOLOUR | KC_LANDSCAPE | KC_DRAWN | KC_OWN_FORMULA)                                      \
     X(FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", DynamicSystemParameters, "Fractalwindow",                 \
-      DynamicSystemTable, 0)                                                                                         \
-    X(FT_LSYSTEM, "LSystem", "LSystem", LSystemParameters, "Fractalwindow", LSystemTable, KC_RECOLOUR)               \
-    X(FT_IFS, "IFS", "IFS", IFSParameters, "Fractalwindow", IFSTable, KC_RECOLOUR)                                   \
+      DynamicSystemTable, KC_DRAWN)                                                                                  \
+    X(FT_LSYSTEM, "LSystem", "LSystem", LSystemParameters, "Fractalwindow", LSystemTable, KC_RECOLOUR | KC_DRAWN)    \
+    X(FT_IFS, "IFS", "IFS", IFSParameters, "Fractalwindow", IFSTable, KC_RECOLOUR | KC_DRAWN)                        \
     X(FT_ESCAPETIME, "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",                \
       EscapetimeTable,                                                                                               \
       KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR)     \
@@ -70,7 +80,7 @@ struct FractalKind {
     const char* defaultName;  // the name its defaults give; null: the name stays
     const char* helpTopic;    // the help page of its fractal window
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
-        recolourWithoutRecalculation, heightField, trueColour;
+        recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula;
     // The type's parameter block with its defaults, made for its fractal; a
     // copy of another's block for the copy of its fractal (null: none); the
     // formulas (or layers) the block holds released; the block released.

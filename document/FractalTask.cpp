@@ -37,7 +37,7 @@ FractalTask::FractalTask()
     dragValue = 0;
     lastDisplayTick = 0;
     layerUpdateCount = 10;
-    plasmaRandomState = 0;
+    randomState = 0;
     rowWorkBuffer = filterRows = filterRows2 = smallBuffer = nullptr;
     varBlock = varBlock2 = varBlock3 = varBlock4 = nullptr;
     memset(workerBlocks, 0, sizeof workerBlocks);

@@ -169,7 +169,7 @@ public:
     int dragX, dragY, dragValue;
     DWORD lastDisplayTick;
     int layerUpdateCount;
-    int plasmaRandomState;
+    int randomState;                   // the state of a drawing calculator's random generator
     GrowBuffer* rowWorkBuffer;
     GrowBuffer* filterRows;
     GrowBuffer* filterRows2;

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr int16_t DimsEasing(const char* key)
 }
 
 const ParameterDescriptor kDimsTable[] = {
-#define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, plasma, copied) \
+#define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, ldef, copied) \
     { group, name, key, sub, DIMS_PT_##type, size, DimsEasing(key), step, mn, mx, w, a, nullptr },
 #include "document/DimsRows.h"
 #undef DIMS_ROW
@@ -45,7 +46,7 @@ static_assert(sizeof(CurveKnot*) == 4, "the firstSelected row is four bytes wide
 
 // Knots of the height curve a new block starts with.
 struct DefaultKnot { double x, y; };
-const DefaultKnot kPlasmaKnots[] = { { -350, 0 }, { -300, 25 }, { -200, 75 }, { -100, 125 },
+const DefaultKnot kLandscapeKnots[] = { { -350, 0 }, { -300, 25 }, { -200, 75 }, { -100, 125 },
                                      { 0, 175 }, { 100, 225 }, { 200, 275 }, { 300, 325 } };
 const DefaultKnot kStandardKnots[] = { { 3, 0 }, { 11, 46.4 }, { 17, 53.3 }, { 24, 53.3 } };
 
@@ -70,14 +71,14 @@ Parameters3D::Parameters3D(int fractalType)
     // Fields without a default (the alpha bytes, the spare observer doubles,
     // the fillers) start at zero, texts empty.
     memset((void*)this, 0, sizeof *this);
-    bool plasma = fractalType == FT_PLASMA;
-#define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, pdef, copied) \
-    DIMS_DEFAULT_##type(field, plasma ? (pdef) : (def))
+    bool landscape = KindOf(fractalType).landscape;
+#define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, ldef, copied) \
+    DIMS_DEFAULT_##type(field, landscape ? (ldef) : (def))
 #include "document/DimsRows.h"
 #undef DIMS_ROW
     ControlPointList = new NodeList();
-    const DefaultKnot* knots = plasma ? kPlasmaKnots : kStandardKnots;
-    int count = plasma ? 8 : 4;
+    const DefaultKnot* knots = landscape ? kLandscapeKnots : kStandardKnots;
+    int count = landscape ? 8 : 4;
     for (int i = 0; i < count; i++)
         AppendControlPoint(knots[i].x, knots[i].y);
     firstSelected = AsKnot(ControlPointList->GetHead());
@@ -110,7 +111,7 @@ void Parameters3D::Assign(const Parameters3D& other)
 {
     if (&other == this)
         return;
-#define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, pdef, copied) \
+#define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, ldef, copied) \
     if (copied) { DIMS_COPY_##type(field) }
 #include "document/DimsRows.h"
 #undef DIMS_ROW

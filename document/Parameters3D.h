@@ -30,7 +30,7 @@ class Fractal;
 #pragma pack(push, 1)
 class Parameters3D {
 public:
-    // The defaults for a fractal type (FT_PLASMA has its own view and knots).
+    // The defaults for a fractal type (a landscape has its own view and knots).
     explicit Parameters3D(int fractalType);
     // CopyConstruct: an empty knot list, then Assign.
     Parameters3D(const Parameters3D& other);
@@ -47,7 +47,7 @@ public:
     // Appends a knot at (x, y) with the next ordinal as its list key.
     CurveKnot* AppendControlPoint(double x, double y);
 
-#define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, plasma, copied) \
+#define DIMS_ROW(field, key, name, type, size, group, sub, step, mn, mx, w, a, def, ldef, copied) \
     DIMS_FIELD_##type(field, size)
 #include "document/DimsRows.h"
 #undef DIMS_ROW

@@ -890,7 +890,7 @@ int BenchCommand(int argc, char** argv)
             rc = BenchChunks(chunks);
         return rc;
     }
-    Fractal* f = new Fractal(FT_PLASMA, 0);
+    Fractal* f = new Fractal(BlockTypeOf<PlasmaParameters>::type, 0);
     const int zooms = 200, sample = 10;
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);

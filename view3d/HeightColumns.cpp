@@ -131,7 +131,7 @@ bool GetHeightColumn(Fractal* f, HeightSample* samples, int column, const float*
         return false;
     const ViewParameters* view = f->typeParameters;
     const int stride = f->GetBufferWidth();
-    const bool plasma = f->header->Type == FT_PLASMA;
+    const bool landscape = KindOf(f).landscape;
     for (int row = 0; row < f->header->Height; ++row) {
         size_t cell = (size_t)row * stride + column;
         HeightSample& s = samples[row];
@@ -141,7 +141,7 @@ bool GetHeightColumn(Fractal* f, HeightSample* samples, int column, const float*
         s.position = (float)ColourModePosition(view, f->task->values[cell]);
         float h = heights[cell];
         // An IFS-like type marks what it never reached with -1: far away.
-        s.height = (h == -1.0f && !plasma) ? 10000000.0f : h;
+        s.height = (h == -1.0f && !landscape) ? 10000000.0f : h;
     }
     return true;
 }

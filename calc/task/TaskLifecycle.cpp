@@ -77,7 +77,8 @@ enum { WORKER_BLOCK_INTS = 65536, ATTRACTOR_TABLE_INTS = 516, BLOCK_MARGIN = 150
 
 bool CompilesFormulas(int type)
 {
-    return type == FT_PLASMA || type == FT_ESCAPETIME || type == FT_QUATERNION || type == FT_ATTRACTOR;
+    const FractalKind& kind = KindOf(type);
+    return kind.formulaSlots || kind.ownFormula;
 }
 
 bool HasWorkers(int type)

@@ -311,7 +311,7 @@ bool OwnSection(OwnFormState& s, const char* token)
         s.section = SEC_INSIDE;
     } else if (_stricmp(token, "outside:") == 0 && escape) {
         s.section = SEC_OUTSIDE;
-    } else if (_stricmp(token, "dims:") == 0 && (escape || quaternion || type == FT_PLASMA)) {
+    } else if (_stricmp(token, "dims:") == 0 && (KindOf(type).heightField || quaternion)) {
         s.section = SEC_DIMS;
     } else if (_stricmp(token, "dimensional:") == 0 && (quaternion || attractor)) {
         s.section = quaternion ? SEC_DIMENSIONAL : SEC_ATTRACTOR_DIMENSIONAL;

@@ -127,8 +127,9 @@ int ReadFractintPlainKey(Fractal* fractal, const char* key, const char* value)
         }
         return 0;
     }
-    if (type == FT_PLASMA && strcasecmp(key, "PARAMS") == 0) {
-        ReadPlasmaParams(TypeParameters<PlasmaParameters>(fractal), value);
+    PlasmaParameters* plasma = TypeParameters<PlasmaParameters>(fractal);
+    if (plasma && strcasecmp(key, "PARAMS") == 0) {
+        ReadPlasmaParams(plasma, value);
         return 1;
     }
     return 0;

@@ -58,9 +58,8 @@ FractalFolder* RenderJobsFolder()
 
 bool HasOwnSupersampling(const Fractal* f)
 {
-    int type = f->header->Type;
-    return type == FT_PLASMA || type == FT_DYNAMICSYSTEM || type == FT_LSYSTEM || type == FT_IFS ||
-           type == FT_QUATERNION || type == FT_ATTRACTOR || (type == FT_ESCAPETIME && f->header->Dims);
+    const FractalKind& kind = KindOf(f);
+    return kind.drawn || kind.cameraAndLights || (kind.heightField && f->header->Dims);
 }
 
 // Every folder of path (each prefix ending at a '\'); errors ignored.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/EscapetimeParameters.h"
+#include "document/FractalKinds.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
 #include "foundation/FileUtil.h"
@@ -59,8 +60,8 @@ const char* TemporaryFolder()
 
 bool IsSupersampledByTask(int type)
 {
-    return type == FT_PLASMA || type == FT_DYNAMICSYSTEM || type == FT_LSYSTEM || type == FT_IFS ||
-           type == FT_QUATERNION || type == FT_ATTRACTOR;
+    const FractalKind& kind = KindOf(type);
+    return kind.drawn || kind.cameraAndLights;
 }
 
 }  // namespace

@@ -53,14 +53,14 @@ void ShowRows(Fractal* fractal, int firstRow, int lastRow)
 
 float PlasmaRandom(FractalTask* task)
 {
-    uint32_t s = (uint32_t)task->plasmaRandomState;
+    uint32_t s = (uint32_t)task->randomState;
     float x[4];
     for (int i = 0; i < 4; i++) {
         uint32_t next = (s * 3677u + 3680u) & 0x7FFFFFFFu;
         x[i] = (float)next;
         s = next - 1u;
     }
-    task->plasmaRandomState = (int)s;
+    task->randomState = (int)s;
     float sum = (float)((((double)x[3] + x[2]) + x[1]) + x[0]);
     return (float)(sum * 8.065490087e-10 - 3.464101615);
 }
@@ -128,7 +128,7 @@ int CalculatePlasma(Fractal* fractal)
     if (block->Method == 1)
         return CalculateFbmPlasma(fractal);
     FractalTask* task = fractal->task;
-    task->plasmaRandomState = block->Seed;
+    task->randomState = block->Seed;
     const int w = fractal->header->Width, h = fractal->header->Height;
     const Field f = { task->values, fractal->GetBufferWidth(), w, h };
     double d = sqrt((double)w * w + (double)h * h);

@@ -55,12 +55,13 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
         int type;
         const char *name, *defaultName, *help;
         const char* can;   // L layered, A alpha, C camera, G OpenGL, R own renderer, F formula slots,
-                           // T transformations, I image, P recolour, H height field, D 24-bit
+                           // T transformations, I image, P recolour, H height field, D 24-bit,
+                           // Y landscape, W draws itself, O own formula
     } cases[] = {
-        {FT_PLASMA, "Plasma", "Plasma", "Fractalwindow", "PH"},
-        {FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", "Fractalwindow", ""},
-        {FT_LSYSTEM, "LSystem", "LSystem", "Fractalwindow", "P"},
-        {FT_IFS, "IFS", "IFS", "Fractalwindow", "P"},
+        {FT_PLASMA, "Plasma", "Plasma", "Fractalwindow", "PHYWO"},
+        {FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", "Fractalwindow", "W"},
+        {FT_LSYSTEM, "LSystem", "LSystem", "Fractalwindow", "PW"},
+        {FT_IFS, "IFS", "IFS", "Fractalwindow", "PW"},
         {FT_ESCAPETIME, "Escapetime", "Escapetime", "Fractal Window - Escapetime", "AFTPHD"},
         {FT_LAYERED, "Layered", "Layered Fractal", "Fractalwindow", "LPD"},
         {FT_QUATERNION, "Quaternion", "Quaternion", "Fractal Window - Quaternion", "CRFTPD"},
@@ -68,7 +69,7 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
         {FT_ATTRACTOR, "Attractor", "Attractor", "Fractal Window - Attractor", "CGFPD"},
         {7, "", nullptr, "Fractalwindow", ""},
     };
-    const char letters[] = "LACGRFTIPHD";
+    const char letters[] = "LACGRFTIPHDYWO";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         const FractalKind& k = KindOf(c.type);
@@ -77,8 +78,9 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
         EXPECT_STREQ(k.helpTopic, c.help);
         const bool flags[] = {k.layered,     k.alphaChannel, k.cameraAndLights, k.openGLView,
                               k.ownRenderer, k.formulaSlots, k.transformations, k.image,
-                              k.recolourWithoutRecalculation, k.heightField, k.trueColour};
-        for (int i = 0; i < 11; ++i)
+                              k.recolourWithoutRecalculation, k.heightField, k.trueColour,
+                              k.landscape,   k.drawn,        k.ownFormula};
+        for (int i = 0; i < 14; ++i)
             EXPECT_EQ(flags[i], strchr(c.can, letters[i]) != nullptr) << letters[i];
     }
     Fractal layered(FT_LAYERED, 0);

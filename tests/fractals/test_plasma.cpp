@@ -145,14 +145,14 @@ TEST(Plasma, GeneratorMatchesTheReferenceAndIsNearGaussian)
     const int seeds[] = { 1000, 0, -7, 2147483647 };
     for (int seed : seeds) {
         PlasmaCase t(4, 4);
-        t.task->plasmaRandomState = seed;
+        t.task->randomState = seed;
         RefRandom ref = { seed };
         for (int i = 0; i < 50; i++)
             ASSERT_EQ(ref.Next(), PlasmaRandom(t.task)) << seed << " draw " << i;
-        EXPECT_EQ((int)ref.state, t.task->plasmaRandomState) << seed;
+        EXPECT_EQ((int)ref.state, t.task->randomState) << seed;
     }
     PlasmaCase t(4, 4);
-    t.task->plasmaRandomState = 1000;
+    t.task->randomState = 1000;
     double sum = 0, squares = 0;
     const int n = 20000;
     for (int i = 0; i < n; i++) {

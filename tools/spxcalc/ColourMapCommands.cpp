@@ -188,7 +188,7 @@ int RunColourOtherMapCommand(int argc, char** argv)
     }
     if (mode < 0) return Fail("othermap", "--mode is required");
     PrepareDocumentEngine();
-    Fractal* f = MakePixelFractal(FT_PLASMA, bits);
+    Fractal* f = MakePixelFractal(BlockTypeOf<PlasmaParameters>::type, bits);
     if (!f || !f->typeParameters) return Fail("othermap", "no task for the fractal");
     SetGradient(f, nullptr);
     ViewParameters* v = f->typeParameters;

@@ -301,10 +301,7 @@ bool LoadDrawingFormulas(const RenderOptions& o)
     return true;
 }
 
-bool IsDrawingType(int type)
-{
-    return type == FT_IFS || type == FT_LSYSTEM || type == FT_PLASMA || type == FT_DYNAMICSYSTEM;
-}
+bool IsDrawingType(int type) { return KindOf(type).drawn; }
 
 }  // namespace
 
