@@ -100,7 +100,7 @@ void MouseClicked(PFrameWindow* window, int x, int y, int event)
     if (event == ME_LEFT_UP || event == ME_RIGHT_UP)
         ReleaseCapture();
     // Control and the right button open an attractor's view menu.
-    if (event == ME_RIGHT_DOWN && keys.control && f->header->Type == FT_ATTRACTOR && f->task != nullptr) {
+    if (event == ME_RIGHT_DOWN && keys.control && HasOpenGLView(f) && f->task != nullptr) {
         POINT at = {x, y};
         ClientToScreen(window->hwnd, &at);
         ShowAttractorViewMenu(f, at.x, at.y);

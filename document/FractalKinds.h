@@ -21,7 +21,10 @@ enum KindCapability : unsigned {
     // OpenGL draws its picture, the fractal's image itself, from the points
     // it calculates: there is no height field to export or separate 3D
     // image, the view stays with the task while its buffers change, and a
-    // changed formula rebuilds it.
+    // changed formula rebuilds it. The points accumulate: a continued
+    // calculation adds to them, a cleared buffer or new settings void them,
+    // a search looks for a new set, and its view has a menu and lights of
+    // its own.
     KC_OPENGL_VIEW = 1u << 3,
     // It ray-traces its 3D picture itself, whatever the 3D setting says.
     KC_OWN_RENDERER = 1u << 4,

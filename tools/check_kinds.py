@@ -14,7 +14,7 @@ import os
 import re
 import sys
 
-ALLOWANCE = 54
+ALLOWANCE = 44
 
 # The rows themselves, the types' own code, and the tests of it.
 SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party", "external"}

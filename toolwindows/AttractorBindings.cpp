@@ -298,7 +298,7 @@ const BindingList g_AttractorBindings = {kRows, (int)(sizeof kRows / sizeof kRow
 
 void RefreshAttractorViewTab(Fractal* f, bool withObserver)
 {
-    if (f == nullptr || f->header->Type != FT_ATTRACTOR || g_AttractorPage.currentTab != 1 ||
+    if (!HasOpenGLView(f) || g_AttractorPage.currentTab != 1 ||
         g_AttractorPage.TabControl() == nullptr)
         return;
     const AttractorViewControls& v = g_AttractorView;

@@ -11,6 +11,7 @@
 
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "document/Undo.h"
 #include "document/ViewGeometry.h"
 #include "toolwindows/ToolWindows.h"
@@ -104,7 +105,7 @@ void CommitColouring(Fractal* f, const char* label, int side, bool alwaysRecalcu
     bool computed = f->task != NULL &&
                     (side == COLOURING_OUTSIDE ? f->task->outsideColouringMark : f->task->insideColouringMark) != 0;
     if (computed || alwaysRecalculate) {
-        if (f->header->Type == FT_ATTRACTOR)
+        if (HasOpenGLView(f))
             f->Calculate();
         else
             f->Recalculate();

@@ -195,7 +195,7 @@ LightBlock* BoundLights(Fractal* f)
 
 int* SelectedLight(Fractal* f)
 {
-    return f != nullptr && f->header->Type == FT_ATTRACTOR ? &g_AttractorSelectedLight : &g_QuaternionSelectedLight;
+    return HasOpenGLView(f) ? &g_AttractorSelectedLight : &g_QuaternionSelectedLight;
 }
 
 void ShowLightExtras(Fractal* f)

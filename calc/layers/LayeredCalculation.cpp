@@ -368,7 +368,7 @@ void NotifyLayeredParent(Fractal* f, int r0, int r1, int r2, int r3)
     // Several layers finish rows at once: only one of them posts.
     if (InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&parent->pendingLayerNotices), 1, 0) != 0)
         return;
-    if (f->header->Type == FT_ATTRACTOR && parent->task)
+    if (HasOpenGLView(f) && parent->task)
         parent->task->layerUpdateCount = 1000;
     PostToMainFrame(UM_LAYER_LINES_DONE, reinterpret_cast<WPARAM>(parent), 0);
 }

@@ -85,7 +85,7 @@ bool HasBuffers(const Fractal* f)
 void ClearBuffers(Fractal* f)
 {
     FractalTask* t = f->task;
-    if (f->header->Type == FT_ATTRACTOR) {
+    if (HasOpenGLView(f)) {
         t->attractorDataInvalid = 1;
         if (t->renderer)
             t->renderer->rebuild[1] = 1;
@@ -242,7 +242,7 @@ void Fractal::Calculate()
         if (!HasCameraAndLights(this))
             RecalculateWithLayers();
     }
-    if (header->Type == FT_ATTRACTOR) {
+    if (HasOpenGLView(this)) {
         task->attractorDataInvalid = 1;
         task->stateByte = 0;
         header->CalcStart = header->CalcEnd = header->PausedTime = header->ExtraTime = -1;

@@ -162,7 +162,7 @@ void CalculateWholeBuffer(Fractal* f, Thread* thread)
 bool RunCalculation(Fractal* f, Thread* thread, int c)
 {
     FractalTask* t = f->task;
-    t->attractorResume = f->header->Type == FT_ATTRACTOR && c == FTC_CONTINUE;
+    t->attractorResume = HasOpenGLView(f) && c == FTC_CONTINUE;
     t->lastCalculateCommand = c;
     ReplaceCommand(t, c, 0);
     t->calculationState = CS_NONE;
@@ -256,7 +256,7 @@ void RunSearch(Fractal* f)
     FractalTask* t = f->task;
     int argument = t->commandArgument;
     ReplaceCommand(t, FTC_SEARCH, 0);
-    if (f->header->Type == FT_ATTRACTOR)
+    if (HasOpenGLView(f))
         g_TypeCalculators.searchAttractor(f, (argument >> 1) & 1, (signed char)((argument >> 8) & 0xFF), argument & 1,
                                           (argument & FractalTask::SEARCH_FROM_DEFAULTS) != 0);
 }

@@ -408,7 +408,7 @@ int RunRenderCommand(int argc, char** argv)
         fprintf(stderr, "spxcalc render: cannot write %s (error %d)\n", o.savePath, (int)WorkerErrorCode);
         written = false;
     }
-    if (f->header->Type == FT_ATTRACTOR) {
+    if (HasOpenGLView(f)) {
         // Attractors count accumulated points; the stop is sent as soon as
         // --stop-after has passed, so the rest of the run is the answer time.
         if (o.stats)
