@@ -80,7 +80,7 @@ void ExportFractalObject(Fractal* f)
     if (RefusesOutOfRange3D(f))
         return;
     FileDialog& requester = g_FileRequesters[FR_EXPORT_3D];
-    if (f->header->Type == FT_QUATERNION)
+    if (HasOwnRenderer(f))
         requester.SetFilter("Povray Scene File (*.pov)\0*.pov\0");
     else
         requester.SetFilter("Povray Scene File (*.pov)\0*.pov\0Wavefront Object File (*.obj)\0*.obj\0");

@@ -150,7 +150,7 @@ void MouseMoved(PFrameWindow* window, int x, int y)
     FractalTask* t = f->task;
     if (DragObserver(f, t, x, y))
         return;
-    if (f->header->Type == FT_QUATERNION) {
+    if (HasOwnRenderer(f)) {
         const bool dragging = t->dragX != NOT_SET;
         QuaternionMove(f, t, window, x, y);
         if (dragging)

@@ -493,7 +493,7 @@ void Fractal::ZoomAt(int col, int row, double factor)
 {
     if (!typeParameters)
         return;
-    if (header->Type == FT_QUATERNION) {
+    if (HasOwnRenderer(this)) {
         if (task)
             ZoomCamera(this, col, row, factor);
         return;

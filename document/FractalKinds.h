@@ -26,7 +26,9 @@ enum KindCapability : unsigned {
     // a search looks for a new set, and its view has a menu and lights of
     // its own.
     KC_OPENGL_VIEW = 1u << 3,
-    // It ray-traces its 3D picture itself, whatever the 3D setting says.
+    // It ray-traces its 3D picture itself, whatever the 3D setting says:
+    // the mouse and a zoom move its camera, a new calculation resets its
+    // view, and its 3D export is a POV-Ray scene of its own.
     KC_OWN_RENDERER = 1u << 4,
     // Its calculation runs formulas from the library, in slots.
     KC_FORMULA_SLOTS = 1u << 5,

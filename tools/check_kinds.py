@@ -14,7 +14,7 @@ import os
 import re
 import sys
 
-ALLOWANCE = 44
+ALLOWANCE = 37
 
 # The rows themselves, the types' own code, and the tests of it.
 SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party", "external"}

@@ -430,7 +430,7 @@ const char* ShownFormulaName(const char* foundName, const char* entryName)
 
 void RefreshQuaternionViewTab(Fractal* f)
 {
-    if (f == nullptr || f->header->Type != FT_QUATERNION)
+    if (!HasOwnRenderer(f))
         return;
     ShowBoundRows(f, QuaternionPositionPanelTable);
     ShowBoundRows(f, QuaternionProjectionPanelTable);

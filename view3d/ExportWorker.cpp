@@ -63,7 +63,7 @@ DWORD ExportThread(Thread* thread)
         WorkerCancelState = 0;
     } else {
         WorkerErrorCode = 0;
-        if (f->header->Type == FT_QUATERNION)
+        if (HasOwnRenderer(f))
             ExportPovQuaternion(f, path);
         else if (g_ExportJob.filter == EXPORT_POV)
             WritePovPackage(f, path);

@@ -195,7 +195,7 @@ void Fractal::Recalculate()
     DeleteSnapshot(task);
     TouchRenderer(task);
     stopRequested = 0;
-    if (header->Type == FT_QUATERNION)
+    if (HasOwnRenderer(this))
 
         g_QuaternionViewReset(this);
     ClearBuffers(this);

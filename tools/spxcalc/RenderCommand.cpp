@@ -328,7 +328,7 @@ int RunRenderCommand(int argc, char** argv)
     }
     if ((rc = ApplySettings(f, o)) != 0)
         return rc;
-    if (f->header->Type == FT_QUATERNION) {
+    if (HasOwnRenderer(f)) {
         QuaternionRenderRequest q;
         q.workers = o.workers;
         q.stopAfter = o.stopAfter;
