@@ -201,7 +201,6 @@ void BindPredefinedVariablesForCompiler(CompileHost* host, uint8_t* base, NodeLi
         BindCompilingRunValues(host, base, symbols);
         return;
     }
-    if (!fractal->header || fractal->header->Type != FT_ESCAPETIME)
-        return;
+    // Only an escape-time fractal has a block here; the others bind nothing.
     BindPredefinedVariables(fractal, TypeParameters<EscapetimeParameters>(fractal), base, symbols);
 }

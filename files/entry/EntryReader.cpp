@@ -570,7 +570,7 @@ void AddUnknownArtist(Fractal* f)
 }
 
 // Quaternion entries of older versions knew neither light positions nor
-// some of today's rendering settings.
+// some of today's rendering settings; other entries pass untouched.
 void UpgradeOldQuaternion(Fractal* f, double version)
 {
     QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
@@ -616,8 +616,7 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
         if (first)
             first->selected = 1;
     }
-    if (f->header->Type == FT_QUATERNION)
-        UpgradeOldQuaternion(f, version);
+    UpgradeOldQuaternion(f, version);
     if (IsLayered(f) && f->typeParameters) {
         LayeredParameters* block = TypeParameters<LayeredParameters>(f);
         for (ListNode* n = block->layers.GetHead(); n;) {
