@@ -150,22 +150,7 @@ bool TransformationLists(Fractal* key, int index, NodeList** parameters, NodeLis
 // 2 outside colouring; null when the key has no such slot.
 FormulaSlot* SlotOf(Fractal* key, int index)
 {
-    if (!key->typeParameters)
-        return nullptr;
-    switch (key->header->Type) {
-    case FT_ESCAPETIME: {
-        EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(key);
-        return index == 0 ? &b->iteration : index == 1 ? &b->inside : &b->outside;
-    }
-    case FT_QUATERNION: {
-        QuaternionParameters* b = TypeParameters<QuaternionParameters>(key);
-        return index == 0 ? &b->iteration : &b->colouring;
-    }
-    case FT_ATTRACTOR:
-        return &TypeParameters<AttractorParameters>(key)->colouring;
-    default:
-        return nullptr;
-    }
+    return FormulaSlotAt(key, index);
 }
 
 bool FormulaSlotLists(Fractal* key, int index, NodeList** parameters, NodeList** functions)

@@ -111,7 +111,21 @@ const FractalKind& KindOf(int type)
     return kNoKind;
 }
 
-NodeList* TransformationList(Fractal* f)
+FormulaSlot* FormulaSlotAt(const Fractal* f, int place)
+{
+    if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
+        return place == FS_ITERATION ? &e->iteration
+               : place == FS_INSIDE  ? &e->inside
+               : place == FS_OUTSIDE ? &e->outside
+                                     : nullptr;
+    if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f))
+        return place == FS_ITERATION ? &q->iteration : place == FS_INSIDE ? &q->colouring : nullptr;
+    if (AttractorParameters* a = TypeParameters<AttractorParameters>(f))
+        return place == FS_INSIDE ? &a->colouring : nullptr;
+    return nullptr;
+}
+
+NodeList* TransformationList(const Fractal* f)
 {
     if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
         return &e->transformations;

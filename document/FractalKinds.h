@@ -110,7 +110,14 @@ inline bool HasOpenGLView(const Fractal* f) { return KindOf(f).openGLView; }
 
 // The transformations of a fractal whose type keeps them; null for others
 // and for a fractal without its block.
-NodeList* TransformationList(Fractal* f);
+NodeList* TransformationList(const Fractal* f);
+
+// The places of a fractal's formula slots. A type with one colouring
+// formula keeps it in FS_INSIDE.
+enum FormulaSlotPlace { FS_ITERATION = 0, FS_INSIDE = 1, FS_OUTSIDE = 2 };
+// The slot at a place; null where the fractal's type has none there, and
+// for a fractal without its block.
+FormulaSlot* FormulaSlotAt(const Fractal* f, int place);
 
 // The fractal type whose block T is.
 template <class T>

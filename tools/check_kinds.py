@@ -14,7 +14,7 @@ import os
 import re
 import sys
 
-ALLOWANCE = 35
+ALLOWANCE = 26
 
 # The rows themselves, the types' own code, and the tests of it.
 SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party", "external"}

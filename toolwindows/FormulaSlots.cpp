@@ -208,35 +208,16 @@ bool GetSlotContents(Fractal* fractal, int slot, SlotContents* contents)
         *contents = {&t->parameters, &t->functions, t->holder};
         return true;
     };
-    switch (fractal->header->Type) {
-    case FT_ESCAPETIME: {
-        EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
-        switch (slot) {
-        case 0:
+    // Slot 0 is the selected transformation, the others the formula slots
+    // from the iteration on.
+    if (slot == 0) {
+        if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal))
             return fromInstance(e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation
                                                                                             : nullptr);
-        case 1: return fromSlot(e->iteration);
-        case 2: return fromSlot(e->inside);
-        case 3: return fromSlot(e->outside);
-        default: return false;
-        }
+        return fromInstance(SelectedQuaternionTransformation(fractal));
     }
-    case FT_QUATERNION: {
-        QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
-        switch (slot) {
-        case 0: return fromInstance(SelectedQuaternionTransformation(fractal));
-        case 1: return fromSlot(q->iteration);
-        case 2: return fromSlot(q->colouring);
-        default: return false;
-        }
-    }
-    case FT_ATTRACTOR:
-        if (slot != 2)
-            return false;
-        return fromSlot(TypeParameters<AttractorParameters>(fractal)->colouring);
-    default:
-        return false;
-    }
+    FormulaSlot* s = FormulaSlotAt(fractal, slot - 1);
+    return s != nullptr && fromSlot(*s);
 }
 
 int BuildFormulaSlotControls(bool withHeader, FormulaHolder* holder, NodeList* symbols, NodeList* functions,

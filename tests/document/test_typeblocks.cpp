@@ -89,6 +89,26 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
     EXPECT_EQ(TransformationList(&layered), nullptr);
     Fractal quaternion(FT_QUATERNION, 0);
     EXPECT_EQ(TransformationList(&quaternion), &TypeParameters<QuaternionParameters>(&quaternion)->transformations);
+
+    // The formula slots by place: iteration, inside (the one colouring), outside.
+    Fractal escape(FT_ESCAPETIME, 0), attractor(FT_ATTRACTOR, 0), plasma(FT_PLASMA, 0);
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(&escape);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(&quaternion);
+    AttractorParameters* a = TypeParameters<AttractorParameters>(&attractor);
+    const struct {
+        const Fractal* fractal;
+        const FormulaSlot* places[4];   // FS_ITERATION, FS_INSIDE, FS_OUTSIDE, one past
+    } slots[] = {
+        {&escape, {&e->iteration, &e->inside, &e->outside, nullptr}},
+        {&quaternion, {&q->iteration, &q->colouring, nullptr, nullptr}},
+        {&attractor, {nullptr, &a->colouring, nullptr, nullptr}},
+        {&plasma, {nullptr, nullptr, nullptr, nullptr}},
+        {&layered, {nullptr, nullptr, nullptr, nullptr}},
+        {nullptr, {nullptr, nullptr, nullptr, nullptr}},
+    };
+    for (const auto& c : slots)
+        for (int place = -1; place <= 3; ++place)
+            EXPECT_EQ(FormulaSlotAt(c.fractal, place), place < 0 ? nullptr : c.places[place]) << place;
 }
 
 TEST_F(TypeBlocksTest, PlainBlockDefaults)

@@ -287,30 +287,16 @@ Dump DumpFractal(const Fractal* f)
         d.Line("dims.knots", f->params3D->ControlPointList ? Knots(*f->params3D->ControlPointList) : "");
     }
 
-    switch (f->typeParameters ? h.Type : -1) {
-    case FT_ESCAPETIME: {
-        const EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
-        DumpSlot(d, "iteration", b->iteration);
-        DumpSlot(d, "inside", b->inside);
-        DumpSlot(d, "outside", b->outside);
-        DumpTransformations(d, b->transformations);
-        break;
-    }
-    case FT_QUATERNION: {
-        const QuaternionParameters* b = TypeParameters<QuaternionParameters>(f);
-        DumpSlot(d, "iteration", b->iteration);
-        DumpSlot(d, "coloring", b->colouring);
-        DumpTransformations(d, b->transformations);
-        break;
-    }
-    case FT_ATTRACTOR: {
-        const AttractorParameters* b = TypeParameters<AttractorParameters>(f);
-        DumpSlot(d, "coloring", b->colouring);
-        DumpAttractorFormulas(d, b->formulas);
-        break;
-    }
-    default: break;
-    }
+    // The one colouring of a type without an outside slot is "coloring".
+    const bool outside = FormulaSlotAt(f, FS_OUTSIDE) != nullptr;
+    const char* const slotNames[] = {"iteration", outside ? "inside" : "coloring", "outside"};
+    for (int place = FS_ITERATION; place <= FS_OUTSIDE; ++place)
+        if (const FormulaSlot* s = FormulaSlotAt(f, place))
+            DumpSlot(d, slotNames[place], *s);
+    if (const NodeList* transformations = TransformationList(f))
+        DumpTransformations(d, *transformations);
+    if (const AttractorParameters* a = TypeParameters<AttractorParameters>(f))
+        DumpAttractorFormulas(d, a->formulas);
 
     const Palette& p = f->palette;
     d.Int("gradient.smooth", p.smooth);
