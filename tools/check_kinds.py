@@ -14,7 +14,7 @@ import os
 import re
 import sys
 
-ALLOWANCE = 26
+ALLOWANCE = 24
 
 # The rows themselves, the types' own code, and the tests of it.
 SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party", "external"}

@@ -147,10 +147,9 @@ void RemoveColouringFormula(Fractal* f, FormulaSlot& slot)
 {
     f->StopCalculation();
     ClearSlot(slot);
-    if (f->header->Type == FT_QUATERNION)
-        LookupAndCompile(slot, f, FT_QUATERNION, FK_COLORING, SK_QUATERNION);
-    else if (f->header->Type == FT_ATTRACTOR)
-        LookupAndCompile(slot, f, FT_ATTRACTOR, FK_COLORING, SK_ATTRACTOR);
+    // A 3D type cannot do without a colouring: its built-in one stands in.
+    if (HasCameraAndLights(f))
+        LookupAndCompile(slot, f, f->header->Type, FK_COLORING, FormulaSubKind(f->header->Type));
     ApplyFormulaParameters(f, &slot.parameters, &slot.functions, slot.holder, 1);
 }
 
