@@ -21,17 +21,7 @@
 #include "foundation/CrtFormat.h"
 #include "document/AttractorFormula.h"
 #include "document/Parameters3D.h"
-
-namespace {
-
-const char* const kTypeNames[] = {
-    "Julia24", "Mandel24", "Julia", "Mandel", "Formula", "Lyapunov", "Plasma", "Bifurcation", "Dynamic_System",
-    "LSystem", "IFS", "Tiera_Julia", "Tiera_Mandel", "Compound", "Escapetime", "Layered_Fractal", "Quaternion",
-    "Image", "Attractor", "Unknown_19", "Unknown_20",
-};
-const int kTypeCount = sizeof kTypeNames / sizeof kTypeNames[0];
-
-}  // namespace
+#include "files/entry/EntryTypeNames.h"
 
 std::string Number(double v)
 {
@@ -243,7 +233,7 @@ void DumpLayers(Dump& d, const LayeredParameters* block)
 
 std::string TypeName(int type)
 {
-    return type >= 0 && type < kTypeCount ? kTypeNames[type] : std::to_string(type);
+    return type >= 0 && type < ENTRY_TYPE_COUNT ? g_EntryTypeNames[type] : std::to_string(type);
 }
 
 Dump DumpFractal(const Fractal* f)
@@ -331,8 +321,8 @@ void Print(const Dump& d, FILE* out)
 
 int ParseTypeName(const char* name)
 {
-    for (int i = 0; i < kTypeCount; ++i)
-        if (_stricmp(name, kTypeNames[i]) == 0)
+    for (int i = 0; i < ENTRY_TYPE_COUNT; ++i)
+        if (_stricmp(name, g_EntryTypeNames[i]) == 0)
             return i;
     return -1;
 }
