@@ -287,12 +287,13 @@ struct KindPage {
     const ControlDescriptor* area;
 };
 
+#define KIND_PAGE_ROW(code, page, area) {code, &page, area},
+const KindPage kKindPages[] = {KIND_PAGES(KIND_PAGE_ROW)};
+#undef KIND_PAGE_ROW
+
 const KindPage* KindPageOf(int type)
 {
-#define KIND_PAGE_ROW(code, page, area) {code, &page, area},
-    static const KindPage rows[] = {KIND_PAGES(KIND_PAGE_ROW)};
-#undef KIND_PAGE_ROW
-    for (const KindPage& row : rows)
+    for (const KindPage& row : kKindPages)
         if (row.type == type)
             return &row;
     return nullptr;
@@ -347,6 +348,14 @@ ParameterPage* PageOfType(int fractalType)
 {
     const KindPage* row = KindPageOf(fractalType);
     return row != nullptr ? row->page : nullptr;
+}
+
+bool IsParameterWindow(int windowId)
+{
+    for (const KindPage& row : kKindPages)
+        if (row.page->windowId == windowId)
+            return true;
+    return false;
 }
 
 void ShowTransformationList(PControl* control, const NodeList& list, FormulaInstance* selected)
@@ -438,8 +447,7 @@ void RefreshQuaternionViewTab(Fractal* f)
 
 void BindParameterPages()
 {
-    for (int id : {WID_PARM_ESCAPETIME, WID_PARM_PLASMA, WID_PARM_QUATERNION, WID_PARM_ATTRACTOR, WID_PARM_DYNSYS,
-                   WID_PARM_IFS, WID_PARM_LSYSTEM})
-        if (ToolWindowEntry* row = FindToolWindowEntry(id))
+    for (const KindPage& page : kKindPages)
+        if (ToolWindowEntry* row = FindToolWindowEntry(page.page->windowId))
             row->refresh = &RefreshParameterWindow;
 }

@@ -89,6 +89,8 @@ extern IfsPage g_IfsPage;
 
 // The page of a fractal type, null for types without one.
 ParameterPage* PageOfType(int fractalType);
+// True for the window of a type's page.
+bool IsParameterWindow(int windowId);
 
 // The refresh function of the seven parameter windows: the page of the
 // fractal's type, the layer list for a layered fractal.

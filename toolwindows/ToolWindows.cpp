@@ -24,6 +24,7 @@
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MessageWindow.h"
+#include "toolwindows/ParameterPages.h"
 #include "toolwindows/PaletteEditorViews.h"
 #include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/View3DLayouts.h"
@@ -122,20 +123,14 @@ Visibility DecideVisibility(int id, int effective, Fractal* fractal)
 {
     Visibility v = {false, false, fractal};
     int type = fractal != NULL ? fractal->header->Type : -1;
+    if (effective == WID_CURRENT_PARAMETERS || IsParameterWindow(effective)) {
+        v.hide = fractal == NULL;
+        v.parameterPath = true;
+        return v;
+    }
     switch (effective) {
     case 0:
         v.hide = true;
-        v.parameterPath = true;
-        break;
-    case WID_CURRENT_PARAMETERS:
-    case WID_PARM_PLASMA:
-    case WID_PARM_DYNSYS:
-    case WID_PARM_IFS:
-    case WID_PARM_LSYSTEM:
-    case WID_PARM_ESCAPETIME:
-    case WID_PARM_QUATERNION:
-    case WID_PARM_ATTRACTOR:
-        v.hide = fractal == NULL;
         v.parameterPath = true;
         break;
     case WID_DIMS:
@@ -297,10 +292,8 @@ ToolWindowEntry* ToolWindowTable()
 
 int ParameterWindowOfType(int fractalType)
 {
-    static const int kByType[19] = {0, 0, 0, 0, 0, 0, WID_PARM_PLASMA, 0, WID_PARM_DYNSYS, WID_PARM_LSYSTEM,
-                                    WID_PARM_IFS, 0, 0, 0, WID_PARM_ESCAPETIME, 0, WID_PARM_QUATERNION, 0,
-                                    WID_PARM_ATTRACTOR};
-    return fractalType >= 0 && fractalType < 19 ? kByType[fractalType] : 0;
+    const ParameterPage* page = PageOfType(fractalType);
+    return page != nullptr ? page->windowId : 0;
 }
 
 ToolWindowEntry* FindToolWindowEntry(int id)
