@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when code outside the fractal types' own folder tests for a type
-more often than it did: lines with `Type == FT_x`, `Type != FT_x` or
-`case FT_x`.
+more often than it did: lines that compare anything with a type code
+(`header->Type == FT_x`, `type != FT_x`, `FT_x == kind`) or switch on one
+(`case FT_x`).
 What a type can do is a question to its row in document/FractalKinds.h
 (IsLayered(f), KindOf(type).ownRenderer); a test that remains is one the
 rows cannot answer yet. ALLOWANCE is the count reached: a count above it
@@ -14,12 +15,12 @@ import os
 import re
 import sys
 
-ALLOWANCE = 24
+ALLOWANCE = 136
 
 # The rows themselves, the types' own code, and the tests of it.
 SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party", "external"}
 KIND_ROWS = {"document/FractalKinds.h", "document/FractalKinds.cpp"}
-TYPE_TEST = re.compile(r"Type *[!=]= *FT_[A-Z0-9_]+|case FT_[A-Z0-9_]+")
+TYPE_TEST = re.compile(r"[!=]= *FT_[A-Z0-9_]+\b|\bFT_[A-Z0-9_]+ *[!=]=|case FT_[A-Z0-9_]+")
 SOURCES = (".cpp", ".h")
 
 
