@@ -1,6 +1,6 @@
-// The colour chooser popup's binding: where its changes go (the swatch's
-// bound row, else the formula colour's entry change; either stores the
-// colour with that control's undo step).
+// The colour chooser popup's binding: its changes go to the bound row of
+// the swatch it was opened for, which stores the colour with that
+// control's undo step.
 #include "app/ColourChooserBindings.h"
 
 #include "document/DocumentSettings.h"
@@ -9,7 +9,6 @@
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
-#include "toolwindows/RequestRouting.h"
 #include "ui/Control.h"
 #include "ui/PopupHolders.h"
 #include "ui/UiHandlers.h"
@@ -17,13 +16,12 @@
 
 void BindColourChooser()
 {
-    // A bound swatch takes the colour through the binder; a formula colour
-    // through its slot's entry change.
-    g_UiHandlers.ColorChosen = [](void* target, PControl* swatch, int controlId, const double rgba[4], int commit) {
+    // The swatch the chooser was opened for takes the colour through its
+    // bound row (a formula colour's included).
+    g_UiHandlers.ColorChosen = [](void*, PControl* swatch, int, const double rgba[4], int commit) {
         EntryValue value;
         value.source = REPORTED_COLOUR;
         value.rgba = rgba;
-        if (!EditBoundControl(swatch, value, commit, 0))
-            UR_FractPic_EntryChanged(static_cast<Fractal*>(target), controlId, commit, 0);
+        EditBoundControl(swatch, value, commit, 0);
     };
 }

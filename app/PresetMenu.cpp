@@ -21,7 +21,6 @@
 #include "files/PresetLibrary.h"
 #include "files/entry/EntryReader.h"
 #include "document/AttractorFormula.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/FormulaSlots.h"
@@ -127,11 +126,9 @@ int ShowPresetMenu(int type, int mask, HWND button, int mode, AttractorTransform
     return id;
 }
 
-void ShowPresetMenuOfControl(int id, int type, int mask, int mode, void* row, void*)
+void ShowPresetMenuOfControl(HWND button, int type, int mask, int mode, void* row, void*)
 {
-    PControl* button = FindToolControl(id);
-    ShowPresetMenu(type, mask, button != nullptr ? button->hwnd : NULL, mode,
-                   static_cast<AttractorTransformation*>(row));
+    ShowPresetMenu(type, mask, button, mode, static_cast<AttractorTransformation*>(row));
 }
 
 void BindPresetMenus()

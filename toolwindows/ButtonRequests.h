@@ -1,5 +1,5 @@
 // The clicks of the tool windows' buttons, check boxes, radio buttons and
-// picture buttons (formula-slot ids are answered before, by the slots): the
+// picture buttons that no row binds (formula-slot ids never come here): the
 // families of toolwindows/ButtonRequestList.h, then the handlers the
 // program adds for windows above this layer.
 #pragma once

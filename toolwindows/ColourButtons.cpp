@@ -12,7 +12,6 @@
 #include "document/TypeParameters.h"
 #include "compiler/CompileHost.h"
 #include "document/Selection.h"
-#include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "document/Parameters3D.h"
 #include "ui/Control.h"
@@ -71,8 +70,9 @@ const char* TitleOf(int id)
 
 }  // namespace
 
-bool HandleColourButton(int id)
+bool OpenColourButton(PControl* button)
 {
+    const int id = button->controlId;
     const char* title = TitleOf(id);
     if (title == nullptr)
         return false;
@@ -82,7 +82,6 @@ bool HandleColourButton(int id)
         return true;
     // The chooser goes beside the button's window and shows its colour on
     // the button while it changes.
-    PControl* button = FindToolControl(id);
-    g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button != nullptr ? button->GetOwner() : nullptr, button);
+    g_ColorChoosePopup.OpenRgb(f, title, id, rgb, button->GetOwner(), button);
     return true;
 }

@@ -3,6 +3,10 @@
 // colour the button edits, titled for it.
 #pragma once
 
-// The colour buttons; false for every other id. A button whose fractal
-// has no such colour (no current fractal, another type) does nothing.
-bool HandleColourButton(int id);
+class PControl;
+
+// A colour button's click (its bound row's press): the chooser opens
+// beside the button's window and reports to the button; false for every
+// other control. A button whose fractal has no such colour (no current
+// fractal, another type) does nothing.
+bool OpenColourButton(PControl* button);

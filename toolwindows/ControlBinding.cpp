@@ -17,6 +17,7 @@
 #include "foundation/Guard.h"
 #include "foundation/Util.h"
 #include "foundation/bignum/BigNumber.h"
+#include "toolwindows/ColourButtons.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/TransformationWindow.h"
 #include "ui/Control.h"
@@ -196,7 +197,7 @@ static void ReportBoundRowFailure(const PControl* control, const ControlBinding&
     const int type = control->typeId;
     char text[200];
     if (type == CT_BUTTON || type == CT_CHECKBOX || type == CT_RADIOBUTTON || type == CT_BITMAPBUTTON ||
-        type == CT_IMAGEBUTTON)
+        type == CT_IMAGEBUTTON || (type == CT_COLORSELECTOR && value.source != REPORTED_COLOUR))
         snprintf(text, sizeof text, "UR_ButtonClicked ID:%d Fractal:%s", id, current);
     else if (value.source == REPORTED_CHOICE && (type == CT_LISTBOX || type == CT_COMBOBOX))
         snprintf(text, sizeof text, "UR_ListBoxSelected ID:%d Fractal:%s", id, current);
@@ -213,14 +214,22 @@ bool EditBoundControl(PControl* control, const EntryValue& value, int record, in
     if (binding == nullptr)
         return false;
     Fractal* fractal = CurrentFractal();
+    bool served = true;
     DWORD code = Guarded([&] {
+        // A colour button's click opens the chooser on its colour, which
+        // reports back to the button; a swatch of its own (the gradient's)
+        // goes to its button handler.
+        if (binding->value == BV_SWATCH && value.source != REPORTED_COLOUR) {
+            served = OpenColourButton(control);
+            return;
+        }
         EditBinding(fractal, *binding, value, record, recordOnly);
         if (binding->value == BV_SWATCH)
             ShowBinding(fractal, *binding, control);
     });
     if (code != 0)
         ReportBoundRowFailure(control, *binding, value, fractal, code);
-    return true;
+    return served;
 }
 
 void ShowBinding(Fractal* f, const ControlBinding& b, PControl* control)

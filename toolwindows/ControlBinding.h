@@ -31,6 +31,8 @@ enum BoundValue {
     BV_RADIO,         // int32: a radio button stores its choice when pressed
                       // and is checked while the field holds it
     BV_LISTED_INT,    // int32: the number a combo box's chosen item reads ("2x" reads 2), or the one typed
+    BV_FORMULA,       // a formula parameter's control, made with its slot's rows: the row's hook
+                      // stores the value in the current fractal's slot
 };
 
 struct ControlBinding;
@@ -61,6 +63,9 @@ struct ControlBinding {
     const char* choiceLabel;
     // The value a radio button stands for.
     int choice;
+    // What a row made at run time edits (a formula row's control, see
+    // FormulaCommands.h), for its hook; null for the table rows.
+    const void* context;
 };
 
 // One BIND line resolved: the table and the row's variable name it, so the

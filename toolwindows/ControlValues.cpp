@@ -115,11 +115,6 @@ PControl* FindToolControl(int id)
     return FindControlIn(g_Toolkit.mainFrame, id);
 }
 
-int ReadControlSelection(int id)
-{
-    return ReadSelectionIn(FindToolControl(id));
-}
-
 int ReadSelectionIn(PControl* c)
 {
     if (c == NULL)

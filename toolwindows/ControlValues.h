@@ -19,11 +19,9 @@ PControl* FindControlIn(PFrameWindow* window, int id);
 // window of windowId: for the controls that carry no id of their own.
 PControl* FindControlOfType(int windowId, int typeId);
 
-// The selected index of a combo or list box; -1 without a control or a
-// selection.
-int ReadControlSelection(int id);
-// The same two on a control the caller holds (a row's variable, null while
-// its window is closed).
+// The selected index of a combo or list box the caller holds (a row's
+// variable, null while its window is closed); -1 without the control or a
+// selection. The same for the state of a check box.
 int ReadSelectionIn(PControl* control);
 int ReadCheckIn(PControl* control);
 // A clicked check box's switch: the state the box (its row's variable)

@@ -1,12 +1,17 @@
-// The commands of formula-slot controls. Values go to the part of the
-// parameter the control shows and are kept inside the parameter's limits;
-// a parameter that other parameters' visible or enabled expressions read
-// lays its slot out again, so dependent rows appear or disappear at once.
-// Separators only fold: no undo step, no new calculation.
+// The commands of formula-slot controls. Each control of a row is bound
+// when the row is built: its edit reaches the binder with the row, the
+// control's part and the value the control reported. Values go to the part
+// of the parameter the control shows and are kept inside the parameter's
+// limits; a parameter that other parameters' visible or enabled
+// expressions read lays its slot out again, so dependent rows appear or
+// disappear at once. Separators only fold: no undo step, no new
+// calculation.
 #include "toolwindows/FormulaCommands.h"
 
 #include <stdio.h>
 #include <string.h>
+
+#include <memory>
 
 #include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
@@ -21,6 +26,7 @@
 #include "foundation/Buffers.h"
 #include "document/AttractorFormula.h"
 #include "toolwindows/ComplexPick.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/ListRequests.h"
@@ -29,8 +35,9 @@
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
-#include "ui/controls/CheckBox.h"
+#include "ui/PanelBuilder.h"
 #include "ui/controls/NumberEdit.h"
+#include "ui/controls/SectionHeader.h"
 #include "document/FractalKinds.h"
 
 SEAM_GLOBAL(FormulaSlotHooks, g_FormulaSlotHooks);
@@ -71,18 +78,43 @@ void StartOrEndPick(FormulaSlotControls* row, FormulaSymbol* s, Fractal* f)
         g_ComplexParameterPicker.End();
 }
 
-void ParameterCommand(FormulaSlotControls* row, int controlId, int mode, Fractal* f)
+void ParameterCommand(FormulaSlotControls* row, int part, const EntryValue& reported, Fractal* f)
 {
     char text[MAX_PATH] = "";
-    double colour[4] = {0, 0, 0, 0};
+    double value = 0;
     FormulaSymbol* s = row->function == nullptr ? FindSlotSymbol(row) : nullptr;
-    double value = ReadFormulaControlValue(row, controlId, s, text, mode, colour);
-    // A colour report without the chooser's colour stores nothing (never
-    // the black of an empty colour).
-    if (row->kind == DT_COLOR && (mode == SLOT_CLICK || value != 0))
-        return;
     const bool separator = row->kind == DT_SEPARATOR;
-    int part = controlId - row->firstId;
+    switch (row->kind) {
+    case DT_COLOR:
+        // A click opens the chooser; only a colour it reports is stored
+        // (never the black of an empty colour).
+        if (reported.source != REPORTED_COLOUR) {
+            OpenFormulaColourChooser(row, s);
+            return;
+        }
+        if (reported.rgba == nullptr)
+            return;
+        break;
+    case DT_ARRAY:
+    case DT_PREDEFINED_ARRAY:
+        if (!ChooseFormulaTexture(row, s, text))
+            return;
+        break;
+    case DT_SEPARATOR: {
+        PControl* header = row->controls[0];
+        if (header == nullptr || header->typeId != CT_SECTIONHEADER)
+            return;
+        PSectionHeader* section = static_cast<PSectionHeader*>(header);
+        section->SetExpanded(!section->IsExpanded());
+        value = section->IsExpanded() ? 1 : 0;
+        break;
+    }
+    default:
+        // The pick button's press carries no value of the parameter.
+        if (!(row->kind == DT_COMPLEX && part == 2) && !ReportedNumber(reported, &value))
+            return;
+        break;
+    }
     char label[128] = "";
     bool picking = false;
     if (s != nullptr) {
@@ -110,7 +142,7 @@ void ParameterCommand(FormulaSlotControls* row, int controlId, int mode, Fractal
             break;
         case DT_COLOR:
             for (int i = 0; i < 4; i++)
-                s->value[i] = colour[i] / 255.0;
+                s->value[i] = (double)(((int)(reported.rgba[i] + 0.5)) & 0xFF) / 255.0;
             ShowFormulaColour(row->controls[0], s->value);
             break;
         default:
@@ -156,12 +188,11 @@ void RefreshAttractorFormulaTab(Fractal* f)
         page->Refresh(f);
 }
 
-void HeaderCommand(FormulaSlotControls* row, int controlId, Fractal* f)
+void HeaderCommand(FormulaSlotControls* row, int offset, const EntryValue& reported, Fractal* f)
 {
     AttractorTransformation* t = row->transformation;
     if (t == nullptr)
         return;
-    int offset = controlId - row->firstId;
     NodeList* list = t->parent != nullptr ? &t->parent->transformations : nullptr;
     const char* label = nullptr;
     if (row->rowId == FORMULA_ROW_NAME) {
@@ -200,8 +231,8 @@ void HeaderCommand(FormulaSlotControls* row, int controlId, Fractal* f)
             list->MoveNode(t, offset == 1);
             label = "Formula order changed";
         } else if (offset == 3 || offset == 4) {
-            PControl* box = row->controls[offset];
-            bool checked = box != nullptr && static_cast<PCheckBox*>(box)->IsChecked();
+            double state = 0;
+            const bool checked = ReportedNumber(reported, &state) && state != 0;
             if (offset == 3) {
                 t->final = checked ? 1 : 0;
                 label = "Final Flag";
@@ -222,43 +253,81 @@ void HeaderCommand(FormulaSlotControls* row, int controlId, Fractal* f)
 // The preset menus of an attractor transformation's header rows: the
 // "add" button offers formulas to insert, the "change" button formulas to
 // replace this one with.
-void FormulaSlotPopup(FormulaSlotControls* row, int id)
+void FormulaSlotPopup(FormulaSlotControls* row, int offset, HWND button)
 {
     if (row->kind != FORMULA_ROW_LIST)
         return;
-    int offset = id - row->firstId;
     int mode = row->rowId == FORMULA_ROW_PAIR && offset == 0 ? 2 : row->rowId == FORMULA_ROW_BUTTONS && offset == 1 ? 3 : 0;
     if (mode != 0)
-        g_ListWindowHooks.showPresetMenu(id, FT_ATTRACTOR, 2, mode, row->transformation, row->holder);
+        g_ListWindowHooks.showPresetMenu(button, FT_ATTRACTOR, 2, mode, row->transformation, row->holder);
 }
 
 }  // namespace
 
-void FormulaSlotCommand(FormulaSlotControls* row, int controlId, int mode)
+namespace {
+
+// What one control of a row edits: the row and the control's place in it.
+struct FormulaControlTarget {
+    FormulaSlotControls* row;
+    int part;
+};
+
+// The bound rows of a row's controls, with their bindings and targets:
+// made with the row, shared by its widgets, gone with the row.
+struct FormulaRowBindings {
+    ControlDescriptor rows[FORMULA_ROW_CONTROLS];
+    ControlBinding bindings[FORMULA_ROW_CONTROLS];
+    FormulaControlTarget targets[FORMULA_ROW_CONTROLS];
+};
+
+// A field or a colour being dragged shows its value; the release stores
+// it. The fractal is the current one, whose slot the row shows.
+void EditBoundFormulaControl(Fractal* fractal, const ControlBinding& binding, const EntryValue& value, int record,
+                             int)
 {
-    Fractal* f = CurrentFractal();
-    if (row == nullptr || f == nullptr)
+    const FormulaControlTarget* target = static_cast<const FormulaControlTarget*>(binding.context);
+    if (fractal == nullptr || target == nullptr || !record)
         return;
-    if (row->kind == FORMULA_ROW_LIST)
-        HeaderCommand(row, controlId, f);
+    if (target->row->kind == FORMULA_ROW_LIST)
+        HeaderCommand(target->row, target->part, value, fractal);
     else
-        ParameterCommand(row, controlId, mode, f);
+        ParameterCommand(target->row, target->part, value, fractal);
 }
 
-void HandleFormulaControl(int event, Fractal* fractal, int id, int record, int recordOnly)
+const BindingHook kFormulaControlHook = {"FormulaControl", &EditBoundFormulaControl, nullptr};
+
+}  // namespace
+
+void BindFormulaRow(FormulaSlotControls* row)
 {
-    FormulaSlotControls* row = FindFormulaParameterControl(id);
-    if (row == nullptr)
-        return;
-    switch (event) {
-    case FCE_BUTTON: FormulaSlotCommand(row, id, SLOT_CLICK); break;
-    case FCE_LIST_SELECTED: FormulaSlotCommand(row, id, SLOT_SELECTION); break;
-    case FCE_ENTRY_CHANGED:
-        // A colour being dragged in the chooser is shown when released.
-        if (record)
-            FormulaSlotCommand(row, id, SLOT_ENTRY);
-        break;
-    case FCE_POPUP: FormulaSlotPopup(row, id); break;
-    default: break;
+    std::shared_ptr<FormulaRowBindings> made = std::make_shared<FormulaRowBindings>();
+    for (int i = 0; i < FORMULA_ROW_CONTROLS; i++) {
+        made->targets[i] = {row, i};
+        ControlBinding& binding = made->bindings[i];
+        binding = ControlBinding{};
+        binding.value = BV_FORMULA;
+        binding.hook = &kFormulaControlHook;
+        binding.context = &made->targets[i];
+        ControlDescriptor& bound = made->rows[i];
+        bound = ControlDescriptor{};
+        bound.id = row->firstId + i;
+        bound.caption = row->caption;
+        bound.binding = &binding;
     }
+    row->boundRows = std::shared_ptr<const ControlDescriptor>(made, made->rows);
+}
+
+void HandleFormulaPopup(HWND button)
+{
+    // The button's bound row names its formula row and place.
+    PTypedObject* object = WindowObject(button);
+    const PControl* control = object != nullptr && object->typeId == CT_IMAGEBUTTON ? static_cast<PControl*>(object)
+                                                                                     : nullptr;
+    const ControlBinding* binding = control != nullptr && control->row != nullptr ? control->row->binding : nullptr;
+    const FormulaControlTarget* target =
+        binding != nullptr && binding->hook == &kFormulaControlHook
+            ? static_cast<const FormulaControlTarget*>(binding->context)
+            : nullptr;
+    if (target != nullptr)
+        FormulaSlotPopup(target->row, target->part, button);
 }

@@ -5,19 +5,21 @@
 // the transformation.
 #pragma once
 
+#include <windows.h>
+
 #include "foundation/Seam.h"
 
 class Fractal;
 class FormulaHolder;
 struct FormulaSlotControls;
 
-// Modes of a command: a click, a list selection, a value entered.
-enum { SLOT_CLICK = 1, SLOT_SELECTION = 2, SLOT_ENTRY = 3 };
-
-// The command of one control of a row.
-void FormulaSlotCommand(FormulaSlotControls* row, int controlId, int mode);
-// The request routing's entry for formula-parameter ids (every event kind).
-void HandleFormulaControl(int event, Fractal* fractal, int id, int record, int recordOnly);
+// Gives each control of a row just built its bound row: what it edits
+// (the row and the control's part of it) and the binder's hook that edits
+// it, so that the widgets the row makes later report to the binder.
+void BindFormulaRow(FormulaSlotControls* row);
+// The popup of a formula header row's button, whose window the toolkit
+// reported (the request routing's entry for formula-parameter ids).
+void HandleFormulaPopup(HWND button);
 
 // What the slot commands need of other windows; the application binds them
 // (unbound in tests and tools they do nothing).

@@ -20,6 +20,7 @@
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
+#include "toolwindows/FormulaCommands.h"
 #include "toolwindows/LayoutTables.h"
 #include "toolwindows/ParameterPages.h"
 #include "document/AttractorFormula.h"
@@ -115,8 +116,7 @@ FormulaSlotControls* NewRow(FormulaSlotControls** rows, int firstId, int kind, i
     FormulaSlotControls* row = new FormulaSlotControls{false, kind, rowId, {}, nullptr};
     row->firstId = firstId;
     row->parent = parent;
-    for (int i = 0; i < row->IdCount(); i++)
-        row->controlIds[i] = firstId + i;
+    BindFormulaRow(row);
     FormulaSlotControls** end = rows;
     while (*end != nullptr)
         end = &(*end)->next;
@@ -167,18 +167,6 @@ FormulaSlotControls** FormulaSlotList(int fractalType, int slot)
         if (r.type == fractalType && slot >= r.firstSlot && slot <= r.lastSlot)
             return &r.rows[slot];
     return nullptr;
-}
-
-FormulaSlotControls** FindFormulaSlotList(int controlId)
-{
-    int type, slot;
-    return FormulaSlotOfId(controlId, &type, &slot) ? FormulaSlotList(type, slot) : nullptr;
-}
-
-FormulaSlotControls* FindFormulaParameterControl(int controlId)
-{
-    FormulaSlotControls** rows = FindFormulaSlotList(controlId);
-    return rows != nullptr ? FindFormulaRow(*rows, controlId) : nullptr;
 }
 
 FormulaInstance* SelectedQuaternionTransformation(Fractal* fractal)

@@ -32,10 +32,6 @@ bool FormulaSlotOfId(int controlId, int* fractalType, int* slot);
 // The row list of a slot (the variable holding its first row), null for a
 // slot the type has not got.
 FormulaSlotControls** FormulaSlotList(int fractalType, int slot);
-// The row list of the slot that owns an id; null for every other id.
-FormulaSlotControls** FindFormulaSlotList(int controlId);
-// The row whose controls carry the id; null when none.
-FormulaSlotControls* FindFormulaParameterControl(int controlId);
 
 // What a slot of a fractal holds: the stored parameter values, the chosen
 // functions and the compiled formula. False when the fractal has no such
@@ -89,14 +85,13 @@ FormulaFuncParameter* FindSlotFuncParameter(FormulaSlotControls* row);
 bool SymbolReadByElements(const int32_t* elements, const FormulaSymbol* symbol);
 bool IsReadByProperties(const NodeList* symbolList, const NodeList* funcList, const FormulaSymbol* symbol);
 
-// Reads the new value of the row's control that changed: -10 when it
-// yields none. Image rows ask for a texture file (textOut gets its path
-// relative to the texture folder); colour rows open the colour popup in
-// mode 1 and give its colour (0..255, four values) in colourOut otherwise
-// (0 when they did, -10 without an open popup);
-// separators toggle and give the new state.
-double ReadFormulaControlValue(FormulaSlotControls* row, int controlId, FormulaSymbol* symbol, char* textOut,
-                               int mode, double* colourOut);
+// The requesters a row's button opens: an image row's texture requester
+// (false when none was chosen; textOut gets the path relative to the
+// texture folder, and the row's name field shows it), and a colour row's
+// colour chooser on the stored colour (0..255), reporting to the row's
+// swatch.
+bool ChooseFormulaTexture(FormulaSlotControls* row, const FormulaSymbol* symbol, char* textOut);
+void OpenFormulaColourChooser(FormulaSlotControls* row, const FormulaSymbol* symbol);
 
 // The slot page of a parameter window (tab page slot + 1 on the
 // escape-time page, + 3 quaternion, + 2 attractor), null while not built.

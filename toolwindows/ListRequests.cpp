@@ -167,12 +167,11 @@ void RenameCurrentFolder(const char* typed)
     g_Listings.treeUpdate(folder);
 }
 
-void ListBoxSelected(int id)
+void ListBoxSelected(int id, int index)
 {
     Fractal* f = CurrentFractal();
-    if (OptionsChoice(id, ReadControlSelection(id)))
+    if (OptionsChoice(id, index))
         return;
-    int index = ReadControlSelection(id);
     switch (id) {
     case 204: FractalBox(index); return;
     case 205: FolderBox(index); return;
@@ -190,7 +189,7 @@ void ListBoxSelected(int id)
             ShowLSystemFormula(static_cast<LSystemFormula*>(g_LSystemFormulas.GetAt(index)));
         return;
     case 1911:
-        // The popup is no tool window of the table: its holder knows the row.
+        // A choice without a row: the popup's holder knows the row.
         if (index < 0)
             index = g_PresetPalettePopup.SelectedRow();
         if (index >= 0)

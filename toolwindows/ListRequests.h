@@ -9,9 +9,11 @@ class Fractal;
 #include <windows.h>
 
 // The bodies of UR_ListBoxSelected, UR_ListBoxDblclk and UR_HandlePopup.
-void ListBoxSelected(int id);
+// index: the row the list reported chosen (-1: none).
+void ListBoxSelected(int id, int index);
 void ListBoxDblclk(int id);
-void HandlePopup(int id);
+// button: the window of the button that asked, which the menu opens beside.
+void HandlePopup(int id, HWND button);
 // The name typed in the toolbar's folder box renames the current folder:
 // cut to 63 characters, made unique among the folders and kept in name
 // order. The same name (or none) changes nothing.
@@ -40,10 +42,10 @@ int TrackSystemMenu(const MenuItem* items, int count, int x, int y);
 #define LIST_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)                                                                 \
     /* The preset menu of a slot kind (1 transformation, 2 iteration */                                             \
     /* formula, 4 inside or only colouring, 8 outside colouring) for a */                                           \
-    /* fractal type beside control id; mode 1 adds an attractor formula, */                                         \
+    /* fractal type beside the button; mode 1 adds an attractor formula, */                                         \
     /* 2 and 3 replace the formula of an attractor transformation (target */                                        \
     /* the row's formula text, slot and compiler in rowSlot, rowHolder). */                                         \
-    REQUIRED(showPresetMenu, void(int id, int fractalType, int slotKind, int mode, void* rowSlot, void* rowHolder)) \
+    REQUIRED(showPresetMenu, void(HWND button, int fractalType, int slotKind, int mode, void* rowSlot, void* rowHolder)) \
     /* A popup menu at a screen point: the chosen item, 0 when dismissed */                                         \
     /* (items: id, text, flags MF_GRAYED / MF_CHECKED / MF_SEPARATOR). */                                           \
     OPTIONAL(trackMenu, int(const struct MenuItem* items, int count, int x, int y), &TrackSystemMenu)               \

@@ -151,7 +151,7 @@ void ShowAttractorViewMenu(Fractal* fractal, int screenX, int screenY)
     fractal->Recalculate();
 }
 
-void HandlePopup(int id)
+void HandlePopup(int id, HWND buttonWindow)
 {
     Fractal* fractal = CurrentFractal();
     if (id == 2702) {
@@ -171,5 +171,5 @@ void HandlePopup(int id)
     // The slot buttons' preset menus.
     const SlotButton* button = FindSlotButton(id);
     if (button != nullptr && fractal->header->Type == button->type)
-        g_ListWindowHooks.showPresetMenu(id, button->type, button->mask, button->mode, nullptr, nullptr);
+        g_ListWindowHooks.showPresetMenu(buttonWindow, button->type, button->mask, button->mode, nullptr, nullptr);
 }

@@ -54,15 +54,16 @@ void GuardWithCurrentFractal(const char* entry, int id, F&& handler)
     RunGuardedRequest(entry, id, [](void* p) { (*static_cast<Fn*>(p))(); }, &handler);
 }
 
-// The formula-slot code of the current fractal takes every id of its
-// range; true when the id was one of them (handled or not).
-bool ToFormulaSlot(int event, int id, int record = 1, int recordOnly = 0)
+// The ids of the formula slots' controls are theirs, whatever the event:
+// their edits reach the binder through their rows, and a header button's
+// popup the formula-slot code with the button (with a current fractal).
+// True for every id of the range (handled or not).
+bool ToFormulaSlot(int event, int id, HWND button = NULL)
 {
     if (!IsFormulaControlId(id))
         return false;
-    Fractal* fractal = CurrentFractal();
-    if (fractal != NULL)
-        HandleFormulaControl(event, fractal, id, record, recordOnly);
+    if (event == FCE_POPUP && CurrentFractal() != NULL)
+        HandleFormulaPopup(button);
     return true;
 }
 
@@ -132,19 +133,19 @@ void UR_ButtonClicked(int id)
     });
 }
 
-void UR_HandlePopup(int id)
+void UR_HandlePopup(int id, HWND button)
 {
-    GuardWithCurrentFractal("UR_HandlePopup", id, [id] {
-        if (!ToFormulaSlot(FCE_POPUP, id))
-            HandlePopup(id);
+    GuardWithCurrentFractal("UR_HandlePopup", id, [id, button] {
+        if (!ToFormulaSlot(FCE_POPUP, id, button))
+            HandlePopup(id, button);
     });
 }
 
-void UR_ListBoxSelected(int id)
+void UR_ListBoxSelected(int id, int index)
 {
-    GuardWithCurrentFractal("UR_ListBoxSelected", id, [id] {
+    GuardWithCurrentFractal("UR_ListBoxSelected", id, [id, index] {
         if (!ToFormulaSlot(FCE_LIST_SELECTED, id))
-            ListBoxSelected(id);
+            ListBoxSelected(id, index);
     });
 }
 
@@ -156,24 +157,8 @@ void UR_ListBoxDblclk(int id)
     });
 }
 
-void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly)
+void HandleEntryChanged(int id, int, int, const EntryValue* value)
 {
-    DWORD code = Guarded([=] {
-        if (fractal != NULL && IsFormulaControlId(id))
-            HandleFormulaControl(FCE_ENTRY_CHANGED, fractal, id, record, recordOnly);
-    });
-    if (code == 0)
-        return;
-    char text[200];
-    snprintf(text, sizeof text, "UR_FractPic_EntryChanged ID:%d Fractal:%s", id, fractal ? fractal->name : "");
-    ReportSoftwareFailure(code, text);
-}
-
-void HandleEntryChanged(int id, int record, int recordOnly, const EntryValue* value)
-{
-    Fractal* fractal = CurrentFractal();
-    if (fractal != NULL)
-        UR_FractPic_EntryChanged(fractal, id, record, recordOnly);
     if (id == FOLDER_COMBO_ID && value != NULL)
         GuardedReport("Rename folder", false, [=] { RenameCurrentFolder(value->text); });
 }

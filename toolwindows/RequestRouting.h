@@ -2,8 +2,8 @@
 // parameter pages and main window reaches the program's logic. Each calls
 // the handler of its event kind under a guard: a failure is reported with
 // the entry point's name, the control id and the fractal, and the program
-// goes on. Formula-parameter controls (ids 1000000 to 4000000) go to the
-// formula-slot code first, whatever their window. The handlers live in the
+// goes on. The ids of formula-parameter controls (1000000 to 4000000)
+// reach no plain handler: only a header button's popup comes by id. The handlers live in the
 // same layer and are called directly (ButtonRequests.h, ListRequests.h,
 // EntryChanged.h, FormulaCommands.h).
 #pragma once
@@ -20,7 +20,7 @@ inline bool IsFormulaControlId(int id)
 }
 
 // The event kinds the formula-slot code receives.
-enum FormulaControlEvent { FCE_BUTTON, FCE_POPUP, FCE_LIST_SELECTED, FCE_LIST_DBLCLK, FCE_ENTRY_CHANGED };
+enum FormulaControlEvent { FCE_BUTTON, FCE_POPUP, FCE_LIST_SELECTED, FCE_LIST_DBLCLK };
 
 // Runs handler(context) under the guard of a request entry point: a
 // failure is reported as "<entry> ID:<id> Fractal:<name>", the name being
@@ -28,20 +28,16 @@ enum FormulaControlEvent { FCE_BUTTON, FCE_POPUP, FCE_LIST_SELECTED, FCE_LIST_DB
 void RunGuardedRequest(const char* entry, int id, void (*handler)(void* context), void* context);
 
 // The guarded entry points. The report names the fractal current when it
-// is made ("No fractal selected" without one); UR_FractPic_EntryChanged
-// names the fractal it was given.
+// is made ("No fractal selected" without one).
 void UR_ButtonClicked(int id);
-void UR_HandlePopup(int id);
-void UR_ListBoxSelected(int id);
+void UR_HandlePopup(int id, HWND button);
+void UR_ListBoxSelected(int id, int index);
 void UR_ListBoxDblclk(int id);
-// The edit of a formula-slot control of the fractal (every other control's
-// edit goes through its bound row); other ids are ignored.
-void UR_FractPic_EntryChanged(Fractal* fractal, int id, int record, int recordOnly);
 
-// The edit of a control no table row binds: a formula-slot control of the
-// current fractal (when there is one), or the toolbar's folder box, which
-// renames the current folder with the text it reported (value: what the
-// control reported; null reports nothing).
+// The edit of a control no row binds: the toolbar's folder box renames the
+// current folder with the text it reported (value: what the control
+// reported; null reports nothing). Every other control's edit goes through
+// its bound row, a formula parameter's included.
 void HandleEntryChanged(int id, int record, int recordOnly, const EntryValue* value = nullptr);
 
 // The pages a tab control shows, by the table in RequestRouting.cpp, which

@@ -36,13 +36,19 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
     if (object == NULL || (object->typeId != CT_CHECKBOX && object->typeId != CT_COMBOBOX &&
                            object->typeId != CT_BUTTON && object->typeId != CT_RADIOBUTTON &&
                            object->typeId != CT_BITMAPBUTTON && object->typeId != CT_IMAGEBUTTON &&
-                           object->typeId != CT_LISTBOX))
+                           object->typeId != CT_LISTBOX && object->typeId != CT_COLORSELECTOR))
         return false;
     PControl* control = static_cast<PControl*>(object);
     if (control->hwnd != (HWND)lParam || control->row == NULL || control->row->binding == NULL)
         return false;
     EntryValue value;
     value.source = REPORTED_NUMBER;
+    // A swatch's click is its row's press (a colour button opens its
+    // chooser); a swatch whose row takes none goes to its button handler.
+    if (object->typeId == CT_COLORSELECTOR) {
+        value.number = 1;
+        return code == BN_CLICKED && g_UiHandlers.EditBoundControl(control, value, 1, 0);
+    }
     char text[256] = "";
     if (object->typeId == CT_CHECKBOX || object->typeId == CT_RADIOBUTTON) {
         if (code != BN_CLICKED)
@@ -77,6 +83,18 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
     return true;
 }
 
+// The row a list or selection box that sent a selection change holds
+// chosen (-1: none, or no such box).
+int ChosenRow(LPARAM lParam)
+{
+    PTypedObject* object = lParam != 0 ? WindowObject((HWND)lParam) : NULL;
+    if (object != NULL && object->typeId == CT_LISTBOX)
+        return (int)SendMessageA((HWND)lParam, LB_GETCURSEL, 0, 0);
+    if (object != NULL && object->typeId == CT_COMBOBOX)
+        return (int)SendMessageA((HWND)lParam, CB_GETCURSEL, 0, 0);
+    return -1;
+}
+
 }  // namespace
 
 void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
@@ -106,9 +124,9 @@ void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
         if (clicks && menuCommand)
             g_UiHandlers.HandleMenuCommand(id);
         else if (selection == SELECT_TO_WINDOW)
-            OnSelectionChanged(window, id);
+            OnSelectionChanged(window, id, ChosenRow(lParam));
         else
-            g_UiHandlers.ListBoxSelected(id);
+            g_UiHandlers.ListBoxSelected(id, ChosenRow(lParam));
         break;
     case 2:
         g_UiHandlers.ListBoxDblclk(id);

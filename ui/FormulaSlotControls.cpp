@@ -14,6 +14,8 @@
 #include "ui/Control.h"
 #include "ui/Font.h"
 #include "ui/GridLayout.h"
+#include "ui/PanelBuilder.h"
+#include "ui/PopupHolders.h"
 #include "ui/Toolkit.h"
 #include "ui/controls/BitmapButton.h"
 #include "ui/controls/CheckBox.h"
@@ -226,9 +228,18 @@ void FormulaSlotControls::CreateControls()
     }
     for (int i = 0; i < count; i++) {
         controls[i] = made[i];
-        controlIds[i] = firstId + i;
-        if (made[i] != nullptr)
-            made[i]->Show(0);
+        if (made[i] == nullptr)
+            continue;
+        made[i]->Show(0);
+        if (boundRows == nullptr)
+            continue;
+        made[i]->row = boundRows.get() + i;
+        // A section header's click comes from its fold button.
+        if (made[i]->typeId == CT_SECTIONHEADER && static_cast<PSectionHeader*>(made[i])->button != nullptr)
+            static_cast<PSectionHeader*>(made[i])->button->row = made[i]->row;
+        // A chooser left open on this row's colour while the row was made
+        // again reports to the new swatch.
+        g_ColorChoosePopup.TakeSwatch(made[i]);
     }
 }
 
@@ -237,6 +248,7 @@ void DeleteFormulaRow(FormulaSlotControls* row)
     if (row == nullptr)
         return;
     for (PControl*& control : row->controls) {
+        g_ColorChoosePopup.ForgetSwatch(control);
         delete control;
         control = nullptr;
     }
@@ -254,15 +266,6 @@ void DeleteFormulaRows(FormulaSlotControls** first)
         DeleteFormulaRow(row);
         row = next;
     }
-}
-
-FormulaSlotControls* FindFormulaRow(FormulaSlotControls* first, int controlId)
-{
-    for (FormulaSlotControls* row = first; row != nullptr; row = row->next)
-        for (int id : row->controlIds)
-            if (id == controlId && id >= 0)
-                return row;
-    return nullptr;
 }
 
 void ShowFormulaColour(PControl* swatch, const double rgb[3])

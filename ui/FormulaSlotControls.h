@@ -10,7 +10,10 @@
 
 #include <windows.h>
 
+#include <memory>
+
 class PControl;
+struct ControlDescriptor;
 class PFrameWindow;
 class FormulaHolder;
 class FormulaSymbol;
@@ -35,7 +38,6 @@ struct FormulaSlotControls {
 
     // ----- What the formula slot keeps of the row.
     char name[64] = "";       // the parameter's name
-    int controlIds[FORMULA_ROW_CONTROLS] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int firstId = -1;
     FormulaHolder* holder = nullptr;      // whose property expressions decide the row
     AttractorTransformation* transformation = nullptr;
@@ -49,9 +51,14 @@ struct FormulaSlotControls {
     PFrameWindow* owner = nullptr;
     HWND parent = nullptr;                // the slot's page
     char caption[128] = "";
+    // One bound row per control, made with the row by the formula slot
+    // code: each widget carries its own as its row, so that its edit
+    // reaches the binder with the value it reports (null: the row's
+    // widgets edit nothing).
+    std::shared_ptr<const ControlDescriptor> boundRows;
 
-    // Makes the row's widgets, hidden above the page, with their tooltips
-    // and values; records their ids.
+    // Makes the row's widgets, hidden above the page, with their tooltips,
+    // values and bound rows.
     void CreateControls();
     // Keeps a heap copy of the hint (null clears it).
     void SetHint(const char* text);
@@ -66,8 +73,6 @@ struct FormulaSlotControls {
 void DeleteFormulaRow(FormulaSlotControls* row);
 // Deletes every row of a list and empties it.
 void DeleteFormulaRows(FormulaSlotControls** first);
-// The row of a list whose controls carry that id, null when none.
-FormulaSlotControls* FindFormulaRow(FormulaSlotControls* first, int controlId);
 
 // Shows a colour (red, green, blue 0..1) on a colour row's swatch.
 void ShowFormulaColour(PControl* swatch, const double rgb[3]);

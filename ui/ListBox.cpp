@@ -203,7 +203,7 @@ bool HandleListMessage(PListBox* list, HWND hwnd, UINT message, WPARAM wParam, L
             const int row = ListRowAt(hwnd, (short)HIWORD(lParam));
             if (row >= 0)
                 list->SetCurSel(row);
-            g_UiHandlers.ListBoxSelected(id);
+            g_UiHandlers.ListBoxSelected(id, list->GetCurSel());
             ShowContextMenu(hwnd, id == LAYER_LIST_ID ? CONTEXT_LAYERS : CONTEXT_RENDER_JOBS, lParam);
             return true;
         }

@@ -202,7 +202,8 @@ PColorChoosePopup::~PColorChoosePopup()
     Close();
 }
 
-void PColorChoosePopup::Open(void* callerData, const char* title, int id, const double rgba[4], PFrameWindow* anchor)
+void PColorChoosePopup::Open(void* callerData, const char* title, int id, const double rgba[4], PFrameWindow* anchor,
+                             PControl* swatch)
 {
     Close();
     const bool withOpacity = id >= 1000000 && id < 3000000;
@@ -223,6 +224,7 @@ void PColorChoosePopup::Open(void* callerData, const char* title, int id, const 
     window->Resize(size.right - size.left, size.bottom - size.top);
 
     window->SetTitle(title);
+    shownWindow = window->hwnd;
     for (int i = 0; i < 4; i++)
         colour[i] = rgba[i];
     data = callerData;
@@ -236,7 +238,7 @@ void PColorChoosePopup::Open(void* callerData, const char* title, int id, const 
         chooser->Update(0);
         // Reports go out only once the chooser shows the caller's colour.
         chooser->target = callerData;
-        chooser->targetSwatch = NULL;
+        chooser->targetSwatch = swatch;
         chooser->targetId = id;
     }
 
@@ -255,8 +257,30 @@ void PColorChoosePopup::OpenRgb(void* callerData, const char* title, int id, con
                                 PControl* swatch)
 {
     const double rgba[4] = {(double)rgb[0], (double)rgb[1], (double)rgb[2], 1.0};
-    Open(callerData, title, id, rgba, anchor);
-    if (PColorChooser* chooser = Chooser())
+    Open(callerData, title, id, rgba, anchor, swatch);
+}
+
+// The chooser while its popup's window lives: the windows of a program
+// that ends go before their holders let go of them.
+PColorChooser* PColorChoosePopup::LiveChooser() const
+{
+    PColorChooser* chooser = NULL;
+    if (window != NULL && IsWindow(shownWindow))
+        EnumChildWindows(shownWindow, FindChooserChild, (LPARAM)&chooser);
+    return chooser;
+}
+
+void PColorChoosePopup::ForgetSwatch(PControl* swatch)
+{
+    PColorChooser* chooser = swatch != NULL ? LiveChooser() : NULL;
+    if (chooser != NULL && chooser->targetSwatch == swatch)
+        chooser->targetSwatch = NULL;
+}
+
+void PColorChoosePopup::TakeSwatch(PControl* swatch)
+{
+    PColorChooser* chooser = LiveChooser();
+    if (chooser != NULL && chooser->targetSwatch == NULL && chooser->targetId == swatch->controlId)
         chooser->targetSwatch = swatch;
 }
 

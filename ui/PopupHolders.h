@@ -36,12 +36,19 @@ public:
     // 0-255) beside the anchor window (formula-parameter controls: beside
     // the parameter window; 2015 without anchor: beside the control). The
     // chooser shows the colour and reports its changes to data under
-    // controlId; OpenRgb's with the swatch control it was opened for.
-    void Open(void* data, const char* title, int controlId, const double colour[4], PFrameWindow* anchor);
+    // controlId, with the swatch control it was opened for where one is
+    // given (OpenRgb's always).
+    void Open(void* data, const char* title, int controlId, const double colour[4], PFrameWindow* anchor,
+              PControl* swatch = nullptr);
     void OpenRgb(void* data, const char* title, int controlId, const BYTE rgb[3], PFrameWindow* anchor,
                  PControl* swatch);
     void Close();
     bool IsOpen() const { return window != nullptr; }
+    // The swatch the open chooser reports to is deleted (a formula row made
+    // again): its reports go nowhere until the new swatch of its control id
+    // takes its place.
+    void ForgetSwatch(PControl* swatch);
+    void TakeSwatch(PControl* swatch);
     // The chooser widget of the open popup (null while closed).
     PColorChooser* Chooser() const;
     // The chooser's colour (0..255, the fourth the opacity); false while
@@ -56,6 +63,10 @@ public:
     void* data = nullptr;
     int controlId = 0;
     double colour[4] = {0, 0, 0, 1};
+
+private:
+    PColorChooser* LiveChooser() const;
+    HWND shownWindow = NULL;  // the popup's window when it opened
 };
 
 extern PColorChoosePopup g_ColorChoosePopup;
@@ -74,6 +85,11 @@ public:
     bool Open(int x, int y);
     void Close();
     bool IsOpen() const { return window != nullptr; }
+    // The swatch the open chooser reports to is deleted (a formula row made
+    // again): its reports go nowhere until the new swatch of its control id
+    // takes its place.
+    void ForgetSwatch(PControl* swatch);
+    void TakeSwatch(PControl* swatch);
     // The list's selected row; -1 while closed or without a selection.
     int SelectedRow() const;
 

@@ -4,11 +4,11 @@
 #include "ui/UiHandlers.h"
 #include "ui/widgets/Timeline.h"
 
-void OnSelectionChanged(PFrameWindow* window, int controlId)
+void OnSelectionChanged(PFrameWindow* window, int controlId, int index)
 {
     if (PTimeline* timeline = TimelineOfScaleCombo(window, controlId)) {
         timeline->OnScaleChanged();
         return;
     }
-    g_UiHandlers.ListBoxSelected(controlId);
+    g_UiHandlers.ListBoxSelected(controlId, index);
 }

@@ -3,7 +3,7 @@
 
 class PFrameWindow;
 
-// Reports the selection of control controlId to the request handlers. The
-// scale combos of timelines placed in the window are handled with their
-// timelines.
-void OnSelectionChanged(PFrameWindow* window, int controlId);
+// Reports the row control controlId chose (index, -1 for none) to the
+// request handlers. The scale combos of timelines placed in the window are
+// handled with their timelines.
+void OnSelectionChanged(PFrameWindow* window, int controlId, int index);

@@ -49,8 +49,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     REQUIRED(HandleMenuCommand, void(int id))                                                                            \
     REQUIRED(ConfirmWindowClose, int(PFrameWindow* window))                                                              \
     REQUIRED(ButtonClicked, void(int controlId))                                                                         \
-    /* Right clicks and drop-down parts of picture buttons. */                                                           \
-    REQUIRED(HandlePopup, void(int controlId))                                                                           \
+    /* Right clicks and drop-down parts of picture buttons (the button's */                                              \
+    /* window, which the menu opens beside). */                                                                          \
+    REQUIRED(HandlePopup, void(int controlId, HWND button))                                                              \
     /* A control's entry was committed: number fields (source 1, or 0 from */                                            \
     /* a number slider), edit fields and rich edits (0), editable combo */                                               \
     /* boxes (2), with the value they hold; unchanged 1 tells that the */                                              \
@@ -70,7 +71,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* The in-place editor of a list (the layers 1152, the presets 2611) */                                              \
     /* renamed the row at index to text (63 characters at most). */                                                      \
     REQUIRED(RenameListItem, void(int listId, int index, const char* text))                                              \
-    REQUIRED(ListBoxSelected, void(int controlId))                                                                       \
+    /* A list or selection box no row binds chose row index (-1: none), */                                               \
+    /* as the box reports it. */                                                                                         \
+    REQUIRED(ListBoxSelected, void(int controlId, int index))                                                            \
     REQUIRED(ListBoxDblclk, void(int controlId))                                                                         \
     REQUIRED(MouseClicked, void(PFrameWindow* window, int x, int y, int code))                                           \
     /* A right click in a tool window (screen point): true when the window */                                            \

@@ -20,6 +20,7 @@
 #include "ui/PopupHolders.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
@@ -47,6 +48,7 @@ protected:
         BindToolWindowHandlers();
         BindColourChooser();
         // The toolkit's reports reach the binder as the program binds them.
+        g_UiHandlers.EditBoundControl = &EditBoundControl;
         g_UiHandlers.HandleEntryChanged = [](PControl* control, int, int, const EntryValue& value, int commit,
                                              int unchanged) { EditBoundControl(control, value, commit, unchanged); };
         g_UiHandlers.NumberFieldCommitted = [](HWND, int, double, int, int, int) {};
@@ -100,7 +102,7 @@ TEST_F(ColourChooser, TypedValueReachesTheColourThatAsked)
         PColorSelector swatch(window, window->hwnd, nullptr, c.id, 0, 0, 20, 20, 0);
         swatch.row = BoundRowOfId(c.id);
 
-        UR_ButtonClicked(c.id);
+        PressControl(&swatch, c.id);
         ASSERT_TRUE(g_ColorChoosePopup.IsOpen()) << c.id;
         PColorChooser* chooser = g_ColorChoosePopup.Chooser();
         ASSERT_NE(nullptr, chooser);
@@ -133,7 +135,7 @@ TEST_F(ColourChooser, DragIsRecordedOnRelease)
     f->params3D->Backgroundred = f->params3D->Backgroundgreen = f->params3D->Backgroundblue = 100;
     PColorSelector swatch(window, window->hwnd, nullptr, 434, 0, 0, 20, 20, 0);
     swatch.row = BoundRowOfId(434);
-    UR_ButtonClicked(434);
+    PressControl(&swatch, 434);
     PColorChooser* chooser = g_ColorChoosePopup.Chooser();
     ASSERT_NE(nullptr, chooser);
     const int steps = f->undoSteps.Count();
@@ -155,7 +157,7 @@ TEST_F(ColourChooser, DragIsRecordedOnRelease)
     // holder go of it; the next click opens a new one on the new colour.
     ConfirmWindowClose(g_ColorChoosePopup.window);
     EXPECT_FALSE(g_ColorChoosePopup.IsOpen());
-    UR_ButtonClicked(434);
+    PressControl(&swatch, 434);
     ASSERT_TRUE(g_ColorChoosePopup.IsOpen());
     EXPECT_EQ(255, g_ColorChoosePopup.Chooser()->rgba[0]);
 }

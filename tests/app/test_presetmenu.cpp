@@ -62,14 +62,14 @@ TEST_F(PresetMenu, SlotButtonShowsAndAppliesItsPresets)
     EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
     const std::string iteration = e->iteration.entryName;
     g_answer = 0;
-    HandlePopup(1102);
+    HandlePopup(1102, NULL);
     EXPECT_EQ((std::vector<std::string>{"Browse...", "---", "Select Deep inside", "---", "Select Julia", "---",
                                         "Define..."}),
               g_shown);
     EXPECT_STRNE("UF_None", e->inside.entryName);
 
     g_answer = 1001;
-    HandlePopup(1102);
+    HandlePopup(1102, NULL);
     EXPECT_STREQ("UF_None", e->inside.entryName);
     EXPECT_STREQ("Spiralix.scl", e->inside.fileName);
     EXPECT_EQ(iteration, e->iteration.entryName);
@@ -77,7 +77,7 @@ TEST_F(PresetMenu, SlotButtonShowsAndAppliesItsPresets)
 
     // A quaternion's button on an escape-time fractal shows nothing.
     g_shown.clear();
-    HandlePopup(1299);
+    HandlePopup(1299, NULL);
     EXPECT_TRUE(g_shown.empty());
 }
 

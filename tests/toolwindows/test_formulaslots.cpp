@@ -11,6 +11,7 @@
 #include "document/FractalTask.h"
 #include "compiler/EnumValues.h"
 #include "compiler/FormulaCompiler.h"
+#include "compiler/FormulaSymbol.h"
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
 #include "document/TypeParameters.h"
@@ -18,6 +19,7 @@
 #include "tests/toolwindows/EditingFixture.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/ComplexPick.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/FormulaCommands.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/LayoutTables.h"
@@ -29,10 +31,12 @@
 #include "ui/PanelBuilder.h"
 #include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
+#include "ui/WindowProcs.h"
 #include "ui/WindowPlacement.h"
 #include "ui/widgets/TabControl.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/NumberEdit.h"
+#include "ui/controls/ImageButton.h"
 #include "ui/controls/SectionHeader.h"
 #include "ui/widgets/ColorChooser.h"
 #include "ui/widgets/ColorSelector.h"
@@ -72,6 +76,13 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
+        // The toolkit's reports reach the binder as the program binds them.
+        savedUi = g_UiHandlers;
+        g_UiHandlers.EditBoundControl = &EditBoundControl;
+        g_UiHandlers.HandleEntryChanged = [](PControl*, int, int, const EntryValue&, int, int) {};
+        g_UiHandlers.NumberFieldCommitted = [](HWND, int, double, int, int, int) {};
+        g_UiHandlers.ButtonClicked = [](int) {};
+        g_UiHandlers.ListBoxSelected = [](int, int) {};
         f = Make(FT_ESCAPETIME);
         block = TypeParameters<EscapetimeParameters>(f);
         Assign(kFormula, 1);
@@ -79,7 +90,22 @@ protected:
     void TearDown() override
     {
         ClearFormulaSlotControls(FT_ESCAPETIME, 1);
+        g_UiHandlers = savedUi;
         EditingFixture::TearDown();
+    }
+    // Text typed into a field and committed as a user does (Enter): the
+    // field reports what it holds.
+    static void Commit(PControl* field, const char* text)
+    {
+        ASSERT_NE(nullptr, field);
+        field->SetText(text);
+        OnNumberFieldCommitted(static_cast<PNumberEdit*>(field), 1, 1, 0);
+    }
+    // A control's notification as its page routes it.
+    void Command(PControl* control, int code)
+    {
+        RouteControlCommand(window, MAKEWPARAM(control->controlId & 0xFFFF, code), (LPARAM)control->hwnd,
+                            SELECT_TO_WINDOW, true);
     }
     // The formula compiled into the iteration slot, its parameters applied.
     void Assign(const char* text, int reset)
@@ -129,6 +155,7 @@ protected:
     }
     Fractal* f = nullptr;
     EscapetimeParameters* block = nullptr;
+    UiHandlers savedUi = {};
 };
 
 TEST(FormulaSlotIds, SlotsOwnTheirRangesAndNothingBetween)
@@ -146,8 +173,8 @@ TEST(FormulaSlotIds, SlotsOwnTheirRangesAndNothingBetween)
         int type = -1, slot = 0;
         bool owned = FormulaSlotOfId(c.id, &type, &slot);
         EXPECT_EQ(c.type >= 0, owned) << c.id;
-        EXPECT_EQ(c.type >= 0, FindFormulaSlotList(c.id) != nullptr) << c.id;
         if (owned) {
+            EXPECT_NE(nullptr, FormulaSlotList(type, slot)) << c.id;
             EXPECT_EQ(c.type, type) << c.id;
             EXPECT_EQ(c.slot, slot) << c.id;
         }
@@ -187,14 +214,17 @@ TEST_F(FormulaSlots, RowsFollowTheFormulaWithTheirIdsAndValues)
         EXPECT_EQ(e.kind, row->kind) << e.name;
         EXPECT_EQ(e.firstId, row->firstId) << e.name;
         EXPECT_STREQ(e.caption, row->caption) << e.name;
-        EXPECT_EQ(row, FindFormulaParameterControl(row->firstId)) << e.name;
-        EXPECT_EQ(row, FindFormulaParameterControl(row->firstId + row->IdCount() - 1)) << e.name;
+        // Each control the row makes has its bound row, under its id.
+        ASSERT_NE(nullptr, row->boundRows) << e.name;
+        for (int i = 0; i < row->IdCount(); i++) {
+            EXPECT_EQ(row->firstId + i, row->boundRows.get()[i].id) << e.name << " " << i;
+            EXPECT_NE(nullptr, row->boundRows.get()[i].binding) << e.name << " " << i;
+        }
     }
     EXPECT_EQ(CT_COMBOBOX, Row("mode")->rowId) << "an integer with names is a list";
     EXPECT_EQ(CT_NUMBEREDIT, Row("count")->rowId);
     EXPECT_STREQ("The seed", Row("seed")->hint);
     EXPECT_DOUBLE_EQ(2.5, Row("amount")->values[0]);
-    EXPECT_EQ(nullptr, FindFormulaParameterControl(1100000 + 100));
 }
 
 // Stored values stay with their parameter's name when the formula is
@@ -338,45 +368,92 @@ TEST_F(FormulaSlots, WidgetsShowTheStoredValues)
 
 // A typed value goes to the parameter within its limits under its caption
 // (else its name) and recalculates; a separator folds without either; a
-// chosen name goes in as its index.
+// chosen name goes in as its index; a box goes in as it was clicked. Each
+// control reports as a user's edit does, through its bound row.
 TEST_F(FormulaSlots, RowCommandsStoreRecordAndRecalculate)
 {
     Build(window->hwnd);
     LayoutFormulaSlot(f, block->iteration.holder, 1, 0);
     TakeRecordedCommands(f);
 
-    PControl* amount = Row("amount")->controls[0];
-    amount->SetText("25");
-    HandleEntryChanged(Row("amount")->firstId, 1, 0);
+    Commit(Row("amount")->controls[0], "25");
     EXPECT_DOUBLE_EQ(10, Stored("amount")->value[0]) << "kept inside 0..10";
     EXPECT_EQ("amount", LastUndo(f));
 
-    Row("seed")->controls[1]->SetText("0.75");
-    HandleEntryChanged(Row("seed")->firstId + 1, 1, 0);
+    Commit(Row("seed")->controls[1], "0.75");
     EXPECT_DOUBLE_EQ(0.75, Stored("seed")->value[1]);
     EXPECT_EQ("Seed", LastUndo(f));
     std::vector<int> commands = TakeRecordedCommands(f);
     EXPECT_EQ(FTC_RECALCULATE, commands.back());
 
     int steps = f->undoSteps.Count();
-    UR_ButtonClicked(Row("more")->firstId);
+    PSectionHeader* more = static_cast<PSectionHeader*>(Row("more")->controls[0]);
+    ASSERT_NE(nullptr, more->button);
+    PressControl(more->button, Row("more")->firstId);
     EXPECT_EQ(0, Stored("more")->value[0]);
     EXPECT_FALSE(Row("mode")->active);
     EXPECT_EQ(steps, f->undoSteps.Count());
     EXPECT_TRUE(TakeRecordedCommands(f).empty());
-    UR_ButtonClicked(Row("more")->firstId);
+    PressControl(more->button, Row("more")->firstId);
     EXPECT_TRUE(Row("mode")->active);
 
     // The names of an enumerated parameter, chosen and read back.
     FormulaSlotControls* mode = Row("mode");
     SendMessageA(mode->controls[0]->hwnd, CB_SETCURSEL, 2, 0);
-    UR_ListBoxSelected(mode->firstId);
+    Command(mode->controls[0], CBN_SELCHANGE);
     EXPECT_DOUBLE_EQ(2, Stored("mode")->value[0]);
     const void* names = mode->listText;
     EXPECT_EQ(2, FindEnumValue(names, "THREE"));
     char name[16];
     EXPECT_EQ(1, GetEnumText(names, (int)Stored("mode")->value[0], name, sizeof name));
     EXPECT_STREQ("three", name);
+
+    PControl* flag = Row("flag")->controls[0];
+    SendMessageA(flag->hwnd, BM_SETCHECK, BST_UNCHECKED, 0);
+    Command(flag, BN_CLICKED);
+    EXPECT_EQ(0, Stored("flag")->value[0]);
+    EXPECT_EQ("flag", LastUndo(f));
+}
+
+// The number a field reported is the one stored, not what the field shows
+// by the time the edit arrives; a field being dragged stores nothing until
+// it is released. A function's list stores the index it reported.
+TEST_F(FormulaSlots, RowsStoreTheValueTheirControlReported)
+{
+    Build(window->hwnd);
+    LayoutFormulaSlot(f, block->iteration.holder, 1, 0);
+    struct Case {
+        const char* row;
+        int part;
+        int source;
+        double reported;
+        const char* shown;  // the control's own text by then
+        int record;
+        double stored;
+    } cases[] = {
+        {"amount", 0, REPORTED_NUMBER, 4, "9", 1, 4},
+        {"seed", 1, REPORTED_NUMBER, -0.5, "0.25", 1, -0.5},
+        {"amount", 0, REPORTED_NUMBER, 6, "6", 0, 4},  // dragged: kept
+        {"count", 0, REPORTED_NUMBER, 3, "5", 1, 3},
+        {"fn1", 0, REPORTED_CHOICE, 5, nullptr, 1, 5},
+    };
+    for (const Case& c : cases) {
+        FormulaSlotControls* row = Row(c.row);
+        ASSERT_NE(nullptr, row) << c.row;
+        PControl* control = row->controls[c.part];
+        ASSERT_NE(nullptr, control) << c.row;
+        if (c.shown != nullptr)
+            control->SetText(c.shown);
+        EntryValue value;
+        value.source = c.source;
+        value.number = c.reported;
+        EXPECT_TRUE(EditBoundControl(control, value, c.record, 0)) << c.row << " is bound";
+        FormulaSymbol* symbol = Stored(c.row);
+        const double stored = symbol != nullptr ? symbol->value[c.part]
+                                                : static_cast<FormulaFuncParameter*>(
+                                                      block->iteration.functions.Find(c.row))->selected;
+        EXPECT_DOUBLE_EQ(c.stored, stored) << c.row;
+    }
 }
 
 // A colour row is a swatch of its colour (components 0..1) with the colour
@@ -413,34 +490,54 @@ TEST_F(FormulaSlots, ColourRowsOpenTheChooserAndStoreOnlyAChosenColour)
 {
     ManagedPopups popups;
     Build(window->hwnd);
+    LayoutFormulaSlot(f, block->iteration.holder, 1, 0);
     FormulaSlotControls* row = Row("amount");
     row->kind = DT_COLOR;  // the stored symbol stands in for a colour's four values
+    PControl* swatch = row->controls[0];
     FormulaSymbol* colour = Stored("amount");
     const double start[4] = {0.5, 0.25, 1, 0.75};
     for (int i = 0; i < 4; i++)
         colour->value[i] = start[i];
-    FormulaSlotCommand(row, row->firstId, SLOT_ENTRY);
+    EntryValue noColour;
+    noColour.source = REPORTED_COLOUR;
+    EditBoundControl(swatch, noColour, 1, 0);
     for (int i = 0; i < 4; i++)
         EXPECT_DOUBLE_EQ(start[i], colour->value[i]) << "no chooser: value " << i << " kept";
 
-    FormulaSlotCommand(row, row->firstId, SLOT_CLICK);
+    EntryValue press;
+    press.source = REPORTED_NUMBER;
+    press.number = 1;
+    EditBoundControl(swatch, press, 1, 0);
     PColorChooser* chooser = g_ColorChoosePopup.Chooser();
     ASSERT_NE(nullptr, chooser);
     EXPECT_EQ(row->firstId, chooser->targetId);
+    EXPECT_EQ(swatch, chooser->targetSwatch) << "the chooser reports to the row's swatch";
     const double shown[4] = {127, 63, 255, 191};
     for (int i = 0; i < 4; i++) {
         EXPECT_EQ(shown[i], chooser->rgba[i]) << i;
         EXPECT_DOUBLE_EQ(start[i], colour->value[i]) << "opening stores nothing: value " << i;
     }
 
+    // What the chooser reports to the swatch: a drag shows, a release
+    // stores.
     const double chosen[4] = {255, 0, 127.6, 255};
-    for (int i = 0; i < 4; i++)
-        chooser->rgba[i] = chosen[i];
-    FormulaSlotCommand(row, row->firstId, SLOT_ENTRY);
+    EntryValue report;
+    report.source = REPORTED_COLOUR;
+    report.rgba = chosen;
+    EditBoundControl(swatch, report, 0, 0);
+    EXPECT_DOUBLE_EQ(start[0], colour->value[0]) << "a drag stores nothing";
+    EditBoundControl(swatch, report, 1, 0);
     const double expected[4] = {1, 0, 128 / 255.0, 1};
     for (int i = 0; i < 4; i++)
         EXPECT_DOUBLE_EQ(expected[i], colour->value[i]) << i;
+
+    // The rows made again while the chooser is open: the new swatch of the
+    // same control takes the reports.
     row->kind = DT_REAL;
+    Build(window->hwnd);
+    EXPECT_EQ(nullptr, chooser->targetSwatch);
+    Row("amount")->CreateControls();
+    EXPECT_EQ(Row("amount")->controls[0], chooser->targetSwatch);
 }
 
 // A pick ended with the right button gives the values from before back;
@@ -454,9 +551,8 @@ TEST_F(FormulaSlots, ComplexPickRestoresOnCancel)
     seed->value[1] = -0.5;
     FormulaSlotControls* row = Row("seed");
     SendMessageA(row->controls[2]->hwnd, BM_SETCHECK, BST_CHECKED, 0);
-    UR_ButtonClicked(row->firstId + 2);
+    PressControl(row->controls[2], row->firstId + 2);
     ASSERT_TRUE(g_ComplexParameterPicker.active);
-    EXPECT_DOUBLE_EQ(-10, ReadFormulaControlValue(row, row->firstId + 2, seed, nullptr, SLOT_CLICK, nullptr));
     *g_ComplexParameterPicker.real = 1;
     *g_ComplexParameterPicker.imaginary = 2;
     g_ComplexParameterPicker.Apply(1, nullptr);
@@ -466,7 +562,7 @@ TEST_F(FormulaSlots, ComplexPickRestoresOnCancel)
     EXPECT_EQ(BST_UNCHECKED, SendMessageA(row->controls[2]->hwnd, BM_GETCHECK, 0, 0));
 
     SendMessageA(row->controls[2]->hwnd, BM_SETCHECK, BST_CHECKED, 0);
-    UR_ButtonClicked(row->firstId + 2);
+    PressControl(row->controls[2], row->firstId + 2);
     *g_ComplexParameterPicker.real = 1;
     g_ComplexParameterPicker.Apply(0, nullptr);
     EXPECT_DOUBLE_EQ(1, seed->value[0]);

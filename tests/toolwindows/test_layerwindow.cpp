@@ -152,7 +152,7 @@ TEST_F(LayerWindow, PropertiesShowTheSelectedLayer)
     layer->autoZoom = 1;
     LayersOf(layered)->currentLayer = 2;
     OpenToolWindow(WID_LAYERPROP);
-    EXPECT_EQ(4, ReadControlSelection(1159));
+    EXPECT_EQ(4, ReadSelectionIn(FindToolControl(1159)));
     EXPECT_EQ(1, ReadCheckIn(FindToolControl(1169)));
     double value = 0;
     EXPECT_TRUE(ReadControlNumber(1156, &value));

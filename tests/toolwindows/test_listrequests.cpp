@@ -3,7 +3,8 @@
 // recording task answers the commands), a mapping chosen again does
 // nothing, the attractor's search menu and its modes, and the settings
 // fields (the animation width rounded up to 4, names cut at 63 characters,
-// a folder renamed only when its name changed).
+// a folder renamed only when its name changed), a list's choice as the
+// list reported it.
 #include <string>
 
 #include "animation/CurrentAnimation.h"
@@ -152,11 +153,22 @@ TEST_F(ListRequests, AnimationSettingsAndNames)
     EXPECT_EQ(1, animation->Savemode);
     EXPECT_EQ(1, animation->Dimension);
 
+    // The key list's choice is the row the list reported (no list is
+    // open here to read one from).
+    Fractal* second = new Fractal(FT_ESCAPETIME, 0);
+    animation->AddFractal(second, false);
+    UR_ListBoxSelected(505, 1);
+    EXPECT_EQ(second, animation->currentKey);
+    UR_ListBoxSelected(505, 0);
+    EXPECT_EQ(key, animation->currentKey);
+
     // Without an animation nothing is stored anywhere.
     CurrentAnimationFolder = nullptr;
     EditBound(520, Typed("640"));
     EXPECT_EQ(324, animation->Width);
 
+    UnlinkFromFolder(second);
+    delete second;
     UnlinkFromFolder(key);
     delete key;
     CurrentAnimationFolder = nullptr;

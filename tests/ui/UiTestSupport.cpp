@@ -50,7 +50,7 @@ HandlerRecorder::HandlerRecorder() : saved_(g_UiHandlers)
     UiHandlers h = {};
     h.HandleMenuCommand = [](int id) { Record("menu", id); };
     h.ButtonClicked = [](int id) { Record("button", id); };
-    h.HandlePopup = [](int id) { Record("popup", id); };
+    h.HandlePopup = [](int id, HWND) { Record("popup", id); };
     // "entry ID source commit unchanged"
     h.HandleEntryChanged = [](PControl*, int source, int id, const EntryValue&, int commit, int unchanged) {
         Record("entry", id);
@@ -62,7 +62,7 @@ HandlerRecorder::HandlerRecorder() : saved_(g_UiHandlers)
     h.RenameListItem = [](int listId, int index, const char* text) {
         current->calls.push_back("rename " + std::to_string(listId) + " " + std::to_string(index) + " " + text);
     };
-    h.ListBoxSelected = [](int id) { Record("selected", id); };
+    h.ListBoxSelected = [](int id, int) { Record("selected", id); };
     h.ListBoxDblclk = [](int id) { Record("dblclk", id); };
     h.ConfirmWindowClose = [](PFrameWindow*) {
         Record("close", 0);

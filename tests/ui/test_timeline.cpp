@@ -78,7 +78,7 @@ protected:
 TEST_F(TimelineTest, ScrollRangeAndPositions)
 {
     timeline->combo->SetCurSel(0);  // "1"
-    OnSelectionChanged(window, 505);
+    OnSelectionChanged(window, 505, 0);
     EXPECT_EQ(1, timeline->pixelsPerFrame);
     Key("a", 10);
     Fractal* layer = Key("a-layer", 99, true);

@@ -176,8 +176,8 @@ void BindPrintingHandlers(const ControlDescriptor* table, PFrameWindow* window)
         PScrollPane* page = tabControl->Page(index);
         PrintPageControls(page != NULL ? static_cast<const ControlDescriptor*>(page->pageTable) : NULL);
     };
-    g_UiHandlers.HandlePopup = [](int id) { PrintId("popup", id); };
-    g_UiHandlers.ListBoxSelected = [](int id) { PrintId("select", id); };
+    g_UiHandlers.HandlePopup = [](int id, HWND) { PrintId("popup", id); };
+    g_UiHandlers.ListBoxSelected = [](int id, int) { PrintId("select", id); };
     g_UiHandlers.ListBoxDblclk = [](int id) { PrintId("dblclk", id); };
     g_UiHandlers.OnSliderStep = &OnSliderStep;
     g_UiHandlers.OnSliderTrack = &OnSliderTrack;

@@ -152,7 +152,7 @@ LRESULT CALLBACK ImageButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         SetFocus(button->parentHwnd);
         // The handler may delete the button: nothing touches it afterwards.
         if (popup)
-            g_UiHandlers.HandlePopup(id);
+            g_UiHandlers.HandlePopup(id, hwnd);
         else
             PressControl(button, id);
         return 0;
@@ -160,7 +160,7 @@ LRESULT CALLBACK ImageButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_RBUTTONDOWN: {
         const int id = button->controlId;
         SetFocus(button->parentHwnd);
-        g_UiHandlers.HandlePopup(id);
+        g_UiHandlers.HandlePopup(id, hwnd);
         return 0;
     }
     case WM_CAPTURECHANGED:

@@ -145,7 +145,7 @@ LRESULT CALLBACK ColorSelectorProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         break;
     case WM_CHAR:
         if (wParam == VK_RETURN || wParam == VK_SPACE) {
-            g_UiHandlers.ButtonClicked(selector->controlId);
+            PressControl(selector, selector->controlId);
             return 0;
         }
         if (wParam == VK_ESCAPE) {
@@ -158,7 +158,7 @@ LRESULT CALLBACK ColorSelectorProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         break;
     case WM_LBUTTONDOWN:
         StoreMouseButtons(wParam);
-        g_UiHandlers.ButtonClicked(selector->controlId);
+        PressControl(selector, selector->controlId);
         return 0;
     default:
         if (MouseCodeOf(message) >= 0)
