@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
@@ -16,8 +17,11 @@
 #include "tests/toolwindows/EditingFixture.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
 #include "toolwindows/ButtonRequests.h"
+#include "toolwindows/ColourButtons.h"
 #include "toolwindows/EntryChanged.h"
+#include "ui/FrameWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/ColorChooser.h"
 #include "document/Parameters3D.h"
 
@@ -107,12 +111,20 @@ TEST_F(View3DButtons, ColourButtonsOpenTheChooserOnTheirColour)
     // Each colour its own bytes; the lights before the selected one others.
     for (int light = 0; light < 2; light++)
         (&p->Light1DiffuseR)[3 * light] = 250;
+    // A press of a colour button reaches it through its bound row, with
+    // the swatch that was pressed.
+    PFrameWindow window("3D", 198, WT_TOOL, true, false, 0, 0, 300, 200, false, false);
+    std::vector<std::unique_ptr<PColorSelector>> swatches;
+    auto press = [&](int id) {
+        swatches.emplace_back(new PColorSelector(&window, window.hwnd, nullptr, id, 0, 0, 20, 20, 0));
+        return OpenColourButton(swatches.back().get());
+    };
     int k = 0;
     for (const auto& c : cases) {
         uint8_t* rgb = const_cast<uint8_t*>(c.rgb);
         for (int i = 0; i < 3; i++)
             rgb[i] = (uint8_t)(10 * k + i + 1);
-        ASSERT_TRUE(HandleButtonRequest(c.id)) << c.id;
+        ASSERT_TRUE(press(c.id)) << c.id;
         const Opened opened = OpenedChooser();
         EXPECT_EQ(c.title, opened.title) << c.id;
         EXPECT_EQ(c.id, opened.id);
@@ -123,18 +135,19 @@ TEST_F(View3DButtons, ColourButtonsOpenTheChooserOnTheirColour)
 
     // A page's button of another type opens nothing.
     g_ColorChoosePopup.Close();
-    ASSERT_TRUE(HandleButtonRequest(1316));
+    ASSERT_TRUE(press(1316));
     EXPECT_FALSE(g_ColorChoosePopup.IsOpen());
     Fractal* q = Make(FT_QUATERNION);
     uint8_t(&colours)[8][3] = TypeParameters<QuaternionParameters>(q)->lights.colour;
     colours[0][0] = 7;
     colours[1][0] = 200;
     g_QuaternionSelectedLight = 1;
-    ASSERT_TRUE(HandleButtonRequest(1316));
+    ASSERT_TRUE(press(1316));
     const Opened light = OpenedChooser();
     EXPECT_EQ("Light Color", light.title);
     EXPECT_EQ(1316, light.id);
     EXPECT_EQ(200, light.rgb[0]) << "the selected light's colour";
+    g_ColorChoosePopup.Close();  // before the swatches it reports to go
 }
 
 TEST_F(View3DButtons, TexturesAreStoredOnlyWhenTheirPathFits)
