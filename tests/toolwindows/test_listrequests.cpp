@@ -157,9 +157,18 @@ TEST_F(ListRequests, AnimationSettingsAndNames)
     // open here to read one from).
     Fractal* second = new Fractal(FT_ESCAPETIME, 0);
     animation->AddFractal(second, false);
-    UR_ListBoxSelected(505, 1);
+    auto rowOf = [&](Fractal* wanted) {
+        int row = 0;
+        for (ListNode* n = animation->keys.GetHead(); n != nullptr; n = n->next, row++)
+            if (n == wanted)
+                return row;
+        return -1;
+    };
+    ASSERT_GE(rowOf(second), 0);
+    ASSERT_GE(rowOf(key), 0);
+    UR_ListBoxSelected(505, rowOf(second));
     EXPECT_EQ(second, animation->currentKey);
-    UR_ListBoxSelected(505, 0);
+    UR_ListBoxSelected(505, rowOf(key));
     EXPECT_EQ(key, animation->currentKey);
 
     // Without an animation nothing is stored anywhere.
