@@ -65,6 +65,10 @@ step "an error typed into the editor and Compile: errors, listed in Messages"
 click_on 1806
 xdotool key ctrl+Home Down Down Down End
 xdotool type --delay 30 " z = ;"
+# The click on Compile is posted: keys still on their way from the X server
+# would come after it, and the compile would see the text without them.
+editor_holds() { probe controls "$WIN" | grep -q "$1"; }
+wait_for 10 editor_holds " z = ;" || fail "the typed error did not arrive in the editor"
 probe click "$WIN" 1808 >/dev/null || fail "no Compile button"
 wait_for 20 status_is "Formula contains errors." || fail "Compile did not report the error"
 probe list "Messages" $((10000 * SCALE)) | grep -qi "Aaa_Plain\|error\|line" || fail "the Messages window lists no error"
@@ -93,7 +97,6 @@ probe answer "Deleting Formula" 6 $((10000 * SCALE)) >/dev/null || fail "no conf
 wait_for 10 eval '! in_file Aaa_Plain' || fail "the deleted entry is still in the file"
 
 step "an edit left in the editor is in the file once the window closes"
-editor_holds() { probe controls "$WIN" | grep -q "$1"; }
 # Typed after the entry's opening brace: inside the entry.
 type_in_entry() {
     click_on 1806
