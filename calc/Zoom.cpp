@@ -228,7 +228,7 @@ bool SurfaceUnderPixel(Fractal* f, const QuaternionParameters* q, int col, int r
     FractalTask* t = f->task;
     int W = f->header->Width, H = f->header->Height;
     int r = H - 1 - row;
-    if (!t->plane0 || !t->plane0->IsAllocated() || col < 0 || col > W || r < 0 || r >= H)
+    if (!t->plane0 || !t->plane0->IsAllocated() || col < 0 || col >= W || r < 0 || r >= H)
         return false;
     float d = static_cast<const float*>(t->plane0->data)[(size_t)r * f->GetBufferWidth() + col];
     if (!(d > 0))

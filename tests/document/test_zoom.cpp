@@ -357,6 +357,13 @@ TEST(Zoom, QuaternionZoomTarget)
     EXPECT_EQ(q->zoomTargetTime, lastTime);
     double share = 1 - 1 / (log(2.0) + 1);
     EXPECT_NEAR(q->Obs_z, o[2] + (v[2] - o[2]) * share, 1e-12);
+
+    // A column one past the right edge is no pixel: the depth that lies
+    // after its row's last one (the next row's first) is no hit.
+    g_now += 2500;
+    depth[(47 - 20) * f->GetBufferWidth() + 64] = 0.5f;
+    f->ZoomAt(64, 20, 2);
+    EXPECT_EQ(q->zoomTargetTime, lastTime);
     FreeBareTask(f);
     delete f;
     g_TickCount = savedTick;
