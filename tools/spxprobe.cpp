@@ -435,20 +435,37 @@ int Ended(DWORD processId, DWORD timeout)
     return waited == WAIT_OBJECT_0 ? 0 : 1;
 }
 
+struct TitledChild {
+    HWND client;
+    const char* part;
+    HWND found;
+};
+
+BOOL CALLBACK MatchTitledChild(HWND child, LPARAM parameter)
+{
+    TitledChild* search = reinterpret_cast<TitledChild*>(parameter);
+    if (GetParent(child) != search->client || !IsWindowVisible(child))
+        return TRUE;
+    char text[512] = "";
+    GetWindowTextA(child, text, sizeof(text));
+    if (strstr(text, search->part) == NULL)
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
 // The children of the main frame's MDI client (the first visible window
-// of the main-window class is the frame).
+// of the main-window class is the frame). The list is taken at once: a
+// walk with GW_HWNDNEXT skips a child activated above its place meanwhile.
 HWND MdiChildTitled(const char* part)
 {
     HWND frame = FindWindowA("vuzaz_defwindow", NULL);
     HWND client = frame != NULL ? FindWindowExA(frame, NULL, "MDIClient", NULL) : NULL;
-    for (HWND child = client != NULL ? GetWindow(client, GW_CHILD) : NULL; child != NULL;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        char text[512] = "";
-        GetWindowTextA(child, text, sizeof(text));
-        if (strstr(text, part) != NULL && IsWindowVisible(child))
-            return child;
-    }
-    return NULL;
+    if (client == NULL)
+        return NULL;
+    TitledChild search = {client, part, NULL};
+    EnumChildWindows(client, &MatchTitledChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 int Child(const char* title, DWORD timeout)
@@ -608,15 +625,23 @@ int Style(HWND w)
 }
 
 // The shown top-level windows from the top of the z-order down.
-int ZOrder()
+BOOL CALLBACK PrintShownTopWindow(HWND w, LPARAM)
 {
-    for (HWND w = GetTopWindow(NULL); w != NULL; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(w))
-            continue;
+    if (IsWindowVisible(w)) {
         char title[256] = "";
         GetWindowTextA(w, title, sizeof(title));
         printf("0x%lx %s\n", (unsigned long)(UINT_PTR)w, title);
     }
+    return TRUE;
+}
+
+// EnumWindows takes the list of top-level windows at once. Walking it with
+// GW_HWNDNEXT instead skips a window the program raises above the walk's
+// place while the walk runs (tool windows are put back in front whenever
+// the activation moves).
+int ZOrder()
+{
+    EnumWindows(&PrintShownTopWindow, 0);
     return 0;
 }
 

@@ -38,7 +38,9 @@ check_window() {
     local name=$1 handle=$2
     shift 2
     grep -q '^min ' "$WORK/expected-$name" || fail "spxui layout $* printed no layout"
-    wait_for 10 matches "$name" "$handle" || fail "$name: $(head -5 "$WORK/faults-$name" | tr '\n' ';')"
+    wait_for 10 matches "$name" "$handle" ||
+        fail "$name: $([ -f "$WORK/faults-$name" ] && head -5 "$WORK/faults-$name" | tr '\n' ';' ||
+            echo "the probe read no window $handle")"
 }
 text_of() { probe controls "$PARAMS" | awk -v id="$1" '$1 == id { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
 text_is() { [ "$(text_of "$1")" = "$2" ]; }
@@ -79,6 +81,7 @@ sleep 0.5
 xdotool key o
 wait_for 10 opened "Options" || fail "Options > Options opened nothing"
 PARAMS=$(window_of "Parameters : Startup")
+[ -n "$PARAMS" ] || fail "the parameter window went: $(probe zorder | head -5 | tr "\n" ";")"
 
 step "the shown controls are the tables' rows"
 check_window parameters "$PARAMS" Parameters
