@@ -15,10 +15,9 @@ frame_rect() { probe rect "$FRAME"; }
 moved() { [ "$(frame_rect)" != "$START_RECT" ]; }
 
 step "a first start makes the data folder and its settings file"
-fresh_prefix
-start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
-close_program
+# The prefix after the program's first start and its close (made once for
+# the GUI tests): its settings file is the one that first close wrote.
+fresh_prefix installed
 DATA=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name "Spiralix 4.0" | head -1)
 [ -n "$DATA" ] || fail "no data folder"
 [ -n "$(settings_line)" ] || fail "no \"Spiralix\" line in the settings file"
@@ -30,11 +29,15 @@ FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main windo
 START_RECT=$(frame_rect)
 [ "$START_RECT" = "50 60 750 560" ] || fail "the window opened at $START_RECT, not at 50 60 with 700 x 500"
 # The frame is shown to Windows a moment before its X window is mapped and
-# placed, which would undo a move made in between: the move is made on the
-# mapped window, and once more while it has not taken.
+# placed, which would undo a move made in between; a move made before the
+# program's thread first waits for messages was seen lost for good (Wine
+# takes the X window's new place for one older than what it last asked
+# of it). The move is made on the mapped window once the frame answers a
+# sent message, and once more while it has not taken.
 x_window() { XWINDOW=$(xdotool search --onlyvisible --name '^Spiralix$' 2>/dev/null | head -1); [ -n "$XWINDOW" ]; }
 within 30 x_window || fail "no X window of the main frame"
-move_frame() { xdotool windowmove "$XWINDOW" 120 90; wait_for 2 moved; }
+responsive "before the move"
+move_frame() { xdotool windowmove "$XWINDOW" 120 90; within 2 moved; }
 within 30 move_frame || fail "the window did not move"
 read -r LEFT TOP RIGHT BOTTOM <<<"$(frame_rect)"
 [ $((RIGHT - LEFT)) = 700 ] && [ $((BOTTOM - TOP)) = 500 ] || fail "the move changed the size: $LEFT $TOP $RIGHT $BOTTOM"
