@@ -9,9 +9,13 @@
 //                                                code
 //   spxprobe window CLASS|- TITLE|- TIMEOUT      prints the handle of the
 //                                                window once it is visible
+//                                                (TITLE ending in * : the
+//                                                topmost whose title starts
+//                                                with the text before it)
 //   spxprobe inner PARENT CLASS TITLE TIMEOUT    prints the handle of a visible
 //                                                window inside PARENT (any
 //                                                depth) of that class and title
+//                                                (a * at its end as for window)
 //   spxprobe title HANDLE                        prints the title
 //   spxprobe retitled HANDLE TITLE TIMEOUT       waits until the title is no
 //                                                longer TITLE, prints the new
@@ -25,6 +29,8 @@
 //                                                TITLE, prints its handle
 //   spxprobe gone HANDLE TIMEOUT                 waits until the window is
 //                                                destroyed
+//   spxprobe hidden HANDLE TIMEOUT               waits until the window is
+//                                                hidden or destroyed
 //   spxprobe process HANDLE                      prints the id of the
 //                                                window's process (and keeps
 //                                                hold of it while serving)
@@ -201,19 +207,32 @@ HWND ChildOfClass(HWND parent, const char* className)
     return search.found;
 }
 
+// A title ending in '*' matches every title that starts with the text
+// before it: a tool window's title may go on with the fractal's name.
+bool TitleMatches(const char* text, const char* title)
+{
+    const size_t length = strlen(title);
+    if (length > 0 && title[length - 1] == '*')
+        return strncmp(text, title, length - 1) == 0;
+    return strcmp(text, title) == 0;
+}
+
 struct InnerSearch {
     const char* className;
     const char* title;
     HWND found;
 };
 
+// A shown window of that class (NULL: any) and title: inside a parent
+// (EnumChildWindows) or at the top level (EnumWindows).
 BOOL CALLBACK FindInner(HWND hwnd, LPARAM lParam)
 {
     InnerSearch* search = reinterpret_cast<InnerSearch*>(lParam);
     char name[64], text[256];
     GetClassNameA(hwnd, name, sizeof(name));
     GetWindowTextA(hwnd, text, sizeof(text));
-    if (_stricmp(name, search->className) == 0 && strcmp(text, search->title) == 0 && IsWindowVisible(hwnd)) {
+    if ((search->className == NULL || _stricmp(name, search->className) == 0) && TitleMatches(text, search->title) &&
+        IsWindowVisible(hwnd)) {
         search->found = hwnd;
         return FALSE;
     }
@@ -222,8 +241,15 @@ BOOL CALLBACK FindInner(HWND hwnd, LPARAM lParam)
 
 int Window(const char* className, const char* title, DWORD timeout)
 {
+    const bool prefix = title != NULL && title[0] != '\0' && title[strlen(title) - 1] == '*';
     HWND w = WaitFor(
         [&]() -> HWND {
+            if (prefix) {
+                // EnumWindows takes the list at once, from the top down.
+                InnerSearch search = {className, title, NULL};
+                EnumWindows(&FindInner, (LPARAM)&search);
+                return search.found;
+            }
             HWND found = FindWindowA(className, title);
             return found != NULL && IsWindowVisible(found) ? found : NULL;
         },
@@ -389,6 +415,12 @@ int Answer(const char* title, int button, DWORD timeout)
 int Gone(HWND w, DWORD timeout)
 {
     return WaitFor([&]() -> HWND { return IsWindow(w) ? NULL : (HWND)1; }, timeout) != NULL ? 0 : 1;
+}
+
+int Hidden(HWND w, DWORD timeout)
+{
+    return WaitFor([&]() -> HWND { return IsWindow(w) && IsWindowVisible(w) ? NULL : (HWND)1; }, timeout) != NULL ? 0
+                                                                                                            : 1;
 }
 
 // The processes named by "process", held open so that their exit codes
@@ -1270,7 +1302,7 @@ int Value(const char* key, const char* name)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground|setvalue|value ...\n");
     return 2;
 }
 
@@ -1293,6 +1325,8 @@ int Run(int argc, char** argv)
         return Answer(argv[2], atoi(argv[3]), strtoul(argv[4], NULL, 10));
     if (argc >= 4 && strcmp(argv[1], "gone") == 0)
         return Gone(ParseHandle(argv[2]), strtoul(argv[3], NULL, 10));
+    if (argc >= 4 && strcmp(argv[1], "hidden") == 0)
+        return Hidden(ParseHandle(argv[2]), strtoul(argv[3], NULL, 10));
     if (argc >= 4 && strcmp(argv[1], "ended") == 0)
         return Ended(strtoul(argv[2], NULL, 10), strtoul(argv[3], NULL, 10));
     if (argc >= 3 && strcmp(argv[1], "process") == 0)
