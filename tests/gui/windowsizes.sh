@@ -72,17 +72,17 @@ wait_until() {
 }
 
 # The window holding a tool window's controls, whose title starts with
-# $1: floating, a top-level window; docked, a tool window inside the frame.
+# $1: floating, a top-level window; docked, a tool window inside the frame
+# (in FOUND). The probe waits for it at most $2 seconds (scaled; none
+# without).
 FOUND=""
 find_window() {
     if [ "$MODE" = docked ]; then
-        FOUND=$(probe controls "$FRAME" | awk -v t="\"$1" '$2 == "vuzaz_window" && index(substr($0, index($0, "\"")), t) == 1 { print $3; exit }')
+        FOUND=$(probe inner "$FRAME" vuzaz_window "$1*" "$(ms "${2:-0}")")
     else
-        FOUND=$(window_of "$1")
+        FOUND=$(probe window - "$1*" "$(ms "${2:-0}")")
     fi
-    [ -n "$FOUND" ]
 }
-gone_window() { ! find_window "$1"; }
 
 # Records what reaches past the window $2 or is cut in it ($1 names the
 # window and page): a tab control and its page may lie up to five pixels
@@ -91,16 +91,19 @@ gone_window() { ! find_window "$1"; }
 # window and page checked leaves its picture there, for a look at them all.
 check() {
     local name=$1 window=$2 outside cut file cx cy cw ch
-    file=$(echo "$name" | tr -c 'A-Za-z0-9\n' '_').ppm
+    file=${name//[^A-Za-z0-9]/_}.ppm
     if [ -n "${SPIRALIX_SHOTS:-}" ]; then
         mkdir -p "$SPIRALIX_SHOTS"
         probe pixels "$window" "$(windows_path "$SPIRALIX_SHOTS/$file")" >/dev/null || true
     fi
     read -r cx cy cw ch <<<"$(probe origin "$window")"
-    outside=$(probe outside "$window" | awk -v cx="$cx" -v cy="$cy" -v cw="$cw" -v ch="$ch" '
+    outside=$(probe outside "$window")
+    # Each program started costs time on a loaded machine: the filter runs
+    # only on something to filter.
+    [ -z "$outside" ] || outside=$(awk -v cx="$cx" -v cy="$cy" -v cw="$cw" -v ch="$ch" '
         ($2 == "SysTabControl32" || $2 == "vuzaz_scrollpane") && $3 >= cx - 5 && $4 >= cy - 5 &&
             $3 + $5 <= cx + cw + 5 && $4 + $6 <= cy + ch + 5 { next }
-        { print }')
+        { print }' <<<"$outside")
     cut=$(probe cut "$window")
     [ -z "$outside$cut" ] && return 0
     {
@@ -111,41 +114,54 @@ check() {
     probe pixels "$window" "$(windows_path "$WORK/$file")" >/dev/null || true
 }
 
-# The ids of the tab controls with more than one page shown in window $1.
-tab_controls() {
-    probe controls "$1" | awk '$2 == "SysTabControl32" && $1 != 32766 { print $1 }'
+# The controls window $1 shows now (in SHOWN) differ from $2.
+controls_changed() { SHOWN=$(probe controls "$1") && [ "$SHOWN" != "$2" ]; }
+# Waits until window $1 shows page $3 of tab control $2 (clicked): the
+# controls shown before were those in SHOWN.
+page_shown() {
+    wait_until 10 controls_changed "$1" "$SHOWN" || echo "$NAME: tab $2 page $3 shows nothing new" >>"$WORK/faults"
 }
-controls_changed() { [ "$(probe controls "$1")" != "$2" ]; }
 
-# Checks window $2 on every page of each of its tab controls ($1 names it),
-# the first page last shown again.
+# Checks window $2 on every page of each of its tab controls with more
+# than one page ($1 names it), the first page last shown again. What the
+# wait for one page read is what the next click is measured against.
 check_pages() {
-    local name=$1 window=$2 tab page before
-    check "$name" "$window"
-    for tab in $(tab_controls "$window"); do
+    local window=$2 tab page back="" rect x y w h
+    NAME=$1
+    check "$NAME" "$window"
+    SHOWN=$(probe controls "$window")
+    for tab in $(awk '$2 == "SysTabControl32" && $1 != 32766 { print $1 }' <<<"$SHOWN"); do
+        # The tab control before shows its first page again: a tab control
+        # on that page is there once it does.
+        [ -z "$back" ] || page_shown "$window" "$back" 0
+        back=""
         page=1
-        while probe tab "$window" "$tab" "$page" >/dev/null; do
-            before=$(probe controls "$window")
-            click_tab_in "$window" "$tab" "$page"
-            wait_until 10 controls_changed "$window" "$before" || echo "$name: tab $tab page $page shows nothing new" >>"$WORK/faults"
-            check "$name, tab $tab page $page" "$window"
+        while rect=$(probe tab "$window" "$tab" "$page"); do
+            read -r x y w h <<<"$rect"
+            xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+            page_shown "$window" "$tab" "$page"
+            check "$NAME, tab $tab page $page" "$window"
             page=$((page + 1))
         done
-        [ $page -gt 1 ] && click_tab_in "$window" "$tab" 0
+        if [ $page -gt 1 ]; then
+            click_tab_in "$window" "$tab" 0
+            back=$tab
+        fi
     done
 }
 
 # Opens every window of the list by its menu command, checks it and closes
 # it again.
 check_windows() {
-    local command placement title
+    local command placement title window
     while IFS=: read -r command placement title; do
         [ "$MODE" = docked ] && ! dockable "$placement" && continue
         probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
-        wait_until 20 find_window "$title" || { echo "$title ($MODE): not opened by command $command" >>"$WORK/faults"; continue; }
-        check_pages "$title ($MODE)" "$FOUND"
+        find_window "$title" 20 || { echo "$title ($MODE): not opened by command $command" >>"$WORK/faults"; continue; }
+        window=$FOUND
+        check_pages "$title ($MODE)" "$window"
         probe command "$FRAME" "$command" >/dev/null || fail "the command $command could not be posted"
-        wait_until 20 gone_window "$title" || fail "$title stays open after its command"
+        probe hidden "$window" "$(ms 20)" >/dev/null || fail "$title stays open after its command"
     done <<<"$WINDOWS"
 }
 
@@ -159,7 +175,7 @@ parameters_hidden() {
         style=$(probe style "$FOUND" | awk '{ print $1 }') || return 1
         [ $((style & 0x08000000)) -ne 0 ]
     else
-        gone_window Parameter
+        ! find_window Parameter
     fi
 }
 # The parameter window of a new fractal of every type.
@@ -186,7 +202,7 @@ check_types() {
     probe command "$FRAME" 29200 >/dev/null || fail "the command 29200 could not be posted"
     wait_until 30 parameters_hidden || echo "layered ($MODE): the parameter window stays open" >>"$WORK/faults"
     probe command "$FRAME" 29253 >/dev/null || fail "the command 29253 could not be posted"
-    if wait_until 20 find_window "Layer Properties"; then
+    if find_window "Layer Properties" 20; then
         check_pages "Layer Properties ($MODE)" "$FOUND"
     else
         echo "Layer Properties ($MODE): not opened" >>"$WORK/faults"
