@@ -3,7 +3,10 @@ ID CLASS HANDLE "TEXT") with the rows its control tables give
 (spxui layout: id=ID class=CT_... ... text="CAPTION"). Every row must be
 there with a window class of its type, buttons with their captions, other
 captions as the text of a label beside them; no control of another page
-or table may be shown. Prints what differs; exit 1 then."""
+or table may be shown. Prints what differs; exit 1 then. Several windows
+are compared at once as pairs of files (EXPECTED SHOWN ...), each fault
+then named after its SHOWN file."""
+import os
 import re
 import sys
 
@@ -58,9 +61,9 @@ def shown_controls(path):
     return shown
 
 
-def main():
-    rows = expected_rows(sys.argv[1])
-    shown = shown_controls(sys.argv[2])
+def faults_of(expected_path, shown_path):
+    rows = expected_rows(expected_path)
+    shown = shown_controls(shown_path)
     texts = {text for _, _, text in shown}
     faults = []
     if not rows:
@@ -87,9 +90,17 @@ def main():
     for id_, cls, text in shown:
         if id_ not in ids and id_ != NO_REQUESTS and 0 < id_ < TOOLKIT_IDS:
             faults.append("%d %s \"%s\" is shown but is no row of the shown tables" % (id_, cls, text))
-    for fault in faults:
-        print(fault)
-    return 1 if faults else 0
+    return faults
+
+
+def main():
+    pairs = list(zip(sys.argv[1::2], sys.argv[2::2]))
+    failed = False
+    for expected_path, shown_path in pairs:
+        for fault in faults_of(expected_path, shown_path):
+            print(("%s: " % os.path.basename(shown_path) if len(pairs) > 1 else "") + fault)
+            failed = True
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -16,31 +16,59 @@ set -euo pipefail
 GUI_MANAGED=1
 source "$(dirname "$0")/common.sh"
 
-FAILURE_FILES="expected-* shown-*"
-# The handle of the shown top-level window whose title starts with $1.
+FAILURE_FILES="expected-* shown-* faults"
 # What the tables give for a window (spxui layout's arguments) and what the
 # running window shows; $1 names the pair of files.
-tables() { wine "$BUILD/spxui.exe" layout "${@:2}" </dev/null 2>/dev/null | tr -d '\r' >"$WORK/expected-$1"; }
-shown() { probe controls "$2" >"$WORK/shown-$1"; }
-matches() { shown "$1" "$2" && python3 "$ROOT/tests/gui/controls_match.py" "$WORK/expected-$1" "$WORK/shown-$1" >"$WORK/faults-$1"; }
-# The tables' layouts are asked for at once, before the program starts:
-# one spxui start each, side by side, and none of their windows beside
-# the program's.
-expect_tables() {
-    local pids=()
-    tables parameters Parameters & pids+=($!)
-    tables size "Fractal Size" & pids+=($!)
-    tables options Options & pids+=($!)
-    tables formula Parameters --page 2 & pids+=($!)
-    wait "${pids[@]}"
+tables() { wine_ask layout "${@:2}" </dev/null 2>/dev/null | tr -d '\r' >"$WORK/expected-$1"; }
+# The windows are looked up at each try: a handle read before a window was
+# shown would be compared empty for as long as the test waits. One
+# comparison takes all the windows of a step.
+matches() {
+    local pairs=() handle
+    while [ $# -gt 0 ]; do
+        handle=$(window_of "$2")
+        [ -n "$handle" ] || { echo "the probe read no window \"$2\"" >"$WORK/faults"; return 1; }
+        probe controls "$handle" >"$WORK/shown-$1" || return 1
+        pairs+=("$WORK/expected-$1" "$WORK/shown-$1")
+        shift 2
+    done
+    python3 "$ROOT/tests/gui/controls_match.py" "${pairs[@]}" >"$WORK/faults"
 }
-check_window() {
-    local name=$1 handle=$2
-    shift 2
-    grep -q '^min ' "$WORK/expected-$name" || fail "spxui layout $* printed no layout"
-    wait_for 10 matches "$name" "$handle" ||
-        fail "$name: $([ -f "$WORK/faults-$name" ] && head -5 "$WORK/faults-$name" | tr '\n' ';' ||
-            echo "the probe read no window $handle")"
+# The tables' layouts are asked for before the program starts, of one
+# served spxui (one program start for them all), which has ended, its
+# windows with it, before the program's come.
+expect_tables() {
+    wine_serve "$BUILD/spxui.exe" || fail "spxui does not serve its commands"
+    tables parameters Parameters
+    tables size "Fractal Size"
+    tables options Options
+    tables formula Parameters --page 2
+    exec {SERVE_IN}>&- {SERVE_OUT}<&-
+    wait "$SERVE_PID" || true
+    rm -rf "$SERVE_DIR"
+    local name
+    for name in parameters size options formula; do
+        grep -q '^min ' "$WORK/expected-$name" || fail "spxui layout printed no layout for $name"
+    done
+}
+# check_windows NAME TITLE ...: the controls of each window whose title
+# starts with TITLE are those of its layout (expected-NAME). A try takes
+# seconds on a loaded machine: the wait is bounded by the clock.
+check_windows() {
+    within 10 matches "$@" || fail "$(head -5 "$WORK/faults" | tr '\n' ';')"
+}
+# Opens a window from the menu bar as a user does: Alt and the menu's
+# letter $1 with the frame in front, then the item's letter $2 once the
+# menu is open (a key typed before would go to the frame), and waits for
+# the window whose title starts with $3 ($4 names the command).
+open_from_menu() {
+    local popup
+    activate_frame
+    xdotool key "alt+$1"
+    popup=$(probe window "#32768" - "$(ms 10)") || fail "Alt+$1 opened no menu"
+    xdotool key "$2"
+    probe gone "$popup" "$(ms 10)" >/dev/null || fail "the menu of Alt+$1 stayed open after \"$2\""
+    wait_for 10 opened "$3" || fail "$4 opened nothing"
 }
 text_of() { probe controls "$PARAMS" | awk -v id="$1" '$1 == id { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
 text_is() { [ "$(text_of "$1")" = "$2" ]; }
@@ -70,29 +98,19 @@ open_startup
 activate_frame
 # The parameter window opens at start (its placement says it is open).
 wait_for 10 opened "Parameters : Startup" || fail "no parameter window: $(probe zorder | head -5 | tr "\n" ";")"
-xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
-xdotool key alt+w
-sleep 0.5
-xdotool key z
-wait_for 10 opened "Fractal Size" || fail "Windows > Fractal Size opened nothing"
-xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
-xdotool key alt+o
-sleep 0.5
-xdotool key o
-wait_for 10 opened "Options" || fail "Options > Options opened nothing"
+open_from_menu w z "Fractal Size" "Windows > Fractal Size"
+open_from_menu o o Options "Options > Options"
 PARAMS=$(window_of "Parameters : Startup")
 [ -n "$PARAMS" ] || fail "the parameter window went: $(probe zorder | head -5 | tr "\n" ";")"
 
 step "the shown controls are the tables' rows"
-check_window parameters "$PARAMS" Parameters
-check_window size "$(window_of "Fractal Size")" "Fractal Size"
-check_window options "$(window_of "Options")" Options
+check_windows parameters "Parameters : Startup" size "Fractal Size" options Options
 
 step "a click on \"&Formula\" builds that page and deletes the \"&Area\" controls"
 has_control 1054 || fail "no \"&X\" field on the \"&Area\" page"
 click_tab 2
 wait_for 10 no_control 1054 || fail "the \"&Area\" controls are still there"
-check_window formula "$PARAMS" Parameters --page 2
+check_windows formula "Parameters : Startup"
 
 step "500 typed into \"&X\" shows 200"
 click_tab 0
