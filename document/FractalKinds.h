@@ -8,6 +8,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
 #include "document/QuaternionParameters.h"
 
 // What a type can do. A row ors the ones that hold for it.

@@ -1,19 +1,11 @@
-// The parameter blocks of the types without formulas: plasma, dynamic
-// system, L-system, IFS and image. Field order is the row order of the
-// type's parameter table; a copy shares the BigNumbers of its source until
-// either writes them.
+// The parameter blocks of the types without formulas that have no file of
+// their own: dynamic system, L-system, IFS and image. Field order is the
+// row order of the type's parameter table; a copy shares the BigNumbers of
+// its source until either writes them.
 #pragma once
 #include "document/ViewParameters.h"
 
 #pragma pack(push, 4)
-struct PlasmaParameters : ViewParameters {
-    PlasmaParameters();
-    double Sigma, H;
-    int Seed, Method;
-    double Anglestep, Octaves, Power, Step;
-    int Passes;
-};
-
 struct DynamicSystemParameters : ViewParameters {
     DynamicSystemParameters();
     double A, B, C, X, Y, Z, Time, Delta, Alpha, Beta;

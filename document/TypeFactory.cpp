@@ -25,12 +25,6 @@ void ViewParameters::CopyViewFrom(const ViewParameters& other)
     *this = other;
 }
 
-PlasmaParameters::PlasmaParameters()
-    : Sigma(0.4), H(0.0), Seed(1000), Method(0), Anglestep(37.0), Octaves(7.0), Power(2.0), Step(0.5), Passes(2)
-{
-    SetCorners(-0.8, 0.6, 0.8, -0.6);
-}
-
 DynamicSystemParameters::DynamicSystemParameters()
     : A(10.0), B(28.0), C(2.666), X(1.0), Y(1.0), Z(1.0), Time(100.0), Delta(0.1), Alpha(0.0), Beta(0.0),
       Drawmode(0), Coloring(0), ColMult(1.0), WrapAround(1)

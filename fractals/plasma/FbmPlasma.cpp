@@ -23,7 +23,7 @@
 #include "compiler/FormulaRun.h"
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
-#include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
 #include "formulas/FormulaKind.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"

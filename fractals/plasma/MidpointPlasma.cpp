@@ -14,7 +14,7 @@
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
-#include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
 
 namespace {
 

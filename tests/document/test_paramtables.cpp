@@ -10,6 +10,7 @@
 #include "document/FractalType.h"
 #include "document/ParameterTables.h"
 #include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
 #include "document/QuaternionParameters.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"
 #include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
 #include "document/TypeParameters.h"
 #include "files/entry/AttractorSections.h"
 #include "files/settings/Settings.h"

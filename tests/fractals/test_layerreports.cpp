@@ -14,6 +14,7 @@
 #include "document/DocumentHooks.h"
 #include "document/Layer.h"
 #include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
 #include "document/ifs/IfsFormula.h"
 #include "document/lsystem/LSystemFormula.h"
 #include "foundation/MainFramePost.h"

@@ -9,7 +9,7 @@
 #include <stdint.h>
 #include <vector>
 
-#include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
 #include "fractals/plasma/Plasma.h"
 #include "tests/fractals/DrawingTestSupport.h"
 

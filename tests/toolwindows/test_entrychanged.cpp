@@ -12,6 +12,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"

@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
 #include "foundation/List.h"
 #include "document/TypeParameters.h"
 #include "tests/toolwindows/EditingFixture.h"
