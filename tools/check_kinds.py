@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-ALLOWANCE = 136
+ALLOWANCE = 134
 
 # The rows themselves, the types' own code, and the tests of it.
 SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party", "external"}

@@ -1,8 +1,8 @@
-// Fractint entries of the types the program draws without a formula: ifs,
-// lsystem and plasma. Their keys go into the type's block; an IFS or
-// L-system entry names its definition and the file that holds it, and the
-// file is loaded from the formula folders when the definition is not there
-// yet.
+// Fractint entries of the types the program draws without a formula. Their
+// keys go into the type's block through the reader of the entry's type. An
+// IFS or L-system entry names its definition and the file that holds it,
+// and the file is loaded from the formula folders when the definition is
+// not there yet.
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "document/Fractal.h"
+#include "document/FractalType.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
 #include "files/entry/OldKeyValues.h"
@@ -92,45 +93,55 @@ void ReadDefinitionKey(Fractal* fractal, bool isFile, const char* value)
         LoadDefinitionFile(type, name, t_Pending.file);
 }
 
-// Fractint's plasma: grain (its displacement per pixel of distance),
-// algorithm, seed (0 draws a new one each time) and a 16-bit flag.
-void ReadPlasmaParams(PlasmaParameters* block, const char* value)
+// A definition's key and its file's (IFS= and IFSFILE=, LNAME= and
+// LFILE=), when key is one of them.
+bool ReadDefinitionKeys(Fractal* fractal, const char* key, const char* value, const char* nameKey,
+                        const char* fileKey)
 {
-    double grain = 2, algorithm = 0, seed = 0;
-    int count = sscanf(value, "%lf/%lf/%lf", &grain, &algorithm, &seed);
-    if (count >= 1 && grain > 0)
-        block->Sigma = grain * 0.2;
-    block->H = 0;
-    block->Method = 0;
-    if (count >= 3 && seed != 0)
-        block->Seed = (int)seed;
+    const bool isFile = strcasecmp(key, fileKey) == 0;
+    if (!isFile && strcasecmp(key, nameKey) != 0)
+        return false;
+    ReadDefinitionKey(fractal, isFile, value);
+    return true;
 }
+
+int ReadIfsKey(Fractal* fractal, const char* key, const char* value)
+{
+    return ReadDefinitionKeys(fractal, key, value, "IFS", "IFSFILE") ? 1 : 0;
+}
+
+// An L-system's PARAMS= is its order.
+int ReadLSystemKey(Fractal* fractal, const char* key, const char* value)
+{
+    if (ReadDefinitionKeys(fractal, key, value, "LNAME", "LFILE"))
+        return 1;
+    int order;
+    if (strcasecmp(key, "PARAMS") != 0)
+        return 0;
+    if (sscanf(value, "%d", &order) == 1 && order > 0)
+        TypeParameters<LSystemParameters>(fractal)->MaxIter = order;
+    return 1;
+}
+
+// The readers by type code.
+struct PlainKeyReader {
+    int type;
+    int (*read)(Fractal* fractal, const char* key, const char* value);
+};
+const PlainKeyReader kPlainKeyReaders[] = {
+    {FT_IFS, ReadIfsKey},
+    {FT_LSYSTEM, ReadLSystemKey},
+    {FT_PLASMA, ReadFractintPlasmaKey},
+};
 
 }  // namespace
 
 int ReadFractintPlainKey(Fractal* fractal, const char* key, const char* value)
 {
-    int type = fractal->header->Type;
     if (!fractal->typeParameters)
         return 0;
-    if (type == FT_IFS || type == FT_LSYSTEM) {
-        bool ifs = type == FT_IFS;
-        if (strcasecmp(key, ifs ? "IFS" : "LNAME") == 0 || strcasecmp(key, ifs ? "IFSFILE" : "LFILE") == 0) {
-            ReadDefinitionKey(fractal, strcasecmp(key, ifs ? "IFSFILE" : "LFILE") == 0, value);
-            return 1;
-        }
-        int order;
-        if (!ifs && strcasecmp(key, "PARAMS") == 0) {
-            if (sscanf(value, "%d", &order) == 1 && order > 0)
-                TypeParameters<LSystemParameters>(fractal)->MaxIter = order;
-            return 1;
-        }
-        return 0;
-    }
-    PlasmaParameters* plasma = TypeParameters<PlasmaParameters>(fractal);
-    if (plasma && strcasecmp(key, "PARAMS") == 0) {
-        ReadPlasmaParams(plasma, value);
-        return 1;
-    }
+    for (const PlainKeyReader& reader : kPlainKeyReaders)
+        if (reader.type == fractal->header->Type)
+            return reader.read(fractal, key, value);
     return 0;
 }

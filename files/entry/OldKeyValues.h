@@ -11,9 +11,12 @@ class Fractal;
 // Called for every key that the header keys did not take.
 int ReadFormulaKeys(Fractal* fractal, const char* key, char* value, int oldType, bool fractint);
 
-// The keys of a Fractint entry of type ifs, lsystem or plasma (read into
-// the program's own type): consumed (1) or handed back (0).
+// The keys of a Fractint entry of a type the program draws without a
+// formula (read into the program's own type): consumed (1) or handed back
+// (0). The types with keys of their own have a reader each, in a file of
+// their own.
 int ReadFractintPlainKey(Fractal* fractal, const char* key, const char* value);
+int ReadFractintPlasmaKey(Fractal* fractal, const char* key, const char* value);
 
 // DisplayDepth= of an old escape-time entry: the smooth and solid switches
 // of the converted colourings follow the depth.
