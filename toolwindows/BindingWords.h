@@ -24,6 +24,14 @@
 // chosen again changes nothing, and one leaving None calculates anew
 // (the side is the row's commit, inside or outside).
 extern const BindingHook kColouringMappingHook;
+// The row's value shown as the row without its hook shows it, and stored
+// under its conversion with its flags but without the commit: a hook's
+// own show and edit add to these. False: nothing was stored.
+void ShowPlain(Fractal* f, const ControlBinding& b, PControl* control);
+bool StorePlain(Fractal* f, const ControlBinding& b, const EntryValue& value, int record, int recordOnly);
+// A switch that changes what the page offers: stored, committed, and the
+// page shown again.
+extern const BindingHook kPageAgainHook;
 // A setting of the program (not of a fractal): a global variable.
 #define SETTING(variable) [](Fractal*) -> void* { return &(variable); }
 // A field of the fractal's type block (null for fractals of other types).

@@ -1,5 +1,5 @@
-// The control tables of the parameter windows of escape-time, plasma,
-// dynamic-system, IFS and L-system fractals (windows 1000, 550, 610, 880,
+// The control tables of the parameter windows that
+// toolwindows/tables/ParameterWindows.h lists (windows 1000, 550, 610, 880,
 // 905): one tab control filling the window, an "&Area" page with the view
 // corners, and the formula pages; the escape-time pages "&Mapping" to
 // "&Outside" grow by the rows of their formula slot.

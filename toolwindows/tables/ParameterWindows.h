@@ -3,7 +3,7 @@
 // The unit reads this list once per view (toolwindows/LayoutViews.h): no
 // include guard.
 #include "toolwindows/tables/EscapeTimeTables.h"
-#include "toolwindows/tables/PlasmaTables.h"
+#include "toolwindows/plasma/PlasmaTables.h"
 #include "toolwindows/tables/DynamicSystemTables.h"
 #include "toolwindows/tables/IfsTables.h"
 #include "toolwindows/tables/LSystemTables.h"
