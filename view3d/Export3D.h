@@ -40,8 +40,9 @@ void WaitForExportWorker(Thread* thread);
 // thread of its own with the job's path; answers the worker's code.
 int RunExport(Fractal* fractal, const char* path, int filter);
 
-// Whether the fractal has a height field to export or draw: escape-time
-// or plasma with the 3D view on and a calculated task.
+// Whether the fractal has a height field to export or draw: a type whose
+// values make one (KC_HEIGHT_FIELD) with the 3D view on and a calculated
+// task.
 bool HasHeightField(const Fractal* fractal);
 
 // The writers (the worker calls them; tests too). False with

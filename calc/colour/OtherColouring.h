@@ -1,6 +1,6 @@
 // Colouring of the fractal types other than escape-time: rows and
-// rectangles coloured by the view's colour mode (plasma, dynamic system,
-// L-system, IFS), quaternion rows and attractor samples by their colouring
+// rectangles coloured by the view's colour mode (the types that draw their
+// picture themselves, KC_DRAWN), quaternion rows and attractor samples by their colouring
 // settings, and the gradient helpers the 3D views share.
 #pragma once
 

@@ -32,8 +32,8 @@ bool AllLayersCalculated(const LayeredParameters* params);
 // clipped) dirty and posts one UM_LAYER_LINES_DONE at a time.
 void NotifyLayeredParent(Fractal* fractal, int r0, int r1, int r2, int r3);
 
-// The calculators that draw anywhere in their image at any time (IFS,
-// L-system, dynamic system, plasma) report to the layered parent on one
+// The calculators that draw anywhere in their image at any time (those of
+// the types that draw their picture themselves, KC_DRAWN) report to the layered parent on one
 // display clock, the task's lastDisplayTick read against g_TickCount:
 // StartDisplayClock sets it to now; once intervalMs passed since it,
 // NotifyLayeredParentWhenDue sets it to now again, tells the parent that

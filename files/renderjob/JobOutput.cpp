@@ -61,8 +61,9 @@ struct JobSource {
         double solid = SolidPixelAlpha(fractal, Flag(row, column));
         if (solid >= 0.0)
             return (float)solid;
-        // A type without opacity cells is opaque (a plasma job's PNG must
-        // not come out transparent); outside the source nothing shows.
+        // A type without opacity cells is opaque (the PNG of a job of a
+        // drawn type must not come out transparent); outside the source
+        // nothing shows.
         if (!alpha)
             return row >= 0 && row < height && column >= 0 && column < width ? 1.0f : 0.0f;
         if (row < 0 || row >= alpha->height || column < 0 || column >= alpha->width)
