@@ -36,11 +36,6 @@ namespace {
 // Every part but the image and window size keys.
 const int kPresetReadMask = ~0x1000;
 
-bool UsesColourPlanes(int mode)
-{
-    return mode == 1 || mode == 2;   // Flame, Plasma
-}
-
 }  // namespace
 
 void PresetFilePath(char* path, size_t size)
@@ -78,7 +73,7 @@ void ApplyPreset(Fractal* fractal, const Preset* preset)
         // The attractor page shows the render mode the preset brought.
         if (ParameterPage* page = PageOfType(FT_ATTRACTOR))
             page->Refresh(fractal);
-        if (task != nullptr && UsesColourPlanes(block->RenderMode) && !UsesColourPlanes(oldMode))
+        if (task != nullptr && SumsColourPlanes(block->RenderMode) && !SumsColourPlanes(oldMode))
             for (Array2D* plane : task->planes)
                 plane->Allocate(fractal->header->Width, fractal->header->Height, 4);
         if (task != nullptr) {
@@ -89,7 +84,7 @@ void ApplyPreset(Fractal* fractal, const Preset* preset)
     }
     SelectFractal(fractal, true);
     fractal->CommitAndRecalculate(1, "Preset");
-    if (block != nullptr && task != nullptr && fractal->task == task && !UsesColourPlanes(block->RenderMode))
+    if (block != nullptr && task != nullptr && fractal->task == task && !SumsColourPlanes(block->RenderMode))
         for (Array2D* plane : task->planes)
             plane->Free();
 }

@@ -23,8 +23,8 @@ bool SavePresetLibrary();
 // Applies the preset's entry over the fractal: only the parts it holds
 // change (type, block, palette, image size stay), then the fractal is
 // selected again and recalculated with the undo step "Preset". For an
-// attractor a change into or out of Flame or Plasma brings or frees the
-// task's four colour planes.
+// attractor a change into or out of a render mode that sums colours in
+// planes brings or frees the task's four colour planes.
 void ApplyPreset(Fractal* fractal, const Preset* preset);
 
 // Shows the popup menu of the slot (type, kind mask) at the button's

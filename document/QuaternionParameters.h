@@ -94,6 +94,12 @@ struct QuaternionParameters : ViewParameters {
     double lightAngleH, lightAngleV;
 };
 
+// The attractor's render modes, as its block's RenderMode holds them.
+enum AttractorRenderMode { ARM_GAS = 0, ARM_FLAME = 1, ARM_PLASMA = 2, ARM_SOLID = 3 };
+// The render modes that sum colours in four planes of their own: the task
+// keeps those planes only while the block is in one of them.
+inline bool SumsColourPlanes(int renderMode) { return renderMode == ARM_FLAME || renderMode == ARM_PLASMA; }
+
 struct AttractorParameters : ViewParameters {
     explicit AttractorParameters(Fractal* owner);
     AttractorParameters(Fractal* owner, const AttractorParameters& source);

@@ -58,13 +58,8 @@ void RebuildPoints(Fractal* f, AttractorParameters* a)
         f->task->renderer->rebuild[1] = 1;
 }
 
-// The four plane records the Flame and Plasma modes accumulate into: made
-// for the image size or freed, as the new mode needs them.
-bool UsesColourPlanes(int mode)
-{
-    return mode == 1 || mode == 2;
-}
-
+// The task's buffers sized anew: the four plane records of the modes that
+// sum colours are made for the image size or freed, as the mode needs them.
 void ResizeBuffers(Fractal* f)
 {
     if (f->task == nullptr)
@@ -112,9 +107,9 @@ void EnableRenderValues(int mode)
     }
 }
 
-// Flame and Plasma accumulate into planes of their own, so the buffers
-// follow the mode; the points gather again and the page offers the new
-// mode's values.
+// The modes that sum colours accumulate into planes of their own, so the
+// buffers follow the mode; the points gather again and the page offers the
+// new mode's values.
 void EditRenderMode(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
 {
     AttractorParameters* a = TypeParameters<AttractorParameters>(f);
@@ -124,7 +119,7 @@ void EditRenderMode(Fractal* f, const ControlBinding& b, const EntryValue& value
     f->StopCalculation();
     const int old = a->RenderMode;
     a->RenderMode = (int)chosen;
-    if (UsesColourPlanes(old) != UsesColourPlanes(a->RenderMode))
+    if (SumsColourPlanes(old) != SumsColourPlanes(a->RenderMode))
         ResizeBuffers(f);
     RebuildPoints(f, a);
     RefreshParameterWindow(f);

@@ -53,11 +53,11 @@ int64_t StrideOf(int64_t width)
     return (width + 4) & ~(int64_t)3;
 }
 
-// Attractor modes "Flame" and "Plasma" compose through the four planes.
+// An attractor in a mode that sums colours composes through the four planes.
 bool UsesPlanes(Fractal* fractal)
 {
     AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
-    return block && (block->RenderMode == 1 || block->RenderMode == 2);
+    return block && SumsColourPlanes(block->RenderMode);
 }
 
 int Mode3D(const Fractal* fractal)

@@ -44,7 +44,7 @@ void SplatAttractorPoint(const AttractorPlanes& planes, float* plane, int column
 typedef void (*AttractorColourMap)(void* context, float index, int rgb[3]);
 
 struct AttractorAccumulation {
-    int mode = 0;                 // RenderMode: 0 Gas, 1 Flame, 2 Plasma, 3 Solid
+    int mode = 0;                 // the block's RenderMode (AttractorRenderMode)
     int radius = 0;               // kernel radius (already limited)
     const float* kernel = nullptr;
     bool directColour = false;    // the records carry their own colour

@@ -213,7 +213,7 @@ AttractorPlanes PlanesOf(FractalTask* task, int mode)
     p.depth = task->values;
     p.colour = (uint32_t*)task->plane0->data;
     p.flags = task->flags;
-    if (mode == ARM_FLAME || mode == ARM_PLASMA)
+    if (SumsColourPlanes(mode))
         for (int k = 0; k < 4; ++k)
             p.sums[k] = (float*)task->planes[k]->data;
     return p;
@@ -617,9 +617,8 @@ void RenderAttractor(Fractal* fractal, bool redraw)
     for (int i = 0; i < workers; ++i)
         if (uint8_t* base = task->workers[i].dataBlock->GetBase())
             base[AV_PROJECT_FLAG] = 1;
-    // Flame and Plasma sum colours in the four planes; the mode may have
-    // changed since the task sized its buffers
-    if (block->RenderMode == ARM_FLAME || block->RenderMode == ARM_PLASMA)
+    // the mode may have changed since the task sized its buffers
+    if (SumsColourPlanes(block->RenderMode))
         for (Array2D* sums : task->planes)
             if (sums->width != task->plane1->width || sums->height != task->plane1->height || !sums->data)
                 if (!sums->Allocate(task->plane1->width, task->plane1->height, 4))

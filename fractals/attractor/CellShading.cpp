@@ -1,5 +1,5 @@
 // The shade pass of the attractor composition: one plane cell into a
-// colour with opacity by the render mode. Gas, Flame and Plasma read the
+// colour with opacity by the render mode. Every mode but Solid reads the
 // densities and colour sums; Solid rebuilds a surface normal from the
 // neighbouring depths and lights it, with shadow maps. Degenerate inputs
 // (no points in a cell, densities at or below 1) give finite colours.

@@ -197,8 +197,9 @@ void ComposeAttractorImage(Fractal* fractal, AttractorRenderRecord* r, RowWorker
     if (!t || !r->image || !t->values || !t->plane7->data || !SameSize(t->plane0, t->plane1) ||
         !SameSize(t->plane0, t->plane8))
         return;
-    // only Flame and Plasma read the four sums; the task frees them otherwise
-    if (r->renderMode == ARM_FLAME || r->renderMode == ARM_PLASMA)
+    // only the modes that sum colours read the four sums; the task frees
+    // them otherwise
+    if (SumsColourPlanes(r->renderMode))
         for (int i = 0; i < 4; ++i)
             if (!SameSize(t->plane0, t->planes[i]))
                 return;

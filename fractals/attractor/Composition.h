@@ -7,12 +7,11 @@
 #pragma once
 #include <stdint.h>
 #include "document/FractalTask.h"
+#include "document/QuaternionParameters.h"
 #include "fractals/attractor/Camera.h"
 #include "fractals/attractor/Lighting.h"
 
 class Fractal;
-
-enum AttractorRenderMode { ARM_GAS = 0, ARM_FLAME = 1, ARM_PLASMA = 2, ARM_SOLID = 3 };
 
 // The margin of cells around the image in the planes (the splat kernel's reach).
 const int ATTRACTOR_MARGIN = 20;
