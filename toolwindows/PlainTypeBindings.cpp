@@ -7,7 +7,6 @@
 #include <stdio.h>
 
 #include "document/Fractal.h"
-#include "document/FractalTask.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
 #include "document/ifs/IfsFormula.h"
@@ -19,9 +18,7 @@
 #include "toolwindows/ParameterLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "ui/Control.h"
-#include "ui/controls/ComboBox.h"
 #include "ui/controls/NumberEdit.h"
-#include "ui/controls/NumberSlider.h"
 
 // The row's value shown as a plain row shows it (the hook adds to that).
 void ShowPlain(Fractal* f, const ControlBinding& b, PControl* control)
