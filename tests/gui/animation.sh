@@ -47,11 +47,17 @@ no_running_frame() { ! probe child "(running anim)" 100 >/dev/null; }
 step "fresh Wine prefix"
 fresh_prefix installed
 install_fixture Spiralix.par
+# Half the fixture's size: each key and zoom is a calculation of its own,
+# and the width the settings take from the key is as plain at 160.
+sed -i 's/Width=320 Height=240/Width=160 Height=120/' "$DATA/Fractals/Spiralix.par"
+grep -q "Width=160 Height=120" "$DATA/Fractals/Spiralix.par" || fail "the fixture's size could not be halved"
 # The Animation window, closed at start, floats right of the fractal
-# window when opened, tall enough to show all its buttons.
+# window when opened, tall enough to show all its buttons (its placement
+# written through the probe: each "wine reg" would start a program).
 for value in "isOpened 0" "isMinimized 0" "isAttached 0" "X 700" "Y 40" "Width 330" "Height 440"; do
-    registry add 'HKCU\Software\Spiralix\4.0\Windows\Animation' /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
+    set_placement Animation ${value% *} ${value#* }
 done
+import_placements
 
 step "the Startup at 100 %"
 open_startup
@@ -78,7 +84,7 @@ wait_for 10 text_is 506 Startup || fail "the second key's name shows \"$(text_of
 step "the settings: 64 x 48 pictures, frames 1 to 3"
 click_tab 1
 wait_for 10 shown 520 || fail "the Settings tab shows no \"&Width\""
-[ "$(text_of 520)" = 320 ] || fail "the width shows \"$(text_of 520)\", not the key's 320"
+[ "$(text_of 520)" = 160 ] || fail "the width shows \"$(text_of 520)\", not the key's 160"
 type_into 520 64
 type_into 521 48
 type_into 523 3
