@@ -12,14 +12,10 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-step "fresh Wine prefix"
-fresh_prefix installed
-step "first start installs the data folder"
-install_fixture Spiralix.par
-
 # The forms, each written by a small Python line into Spiralix.par, and
-# the text its Messages line holds.
-python3 - "$WORK" <<'PY'
+# the text its Messages line holds. They are made beside the prefix's
+# start (the compressed one takes seconds on a loaded machine).
+python3 - "$WORK" <<'PY' &
 import base64, sys, zlib
 work = sys.argv[1]
 def compressed(body):
@@ -41,6 +37,12 @@ forms = {
 for name, text in forms.items():
     open(f"{work}/{name}.par", "w", newline="").write(text)
 PY
+FORMS=$!
+step "fresh Wine prefix"
+fresh_prefix installed
+step "first start installs the data folder"
+install_fixture Spiralix.par
+wait "$FORMS" || fail "the forms could not be written"
 
 # The Messages window's lines ($MESSAGES) hold each text given.
 has_lines() {
@@ -60,6 +62,9 @@ check_form() {
         MESSAGES=$(probe list Messages 1000) || MESSAGES=""
         has_lines "$@" && break
         kill -0 "$PID" 2>/dev/null || fail "$form: the program ended"
+        # The window is there, not yet all its lines: a pause, so the polls
+        # do not take the machine from the program that writes them.
+        [ -z "$MESSAGES" ] || sleep 0.2
     done
     for text in "$@"; do
         grep -q -F "$text" <<<"$MESSAGES" || fail "$form: no line \"$text\" in: $MESSAGES"
