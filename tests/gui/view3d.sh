@@ -79,13 +79,27 @@ load_startup() {
 ENTRIES=$(windows_path "$ROOT/tests/gui/fixtures/View3D.par")
 FORMULAS="$(windows_path "$ROOT/tests/data/view3d");$(windows_path "$ROOT/Formulas")"
 # The windowless renders (the flat image and the two 3D views) run beside
-# the program: each costs a calculation of its own.
+# the program: each costs a calculation of its own. One spx3d serves both
+# views (wine_serve, its pipes in $WORK); it ends with this subshell. Each
+# render, once written, is marked NAME.done: a check that needs it waits
+# for it, and the program's steps before it go on beside the renders.
 windowless_renders() {
     wine "$BUILD/spxcalc.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" \
         --dump-bgr "$(windows_path "$WORK/flat.bgr")" </dev/null >/dev/null 2>&1 || return 1
+    touch "$WORK/flat.done"
+    TMPDIR=$WORK wine_serve "$BUILD/spx3d.exe" || return 1
     for renderer in soft gl; do
-        wine "$BUILD/spx3d.exe" render "$ENTRIES" --entry Startup --path "$FORMULAS" --renderer "$renderer" \
-            --dump-bgr "$(windows_path "$WORK/$renderer.bgr")" </dev/null >/dev/null 2>&1 || return 1
+        wine_ask render "$ENTRIES" --entry Startup --path "$FORMULAS" --renderer "$renderer" \
+            --dump-bgr "$(windows_path "$WORK/$renderer.bgr")" >/dev/null 2>&1 || return 1
+        touch "$WORK/$renderer.done"
+    done
+}
+# Waits for the windowless render $1 (flat, soft or gl); fails once the
+# renders ended without it.
+rendered() {
+    until [ -f "$WORK/$1.done" ]; do
+        kill -0 "$RENDERS" 2>/dev/null || [ -f "$WORK/$1.done" ] || fail "the windowless $1 render failed"
+        sleep 0.2
     done
 }
 
@@ -107,10 +121,10 @@ FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main windo
 windowless_renders &
 RENDERS=$!
 CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
-wait "$RENDERS" || fail "the windowless renders failed"
 for renderer in soft gl; do
     step "$renderer: 3D Transform turns the flat picture into the height field"
     [ "$renderer" = soft ] || load_startup "$WORK/OpenGL.par"
+    rendered flat
     picture_like "$WORK/before.ppm" "$WORK/flat.bgr" 0.9 || fail "$renderer: the flat picture is only $ALIKE like the flat render"
     probe command "$FRAME" 29223 >/dev/null || fail "the 3D Transform command could not be posted"
     for i in $(seq $((40 * FACTOR))); do
@@ -118,6 +132,7 @@ for renderer in soft gl; do
             share_at_least "$(pictures differ "$WORK/before.ppm" "$WORK/turning.ppm")" 0.2 && break
         sleep 0.25
     done
+    rendered "$renderer"
     picture_like "$WORK/$renderer.ppm" "$WORK/$renderer.bgr" 0.9 ||
         fail "$renderer: only $ALIKE of the picture is like the windowless 3D render"
     FLAT=$(pictures facts "$WORK/$renderer.ppm" 0 0 0 "$WORK/flat.bgr" 24 | sed -n 's/.* alike //p')
@@ -177,7 +192,12 @@ done
 share_at_least "${SHOWN:-0}" 0.01 || fail "Control+click showed no camera widget"
 step "quaternion: the widget covers $SHOWN of the picture"
 xdotool mousemove "$CX" "$CY" mousedown 1 mousemove $((CX + 20)) $((CY - 20)) mousemove $((CX + 40)) $((CY - 30)) mouseup 1
+# The double click applies the camera: the new calculation takes the
+# title off 100 %, which the probe watches for from before the click.
+probe retitled "$CHILD" "Startup (100%)" "$(ms 30)" >/dev/null &
+RETITLED=$!
 xdotool mousemove $((CX + 40)) $((CY - 30)) click --repeat 2 --delay 80 1
+wait "$RETITLED" || fail "the double click on the widget started no calculation"
 steady_picture "$CHILD" Startup "$WORK/moved.ppm"
 MOVED=$(pictures differ "$WORK/quaternion.ppm" "$WORK/moved.ppm")
 step "quaternion: $MOVED of the picture changed with the new camera"
