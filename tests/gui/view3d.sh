@@ -114,12 +114,12 @@ cp "$ROOT/tests/data/view3d/Heights.scl" "$DATA/Formulas/Compiler/"
 sed -i 's/Dims=1/Dims=0/' "$DATA/Fractals/Spiralix.par"
 sed 's/3DMode=0/3DMode=1/' "$DATA/Fractals/Spiralix.par" >"$WORK/OpenGL.par"
 cp "$ROOT/tests/gui/fixtures/Quaternion.par" "$WORK/Quaternion.par"
-start_program
-FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
-# Started once the main window is there: beside a program's start they
-# would slow it.
+# The renders are the longest way to the first check: they start before
+# the program, whose start they slow less than they would wait for it.
 windowless_renders &
 RENDERS=$!
+start_program
+FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
 CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
 for renderer in soft gl; do
     step "$renderer: 3D Transform turns the flat picture into the height field"
