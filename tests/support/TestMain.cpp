@@ -9,17 +9,9 @@
 
 #include "app/ServiceBindings.h"
 #include "foundation/MessageBox.h"
+#include "tests/support/TestFilter.h"
 
 namespace {
-
-// A message box that no test scripted is a failure: it would block a
-// headless run, so it is answered with Cancel and reported.
-int UnexpectedBox(UINT style, const char* title, const char* text)
-{
-    ADD_FAILURE() << "unexpected message box (style 0x" << std::hex << style
-                  << "): " << title << ": " << text;
-    return IDCANCEL;
-}
 
 // GoogleTest's filter patterns: '*' any text, '?' one character.
 bool Matches(const char* pattern, const char* end, const char* name)
@@ -45,8 +37,8 @@ bool MatchesAny(const char* list, const char* end, const char* name)
     return false;
 }
 
-// A filter as --gtest_filter gives it: positive patterns, then after '-'
-// the negative ones.
+}  // namespace
+
 bool FilterSelects(const std::string& filter, const std::string& name)
 {
     const char* text = filter.c_str();
@@ -57,6 +49,19 @@ bool FilterSelects(const std::string& filter, const std::string& name)
     return positive && !negative;
 }
 
+namespace {
+
+// A message box that no test scripted is a failure: it would block a
+// headless run, so it is answered with Cancel and reported.
+int UnexpectedBox(UINT style, const char* title, const char* text)
+{
+    ADD_FAILURE() << "unexpected message box (style 0x" << std::hex << style
+                  << "): " << title << ": " << text;
+    return IDCANCEL;
+}
+
+}  // namespace
+
 const char* BaseName(const char* path)
 {
     const char* base = path;
@@ -65,6 +70,8 @@ const char* BaseName(const char* path)
             base = p + 1;
     return base;
 }
+
+namespace {
 
 // The tests of one folder of tests/ form one program; "--source=FILE"
 // narrows a run to the tests FILE defines (within any --gtest_filter), and
