@@ -130,7 +130,7 @@ std::vector<CaseOutput> RunCaseArguments(const Case (&cases)[N])
 }
 
 // Runs the cases, each on the fractal its source names, through one spxui
-// process: each case gets a fresh fractal and window as a process of its
+// process: each case gets a fresh fractal and prints what a process of its
 // own would.
 inline std::vector<CaseOutput> RunEditCases(const std::vector<std::pair<const EditCase*, std::string>>& cases)
 {

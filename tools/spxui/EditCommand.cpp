@@ -290,13 +290,17 @@ bool FindRow(const ControlDescriptor* table, int id, const char* label, FoundRow
 }
 
 // Shows each tab page on the way to the row, as a click on its tab would.
-void ShowPages(const FoundRow& found, PFrameWindow* window)
+// In a window kept from the case before, a page shown already stays as it
+// is: a click on the chosen tab changes nothing.
+void ShowPages(const FoundRow& found, PFrameWindow* window, bool reused)
 {
     for (size_t i = 0; i < found.tabs.size(); i++) {
         const ControlDescriptor* tab = found.tabs[i];
         PControl* control = tab->variable != nullptr ? *tab->variable : nullptr;
         if (control == nullptr)
             control = FindControlIn(window, tab->id);
+        if (control != nullptr && reused && SendMessageA(control->hwnd, TCM_GETCURSEL, 0, 0) == found.pages[i])
+            continue;
         if (control != nullptr) {
             SendMessageA(control->hwnd, TCM_SETCURSEL, found.pages[i], 0);
             HandleTabChanged(control, tab->id, found.pages[i]);
@@ -666,6 +670,20 @@ void LoadFormulaPath(const char* path)
     }
 }
 
+// True when the window of the entry is open, for the controls of its own
+// table, and no other tool window is.
+bool IsOnlyWindowOpen(const ToolWindowEntry* entry)
+{
+    PFrameWindow** slot = entry->definition->slot;
+    const WindowDescriptor* descriptor = entry->definition->descriptor;
+    if (slot == nullptr || *slot == nullptr || descriptor == nullptr || descriptor->definition != entry->definition)
+        return false;
+    for (ToolWindowEntry* e = ToolWindowTable(); e->windowId != 0; e++)
+        if (e->definition->slot != nullptr && *e->definition->slot != nullptr && e->definition->slot != slot)
+            return false;
+    return true;
+}
+
 int Run(const Options& o)
 {
     if (o.path != nullptr)
@@ -714,11 +732,20 @@ int Run(const Options& o)
         return 2;
     }
     AddUndoStep(fractal, "###Starting point");
-    if (fixed)
+    ToolWindowEntry* entry = fixed ? nullptr : FindToolWindowEntry(windowId);
+    if (fixed) {
+        CloseToolWindows();
         return RunFixedCommand(fractal, folder, atoi(o.control));
+    }
+    // A window a case of a batch left open for this window shows the new
+    // fractal as when the user selects another one; any other is closed.
+    const bool reused = o.formulas == nullptr && IsOnlyWindowOpen(entry);
+    if (!reused)
+        CloseToolWindows();
     OpenToolWindow(windowId);
+    if (reused)
+        UpdateToolWindow(windowId);
     Pump();
-    ToolWindowEntry* entry = FindToolWindowEntry(windowId);
     PFrameWindow* window = *entry->definition->slot;
     if (window == nullptr) {
         fprintf(stderr, "spxui: the window \"%s\" did not open\n", o.window);
@@ -730,7 +757,7 @@ int Run(const Options& o)
     const int id = *end == '\0' ? (int)numericId : 0;
     FoundRow found;
     if (FindRow(entry->controlTable, id, o.control, &found))
-        ShowPages(found, window);
+        ShowPages(found, window, reused);
     const int controlId = found.row != nullptr ? found.row->id : id;
     PControl* object = controlId != 0 ? FindControlIn(window, controlId) : nullptr;
     if (found.row != nullptr && found.row->variable != nullptr && *found.row->variable != nullptr)
@@ -951,7 +978,17 @@ int RunCases(const char* path)
             g_ChosenFile = o.chosenFile;
             rc = Run(o);
         }
-        CloseToolWindows();
+        // The next case may edit in the same window (the costly part of a
+        // case is building it): it stays open after a good edit of one
+        // fractal's fields, its control losing the focus as when it is
+        // closed. Formula files, the browser and the fixed commands reach
+        // beyond the window.
+        if (rc == 0 && o.formulas == nullptr && o.browse == nullptr && strcmp(o.window, "-") != 0) {
+            SetFocus(NULL);
+            Pump();
+        } else {
+            CloseToolWindows();
+        }
         fflush(stdout);
         printf("=== end of case exit=%d\n", rc);
         fflush(stdout);
