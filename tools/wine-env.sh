@@ -127,10 +127,11 @@ wine_prepare() {
     # A persistent server whose streams lead nowhere: Wine's background
     # processes otherwise hold the streams of whatever started them.
     wineserver -p </dev/null >/dev/null 2>&1
-    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
     # One process that lives for the whole run: Wine ends its service
     # processes when the last program ends and starts them again with the
-    # next one, which costs seconds where Wine runs under an emulator.
+    # next one, which costs seconds where Wine runs under an emulator. Its
+    # start brings the services up; the next program's start waits for
+    # them, so no program of its own is started to wait here.
     # Its input is a pipe this shell holds open (descriptor 7), so it ends
     # at the latest when the shell does.
     local fifo="$WINEPREFIX/.keeper"
