@@ -2,22 +2,21 @@
 # GUI test of a main frame kept busy by calculations, in a fresh Wine
 # prefix under a virtual X display, starting without any fractal
 # (tests/gui/fixtures/Empty.par): Fractal > New Quaternion from the
-# keyboard, the quaternion maximised by a double click on its caption and
-# watched until its percentage moves, then Fractal > New Plasma with the
-# mouse through the menu bar. Every calculation reports its progress to the
-# frame many times a second, and the title a report sets redraws the
-# frame's caption and menu bar while a child is maximised: reports that
-# came faster than the frame showed them filled its queue, and input,
-# painting and the status timer (which starts again a calculation a resize
-# stopped) waited behind them for good. After the plasma the frame must
-# answer, the status bar must follow the plasma to its end, and the
-# maximised quaternion must reach 100 %. Keys go to the window under the
-# pointer (no window manager gives the focus). Every wait polls with a
-# timeout (tools/spxprobe.exe).
+# keyboard, the quaternion made small, maximised by a double click on its
+# caption and watched until its percentage moves, then Fractal > New
+# Plasma with the mouse through the menu bar. Every calculation reports
+# its progress to the frame many times a second, and the title a report
+# sets redraws the frame's caption and menu bar while a child is
+# maximised: reports that came faster than the frame showed them filled
+# its queue, and input, painting and the status timer (which starts again
+# a calculation a resize stopped) waited behind them for good. After the
+# plasma the frame must answer, the status bar must follow the plasma to
+# its end, and the quaternion must reach 100 %. Keys go to the window
+# under the pointer (no window manager gives the focus). Every wait polls
+# with a timeout (tools/spxprobe.exe).
 set -euo pipefail
-# A screen of 640 x 480: the maximised quaternion, which must reach 100 %,
-# then has a fifth of the pixels it would have on the default screen, and
-# the frame is just as busy.
+# A screen of 640 x 480: the maximised quaternion has a fifth of the
+# pixels it would have on the default screen, and the frame is just as busy.
 GUI_SCREEN=640x480x24
 source "$(dirname "$0")/common.sh"
 
@@ -101,8 +100,19 @@ xdotool key q
 within 30 no_popup || fail "the menu stayed open after q"
 CHILD=$(probe child Quaternion "$(ms 30)") || fail "New Quaternion made no window"
 
-step "the quaternion maximised by a double click on its caption"
+step "the quaternion made small"
+# Wine restores a maximised MDI child when another one is made: the
+# quaternion reaches 100 % at its size before the maximise, which the new
+# fractal's 640 x 480 pixels, each ray marched, would make minutes. The
+# status bar names the picture's size once the calculation has taken the
+# window's (its height; the width down to a multiple of 4).
+probe size "$CHILD" 200 160 >/dev/null || fail "the quaternion could not be resized"
 read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
+within 30 eval 'status_part 4 | grep -qx "[0-9]*x$CH"' ||
+    fail "the quaternion did not take its window's size ${CW}x${CH}: $(tr '\n' '|' <"$WORK/status.txt")"
+responsive "after the resize"
+
+step "the quaternion maximised by a double click on its caption"
 # On the caption's title, left of the docked tool windows, which may cover
 # the right of a child wider than the space they leave.
 xdotool mousemove $((CX + 60)) $((CY - 8)) click --repeat 2 --delay 80 1
@@ -134,8 +144,8 @@ step "the status bar follows the plasma"
 within 60 eval '[ "$(status_part 3)" = "100% done" ]' ||
     fail "the status bar did not follow the plasma: $(tr '\n' '|' <"$WORK/status.txt")"
 
-step "the maximised quaternion reaches 100 %"
-within 300 percent_is "$CHILD" 100 ||
+step "the quaternion, restored by the plasma's window, reaches 100 %"
+within 120 percent_is "$CHILD" 100 ||
     fail "the quaternion stays at $(percent "$CHILD") % (it showed $FIRST % before the plasma)"
 responsive "after the quaternion"
 probe screen "$(windows_path "$WORK/end.ppm")" >/dev/null || true
