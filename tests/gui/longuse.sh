@@ -3,14 +3,15 @@
 # display: the escape-time "Startup" of tests/gui/fixtures; Edit > Copy and
 # Paste Fractal, a box zoom dragged with the mouse, undo and redo; every
 # Fractal > New (the quick ones end with 100 % in their captions, the new
-# L-system shows its whole drawing centred in its window); the help pages, Tip of the Day, Info and About; every
-# window of the Windows menu opened and closed again; then a click into the
-# L-system editor's Axiom field, a typed axiom, and File > Save Fractal and
-# File > Load through the real file dialogs. After every step the main frame
-# must answer a sent message (spxprobe answers): a frame that stops
-# answering is a hang (leaving the Axiom field used to take the formulas'
-# lock twice, and the main thread waited for itself for ever). Every wait
-# polls with a timeout.
+# L-system shows its whole drawing centred in its window, the slow
+# quaternion and attractor are stopped once made); the help pages, Tip of
+# the Day, Info and About; every window of the Windows menu opened and
+# closed again; then a click into the L-system editor's Axiom field, a
+# typed axiom, and File > Save Fractal and File > Load through the real
+# file dialogs. After every step the main frame must answer a sent
+# message (spxprobe answers): a frame that stops answering is a hang
+# (leaving the Axiom field used to take the formulas' lock twice, and the
+# main thread waited for itself for ever). Every wait polls with a timeout.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -104,6 +105,12 @@ followed_early() {
     [ $((SECONDS - COMMAND_AT)) -le 3 ] || [ "$(title_of "$1")" != "$1 (100%)" ] ||
         fail "the parameter window followed \"$1\" only after its calculation"
 }
+# The quaternion and the attractor calculate for minutes: left running, they
+# would keep the main thread busy with their pictures for the rest of the
+# session, every window below opening seconds later. Calculation > Stop
+# stops the current fractal: posted after the command that made it (the
+# frame takes posted commands in their order), the new one.
+stop_current() { probe command "$FRAME" 29161 >/dev/null || fail "Stop not posted"; }
 # command id | the new fractal's window title | what the new fractal shows soon
 # (checked before the frame's answer, which waits for the main thread)
 while IFS='|' read -r id title check; do
@@ -120,8 +127,8 @@ done <<'CASES'
 29190|LSystem|finished LSystem && whole_drawing LSystem
 29193|Escapetime|
 29200|Layered|finished Layered
-29219|Quaternion|
-29285|Attractor|
+29219|Quaternion|stop_current
+29285|Attractor|stop_current
 CASES
 
 step "help, Tip of the Day, Info and About"
