@@ -16,7 +16,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 step() { echo "longuse: $(date +%T) $*"; }
-FACTOR=${SPIRALIX_TIMEOUT_FACTOR:-1}
 children() { probe child "$1" 100 >/dev/null; }
 # Posts the menu command $1 and checks the frame still answers.
 run() {
@@ -41,12 +40,7 @@ show_info() {
 file_dialog() {
     local requester
     requester=$(probe window '#32770' "$1" "$(ms 30)") || fail "no \"$1\" dialog"
-    for _ in $(seq $((40 * FACTOR))); do
-        [ "$(probe focus "$requester")" = 1148 ] && break
-        sleep 0.25
-    done
-    xdotool type --delay 20 "$2"
-    xdotool key Return
+    type_into_requester "$requester" "$2"
     probe gone "$requester" "$(ms 20)" >/dev/null || fail "the \"$1\" dialog stayed open"
 }
 
@@ -165,6 +159,10 @@ wait_for 30 opened "Formula Editor LSystem" || fail "no L-system editor"
 EDITOR=$(window_of "Formula Editor LSystem")
 wait_for 10 control_shown "$EDITOR" 1710 || fail "no Axiom field"
 click_control "$EDITOR" 1710
+# Keys typed before the click has given the field the focus go elsewhere,
+# and the field would never be left.
+wait_for 10 eval '[ "$(probe focus "$EDITOR")" = 1710 ]' ||
+    fail "a click into the Axiom field left the focus at $(probe focus "$EDITOR")"
 xdotool key End type F
 responsive "after typing the axiom"
 
