@@ -110,11 +110,13 @@ expected=("First line" "Creating main window" "Main window created" "Menubar cre
     "Starting initialize" "Loading spiralix.cfg" "Spawning subthread in order to load data"
     "Subthread: End!" "Subthread deleted successfully" "Saving Configuration"
     "Closing all other windows..." "Deleting imagefilters now..." "Termination finished, returning to Windows:")
+# awk reads the file itself: a reader that stops at its match ends a pipe
+# early, and the writer's SIGPIPE failed the search (pipefail) where the
+# log was longer than the pipe took at once.
 line=0
 for text in "${expected[@]}"; do
-    found=$(tail -n +$((line + 1)) "$LOG" | grep -n -F -m1 "$text" | cut -d: -f1) ||
-        fail "log line \"$text\" missing or out of order"
-    line=$((line + found))
+    line=$(awk -v from="$line" -v text="$text" 'NR > from && index($0, text) { print NR; exit }' "$LOG")
+    [ -n "$line" ] || fail "log line \"$text\" missing or out of order"
 done
 CFG="$DATA/Spiralix.cfg"
 [ -f "$CFG" ] || fail "no settings file"
