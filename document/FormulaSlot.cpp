@@ -8,6 +8,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "document/FormulaInstance.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "formulas/FormulaLookup.h"
 
 SEAM_SLOT(g_ReleaseTextureUser);
@@ -97,7 +98,7 @@ void LookupAndCompile(FormulaSlot& slot, Fractal* owner, int fractalType, int ki
 
 int FormulaSubKind(int fractalType)
 {
-    return fractalType == FT_QUATERNION ? SK_QUATERNION : fractalType == FT_ATTRACTOR ? SK_ATTRACTOR : SK_PLANE;
+    return KindOf(fractalType).formulaSubKind;
 }
 
 void CopyFormulaSource(FormulaHolder* holder, const FormulaHolder* source, int subKind)

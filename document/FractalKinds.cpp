@@ -56,11 +56,19 @@ void FreeBlock(ViewParameters* block)
     delete static_cast<T*>(block);
 }
 
-#define FRACTAL_KIND_ROW(code, name, defaultName, Block, help, table, capabilities) \
-    {code,                                                                          \
-     name,                                                                          \
-     defaultName,                                                                   \
-     help,                                                                          \
+// The library marks a formula's entry by the kind it is written for.
+constexpr int EntryFlagOf(int subKind)
+{
+    return subKind == SK_QUATERNION ? ENTRY_QUATERNION : subKind == SK_ATTRACTOR ? ENTRY_ATTRACTOR : ENTRY_PLANE;
+}
+
+#define FRACTAL_KIND_ROW(code, name, defaultName, Block, help, table, subKind, capabilities) \
+    {code,                                                                                   \
+     name,                                                                                   \
+     defaultName,                                                                            \
+     help,                                                                                   \
+     subKind,                                                                                \
+     EntryFlagOf(subKind),                                                                   \
      ((capabilities) & KC_LAYERED) != 0,                                            \
      ((capabilities) & KC_ALPHA_CHANNEL) != 0,                                      \
      ((capabilities) & KC_CAMERA_AND_LIGHTS) != 0,                                  \
@@ -93,6 +101,8 @@ constexpr FractalKind NoKind()
     FractalKind k = {};
     k.name = "";
     k.helpTopic = "Fractalwindow";
+    k.formulaSubKind = SK_PLANE;
+    k.formulaEntryFlag = ENTRY_PLANE;
     k.makeBlock = MakeNoBlock;
     k.copyBlock = CopyNoBlock;
     k.releaseFormulas = ReleaseNoFormulas;

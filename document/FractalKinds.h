@@ -10,6 +10,8 @@
 #include "document/PlainBlocks.h"
 #include "document/PlasmaParameters.h"
 #include "document/QuaternionParameters.h"
+#include "compiler/FormulaCompiler.h"
+#include "formulas/FormulaNode.h"
 
 // What a type can do. A row ors the ones that hold for it.
 enum KindCapability : unsigned {
@@ -60,31 +62,36 @@ enum KindCapability : unsigned {
 
 // X(code, name of new fractals, name its defaults give, block type, help
 //   topic of its window, parameter table builder (ParameterTables.cpp),
-//   capabilities)
-#define FRACTAL_KINDS(X)                                                                                             \
-    X(FT_PLASMA, "Plasma", "Plasma", PlasmaParameters, "Fractalwindow", PlasmaTable,                                 \
-      KC_HEIGHT_FIELD | KC_RECOLOUR | KC_LANDSCAPE | KC_DRAWN | KC_OWN_FORMULA)                                      \
-    X(FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", DynamicSystemParameters, "Fractalwindow",                 \
-      DynamicSystemTable, KC_DRAWN)                                                                                  \
-    X(FT_LSYSTEM, "LSystem", "LSystem", LSystemParameters, "Fractalwindow", LSystemTable, KC_RECOLOUR | KC_DRAWN)    \
-    X(FT_IFS, "IFS", "IFS", IFSParameters, "Fractalwindow", IFSTable, KC_RECOLOUR | KC_DRAWN)                        \
-    X(FT_ESCAPETIME, "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",                \
-      EscapetimeTable,                                                                                               \
-      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR)     \
-    X(FT_LAYERED, "Layered", "Layered Fractal", LayeredParameters, "Fractalwindow", EmptyTable,                      \
-      KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR)                                                                     \
-    X(FT_QUATERNION, "Quaternion", "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",                \
-      QuaternionTable,                                                                                               \
-      KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_TRUE_COLOUR | KC_RECOLOUR) \
-    X(FT_IMAGE, "Image", nullptr, ImageParameters, "Fractalwindow", EmptyTable, KC_IMAGE | KC_RECOLOUR)              \
-    X(FT_ATTRACTOR, "Attractor", "Attractor", AttractorParameters, "Fractal Window - Attractor", AttractorTable,     \
-      KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS | KC_TRUE_COLOUR | KC_RECOLOUR)
+//   the kind of formula its slots hold (FormulaCompiler.h; a type without
+//   slots says SK_PLANE), capabilities)
+#define FRACTAL_KINDS(X)                                                                                         \
+    X(FT_PLASMA, "Plasma", "Plasma", PlasmaParameters, "Fractalwindow", PlasmaTable, SK_PLANE,                   \
+      KC_HEIGHT_FIELD | KC_RECOLOUR | KC_LANDSCAPE | KC_DRAWN | KC_OWN_FORMULA)                                  \
+    X(FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", DynamicSystemParameters, "Fractalwindow",             \
+      DynamicSystemTable, SK_PLANE, KC_DRAWN)                                                                    \
+    X(FT_LSYSTEM, "LSystem", "LSystem", LSystemParameters, "Fractalwindow", LSystemTable, SK_PLANE,              \
+      KC_RECOLOUR | KC_DRAWN)                                                                                    \
+    X(FT_IFS, "IFS", "IFS", IFSParameters, "Fractalwindow", IFSTable, SK_PLANE, KC_RECOLOUR | KC_DRAWN)          \
+    X(FT_ESCAPETIME, "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",            \
+      EscapetimeTable, SK_PLANE,                                                                                 \
+      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR) \
+    X(FT_LAYERED, "Layered", "Layered Fractal", LayeredParameters, "Fractalwindow", EmptyTable, SK_PLANE,        \
+      KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR)                                                                 \
+    X(FT_QUATERNION, "Quaternion", "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",            \
+      QuaternionTable, SK_QUATERNION,                                                                            \
+      KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_TRUE_COLOUR |          \
+          KC_RECOLOUR)                                                                                           \
+    X(FT_IMAGE, "Image", nullptr, ImageParameters, "Fractalwindow", EmptyTable, SK_PLANE, KC_IMAGE | KC_RECOLOUR) \
+    X(FT_ATTRACTOR, "Attractor", "Attractor", AttractorParameters, "Fractal Window - Attractor", AttractorTable, \
+      SK_ATTRACTOR, KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS | KC_TRUE_COLOUR | KC_RECOLOUR)
 
 struct FractalKind {
     int code;                 // as stored in FractalHeader::Type; 0 for no type
     const char* name;         // the name new fractals of the type get
     const char* defaultName;  // the name its defaults give; null: the name stays
     const char* helpTopic;    // the help page of its fractal window
+    int formulaSubKind;       // the kind its formulas compile as (SK_...)
+    int formulaEntryFlag;     // the mark of its formulas' library entries (ENTRY_...)
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
         recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula;
     // The type's parameter block with its defaults, made for its fractal; a
@@ -123,7 +130,7 @@ FormulaSlot* FormulaSlotAt(const Fractal* f, int place);
 // The fractal type whose block T is.
 template <class T>
 struct BlockTypeOf;
-#define FRACTAL_KIND_BLOCK(code, name, defaultName, Block, help, table, capabilities) \
+#define FRACTAL_KIND_BLOCK(code, name, defaultName, Block, help, table, subKind, capabilities) \
     template <>                                                                       \
     struct BlockTypeOf<Block> {                                                       \
         static constexpr int type = code;                                             \
