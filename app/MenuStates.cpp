@@ -130,7 +130,7 @@ MenuItemState PasteState(int target)
     if (CurrentFractal() == nullptr)
         return Grayed(true);
     const int type = GetClipboardFractalType();
-    return Grayed(type == -1 || (target == PASTE_LAYER && type == FT_LAYERED));
+    return Grayed(type == -1 || (target == PASTE_LAYER && KindOf(type).layered));
 }
 
 MenuItemState ColourDepthState(int depth)
@@ -170,10 +170,10 @@ MenuItemState WindowState(int windowId)
     MenuItemState state;
     switch (windowId) {
     case WID_CURRENT_PARAMETERS:
-        state.grayed = f == nullptr || type == FT_LAYERED;
+        state.grayed = f == nullptr || IsLayered(f);
         state.checked = f != nullptr && IsToolWindowOpen(ParameterWindowOfType(type));
         return state;
-    case WID_LAYERPROP: state.grayed = f == nullptr || !(f->kind == NODE_KIND_LAYER || type == FT_LAYERED); break;
+    case WID_LAYERPROP: state.grayed = f == nullptr || !(f->kind == NODE_KIND_LAYER || IsLayered(f)); break;
     case WID_DIMS: state.grayed = !TypeHas(TF_HEIGHT_FIELD, type); break;
     case WID_ALPHAWIN: state.grayed = type != FT_ESCAPETIME; break;
     case WID_PALEDIT:

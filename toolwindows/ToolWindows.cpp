@@ -13,6 +13,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/FractalKinds.h"
 #include "document/FractalThreads.h"
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
@@ -146,7 +147,7 @@ Visibility DecideVisibility(int id, int effective, Fractal* fractal)
             v.caption = GetBaseFractal(fractal);
         break;
     case WID_LAYERPROP:
-        v.hide = !(fractal != NULL && (fractal->baseFractal != NULL || type == FT_LAYERED));
+        v.hide = !(fractal != NULL && (fractal->baseFractal != NULL || IsLayered(fractal)));
         if (fractal != NULL && fractal->baseFractal != NULL)
             v.caption = fractal->baseFractal;
         break;

@@ -9,6 +9,7 @@
 #include "document/FractalTask.h"
 #include "document/ImageSnapshot.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "document/FractalType.h"
 #include "document/Layers.h"
 #include "document/QuaternionParameters.h"
@@ -310,7 +311,7 @@ void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY,
     if (snapshot != NULL)
         snapshot->Apply(fractal);
     if (RedrawOnMouseWheel) {
-        if (type == FT_LAYERED)
+        if (IsLayered(fractal))
             ForEachLayerFractal(fractal, [](Fractal* layer) { layer->Recalculate(); });
         fractal->CommitAndRecalculate(false, "Zoom with mouse wheel");
     }

@@ -10,6 +10,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/FractalKinds.h"
 #include "document/FractalTask.h"
 #include "files/ParameterLoad.h"
 #include "files/renderjob/RenderJob.h"
@@ -64,7 +65,7 @@ void LayerLinesDone(Fractal* fractal)
 // as they start and finish.
 void ShowLayerStatus(Fractal* fractal)
 {
-    if (TypeOf(fractal) == FT_LAYERED && IsListed(fractal))
+    if (IsLayered(fractal) && IsListed(fractal))
         g_TaskHooks.showLayerCalcStatus(fractal);
 }
 
