@@ -175,7 +175,7 @@ MenuItemState WindowState(int windowId)
         return state;
     case WID_LAYERPROP: state.grayed = f == nullptr || !(f->kind == NODE_KIND_LAYER || IsLayered(f)); break;
     case WID_DIMS: state.grayed = !TypeHas(TF_HEIGHT_FIELD, type); break;
-    case WID_ALPHAWIN: state.grayed = type != FT_ESCAPETIME; break;
+    case WID_ALPHAWIN: state.grayed = !HasAlphaChannel(f); break;
     case WID_PALEDIT:
     case WID_COMMENT:
     case WID_SIZE: state.grayed = f == nullptr; break;

@@ -152,7 +152,7 @@ Visibility DecideVisibility(int id, int effective, Fractal* fractal)
             v.caption = fractal->baseFractal;
         break;
     case WID_ALPHAWIN:
-        v.hide = !(fractal != NULL && type == FT_ESCAPETIME);
+        v.hide = !HasAlphaChannel(fractal);
         break;
     case WID_OUTPUT:
     case WID_ANIM:
