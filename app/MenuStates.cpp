@@ -142,8 +142,7 @@ MenuItemState ColourDepthState(int depth)
         state.grayed = true;
         return state;
     }
-    const int type = f->header->Type;
-    state.grayed = type == FT_ESCAPETIME || type == FT_LAYERED || type == FT_QUATERNION || type == FT_ATTRACTOR;
+    state.grayed = KindOf(f).trueColour;
     state.checked = (f->header->DisplayDepth == 24) == (depth == 24);
     return state;
 }
