@@ -147,12 +147,12 @@ MenuItemState ColourDepthState(int depth)
     return state;
 }
 
-// Quaternions and attractors are always drawn in 3D: checked and greyed.
+// A fractal seen through a camera is always drawn in 3D: checked and greyed.
 MenuItemState Transform3DState(int)
 {
     Fractal* f = CurrentFractal();
     const int type = f != nullptr ? f->header->Type : -1;
-    if (type == FT_QUATERNION || type == FT_ATTRACTOR) {
+    if (HasCameraAndLights(f)) {
         MenuItemState state = Checked(true);
         state.grayed = true;
         return state;

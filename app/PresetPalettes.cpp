@@ -10,6 +10,7 @@
 #include "document/Fractal.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
+#include "document/FractalKinds.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "toolwindows/ButtonRequests.h"
@@ -30,7 +31,6 @@ void ApplyPresetPalette(Fractal* fractal, Palette* palette)
     if (g_PaletteEditor != nullptr && g_PaletteEditor->IsOpen())
         UpdateToolWindow(WID_PALEDIT);
     FractalTask* task = fractal->task;
-    const int type = fractal->header->Type;
     if (fractal->header->Dims == 1 && task != nullptr && fractal->params3D != nullptr &&
         fractal->params3D->Mode3D == 1) {
         if (task->renderer != nullptr) {
@@ -40,7 +40,7 @@ void ApplyPresetPalette(Fractal* fractal, Palette* palette)
         }
         fractal->Redraw3D();
     } else if (task != nullptr && task->values != nullptr && task->flags != nullptr && task->values[0] == 0 &&
-               task->flags[0] == 0 && type != FT_ATTRACTOR && type != FT_QUATERNION) {
+               task->flags[0] == 0 && !HasCameraAndLights(fractal)) {
         fractal->Calculate();
     }
     AddUndoStep(fractal, "Palette changed");
