@@ -16,6 +16,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/FractalKinds.h"
 #include "document/FractalType.h"
 #include "document/Layers.h"
 #include "document/ParameterTables.h"
@@ -130,7 +131,7 @@ void MouseClicked(PFrameWindow* window, int x, int y, int event)
         return;
     if (event == ME_LEFT_UP && t->cameraWidget != nullptr)
         t->cameraWidget->dragMode = 0;
-    if (event == ME_RIGHT_UP && (IsOpenGLView(f) || type == FT_ATTRACTOR))
+    if (event == ME_RIGHT_UP && (IsOpenGLView(f) || HasOpenGLView(f)))
         t->dragX = t->dragY = NOT_SET;
     if (type == FT_QUATERNION)
         QuaternionClicked(f, t, window, x, y, event, keys);

@@ -270,7 +270,7 @@ void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY,
         return;
     if (type == FT_ESCAPETIME && fractal->header->Dims && task->calculationState >= 1)
         return;
-    if (type == FT_ATTRACTOR) {
+    if (HasOpenGLView(fractal)) {
         AttractorWheel(fractal, delta);
         return;
     }

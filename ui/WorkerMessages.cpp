@@ -139,11 +139,11 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ShowLayerStatus(fractal);
         break;
     case UM_ATTRACTOR_VIEW:
-        if (TypeOf(fractal) == FT_ATTRACTOR && IsCurrent(fractal))
+        if (HasOpenGLView(fractal) && IsCurrent(fractal))
             g_UiHandlers.RefreshAttractorView(fractal, true);
         break;
     case UM_NEW_RANDOM_PARAMETERS:
-        if (TypeOf(fractal) == FT_ATTRACTOR && (lParam & 1) == 0)
+        if (HasOpenGLView(fractal) && (lParam & 1) == 0)
             g_UiHandlers.NewRandomParameters(fractal);
         break;
     case UM_QUATERNION_AUTO_VALUES:
