@@ -126,14 +126,13 @@ void MouseClicked(PFrameWindow* window, int x, int y, int event)
     }
     if (t == nullptr)
         return;
-    const int type = f->header->Type;
     if ((event == ME_LEFT_DOWN || event == ME_RIGHT_DOWN) && StartObserverDrag(f, t, window, x, y))
         return;
     if (event == ME_LEFT_UP && t->cameraWidget != nullptr)
         t->cameraWidget->dragMode = 0;
     if (event == ME_RIGHT_UP && (IsOpenGLView(f) || HasOpenGLView(f)))
         t->dragX = t->dragY = NOT_SET;
-    if (type == FT_QUATERNION)
+    if (HasOwnRenderer(f))
         QuaternionClicked(f, t, window, x, y, event, keys);
     else
         BoxClicked(f, t, window, x, y, event, keys);

@@ -261,7 +261,7 @@ void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY,
         return;
     FractalTask* task = fractal->task;
     const int type = fractal->header->Type;
-    if (type == FT_QUATERNION && task->cameraWidget != NULL && task->cameraWidget->shown) {
+    if (HasOwnRenderer(fractal) && task->cameraWidget != NULL && task->cameraWidget->shown) {
         CameraWheel(fractal, delta);
         return;
     }
@@ -300,8 +300,9 @@ void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY,
             snapshot->right = step.right;
             snapshot->bottom = step.bottom;
         }
-        const int zoomColumn = type == FT_QUATERNION ? point.x : step.column;
-        const int zoomRow = type == FT_QUATERNION ? row : h - step.row - 1;
+        const bool ownCamera = HasOwnRenderer(fractal);
+        const int zoomColumn = ownCamera ? point.x : step.column;
+        const int zoomRow = ownCamera ? row : h - step.row - 1;
         ForZoomTargets(fractal, [&](Fractal* target) { target->ZoomAt(zoomColumn, zoomRow, 1.2); });
     } else {
         if (snapshot != NULL)

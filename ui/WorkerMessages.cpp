@@ -20,11 +20,6 @@
 
 namespace {
 
-int TypeOf(Fractal* fractal)
-{
-    return fractal->header != NULL ? fractal->header->Type : -1;
-}
-
 // The layers of a layered fractal are merged again on every sixth message.
 enum { LAYER_MERGE_EVERY = 6 };
 
@@ -147,11 +142,11 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
             g_UiHandlers.NewRandomParameters(fractal);
         break;
     case UM_QUATERNION_AUTO_VALUES:
-        if (TypeOf(fractal) == FT_QUATERNION && IsCurrent(fractal))
+        if (HasOwnRenderer(fractal) && IsCurrent(fractal))
             g_UiHandlers.ShowQuaternionAutoValues(fractal);
         break;
     case UM_QUATERNION_FOG_RANGE:
-        if (TypeOf(fractal) == FT_QUATERNION && IsCurrent(fractal))
+        if (HasOwnRenderer(fractal) && IsCurrent(fractal))
             g_UiHandlers.ShowQuaternionFogRange(fractal);
         break;
     }
