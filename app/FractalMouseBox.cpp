@@ -208,8 +208,7 @@ void PickParameter(Fractal* f, int x, int y)
     if (!HasFlag(f, TF_VIEW_AREA) || !ParameterPickActive)
         return;
     Fractal* target = g_ParameterPick.fractal;
-    const int type = target != nullptr && IsLiveFractal(target) ? target->header->Type : -1;
-    if (type != FT_ESCAPETIME && type != FT_QUATERNION && type != FT_ATTRACTOR) {
+    if (target == nullptr || !IsLiveFractal(target) || !KindOf(target).formulaSlots) {
         ParameterPickActive = 0;
         ParameterPickFractal = nullptr;
         return;
