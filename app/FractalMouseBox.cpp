@@ -235,7 +235,6 @@ void PickParameter(Fractal* f, int x, int y)
 
 void BoxClicked(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, int event, const ModifierKeys& keys)
 {
-    const int type = f->header->Type;
     switch (event) {
     case ME_LEFT_UP:
         if (HasFlag(f, TF_MOVE)) {
@@ -247,7 +246,7 @@ void BoxClicked(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, 
     case ME_LEFT_DOUBLE:
         if (!ModifierMatches(keyboardZoomIn, keys))
             return;
-        if (type == FT_IMAGE) {
+        if (IsImage(f)) {
             OfferRealFractal(f);
             return;
         }
