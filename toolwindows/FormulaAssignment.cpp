@@ -87,40 +87,38 @@ struct Target {
 
 bool ChooseTarget(PFormulaBrowserPopup* browser, Fractal* f, const char* entryName, Target* t)
 {
-    int type = f->header->Type;
-    t->subKind = type == FT_QUATERNION ? SK_QUATERNION : type == FT_ATTRACTOR ? SK_ATTRACTOR : SK_PLANE;
-    t->flag = type == FT_QUATERNION ? ENTRY_QUATERNION : type == FT_ATTRACTOR ? ENTRY_ATTRACTOR : ENTRY_PLANE;
+    const FractalKind& kind = KindOf(f);
+    t->subKind = kind.formulaSubKind;
+    t->flag = kind.formulaEntryFlag;
     switch (browser->formulaKind) {
     case BROWSE_ITERATION:
         t->kind = FK_ITERATION;
-        if (type == FT_ESCAPETIME) {
-            t->slot = &TypeParameters<EscapetimeParameters>(f)->iteration;
-        } else if (type == FT_QUATERNION) {
-            t->slot = &TypeParameters<QuaternionParameters>(f)->iteration;
-        } else if (type == FT_ATTRACTOR) {
-            if (browser->action == BROWSE_NEW_FORMULA) {
-                t->formula = new AttractorFormula();
-                t->transformation = new AttractorTransformation(t->formula);
-                t->newTransformation = true;
-            } else if (browser->action == BROWSE_INSERT_AFTER && browser->target != nullptr) {
-                t->transformation = new AttractorTransformation(browser->target->parent);
-                t->newTransformation = true;
-            } else if (browser->action == BROWSE_REPLACE && browser->target != nullptr) {
-                t->transformation = browser->target;
-            } else {
-                return false;
-            }
-            if (t->newTransformation) {
-                t->transformation->owner = f;
-                t->transformation->holder = new FormulaHolder(FK_ITERATION);
-            }
-            t->holder = t->transformation->holder;
+        t->slot = FormulaSlotAt(f, FS_ITERATION);
+        if (t->slot != nullptr)
+            break;
+        // An attractor's iteration formulas are rows of transformations.
+        if (TypeParameters<AttractorParameters>(f) == nullptr)
+            return false;
+        if (browser->action == BROWSE_NEW_FORMULA) {
+            t->formula = new AttractorFormula();
+            t->transformation = new AttractorTransformation(t->formula);
+            t->newTransformation = true;
+        } else if (browser->action == BROWSE_INSERT_AFTER && browser->target != nullptr) {
+            t->transformation = new AttractorTransformation(browser->target->parent);
+            t->newTransformation = true;
+        } else if (browser->action == BROWSE_REPLACE && browser->target != nullptr) {
+            t->transformation = browser->target;
         } else {
             return false;
         }
+        if (t->newTransformation) {
+            t->transformation->owner = f;
+            t->transformation->holder = new FormulaHolder(FK_ITERATION);
+        }
+        t->holder = t->transformation->holder;
         break;
     case BROWSE_TRANSFORMATION:
-        if (type != FT_ESCAPETIME && type != FT_QUATERNION)
+        if (!kind.transformations)
             return false;
         t->kind = FK_TRANSFORMATION;
         t->instance = new FormulaInstance(f, entryName, "");
@@ -129,20 +127,18 @@ bool ChooseTarget(PFormulaBrowserPopup* browser, Fractal* f, const char* entryNa
         break;
     case BROWSE_COLOURING:
         t->kind = FK_COLORING;
-        if (type == FT_ESCAPETIME) {
-            EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
+        // A type with an outside colouring chooses the side; one with a
+        // single colouring keeps it inside.
+        if (FormulaSlotAt(f, FS_OUTSIDE) != nullptr) {
             bool inside = browser->colouringSide == 0;
-            t->slot = inside ? &e->inside : &e->outside;
+            t->slot = FormulaSlotAt(f, inside ? FS_INSIDE : FS_OUTSIDE);
             t->label = inside ? "Inside Coloring: %s" : "Outside Coloring: %s";
-        } else if (type == FT_QUATERNION) {
-            t->slot = &TypeParameters<QuaternionParameters>(f)->colouring;
-            t->label = "Coloring Formula: %s";
-        } else if (type == FT_ATTRACTOR) {
-            t->slot = &TypeParameters<AttractorParameters>(f)->colouring;
-            t->label = "Coloring Formula: %s";
         } else {
-            return false;
+            t->slot = FormulaSlotAt(f, FS_INSIDE);
+            t->label = "Coloring Formula: %s";
         }
+        if (t->slot == nullptr)
+            return false;
         break;
     default:
         return false;
@@ -164,15 +160,13 @@ void Discard(Target* t)
 }
 
 // The refusal of a failed trial.
-void Refuse(const Target& t, int type, bool compiled, int subKind, int entryFlag)
+void Refuse(const Target& t, bool compiled, int subKind, int entryFlag)
 {
     if (t.kind == FK_TRANSFORMATION) {
-        // A transformation written for the other type says so; one that
+        // A transformation written for the other kind says so; one that
         // merely fails to compile is refused silently.
-        if (type == FT_ESCAPETIME && entryFlag != ENTRY_PLANE)
-            g_ErrorBox.Show(kWrongFormulaTitle, kQuaternionEntryText);
-        else if (type == FT_QUATERNION && entryFlag != ENTRY_QUATERNION)
-            g_ErrorBox.Show(kWrongFormulaTitle, kEscapeTimeEntryText);
+        if (entryFlag != t.flag)
+            g_ErrorBox.Show(kWrongFormulaTitle, t.flag == ENTRY_PLANE ? kQuaternionEntryText : kEscapeTimeEntryText);
         return;
     }
     AssignmentVerdict v = JudgeAssignment(compiled, subKind, t.subKind, entryFlag, t.flag, kWrongFormulaText);
@@ -202,11 +196,12 @@ void StoreNames(Target* t, const char* fileName, const char* entryName, const ch
 
 void ApplyParameters(Target* t, Fractal* f, int reset)
 {
-    int type = f->header->Type;
-    if (t->slot != nullptr && t->kind == FK_ITERATION && type == FT_ESCAPETIME) {
-        ApplyFormulaDefaults(TypeParameters<EscapetimeParameters>(f), f, reset, reset);
-    } else if (t->slot != nullptr && t->kind == FK_ITERATION && type == FT_QUATERNION) {
-        ApplyQuaternionFormulaDefaults(TypeParameters<QuaternionParameters>(f), f, reset, reset);
+    // An iteration slot's formula also gives its block's defaults.
+    if (t->slot != nullptr && t->kind == FK_ITERATION) {
+        if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
+            ApplyFormulaDefaults(e, f, reset, reset);
+        else
+            ApplyQuaternionFormulaDefaults(TypeParameters<QuaternionParameters>(f), f, reset, reset);
     } else if (t->transformation != nullptr) {
         ApplyFormulaParameters(f, &t->transformation->parameters, &t->transformation->functions, t->holder, 1);
     } else if (t->instance != nullptr) {
@@ -219,24 +214,20 @@ void ApplyParameters(Target* t, Fractal* f, int reset)
 // New transformations and attractor formulas join their lists.
 void Insert(Target* t, PFormulaBrowserPopup* browser, Fractal* f)
 {
-    int type = f->header->Type;
     if (t->instance != nullptr) {
-        if (type == FT_ESCAPETIME) {
-            EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
-            if (e->transformations.IndexOf(e->selectedTransformation) >= 0)
-                e->transformations.InsertAfter(t->instance, e->selectedTransformation);
-            else
-                e->transformations.Append(t->instance);
+        // The escape-time block keeps its selected transformation; the
+        // quaternion page keeps the quaternion's.
+        NodeList* list = TransformationList(f);
+        EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
+        FormulaInstance* selected = e != nullptr ? e->selectedTransformation : SelectedQuaternionTransformation(f);
+        if (list->IndexOf(selected) >= 0)
+            list->InsertAfter(t->instance, selected);
+        else
+            list->Append(t->instance);
+        if (e != nullptr)
             e->selectedTransformation = t->instance;
-        } else {
-            QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
-            FormulaInstance* selected = SelectedQuaternionTransformation(f);
-            if (selected != nullptr)
-                q->transformations.InsertAfter(t->instance, selected);
-            else
-                q->transformations.Append(t->instance);
+        else
             SelectQuaternionTransformation(t->instance);
-        }
     } else if (t->formula != nullptr) {
         AttractorParameters* a = TypeParameters<AttractorParameters>(f);
         t->formula->transformations.Append(t->transformation);
@@ -249,7 +240,8 @@ void Insert(Target* t, PFormulaBrowserPopup* browser, Fractal* f)
         else
             browser->targetList->Append(t->transformation);
     }
-    if (type == FT_ATTRACTOR) {
+    // A changed formula rebuilds the points its OpenGL view draws.
+    if (HasOpenGLView(f)) {
         AttractorParameters* a = TypeParameters<AttractorParameters>(f);
         a->rebuildPoints = 1;
         if (f->task != nullptr && f->task->renderer != nullptr)
@@ -299,7 +291,7 @@ bool AssignFormulaToSlot(PFormulaBrowserPopup* browser, int resetParameters, For
         trial.freeResults();
     }
     if (!compiled || subKind != target.subKind) {
-        Refuse(target, f->header->Type, compiled, subKind, node->int1);
+        Refuse(target, compiled, subKind, node->int1);
         Discard(&target);
         free(text);
         return false;
