@@ -203,27 +203,29 @@ void AddTransformation(FormulaNode* entry)
     Fractal* fractal = CurrentFractal();
     if (fractal == NULL || !IsFormulaEntry(entry))
         return;
-    int type = fractal->header->Type;
-    if (type != FT_ESCAPETIME && type != FT_QUATERNION) {
+    const FractalKind& kind = KindOf(fractal);
+    if (!kind.transformations) {
         g_ErrorBox.Show("Not implemented", "Compiling formulas for this type not implemented.");
         return;
     }
+    // The refusal of an entry marked for another kind than the fractal's
+    // formulas, by the mark they need.
     static const struct {
-        int type, entryFlag;
+        int entryFlag;
         const char* refusal;
     } kFits[] = {
-        {FT_ESCAPETIME, ENTRY_PLANE,
+        {ENTRY_PLANE,
          "This formula has not been written for fractal type \"Quaternion\".\nIt cannot be compiled for "
          "Escapetime and thus cannot\nbe assigned to an Escapetime fractal."},
-        {FT_QUATERNION, ENTRY_QUATERNION,
+        {ENTRY_QUATERNION,
          "This formula has not been written for fractal type \"Escapetime\".\nIt cannot be compiled for "
          "Quaternions and thus cannot\nbe assigned to a Quaternion."},
-        {FT_ATTRACTOR, ENTRY_ATTRACTOR,
+        {ENTRY_ATTRACTOR,
          "This formula has not been written for fractal type \"Attractor\".\nIt cannot be compiled for "
          "Attractors and thus cannot\nbe assigned to a Attractor."},
     };
     for (const auto& fit : kFits)
-        if (fit.type == type && fit.entryFlag != entry->int1) {
+        if (fit.entryFlag == kind.formulaEntryFlag && fit.entryFlag != entry->int1) {
             g_ErrorBox.Show("Error", fit.refusal);
             return;
         }
@@ -236,7 +238,7 @@ void AddTransformation(FormulaNode* entry)
     instance->holder->SetSource(text);
     instance->holder->word = instance->holder->compiler->compile(
         instance->holder->text, 0, -128, NULL, NULL, fractal, entry->nameText,
-        type == FT_ESCAPETIME ? SK_PLANE : SK_QUATERNION, NULL, false, false);
+        kind.formulaSubKind, NULL, false, false);
     // A transformation that does not compile is not added: the running
     // calculation and the list stay as they were.
     if (!instance->holder->word) {
@@ -249,15 +251,13 @@ void AddTransformation(FormulaNode* entry)
     ApplyFormulaParameters(fractal, &instance->parameters, &instance->functions, instance->holder, ShiftDown() ? 0 : 1);
     instance->holder->compiler->freeResults();
 
-    NodeList* list;
+    // The escape-time block keeps its selected transformation: the new one
+    // follows it and takes the selection.
+    NodeList* list = TransformationList(fractal);
     FormulaInstance* selected = NULL;
-    if (type == FT_ESCAPETIME) {
-        EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
-        list = &block->transformations;
+    if (EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal)) {
         selected = block->selectedTransformation;
         block->selectedTransformation = instance;
-    } else {
-        list = &TypeParameters<QuaternionParameters>(fractal)->transformations;
     }
     if (selected != NULL && list->IndexOf(selected) >= 0)
         list->InsertAfter(instance, selected);
@@ -325,29 +325,25 @@ void AssignFormula(Fractal* fractal, bool keepValues)
 {
     if (fractal == NULL)
         return;
-    int type = fractal->header->Type;
     FormulaNode* entry = SelectedEntry(FORMULA_TREE_ITERATION, FNK_FORMULA);
-    if (entry == NULL || (type != FT_ESCAPETIME && type != FT_QUATERNION))
+    FormulaSlot* slot = FormulaSlotAt(fractal, FS_ITERATION);
+    if (entry == NULL || slot == NULL)
         return;
-    bool escapetime = type == FT_ESCAPETIME;
-    int target = escapetime ? SK_PLANE : SK_QUATERNION;
-    int mark = escapetime ? ENTRY_PLANE : ENTRY_QUATERNION;
-    FormulaSlot* slot = escapetime ? &TypeParameters<EscapetimeParameters>(fractal)->iteration
-                                   : &TypeParameters<QuaternionParameters>(fractal)->iteration;
+    const FractalKind& kind = KindOf(fractal);
     const char* refusal =
-        escapetime ? "This formula has not been written for fractal type \"Escapetime\".\nIt cannot be compiled for "
-                     "Escapetime and thus cannot\nbe assigned to an Escapetime fractal."
-                   : "This formula has not been written for fractal type \"Quaternion\".\nIt cannot be compiled for "
-                     "Quaternions and thus cannot\nbe assigned to a Quaternion.";
-    if (!AssignToSlot(fractal, slot, entry, target, mark, refusal))
+        kind.formulaSubKind == SK_PLANE
+            ? "This formula has not been written for fractal type \"Escapetime\".\nIt cannot be compiled for "
+              "Escapetime and thus cannot\nbe assigned to an Escapetime fractal."
+            : "This formula has not been written for fractal type \"Quaternion\".\nIt cannot be compiled for "
+              "Quaternions and thus cannot\nbe assigned to a Quaternion.";
+    if (!AssignToSlot(fractal, slot, entry, kind.formulaSubKind, kind.formulaEntryFlag, refusal))
         return;
     // Without Shift the formula's defaults also give MaxIter and the view.
-    if (escapetime)
-        ApplyFormulaDefaults(TypeParameters<EscapetimeParameters>(fractal), fractal, !keepValues,
-                             !keepValues);
+    if (EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal))
+        ApplyFormulaDefaults(block, fractal, !keepValues, !keepValues);
     else
-        ApplyQuaternionFormulaDefaults(TypeParameters<QuaternionParameters>(fractal), fractal,
-                                       !keepValues, !keepValues);
+        ApplyQuaternionFormulaDefaults(TypeParameters<QuaternionParameters>(fractal), fractal, !keepValues,
+                                       !keepValues);
     RefreshTypePage(fractal);
     RecordAndRecalculate(fractal, "New formula: %s", entry->nameText);
 }
@@ -356,34 +352,23 @@ void AssignColoringFormula(Fractal* fractal, bool keepValues, int slotChoice)
 {
     if (fractal == NULL)
         return;
-    int type = fractal->header->Type;
     FormulaNode* entry = SelectedEntry(FORMULA_TREE_COLORING, FNK_COLORING);
     if (entry == NULL)
         return;
-    FormulaSlot* slot;
-    int target;
-    bool inside = true;
-    if (type == FT_ESCAPETIME) {
-        EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
-        inside = slotChoice == 3;
-        slot = inside ? &block->inside : &block->outside;
-        target = SK_PLANE;
-    } else if (type == FT_QUATERNION) {
-        slot = &TypeParameters<QuaternionParameters>(fractal)->colouring;
-        target = SK_QUATERNION;
-    } else if (type == FT_ATTRACTOR) {
-        slot = &TypeParameters<AttractorParameters>(fractal)->colouring;
-        target = SK_ATTRACTOR;
-    } else {
+    // A type with an outside colouring takes the side the page shows; one
+    // with a single colouring keeps it inside.
+    bool inside = FormulaSlotAt(fractal, FS_OUTSIDE) == NULL || slotChoice == 3;
+    FormulaSlot* slot = FormulaSlotAt(fractal, inside ? FS_INSIDE : FS_OUTSIDE);
+    if (slot == NULL)
         return;
-    }
-    int mark = type == FT_ESCAPETIME ? ENTRY_PLANE : ENTRY_QUATERNION;
+    int target = KindOf(fractal).formulaSubKind;
+    bool plane = target == SK_PLANE;
+    int mark = plane ? ENTRY_PLANE : ENTRY_QUATERNION;
     const char* refusal =
-        type == FT_ESCAPETIME
-            ? "This formula has been written for fractal type \"Quaternion\".\nIt cannot be compiled for "
-              "Escapetime and thus cannot\nbe assigned to an Escapetime fractal."
-            : "This formula has been written for fractal type \"Escapetime\".\nIt cannot be compiled for "
-              "Quaternions and thus cannot\nbe assigned to a Quaternion.";
+        plane ? "This formula has been written for fractal type \"Quaternion\".\nIt cannot be compiled for "
+                "Escapetime and thus cannot\nbe assigned to an Escapetime fractal."
+              : "This formula has been written for fractal type \"Escapetime\".\nIt cannot be compiled for "
+                "Quaternions and thus cannot\nbe assigned to a Quaternion.";
     if (!AssignToSlot(fractal, slot, entry, target, mark, refusal))
         return;
     ApplyFormulaParameters(fractal, &slot->parameters, &slot->functions, slot->holder, keepValues ? 0 : 1);
