@@ -424,10 +424,9 @@ void BoxZoom(Fractal* f, int zoomIn, bool record)
 void MoveView(Fractal* f, int dx, int dy, bool record)
 {
     FractalTask* t = f->task;
-    int type = f->header->Type;
-    if (!(HasTypeFlag(f, TF_MOVE) || type == FT_QUATERNION) || !t || !f->typeParameters)
+    if (!(HasTypeFlag(f, TF_MOVE) || HasOwnRenderer(f)) || !t || !f->typeParameters)
         return;
-    if (type == FT_LAYERED) {
+    if (IsLayered(f)) {
         ForEachLayerRecord(f, [&](Layer* layer) {
             if (FollowsView(layer))
                 MoveView(layer->fractal, dx, dy, false);
@@ -452,7 +451,7 @@ void MoveView(Fractal* f, int dx, int dy, bool record)
     else
         ClearAllBuffers(f);
     g_ZoomDisplay.scrollWindow(f, dx, dy, f->header->Scrollbar != 0);
-    if (type == FT_QUATERNION) {
+    if (HasOwnRenderer(f)) {
         MoveCamera(f, dx, dy);
     } else {
         BigNumber x[3], y[3];
@@ -473,7 +472,7 @@ void MoveView(Fractal* f, int dx, int dy, bool record)
     }
     if (record)
         AddUndoStep(f, "Moving fractal");
-    if (type == FT_LSYSTEM || type == FT_DYNAMICSYSTEM || type == FT_IFS || type == FT_QUATERNION) {
+    if (!KindOf(f).pixelwise) {
         f->Recalculate();
     } else if (t->snapshot) {
         delete t->snapshot;

@@ -58,6 +58,10 @@ enum KindCapability : unsigned {
     // Its calculation compiles a formula of its own, not one from the
     // library: its task gets a formula compiler all the same.
     KC_OWN_FORMULA = 1u << 13,
+    // Each pixel's value follows from its place in the plane alone: a
+    // moved view keeps the values it shifted and calculates only the
+    // pixels it uncovered, where others calculate their picture again.
+    KC_PIXELWISE = 1u << 14,
 };
 
 // X(code, name of new fractals, name its defaults give, block type, help
@@ -66,7 +70,7 @@ enum KindCapability : unsigned {
 //   slots says SK_PLANE), capabilities)
 #define FRACTAL_KINDS(X)                                                                                         \
     X(FT_PLASMA, "Plasma", "Plasma", PlasmaParameters, "Fractalwindow", PlasmaTable, SK_PLANE,                   \
-      KC_HEIGHT_FIELD | KC_RECOLOUR | KC_LANDSCAPE | KC_DRAWN | KC_OWN_FORMULA)                                  \
+      KC_HEIGHT_FIELD | KC_RECOLOUR | KC_LANDSCAPE | KC_DRAWN | KC_OWN_FORMULA | KC_PIXELWISE)                   \
     X(FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", DynamicSystemParameters, "Fractalwindow",             \
       DynamicSystemTable, SK_PLANE, KC_DRAWN)                                                                    \
     X(FT_LSYSTEM, "LSystem", "LSystem", LSystemParameters, "Fractalwindow", LSystemTable, SK_PLANE,              \
@@ -74,7 +78,8 @@ enum KindCapability : unsigned {
     X(FT_IFS, "IFS", "IFS", IFSParameters, "Fractalwindow", IFSTable, SK_PLANE, KC_RECOLOUR | KC_DRAWN)          \
     X(FT_ESCAPETIME, "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",            \
       EscapetimeTable, SK_PLANE,                                                                                 \
-      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR) \
+      KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR | \
+          KC_PIXELWISE)                                                                                          \
     X(FT_LAYERED, "Layered", "Layered Fractal", LayeredParameters, "Fractalwindow", EmptyTable, SK_PLANE,        \
       KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR)                                                                 \
     X(FT_QUATERNION, "Quaternion", "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",            \
@@ -93,7 +98,7 @@ struct FractalKind {
     int formulaSubKind;       // the kind its formulas compile as (SK_...)
     int formulaEntryFlag;     // the mark of its formulas' library entries (ENTRY_...)
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
-        recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula;
+        recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula, pixelwise;
     // The type's parameter block with its defaults, made for its fractal; a
     // copy of another's block for the copy of its fractal (null: none); the
     // formulas (or layers) the block holds released; the block released.

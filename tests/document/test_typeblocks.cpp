@@ -56,20 +56,20 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
         const char *name, *defaultName, *help;
         const char* can;   // L layered, A alpha, C camera, G OpenGL, R own renderer, F formula slots,
                            // T transformations, I image, P recolour, H height field, D 24-bit,
-                           // Y landscape, W draws itself, O own formula
+                           // Y landscape, W draws itself, O own formula, X pixel by pixel
     } cases[] = {
-        {FT_PLASMA, "Plasma", "Plasma", "Fractalwindow", "PHYWO"},
+        {FT_PLASMA, "Plasma", "Plasma", "Fractalwindow", "PHYWOX"},
         {FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", "Fractalwindow", "W"},
         {FT_LSYSTEM, "LSystem", "LSystem", "Fractalwindow", "PW"},
         {FT_IFS, "IFS", "IFS", "Fractalwindow", "PW"},
-        {FT_ESCAPETIME, "Escapetime", "Escapetime", "Fractal Window - Escapetime", "AFTPHD"},
+        {FT_ESCAPETIME, "Escapetime", "Escapetime", "Fractal Window - Escapetime", "AFTPHDX"},
         {FT_LAYERED, "Layered", "Layered Fractal", "Fractalwindow", "LPD"},
         {FT_QUATERNION, "Quaternion", "Quaternion", "Fractal Window - Quaternion", "CRFTPD"},
         {FT_IMAGE, "Image", nullptr, "Fractalwindow", "IP"},
         {FT_ATTRACTOR, "Attractor", "Attractor", "Fractal Window - Attractor", "CGFPD"},
         {7, "", nullptr, "Fractalwindow", ""},
     };
-    const char letters[] = "LACGRFTIPHDYWO";
+    const char letters[] = "LACGRFTIPHDYWOX";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         const FractalKind& k = KindOf(c.type);
@@ -79,8 +79,8 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
         const bool flags[] = {k.layered,     k.alphaChannel, k.cameraAndLights, k.openGLView,
                               k.ownRenderer, k.formulaSlots, k.transformations, k.image,
                               k.recolourWithoutRecalculation, k.heightField, k.trueColour,
-                              k.landscape,   k.drawn,        k.ownFormula};
-        for (int i = 0; i < 14; ++i)
+                              k.landscape,   k.drawn,        k.ownFormula,      k.pixelwise};
+        for (int i = 0; i < 15; ++i)
             EXPECT_EQ(flags[i], strchr(c.can, letters[i]) != nullptr) << letters[i];
     }
     Fractal layered(FT_LAYERED, 0);
