@@ -4,6 +4,7 @@
 // depend on the colours), recoloured or merely repainted. The display
 // palette itself follows in PaletteOnDisplay.
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include <string.h>
 #include "calc/DisplayPalette.h"
 #include "document/FractalTask.h"
@@ -24,9 +25,7 @@ bool FirstEntriesDiffer(const RGBQUAD* a, const RGBQUAD* b)
 
 bool UsesColoursInFormulas(const Fractal* f)
 {
-    int type = f->header->Type;
-    bool formulaType = type == FT_ESCAPETIME || type == FT_QUATERNION || type == FT_ATTRACTOR;
-    return formulaType && (f->task->outsideColouringMark || f->task->insideColouringMark);
+    return KindOf(f).formulaSlots && (f->task->outsideColouringMark || f->task->insideColouringMark);
 }
 
 void SetRendererFlag(Fractal* f, int index)
@@ -42,13 +41,12 @@ void ReactToNewColours(Fractal* f)
     bool depth8on24 = b == 8 && s == 24;
     if (!depth8on24 && !(b == 24 && (s == 8 || s == 24)))
         return;
-    int type = f->header->Type;
     bool view3D = ShowsView3D(f);
-    if (!depth8on24 && (type == FT_QUATERNION || type == FT_ATTRACTOR))
+    if (!depth8on24 && HasCameraAndLights(f))
         view3D = false;
     if (view3D) {
         const Parameters3D* p = f->params3D;
-        if (p && (p->Drawmode != 0 || p->Mode3D != 0) && type != FT_QUATERNION) {
+        if (p && (p->Drawmode != 0 || p->Mode3D != 0) && !HasOwnRenderer(f)) {
             if (p->Mode3D == 1 && f->task->renderer) {
                 f->task->renderer->rebuild[0] = 1;
                 f->task->renderer->rebuild[2] = 1;
@@ -70,7 +68,7 @@ void ReactToNewColours(Fractal* f)
         f->Recalculate();
         return;
     }
-    if (type == FT_ATTRACTOR)
+    if (HasOpenGLView(f))
         SetRendererFlag(f, 1);
     if (depth8on24) {
         DrawFractalWindow(f, 0, 1);

@@ -96,10 +96,9 @@ void BuildRecord(LayerMergeRecord* r, Layer* layer, int row)
         if (image) r->imageRow = image + layerRow * f->GetImageStride() * (r->is24 ? 3 : 1);
     }
     if (!r->imageRow) r->rowInRange = 0;
-    int type = f->header->Type;
-    bool alphaType = type == FT_ESCAPETIME || type == FT_QUATERNION || type == FT_ATTRACTOR;
-    // The same row length as the colour mapping writes the alpha words with.
-    if (alphaType && task->oldz && task->oldz->IsAllocated())
+    // The colouring formulas leave an alpha word per pixel; the same row
+    // length as the colour mapping writes them with.
+    if (KindOf(f).formulaSlots && task->oldz && task->oldz->IsAllocated())
         r->alphaRow = static_cast<const uint32_t*>(task->oldz->data) + layerRow * f->GetBufferWidth();
     if (task->flags) r->flagRow = task->flags + layerRow * f->GetBufferWidth();
 }
