@@ -320,8 +320,7 @@ int Fractal::SetScrollbarMode(int on)
             g_ZoomDisplay.applyScrollbarMode(this, on != 0, w, h);
         if (busyLock)
             busyLock->Unlock();
-        int type = header->Type;
-        if (task->calculationState == CS_NONE || type == FT_QUATERNION || type == FT_ATTRACTOR)
+        if (task->calculationState == CS_NONE || HasCameraAndLights(this))
             Recolour();
         else if (header->Dims)
             Redraw3D();

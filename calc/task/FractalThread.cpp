@@ -28,6 +28,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
+#include "document/ParameterTables.h"
 #include "document/Parameters3D.h"
 
 SEAM_GLOBAL(TypeCalculators, g_TypeCalculators);
@@ -144,7 +145,8 @@ void ReserveScratch(Fractal* f)
     long long s = f->header->FilterStep;
     long long filterBytes = (bufferWidth - 1) * (40 * s - 40) + 40 * (bufferWidth + n) - 40;
     long long filterBytes2 = filterBytes;
-    if (f->header->Type == FT_ESCAPETIME)
+    int type = f->header->Type;
+    if (type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(TF_IMAGE_FILTER, type))
         filterBytes2 = (bufferWidth - 1) * (120 * s - 120) + 120 * (bufferWidth + n) - 120;
     if (t->filterRows && filterBytes > 0 && filterBytes < 0x7FFFFFFF)
         t->filterRows->Reserve((int)filterBytes);
@@ -214,13 +216,12 @@ bool RunRedraw3D(Fractal* f, Thread* thread)
 void RunRecolour(Fractal* f, Thread* thread)
 {
     FractalTask* t = f->task;
-    int type = f->header->Type;
-    t->attractorResume = type == FT_ATTRACTOR;
+    t->attractorResume = HasOpenGLView(f);
     t->calculationState = CS_NONE;
     ReplaceCommand(t, FTC_RECOLOUR, 0);
     RefreshPositionView(f);
-    if (type == FT_QUATERNION) {
-        if (Recolourer recolour = g_TypeCalculators.recolourerOf(type))
+    if (HasOwnRenderer(f)) {
+        if (Recolourer recolour = g_TypeCalculators.recolourerOf(f->header->Type))
             recolour(f);
         f->SetCalculationState(CS_IMAGE_DONE);
         return;
@@ -239,7 +240,7 @@ void RunRecolour(Fractal* f, Thread* thread)
         return;
     }
     if (!Blocked(f)) {
-        if (type == FT_LAYERED) {
+        if (IsLayered(f)) {
             RethinkLayeredFractal(f);
         } else {
             RethinkFractal(f, thread);
@@ -334,8 +335,7 @@ bool CommandCycle(Fractal* f, Thread* thread, DWORD* lastCommand)
         return ReadCommand(t) != FTC_QUIT;
     }
     *lastCommand = GetTickCount();
-    int type = f->header->Type;
-    if (c == FTC_RECOLOUR && type != FT_LAYERED && type != FT_ATTRACTOR && NothingToRecolour(f)) {
+    if (c == FTC_RECOLOUR && !IsLayered(f) && !HasOpenGLView(f) && NothingToRecolour(f)) {
         // The word itself keeps FTC_RECOLOUR until it is cleared below.
         ReplaceCommand(t, FTC_RECOLOUR, FTC_CONTINUE);
         c = FTC_CONTINUE;
@@ -464,18 +464,18 @@ void RethinkFractal(Fractal* fractal, Thread* thread)
 void DispatchFractalCalculation(Fractal* f, Thread*, int x0, int y0, int x1, int y1)
 {
     FractalTask* t = f->task;
-    int type = f->header->Type;
+    const bool layered = IsLayered(f);
     t->heightsValid = 0;
     RestoreDisplayPalette(f);
     t->progress = 0.0;
-    if (type != FT_LAYERED)
+    if (!layered)
         f->SetTimeStamp(1, nullptr);
-    Calculator calculator = g_TypeCalculators.calculatorOf(type);
+    Calculator calculator = g_TypeCalculators.calculatorOf(f->header->Type);
     f->lastResult = calculator ? calculator(f, x0, y0, x1, y1) : 0;
     int c = ReadCommand(t);
     if (c == 0 || c == FTC_REDRAW3D)
         f->SetCalculationState(CS_IMAGE_DONE);
-    if (type == FT_LAYERED) {
+    if (layered) {
         f->header->CalcTime = f->GetEstimatedCalculationTime();
         PostToMainFrame(UM_CALCULATION_DONE, reinterpret_cast<WPARAM>(f), 0);
         return;

@@ -268,11 +268,11 @@ int SetTaskImageSize(Fractal* fractal, int width, int height)
         task->values = (float*)ZeroedBlock(columns, rows, sizeof(float));
         task->flags = (unsigned char*)ZeroedBlock(columns, rows, 1);
 
-        int type = header->Type;
+        const bool lit = HasCameraAndLights(fractal), points = HasOpenGLView(fractal);
         bool ok = true;
-        if (type == FT_QUATERNION || type == FT_ATTRACTOR) {
+        if (lit) {
             ok = task->plane0->Allocate((int)columns, (int)rows, 4) != nullptr;
-            if (type == FT_ATTRACTOR)
+            if (points)
                 ok = ok && task->plane1->Allocate((int)columns, (int)rows, 4) != nullptr;
             else
                 task->plane1->Free();
@@ -283,7 +283,7 @@ int SetTaskImageSize(Fractal* fractal, int width, int height)
             task->oldz->Free();
         }
         task->plane2->Free();
-        if (type == FT_ATTRACTOR) {
+        if (points) {
             ok = ok && task->plane8->Allocate((int)columns, (int)rows, 4) != nullptr;
             for (int i = 0; i < 4; i++) {
                 if (UsesPlanes(fractal))
@@ -302,7 +302,7 @@ int SetTaskImageSize(Fractal* fractal, int width, int height)
             ok = ok && task->work3D[i] != nullptr;
         }
         ok = ok && task->imageBits && task->values && task->flags;
-        if (type == FT_QUATERNION || type == FT_ATTRACTOR)
+        if (lit)
             ok = ok && task->plane0->IsAllocated() && HasDitherRows(task);
         if (UsesPlanes(fractal))
             ok = ok && task->planes[3]->IsAllocated();

@@ -208,7 +208,7 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
     t->rowLock2 = new BusyLock();
     f->busyLock->Lock();
     g_lockedForCreation = f;
-    t->rowWorkBuffer = new GrowBuffer(type == FT_LAYERED ? 2000 : 1000);
+    t->rowWorkBuffer = new GrowBuffer(IsLayered(f) ? 2000 : 1000);
     t->filterRows = new GrowBuffer(200);
     t->filterRows2 = new GrowBuffer(200);
     if (CompilesFormulas(type)) {
@@ -239,7 +239,7 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
     t->thread = new Thread(&FractalThreadProc, f, false, 0);
     t->thread->SetPriority(g_TaskPriority);
     t->command = 0;
-    if (type == FT_ATTRACTOR) {
+    if (HasOpenGLView(f)) {
         t->attractorKernel = calloc(1, 4096);
         t->attractorKernelMask = calloc(1, 1024);
     }
@@ -250,7 +250,7 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
         else
             g_TaskHooks.sizeWindow(t, h->Width, h->Height);
     }
-    if (!stayIdle && type == FT_LAYERED)
+    if (!stayIdle && IsLayered(f))
         g_TaskHooks.openLayerWindows(f, withWindow);
     if (show && t->window) {
         g_TaskHooks.showWindow(t);
