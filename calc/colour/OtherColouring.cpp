@@ -85,6 +85,27 @@ void DitherRows(Fractal* fractal, int stream, int firstRow, int rows)
     for (int r = 0; r < rows; ++r) DitherColouredRow(fractal, stream, firstRow + r);
 }
 
+void ColouriseEscapeTimeRow(Fractal* f, int firstColumn, int row, int count, int is24, int blockSize)
+{
+    ColorizeEscapeTimeLine(f, firstColumn, row, count, is24, blockSize, nullptr);
+}
+
+void ColouriseQuaternionRow(Fractal* f, int firstColumn, int row, int count, int, int)
+{
+    ColorizeQuaternionLine(f, firstColumn, row, count);
+}
+
+// The types whose rows have a colouring of their own, by type code; the
+// others are coloured by their colour mode.
+struct RowColouring {
+    int type;
+    void (*colour)(Fractal* f, int firstColumn, int row, int count, int is24, int blockSize);
+};
+const RowColouring kRowColourings[] = {
+    {FT_ESCAPETIME, ColouriseEscapeTimeRow},
+    {FT_QUATERNION, ColouriseQuaternionRow},
+};
+
 }  // namespace
 
 void GetTransferScale(const ViewParameters* params, double* speed, double* scale)
@@ -122,15 +143,11 @@ double ColourModePosition(const ViewParameters* params, double value)
 void ColorizeLine(Fractal* fractal, int firstColumn, int row, int count, int is24, int blockSize)
 {
     if (!fractal || !fractal->header) return;
-    int type = fractal->header->Type;
-    if (type == FT_ESCAPETIME) {
-        ColorizeEscapeTimeLine(fractal, firstColumn, row, count, is24, blockSize, nullptr);
-        return;
-    }
-    if (type == FT_QUATERNION) {
-        ColorizeQuaternionLine(fractal, firstColumn, row, count);
-        return;
-    }
+    for (const RowColouring& own : kRowColourings)
+        if (own.type == fractal->header->Type) {
+            own.colour(fractal, firstColumn, row, count, is24, blockSize);
+            return;
+        }
     FractalTask* task = fractal->task;
     const ViewParameters* params = fractal->typeParameters;
     if (!task || !task->imageBits || !task->values || !params) return;

@@ -113,9 +113,7 @@ void ApplyToSlot(Fractal* f, const EditedEntry& e, const SlotView& s, int subKin
 void ReapplyToFractal(Fractal* f, const EditedEntry& e)
 {
     bool changed = false;
-    int type = f->header->Type;
-    if (type == FT_ESCAPETIME && f->typeParameters) {
-        EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
+    if (EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f)) {
         if (e.kind == FK_ITERATION && EscapeSlotMatches(e, ViewOf(b->iteration), false))
             ApplyToSlot(f, e, ViewOf(b->iteration), SK_PLANE, &changed);
         if (e.kind == FK_COLORING) {
@@ -130,8 +128,7 @@ void ReapplyToFractal(Fractal* f, const EditedEntry& e)
                 if (EscapeSlotMatches(e, v, false))
                     ApplyToSlot(f, e, v, SK_PLANE, &changed);
             }
-    } else if (type == FT_QUATERNION && f->typeParameters) {
-        QuaternionParameters* b = TypeParameters<QuaternionParameters>(f);
+    } else if (QuaternionParameters* b = TypeParameters<QuaternionParameters>(f)) {
         if (e.kind == FK_ITERATION && WholeSlotMatches(e, ViewOf(b->iteration)))
             ApplyToSlot(f, e, ViewOf(b->iteration), SK_QUATERNION, &changed);
         if (e.kind == FK_COLORING && WholeSlotMatches(e, ViewOf(b->colouring)))
@@ -142,8 +139,7 @@ void ReapplyToFractal(Fractal* f, const EditedEntry& e)
                 if (WholeSlotMatches(e, v))
                     ApplyToSlot(f, e, v, SK_QUATERNION, &changed);
             }
-    } else if (type == FT_ATTRACTOR && f->typeParameters) {
-        AttractorParameters* b = TypeParameters<AttractorParameters>(f);
+    } else if (AttractorParameters* b = TypeParameters<AttractorParameters>(f)) {
         if (e.kind == FK_ITERATION)
             for (ListNode* n = b->formulas.GetHead(); n; n = n->next) {
                 AttractorFormula* formula = static_cast<AttractorFormula*>(n);
