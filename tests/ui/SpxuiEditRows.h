@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TestData.h"
 #include "tests/support/ToolRunner.h"
 
 struct EditCase {
@@ -138,6 +139,19 @@ inline std::vector<CaseOutput> RunEditCases(const std::vector<std::pair<const Ed
     for (const auto& c : cases)
         lines.push_back(EditArguments(*c.first, c.second));
     return RunCaseLines(lines);
+}
+
+// The fractals whose formula slots make a control of every kind: an
+// escape-time formula with a parameter of each type and an attractor
+// transformation with its header rows (tests/data/ui/formularows). The
+// arguments for one entry of them, and the folder their formulas are in.
+inline std::string FormulaRowsFolder()
+{
+    return std::string(SPIRALIX_TEST_DATA) + "/ui/formularows";
+}
+inline std::string FormulaRowsEntry(const std::string& name)
+{
+    return "--entry " + FormulaRowsFolder() + "/FormulaRows.par " + name;
 }
 
 // Every table of cases a test file runs, listed by LIST_EDIT_CASES beside

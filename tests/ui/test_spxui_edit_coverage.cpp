@@ -2,11 +2,14 @@
 // button) has a case in the edit tables: spxui rows lists the binder's rows
 // as start-up linked them, and each must be edited by a case of a table
 // listed with LIST_EDIT_CASES. A row added to a window without a case, or a
-// case table nobody lists, shows here by window and control.
+// case table nobody lists, shows here by window and control. The rows a
+// formula slot makes count too: spxui rows lists one per kind of control
+// (parameter type and part of its row) from a formula with every kind.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,7 +27,24 @@ struct BoundRowLine {
     std::string conversion;
     std::vector<std::string> types;  // empty: no parameter window
     std::string title;
+    std::string formula;  // a formula row's kind, part and class; empty for the table rows
+    std::string controlClass;
 };
+
+// Controls of formula rows that hold no value of their own: a text that
+// only shows, a press (a browser, a requester, a move or a pick), a fold.
+const char* const kFormulaClassesWithoutValue[] = {"CT_TEXTFIELD", "CT_IMAGEBUTTON", "CT_BITMAPBUTTON",
+                                                   "CT_SECTIONHEADER"};
+
+// What spxui rows prints with the formula rows of the fixture's fractals;
+// one run for the tests here.
+const ToolRun& RowsRun()
+{
+    static const ToolRun run =
+        RunSibling("spxui.exe", "rows " + FormulaRowsEntry("EveryKind") + " " + FormulaRowsEntry("OneStep") +
+                                    " --path " + FormulaRowsFolder());
+    return run;
+}
 
 // Picture buttons that choose a value show no checked state after a
 // refresh: their cases check the stored field only.
@@ -73,7 +93,13 @@ std::vector<BoundRowLine> ReadRows(const std::string& text)
             continue;
         std::getline(words, row.title);
         const size_t open = row.title.find('"'), close = row.title.rfind('"');
+        const std::string tail = open != close ? row.title.substr(close + 1) : "";
         row.title = open != close ? row.title.substr(open + 1, close - open - 1) : "";
+        const size_t formula = tail.find("formula="), cls = tail.find("class=");
+        if (formula != std::string::npos && cls != std::string::npos) {
+            row.formula = tail.substr(formula, tail.find_last_not_of(' ') + 1 - formula);
+            row.controlClass = tail.substr(cls + 6, tail.find(' ', cls) - cls - 6);
+        }
         if (types != "-")
             for (std::istringstream list(types); std::getline(list, types, ',');)
                 row.types.push_back(types);
@@ -119,7 +145,7 @@ bool Edits(const EditCase& c, const BoundRowLine& row, const std::vector<std::st
 
 TEST(SpxuiEditCoverage, RowsListsTheBinderRowsWithTheirWindows)
 {
-    ToolRun run = RunSibling("spxui.exe", "rows");
+    const ToolRun& run = RowsRun();
     ASSERT_TRUE(run.started);
     ASSERT_EQ(0u, run.exitCode) << run.errors;
     const std::vector<BoundRowLine> rows = ReadRows(run.output);
@@ -145,11 +171,28 @@ TEST(SpxuiEditCoverage, RowsListsTheBinderRowsWithTheirWindows)
     // Every line names a window that holds it.
     for (const BoundRowLine& r : rows)
         EXPECT_NE(0, r.windowId) << "control " << r.control << " is in no tool window";
+    // The formula rows: each part of a complex parameter's row, the two
+    // controls an integer may have, and an attractor transformation's
+    // header rows, in the parameter windows of their types.
+    std::vector<std::string> formulaKinds;
+    for (const BoundRowLine& r : rows)
+        if (!r.formula.empty()) {
+            formulaKinds.push_back(std::to_string(r.windowId) + " " + r.formula);
+            EXPECT_EQ("BV_FORMULA", r.conversion) << r.formula;
+            EXPECT_EQ("Parameters", r.window) << r.formula;
+        }
+    for (const char* kind : {"1000 formula=complex part=0 class=CT_NUMBEREDIT",
+                             "1000 formula=complex part=1 class=CT_NUMBEREDIT",
+                             "1000 formula=complex part=2 class=CT_BITMAPBUTTON",
+                             "1000 formula=int part=0 class=CT_NUMBEREDIT", "1000 formula=int part=0 class=CT_COMBOBOX",
+                             "1000 formula=merge-function part=0 class=CT_COMBOBOX",
+                             "2400 formula=header-pair part=4 class=CT_CHECKBOX"})
+        EXPECT_NE(formulaKinds.end(), std::find(formulaKinds.begin(), formulaKinds.end(), kind)) << kind;
 }
 
 TEST(SpxuiEditCoverage, EveryEditableRowHasACase)
 {
-    ToolRun run = RunSibling("spxui.exe", "rows");
+    const ToolRun& run = RowsRun();
     ASSERT_TRUE(run.started);
     ASSERT_EQ(0u, run.exitCode) << run.errors;
     const std::vector<BoundRowLine> rows = ReadRows(run.output);
@@ -165,6 +208,11 @@ TEST(SpxuiEditCoverage, EveryEditableRowHasACase)
     int missing = 0, unshown = 0;
     for (const BoundRowLine& row : rows) {
         if (row.conversion == "BV_PRESS")
+            continue;
+        bool holdsNoValue = false;
+        for (const char* c : kFormulaClassesWithoutValue)
+            holdsNoValue = holdsNoValue || (!row.formula.empty() && row.controlClass == c);
+        if (holdsNoValue)
             continue;
         bool skipped = false;
         for (const auto& n : kNotEditable)
@@ -182,7 +230,8 @@ TEST(SpxuiEditCoverage, EveryEditableRowHasACase)
         for (const auto& n : kShowsNoValue)
             showsNoValue = showsNoValue || (n.windowId == row.windowId && n.control == row.control);
         const std::string window = row.window + " (" + std::to_string(row.windowId) + ", \"" + row.title + "\")";
-        const std::string control = " " + std::to_string(row.control) + ":" + row.conversion.substr(3);
+        const std::string control = " " + std::to_string(row.control) + ":" + row.conversion.substr(3) +
+                                    (row.formula.empty() ? "" : " (" + row.formula + ")");
         if (!covered) {
             missing++;
             missingByWindow[window] += control;

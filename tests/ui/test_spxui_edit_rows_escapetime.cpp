@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/ui/SpxuiEditRows.h"
 #include "tests/support/TestData.h"
@@ -78,6 +80,46 @@ TEST(SpxuiEditRowsEscapeTime, TheListButtonsAndColouringRemoval)
     const std::string file = "spxui_edit_rows_inv.par";
     ASSERT_TRUE(WriteWholeFile(file, kTransformedEntry));
     ExpectEditRows(kListCases, file);
+}
+
+// The controls a formula slot makes, one case per kind of parameter and
+// part of its row (spxui rows lists them from the same fixture), and the
+// check boxes of an attractor transformation's header: each value lands
+// in its own parameter under the parameter's name and shows again after
+// the refresh. Catches a kind whose control no longer reaches its
+// parameter, a part stored in another part, a function list stored as
+// another table's function, and a flag stored as the other one.
+const EditCase kFormulaRowCases[] = {
+    {"Parameters", 1100000, "1.5", "EveryKind", "iteration.p_seed: 0/0 -> 1.5/0", "seed", true, "\"1.5\""},
+    {"Parameters", 1100001, "0.25", "EveryKind", "iteration.p_seed: 0/0 -> 0/0.25", "seed", true, "\"0.25\""},
+    {"Parameters", 1100003, "2.5", "EveryKind", "iteration.p_amount: 0 -> 2.5", "amount", true, "\"2.5\""},
+    {"Parameters", 1100004, "7", "EveryKind", "iteration.p_count: 0 -> 7", "count", true, "\"+7\""},
+    {"Parameters", 1100005, "1", "EveryKind", "iteration.p_flag: 0 -> 1", "flag", true, "1"},
+    {"Parameters", 1100006, "0.5", "EveryKind", "iteration.p_q: 0/0/0/0 -> 0.5/0/0/0", "q", true, "\"0.5\""},
+    {"Parameters", 1100007, "0.5", "EveryKind", "iteration.p_q: 0/0/0/0 -> 0/0.5/0/0", "q", true, "\"0.5\""},
+    {"Parameters", 1100008, "0.5", "EveryKind", "iteration.p_q: 0/0/0/0 -> 0/0/0.5/0", "q", true, "\"0.5\""},
+    {"Parameters", 1100009, "0.5", "EveryKind", "iteration.p_q: 0/0/0/0 -> 0/0/0/0.5", "q", true, "\"0.5\""},
+    {"Parameters", 1100010, "255,0,0", "EveryKind", "iteration.p_tint: 0/0/0/0 -> 1/0/0/0", "tint", true,
+     "255,0,0"},
+    {"Parameters", 1100011, "2", "EveryKind", "iteration.p_dir: 0/0/0 -> 2/0/0", "dir", true, "\"2\""},
+    {"Parameters", 1100012, "2", "EveryKind", "iteration.p_dir: 0/0/0 -> 0/2/0", "dir", true, "\"2\""},
+    {"Parameters", 1100013, "2", "EveryKind", "iteration.p_dir: 0/0/0 -> 0/0/2", "dir", true, "\"2\""},
+    {"Parameters", 1100016, "Screen", "EveryKind", "iteration.f_mix: mergemultiply -> mergescreen", "mix", true,
+     "\"Screen\""},
+    {"Parameters", 1100017, "cos", "EveryKind", "iteration.f_fn: sinh -> cos", "fn", true, "\"cos\""},
+    {"Parameters", 1100018, "three", "EveryKind", "iteration.p_mode: \"one\" -> \"three\"", "mode", true,
+     "\"three\""},
+    {"Parameters", 3100008, "1", "OneStep", "map0.transform0.post: 0 -> 1", "Final Flag", true, "1"},
+    {"Parameters", 3100009, "1", "OneStep", "map0.transform0.hide: 0 -> 1", "Hide Flag", true, "1"},
+};
+LIST_EDIT_CASES(kFormulaRowCases);
+
+TEST(SpxuiEditRowsEscapeTime, EachKindOfFormulaRowStoresItsParameter)
+{
+    std::vector<std::pair<const EditCase*, std::string>> runs;
+    for (const EditCase& c : kFormulaRowCases)
+        runs.emplace_back(&c, FormulaRowsEntry(c.type) + " --path " + FormulaRowsFolder());
+    ExpectEdits(runs);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/EntryChanged.h"
 #include "toolwindows/FormulaBrowser.h"
+#include "toolwindows/FormulaSlots.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/RequestRouting.h"
@@ -307,6 +308,43 @@ void ShowPages(const FoundRow& found, PFrameWindow* window, bool reused)
         }
         Pump();
     }
+}
+
+// The made control of a formula row with the id, in the slots of the type.
+PControl* FormulaControl(int fractalType, int id)
+{
+    int type, slot;
+    if (!FormulaSlotOfId(id, &type, &slot) || type != fractalType || FormulaSlotList(type, slot) == nullptr)
+        return nullptr;
+    for (FormulaSlotControls* row = *FormulaSlotList(type, slot); row != nullptr; row = row->next)
+        for (PControl* control : row->controls)
+            if (control != nullptr && control->row != nullptr && control->row->id == id)
+                return control;
+    return nullptr;
+}
+
+// A formula row's control is made when its slot's page is first shown:
+// the pages of the window's main tab control are shown in turn, as clicks
+// on their tabs, until one has made it.
+PControl* ShowFormulaControl(const ControlDescriptor* table, int fractalType, int id)
+{
+    int type, slot;
+    if (!FormulaSlotOfId(id, &type, &slot) || type != fractalType)
+        return nullptr;
+    const ControlDescriptor* tab = table;
+    while (tab->type != 0 && !(tab->type == CT_TABCONTROL && tab->variable != nullptr && *tab->variable != nullptr))
+        tab++;
+    if (tab->type == 0)
+        return nullptr;
+    PControl* control = FormulaControl(type, id);
+    for (const TabPageEntry* page = static_cast<const TabPageEntry*>(tab->extra);
+         control == nullptr && page->caption != nullptr; page++) {
+        SendMessageA((*tab->variable)->hwnd, TCM_SETCURSEL, page->pageIndex, 0);
+        HandleTabChanged(*tab->variable, tab->id, page->pageIndex);
+        Pump();
+        control = FormulaControl(type, id);
+    }
+    return control;
 }
 
 struct IdSearch {
@@ -585,10 +623,12 @@ void PrintResult(Fractal* fractal, const std::vector<std::string>& before, int s
 
 // What the control shows: a check box 1 or 0, any other control its text (a
 // number slider its field's, a selection box its chosen item's).
-void PrintShown(const FoundRow& found, PFrameWindow* window, int controlId)
+void PrintShown(const FoundRow& found, PFrameWindow* window, int controlId, int fractalType)
 {
     PControl* object = found.row != nullptr && found.row->variable != nullptr ? *found.row->variable
-                                                                              : FindControlIn(window, controlId);
+                                                                              : FormulaControl(fractalType, controlId);
+    if (object == nullptr && found.row == nullptr)
+        object = FindControlIn(window, controlId);
     if (object != nullptr && object->typeId == CT_NUMBERSLIDER)
         object = static_cast<PNumberSlider*>(object)->edit;
     HWND hwnd = object != nullptr ? object->hwnd : NULL;
@@ -760,6 +800,9 @@ int Run(const Options& o)
         ShowPages(found, window, reused);
     const int controlId = found.row != nullptr ? found.row->id : id;
     PControl* object = controlId != 0 ? FindControlIn(window, controlId) : nullptr;
+    if (found.row == nullptr && id != 0)
+        if (PControl* formula = ShowFormulaControl(entry->controlTable, fractal->header->Type, id))
+            object = formula;
     if (found.row != nullptr && found.row->variable != nullptr && *found.row->variable != nullptr)
         object = *found.row->variable;
     // A number slider's object has no window of its own: its field carries the id.
@@ -787,7 +830,7 @@ int Run(const Options& o)
     if (o.refresh) {
         entry->refresh(fractal);
         Pump();
-        PrintShown(found, window, controlId);
+        PrintShown(found, window, controlId, fractal->header->Type);
     }
     FreeRecordingTask(fractal);
     return 0;

@@ -7,20 +7,40 @@
 // holds the row, comma-separated ("-" for the other windows). A row held
 // by several windows has a line for each; a row no tool window holds has
 // WINDOW "?" and WINDOWID 0. The lines follow the binder's lists in order.
+// The rows a formula slot makes at run time follow, for the fractals given
+// with --entry or --type: each parameter window is opened on its fractal
+// and every page of its main tab control shown, as clicks on the tabs do;
+// then each kind of control the slots' rows bound (the parameter's type or
+// header row, the control's part in the row, its class) has one line, the
+// same six fields and "formula=KIND part=N class=CLASS".
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "TableWindow.h"
 #include "app/HandlerBindings.h"
 #include "app/ServiceBindings.h"
+#include "calc/task/RecordingTask.h"
+#include "compiler/FormulaSymbol.h"
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalFolder.h"
+#include "document/Selection.h"
+#include "formulas/FormulaLoader.h"
+#include "foundation/MessageBox.h"
 #include "tools/common/FractalDump.h"
 #include "toolwindows/ControlBinding.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/RequestRouting.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
+#include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/widgets/TabControl.h"
 
@@ -82,15 +102,119 @@ void PrintRow(const ControlDescriptor* row, const ControlBinding& binding)
         printf("? 0 %d %s - \"\"\n", row->id, ConversionName(binding.value));
 }
 
+// The fractal a formula-row listing is made for: an entry of a parameter
+// file or a new fractal of a type.
+struct FormulaSource {
+    const char* file = nullptr;
+    const char* entry = nullptr;
+    int type = -1;
+};
+
+// What a formula row is: its parameter's type, or the function or
+// transformation header row it is.
+std::string FormulaRowKind(const FormulaSlotControls* row)
+{
+    if (row->kind == FORMULA_ROW_LIST)
+        return row->rowId == FORMULA_ROW_NAME      ? "header-name"
+               : row->rowId == FORMULA_ROW_BUTTONS ? "header-formula"
+                                                   : "header-pair";
+    if (row->kind == FORMULA_ROW_FUNCTION)
+        return "function";
+    if (row->kind == FORMULA_ROW_MERGE_FUNCTION)
+        return "merge-function";
+    return DataTypeName(row->kind);
+}
+
+// Opens the parameter window of the source's fractal, shows each page of
+// its main tab control and prints a line for each kind of bound control
+// the formula slots made that no line has named yet; false after the
+// reason was printed.
+bool PrintFormulaRows(const FormulaSource& source, std::set<std::string>* listed)
+{
+    Fractal* fractal = source.file != nullptr ? ReadEntryFractal(source.file, source.entry)
+                                              : new Fractal(source.type, 0);
+    if (fractal == nullptr)
+        return false;
+    FractalFolder* folder = new FractalFolder("C:\\spxui", "Rows.par", FOLDER_PARAMETERS, false, false);
+    folder->AddFractal(fractal, false);
+    folder->currentFractal = fractal;
+    CurrentFolder = folder;
+    if (!AttachRecordingTask(fractal)) {
+        fprintf(stderr, "spxui: no task for the fractal\n");
+        return false;
+    }
+    const int type = fractal->header->Type;
+    const int windowId = ParameterWindowOfType(type);
+    ToolWindowEntry* entry = FindToolWindowEntry(windowId);
+    if (entry == nullptr || entry->controlTable == nullptr) {
+        fprintf(stderr, "spxui: the type %s has no parameter window\n", TypeName(type).c_str());
+        return false;
+    }
+    CloseToolWindows();
+    OpenToolWindow(windowId);
+    Pump();
+    const ControlDescriptor* tab = entry->controlTable;
+    while (tab->type != 0 && !(tab->type == CT_TABCONTROL && tab->variable != nullptr && *tab->variable != nullptr))
+        tab++;
+    const std::string types = TypesOf(windowId);
+    const char* title = entry->definition->title != nullptr ? entry->definition->title : "";
+    for (const TabPageEntry* page = tab->type != 0 ? static_cast<const TabPageEntry*>(tab->extra) : nullptr;
+         page != nullptr && page->caption != nullptr; page++) {
+        HandleTabChanged(*tab->variable, tab->id, page->pageIndex);
+        Pump();
+        // Slot ids run to FORMULA_SLOT_ID_SPAN apart; a type has few of them.
+        for (int slot = 0; slot < 10; slot++)
+            for (const FormulaSlotControls* row = FormulaSlotList(type, slot) != nullptr ? *FormulaSlotList(type, slot)
+                                                                                        : nullptr;
+                 row != nullptr; row = row->next)
+                for (int part = 0; part < FORMULA_ROW_CONTROLS; part++) {
+                    const PControl* control = row->controls[part];
+                    if (control == nullptr || control->row == nullptr || control->row->binding == nullptr)
+                        continue;
+                    const std::string kind = "formula=" + FormulaRowKind(row) + " part=" + std::to_string(part) +
+                                             " class=" + ControlTypeName(control->typeId);
+                    if (!listed->insert(std::to_string(windowId) + " " + kind).second)
+                        continue;
+                    printf("Parameters %d %d %s %s \"%s\" %s\n", windowId, control->row->id,
+                           ConversionName(control->row->binding->value), types.c_str(), title, kind.c_str());
+                }
+    }
+    CloseToolWindows();
+    Pump();
+    return true;
+}
+
+const char kRowsUsage[] = "usage: spxui rows [--entry FILE NAME | --type TYPE]... [--path DIRS]\n";
+
 }  // namespace
 
-int RunRowsCommand(int argc, char**)
+int RunRowsCommand(int argc, char** argv)
 {
-    if (argc != 0) {
-        fprintf(stderr, "spxui: rows takes no arguments\nusage: spxui rows\n");
-        return 2;
+    std::vector<FormulaSource> sources;
+    const char* path = nullptr;
+    for (int i = 0; i < argc; i++) {
+        FormulaSource source;
+        if (strcmp(argv[i], "--entry") == 0 && i + 2 < argc) {
+            source.file = argv[++i];
+            source.entry = argv[++i];
+        } else if (strcmp(argv[i], "--type") == 0 && i + 1 < argc && (source.type = ParseTypeName(argv[i + 1])) >= 0) {
+            i++;
+        } else if (strcmp(argv[i], "--path") == 0 && i + 1 < argc) {
+            path = argv[++i];
+            continue;
+        } else {
+            fprintf(stderr, "spxui: rows does not take \"%s\"\n%s", argv[i], kRowsUsage);
+            return 2;
+        }
+        sources.push_back(source);
     }
     BindApplicationServices();
+    if (!sources.empty()) {
+        g_MessageBoxAnswerer = [](UINT, const char*, const char*) { return IDOK; };
+        PrepareDocumentEngine();
+        if (path != nullptr)
+            LoadFormulaSearchPath(path);
+    }
     int noFont = 0;
     char** none = nullptr;
     if (!StartToolkitWithFont(&noFont, &none) || !BuildWindowLayouts())
@@ -107,5 +231,9 @@ int RunRowsCommand(int argc, char**)
                 if (row->binding == &bound.binding)
                     PrintRow(row, bound.binding);
         }
+    std::set<std::string> listed;
+    for (const FormulaSource& source : sources)
+        if (!PrintFormulaRows(source, &listed))
+            return 2;
     return 0;
 }
