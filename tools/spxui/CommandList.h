@@ -23,4 +23,4 @@ SPXUI_COMMAND("layout", RunLayoutCommand, true,
 SPXUI_COMMAND("edit", RunEditCommand, false,
               "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] [--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh] [--formulas FILE] | spxui edit --cases FILE")
 SPXUI_COMMAND("preview", RunPreviewCommand, false, "spxui preview IMAGE [--area WxH] [--ppm OUT]")
-SPXUI_COMMAND("rows", RunRowsCommand, false, "spxui rows")
+SPXUI_COMMAND("rows", RunRowsCommand, false, "spxui rows [--entry FILE NAME | --type TYPE]... [--path DIRS]")
