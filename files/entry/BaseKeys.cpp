@@ -16,6 +16,7 @@
 #include "document/Animation.h"
 #include "document/colour/Palette.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "document/ParameterTables.h"
 #include "document/ViewGeometry.h"
 #include "files/entry/EntryFormat.h"
@@ -322,7 +323,7 @@ void ReadCorners(Fractal* fractal, char* value, bool old)
     view->Stretch = 1;
     view->TopRightR = view->BottomRightR - (x3 - view->TopLeftR);
     view->TopRightI = view->BottomRightI - (y3 - view->TopLeftI);
-    if (!(old && fractal->header->Type == FT_ESCAPETIME))
+    if (!old)
         return;
     // Old and Fractint entries carry the skew in a transformation over an
     // unstretched view.
@@ -441,10 +442,12 @@ int ReadHeaderKey(Fractal* fractal, int which, char* value, int oldType, int mas
         int depth;
         if (!ReadIntValue(value, &depth))
             return 1;
-        if (type == FT_ESCAPETIME)
-            ApplyOldDisplayDepth(fractal, depth, oldType);
-        else if (type != FT_QUATERNION && type != FT_ATTRACTOR && type != FT_LAYERED)
+        // A type that always draws 24 bits has no depth to keep; in an old
+        // escape-time entry the depth chose smooth or banded colouring.
+        if (!KindOf(type).trueColour)
             h->DisplayDepth = depth;
+        else
+            ApplyOldDisplayDepth(fractal, depth, oldType);
         return 1;
     }
     case HK_WIDTH:
