@@ -13,6 +13,7 @@
 #include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "document/QuaternionParameters.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
@@ -99,9 +100,7 @@ bool TakeJobSource(Fractal* fractal, JobSource& source)
     source.rowBytes = (size_t)fractal->GetImageStride() * 3;
     source.flags = task->flags;
     source.flagStride = fractal->GetBufferWidth();
-    int type = h->Type;
-    if ((type == FT_ESCAPETIME || type == FT_QUATERNION || type == FT_ATTRACTOR) && task->oldz &&
-        task->oldz->IsAllocated())
+    if (KindOf(h->Type).formulaSlots && task->oldz && task->oldz->IsAllocated())
         source.alpha = task->oldz;
     return source.bits != nullptr;
 }

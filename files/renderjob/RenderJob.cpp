@@ -257,9 +257,9 @@ RenderJob* RenderJob::CreateLayerJob(int layerNumber)
 int RenderJob::GetEffectiveDepth(Fractal* f) const
 {
     int type = f->header->Type;
-    if (type == FT_LAYERED)
+    if (IsLayered(f))
         return 0;
-    if (f->header->Dims && type != FT_QUATERNION && type != FT_ATTRACTOR)
+    if (f->header->Dims && !KindOf(type).cameraAndLights)
         return 0;
     if (IsSupersampledByTask(type))
         return depth > 1 ? 1 : depth;
