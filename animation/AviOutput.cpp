@@ -74,16 +74,16 @@ FrameSource SourceOf(Fractal* f, int dimension)
     FractalTask* task = f->task;
     if (!task)
         return s;
-    int type = f->header->Type;
+    const FractalKind& kind = KindOf(f);
     int stride = f->GetImageStride();
     s.width = f->header->Width;
     s.height = f->header->Height;
-    if (type == FT_QUATERNION) {
+    if (kind.ownRenderer) {
         s.bits = task->image3D;
         s.rowBytes = stride * 3;
-    } else if (type == FT_ATTRACTOR || !dimension) {
+    } else if (kind.openGLView || !dimension) {
         s.bits = task->imageBits;
-        s.bytesPerPixel = type == FT_ATTRACTOR || f->header->DisplayDepth == 24 ? 3 : 1;
+        s.bytesPerPixel = kind.openGLView || f->header->DisplayDepth == 24 ? 3 : 1;
         s.rowBytes = stride * s.bytesPerPixel;
     } else if (f->params3D && f->params3D->Mode3D == 1 && task->renderer && task->renderer->data) {
         s.bits = static_cast<const unsigned char*>(task->renderer->data);

@@ -14,6 +14,7 @@
 
 #include "animation/CameraInterpolation.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ int Animation::MoveCamera(Fractal* target, int previousIndex, double cameraTime,
     CaptureCamera(c, &now);
     if (!before)
         before = &now;
-    int type = target->header->Type;
     double* x = workSet->doubles[InterpolationWorkSet::TIMES];
     double* y = workSet->doubles[InterpolationWorkSet::VALUES];
     std::vector<CameraReference> references(keys.CountNonLayers() + 1);
@@ -75,7 +75,7 @@ int Animation::MoveCamera(Fractal* target, int previousIndex, double cameraTime,
     auto curve = [&](int kind, int light, double t) {
         if (observer)
             GatherObserverValues(kind < 5 ? kind : kind + 5, light, x, y, keys, references.data());
-        else if (type == FT_QUATERNION)
+        else if (HasOwnRenderer(target))
             GatherQuaternionCameraValues(kind < 5 ? kind : kind + 4 * light, x, y, keys, references.data());
         else
             GatherAttractorCameraValues(kind < 5 ? kind : kind + 4 * light, x, y, keys, references.data());

@@ -12,6 +12,7 @@
 #include "animation/KeyValues.h"
 #include "foundation/Spline.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "foundation/MessageBox.h"
@@ -159,13 +160,13 @@ int Animation::InterpolateKeys(Fractal* previous, Fractal* next, double fraction
                                            target->typeParameters, time, keyCount, verify, BLOCK_TYPE);
     if (result == 0)
         return 0;
-    if (!verify && type == FT_LAYERED)
+    if (!verify && KindOf(type).layered)
         result |= InterpolateLayers(target, time);
     int formulas = InterpolateFormulas(previous, next, target, verify, time, keyCount);
     if (formulas < 0)
         return 0;
     result |= formulas;
-    if (!verify && (type == FT_QUATERNION || type == FT_ATTRACTOR))
+    if (!verify && KindOf(type).cameraAndLights)
         result |= InterpolateCamera(previous, next, target, fraction, hasTypeCamera ? &typeCamera : nullptr);
     if (TypeFlag(TF_VIEW_AREA, type)) {
         if (verify) {
@@ -176,7 +177,7 @@ int Animation::InterpolateKeys(Fractal* previous, Fractal* next, double fraction
         }
     }
     if (!verify) {
-        if (type == FT_QUATERNION)
+        if (KindOf(type).ownRenderer)
             target->header->Dims = 1;
         else if (!target->baseFractal)
             target->header->Dims = Dimension;

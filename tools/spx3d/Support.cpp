@@ -81,7 +81,7 @@ int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fr
         return 2;
     }
     const int type = f->header->Type;
-    const bool shape = quaternionToo && type == FT_QUATERNION;
+    const bool shape = quaternionToo && KindOf(type).ownRenderer;
     if (!shape && (!KindOf(type).heightField || f->header->Dims != 1 || !f->params3D)) {
         fprintf(stderr, "%s: the entry %s has no height field (an escape-time or plasma fractal with the 3D view on)\n",
                 tool, o.entry);
