@@ -278,21 +278,21 @@ struct OwnFormState {
 bool OwnSection(OwnFormState& s, const char* token)
 {
     Fractal* f = s.fractal;
-    int type = f->header->Type;
-    bool escape = type == FT_ESCAPETIME, quaternion = type == FT_QUATERNION, attractor = type == FT_ATTRACTOR;
+    const FractalKind& kind = KindOf(f);
+    AttractorParameters* attractor = TypeParameters<AttractorParameters>(f);
     if (_stricmp(token, "gradient:") == 0) {
         f->palette.ClearKnots(-1);
         s.section = SEC_GRADIENT;
     } else if (_stricmp(token, "alpha:") == 0) {
         f->alphaChannel.Clear();
         s.section = SEC_ALPHA;
-    } else if (_stricmp(token, "transform:") == 0 && (escape || quaternion) && TransformationList(f)) {
+    } else if (_stricmp(token, "transform:") == 0 && kind.transformations && TransformationList(f)) {
         s.transformation = new FormulaInstance(f, "", "");
         TransformationList(f)->Append(s.transformation);
         s.section = SEC_TRANSFORM;
-    } else if (_stricmp(token, "iteration:") == 0 && attractor && f->typeParameters) {
+    } else if (_stricmp(token, "iteration:") == 0 && attractor) {
         s.map = new AttractorFormula();
-        TypeParameters<AttractorParameters>(f)->formulas.Append(s.map);
+        attractor->formulas.Append(s.map);
         s.pixelTransformation = nullptr;
         s.section = SEC_ITERATION;
     } else if (_stricmp(token, "pixeltransformation:") == 0 && attractor && s.map) {
@@ -300,22 +300,22 @@ bool OwnSection(OwnFormState& s, const char* token)
         s.pixelTransformation->owner = f;
         s.map->transformations.Append(s.pixelTransformation);
         s.section = SEC_PIXELTRANSFORMATION;
-    } else if (_stricmp(token, "layer:") == 0 && type == FT_LAYERED && f->typeParameters) {
+    } else if (_stricmp(token, "layer:") == 0 && TypeParameters<LayeredParameters>(f)) {
         s.layer = new Layer();
         s.layer->opacity = 50.0;
         TypeParameters<LayeredParameters>(f)->layers.Append(s.layer);
         s.section = SEC_LAYER;
-    } else if (_stricmp(token, "formula:") == 0 && (escape || quaternion || attractor)) {
+    } else if (_stricmp(token, "formula:") == 0 && kind.formulaSlots) {
         s.section = SEC_FORMULA;
-    } else if (_stricmp(token, "inside:") == 0 && (escape || quaternion || attractor)) {
+    } else if (_stricmp(token, "inside:") == 0 && kind.formulaSlots) {
         s.section = SEC_INSIDE;
-    } else if (_stricmp(token, "outside:") == 0 && escape) {
+    } else if (_stricmp(token, "outside:") == 0 && f->header->Type == FT_ESCAPETIME) {
         s.section = SEC_OUTSIDE;
-    } else if (_stricmp(token, "dims:") == 0 && (KindOf(type).heightField || quaternion)) {
+    } else if (_stricmp(token, "dims:") == 0 && (kind.heightField || kind.ownRenderer)) {
         s.section = SEC_DIMS;
-    } else if (_stricmp(token, "dimensional:") == 0 && (quaternion || attractor)) {
-        s.section = quaternion ? SEC_DIMENSIONAL : SEC_ATTRACTOR_DIMENSIONAL;
-    } else if (_stricmp(token, "lighting:") == 0 && quaternion) {
+    } else if (_stricmp(token, "dimensional:") == 0 && kind.cameraAndLights) {
+        s.section = kind.ownRenderer ? SEC_DIMENSIONAL : SEC_ATTRACTOR_DIMENSIONAL;
+    } else if (_stricmp(token, "lighting:") == 0 && kind.ownRenderer) {
         s.section = SEC_LIGHTING;
     } else {
         return false;
@@ -379,10 +379,9 @@ void ReadOwnItem(OwnFormState& s, char* token)
     int type = f->header->Type;
     if ((s.section >= SEC_TRANSFORM && s.section <= SEC_PIXELTRANSFORMATION) || s.section == SEC_ALPHA) {
         ReadSectionKeys(f, s.section, s.transformation, key, value, s.layer, false, s.version);
-        if (type == FT_QUATERNION)
-            ReadQuaternionKeys(f, s.section, key, value);
-        else if (type == FT_ATTRACTOR)
-            ReadAttractorKeys(f, s.map, s.pixelTransformation, s.section, key, value);
+        // Each type's own reader takes no keys of another type's fractal.
+        ReadQuaternionKeys(f, s.section, key, value);
+        ReadAttractorKeys(f, s.map, s.pixelTransformation, s.section, key, value);
         return;
     }
     if (s.section != SEC_NONE && s.section != SEC_DIMS)

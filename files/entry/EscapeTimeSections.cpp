@@ -289,7 +289,7 @@ int ReadSectionKeys(Fractal* fractal, int section, FormulaInstance* transformati
         ReadColourSectionKey(fractal, section, key, value, layer, imported);
         return 1;
     case SEC_TRANSFORM:
-        if (transformation && (type == FT_ESCAPETIME || type == FT_QUATERNION))
+        if (transformation && KindOf(type).transformations)
             ReadTransformKey(fractal, transformation, key, value, imported);
         return 1;
     case SEC_DIMS:
@@ -298,9 +298,9 @@ int ReadSectionKeys(Fractal* fractal, int section, FormulaInstance* transformati
         return 1;
     default: break;
     }
-    if (type != FT_ESCAPETIME || !fractal->typeParameters)
-        return 1;
     EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
+    if (!b)
+        return 1;
     if (section == SEC_FORMULA)
         ReadFormulaKey(fractal, b, key, value, imported);
     else if (section == SEC_INSIDE)
