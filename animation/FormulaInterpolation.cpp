@@ -324,24 +324,18 @@ int Animation::InterpolateFormulas(Fractal* previous, Fractal* next, Fractal* ta
             if (!check(&TransformationLists, i))
                 return -1;
         }
-        if (type == FT_ESCAPETIME) {
-            EscapetimeParameters* p = TypeParameters<EscapetimeParameters>(previous);
-            EscapetimeParameters* n = TypeParameters<EscapetimeParameters>(next);
-            if (!SameNames(p->iteration.fileName, p->iteration.entryName, n->iteration.fileName, n->iteration.entryName))
-                return Refuse(verify, kSameFormula);
-            if (!SameNames(p->inside.fileName, p->inside.entryName, n->inside.fileName, n->inside.entryName))
-                return Refuse(verify, kSameInside);
-            if (!SameNames(p->outside.fileName, p->outside.entryName, n->outside.fileName, n->outside.entryName))
-                return Refuse(verify, kSameOutside);
-        } else {
-            QuaternionParameters* p = TypeParameters<QuaternionParameters>(previous);
-            QuaternionParameters* n = TypeParameters<QuaternionParameters>(next);
-            if (!SameNames(p->iteration.fileName, p->iteration.entryName, n->iteration.fileName, n->iteration.entryName))
-                return Refuse(verify, kSameFormula);
-            if (!SameNames(p->colouring.fileName, p->colouring.entryName, n->colouring.fileName, n->colouring.entryName))
-                return Refuse(verify, kSameInside);
+        // Every slot the type has runs the same formula in both keys.
+        static const struct {
+            int place;
+            const char* refusal;
+        } kNamedSlots[] = {{FS_ITERATION, kSameFormula}, {FS_INSIDE, kSameInside}, {FS_OUTSIDE, kSameOutside}};
+        for (const auto& slot : kNamedSlots) {
+            const FormulaSlot* p = FormulaSlotAt(previous, slot.place);
+            const FormulaSlot* n = FormulaSlotAt(next, slot.place);
+            if (p && n && !SameNames(p->fileName, p->entryName, n->fileName, n->entryName))
+                return Refuse(verify, slot.refusal);
         }
-    } else if (type == FT_ATTRACTOR && previous->typeParameters && next->typeParameters) {
+    } else if (AttractorFormulas(previous) && AttractorFormulas(next)) {
         NodeList* oldFormulas = AttractorFormulas(previous);
         NodeList* newFormulas = AttractorFormulas(next);
         if (oldFormulas->Count() != newFormulas->Count())
