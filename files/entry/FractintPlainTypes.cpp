@@ -32,27 +32,30 @@ struct PendingFile {
 };
 thread_local PendingFile t_Pending;
 
-bool IsLoaded(int type, const char* name)
-{
-    if (type == FT_IFS)
-        return FindIfsFormula(name) != nullptr;
-    return g_LSystemFormulas.FindNoCase(name) != nullptr;
-}
-
-int LoadFile(int type, const char* directory, const char* file)
-{
-    return type == FT_IFS ? LoadIfsFile(directory, file) : LoadLSystemFile(directory, file);
-}
+// Where a kind of definition is named and loaded: its entry's keys for
+// the name and the file, whether a definition of a name is there, and the
+// loading of a file (from a folder, or from where a full path points).
+struct DefinitionFiles {
+    const char* nameKey;
+    const char* fileKey;
+    bool (*isLoaded)(const char* name);
+    int (*load)(const char* directory, const char* file);
+};
+const DefinitionFiles kIfsFiles = {"IFS", "IFSFILE", [](const char* name) { return FindIfsFormula(name) != nullptr; },
+                                   LoadIfsFile};
+const DefinitionFiles kLSystemFiles = {
+    "LNAME", "LFILE", [](const char* name) { return g_LSystemFormulas.FindNoCase(name) != nullptr; },
+    LoadLSystemFile};
 
 // Loads file from the first folder of the IFS and L-system path, then of
 // the formula path, that holds it (or from where it points, when it is a
 // full path).
-void LoadDefinitionFile(int type, const char* name, const std::string& file)
+void LoadDefinitionFile(const DefinitionFiles& files, const char* name, const std::string& file)
 {
-    if (name[0] == 0 || file.empty() || IsLoaded(type, name))
+    if (name[0] == 0 || file.empty() || files.isLoaded(name))
         return;
     if (file.find_first_of("\\/:") != std::string::npos) {
-        LoadFile(type, nullptr, file.c_str());
+        files.load(nullptr, file.c_str());
         return;
     }
     std::string folders = std::string(FormulaPath) + ";" + (CompilerFormulaPath ? CompilerFormulaPath : "");
@@ -66,7 +69,7 @@ void LoadDefinitionFile(int type, const char* name, const std::string& file)
         std::string path = folder + "\\" + file;
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
             continue;
-        LoadFile(type, folder.c_str(), file.c_str());
+        files.load(folder.c_str(), file.c_str());
         return;
     }
 }
@@ -78,42 +81,40 @@ char* DefinitionName(Fractal* fractal)
     return TypeParameters<LSystemParameters>(fractal)->Formula;
 }
 
-void ReadDefinitionKey(Fractal* fractal, bool isFile, const char* value)
+void ReadDefinitionKey(Fractal* fractal, const DefinitionFiles& files, bool isFile, const char* value)
 {
-    int type = fractal->header->Type;
     char* name = DefinitionName(fractal);
     if (isFile) {
         t_Pending.fractal = fractal;
         t_Pending.file = value;
-        LoadDefinitionFile(type, name, value);
+        LoadDefinitionFile(files, name, value);
         return;
     }
     lstrcpynA(name, value, 64);
     if (t_Pending.fractal == fractal)
-        LoadDefinitionFile(type, name, t_Pending.file);
+        LoadDefinitionFile(files, name, t_Pending.file);
 }
 
 // A definition's key and its file's (IFS= and IFSFILE=, LNAME= and
 // LFILE=), when key is one of them.
-bool ReadDefinitionKeys(Fractal* fractal, const char* key, const char* value, const char* nameKey,
-                        const char* fileKey)
+bool ReadDefinitionKeys(Fractal* fractal, const char* key, const char* value, const DefinitionFiles& files)
 {
-    const bool isFile = strcasecmp(key, fileKey) == 0;
-    if (!isFile && strcasecmp(key, nameKey) != 0)
+    const bool isFile = strcasecmp(key, files.fileKey) == 0;
+    if (!isFile && strcasecmp(key, files.nameKey) != 0)
         return false;
-    ReadDefinitionKey(fractal, isFile, value);
+    ReadDefinitionKey(fractal, files, isFile, value);
     return true;
 }
 
 int ReadIfsKey(Fractal* fractal, const char* key, const char* value)
 {
-    return ReadDefinitionKeys(fractal, key, value, "IFS", "IFSFILE") ? 1 : 0;
+    return ReadDefinitionKeys(fractal, key, value, kIfsFiles) ? 1 : 0;
 }
 
 // An L-system's PARAMS= is its order.
 int ReadLSystemKey(Fractal* fractal, const char* key, const char* value)
 {
-    if (ReadDefinitionKeys(fractal, key, value, "LNAME", "LFILE"))
+    if (ReadDefinitionKeys(fractal, key, value, kLSystemFiles))
         return 1;
     int order;
     if (strcasecmp(key, "PARAMS") != 0)
