@@ -62,6 +62,13 @@ enum KindCapability : unsigned {
     // moved view keeps the values it shifted and calculates only the
     // pixels it uncovered, where others calculate their picture again.
     KC_PIXELWISE = 1u << 14,
+    // Its values are iteration counts over the complex plane, its points
+    // escaping or staying inside: older entries' and Fractint's plane types
+    // are read as it (their subtype, display depth, inversion and skew
+    // become its formulas and transformations), the points that escape have
+    // a colouring of their own, and its heights spread over the 252 colours
+    // of a count.
+    KC_COMPLEX_PLANE = 1u << 15,
 };
 
 // X(code, name of new fractals, name its defaults give, block type, help
@@ -79,7 +86,7 @@ enum KindCapability : unsigned {
     X(FT_ESCAPETIME, "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",            \
       EscapetimeTable, SK_PLANE,                                                                                 \
       KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR | \
-          KC_PIXELWISE)                                                                                          \
+          KC_PIXELWISE | KC_COMPLEX_PLANE)                                                                         \
     X(FT_LAYERED, "Layered", "Layered Fractal", LayeredParameters, "Fractalwindow", EmptyTable, SK_PLANE,        \
       KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR)                                                                 \
     X(FT_QUATERNION, "Quaternion", "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",            \
@@ -98,7 +105,7 @@ struct FractalKind {
     int formulaSubKind;       // the kind its formulas compile as (SK_...)
     int formulaEntryFlag;     // the mark of its formulas' library entries (ENTRY_...)
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
-        recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula, pixelwise;
+        recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula, pixelwise, complexPlane;
     // The type's parameter block with its defaults, made for its fractal; a
     // copy of another's block for the copy of its fractal (null: none); the
     // formulas (or layers) the block holds released; the block released.

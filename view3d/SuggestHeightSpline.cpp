@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void SuggestHeightSpline(Parameters3D& p3d, const HeightFieldSource& s)
 
     double lower = lo > -100 ? lo : -100;
     double upper = hi < 255 ? hi : 255;
-    double scale = s.fractalType == FT_ESCAPETIME ? 252 : 1;
+    double scale = KindOf(s.fractalType).complexPlane ? 252 : 1;
     double y = 0;
     for (int i = 1; i < BUCKETS; i++) {
         double mean = count[i] ? sum[i] / count[i] : 0;

@@ -360,7 +360,7 @@ void ReadInvert(Fractal* fractal, char* value)
     ReadReal(parts[0], &radius);
     ReadReal(parts[1], &x);
     ReadReal(parts[2], &y);
-    if (fractal->header->Type == FT_ESCAPETIME) {
+    if (KindOf(fractal).complexPlane) {
         AddInversionTransformation(fractal, radius, x, y);
         return;
     }
@@ -385,7 +385,7 @@ ImageFilter* FindImageFilter(const char* name)
 
 bool IsOldEscapeTime(const Fractal* fractal, int oldType)
 {
-    return fractal->header->Type == FT_ESCAPETIME &&
+    return KindOf(fractal).complexPlane &&
            (oldType <= 4 || oldType == 5 || oldType == 7 || oldType == 11 || oldType == 12);
 }
 
@@ -398,7 +398,8 @@ int ReadHeaderKey(Fractal* fractal, int which, char* value, int oldType, int mas
     int type = h->Type;
     switch (which) {
     case HK_SUBTYPE:
-        if (type != FT_ESCAPETIME)
+        // The subtype of a plane fractal was its formula, which it names now.
+        if (!KindOf(type).complexPlane)
             ReadInt(value, &h->Subtype);
         return 1;
     case HK_CREATIONTIME:

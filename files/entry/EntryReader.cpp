@@ -309,7 +309,7 @@ bool OwnSection(OwnFormState& s, const char* token)
         s.section = SEC_FORMULA;
     } else if (_stricmp(token, "inside:") == 0 && kind.formulaSlots) {
         s.section = SEC_INSIDE;
-    } else if (_stricmp(token, "outside:") == 0 && f->header->Type == FT_ESCAPETIME) {
+    } else if (_stricmp(token, "outside:") == 0 && kind.complexPlane) {
         s.section = SEC_OUTSIDE;
     } else if (_stricmp(token, "dims:") == 0 && (kind.heightField || kind.ownRenderer)) {
         s.section = SEC_DIMS;
