@@ -69,6 +69,10 @@ enum KindCapability : unsigned {
     // a colouring of their own, and its heights spread over the 252 colours
     // of a count.
     KC_COMPLEX_PLANE = 1u << 15,
+    // A render job calculates its flat picture row by row into the job's
+    // image store, refining where neighbours differ: the job neither
+    // enlarges the fractal to supersample it nor takes its task's picture.
+    KC_REFINED_ROWS = 1u << 16,
 };
 
 // X(code, name of new fractals, name its defaults give, block type, help
@@ -86,7 +90,7 @@ enum KindCapability : unsigned {
     X(FT_ESCAPETIME, "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",            \
       EscapetimeTable, SK_PLANE,                                                                                 \
       KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR | \
-          KC_PIXELWISE | KC_COMPLEX_PLANE)                                                                         \
+          KC_PIXELWISE | KC_COMPLEX_PLANE | KC_REFINED_ROWS)                                                       \
     X(FT_LAYERED, "Layered", "Layered Fractal", LayeredParameters, "Fractalwindow", EmptyTable, SK_PLANE,        \
       KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR)                                                                 \
     X(FT_QUATERNION, "Quaternion", "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",            \
@@ -105,7 +109,8 @@ struct FractalKind {
     int formulaSubKind;       // the kind its formulas compile as (SK_...)
     int formulaEntryFlag;     // the mark of its formulas' library entries (ENTRY_...)
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
-        recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula, pixelwise, complexPlane;
+        recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula, pixelwise, complexPlane,
+        refinedRows;
     // The type's parameter block with its defaults, made for its fractal; a
     // copy of another's block for the copy of its fractal (null: none); the
     // formulas (or layers) the block holds released; the block released.

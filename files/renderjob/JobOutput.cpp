@@ -91,7 +91,7 @@ bool TakeJobSource(Fractal* fractal, JobSource& source)
         }
         source.bits = task->image3D;
     } else {
-        if (h->Type == FT_ESCAPETIME)
+        if (KindOf(h->Type).refinedRows)
             return false;   // calculated through the image store
         source.bits = h->DisplayDepth == 24 ? task->imageBits : nullptr;
     }

@@ -268,8 +268,7 @@ int RenderJob::GetEffectiveDepth(Fractal* f) const
 
 int RenderJob::GetSupersampling(Fractal* f) const
 {
-    int type = f->header->Type;
-    if ((type == FT_ESCAPETIME && !f->header->Dims) || type == FT_LAYERED)
+    if ((KindOf(f).refinedRows && !f->header->Dims) || IsLayered(f))
         return 1;
     return (int)floor(pow(base3 ? 3.0 : 2.0, GetEffectiveDepth(f)) + 0.5);
 }
