@@ -86,6 +86,7 @@ constexpr int EntryFlagOf(int subKind)
      ((capabilities) & KC_PIXELWISE) != 0,                                          \
      ((capabilities) & KC_COMPLEX_PLANE) != 0,                                      \
      ((capabilities) & KC_REFINED_ROWS) != 0,                                       \
+     ((capabilities) & KC_COLOURING_SECTIONS) != 0,                                 \
      MakeBlock<Block>,                                                              \
      ((capabilities) & KC_IMAGE) ? CopyNoBlock : CopyBlock<Block>,                  \
      ReleaseFormulas<Block>,                                                        \

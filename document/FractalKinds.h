@@ -73,6 +73,10 @@ enum KindCapability : unsigned {
     // image store, refining where neighbours differ: the job neither
     // enlarges the fractal to supersample it nor takes its task's picture.
     KC_REFINED_ROWS = 1u << 16,
+    // Its entry carries colouring sections beyond the gradient (layers, an
+    // imported mapping and layers, alpha), which the entry reader takes;
+    // other types' entries give only their gradient.
+    KC_COLOURING_SECTIONS = 1u << 17,
 };
 
 // X(code, name of new fractals, name its defaults give, block type, help
@@ -90,13 +94,13 @@ enum KindCapability : unsigned {
     X(FT_ESCAPETIME, "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",            \
       EscapetimeTable, SK_PLANE,                                                                                 \
       KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR | \
-          KC_PIXELWISE | KC_COMPLEX_PLANE | KC_REFINED_ROWS)                                                       \
+          KC_PIXELWISE | KC_COMPLEX_PLANE | KC_REFINED_ROWS | KC_COLOURING_SECTIONS)                             \
     X(FT_LAYERED, "Layered", "Layered Fractal", LayeredParameters, "Fractalwindow", EmptyTable, SK_PLANE,        \
-      KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR)                                                                 \
+      KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR | KC_COLOURING_SECTIONS)                                         \
     X(FT_QUATERNION, "Quaternion", "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",            \
       QuaternionTable, SK_QUATERNION,                                                                            \
       KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_TRUE_COLOUR |          \
-          KC_RECOLOUR)                                                                                           \
+          KC_RECOLOUR | KC_COLOURING_SECTIONS)                                                                   \
     X(FT_IMAGE, "Image", nullptr, ImageParameters, "Fractalwindow", EmptyTable, SK_PLANE, KC_IMAGE | KC_RECOLOUR) \
     X(FT_ATTRACTOR, "Attractor", "Attractor", AttractorParameters, "Fractal Window - Attractor", AttractorTable, \
       SK_ATTRACTOR, KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS | KC_TRUE_COLOUR | KC_RECOLOUR)
@@ -110,7 +114,7 @@ struct FractalKind {
     int formulaEntryFlag;     // the mark of its formulas' library entries (ENTRY_...)
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
         recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula, pixelwise, complexPlane,
-        refinedRows;
+        refinedRows, colouringSections;
     // The type's parameter block with its defaults, made for its fractal; a
     // copy of another's block for the copy of its fractal (null: none); the
     // formulas (or layers) the block holds released; the block released.

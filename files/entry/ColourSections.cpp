@@ -440,8 +440,7 @@ void ReadColourSectionKey(Fractal* fractal, int section, const char* key, char* 
         ReadGradientKey(&fractal->palette, key, value);
         return;
     }
-    int type = fractal->header->Type;
-    if (type != FT_ESCAPETIME && type != FT_LAYERED && type != FT_QUATERNION)
+    if (!KindOf(fractal).colouringSections)
         return;
     switch (section) {
     case SEC_LAYER:

@@ -276,8 +276,7 @@ int ReadSectionKeys(Fractal* fractal, int section, FormulaInstance* transformati
     if (!fractal)
         return 0;
     int type = fractal->header->Type;
-    if (type != FT_ESCAPETIME && type != FT_LAYERED && type != FT_QUATERNION &&
-        !(section == SEC_GRADIENT && !imported))
+    if (!KindOf(type).colouringSections && !(section == SEC_GRADIENT && !imported))
         return 0;
     switch (section) {
     case SEC_LAYER:
