@@ -360,7 +360,6 @@ void BindApplicationHandlers()
     };
     g_UiHandlers.ButtonClicked = &UR_ButtonClicked;
     g_UiHandlers.ListBoxSelected = &UR_ListBoxSelected;
-    g_UiHandlers.ListBoxDblclk = &UR_ListBoxDblclk;
     g_UiHandlers.HandlePopup = &UR_HandlePopup;
     // A bound row's control: the binder stores, records and commits.
     g_UiHandlers.EditBoundControl = &EditBoundControl;

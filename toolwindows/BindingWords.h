@@ -20,6 +20,19 @@
     const BindingHook k##name##Hook = {                                                                        \
         #name, [](Fractal* fractal, const ControlBinding& binding, const EntryValue&, int, int) { __VA_ARGS__; }, \
         nullptr}
+// The hook of a list whose choice acts (BV_PICK): the statement runs with
+// the row chosen as row (the current fractal at hand as fractal); a double
+// click does nothing.
+#define PICK_HOOK(name, ...)                                                                                  \
+    const BindingHook k##name##Hook = {                                                                        \
+        #name,                                                                                                 \
+        [](Fractal* fractal, const ControlBinding&, const EntryValue& value, int, int) {                      \
+            int row = -1;                                                                                      \
+            if (PickedRow(value, &row)) {                                                                      \
+                __VA_ARGS__;                                                                                   \
+            }                                                                                                  \
+        },                                                                                                     \
+        nullptr}
 // The colouring mapping of the types with a formula colouring: a mapping
 // chosen again changes nothing, and one leaving None calculates anew
 // (the side is the row's commit, inside or outside).

@@ -127,6 +127,15 @@ bool ReportedNumber(const EntryValue& value, double* number)
     return value.text != nullptr && sscanf(value.text, "%lf", number) == 1;
 }
 
+bool PickedRow(const EntryValue& value, int* row)
+{
+    double number = -1;
+    if (value.source == REPORTED_DOUBLE_CLICK || !ReportedNumber(value, &number) || number < 0)
+        return false;
+    *row = (int)number;
+    return true;
+}
+
 const char* EditLabel(const ControlBinding& binding, const EntryValue& value)
 {
     return value.source == REPORTED_CHOICE && binding.choiceLabel != nullptr ? binding.choiceLabel : binding.label;
@@ -185,10 +194,10 @@ void EditBinding(Fractal* f, const ControlBinding& b, const EntryValue& value, i
     CommitEntry(f, b.commit, EditLabel(b, value), record, recordOnly);
 }
 
-// A bound row's fault is told as the request entry point the same event
-// reaches unbound: a press or a check box's click as a button's, a choice
-// of a list as a selection, an entry as the fractal's entry change (or the
-// settings' when the row's field needs no fractal, or none is current).
+// A bound row's fault is told by the request the event is: a press or a
+// check box's click as a button's, a choice of a list as a selection, a
+// double click as the list's, an entry as the fractal's entry change (or
+// the settings' when the row's field needs no fractal, or none is current).
 static void ReportBoundRowFailure(const PControl* control, const ControlBinding& binding, const EntryValue& value,
                            const Fractal* fractal, DWORD code)
 {
@@ -201,6 +210,8 @@ static void ReportBoundRowFailure(const PControl* control, const ControlBinding&
         snprintf(text, sizeof text, "UR_ButtonClicked ID:%d Fractal:%s", id, current);
     else if (value.source == REPORTED_CHOICE && (type == CT_LISTBOX || type == CT_COMBOBOX))
         snprintf(text, sizeof text, "UR_ListBoxSelected ID:%d Fractal:%s", id, current);
+    else if (value.source == REPORTED_DOUBLE_CLICK)
+        snprintf(text, sizeof text, "UR_ListBoxDblclk ID:%d Fractal:%s", id, current);
     else if (fractal != nullptr && !(binding.field != nullptr && binding.field(nullptr) != nullptr))
         snprintf(text, sizeof text, "UR_FractPic_EntryChanged ID:%d Fractal:%s", id, fractal->name);
     else
@@ -213,6 +224,10 @@ bool EditBoundControl(PControl* control, const EntryValue& value, int record, in
     const ControlBinding* binding = control != nullptr && control->row != nullptr ? control->row->binding : nullptr;
     if (binding == nullptr)
         return false;
+    // Only a list that acts on its choice acts on a double click; every
+    // other row keeps the value its click chose.
+    if (value.source == REPORTED_DOUBLE_CLICK && binding->value != BV_PICK)
+        return true;
     Fractal* fractal = CurrentFractal();
     bool served = true;
     DWORD code = Guarded([&] {

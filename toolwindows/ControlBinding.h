@@ -33,6 +33,8 @@ enum BoundValue {
     BV_LISTED_INT,    // int32: the number a combo box's chosen item reads ("2x" reads 2), or the one typed
     BV_FORMULA,       // a formula parameter's control, made with its slot's rows: the row's hook
                       // stores the value in the current fractal's slot
+    BV_PICK,          // a list whose choice shows or makes current what was chosen; nothing is
+                      // stored, its hook acts (also on a double click) and the list shows itself
 };
 
 struct ControlBinding;
@@ -121,6 +123,8 @@ void ShowBinding(Fractal* fractal, const ControlBinding& binding, PControl* cont
 // The number a control reported (a choice: its index); a text it reported
 // instead is read as a number. False when there is none.
 bool ReportedNumber(const EntryValue& value, double* number);
+// The row a list reported chosen: false for none and for a double click.
+bool PickedRow(const EntryValue& value, int* row);
 // The undo label of an edit: a choice from the list may have its own.
 const char* EditLabel(const ControlBinding& binding, const EntryValue& value);
 // Shows a slider with the value of its field (as the row's conversion

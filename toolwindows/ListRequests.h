@@ -1,6 +1,6 @@
-// The requests of list and combo boxes (a selection, a double click, the
-// folder name typed in the toolbar) and of popup menus. Each handler
-// decides by control id; ids it does not know do nothing.
+// The requests of the toolbar's boxes (a choice, the folder name typed)
+// and of popup menus. Each handler decides by control id; ids it does not
+// know do nothing. The tool windows' lists are bound rows instead.
 #pragma once
 
 #include "foundation/Seam.h"
@@ -8,10 +8,9 @@
 class Fractal;
 #include <windows.h>
 
-// The bodies of UR_ListBoxSelected, UR_ListBoxDblclk and UR_HandlePopup.
-// index: the row the list reported chosen (-1: none).
+// The bodies of UR_ListBoxSelected and UR_HandlePopup.
+// index: the row the box reported chosen (-1: none).
 void ListBoxSelected(int id, int index);
-void ListBoxDblclk(int id);
 // button: the window of the button that asked, which the menu opens beside.
 void HandlePopup(int id, HWND button);
 // The name typed in the toolbar's folder box renames the current folder:

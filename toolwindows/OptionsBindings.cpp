@@ -3,7 +3,7 @@
 // fractal: nothing is recorded. The radios of a group share their setting,
 // each row carrying the value it stands for; the formula deletion's
 // confirmation is also the formula editor's own switch; the buttons name
-// their actions.
+// their actions, and the list of folder kinds shows the kind picked.
 #include "calc/task/FractalThread.h"
 #include "document/DocumentSettings.h"
 #include "document/ParameterTables.h"
@@ -14,6 +14,7 @@
 #include "foundation/Messages.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/OptionsFolders.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "ui/Control.h"
@@ -85,6 +86,8 @@ PRESS_HOOK(ChooseGuiFont, ChooseOptionsFont(true));
 PRESS_HOOK(ChooseSmallFont, ChooseOptionsFont(false));
 PRESS_HOOK(AllConfirmations, SetAllConfirmations(true));
 PRESS_HOOK(NoConfirmations, SetAllConfirmations(false));
+// The list of folder kinds shows the folder of the kind picked.
+PICK_HOOK(FolderKind, ShowOptionsSetting(row));
 
 const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/OptionsTables.h"

@@ -6,11 +6,16 @@
 // layers is the current fractal; the palette editor's and the alpha
 // channel's fields and the palette's swatch edit their curves, which are
 // drawn again at once; the comment template is the base fractal's; the
-// colour chooser's own fields go to the open chooser.
+// colour chooser's own fields go to the open chooser. The layer list
+// makes the chosen layer current, and the preset palette list gives the
+// current fractal the palette picked.
 // Colour components and opacities are bytes in the fractal: a typed 256 is
 // kept as 255, never wrapped to 0.
+#include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
+#include "document/Layers.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "document/colour/ColorModels.h"
 #include "document/colour/Palette.h"
@@ -66,6 +71,41 @@ void EditLayerMask(Fractal* f, const ControlBinding& b, const EntryValue& value,
     RefreshLayerList(f);
 }
 const BindingHook kLayerMaskHook = {"LayerMask", &EditLayerMask, nullptr};
+
+// The layer chosen in the list becomes the current fractal; a double click
+// opens the chosen layer's window when it has none and calculates the
+// layered fractal anew.
+void PickLayer(Fractal* f, const ControlBinding&, const EntryValue& value, int, int)
+{
+    Fractal* base = LayeredBaseOf(f);
+    LayeredParameters* block = LayersOf(base);
+    if (block == nullptr)
+        return;
+    if (value.source == REPORTED_DOUBLE_CLICK) {
+        Layer* layer = SelectedLayerOf(base);
+        if (layer == nullptr || layer->fractal == nullptr || layer->fractal->task != nullptr)
+            return;
+        PictureToTask(layer->fractal, 0, 1, 1, 0, 1, 1);
+        layer->windowShown = 1;
+        RefreshLayerList(base);
+        base->Recalculate();
+        return;
+    }
+    int row = -1;
+    if (!PickedRow(value, &row))
+        return;
+    Layer* layer = static_cast<Layer*>(block->layers.GetAt(row));
+    if (layer == nullptr)
+        return;
+    block->currentLayer = row;
+    RefreshLayerList(base);
+    if (layer->fractal != nullptr)
+        SetCurrentFractal(layer->fractal, false);
+}
+const BindingHook kLayerPickHook = {"LayerPick", &PickLayer, nullptr};
+
+// A palette picked in the preset palette list goes to the current fractal.
+PICK_HOOK(PresetPalette, g_ListWindowHooks.applyPresetPalette(row));
 
 double Clamp(double v, double low, double high)
 {
@@ -232,6 +272,10 @@ const BoundRow kRows[] = {
 #undef LAYOUT_DATA
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #define LAYOUT_DATA "toolwindows/tables/ColorCyclingTables.h"
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#define LAYOUT_DATA "toolwindows/tables/PresetPalettesTables.h"
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
 };

@@ -3,7 +3,8 @@
 // rows' show and store that the hooks of the other types without formulas
 // build on. An IFS or L-system names its formula, one of the definitions
 // the formula lists hold. The IFS and L-system formula editors edit the
-// definition they show, never a fractal: nothing is recorded there.
+// definition they show, picked in their lists, never a fractal: nothing is
+// recorded there.
 #include <stdio.h>
 
 #include "document/Fractal.h"
@@ -176,6 +177,10 @@ void EditLSystemAngle(Fractal*, const ControlBinding&, const EntryValue& value, 
     RecalculateLSystemFractals(formula);
 }
 const BindingHook kLSystemAngleHook = {"LSystemAngle", &EditLSystemAngle, nullptr};
+
+// The editors' formula lists show the definition picked.
+PICK_HOOK(IfsFormulaPick, ShowIfsFormula(static_cast<IfsFormula*>(g_IfsFormulas.GetAt(row)), 0));
+PICK_HOOK(LSystemFormulaPick, ShowLSystemFormula(static_cast<LSystemFormula*>(g_LSystemFormulas.GetAt(row))));
 
 const BoundRow kIfsRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/IfsTables.h"

@@ -3,16 +3,19 @@
 // stays perpendicular to the view; the colouring values, which commit as
 // the colouring does when chosen from their lists; the switches and
 // choices that measure the focal plane or the fog range again; the light
-// model, whose panel changes its height; and the clipping planes kept
-// relative to the view point. The light rows use the shared light words.
+// model, whose panel changes its height; the clipping planes kept
+// relative to the view point; and the transformation list, which picks the
+// transformation the page shows. The light rows use the shared light words.
 #include <math.h>
 
 #include "document/Fractal.h"
+#include "document/FormulaInstance.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "fractals/quaternion/QuaternionPost.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaSlots.h"
 #include "toolwindows/LightBindings.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/QuaternionAttractorLayouts.h"
@@ -166,6 +169,19 @@ void EditRelativeClipping(Fractal* f, const ControlBinding& b, const EntryValue&
     RefreshParameterWindow(f);
 }
 const BindingHook kRelativeClippingHook = {"RelativeClipping", &EditRelativeClipping, nullptr};
+
+// The transformation picked in the list is the one the page shows.
+void PickTransformation(Fractal* f, const ControlBinding&, const EntryValue& value, int, int)
+{
+    QuaternionParameters* q = f != nullptr ? TypeParameters<QuaternionParameters>(f) : nullptr;
+    int row = -1;
+    if (q == nullptr || !PickedRow(value, &row))
+        return;
+    SelectQuaternionTransformation(static_cast<FormulaInstance*>(q->transformations.GetAt(row)));
+    if (ParameterPage* page = PageOfType(f->header->Type))
+        page->Refresh(f);
+}
+const BindingHook kTransformationPickHook = {"TransformationPick", &PickTransformation, nullptr};
 
 const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/QuaternionTables.h"

@@ -1,10 +1,11 @@
-// The Render Job window's binding list (the BIND lines of its table file)
-// and the hooks its rows name. The window edits the setup of the next jobs,
-// not the current fractal: nothing is recorded. The source radios and the
-// project list choose which entries are listed; a side is taken only
-// within 1 to 65535 pixels, and with the aspect kept the other follows;
-// the anti-aliasing presets fix depth and threshold, which only "Custom"
-// leaves to their boxes.
+// The binding list of the render job windows (the BIND lines of their
+// table files) and the hooks their rows name. The Render Jobs window's
+// list selects the job it shows. The Render Job window edits the setup of
+// the next jobs, not the current fractal: nothing is recorded. The source
+// radios and the project list choose which entries are listed; a side is
+// taken only within 1 to 65535 pixels, and with the aspect kept the other
+// follows; the anti-aliasing presets fix depth and threshold, which only
+// "Custom" leaves to their boxes.
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "toolwindows/BindingWords.h"
@@ -129,8 +130,14 @@ void ShowThreshold(Fractal*, const ControlBinding&, PControl* control)
 }
 const BindingHook kThresholdHook = {"Threshold", nullptr, &ShowThreshold};
 
+PICK_HOOK(RenderJob, SelectRenderJobRow(row));
+
 const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/RenderJobTables.h"
+#define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
+#include "toolwindows/LayoutViews.h"
+#undef LAYOUT_DATA
+#define LAYOUT_DATA "toolwindows/tables/RenderJobsTables.h"
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA

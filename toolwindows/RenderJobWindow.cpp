@@ -310,12 +310,6 @@ void ShowAddJobMenu()
         OpenRenderJobWindow(chosen);
 }
 
-void RenderJobListChanged(int id, int index)
-{
-    if (id == 2701)
-        SelectRenderJobRow(index);
-}
-
 void ReadRenderJobTicks(RenderJobSetup& setup)
 {
     PControl* list = g_RenderJobMain.entries;

@@ -106,9 +106,6 @@ void RefreshRenderJobWindow(Fractal* fractal);
 void OpenRenderJobWindow(int choice);
 // The popup beside "Add a Render Job".
 void ShowAddJobMenu();
-// The Render Job window's lists and typed fields, and the job list's
-// selection (2701).
-void RenderJobListChanged(int id, int index);
 // The image options of the chosen format (0 PNG, 1 JPEG); true on OK, when
 // g_ImageSaveOptions holds the new options. Bound by the application.
 extern Required<bool(int format)> g_ChooseRenderJobImageOptions;

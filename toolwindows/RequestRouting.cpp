@@ -143,18 +143,7 @@ void UR_HandlePopup(int id, HWND button)
 
 void UR_ListBoxSelected(int id, int index)
 {
-    GuardWithCurrentFractal("UR_ListBoxSelected", id, [id, index] {
-        if (!ToFormulaSlot(FCE_LIST_SELECTED, id))
-            ListBoxSelected(id, index);
-    });
-}
-
-void UR_ListBoxDblclk(int id)
-{
-    GuardWithCurrentFractal("UR_ListBoxDblclk", id, [id] {
-        if (!ToFormulaSlot(FCE_LIST_DBLCLK, id))
-            ListBoxDblclk(id);
-    });
+    GuardWithCurrentFractal("UR_ListBoxSelected", id, [id, index] { ListBoxSelected(id, index); });
 }
 
 void HandleEntryChanged(int id, int, int, const EntryValue* value)

@@ -20,7 +20,7 @@ inline bool IsFormulaControlId(int id)
 }
 
 // The event kinds the formula-slot code receives.
-enum FormulaControlEvent { FCE_BUTTON, FCE_POPUP, FCE_LIST_SELECTED, FCE_LIST_DBLCLK };
+enum FormulaControlEvent { FCE_BUTTON, FCE_POPUP };
 
 // Runs handler(context) under the guard of a request entry point: a
 // failure is reported as "<entry> ID:<id> Fractal:<name>", the name being
@@ -32,7 +32,6 @@ void RunGuardedRequest(const char* entry, int id, void (*handler)(void* context)
 void UR_ButtonClicked(int id);
 void UR_HandlePopup(int id, HWND button);
 void UR_ListBoxSelected(int id, int index);
-void UR_ListBoxDblclk(int id);
 
 // The edit of a control no row binds: the toolbar's folder box renames the
 // current folder with the text it reported (value: what the control

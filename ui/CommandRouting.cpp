@@ -27,9 +27,10 @@ PFrameWindow* FrameObjectOf(HWND hwnd)
 namespace {
 
 // A check box, radio button, selection or list box whose row is bound to a
-// field reports its click or choice as an edit, with the state it holds, and a
-// bound push, picture or image button its press: the binder stores it
-// without looking for the control again. False for every other control.
+// field reports its click or choice as an edit, with the state it holds (a
+// list also its double click), and a bound push, picture or image button
+// its press: the binder stores it without looking for the control again.
+// False for every other control.
 bool ReportBoundChoice(LPARAM lParam, int id, int code)
 {
     PTypedObject* object = lParam != 0 ? WindowObject((HWND)lParam) : NULL;
@@ -55,12 +56,12 @@ bool ReportBoundChoice(LPARAM lParam, int id, int code)
             return false;
         value.number = SendMessageA(control->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
     } else if (object->typeId == CT_LISTBOX) {
-        if (code != LBN_SELCHANGE)
+        if (code != LBN_SELCHANGE && code != LBN_DBLCLK)
             return false;
         const LRESULT index = SendMessageA(control->hwnd, LB_GETCURSEL, 0, 0);
         if (index < 0)
             return true;
-        value.source = REPORTED_CHOICE;
+        value.source = code == LBN_DBLCLK ? REPORTED_DOUBLE_CLICK : REPORTED_CHOICE;
         value.number = (double)index;
     } else if (object->typeId != CT_COMBOBOX) {
         // A press: the row's hook or its radio choice acts.
@@ -128,10 +129,13 @@ void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
         else
             g_UiHandlers.ListBoxSelected(id, ChosenRow(lParam));
         break;
-    case 2:
-        g_UiHandlers.ListBoxDblclk(id);
-        break;
     }
+}
+
+void ReportListChoice(PControl* list)
+{
+    if (list != NULL)
+        ReportBoundChoice((LPARAM)list->hwnd, list->controlId, LBN_SELCHANGE);
 }
 
 void PressControl(PControl* control, int id)

@@ -13,6 +13,7 @@
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
 #include "ui/controls/ControlProcs.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/OwnerDraw.h"
@@ -203,7 +204,7 @@ bool HandleListMessage(PListBox* list, HWND hwnd, UINT message, WPARAM wParam, L
             const int row = ListRowAt(hwnd, (short)HIWORD(lParam));
             if (row >= 0)
                 list->SetCurSel(row);
-            g_UiHandlers.ListBoxSelected(id, list->GetCurSel());
+            ReportListChoice(list);
             ShowContextMenu(hwnd, id == LAYER_LIST_ID ? CONTEXT_LAYERS : CONTEXT_RENDER_JOBS, lParam);
             return true;
         }

@@ -365,12 +365,6 @@ bool PPresetPalettePopup::Open(int x, int y)
     return true;
 }
 
-int PPresetPalettePopup::SelectedRow() const
-{
-    HWND list = ChildWithId(window, LIST_PALETTES);
-    return list != NULL ? (int)SendMessageA(list, LB_GETCURSEL, 0, 0) : -1;
-}
-
 void PPresetPalettePopup::Close()
 {
     if (window == NULL)

@@ -73,7 +73,7 @@ extern PColorChoosePopup g_ColorChoosePopup;
 
 // The holder of the preset palette popup: a list of the loaded palettes
 // (window 1910, list 1911) opened at a point; picking a row applies that
-// palette to the current fractal (the list's selection request). Closing
+// palette to the current fractal (the list's bound row). Closing
 // it saves its outer size for the next opening.
 class PPresetPalettePopup {
 public:
@@ -90,8 +90,6 @@ public:
     // takes its place.
     void ForgetSwatch(PControl* swatch);
     void TakeSwatch(PControl* swatch);
-    // The list's selected row; -1 while closed or without a selection.
-    int SelectedRow() const;
 
     PFrameWindow* window = nullptr;
     int widestItem = 0;   // pixels of the widest name

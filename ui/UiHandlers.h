@@ -24,9 +24,17 @@ class WindowDescriptor;
 // What an entry control holds when it reports its edit, so that nothing
 // reads it back from the window: a number field's clamped number and its
 // text (an exact decimal keeps all its digits there), a combo box's text.
-// A selection box reports the index chosen and its item's text.
+// A selection box reports the index chosen and its item's text, a list
+// the row double-clicked as REPORTED_DOUBLE_CLICK.
 // Controls that report no value (kind REPORTED_NOTHING) are read by the handler.
-enum EntryValueSource { REPORTED_NOTHING, REPORTED_NUMBER, REPORTED_TEXT, REPORTED_CHOICE, REPORTED_COLOUR };
+enum EntryValueSource {
+    REPORTED_NOTHING,
+    REPORTED_NUMBER,
+    REPORTED_TEXT,
+    REPORTED_CHOICE,
+    REPORTED_COLOUR,
+    REPORTED_DOUBLE_CLICK
+};
 struct EntryValue {
     int source = REPORTED_NOTHING;
     double number = 0;
@@ -74,7 +82,6 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* A list or selection box no row binds chose row index (-1: none), */                                               \
     /* as the box reports it. */                                                                                         \
     REQUIRED(ListBoxSelected, void(int controlId, int index))                                                            \
-    REQUIRED(ListBoxDblclk, void(int controlId))                                                                         \
     REQUIRED(MouseClicked, void(PFrameWindow* window, int x, int y, int code))                                           \
     /* A right click in a tool window (screen point): true when the window */                                            \
     /* showed its context menu. */                                                                                       \

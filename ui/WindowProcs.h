@@ -46,6 +46,9 @@ void RouteControlCommand(PFrameWindow* window, WPARAM wParam, LPARAM lParam,
 // any other control's to ButtonClicked. control may be null (a row whose
 // control is not built): the click is reported by id.
 void PressControl(PControl* control, int id);
+// A list's row chosen without its own notification (a right click that
+// selects the row under the pointer): reported as the list's choice is.
+void ReportListChoice(PControl* list);
 
 // WM_HSCROLL / WM_VSCROLL from a trackbar control: steps and thumb moves go
 // to the slider handlers. False when the sender is not a trackbar.

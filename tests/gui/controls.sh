@@ -73,7 +73,7 @@ for id in 107 202 102 103 104 105 106 101; do
 done
 [ "$(count_lines '^entry ')" = 1 ] || fail "tabbing through unedited fields reported"
 
-step "an arrow key on the slider, a choice in the drop-down list, a double click in the list"
+step "an arrow key on the slider, a choice in the drop-down list, a click in the list"
 for _ in 1 2; do xdotool key Tab; done
 wait_focus 202 || fail "no focus on the slider"
 xdotool key Right
@@ -82,9 +82,8 @@ wait_line '^entry id=102 source=0 commit=1 unchanged=0 text="0\.06"' 50 || fail 
 click 103
 xdotool key Down Return
 wait_line '^select id=103$' 50 || fail "no select line of the drop-down list"
-xdotool mousemove $(point 106 20 $((3 + 16 + 8))) click --repeat 2 --delay 80 1
-wait_line '^dblclk id=106$' 50 || fail "no dblclk line of the list"
-output | grep -q '^select id=106$' || fail "no select line of the list"
+xdotool mousemove $(point 106 20 $((3 + 16 + 8))) click 1
+wait_line '^select id=106$' 50 || fail "no select line of the list"
 
 step "a picture of the window"
 probe pixels "$WINDOW" "$(windows_path "$WORK/window.ppm")" >/dev/null || fail "no picture"

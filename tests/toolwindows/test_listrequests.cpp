@@ -3,8 +3,9 @@
 // recording task answers the commands), a mapping chosen again does
 // nothing, the attractor's search menu and its modes, and the settings
 // fields (the animation width rounded up to 4, names cut at 63 characters,
-// a folder renamed only when its name changed), a list's choice as the
-// list reported it.
+// a folder renamed only when its name changed), and the tool windows'
+// lists that act on the row picked.
+#include <functional>
 #include <string>
 
 #include "animation/CurrentAnimation.h"
@@ -14,6 +15,15 @@
 #include "document/QuaternionParameters.h"
 #include "document/AttractorFormula.h"
 #include "document/TypeParameters.h"
+#include "document/FormulaInstance.h"
+#include "document/Layer.h"
+#include "document/Layers.h"
+#include "document/ifs/IfsFormula.h"
+#include "document/lsystem/LSystemFormula.h"
+#include "files/renderjob/RenderJob.h"
+#include "foundation/Thread.h"
+#include "toolwindows/FormulaSlots.h"
+#include "toolwindows/RenderJobWindows.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
@@ -153,31 +163,11 @@ TEST_F(ListRequests, AnimationSettingsAndNames)
     EXPECT_EQ(1, animation->Savemode);
     EXPECT_EQ(1, animation->Dimension);
 
-    // The key list's choice is the row the list reported (no list is
-    // open here to read one from).
-    Fractal* second = new Fractal(FT_ESCAPETIME, 0);
-    animation->AddFractal(second, false);
-    auto rowOf = [&](Fractal* wanted) {
-        int row = 0;
-        for (ListNode* n = animation->keys.GetHead(); n != nullptr; n = n->next, row++)
-            if (n == wanted)
-                return row;
-        return -1;
-    };
-    ASSERT_GE(rowOf(second), 0);
-    ASSERT_GE(rowOf(key), 0);
-    UR_ListBoxSelected(505, rowOf(second));
-    EXPECT_EQ(second, animation->currentKey);
-    UR_ListBoxSelected(505, rowOf(key));
-    EXPECT_EQ(key, animation->currentKey);
-
     // Without an animation nothing is stored anywhere.
     CurrentAnimationFolder = nullptr;
     EditBound(520, Typed("640"));
     EXPECT_EQ(324, animation->Width);
 
-    UnlinkFromFolder(second);
-    delete second;
     UnlinkFromFolder(key);
     delete key;
     CurrentAnimationFolder = nullptr;
@@ -204,6 +194,82 @@ TEST_F(ListRequests, FolderRenamedOnlyWhenTheNameChanged)
     CurrentFolder = folder;
     DeleteFolder(a, false, false);
     DeleteFolder(b, false, false);
+}
+
+// Each tool window's list acts on the row its binding is given: the layer
+// becomes current, the job is selected, the editors show the formula, the
+// page the transformation, the palette goes to the fractal. A list without
+// its binding fails here.
+TEST_F(ListRequests, ToolListsActOnTheRowPicked)
+{
+    int appliedPalette = -1;
+    static int* applied = &appliedPalette;
+    g_ListWindowHooks.applyPresetPalette = [](int index) { *applied = index; };
+    const struct {
+        int list;
+        // Makes two rows to pick from; answers what the second one is.
+        std::function<const void*()> arrange;
+        // What the list's window shows as picked.
+        std::function<const void*()> picked;
+    } cases[] = {
+        {1152,
+         [&] {
+             Fractal* layered = Make(FT_LAYERED);
+             for (const char* name : {"A", "B"}) {
+                 Fractal layer(FT_ESCAPETIME, 0);
+                 layer.SetName(name);
+                 AddLayer(layered, &layer, false, false);
+             }
+             return static_cast<Layer*>(LayersOf(layered)->layers.GetAt(1))->fractal;
+         },
+         [] { return CurrentFractal(); }},
+        {2701,
+         [] {
+             for (int i = 0; i < 2; i++)
+                 g_RenderJobs.Append(new RenderJob());
+             return g_RenderJobs.GetAt(1);
+         },
+         [] { return SelectedRenderJob(); }},
+        {927,
+         [] {
+             g_IfsFormulas.InsertSorted(new IfsFormula("Fern"), false);
+             g_IfsFormulas.InsertSorted(new IfsFormula("Tree"), false);
+             return g_IfsFormulas.GetAt(1);
+         },
+         [] { return g_CurrentIfsFormula; }},
+        {1707,
+         [] {
+             for (const char* name : {"Koch", "Snow"}) {
+                 LSystemFormula* formula = new LSystemFormula(name);
+                 formula->SetAxiom("F");
+                 g_LSystemFormulas.InsertSorted(formula, false);
+             }
+             return g_LSystemFormulas.GetAt(1);
+         },
+         [] { return g_CurrentLSystemFormula; }},
+        {1259,
+         [&] {
+             Fractal* f = Make(FT_QUATERNION);
+             QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
+             while (q->transformations.Count() < 2)
+                 q->transformations.Append(new FormulaInstance(f, "Turn", "Test.ufm"));
+             return q->transformations.GetAt(1);
+         },
+         [] { return SelectedQuaternionTransformation(CurrentFractal()); }},
+        {1911, [] { return static_cast<const void*>(applied); },
+         [] { return *applied == 1 ? static_cast<const void*>(applied) : nullptr; }},
+    };
+    for (const auto& c : cases) {
+        const void* second = c.arrange();
+        ASSERT_NE(nullptr, second) << c.list;
+        EditBound(c.list, Chosen(1, ""));
+        EXPECT_EQ(second, c.picked()) << c.list;
+    }
+    g_RenderJobs.DeleteAllNodes();
+    g_IfsFormulas.DeleteAllNodes();
+    g_LSystemFormulas.DeleteAllNodes();
+    g_CurrentIfsFormula = nullptr;
+    g_CurrentLSystemFormula = nullptr;
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ TEST_F(Routing, GuardsReportEntryPointIdAndFractal)
 
 // A fault in a bound row's edit is reported as the entry point the same
 // event reaches unbound: a press or a check box's click as a button's, a
-// list's choice as a selection, an entry as the fractal's entry change, or
+// list's choice as a selection, a pick list's double click as the list's,
+// an entry as the fractal's entry change, or
 // the settings' when the row's field needs no fractal or none is current.
 int g_Setting = 0;
 void FailingEdit(Fractal*, const ControlBinding&, const EntryValue&, int, int)
@@ -158,6 +159,8 @@ TEST_F(Routing, BoundRowFaultsAreReportedAsTheirEntryPoints)
     ofFractal.hook = &kFailingEdit;
     ControlBinding ofSettings = ofFractal;
     ofSettings.field = [](Fractal*) -> void* { return &g_Setting; };
+    ControlBinding pick = ofFractal;
+    pick.value = BV_PICK;
     const struct {
         bool withFractal;
         int type;
@@ -170,6 +173,7 @@ TEST_F(Routing, BoundRowFaultsAreReportedAsTheirEntryPoints)
         {false, CT_NUMBEREDIT, REPORTED_NUMBER, &ofFractal, "UR_NoFractPic_EntryChanged ID:2412"},
         {true, CT_CHECKBOX, REPORTED_NUMBER, &ofFractal, "UR_ButtonClicked ID:2412 Fractal:Spiral"},
         {true, CT_COMBOBOX, REPORTED_CHOICE, &ofFractal, "UR_ListBoxSelected ID:2412 Fractal:Spiral"},
+        {true, CT_LISTBOX, REPORTED_DOUBLE_CLICK, &pick, "UR_ListBoxDblclk ID:2412 Fractal:Spiral"},
         {true, CT_NUMBEREDIT, REPORTED_NUMBER, &ofFractal, "UR_FractPic_EntryChanged ID:2412 Fractal:Spiral"},
         {true, CT_TEXTFIELD, REPORTED_TEXT, &ofSettings, "UR_NoFractPic_EntryChanged ID:2412"},
     };

@@ -63,7 +63,6 @@ HandlerRecorder::HandlerRecorder() : saved_(g_UiHandlers)
         current->calls.push_back("rename " + std::to_string(listId) + " " + std::to_string(index) + " " + text);
     };
     h.ListBoxSelected = [](int id, int) { Record("selected", id); };
-    h.ListBoxDblclk = [](int id) { Record("dblclk", id); };
     h.ConfirmWindowClose = [](PFrameWindow*) {
         Record("close", 0);
         return current->confirmCloseAnswer;

@@ -137,7 +137,7 @@ TEST_F(FrameFixture, CommandsGoByIdToMenuOrRequestHandlers)
     SendMessageA(main->hwnd, WM_COMMAND, MAKEWPARAM(502, 1), 0);
     SendMessageA(main->hwnd, WM_COMMAND, MAKEWPARAM(29000, 0), 0);
     EXPECT_EQ((std::vector<std::string>{"button 1234567", "menu 31999", "button 32000",
-                                        "selected 500", "dblclk 501", "selected 502",
+                                        "selected 500", "selected 502",
                                         "menu 29000"}),
               recorder.calls);
 }

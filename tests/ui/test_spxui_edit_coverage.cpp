@@ -207,7 +207,7 @@ TEST(SpxuiEditCoverage, EveryEditableRowHasACase)
     std::map<std::string, std::string> missingByWindow, unshownByWindow;
     int missing = 0, unshown = 0;
     for (const BoundRowLine& row : rows) {
-        if (row.conversion == "BV_PRESS")
+        if (row.conversion == "BV_PRESS" || row.conversion == "BV_PICK")
             continue;
         bool holdsNoValue = false;
         for (const char* c : kFormulaClassesWithoutValue)

@@ -103,10 +103,12 @@ TEST_F(ToolbarTest, ClicksAndListChoicesReachTheRequestHandlers)
     SendMessageA(g_ToolbarWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageA(g_ToolbarWindow, WM_LBUTTONUP, 0, at);
     PumpPending();
-    // The lists' notifications travel through the toolbar to its parent.
+    // The lists' choices travel through the toolbar to its parent; a
+    // double click is no request.
     SendMessageA(g_ToolbarWindow, WM_COMMAND, MAKEWPARAM(204, CBN_SELCHANGE), (LPARAM)g_FractalCombo->hwnd);
     SendMessageA(g_ToolbarWindow, WM_COMMAND, MAKEWPARAM(205, CBN_DBLCLK), (LPARAM)g_FolderCombo->hwnd);
-    EXPECT_EQ((std::vector<std::string>{"button 206", "selected 204", "dblclk 205"}), recorder.calls);
+    SendMessageA(g_ToolbarWindow, WM_COMMAND, MAKEWPARAM(205, CBN_SELCHANGE), (LPARAM)g_FolderCombo->hwnd);
+    EXPECT_EQ((std::vector<std::string>{"button 206", "selected 204", "selected 205"}), recorder.calls);
 }
 
 TEST_F(ToolbarTest, TooltipsAndCustomisationAnswers)

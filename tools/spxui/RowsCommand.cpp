@@ -50,7 +50,7 @@ const char* ConversionName(int value)
 {
     static const char* const kNames[] = {
         "BV_INT",    "BV_DOUBLE", "BV_DECIMAL", "BV_CHECK", "BV_BYTE_CHECK", "BV_CHOICE",     "BV_CHOICE_FROM_1",
-        "BV_TYPED_NUMBER", "BV_NAME", "BV_SWATCH", "BV_PRESS", "BV_RADIO",  "BV_LISTED_INT", "BV_FORMULA",
+        "BV_TYPED_NUMBER", "BV_NAME", "BV_SWATCH", "BV_PRESS", "BV_RADIO",  "BV_LISTED_INT", "BV_FORMULA", "BV_PICK",
     };
     return value >= 0 && value < (int)(sizeof kNames / sizeof kNames[0]) ? kNames[value] : "BV_UNKNOWN";
 }

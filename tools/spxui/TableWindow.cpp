@@ -178,7 +178,6 @@ void BindPrintingHandlers(const ControlDescriptor* table, PFrameWindow* window)
     };
     g_UiHandlers.HandlePopup = [](int id, HWND) { PrintId("popup", id); };
     g_UiHandlers.ListBoxSelected = [](int id, int) { PrintId("select", id); };
-    g_UiHandlers.ListBoxDblclk = [](int id) { PrintId("dblclk", id); };
     g_UiHandlers.OnSliderStep = &OnSliderStep;
     g_UiHandlers.OnSliderTrack = &OnSliderTrack;
 }

@@ -2,7 +2,8 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
-// At the end, one BIND line per control that edits a formula.
+// At the end, one BIND line per control that edits a formula or picks
+// the one shown.
 
 WINDOW(920, IfsEditorMain)
 
@@ -119,3 +120,4 @@ BIND(IfsEditorMain, cell14, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(
 BIND(IfsEditorMain, cell24, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 10)
 BIND(IfsEditorMain, cell34, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 11)
 BIND(IfsEditorMain, probability, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsCoefficient), NO_SETTING, NO_LABEL, 12)
+BIND(IfsEditorMain, formulas, BV_PICK, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(IfsFormulaPick), NO_SETTING)

@@ -2,7 +2,8 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
-// At the end, one BIND line per control that edits a formula.
+// At the end, one BIND line per control that edits a formula or picks
+// the one shown.
 
 WINDOW(1700, LSystemEditorMain)
 
@@ -70,3 +71,4 @@ END_TABLE(LSystemEditorMain)
 BIND(LSystemEditorMain, name, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LSystemFormulaName), NO_SETTING)
 BIND(LSystemEditorMain, axiom, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LSystemAxiom), NO_SETTING)
 BIND(LSystemEditorMain, angle, BV_DOUBLE, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LSystemAngle), NO_SETTING)
+BIND(LSystemEditorMain, formulas, BV_PICK, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LSystemFormulaPick), NO_SETTING)

@@ -57,7 +57,9 @@ ROW(CT_NUMBEREDIT, NK_INTEGER, bottom, 1167, 0, "&Bottom",
 END_TABLE(LayersMain)
 
 // At the end, one BIND line per control that edits a field: the selected
-// layer's properties, committed on the layered fractal that merges them.
+// layer's properties, committed on the layered fractal that merges them;
+// the list makes the chosen layer current.
+BIND(LayersMain, layers, BV_PICK, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(LayerPick), NO_SETTING)
 BIND(LayersMain, mergetype, BV_CHOICE, LAYER(mergeMode), "Layer Merge Type", EC_RECORD_THEN_RECALCULATE, 0, HOOK(Layer), NO_SETTING)
 BIND(LayersMain, mask, BV_CHECK, LAYER(mask), "Change mask state", EC_RECALCULATE_IF_CHANGED, 0, HOOK(LayerMask), NO_SETTING)
 BIND(LayersMain, factor, BV_DOUBLE, LAYER(opacity), "Layer Opacity", EC_RECALCULATE_IF_CHANGED, 0, HOOK(Layer), NO_SETTING)

@@ -422,3 +422,4 @@ BIND(OptionsMain, chooseGuiFont, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0,
 BIND(OptionsMain, chooseSmallFont, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(ChooseSmallFont), NO_SETTING)
 BIND(OptionsMain, selectAll, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(AllConfirmations), NO_SETTING)
 BIND(OptionsMain, selectNone, BV_PRESS, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(NoConfirmations), NO_SETTING)
+BIND(OptionsMain, folderKinds, BV_PICK, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(FolderKind), NO_SETTING)

@@ -670,3 +670,4 @@ BIND(QuaternionColoring, wrapAround, BV_CHECK, Q(WrapAround), "Wrap palette", EC
 BIND(QuaternionColoring, solidColor, BV_SWATCH, Q(SolidColor), "Solid Color", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionColoring, background, BV_SWATCH, Q(BackgroundColor), "Background Color", EC_RECALCULATE_IF_CHANGED, 0, NO_HOOK, NO_SETTING)
 BIND(QuaternionColoring, smooth, BV_TYPED_NUMBER, Q(Smooth), "Smooth", EC_RECORD_THEN_RECALCULATE, 0, HOOK(ColouringValue), NO_SETTING)
+BIND(QuaternionTransformation, transformations, BV_PICK, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(TransformationPick), NO_SETTING)

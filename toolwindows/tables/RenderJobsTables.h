@@ -2,6 +2,7 @@
 // lists, then its tables in building order (the main table, the pages, the
 // panels). One ROW per control: type, parameter, record member, id, second
 // id, caption, grid, cell, size word, limits, extra, page, keys, help.
+// At the end, the BIND line of the job list.
 
 WINDOW(2700, RenderJobsMain)
 
@@ -51,3 +52,5 @@ ROW(CT_CHECKBOX, 0, shutdown, 2706, 0, "&Shutdown Windows when finished",
     RenderJobsMainGrid2, CELL(2, 22, 5, 1), 0, 0, 0, NO_EXTRA, ON_TAB(RenderJobsMain, frameTab, 0), NO_KEYS,
     "Shuts Windows down when the last job is finished and the computer has been idle for a minute.")
 END_TABLE(RenderJobsMain)
+
+BIND(RenderJobsMain, jobs, BV_PICK, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(RenderJob), NO_SETTING)
