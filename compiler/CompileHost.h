@@ -37,8 +37,11 @@ enum FractalThreadCommand {
 class CompileHost {
 public:
     virtual ~CompileHost() {}
-    // The FractalType of the fractal; -1 before it has one.
-    virtual int HostFractalType() const = 0;
+    // The kind of formula the fractal's slots hold (SK_..., FormulaCompiler.h):
+    // it chooses the predefined variables a compile binds. SK_NONE for a
+    // fractal without formula slots (one that compiles a formula of its own
+    // binds none) and before it has a type.
+    virtual int HostFormulaSubKind() const = 0;
     // The width of the shown area of the complex plane, taken from the
     // arbitrary-precision corners; false when the fractal has no view.
     virtual bool HostViewWidth(double* width) const = 0;

@@ -23,7 +23,10 @@ class CompileHost;
 class FormulaNode;
 
 // Sub kinds of a formula and the builtin mask bit that goes with each.
+// SK_NONE stands for a fractal whose slots hold no formulas: one without
+// slots, or one that compiles a formula of its own.
 enum FormulaSubKind {
+    SK_NONE = -1,
     SK_PLANE = 0,
     SK_QUATERNION = 4,
     SK_ATTRACTOR = 11,

@@ -260,7 +260,7 @@ bool FormulaRun::Compile(const char* text, int formulaKind, int formulaSubKind, 
     InitProcessorFeatures();
     fixupTemplates();
     holder = new FormulaHolder(kind);
-    fractal = new Host(subKind == SK_QUATERNION ? FT_QUATERNION : FT_ESCAPETIME);
+    fractal = new Host(subKind == SK_QUATERNION ? SK_QUATERNION : SK_PLANE);
 
     // The entry's name names it in messages.
     formulaName.clear();

@@ -101,13 +101,13 @@ private:
     // 640 x 480 pixels without a view or a calculation thread.
     class Host : public CompileHost {
     public:
-        explicit Host(int type) : type(type) {}
-        int HostFractalType() const override { return type; }
+        explicit Host(int subKind) : subKind(subKind) {}
+        int HostFormulaSubKind() const override { return subKind; }
         bool HostViewWidth(double*) const override { return false; }
         volatile int* HostCommandWord() override { return nullptr; }
         const char* HostName() const override { return ""; }
         const char* HostBaseName() const override { return nullptr; }
-        int type;
+        int subKind;
     };
     Host* fractal;
     int kind;

@@ -188,11 +188,12 @@ void FormulaCompiler::setPrecisionLevel()
         precisionLevel = 0;
         return;
     }
-    int type = fractal->HostFractalType();
+    int subKind = fractal->HostFormulaSubKind();
     double width = 0;
     // The host takes the width from the corners in arbitrary precision: a
     // deep zoom's corners differ far below what their doubles could tell.
-    if (type == FT_QUATERNION || type == FT_ATTRACTOR || !fractal->HostViewWidth(&width)) {
+    // Formulas of a 3D space have no plane whose width would matter.
+    if (subKind == SK_QUATERNION || subKind == SK_ATTRACTOR || !fractal->HostViewWidth(&width)) {
         precisionLevel = 1;
         return;
     }

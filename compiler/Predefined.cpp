@@ -444,10 +444,10 @@ void FormulaCompiler::prepareDataBlock(int storeFlag)
 
     if (!fractal)
         return;
-    switch (fractal->HostFractalType()) {
-    case FT_QUATERNION: g_BindQuaternionVariables(fractal, base, &symbols); break;
-    case FT_ATTRACTOR: g_BindAttractorVariables(fractal, base, &symbols); break;
-    case FT_ESCAPETIME: g_BindPredefinedVariables(fractal, base, &symbols); break;
+    switch (fractal->HostFormulaSubKind()) {
+    case SK_QUATERNION: g_BindQuaternionVariables(fractal, base, &symbols); break;
+    case SK_ATTRACTOR: g_BindAttractorVariables(fractal, base, &symbols); break;
+    case SK_PLANE: g_BindPredefinedVariables(fractal, base, &symbols); break;
     default: break;
     }
 }

@@ -33,7 +33,7 @@ AttractorFormula::AttractorFormula(Fractal* owner, const char* fileName, const c
     lstrcpynA(t->fileName, fileName ? fileName : "", sizeof t->fileName);
     lstrcpynA(t->entryName, entryName ? entryName : "", sizeof t->entryName);
     t->holder = new FormulaHolder(FK_ITERATION);
-    LookupFormula(owner, FT_ATTRACTOR, t->fileName, sizeof t->fileName, t->entryName, t->foundName, t->holder);
+    LookupFormula(owner, SK_ATTRACTOR, t->fileName, sizeof t->fileName, t->entryName, t->foundName, t->holder);
     SetName(t->entryName);
     t->SetName(t->entryName);
     transformations.Append(t);

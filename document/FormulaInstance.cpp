@@ -33,6 +33,6 @@ FormulaInstance::~FormulaInstance()
 void FormulaInstance::Lookup()
 {
     int type = owner && owner->header && owner->header->Type >= 0 ? owner->header->Type : FT_ESCAPETIME;
-    LookupFormula(owner, type, fileName, sizeof fileName, entryName, foundName, holder);
+    LookupFormula(owner, SlotFormulaSubKind(type), fileName, sizeof fileName, entryName, foundName, holder);
 }
 

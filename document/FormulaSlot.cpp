@@ -88,7 +88,7 @@ void ColouringSettings::SetDefaults(int mapping)
 
 void LookupAndCompile(FormulaSlot& slot, Fractal* owner, int fractalType, int kind, int subKind)
 {
-    LookupFormula(owner, fractalType, slot.fileName, sizeof slot.fileName, slot.entryName, slot.foundName,
+    LookupFormula(owner, SlotFormulaSubKind(fractalType), slot.fileName, sizeof slot.fileName, slot.entryName, slot.foundName,
                   slot.holder);
     if (slot.holder->word == 0 && slot.holder->text) {
         slot.holder->compiler->setKind(kind);
@@ -99,6 +99,12 @@ void LookupAndCompile(FormulaSlot& slot, Fractal* owner, int fractalType, int ki
 int FormulaSubKind(int fractalType)
 {
     return KindOf(fractalType).formulaSubKind;
+}
+
+int SlotFormulaSubKind(int fractalType)
+{
+    const FractalKind& kind = KindOf(fractalType);
+    return kind.formulaSlots ? kind.formulaSubKind : SK_NONE;
 }
 
 void CopyFormulaSource(FormulaHolder* holder, const FormulaHolder* source, int subKind)

@@ -62,6 +62,9 @@ int CompileHolder(FormulaHolder* holder, Fractal* fractal, const char* name, int
 void CopyFormulaSource(FormulaHolder* holder, const FormulaHolder* source, int subKind);
 // The sub kind formulas of a fractal type compile for.
 int FormulaSubKind(int fractalType);
+// The sub kind of the formulas a fractal type's slots hold, which chooses
+// their library and built-in defaults; SK_NONE for a type without slots.
+int SlotFormulaSubKind(int fractalType);
 // Copies a list of transformations (FormulaInstance) for a new owner.
 void CopyFormulaInstanceList(Fractal* owner, const NodeList* source, NodeList* destination);
 // Releases the texture users of a holder (slot 1 iteration, 2 outside, 3

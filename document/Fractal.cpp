@@ -472,9 +472,9 @@ void Fractal::Unlock()
 // ---------------------------------------------------------------------------
 // What the compiler reads of the fractal
 
-int Fractal::HostFractalType() const
+int Fractal::HostFormulaSubKind() const
 {
-    return header != NULL ? header->Type : -1;
+    return header != NULL ? SlotFormulaSubKind(header->Type) : SK_NONE;
 }
 
 bool Fractal::HostViewWidth(double* width) const

@@ -93,7 +93,7 @@ public:
     virtual ~Fractal();
 
     // What the compiler and the formula lookup read of the fractal.
-    int HostFractalType() const override;
+    int HostFormulaSubKind() const override;
     bool HostViewWidth(double* width) const override;
     volatile int* HostCommandWord() override;
     const char* HostName() const override;

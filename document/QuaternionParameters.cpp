@@ -131,7 +131,7 @@ QuaternionParameters::QuaternionParameters(Fractal* ownerIn)
     iteration.holder = new FormulaHolder(FK_ITERATION);
     // The colouring is found first but compiled with the calculation: only
     // the iteration formula gives defaults here.
-    LookupFormula(owner, FT_QUATERNION, colouring.fileName, sizeof colouring.fileName, colouring.entryName,
+    LookupFormula(owner, SK_QUATERNION, colouring.fileName, sizeof colouring.fileName, colouring.entryName,
                   colouring.foundName, colouring.holder);
     LookupAndCompile(iteration, owner, FT_QUATERNION, FK_ITERATION, SK_QUATERNION);
     ApplyQuaternionFormulaDefaults(this, owner, 1, 1);

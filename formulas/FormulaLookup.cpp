@@ -103,20 +103,20 @@ void AddTwoLines(const std::string& first, const std::string& second, int type)
 
 }  // namespace
 
-const char* DefaultFormulaText(int fractalType, int formulaKind)
+const char* DefaultFormulaText(int subKind, int formulaKind)
 {
-    switch (fractalType) {
-    case FT_ESCAPETIME:
+    switch (subKind) {
+    case SK_PLANE:
         return formulaKind == FK_ITERATION ? kQz001
                : formulaKind == FK_COLORING ? kQz002
                : formulaKind == FK_TRANSFORMATION ? kQz003
                                                   : NULL;
-    case FT_QUATERNION:
+    case SK_QUATERNION:
         return formulaKind == FK_ITERATION ? kQz004
                : formulaKind == FK_COLORING ? kQz005
                : formulaKind == FK_TRANSFORMATION ? kQz006
                                                   : NULL;
-    case FT_ATTRACTOR:
+    case SK_ATTRACTOR:
         return formulaKind == FK_ITERATION ? kUnitCube : formulaKind == FK_COLORING ? kAttractorDefault : NULL;
     default:
         return NULL;
@@ -174,7 +174,7 @@ FormulaNode* FindFormulaInFiles(NodeList* list, const char* formulaName, const c
     return result;
 }
 
-void LookupFormula(CompileHost* fractal, int fractalType, char* fileName, size_t fileNameSize,
+void LookupFormula(CompileHost* fractal, int subKind, char* fileName, size_t fileNameSize,
                    const char* formulaName, char* foundName, FormulaHolder* holder)
 {
     if (holder == NULL)
@@ -188,7 +188,7 @@ void LookupFormula(CompileHost* fractal, int fractalType, char* fileName, size_t
 
     // 2. Default and tree.
     int kind = holder->compiler != NULL ? holder->compiler->kind : FK_ITERATION;
-    const char* defaultText = DefaultFormulaText(fractalType, kind);
+    const char* defaultText = DefaultFormulaText(subKind, kind);
     NodeList* root = defaultText != NULL ? FormulaRoot(kind) : NULL;
 
     // 3.

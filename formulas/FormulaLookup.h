@@ -10,14 +10,15 @@ class FormulaNode;
 class NodeList;
 
 // Fills the holder's source with the formula's text. fractal (may be null)
-// names the fractal in messages; fractalType and the kind of the holder's
-// compiler choose the tree and the default formula. fileName (fileNameSize
+// names the fractal in messages; the kind of formula its slots hold
+// (SK_..., SK_NONE for a fractal without formula slots) and the kind of the
+// holder's compiler choose the tree and the default formula. fileName (fileNameSize
 // bytes) may be empty: the formula is then searched in the files of the
 // "orgform" folders and the file found is written into it. foundName (64
 // bytes) receives the entry's title, or the formula name, or "Not Found:
 // ..." when the default formula had to be used. formulaName counts up to
 // its first "(".
-void LookupFormula(CompileHost* fractal, int fractalType, char* fileName, size_t fileNameSize,
+void LookupFormula(CompileHost* fractal, int subKind, char* fileName, size_t fileNameSize,
                    const char* formulaName, char* foundName, FormulaHolder* holder);
 
 // Whether foundName is the lookup's "Not Found: ..." note: the default
@@ -36,5 +37,6 @@ FormulaNode* FindFormulaInFiles(NodeList* list, const char* formulaName, const c
 // counts the matches across the recursion.
 FormulaNode* FindFormulaInFile(NodeList* list, const char* fileName, int n, int* counter);
 
-// The built-in default formula of a fractal type and formula kind, or null.
-const char* DefaultFormulaText(int fractalType, int formulaKind);
+// The built-in default formula of a kind of formula slot (SK_...) and
+// formula kind (FK_...), or null.
+const char* DefaultFormulaText(int subKind, int formulaKind);

@@ -171,7 +171,7 @@ void ReadTransformationKey(Fractal* fractal, AttractorTransformation* t, const c
             t->owner = fractal;
         if (!t->holder)
             t->holder = new FormulaHolder(FK_ITERATION);
-        LookupFormula(fractal, FT_ATTRACTOR, t->fileName, sizeof t->fileName, t->entryName, t->foundName, t->holder);
+        LookupFormula(fractal, SK_ATTRACTOR, t->fileName, sizeof t->fileName, t->entryName, t->foundName, t->holder);
         if (t->holder->text && t->holder->word == 0) {
             t->holder->compiler->setKind(FK_ITERATION);
             t->holder->word = CompileHolder(t->holder, fractal, t->foundName, SK_ATTRACTOR);

@@ -116,7 +116,7 @@ bool ReadUnsigned(unsigned int* out, const char* value)
 void FetchFormula(Fractal* fractal, char* fileName, size_t fileNameSize, const char* entryName, char* foundName,
                   FormulaHolder* holder, int kind, bool always)
 {
-    LookupFormula(fractal, FT_ESCAPETIME, fileName, fileNameSize, entryName, foundName, holder);
+    LookupFormula(fractal, SK_PLANE, fileName, fileNameSize, entryName, foundName, holder);
     if (holder->word == 0 && (always || HasSource(holder))) {
         holder->compiler->setKind(kind);
         holder->word = CompileHolder(holder, fractal, foundName, FormulaSubKind(fractal->header->Type));

@@ -590,7 +590,7 @@ FormulaInstance* AddTransformation(Fractal* fractal, const char* entryName, cons
     EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
     FormulaInstance* instance = new FormulaInstance(fractal, entryName, "Spiralix");
     char found[64] = "";
-    LookupFormula(fractal, FT_ESCAPETIME, instance->fileName, sizeof instance->fileName, instance->entryName, found,
+    LookupFormula(fractal, SK_PLANE, instance->fileName, sizeof instance->fileName, instance->entryName, found,
                   instance->holder);
     FormulaHolder* holder = instance->holder;
     if (holder->word == 0 && holder->text) {

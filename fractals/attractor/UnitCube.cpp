@@ -71,7 +71,7 @@ NodeList* CompileAttractorUnitCube()
     FormulaHolder holder(FK_ITERATION);
     char fileName[64] = "AttractorConstructor.sfm";
     char foundName[64] = "";
-    LookupFormula(nullptr, 18, fileName, sizeof fileName, "unitcube", foundName, &holder);
+    LookupFormula(nullptr, SK_ATTRACTOR, fileName, sizeof fileName, "unitcube", foundName, &holder);
     NodeList* functions = nullptr;
     if (strncmp(foundName, "Not Found", 9) != 0 && holder.GetSource())
         functions = Compile(holder.GetSource());

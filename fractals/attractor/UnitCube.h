@@ -6,6 +6,7 @@
 #pragma once
 
 #include "compiler/CompileHost.h"
+#include "compiler/FormulaCompiler.h"
 #include "foundation/Seam.h"
 
 class NodeList;
@@ -14,7 +15,7 @@ class NodeList;
 // there is no fractal (tools, the run-wide unit cube).
 class AttractorCompileHost : public CompileHost {
 public:
-    int HostFractalType() const override { return 18; }
+    int HostFormulaSubKind() const override { return SK_ATTRACTOR; }
     bool HostViewWidth(double*) const override { return false; }
     volatile int* HostCommandWord() override { return nullptr; }
     const char* HostName() const override { return "Unit Cube"; }

@@ -140,7 +140,7 @@ TEST_F(ShippedInstall, DefaultFormulaIsFoundAfterTheLoadersScan)
     FormulaHolder holder(FK_ITERATION);
     char fileName[100] = "Spiralix.sfm";
     char foundName[64] = "";
-    LookupFormula(nullptr, FT_ESCAPETIME, fileName, sizeof(fileName), "Mandelbrot", foundName, &holder);
+    LookupFormula(nullptr, SK_PLANE, fileName, sizeof(fileName), "Mandelbrot", foundName, &holder);
     EXPECT_STRNE("Not Found", std::string(foundName).substr(0, 9).c_str()) << foundName;
     ASSERT_NE(nullptr, holder.GetSource());
     EXPECT_EQ(nullptr, strstr(holder.GetSource(), "Formula Not Found")) << holder.GetSource();

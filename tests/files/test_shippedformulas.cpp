@@ -100,7 +100,7 @@ protected:
         char fileName[100];
         char foundName[64] = "";
         snprintf(fileName, sizeof fileName, "%s", file);
-        LookupFormula(nullptr, FT_ESCAPETIME, fileName, sizeof fileName, name.c_str(), foundName, &holder);
+        LookupFormula(nullptr, SK_PLANE, fileName, sizeof fileName, name.c_str(), foundName, &holder);
         if (strncmp(foundName, "Not Found", 9) == 0 || holder.GetSource() == nullptr)
             return name + ": not found in " + file + " (" + foundName + ")";
         DeleteAllMessages();

@@ -66,16 +66,16 @@ protected:
         g_App = previousApp;
     }
 
-    // Looks a formula up as an escape-time iteration formula (or the given
-    // type and kind) and keeps what it gave.
-    void Lookup(const char* file, const char* formula, int type = FT_ESCAPETIME, int kind = FK_ITERATION,
+    // Looks a formula up as a plane iteration formula (or the given sub
+    // kind and kind) and keeps what it gave.
+    void Lookup(const char* file, const char* formula, int subKind = SK_PLANE, int kind = FK_ITERATION,
                 Fractal* fractal = nullptr)
     {
         FormulaHolder holder(kind);
         holder.word = 7;
         snprintf(fileName, sizeof fileName, "%s", file);
         strcpy(foundName, "junk");
-        LookupFormula(fractal, type, fileName, sizeof fileName, formula, foundName, &holder);
+        LookupFormula(fractal, subKind, fileName, sizeof fileName, formula, foundName, &holder);
         source = holder.GetSource() ? holder.GetSource() : "<null>";
         word = holder.word;
     }
@@ -173,7 +173,7 @@ TEST_F(FormulaLookupTest, WarnsWhenAFormulaIsInSeveralOrgformFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);
         DeleteAllMessages();
-        Lookup("", "Twin", FT_ESCAPETIME, FK_ITERATION, c.fractal);
+        Lookup("", "Twin", SK_PLANE, FK_ITERATION, c.fractal);
         EXPECT_EQ("Twin {\n}", source);
         std::vector<std::string> texts = MessageTexts();
         ASSERT_EQ(2u, texts.size());
@@ -202,7 +202,7 @@ TEST_F(FormulaLookupTest, MissingFormulasGetTheDefaultAndAnError)
     DeleteAllMessages();
     Fractal q;
     q.SetName("Quat");
-    Lookup("basic.sfm", "NoSuch(QUATERNION)", FT_QUATERNION, FK_ITERATION, &q);
+    Lookup("basic.sfm", "NoSuch(QUATERNION)", SK_QUATERNION, FK_ITERATION, &q);
     EXPECT_EQ(0u, source.find("qz_004(QUATERNION)\n{parameter real Bailout;"));
     EXPECT_STREQ("Not Found: NoSuch", foundName);
     texts = MessageTexts();
@@ -213,13 +213,13 @@ TEST_F(FormulaLookupTest, MissingFormulasGetTheDefaultAndAnError)
     // No formula name: the default without a message; a pair without a
     // default: an empty source.
     DeleteAllMessages();
-    Lookup("", "", FT_ATTRACTOR, FK_COLORING);
+    Lookup("", "", SK_ATTRACTOR, FK_COLORING);
     EXPECT_EQ(0u, source.find("Attractor_Default(ATTRACTOR)"));
     EXPECT_STREQ("Not Found: ", foundName);
     EXPECT_TRUE(MessageTexts().empty());
-    Lookup("", "", FT_ATTRACTOR, FK_TRANSFORMATION);
+    Lookup("", "", SK_ATTRACTOR, FK_TRANSFORMATION);
     EXPECT_EQ("", source);
-    Lookup("basic.sfm", "Mandel", FT_PLASMA, FK_ITERATION);
+    Lookup("basic.sfm", "Mandel", SK_NONE, FK_ITERATION);
     EXPECT_EQ("", source);
     EXPECT_EQ(0, word);
 }
@@ -227,23 +227,22 @@ TEST_F(FormulaLookupTest, MissingFormulasGetTheDefaultAndAnError)
 TEST(DefaultFormulas, EveryDefaultCompiles)
 {
     struct Case {
-        int type;
         int kind;
         int subKind;
         const char* name;
     } cases[] = {
-        {FT_ESCAPETIME, FK_ITERATION, SK_PLANE, "qz_001"},
-        {FT_ESCAPETIME, FK_COLORING, SK_PLANE, "qz_002"},
-        {FT_ESCAPETIME, FK_TRANSFORMATION, SK_PLANE, "qz_003"},
-        {FT_QUATERNION, FK_ITERATION, SK_QUATERNION, "qz_004"},
-        {FT_QUATERNION, FK_COLORING, SK_QUATERNION, "qz_005"},
-        {FT_QUATERNION, FK_TRANSFORMATION, SK_QUATERNION, "qz_006"},
-        {FT_ATTRACTOR, FK_ITERATION, SK_ATTRACTOR, "unitcube"},
-        {FT_ATTRACTOR, FK_COLORING, SK_ATTRACTOR, "Attractor_Default"},
+        {FK_ITERATION, SK_PLANE, "qz_001"},
+        {FK_COLORING, SK_PLANE, "qz_002"},
+        {FK_TRANSFORMATION, SK_PLANE, "qz_003"},
+        {FK_ITERATION, SK_QUATERNION, "qz_004"},
+        {FK_COLORING, SK_QUATERNION, "qz_005"},
+        {FK_TRANSFORMATION, SK_QUATERNION, "qz_006"},
+        {FK_ITERATION, SK_ATTRACTOR, "unitcube"},
+        {FK_COLORING, SK_ATTRACTOR, "Attractor_Default"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const char* text = DefaultFormulaText(c.type, c.kind);
+        const char* text = DefaultFormulaText(c.subKind, c.kind);
         ASSERT_NE(nullptr, text);
         EXPECT_EQ(0, strncmp(text, c.name, strlen(c.name)));
         FormulaHolder holder(c.kind);
@@ -255,8 +254,8 @@ TEST(DefaultFormulas, EveryDefaultCompiles)
         holder.compiler->freeResults();
     }
     DeleteAllMessages();
-    EXPECT_EQ(nullptr, DefaultFormulaText(FT_ATTRACTOR, FK_TRANSFORMATION));
-    EXPECT_EQ(nullptr, DefaultFormulaText(FT_LAYERED, FK_ITERATION));
+    EXPECT_EQ(nullptr, DefaultFormulaText(SK_ATTRACTOR, FK_TRANSFORMATION));
+    EXPECT_EQ(nullptr, DefaultFormulaText(SK_NONE, FK_ITERATION));
 }
 
 }  // namespace

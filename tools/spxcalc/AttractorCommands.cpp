@@ -129,7 +129,7 @@ int RunAttractorBench(int argc, char** argv)
     char fileName[100];
     char foundName[64] = "";
     snprintf(fileName, sizeof fileName, "%s", file);
-    LookupFormula(nullptr, 18, fileName, sizeof fileName, entry, foundName, &holder);
+    LookupFormula(nullptr, SK_ATTRACTOR, fileName, sizeof fileName, entry, foundName, &holder);
     if (strncmp(foundName, "Not Found", 9) == 0 || !holder.GetSource()) {
         fprintf(stderr, "spxcalc bench: %s not found in %s (%s)\n", entry, file, foundName);
         return 2;
