@@ -139,14 +139,14 @@ void Fractal::SetCalculationState(int state)
 {
     if (!task)
         return;
-    switch (header->Type) {
-    case FT_QUATERNION: state = state == 1 || state == 2 ? CS_3D_DONE : CS_COMPLETE; break;
-    case FT_ATTRACTOR: state = state == 1 || state == 2 ? CS_IMAGE_DONE : CS_COMPLETE; break;
-    case FT_LAYERED:
-        if (typeParameters && !AllLayersCalculated(this))
-            state = CS_NONE;
-        break;
-    default: break;
-    }
+    // A type that ray-traces its picture has it in 3D as soon as it has it;
+    // one drawn by OpenGL has no 3D picture apart from its image; a stack of
+    // layers is done when every layer is.
+    if (HasOwnRenderer(this))
+        state = state == CS_IMAGE_DONE || state == CS_3D_DONE ? CS_3D_DONE : CS_COMPLETE;
+    else if (HasOpenGLView(this))
+        state = state == CS_IMAGE_DONE || state == CS_3D_DONE ? CS_IMAGE_DONE : CS_COMPLETE;
+    else if (IsLayered(this) && typeParameters && !AllLayersCalculated(this))
+        state = CS_NONE;
     task->calculationState = state;
 }
