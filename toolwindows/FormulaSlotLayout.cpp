@@ -67,6 +67,14 @@ int PageOfSlot(int fractalType, int slot)
     return slot + (p != nullptr ? p->pageOfSlot0 : 2);
 }
 
+// An attractor formula iterates a list of transformations: its iteration
+// slot shows the rows of each transformation of the current formula, each
+// with a compiler of its own.
+bool ShowsTransformationRows(int fractalType, int slot)
+{
+    return slot == 1 && KindOf(fractalType).formulaSubKind == SK_ATTRACTOR;
+}
+
 // The slot compiler evaluates property expressions over the stored values.
 void PrepareProperties(FormulaHolder* holder, Fractal* fractal, NodeList* symbols, NodeList* functions)
 {
@@ -224,7 +232,7 @@ void RebuildFormulaSlot(Fractal* fractal, FormulaHolder* holder, int slot)
     PScrollPane* pane = FindSlotPane(type, slot);
     HWND parent = pane != nullptr ? pane->hwnd : nullptr;
     int id = FormulaSlotFirstId(type, slot);
-    if (type == FT_ATTRACTOR && slot == 1) {
+    if (ShowsTransformationRows(type, slot)) {
         AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
         if (a->currentFormula == nullptr || a->formulas.IndexOf(a->currentFormula) < 0)
             return;
@@ -253,7 +261,7 @@ int LayoutFormulaSlot(Fractal* fractal, FormulaHolder* holder, int slot, int rel
     // The compilers whose expressions decide the rows: the slot's, or each
     // attractor transformation's.
     SlotContents contents;
-    if (type == FT_ATTRACTOR && slot == 1) {
+    if (ShowsTransformationRows(type, slot)) {
         for (FormulaSlotControls* row = *rows; row != nullptr; row = row->next)
             if (row->kind == FORMULA_ROW_LIST && row->rowId == FORMULA_ROW_NAME && row->transformation != nullptr)
                 PrepareProperties(row->transformation->holder, fractal, &row->transformation->parameters,
@@ -295,7 +303,7 @@ int LayoutFormulaSlot(Fractal* fractal, FormulaHolder* holder, int slot, int rel
         if (show)
             height += (int)(row->LineCount() * lineHeight) + (row->rowId == FORMULA_ROW_PAIR ? 15 : 5);
     }
-    if (type == FT_ATTRACTOR && slot == 1) {
+    if (ShowsTransformationRows(type, slot)) {
         for (FormulaSlotControls* row = *rows; row != nullptr; row = row->next)
             if (row->rowId == FORMULA_ROW_NAME && row->transformation != nullptr)
                 FreeWork(row->transformation->holder);
@@ -327,27 +335,13 @@ void RefreshWrittenBackParameters(Fractal* fractal)
     ParameterPage* page = PageOfType(fractal->header->Type);
     if (page == nullptr || page->TabControl() == nullptr)
         return;
-    int tab = page->currentTab, slot = -1;
-    switch (fractal->header->Type) {
-    case FT_ESCAPETIME:
-        if (tab >= 1 && tab <= 4)
-            slot = tab - 1;
-        if (tab == 1) {
-            EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
-            ShowNumberIn(g_EscapeTimeMapping.solidOpacity, e->SolidOpacityTransformation);
-        }
-        break;
-    case FT_QUATERNION:
-        if (tab >= 3 && tab <= 5)
-            slot = tab - 3;
-        break;
-    case FT_ATTRACTOR:
-        if (tab == 3 || tab == 4)
-            slot = tab - 2;
-        break;
-    default:
-        break;
-    }
-    if (slot >= 0)
+    int type = fractal->header->Type, tab = page->currentTab;
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
+    if (e != nullptr && tab == 1)
+        ShowNumberIn(g_EscapeTimeMapping.solidOpacity, e->SolidOpacityTransformation);
+    // The shown page's slot, when it shows one.
+    const SlotPages* pages = SlotPagesOf(type);
+    int slot = pages != nullptr ? tab - pages->pageOfSlot0 : -1;
+    if (FormulaSlotList(type, slot) != nullptr)
         RefreshFormulaSlotValues(fractal, nullptr, slot, 0);
 }
