@@ -40,36 +40,10 @@ bool FindBrowserSlot(Fractal* fractal, int mask, int mode, AttractorTransformati
     browse->formulaKind = mask == 1 ? BROWSE_TRANSFORMATION : mask == 2 ? BROWSE_ITERATION : BROWSE_COLOURING;
     const FormulaSlot* slot = nullptr;
     const FormulaInstance* instance = nullptr;
-    switch (fractal->header->Type) {
-    case FT_ESCAPETIME: {
-        EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
-        if (mask == 1)
-            instance = e->selectedTransformation;
-        else if (mask == 2 || mask == 4 || mask == 8)
-            slot = mask == 2 ? &e->iteration : mask == 4 ? &e->inside : &e->outside;
-        else
-            return false;
-        browse->colouringSide = mask == 8 ? 1 : 0;
-        break;
-    }
-    case FT_QUATERNION: {
-        QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
-        if (mask == 1)
-            instance = SelectedQuaternionTransformation(fractal);
-        else if (mask == 2 || mask == 4)
-            slot = mask == 2 ? &q->iteration : &q->colouring;
-        else
-            return false;
-        break;
-    }
-    case FT_ATTRACTOR: {
-        AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
-        if (mask == 4) {
-            slot = &a->colouring;
-            break;
-        }
-        if (mask != 2)
-            return false;
+    AttractorParameters* a = TypeParameters<AttractorParameters>(fractal);
+    if (mask == 2 && a != nullptr) {
+        // An attractor formula iterates a list of transformations: the
+        // browser shows the one in view and adds or replaces one there.
         AttractorTransformation* shown = row;
         if (shown == nullptr && a->currentFormula != nullptr)
             shown = static_cast<AttractorTransformation*>(a->currentFormula->transformations.GetHead());
@@ -84,7 +58,17 @@ bool FindBrowserSlot(Fractal* fractal, int mask, int mode, AttractorTransformati
         }
         return mode != 2 && mode != 3 ? true : row != nullptr;
     }
-    default:
+    if (mask == 1) {
+        if (!KindOf(fractal).transformations)
+            return false;
+        EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
+        instance = e != nullptr ? e->selectedTransformation : SelectedQuaternionTransformation(fractal);
+    } else if (mask == 2 || mask == 4 || mask == 8) {
+        slot = FormulaSlotAt(fractal, mask == 2 ? FS_ITERATION : mask == 4 ? FS_INSIDE : FS_OUTSIDE);
+        if (slot == nullptr)
+            return false;
+        browse->colouringSide = mask == 8 ? 1 : 0;
+    } else {
         return false;
     }
     if (slot != nullptr) {
