@@ -9,7 +9,7 @@
 
 #include "app/Application.h"
 #include "document/FractalTask.h"
-#include "compiler/CompileHost.h"
+#include "document/FractalType.h"
 #include "document/FormulaInstance.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"

@@ -4,20 +4,6 @@
 // stands on the foundation alone.
 #pragma once
 
-// The fractal types a formula can be compiled for, as stored in the
-// fractal header's Type.
-enum FractalType {
-    FT_PLASMA = 6,
-    FT_DYNAMICSYSTEM = 8,
-    FT_LSYSTEM = 9,
-    FT_IFS = 10,
-    FT_ESCAPETIME = 14,
-    FT_LAYERED = 15,
-    FT_QUATERNION = 16,
-    FT_IMAGE = 17,
-    FT_ATTRACTOR = 18,
-};
-
 // Values of the calculation thread's command word. The main thread writes a
 // request, the calculation thread clears it when it takes it or writes its
 // answer. A compile on that thread polls the word and stops on a request.

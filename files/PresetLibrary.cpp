@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "compiler/CompileHost.h"
+#include "document/FractalType.h"
 #include "foundation/EntryTokens.h"
 #include "foundation/FileUtil.h"
 #include "files/entry/EntryTypeNames.h"

@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-ALLOWANCE = 134
+ALLOWANCE = 5
 
 # The rows themselves, the types' own code, and the tests of it.
 SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party", "external"}

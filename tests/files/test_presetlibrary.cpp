@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompileHost.h"
+#include "document/FractalType.h"
 #include "files/PresetLibrary.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ToolRunner.h"

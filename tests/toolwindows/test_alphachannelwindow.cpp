@@ -11,7 +11,7 @@
 #include "calc/DisplayPalette.h"
 #include "document/colour/AlphaChannel.h"
 #include "document/colour/Palette.h"
-#include "compiler/CompileHost.h"
+#include "document/FractalType.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "tests/calc/AlphaChannelTestSupport.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompileHost.h"
+#include "document/FractalType.h"
 #include "files/PresetLibrary.h"
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
