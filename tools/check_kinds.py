@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-ALLOWANCE = 5
+ALLOWANCE = 4
 
 # The rows themselves, the types' own code, and the tests of it.
 SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party", "external"}

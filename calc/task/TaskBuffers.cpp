@@ -241,7 +241,8 @@ int SetTaskImageSize(Fractal* fractal, int width, int height)
 {
     FractalHeader* header = fractal->header;
     FractalTask* task = fractal->task;
-    if (fractal->renderJob && header->Type == FT_ESCAPETIME && !header->Dims) {
+    // A job that refines its flat picture in rows keeps it in its own store.
+    if (fractal->renderJob && KindOf(fractal).refinedRows && !header->Dims) {
         header->Width = width;
         header->Height = height;
         return 0;
