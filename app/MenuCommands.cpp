@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "fractals/lsystem/LSystemCalculator.h"
 #include "app/Application.h"
@@ -67,6 +68,7 @@
 #include "ui/MessageBox.h"
 #include "ui/TextInputDialog.h"
 #include "ui/TreeView.h"
+#include "ui/Toolkit.h"
 #include "ui/WindowProcs.h"
 #include "ui/DockContainer.h"
 #include "view3d/PositionView.h"
@@ -870,18 +872,25 @@ bool IsMenuCommandKnown(int id)
     return command != nullptr && command->run != nullptr;
 }
 
-// The new-layer commands of the Layers menu, offered again by the layer
-// window's Add Layer; the chosen one reaches the main frame as the menu's
-// would.
+// The new-layer commands of the Layers menu (a popup of the context
+// menus), offered again by the layer window's Add Layer under the menu's
+// own labels; the chosen one reaches the main frame as the menu's would.
 void OfferNewLayers(int x, int y)
 {
-    static const MenuItem kNewLayerItems[] = {
-        {CMD_NEW_ESCAPETIME_LAYER, "New &Escapetime Layer", 0}, {CMD_NEW_DYNSYS_LAYER, "New &Dynamic System Layer", 0},
-        {CMD_NEW_PLASMA_LAYER, "New &Plasma Layer", 0},         {CMD_NEW_IFS_LAYER, "New &IFS Layer", 0},
-        {CMD_NEW_LSYSTEM_LAYER, "New &LSystem Layer", 0},       {CMD_NEW_QUATERNION_LAYER, "New &Quaternion Layer", 0},
-        {CMD_NEW_ATTRACTOR_LAYER, "New A&ttractor Layer", 0},
-    };
-    const int chosen = TrackPopupItems(kNewLayerItems, (int)(sizeof kNewLayerItems / sizeof kNewLayerItems[0]), x, y);
+    std::vector<std::string> labels;
+    std::vector<MenuItem> items;
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.run != &NewLayer)
+            continue;
+        char label[80] = "";
+        if (g_Toolkit.contextMenu != NULL)
+            GetMenuStringA(g_Toolkit.contextMenu, (UINT)command.id, label, sizeof label, MF_BYCOMMAND);
+        labels.emplace_back(label);
+        items.push_back({command.id, nullptr, 0});
+    }
+    for (size_t i = 0; i < items.size(); i++)
+        items[i].text = labels[i].c_str();
+    const int chosen = TrackPopupItems(items.data(), (int)items.size(), x, y);
     if (chosen != 0 && g_App != nullptr && g_App->mainFrame != nullptr)
         PostMessageA(g_App->mainFrame->hwnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }

@@ -135,10 +135,13 @@
 //   spxprobe answers HANDLE TIMEOUT              exits 0 when the window's thread
 //                                                answers a sent message (WM_NULL)
 //                                                within TIMEOUT ms, 1 when it hangs
-//   spxprobe at X Y                              prints the top-level window
+//   spxprobe at X Y [HANDLE]                     prints the top-level window
 //                                                a click at screen point (X, Y)
 //                                                reaches (handle and title):
-//                                                the one in front there
+//                                                the one in front there; with
+//                                                HANDLE, exits 1 unless the
+//                                                click reaches that window or
+//                                                one inside it
 //   spxprobe setvalue KEY NAME dword|sz VALUE    writes a registry value (KEY
 //                                                begins HKCU\ or HKLM\; the
 //                                                key is made when missing)
@@ -1215,13 +1218,16 @@ int EditorState(HWND editor)
 }
 
 // The top-level window a click at the point would reach: what the user
-// sees there, whichever window lies in front.
-int TopWindowAt(int x, int y)
+// sees there, whichever window lies in front. With a window to expect,
+// exits 1 unless the click would reach that window or one inside it.
+int TopWindowAt(int x, int y, HWND expected)
 {
     POINT point = {x, y};
     HWND w = WindowFromPoint(point);
     HWND top = w != NULL ? GetAncestor(w, GA_ROOT) : NULL;
     if (top == NULL)
+        return 1;
+    if (expected != NULL && w != expected && !IsChild(expected, w))
         return 1;
     char title[256] = "";
     GetWindowTextA(top, title, sizeof(title));
@@ -1400,7 +1406,7 @@ int Run(int argc, char** argv)
     if (argc >= 3 && strcmp(argv[1], "editor") == 0)
         return EditorState(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "at") == 0)
-        return TopWindowAt(atoi(argv[2]), atoi(argv[3]));
+        return TopWindowAt(atoi(argv[2]), atoi(argv[3]), argc >= 5 ? ParseHandle(argv[4]) : NULL);
     if (argc >= 2 && strcmp(argv[1], "foreground") == 0) {
         printf("0x%lx\n", (unsigned long)(UINT_PTR)GetForegroundWindow());
         return 0;

@@ -168,5 +168,31 @@ wine_finish() {
 # holds the test's streams, and the test's time ends with its work.
 wine_finish_later() {
     exec 7>&- 2>/dev/null || true
-    (wineserver -k; rm -rf "$1") </dev/null >/dev/null 2>&1 &
+    local prefix=""
+    [[ ${WINEPREFIX:-} == "$1"/* ]] && prefix=$WINEPREFIX
+    # Each step runs whatever the one before returned (a script's set -e
+    # would otherwise leave the folder behind).
+    (
+        set +e
+        wineserver -k
+        [ -z "$prefix" ] || wine_reap "$prefix"
+        rm -rf "$1"
+    ) </dev/null >/dev/null 2>&1 &
 }
+
+# wine_reap PREFIX: ends every process still running with PREFIX as its
+# WINEPREFIX. A Windows program that was still starting when the server
+# ended (a start takes seconds under an emulator) brings up a server and
+# service programs of its own afterwards, which would outlive the test and
+# its prefix. It runs without WINEPREFIX itself, so that neither it nor
+# the programs it starts are among them.
+wine_reap() (
+    unset WINEPREFIX
+    local pids
+    for _ in 1 2 3 4 5; do
+        pids=$(grep -lsxzF "WINEPREFIX=$1" /proc/[0-9]*/environ | sed -n 's#^/proc/\([0-9]*\)/environ$#\1#p') || true
+        [ -n "$pids" ] || return 0
+        kill -9 $pids 2>/dev/null
+        sleep 1
+    done
+)

@@ -40,6 +40,7 @@
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/WindowMenus.h"
+#include "ui/Toolkit.h"
 #include "ui/widgets/PopupMenu.h"
 
 namespace {
@@ -110,24 +111,40 @@ TEST_F(MenuOnFractal, BoxZoomGoesIntoTheBoxAndOutOfIt)
 }
 
 std::vector<int> g_Offered;
+std::vector<std::string> g_OfferedTexts;
 
 // The layer window's Add Layer offers the seven new-layer commands of the
-// Layers menu.
+// Layers menu, under the labels the program's context menus give them.
 TEST(MenuCommands, AddLayerOffersTheNewLayerCommands)
 {
+    HMODULE program = LoadProgramResources();
+    ASSERT_NE(nullptr, program) << "Spiralix.exe beside the test";
+    const HMENU savedMenu = g_Toolkit.contextMenu;
+    g_Toolkit.contextMenu = LoadMenuA(program, MAKEINTRESOURCEA(CONTEXT_MENU_RESOURCE));
+    ASSERT_NE(nullptr, g_Toolkit.contextMenu);
     const ListWindowHooks saved = g_ListWindowHooks;
     g_ListWindowHooks.trackMenu = [](const MenuItem* items, int count, int, int) {
-        for (int i = 0; i < count; i++)
+        for (int i = 0; i < count; i++) {
             g_Offered.push_back(items[i].id);
+            g_OfferedTexts.push_back(items[i].text);
+        }
         return 0;
     };
     g_Offered.clear();
+    g_OfferedTexts.clear();
     OfferNewLayers(0, 0);
     EXPECT_EQ((std::vector<int>{CMD_NEW_ESCAPETIME_LAYER, CMD_NEW_DYNSYS_LAYER, CMD_NEW_PLASMA_LAYER,
                                 CMD_NEW_IFS_LAYER, CMD_NEW_LSYSTEM_LAYER, CMD_NEW_QUATERNION_LAYER,
                                 CMD_NEW_ATTRACTOR_LAYER}),
               g_Offered);
+    EXPECT_EQ((std::vector<std::string>{"New &Escapetime Layer", "New &Dynamic System Layer", "New &Plasma Layer",
+                                        "New &IFS Layer", "New &LSystem Layer", "New &Quaternion Layer",
+                                        "New A&ttractor Layer"}),
+              g_OfferedTexts);
     g_ListWindowHooks = saved;
+    DestroyMenu(g_Toolkit.contextMenu);
+    g_Toolkit.contextMenu = savedMenu;
+    FreeLibrary(program);
 }
 
 TEST(MenuCommands, ExitAsksNothingWithoutChangesAndQuits)

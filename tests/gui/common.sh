@@ -208,12 +208,20 @@ import_placements() {
 control() { probe controls "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
 control_shown() { [ -n "$(control "$1" "$2")" ]; }
 no_control() { ! control_shown "$1" "$2"; }
+# Clicks screen point ($2, $3) once a click there reaches window $1 (or a
+# window inside it): a window just raised over it, or one still being
+# placed, would take the click. After 10 s (scaled) it clicks anyway, and
+# what the click should have done tells.
+click_in() {
+    within 10 probe at "$2" "$3" "$1" >/dev/null || true
+    xdotool mousemove "$2" "$3" click 1
+}
 # Clicks the control with id $2 in window $1, $3 pixels from its left edge
 # (default: its middle).
 click_control() {
     local x y w h
     read -r x y w h <<<"$(probe origin "$(control "$1" "$2")")" || fail "no control $2"
-    xdotool mousemove $((x + ${3:-w / 2})) $((y + h / 2)) click 1
+    click_in "$1" $((x + ${3:-w / 2})) $((y + h / 2))
 }
 # The handle of the shown top-level window whose title starts with $1.
 window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
@@ -231,7 +239,7 @@ window_with() {
 click_tab_in() {
     local x y w h
     read -r x y w h <<<"$(probe tab "$1" "$2" "$3")" || fail "no tab $3 of $2"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    click_in "$1" $((x + w / 2)) $((y + h / 2))
 }
 # Types the path $2 into the file requester $1 once its file name field
 # (1148) has the focus, and presses Enter.

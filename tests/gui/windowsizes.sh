@@ -138,7 +138,7 @@ check_pages() {
         page=1
         while rect=$(probe tab "$window" "$tab" "$page"); do
             read -r x y w h <<<"$rect"
-            xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+            click_in "$window" $((x + w / 2)) $((y + h / 2))
             page_shown "$window" "$tab" "$page"
             check "$NAME, tab $tab page $page" "$window"
             page=$((page + 1))
