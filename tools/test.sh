@@ -23,17 +23,12 @@ phase() {
 
 phase setup bash "$ROOT/tools/setup.sh" --no-deps
 phase dependencies bash "$ROOT/tools/deps.sh"
-phase build bash "$ROOT/tools/build.sh"
-# After the build: the link check reads the objects it made.
-if [ "${SPIRALIX_CHECKS:-0}" = 1 ]; then
-    phase checks bash -c "python3 '$ROOT/tools/check_layers.py' && python3 '$ROOT/tools/check_seams.py' &&
-        python3 '$ROOT/tools/check_kinds.py' && python3 '$ROOT/tools/check_links.py' '$BUILD'"
-fi
 source "$ROOT/tools/wine-env.sh"
 
 # The made prefix every test copies: booted once per build folder, its
 # windows unmanaged (no window manager waits them; the GUI tests that want
-# one say so).
+# one say so). Booting it needs Wine only, none of the build's programs:
+# it runs beside the build, and its phase is what is left of it after.
 export SPIRALIX_WINE_TEMPLATE="$BUILD/wine-template"
 make_template() {
     # The prefixes after a first start hold what this build's program
@@ -45,7 +40,18 @@ make_template() {
     wine_windows unmanaged
     wineserver -w 2>/dev/null || true
 }
-phase prefix make_template
+mkdir -p "$BUILD"
+make_template </dev/null &
+TEMPLATE_PID=$!
+trap 'kill "$TEMPLATE_PID" 2>/dev/null; rm -f "$PHASES"' EXIT
+WINEPREFIX="$SPIRALIX_WINE_TEMPLATE"
+phase build bash "$ROOT/tools/build.sh"
+# After the build: the link check reads the objects it made.
+if [ "${SPIRALIX_CHECKS:-0}" = 1 ]; then
+    phase checks bash -c "python3 '$ROOT/tools/check_layers.py' && python3 '$ROOT/tools/check_seams.py' &&
+        python3 '$ROOT/tools/check_kinds.py' && python3 '$ROOT/tools/check_links.py' '$BUILD'"
+fi
+phase prefix wait "$TEMPLATE_PID"
 # The download tests talk to a server on loopback, never through a proxy.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
 cd "$BUILD"
