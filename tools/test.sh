@@ -43,7 +43,7 @@ make_template() {
 mkdir -p "$BUILD"
 make_template </dev/null &
 TEMPLATE_PID=$!
-trap 'kill "$TEMPLATE_PID" 2>/dev/null; rm -f "$PHASES"' EXIT
+trap '[ -z "$TEMPLATE_PID" ] || kill "$TEMPLATE_PID" 2>/dev/null; rm -f "$PHASES"' EXIT
 WINEPREFIX="$SPIRALIX_WINE_TEMPLATE"
 phase build bash "$ROOT/tools/build.sh"
 # After the build: the link check reads the objects it made.
@@ -52,6 +52,7 @@ if [ "${SPIRALIX_CHECKS:-0}" = 1 ]; then
         python3 '$ROOT/tools/check_kinds.py' && python3 '$ROOT/tools/check_links.py' '$BUILD'"
 fi
 phase prefix wait "$TEMPLATE_PID"
+TEMPLATE_PID=""
 # The download tests talk to a server on loopback, never through a proxy.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
 cd "$BUILD"
