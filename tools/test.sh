@@ -43,7 +43,9 @@ make_template() {
 mkdir -p "$BUILD"
 make_template </dev/null &
 TEMPLATE_PID=$!
-trap '[ -z "$TEMPLATE_PID" ] || kill "$TEMPLATE_PID" 2>/dev/null; rm -f "$PHASES"' EXIT
+# (Under set -e a failing command in the trap would end the script with 1
+# whatever the tests returned.)
+trap '[ -z "$TEMPLATE_PID" ] || kill "$TEMPLATE_PID" 2>/dev/null || true; rm -f "$PHASES"' EXIT
 WINEPREFIX="$SPIRALIX_WINE_TEMPLATE"
 phase build bash "$ROOT/tools/build.sh"
 # After the build: the link check reads the objects it made.
