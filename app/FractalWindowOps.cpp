@@ -53,22 +53,19 @@ int SnapshotType(const char* text)
 {
     if (text == NULL)
         return -1;
-    static const char* const kNames[] = {
-#define ENTRY_TYPE_NAME(number, name) name,
-        ENTRY_TYPE_NAMES(ENTRY_TYPE_NAME)
-#undef ENTRY_TYPE_NAME
-    };
     for (const char* p = text; *p; p++) {
         if (_strnicmp(p, "TYPE=", 5) != 0 || (p > text && isalnum((unsigned char)p[-1])))
             continue;
         const char* value = p + 5;
+        char name[32];
         size_t length = 0;
         while (value[length] && !isspace((unsigned char)value[length]) && value[length] != '}')
             length++;
-        for (int i = 0; i < (int)(sizeof kNames / sizeof kNames[0]); i++)
-            if (strlen(kNames[i]) == length && _strnicmp(kNames[i], value, length) == 0)
-                return i;
-        return -1;
+        if (length >= sizeof name)
+            return -1;
+        memcpy(name, value, length);
+        name[length] = 0;
+        return FindEntryType(name);
     }
     return -1;
 }

@@ -62,10 +62,11 @@ constexpr int EntryFlagOf(int subKind)
     return subKind == SK_QUATERNION ? ENTRY_QUATERNION : subKind == SK_ATTRACTOR ? ENTRY_ATTRACTOR : ENTRY_PLANE;
 }
 
-#define FRACTAL_KIND_ROW(code, name, defaultName, Block, help, table, subKind, capabilities) \
+#define FRACTAL_KIND_ROW(code, name, defaultName, storedName, Block, help, table, subKind, capabilities) \
     {code,                                                                                   \
      name,                                                                                   \
      defaultName,                                                                            \
+     storedName,                                                                             \
      help,                                                                                   \
      subKind,                                                                                \
      EntryFlagOf(subKind),                                                                   \

@@ -84,6 +84,7 @@ struct FractalKind {
     int code;                 // as stored in FractalHeader::Type; 0 for no type
     const char* name;         // the name new fractals of the type get
     const char* defaultName;  // the name its defaults give; null: the name stays
+    const char* storedName;   // the name its entries store in Type=
     const char* helpTopic;    // the help page of its fractal window
     int formulaSubKind;       // the kind its formulas compile as (SK_...)
     int formulaEntryFlag;     // the mark of its formulas' library entries (ENTRY_...)
@@ -126,7 +127,7 @@ FormulaSlot* FormulaSlotAt(const Fractal* f, int place);
 // The fractal type whose block T is.
 template <class T>
 struct BlockTypeOf;
-#define FRACTAL_KIND_BLOCK(code, name, defaultName, Block, help, table, subKind, capabilities) \
+#define FRACTAL_KIND_BLOCK(code, name, defaultName, storedName, Block, help, table, subKind, capabilities) \
     template <>                                                                       \
     struct BlockTypeOf<Block> {                                                       \
         static constexpr int type = code;                                             \

@@ -342,7 +342,7 @@ const ParameterDescriptor* EmptyTable()
 const ParameterDescriptor* GetParameterTable(int type)
 {
     // Each type's table is built once, at its first use.
-#define KIND_TABLE(code, name, defaultName, Block, help, table, subKind, capabilities) \
+#define KIND_TABLE(code, name, defaultName, storedName, Block, help, table, subKind, capabilities) \
     if (type == code) {                                                       \
         static const ParameterDescriptor* t = table();                        \
         return t;                                                             \

@@ -103,6 +103,7 @@
 #include "document/FractalFolder.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
+#include "files/entry/EntryTypeNames.h"
 #include "files/entry/EntryWriter.h"
 #include "files/ParameterLoad.h"
 #include "files/entry/ParameterFile.h"
@@ -150,11 +151,6 @@ int PrintBox(UINT, const char* title, const char* text)
 {
     printf("[box] %s: %s\n", title ? title : "", text ? text : "");
     return IDOK;
-}
-
-int ParseType(const char* name)
-{
-    return ParseTypeName(name);
 }
 
 // Splits "a,b,c" into exactly count pieces (or count2 when given).
@@ -538,7 +534,7 @@ int PresetsCommand(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         bool more = i + 1 < argc;
         if (strcmp(argv[i], "--type") == 0 && more) {
-            if ((type = ParseType(argv[++i])) < 0)
+            if ((type = FindEntryType(argv[++i])) < 0)
                 return Fail("unknown type %s", argv[i]);
         } else if (strcmp(argv[i], "--mask") == 0 && more) {
             mask = (int)strtol(argv[++i], nullptr, 0);
@@ -622,7 +618,7 @@ int Main(int argc, char** argv)
     int i = 2;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--type") == 0 && i + 1 < argc) {
-            type = ParseType(argv[++i]);
+            type = FindEntryType(argv[++i]);
             if (type < 0)
                 return Fail("unknown type %s", argv[i]);
             types.push_back(type);

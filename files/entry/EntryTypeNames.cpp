@@ -1,12 +1,58 @@
-// Both tables come from the lists in the header, so the names stand once.
+// The tables come from the lists, so each name stands once.
 #include "files/entry/EntryTypeNames.h"
 
 #include <ctype.h>
 #include <strings.h>
 
-#define TYPE_NAME(number, name) name,
-const char* const g_EntryTypeNames[ENTRY_TYPE_COUNT + 1] = {ENTRY_TYPE_NAMES(TYPE_NAME) nullptr};
-#undef TYPE_NAME
+#include <array>
+#include <utility>
+
+#include "document/FractalType.h"
+
+namespace {
+
+// How many of the lists name a type number: exactly one for each number
+// the table holds.
+constexpr int NamesOf(int number)
+{
+    int count = 0;
+#define OLD_NAME(n, name) count += n == number;
+    OLD_ENTRY_TYPE_NAMES(OLD_NAME)
+#undef OLD_NAME
+#define KIND_NAME(code, name, defaultName, storedName, ...) count += code == number;
+    FRACTAL_KINDS(KIND_NAME)
+#undef KIND_NAME
+    return count;
+}
+
+constexpr const char* EntryTypeName(int number)
+{
+#define OLD_NAME(n, name) \
+    if (n == number)      \
+        return name;
+    OLD_ENTRY_TYPE_NAMES(OLD_NAME)
+#undef OLD_NAME
+#define KIND_NAME(code, name, defaultName, storedName, ...) \
+    if (code == number)                                     \
+        return storedName;
+    FRACTAL_KINDS(KIND_NAME)
+#undef KIND_NAME
+    return nullptr;
+}
+
+template <int... Number>
+constexpr std::array<const char*, sizeof...(Number) + 1> EntryTypeNameList(std::integer_sequence<int, Number...>)
+{
+    static_assert(((NamesOf(Number) == 1) && ...), "each type number needs exactly one Type= name");
+    return {EntryTypeName(Number)..., nullptr};
+}
+
+constexpr std::array<const char*, ENTRY_TYPE_COUNT + 1> kEntryTypeNames =
+    EntryTypeNameList(std::make_integer_sequence<int, ENTRY_TYPE_COUNT>());
+
+}  // namespace
+
+const char* const* const g_EntryTypeNames = kEntryTypeNames.data();
 
 #define FRACTINT_NAME(name) name,
 const char* const g_FractintTypeNames[FRACTINT_TYPE_COUNT + 1] = {FRACTINT_TYPE_NAMES(FRACTINT_NAME) nullptr};

@@ -1,14 +1,14 @@
 // The fractal type names that parameter entries store in Type=: the index is
-// the type number (older types included, which the reader turns into
-// escape-time fractals), and the type names of Fractint entries.
+// the type number. The types the program has take theirs from their rows
+// (FRACTAL_KINDS, document/FractalType.h); the older numbers, which the
+// reader turns into escape-time fractals, and the unused ones have theirs
+// here. Also the type names of Fractint entries.
 #pragma once
 
 // number, name
-#define ENTRY_TYPE_NAMES(X)                                                                            \
+#define OLD_ENTRY_TYPE_NAMES(X)                                                                        \
     X(0, "Julia24") X(1, "Mandel24") X(2, "Julia") X(3, "Mandel") X(4, "Formula") X(5, "Lyapunov")     \
-    X(6, "Plasma") X(7, "Bifurcation") X(8, "Dynamic_System") X(9, "LSystem") X(10, "IFS")            \
-    X(11, "Tiera_Julia") X(12, "Tiera_Mandel") X(13, "Compound") X(14, "Escapetime")                  \
-    X(15, "Layered_Fractal") X(16, "Quaternion") X(17, "Image") X(18, "Attractor")                    \
+    X(7, "Bifurcation") X(11, "Tiera_Julia") X(12, "Tiera_Mandel") X(13, "Compound")                  \
     X(19, "Unknown_19") X(20, "Unknown_20")
 
 // Fractint's type names, as Fractint's files write them; "fn(z)+fn(pix)"
@@ -34,8 +34,9 @@
 
 enum { ENTRY_TYPE_COUNT = 21, FRACTINT_TYPE_COUNT = 65 };
 
-// Null-ended lists for LookupKeyword.
-extern const char* const g_EntryTypeNames[ENTRY_TYPE_COUNT + 1];
+// Null-ended lists for LookupKeyword; every number below ENTRY_TYPE_COUNT
+// has its name.
+extern const char* const* const g_EntryTypeNames;
 extern const char* const g_FractintTypeNames[FRACTINT_TYPE_COUNT + 1];
 
 // The number of a Type= value (without case), or -1.

@@ -97,6 +97,18 @@ TEST(EntryHead, TypeNamesBecomeFormulaNames)
     }
     EXPECT_EQ(14, FindEntryType("ESCAPETIME"));
     EXPECT_EQ(20, FindEntryType("Unknown_20"));
+    // The stored names of the types the program has come from their rows,
+    // the old ones from the list: together one per number, in number order.
+    const char* const stored[] = {
+        "Julia24", "Mandel24", "Julia", "Mandel", "Formula", "Lyapunov", "Plasma", "Bifurcation",
+        "Dynamic_System", "LSystem", "IFS", "Tiera_Julia", "Tiera_Mandel", "Compound", "Escapetime",
+        "Layered_Fractal", "Quaternion", "Image", "Attractor", "Unknown_19", "Unknown_20"};
+    ASSERT_EQ(ENTRY_TYPE_COUNT, (int)(sizeof stored / sizeof stored[0]));
+    for (int number = 0; number < ENTRY_TYPE_COUNT; ++number) {
+        EXPECT_STREQ(stored[number], g_EntryTypeNames[number]);
+        EXPECT_EQ(number, FindEntryType(stored[number]));
+    }
+    EXPECT_EQ(nullptr, g_EntryTypeNames[ENTRY_TYPE_COUNT]);
     EXPECT_EQ(-1, FindEntryType("magnet1j"));
     EXPECT_TRUE(IsFractintType("VOLTERRA-LOTKA"));
     EXPECT_FALSE(IsFractintType("Mandel"));

@@ -317,12 +317,3 @@ void Print(const Dump& d, FILE* out)
         text += l + "\n";
     fwrite(text.data(), 1, text.size(), out);
 }
-
-
-int ParseTypeName(const char* name)
-{
-    for (int i = 0; i < ENTRY_TYPE_COUNT; ++i)
-        if (_stricmp(name, g_EntryTypeNames[i]) == 0)
-            return i;
-    return -1;
-}

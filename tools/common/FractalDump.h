@@ -41,7 +41,6 @@ void DumpTable(Dump& d, const ParameterDescriptor* table, const void* block, con
 Dump DumpFractal(const Fractal* f);
 void Print(const Dump& d, FILE* out = stdout);
 
-// The entry's type names ("Escapetime", "Quaternion" ...); -1 for a name
-// that is none (any case).
+// The entry's type name ("Escapetime", "Quaternion" ...), or the number
+// for one that has none. (FindEntryType reads a name back.)
 std::string TypeName(int type);
-int ParseTypeName(const char* name);

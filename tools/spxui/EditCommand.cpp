@@ -43,6 +43,7 @@
 #include "files/ImageFilterFile.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
+#include "files/entry/EntryTypeNames.h"
 #include "tools/common/FractalDump.h"
 #include "files/entry/ParameterFile.h"
 #include "files/formulafiles/IfsFile.h"
@@ -157,7 +158,7 @@ int ParseOptions(int argc, char** argv, Options* o)
     for (int i = 0; i < argc; i++) {
         const char* a = argv[i];
         if (strcmp(a, "--type") == 0 && i + 1 < argc) {
-            o->type = ParseTypeName(argv[++i]);
+            o->type = FindEntryType(argv[++i]);
             if (o->type < 0)
                 return Bad("unknown type \"%s\"", argv[i]);
         } else if (strcmp(a, "--entry") == 0 && i + 2 < argc) {

@@ -34,6 +34,7 @@
 #include "formulas/FormulaLoader.h"
 #include "foundation/MessageBox.h"
 #include "tools/common/FractalDump.h"
+#include "files/entry/EntryTypeNames.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/RequestRouting.h"
@@ -197,7 +198,7 @@ int RunRowsCommand(int argc, char** argv)
         if (strcmp(argv[i], "--entry") == 0 && i + 2 < argc) {
             source.file = argv[++i];
             source.entry = argv[++i];
-        } else if (strcmp(argv[i], "--type") == 0 && i + 1 < argc && (source.type = ParseTypeName(argv[i + 1])) >= 0) {
+        } else if (strcmp(argv[i], "--type") == 0 && i + 1 < argc && (source.type = FindEntryType(argv[i + 1])) >= 0) {
             i++;
         } else if (strcmp(argv[i], "--path") == 0 && i + 1 < argc) {
             path = argv[++i];
