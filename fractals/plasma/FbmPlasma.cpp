@@ -31,6 +31,87 @@
 
 namespace {
 
+// The built-in colouring formula "zor-fBm": fractional Brownian motion as a
+// sum of octaves of gradient noise on a 256 x 256 hashed lattice, each
+// octave rotated by anglestep degrees and scaled by step. Written in the
+// program's formula language and compiled like any colouring formula
+// (octave 0 starts unrotated at z itself).
+const char* const kFbmFormulaSource =
+    "zor-fBm(OUTSIDE) {\n"
+    "\tparameter real anglestep;\n"
+    "\tparameter real step;\n"
+    "\tparameter real octaves;\n"
+    "\tparameter real power;\n"
+    "\tcomplex r2, p;\n"
+    "\treal sum, freq, i, fx, fy, bx0, by0, bx1, by1, rx0, ry0, rx1, ry1;\n"
+    "\treal b00, b10, b01, b11, n, u1, v1, u2, v2, sx, sy, a, b;\n"
+    "\treal g00x, g00y, g10x, g10y, g01x, g01y, g11x, g11y;\n"
+    "\tvoid final(void)\n"
+    "\t{\n"
+    "\t\tr2 = (0, 1) ^ (anglestep / 90.0);\n"
+    "\t\tp = z;\n"
+    "\t\tsum = 0;\n"
+    "\t\tfreq = 1;\n"
+    "\t\ti = octaves;\n"
+    "\t\twhile (i > 0) {\n"
+    "\t\t\tfx = floor(real(p));\n"
+    "\t\t\tfy = floor(imag(p));\n"
+    "\t\t\tbx0 = fx % 256;\n"
+    "\t\t\tif (bx0 < 0) {\n"
+    "\t\t\t\tbx0 = bx0 + 256;\n"
+    "\t\t\t}\n"
+    "\t\t\tby0 = fy % 256;\n"
+    "\t\t\tif (by0 < 0) {\n"
+    "\t\t\t\tby0 = by0 + 256;\n"
+    "\t\t\t}\n"
+    "\t\t\tbx1 = (bx0 + 1) % 256;\n"
+    "\t\t\tby1 = (by0 + 1) % 256;\n"
+    "\t\t\trx0 = real(p) - fx;\n"
+    "\t\t\try0 = imag(p) - fy;\n"
+    "\t\t\trx1 = rx0 - 1;\n"
+    "\t\t\try1 = ry0 - 1;\n"
+    "\t\t\tb00 = (bx0 ^ power % 65536 + by0) ^ power % 65536;\n"
+    "\t\t\tb10 = (bx1 ^ power % 65536 + by0) ^ power % 65536;\n"
+    "\t\t\tb01 = (bx0 ^ power % 65536 + by1) ^ power % 65536;\n"
+    "\t\t\tb11 = (bx1 ^ power % 65536 + by1) ^ power % 65536;\n"
+    "\t\t\tg00x = b00 ^ power * 0.25 % 512 - 256;\n"
+    "\t\t\tg00y = (b00 + 1) ^ power * 0.25 % 512 - 256;\n"
+    "\t\t\tn = sqrt(g00x * g00x + g00y * g00y);\n"
+    "\t\t\tg00x = g00x / n;\n"
+    "\t\t\tg00y = g00y / n;\n"
+    "\t\t\tg10x = b10 ^ power * 0.25 % 512 - 256;\n"
+    "\t\t\tg10y = (b10 + 1) ^ power * 0.25 % 512 - 256;\n"
+    "\t\t\tn = sqrt(g10x * g10x + g10y * g10y);\n"
+    "\t\t\tg10x = g10x / n;\n"
+    "\t\t\tg10y = g10y / n;\n"
+    "\t\t\tg01x = b01 ^ power * 0.25 % 512 - 256;\n"
+    "\t\t\tg01y = (b01 + 1) ^ power * 0.25 % 512 - 256;\n"
+    "\t\t\tn = sqrt(g01x * g01x + g01y * g01y);\n"
+    "\t\t\tg01x = g01x / n;\n"
+    "\t\t\tg01y = g01y / n;\n"
+    "\t\t\tg11x = b11 ^ power * 0.25 % 512 - 256;\n"
+    "\t\t\tg11y = (b11 + 1) ^ power * 0.25 % 512 - 256;\n"
+    "\t\t\tn = sqrt(g11x * g11x + g11y * g11y);\n"
+    "\t\t\tg11x = g11x / n;\n"
+    "\t\t\tg11y = g11y / n;\n"
+    "\t\t\tu1 = rx0 * g00x + ry0 * g00y;\n"
+    "\t\t\tv1 = rx1 * g10x + ry0 * g10y;\n"
+    "\t\t\tu2 = rx0 * g01x + ry1 * g01y;\n"
+    "\t\t\tv2 = rx1 * g11x + ry1 * g11y;\n"
+    "\t\t\tsx = rx0 * rx0 * (3 - 2 * rx0);\n"
+    "\t\t\tsy = ry0 * ry0 * (3 - 2 * ry0);\n"
+    "\t\t\ta = u1 + sx * (v1 - u1);\n"
+    "\t\t\tb = u2 + sx * (v2 - u2);\n"
+    "\t\t\tsum = sum + (a + sy * (b - a)) * freq;\n"
+    "\t\t\tfreq = freq * step;\n"
+    "\t\t\tp = p * r2 / step;\n"
+    "\t\t\ti = i - 1;\n"
+    "\t\t}\n"
+    "\t\tindex = sum * 252;\n"
+    "\t\tindex = 0.001 + cabs(index);\n"
+    "\t}\n"
+    "}\n";
+
 std::string Number(double v)
 {
     char text[40];
@@ -203,7 +284,7 @@ int CalculateFbmPlasma(Fractal* fractal)
         { "octaves", Number(block->Octaves) },
         { "power", Number(block->Power) },
     };
-    if (!formula.Compile(g_FbmFormulaSource, FK_COLORING, SK_PLANE, settings))
+    if (!formula.Compile(kFbmFormulaSource, FK_COLORING, SK_PLANE, settings))
         return 2;
 
     const int firstStep = 1 << (passes - 1);

@@ -26,5 +26,3 @@ int CalculateFbmPlasma(Fractal* fractal);
 // The calculator-table form of CalculatePlasma (the area is not used).
 int CalculatePlasmaArea(Fractal* fractal, int x0, int y0, int x1, int y1);
 
-// The source of the built-in colouring formula "zor-fBm".
-extern const char* const g_FbmFormulaSource;
