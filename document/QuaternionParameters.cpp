@@ -12,6 +12,10 @@
 
 SEAM_SLOT(g_DeleteAttractorDisplay);
 
+#define ATTRACTOR_RENDER_MODE(code, name) name,
+const char* const g_AttractorRenderModeNames[] = {ATTRACTOR_RENDER_MODES(ATTRACTOR_RENDER_MODE) nullptr};
+#undef ATTRACTOR_RENDER_MODE
+
 namespace {
 
 const double kQuaternionLights[8][3] = {

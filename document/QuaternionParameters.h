@@ -94,8 +94,15 @@ struct QuaternionParameters : ViewParameters {
     double lightAngleH, lightAngleV;
 };
 
-// The attractor's render modes, as its block's RenderMode holds them.
-enum AttractorRenderMode { ARM_GAS = 0, ARM_FLAME = 1, ARM_PLASMA = 2, ARM_SOLID = 3 };
+// The attractor's render modes, in the order its block's RenderMode counts
+// them, with their names: the entry's rendermode= and the choices of the
+// parameter window.
+#define ATTRACTOR_RENDER_MODES(X) X(ARM_GAS, "Gas") X(ARM_FLAME, "Flame") X(ARM_PLASMA, "Plasma") X(ARM_SOLID, "Solid")
+#define ATTRACTOR_RENDER_MODE(code, name) code,
+enum AttractorRenderMode { ATTRACTOR_RENDER_MODES(ATTRACTOR_RENDER_MODE) };
+#undef ATTRACTOR_RENDER_MODE
+// The names by mode, null-ended.
+extern const char* const g_AttractorRenderModeNames[];
 // The render modes that sum colours in four planes of their own: the task
 // keeps those planes only while the block is in one of them.
 inline bool SumsColourPlanes(int renderMode) { return renderMode == ARM_FLAME || renderMode == ARM_PLASMA; }

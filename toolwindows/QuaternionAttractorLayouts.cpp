@@ -2,6 +2,8 @@
 // by the views of LayoutUnit.h.
 #include "toolwindows/QuaternionAttractorLayouts.h"
 
+#include "document/QuaternionParameters.h"  // the render modes' names, the items of their list
+
 FormulaSlotControls* QuaternionSlotRows[3] = {};
 FormulaSlotControls* AttractorSlotRows[3] = {};
 

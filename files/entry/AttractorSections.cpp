@@ -36,7 +36,6 @@ enum {
     SEC_PIXELTRANSFORMATION = 11,
 };
 
-const char* const kRenderModes[] = {"Gas", "Flame", "Plasma", "Solid", nullptr};
 const char* const kOversampling[] = {"1", "2", "3", "4", "5", nullptr};
 
 const char* NameOf(const char* const* names, int index)
@@ -75,7 +74,7 @@ void ReadFormulaKey(AttractorParameters* a, const char* key, const char* value)
         if (ReadIntValue(value, &n))
             a->weightRadius = n;
     } else if (strcmp(key, "rendermode") == 0) {
-        n = IndexOf(kRenderModes, value);
+        n = IndexOf(g_AttractorRenderModeNames, value);
         if (n >= 0)
             a->RenderMode = n;
     } else if (strcmp(key, "oversample") == 0) {
@@ -222,7 +221,7 @@ void WriteAttractorSections(TextWriter& writer, Fractal* fractal, int sectionMas
         Number(writer, "weightthreshold", "%.2lf", a->weightThreshold);
         writer.WriteItem(EntryFormat("weightradius=%d", a->weightRadius));
         Number(writer, "roughness", "%.8lf", a->Roughness);
-        writer.WriteItem(EntryFormat("rendermode=%s", NameOf(kRenderModes, a->RenderMode)));
+        writer.WriteItem(EntryFormat("rendermode=%s", NameOf(g_AttractorRenderModeNames, a->RenderMode)));
         Number(writer, "opacity", "%.2lf", a->opacity);
         Number(writer, "brightness", "%.2lf", a->Brightness);
         Number(writer, "whitelevel", "%.2lf", a->WhiteLevel);

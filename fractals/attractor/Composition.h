@@ -1,7 +1,7 @@
 // Turns the attractor's accumulated planes into the image in two passes:
 // every plane cell is shaded into a colour with opacity by the render mode
-// (Gas, Flame, Plasma, or Solid: a surface lit from the depths with shadow
-// maps), then every image pixel is formed from the shaded cells by the
+// (AttractorRenderMode; the solid mode lights a surface from the depths with
+// shadow maps), then every image pixel is formed from the shaded cells by the
 // reconstruction filter, which also removes the oversampling. Both passes
 // go to the pixel workers in bands of rows, or run on the calling thread.
 #pragma once
@@ -31,7 +31,7 @@ struct AttractorRenderRecord {
     float maxDensity;            // compose: largest density of plane1
     float invMaxDensity;
     float invLogMaxDensity;
-    double opacityExponent;      // compose: 1 / (opacity / 100) in Plasma, else 1 / opacity
+    double opacityExponent;      // compose: 1 / (opacity / 100) in ARM_PLASMA, else 1 / opacity
     Fractal* fractal;            // compose
     Array2D* density;            // compose: plane1
     Array2D* depth;              // compose: the task's values seen with plane0's size (not owning)

@@ -53,7 +53,6 @@ PAGES(AttractorPages,
       PAGE(2, "&Light", AttractorLight),
       PAGE(3, "&Formula", AttractorFormula),
       PAGE(4, "&Coloring", AttractorColoring))
-ITEMS(AttractorRenderModeItems, "Gas", "Flame", "Plasma", "Solid")
 ITEMS(AttractorWeightRadiusItems, "0", "1", "2", "3", "4", "5", "6")
 ITEMS(AttractorOversampleItems, "1", "2", "3", "4", "5")
 ITEMS(AttractorMappingItems, "None", "Linear", "Sqr", "Sqrt", "Cube", "CubeRoot", "Exp", "Log", "Sin", "ArcTan")
@@ -71,7 +70,7 @@ END_TABLE(AttractorMain)
 // The page 0 "&Parameter".
 TABLE(AttractorParameter, 2400)
 ROW(CT_COMBOBOX, CBS_DROPDOWNLIST, renderMode, 2437, 0, "&Render Mode",
-    AttractorParameterGrid, CELL(3, 1, 1, 1), 0, 0, 0, ITEMS_OF(AttractorRenderModeItems), ON_TAB(AttractorMain, tab, 0), NO_KEYS,
+    AttractorParameterGrid, CELL(3, 1, 1, 1), 0, 0, 0, ITEMS_OF(g_AttractorRenderModeNames), ON_TAB(AttractorMain, tab, 0), NO_KEYS,
     "How the attractor's points are rendered: as glowing gas, as a flame, as plasma or as a solid surface.")
 ROW(CT_NUMBEREDIT, NK_INTEGER, previewPixels, 2440, 0, "Preview Pixels",
     AttractorParameterGrid, CELL(3, 3, 1, 1), 0, -1e+10, 1e+10, NO_EXTRA, ON_TAB(AttractorMain, tab, 0), NO_KEYS,
