@@ -96,11 +96,6 @@ void LookupAndCompile(FormulaSlot& slot, Fractal* owner, int fractalType, int ki
     }
 }
 
-int FormulaSubKind(int fractalType)
-{
-    return KindOf(fractalType).formulaSubKind;
-}
-
 int SlotFormulaSubKind(int fractalType)
 {
     const FractalKind& kind = KindOf(fractalType);
@@ -125,7 +120,7 @@ void CopyFormulaInstanceList(Fractal* owner, const NodeList* source, NodeList* d
         FormulaInstance* copy = new FormulaInstance(owner, from->entryName, from->fileName);
         delete copy->holder;
         copy->holder = new FormulaHolder(FK_TRANSFORMATION);
-        CopyFormulaSource(copy->holder, from->holder, FormulaSubKind(owner ? owner->header->Type : -1));
+        CopyFormulaSource(copy->holder, from->holder, KindOf(owner ? owner->header->Type : -1).formulaSubKind);
         FormulaCompiler::copySymbols(&from->parameters, &copy->parameters, 1);
         FormulaCompiler::copyFuncParameters(&from->functions, &copy->functions);
         copy->SetName(from->name);

@@ -60,8 +60,6 @@ int CompileHolder(FormulaHolder* holder, Fractal* fractal, const char* name, int
 // subKind (a quaternion or attractor formula does not compile as a plane
 // formula).
 void CopyFormulaSource(FormulaHolder* holder, const FormulaHolder* source, int subKind);
-// The sub kind formulas of a fractal type compile for.
-int FormulaSubKind(int fractalType);
 // The sub kind of the formulas a fractal type's slots hold, which chooses
 // their library and built-in defaults; SK_NONE for a type without slots.
 int SlotFormulaSubKind(int fractalType);

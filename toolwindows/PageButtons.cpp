@@ -8,6 +8,7 @@
 #include "compiler/CompileHost.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/FormulaDefaults.h"
+#include "document/FractalKinds.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
@@ -149,7 +150,7 @@ void RemoveColouringFormula(Fractal* f, FormulaSlot& slot)
     ClearSlot(slot);
     // A 3D type cannot do without a colouring: its built-in one stands in.
     if (HasCameraAndLights(f))
-        LookupAndCompile(slot, f, f->header->Type, FK_COLORING, FormulaSubKind(f->header->Type));
+        LookupAndCompile(slot, f, f->header->Type, FK_COLORING, KindOf(f->header->Type).formulaSubKind);
     ApplyFormulaParameters(f, &slot.parameters, &slot.functions, slot.holder, 1);
 }
 

@@ -20,6 +20,7 @@
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
+#include "document/FractalKinds.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/FractalType.h"
@@ -134,7 +135,7 @@ const OldTypeFormulas* FormulasOfOldType(int type)
 
 void PrepareColouring(Fractal* fractal, FormulaSlot& slot)
 {
-    LookupAndCompile(slot, fractal, FT_ESCAPETIME, FK_COLORING, FormulaSubKind(FT_ESCAPETIME));
+    LookupAndCompile(slot, fractal, FT_ESCAPETIME, FK_COLORING, KindOf(FT_ESCAPETIME).formulaSubKind);
     ApplyFormulaParameters(fractal, &slot.parameters, &slot.functions, slot.holder, 0);
 }
 
@@ -196,7 +197,7 @@ int ConvertOldType(Fractal* fractal, const EntryTypeScan& scan)
         slot->parameters.DeleteAllNodes();
         slot->functions.DeleteAllNodes();
     }
-    LookupAndCompile(b->iteration, fractal, FT_ESCAPETIME, FK_ITERATION, FormulaSubKind(FT_ESCAPETIME));
+    LookupAndCompile(b->iteration, fractal, FT_ESCAPETIME, FK_ITERATION, KindOf(FT_ESCAPETIME).formulaSubKind);
     ApplyFormulaDefaults(b, fractal, 1, 1);
     if (type != 7)
         PrepareColouring(fractal, b->inside);
@@ -446,7 +447,7 @@ void FinishLayer(LayeredFormState& s)
     EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
     if (b && !b->outside.fileName[0] && !b->outside.entryName[0]) {
         b->outside.SetNames("Spiralix.scl", "UF_None", nullptr);
-        LookupAndCompile(b->outside, f, FT_ESCAPETIME, FK_COLORING, FormulaSubKind(FT_ESCAPETIME));
+        LookupAndCompile(b->outside, f, FT_ESCAPETIME, FK_COLORING, KindOf(FT_ESCAPETIME).formulaSubKind);
     }
     InsertLayerFractal(s.parent, f, s.previousLayerFractal);
     s.previousLayerFractal = f;

@@ -14,6 +14,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
+#include "document/FractalKinds.h"
 #include "document/Fractal.h"
 #include "document/FractalType.h"
 #include "document/QuaternionParameters.h"
@@ -119,7 +120,7 @@ void FetchFormula(Fractal* fractal, char* fileName, size_t fileNameSize, const c
     LookupFormula(fractal, SK_PLANE, fileName, fileNameSize, entryName, foundName, holder);
     if (holder->word == 0 && (always || HasSource(holder))) {
         holder->compiler->setKind(kind);
-        holder->word = CompileHolder(holder, fractal, foundName, FormulaSubKind(fractal->header->Type));
+        holder->word = CompileHolder(holder, fractal, foundName, KindOf(fractal->header->Type).formulaSubKind);
     }
 }
 
