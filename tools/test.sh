@@ -34,19 +34,18 @@ make_template() {
     # The prefixes after a first start hold what this build's program
     # installed then: the GUI tests make them again (tests/gui/installed.sh).
     rm -rf "$SPIRALIX_WINE_TEMPLATE"-installed-*
-    WINEPREFIX="$SPIRALIX_WINE_TEMPLATE"
     wineserver -k 2>/dev/null || true
     wine_boot
     wine_windows unmanaged
     wineserver -w 2>/dev/null || true
 }
 mkdir -p "$BUILD"
+WINEPREFIX="$SPIRALIX_WINE_TEMPLATE"
 make_template </dev/null &
 TEMPLATE_PID=$!
 # (Under set -e a failing command in the trap would end the script with 1
 # whatever the tests returned.)
 trap '[ -z "$TEMPLATE_PID" ] || kill "$TEMPLATE_PID" 2>/dev/null || true; rm -f "$PHASES"' EXIT
-WINEPREFIX="$SPIRALIX_WINE_TEMPLATE"
 phase build bash "$ROOT/tools/build.sh"
 # After the build: the link check reads the objects it made.
 if [ "${SPIRALIX_CHECKS:-0}" = 1 ]; then
