@@ -9,7 +9,8 @@
 # paste of a fractal, the 3D export's notice, detaching and attaching the
 # dock container, and an id without a command; then the Layers menu adds,
 # moves, clones and deletes layers of a new layered fractal, which the
-# Layer Properties list shows and whose picture follows the top layer; the
+# Layer Properties list shows and whose picture follows the top layer, and
+# its Add Layer button offers the same commands in a popup; the
 # new layered window paints at once, before the tool windows have followed
 # it and its calculation has run.
 # The key comes first: after a message box Wine's windows no longer take
@@ -113,6 +114,16 @@ BEFORE=$(probe zorder | wc -l)
 probe command "$FRAME" 29500 >/dev/null
 sleep 1
 [ "$(probe zorder | wc -l)" = "$BEFORE" ] || fail "id 29500 changed the windows"
+
+step "Add Layer offers the new-layer commands in a popup"
+# Its third row is New Plasma Layer, as in the Layers menu.
+has_plasma_layer() { case ",$(layers)," in *,Plasma,*) [ "$(layers | tr , '\n' | wc -l)" = 3 ] ;; *) false ;; esac; }
+window_with 1153 || fail "no Add Layer button is shown"
+click_control "$FOUND" 1153
+POPUP=$(probe window "#32768" - "$(ms 10)") || fail "Add Layer shows no popup"
+xdotool key Down Down Down Return
+wait_for 30 has_plasma_layer || fail "the popup's third row made no plasma layer (the list shows \"$(layers)\")"
+probe gone "$POPUP" "$(ms 10)" >/dev/null || fail "the popup stays after its choice"
 
 probe close "$FRAME" >/dev/null || fail "WM_CLOSE could not be posted"
 probe answer "Unsaved changes" 6 "$(ms 10)" >/dev/null || true
