@@ -112,7 +112,9 @@ DownloadChoices ChooseDownloads(const SYSTEMTIME* lastOwn, const SYSTEMTIME* las
     } else {
         long long days = DaysSince(lastUf, now);
         c.ultraFractal = days >= 2;
-        c.ufRadio = days <= 5 ? Ids::lastWeekId : days < 28 ? Ids::lastMonthId : Ids::ultraFractalCompleteId;
+        c.ufRadio = days <= 5    ? (int)Ids::lastWeekId
+                    : days < 28 ? (int)Ids::lastMonthId
+                                : (int)Ids::ultraFractalCompleteId;
     }
     return c;
 }

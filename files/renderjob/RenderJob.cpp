@@ -42,7 +42,7 @@ void CopyText(char* field, size_t size, const char* text)
 {
     memset(field, 0, size);
     if (text)
-        strncpy(field, text, size - 1);
+        memcpy(field, text, strnlen(text, size - 1));
 }
 
 void Put32(std::vector<unsigned char>& out, uint32_t v)

@@ -19,10 +19,6 @@ double Triple(const double* a, const double* b, const double* c) {
            a[2] * (b[0] * c[1] - b[1] * c[0]);
 }
 
-bool NearlyZero(const double* v) {
-    return fabs(v[0]) <= 1e-9 && fabs(v[1]) <= 1e-9 && fabs(v[2]) <= 1e-9;
-}
-
 // The block's frame: unit direction d, R = unit(top x d), top as stored.
 // False when the camera is degenerate (the frame has no volume).
 bool BlockFrame(const AttractorParameters* b, double R[3], double top[3], double d[3]) {

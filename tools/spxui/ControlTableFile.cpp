@@ -508,8 +508,8 @@ void PrintTabItems(PControl* tab)
         RECT r;
         if (!SendMessageA(tab->hwnd, TCM_GETITEMRECT, i, (LPARAM)&r))
             continue;
-        printf("tabitem id=%d index=%d x=%d y=%d w=%d h=%d\n", tab->controlId, i, placed.left + r.left,
-               placed.top + r.top, r.right - r.left, r.bottom - r.top);
+        printf("tabitem id=%d index=%d x=%d y=%d w=%d h=%d\n", tab->controlId, i, (int)(placed.left + r.left),
+               (int)(placed.top + r.top), (int)(r.right - r.left), (int)(r.bottom - r.top));
     }
 }
 

@@ -3,6 +3,8 @@
 // tree itself for the rest), the drop targets and cursors, and the drop.
 #include "ui/widgets/TreeDrag.h"
 
+#include <string.h>
+
 #include "foundation/List.h"
 #include "ui/Control.h"
 #include "ui/TreeView.h"
@@ -143,8 +145,9 @@ void TreeDragBegin(PTreeView* tree, const NMTREEVIEWA* info)
     g_Drag.item = info->itemNew.hItem;
     g_Drag.dragged = reinterpret_cast<ListNode*>(info->itemNew.lParam);
     g_Drag.image = DragImageOf(window, info->itemNew.hItem);
+    // TVM_GETITEMRECT takes the item in the rectangle's first bytes.
     RECT rect = {};
-    *reinterpret_cast<HTREEITEM*>(&rect) = info->itemNew.hItem;
+    memcpy(&rect, &info->itemNew.hItem, sizeof(HTREEITEM));
     if (!SendMessageA(window, TVM_GETITEMRECT, TRUE, (LPARAM)&rect))
         SetRectEmpty(&rect);
     ImageList_DragShowNolock(TRUE);
