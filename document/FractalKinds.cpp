@@ -66,7 +66,6 @@ constexpr int EntryFlagOf(int subKind)
     {code,                                                                                   \
      name,                                                                                   \
      defaultName,                                                                            \
-     storedName,                                                                             \
      help,                                                                                   \
      subKind,                                                                                \
      EntryFlagOf(subKind),                                                                   \

@@ -84,7 +84,6 @@ struct FractalKind {
     int code;                 // as stored in FractalHeader::Type; 0 for no type
     const char* name;         // the name new fractals of the type get
     const char* defaultName;  // the name its defaults give; null: the name stays
-    const char* storedName;   // the name its entries store in Type=
     const char* helpTopic;    // the help page of its fractal window
     int formulaSubKind;       // the kind its formulas compile as (SK_...)
     int formulaEntryFlag;     // the mark of its formulas' library entries (ENTRY_...)

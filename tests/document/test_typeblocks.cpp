@@ -53,21 +53,21 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
 {
     const struct {
         int type;
-        const char *name, *defaultName, *stored, *help;
+        const char *name, *defaultName, *help;
         const char* can;   // L layered, A alpha, C camera, G OpenGL, R own renderer, F formula slots,
                            // T transformations, I image, P recolour, H height field, D 24-bit,
                            // Y landscape, W draws itself, O own formula, X pixel by pixel
     } cases[] = {
-        {FT_PLASMA, "Plasma", "Plasma", "Plasma", "Fractalwindow", "PHYWOX"},
-        {FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", "Dynamic_System", "Fractalwindow", "W"},
-        {FT_LSYSTEM, "LSystem", "LSystem", "LSystem", "Fractalwindow", "PW"},
-        {FT_IFS, "IFS", "IFS", "IFS", "Fractalwindow", "PW"},
-        {FT_ESCAPETIME, "Escapetime", "Escapetime", "Escapetime", "Fractal Window - Escapetime", "AFTPHDX"},
-        {FT_LAYERED, "Layered", "Layered Fractal", "Layered_Fractal", "Fractalwindow", "LPD"},
-        {FT_QUATERNION, "Quaternion", "Quaternion", "Quaternion", "Fractal Window - Quaternion", "CRFTPD"},
-        {FT_IMAGE, "Image", nullptr, "Image", "Fractalwindow", "IP"},
-        {FT_ATTRACTOR, "Attractor", "Attractor", "Attractor", "Fractal Window - Attractor", "CGFPD"},
-        {7, "", nullptr, nullptr, "Fractalwindow", ""},
+        {FT_PLASMA, "Plasma", "Plasma", "Fractalwindow", "PHYWOX"},
+        {FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", "Fractalwindow", "W"},
+        {FT_LSYSTEM, "LSystem", "LSystem", "Fractalwindow", "PW"},
+        {FT_IFS, "IFS", "IFS", "Fractalwindow", "PW"},
+        {FT_ESCAPETIME, "Escapetime", "Escapetime", "Fractal Window - Escapetime", "AFTPHDX"},
+        {FT_LAYERED, "Layered", "Layered Fractal", "Fractalwindow", "LPD"},
+        {FT_QUATERNION, "Quaternion", "Quaternion", "Fractal Window - Quaternion", "CRFTPD"},
+        {FT_IMAGE, "Image", nullptr, "Fractalwindow", "IP"},
+        {FT_ATTRACTOR, "Attractor", "Attractor", "Fractal Window - Attractor", "CGFPD"},
+        {7, "", nullptr, "Fractalwindow", ""},
     };
     const char letters[] = "LACGRFTIPHDYWOX";
     for (const auto& c : cases) {
@@ -75,7 +75,6 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
         const FractalKind& k = KindOf(c.type);
         EXPECT_STREQ(k.name, c.name);
         EXPECT_STREQ(k.defaultName, c.defaultName);
-        EXPECT_STREQ(k.storedName, c.stored);
         EXPECT_STREQ(k.helpTopic, c.help);
         const bool flags[] = {k.layered,     k.alphaChannel, k.cameraAndLights, k.openGLView,
                               k.ownRenderer, k.formulaSlots, k.transformations, k.image,

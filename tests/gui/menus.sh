@@ -117,7 +117,11 @@ sleep 1
 
 step "Add Layer offers the new-layer commands in a popup"
 # Its third row is New Plasma Layer, as in the Layers menu.
-has_plasma_layer() { case ",$(layers)," in *,Plasma,*) [ "$(layers | tr , '\n' | wc -l)" = 3 ] ;; *) false ;; esac; }
+has_plasma_layer() {
+    local shown
+    shown=$(layers)
+    case ",$shown," in *,Plasma,*) [ "$(tr , '\n' <<<"$shown" | wc -l)" = 3 ] ;; *) false ;; esac
+}
 window_with 1153 || fail "no Add Layer button is shown"
 click_control "$FOUND" 1153
 POPUP=$(probe window "#32768" - "$(ms 10)") || fail "Add Layer shows no popup"
