@@ -103,18 +103,6 @@ PControl* FindControlOfType(int windowId, int typeId)
     return search.found;
 }
 
-PControl* FindToolControl(int id)
-{
-    for (ToolWindowEntry* row = ToolWindowTable(); row->windowId != 0; ++row) {
-        if (row->definition == NULL || row->definition->slot == NULL)
-            continue;
-        if (PControl* c = FindControlIn(*row->definition->slot, id))
-            return c;
-    }
-    // The toolbar's folder and fractal boxes live in the main frame.
-    return FindControlIn(g_Toolkit.mainFrame, id);
-}
-
 int ReadSelectionIn(PControl* c)
 {
     if (c == NULL)
@@ -226,40 +214,6 @@ bool ShowTabIn(PControl* c, int page)
     return true;
 }
 
-bool WriteControlNumber(int id, double value)
-{
-    return ShowNumberIn(FindToolControl(id), value);
-}
-
-bool WriteControlText(int id, const char* text)
-{
-    return ShowTextIn(FindToolControl(id), text);
-}
-
-bool WriteControlSelection(int id, int index)
-{
-    return ShowSelectionIn(FindToolControl(id), index);
-}
-
-bool WriteControlTab(int id, int page)
-{
-    return ShowTabIn(FindToolControl(id), page);
-}
-
-bool WriteControlCheck(int id, bool checked)
-{
-    return ShowCheckIn(FindToolControl(id), checked);
-}
-
-bool EnableToolControl(int id, bool enabled)
-{
-    PControl* c = FindToolControl(id);
-    if (c == NULL)
-        return false;
-    c->Enable(enabled ? 1 : 0);
-    return true;
-}
-
 void ShowSliderLabelsIn(PControl* c, const char* left, const char* middle, const char* right)
 {
     PNumberSlider* slider = NULL;
@@ -272,9 +226,4 @@ void ShowSliderLabelsIn(PControl* c, const char* left, const char* middle, const
     slider->slider->SetLabelText(0, left);
     slider->slider->SetLabelText(1, middle);
     slider->slider->SetLabelText(2, right);
-}
-
-void WriteSliderLabels(int id, const char* left, const char* middle, const char* right)
-{
-    ShowSliderLabelsIn(FindToolControl(id), left, middle, right);
 }

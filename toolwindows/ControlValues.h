@@ -1,7 +1,7 @@
-// What the request handlers read and write of a tool window's control,
-// found by its control id among the controls of the open tool windows
-// (pages and panels included). Each reader answers false (or -1) when no
-// such control exists, so a handler whose control is gone stores nothing.
+// What the request handlers read and write of a tool window's control: the
+// control a bound row holds, or one found in an open window. Each reader
+// answers false (or -1) without the control, so a handler whose control is
+// gone stores nothing.
 #pragma once
 
 #include <stdint.h>
@@ -9,11 +9,8 @@
 class PControl;
 class PFrameWindow;
 
-// The control with that id in the open tool windows, in table order, then
-// in the main frame (the toolbar's boxes); null when none. A number slider
-// answers its number field.
-PControl* FindToolControl(int id);
-// The same within one window.
+// The control with that id in one window (pages and panels included); null
+// when none. A number slider answers its number field.
 PControl* FindControlIn(PFrameWindow* window, int id);
 // The first control of a class (CT_TIP, CT_LISTVIEW ...) in the open tool
 // window of windowId: for the controls that carry no id of their own.
@@ -29,18 +26,10 @@ int ReadCheckIn(PControl* control);
 // switch current toggled.
 int CheckAfterClick(PControl* box, int current);
 
-// Shows a value in a number field (the slider's thumb follows); false
-// without the control.
-bool WriteControlNumber(int id, double value);
-bool WriteControlText(int id, const char* text);
-bool WriteControlSelection(int id, int index);
-bool WriteControlCheck(int id, bool checked);
-// Shows page n of a tab control, as a click on its tab does (nothing when
-// it shows that page already); false without the control.
-bool WriteControlTab(int id, int page);
-// The same on a control the caller holds (a bound row's control); false
-// when the control is none of the kinds that show such a value. A number
-// slider (or its field) moves its thumb with the number.
+// Shows a value in a control the caller holds (a bound row's control);
+// false without the control, or when it is none of the kinds that show
+// such a value. A number slider (or its field) moves its thumb with the
+// number. A tab control shows page n as a click on its tab does.
 bool ShowNumberIn(PControl* control, double value);
 bool ShowTextIn(PControl* control, const char* text);
 bool ShowSelectionIn(PControl* control, int index);
@@ -51,8 +40,5 @@ bool ShowListedNumberIn(PControl* control, double value);
 bool ShowTabIn(PControl* control, int page);
 // A colour selector shows the three bytes red, green, blue.
 bool ShowSwatchIn(PControl* control, const uint8_t rgb[3]);
-void ShowSliderLabelsIn(PControl* control, const char* left, const char* middle, const char* right);
-// Enables or disables a control; false without it.
-bool EnableToolControl(int id, bool enabled);
 // The three labels under a number slider's bar (left, middle, right).
-void WriteSliderLabels(int id, const char* left, const char* middle, const char* right);
+void ShowSliderLabelsIn(PControl* control, const char* left, const char* middle, const char* right);

@@ -35,6 +35,7 @@
 #include "foundation/Messages.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "tests/toolwindows/ControlReading.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/CompilerWindow.h"

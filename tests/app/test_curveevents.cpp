@@ -370,7 +370,7 @@ TEST_F(CurveGlue, SelectionFieldsWrap)
     EXPECT_EQ(expected, shown());
 
     // Not the owner's focused editor: nothing.
-    WriteControlText(2012, "");
+    ShowTextIn(FindToolControl(2012), "");
     red->focused = false;
     ShowCurveSelection(red);
     EXPECT_EQ("", Field(2012));

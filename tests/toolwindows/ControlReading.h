@@ -1,6 +1,7 @@
 // What an open tool window's control shows, found by its id: the tests read
 // back what a window was given. The program itself never reads a value back
-// from a control; it takes the value the control reported with its edit.
+// from a control, nor looks one up by id across the windows; it takes the
+// value the control reported with its edit.
 #pragma once
 
 #include <stdio.h>
@@ -8,8 +9,24 @@
 #include <windows.h>
 
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
+#include "ui/Toolkit.h"
 #include "ui/controls/NumberEdit.h"
+
+// The control with that id in the open tool windows, in table order, then
+// in the main frame (the toolbar's boxes); null when none. A number slider
+// answers its number field.
+inline PControl* FindToolControl(int id)
+{
+    for (ToolWindowEntry* row = ToolWindowTable(); row->windowId != 0; ++row) {
+        if (row->definition == nullptr || row->definition->slot == nullptr)
+            continue;
+        if (PControl* c = FindControlIn(*row->definition->slot, id))
+            return c;
+    }
+    return FindControlIn(g_Toolkit.mainFrame, id);
+}
 
 // The value of a number field (or a number slider's field); the text of an
 // editable combo box or text field read as a number.
