@@ -14,7 +14,6 @@
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/ListBox.h"
-#include "ui/Toolkit.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/LabeledSlider.h"
 #include "ui/controls/ComboBox.h"
