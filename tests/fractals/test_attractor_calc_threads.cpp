@@ -245,10 +245,14 @@ TEST(AttractorCalculation, StopThroughTheTaskThreadIsAnsweredQuickly)
     ASSERT_EQ(rig.created, 0);
     rig.AddMap(ShippedEntry("AttractorConstructor.sfm", "unitcube"), "unitcube");
     rig.fractal->Calculate();
+    // A new task's progress reads -1 until its thread starts the run, 0 as
+    // it starts: wait for points or progress past that.
+    auto begun = [&] { return rig.task->attractorPointCount + rig.task->progress > 0.0; };
     const DWORD begin = GetTickCount();
-    while (rig.task->attractorPointCount + rig.task->progress == 0.0 && GetTickCount() - begin < ScaledTimeout(60000))
+    while (!begun() && GetTickCount() - begin < ScaledTimeout(60000))
         Sleep(10);
-    ASSERT_GT(rig.task->attractorPointCount + rig.task->progress, 0.0) << "the run has begun";
+    ASSERT_TRUE(begun()) << "the run has begun: " << rig.task->attractorPointCount << " points, progress "
+                         << rig.task->progress;
     // Quick in the sender's own polls: it gives up with the deadlock box
     // when they run out. The run's target is far beyond reach, so a stop
     // that waited for the end would never be answered.
