@@ -52,7 +52,7 @@ bool CopyFractalToClipboard(Fractal* fractal)
     memset(target, 0, text.size() + 20);
     memcpy(target, text.data(), text.size());
     GlobalUnlock(memory);
-    if (!OpenClipboard(ClipboardOwner())) {
+    if (!OpenClipboardWhenFree(ClipboardOwner())) {
         GlobalFree(memory);
         return false;
     }

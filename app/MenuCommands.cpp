@@ -81,6 +81,13 @@ HWND FocusedFormulaEditor();
 // of 100 ms).
 const int kBoxHintTicks = 50;
 
+// A copy that did not reach the clipboard says so: otherwise the user
+// pastes whatever the clipboard held before.
+const char kCopyFailedTitle[] = "Copy Fractal";
+const char kCopyFailedText[] =
+    "The fractal could not be copied to the clipboard. Another program may be holding the clipboard open: "
+    "try again.";
+
 Fractal* Base()
 {
     Fractal* f = CurrentFractal();
@@ -444,8 +451,8 @@ void CopyFractal(int source)
         SendMessageA(FocusedFormulaEditor(), WM_COPY, 0, 0);
         return;
     }
-    if (CurrentFractal() != nullptr)
-        CopyFractalToClipboard(source == COPY_CURRENT ? CurrentFractal() : Base());
+    if (CurrentFractal() != nullptr && !CopyFractalToClipboard(source == COPY_CURRENT ? CurrentFractal() : Base()))
+        PMessageBox(MB_STYLE_ERROR).Show(kCopyFailedTitle, kCopyFailedText);
 }
 
 void PasteFractal(int target)

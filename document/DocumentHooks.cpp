@@ -23,9 +23,20 @@ SEAM_SLOT(g_DeleteAnimationKey);
 SEAM_SLOT(g_AnimationPaused);
 SEAM_SLOT(g_RunningAnimationFractal);
 
+bool OpenClipboardWhenFree(HWND owner)
+{
+    const DWORD begin = GetTickCount();
+    while (!OpenClipboard(owner)) {
+        if (GetTickCount() - begin >= CLIPBOARD_PATIENCE_MS)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 char* SystemClipboardText()
 {
-    if (!OpenClipboard(NULL))
+    if (!OpenClipboardWhenFree(NULL))
         return nullptr;
     char* copy = nullptr;
     if (HANDLE data = GetClipboardData(CF_TEXT)) {

@@ -98,6 +98,12 @@ extern Required<void(FractalFolder* folder)> g_FolderDestroyed;
 // reader.
 extern Required<bool(Fractal* fractal, char* text)> g_ReadEntryText;
 
+// Opens the clipboard for the owner window (may be null). Another program
+// that reads or writes the clipboard holds it open for a moment: the
+// opening is tried again for CLIPBOARD_PATIENCE_MS before it counts as
+// failed.
+enum { CLIPBOARD_PATIENCE_MS = 1000 };
+bool OpenClipboardWhenFree(HWND owner);
 // A heap copy (free()) of the clipboard's text, or null when the clipboard
 // cannot be opened or holds none. Bound to the system clipboard.
 char* SystemClipboardText();

@@ -9,10 +9,12 @@
 
 #include "app/FractalClipboard.h"
 #include "app/MenuCommands.h"
+#include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/entry/EntryWriter.h"
 #include "tests/app/CurrentFractalFixture.h"
+#include "tests/support/ScriptedBoxes.h"
 
 namespace {
 
@@ -40,6 +42,36 @@ std::string Body(Fractal* fractal)
 
 class Clipboard : public CurrentFractalFixture {};
 
+// Another program's hold on the clipboard: a thread of its own opens it,
+// keeps it open for the given time, then closes it.
+struct ClipboardHolder {
+    DWORD holdMs;
+    HANDLE opened = CreateEventA(NULL, TRUE, FALSE, NULL);
+    HANDLE thread = NULL;
+
+    explicit ClipboardHolder(DWORD ms) : holdMs(ms)
+    {
+        thread = CreateThread(NULL, 0, &Hold, this, 0, NULL);
+        WaitForSingleObject(opened, 30000);
+    }
+    ~ClipboardHolder()
+    {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        CloseHandle(opened);
+    }
+    static DWORD WINAPI Hold(void* self)
+    {
+        ClipboardHolder* holder = static_cast<ClipboardHolder*>(self);
+        const BOOL open = OpenClipboard(NULL);
+        SetEvent(holder->opened);
+        Sleep(holder->holdMs);
+        if (open)
+            CloseClipboard();
+        return 0;
+    }
+};
+
 TEST_F(Clipboard, CopyThenPasteAddsAnEqualFractal)
 {
     fractal->SetName("Spiral");
@@ -57,6 +89,31 @@ TEST_F(Clipboard, CopyThenPasteAddsAnEqualFractal)
     EXPECT_STREQ("Spiral.1", pasted->name);
     EXPECT_EQ(folder, pasted->folder);
     EXPECT_EQ(Body(fractal), Body(pasted));
+}
+
+// A clipboard held open a moment by another program is waited for; one
+// held past the waiting gets no copy, and the user is told so.
+TEST_F(Clipboard, ACopyWaitsForAHeldClipboardAndSaysWhenItStaysHeld)
+{
+    fractal->SetName("Held");
+    ScriptedBoxes boxes;
+    {
+        ClipboardHolder holder(300);
+        HandleMenuCommand(CMD_COPY_FRACTAL);
+    }
+    EXPECT_EQ(0u, ClipboardText().find("Held  {\r\n"));
+    EXPECT_EQ(0u, boxes.Count());
+
+    fractal->SetName("Late");
+    {
+        ClipboardHolder holder(CLIPBOARD_PATIENCE_MS + 1500);
+        HandleMenuCommand(CMD_COPY_FRACTAL);
+    }
+    EXPECT_EQ(0u, ClipboardText().find("Held  {\r\n")) << "the earlier copy stays";
+    const std::vector<ShownBox> shown = boxes.Shown();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("Copy Fractal", shown[0].title);
+    EXPECT_NE(std::string::npos, shown[0].text.find("could not be copied")) << shown[0].text;
 }
 
 TEST_F(Clipboard, OnlyTextsNamingAFractalArePasted)

@@ -25,6 +25,8 @@ hint_is() { [ "$(probe status "$FRAME" | sed -n 's/^0: //p')" = "$1" ]; }
 # on a busy machine: the item is highlighted again on each try.
 highlight_shows() { probe menuselect "$FRAME" "$1" >/dev/null && hint_is "$2"; }
 children() { probe child "$1" 100 >/dev/null; }
+# The probe holds the clipboard open while it reads: a copy made meanwhile
+# waits for it, as it waits for any program that reads the clipboard.
 clipboard_has() { probe clipboard | grep -q "$1"; }
 # The help window showing a page; it is closed again for the next case.
 help_shows() {
@@ -78,7 +80,7 @@ done <<'CASES'
 29090|help_shows "Keys help"
 29011|box_answered "About Spiralix..."
 29193|wait_for 30 children Escapetime.1
-29042|wait_for 10 clipboard_has "^Escapetime.1 *{"
+29042|wait_for 10 clipboard_has "^Escapetime.1 *{" || { echo "clipboard: $(probe clipboard | head -1)"; false; }
 29299|wait_for 30 children Escapetime.2
 29252|box_answered Information
 29255|wait_for 10 container_floats
