@@ -71,6 +71,9 @@
 //   spxprobe clipboard                           prints the clipboard's text
 //   spxprobe foreground                          prints the handle of the
 //                                                foreground window (0x0: none)
+//   spxprobe doubleclick                         prints the double-click time
+//                                                (ms) and the width and height
+//                                                of its rectangle (pixels)
 //   spxprobe zorder                              prints the shown top-level
 //                                                windows (handle, title), the
 //                                                topmost first
@@ -1308,7 +1311,7 @@ int Value(const char* key, const char* name)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
     return 2;
 }
 
@@ -1409,6 +1412,11 @@ int Run(int argc, char** argv)
         return TopWindowAt(atoi(argv[2]), atoi(argv[3]), argc >= 5 ? ParseHandle(argv[4]) : NULL);
     if (argc >= 2 && strcmp(argv[1], "foreground") == 0) {
         printf("0x%lx\n", (unsigned long)(UINT_PTR)GetForegroundWindow());
+        return 0;
+    }
+    if (argc >= 2 && strcmp(argv[1], "doubleclick") == 0) {
+        printf("%u %d %d\n", GetDoubleClickTime(), GetSystemMetrics(SM_CXDOUBLECLK),
+               GetSystemMetrics(SM_CYDOUBLECLK));
         return 0;
     }
     if (argc >= 6 && strcmp(argv[1], "setvalue") == 0)

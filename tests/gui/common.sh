@@ -181,6 +181,59 @@ windows_path() {
     path=$(realpath -m -- "$1")
     printf 'Z:%s\n' "${path//\//\\}"
 }
+# A person presses a mouse button twice at one point only past the
+# system's double-click time, or the second press is a double click (which
+# starts no box, folds no margin twice...). Where i386 programs run
+# natively a script's steps are quick enough to press again within that
+# time, so every xdotool command of a script comes here: before its first
+# press (click, mousedown) within the double-click rectangle around the
+# script's last press, it waits out what is left of the double-click time,
+# as the probe reads both from the system. A double click meant as one is
+# one command (click --repeat 2). The press time noted is the end of its
+# command: a later time only waits longer.
+DOUBLE_CLICK=""
+LAST_PRESS=""
+xdotool() {
+    local args=("$@") i press=-1
+    for i in "${!args[@]}"; do
+        case ${args[$i]} in
+            # Text typed may hold any word: no press follows it here.
+            type) break ;;
+            click | mousedown) press=$i; break ;;
+        esac
+    done
+    if [ "$press" -lt 0 ]; then
+        command xdotool "$@"
+        return
+    fi
+    [ "$press" -eq 0 ] || command xdotool "${args[@]:0:press}" || return
+    local x y
+    read -r x y <<<"$(command xdotool getmouselocation | sed -n 's/^x:\([0-9-]*\) y:\([0-9-]*\) .*/\1 \2/p')"
+    past_double_click "$x" "$y"
+    local rc=0
+    command xdotool "${args[@]:press}" || rc=$?
+    LAST_PRESS="$x $y $(date +%s%3N)"
+    return $rc
+}
+# Sleeps out the double-click time of the last press when ($1, $2) lies
+# within its rectangle.
+past_double_click() {
+    [ -n "$LAST_PRESS" ] || return 0
+    if [ -z "$DOUBLE_CLICK" ]; then
+        DOUBLE_CLICK=$(probe doubleclick) && [ -n "$DOUBLE_CLICK" ] ||
+            fail "the probe did not read the double-click time"
+    fi
+    local ms width height x0 y0 t0 left
+    read -r ms width height <<<"$DOUBLE_CLICK"
+    read -r x0 y0 t0 <<<"$LAST_PRESS"
+    [ $((2 * $1 - 2 * x0)) -le "$width" ] && [ $((2 * x0 - 2 * $1)) -le "$width" ] &&
+        [ $((2 * $2 - 2 * y0)) -le "$height" ] && [ $((2 * y0 - 2 * $2)) -le "$height" ] || return 0
+    # A margin for the message times Windows compares, taken from the
+    # X server's events.
+    left=$((t0 + ms + 100 - $(date +%s%3N)))
+    [ "$left" -le 0 ] || sleep "$(awk -v l="$left" 'BEGIN { printf "%.3f", l / 1000 }')"
+}
+
 # The main frame $FRAME answers a sent message within a few seconds; a busy
 # machine gets three tries, a hung frame answers none of them.
 answers() { probe answers "$FRAME" "$(ms 5)" >/dev/null 2>&1; }

@@ -38,7 +38,7 @@ step "the file's entry selected with the keyboard compiles"
 click_on 1803 20 8
 xdotool type --delay 50 "aaa_test"
 xdotool key Right
-sleep 0.5
+wait_for 20 eval 'probe tree "$WIN" 1803 | grep -q Aaa_Plain' || fail "Right did not open the file's entries"
 xdotool key Down
 wait_for 20 status_is "Formula has been successfully compiled" || fail "the entry did not compile on selection"
 

@@ -65,7 +65,7 @@ step "Ctrl+N makes a new fractal"
 # Keys go to the active window under the pointer: a click on the empty
 # corner of the MDI area makes the frame active again after the help.
 xdotool mousemove $((MX + MW - 60)) $((MY + MH - 40)) click 1
-sleep 0.5
+within 20 frame_in_front || fail "a click into the MDI area did not bring the main window to the front"
 xdotool key ctrl+n
 wait_for 30 children Escapetime || fail "Ctrl+N made no new fractal"
 
@@ -112,9 +112,14 @@ done <<'CASES'
 CASES
 
 # An id without a command leaves the windows as they are.
+# The frame takes posted commands in their order: once the box of the
+# command posted after it (Export 3D Object, with no 3D object) shows,
+# the id has been handled.
 BEFORE=$(probe zorder | wc -l)
 probe command "$FRAME" 29500 >/dev/null
-sleep 1
+probe command "$FRAME" 29252 >/dev/null || fail "command 29252 not posted"
+BOX=$(probe answer Information 1 "$(ms 20)") || fail "no box of the command after id 29500"
+probe gone "$BOX" "$(ms 10)" >/dev/null || fail "the box stayed open"
 [ "$(probe zorder | wc -l)" = "$BEFORE" ] || fail "id 29500 changed the windows"
 
 step "Add Layer offers the new-layer commands in a popup"

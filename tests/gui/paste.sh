@@ -57,7 +57,7 @@ wait_for 10 parameters_of Startup || fail "no Parameters window for the Startup"
 
 step "Edit > Copy Fractal, Edit > Paste Fractal"
 probe command "$FRAME" 29042 >/dev/null || fail "the Copy Fractal command could not be posted"
-sleep 1
+wait_for 20 eval 'probe clipboard | grep -q "^Startup *{"' || fail "Copy Fractal put no Startup on the clipboard"
 probe command "$FRAME" 29299 >/dev/null || fail "the Paste Fractal command could not be posted"
 PASTED=$(probe child Startup.1 $((30000 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))) || fail "no window \"Startup.1\" after the paste"
 wait_for 60 parameters_of Startup.1 || fail "the pasted fractal did not become current"

@@ -105,7 +105,8 @@ step "a zoom box drawn in the scrolled window zooms where it was drawn"
 read -r OX OY _ _ <<<"$(probe origin "$CHILD")"
 xdotool mousemove $((OX + 20)) $((OY + 20)) keydown shift mousedown 1
 xdotool mousemove $((OX + 60)) $((OY + 50)) sleep 0.2 mousemove $((OX + 100)) $((OY + 80)) sleep 0.2 mouseup 1 keyup shift
-sleep 0.5
+# The program takes the mouse's messages in their order: the double click
+# inside the box comes after the box.
 xdotool mousemove $((OX + 60)) $((OY + 50)) click --repeat 2 --delay 80 1
 # The box 20..100 x 20..80 lies over image pixels 120..200 x 80..140 (a
 # pixel is 1/80 of the plane both ways); unscrolled it would have been

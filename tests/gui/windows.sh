@@ -57,7 +57,7 @@ step "Windows > Messages and F2 open and close their tool windows"
 # in the container: the menu closes it and opens it again.
 messages_menu() {
     xdotool key alt+w
-    sleep 0.5
+    probe window "#32768" - "$(ms 10)" >/dev/null || fail "Alt+W opened no menu"
     xdotool key m
 }
 if shown Messages; then first=not_shown second=shown; else first=shown second=not_shown; fi
@@ -105,22 +105,27 @@ STYLE=$(probe style "$MDI" | cut -d' ' -f1)
 (((STYLE & 0x200000) != 0)) || fail "the MDI area has no vertical scroll bar (style $STYLE)"
 client_origin
 [ $((OY + CH)) -gt $((MY + MH)) ] || fail "the window fits the area: nothing to scroll"
-for _ in 1 2 3 4 5; do
+# A click in the bar's trough pages: it pages down above the down arrow,
+# up below the up arrow. Each page is waited for (the window moves) before
+# the next click, which the double-click time keeps apart.
+moved_from() { client_origin; [ "$OY" != "$1" ]; }
+page() {
     client_origin
-    [ $((OY + CH)) -le $((MY + MH)) ] && break
-    # A click in the bar's trough above the down arrow pages down.
-    xdotool mousemove $((MX + MW + 8)) $((MY + MH - 30)) click 1
-    sleep 0.3
-done
-client_origin
-[ $((OY + CH)) -le $((MY + MH)) ] || fail "the lowest rows stay hidden (client bottom $((OY + CH)), area bottom $((MY + MH)))"
+    local before=$OY
+    xdotool mousemove $((MX + MW + 8)) "$1" click 1
+    wait_for 5 moved_from "$before" || fail "a click in the scroll bar's trough did not scroll"
+}
+lowest_rows_shown() { client_origin; [ $((OY + CH)) -le $((MY + MH)) ]; }
+top_rows_shown() { client_origin; [ "$OY" -ge "$MY" ]; }
 for _ in 1 2 3 4 5; do
-    client_origin
-    [ "$OY" -ge "$MY" ] && break
-    xdotool mousemove $((MX + MW + 8)) $((MY + 30)) click 1
-    sleep 0.3
+    lowest_rows_shown && break
+    page $((MY + MH - 30))
 done
-client_origin
+lowest_rows_shown || fail "the lowest rows stay hidden (client bottom $((OY + CH)), area bottom $((MY + MH)))"
+for _ in 1 2 3 4 5; do
+    top_rows_shown && break
+    page $((MY + 30))
+done
 [ "$OY" -ge "$MY" ] || fail "the top rows do not come back"
 
 step "a maximised window comes back by the menu bar's button and by Ctrl+F5"
