@@ -91,7 +91,6 @@ void BindAttractorDisplayDeletion()
 
 void BindAnimationHooks()
 {
-    g_TaskHooks.runningAnimationFractal = [] { return RunningAnimationFractal; };
     g_RunningAnimationFractal = [] { return RunningAnimationFractal; };
     g_AnimationPaused = [] { return RunningAnimationFractal != nullptr && AnimationPauseState != 0; };
     g_DeleteAnimationKey = [](FractalFolder* folder, Fractal* key, bool ask) { return folder->DeleteKey(key, ask); };

@@ -82,7 +82,6 @@
 #include "toolwindows/SizeButtons.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/TreeButtons.h"
-#include "toolwindows/View3DButtons.h"
 #include "toolwindows/WindowMenus.h"
 #include "ui/ChildSizing.h"
 #include "ui/FrameWindow.h"
@@ -150,7 +149,6 @@ void BindEditingHandlers()
     g_SizeWindowHooks.resizePicture = [](Fractal* fractal, int width, int height, int layersToo) {
         return ResizeFractalWindow(fractal, width, height, layersToo, 0);
     };
-    g_View3DButtonHooks.closePositionView = &ClosePositionView;
 
     // The Layer Properties window: its refresh, and every list, page and
     // document change that shows the layers again.

@@ -25,7 +25,6 @@
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
 #include "document/Layers.h"
-#include "files/renderjob/RenderJob.h"
 #include "foundation/Progress.h"
 #include "foundation/Services.h"
 #include "fractals/attractor/SearchAttractor.h"
@@ -169,13 +168,6 @@ int KnownCount(int index)
     return g_App != NULL ? g_App->KnownFormulaCount(index) : 0;
 }
 
-// A calculated non-escape-time render job goes into its raw files.
-void StoreRenderJobResult(Fractal* fractal)
-{
-    if (fractal->renderJob)
-        RenderJob::StoreResult(fractal, fractal->renderJob);
-}
-
 }  // namespace
 
 void BindApplicationServices()
@@ -203,7 +195,6 @@ void BindApplicationServices()
     s.knownFormulaFile = &KnownFile;
     s.knownFormulaCount = &KnownCount;
     BindCalculationEngine();
-    g_TaskHooks.storeRenderJobResult = &StoreRenderJobResult;
     g_TaskHooks.openLayerWindows = &OpenLayersOf;
     g_TaskHooks.countLayerReferences = &CountReferences;
     g_ShowAttractorSearchText = &ShowSearchText;

@@ -18,7 +18,8 @@ binding the program makes is found in app/. And a slot that every one of
 its app/ bindings binds to what its callers could call themselves: a
 function defined in their layer or a lower one, or a lambda that uses
 nothing defined higher (a slot whose callers are all in toolwindows/,
-bound to a toolwindows/ or ui/ function, is a detour).
+bound to a toolwindows/ or ui/ function, is a detour). And two slots that
+app/ binds to the same expression: one of them is a seam too many.
 
 --list prints every seam instead, one line a slot (sorted): the object,
 the slot, REQUIRED or OPTIONAL, what serves while it is unbound, and the
@@ -417,6 +418,30 @@ def reachable_slots(texts, seams):
     return found
 
 
+def duplicate_bindings(seams):
+    """A report for every expression that app/ binds to two slots or more:
+    one function reached through two slots is one seam too many (the
+    callers of one can call the other, or the function itself)."""
+    slots_of = {}
+    for seam in seams.values():
+        for slot, bindings in seam.bindings.items():
+            if seam.kind != "slot" and not slot:
+                continue  # the whole table assigned (a reference to it)
+            key = seam.name + ("." + slot if slot else "")
+            for rel, line, expression in bindings:
+                if not rel.startswith("app/"):
+                    continue
+                same = re.sub(r"\s+", " ", expression.strip()).lstrip("+&").strip()
+                slots_of.setdefault(same, []).append((rel, line, key))
+    found = []
+    for expression, places in sorted(slots_of.items()):
+        keys = sorted({key for _, _, key in places})
+        if len(keys) > 1:
+            rel, line, _ = min(places)
+            found.append(f"{rel}:{line}: {', '.join(keys)} are bound to one expression, {expression}: keep one slot")
+    return found
+
+
 def print_list(seams):
     """One line a slot: object[.slot], REQUIRED/OPTIONAL, what serves while
     it is unbound, and the files that bind it."""
@@ -500,7 +525,9 @@ def main():
 
     found += misplaced_bindings(root)
     texts = layer_texts(root)
-    found += reachable_slots(texts, seam_inventory(texts))
+    seams = seam_inventory(texts)
+    found += reachable_slots(texts, seams)
+    found += duplicate_bindings(seams)
 
     for line in found:
         print(line)

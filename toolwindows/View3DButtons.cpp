@@ -8,6 +8,7 @@
 #include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
+#include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
@@ -16,8 +17,6 @@
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/TransformationWindow.h"
 #include "document/Parameters3D.h"
-
-SEAM_GLOBAL(View3DButtonHooks, g_View3DButtonHooks);
 
 namespace {
 
@@ -33,7 +32,7 @@ bool Choose3DRenderer(Fractal* f, int mode)
         return false;
     g_ChangingRenderer = true;
     if (f->params3D->Mode3D == 1)
-        g_View3DButtonHooks.closePositionView();
+        g_Listings.closePositionView();
     f->StopCalculation();
     f->params3D->Mode3D = mode;
     bool made = Allocate3DBuffers(f, f->header->Width, f->header->Height) == 0;

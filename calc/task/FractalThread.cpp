@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <mmsystem.h>
+#include "document/DocumentHooks.h"
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "foundation/Guard.h"
@@ -23,6 +24,7 @@
 #include "calc/task/TaskHooks.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/layers/LayeredCalculation.h"
+#include "files/renderjob/RenderJob.h"
 #include "document/Fractal.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -118,11 +120,6 @@ void Draw3D(Fractal* f)
     g_TaskHooks.draw3D(f);
 }
 
-Fractal* RunningAnimationFractal()
-{
-    return g_TaskHooks.runningAnimationFractal();
-}
-
 void PlayFinishSound()
 {
     g_TaskHooks.playFinishSound();
@@ -187,7 +184,7 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
     }
     if (f->renderJob) {
         if (!IsLayered(f))
-            g_TaskHooks.storeRenderJobResult(f);
+            RenderJob::StoreResult(f, f->renderJob);
         f->SetCalculationState(CS_COMPLETE);
     }
     return true;
@@ -272,7 +269,7 @@ void AfterFinish(Fractal* f, DWORD t0)
         f->baseFractal->RecalculateIfIdle();
         return;
     }
-    if (SoundOnFinish && GetTickCount() - t0 > (DWORD)LONG_RUN_MS && f != RunningAnimationFractal())
+    if (SoundOnFinish && GetTickCount() - t0 > (DWORD)LONG_RUN_MS && f != g_RunningAnimationFractal())
         PlayFinishSound();
 }
 
@@ -287,7 +284,7 @@ bool LayerFinishedForAnimation(const Fractal* layer)
 // Step 7: the running animation's fractal asks for the next frame.
 void AnimationStep(Fractal* f)
 {
-    if (f != RunningAnimationFractal() || ReadCommand(f->task) != 0)
+    if (f != g_RunningAnimationFractal() || ReadCommand(f->task) != 0)
         return;
     int s = f->task->calculationState;
     bool dims = f->header->Dims == 1;

@@ -55,11 +55,8 @@ inline int OneLayerReference(Fractal*, int)
     REQUIRED(refreshPositionView, void(Fractal* fractal))                               \
                                                                                         \
     /* ----- Application glue */                                                        \
-    /* The running animation's fractal, null while no animation runs. */                \
-    REQUIRED(runningAnimationFractal, Fractal*())                                       \
     /* The sound after a long calculation (unbound: the program's WAVE 28300). */       \
     OPTIONAL(playFinishSound, void(), &PlayProgramFinishSound)                          \
-    REQUIRED(storeRenderJobResult, void(Fractal* fractal))                              \
     /* The Layer Properties window's status line for a layered fractal. */              \
     REQUIRED(showLayerCalcStatus, void(Fractal* fractal))                               \
     /* Opens the tasks of a layered fractal's layers (not started). */                  \

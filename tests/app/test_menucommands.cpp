@@ -3,11 +3,13 @@
 // new-layer commands; Exit asks the exit question; the 3D commands answer
 // fractals they cannot serve with their notices; the context menus'
 // commands reach their windows' buttons, the alpha channel and the formula
-// requester; ids without a row do nothing.
+// requester; ids without a row do nothing; the resource's menus and
+// accelerators and the command rows name the same commands.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -714,6 +716,63 @@ TEST(MenuCommands, ToolWindowMenusAreTheirOwnResources)
     }
     EXPECT_EQ(0, ToolWindowMenuResource(WID_FRACTALTREE));
     FreeLibrary(program);
+}
+
+// Every id in the menus of the resource, adding those of its popups
+// (children first), or -1 for a popup's own entry: kept out.
+void CollectMenuIds(HMENU menu, std::set<int>* ids)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); i++) {
+        if (HMENU sub = GetSubMenu(menu, i))
+            CollectMenuIds(sub, ids);
+        else if (!(GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR))
+            ids->insert((int)GetMenuItemID(menu, i));
+    }
+}
+
+// A command is written twice, as its row and as its items and keys in the
+// resource: an item without a row does nothing when chosen, a row that no
+// menu and no key reaches is a command the user cannot give. Only these
+// rows stand outside the resource: hints the status bar keeps for the
+// recent-file and import items, Full Size, and the edit commands of the
+// compiler window's second formula editor.
+TEST(MenuCommands, ResourceMenusAndCommandRowsNameTheSameCommands)
+{
+    HMODULE program = LoadProgramResources();
+    ASSERT_NE((HMODULE)NULL, program);
+    std::set<int> reached;
+    for (int resource : {100, (int)CONTEXT_MENU_RESOURCE, 29501, 29502}) {
+        HMENU menu = LoadMenuA(program, MAKEINTRESOURCEA(resource));
+        ASSERT_NE((HMENU)NULL, menu) << resource;
+        CollectMenuIds(menu, &reached);
+        DestroyMenu(menu);
+    }
+    HACCEL keys = LoadAcceleratorsA(program, MAKEINTRESOURCEA(107));
+    ASSERT_NE((HACCEL)NULL, keys);
+    std::vector<ACCEL> entries(CopyAcceleratorTableA(keys, NULL, 0));
+    ASSERT_FALSE(entries.empty());
+    CopyAcceleratorTableA(keys, entries.data(), (int)entries.size());
+    for (const ACCEL& entry : entries)
+        reached.insert(entry.cmd);
+    FreeLibrary(program);
+
+    const std::set<int> rows = {
+#define MENU_COMMAND(name, id, routine, parameter, state, hint) id,
+#define MENU_ITEM(name, id, hint) id,
+#include "app/MenuCommandList.h"
+#undef MENU_COMMAND
+#undef MENU_ITEM
+    };
+    const std::set<int> outsideTheMenus = {29005, 29006, 29122, 29135, 29136, 29137, 29138,
+                                           29210, 29211, 29212, 29213, 29214};
+    for (int id : reached)
+        EXPECT_TRUE(rows.count(id)) << "the resource's item or key " << id << " has no command row";
+    for (int id : rows) {
+        if (outsideTheMenus.count(id))
+            EXPECT_FALSE(reached.count(id)) << id << " is in a menu now: take it out of the list of rows outside";
+        else
+            EXPECT_TRUE(reached.count(id)) << "no menu item or key gives the command row " << id;
+    }
 }
 
 }  // namespace

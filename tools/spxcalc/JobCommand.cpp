@@ -56,13 +56,6 @@ int OpenWindowlessTask(Fractal* f, int, int start, int, int, int, int)
     return 0;
 }
 
-// Types that calculate into their task's image store their rows when done.
-void StoreJobResult(Fractal* f)
-{
-    if (f->renderJob)
-        RenderJob::StoreResult(f, f->renderJob);
-}
-
 int CloseWindowlessTask(Fractal* f, int, int, int)
 {
     return DeleteFractalTask(f, 1, 0, 0);
@@ -179,7 +172,6 @@ int RunJobCommand(int argc, char** argv)
     // A job of a 3D view writes the 3D picture the thread draws after the
     // calculation, as the program's job does.
     BindDraw3D();
-    g_TaskHooks.storeRenderJobResult = StoreJobResult;
     g_CloseTask = CloseWindowlessTask;
     snprintf(g_RenderJobTempFolder, sizeof(g_RenderJobTempFolder), "%s", temp);
     snprintf(g_RenderJobFolder, sizeof(g_RenderJobFolder), "%s", temp);
