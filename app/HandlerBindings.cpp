@@ -267,6 +267,7 @@ void BindRenderJobWindows()
         return ShowImageOptions(MainFrameWindow(), format == 1 ? 2 : 1) == 0;
     };
     g_UiHandlers.IsRenderJobListed = [](void* job) { return IsRenderJobListed(static_cast<RenderJob*>(job)); };
+    g_UiHandlers.ShowStatusProgress = &ShowStatusProgress;
     g_UiHandlers.RemoveFinishedRenderJob = [](void* job, void* next) {
         RemoveFinishedRenderJob(static_cast<RenderJob*>(job), static_cast<RenderJob*>(next));
     };

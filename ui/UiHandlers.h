@@ -151,6 +151,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* the message asks for it). */                                                                                      \
     REQUIRED(RefreshMessageList, void(bool scrollToEnd))                                                                 \
     REQUIRED(RefreshWrittenBackParameters, void(Fractal* fractal))                                                       \
+    /* The status bar's progress and times follow a progress report at */                                                \
+    /* once, as the window's title does. */                                                                              \
+    REQUIRED(ShowStatusProgress, void())                                                                                 \
     /* The attractor page's View tab shows the viewpoint and top vector, */                                              \
     /* with withObserver the observer too. */                                                                            \
     REQUIRED(RefreshAttractorView, void(Fractal* fractal, bool withObserver))                                            \

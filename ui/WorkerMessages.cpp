@@ -125,6 +125,10 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_PROGRESS:
         if (IsListed(fractal))
             fractal->UpdateWindowTitle();
+        // The title and the status bar tell the same progress: the status
+        // timer alone came up to half a second late, and a run's end
+        // showed as 100 % in the title beside an older value below.
+        g_UiHandlers.ShowStatusProgress();
         ShowLayerStatus(fractal);
         break;
     case UM_CALCULATION_DONE:
