@@ -68,9 +68,10 @@ void RenderJobDone(RenderJob* job)
 {
     RenderJob* next = StartNextRenderJob(job);
     // A job pointer is trusted only while the job is still listed: a stale
-    // or repeated message must not delete it twice.
+    // message must not touch a deleted one. The ended job stays listed
+    // with how it ended; a repeated message finds it ended already.
     if (job != NULL && g_UiHandlers.IsRenderJobListed(job) && job->runState == RJ_FINISHED) {
-        g_UiHandlers.RemoveFinishedRenderJob(job, next);
+        g_UiHandlers.EndRenderJob(job);
         g_UiHandlers.RefreshRenderJobList();
     }
     g_UiHandlers.RepaintRenderJobList();

@@ -4,8 +4,10 @@
 # (tests/gui/fixtures/Spiralix.par): "Add a Render Job" in the Render Jobs
 # window opens the Render Job window on the current project; a large size
 # and deep anti-aliasing keep the job busy; Add lists the job in the Render
-# Jobs window, and "Delete a Render Job" takes it out again. Every wait
-# polls with a timeout (tools/spxprobe.exe).
+# Jobs window, and "Delete a Render Job" takes it out again. A small job
+# then runs to its end and stays listed as done, its fields showing its
+# time and the picture it wrote, until it is deleted too. Every wait polls
+# with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -38,5 +40,27 @@ wait_for 10 listed Startup || fail "the Render Jobs list does not show Startup"
 probe gone "$SETUP" $((10000 * SCALE)) >/dev/null || fail "the Render Job window stayed open"
 probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
 wait_for 10 unlisted || fail "the deleted job is still listed"
+
+step "a small job ends: listed as done, with the picture it wrote"
+probe click "$JOBS" 2702 >/dev/null || fail "no \"Add a Render Job\" button"
+SETUP=$(probe window - "Render Job" $((10000 * SCALE))) || fail "no Render Job window"
+probe pick "$SETUP" 2511 0 >/dev/null || fail "no width list"
+probe pick "$SETUP" 2512 0 >/dev/null || fail "no height list"
+probe pick "$SETUP" 2516 0 >/dev/null || fail "no anti-aliasing list"
+probe click "$SETUP" 2520 >/dev/null || fail "no Add button"
+wait_for 60 listed "Startup (done)" ||
+    fail "the finished job is not listed as done (list: $(probe list "Render Jobs" 100 | tr '\n' ' '))"
+# The fields of the selected job: its time, its end and the file written.
+fields() { probe controls "$JOBS" | tr -d '\r'; }
+fields | grep -q '"Done"' || fail "the job's fields do not say it is done: $(fields | grep '"' | tr '\n' ' ')"
+fields | grep -q 'Startup\.png"' ||
+    fail "the job's fields do not name the picture written: $(fields | grep '"' | tr '\n' ' ')"
+fields | grep -q '"- - -"' && fail "an ended job's fields read \"- - -\""
+PICTURE=$(find "$WINEPREFIX/drive_c" -path '*/Spiralix/Startup.png' | head -1)
+[ -n "$PICTURE" ] || fail "no Startup.png was written"
+# 320 x 200 keeping the Startup's 4:3 shape.
+file "$PICTURE" | grep -q '267 x 200' || fail "the picture is not 267 x 200: $(file "$PICTURE")"
+probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
+wait_for 10 unlisted || fail "the ended job stays listed after Delete"
 close_program
 step "passed"
