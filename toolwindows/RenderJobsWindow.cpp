@@ -200,8 +200,6 @@ void RefreshRenderJobsWindow(Fractal*)
             selectedRow = row;
     }
     SendMessageA(list->hwnd, LB_SETCURSEL, selectedRow, 0);
-    // A hidden text resets the list's tooltip, which showed the old rows.
-    list->SetToolTip("dummy");
     ShowSelectedJob();
     g_RenderJobsLock.Unlock();
 }
