@@ -265,9 +265,8 @@ void BindRenderJobWindows()
         return ShowImageOptions(MainFrameWindow(), format == 1 ? 2 : 1) == 0;
     };
     g_UiHandlers.IsRenderJobListed = [](void* job) { return IsRenderJobListed(static_cast<RenderJob*>(job)); };
-    g_UiHandlers.RemoveFinishedRenderJob = [](void* job, void* next) {
-        RemoveFinishedRenderJob(static_cast<RenderJob*>(job), static_cast<RenderJob*>(next));
-    };
+    g_UiHandlers.ShowStatusProgress = &ShowStatusProgress;
+    g_UiHandlers.EndRenderJob = [](void* job) { EndRenderJob(static_cast<RenderJob*>(job)); };
     g_UiHandlers.RefreshRenderJobList = [] { RefreshRenderJobsWindow(nullptr); };
     g_UiHandlers.RepaintRenderJobList = &RepaintRenderJobList;
     g_UiHandlers.AfterLastRenderJob = [] {

@@ -19,6 +19,7 @@
 #include "app/HelpPopup.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Services.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ HWND Viewer()
                                560, 440, Services().mainWindow(), NULL, instance, NULL);
     if (s_window == NULL)
         return NULL;
+    // It opens over the program's window, not at the screen's corner.
+    if (Services().mainWindow() != NULL)
+        CentreWindowOver(s_window, Services().mainWindow());
     HWND text = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                                 0, 0, 0, 0, s_window, (HMENU)(INT_PTR)kTextId, instance, NULL);

@@ -608,6 +608,8 @@ int InitializeProgram()
     else
         ReportMissingStartup();
     ShowMainFrame();
+    if (g_DockContainer != NULL)
+        g_DockContainer->FitFirstStack();
     LiftToolWindows();
     if (CurrentFolder != NULL && CurrentFractal() == NULL && CurrentFolder->fractals.GetHead() != NULL)
         SelectFractal(static_cast<Fractal*>(CurrentFolder->fractals.GetHead()), false);

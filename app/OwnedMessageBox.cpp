@@ -7,11 +7,10 @@
 // that thread, which may be waiting for the caller.
 #include "app/OwnedMessageBox.h"
 
-#include <algorithm>
-
 #include "app/Application.h"
 #include "app/ControlEvents.h"
 #include "ui/FrameWindow.h"
+#include "ui/MessageBox.h"
 #include "ui/WindowProcs.h"
 
 namespace {
@@ -26,21 +25,6 @@ bool IsMessageBox(HWND window)
     return lstrcmpA(name, "#32770") == 0;
 }
 
-void CentreOn(HWND box, HWND owner)
-{
-    RECT b, o, work;
-    GetWindowRect(box, &b);
-    GetWindowRect(owner, &o);
-    MONITORINFO monitor = {sizeof(monitor), {}, {}, 0};
-    GetMonitorInfoA(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-    work = monitor.rcWork;
-    const int w = b.right - b.left, h = b.bottom - b.top;
-    int x = (o.left + o.right - w) / 2, y = (o.top + o.bottom - h) / 2;
-    x = std::max((int)work.left, std::min(x, (int)work.right - w));
-    y = std::max((int)work.top, std::min(y, (int)work.bottom - h));
-    SetWindowPos(box, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 // The box is laid out and placed by its own WM_INITDIALOG, before it is
 // shown: its caption and its place are changed right after, while a window
 // manager has not framed it yet.
@@ -52,7 +36,7 @@ LRESULT CALLBACK WatchBox(int code, WPARAM wParam, LPARAM lParam)
         SetWindowLongA(call->hwnd, GWL_EXSTYLE, GetWindowLongA(call->hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
         SetWindowPos(call->hwnd, NULL, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        CentreOn(call->hwnd, s_owner);
+        CentreWindowOver(call->hwnd, s_owner);
     }
     return CallNextHookEx(s_hook, code, wParam, lParam);
 }

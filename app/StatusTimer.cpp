@@ -68,7 +68,9 @@ void ShowPrecisionLimit(Fractal* f)
         MainStatusBar->SetHint("");
 }
 
-void ShowProgress()
+}  // namespace
+
+void ShowStatusProgress()
 {
     Fractal* f = CurrentFractal();
     if (f == nullptr || MainStatusBar == nullptr)
@@ -100,6 +102,8 @@ void ShowProgress()
     }
     ShowPrecisionLimit(f);
 }
+
+namespace {
 
 // A window whose deferred show state has come is laid out at its size.
 void ApplyPendingShow()
@@ -186,14 +190,15 @@ void StepColourCycling()
 
 void FormatProgressTexts(double progress, int elapsedMs, ProgressTexts* texts)
 {
-    // A window without a calculation (a loaded image) has nothing left.
-    if (progress < 0)
+    // A window without a calculation (a loaded image) has nothing left;
+    // a calculator that counts past its goal is done, with nothing left.
+    if (progress < 0 || progress > 1)
         progress = 1.0;
     snprintf(texts->percent, sizeof texts->percent, "%d%% done", (int)(progress * 100));
     FormatDuration(texts->elapsed, sizeof texts->elapsed, "Elapsed", elapsedMs);
+    const int remaining = (int)(elapsedMs / progress - elapsedMs);
     if (progress > 0.02)
-        FormatDuration(texts->remaining, sizeof texts->remaining, "Remaining",
-                       (int)(elapsedMs / progress - elapsedMs));
+        FormatDuration(texts->remaining, sizeof texts->remaining, "Remaining", remaining > 0 ? remaining : 0);
     else
         snprintf(texts->remaining, sizeof texts->remaining, "Remaining: unknown");
 }
@@ -292,5 +297,5 @@ void UpdateStatusOnTimer(int timerId)
     if (tick % 11 == 0)
         ShowRenderJobTimes();
     if (tick % 5 == 0)
-        ShowProgress();
+        ShowStatusProgress();
 }

@@ -19,6 +19,9 @@ enum {
 
 // The work of the main frame's timers, called on WM_TIMER with the timer id.
 void UpdateStatusOnTimer(int timerId);
+// Shows the progress, times and image size of the fractal the status bar
+// follows (the current one, or its layered fractal) when they changed.
+void ShowStatusProgress();
 
 // The status-bar texts of a calculation at progress (0..1) after elapsed ms.
 struct ProgressTexts {

@@ -17,6 +17,9 @@
 //                                                depth) of that class and title
 //                                                (a * at its end as for window)
 //   spxprobe title HANDLE                        prints the title
+//   spxprobe said HANDLE                         prints what the window
+//                                                answers WM_GETTEXT with (a
+//                                                shown tooltip's text)
 //   spxprobe retitled HANDLE TITLE TIMEOUT       waits until the title is no
 //                                                longer TITLE, prints the new
 //                                                one (looked at every ms)
@@ -287,6 +290,18 @@ int Title(HWND w)
     if (!IsWindow(w))
         return 1;
     GetWindowTextA(w, text, sizeof(text));
+    printf("%s\n", text);
+    return 0;
+}
+
+// The text a window answers WM_GETTEXT with (a shown tooltip: its tip,
+// which its title, kept apart, does not hold).
+int Said(HWND w)
+{
+    char text[512] = "";
+    DWORD_PTR length = 0;
+    if (!IsWindow(w) || !SendMessageTimeoutA(w, WM_GETTEXT, sizeof(text), (LPARAM)text, SMTO_ABORTIFHUNG, 5000, &length))
+        return 1;
     printf("%s\n", text);
     return 0;
 }
@@ -1326,6 +1341,8 @@ int Run(int argc, char** argv)
         return Retitled(ParseHandle(argv[2]), argv[3], strtoul(argv[4], NULL, 10));
     if (argc >= 3 && strcmp(argv[1], "title") == 0)
         return Title(ParseHandle(argv[2]));
+    if (argc >= 3 && strcmp(argv[1], "said") == 0)
+        return Said(ParseHandle(argv[2]));
     if (argc >= 3 && strcmp(argv[1], "status") == 0)
         return Status(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "list") == 0)

@@ -22,6 +22,7 @@
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
+#include "ui/ToolTipsHeld.h"
 
 SEAM_GLOBAL(ListWindowHooks, g_ListWindowHooks);
 
@@ -38,6 +39,7 @@ int TrackSystemMenu(const MenuItem* items, int count, int x, int y)
             AppendMenuA(menu, MF_STRING | items[i].flags, items[i].id, items[i].text);
     }
     HWND owner = g_Toolkit.mainFrame != nullptr ? g_Toolkit.mainFrame->hwnd : nullptr;
+    ToolTipsHeld hidden;
     int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, owner, nullptr);
     DestroyMenu(menu);
     return chosen;

@@ -19,6 +19,8 @@ class RenderJob;
 
 // The five texts of a job: the elapsed and remaining time, "%d x %d", "%s in
 // %s" (fractal, project) and the destination; "- - -" each without a job.
+// An ended job shows its calculation time, "Done" or "Failed" and the
+// picture it wrote (or why there is none).
 struct RenderJobTexts {
     char elapsed[32], remaining[32], size[32], source[200], destination[320];
     int percent;
@@ -40,9 +42,10 @@ void ShowRenderJobTimes();
 RenderJob* SelectedRenderJob();
 void SelectRenderJobRow(int index);
 bool IsRenderJobListed(RenderJob* job);
-// Takes a finished, listed job out of the list under the lock, deletes its
-// files and the job; next becomes the selection when job was selected.
-void RemoveFinishedRenderJob(RenderJob* job, RenderJob* next);
+// Takes in the end of a finished, listed job: its runner stops and its
+// files go, but it stays listed, showing how it ended, until the user
+// deletes it (or the program ends). Nothing for a job already ended.
+void EndRenderJob(RenderJob* job);
 // Removes a job whatever its state: its runner is stopped first.
 void DeleteRenderJob(RenderJob* job);
 // At the end of the program: every job leaves the list and is deleted

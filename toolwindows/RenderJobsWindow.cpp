@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <string>
 #include <vector>
 
 #include "document/Fractal.h"
@@ -85,10 +86,20 @@ RenderJob* ShownJob()
 RenderJobTexts TextsOf(RenderJob* job)
 {
     Fractal* f = job != nullptr ? job->fractal : nullptr;
+    const bool calculating = f != nullptr && f->task != nullptr && !job->ended;
     RenderJobTexts texts;
-    MakeRenderJobTexts(job, f != nullptr && f->task != nullptr ? (unsigned)f->GetCalculationTime() : 0,
-                       f != nullptr && f->task != nullptr ? f->GetProgress() : 0.0, &texts);
+    MakeRenderJobTexts(job, calculating ? (unsigned)f->GetCalculationTime() : 0, calculating ? f->GetProgress() : 0.0,
+                       &texts);
     return texts;
+}
+
+// The list's row of a job: its fractal's name, and once it has ended, how.
+std::string RowText(const RenderJob* job)
+{
+    std::string text = job->fractal != nullptr ? job->fractal->name : "";
+    if (job->ended)
+        text += job->outcome == RJO_WRITTEN ? " (done)" : " (failed)";
+    return text;
 }
 
 void ShowTimes(const RenderJobTexts& texts)
@@ -129,14 +140,27 @@ void MakeRenderJobTexts(const RenderJob* job, unsigned elapsedMs, double progres
         snprintf(out->destination, sizeof out->destination, "%s", kNone);
         return;
     }
+    snprintf(out->size, sizeof out->size, "%d x %d", job->width, job->height);
+    snprintf(out->source, sizeof out->source, "%s in %s", job->fractal != nullptr ? job->fractal->name : "",
+             job->project);
+    if (job->ended) {
+        // An ended job shows what it took and where its picture went.
+        out->percent = job->outcome == RJO_WRITTEN ? 100 : 0;
+        DurationText(job->calculationMs, out->elapsed, sizeof out->elapsed);
+        snprintf(out->remaining, sizeof out->remaining, "%s", job->outcome == RJO_WRITTEN ? "Done" : "Failed");
+        if (job->outcome == RJO_WRITTEN)
+            snprintf(out->destination, sizeof out->destination, "%s", job->outputFile);
+        else if (job->outcome == RJO_NOT_WRITTEN)
+            snprintf(out->destination, sizeof out->destination, "Could not write %s", job->outputFile);
+        else
+            snprintf(out->destination, sizeof out->destination, "No picture: the calculation failed");
+        return;
+    }
     if (progress < 0)
         progress = 0;
     out->percent = (int)(progress * 100);
     DurationText(elapsedMs, out->elapsed, sizeof out->elapsed);
     RemainingText(elapsedMs, progress, out->remaining, sizeof out->remaining);
-    snprintf(out->size, sizeof out->size, "%d x %d", job->width, job->height);
-    snprintf(out->source, sizeof out->source, "%s in %s", job->fractal != nullptr ? job->fractal->name : "",
-             job->project);
     snprintf(out->destination, sizeof out->destination, "%s", job->destination);
 }
 
@@ -170,15 +194,12 @@ void RefreshRenderJobsWindow(Fractal*)
         g_Selected = static_cast<RenderJob*>(g_RenderJobs.GetHead());
     for (ListNode* n = g_RenderJobs.GetHead(); n != nullptr; n = n->next, row++) {
         RenderJob* job = static_cast<RenderJob*>(n);
-        int at = (int)SendMessageA(list->hwnd, LB_ADDSTRING, 0,
-                                   (LPARAM)(job->fractal != nullptr ? job->fractal->name : ""));
+        int at = (int)SendMessageA(list->hwnd, LB_ADDSTRING, 0, (LPARAM)RowText(job).c_str());
         SendMessageA(list->hwnd, LB_SETITEMDATA, at, (LPARAM)job);
         if (job == g_Selected)
             selectedRow = row;
     }
     SendMessageA(list->hwnd, LB_SETCURSEL, selectedRow, 0);
-    // A hidden text resets the list's tooltip, which showed the old rows.
-    list->SetToolTip("dummy");
     ShowSelectedJob();
     g_RenderJobsLock.Unlock();
 }
@@ -217,19 +238,25 @@ void SelectRenderJobRow(int index)
     g_RenderJobsLock.Unlock();
 }
 
-void RemoveFinishedRenderJob(RenderJob* job, RenderJob* next)
+void EndRenderJob(RenderJob* job)
 {
     g_RenderJobsLock.Lock();
-    if (!Listed(job)) {
-        g_RenderJobsLock.Unlock();
-        return;
-    }
-    if (g_Selected == job)
-        g_Selected = next != job ? next : nullptr;
-    g_RenderJobs.Remove(job);
+    const bool ending = Listed(job) && job->runState == RJ_FINISHED && !job->ended;
     g_RenderJobsLock.Unlock();
+    if (!ending)
+        return;
+    // Outside the lock, as when a job is deleted: the runner's thread may
+    // wait for it.
+    if (job->runner != nullptr) {
+        job->runner->Stop();
+        delete job->runner;
+        job->runner = nullptr;
+    }
+    // Its files go now: a finished job does not come back at the next start.
     job->DeleteFiles();
-    delete job;
+    g_RenderJobsLock.Lock();
+    job->ended = true;
+    g_RenderJobsLock.Unlock();
 }
 
 void DeleteRenderJob(RenderJob* job)

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <commctrl.h>
+
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/WindowProcs.h"
@@ -20,11 +22,56 @@ PCaption::PCaption(PFrameWindow* ownerWindow, HWND parent, const char* text, int
     ComputeRects(w, h);
 }
 
+PCaption::~PCaption()
+{
+    if (hwnd == NULL || g_ToolTipWindow == NULL)
+        return;
+    for (int button : {CAPTION_BUTTON_ROLLUP, CAPTION_BUTTON_HELP}) {
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.hwnd = hwnd;
+        info.uId = button;
+        SendMessageA(g_ToolTipWindow, TTM_DELTOOLA, 0, (LPARAM)&info);
+    }
+}
+
 void PCaption::ComputeRects(int w, int h)
 {
     SetRect(&captionRect, 2, 2, w - 2, h - 2);
     SetRect(&helpRect, w - 2 * h + 6, 4, w - h, h - 4);
     SetRect(&rollUpRect, w - h + 2, 4, w - 4, h - 4);
+    PlaceButtonTips();
+}
+
+// The texts come from ButtonTip when the tip shows: the roll-up button's
+// changes with the window's state.
+void PCaption::PlaceButtonTips()
+{
+    if (hwnd == NULL || g_ToolTipWindow == NULL)
+        return;
+    for (int button : {CAPTION_BUTTON_ROLLUP, CAPTION_BUTTON_HELP}) {
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.uFlags = TTF_SUBCLASS;
+        info.hwnd = hwnd;
+        info.uId = button;
+        info.rect = button == CAPTION_BUTTON_ROLLUP ? rollUpRect : helpRect;
+        info.lpszText = LPSTR_TEXTCALLBACKA;
+        if (!tipsPlaced)
+            SendMessageA(g_ToolTipWindow, TTM_ADDTOOLA, 0, (LPARAM)&info);
+        else
+            SendMessageA(g_ToolTipWindow, TTM_NEWTOOLRECTA, 0, (LPARAM)&info);
+    }
+    tipsPlaced = true;
+}
+
+const char* PCaption::ButtonTip(int button) const
+{
+    if (button == CAPTION_BUTTON_HELP)
+        return "Help on this window";
+    if (button != CAPTION_BUTTON_ROLLUP)
+        return "";
+    return owner != NULL && owner->IsRolledUp() ? "Open the window" : "Roll the window up to its title";
 }
 
 HDWP PCaption::SetBounds(int newX, int newY, int w, int h, int show, int enable, HDWP hdwp)
@@ -128,6 +175,24 @@ LRESULT CALLBACK CaptionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 1;
     case WM_CHAR:
         return 0;
+    case WM_NOTIFY: {
+        // The tip asks in the character set it was told the window uses.
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        const char* text = caption->ButtonTip((int)header->idFrom);
+        if (header->code == TTN_GETDISPINFOA) {
+            NMTTDISPINFOA* tip = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+            lstrcpynA(tip->szText, text, sizeof tip->szText);
+            tip->lpszText = tip->szText;
+            return 0;
+        }
+        if (header->code == TTN_GETDISPINFOW) {
+            NMTTDISPINFOW* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+            MultiByteToWideChar(CP_ACP, 0, text, -1, tip->szText, sizeof tip->szText / sizeof tip->szText[0]);
+            tip->lpszText = tip->szText;
+            return 0;
+        }
+        break;
+    }
     }
     if (caption->tracking && MouseCodeOf(message) >= 0)
         return caption->HandleButton(x, y, MouseCodeOf(message));
@@ -141,6 +206,10 @@ LRESULT CALLBACK CaptionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             InvalidateRect(hwnd, button == CAPTION_BUTTON_ROLLUP ? &caption->rollUpRect
                                                                  : &caption->helpRect, FALSE);
         } else if (owner != NULL && message == WM_LBUTTONDBLCLK) {
+            // The first click of this double click opened the window
+            // already: it stays open.
+            if (GetTickCount() - caption->openedByClickAt <= GetDoubleClickTime())
+                return 0;
             if (owner->IsRolledUp())
                 owner->Restore(false, false);
             else

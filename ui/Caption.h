@@ -12,6 +12,8 @@ class PCaption : public PControl {
 public:
     PCaption(PFrameWindow* owner, HWND parent, const char* title, int id, int x, int y, int w,
              int h);
+    // Takes the two buttons' tooltips away with the window.
+    ~PCaption() override;
 
     HDWP SetBounds(int x, int y, int w, int h, int show, int enable, HDWP hdwp) override;
     void Enable(int) override {}
@@ -24,6 +26,12 @@ public:
     void ComputeRects(int w, int h);
     // The button under a point (CAPTION_BUTTON_*).
     int ButtonAt(int x, int y) const;
+    // The tooltip of a button (CAPTION_BUTTON_*), which says what a click
+    // on it does now.
+    const char* ButtonTip(int button) const;
+
+    // Registers the buttons' tooltips, or moves them to the buttons' rectangles.
+    void PlaceButtonTips();
 
     char title[200];
     bool tracking;
@@ -32,6 +40,10 @@ public:
     RECT captionRect;
     RECT helpRect;
     RECT rollUpRect;
+    bool tipsPlaced = false;
+    // When a click on the title opened the rolled-up window (tick count):
+    // the double click it began does not roll it up again.
+    DWORD openedByClickAt = 0;
 };
 
 LRESULT CALLBACK CaptionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -140,6 +140,9 @@ PContainer::PContainer(PFrameWindow* ownerWindow, HWND mainFrameWindow, int id, 
     const int x = (int)ReadSetting("X", (DWORD)(VirtualScreenWidth() - 355));
     const int y = (int)ReadSetting("Y", (DWORD)(GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION)));
     const int storedHeight = (int)ReadSetting("Height", (DWORD)VirtualScreenHeight());
+    // Nothing stored yet: the program's first run, with the default stack.
+    DWORD stored = 0;
+    firstStack = g_UiHandlers.GetRegistryDword(kContainerKey, "Width", &stored) != 0;
     width = (int)ReadSetting("Width", 355);
     if (startAttached) {
         SetAttached(true);
@@ -370,6 +373,28 @@ void PContainer::ScrollStackTo(int position)
     info.nPos = position;
     SetScrollInfo(pane->hwnd, SB_VERT, &info, TRUE);
     Relayout();
+}
+
+void PContainer::FitFirstStack()
+{
+    if (!firstStack || !open || pane == NULL)
+        return;
+    firstStack = false;
+    Relayout();
+    int total = 0;
+    for (ListNode* node = docked.GetHead(); node != NULL; node = node->next)
+        total += StackHeightOf(static_cast<DockNode*>(node));
+    for (ListNode* node = docked.GetTail(); node != NULL && node != docked.GetHead() && total > pane->height;
+         node = node->prev) {
+        DockNode* dock = static_cast<DockNode*>(node);
+        PFrameWindow* window = dock->Window();
+        if (window == NULL || window->IsRolledUp() || dock->descriptor->definition == NULL)
+            continue;
+        const int before = StackHeightOf(dock);
+        window->Minimize(true, false);
+        total -= before - StackHeightOf(dock);
+    }
+    ScrollStackTo(0);
 }
 
 void PContainer::ScrollIntoView(PFrameWindow* window)

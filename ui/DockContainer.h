@@ -57,6 +57,11 @@ public:
     // its caption and as much of itself as the pane holds (nothing when it
     // is in view already or not docked here).
     void ScrollIntoView(PFrameWindow* window);
+    // On the program's first run the default stack may be taller than the
+    // pane: from its end upwards, the open windows that do not fit are
+    // rolled up to their titles (the first stays open), so that every
+    // docked window's title is in sight. Later runs keep the user's stack.
+    void FitFirstStack();
     // Scrolls the pane to position (clamped to the range) and moves the
     // stack there.
     void ScrollStackTo(int position);
@@ -86,6 +91,7 @@ public:
     int gripperHeight;
     int width;
     RECT button;
+    bool firstStack = false;  // no placement stored: FitFirstStack has work
     bool open;
 };
 

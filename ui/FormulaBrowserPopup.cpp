@@ -133,16 +133,17 @@ void Centre(HWND tree, HTREEITEM item)
 
 }  // namespace
 
-POINT PlaceBrowser(const RECT& parameters, int popupWidth, int popupHeight, int screenWidth, int screenHeight)
+POINT PlaceBrowser(const RECT& parameters, int popupWidth, int popupHeight, int screenWidth, int screenHeight,
+                   int top)
 {
     POINT p;
     int width = parameters.right - parameters.left;
     p.x = parameters.left + width + popupWidth > screenWidth ? parameters.left - popupWidth : parameters.left + width;
     p.y = parameters.top - popupHeight / 3 + 40;
-    if (p.y < 0)
-        p.y = 0;
     if (p.y + popupHeight > screenHeight)
         p.y = screenHeight - popupHeight;
+    if (p.y < top)
+        p.y = top;
     return p;
 }
 
@@ -231,8 +232,13 @@ void PFormulaBrowserPopup::ShowTree(FormulaNode* current)
         RECT beside, own;
         GetWindowRect(parameters->hwnd, &beside);
         GetWindowRect(window->hwnd, &own);
+        // Never over the main window's title, menu or toolbar: the
+        // fractal windows' area is the top it keeps to.
+        RECT area = {0, 0, 0, 0};
+        if (g_Toolkit.mainFrame != nullptr && g_Toolkit.mainFrame->mdiClient != nullptr)
+            GetWindowRect(g_Toolkit.mainFrame->mdiClient, &area);
         POINT at = PlaceBrowser(beside, own.right - own.left, own.bottom - own.top,
-                                VirtualScreenWidth(), VirtualScreenHeight());
+                                VirtualScreenWidth(), VirtualScreenHeight(), area.top > 0 ? (int)area.top : 0);
         SetWindowPos(window->hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     window->Show(true);

@@ -7,6 +7,9 @@
 // manager (its placement records where it goes).
 #include "ui/FrameWindow.h"
 
+#include <stdlib.h>
+
+#include "ui/Caption.h"
 #include "ui/DockContainer.h"
 #include "ui/ScrollPane.h"
 #include "ui/Toolkit.h"
@@ -14,6 +17,10 @@
 #include "ui/WindowPlacement.h"
 
 namespace {
+
+// A press and release this close together (pixels, across and down) are a
+// click on the title, not a drag.
+const int kClickSlop = 3;
 
 // Where a drop at screen y lands in the stack: the index of the first
 // docked window whose bottom lies below y (the count when none), and the
@@ -90,6 +97,15 @@ bool DockToolWindow(PFrameWindow* window, int x, int y, int mouseCode)
         return true;
     const int id = window->windowId;
     const bool attached = descriptor->IsAttached() && window->windowType == WT_DOCKED;
+    // A click on a rolled-up window's title, without a drag, opens it.
+    if (attached && abs(dx) + abs(dy) <= kClickSlop && window->IsRolledUp()) {
+        window->Restore(false, false);
+        if (window->caption != NULL)
+            window->caption->openedByClickAt = GetTickCount();
+        c->ScrollIntoView(window);
+        c->Redraw();
+        return true;
+    }
     if (attached && overContainer) {
         c->MoveTo(window, index);
         c->Relayout();

@@ -12,6 +12,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
+#include "ui/ToolTipsHeld.h"
 #include "ui/UiHandlers.h"
 #include "ui/WindowProcs.h"
 #include "ui/controls/ControlProcs.h"
@@ -47,6 +48,7 @@ void ShowContextMenu(HWND hwnd, int submenu, LPARAM point)
     POINT p = {(short)LOWORD(point) + 5, (short)HIWORD(point) - 5};
     ClientToScreen(hwnd, &p);
     HWND target = g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : GetParent(hwnd);
+    ToolTipsHeld hidden;
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, p.x, p.y, 0, target, NULL);
 }
 

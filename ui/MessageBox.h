@@ -22,6 +22,24 @@ typedef BOOL (*PrinterDialogRunner)(PRINTDLGA* print, PAGESETUPDLGA* setup, DWOR
 // request's LOGFONT.
 typedef BOOL (*FontDialogRunner)(CHOOSEFONTA* request);
 
+// Moves window so that it lies centred over the window over, kept inside
+// the work area of the monitor over lies on.
+void CentreWindowOver(HWND window, HWND over);
+// While it lives, the dialog box (class #32770, not a child) this thread
+// opens first is centred over the main frame (over, when there is none)
+// as soon as it is laid out: the system's file requesters open at the
+// screen's corner otherwise, over the toolbar or the frame's title.
+class FirstDialogCentred {
+public:
+    explicit FirstDialogCentred(HWND over);
+    ~FirstDialogCentred();
+    FirstDialogCentred(const FirstDialogCentred&) = delete;
+    FirstDialogCentred& operator=(const FirstDialogCentred&) = delete;
+
+private:
+    HHOOK hook;
+};
+
 INT_PTR SystemDialog(int resourceId, HWND owner, DLGPROC procedure, LPARAM param);
 BOOL SystemFileRequester(OPENFILENAMEA* request, bool save);
 BOOL SystemPrinterDialog(PRINTDLGA* print, PAGESETUPDLGA* setup, DWORD* error);

@@ -144,5 +144,7 @@ extern PFormulaBrowserPopup g_FormulaBrowser;
 // Where the browser goes beside the Parameters window's rectangle
 // (screen): right of it, or left when it would pass the screen's right
 // edge; a third of its height above the window's top + 40, kept on the
-// screen.
-POINT PlaceBrowser(const RECT& parameters, int popupWidth, int popupHeight, int screenWidth, int screenHeight);
+// screen and never above top (the top of the fractal windows' area: the
+// main window's title and toolbar stay in sight).
+POINT PlaceBrowser(const RECT& parameters, int popupWidth, int popupHeight, int screenWidth, int screenHeight,
+                   int top);

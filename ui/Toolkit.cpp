@@ -1,6 +1,8 @@
 // The toolkit's shared state and its part of start-up.
 #include "ui/Toolkit.h"
 
+#include "ui/ToolTipsHeld.h"
+
 #include <commctrl.h>
 
 #include "foundation/LogFile.h"
@@ -10,6 +12,20 @@ ToolkitState g_Toolkit;
 HWND g_ToolTipWindow = NULL;
 int DisplayMode = 24;
 SEAM_GLOBAL(UiHandlers, g_UiHandlers);
+
+ToolTipsHeld::ToolTipsHeld()
+{
+    if (g_ToolTipWindow == NULL)
+        return;
+    SendMessageA(g_ToolTipWindow, TTM_POP, 0, 0);
+    SendMessageA(g_ToolTipWindow, TTM_ACTIVATE, FALSE, 0);
+}
+
+ToolTipsHeld::~ToolTipsHeld()
+{
+    if (g_ToolTipWindow != NULL)
+        SendMessageA(g_ToolTipWindow, TTM_ACTIVATE, TRUE, 0);
+}
 
 void ToolkitLog(const char* text)
 {

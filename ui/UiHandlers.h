@@ -151,6 +151,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* the message asks for it). */                                                                                      \
     REQUIRED(RefreshMessageList, void(bool scrollToEnd))                                                                 \
     REQUIRED(RefreshWrittenBackParameters, void(Fractal* fractal))                                                       \
+    /* The status bar's progress and times follow a progress report at */                                                \
+    /* once, as the window's title does. */                                                                              \
+    REQUIRED(ShowStatusProgress, void())                                                                                 \
     /* The attractor page's View tab shows the viewpoint and top vector, */                                              \
     /* with withObserver the observer too. */                                                                            \
     REQUIRED(RefreshAttractorView, void(Fractal* fractal, bool withObserver))                                            \
@@ -160,9 +163,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* Render jobs: whether the job is in the window's list; the job list */                                             \
     /* is read and changed only under its lock. */                                                                       \
     REQUIRED(IsRenderJobListed, bool(void* job))                                                                         \
-    /* Takes a finished, listed job out of the list, deletes its files and */                                            \
-    /* the job, and makes next the selection when job was selected. */                                                   \
-    REQUIRED(RemoveFinishedRenderJob, void(void* job, void* next))                                                       \
+    /* Takes in a finished, listed job's end: its runner stops, its files */                                             \
+    /* go, and it stays listed showing how it ended. */                                                                  \
+    REQUIRED(EndRenderJob, void(void* job))                                                                              \
     REQUIRED(RefreshRenderJobList, void())                                                                               \
     REQUIRED(RepaintRenderJobList, void())                                                                               \
     /* Shuts the computer down after the last job when that option is set. */                                            \

@@ -68,9 +68,10 @@ void RenderJobDone(RenderJob* job)
 {
     RenderJob* next = StartNextRenderJob(job);
     // A job pointer is trusted only while the job is still listed: a stale
-    // or repeated message must not delete it twice.
+    // message must not touch a deleted one. The ended job stays listed
+    // with how it ended; a repeated message finds it ended already.
     if (job != NULL && g_UiHandlers.IsRenderJobListed(job) && job->runState == RJ_FINISHED) {
-        g_UiHandlers.RemoveFinishedRenderJob(job, next);
+        g_UiHandlers.EndRenderJob(job);
         g_UiHandlers.RefreshRenderJobList();
     }
     g_UiHandlers.RepaintRenderJobList();
@@ -125,6 +126,10 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_PROGRESS:
         if (IsListed(fractal))
             fractal->UpdateWindowTitle();
+        // The title and the status bar tell the same progress: the status
+        // timer alone came up to half a second late, and a run's end
+        // showed as 100 % in the title beside an older value below.
+        g_UiHandlers.ShowStatusProgress();
         ShowLayerStatus(fractal);
         break;
     case UM_CALCULATION_DONE:

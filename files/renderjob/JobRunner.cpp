@@ -235,12 +235,16 @@ DWORD RenderJobThread(Thread* thread)
             return 0;
         Sleep(100);
     }
+    job->calculationMs = (unsigned)f->GetCalculationTime();
+    job->outcome = RJO_NOT_CALCULATED;
     if (f->GetCalculationResult() == 0) {
         char wanted[MAX_PATH + 400], path[MAX_PATH + 400];
         job->OutputPath(wanted, sizeof(wanted));
         CreatePathFolders(wanted);
         job->FreeOutputPath(path, sizeof(path));
-        if (!job->WriteImage(path))
+        snprintf(job->outputFile, sizeof(job->outputFile), "%s", path);
+        job->outcome = job->WriteImage(path) ? RJO_WRITTEN : RJO_NOT_WRITTEN;
+        if (job->outcome == RJO_NOT_WRITTEN)
             ReportJob("Renderjob \"%s\" could not write its image", f->name, path, MSG_ERROR);
         else if (strcmp(path, wanted) != 0)
             ReportJob("Renderjob \"%s\" kept an existing picture and was written as", f->name, path, MSG_INFO);
@@ -344,7 +348,8 @@ bool IsAnyRenderJobActive()
     bool active = false;
     for (ListNode* n = g_RenderJobs.GetHead(); n && !active; n = n->next) {
         RenderJob* job = static_cast<RenderJob*>(n);
-        active = job->runState != RJ_IDLE || job->runner;
+        // A finished job stays listed after its end was taken in.
+        active = job->runner || (job->runState != RJ_IDLE && !job->ended);
     }
     g_RenderJobsLock.Unlock();
     return active;

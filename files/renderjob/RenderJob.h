@@ -29,6 +29,8 @@ enum {
 
 // What RenderJob::runState holds.
 enum RenderJobState { RJ_IDLE = 0, RJ_RUNNING = 1, RJ_FINISHED = 2 };
+// How a finished job ended (RenderJob::outcome).
+enum RenderJobOutcome { RJO_NONE = 0, RJO_WRITTEN = 1, RJO_NOT_CALCULATED = 2, RJO_NOT_WRITTEN = 3 };
 
 // The thread that starts a job's calculation, waits for it and writes the
 // output image.
@@ -143,6 +145,15 @@ public:
     int32_t depth = 1;
     // The layer jobs of a layered fractal, made at each start.
     NodeList layerJobs;
+
+    // The end of a finished job, kept while it stays listed (never stored):
+    // how it ended, the picture it wrote (or meant to write) and the time
+    // its calculation took. Set by RenderJobThread before it reports.
+    int outcome = RJO_NONE;
+    char outputFile[MAX_PATH + 400] = "";
+    unsigned calculationMs = 0;
+    // The main thread has taken the end in: runner stopped, files deleted.
+    bool ended = false;
 };
 
 // The opacity of a solid-coloured pixel (its flags have PF_SOLID): the

@@ -48,6 +48,9 @@ TEST(StatusTimer, ProgressTexts)
         {0.999, 3723004, "99% done", "Elapsed: 1:02:03.004", "Remaining: 0:00:03.726"},
         {1.0, 61001, "100% done", "Elapsed: 0:01:01.001", "Remaining: 0:00:00.000"},
         {-1.0, 0, "100% done", "Elapsed: 0:00:00.000", "Remaining: 0:00:00.000"},
+        // An attractor counts its points a little past its goal at the end:
+        // done, nothing left (no "0:00:00.-17").
+        {1.0034, 5000, "100% done", "Elapsed: 0:00:05.000", "Remaining: 0:00:00.000"},
     };
     for (const Case& c : cases) {
         ProgressTexts texts;

@@ -6,10 +6,11 @@
 # tool windows stacked in it (the parameter window, the Comments and
 # Fractal Size windows, the rolled-up Animation window, then the Messages
 # window a broken entry opens), every one of them scrolled into reach;
-# floated, the container comes back at the very same rectangle run after
-# run; a wheel turn over the fixture's Startup zooms it 1.2 times about the
-# point a fifth of the way from the centre to the pointer. Every wait polls
-# with a timeout (tools/spxprobe.exe).
+# the first start rolls up the windows that would reach below the pane; a
+# click on a rolled-up window's title opens it; floated, the container comes back at the very same
+# rectangle run after run; a wheel turn over the fixture's Startup zooms
+# it 1.2 times about the point a fifth of the way from the centre to the
+# pointer. Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -104,6 +105,24 @@ read -r TOP2 BOTTOM2 <<<"$(column)"
 [ "$BOTTOM2" -le $((PY + PH)) ] && [ $((TOP - TOP2)) = "$EXCESS" ] ||
     fail "scrolled to its end the column $TOP..$BOTTOM lies at $TOP2..$BOTTOM2 (pane $PY, $PH high)"
 probe scroll "$PANE" v 0 >/dev/null || fail "the pane could not be scrolled back"
+# On a first start the windows that would reach below the pane are rolled
+# up to their titles: every docked window's title is in sight.
+[ "$EXCESS" = 0 ] || fail "the first start's docked windows reach $EXCESS pixels below the pane ($TOP..$BOTTOM)"
+
+step "a click on a rolled-up window's title opens it"
+CAPTION=$(probe controls "$ANIMATIONS" | awk '$2 == "vuzaz_caption" { print $3; exit }')
+[ -n "$CAPTION" ] || fail "the Animation window has no title bar"
+read -r AL AT AR AB <<<"$(probe rect "$ANIMATIONS")"
+read -r NL NT NR NB <<<"$(probe rect "$CAPTION")"
+[ $((AB - AT)) -le $((NB - NT + 4)) ] || fail "the Animation window is not rolled up ($AL $AT $AR $AB)"
+xdotool mousemove $((NL + 40)) $(((NT + NB) / 2)) click 1
+unrolled() {
+    read -r AL AT AR AB <<<"$(probe rect "$ANIMATIONS")"
+    [ $((AB - AT)) -gt $((3 * (NB - NT))) ]
+}
+wait_for 10 unrolled || fail "a click on its title did not open the Animation window ($AL $AT $AR $AB)"
+# Opened, it is scrolled into the pane.
+[ "$AT" -ge "$PY" ] && [ "$AT" -lt $((PY + PH)) ] || fail "the opened Animation window lies out of sight at $AT"
 
 step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
 CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""

@@ -7,7 +7,8 @@
 # answers by raising the frame) leaves each of them in front, where a
 # click on it reaches it; and Help > Tip of the Day, chosen from the
 # keyboard, shows the tip in front again; the help shown from the menu and
-# the tip stay in front of a click on the frame's menu bar; the tip and a
+# the tip stay in front of a click on the frame's menu bar; the help and
+# a file requester open centred over the main window; the tip and a
 # message box ("Delete operation", asked when the Startup is closed) have
 # no minimise or maximise button, and the box opens centred on the window
 # that owns it. spxprobe at names the window a click at a point reaches.
@@ -93,6 +94,16 @@ probe screen "$(windows_path "$WORK/tip.ppm")" >/dev/null || true
 step "a click on the frame's menu leaves the help and the tip in front"
 probe command "$FRAME" 29089 >/dev/null
 probe window SpiralixHelp "Spiralix Help - Getting Started" "$(ms 20)" >/dev/null || fail "Help > Contents showed no help"
+# It opens centred over the main window, not at the screen's corner.
+centred_over_frame() {
+    local wl wt wr wb fl ft fr fb
+    read -r wl wt wr wb <<<"$(probe rect "$1")"
+    read -r fl ft fr fb <<<"$(probe rect "$FRAME")"
+    DX=$(((wl + wr) - (fl + fr))) DY=$(((wt + wb) - (ft + fb)))
+    [ "${DX#-}" -le 32 ] && [ "${DY#-}" -le 32 ] ||
+        fail "$2 ($wl $wt $wr $wb) is not centred over the main window ($fl $ft $fr $fb)"
+}
+centred_over_frame "$(window_of "Spiralix Help")" "the help"
 # The help opens over the menu's items: it is moved below the tip first.
 xdotool search --name "^Spiralix Help" windowmove 300 650
 read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
@@ -103,6 +114,13 @@ within 20 eval 'probe window "#32768" - 100 >/dev/null' || fail "a click on the 
 xdotool key Escape Escape
 WHEN="after a click on the frame's menu"
 all_in_front "Spiralix Help" "Tip of the Day" "${TOOLS[@]}"
+
+step "a file requester opens centred over the main window"
+probe command "$FRAME" 29002 >/dev/null
+REQUESTER=$(probe window "#32770" - "$(ms 20)") || fail "File > Load showed no requester"
+centred_over_frame "$REQUESTER" "the file requester"
+probe close "$REQUESTER" >/dev/null
+probe gone "$REQUESTER" "$(ms 20)" >/dev/null || fail "the file requester did not close"
 
 step "the tip and a message box have no minimise or maximise button; the box opens centred on its owner"
 # Neither the caption a window draws itself (the style's minimise and

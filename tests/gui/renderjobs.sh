@@ -4,8 +4,12 @@
 # (tests/gui/fixtures/Spiralix.par): "Add a Render Job" in the Render Jobs
 # window opens the Render Job window on the current project; a large size
 # and deep anti-aliasing keep the job busy; Add lists the job in the Render
-# Jobs window, and "Delete a Render Job" takes it out again. Every wait
-# polls with a timeout (tools/spxprobe.exe).
+# Jobs window, and "Delete a Render Job" takes it out again. A small job
+# then runs to its end and stays listed as done, its fields showing its
+# time and the picture it wrote, until it is deleted too. The list's
+# tooltip stays its own when the list is filled, and the docked window's
+# title buttons have tooltips. Every wait polls
+# with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -36,7 +40,64 @@ step "Add lists the job; Delete takes it out"
 probe click "$SETUP" 2520 >/dev/null || fail "no Add button"
 wait_for 10 listed Startup || fail "the Render Jobs list does not show Startup"
 probe gone "$SETUP" $((10000 * SCALE)) >/dev/null || fail "the Render Job window stayed open"
+
+step "the list's tooltip is its own once it has been filled"
+# Docked, the window is rolled up to its title: a click on the title
+# opens it. Tooltips show in the active window.
+activate_frame
+CAPTION=$(probe controls "$JOBS" | awk '$2 == "vuzaz_caption" { print $3; exit }')
+if [ -n "$CAPTION" ]; then
+    read -r NL NT NR NB <<<"$(probe rect "$CAPTION")"
+    xdotool mousemove $((NL + 40)) $(((NT + NB) / 2)) click 1
+    read -r JL JT JR JB <<<"$(probe rect "$JOBS")"
+    wait_for 10 eval '[ $(($(probe rect "$JOBS" | cut -d" " -f4) - JT)) -gt $((3 * (NB - NT))) ]' ||
+        fail "a click on its title did not open the Render Jobs window"
+fi
+LIST=$(probe controls "$JOBS" | awk '$1 == 2701 { print $3; exit }')
+[ -n "$LIST" ] || fail "the job list is not shown"
+read -r LL LT LR LB <<<"$(probe rect "$LIST")"
+xdotool mousemove $(((LL + LR) / 2)) $(((LT + LB) / 2))
+TIP=$(probe window tooltips_class32 - $((5000 * SCALE))) || fail "the job list shows no tooltip"
+TIP=$(probe said "$TIP")
+[ "$TIP" = "Shortcut: ALT+J" ] || fail "the job list's tooltip reads \"$TIP\""
+# The title's buttons say what a click on them does.
+tip_at() {
+    xdotool mousemove "$1" "$2"
+    TIP=$(probe window tooltips_class32 - $((5000 * SCALE))) && TIP=$(probe said "$TIP")
+}
+if [ -n "$CAPTION" ]; then
+    read -r NL NT NR NB <<<"$(probe rect "$CAPTION")"
+    H=$((NB - NT))
+    tip_at $((NR - H / 2 - 1)) $((NT + H / 2)) || fail "the roll-up button shows no tooltip"
+    [ "$TIP" = "Roll the window up to its title" ] || fail "the roll-up button's tooltip reads \"$TIP\""
+    tip_at $((NR - 3 * H / 2 + 2)) $((NT + H / 2)) || fail "the help button shows no tooltip"
+    [ "$TIP" = "Help on this window" ] || fail "the help button's tooltip reads \"$TIP\""
+fi
+xdotool mousemove $((LL + 5)) $((LB + 300))
+
 probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
 wait_for 10 unlisted || fail "the deleted job is still listed"
+
+step "a small job ends: listed as done, with the picture it wrote"
+probe click "$JOBS" 2702 >/dev/null || fail "no \"Add a Render Job\" button"
+SETUP=$(probe window - "Render Job" $((10000 * SCALE))) || fail "no Render Job window"
+probe pick "$SETUP" 2511 0 >/dev/null || fail "no width list"
+probe pick "$SETUP" 2512 0 >/dev/null || fail "no height list"
+probe pick "$SETUP" 2516 0 >/dev/null || fail "no anti-aliasing list"
+probe click "$SETUP" 2520 >/dev/null || fail "no Add button"
+wait_for 60 listed "Startup (done)" ||
+    fail "the finished job is not listed as done (list: $(probe list "Render Jobs" 100 | tr '\n' ' '))"
+# The fields of the selected job: its time, its end and the file written.
+fields() { probe controls "$JOBS" | tr -d '\r'; }
+fields | grep -q '"Done"' || fail "the job's fields do not say it is done: $(fields | grep '"' | tr '\n' ' ')"
+fields | grep -q 'Startup\.png"' ||
+    fail "the job's fields do not name the picture written: $(fields | grep '"' | tr '\n' ' ')"
+fields | grep -q '"- - -"' && fail "an ended job's fields read \"- - -\""
+PICTURE=$(find "$WINEPREFIX/drive_c" -path '*/Spiralix/Startup.png' | head -1)
+[ -n "$PICTURE" ] || fail "no Startup.png was written"
+# 320 x 200 keeping the Startup's 4:3 shape.
+file "$PICTURE" | grep -q '267 x 200' || fail "the picture is not 267 x 200: $(file "$PICTURE")"
+probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
+wait_for 10 unlisted || fail "the ended job stays listed after Delete"
 close_program
 step "passed"

@@ -92,11 +92,7 @@ HandlerRecorder::HandlerRecorder() : saved_(g_UiHandlers)
         auto& jobs = current->listedJobs;
         return std::find(jobs.begin(), jobs.end(), job) != jobs.end();
     };
-    h.RemoveFinishedRenderJob = [](void* job, void*) {
-        Record("removejob", (long long)(intptr_t)job);
-        auto& jobs = current->listedJobs;
-        jobs.erase(std::remove(jobs.begin(), jobs.end(), job), jobs.end());
-    };
+    h.EndRenderJob = [](void* job) { Record("endjob", (long long)(intptr_t)job); };
     h.RefreshRenderJobList = [] { Record("refreshjobs", 0); };
     h.RepaintRenderJobList = [] { Record("repaintjobs", 0); };
     h.AfterLastRenderJob = [] { Record("lastjob", 0); };

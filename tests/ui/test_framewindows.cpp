@@ -331,7 +331,7 @@ struct WaitingJob {
     int (*savedClose)(Fractal*, int, int, int);
 };
 
-TEST_F(WorkerMessageTest, RenderJobDoneRemovesOnlyAListedFinishedJob)
+TEST_F(WorkerMessageTest, RenderJobDoneEndsOnlyAListedFinishedJob)
 {
     HandlerRecorder recorder;
     WaitingJob waiting;
@@ -344,19 +344,21 @@ TEST_F(WorkerMessageTest, RenderJobDoneRemovesOnlyAListedFinishedJob)
     Post(UM_RENDERJOB_DONE, &running);
     EXPECT_NE(nullptr, waiting.job->runner) << "the next job was not started";
     EXPECT_EQ(RJ_RUNNING, waiting.job->runState);
-    EXPECT_EQ(0, recorder.Count("removejob"));
+    EXPECT_EQ(0, recorder.Count("endjob"));
     EXPECT_EQ(1, recorder.Count("repaintjobs"));
     EXPECT_EQ(0, recorder.Count("lastjob"));
     // Nothing is left to start now: each message is after the last job.
+    // The finished job's end is taken in and the list shows it.
     Post(UM_RENDERJOB_DONE, &finished);
-    EXPECT_EQ(1, recorder.Count("removejob"));
+    EXPECT_EQ(1, recorder.Count("endjob"));
+    EXPECT_EQ(1, recorder.Count("refreshjobs"));
     EXPECT_EQ(1, recorder.Count("lastjob"));
-    Post(UM_RENDERJOB_DONE, &finished);  // the same message again
+    // A job no longer listed (deleted meanwhile) is never touched.
     Post(UM_RENDERJOB_DONE, &stale);
-    EXPECT_EQ(1, recorder.Count("removejob"));
+    EXPECT_EQ(1, recorder.Count("endjob"));
     Post(UM_RENDERJOB_DONE, nullptr);
-    EXPECT_EQ(4, recorder.Count("lastjob"));
-    EXPECT_EQ(5, recorder.Count("repaintjobs"));
+    EXPECT_EQ(3, recorder.Count("lastjob"));
+    EXPECT_EQ(4, recorder.Count("repaintjobs"));
 }
 
 }  // namespace

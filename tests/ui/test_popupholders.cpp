@@ -43,20 +43,25 @@ TEST(PopupPlacement, BesideTheAnchorAsTheScreenAllows)
 
 // The formula browser goes right of the Parameters window, or left of it
 // when it would pass the screen's edge, with its top a third of its height
-// above the window's top + 40, kept on the screen.
+// above the window's top + 40, kept on the screen and below the top of the
+// fractal windows' area (here 0 or 90).
 TEST(PopupPlacement, BrowserBesideTheParametersWindow)
 {
     struct Case {
         RECT parameters;
+        int top;
         POINT at;
     } cases[] = {
-        {{600, 300, 900, 700}, {900, 280}},    // right of it: 300 - 180 / 3 + 40
-        {{900, 300, 1200, 700}, {700, 280}},   // 1200 + 200 passes 1280: left of it
-        {{600, 10, 900, 700}, {900, 0}},       // never above the screen
-        {{600, 950, 900, 1000}, {900, 844}},   // nor below it
+        {{600, 300, 900, 700}, 0, {900, 280}},    // right of it: 300 - 180 / 3 + 40
+        {{900, 300, 1200, 700}, 0, {700, 280}},   // 1200 + 200 passes 1280: left of it
+        {{600, 10, 900, 700}, 0, {900, 0}},       // never above the screen
+        {{600, 950, 900, 1000}, 0, {900, 844}},   // nor below it
+        // A docked Parameters window near the top: not over the main
+        // window's title and toolbar.
+        {{900, 100, 1200, 700}, 90, {700, 90}},
     };
     for (const Case& c : cases) {
-        POINT at = PlaceBrowser(c.parameters, 200, 180, 1280, 1024);
+        POINT at = PlaceBrowser(c.parameters, 200, 180, 1280, 1024, c.top);
         EXPECT_EQ(c.at.x, at.x) << c.parameters.left << "," << c.parameters.top;
         EXPECT_EQ(c.at.y, at.y) << c.parameters.left << "," << c.parameters.top;
     }

@@ -3,6 +3,7 @@
 
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
+#include "ui/ToolTipsHeld.h"
 
 PPopupMenu::PPopupMenu(int id)
     : resourceId(id), menu(LoadMenuA(g_Toolkit.instance, MAKEINTRESOURCEA(id)))
@@ -19,8 +20,10 @@ void PPopupMenu::Track(int submenuIndex, int x, int y)
 {
     HMENU submenu = menu != NULL ? GetSubMenu(menu, submenuIndex) : NULL;
     HWND frame = g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
-    if (submenu != NULL && frame != NULL)
+    if (submenu != NULL && frame != NULL) {
+        ToolTipsHeld hidden;
         TrackPopupMenuEx(submenu, TPM_LEFTBUTTON, x, y, frame, NULL);
+    }
 }
 
 void PPopupMenu::CheckItem(int commandId, int on)
