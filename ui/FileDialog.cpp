@@ -188,7 +188,7 @@ bool FileDialog::ConfirmReplace() const
 {
     char text[MAX_PATH + 80];
     snprintf(text, sizeof(text), "%s already exists.\nDo you want to replace it?", result);
-    return PMessageBox(MB_STYLE_YESNO).Show(title[0] ? title : "Save", text) == IDYES;
+    return PMessageBox(MB_STYLE_YESNO).Show("Confirm Save As", text) == IDYES;
 }
 
 bool FileDialog::IsSingle() const
