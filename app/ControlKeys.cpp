@@ -103,10 +103,11 @@ bool HandleControlKey(PFrameWindow* window, int key)
         return true;
     }
     char patterns[2][3];
-    const int count = MnemonicPatterns(MapVirtualKeyA((UINT)key, 2) & 0x7FFFFFFF, PKeyboard::IsShiftDown(),
+    const bool shift = PKeyboard::IsShiftDown();
+    const int count = MnemonicPatterns(MapVirtualKeyA((UINT)key, 2) & 0x7FFFFFFF, shift,
                                        PKeyboard::IsControlDown(), PKeyboard::IsAltDown(), patterns);
     for (int i = 0; i < count; i++)
-        if (FindMnemonicInWindow(window, patterns[i]))
+        if (FindMnemonicInWindow(window, patterns[i], shift))
             return true;
     return false;
 }

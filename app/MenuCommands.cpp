@@ -539,46 +539,55 @@ void NewAnimation(int)
     OpenToolWindow(WID_ANIM);
 }
 
-// The parameter file the user picks to save into; false when cancelled.
-// It starts where the load requesters do, and the folder saved into is
-// where they start next: a file just saved is found at once.
-bool PickParameterFile(const char* title, const char* initialName, char* path, int size)
+// The parameter file the user picks to save into (the save requester,
+// offering parameter files first); false when cancelled. The folder saved
+// into is where the load requesters start next: a file just saved is
+// found at once.
+bool PickParameterFile(const char* title, const char* folder, const char* name, bool confirm, char* path, int size)
 {
-    FileDialog& load = g_FileRequesters[FR_PARAMETERS];
-    snprintf(path, size, "%s", initialName);
-    OPENFILENAMEA request = {};
-    request.lStructSize = sizeof(request);
-    request.hwndOwner = g_App != nullptr && g_App->mainFrame != nullptr ? g_App->mainFrame->hwnd : NULL;
-    request.lpstrFilter = "Parameter files (*.par)\0*.par\0All files (*.*)\0*.*\0";
-    request.lpstrFile = path;
-    request.nMaxFile = size;
-    request.lpstrInitialDir = load.initialDir[0] ? load.initialDir : ProjectFolder;
-    request.lpstrTitle = title;
-    request.lpstrDefExt = "par";
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (RunFileRequester(&request, true) == FALSE)
+    FileDialog& requester = g_FileRequesters[FR_SAVE_PARAMETERS];
+    requester.SetTitle(title);
+    requester.SetInitialDir(folder[0] != 0 ? folder : ProjectFolder);
+    requester.SetFileName(name);
+    requester.SetFilter("Parameter files (*.par)\0*.par\0All files (*.*)\0*.*\0");
+    requester.request.lpstrDefExt = "par";
+    requester.request.nFilterIndex = 1;
+    if (!requester.Show(confirm) || requester.GetPath(path, 0, size) == nullptr)
         return false;
-    char folder[MAX_PATH];
-    FolderOfPath(path, folder);
-    if (folder[0] != 0)
-        for (FileRequesterKind kind : {FR_PARAMETERS, FR_GENERAL_LOAD})
-            g_FileRequesters[kind].SetInitialDir(folder);
+    char chosen[MAX_PATH];
+    FolderOfPath(path, chosen);
+    if (chosen[0] != 0)
+        for (FileRequesterKind kind : {FR_PARAMETERS, FR_GENERAL_LOAD, FR_SAVE_PARAMETERS})
+            g_FileRequesters[kind].SetInitialDir(chosen);
     return true;
 }
 
+// Into a file that may hold entries already: the save asks its own
+// questions about the file (append, or replace an entry of the same
+// name), so the requester asks none. It starts where the load requesters
+// do.
 void SaveFractal(int)
 {
     Fractal* base = Base();
+    const FileDialog& load = g_FileRequesters[FR_PARAMETERS];
     char path[MAX_PATH] = "";
-    if (base != nullptr && PickParameterFile("Save Fractal", "", path, sizeof(path)))
+    if (base != nullptr && PickParameterFile("Please select a parameter file to save the fractal in...",
+                                             load.initialDir, "", false, path, sizeof(path)))
         SaveFractalToParameterFile(base, path);
 }
 
+// A new file: it starts as the folder's own file, in the folder's place
+// under the folder's name, and replacing a file is asked about.
 void SaveFolder(int)
 {
-    char path[MAX_PATH] = "";
-    if (CurrentFolder != nullptr && PickParameterFile("Save Folder", CurrentFolder->name, path, sizeof(path)))
-        SaveFolderAsParameterFile(CurrentFolder, path);
+    FractalFolder* folder = CurrentFolder;
+    if (folder == nullptr)
+        return;
+    char place[sizeof folder->path] = "", path[MAX_PATH] = "";
+    FolderOfPath(folder->path, place);
+    if (PickParameterFile("Please specify a name for the parameter file to save the fractals in...", place,
+                          folder->name, true, path, sizeof(path)))
+        SaveFolderAsParameterFile(folder, path);
 }
 
 void DeleteCurrentFolder(int)

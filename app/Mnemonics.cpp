@@ -10,6 +10,8 @@
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/RequestRouting.h"
 #include "ui/Control.h"
+#include "ui/controls/NumberSlider.h"
+#include "ui/controls/TrackBar.h"
 #include "ui/FrameWindow.h"
 #include "ui/PanelBuilder.h"
 #include "ui/WindowPlacement.h"
@@ -66,9 +68,16 @@ void PressRadio(const ControlDescriptor* table, const ControlDescriptor* row)
     PressControl(ControlOf(chosen), chosen->id);
 }
 
-void Activate(const ControlDescriptor* table, const ControlDescriptor* row, PControl* control, int position)
+void Activate(const ControlDescriptor* table, const ControlDescriptor* row, PControl* control, int position,
+              bool shift)
 {
-    control->SetFocus();
+    // A number slider's mnemonic types into its field, with Shift moves its
+    // thumb from the keyboard.
+    PTrackBar* bar = row->type == CT_NUMBERSLIDER && shift ? static_cast<PNumberSlider*>(control)->TrackBar() : NULL;
+    if (bar != NULL)
+        bar->SetFocus();
+    else
+        control->SetFocus();
     switch (row->type) {
     case ROW_BUTTON:
     case ROW_BITMAP_BUTTON:
@@ -134,7 +143,7 @@ int MnemonicPatterns(unsigned ch, bool shift, bool control, bool alt, char patte
     return count;
 }
 
-bool FindMnemonicInTable(const ControlDescriptor* table, const char* pattern)
+bool FindMnemonicInTable(const ControlDescriptor* table, const char* pattern, bool shift)
 {
     if (table == NULL || pattern == NULL)
         return false;
@@ -142,7 +151,7 @@ bool FindMnemonicInTable(const ControlDescriptor* table, const char* pattern)
         if (row->type == ROW_GROUP)
             continue;
         if (row->type == ROW_PANEL) {
-            if (FindMnemonicInTable(static_cast<const ControlDescriptor*>(row->extra), pattern))
+            if (FindMnemonicInTable(static_cast<const ControlDescriptor*>(row->extra), pattern, shift))
                 return true;
             continue;
         }
@@ -150,16 +159,16 @@ bool FindMnemonicInTable(const ControlDescriptor* table, const char* pattern)
         const char* found = text != NULL ? StrStrNoCase(text, pattern) : NULL;
         PControl* control = ControlOf(row);
         if (found != NULL && control != NULL && control->IsActive()) {
-            Activate(table, row, control, (int)(found - text));
+            Activate(table, row, control, (int)(found - text), shift);
             return true;
         }
-        if (row->type == ROW_TAB && FindMnemonicInTable(ShownPage(row), pattern))
+        if (row->type == ROW_TAB && FindMnemonicInTable(ShownPage(row), pattern, shift))
             return true;
     }
     return false;
 }
 
-bool FindMnemonicInWindow(PFrameWindow* window, const char* pattern)
+bool FindMnemonicInWindow(PFrameWindow* window, const char* pattern, bool shift)
 {
     if (window == NULL)
         return false;
@@ -171,7 +180,7 @@ bool FindMnemonicInWindow(PFrameWindow* window, const char* pattern)
         const ControlDescriptor* table = entry->controlTable;
         if (definition->slot == &g_ParameterWindow)
             table = definition->descriptor != NULL ? definition->descriptor->controlTable : NULL;
-        if (FindMnemonicInTable(table, pattern))
+        if (FindMnemonicInTable(table, pattern, shift))
             return true;
     }
     return false;

@@ -19,9 +19,10 @@ int MnemonicPatterns(unsigned ch, bool shift, bool control, bool alt, char patte
 // table, searched in turn; a tab control row's extra holds its page list,
 // of which the shown page's table is searched after the tab row itself.
 // The first match whose control exists and is active gets the focus and is
-// worked by its type; true then.
-bool FindMnemonicInTable(const ControlDescriptor* table, const char* pattern);
+// worked by its type; true then. A number slider's focus goes to its field,
+// with shift (the key was pressed with Shift) to its trackbar.
+bool FindMnemonicInTable(const ControlDescriptor* table, const char* pattern, bool shift = false);
 
 // Searches the control tables of every tool-window row whose window is
 // this one.
-bool FindMnemonicInWindow(PFrameWindow* window, const char* pattern);
+bool FindMnemonicInWindow(PFrameWindow* window, const char* pattern, bool shift = false);

@@ -61,11 +61,6 @@ void FormulaFilesOf(const char* folder)
     Scan(folder, "*.l", &LoadLSystem, "Loading LSystem formula");
 }
 
-void CompilerFolder(const char* folder)
-{
-    ScanFormulaFolder(folder, folder);
-}
-
 void PalettesOf(const char* folder)
 {
     char text[1100];
@@ -142,7 +137,7 @@ void LoadRenderJobsAndFormulas()
     UltraFractalFileCount = 0;
     if (CompilerFormulaPath != NULL && g_App != NULL)
         DropOwnFormulaFolder(CompilerFormulaPath, g_App->dataFolder);
-    ForEachFolder(CompilerFormulaPath, &CompilerFolder);
+    ForEachFolder(CompilerFormulaPath, &ScanSearchPathFolder);
 }
 
 void LoadPaletteFolders()

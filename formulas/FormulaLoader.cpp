@@ -43,12 +43,45 @@ struct KindScan {
     const char* progressText;
 };
 
+// A folder loaded from the formula windows: the own kinds only (foreign
+// files are imported, not loaded).
 const KindScan kKindScans[FORMULA_KIND_COUNT] = {
-    {FK_TRANSFORMATION, "Spiralix Transformations", ".str", FFC_TRANSFORMATION, "Loading Compiler Transformations"},
+    {FK_TRANSFORMATION, "Spiralix Transformations", ".str", FFC_TRANSFORMATION, "Loading Transformations"},
     {FK_ITERATION, "Spiralix Formulas", ".sfm", FFC_ITERATION, "Loading Formulas"},
     {FK_COLORING, "Spiralix Colorings", ".scl", FFC_COLORING, "Loading Coloring"},
+    {FK_LIBRARY, "Spiralix Function Libraries", ".lib", FFC_LIBRARY, "Loading Function Libaries"},
+};
+
+// A folder of the search path at start: each tree's foreign kinds follow
+// its own kind, so that a foreign file finds its converted twin among the
+// files just scanned and counts only when it has none (or an older one):
+// the counts decide whether the conversion is offered.
+const KindScan kStartupScans[] = {
+    {FK_TRANSFORMATION, "Spiralix Transformations", ".str", FFC_TRANSFORMATION, "Loading Compiler Transformations"},
+    {FK_TRANSFORMATION, "Spiralix Transformations", ".uxf", FFC_UF_TRANSFORM, "Loading Transformations"},
+    {FK_ITERATION, "Spiralix Formulas", ".sfm", FFC_ITERATION, "Loading Formulas"},
+    {FK_ITERATION, "Spiralix Formulas", ".ufm", FFC_UF_FORMULA, "Loading Formulas"},
+    {FK_ITERATION, "Spiralix Formulas", ".frm", FFC_FRACTINT, "Loading Formulas"},
+    {FK_COLORING, "Spiralix Colorings", ".scl", FFC_COLORING, "Loading Coloring"},
+    {FK_COLORING, "Spiralix Colorings", ".ucl", FFC_UF_COLORING, "Loading Coloring"},
     {FK_LIBRARY, "Spiralix Function Libraries", ".lib", FFC_LIBRARY, "Loading Function Libraries"},
 };
+
+// Scans folder for each row in order below the root folder node of
+// rootPath in the row's tree, until the stop state is set.
+template <size_t N>
+void ScanKinds(const char* folder, const char* rootPath, const KindScan (&scans)[N])
+{
+    g_ScanAddsTreeItems = 1;
+    for (const KindScan& scan : scans) {
+        if (WorkerCancelState)
+            break;
+        ProgressMessage(scan.caption, 0);
+        FormulaNode* root = FindOrMakeRootFolder(scan.formulaKind, rootPath);
+        ScanFileCode = scan.fileCode;
+        ScanFolderTree(folder, scan.extension, &AddFormulaFile, &AddLoaderFolder, scan.progressText, root);
+    }
+}
 
 bool IsSeparator(char c)
 {
@@ -281,15 +314,12 @@ void ScanFormulaFolder(const char* folder, const char* rootPath)
 {
     WorkerCancelState = 0;
     YesToAllFlag = 0;
-    g_ScanAddsTreeItems = 1;
-    for (const KindScan& scan : kKindScans) {
-        ProgressMessage(scan.caption, 0);
-        FormulaNode* root = FindOrMakeRootFolder(scan.formulaKind, rootPath);
-        ScanFileCode = scan.fileCode;
-        ScanFolderTree(folder, scan.extension, &AddFormulaFile, &AddLoaderFolder, scan.progressText, root);
-        if (WorkerCancelState)
-            break;
-    }
+    ScanKinds(folder, rootPath, kKindScans);
+}
+
+void ScanSearchPathFolder(const char* folder)
+{
+    ScanKinds(folder, folder, kStartupScans);
 }
 
 FormulaNode* ScanFormulaFile(const char* filePath, const char* rootPath)

@@ -35,6 +35,11 @@ unsigned long FormulaLoaderThread(Thread* thread);
 // Scans a folder into all four trees, below the root folder node of
 // rootPath (found or made).
 void ScanFormulaFolder(const char* folder, const char* rootPath);
+// Scans a folder of the search path at start, as its own root folder, into
+// all four trees, the foreign kinds (counted, for the conversion offer)
+// after the own kind of their tree; a stop state already set is kept and
+// ends the scan.
+void ScanSearchPathFolder(const char* folder);
 // Scans every folder of a ";"-separated list (relative ones made full)
 // into the trees, at once on this thread, and makes the list of full
 // folders the search path: what the command-line tools' --path does.

@@ -13,9 +13,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
-#include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
-#include "files/entry/ParameterFile.h"
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
 #include "foundation/BraceScanner.h"
@@ -65,34 +63,40 @@ Fractal* ProjectFractal(FractalFolder* folder, const std::string& name)
     return nullptr;
 }
 
-// The entry of the file with that name, read into a new fractal; null when
-// it is missing or does not read.
-Fractal* ReadFileEntry(const std::string& text, const std::string& name)
+// A file entry as the scanner handed it over (its name and its braced
+// text), read into a new fractal; null when it does not read.
+Fractal* ReadListedEntry(const std::string& name, const std::string& braced)
 {
-    EntryRange range;
-    for (int from = 0; NextEntryRange(text.c_str(), from, &range); from = range.close + 1) {
-        std::string piece = text.substr(range.begin, range.close + 1 - range.begin);
-        if (EntryNameBeforeBrace(piece.c_str(), range.open - range.begin, nullptr) != name)
-            continue;
-        std::vector<char> buffer(piece.begin(), piece.end());
-        buffer.push_back(0);
-        Fractal* f = new Fractal();
-        if (ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0) == nullptr) {
-            delete f;
-            return nullptr;
-        }
-        return f;
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back(' ');
+    buffer.insert(buffer.end(), braced.begin(), braced.end());
+    buffer.push_back(0);
+    Fractal* f = new Fractal();
+    if (ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0) == nullptr) {
+        delete f;
+        return nullptr;
     }
-    return nullptr;
+    return f;
 }
 
-// The list the entry scan of ListRenderJobEntries fills (the scanner's
-// callback takes no context; the window runs on one thread).
-std::vector<std::string>* g_ListedEntries = nullptr;
+// The setup the entry scan of ListRenderJobEntries fills (the scanner's
+// callback takes no context; the window runs on one thread). Each entry
+// keeps the text the scan handed over: Add makes its job from that text,
+// so a job is made for exactly the entry the list shows.
+RenderJobSetup* g_ListedSetup = nullptr;
 
-void ListEntryName(const char* name, const char*, int)
+void ListEntry(const char* name, const char* text, int length)
 {
-    g_ListedEntries->push_back(name);
+    g_ListedSetup->entries.push_back(name);
+    g_ListedSetup->texts.emplace_back(text, (size_t)length);
+}
+
+void RefuseImage(const char* name)
+{
+    char text[200];
+    snprintf(text, sizeof text, "%s is an image which you have loaded.", name);
+    const char* lines[] = {"Only fractals can be rendered", text, nullptr};
+    AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, true);
 }
 
 RenderJob* MakeJob(const RenderJobSetup& setup, Fractal* fractal, const char* project)
@@ -202,6 +206,7 @@ bool StoreRenderJobPath(char* field, size_t size, const char* path)
 void ListRenderJobEntries(RenderJobSetup& setup, const char* only)
 {
     setup.entries.clear();
+    setup.texts.clear();
     if (setup.source == 0) {
         FractalFolder* folder = FindProject(setup.project);
         if (folder == nullptr)
@@ -215,9 +220,16 @@ void ListRenderJobEntries(RenderJobSetup& setup, const char* only)
         // The scanner passes over comment entries and the Fractint
         // definitions ("frm:", "ifs:", ...) that parameter files carry:
         // neither is a fractal to render.
-        g_ListedEntries = &setup.entries;
-        ScanBraceFile(setup.fileName, &ListEntryName);
-        g_ListedEntries = nullptr;
+        g_ListedSetup = &setup;
+        std::string problem;
+        ScanBraceFile(setup.fileName, &ListEntry, &problem);
+        g_ListedSetup = nullptr;
+        if (!problem.empty()) {
+            char text[MAX_PATH + 300];
+            snprintf(text, sizeof text, "The parameter file %s is listed only in part: %.200s.", setup.fileName,
+                     problem.c_str());
+            AddWarningMessage(text);
+        }
     }
     setup.chosen.assign(setup.entries.size(), 1);
     if (only != nullptr)
@@ -229,31 +241,35 @@ void ListRenderJobEntries(RenderJobSetup& setup, const char* only)
 int CreateRenderJobs(const RenderJobSetup& setup)
 {
     int made = 0;
-    std::string fileText;
-    if (setup.source == 1 && !ReadWholeFile(setup.fileName, fileText))
-        return 0;
     FractalFolder* folder = setup.source == 0 ? FindProject(setup.project) : nullptr;
     for (size_t i = 0; i < setup.entries.size(); i++) {
         if (i >= setup.chosen.size() || !setup.chosen[i])
             continue;
-        Fractal* source = folder != nullptr ? ProjectFractal(folder, setup.entries[i]) : nullptr;
-        if (setup.source == 0 && source == nullptr)
-            continue;
-        if (source != nullptr && IsImage(source)) {
-            char text[200];
-            snprintf(text, sizeof text, "%s is an image which you have loaded.", source->name);
-            const char* lines[] = {"Only fractals can be rendered", text, nullptr};
-            AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, true);
-            continue;
+        const char* name = setup.entries[i].c_str();
+        Fractal* copy = nullptr;
+        if (setup.source == 0) {
+            Fractal* source = folder != nullptr ? ProjectFractal(folder, setup.entries[i]) : nullptr;
+            if (source == nullptr)
+                continue;
+            if (!IsImage(source))
+                copy = new Fractal(*source);
+        } else {
+            if (i >= setup.texts.size())
+                continue;
+            copy = ReadListedEntry(setup.entries[i], setup.texts[i]);
+            if (copy == nullptr) {
+                char text[BRACE_NAME_MAX + 100];
+                snprintf(text, sizeof text, "The entry %s could not be read: no render job was made for it.", name);
+                AddWarningMessage(text);
+                continue;
+            }
         }
-        Fractal* copy = source != nullptr ? new Fractal(*source) : ReadFileEntry(fileText, setup.entries[i]);
-        if (copy == nullptr)
-            continue;
-        if (IsImage(copy)) {
+        if (copy == nullptr || IsImage(copy)) {
             delete copy;
+            RefuseImage(name);
             continue;
         }
-        copy->SetName(setup.entries[i].c_str());
+        copy->SetName(name);
         AppendJob(MakeJob(setup, copy, setup.source == 0 ? setup.project.c_str() : BaseName(setup.fileName)));
         made++;
     }

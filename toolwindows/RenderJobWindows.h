@@ -66,6 +66,7 @@ struct RenderJobSetup {
     char fileName[MAX_PATH] = "";   // the parameter file (source 1)
     char destination[310] = "";     // fits RenderJob::destination
     std::vector<std::string> entries;
+    std::vector<std::string> texts; // a file entry's braced text, as listed
     std::vector<char> chosen;       // one per entry
     int width = 800, height = 600;
     bool keepAspect = true;
@@ -90,14 +91,17 @@ bool IsRenderJobProject(const ListNode* folder);
 
 // Lists the setup's entries again: the non-layer fractals of the project
 // (a folder no longer listed is replaced by the first listed one), or the
-// entries of the file; every entry is chosen. only names the one entry to
+// entries of the file with their texts (a file read only in part is named
+// in a warning); every entry is chosen. only names the one entry to
 // choose (null: all). An open Render Job window lists them at once.
 void ListRenderJobEntries(RenderJobSetup& setup, const char* only);
 // Stores a path in a fixed field: false, with a warning, when it does not
 // fit (the field is left as it was).
 bool StoreRenderJobPath(char* field, size_t size, const char* path);
-// Makes one job per chosen entry, appends it under the lock and writes
-// its job file; images loaded as fractals are refused with a warning.
+// Makes one job per chosen entry, a file's entry from the text it was
+// listed with, appends it under the lock and writes its job file; images
+// loaded as fractals are refused with a warning, and so is a file entry
+// that does not read.
 // Answers the number of jobs made.
 int CreateRenderJobs(const RenderJobSetup& setup);
 // Takes the ticks of the window's entry list into the setup.

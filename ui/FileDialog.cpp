@@ -43,6 +43,22 @@ char* CopyOut(char* buffer, size_t size, const char* text, size_t length)
     return buffer;
 }
 
+// The pattern of filter index (counted from 1; 0 counts as the first) of
+// the pairs, or "".
+const char* FilterPattern(const char* pairs, DWORD index)
+{
+    const char* p = pairs;
+    for (DWORD i = 1; *p != '\0'; ++i) {
+        const char* pattern = p + strlen(p) + 1;
+        if (i >= index)
+            return pattern;
+        if (*pattern == '\0')
+            break;
+        p = pattern + strlen(pattern) + 1;
+    }
+    return "";
+}
+
 }  // namespace
 
 FileDialog::FileDialog()
@@ -122,7 +138,15 @@ int FileDialog::Show(bool confirm)
     if (mode == FD_SAVE) {
         if (confirm)
             request.Flags |= OFN_OVERWRITEPROMPT;
-        chosen = RunFileRequester(&request, true);
+        // A name completed here was not the one the requester asked about:
+        // an existing file of the completed name is asked about again, and
+        // a No shows the requester once more with that name.
+        for (;;) {
+            chosen = RunFileRequester(&request, true);
+            if (!chosen || !AddDefaultExtension() || !confirm ||
+                GetFileAttributesA(result) == INVALID_FILE_ATTRIBUTES || ConfirmReplace())
+                break;
+        }
     } else {
         if (mode == FD_OPEN_MULTIPLE)
             request.Flags |= OFN_ALLOWMULTISELECT;
@@ -140,6 +164,31 @@ int FileDialog::Show(bool confirm)
         g_InfoBox.Show("Error in FileDialog", text);
     }
     return 0;
+}
+
+bool FileDialog::AddDefaultExtension()
+{
+    const char* extension = request.lpstrDefExt;
+    if (extension == NULL || extension[0] == '\0' || result == NULL || result[0] == '\0')
+        return false;
+    char pattern[40];
+    snprintf(pattern, sizeof(pattern), "*.%s", extension);
+    if (lstrcmpiA(FilterPattern(filter, request.nFilterIndex), pattern) != 0)
+        return false;
+    const size_t length = strlen(result), tail = strlen(pattern + 1);
+    if (length >= tail && lstrcmpiA(result + length - tail, pattern + 1) == 0)
+        return false;
+    if (length + tail + 2 > FILE_DIALOG_RESULT_SIZE)
+        return false;
+    memcpy(result + length, pattern + 1, tail + 1);
+    return true;
+}
+
+bool FileDialog::ConfirmReplace() const
+{
+    char text[MAX_PATH + 80];
+    snprintf(text, sizeof(text), "%s already exists.\nDo you want to replace it?", result);
+    return PMessageBox(MB_STYLE_YESNO).Show("Confirm Save As", text) == IDYES;
 }
 
 bool FileDialog::IsSingle() const

@@ -30,7 +30,12 @@ public:
     void SetHookFlags(DWORD flags) { keptFlags = flags & (OFN_ENABLEHOOK | OFN_ENABLETEMPLATE); }
 
     // Runs the requester; non-zero when the user chose a file. confirm asks
-    // before overwriting (save) or insists on existing files (open).
+    // before overwriting (save) or insists on existing files (open). A save
+    // requester whose chosen filter is "*." + its default extension
+    // (request.lpstrDefExt) gives every name that extension: the common
+    // dialog adds it only to a name with no extension at all, so that
+    // "Name.v2" would be written as it stands, and its own filter would
+    // never list the file.
     int Show(bool confirm);
 
     // The i-th chosen path, file name or folder written into buffer (size
@@ -55,6 +60,11 @@ public:
     DWORD keptFlags;
 
 private:
+    // Appends the default extension as Show describes; true when it did.
+    bool AddDefaultExtension();
+    // The question whether the existing file of the completed name may be
+    // replaced; true on Yes.
+    bool ConfirmReplace() const;
     bool IsSingle() const;
     // The i-th name after the folder of a several-file result, or null.
     const char* NameAt(int index) const;

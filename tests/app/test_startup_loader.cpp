@@ -3,7 +3,8 @@
 // order, the compiler search path loses the data folder's own formula
 // folder, and the stop state: once set, no later folder or loader runs and
 // the state is left for the main thread (the splash dialog is not touched);
-// the compiler's four kinds of formula file, each with its own text.
+// the compiler's four kinds of formula file, each with its own text, and
+// the foreign kinds after them, counted for the conversion offer.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,10 @@ const Fixture kFiles[] = {
     {"compiler\\k.sfm", "LoaderWalkK {\n}\n"},
     {"compiler\\l.scl", "LoaderWalkL {\n}\n"},
     {"compiler\\m.lib", "LoaderWalkM {\n}\n"},
+    {"compiler\\n.uxf", "LoaderWalkN {\n}\n"},
+    {"compiler\\o.ufm", "LoaderWalkO {\n}\n"},
+    {"compiler\\p.frm", "LoaderWalkP {\n}\n"},
+    {"compiler\\q.ucl", "LoaderWalkQ {\n}\n"},
 };
 
 class LoaderWalk : public testing::Test {
@@ -165,16 +170,39 @@ protected:
 
 TEST_F(LoaderWalk, EachKindReachesItsReaderInOrderAndTheOwnFormulaFolderLeavesTheSearchPath)
 {
+    // A Fractint file whose converted twin is as new as it is not counted:
+    // the twin of the same tree is scanned first.
+    const std::string twin = Path("compiler\\sub"), frm = twin + "\\r.frm", sfm = twin + "\\r.frm.sfm";
+    CreateDirectoryA(twin.c_str(), NULL);
+    for (const std::string& file : {frm, sfm}) {
+        FILE* stream = fopen(file.c_str(), "w");
+        ASSERT_NE(nullptr, stream) << file;
+        fputs("Twin {\n}\n", stream);
+        fclose(stream);
+        HANDLE h = CreateFileA(file.c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
+        FILETIME time = {0x12345678, 0x01D00000};
+        EXPECT_TRUE(SetFileTime(h, NULL, NULL, &time));
+        CloseHandle(h);
+    }
+    FractintFileCount = UltraFractalFileCount = 7;
+
     LoadRenderJobsAndFormulas();
     LoadPaletteFolders();
     LoadParameterFolders();
     LoadImageFilterFolders();
+    for (const std::string& file : {frm, sfm})
+        DeleteFileA(file.c_str());
+    RemoveDirectoryA(twin.c_str());
     EXPECT_EQ((std::vector<std::string>{
                   "Loading Render Jobs i.dat", "Loading IFS formula a.ifs", "Loading LSystem formula b.l",
-                  "Loading Compiler Transformations j.str", "Loading Formulas k.sfm", "Loading Coloring l.scl",
-                  "Loading Function Libraries m.lib", "Loading parameter file f.par", "Loading parameter file g.upr",
-                  "Loading parameter file h.par", "Loading Image Filters c.flt"}),
+                  "Loading Compiler Transformations j.str", "Loading Transformations n.uxf", "Loading Formulas k.sfm",
+                  "Loading Formulas o.ufm", "Loading Formulas p.frm", "Loading Coloring l.scl",
+                  "Loading Coloring q.ucl", "Loading Function Libraries m.lib", "Loading parameter file f.par",
+                  "Loading parameter file g.upr", "Loading parameter file h.par", "Loading Image Filters c.flt"}),
               FilesShown());
+    EXPECT_EQ(1, FractintFileCount) << "p.frm, not r.frm with its twin";
+    EXPECT_EQ(3, UltraFractalFileCount);
+    FractintFileCount = UltraFractalFileCount = 0;
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(Path("data\\RenderJobs\\i.dat").c_str()))
         << "a file that is no render job is deleted";
     EXPECT_NE(nullptr, g_IfsFormulas.Find("Leaf"));

@@ -12,6 +12,7 @@
 #include "formulas/FormulaLoader.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Services.h"
 #include "tests/formulas/FormulaTestSupport.h"
 
 using namespace formulatest;
@@ -270,6 +271,33 @@ TEST_F(FormulaLoaderTest, LoadingAFolderRunsTheLoaderBesideTheDialog)
     ASSERT_EQ(2, FormulaRoot(FK_LIBRARY)->Count());
     FormulaNode* single = static_cast<FormulaNode*>(FormulaRoot(FK_LIBRARY)->GetTail());
     EXPECT_EQ("m.lib", Names(single));
+}
+
+std::vector<std::string> g_ScanTexts;
+void RecordScanText(const char* text)
+{
+    g_ScanTexts.push_back(text);
+}
+
+// A folder loaded from the formula windows names each kind in its own
+// words, not in those of the start-up scan ("Loading Compiler
+// Transformations" there).
+TEST_F(FormulaLoaderTest, AFolderLoadNamesEachKindInItsOwnWords)
+{
+    const ShellServices saved = Services();
+    Services().setSplashText = &RecordScanText;
+    g_ScanTexts.clear();
+    g_ScanProgressRunner = &RunUntilClosed;
+    LoadFormulaFolder(root.c_str(), 0);
+    Services() = saved;
+    std::vector<std::string> named;
+    for (const std::string& text : g_ScanTexts)
+        for (const char* file : {" t.str", " a.sfm", " b.scl", " m.lib"})
+            if (text.size() > strlen(file) && text.compare(text.size() - strlen(file), std::string::npos, file) == 0)
+                named.push_back(text);
+    EXPECT_EQ((std::vector<std::string>{"Loading Transformations t.str", "Loading Formulas a.sfm",
+                                        "Loading Coloring b.scl", "Loading Function Libaries m.lib"}),
+              named);
 }
 
 int AbortAtOnce(ScanProgressDialog*)

@@ -294,6 +294,13 @@ click_tab_in() {
     read -r x y w h <<<"$(probe tab "$1" "$2" "$3")" || fail "no tab $3 of $2"
     click_in "$1" $((x + w / 2)) $((y + h / 2))
 }
+# With SPIRALIX_SHOTS=DIR the whole screen is kept as DIR/$1.ppm, for a
+# person to look at (no check reads it).
+keep_screen() {
+    [ -n "${SPIRALIX_SHOTS:-}" ] || return 0
+    mkdir -p "$SPIRALIX_SHOTS"
+    probe screen "$(windows_path "$SPIRALIX_SHOTS/$1.ppm")" >/dev/null || true
+}
 # Types the path $2 into the file requester $1 once its file name field
 # (1148) has the focus, and presses Enter.
 type_into_requester() {
@@ -411,10 +418,11 @@ start_program() {
     wine "$BUILD/Spiralix.exe" </dev/null >/dev/null 2>&1 &
     PID=$!
 }
-# Starts the program and waits for its main window FRAME and the fractal
-# window CHILD of the fixture's "Startup" calculated to 100 %.
+# Starts the program (unless a script started it already) and waits for
+# its main window FRAME and the fractal window CHILD of the fixture's
+# "Startup" calculated to 100 %.
 open_startup() {
-    start_program
+    [ -n "$PID" ] || start_program
     FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
     CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
     wait_for 60 startup_done || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"

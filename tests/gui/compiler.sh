@@ -10,7 +10,9 @@
 # page; the formula trees' menu commands New
 # Formula and Delete Formula (confirmed) change the file; an edit left in
 # the editor is written to the file when the window closes and when the
-# program ends. Every wait polls with a timeout (tools/spxprobe.exe).
+# program ends. A Fractint and an UltraFractal formula file in the compiler
+# search path make the start offer their conversion, which is declined.
+# Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -27,6 +29,19 @@ fresh_prefix installed
 install_fixture Spiralix.par
 printf 'Aaa_Plain {\r\n\tvoid transform(void)\r\n\t{\r\n\t\tpixel = pixel * 2;\r\n\t}\r\n}\r\n' \
     >"$DATA/Formulas/Compiler/Aaa_Test.str"
+
+step "foreign formulas in the search path: the start offers their conversion"
+printf 'Plain {\r\n  z = pixel:\r\n  z = z*z + pixel,\r\n  |z| <= 4\r\n}\r\n' >"$DATA/Formulas/Compiler/fractint.frm"
+mkdir -p "$DATA/Formulas/Ultra Fractal"
+printf 'Plain {\r\ninit:\r\n  z = #pixel\r\nloop:\r\n  z = sqr(z) + #pixel\r\nbailout:\r\n  |z| < 4\r\n}\r\n' \
+    >"$DATA/Formulas/Ultra Fractal/julia.ufm"
+start_program
+CONVERSION=$(probe window '#32770' "Formula Conversion" "$(ms 60)") || fail "no conversion offer at the start"
+keep_screen conversion
+probe text "$CONVERSION" 9999 | grep -q "^Spiralix has found UltraFractal and FractInt formulas in the compiler" ||
+    fail "the offer says \"$(probe text "$CONVERSION" 9999)\""
+probe click "$CONVERSION" 9991 >/dev/null || fail "no \"&Do not convert\" button"
+probe gone "$CONVERSION" "$(ms 20)" >/dev/null || fail "the conversion offer stayed open"
 
 step "the Startup at 100 %, the Fractal Formulas window from the menu"
 open_startup

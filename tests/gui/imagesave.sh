@@ -2,7 +2,11 @@
 # GUI test of File > Export Image... in a fresh Wine prefix under a virtual
 # X display: an image saved with the BMP type chosen in the save dialog
 # under a ".png" name is a BMP of the window's image, under that name:
-# the chosen type picks the writer, never the typed name.
+# the chosen type picks the writer, never the typed name. File > Save
+# Fractal into a file that holds an entry of the fractal's name asks only
+# the program's own question, and Yes replaces the entry; File > Save
+# Folder starts in the folder's place with its name, gives a name of
+# another extension ".par", and asks before it replaces a file.
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -31,6 +35,49 @@ wait_for 30 starts_with "$OUT" "BM" || fail "no BMP at $OUT ($(head -c 4 "$OUT" 
 size=$(stat -c %s "$OUT")
 # 320 x 240 pixels, 24 bits, 54 header bytes.
 [ "$size" = $((54 + 320 * 240 * 3)) ] || fail "BMP of $size bytes"
+
+step "File > Save Fractal into a file that holds the fractal: only the program asks, once"
+SAVED="$WORK/saved.par"
+printf 'Startup {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n' >"$SAVED"
+probe command "$FRAME" 29106 >/dev/null || fail "Save Fractal not posted"
+REQUESTER=$(probe window '#32770' "Please select a parameter file to save the fractal in..." "$(ms 30)") ||
+    fail "no requester of that title (shown: $(probe zorder | head -3 | tr '\n' ' '))"
+keep_screen save-fractal
+[ -z "$(probe text "$REQUESTER" 1148)" ] || fail "the requester offers the name \"$(probe text "$REQUESTER" 1148)\""
+probe settext "$REQUESTER" 1148 "$(windows_path "$SAVED")" >/dev/null || fail "no file name field"
+probe click "$REQUESTER" 1 >/dev/null || fail "no OK button"
+# Any other question first (the requester's own "replace?") holds the save
+# up, and this one never comes.
+probe answer "Saving parameters" 6 "$(ms 20)" >/dev/null || fail "the entry of the same name was not asked about"
+wait_for 20 grep -q "Corners" "$SAVED" || fail "Yes did not replace the entry: $(tr -d '\r' <"$SAVED")"
+[ "$(grep -c "Startup" "$SAVED")" = 1 ] || fail "the file holds the entry more than once"
+
+step "File > Save Folder: in the folder's place under its name; a name of another extension gets .par"
+probe command "$FRAME" 29107 >/dev/null || fail "Save Folder not posted"
+FOLDER_TITLE="Please specify a name for the parameter file to save the fractals in..."
+REQUESTER=$(probe window '#32770' "$FOLDER_TITLE" "$(ms 30)") ||
+    fail "no requester of that title (shown: $(probe zorder | head -3 | tr '\n' ' '))"
+keep_screen save-folder
+[ "$(probe text "$REQUESTER" 1148)" = Spiralix.Par ] || fail "the requester offers \"$(probe text "$REQUESTER" 1148)\""
+# A bare name is saved in the folder the requester starts in.
+probe settext "$REQUESTER" 1148 "Copy.v2" >/dev/null || fail "no file name field"
+probe click "$REQUESTER" 1 >/dev/null || fail "no OK button"
+COPY="$DATA/Fractals/Copy.v2"
+wait_for 20 grep -qs "Startup" "$COPY.par" || fail "no $COPY.par (the fractal folder holds: $(ls "$DATA/Fractals" | tr '\n' ' '))"
+[ ! -e "$COPY" ] || fail "the folder was saved without the extension"
+
+step "Save Folder over the file it wrote asks before replacing it"
+: >"$WORK/stamp"
+touch -d '2000-01-01' "$COPY.par"
+probe command "$FRAME" 29107 >/dev/null || fail "Save Folder not posted"
+REQUESTER=$(probe window '#32770' "$FOLDER_TITLE" "$(ms 30)") || fail "no Save Folder requester"
+probe settext "$REQUESTER" 1148 "Copy.v2" >/dev/null || fail "no file name field"
+probe click "$REQUESTER" 1 >/dev/null || fail "no OK button"
+probe answer "Confirm Save As" 7 "$(ms 20)" >/dev/null || fail "replacing $COPY.par was not asked about"
+REQUESTER=$(probe window '#32770' "$FOLDER_TITLE" "$(ms 30)") || fail "No did not show the requester again"
+probe click "$REQUESTER" 2 >/dev/null || fail "no Cancel button"
+probe gone "$REQUESTER" "$(ms 20)" >/dev/null || fail "the requester stayed open"
+[ "$COPY.par" -ot "$WORK/stamp" ] || fail "the file was written although No was answered"
 
 step "ends cleanly"
 close_program

@@ -6,8 +6,10 @@
 # "&Iteration" field, "500" typed into it with Enter starts a new calculation that ends
 # at 100 % with another picture (points that escape between 150 and 500
 # iterations are no longer inside), and Ctrl+Z takes the edit back: the
-# field shows 150 again and the picture is that of 150 iterations. Every
-# wait polls with a timeout (tools/spxprobe.exe).
+# field shows 150 again and the picture is that of 150 iterations. The
+# field's mnemonic with Shift moves the focus to the slider's bar, without
+# Shift back to the field. Every wait polls with a timeout
+# (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -73,5 +75,16 @@ xdotool key ctrl+z
 wait_for 10 field_shows 1003 150 || fail "after Ctrl+Z the field shows \"$(field_text 1003)\", not 150"
 wait_for 60 title_is "Startup (100%)" || fail "the calculation after Ctrl+Z did not end"
 wait_for 30 picture_as_before || fail "after Ctrl+Z the picture is not that of 150 iterations again"
+
+step "Alt+Shift+I gives the \"&Iteration\" slider's bar the focus, Alt+I its field"
+focus_on() { [ "$(probe focus "$PARM")" = "$1" ]; }
+FIELD=$(probe origin "$(field 1003)") || fail "the \"&Iteration\" field is gone"
+read -r FX FY FW FH <<<"$FIELD"
+xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
+wait_for 10 focus_on 1003 || fail "a click into the field left the focus at $(probe focus "$PARM")"
+xdotool key alt+shift+i
+wait_for 10 focus_on 11003 || fail "Alt+Shift+I left the focus at $(probe focus "$PARM")"
+xdotool key alt+i
+wait_for 10 focus_on 1003 || fail "Alt+I left the focus at $(probe focus "$PARM")"
 close_program
 step "passed"

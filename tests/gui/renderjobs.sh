@@ -8,8 +8,10 @@
 # then runs to its end and stays listed as done, its fields showing its
 # time and the picture it wrote, until it is deleted too. The list's
 # tooltip stays its own when the list is filled, and the docked window's
-# title buttons have tooltips. Every wait polls
-# with a timeout (tools/spxprobe.exe).
+# title buttons have tooltips. Then a parameter file chosen with the
+# "&File" source lists its entries, one of them with an indented name line
+# (tests/gui/fixtures/Indented.par), and Add makes a job of each. Every
+# wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -18,6 +20,11 @@ jobs_window() {
 }
 listed() { probe list "Render Jobs" 100 | grep -qx "$1"; }
 unlisted() { ! probe list "Render Jobs" 100 | grep -q .; }
+# The control with id $2 in window $1 is shown and not greyed (WS_DISABLED).
+enabled() {
+    local style
+    style=$(probe style "$(control "$1" "$2")" | awk '{ print $1 }') && [ -n "$style" ] && (((style & 0x08000000) == 0))
+}
 
 step "fresh Wine prefix"
 fresh_prefix installed
@@ -99,5 +106,22 @@ PICTURE=$(find "$WINEPREFIX/drive_c" -path '*/Spiralix/Startup.png' | head -1)
 file "$PICTURE" | grep -q '267 x 200' || fail "the picture is not 267 x 200: $(file "$PICTURE")"
 probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
 wait_for 10 unlisted || fail "the ended job stays listed after Delete"
+
+step "Render File: every entry of the file is listed and gets its job, the indented one too"
+cp "$ROOT/tests/gui/fixtures/Indented.par" "$WORK/Indented.par"
+probe click "$JOBS" 2702 >/dev/null || fail "no \"Add a Render Job\" button"
+SETUP=$(probe window - "Render Job" $((10000 * SCALE))) || fail "no Render Job window"
+click_control "$SETUP" 2521
+wait_for 10 enabled "$SETUP" 2504 || fail "the \"&File\" source leaves the file's Browse button greyed"
+click_control "$SETUP" 2504
+REQUESTER=$(probe window '#32770' "Render Jobs - choose a parameter file..." "$(ms 30)") || fail "no file requester"
+type_into_requester "$REQUESTER" "$(windows_path "$WORK/Indented.par")"
+probe gone "$REQUESTER" "$(ms 20)" >/dev/null || fail "the file requester stayed open"
+entries() { probe list "Render Job" 100 | tr '\n' ' '; }
+wait_for 10 eval '[ "$(entries)" = "First Indented Second " ]' || fail "the Render Job window lists \"$(entries)\""
+probe click "$SETUP" 2520 >/dev/null || fail "no Add button"
+# A job may end while the list is read: its "(done)" does not count here.
+jobs() { probe list "Render Jobs" 100 | sed 's/ (done)$//; s/ (failed)$//' | tr '\n' ' '; }
+wait_for 10 eval '[ "$(jobs)" = "First Indented Second " ]' || fail "the Render Jobs window lists \"$(jobs)\""
 close_program
 step "passed"

@@ -140,6 +140,45 @@ TEST_F(RenderJobSetupTest, MakesOneJobPerTickedEntryOfAFileWithItsJobFile)
     EXPECT_EQ(0, g_RenderJobs.Count());
 }
 
+// The list and the jobs come from one reading of the file: an entry whose
+// name line is indented gets its job under the name the list shows, and an
+// entry that does not read is named in the message window instead of
+// vanishing without a word.
+TEST_F(RenderJobSetupTest, MakesTheJobOfEveryListedEntryOrSaysWhyNot)
+{
+    std::string file = folderPath + "\\Indented.par";
+    FILE* out = fopen(file.c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    fputs("First {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n"
+          "  Indented {\r\n  Type=EscapeTime Width=32 Height=24\r\n}\r\n"
+          "Unknown {\r\n  Type=NoSuchType\r\n}\r\n"
+          "Second {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n",
+          out);
+    fclose(out);
+
+    RenderJobSetup setup;
+    setup.source = 1;
+    snprintf(setup.fileName, sizeof setup.fileName, "%s", file.c_str());
+    ListRenderJobEntries(setup, nullptr);
+    ASSERT_EQ((std::vector<std::string>{"First", "Indented", "Unknown", "Second"}), setup.entries);
+    // The file changes after the listing: the jobs are those of the list.
+    DeleteFileA(file.c_str());
+
+    EXPECT_EQ(3, CreateRenderJobs(setup));
+    std::vector<std::string> names;
+    int indentedWidth = 0;
+    for (ListNode* n = g_RenderJobs.GetHead(); n != nullptr; n = n->next) {
+        const Fractal* f = static_cast<RenderJob*>(n)->fractal;
+        names.push_back(f->name);
+        if (names.back() == "Indented")
+            indentedWidth = f->header->Width;
+    }
+    EXPECT_EQ((std::vector<std::string>{"First", "Indented", "Second"}), names);
+    EXPECT_EQ(32, indentedWidth) << "the indented entry's own parameters";
+    EXPECT_NE(std::string::npos,
+              AllMessageText().find("The entry Unknown could not be read: no render job was made for it."));
+}
+
 TEST_F(RenderJobSetupTest, RendersTheProjectsFractalsButRefusesImages)
 {
     FractalFolder* project = new FractalFolder("C:\\Test", "Jobs.par", FOLDER_PARAMETERS, true, true);
