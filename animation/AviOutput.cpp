@@ -2,9 +2,12 @@
 // and its uncompressed stream, the compressed stream of the codec the user
 // chose, its format (a bitmap header with 256 palette entries) and one key
 // frame written per animation frame. The main thread writes; a codec that
-// throws is reported and ends the animation.
+// throws is reported and ends the animation. The library writes the new
+// file beside the destination (foundation/FileUtil.h), whose place it
+// takes once it is checked whole.
 #include "animation/AviOutput.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -15,6 +18,7 @@
 #include "animation/AnimationShell.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
@@ -148,8 +152,11 @@ int AviOutput::Open(const char* path, Fractal* f, int fps, int dimension)
     initialised = true;
     lstrcpynA(this->path, path, sizeof this->path);
     this->fps = fps;
-    DeleteFileA(path);
-    if (AVIFileOpenA(&file, path, OF_CREATE | OF_WRITE, nullptr) != 0) {
+    framesWritten = 0;
+    saveFailed = false;
+    std::string temporary = ReplacementPath(path);
+    DeleteFileA(temporary.c_str());
+    if (AVIFileOpenA(&file, temporary.c_str(), OF_CREATE | OF_WRITE, nullptr) != 0) {
         file = nullptr;
         g_ErrorBox.Show("Opening AVI File", "Sorry, unable to open specified AVI file.\nPerhaps file is currently in use...");
         return 1;
@@ -218,10 +225,14 @@ HRESULT AviOutput::WriteFrame(Fractal* f, int sample, int dimension)
         RefreshPalette(f);
         AVIStreamSetFormat(compressed, sample, &format, 40 + 4 * 256);
     }
-    return AVIStreamWrite(compressed, sample, 1, buffer.data(), (LONG)buffer.size(), AVIIF_KEYFRAME, nullptr, nullptr);
+    HRESULT result =
+        AVIStreamWrite(compressed, sample, 1, buffer.data(), (LONG)buffer.size(), AVIIF_KEYFRAME, nullptr, nullptr);
+    if (result == 0)
+        framesWritten++;
+    return result;
 }
 
-void AviOutput::Release()
+bool AviOutput::Release()
 {
     if (compressed)
         AVIStreamRelease(compressed);
@@ -229,34 +240,47 @@ void AviOutput::Release()
         AVIStreamRelease(stream);
     if (spare)
         AVIStreamRelease(spare);
-    const bool written = file != nullptr;
+    const bool opened = file != nullptr;
     if (file)
         AVIFileRelease(file);
     compressed = stream = spare = nullptr;
     file = nullptr;
-    if (written && fps > 0)
-        SetMicroSecondsPerFrame(path, fps);
+    if (!opened)
+        return true;
+    // The library says nothing of a write that failed while it closed the
+    // file: the file itself is checked before it takes the old one's place.
+    const int fileFps = fps;
+    bool saved = FinishWrittenReplacement(path, framesWritten > 0,
+                                          [fileFps](HANDLE h) { return SetMicroSecondsPerFrame(h, fileFps); });
+    saveFailed = framesWritten > 0 && !saved;
+    framesWritten = 0;
+    return !saveFailed;
 }
 
-bool SetMicroSecondsPerFrame(const char* path, int fps)
+std::string SetMicroSecondsPerFrame(HANDLE h, int fps)
 {
     // RIFF size "AVI " LIST size "hdrl" "avih" size, then the main header,
     // whose first field is the time per frame.
-    HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
     unsigned char head[32];
     DWORD got = 0, wrote = 0;
-    bool done = ReadFile(h, head, sizeof head, &got, nullptr) && got == sizeof head &&
-                memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "AVI LIST", 8) == 0 &&
-                memcmp(head + 20, "hdrlavih", 8) == 0;
-    if (done) {
-        const DWORD microseconds = (DWORD)((1000000 + fps / 2) / fps);
-        done = SetFilePointer(h, 32, nullptr, FILE_BEGIN) == 32 &&
-               WriteFile(h, &microseconds, sizeof microseconds, &wrote, nullptr) && wrote == sizeof microseconds;
+    LARGE_INTEGER length = {};
+    uint32_t riffSize = 0;
+    bool whole = SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 && ReadFile(h, head, sizeof head, &got, nullptr) &&
+                 got == sizeof head && GetFileSizeEx(h, &length) && memcmp(head, "RIFF", 4) == 0 &&
+                 memcmp(head + 8, "AVI LIST", 8) == 0 && memcmp(head + 20, "hdrlavih", 8) == 0;
+    if (whole) {
+        memcpy(&riffSize, head + 4, 4);
+        whole = (long long)riffSize + 8 <= length.QuadPart;
     }
-    CloseHandle(h);
-    return done;
+    if (!whole)
+        return "the AVI file was not written whole";
+    if (fps <= 0)
+        return "";
+    const DWORD microseconds = (DWORD)((1000000 + fps / 2) / fps);
+    if (SetFilePointer(h, 32, nullptr, FILE_BEGIN) != 32 ||
+        !WriteFile(h, &microseconds, sizeof microseconds, &wrote, nullptr) || wrote != sizeof microseconds)
+        return SystemErrorText(GetLastError());
+    return "";
 }
 
 void AviOutput::Exit()

@@ -248,24 +248,6 @@ int g_RefusedSaveBuffer = -1;
 
 namespace {
 
-std::string ReplacementPath(const char* path)
-{
-    return std::string(path) + ".~new";
-}
-
-std::string SystemErrorText(DWORD code)
-{
-    char text[256] = "";
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                  text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.'))
-        text[--length] = 0;
-    if (length == 0)
-        snprintf(text, sizeof text, "system error %lu", (unsigned long)code);
-    return text;
-}
-
-
 // The test hook's stream: the system refuses every write to it, and the C
 // runtime meets that refusal once g_RefusedSaveBuffer bytes are buffered
 // (or when the stream is flushed), as with a disk that is full.
@@ -294,6 +276,23 @@ FILE* OpenRefusingStream(const std::string& temporary, const char* mode)
 }
 
 }  // namespace
+
+std::string SystemErrorText(DWORD code)
+{
+    char text[256] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                  text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == '.'))
+        text[--length] = 0;
+    if (length == 0)
+        snprintf(text, sizeof text, "system error %lu", (unsigned long)code);
+    return text;
+}
+
+std::string ReplacementPath(const char* path)
+{
+    return std::string(path) + ".~new";
+}
 
 void ReportFailedSave(const char* path, const std::string& reason)
 {
@@ -344,6 +343,35 @@ bool FinishReplacement(FILE* file, const char* path, bool ok)
     DeleteFileA(temporary.c_str());
     // A save its caller gave up on (cancelled, or failed for its own reason
     // that it reports) is not a failed write.
+    if (!reason.empty())
+        ReportFailedSave(path, reason);
+    return false;
+}
+
+bool FinishWrittenReplacement(const char* path, bool ok, const std::function<std::string(HANDLE)>& check)
+{
+    std::string temporary = ReplacementPath(path);
+    std::string reason;
+    if (ok) {
+        DWORD access = g_RefusedSaveBuffer >= 0 ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+        HANDLE file = CreateFileA(temporary.c_str(), access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            reason = SystemErrorText(GetLastError());
+        } else {
+            reason = check(file);
+            // The data may reach the disk only now: a full disk can show here.
+            if (reason.empty() && !FlushFileBuffers(file))
+                reason = SystemErrorText(GetLastError());
+            if (!CloseHandle(file) && reason.empty())
+                reason = SystemErrorText(GetLastError());
+        }
+        if (reason.empty() &&
+            MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        if (reason.empty())
+            reason = SystemErrorText(GetLastError());
+    }
+    DeleteFileA(temporary.c_str());
     if (!reason.empty())
         ReportFailedSave(path, reason);
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,19 @@ bool FinishReplacement(FILE* file, const char* path, bool ok);
 // converter's scratch file taking the place of its target). True when path
 // was replaced; source stays.
 bool ReplaceWithCopyOf(const char* path, const char* source);
+// A writer whose library writes the file itself (Video for Windows writes
+// the AVI files) lets it write ReplacementPath(path) and, once the library
+// has closed it, hands it to FinishWrittenReplacement: with ok, check reads
+// the new file (and may write to it) through the handle and answers "" or
+// why the file is not whole; the file is then flushed to the disk, closed
+// and put in path's place as FinishReplacement does. Otherwise, or when a
+// step fails, the new file is deleted and path stays; a failure is
+// reported as there. Under the test hook below the handle refuses writes.
+std::string ReplacementPath(const char* path);
+bool FinishWrittenReplacement(const char* path, bool ok, const std::function<std::string(HANDLE)>& check);
+// The system's text for an error code (GetLastError), without the closing
+// period: the reason of a failed save.
+std::string SystemErrorText(DWORD code);
 // The message window's line for a save that failed: "Could not save PATH:
 // REASON; the file on disk is unchanged". For a writer that refuses before
 // it opens the new file (a write-protected file the user keeps so).
@@ -95,7 +109,8 @@ void ReportFailedSave(const char* path, const std::string& reason);
 // Test hook, -1 in the program: when not negative, the system refuses every
 // write to the new files of OpenReplacement, and the stream finds out once
 // this many bytes are buffered (0: at the first write) or at the flush of
-// FinishReplacement, as on a full disk.
+// FinishReplacement, as on a full disk; FinishWrittenReplacement's handle
+// refuses every write.
 extern int g_RefusedSaveBuffer;
 
 // A scratch stream of this process alone, opened for writing and reading

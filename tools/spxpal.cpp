@@ -12,8 +12,8 @@
 //   palette NAME model=CM_xxx knotmode=all|each smooth=0|3 offset=X
 //   knots C x:y x:y ...        one line per channel C 0..2
 //   j R G B                    the 252 gradient colours
-// write saves the palette (the first, or the one named) as gradient text
-// into OUT. edit puts a copy of the palette into a fractal that is made
+// write prints the loader's messages as read does and saves the palette
+// (the first, or the one named) as gradient text into OUT. edit puts a copy of the palette into a fractal that is made
 // current and applies the editor's operations in order:
 //   --model NAME          the "Gradient" menu's colour model (CM_RGB ...)
 //   --simplify 4|10|20    the menu's Reorganize: small, medium, large
@@ -34,6 +34,7 @@
 
 #include "app/ServiceBindings.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/common/ToolServe.h"
 #include "document/colour/ColorModels.h"
 #include "document/colour/Palette.h"
@@ -71,14 +72,6 @@ std::string Number(double v)
     char text[64];
     CrtFormat(text, sizeof text, "%g", v);
     return text;
-}
-
-void PrintMessages()
-{
-    LockMessageList();
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-        printf("message %s\n", static_cast<MessageNode*>(n)->text);
-    UnlockMessageList();
 }
 
 void PrintPalette(const Palette& p)
@@ -142,7 +135,7 @@ int ReadCommand(const Arguments& a)
     if (a.files.empty() || !a.operations.empty())
         return Usage();
     bool clean = Load(a);
-    PrintMessages();
+    PrintMessageLines();
     if (a.entry) {
         Palette* p = Chosen(a.entry);
         if (!p) {
@@ -164,6 +157,7 @@ int WriteCommand(const Arguments& a)
     Arguments in = a;
     in.files.pop_back();
     Load(in);
+    PrintMessageLines();
     Palette* p = Chosen(a.entry);
     if (!p) {
         fprintf(stderr, "spxpal: no palette %s\n", a.entry ? a.entry : "");
@@ -229,7 +223,7 @@ int EditCommand(const Arguments& a)
             fprintf(stderr, "spxpal: bad value %s for %s\n", op.second.c_str(), op.first.c_str());
             return 2;
         }
-    PrintMessages();
+    PrintMessageLines();
     PrintPalette(f->palette);
     std::string names;
     for (ListNode* n = f->undoSteps.GetHead(); n; n = n->next)

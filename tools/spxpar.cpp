@@ -509,10 +509,12 @@ int ReadCommand(int argc, char** argv)
     if (rewrite) {
         // A file is never written over with less than it holds: not when
         // it read with errors, nor when it holds entries that are no
-        // fractals (they would be dropped).
-        if ((rc != 0 || skipped > 0) && SameFile(files[0], files[1])) {
-            Fail(rc != 0 ? "%s read with errors: not written over"
-                         : "%s holds entries that are no fractals: not written over",
+        // fractals (they would be dropped), nor when it yields no entry at
+        // all (a note, a file cut before its first entry, other bytes).
+        if ((rc != 0 || skipped > 0 || folder->fractals.IsEmpty()) && SameFile(files[0], files[1])) {
+            Fail(rc != 0       ? "%s read with errors: not written over"
+                 : skipped > 0 ? "%s holds entries that are no fractals: not written over"
+                               : "%s holds no entry: not written over",
                  files[0]);
             return 1;
         }
@@ -595,7 +597,7 @@ int BenchCommand(int argc, char** argv);
 int ViewEntryCommand(int argc, char** argv);
 void NewFractal(int type, bool copy, FILE* file);
 
-int Main(int argc, char** argv)
+int RunCommand(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
@@ -650,6 +652,16 @@ int Main(int argc, char** argv)
     if (file && !CloseDumpFile("spxpar", file, out))
         return 1;
     return 0;
+}
+
+// Whatever the readers said and no entry's dump has printed yet (about
+// the formula folders, a presets library, a file without entries) goes to
+// standard error as well.
+int Main(int argc, char** argv)
+{
+    int rc = RunCommand(argc, argv);
+    FlushMessages();
+    return rc;
 }
 
 int ViewCommand(int type, int argc, char** argv, int i)

@@ -55,23 +55,28 @@ void ReadStatement(LSystemFormula* formula, const char* line)
         double divisor;
         if (StatementValue(line, first, afterFirst, &value) && sscanf(value.c_str(), "%lf", &divisor) == 1) {
             // NaN or an infinity would turn the turtle into nowhere, and so
-            // would 0: the turn step is 360 / divisor degrees.
+            // would 0 or a divisor so small that the turn step, 360 /
+            // divisor degrees, overflows.
+            char message[300] = "";
             if (divisor == 0) {
-                char message[300];
                 snprintf(message, sizeof message,
                          "L-system %s: the value of Angle is 0, which gives no turn step (360 / 0); the statement "
                          "is left out.",
                          formula->name);
-                AddFileWarning(message);
-            } else if (isfinite(divisor) && !HoldsNonFiniteNumber(value.c_str())) {
-                formula->angleDivisor = divisor;
-            } else {
-                char message[300];
+            } else if (!isfinite(divisor) || HoldsNonFiniteNumber(value.c_str())) {
                 snprintf(message, sizeof message,
                          "L-system %s: the value of Angle is no finite number (%.40s); the statement is left out.",
                          formula->name, value.c_str());
-                AddFileWarning(message);
+            } else if (!isfinite(360 / divisor)) {
+                snprintf(message, sizeof message,
+                         "L-system %s: the value of Angle is %.40s, which gives no finite turn step (360 / %.40s); "
+                         "the statement is left out.",
+                         formula->name, value.c_str(), value.c_str());
+            } else {
+                formula->angleDivisor = divisor;
             }
+            if (message[0])
+                AddFileWarning(message);
         }
     } else if (strncmp(first, "AXIOM", 5) == 0) {
         if (StatementValue(line, first, afterFirst, &value))

@@ -18,6 +18,7 @@ char WorkerPath[MAX_PATH] = "";
 volatile intptr_t WorkerArg1 = 0, WorkerArg2 = 0, WorkerArg3 = 0;
 Thread* WorkerThread = nullptr;
 volatile int SaveImageType = IMAGE_TYPE_PNG;
+volatile bool WorkerSaved = false;
 
 namespace {
 
@@ -50,6 +51,7 @@ void Finish()
 unsigned long SaveImageThread(Thread* thread)
 {
     Fractal* fractal = static_cast<Fractal*>(thread->userData);
+    WorkerSaved = false;
     if (!WaitForDialog(thread))
         return 0;
     char path[MAX_PATH];
@@ -61,13 +63,13 @@ unsigned long SaveImageThread(Thread* thread)
     bool want3D = WorkerArg2 != 0;
     if (WorkerArg1 == 1) {
         switch (SaveImageType) {
-        case IMAGE_TYPE_PNG: SaveFractalPng(fractal, path, want3D, &g_ImageSaveOptions); break;
-        case IMAGE_TYPE_JPEG: SaveFractalJpeg(fractal, path, want3D, &g_ImageSaveOptions); break;
-        case IMAGE_TYPE_BMP: SaveFractalBmp(fractal, path, want3D); break;
+        case IMAGE_TYPE_PNG: WorkerSaved = SaveFractalPng(fractal, path, want3D, &g_ImageSaveOptions); break;
+        case IMAGE_TYPE_JPEG: WorkerSaved = SaveFractalJpeg(fractal, path, want3D, &g_ImageSaveOptions); break;
+        case IMAGE_TYPE_BMP: WorkerSaved = SaveFractalBmp(fractal, path, want3D); break;
         default: break;
         }
     } else {
-        SaveFractalPng(fractal, path, want3D, nullptr);
+        WorkerSaved = SaveFractalPng(fractal, path, want3D, nullptr);
     }
     Finish();
     return 0;

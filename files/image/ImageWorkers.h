@@ -29,6 +29,9 @@ extern Thread* WorkerThread;
 // The file type chosen in the save dialog (its filter index).
 enum { IMAGE_TYPE_PNG = 1, IMAGE_TYPE_JPEG = 2, IMAGE_TYPE_BMP = 3 };
 extern volatile int SaveImageType;
+// Set by the save worker: true when its writer put the new file in place
+// (false also for a save that wrote nothing, without an error code).
+extern volatile bool WorkerSaved;
 
 
 // The save worker: the fractal is the thread's user data. Returns 0.

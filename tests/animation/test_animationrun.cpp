@@ -1,11 +1,13 @@
 // Running an animation: the refusals before it starts (and before a
 // conversion), a cancelled codec that leaves nothing running, a pause that
 // holds the finished frame until Continue, picture names by frame count,
-// an abort that keeps the pictures written, the AVI result names, and a
-// start whose key copies fail.
+// an abort that keeps the pictures written, an AVI file that replaces the
+// old one only when whole, the AVI result names, and a start whose key
+// copies fail.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <new>
@@ -16,8 +18,12 @@
 #include "animation/CurrentAnimation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "files/entry/ParameterFile.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/Progress.h"
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
 
 namespace {
@@ -95,7 +101,7 @@ protected:
         AbortAnimation();
         CurrentAnimationFolder = nullptr;
         delete folder;
-        for (const char* name : {"run001.png", "run002.png", "run.AVI"})
+        for (const char* name : {"run001.png", "run002.png", "run.AVI", "run.AVI.~new"})
             DeleteFileA((g_Output + "\\" + name).c_str());
         RemoveDirectoryA(g_Output.c_str());
         CloseHandle(g_ProgressEnded);
@@ -230,6 +236,50 @@ TEST_F(AnimationRun, PauseHoldsTheFrameUntilContinue)
     EXPECT_EQ(RunningAnimationFractal, nullptr);
     EXPECT_EQ(g_StartEnabled, 1);
     EXPECT_TRUE(Exists("run001.png"));
+}
+
+// The AVI file is made beside the old one and takes its place only when
+// it holds frames and was written whole: a full disk (the test hook) or a
+// cancelled codec leaves the old file as it was; the full disk is named
+// in the message window. Once, the old file was deleted at the start and
+// a cut file left in its place.
+TEST_F(AnimationRun, AnAviFileReplacesTheOldOneOnlyWhenWhole)
+{
+    const struct {
+        const char* what;
+        bool refused, codecChosen, replaced;
+    } cases[] = {
+        {"a frame written", false, true, true},
+        {"a full disk", true, true, false},
+        {"a cancelled codec", false, false, false},
+    };
+    AddKeys(2, 10);
+    folder->Savemode = 1;
+    const std::string old = "the video as it was\r\n", path = g_Output + "\\run.AVI";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, file);
+        fputs(old.c_str(), file);
+        fclose(file);
+        DeleteAllMessages();
+        g_CodecChosen = c.codecChosen;
+        g_RefusedSaveBuffer = c.refused ? 0 : -1;
+        if (!StartAnimation())
+            NextAnimationFrame();
+        AbortAnimation();
+        g_RefusedSaveBuffer = -1;
+        std::string now;
+        ReadWholeFile(path.c_str(), now);
+        if (c.replaced)
+            EXPECT_EQ("RIFF", now.substr(0, 4));
+        else
+            EXPECT_EQ(old, now);
+        EXPECT_FALSE(Exists("run.AVI.~new"));
+        std::string messages = AllMessageText();
+        EXPECT_EQ(c.refused, messages.find("Could not save " + path + ": ") != std::string::npos) << messages;
+    }
+    DeleteAllMessages();
 }
 
 TEST(AnimationPictures, NamesCarryAsManyDigitsAsTheFrameCountNeeds)

@@ -121,16 +121,39 @@ bool SaveImportedTwin(const std::string& path)
     return imported;
 }
 
-// A tool's output file (spxpar new FILE); the tool says on stderr what
-// the message window would.
-bool SaveToolOutput(const std::string& path)
+// A tool's output file, saved by the tool under the same test hook; the
+// tool says on stderr what the message window would.
+bool ToolSaves(const char* program, const std::string& arguments)
 {
     std::string refused = std::to_string(g_RefusedSaveBuffer);
     SetEnvironmentVariableA("SPIRALIX_REFUSED_SAVE_BUFFER", refused.c_str());
-    ToolRun run = RunSibling("spxpar.exe", "new --type escapetime \"" + path + "\"");
+    ToolRun run = RunSibling(program, arguments);
     SetEnvironmentVariableA("SPIRALIX_REFUSED_SAVE_BUFFER", nullptr);
     AddErrorMessage(run.errors.c_str());
     return run.exitCode == 0;
+}
+
+bool SaveToolOutput(const std::string& path)
+{
+    return ToolSaves("spxpar.exe", "new --type escapetime \"" + path + "\"");
+}
+
+// The image a tool renders: once, the tool deleted the old image first.
+bool SaveRenderedImage(const std::string& path)
+{
+    std::string entry = path.substr(0, path.find_last_of('\\')) + "\\clouds.par";
+    WriteWholeFile(entry, "Clouds {\r\n Type=Plasma DisplayDepth=8\r\n}\r\n");
+    return ToolSaves("spxcalc.exe", "render \"" + entry + "\" --entry Clouds --size 8x6 --save png \"" + path + "\"");
+}
+
+// The AVI file of an animation a tool runs: once, written straight into
+// the old file and left cut short on a full disk, reported as done.
+bool SaveAnimationVideo(const std::string& path)
+{
+    std::string animation = path.substr(0, path.find_last_of('\\')) + "\\two.anim";
+    WriteWholeFile(animation, "AnimDataSpecification {\r\n  Width=8 Height=6 AnimName=two\r\n}\r\n"
+                              "$1$A {\r\n  Type=Plasma NumFrames=1\r\n}\r\n$2$B {\r\n  Type=Plasma NumFrames=1\r\n}\r\n");
+    return ToolSaves("spxanim.exe", "run \"" + animation + "\" --avi \"" + path + "\"");
 }
 
 int NoRegistryValue(const char*, const char*, DWORD*) { return 1; }
@@ -166,6 +189,8 @@ const Writer kWriters[] = {
     {"unpacked archive entry", "julia.ufm", SaveUnpacked},
     {"imported formula twin", "one.frm.sfm", SaveImportedTwin},
     {"tool output", "new.par", SaveToolOutput},
+    {"rendered image", "rendered.png", SaveRenderedImage},
+    {"animation video", "video.avi", SaveAnimationVideo},
 };
 
 std::string FileText(const std::string& path)

@@ -81,19 +81,23 @@ TEST_F(LSystemFiles, EntryReaderFormsAndRefusals)
         EXPECT_EQ(c.expected, Describe(ReadLSystemEntry(c.text))) << c.text;
 }
 
-// An angle divisor that is no finite number, or 0 (an infinite turn
-// step), is refused with a message naming the formula; the divisor keeps
-// its default of 8.
+// An angle divisor that is no finite number, 0, or so small that the turn
+// step (360 / divisor) overflows is refused with a message naming the
+// formula; the divisor keeps its default of 8. Once, 1e-320 was taken and
+// drew segments of NaN without a word.
 TEST_F(LSystemFiles, NonFiniteAnglesAreRefusedByName)
 {
     const char* const kNotFinite = "L-system Wild: the value of Angle is no finite number";
     const char* const kZero = "L-system Wild: the value of Angle is 0, which gives no turn step";
+    const char* const kTiny = "L-system Wild: the value of Angle is 1E-320, which gives no finite turn step";
+    const char* const kSmall = "L-system Wild: the value of Angle is -1E-308, which gives no finite turn step";
     const struct {
         const char* angle;
         const char* message;
     } cases[] = {{"Angle nan", kNotFinite}, {"ANGLE=inf", kNotFinite},    {"Angle 1e309", kNotFinite},
                  {"Angle -1.#INF", kNotFinite}, {"Angle=1.#QNAN", kNotFinite}, {"Angle 0", kZero},
-                 {"Angle -0.0", kZero},         {"ANGLE=0e5", kZero}};
+                 {"Angle -0.0", kZero},         {"ANGLE=0e5", kZero},          {"Angle 1e-320", kTiny},
+                 {"ANGLE=-1e-308", kSmall}};
     for (const auto& c : cases) {
         g_LSystemFormulas.DeleteAllNodes();
         DeleteAllMessages();

@@ -153,6 +153,29 @@ TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
     EXPECT_TRUE(Has(dump.errors, "holds more than 10000 entries")) << dump.errors;
 }
 
+// A file that yields no entry is never written over itself: said, exit 1,
+// its bytes kept. Once, rewrite emptied such a file without a word.
+TEST(SpxparHostile, FilesWithoutEntriesAreNotEmptied)
+{
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a note", "just a note, no entries here"},
+        {"a file cut before its first entry", "; my fractals\r\nFirst  "},
+        {"random bytes", std::string("\x8f\x03\xe2\xff\x11\x7f\xc9\x5a\x90\x81", 10)},
+    };
+    TempFolder temp;
+    std::string file = temp / "none.par";
+    for (const auto& c : cases) {
+        formulatest::WriteBytes(file, c.text);
+        ToolRun run = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+        EXPECT_EQ(1u, run.exitCode) << c.what;
+        EXPECT_TRUE(Has(run.errors, "holds no entry: not written over")) << c.what << "\n" << run.errors;
+        EXPECT_EQ(c.text, formulatest::ReadBytes(file)) << c.what;
+    }
+}
+
 // A deep zoom is written with every digit its view needs: a view 8e-2003
 // wide about 1 keeps its width and height through rewrite. A view finer
 // than the corners may be written is refused by name and keeps the

@@ -103,3 +103,42 @@ TEST(SpxcalcIfs, ListsAndSavesFormulaFiles)
     for (const std::string& f : {ifs, lsystem, out})
         DeleteFileA(f.c_str());
 }
+
+// The warnings the program's message window shows about a formula file
+// are printed as "message" lines before the list: a file cut short, and an
+// Angle whose turn step (360 / divisor) overflows, refused with the
+// divisor left at 8, which "save all" then writes. Once, both were silent
+// and 1e-320 drew segments of NaN.
+TEST(SpxcalcIfs, FileWarningsPrintAsMessages)
+{
+    std::string file = TempFile("warn.l"), out = TempFile("warn-out.l");
+    const std::string kTinySaved = "Tiny  {\r\nAngle 8.000\r\nAxiom F\r\n}\r\n\r\n";
+    const struct {
+        const char* what;
+        const char* text;
+        std::string output, saved;
+    } cases[] = {
+        {"a file cut in its first entry", "Koch1 { Ang",
+         "message The L-system file " + file +
+             " has an entry without its closing brace: it and what follows are not loaded.\n",
+         ""},
+        {"a turn step beyond a double", "Tiny {\n Angle 1e-320\n Axiom F\n}\n",
+         "message L-system Tiny: the value of Angle is 1E-320, which gives no finite turn step (360 / 1E-320); "
+         "the statement is left out.\nlsystem Tiny\n",
+         kTinySaved},
+        {"the smallest normal divisor too", "Tiny {\n Angle 1e-308\n Axiom F\n}\n",
+         "message L-system Tiny: the value of Angle is 1E-308, which gives no finite turn step (360 / 1E-308); "
+         "the statement is left out.\nlsystem Tiny\n",
+         kTinySaved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteWholeFile(file, c.text));
+        ToolRun run = RunSibling("spxcalc.exe", "formulas \"" + file + "\" --save-all lsystem \"" + out + "\"");
+        EXPECT_EQ(run.exitCode, 0u) << run.errors;
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(c.saved, ReadWholeFile(out));
+    }
+    for (const std::string& f : {file, out})
+        DeleteFileA(f.c_str());
+}

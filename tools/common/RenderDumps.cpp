@@ -27,10 +27,15 @@ void ReportSaveMessages(const char* tool, const char* path)
 
 }  // namespace
 
-FILE* OpenDumpFile(const char* tool, const char* path, const char* mode)
+void TakeRefusedSaveSetting()
 {
     const char* refused = getenv("SPIRALIX_REFUSED_SAVE_BUFFER");
     g_RefusedSaveBuffer = refused && *refused ? atoi(refused) : -1;
+}
+
+FILE* OpenDumpFile(const char* tool, const char* path, const char* mode)
+{
+    TakeRefusedSaveSetting();
     FILE* file = OpenReplacement(path, mode);
     if (!file)
         ReportSaveMessages(tool, path);

@@ -14,6 +14,9 @@ class Fractal;
 // the tool's name. SPIRALIX_REFUSED_SAVE_BUFFER in the environment sets the
 // program's test hook of a disk that refuses the data (g_RefusedSaveBuffer).
 FILE* OpenDumpFile(const char* tool, const char* path, const char* mode);
+// Sets that hook from the environment for a save that does not go through
+// OpenDumpFile (an image, an AVI file); the caller sets it back to -1.
+void TakeRefusedSaveSetting();
 bool CloseDumpFile(const char* tool, FILE* file, const char* path, bool ok = true);
 
 // The task's float of every pixel ("%.9g"), a line per image row, top

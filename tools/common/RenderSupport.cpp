@@ -175,11 +175,25 @@ bool RunLayerCalculations(Fractal* layered)
     return ran;
 }
 
-void FlushRenderMessages()
+namespace {
+
+void MoveMessages(FILE* out, const char* prefix)
 {
     LockMessageList();
     for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-        fprintf(stderr, "%s\n", static_cast<MessageNode*>(n)->text);
+        fprintf(out, "%s%s\n", prefix, static_cast<MessageNode*>(n)->text);
     UnlockMessageList();
     DeleteAllMessages();
+}
+
+}  // namespace
+
+void FlushRenderMessages()
+{
+    MoveMessages(stderr, "");
+}
+
+void PrintMessageLines()
+{
+    MoveMessages(stdout, "message ");
 }

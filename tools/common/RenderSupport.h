@@ -44,6 +44,10 @@ bool RunLayerCalculations(Fractal* layered);
 
 // Moves the message list's lines to standard error.
 void FlushRenderMessages();
+// Moves the message list's lines (a reader's warning about a file it could
+// not read whole, as the program's message window shows it) to standard
+// output, each as "message TEXT".
+void PrintMessageLines();
 
 // The save dialog's file type of "png", "jpeg" or "bmp" (1, 2, 3); 0 for
 // another word. (RenderSave.cpp)

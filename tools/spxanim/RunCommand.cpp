@@ -10,7 +10,8 @@
 // cancel: the user cancels; default dib). Message boxes print as in
 // spxanim verify. Each written frame prints "frame N", the last line
 // frames=N result=0. A start that fails prints its box and ends with exit
-// code 1.
+// code 1. An AVI file that could not be saved (the old OUT stays) is named
+// on standard error; the last line is then frames=N result=1, exit code 1.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,10 +21,14 @@
 
 #include "animation/AnimationRun.h"
 #include "animation/AnimationShell.h"
+#include "animation/AviOutput.h"
 #include "animation/CurrentAnimation.h"
 #include "document/FractalFolder.h"
 #include "foundation/MainWindowMessages.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Services.h"
+#include "tools/common/RenderDumps.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/spxanim/Commands.h"
 
 namespace {
@@ -107,6 +112,7 @@ int RunRunCommand(int argc, char** argv)
     BindHeadlessProgress();
 
     SelectAnimationFolder(folder);
+    TakeRefusedSaveSetting();
     if (StartAnimation())
         return 1;
     int printed = 0;
@@ -128,6 +134,9 @@ int RunRunCommand(int argc, char** argv)
             fflush(stdout);
         }
     }
-    printf("frames=%d result=0\n", AnimationFramesWritten);
-    return 0;
+    g_RefusedSaveBuffer = -1;
+    FlushRenderMessages();
+    const bool saved = !g_AviOutput.saveFailed;
+    printf("frames=%d result=%d\n", AnimationFramesWritten, saved ? 0 : 1);
+    return saved ? 0 : 1;
 }

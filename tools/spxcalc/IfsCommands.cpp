@@ -7,9 +7,10 @@
 //       goes on from one expression to the next); one line each:
 //       "(RE,IM)" with %.10g, or "error=N" with the parse result code
 //   spxcalc formulas FILE... [--save-all ifs|lsystem OUT]
-//       loads only these .ifs / .l files; prints "ifs NAME" per IFS formula,
-//       then "lsystem NAME" per L-system formula, each in list order; with
-//       --save-all writes every formula of the kind into OUT
+//       loads only these .ifs / .l files; prints the readers' warnings
+//       ("message TEXT"), then "ifs NAME" per IFS formula, then "lsystem
+//       NAME" per L-system formula, each in list order; with --save-all
+//       writes every formula of the kind into OUT
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -24,6 +25,7 @@
 #include "fractals/ifs/CalculateIfs.h"
 #include "document/ifs/IfsMachine.h"
 #include "document/ifs/IfsParser.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/spxcalc/Commands.h"
 
 namespace {
@@ -104,6 +106,7 @@ int RunFormulasCommand(int argc, char** argv)
         fprintf(stderr, "usage: spxcalc formulas FILE... [--save-all ifs|lsystem OUT]\n");
         return 2;
     }
+    PrintMessageLines();
     for (ListNode* n = g_IfsFormulas.GetHead(); n; n = n->next)
         printf("ifs %s\n", n->name);
     for (ListNode* n = g_LSystemFormulas.GetHead(); n; n = n->next)
@@ -111,6 +114,7 @@ int RunFormulasCommand(int argc, char** argv)
     if (saveKind) {
         int kind = strcmp(saveKind, "ifs") == 0 ? FORMULA_KIND_IFS : FORMULA_KIND_LSYSTEM;
         if (!SaveAllFormulasToFile(kind, saveFile)) {
+            FlushRenderMessages();
             fprintf(stderr, "spxcalc formulas: cannot write %s\n", saveFile);
             return 1;
         }

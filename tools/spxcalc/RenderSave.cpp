@@ -1,13 +1,16 @@
 // spxcalc render --save: the image written by the program's save worker
 // (files/image/ImageWorkers.h), which picks the writer by the file type the
 // user chose, never by the file's name. There is no progress dialog here,
-// so the worker neither waits for one nor closes it.
+// so the worker neither waits for one nor closes it. The old file stays
+// until the new one is complete, as in the program.
 #include <windows.h>
 #include <string.h>
 
 #include "files/image/ImageWorkers.h"
 #include "files/image/ImageWrite.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Thread.h"
+#include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
 
 int SaveTypeNumber(const char* word)
@@ -26,10 +29,11 @@ bool SaveThroughWorker(Fractal* fractal, int type, const char* path)
     WorkerArg2 = 0;
     SaveImageType = type;
     WorkerErrorCode = 0;
-    DeleteFileA(path);
+    TakeRefusedSaveSetting();
     Thread* thread = new Thread(&SaveImageThread, fractal, false, 0);
     thread->Resume();
     WaitForSingleObject(thread->handle, INFINITE);
     delete thread;
-    return WorkerErrorCode == 0 && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    g_RefusedSaveBuffer = -1;
+    return WorkerErrorCode == 0 && WorkerSaved;
 }
