@@ -22,6 +22,7 @@
 #include "document/Undo.h"
 #include "files/entry/EntryTypeNames.h"
 #include "files/settings/Settings.h"
+#include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
@@ -131,9 +132,17 @@ static void FitWindowToPicture(Fractal* fractal, int layersToo)
     Fractal* current = CurrentFractal();
     if (layersToo && current != NULL && GetBaseFractal(current) == fractal && IsToolWindowOpen(WID_LAYERPROP))
         UpdateToolWindow(WID_LAYERPROP);
+    ShowNewFractalSize(fractal);
     // The MDI area and the bands around it follow the current window's size.
     if (current == fractal && g_Toolkit.mainFrame != NULL)
         LayoutMainFrame(g_Toolkit.mainFrame, g_DockContainer != NULL ? g_DockContainer->width : 0);
+}
+
+void ShowNewFractalSize(Fractal* fractal)
+{
+    Fractal* current = CurrentFractal();
+    if (fractal != NULL && current != NULL && GetBaseFractal(current) == GetBaseFractal(fractal))
+        RefreshSizeWindow(current);
 }
 
 int ResizeFractalWindow(Fractal* fractal, int width, int height, int layersToo, int noRecalculation)

@@ -22,6 +22,12 @@ FractalFolder* FolderForNewFractals();
 // for images, whose size is their picture's).
 int ResizeFractalWindow(Fractal* fractal, int width, int height, int layersToo, int noRecalculation);
 
+// The Fractal Size window follows a new size of the current fractal (or of
+// the layered fractal it belongs to) at once: a window resized by the user
+// (maximised, tiled, dragged) gives the picture a new size without a
+// command of that window.
+void ShowNewFractalSize(Fractal* fractal);
+
 // Undo (redo non-zero) with the window parts: when the snapshot gives the
 // base fractal another type, its window is closed first (the position
 // kept), and opened again afterwards at that position, the layered

@@ -16,6 +16,7 @@
 #include "document/Fractal.h"
 #include "document/FractalTask.h"
 #include "document/FractalFolder.h"
+#include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
 #include "files/settings/Settings.h"
@@ -122,6 +123,30 @@ void DeleteEach(NodeList& list, const char* logText)
     }
 }
 
+void AskToStop(Fractal* fractal)
+{
+    if (fractal->task != NULL && fractal->task->thread != NULL)
+        fractal->task->command = FTC_STOP;
+}
+
+// Every calculation is told to stop before the first fractal goes: the
+// threads wind down side by side. Asked one by one while all the others
+// still calculated, a thread whose workers shared the processors with
+// every other fractal's (two attractors and a quaternion, each with a
+// worker per processor) could take longer to answer its quit than the
+// main thread waits.
+void StopEveryCalculation()
+{
+    for (ListNode* node = FolderList.GetHead(); node != NULL; node = node->next) {
+        FractalFolder* folder = static_cast<FractalFolder*>(node);
+        for (ListNode* entry = folder->fractals.GetHead(); entry != NULL; entry = entry->next) {
+            Fractal* fractal = static_cast<Fractal*>(entry);
+            ForEachLayerFractal(fractal, [](Fractal* layer) { AskToStop(layer); });
+            AskToStop(fractal);
+        }
+    }
+}
+
 }  // namespace
 
 bool HasUnsavedChanges()
@@ -208,6 +233,8 @@ int WriteBackFormulaFilesAtExit()
 void TerminateProgram()
 {
     SelectFractal(NULL, true);
+    Log("Stopping every calculation");
+    StopEveryCalculation();
     Log("Saving Configuration");
     if (AutoSave)
         SaveSettings("Spiralix.cfg");

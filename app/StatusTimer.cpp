@@ -6,6 +6,7 @@
 // colour cycling runs.
 #include "app/StatusTimer.h"
 #include "app/FractalMouse.h"
+#include "app/FractalWindowOps.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -253,6 +254,7 @@ void FinishFractalWindowResize()
     const bool shown3D = f->header->Dims && t->calculationState >= CS_IMAGE_DONE;
     if (shown3D && f->params3D != nullptr && f->params3D->Mode3D == 1) {
         f->Resize(width < 32 ? 32 : width, height, 1, 1);
+        ShowNewFractalSize(f);
         return;
     }
     // The old picture, stretched, stays until the new one is calculated.
@@ -273,6 +275,7 @@ void FinishFractalWindowResize()
                         f->header->Height, f->GetImageStride(), rgb);
     if (t->window != nullptr)
         InvalidateRect(t->window->hwnd, NULL, FALSE);
+    ShowNewFractalSize(f);
 }
 
 void UpdateStatusOnTimer(int timerId)

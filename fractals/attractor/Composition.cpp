@@ -108,15 +108,19 @@ void FillBackground(Fractal* fractal, const AttractorRenderRecord* r) {
     }
 }
 
+// A band of rows ends early when a command arrives: the thread that
+// handed it out waits for every band before it may answer, and a band of
+// a large picture takes seconds while other calculations share the
+// processors (a quit at exit went unanswered for that long).
 void ShadeRows(const AttractorRenderRecord* r, int first, int last) {
-    for (int y = first; y <= last; ++y)
+    for (int y = first; y <= last && !CommandPending(r->fractal); ++y)
         for (int x = 0; x < r->depth->width; ++x)
             ShadeAttractorPixel(x, y, r);
 }
 
 void ComposeRows(const AttractorRenderRecord* r, int first, int last) {
     int width = r->fractal->header->Width;
-    for (int y = first; y <= last; ++y)
+    for (int y = first; y <= last && !CommandPending(r->fractal); ++y)
         for (int x = 0; x < width; ++x)
             ComposeAttractorPixel(x, y, r);
 }

@@ -136,9 +136,24 @@ maximise() {
     wait_for 10 placement_is 3 || fail "a double click on the caption did not maximise the window"
 }
 maximise
+
+step "the maximised window's picture takes its size, and the Fractal Size window shows it at once"
+# The picture is calculated again at the client size (its width a multiple
+# of 4), the corners kept; the Fractal Size window shows the new size,
+# and the old one once the window is restored.
+size_window() { SIZE=$(probe inner "$FRAME" vuzaz_window "Fractal Size : Startup" 100); }
+size_field() { probe controls "$SIZE" | awk -v id="$1" '$1 == id { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+shows_size() { [ "$(size_field 693)" = "$1" ] && [ "$(size_field 694)" = "$2" ]; }
+shown_size() { echo "$(size_field 693) x $(size_field 694)"; }
+size_window || probe command "$FRAME" 29141 >/dev/null || fail "Windows > Fractal Size could not be posted"
+within 20 size_window || fail "no Fractal Size window"
+client_origin
+within 30 shows_size $((CW / 4 * 4)) "$CH" ||
+    fail "the maximised window's client is $CW x $CH, the Fractal Size window shows $(shown_size)"
 # The restore button is the middle one of the three at the menu bar's end.
 xdotool mousemove $((FX + FW - 23)) $((FY - 10)) click 1
 wait_for 10 placement_is 1 || fail "the menu bar's restore button did not restore the window"
+within 30 shows_size 320 700 || fail "the restored window's size shows as $(shown_size)"
 maximise
 xdotool mousemove $((MX + MW - 60)) $((MY + 60)) key ctrl+F5
 wait_for 10 placement_is 1 || fail "Ctrl+F5 did not restore the window"
