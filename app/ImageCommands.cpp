@@ -13,8 +13,10 @@
 
 #include "app/ImageSaveDialogs.h"
 #include "app/ControlEvents.h"
+#include "app/FractalWindowOps.h"
 #include "document/FractalTask.h"
 #include "calc/task/TaskLifecycle.h"
+#include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -120,6 +122,17 @@ void PutIntoDefaultFolder(Fractal* first, Fractal* second)
         folder->MakeCurrent(false);
     folder->AddFractal(first, true);
     folder->AddFractal(second, true);
+}
+
+// The fractal the image carries opens in its window, as the first of a
+// loaded parameter file does; the image is then selected over it.
+void OpenCarriedFractal(Fractal* image)
+{
+    Fractal* carried = image->linkedFractal;
+    if (carried == NULL || !SelectFractal(carried, true))
+        return;
+    if (carried->task == NULL || carried->task->window == NULL)
+        g_OpenTask(carried, 0, 1, 1, 0, 1, 1);
 }
 
 }  // namespace
@@ -254,6 +267,10 @@ int LoadFractalImage(const char* path, const char* name)
     bool treeOpen = IsToolWindowOpen(WID_FRACTALTREE);
     if (treeOpen)
         CloseToolWindow(WID_FRACTALTREE, true);
+    // A New goes where it went before: the folders this load makes current
+    // (the image's, the one of the fractal it carries) do not take it.
+    if (g_NewFractalFolder != NULL || CurrentFolder != NULL)
+        g_NewFractalFolder = FolderForNewFractals();
     ImageFractalPair pair;
     MakeImageFractalPair(fileName, &pair);
     for (Fractal* f : {pair.fixedSize, pair.normal})
@@ -277,6 +294,9 @@ int LoadFractalImage(const char* path, const char* name)
         if (f != kept)
             DeleteFractal(f, false, true);
     if (kept != NULL) {
+        // Its twin took the plain name while both stood in the folder.
+        kept->Rename(fileName, true);
+        OpenCarriedFractal(kept);
         kept->suppressDrawing = 2;
         SelectFractal(kept, true);
         kept->suppressDrawing = 0;

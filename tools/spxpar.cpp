@@ -395,11 +395,25 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
 {
     int rc = 0;
     std::string text, undecodable;
-    if (!ReadWholeFile(path, text))
+    // An image is read for the entries it carries, as the program loads
+    // it: its bytes read as text would give entries of their own.
+    EmbeddedEntryText embedded;
+    if (ReadEmbeddedEntryText(path, &embedded)) {
+        for (const std::string& note : embedded.notes)
+            fprintf(stderr, "spxpar: %s\n", note.c_str());
+        EntryRange first;
+        if (!embedded.found || !NextEntryRange(embedded.text.c_str(), 0, &first))
+            return Fail("%s carries no parameter entry", path);
+        text = embedded.text;
+        rc = embedded.notes.empty() ? 0 : 1;
+    } else if (!embedded.error.empty()) {
+        fprintf(stderr, "spxpar: the image %s cannot be read: %s\n", path, embedded.error.c_str());
+        return 2;
+    } else if (!ReadWholeFile(path, text)) {
         return Fail("cannot read %s", path);
-    // UTF-16 is read as the text it holds; text that cannot be decoded is
-    // not read at all.
-    if (!DecodeTextBytes(text, &undecodable)) {
+    } else if (!DecodeTextBytes(text, &undecodable)) {
+        // UTF-16 is read as the text it holds; text that cannot be decoded
+        // is not read at all.
         fprintf(stderr, "spxpar: %s %s: not read\n", path, undecodable.c_str());
         return 1;
     }

@@ -22,6 +22,7 @@
 #include "toolwindows/View3DLayouts.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/controls/NumberSlider.h"
 #include "ui/widgets/DisplayField.h"
 #include "ui/widgets/TabControl.h"
 #include "document/Parameters3D.h"
@@ -93,10 +94,17 @@ void TransformationsTab(Fractal* f)
 void ViewTab(Fractal* f)
 {
     const Parameters3D* p = f->params3D;
-    // The observer sliders move the camera relative to where it is.
+    // The observer sliders move the camera relative to where it is: at
+    // rest they show no move, while a thumb is dragged the move it makes.
+    auto atRest = [](PControl* slider, double rest) {
+        const bool dragged = slider != nullptr && slider->typeId == CT_NUMBERSLIDER &&
+                             static_cast<PNumberSlider*>(slider)->dragBase != NO_DRAG_BASE;
+        if (!dragged)
+            ShowNumberIn(slider, rest);
+    };
     for (PControl* slider : {g_View3DGLView.horizontal, g_View3DGLView.vertical, g_View3DGLView.rotation})
-        ShowNumberIn(slider, 0);
-    ShowNumberIn(g_View3DGLView.distance, 100);
+        atRest(slider, 0);
+    atRest(g_View3DGLView.distance, 100);
     // The six camera values in their boxes: the observer, then its top.
     const struct {
         PControl* text;

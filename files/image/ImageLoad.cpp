@@ -13,6 +13,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/ParameterFile.h"
+#include "files/image/ImageKind.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
@@ -111,11 +113,36 @@ struct RowDrawing {
 
 // The image loads without its entry, but never without a word (the
 // loaders run on workers: the message is posted).
+std::string UnreadableEmbeddedEntry(const char* imagePath, const char* reason)
+{
+    return std::string("The parameters embedded in image ") + imagePath + " cannot be read (" + reason +
+           "): the image is loaded without them.";
+}
+
 void ReportUnreadableEmbeddedEntry(const char* imagePath, const char* reason)
 {
-    std::string text = std::string("The parameters embedded in image ") + imagePath + " cannot be read (" + reason +
-                       "): the image is loaded without them.";
-    AddFileWarning(text.c_str());
+    AddFileWarning(UnreadableEmbeddedEntry(imagePath, reason).c_str());
+}
+
+// The "Parameter" chunks may come before or after the image data; the
+// texts of several are read as one, into one folder (a folder per chunk
+// would let a file of thousands of chunks make as many).
+void CollectPngParameters(png_structp png, std::initializer_list<png_infop> lists, const char* path,
+                          const std::vector<std::string>& textWarnings, EmbeddedEntryText* out)
+{
+    for (png_infop chunks : lists) {
+        png_textp texts = nullptr;
+        int count = png_get_text(png, chunks, &texts, nullptr);
+        for (int i = 0; i < count; i++)
+            if (strcmp(texts[i].key, "Parameter") == 0) {
+                out->text.append(texts[i].text, texts[i].text_length);
+                out->text += "\r\n";
+                out->found = true;
+            }
+    }
+    for (const std::string& warning : textWarnings)
+        out->notes.push_back(std::string("The image ") + path + " holds a text chunk that cannot be read (" + warning +
+                             "): parameters it held are not loaded.");
 }
 
 // libpng drops a text chunk that fails its check sum or its size limit with
@@ -308,28 +335,12 @@ bool LoadPngWithParameters(const char* path, ImageFractalPair* pair)
     }
     drawing.After(height - 1, true);
     png_read_end(png, endInfo);
-    // The "Parameter" chunk may come before or after the image data; the
-    // texts of several are read as one, into one folder (a folder per
-    // chunk would let a file of thousands of chunks make as many).
-    std::string parameters;
-    bool embedded = false;
-    for (png_infop chunks : {info, endInfo}) {
-        png_textp texts = nullptr;
-        int count = png_get_text(png, chunks, &texts, nullptr);
-        for (int i = 0; i < count; i++)
-            if (strcmp(texts[i].key, "Parameter") == 0) {
-                parameters.append(texts[i].text, texts[i].text_length);
-                parameters += "\r\n";
-                embedded = true;
-            }
-    }
-    if (embedded)
-        LinkEmbeddedEntries(target, path, parameters.c_str(), (int)parameters.size());
-    for (const std::string& warning : textWarnings) {
-        std::string text = std::string("The image ") + path + " holds a text chunk that cannot be read (" + warning +
-                           "): parameters it held are not loaded.";
-        AddFileWarning(text.c_str());
-    }
+    EmbeddedEntryText embedded;
+    CollectPngParameters(png, {info, endInfo}, path, textWarnings, &embedded);
+    if (embedded.found)
+        LinkEmbeddedEntries(target, path, embedded.text.c_str(), (int)embedded.text.size());
+    for (const std::string& note : embedded.notes)
+        AddFileWarning(note.c_str());
     png_destroy_read_struct(&png, &info, &endInfo);
     fclose(file);
     return true;
@@ -366,6 +377,14 @@ bool EmbeddedJpegEntry(jpeg_saved_marker_ptr marker, std::string& entry)
     for (marker = marker->next; marker && CommentStartsWith(marker, kJpegEntryContinued); marker = marker->next)
         entry.append(reinterpret_cast<const char*>(marker->data) + continued, marker->data_length - continued);
     return true;
+}
+
+void CollectJpegEntry(jpeg_saved_marker_ptr markers, const char* path, EmbeddedEntryText* out)
+{
+    out->found = EmbeddedJpegEntry(markers, out->text);
+    if (!out->found && HoldsCommentStarting(markers, kJpegEntryContinued))
+        out->notes.push_back(
+            UnreadableEmbeddedEntry(path, "the image holds the continuation of an entry without its start"));
 }
 
 }  // namespace
@@ -424,13 +443,79 @@ bool LoadJpegWithParameters(const char* path, ImageFractalPair* pair)
         }
     }
     drawing.After(height - 1, true);
-    std::string entry;
-    if (EmbeddedJpegEntry(decompressor.marker_list, entry))
-        LinkEmbeddedEntries(target, path, entry.data(), (int)entry.size());
-    else if (HoldsCommentStarting(decompressor.marker_list, kJpegEntryContinued))
-        ReportUnreadableEmbeddedEntry(path, "the image holds the continuation of an entry without its start");
+    EmbeddedEntryText embedded;
+    CollectJpegEntry(decompressor.marker_list, path, &embedded);
+    if (embedded.found)
+        LinkEmbeddedEntries(target, path, embedded.text.data(), (int)embedded.text.size());
+    for (const std::string& note : embedded.notes)
+        AddFileWarning(note.c_str());
     jpeg_finish_decompress(&decompressor);
     jpeg_destroy_decompress(&decompressor);
     fclose(file);
     return true;
+}
+
+// ----- The entry text alone
+
+namespace {
+
+bool ReadPngEntryText(FILE* file, const char* path, EmbeddedEntryText* out)
+{
+    std::vector<std::string> textWarnings;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &textWarnings, nullptr, &KeepTextChunkWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        out->error = "the PNG library's structures cannot be made";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        out->error = "it cannot be read as a PNG";
+        return false;
+    }
+    png_set_chunk_cache_max(png, MAX_ENTRIES_PER_FILE + kOtherChunks);
+    png_init_io(png, file);
+    // The chunks after the image data are reached through it.
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    CollectPngParameters(png, {info}, path, textWarnings, out);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool ReadJpegEntryText(FILE* file, const char* path, EmbeddedEntryText* out)
+{
+    jpeg_decompress_struct decompressor;
+    JpegErrorManager errors;
+    decompressor.err = SetupJpegErrors(&errors);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&decompressor);
+        out->error = WorkerText;
+        return false;
+    }
+    jpeg_create_decompress(&decompressor);
+    jpeg_save_markers(&decompressor, JPEG_COM, kLongestComment);
+    jpeg_stdio_src(&decompressor, file);
+    // The writer puts the entry before the image data: the header holds it.
+    jpeg_read_header(&decompressor, TRUE);
+    CollectJpegEntry(decompressor.marker_list, path, out);
+    jpeg_destroy_decompress(&decompressor);
+    return true;
+}
+
+}  // namespace
+
+bool ReadEmbeddedEntryText(const char* path, EmbeddedEntryText* out)
+{
+    ImageKind kind = ImageKindOfContent(path);
+    if (kind == IMAGE_KIND_UNKNOWN)
+        return false;
+    FILE* file = fopen(path, "rb");
+    if (!file) {
+        out->error = "it cannot be opened";
+        return false;
+    }
+    bool read = kind == IMAGE_KIND_PNG ? ReadPngEntryText(file, path, out) : ReadJpegEntryText(file, path, out);
+    fclose(file);
+    return read;
 }

@@ -6,6 +6,9 @@
 // WorkerErrorCode, WorkerText and WorkerProgress (files/image/ImageWrite.h).
 #pragma once
 
+#include <string>
+#include <vector>
+
 class Fractal;
 class FractalFolder;
 
@@ -36,3 +39,17 @@ bool LoadJpegWithParameters(const char* path, ImageFractalPair* pair);
 // entries left unread (too many, or one without its closing brace) are
 // named in a posted message.
 FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const char* text, int length);
+
+// What an image carries of a parameter entry: the text of its "Parameter"
+// chunks (PNG) or of its entry comments without their marks (JPEG), and
+// what was found but cannot be read, in the words the load posts.
+struct EmbeddedEntryText {
+    std::string text;
+    bool found = false;
+    std::vector<std::string> notes;
+    std::string error;  // why the image could not be read
+};
+// The entry text of the PNG or JPEG at path (told by its content), read as
+// the image load reads it, without decoding the picture's colours. False
+// when the file is no such image (error empty) or cannot be read as one.
+bool ReadEmbeddedEntryText(const char* path, EmbeddedEntryText* out);

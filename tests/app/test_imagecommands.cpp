@@ -9,11 +9,15 @@
 #include <stdio.h>
 
 #include <string>
+#include <vector>
 
 #include "app/ImageCommands.h"
 #include "app/ImageSaveDialogs.h"
+#include "app/FractalWindowOps.h"
 #include "app/LoadCommands.h"
+#include "document/DocumentHooks.h"
 #include "document/FractalFolder.h"
+#include "document/Selection.h"
 #include "files/entry/EntryWriter.h"
 #include "files/image/ImageWorkers.h"
 #include "tests/calc/TaskTestSupport.h"
@@ -28,6 +32,7 @@ using formulatest::TempFolder;
 namespace {
 
 std::string g_chosenPath;
+std::vector<std::string> g_opened;
 DWORD g_chosenType;
 bool g_asked;
 
@@ -192,17 +197,35 @@ TEST_F(ImageCommands, EveryLoadGivesBackTheFractalTheImageCarries)
         {IMAGE_TYPE_JPEG, "mypic.par", fileLoad},    {IMAGE_TYPE_JPEG, "mypic.jpeg", generalLoad},
         {IMAGE_TYPE_PNG, "mypic.dat", generalLoad},  {IMAGE_TYPE_JPEG, "mypic.jpg", importImage},
     };
+    const auto savedOpen = g_OpenTask.Get();
+    g_OpenTask = [](Fractal* f, int, int, int show, int, int, int) {
+        g_opened.push_back(std::string(f->name) + (show ? " shown" : " hidden"));
+        return 0;
+    };
     for (const Case& c : cases) {
         g_chosenPath = temp / c.file;
         g_chosenType = c.type;
         ScriptedBoxes boxes;
         SaveFractalImage(picture.fractal);
         g_chosenType = 1;
+        // New fractals go into the current folder until the first New.
+        FractalFolder* before = new FractalFolder(temp.Path().c_str(), "Before", FOLDER_PARAMETERS, true, true);
+        before->MakeCurrent(false);
+        g_NewFractalFolder = nullptr;
+        g_opened.clear();
         c.load();
         EXPECT_EQ(0u, boxes.Count()) << c.file;
         FractalFolder* folder = FolderNamed("Mypic");
         ASSERT_NE(nullptr, folder) << c.file;
         EXPECT_EQ(1, folder->fractals.Count()) << c.file;
+        // The image in its window under the file's name, over the window
+        // of the fractal it carries; a New still goes where it went.
+        ASSERT_NE(nullptr, CurrentFractal()) << c.file;
+        EXPECT_STREQ("Mypic", CurrentFractal()->name) << c.file;
+        EXPECT_EQ(FT_IMAGE, CurrentFractal()->header->Type) << c.file;
+        EXPECT_NE(folder, CurrentFolder) << c.file;
+        EXPECT_EQ(before, FolderForNewFractals()) << c.file;
+        EXPECT_EQ(std::vector<std::string>{"Round trip shown"}, g_opened) << c.file;
         EXPECT_EQ(0, folder->int2) << c.file << ": just loaded, nothing to save";
         Fractal* loaded = static_cast<Fractal*>(folder->fractals.GetHead());
         ASSERT_NE(nullptr, loaded) << c.file;
@@ -210,6 +233,7 @@ TEST_F(ImageCommands, EveryLoadGivesBackTheFractalTheImageCarries)
         EXPECT_EQ(0, FractalModified(loaded)) << c.file;
         DeleteAllFolders();
     }
+    g_OpenTask = savedOpen;
 }
 
 // A file that holds no entry is said by name, not made into a fractal.

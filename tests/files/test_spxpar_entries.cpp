@@ -5,10 +5,13 @@
 // types at once.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "files/image/ImageWrite.h"
 #include "tests/files/EntryTestSupport.h"
 #include "tests/support/ToolRunner.h"
 #include "tests/support/TestData.h"
@@ -65,6 +68,12 @@ std::string WithoutSavingTime(std::string text)
 std::string Bytes(const std::string& path)
 {
     return formulatest::ReadBytes(path);
+}
+
+bool GreyRow(void*, int, unsigned char* rgb)
+{
+    memset(rgb, 128, 4 * 3);
+    return true;
 }
 
 }  // namespace
@@ -147,4 +156,38 @@ TEST(SpxparEntries, RewrittenHandWrittenEntriesDumpAsTheOriginals)
     ASSERT_EQ(0u, view.exitCode) << view.errors;
     EXPECT_NE(std::string::npos, view.output.find("point=-2.0,1.5\n")) << view.output;
     EXPECT_NE(std::string::npos, view.output.find("V2=2.0,-1.5\n")) << view.output;
+}
+
+// An image is read for the entries it carries, as the program loads it: a
+// JPEG's and a PNG's entries dump as the parameter file they came from,
+// with no comment mark in a name; an image without an entry says so.
+TEST(SpxparEntries, ImagesDumpTheEntriesTheyCarry)
+{
+    TempFolder temp;
+    std::string par = temp / "plain.par";
+    ToolRun written = Spxpar("new --type Plasma --type Escapetime " + Quoted(par));
+    ASSERT_EQ(0u, written.exitCode) << written.errors;
+    ToolRun original = Spxpar("dump " + Quoted(par));
+    ASSERT_EQ(0u, original.exitCode) << original.errors;
+    const std::string text = Bytes(par);
+
+    std::string jpeg = temp / "plain.jpg", png = temp / "plain.png", bare = temp / "bare.jpg";
+    ASSERT_TRUE(WriteJpegFile(jpeg.c_str(), 4, 4, text.c_str(), nullptr, GreyRow, nullptr));
+    ASSERT_TRUE(WriteJpegFile(bare.c_str(), 4, 4, "", nullptr, GreyRow, nullptr));
+    std::vector<unsigned char> pixels(4 * 4 * 3, 200);
+    unsigned char* rows[4];
+    for (int y = 0; y < 4; y++)
+        rows[y] = pixels.data() + y * 4 * 3;
+    ASSERT_TRUE(WritePngFile(rows, 4, 4, 3, png.c_str(), nullptr, text.c_str(), false));
+    for (const std::string& image : {jpeg, png}) {
+        ToolRun dumped = Spxpar("dump " + Quoted(image));
+        EXPECT_EQ(0u, dumped.exitCode) << image << "\n" << dumped.errors;
+        EXPECT_EQ(Comparable(original.output), Comparable(dumped.output)) << image;
+        EXPECT_NE(std::string::npos, dumped.output.find("entry=Plasma\n")) << image;
+    }
+
+    ToolRun none = Spxpar("dump " + Quoted(bare));
+    EXPECT_EQ(2u, none.exitCode);
+    EXPECT_EQ("", none.output);
+    EXPECT_NE(std::string::npos, none.errors.find("carries no parameter entry")) << none.errors;
 }

@@ -5,7 +5,9 @@
 # "&Colors") opens the
 # chooser titled "Background Color"; red, green and blue typed into its
 # fields (each ended with Enter) reach the swatch, which paints the new
-# colour. Every wait polls with a timeout.
+# colour. With the OpenGL renderer chosen, the vertical observer slider's
+# field shows the move while its thumb is dragged and its rest value once
+# it is let go. Every wait polls with a timeout.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -60,6 +62,26 @@ for entry in "1604 250" "1605 10" "1606 20"; do
     xdotool key Return
 done
 wait_for 20 swatch_is "250 10 20" || fail "the swatch shows $(middle_colour "$SWATCH"), not 250 10 20"
+
+step "OpenGL: the vertical observer slider shows its move while dragged"
+probe close "$CHOOSER" >/dev/null || true
+click_control "$DIMS" 1461
+wait_for 20 control_shown "$DIMS" 11465 || fail "no vertical observer slider on the OpenGL view page"
+field_text() { probe controls "$DIMS" | awk '$1 == 1465 { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+REST=$(field_text)
+[[ "$REST" =~ ^0(\.0+)?$ ]] || fail "the vertical field shows \"$REST\" at rest"
+read -r SX SY SW SH <<<"$(probe origin "$(control "$DIMS" 11465)")"
+# The thumb rests in the middle of its channel.
+xdotool mousemove $((SX + SW / 2)) $((SY + SH / 2)) mousedown 1 sleep 0.2 mousemove $((SX + SW / 2 + SW / 6)) $((SY + SH / 2))
+moved() { MOVED=$(field_text); [ -n "$MOVED" ] && [ "$MOVED" != "$REST" ]; }
+if ! wait_for 10 moved; then
+    xdotool mouseup 1
+    fail "the vertical field stays \"$(field_text)\" while its thumb is dragged"
+fi
+xdotool mouseup 1
+rested() { [ "$(field_text)" = "$REST" ]; }
+wait_for 10 rested || fail "the vertical field shows \"$(field_text)\" after the drag, not \"$REST\""
+step "OpenGL: \"$MOVED\" shown during the drag, \"$REST\" after it"
 
 close_program
 [ "$RC" = 0 ] || fail "exit code $RC"
