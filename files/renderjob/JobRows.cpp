@@ -68,13 +68,19 @@ struct WriteFailure {
     const char* path = nullptr;
     std::string reason;
 
-    // Notes the first failure of a write to path (errno as the write
-    // left it); false when this or an earlier write failed.
-    bool Check(bool written, const char* file)
+    // Runs write (true when all its bytes went out) and notes the first
+    // failure, with file; false when this or an earlier write failed. The
+    // error codes are cleared first: the C runtime reads the system's last
+    // error after a short write, which an earlier call may have left. A
+    // write cut short without an error code met a full disk.
+    template <class Write>
+    bool Check(Write write, const char* file)
     {
-        if (!written && !path) {
+        errno = 0;
+        SetLastError(0);
+        if (!write() && !path) {
             path = file;
-            reason = strerror(errno);
+            reason = strerror(errno ? errno : ENOSPC);
         }
         return path == nullptr;
     }
@@ -205,22 +211,25 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
             memcpy(&store.rowBuffer[x], &alpha, 4);
         }
         store.RefineRows(b, width * ss, ss);
-        bool ok = failure.Check(fwrite(store.rowBuffer, 4, width, files.alpha) == (size_t)width, store.alphaPath);
+        bool ok = failure.Check([&] { return fwrite(store.rowBuffer, 4, width, files.alpha) == (size_t)width; },
+                                store.alphaPath);
         for (int x = 0; ok && x < width; x++)
             memcpy(&scratch[3 * x], &store.colours[oy][3 * (ox + x * ss)], 3);
-        ok = ok && failure.Check(fwrite(scratch.data(), 3, width, files.bits) == (size_t)width, store.bitsPath);
+        ok = ok && failure.Check([&] { return fwrite(scratch.data(), 3, width, files.bits) == (size_t)width; },
+                                 store.bitsPath);
         for (int x = 0; ok && x < width; x++)
             scratch[x] = store.flags[oy][ox + x * ss] & 0x77;
-        ok = ok && failure.Check(fwrite(scratch.data(), 1, width, files.flags) == (size_t)width, store.flagsPath);
+        ok = ok && failure.Check([&] { return fwrite(scratch.data(), 1, width, files.flags) == (size_t)width; },
+                                 store.flagsPath);
         if (!ok)
             break;
         store.ScrollUp();
     }
     // The last rows wait in the streams' buffers: a full disk may show
     // only now.
-    failure.Check(fflush(files.alpha) == 0, store.alphaPath);
-    failure.Check(fflush(files.bits) == 0, store.bitsPath);
-    failure.Check(fflush(files.flags) == 0, store.flagsPath);
+    failure.Check([&] { return fflush(files.alpha) == 0; }, store.alphaPath);
+    failure.Check([&] { return fflush(files.bits) == 0; }, store.bitsPath);
+    failure.Check([&] { return fflush(files.flags) == 0; }, store.flagsPath);
     files.Close();
     if (stoppedAt >= 0 && !failure.path) {
         // A checkpoint that cannot be written (the message window says
@@ -230,6 +239,14 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
         return JR_INTERRUPTED;
     }
     if (failure.path) {
+        // After a buffered write the C runtime's error code is not always
+        // the system's reason: a folder without room for another row is.
+        std::string folder = failure.path;
+        folder.erase(folder.find_last_of("\\/") == std::string::npos ? 0 : folder.find_last_of("\\/") + 1);
+        ULARGE_INTEGER room;
+        if (!folder.empty() && GetDiskFreeSpaceExA(folder.c_str(), &room, nullptr, nullptr) &&
+            room.QuadPart < 8ULL * (unsigned)width)
+            failure.reason = strerror(ENOSPC);
         // Rows of which the disk took part would be read as finished ones.
         CutRawFiles(store, checkpointRow);
         char first[700], second[200];
