@@ -225,45 +225,68 @@ void FormulaCompiler::reduceStrength(GrowBuffer* buffer)
         return true;
     };
 
-    for (int i = 0; stream[i] != OPC_END;) {
+    // The stream is rewritten in one walk: words are read at i and written
+    // back at w, never after i, so that a rewrite only shortens what was
+    // written. (Cutting each rewritten operation out of the whole stream
+    // moved its rest every time: quadratic in a long chain of rewrites.)
+    // The records hold written positions. The walk stops at anything it
+    // does not know, the rest of the stream moved down behind what it
+    // wrote.
+    int w = 0;
+    auto stop = [&](int from) {
+        if (w < from)
+            memmove(stream + w, stream + from, (size_t)(StreamWords(stream + from) + 1) * sizeof(int32_t));
+    };
+    int i = 0;
+    while (stream[i] != OPC_END) {
         int32_t e = stream[i];
         if (e == OP_ASSIGN || e == OP_ARRAY || IsFuncParameterCall(e))
-            return;
+            return stop(i);
         if (e == OPC_VARIABLE || e == OPC_STORE) {
-            FormulaSymbol* s = findVariable(stream[i + 1]);
-            records.push_back({s ? s->dataType : DT_REAL, 0, i, i + 1});
+            int32_t id = stream[i + 1];
+            FormulaSymbol* s = findVariable(id);
+            stream[w] = e;
+            stream[w + 1] = id;
+            records.push_back({s ? s->dataType : DT_REAL, 0, w, w + 1});
             i += 2;
+            w += 2;
             continue;
         }
         if (e == OPC_INDEX_MARK) {
-            records.push_back({streamwalk::MARKER_TYPE, 0, i, i});
+            stream[w] = e;
+            records.push_back({streamwalk::MARKER_TYPE, 0, w, w});
             i += 1;
+            w += 1;
             continue;
         }
         if (e == OPC_ARRAY_READ || e == OPC_ARRAY_STORE) {
             int first = streamwalk::PopIndexList(records);
             if (first < 0)
-                return;
-            FormulaSymbol* s = findVariable(stream[i + 1]);
-            records.push_back({s ? s->precision : DT_REAL, 0, first, i + 1});
+                return stop(i);
+            int32_t id = stream[i + 1];
+            FormulaSymbol* s = findVariable(id);
+            stream[w] = e;
+            stream[w + 1] = id;
+            records.push_back({s ? s->precision : DT_REAL, 0, first, w + 1});
             i += 2;
+            w += 2;
             continue;
         }
         int count = streamwalk::OperandCount(*this, e);
         if (count < 0 || (int)records.size() < count)
-            return;
+            return stop(i);
         std::vector<Operand> args(records.end() - count, records.end());
         records.resize(records.size() - count);
         int32_t types[8];
         for (int k = 0; k < count && k < 8; k++) {
             if (args[k].type == streamwalk::MARKER_TYPE)
-                return;
+                return stop(i);
             types[k] = args[k].type;
         }
         int type = streamwalk::ResultType(*this, e, types, count);
         if (type < 0)
-            return;
-        int first = count > 0 ? args[0].first : i;
+            return stop(i);
+        int first = count > 0 ? args[0].first : w;
         // A rewrite replaces the whole operation by keep's words and ops.
         const Operand* keep = nullptr;
         int32_t ops[3];
@@ -360,21 +383,25 @@ void FormulaCompiler::reduceStrength(GrowBuffer* buffer)
             }
         }
         if (n >= 0) {
-            std::vector<int32_t> words;
-            if (keep)
-                words.assign(stream + keep->first, stream + keep->last + 1);
-            words.insert(words.end(), ops, ops + n);
-            i -= streamwalk::Splice(stream, first, i, words.data(), (int)words.size());
+            // The operation's words first..w become keep's words and ops.
+            int kept = keep ? keep->last - keep->first + 1 : 0;
+            if (kept > 0)
+                memmove(stream + first, stream + keep->first, (size_t)kept * sizeof(int32_t));
+            memcpy(stream + first + kept, ops, (size_t)n * sizeof(int32_t));
             if (used)
                 used->runtimeRead = FACT_NO;
-            int last = first + (int)words.size() - 1;
+            int last = first + kept + n - 1;
             records.push_back({type, 0, first, last});
-            i = last + 1;
+            w = last + 1;
+            i += 1;
             continue;
         }
-        records.push_back({type, 0, first, i});
+        stream[w] = e;
+        records.push_back({type, 0, first, w});
         i += 1;
+        w += 1;
     }
+    stop(i);
 }
 
 // ---------------------------------------------------------------------------

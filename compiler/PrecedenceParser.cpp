@@ -3,6 +3,7 @@
 // steps, lexer, parser, type check, operand count, the parse cache keyed by
 // the expression's place in the formula text, the assignment check and the
 // stream rewriting steps that follow.
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -329,9 +330,44 @@ void FormulaCompiler::removeSelfAssignment(int32_t* stream)
         stream[0] = OPC_END;
 }
 
+namespace {
+
+// The deepest parentheses an expression may nest. Each level leaves a
+// value waiting on the x87 stack, and what the eight registers cannot hold
+// is spilled one value after another, at a cost that grows with the values
+// spilled before: far beyond any real formula, a nest of thousands of
+// levels took minutes only to fail.
+enum { MAX_EXPRESSION_NESTING = 200 };
+
+// The deepest nesting of parentheses in text (outside quoted texts).
+int ParenthesisDepth(const char* text)
+{
+    int depth = 0, deepest = 0;
+    bool quoted = false;
+    for (const char* p = text; *p; p++) {
+        if (*p == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (*p == '(' && ++depth > deepest)
+            deepest = depth;
+        else if (*p == ')' && depth > 0)
+            depth--;
+    }
+    return deepest;
+}
+
+}  // namespace
+
 int FormulaCompiler::processExpression(const ExpressionRequest& request)
 {
     GrowBuffer* output = request.output;
+    if (ParenthesisDepth(request.text) > MAX_EXPRESSION_NESTING) {
+        snprintf(errorText, sizeof errorText,
+                 "Compiler error 280: The expression nests parentheses more than %d deep.",
+                 (int)MAX_EXPRESSION_NESTING);
+        return PIPELINE_TYPE_ERROR;
+    }
     // Offsets of the compiler's own generated text are no places of the
     // formula text: its expressions are never cached.
     bool caching = generatedTextMode == 0;

@@ -132,6 +132,21 @@ std::string Unquote(const char* value)
     return v;
 }
 
+// The blocks of the laid-out text as the reader walks them, counted up
+// to one beyond the most a file may give.
+int CountBlocks(const std::string& text)
+{
+    int count = 0;
+    for (const char* at = text.c_str(); count <= MAX_ANIMATION_KEYS + 1; count++) {
+        const char* open = FindUnquoted(at, '{');
+        const char* close = open ? FindUnquoted(open, '}') : nullptr;
+        if (!close)
+            break;
+        at = close + 1;
+    }
+    return count;
+}
+
 void WriteAnimDataBlock(const Animation* animation, FILE* file)
 {
     fputs("AnimDataSpecification { ; AnimData-file created by Spiralix\n", file);
@@ -250,6 +265,13 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
         return 0;
     g_Progress.text(("Loading animation data " + DisplayName(path.c_str())).c_str());
     std::string text = LayOutTokens(file);
+    if (CountBlocks(text) > MAX_ANIMATION_KEYS + 1) {
+        char message[400];
+        snprintf(message, sizeof message, "The animation file %s holds more than %d keys: it is not read.",
+                 path.c_str(), (int)MAX_ANIMATION_KEYS);
+        AddFileWarning(message);
+        return 0;
+    }
     bool specified = false;
     int read = 0;
     size_t position = 0;

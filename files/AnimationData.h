@@ -21,9 +21,16 @@ bool SaveAnimationDataFile(Animation* animation, const char* path);
 // nothing changed.
 int ReadAnimDataSpecification(Animation* animation, const char* text);
 
+// The most keys one animation-data file gives. Every key is a whole
+// fractal of about 215 kB however short its entry, so a file of a few
+// thousand short keys would take all of a 32-bit program's memory.
+enum { MAX_ANIMATION_KEYS = 1000 };
+
 // Reads the file directory\fileName (or the one part given) into the
 // animation folder: the settings, then every key entry (entries the
-// reader refuses are dropped). Stops between blocks when WorkerCancelState
-// is set. Returns the number of keys read.
+// reader refuses are dropped). A file of more than MAX_ANIMATION_KEYS
+// blocks after its settings is refused whole with a message, before any
+// key is read. Stops between blocks when WorkerCancelState is set.
+// Returns the number of keys read.
 int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder* folder);
 

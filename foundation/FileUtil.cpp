@@ -320,6 +320,11 @@ FILE* OpenReplacement(const char* path, const char* mode)
     return file;
 }
 
+FILE* OpenInPlace(const char* path, const char* mode)
+{
+    return g_RefusedSaveBuffer >= 0 ? OpenRefusingStream(path, mode) : fopen(path, mode);
+}
+
 bool FinishReplacement(FILE* file, const char* path, bool ok)
 {
     std::string temporary = ReplacementPath(path);

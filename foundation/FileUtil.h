@@ -112,6 +112,10 @@ void ReportFailedSave(const char* path, const std::string& reason);
 // FinishReplacement, as on a full disk; FinishWrittenReplacement's handle
 // refuses every write.
 extern int g_RefusedSaveBuffer;
+// A file written in place rather than replaced whole (a render job's raw
+// rows, appended as they are finished): opened as fopen opens it, and its
+// writes refused by the test hook above as those of a replacement are.
+FILE* OpenInPlace(const char* path, const char* mode);
 
 // A scratch stream of this process alone, opened for writing and reading
 // in binary mode: a file of a unique name in the user's temporary folder

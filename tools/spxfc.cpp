@@ -9,7 +9,7 @@
 //   spxfc run --kind coloring [--entry NAME] [--path DIR] FILE --z RE,IM --numiter N --loops K
 //             [--param NAME=VALUE ...]
 //   spxfc bench FILE [--size WxH] [--maxiter N] [--param NAME=VALUE ...]
-//   spxfc bench-compile FILE
+//   spxfc bench-compile FILE | --nested N
 //
 // FILE holds one formula entry (its name, options and body), or with
 // --entry a formula file of several entries of which the entry NAME is
@@ -56,7 +56,9 @@
 // Mandelbrot set z = z*z + pixel, |z| < 4 over the same points, and their
 // ratio (each loop timed three times, the fastest run counting).
 // bench-compile prints the milliseconds of one full compile (as for a
-// fractal, every pass; the fastest of five).
+// fractal, every pass; the fastest of five). With --nested N it compiles
+// "z = z*z + (0 + (0 + ... (0 + 0)))" N and 5N sums deep, once each, and
+// prints "nested=D compile_ms=T" for each and their ratio.
 //
 // index writes (or keeps, when current) the index file ".slb" of the
 // function library LIBFILE and prints its path; the messages of compiling
@@ -131,7 +133,7 @@ int Usage()
             "       spxfc run --kind coloring [--entry NAME] [--path DIR] FILE --z RE,IM --numiter N --loops K\n"
             "                 [--param NAME=VALUE ...]\n"
             "       spxfc bench FILE [--size WxH] [--maxiter N] [--param NAME=VALUE ...] [--no-opt]\n"
-            "       spxfc bench-compile FILE\n");
+            "       spxfc bench-compile FILE | --nested N\n");
     return 2;
 }
 
@@ -783,8 +785,51 @@ int Bench(int argc, char** argv)
     return 0;
 }
 
+// The milliseconds of one full compile of text (as for a fractal, every
+// pass); false when it does not compile.
+bool TimeCompile(FormulaHolder& holder, Fractal& fractal, const char* text, const char* name, double* milliseconds)
+{
+    double start = Seconds();
+    bool ok = holder.compiler->compile(text, 0, -128, nullptr, nullptr, &fractal, name, SK_PLANE, nullptr, false,
+                                       false);
+    *milliseconds = (Seconds() - start) * 1000.0;
+    holder.compiler->freeResults();
+    return ok;
+}
+
+// bench-compile --nested N: "z = z*z + (0 + (0 + ... (0 + 0)))" N and 5N
+// sums deep, one compile each; a compiler whose cost grows with the
+// formula's length takes about 5 times as long for the deeper one.
+int BenchNested(int levels)
+{
+    InitProcessorFeatures();
+    fixupTemplates();
+    FormulaHolder holder(FK_ITERATION);
+    Fractal fractal;
+    fractal.header->Type = FT_ESCAPETIME;
+    double times[2] = {0, 0};
+    int depths[2] = {levels, 5 * levels};
+    bool ok = true;
+    for (int k = 0; k < 2; k++) {
+        std::string text = "Nested {\n  void init(void) {\n    z = 0;\n  }\n  void loop(void) {\n    z = z*z + ";
+        for (int level = 0; level < depths[k]; level++)
+            text += "(0 + ";
+        text += "0" + std::string((size_t)depths[k], ')') + ";\n  }\n";
+        text += "  bool bailout(void) {\n    return(|z| < 4);\n  }\n}\n";
+        ok = TimeCompile(holder, fractal, text.c_str(), "Nested", &times[k]) && ok;
+    }
+    PrintMessages();
+    for (int k = 0; k < 2; k++)
+        printf("nested=%d compile_ms=%.3f\n", depths[k], times[k]);
+    printf("ratio=%.2f result=%s\n", times[0] > 0 ? times[1] / times[0] : 0.0, ok ? "true" : "false");
+    fflush(stdout);
+    return ok ? 0 : 1;
+}
+
 int BenchCompile(int argc, char** argv)
 {
+    if (argc == 2 && strcmp(argv[0], "--nested") == 0)
+        return BenchNested(atoi(argv[1]) > 0 ? atoi(argv[1]) : 1);
     if (argc != 1 || argv[0][0] == '-')
         return Usage();
     char* text = ReadEntry(argv[0]);
@@ -811,13 +856,10 @@ int BenchCompile(int argc, char** argv)
     bool ok = true;
     double milliseconds = 1e30;
     for (int round = 0; round < 5; round++) {
-        double start = Seconds();
-        ok = holder.compiler->compile(text, 0, -128, nullptr, nullptr, &fractal, name, SK_PLANE, nullptr, false,
-                                      false) && ok;
-        double elapsed = (Seconds() - start) * 1000.0;
+        double elapsed = 0;
+        ok = TimeCompile(holder, fractal, text, name, &elapsed) && ok;
         if (elapsed < milliseconds)
             milliseconds = elapsed;
-        holder.compiler->freeResults();
     }
     free(text);
     PrintMessages();

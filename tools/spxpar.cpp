@@ -5,7 +5,7 @@
 //   spxpar view FILE --entry NAME [--path DIRS] [operations ...]
 //   spxpar dump FILE [--entry NAME] [--path DIRS]
 //   spxpar rewrite IN OUT [--path DIRS]
-//   spxpar bench [--entries N] [--chunks N]
+//   spxpar bench [--entries N] [--chunks N] [--empty N]
 //
 // new makes a fractal of TYPE (a type name of the parameter entries, any
 // case: Plasma, Dynamic_System, LSystem, IFS, Escapetime, Layered_Fractal,
@@ -54,6 +54,9 @@
 // (png=, linked=NAME and listed=, the entries of its folder). Each stage's
 // processor time follows (cpu.load= ... cpu.png=): the wall-clock time of
 // a loaded machine says little about the growth with the file's size.
+// With --empty N it reads files of N and of 2N empty entries as dump does
+// and as the program loads them, and prints the processor time of each and
+// the ratios (about 2 where the cost per entry stays the same).
 //
 // The dump: entry=NAME, the header under its entry keys, Creator, credits,
 // commentTemplate and comment (line ends as \n), every parameter-table row
@@ -143,7 +146,7 @@ int Usage()
             "                   [--undosteps N] ...\n"
             "       spxpar presets PRESETS --type TYPE --mask M\n"
             "       spxpar presets PRESETS --apply ID FILE --entry NAME [--path DIRS]\n"
-            "       spxpar bench [--entries N] [--chunks N]\n");
+            "       spxpar bench [--entries N] [--chunks N] [--empty N]\n");
     return 2;
 }
 
@@ -833,6 +836,56 @@ int BenchEntries(int count)
     return rc;
 }
 
+// A file of count empty entries ("E1 { }"), read as dump reads it and as
+// the program loads it; the processor seconds of each.
+struct EmptyEntryTimes {
+    double dump, load;
+};
+EmptyEntryTimes TimeEmptyEntries(int count)
+{
+    std::string path = BenchPath("spxpar-bench-empty.par");
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return {-1, -1};
+    for (int i = 1; i <= count; ++i)
+        fprintf(file, "E%d {\r\n}\r\n", i);
+    fclose(file);
+    FILE* sink = fopen("NUL", "w");
+    if (!sink)
+        return {-1, -1};
+    double start = ThreadSeconds();
+    FractalFolder* folder = new FractalFolder();
+    ReadParameterFile(path.c_str(), nullptr, folder, nullptr, [sink](FractalFolder* read) {
+        for (ListNode* n = read->fractals.GetHead(); n; n = n->next)
+            Print(DumpFractal(static_cast<Fractal*>(n)), sink);
+    });
+    double dump = ThreadSeconds() - start;
+    start = ThreadSeconds();
+    ParameterFileEntries entries;
+    ::ReadParameterFile(path.c_str(), nullptr, &entries);
+    MakeParameterFolder(entries);
+    double load = ThreadSeconds() - start;
+    fclose(sink);
+    DeleteFileA(path.c_str());
+    return {dump, load};
+}
+
+// --empty N: the empty entries of N and of 2N entries; a reader that costs
+// the same per entry takes twice the time for twice the entries.
+int BenchEmptyEntries(int count)
+{
+    g_QuietMessages = true;
+    EmptyEntryTimes one = TimeEmptyEntries(count);
+    EmptyEntryTimes two = TimeEmptyEntries(2 * count);
+    if (one.dump < 0 || two.dump < 0)
+        return Fail("cannot write %s", BenchPath("spxpar-bench-empty.par").c_str());
+    printf("empty=%d cpu.dump=%.3f s cpu.load=%.3f s\n", count, one.dump, one.load);
+    printf("empty=%d cpu.dump=%.3f s cpu.load=%.3f s\n", 2 * count, two.dump, two.load);
+    auto ratio = [](double a, double b) { return a > 0 ? b / a : 0.0; };
+    printf("ratio.dump=%.2f ratio.load=%.2f\n", ratio(one.dump, two.dump), ratio(one.load, two.load));
+    return 0;
+}
+
 int BenchChunks(int count)
 {
     std::string path = BenchPath("spxpar-bench.png");
@@ -899,6 +952,8 @@ int BenchCommand(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         if (strcmp(argv[i], "--entries") == 0 && i + 1 < argc)
             entries = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--empty") == 0 && i + 1 < argc)
+            return BenchEmptyEntries(atoi(argv[++i]));
         else if (strcmp(argv[i], "--chunks") == 0 && i + 1 < argc)
             chunks = atoi(argv[++i]);
         else

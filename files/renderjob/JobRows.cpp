@@ -8,10 +8,12 @@
 // hold, is not resumed: the job is calculated again with a warning.
 #include "files/renderjob/RenderJob.h"
 
+#include <errno.h>
 #include <io.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <string>
 #include <vector>
 #include <windows.h>
 
@@ -39,25 +41,50 @@ struct RawFiles {
     }
 };
 
-// Opens one raw file holding exactly rows rows of rowBytes bytes,
-// positioned at its end.
-FILE* OpenRawFile(const char* path, int rows, long rowBytes)
+// Cuts one raw file to exactly bytes bytes, making it when it is missing.
+// Cutting takes no room on the disk: it succeeds on a full one too.
+bool CutRawFile(const char* path, long bytes)
 {
-    if (rows == 0)
-        return fopen(path, "wb");
-    FILE* file = fopen(path, "r+b");
-    if (!file)
+    FILE* file = fopen(path, bytes == 0 ? "wb" : "r+b");
+    if (!file && bytes > 0)
         file = fopen(path, "w+b");
     if (!file)
-        return nullptr;
-    long wanted = (long)rows * rowBytes;
-    if (_chsize(_fileno(file), wanted) != 0) {
-        fclose(file);
-        return nullptr;
-    }
-    fseek(file, 0, SEEK_END);
-    return file;
+        return false;
+    bool ok = bytes == 0 || _chsize(_fileno(file), bytes) == 0;
+    return fclose(file) == 0 && ok;
 }
+
+// Opens one raw file holding exactly rows rows of rowBytes bytes, the
+// stream appending to it.
+FILE* OpenRawFile(const char* path, int rows, long rowBytes)
+{
+    if (!CutRawFile(path, (long)rows * rowBytes))
+        return nullptr;
+    return OpenInPlace(path, "ab");
+}
+
+// Where a row could not be written: the file and the system's reason.
+struct WriteFailure {
+    const char* path = nullptr;
+    std::string reason;
+
+    // Runs write (true when all its bytes went out) and notes the first
+    // failure, with file; false when this or an earlier write failed. The
+    // error codes are cleared first: the C runtime reads the system's last
+    // error after a short write, which an earlier call may have left. A
+    // write cut short without an error code met a full disk.
+    template <class Write>
+    bool Check(Write write, const char* file)
+    {
+        errno = 0;
+        SetLastError(0);
+        if (!write() && !path) {
+            path = file;
+            reason = strerror(errno ? errno : ENOSPC);
+        }
+        return path == nullptr;
+    }
+};
 
 // The opacity of the sample from its first value and opacity cell: the
 // alpha table interpolated at first value x 399, times third / 65535.
@@ -118,8 +145,12 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
     int ss = store.ss;
     int row = 0;
     HistoryState history = RestoreHistory(&store, &row);
+    char histPath[260];
+    RawFilePath("hist", histPath);
     if (history == HISTORY_REFUSED ||
         (history == HISTORY_RESTORED && !CheckpointMatchesRows(store, row, width, height))) {
+        DeleteFileA(histPath);
+        history = HISTORY_REFUSED;
         // Rows that were never calculated must not go out as black ones:
         // the job is calculated again from its first row.
         char first[300];
@@ -129,6 +160,10 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
         store.Allocate(width, e, b);
         row = 0;
     }
+    // Until the job is done, its checkpoint stays on the disk: rows that
+    // cannot be written, or a newer checkpoint that cannot, take the job
+    // back to it.
+    int checkpointRow = history == HISTORY_RESTORED ? row : -1;
     RawFiles files;
     files.bits = OpenRawFile(store.bitsPath, row, 3L * width);
     files.alpha = OpenRawFile(store.alphaPath, row, 4L * width);
@@ -140,12 +175,14 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
     }
     int ox = store.origin, oy = store.OutputSubRow();
     std::vector<uint8_t> scratch((size_t)width * 4);
+    WriteFailure failure;
+    int stoppedAt = -1;   // the row before which a stop arrived
     for (int r = row; r < height; r++) {
         if (f->task)
             f->task->progress = (double)r / height;
         if (interrupted && interrupted(interruptContext)) {
-            SaveHistory(&store, r);
-            return JR_INTERRUPTED;
+            stoppedAt = r;
+            break;
         }
         int firstLine = b == 2 ? r * ss : (r - 1) * ss;
         for (int level = 0; level <= e; level++) {
@@ -159,11 +196,13 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
             request.step = s;
             request.firstLine = firstLine;
             if (source && !source(context, request)) {
-                SaveHistory(&store, r);
-                return JR_INTERRUPTED;
+                stoppedAt = r;
+                break;
             }
             store.RefineBlocks(b, width * ss, s, threshold, ss, r);
         }
+        if (stoppedAt >= 0)
+            break;
         for (int x = 0; x < width; x++) {
             int column = ox + x * ss;
             double solid = SolidPixelAlpha(f, store.flags[oy][column]);
@@ -172,21 +211,68 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
             memcpy(&store.rowBuffer[x], &alpha, 4);
         }
         store.RefineRows(b, width * ss, ss);
-        bool ok = fwrite(store.rowBuffer, 4, width, files.alpha) == (size_t)width;
-        for (int x = 0; x < width; x++)
+        bool ok = failure.Check([&] { return fwrite(store.rowBuffer, 4, width, files.alpha) == (size_t)width; },
+                                store.alphaPath);
+        for (int x = 0; ok && x < width; x++)
             memcpy(&scratch[3 * x], &store.colours[oy][3 * (ox + x * ss)], 3);
-        ok = ok && fwrite(scratch.data(), 3, width, files.bits) == (size_t)width;
-        for (int x = 0; x < width; x++)
+        ok = ok && failure.Check([&] { return fwrite(scratch.data(), 3, width, files.bits) == (size_t)width; },
+                                 store.bitsPath);
+        for (int x = 0; ok && x < width; x++)
             scratch[x] = store.flags[oy][ox + x * ss] & 0x77;
-        ok = ok && fwrite(scratch.data(), 1, width, files.flags) == (size_t)width;
+        ok = ok && failure.Check([&] { return fwrite(scratch.data(), 1, width, files.flags) == (size_t)width; },
+                                 store.flagsPath);
         if (!ok)
-            return JR_FILE_FAILED;
+            break;
         store.ScrollUp();
     }
+    // The last rows wait in the streams' buffers: a full disk may show
+    // only now.
+    failure.Check([&] { return fflush(files.alpha) == 0; }, store.alphaPath);
+    failure.Check([&] { return fflush(files.bits) == 0; }, store.bitsPath);
+    failure.Check([&] { return fflush(files.flags) == 0; }, store.flagsPath);
+    files.Close();
+    if (stoppedAt >= 0 && !failure.path) {
+        // A checkpoint that cannot be written (the message window says
+        // why) leaves the older one, and the rows go back to it.
+        if (!SaveHistory(&store, stoppedAt))
+            CutRawFiles(store, checkpointRow);
+        return JR_INTERRUPTED;
+    }
+    if (failure.path) {
+        // After a buffered write the C runtime's error code is not always
+        // the system's reason: a folder without room for another row is.
+        std::string folder = failure.path;
+        folder.erase(folder.find_last_of("\\/") == std::string::npos ? 0 : folder.find_last_of("\\/") + 1);
+        ULARGE_INTEGER room;
+        if (!folder.empty() && GetDiskFreeSpaceExA(folder.c_str(), &room, nullptr, nullptr) &&
+            room.QuadPart < 8ULL * (unsigned)width)
+            failure.reason = strerror(ENOSPC);
+        // Rows of which the disk took part would be read as finished ones.
+        CutRawFiles(store, checkpointRow);
+        char first[700], second[200];
+        snprintf(first, sizeof first, "Renderjob \"%s\" cannot write %s: %s", f->name, failure.path,
+                 failure.reason.c_str());
+        if (checkpointRow >= 0)
+            snprintf(second, sizeof second, "Its checkpoint stays: the job continues from row %d.", checkpointRow + 1);
+        else
+            snprintf(second, sizeof second, "The job starts again from its first row.");
+        PostThreadMessageText(first, second, MSG_ERROR);
+        return JR_FILE_FAILED;
+    }
+    DeleteFileA(histPath);
     return JR_DONE;
 }
 
-void RenderJob::SaveHistory(ImageStore* store, int row)
+void RenderJob::CutRawFiles(const ImageStore& store, int rows)
+{
+    if (rows < 0)
+        rows = 0;
+    CutRawFile(store.bitsPath, rows * 3L * width);
+    CutRawFile(store.alphaPath, rows * 4L * width);
+    CutRawFile(store.flagsPath, (long)rows * width);
+}
+
+bool RenderJob::SaveHistory(ImageStore* store, int row)
 {
     // The checkpoint is replaced whole: a failed write leaves no cut one
     // behind, and the next start judges the old one against the rows.
@@ -194,7 +280,7 @@ void RenderJob::SaveHistory(ImageStore* store, int row)
     RawFilePath("hist", path);
     FILE* file = OpenReplacement(path, "wb");
     if (!file)
-        return;
+        return false;
     int32_t head[2] = {version, row};
     bool ok = fwrite(head, 4, 2, file) == 2;
     size_t n = (size_t)store->ss * store->width;
@@ -203,7 +289,7 @@ void RenderJob::SaveHistory(ImageStore* store, int row)
              fwrite(store->firstValues[i], 4, n, file) == n && fwrite(store->secondValues[i], 4, n, file) == n &&
              fwrite(store->thirdValues[i], 4, n, file) == n;
     }
-    FinishReplacement(file, path, ok);
+    return FinishReplacement(file, path, ok);
 }
 
 RenderJob::HistoryState RenderJob::RestoreHistory(ImageStore* store, int* row)
@@ -224,7 +310,6 @@ RenderJob::HistoryState RenderJob::RestoreHistory(ImageStore* store, int* row)
              fread(store->thirdValues[i], 4, n, file) == n;
     }
     fclose(file);
-    DeleteFileA(path);
     if (!ok) {
         // A checkpoint of another version or a cut one: start again from row 0.
         store->Allocate(store->width, store->depth, store->base);

@@ -108,10 +108,14 @@ public:
     // polled before every row; it ends the calculation with a checkpoint.
     int CalculateRows(Fractal* fractal, JobSampleSource source, void* context, bool (*interrupted)(void*),
                       void* interruptContext);
-    void SaveHistory(ImageStore* store, int row);
-    // Reads the checkpoint (and deletes it) into store and *row: none, one
-    // of this job's size restored, or one of another version, size or cut
-    // short (the store is cleared again).
+    // Replaces the checkpoint whole; false (the old one stays, the message
+    // window says why) when it could not be written.
+    bool SaveHistory(ImageStore* store, int row);
+    // Cuts the three raw files to rows rows (0 when negative).
+    void CutRawFiles(const ImageStore& store, int rows);
+    // Reads the checkpoint into store and *row: none, one of this job's
+    // size restored, or one of another version, size or cut short (the
+    // store is cleared again). The file stays until the job is done.
     enum HistoryState { NO_HISTORY, HISTORY_RESTORED, HISTORY_REFUSED };
     HistoryState RestoreHistory(ImageStore* store, int* row);
 

@@ -160,6 +160,16 @@ key 5 E added
 keys=3 frames=16 short=1'
 expect "key checks" "$expected" "$out"
 
+# --- A file of thousands of short keys (each would be a whole fractal) is
+# refused with a word before it takes all memory.
+{
+    printf 'AnimDataSpecification {\n  Width=64 Height=48\n}\n'
+    for i in $(seq 6000); do printf '$%d$K {\n  Type=Plasma\n}\n' "$i"; done
+} >"$WORK/many.anim"
+out=$(wine_ask verify "$(win "$WORK/many.anim")" </dev/null 2>&1 | tr -d '\r')
+expect "many keys refused" "The animation file $(win "$WORK/many.anim") holds more than 1000 keys: it is not read.
+spxanim: no animation keys read from $(win "$WORK/many.anim")" "$out"
+
 # --- Rewritten and converted animations read back equal.
 anim rewrite "$(win "$WORK/keys.anim")" "$(win "$WORK/again.anim")" >/dev/null
 grep -q 'AnimName="Check keys"' "$WORK/again.anim" || fail "a name with blanks is not quoted"

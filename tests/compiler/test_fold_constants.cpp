@@ -161,6 +161,21 @@ TEST(StrengthReduction, PowersAndSmallFactors)
         EXPECT_TRUE(HasOperation(s, c.expected)) << c.statement << ::testing::PrintToString(s);
         EXPECT_FALSE(HasOperation(s, c.gone)) << c.statement << ::testing::PrintToString(s);
     }
+    // Rewrites one after another, each shortening the stream before the
+    // words that follow it, and a deep constant sum: the streams of the
+    // plain statements.
+    const struct {
+        const char* rewritten;
+        const char* plain;
+    } chains[] = {
+        {"    z = ((z*1 + 0)*1 - 0)^2 + (c + 0)*1 - 1;", "    z = z^2 + c - 1;"},
+        {"    z = z*z + (0 + (0 + (0 + (0 + 0))));", "    z = z*z;"},
+    };
+    for (const auto& c : chains) {
+        StreamCompile rewritten(c.rewritten), plain(c.plain);
+        ASSERT_TRUE(rewritten.ok && plain.ok) << c.rewritten;
+        EXPECT_EQ(plain.Only(), rewritten.Only()) << c.rewritten;
+    }
     // Exponents without a cheaper form and products of two values stay.
     StreamCompile stays("    z = z^2.5 + z^11 + z*c;");
     ASSERT_TRUE(stays.ok);
@@ -206,6 +221,31 @@ TEST(Optimizer, SameResultsWithAndWithoutIt)
                 EXPECT_NEAR(z[0][0], z[1][0], 1e-9 * (1 + fabs(z[0][0]))) << text;
                 EXPECT_NEAR(z[0][1], z[1][1], 1e-9 * (1 + fabs(z[0][1]))) << text;
             }
+        }
+    }
+}
+
+// Parentheses nested beyond the limit are refused with a word before the
+// optimizer spends its time on them (a few thousand levels took minutes);
+// at the limit the formula compiles and runs.
+TEST(Optimizer, DeepParenthesesAreRefusedBeyondTheLimit)
+{
+    for (int depth : {200, 201}) {
+        std::string sum = "0";
+        for (int level = 0; level < depth; level++)
+            sum = "(0 + " + sum + ")";
+        std::string text = "F {\n  void init(void) {\n    z = pixel;\n  }\n  void loop(void) {\n    z = z*z + " + sum +
+                           ";\n  }\n  bool bailout(void) {\n    return(|z| < 4);\n  }\n}\n";
+        FormulaRun run;
+        bool compiled = run.Compile(text.c_str(), FK_ITERATION, SK_PLANE, {});
+        EXPECT_EQ(depth == 200, compiled) << depth << run.error();
+        if (compiled) {
+            double px[4] = {0.25, 0, 0, 0};
+            run.SetPixel(px);
+            EXPECT_EQ(50, run.Iterate(50));
+        } else {
+            EXPECT_NE(std::string::npos, run.error().find("The expression nests parentheses more than 200 deep"))
+                << run.error();
         }
     }
 }

@@ -243,6 +243,35 @@ TEST_F(JobTest, DamagedCheckpointIsCalculatedAgain)
     }
 }
 
+// A temporary folder that fills up ends the job with the file and the
+// reason in the message window, and leaves its checkpoint and the rows
+// before it as they were: the next start continues from there. The disk
+// refuses the rows at once, or only when the last of them leave the
+// stream's buffer at the end.
+TEST_F(JobTest, FullTemporaryFolderNamesTheFileAndKeepsTheCheckpoint)
+{
+    Bytes plain = BruteForceRows("24x18");
+    for (const char* buffered : {"0", "100000"}) {
+        ToolRun first = Job("--size 24x18 --stop-after-rows 5");
+        ASSERT_NE(std::string::npos, first.output.find("result=3")) << first.output;
+        SetEnvironmentVariableA("SPIRALIX_REFUSED_SAVE_BUFFER", buffered);
+        ToolRun full = Job("--size 24x18");
+        SetEnvironmentVariableA("SPIRALIX_REFUSED_SAVE_BUFFER", nullptr);
+        EXPECT_NE(std::string::npos, full.output.find("result=2")) << buffered << full.output;
+        EXPECT_NE(std::string::npos, full.errors.find("Renderjob \"Plain\" cannot write " + Raw("alpha") + ": "))
+            << buffered << full.errors;
+        EXPECT_NE(std::string::npos, full.errors.find("Its checkpoint stays: the job continues from row 6."))
+            << buffered << full.errors;
+        EXPECT_EQ(5u * 24 * 3, ReadAll(Raw("bits")).size()) << buffered;
+        EXPECT_EQ(5u * 24 * 4, ReadAll(Raw("alpha")).size()) << buffered;
+
+        ToolRun again = Job("--size 24x18");
+        EXPECT_NE(std::string::npos, again.output.find("result=0")) << buffered << again.output;
+        EXPECT_EQ(std::string::npos, again.errors.find("does not match")) << buffered << again.errors;
+        EXPECT_TRUE(ReadAll(Raw("bits")) == plain) << buffered;
+    }
+}
+
 // Raw files that cannot be opened fail the calculation: a message, result
 // 2 and no image.
 TEST_F(JobTest, UnwritableRawFilesFailWithoutAnImage)

@@ -24,6 +24,7 @@
 #include "document/Fractal.h"
 #include "document/Layers.h"
 #include "files/renderjob/RenderJob.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
 #include "tools/spxcalc/Commands.h"
@@ -202,6 +203,10 @@ int RunJobCommand(int argc, char** argv)
         g_stopRow = stopAfter;
         g_RenderJobRowGate = HoldAtStopRow;
     }
+    // The tests' disk that refuses the data (docs/tools/README.md) takes
+    // the job's rows and checkpoint too.
+    const char* refused = getenv("SPIRALIX_REFUSED_SAVE_BUFFER");
+    g_RefusedSaveBuffer = refused && *refused ? atoi(refused) : -1;
     int started = job->Start();
     int result = started == 0 ? -1 : 1;
     bool stopped = false;
@@ -226,6 +231,7 @@ int RunJobCommand(int argc, char** argv)
         if (stopped)
             result = fractal->lastResult;
     }
+    g_RefusedSaveBuffer = -1;
     char output[MAX_PATH + 400];
     job->OutputPath(output, sizeof(output));
     printf("id=%s result=%d output=%s\n", job->id, result, output);
