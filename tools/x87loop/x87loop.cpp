@@ -183,10 +183,11 @@ long long Work(uint32_t remaining)
     return remaining > 0 ? MAXITER - remaining + 1 : MAXITER;
 }
 
-// One run of the routine over every point: cycles and iterations; each
-// point's fewest cycles of all runs so far go to least.
-void RunRoutine(LoopFunction loop, uint8_t* block, const Slots& s, double* cycles, long long* iterations,
-                std::vector<unsigned long long>* least)
+// One run over every point of pixel(re, im), which returns the remaining
+// count: cycles and iterations; each point's fewest cycles of all runs so
+// far go to least.
+template <typename Pixel>
+void RunPoints(Pixel pixel, double* cycles, long long* iterations, std::vector<unsigned long long>* least)
 {
     unsigned long long total = 0;
     long long work = 0;
@@ -194,25 +195,36 @@ void RunRoutine(LoopFunction loop, uint8_t* block, const Slots& s, double* cycle
         for (int x = 0; x < WIDTH; x++) {
             double re, im;
             Point(x, y, &re, &im);
-            memcpy(block + s.cRe, &re, 8);
-            memcpy(block + s.cIm, &im, 8);
-            PutExtended(block, 0);
-            PutExtended(block + 0x10, 0);
-            const unsigned long long t0 = __rdtsc();
-            const uint32_t remaining = loop(block, MAXITER);
-            const unsigned long long t1 = __rdtsc();
-            __asm__ volatile("fninit" ::: "memory");
-            total += t1 - t0;
+            unsigned long long spent;
+            work += Work(pixel(re, im, &spent));
+            total += spent;
             unsigned long long& fewest = (*least)[(size_t)y * WIDTH + x];
-            fewest = std::min(fewest, t1 - t0);
-            work += Work(remaining);
+            fewest = std::min(fewest, spent);
         }
     }
     *cycles = (double)total;
     *iterations = work;
 }
 
-// The bench's C++ reference: z * z as the compiled square forms it.
+void RunRoutine(LoopFunction loop, uint8_t* block, const Slots& s, double* cycles, long long* iterations,
+                std::vector<unsigned long long>* least)
+{
+    auto pixel = [&](double re, double im, unsigned long long* spent) {
+        memcpy(block + s.cRe, &re, 8);
+        memcpy(block + s.cIm, &im, 8);
+        PutExtended(block, 0);
+        PutExtended(block + 0x10, 0);
+        const unsigned long long t0 = __rdtsc();
+        const uint32_t remaining = loop(block, MAXITER);
+        *spent = __rdtsc() - t0;
+        __asm__ volatile("fninit" ::: "memory");
+        return remaining;
+    };
+    RunPoints(pixel, cycles, iterations, least);
+}
+
+// The bench's C++ reference (spxcalc's, built here for the host): z * z as
+// the compiled square forms it.
 uint32_t Reference(long double cr, long double ci)
 {
     long double zr = 0, zi = 0;
@@ -229,23 +241,13 @@ uint32_t Reference(long double cr, long double ci)
 
 void RunReference(double* cycles, long long* iterations, std::vector<unsigned long long>* least)
 {
-    unsigned long long total = 0;
-    long long work = 0;
-    for (int y = 0; y < HEIGHT; y++) {
-        for (int x = 0; x < WIDTH; x++) {
-            double re, im;
-            Point(x, y, &re, &im);
-            const unsigned long long t0 = __rdtsc();
-            const uint32_t remaining = Reference(re, im);
-            const unsigned long long t1 = __rdtsc();
-            total += t1 - t0;
-            unsigned long long& fewest = (*least)[(size_t)y * WIDTH + x];
-            fewest = std::min(fewest, t1 - t0);
-            work += Work(remaining);
-        }
-    }
-    *cycles = (double)total;
-    *iterations = work;
+    auto pixel = [](double re, double im, unsigned long long* spent) {
+        const unsigned long long t0 = __rdtsc();
+        const uint32_t remaining = Reference(re, im);
+        *spent = __rdtsc() - t0;
+        return remaining;
+    };
+    RunPoints(pixel, cycles, iterations, least);
 }
 
 // The two checks of an emptied x87 unit, cycles per check.
