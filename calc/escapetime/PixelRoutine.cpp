@@ -386,10 +386,10 @@ struct Tail {
     std::vector<uint8_t> bytes, shape;
 };
 
-// A jump into a final section and the values it still holds.
+// A jump into a final section and what it still holds.
 struct Exit {
     int rel32;   // the displacement to patch
-    int held;
+    HeldState state;
 };
 
 // Emits the loop's parts; the exits of those that may leave the loop (the
@@ -399,31 +399,51 @@ void EmitLoop(CodeWriter& w, std::vector<LoopPart>& parts, size_t count, std::ve
     for (size_t i = 0; i < count; i++) {
         LoopPart& part = parts[i];
         if (EmitPart(w, part) >= 0 && part.mayLeave)
-            exits->push_back({w.position - 4, (int)part.below.size()});
+            exits->push_back({w.position - 4, part.below});
     }
 }
 
-// Every way into a final section drops what it holds: a ladder of drops in
-// front of the final, entered as far down as each needs. fallThrough: what
-// the code before it holds (-1: nothing falls through).
-void EmitLadder(CodeWriter& w, const std::vector<Exit>& exits, int fallThrough)
+// Every way into a final section releases what it holds, its stale values
+// stored: one release for each state the ways arrive with, in front of the
+// final, the others jumping over the rest. fallThrough: what the code
+// before it holds (null: nothing falls through).
+void EmitLadder(CodeWriter& w, const std::vector<Exit>& exits, const HeldState* fallThrough)
 {
-    int rungs = fallThrough;
-    for (const Exit& e : exits)
-        rungs = std::max(rungs, e.held);
-    if (fallThrough >= 0 && fallThrough != rungs) {
-        w.Byte(0xE9);
-        w.Dword(2 * (rungs - fallThrough));
+    std::vector<HeldState> states;
+    if (fallThrough)
+        states.push_back(*fallThrough);
+    for (const Exit& e : exits) {
+        if (!e.state.held.empty() && std::find(states.begin(), states.end(), e.state) == states.end())
+            states.push_back(e.state);
     }
-    const int top = w.position;
-    EmitDrops(w, rungs);
-    for (const Exit& e : exits)
-        w.PatchRel32(e.rel32, top + 2 * (rungs - e.held));
+    std::vector<int> jumps;
+    for (size_t k = 0; k < states.size(); k++) {
+        if (k > 0 || !fallThrough || !states[0].held.empty()) {
+            for (const Exit& e : exits) {
+                if (e.state == states[k])
+                    w.PatchRel32(e.rel32, w.position);
+            }
+            EmitRelease(w, states[k]);
+        }
+        if (k + 1 < states.size()) {
+            w.Byte(0xE9);
+            w.Dword(0);
+            jumps.push_back(w.position - 4);
+        }
+    }
+    // Those that hold nothing go straight in.
+    for (const Exit& e : exits) {
+        if (e.state.held.empty())
+            w.PatchRel32(e.rel32, w.position);
+    }
+    for (int at : jumps)
+        w.PatchRel32(at, w.position);
 }
 
 }  // namespace
 
 bool g_PixelRoutineHandOver = true;
+bool g_PixelRoutineStoreEachStep = false;
 PixelRoutineLayout* g_PixelRoutineLayoutRecord = nullptr;
 
 uint32_t PixelBudget(int maxIter)
@@ -481,8 +501,8 @@ bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int ol
     std::vector<LoopPart> loop = r.Main();
     const Tail tail(r.numIter);
     loop.push_back(tail.Part());
-    const HeldSlots loopHeld = PlanLoop(loop, g_PixelRoutineHandOver);
-    EmitLoads(w, loopHeld);
+    const HeldState loopHeld = PlanLoop(loop, g_PixelRoutineHandOver, g_PixelRoutineStoreEachStep);
+    EmitLoads(w, loopHeld.held);
     const int loopStart = w.position;
     std::vector<Exit> outsideExits, insideExits;
     EmitLoop(w, loop, loop.size() - 1, &outsideExits);
@@ -491,23 +511,28 @@ bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int ol
     if (w.failed || tailAt < 0)
         return false;
     w.PatchRel32(tailAt + tail.LoopJump(), loopStart);
-    insideExits.push_back({tailAt + tail.FinalJump(), (int)tailPart.below.size()});
+    insideExits.push_back({tailAt + tail.FinalJump(), tailPart.below});
     const int loopEnd = w.position;
 
     // The periodic loop. The tail's periodic exit jumps past its own count
     // of the step just done, so the entry counts it (and numiter).
     std::vector<LoopPart> periodic = r.Periodic();
-    const HeldSlots periodicHeld = PlanLoop(periodic, g_PixelRoutineHandOver);
-    if (tailPart.below != periodicHeld) {
-        EmitDrops(w, (int)tailPart.below.size());
-        EmitLoads(w, periodicHeld);
+    // The main loop leaves it with the values its tail holds, the periodic
+    // loop expects its own: the same values with no more stale ones than it
+    // allows, else they are released and loaded anew.
+    const HeldState periodicHeld = PlanLoop(periodic, g_PixelRoutineHandOver, g_PixelRoutineStoreEachStep);
+    if (tailPart.below.held != periodicHeld.held) {
+        EmitRelease(w, tailPart.below);
+        EmitLoads(w, periodicHeld.held);
+    } else {
+        EmitFlush(w, periodicHeld.held, tailPart.below.stale & ~periodicHeld.stale);
     }
     if (r.numIter)
         w.Template(kNumiterCount);
     const uint8_t periodicEntry[3] = {0x49, 0x0F, 0x84};   // DEC ECX; JZ inside final
     w.Bytes(periodicEntry, 3);
     w.Dword(0);
-    insideExits.push_back({w.position - 4, (int)periodicHeld.size()});
+    insideExits.push_back({w.position - 4, periodicHeld});
     const int periodicStart = w.position;
     EmitLoop(w, periodic, periodic.size(), &outsideExits);
     const uint8_t periodicTail[3] = {0x49, 0x0F, 0x85};   // DEC ECX; JNZ periodic start
@@ -516,13 +541,13 @@ bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int ol
     w.PatchRel32(w.position - 4, periodicStart);
     const int periodicEnd = w.position;
 
-    EmitLadder(w, insideExits, (int)periodicHeld.size());
+    EmitLadder(w, insideExits, &periodicHeld);
     EmitFinal(w, block->inside.holder, I.last);
     w.Byte(0xE9);
     w.Dword(0);
     const int skipOutside = w.position - 4;
 
-    EmitLadder(w, outsideExits, -1);
+    EmitLadder(w, outsideExits, nullptr);
     EmitFinal(w, block->outside.holder, O.last);
     w.PatchRel32(skipOutside, w.position);
     w.Template(kLeaveRet);

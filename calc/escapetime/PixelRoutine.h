@@ -123,11 +123,15 @@ enum { USAGE_LASTSQR = 0, USAGE_NUMITER = 1 };
 bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int oldz, const int32_t usage[2],
                           NodeList* formulaPieces, NodeList* outsidePieces, NodeList* insidePieces);
 
-// Values handed from one piece of a loop to the next stay on the x87 stack
-// as well as in the data block, so the next piece need not load them again
+// Values handed from one piece of a loop to the next stay on the x87 stack,
+// so the next piece need not load them again, and their stores into the
+// data block wait until something reads the slots or the loop is left
 // (PixelRoutineHandOver.cpp). On unless cleared; off, every piece loads
-// what it reads as it was compiled. Both forms give the same bits.
+// what it reads as it was compiled. With g_PixelRoutineStoreEachStep set
+// the values are held but every store is made where the piece makes it.
+// All forms give the same bits.
 extern bool g_PixelRoutineHandOver;
+extern bool g_PixelRoutineStoreEachStep;
 
 // Where the assembly put the loops (offsets in the code buffer): the main
 // loop from its start (the target of its backward jump) to the end of its

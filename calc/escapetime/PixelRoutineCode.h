@@ -65,12 +65,22 @@ void EmitTransformationCall(CodeWriter& calls, CodeWriter& body, NodeList* funct
 void StoreTransformationValues(FormulaCompiler* compiler, AlignedBuffer* block, NodeList* parameters);
 
 // ---------------------------------------------------------------------------
-// Values that stay on the x87 stack from one part of a loop to the next
+// Values that stay on the x87 stack from one part of a loop to the next,
+// and the stores into the data block that wait until something reads them
 // (PixelRoutineHandOver.cpp).
 
-// 80-bit data-block slots whose values lie on the x87 stack, top first;
-// each equals what the slot holds in memory.
+// 80-bit data-block slots whose values lie on the x87 stack, top first.
 typedef std::vector<int> HeldSlots;
+
+// What is held at one point of a loop, and which of it the data block does
+// not hold yet: bit t of stale set when the value of held[t] was computed
+// but its store left out, so its slot in memory is older.
+struct HeldState {
+    HeldSlots held;
+    unsigned stale = 0;
+    bool operator==(const HeldState& o) const { return held == o.held && stale == o.stale; }
+    bool operator!=(const HeldState& o) const { return !(*this == o); }
+};
 
 // One part of a loop of the per-pixel routine: a compiled piece (first or
 // second copy) or glue bytes, what its code does (flow) and how it is
@@ -84,14 +94,21 @@ struct LoopPart {
     bool mayLeave = false;           // its branches out of it leave the loop (bailout, tail)
     bool fixedLayout = false;        // keeps every offset (the loop tail, whose jumps are patched by offset)
     StackFlow flow;
-    // The plan: drop that many held values before it; leave out its first
-    // consumed loads (their values are on the stack already); keep below
-    // under its own registers (its loads of them become register copies);
-    // keep its trailing stores' values on the stack after it.
-    int drop = 0;
+    // The plan: what reaches it (entry); write the stale values of the
+    // entry's registers in flush (bit t: entry.held[t]) to memory first,
+    // keeping them; then release all the entry holds when drop is set;
+    // leave out its first consumed loads (their values are on the stack
+    // already); keep below under its own registers (its loads of them
+    // become register copies; its exits leave with below); keep its
+    // trailing stores' values on the stack after it, and with elide leave
+    // the stores themselves out.
+    HeldState entry;
+    unsigned flush = 0;
+    bool drop = false;
     int consumed = 0;
-    HeldSlots below;
+    HeldState below;
     bool keep = false;
+    bool elide = false;
 };
 
 LoopPart PiecePart(FormulaFunction* piece, bool secondCopy, bool mayLeave);
@@ -99,12 +116,18 @@ LoopPart GluePart(const uint8_t* bytes, int length, bool writesOnlyOutside = fal
 
 // Plans the parts of one loop (the last part's end joins the first part's
 // start) and returns what is held where the loop starts, which is also what
-// its end hands back. With enabled false nothing is held.
-HeldSlots PlanLoop(std::vector<LoopPart>& parts, bool enabled);
+// its end hands back. With enabled false nothing is held; with storeEachStep
+// every store the pieces make is kept, so the data block is up to date
+// after every part.
+HeldState PlanLoop(std::vector<LoopPart>& parts, bool enabled, bool storeEachStep);
 
 // Emits a part as planned; returns the offset its first byte would have
 // (where the placement of a piece goes), or -1 for a part without code.
 int EmitPart(CodeWriter& w, LoopPart& part);
-// FSTP ST(0) count times; FLD m80 of each slot, the bottom one first.
-void EmitDrops(CodeWriter& w, int count);
+// Empties the stack of what is held: a stale value is stored to its slot
+// (FSTP m80), any other dropped (FSTP ST(0)).
+void EmitRelease(CodeWriter& w, const HeldState& state);
+// Stores the values of flush (bit t: held[t]) and keeps them on the stack.
+void EmitFlush(CodeWriter& w, const HeldSlots& held, unsigned flush);
+// FLD m80 of each slot, the bottom one first.
 void EmitLoads(CodeWriter& w, const HeldSlots& held);

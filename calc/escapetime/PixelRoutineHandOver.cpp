@@ -2,15 +2,20 @@
 // pieces are compiled apart, so a piece that ends by storing z is followed
 // by one that begins by loading it again, and an 80-bit load straight after
 // the store of the same bytes costs more than the arithmetic around it.
-// Here the store stays (colourings, finals, the orbit and the periodicity
-// test read the data block) but the value stays on the stack as well: a
-// piece whose leading loads would rebuild exactly what is held leaves them
-// out, a piece that does not write what is held keeps it below its own
-// registers and copies it with FLD ST(i) instead of loading it. Whatever
-// might not survive (a piece the stack analysis cannot follow, one that
-// writes the slot, one that needs the registers) gets the values dropped
-// first and loads from memory as compiled. Only 80-bit slots stored with
-// FSTP m80 are held, so every value is bit for bit the one memory holds.
+// The value stays on the stack instead: a piece whose leading loads would
+// rebuild exactly what is held leaves them out, a piece that does not write
+// what is held keeps it below its own registers and copies it with
+// FLD ST(i) instead of loading it. Whatever might not survive (a piece the
+// stack analysis cannot follow, one that writes the slot, one that needs
+// the registers) gets the values released first and loads from memory as
+// compiled. Only 80-bit slots stored with FSTP m80 are held, so every value
+// is bit for bit the one memory would hold.
+// The store itself waits as well (an FSTP m80 costs a third of a small
+// loop, and nothing in the loop may read the slot): the value is written
+// where memory is read again, before a part that reads the slot other than
+// by the loads that become copies, when it is released, and on every way
+// out of the loop, so that the colourings, the finals and the caller find
+// the bytes the store would have left.
 #include "calc/escapetime/PixelRoutineCode.h"
 
 #include <string.h>
@@ -70,23 +75,63 @@ bool Overlap(int a, int b)
     return a < b + EXTENDED_BYTES && b < a + EXTENDED_BYTES;
 }
 
-// The plan of one part given what reaches it; held becomes what leaves it.
-void PlanPart(std::vector<LoopPart>& parts, size_t index, HeldSlots* held, bool dropAll)
+unsigned LowBits(int count)
+{
+    return count >= 32 ? ~0u : (1u << count) - 1;
+}
+
+// Whether the part, from offset skip on, may read bytes of the slot from
+// memory: anything but an x87 store that touches them, an access it cannot
+// place, a call. With copied set its FLD m80 loads of the slot itself do
+// not count: they become register copies.
+bool ReadsMemory(const LoopPart& p, int slot, int skip, bool copied)
+{
+    if (!p.flow.decoded)
+        return true;
+    for (const FlowInstruction& i : p.flow.instructions) {
+        const DecodedInstruction& d = i.decoded;
+        if (i.offset < skip)
+            continue;
+        if (d.flow == FLOW_CALL || d.flow == FLOW_INDIRECT || d.stringMemory)
+            return true;
+        if (!d.memory || d.accessBytes == 0 || (d.x87 && d.memoryWrite))
+            continue;
+        int loaded;
+        if (copied && i.depth >= 0 && IsExtendedSlotLoad(d, &loaded) && loaded == slot)
+            continue;
+        if (d.index != REGISTER_NONE)
+            return true;
+        // The frame, the machine stack and the constants the code addresses
+        // absolutely lie outside the data block.
+        if (d.base == REGISTER_EBP || d.base == REGISTER_ESP || d.base == REGISTER_NONE)
+            continue;
+        if (d.base != REGISTER_EDI || (d.displacement < slot + EXTENDED_BYTES && slot < d.displacement + d.accessBytes))
+            return true;
+    }
+    return false;
+}
+
+// The plan of one part given what reaches it; state becomes what leaves it.
+void PlanPart(std::vector<LoopPart>& parts, size_t index, HeldState* state, bool dropAll, bool storeEachStep)
 {
     LoopPart& p = parts[index];
-    p.drop = 0;
+    p.entry = *state;
+    p.flush = 0;
+    p.drop = false;
     p.consumed = 0;
-    p.below.clear();
+    p.below = HeldState();
     p.keep = false;
-    const HeldSlots& h = *held;
+    p.elide = false;
+    const HeldSlots& h = state->held;
 
     bool useful = false;
     for (int slot : h)
         useful = useful || p.flow.LoadsExtended(slot) || LoadedLater(parts, index, slot);
+    bool hold = false;
     if (dropAll) {
-        p.drop = (int)h.size();
+        p.drop = !h.empty();
     } else if (!h.empty() && useful && Holdable(p, h)) {
-        p.below = h;
+        hold = true;
     } else if (!h.empty()) {
         // The leading loads that rebuild the top of what is held.
         std::vector<int> loads;
@@ -102,30 +147,63 @@ void PlanPart(std::vector<LoopPart>& parts, size_t index, HeldSlots* held, bool 
         HeldSlots rest(h.begin() + k, h.end());
         if (k > 0 && Holdable(p, rest)) {
             p.consumed = k;
-            p.below = rest;
+            hold = true;
         } else {
-            p.drop = (int)h.size();
+            p.drop = true;
         }
     }
+    if (hold) {
+        p.below.held.assign(h.begin() + p.consumed, h.end());
+        p.below.stale = state->stale >> p.consumed;
+    }
 
-    HeldSlots after = p.below;
     std::vector<int> trail;
     int start = 0;
     const int m = dropAll ? 0 : p.flow.TrailingStores(&trail, &start);
-    bool keep = m > 0 && m + 1 + (int)p.below.size() <= X87_REGISTERS;
+    bool keep = m > 0 && m + 1 + (int)p.below.held.size() <= X87_REGISTERS;
     bool wanted = false;
     for (int i = 0; keep && i < m; i++) {
         for (int j = 0; j < i; j++)
             keep = keep && !Overlap(trail[i], trail[j]);
-        for (int slot : p.below)
+        for (int slot : p.below.held)
             keep = keep && !Overlap(trail[i], slot);
         wanted = wanted || LoadedLater(parts, index, trail[i]);
     }
     if (keep && wanted) {
         p.keep = true;
-        after.insert(after.begin(), trail.begin(), trail.end());
+        p.elide = !storeEachStep;
     }
-    *held = after;
+
+    // What memory must hold before the part runs. A held value the part
+    // reads from memory is written first. So is one it takes as its
+    // operand, unless it stores that slot again at its end with the store
+    // left out, reads nothing of it from memory meanwhile and cannot leave
+    // the loop before: then nobody reads the slot in between.
+    if (hold) {
+        const std::vector<FlowInstruction>& code = p.flow.instructions;
+        const int skip = p.consumed == 0 ? 0 : p.consumed < (int)code.size() ? code[p.consumed].offset : p.flow.length;
+        for (int t = 0; t < (int)h.size(); t++) {
+            if (!(state->stale >> t & 1u))
+                continue;
+            bool write;
+            if (t >= p.consumed) {
+                write = ReadsMemory(p, h[t], skip, true);
+            } else {
+                const bool restored = p.elide && std::find(trail.begin(), trail.end(), h[t]) != trail.end();
+                write = !restored || !p.flow.exits.empty() || ReadsMemory(p, h[t], skip, false);
+            }
+            if (write)
+                p.flush |= 1u << t;
+        }
+        p.below.stale &= ~(p.flush >> p.consumed);
+    }
+
+    HeldState after = p.below;
+    if (p.keep) {
+        after.held.insert(after.held.begin(), trail.begin(), trail.end());
+        after.stale = after.stale << m | (p.elide ? LowBits(m) : 0u);
+    }
+    *state = after;
 }
 
 void Nops(uint8_t* at, int count)
@@ -146,10 +224,11 @@ int HeldRegister(const LoopPart& p, const FlowInstruction& i)
     int slot;
     if (i.depth < 0 || !IsExtendedSlotLoad(i.decoded, &slot))
         return -1;
-    auto found = std::find(p.below.begin(), p.below.end(), slot);
-    if (found == p.below.end())
+    const HeldSlots& below = p.below.held;
+    auto found = std::find(below.begin(), below.end(), slot);
+    if (found == below.end())
         return -1;
-    return i.depth + (int)(found - p.below.begin());
+    return i.depth + (int)(found - below.begin());
 }
 
 // The part's code from skip to end with every load of a held value turned
@@ -239,39 +318,57 @@ LoopPart GluePart(const uint8_t* bytes, int length, bool writesOnlyOutside)
     return p;
 }
 
-HeldSlots PlanLoop(std::vector<LoopPart>& parts, bool enabled)
+HeldState PlanLoop(std::vector<LoopPart>& parts, bool enabled, bool storeEachStep)
 {
-    HeldSlots start;
+    HeldState start;
     if (parts.empty())
         return start;
     if (!enabled) {
         for (size_t i = 0; i < parts.size(); i++)
-            PlanPart(parts, i, &start, true);
+            PlanPart(parts, i, &start, true, storeEachStep);
         return start;
     }
     // What the loop's end hands back must be what its start expects: plan
     // from the end's state until the two agree.
     for (int round = 0; round < PLANNING_ROUNDS; round++) {
-        HeldSlots held = start;
+        HeldState held = start;
         for (size_t i = 0; i < parts.size(); i++)
-            PlanPart(parts, i, &held, false);
+            PlanPart(parts, i, &held, false, storeEachStep);
         if (held == start)
             return start;
         start = held;
     }
-    // No agreement: start with nothing and let the last part drop all.
-    start.clear();
-    HeldSlots held;
+    // No agreement: start with nothing and let the last part release all.
+    start = HeldState();
+    HeldState held;
     for (size_t i = 0; i < parts.size(); i++)
-        PlanPart(parts, i, &held, i + 1 == parts.size());
+        PlanPart(parts, i, &held, i + 1 == parts.size(), storeEachStep);
     return start;
 }
 
-void EmitDrops(CodeWriter& w, int count)
+void EmitRelease(CodeWriter& w, const HeldState& state)
 {
-    const uint8_t drop[2] = {0xDD, 0xD8};   // FSTP ST(0)
-    for (int i = 0; i < count; i++)
-        w.Bytes(drop, 2);
+    for (size_t t = 0; t < state.held.size(); t++) {
+        if (state.stale >> t & 1u) {
+            const uint8_t store[2] = {0xDB, 0xBF};   // FSTP TBYTE [EDI+disp32]
+            w.Bytes(store, 2);
+            w.Dword(state.held[t]);
+        } else {
+            const uint8_t drop[2] = {0xDD, 0xD8};    // FSTP ST(0)
+            w.Bytes(drop, 2);
+        }
+    }
+}
+
+void EmitFlush(CodeWriter& w, const HeldSlots& held, unsigned flush)
+{
+    for (size_t t = 0; t < held.size(); t++) {
+        if (!(flush >> t & 1u))
+            continue;
+        const uint8_t copy[4] = {0xD9, (uint8_t)(0xC0 + t), 0xDB, 0xBF};   // FLD ST(t); FSTP TBYTE [EDI+disp32]
+        w.Bytes(copy, 4);
+        w.Dword(held[t]);
+    }
 }
 
 void EmitLoads(CodeWriter& w, const HeldSlots& held)
@@ -295,7 +392,9 @@ int EmitPart(CodeWriter& w, LoopPart& p)
     }
     if (!bytes || length <= 0)
         return -1;
-    EmitDrops(w, p.drop);
+    EmitFlush(w, p.entry.held, p.flush);
+    if (p.drop)
+        EmitRelease(w, p.entry);
     const std::vector<FlowInstruction>& code = p.flow.instructions;
     const int skip = p.consumed == 0 ? 0 : p.consumed < (int)code.size() ? code[p.consumed].offset : length;
     std::vector<int> trail;
@@ -309,17 +408,18 @@ int EmitPart(CodeWriter& w, LoopPart& p)
         else
             p.piece->placement = start;
     }
-    if (p.below.empty() || p.fixedLayout)
+    if (p.below.held.empty() || p.fixedLayout)
         w.Bytes(bytes + skip, end - skip);
     else
         EmitCopying(w, p, bytes, skip, end);
     if (w.failed)
         return -1;
-    if (!p.below.empty() && p.fixedLayout)
+    if (!p.below.held.empty() && p.fixedLayout)
         CopyInPlace(w, p, start, skip, end);
 
-    // Stores that keep their values: FLD ST(j) then the store itself.
-    if (p.keep) {
+    // Stores that keep their values: FLD ST(j) then the store itself; none
+    // when the stores wait until something reads the slots.
+    if (p.keep && !p.elide) {
         for (size_t j = 0; j < trail.size(); j++) {
             const FlowInstruction& store = code[p.flow.IndexAt(end) + j];
             const uint8_t copy[2] = {0xD9, (uint8_t)(0xC0 + j)};

@@ -57,26 +57,19 @@ void ResetX87()
 }
 
 // Whether the x87 unit is still in its initial state after compiled code:
-// control word 037Fh, stack top 0 and the registers at both ends of the
-// stack empty (FXAM of ST(0) and of the register below it), which compiled
-// code, whose pushes and pops balance, always leaves. Much cheaper than
-// saving and restoring the whole unit for every pixel.
+// control word 037Fh, stack top 0 and every register empty, as compiled
+// code, whose pushes and pops balance, always leaves it. The environment's
+// tag word tells the registers at once; FXAM of an empty register, the
+// other way to ask, takes hundreds of cycles on some processors. Much
+// cheaper than saving and restoring the whole unit for every pixel all the
+// same. FNSTENV masks every exception after the store: in the initial state
+// they are masked already, and any other state is reset.
 inline bool X87Initial()
 {
-    uint16_t cw, top, below;
-    __asm__ __volatile__(
-        "fnstcw %0\n\t"
-        "fxam\n\t"
-        "fnstsw %1\n\t"
-        "fdecstp\n\t"
-        "fxam\n\t"
-        "fnstsw %2\n\t"
-        "fincstp"
-        : "=m"(cw), "=m"(top), "=m"(below)
-        :
-        : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
-    const uint16_t empty = 0x4100, classes = 0x4500;   // C3 and C0 set: FXAM of an empty register
-    return cw == 0x037F && ((top >> 11) & 7) == 0 && (top & classes) == empty && (below & classes) == empty;
+    uint16_t environment[14];
+    __asm__ __volatile__("fnstenv %0" : "=m"(environment) : : "memory");
+    const uint16_t control = environment[0], status = environment[2], tags = environment[4];
+    return control == 0x037F && ((status >> 11) & 7) == 0 && tags == 0xFFFF;
 }
 
 // 80-bit slots are written and read with FSTP m80 and FLD m80 themselves:

@@ -45,6 +45,7 @@ protected:
         delete task.codeBuffer;
         delete task.varBlock;
         g_PixelRoutineHandOver = true;
+        g_PixelRoutineStoreEachStep = false;
     }
 
     // Compiles text in the holder with the running offsets and keeps its
@@ -99,13 +100,17 @@ protected:
         BindPredefinedVariables(&fractal, block, Base(), nullptr);
     }
 
-    // Assembles with or without the register hand-over (handOver).
+    // Assembles with or without the register hand-over (handOver), its
+    // stores made where the pieces make them or only where read
+    // (storeEachStep).
     void Assemble(int oldz = 0, int lastsqr = 0, int numiter = 0)
     {
         const int32_t usage[2] = {lastsqr, numiter};
         g_PixelRoutineHandOver = handOver;
+        g_PixelRoutineStoreEachStep = storeEachStep;
         bool assembled = AssemblePixelRoutine(&task, block, oldz, usage, &formula, &outside, &inside);
         g_PixelRoutineHandOver = true;
+        g_PixelRoutineStoreEachStep = false;
         ASSERT_TRUE(assembled);
     }
 
@@ -182,6 +187,7 @@ protected:
     std::vector<FormulaCompiler*> compiled;
     int top = 0, bottom = -128;
     bool handOver = true;
+    bool storeEachStep = false;
     bool expectEmptyStack = true;
     std::vector<NodeList*> parameterLists;   // the parameter values handed to the compiles, two a compile
     std::vector<FormulaCompiler*> parameterOwners;

@@ -12,6 +12,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,11 +28,13 @@
 #include "document/FractalFolder.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
+#include "calc/escapetime/PixelRoutine.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "tests/calc/TaskTestSupport.h"
+#include "tests/support/TestData.h"
 #include "tests/support/Waits.h"
 
 namespace {
@@ -368,6 +372,73 @@ TEST(EscapeTimeCalculation, TransformationNotFoundStopsBeforeTheFormula)
     EXPECT_EQ(0, e.Calculate()) << g_EscapeTimeStatistics.shownText;
     EXPECT_EQ(1, e.Block()->iteration.holder->word);
     EXPECT_FALSE(e.Flag(1, 3) & PF_INSIDE);
+}
+
+// The entry of a formula file that starts with the line "name... {", up to
+// the "}" that starts a line.
+std::string EntryOf(const std::string& file, const std::string& name)
+{
+    std::ifstream in((std::string(SPIRALIX_TEST_DATA) + "/" + file).c_str());
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = "\n" + all.str();
+    const size_t start = text.find("\n" + name);
+    const size_t end = start == std::string::npos ? start : text.find("\n}", start + 1);
+    return end == std::string::npos ? std::string() : text.substr(start + 1, end + 3 - start);
+}
+
+// Stores into the data block that wait until something reads the slot
+// leave the picture as storing each step does: the values and flags of a
+// calculation with the periodicity check whose colourings read z in their
+// loops (inside in the periodic loop as well) and their finals, and the
+// data block it ends with, byte for byte.
+TEST(EscapeTimeCalculation, DelayedStoresLeaveThePictureAlone)
+{
+    const char* const pairs[][2] = {{"LoopSum", "NearestInside"}};
+    for (const auto& pair : pairs) {
+        std::vector<float> values[2];
+        std::vector<uint8_t> flags[2], blocks[2];
+        EscapeTimeTask e(40, 30);
+        e.Block()->Passes = 0;
+        e.Block()->Eliminate = 0;
+        e.Block()->Periodicity = 3;
+        e.Block()->MaxIter = 300;
+        FormulaSlot* slots[2] = {&e.Block()->outside, &e.Block()->inside};
+        for (int k = 0; k < 2; k++) {
+            const std::string text = EntryOf("calc/ReadsZ.scl", pair[k]);
+            ASSERT_FALSE(text.empty()) << pair[k];
+            slots[k]->holder->SetSource(text.c_str());
+            slots[k]->SetNames("ReadsZ.scl", pair[k], pair[k]);
+        }
+        for (int each = 0; each < 2; each++) {
+            for (FormulaSlot* slot : {slots[0], slots[1], &e.Block()->iteration})
+                slot->holder->word = 0;
+            g_PixelRoutineStoreEachStep = each == 1;
+            srand(11);   // the same "random" in both blocks
+            const int result = e.Calculate();
+            g_PixelRoutineStoreEachStep = false;
+            ASSERT_EQ(0, result) << g_EscapeTimeStatistics.shownText << " " << pair[0];
+            const FractalTask* t = e.base.task;
+            const size_t cells = (size_t)e.base.fractal->GetBufferWidth() * e.base.fractal->header->Height;
+            values[each].assign(t->values, t->values + cells);
+            flags[each].assign(t->flags, t->flags + cells);
+            // The orbit buffer is allocated anew for every calculation.
+            uint8_t* base = t->varBlock->GetBase();
+            memset(base + RT_ORBIT_BUFFER, 0, 4);
+            const uint8_t* raw = static_cast<const uint8_t*>(t->varBlock->GetRaw());
+            blocks[each].assign(raw, raw + t->varBlock->TotalSize());
+        }
+        // A picture with both sides and more than one colour on each.
+        int inside = 0;
+        for (uint8_t flag : flags[0])
+            inside += (flag & PF_INSIDE) != 0;
+        EXPECT_GT(inside, 50) << pair[0];
+        EXPECT_LT(inside, (int)flags[0].size() - 50) << pair[0];
+        EXPECT_NE(values[0][0], values[0][values[0].size() / 2 + 20]) << pair[0];
+        EXPECT_EQ(0, memcmp(values[0].data(), values[1].data(), values[0].size() * sizeof(float))) << pair[0];
+        EXPECT_EQ(flags[1], flags[0]) << pair[0];
+        EXPECT_EQ(blocks[1], blocks[0]) << pair[0];
+    }
 }
 
 // Opacity cells exist only while the alpha channel is not all opaque (or a

@@ -1,12 +1,13 @@
 // The register hand-over between the pieces of the per-pixel routine
 // changes no bit: every iteration formula the program ships, the test
 // formulas, formulas made to meet the hand-over's edge cases and randomly
-// made ones run over a grid of points in both forms of the routine (with
+// made ones run over a grid of points in two forms of the routine (with
 // and without the hand-over, with and without the orbit, lastsqr and
 // numiter bookkeeping, with and without the periodicity check), and the
 // remaining budget, the invalid-operation flag, the x87 tags and the whole
 // data block after each point (z, index and every variable) must agree to
-// the last bit. And the static measure: the shipped Mandelbrot's loop (and
+// the last bit. So must the hand-over whose stores wait for a reader and
+// the one that stores on every step, with colourings that read z. And the static measure: the shipped Mandelbrot's loop (and
 // those of the other piece orders) loads neither z nor anything of |z|
 // from the data block.
 #include <gtest/gtest.h>
@@ -186,10 +187,20 @@ protected:
         return true;
     }
 
+    // How the routine is assembled.
+    struct Form {
+        bool handOver, storeEachStep;
+        const char* name;
+    };
+    static constexpr Form kPlain = {false, false, "plain"};
+    static constexpr Form kStoreEachStep = {true, true, "storing each step"};
+    static constexpr Form kHeld = {true, false, "stores delayed"};
+
     // Every point in one form, from the same block as the other form.
-    std::vector<Outcome> RunAll(bool withHandOver, bool bookkeeping, const std::vector<uint8_t>& start)
+    std::vector<Outcome> RunAll(const Form& form, bool bookkeeping, const std::vector<uint8_t>& start)
     {
-        handOver = withHandOver;
+        handOver = form.handOver;
+        storeEachStep = form.storeEachStep;
         Assemble(bookkeeping, bookkeeping, bookkeeping);
         memcpy(task.varBlock->GetRaw(), start.data(), start.size());
         std::vector<Outcome> outcomes;
@@ -209,26 +220,27 @@ protected:
         return outcomes;
     }
 
-    // Both forms of the combination agree; false when it did not compile.
-    bool Compare(const Combination& c)
+    // Two forms of the combination agree; false when it did not compile.
+    bool Compare(const Combination& c, const Form& first = kPlain, const Form& second = kHeld)
     {
         if (!Load(c))
             return false;
         const uint8_t* raw = static_cast<const uint8_t*>(task.varBlock->GetRaw());
         const std::vector<uint8_t> start(raw, raw + task.varBlock->TotalSize());
         for (bool bookkeeping : {false, true}) {
-            std::vector<Outcome> plain = RunAll(false, bookkeeping, start);
-            std::vector<Outcome> held = RunAll(true, bookkeeping, start);
+            std::vector<Outcome> one = RunAll(first, bookkeeping, start);
+            std::vector<Outcome> other = RunAll(second, bookkeeping, start);
             for (int k = 0; k < kPoints; k++) {
-                const Outcome &a = plain[k], &b = held[k];
-                EXPECT_EQ(a.remaining, b.remaining) << c.name << " point " << k << " bookkeeping " << bookkeeping;
-                EXPECT_EQ(a.invalid, b.invalid) << c.name << " point " << k;
-                EXPECT_EQ(a.tags, b.tags) << c.name << " point " << k;
+                const Outcome &a = one[k], &b = other[k];
+                const std::string where = c.name + " point " + std::to_string(k) + " bookkeeping " +
+                                          std::to_string(bookkeeping) + ", " + first.name + " and " + second.name;
+                EXPECT_EQ(a.remaining, b.remaining) << where;
+                EXPECT_EQ(a.invalid, b.invalid) << where;
+                EXPECT_EQ(a.tags, b.tags) << where;
                 size_t differ = 0;
                 while (differ < a.block.size() && a.block[differ] == b.block[differ])
                     differ++;
-                EXPECT_EQ(a.block.size(), differ) << c.name << " point " << k << " bookkeeping " << bookkeeping
-                                                  << ": the data blocks differ at offset "
+                EXPECT_EQ(a.block.size(), differ) << where << ": the data blocks differ at offset "
                                                   << (int)differ - (int)(Base() - raw);
                 if (::testing::Test::HasFailure())
                     return true;
@@ -324,8 +336,9 @@ TEST_F(HandOver, RandomFormulasGiveTheSameBits)
 // The static measure: in the main loop of the shipped Mandelbrot (from its
 // start to the end of its tail) no x87 instruction reads z or anything of
 // |z| from the data block once the hand-over is on; the plain form does.
-// z is still stored there on every step. The same holds for the other
-// orders of the pieces: bailout first, colourings first.
+// Nor is z stored there on any step while the stores wait for a reader;
+// storing each step, it is. The same holds for the other orders of the
+// pieces: bailout first, colourings first.
 TEST_F(HandOver, TheLoopsReloadNothingOfZ)
 {
     const std::string root = SourceRoot();
@@ -337,10 +350,11 @@ TEST_F(HandOver, TheLoopsReloadNothingOfZ)
     ASSERT_EQ(3u, formulas.size());
     for (const Combination& c : formulas) {
         ASSERT_TRUE(Load(c)) << c.name;
-        for (bool withHandOver : {false, true}) {
+        for (const Form& form : {kPlain, kStoreEachStep, kHeld}) {
             PixelRoutineLayout layout = {};
             g_PixelRoutineLayoutRecord = &layout;
-            handOver = withHandOver;
+            handOver = form.handOver;
+            storeEachStep = form.storeEachStep;
             Assemble();
             g_PixelRoutineLayoutRecord = nullptr;
             std::vector<int> slots;
@@ -348,12 +362,12 @@ TEST_F(HandOver, TheLoopsReloadNothingOfZ)
             bool readsZ = false;
             for (int slot : slots)
                 readsZ = readsZ || (slot >= RT_Z && slot < RT_Z + 0x20);
-            EXPECT_EQ(!withHandOver, readsZ) << c.name << " hand-over " << withHandOver;
+            EXPECT_EQ(!form.handOver, readsZ) << c.name << ", " << form.name;
             StackFlow flow;
             flow.Analyse(Code() + layout.loopStart, layout.loopEnd - layout.loopStart);
             EXPECT_TRUE(flow.decoded) << c.name;
-            EXPECT_TRUE(flow.WritesThroughEdi(RT_Z, RT_Z + 10) && flow.WritesThroughEdi(RT_Z + 16, RT_Z + 26))
-                << c.name;
+            const bool writesZ = flow.WritesThroughEdi(RT_Z, RT_Z + 10) || flow.WritesThroughEdi(RT_Z + 16, RT_Z + 26);
+            EXPECT_EQ(form.storeEachStep || !form.handOver, writesZ) << c.name << ", " << form.name;
         }
     }
     // And the points still come out as the plain loop's.
@@ -361,6 +375,37 @@ TEST_F(HandOver, TheLoopsReloadNothingOfZ)
     Assemble();
     EXPECT_EQ(0u, Run(-0.1, 0.2, 300));
     EXPECT_EQ(96u, Run(0.5, 0.5, 100));
+}
+
+// Where the stores wait, the data block still holds after every point what
+// storing each step leaves: with colourings that read z in their loops (in
+// the periodic loop too), their finals, the orbit, lastsqr and numiter,
+// around iteration formulas of every order of the pieces and one that
+// stores a real after z.
+TEST_F(HandOver, DelayedStoresLeaveWhatEveryReaderReads)
+{
+    const std::string root = SourceRoot();
+    std::vector<Combination> formulas = {IterationFormulas(root + "/Formulas/Spiralix.sfm")[0]};
+    for (const Combination& c : IterationFormulas(root + "/tests/data/calc/HandOver.sfm")) {
+        if (c.name == "StoreAfterZ" || c.name == "BailoutFirst" || c.name == "SX_JulMand24_Case")
+            formulas.push_back(c);
+    }
+    ASSERT_EQ(4u, formulas.size());
+    std::vector<Entry> colourings = Entries(ReadFile(root + "/tests/data/calc/ReadsZ.scl"));
+    ASSERT_EQ(3u, colourings.size());
+    const int pairs[][2] = {{0, 1}, {2, 2}, {0, 2}, {2, 1}};   // outside, inside
+    for (const Combination& f : formulas) {
+        for (const auto& pair : pairs) {
+            Combination c = f;
+            c.name += "+" + colourings[pair[0]].name + "+" + colourings[pair[1]].name;
+            c.outside = colourings[pair[0]].text;
+            c.inside = colourings[pair[1]].text;
+            ASSERT_TRUE(Compare(c, kStoreEachStep, kHeld)) << c.name << " does not compile";
+            if (HasFailure())
+                return;
+        }
+    }
+
 }
 
 }  // namespace

@@ -307,8 +307,9 @@ TEST(SpxcalcRender, OnlyRealArithmeticFailuresWarn)
 }
 
 // spxcalc bench --code lists the default routine's main loop as assembled:
-// with the register hand-over it reads z from the data block nowhere (it
-// still stores it), without it (--plain) it reloads z in every piece.
+// with the register hand-over it neither reads z from the data block nor
+// stores it there, without it (--plain) it stores z and reloads it in
+// every piece.
 TEST(SpxcalcRender, BenchCodeListsTheLoopAndItsReads)
 {
     struct Form {
@@ -321,7 +322,7 @@ TEST(SpxcalcRender, BenchCodeListsTheLoopAndItsReads)
                                                     FormulaPath() + "\"");
         ASSERT_EQ(0u, run.exitCode) << run.errors;
         const std::string& out = run.output;
-        EXPECT_NE(std::string::npos, out.find("fstp tbyte [edi]\n")) << out;
+        EXPECT_EQ(forms[k].readsZ, out.find("fstp tbyte [edi]\n") != std::string::npos) << out;
         EXPECT_EQ(forms[k].readsZ, out.find("fld tbyte [edi]\n") != std::string::npos) << out;
         EXPECT_EQ(forms[k].readsZ, Stat(out, "z_reads") > 0) << out;
         reads[k] = (int)Stat(out, "data_reads");
