@@ -185,11 +185,11 @@ int Round(double v)
 }
 
 // The editors a palette change reaches: the three channel editors in knot
-// mode "all", else the editor alone.
-std::vector<CurveEditor*> LinkedEditors(CurveEditor* editor, Fractal* fractal)
+// mode "all" of the current fractal, else the editor alone.
+std::vector<CurveEditor*> LinkedEditors(CurveEditor* editor)
 {
     std::vector<CurveEditor*> editors;
-    if (PaletteChannel(editor) >= 0 && fractal != NULL && fractal->palette.knotmode == KNOTMODE_ALL) {
+    if (PaletteChannel(editor) >= 0 && GetCurrentKnotMode() == KNOTMODE_ALL) {
         for (int c = 0; c < 3; c++)
             if (CurveEditor* e = PaletteChannelEditor(c))
                 editors.push_back(e);
@@ -370,7 +370,7 @@ void MoveSelectedKnots(CurveEditor* editor, int dx, int dy)
     Fractal* fractal = CurrentFractal();
     if (editor == NULL)
         return;
-    std::vector<CurveEditor*> editors = LinkedEditors(editor, fractal);
+    std::vector<CurveEditor*> editors = LinkedEditors(editor);
     std::vector<CurveBand> before(editors.size()), after(editors.size());
     for (size_t i = 0; i < editors.size(); i++)
         MoveKnotsOfEditor(*editors[i], dx, dy, editors[i] == editor, &before[i], &after[i]);

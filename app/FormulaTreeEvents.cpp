@@ -6,9 +6,12 @@
 #include "app/FormulaTreeEvents.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 #include "calc/escapetime/EscapeTime.h"
 #include "document/FormulaInstance.h"
@@ -180,6 +183,44 @@ void CompileAndShow(int tree, FormulaNode* entry)
     }
     ShowInfo(info);
     holder.compiler->freeResults();
+}
+
+// True when text holds a further entry behind the one it begins with.
+bool HoldsFurtherEntries(const char* text)
+{
+    const char* open = text != NULL ? strchr(text, '{') : NULL;
+    int close = open != NULL ? FindClosingBrace(text, (int)(open - text)) : -1;
+    char name[ListNode::NODE_NAME_SIZE];
+    int brace = 0;
+    return close >= 0 && FindEntryName(text + close + 1, name, &brace, 0) >= 0;
+}
+
+// Entries typed behind the compiled one in the editor belong to its file as
+// entries of their own: the file is written and read again, as closing and
+// reopening the window would do, and the compiled entry stays selected.
+void SplitAppendedEntries(int tree, FormulaNode* entry)
+{
+    FormulaNode* file = entry->parent;
+    TreeItemView* view = g_FormulaTrees[kTreeKinds[tree]];
+    if (file == NULL || view == NULL || view->TreeWindow() == NULL || !HoldsFurtherEntries(entry->entryText))
+        return;
+    std::string name = entry->nameText != NULL ? entry->nameText : "";
+    ReleaseFormulaFileEntries(file);
+    bool written = file->UnloadEntries(view, 1) != 0;
+    if (written)
+        file->LoadEntries(view);
+    FinishFormulaFileRelease();
+    if (!written || file->data == NULL)
+        return;
+    HWND window = view->TreeWindow();
+    TreeView_Expand(window, (HTREEITEM)file->data, TVE_EXPAND);
+    for (ListNode* n = file->children.GetHead(); n != NULL; n = n->next) {
+        FormulaNode* reread = static_cast<FormulaNode*>(n);
+        if (reread->nameText != NULL && reread->data != NULL && strcmp(reread->nameText, name.c_str()) == 0) {
+            TreeView_SelectItem(window, (HTREEITEM)reread->data);
+            break;
+        }
+    }
 }
 
 // The escape-time, quaternion or attractor page shows the fractal's
@@ -505,6 +546,7 @@ void CompileFormulaTreeEntry(int controlId)
     // their pictures show what the user has just compiled.
     if (kTreeKinds[tree] != FK_LIBRARY)
         ReapplyEditedFormula(entry);
+    SplitAppendedEntries(tree, entry);
 }
 
 FormulaNode* RememberedFormulaEntry(int controlId)

@@ -22,6 +22,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/FractalThreads.h"
 #include "document/Selection.h"
 #include "files/image/ImageRead.h"
 #include "files/renderjob/RenderJob.h"
@@ -105,6 +106,8 @@ void ReadEditorAndPanelSettings()
 // worker thread uses them.
 void InitArbitraryPrecision()
 {
+    // The lock exists before any thread makes a number.
+    m_apm_mt_initialize();
     m_apm_cpp_precision(60);
     BigNumber warmUp(
         "-245.655601659751036225499999999998001108620925916411546411443474320022868425531939628599"
@@ -497,6 +500,9 @@ void CreateFileRequesters()
 
 void CreateTooltipWindow()
 {
+    // Loading the control library first makes the tooltip class known; the
+    // version itself decides nothing.
+    g_App->GetComctlVersion("comctl32.dll");
     if (g_ToolTipWindow == NULL)
         g_ToolTipWindow = CreateWindowExA(WS_EX_COMPOSITED | WS_EX_TOPMOST, TOOLTIPS_CLASSA, NULL,
                                           TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -623,7 +629,9 @@ int InitializeProgram()
     g_HelpContexts.SetWindowHelp(g_App->mainFrame->hwnd, "Mainwindow");
     g_HelpContexts.SetWindowHelp(g_App->mainFrame->mdiClient, "Mainwindow");
 
-    Fractal* current = CurrentFractal();
+    // Selecting a layered fractal makes its chosen layer current: the
+    // layered fractal is the one that opens.
+    Fractal* current = GetBaseFractal(CurrentFractal());
     if (current != NULL && strcmp(current->name, "Startup") == 0)
         PictureToTask(current, 0, 1, 1, 0, 1, 1);
 

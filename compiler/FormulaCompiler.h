@@ -674,7 +674,6 @@ public:
     void emitWord(int32_t value);
     void emitStackOperand(uint8_t opcode, int reg, int32_t disp);
     void emitBaseOperand(uint8_t opcode, int reg, int32_t disp, int base);
-    void emitEspAdjust(int32_t n);
     // FSTP/FISTP (FLD/FILD) of one component of a slot of type/precision.
     void emitComponentStore(int type, int precision, int32_t disp, int base);
     void emitComponentLoad(int type, int precision, int32_t disp, int base);

@@ -144,66 +144,38 @@ void FormulaCompiler::emitBaseOperand(uint8_t opcode, int reg, int32_t disp, int
     emitWord(disp);
 }
 
-// ESP += n (n < 0 lowers it).
-void FormulaCompiler::emitEspAdjust(int32_t n)
-{
-    uint8_t op = n > 0 ? 0xC4 : 0xEC;   // ADD ESP / SUB ESP
-    int32_t v = n > 0 ? n : -n;
-    if (v < 128) {
-        emitBytes({0x83, op, (uint8_t)v});
-    } else {
-        emitBytes({0x81, op});
-        emitWord(v);
-    }
-}
-
 // FSTP / FISTP of component 0 of the x87 stack into a slot component of
 // this type and precision, addressed through ESP (base -1) or a base
-// register.
+// register. Through ESP only the argument slots below it are written, so
+// the displacement stays within -128..-1.
 void FormulaCompiler::emitComponentStore(int type, int precision, int32_t disp, int base)
 {
-    uint8_t opcode;
-    int reg;
-    if (IsIntegerType(type)) {
-        opcode = 0xDB;   // FISTP m32int
-        reg = 3;
-    } else if (type == DT_COLOR || precision == PREC_FLOAT) {
-        opcode = 0xD9;   // FSTP m32
-        reg = 3;
-    } else if (precision == PREC_EXTENDED) {
-        opcode = 0xDB;   // FSTP m80
-        reg = 7;
-    } else {
-        opcode = 0xDD;   // FSTP m64
-        reg = 3;
-    }
-    if (base < 0)
-        emitStackOperand(opcode, reg, disp);
+    uint8_t code[16];
+    int n = 0;
+    if (IsIntegerType(type) && base < 0)
+        emitStackOperand(0xDB, 3, disp);   // FISTP m32int
+    else if (IsIntegerType(type))
+        emitFistp(code, &n, disp, base);
+    else if (base < 0)
+        emitFstpStack(code, &n, disp, type == DT_COLOR ? PREC_FLOAT : precision);
     else
-        emitBaseOperand(opcode, reg, disp, base);
+        emitFstp(code, &n, disp, base, type == DT_COLOR ? PREC_FLOAT : precision);
+    emitCode(code, n);
 }
 
 void FormulaCompiler::emitComponentLoad(int type, int precision, int32_t disp, int base)
 {
-    uint8_t opcode;
-    int reg;
-    if (IsIntegerType(type)) {
-        opcode = 0xDB;   // FILD m32int
-        reg = 0;
-    } else if (type == DT_COLOR || precision == PREC_FLOAT) {
-        opcode = 0xD9;   // FLD m32
-        reg = 0;
-    } else if (precision == PREC_EXTENDED) {
-        opcode = 0xDB;   // FLD m80
-        reg = 5;
-    } else {
-        opcode = 0xDD;   // FLD m64
-        reg = 0;
-    }
-    if (base < 0)
-        emitStackOperand(opcode, reg, disp);
+    uint8_t code[16];
+    int n = 0;
+    if (IsIntegerType(type) && base < 0)
+        emitFildStack(code, &n, disp);
+    else if (IsIntegerType(type))
+        emitFild(code, &n, disp, base);
+    else if (base < 0)
+        emitFldStack(code, &n, disp, type == DT_COLOR ? PREC_FLOAT : precision);
     else
-        emitBaseOperand(opcode, reg, disp, base);
+        emitFld(code, &n, disp, base, type == DT_COLOR ? PREC_FLOAT : precision);
+    emitCode(code, n);
 }
 
 void FormulaCompiler::emitConvertingStore(int valueType, int targetType, int targetPrecision, int32_t disp,
@@ -446,7 +418,7 @@ int FormulaCompiler::handleSubFunctions(int32_t* stream)
                 } else {
                     emitConvertingStore(valueType, formal->dataType, formal->precision, -room, -1);
                 }
-                emitEspAdjust(-room);
+                emitStackAdjust(-room);
             }
 
             // The call; linking fills in the displacement.
@@ -464,8 +436,11 @@ int FormulaCompiler::handleSubFunctions(int32_t* stream)
             FormulaSymbol* result = nullptr;
             if (f->resultType != DT_VOID) {
                 result = makeCallTemporary(f->resultType, f->resultPrecision);
-                emitConvertingStore(f->resultType, result->dataType, result->precision, result->dataOffset,
-                                    (uint32_t)result->id & SYMBOL_ID_LOCAL ? 1 : 0);
+                uint8_t code[64];
+                int length = 0;
+                emitStoreValue(code, &length, result->dataOffset, (uint32_t)result->id & SYMBOL_ID_LOCAL ? 1 : 0,
+                               result->dataType, result->precision);
+                emitCode(code, length);
             }
 
             // By-reference arguments back into their variables.
@@ -510,7 +485,7 @@ int FormulaCompiler::handleSubFunctions(int32_t* stream)
                 }
             }
             if (total)
-                emitEspAdjust(total);
+                emitStackAdjust(total);
 
             // The call's elements become a read of its result.
             top -= n;

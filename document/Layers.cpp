@@ -24,7 +24,7 @@ void SyncLayerNames(Fractal* layered)
     }
 }
 
-void OpenLayerWindows(Fractal* layered, bool show)
+void OpenLayerWindows(Fractal* layered, bool withWindow)
 {
     LayeredParameters* block = LayersOf(layered);
     if (!block)
@@ -35,7 +35,10 @@ void OpenLayerWindows(Fractal* layered, bool show)
         Fractal* fractal = record->fractal;
         if (!fractal)
             continue;
-        g_OpenTask(fractal, 0, 1, show ? 1 : 0, 0, 1, 1);
+        // Opened hidden and shown once the layered fractal's own window is
+        // there: a layer's window opened visible took the activation and
+        // stood over the layered fractal's window, hiding the merged picture.
+        g_OpenTask(fractal, 0, 1, 0, 0, withWindow ? 1 : 0, 1);
         if (record->windowShown && fractal->task && fractal->task->window)
             g_Listings.showWindow(fractal->task->window, true);
     }

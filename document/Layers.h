@@ -50,9 +50,9 @@ Layer* AddLayer(Fractal* layered, Fractal* fractal, bool takeOver, bool fitSize)
 void ReinsertLayer(Fractal* layered, Layer* layer);
 // Copies every layer fractal's name into its record (layered fractals only).
 void SyncLayerNames(Fractal* layered);
-// Opens every layer's calculation and window; shows those whose record
-// says so.
-void OpenLayerWindows(Fractal* layered, bool show);
+// Opens every layer's calculation, with a hidden window when withWindow is
+// set; shows those whose record says so.
+void OpenLayerWindows(Fractal* layered, bool withWindow);
 // For every layered fractal of the fractal's folder that holds it as a
 // layer: action 0 stops it, 1 recalculates it.
 void UpdateLayeredParents(Fractal* fractal, int action);

@@ -56,6 +56,21 @@ double SignOf(double x)
     return 0.0;
 }
 
+double IntPower(double x, int32_t n)
+{
+    double result = 1.0;
+    uint32_t m = n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
+    for (;;) {
+        if (m & 1)
+            result = result * x;
+        m >>= 1;
+        if (m == 0)
+            break;
+        x = x * x;
+    }
+    return n < 0 ? 1.0 / result : result;
+}
+
 unsigned int RgbFromBytes(const unsigned char* bytes)
 {
     return (unsigned int)bytes[0] * 65536u + (unsigned int)bytes[1] * 256u + bytes[2];

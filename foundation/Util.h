@@ -1,5 +1,6 @@
 #pragma once
 #include <stddef.h>
+#include <stdint.h>
 
 // Small routines shared by many parts of the program: number text for edit
 // fields, a prefix test, a sign, colour packing and rectangle corners.
@@ -25,6 +26,9 @@ bool StartsWith(const char* text, const char* prefix);
 
 // -1.0, 0.0 or 1.0 by the sign of x; 0.0 for NaN.
 double SignOf(double x);
+
+// x to the power n by repeated squaring; 1 / result for a negative n.
+double IntPower(double x, int32_t n);
 
 // Packs three bytes b0, b1, b2 as b0 * 65536 + b1 * 256 + b2, i.e. 0xRRGGBB
 // for red, green, blue.

@@ -310,8 +310,9 @@ bool AssignFormulaToSlot(PFormulaBrowserPopup* browser, int resetParameters, For
 
     if (ParameterPage* page = PageOfType(f->header->Type))
         page->Refresh(f);
+    // The label names the formula as the browser showed it to the user.
     char label[160];
-    snprintf(label, sizeof label, target.label, entryName);
+    snprintf(label, sizeof label, target.label, shownName);
     AddUndoStep(f, label);
     f->Recalculate();
     return true;

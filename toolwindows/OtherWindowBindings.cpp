@@ -13,6 +13,7 @@
 // kept as 255, never wrapped to 0.
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
+#include "document/FractalTask.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
@@ -72,9 +73,30 @@ void EditLayerMask(Fractal* f, const ControlBinding& b, const EntryValue& value,
 }
 const BindingHook kLayerMaskHook = {"LayerMask", &EditLayerMask, nullptr};
 
+// A layer's window that the layered fractal opened hidden is shown one
+// cascade step off the layered fractal's window, where a new fractal
+// window goes, so that it does not cover the merged picture. False when
+// there is no hidden window to show.
+bool ShowHiddenLayerWindow(Fractal* base, FractalTask* task)
+{
+    PFrameWindow* window = task->window;
+    if (window == nullptr || window->hwnd == nullptr || IsWindowVisible(window->hwnd))
+        return false;
+    PFrameWindow* parent = base->task != nullptr ? base->task->window : nullptr;
+    if (parent != nullptr && parent->hwnd != nullptr) {
+        int x = 0, y = 0;
+        parent->GetPosition(&x, &y, false);
+        const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+        window->Move(x + step, y + step);
+    }
+    window->Show(true);
+    task->windowHidden = 0;
+    return true;
+}
+
 // The layer chosen in the list becomes the current fractal; a double click
-// opens the chosen layer's window when it has none and calculates the
-// layered fractal anew.
+// opens the chosen layer's window when it has none shown and calculates
+// the layered fractal anew.
 void PickLayer(Fractal* f, const ControlBinding&, const EntryValue& value, int, int)
 {
     Fractal* base = LayeredBaseOf(f);
@@ -83,9 +105,12 @@ void PickLayer(Fractal* f, const ControlBinding&, const EntryValue& value, int, 
         return;
     if (value.source == REPORTED_DOUBLE_CLICK) {
         Layer* layer = SelectedLayerOf(base);
-        if (layer == nullptr || layer->fractal == nullptr || layer->fractal->task != nullptr)
+        if (layer == nullptr || layer->fractal == nullptr)
             return;
-        PictureToTask(layer->fractal, 0, 1, 1, 0, 1, 1);
+        if (layer->fractal->task == nullptr)
+            PictureToTask(layer->fractal, 0, 1, 1, 0, 1, 1);
+        else if (!ShowHiddenLayerWindow(base, layer->fractal->task))
+            return;
         layer->windowShown = 1;
         RefreshLayerList(base);
         base->Recalculate();

@@ -130,6 +130,28 @@ void Centre(HWND tree, HTREEITEM item)
     TreeView_SelectSetFirstVisible(tree, first);
 }
 
+// The popup grows until the titles of the items shown fit in its tree (the
+// tree follows the window's size), at most to half the screen's width.
+void FitTitles(HWND window, HWND tree)
+{
+    int widest = 0;
+    for (HTREEITEM item = TreeView_GetFirstVisible(tree); item != nullptr; item = TreeView_GetNextVisible(tree, item)) {
+        RECT label;
+        if (TreeView_GetItemRect(tree, item, &label, TRUE) && label.right > widest)
+            widest = label.right;
+    }
+    RECT client, outer;
+    GetClientRect(tree, &client);
+    GetWindowRect(window, &outer);
+    const int margin = 4;
+    int missing = widest + margin - client.right;
+    int width = outer.right - outer.left;
+    int limit = VirtualScreenWidth() / 2;
+    if (missing <= 0 || width >= limit)
+        return;
+    width = width + missing < limit ? width + missing : limit;
+    SetWindowPos(window, nullptr, 0, 0, width, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 }  // namespace
 
@@ -227,6 +249,7 @@ void PFormulaBrowserPopup::ShowTree(FormulaNode* current)
         Centre(tree, (HTREEITEM)current->data);
     }
     SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
+    FitTitles(window->hwnd, tree);
 
     if (PFrameWindow* parameters = ParametersWindow()) {
         RECT beside, own;

@@ -15,6 +15,7 @@
 #include "document/Fractal.h"
 #include "files/renderjob/ImageStore.h"
 #include "files/renderjob/RenderJob.h"
+#include "foundation/Util.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int CalculateRenderJobRoad(Fractal* f, LineContext* context, int, int, int, int)
     int threeByThree = 0, depth = 0;
     int s = 1;
     if (RenderJobAntiAliasing(f, &threeByThree, &depth))
-        s = (int)floor(pow(threeByThree ? 3.0 : 2.0, depth) + 0.5);
+        s = (int)floor(IntPower(threeByThree ? 3.0 : 2.0, depth) + 0.5);
     // The context describes the supersampled image.
     context->height = f->header->Height * s;
     RoadState state = {f, context};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/renderjob/RenderJob.h"
+#include "foundation/Util.h"
 
 ImageStore::ImageStore(RenderJob* job, Fractal* fractal) : job(job), fractal(fractal)
 {
@@ -28,7 +29,7 @@ bool ImageStore::Allocate(int newWidth, int newDepth, int newBase)
     width = newWidth;
     depth = newDepth;
     base = newBase;
-    ss = (int)floor(pow((double)base, depth) + 0.5);
+    ss = (int)floor(IntPower(base, depth) + 0.5);
     origin = base == 3 ? (ss - 1) / 2 : 0;
     subRows = base * ss;
     size_t samples = (size_t)SamplesPerSubRow();

@@ -22,6 +22,7 @@
 #include "files/renderjob/ImageStore.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/Util.h"
 
 
 namespace {
@@ -186,7 +187,7 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
         }
         int firstLine = b == 2 ? r * ss : (r - 1) * ss;
         for (int level = 0; level <= e; level++) {
-            int s = (int)floor(ss / pow((double)b, level) + 0.5);
+            int s = (int)floor(ss / IntPower(b, level) + 0.5);
             int firstColumn = b == 2 ? 0 : (s - 1) / 2;
             SampleRequest request;
             request.store = &store;

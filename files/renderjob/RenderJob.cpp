@@ -18,6 +18,7 @@
 #include "document/Fractal.h"
 #include "document/Layer.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Util.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "files/entry/EntryHead.h"
@@ -270,7 +271,7 @@ int RenderJob::GetSupersampling(Fractal* f) const
 {
     if ((KindOf(f).refinedRows && !f->header->Dims) || IsLayered(f))
         return 1;
-    return (int)floor(pow(base3 ? 3.0 : 2.0, GetEffectiveDepth(f)) + 0.5);
+    return (int)floor(IntPower(base3 ? 3.0 : 2.0, GetEffectiveDepth(f)) + 0.5);
 }
 
 void RenderJob::FitSize()

@@ -93,17 +93,3 @@ void ScaleColour(int32_t colour[3], const float gammaTable[256], double contrast
         if (colour[c] < 0 || colour[c] > 255)
             colour[c] = 255;
 }
-
-double IntPower(double x, int32_t n) {
-    double result = 1.0;
-    uint32_t m = n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
-    for (;;) {
-        if (m & 1)
-            result = result * x;
-        m >>= 1;
-        if (m == 0)
-            break;
-        x = x * x;
-    }
-    return n < 0 ? 1.0 / result : result;
-}

@@ -5,6 +5,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "foundation/Util.h"
+
 // One light, prepared once per shading run by its caller.
 struct LightEntry {
     float position[3];          // in the camera coordinates of the shaded points
@@ -37,6 +39,3 @@ void ComputeLighting(const LightEntry& light, const float normal[3], float point
 // trunc(gammaTable[c] x contrast x 255 + 0.5); a result outside 0..255
 // becomes 255.
 void ScaleColour(int32_t colour[3], const float gammaTable[256], double contrast);
-
-// x to the power n by repeated squaring; 1 / result for a negative n.
-double IntPower(double x, int32_t n);

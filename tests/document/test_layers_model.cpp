@@ -187,8 +187,9 @@ TEST_F(Layers, UpdateLayeredParentsRecalculatesOnlyHolders)
     EXPECT_FALSE(bystander.Cleared());
 }
 
-// Every layer's calculation is opened with the show flag passed on; only
-// records that show their window get it shown.
+// Every layer's calculation is opened with its window hidden (the
+// layered fractal's window flag passed on); only records that show their
+// window get it shown.
 TEST_F(Layers, OpenLayerWindowsShowsMarkedWindows)
 {
     Fractal* a = Named("A");
@@ -207,8 +208,8 @@ TEST_F(Layers, OpenLayerWindowsShowsMarkedWindows)
     opened.clear();
     shown.clear();
     auto openTask = g_OpenTask;
-    g_OpenTask = [](Fractal* f, int, int, int show, int, int, int) {
-        opened.push_back(std::string(f->name) + (show ? "+" : "-"));
+    g_OpenTask = [](Fractal* f, int, int, int show, int, int withWindow, int) {
+        opened.push_back(std::string(f->name) + (show ? "+" : "-") + (withWindow ? "w" : ""));
         return 1;
     };
     g_Listings.showWindow = [](PFrameWindow* w, bool) { shown.push_back(w); };
@@ -216,7 +217,7 @@ TEST_F(Layers, OpenLayerWindowsShowsMarkedWindows)
     OpenLayerWindows(a, true);   // not layered: nothing
     g_OpenTask = openTask;
     a->task = b->task = nullptr;
-    EXPECT_EQ((std::vector<std::string>{"A+", "B+"}), opened);
+    EXPECT_EQ((std::vector<std::string>{"A-w", "B-w"}), opened);
     EXPECT_EQ(std::vector<PFrameWindow*>{taskB.window}, shown);
 }
 

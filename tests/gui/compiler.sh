@@ -10,9 +10,10 @@
 # page; the formula trees' menu commands New
 # Formula and Delete Formula (confirmed) change the file; an edit left in
 # the editor is written to the file when the window closes and when the
-# program ends. A Fractint and an UltraFractal formula file in the compiler
-# search path make the start offer their conversion, which is declined.
-# Every wait polls with a timeout (tools/spxprobe.exe).
+# program ends; a formula typed behind an entry and compiled is listed in
+# the tree at once. A Fractint and an UltraFractal formula file in the
+# compiler search path make the start offer their conversion, which is
+# declined. Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -135,6 +136,17 @@ probe command "$FRAME" 29192 >/dev/null || fail "the window command could not be
 wait_for 20 window_with 1803 || fail "the Fractal Formulas window did not open again"
 WIN=$FOUND
 wait_for 20 editor_holds "// closed" || fail "the reopened window does not show the entry"
+
+step "a formula typed behind the entry and compiled gets its own item at once"
+click_on 1806
+xdotool key ctrl+End
+xdotool type --delay 30 " Bbb_Added { void transform(void) { pixel = pixel; } }"
+wait_for 10 editor_holds "Bbb_Added" || fail "the typed formula did not arrive in the editor"
+probe click "$WIN" 1808 >/dev/null || fail "no Compile button"
+wait_for 20 status_is "Formula has been successfully compiled" || fail "the entry with the formula behind it did not compile"
+tree_lists() { probe tree "$WIN" 1803 | awk -F '\t' -v t="$1" '$2 == t { found = 1 } END { exit !found }'; }
+wait_for 10 tree_lists Bbb_Added || fail "the tree does not list the formula typed and compiled: $(probe tree "$WIN" 1803 | cut -f2 | paste -sd,)"
+in_file Bbb_Added || fail "the typed formula is not in the file"
 type_in_entry "// ended"
 close_program
 in_file "// ended" || fail "the edit was not written when the program ended"

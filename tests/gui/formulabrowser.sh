@@ -4,7 +4,8 @@
 # Mandelbrot "Startup" (tests/gui/fixtures/Spiralix.par): a click on the
 # "Select iteration formula" button of the Parameters window's Formula tab
 # opens the formula browser beside the window with the fractal's formula
-# selected in its tree; Down and Enter choose the next formula of the file,
+# selected in its tree and the titles of its items whole; Down and Enter
+# choose the next formula of the file,
 # the browser closes, the Formula tab names the new formula, the fractal is
 # calculated again to another picture, and the Edit menu's undo item grows
 # by the step's label. Formulas are named by the titles their authors gave
@@ -51,6 +52,18 @@ wait_for 10 tree_has_focus || fail "the browser's tree has not the focus"
 read -r PL _ PR _ <<<"$(probe rect "$PARM")"
 read -r WL _ WR _ <<<"$(probe rect "$BROWSER")"
 [ "$WL" -eq "$PR" ] || [ "$WR" -eq "$PL" ] || fail "the browser ($WL..$WR) is not beside the Parameters window ($PL..$PR)"
+
+step "the browser's tree shows the titles of its items whole"
+# The shown items whose label ends beyond the tree's right edge.
+cut_titles() {
+    local tree tx tw
+    tree=$(probe controls "$BROWSER" | awk '$1 == 1901 { print $3; exit }')
+    read -r tx _ tw _ <<<"$(probe origin "$tree")"
+    probe tree "$BROWSER" 1901 | awk -F '\t' -v right=$((tx + tw)) '{ split($1, r, " ") } r[1] + r[3] > right { print $2 }'
+}
+probe pixels "$BROWSER" "$(windows_path "$WORK/browser.ppm")" >/dev/null || fail "no capture of the browser"
+CUT=$(cut_titles)
+[ -z "$CUT" ] || fail "the browser cuts the titles of: $(echo "$CUT" | paste -sd,)"
 
 step "Down and Enter choose the next formula and recalculate"
 xdotool key Down Return

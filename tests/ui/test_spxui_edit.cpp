@@ -73,7 +73,7 @@ TEST(SpxuiEdit, EditsRowsOnTabPagesAndThroughTheBrowser)
          {"MaxIter: 150 -> 2147483647", "undo=\"Max Iterations\""}},
         {"Parameters 1001 x --type Escapetime --path " + path + " --browse Spiralix.sfm\\SXTiera_Mandelbrot",
          {"iteration: Spiralix.sfm:Mandelbrot -> Spiralix.sfm:SXTiera_Mandelbrot",
-          "undo=\"New formula: SXTiera_Mandelbrot\"", "steps=1", "refresh=recalculate"}},
+          "undo=\"New formula: Tierazon\"", "steps=1", "refresh=recalculate"}},
     };
     const std::vector<CaseOutput> outputs = RunCaseArguments(cases);
     ASSERT_EQ(std::size(cases), outputs.size());

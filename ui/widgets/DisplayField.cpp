@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "foundation/Spline.h"
+#include "calc/colour/PaletteEditor.h"
 #include "document/colour/Palette.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -96,8 +97,7 @@ void PDisplayField::MakeBacking(int w, int h)
 
 bool PDisplayField::IsLinked() const
 {
-    Fractal* fractal = CurrentFractal();
-    return IsPaletteChannel() && fractal != NULL && fractal->palette.knotmode != KNOTMODE_EACH;
+    return IsPaletteChannel() && GetCurrentKnotMode() != KNOTMODE_EACH;
 }
 
 std::vector<PDisplayField*> PDisplayField::Peers()
