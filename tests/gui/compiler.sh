@@ -122,8 +122,8 @@ type_in_entry() {
 }
 # The file stays expanded: its one entry is the first item under it.
 click_on 1803 20 8
+# The tree takes the typed letters and the arrow key in their order.
 xdotool type --delay 50 "aaa_test"
-sleep 0.5
 xdotool key Down
 wait_for 20 status_is "Formula has been successfully compiled" || fail "the new entry was not selected"
 type_in_entry "// closed"
