@@ -604,12 +604,6 @@ int InitializeProgram()
     if (zoom != NULL)
         zoom->SetOpened(0);
     CurrentFolder = NULL;
-    // The frame is on the screen before the floating windows it owns are:
-    // a window manager keeps an owned window in front of its owner only
-    // when the owner was on the screen as the owned window was shown. The
-    // Tip of the Day shown before the frame went behind it at the first
-    // click on the frame's menu.
-    ShowMainFrame();
     ReopenToolWindows();
     if (g_DockContainer != NULL)
         g_DockContainer->Relayout();
@@ -619,6 +613,7 @@ int InitializeProgram()
         SelectFractal(startup, true);
     else
         ReportMissingStartup();
+    ShowMainFrame();
     if (g_DockContainer != NULL)
         g_DockContainer->FitFirstStack();
     LiftToolWindows();

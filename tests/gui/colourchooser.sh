@@ -9,6 +9,10 @@
 # field shows the move while its thumb is dragged and its rest value once
 # it is let go. Every wait polls with a timeout.
 set -euo pipefail
+# Unmanaged, the first click on a floating tool window that is not the
+# active one only activates it (the "&Colors" tab stayed unchosen): handed
+# to a window manager with none running, the clicks reach the controls.
+GUI_MANAGED=1
 source "$(dirname "$0")/common.sh"
 
 # The colour a quarter into a control's pixels at half its height, as

@@ -8,6 +8,11 @@
 # of the start is told after the tree's steps, so that one run shows both.
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
+# Unmanaged, the first click on a floating tool window that is not the
+# active one only activates it: the double click in the Fractal Tree
+# would be a single click. Handed to a window manager with none running,
+# the clicks reach the tree.
+GUI_MANAGED=1
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"

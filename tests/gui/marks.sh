@@ -47,7 +47,7 @@ list_becomes "$WORK/unmarked.ppm" other || fail "the fractal list shows no mark 
 
 step "File > Save Fractal into a new file takes the mark away"
 probe command "$FRAME" 29106 >/dev/null || fail "the Save Fractal command could not be posted"
-REQUESTER=$(probe window '#32770' "Save Fractal" $((15000 * FACTOR))) || fail "no Save Fractal requester"
+REQUESTER=$(probe window '#32770' "Please select a parameter file to save the fractal in..." $((15000 * FACTOR))) || fail "no Save Fractal requester"
 # Keys go to the window under the pointer.
 read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
 xdotool mousemove $((RX + 30)) $((RY + 10))

@@ -103,7 +103,7 @@ TEST(SpxuiEdit, ButtonsAndFixedCommands)
          {"box=\"Delete operation\"\n", "undo=none\n", "current=\"Escapetime\""}, {"deleted=yes"}},
         {"- 207 click --type Escapetime --answer yes", {"box=\"Delete operation\"\n", "deleted=yes\n"}, {"undo="}},
         {"- 743 click --entry " + file + " Wide", {"undo=\"Default values\"\n", "recalculate=yes\n"}, {"box="}},
-        {"- 214 click --entry " + file + " Wide --file " + saved, {"requester=\"Save Fractal\"\n"}, {"box="}},
+        {"- 214 click --entry " + file + " Wide --file " + saved, {"requester=\"Please select a parameter file to save the fractal in...\"\n"}, {"box="}},
     };
     const std::vector<CaseOutput> outputs = RunCaseArguments(cases);
     ASSERT_EQ(std::size(cases), outputs.size());

@@ -133,16 +133,12 @@ PScrollPane* PTabControl::PageAt(int position)
 void PTabControl::SelectPage(int index)
 {
     ClearFormulaSlots(controlId);
-    // The page is built and laid out while it is hidden and shown whole at
-    // the end: shown first, it painted control by control, for a second
-    // and more on a busy machine.
     bool built = false;
-    PScrollPane* shown = NULL;
     for (ListNode* n = pages.GetHead(); n != NULL; n = n->next) {
         PScrollPane* page = static_cast<PScrollPane*>(n);
         if (page->pageIndex != index)
             continue;
-        shown = page;
+        ShowWindow(page->hwnd, SW_SHOWNORMAL);
         const ControlDescriptor* table = static_cast<const ControlDescriptor*>(page->pageTable);
         if (table != NULL && !TableBuilt(table)) {
             BuildControls(table, owner, page->hwnd);
@@ -163,8 +159,6 @@ void PTabControl::SelectPage(int index)
         GetClientRect(owner->hwnd, &client);
         ResizeWindowContents(owner, client.right, client.bottom);
     }
-    if (shown != NULL)
-        ShowWindow(shown->hwnd, SW_SHOWNORMAL);
 }
 
 void PTabControl::SetCurSel(int index)
