@@ -17,7 +17,7 @@ SUDO=
 export DEBIAN_FRONTEND=noninteractive
 
 PKGS="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
-      cmake make ccache googletest dpkg-dev xvfb xauth xdotool x11-utils openbox libx11-6 python3 ffmpeg nsis zip unzip
+      cmake make ccache googletest dpkg-dev xvfb xauth xdotool x11-utils openbox file libx11-6 python3 ffmpeg nsis zip unzip
       wine wine32:i386 wine64 fonts-wine
       libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libosmesa6:i386
       povray povray-includes cups-daemon cups-client printer-driver-cups-pdf libcups2:i386

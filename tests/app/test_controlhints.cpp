@@ -98,10 +98,9 @@ TEST(MenuKeys, TheAcceleratorsAreTheKeysTheMenusShow)
         CollectMenuKeys(menu, &shown);
         DestroyMenu(menu);
     }
-    HACCEL table = LoadAcceleratorsA(program, MAKEINTRESOURCEA(107));
-    ASSERT_NE((HACCEL)NULL, table);
-    ACCEL entries[64];
-    const int count = CopyAcceleratorTableA(table, entries, 64);
+    const std::vector<ACCEL> entries = ProgramAccelerators(program);
+    ASSERT_FALSE(entries.empty());
+    const int count = (int)entries.size();
     EXPECT_EQ((int)shown.size(), count);
     for (int i = 0; i < count; i++) {
         const Key key = {(entries[i].fVirt & FCONTROL) != 0, entries[i].key};
@@ -109,7 +108,6 @@ TEST(MenuKeys, TheAcceleratorsAreTheKeysTheMenusShow)
         ASSERT_NE(shown.end(), item) << "key " << entries[i].key << " is in no menu text";
         EXPECT_EQ(item->second, entries[i].cmd) << "key " << entries[i].key;
     }
-    DestroyAcceleratorTable(table);
     FreeLibrary(program);
 }
 

@@ -747,11 +747,8 @@ TEST(MenuCommands, ResourceMenusAndCommandRowsNameTheSameCommands)
         CollectMenuIds(menu, &reached);
         DestroyMenu(menu);
     }
-    HACCEL keys = LoadAcceleratorsA(program, MAKEINTRESOURCEA(107));
-    ASSERT_NE((HACCEL)NULL, keys);
-    std::vector<ACCEL> entries(CopyAcceleratorTableA(keys, NULL, 0));
+    const std::vector<ACCEL> entries = ProgramAccelerators(program);
     ASSERT_FALSE(entries.empty());
-    CopyAcceleratorTableA(keys, entries.data(), (int)entries.size());
     for (const ACCEL& entry : entries)
         reached.insert(entry.cmd);
     FreeLibrary(program);
