@@ -26,6 +26,7 @@
 #include "document/Undo.h"
 #include "foundation/CurveKnot.h"
 #include "app/PaletteEditorFields.h"
+#include "foundation/Util.h"
 #include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/PaletteEditorViews.h"
@@ -44,7 +45,7 @@ BOOL CALLBACK ShowInHeightCaption(HWND child, LPARAM text)
 {
     char caption[64];
     if (GetDlgCtrlID(child) != 32766 || GetWindowTextA(child, caption, sizeof caption) <= 0 ||
-        strncmp(caption, kHeightCaption, sizeof kHeightCaption - 1) != 0)
+        !StartsWith(caption, kHeightCaption))
         return TRUE;
     const char* value = reinterpret_cast<const char*>(text);
     std::string shown = *value ? std::string(kHeightCaption) + " " + value : std::string(kHeightCaption);

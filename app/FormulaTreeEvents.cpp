@@ -30,6 +30,7 @@
 #include "formulas/FormulaNode.h"
 #include "foundation/Services.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Util.h"
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
@@ -64,8 +65,8 @@ std::string Format(const char* format, int value)
 
 bool HiddenFromInfo(const FormulaSymbol* symbol)
 {
-    return symbol->dataType == DT_SEPARATOR || strncmp(symbol->name, "INFO:", 5) == 0 ||
-           strncmp(symbol->name, "__O_", 4) == 0 || strncmp(symbol->name, "__I_", 4) == 0;
+    return symbol->dataType == DT_SEPARATOR || StartsWith(symbol->name, "INFO:") ||
+           StartsWith(symbol->name, "__O_") || StartsWith(symbol->name, "__I_");
 }
 
 // The escape-time page's tab that edits the inside colouring; a colouring

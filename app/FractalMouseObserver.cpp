@@ -10,6 +10,7 @@
 
 #include "document/FractalTask.h"
 #include "document/TypeParameters.h"
+#include "foundation/Util.h"
 #include "foundation/Vector.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "ui/FrameWindow.h"
@@ -49,8 +50,7 @@ ViewCamera TurnViewpoint(const ViewCamera& saved, double pan, double tilt)
 
 double OpenGLDistancePercent(int dy)
 {
-    const double sign = dy > 0 ? 1 : dy < 0 ? -1 : 0;
-    return 100 + 10 * sign * sqrt((double)abs(dy));
+    return 100 + 10 * SignOf(dy) * sqrt((double)abs(dy));
 }
 
 double AttractorDistancePercent(int dy)

@@ -15,12 +15,11 @@
 #include "compiler/Scanners.h"
 #include "foundation/Buffers.h"
 #include "compiler/EnumValues.h"
+#include "compiler/CodeEmit.h"
 
 namespace {
 
 enum { TEXT_CONSTANT = 10 };  // value type of a constant in double quotes
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The integer part of a value, kept inside the int range.
 int IntegerPart(double v)
@@ -138,22 +137,22 @@ void FormulaCompiler::parseDescriptionBlock(const char* text)
     if (!found)
         return;
     int p = (int)(found - text) + 12;
-    while (IsBlank(text[p]))
+    while (isBlank(text[p]))
         ++p;
     for (int i = 0; i < 4 && text[p]; ++i)  // "void", required there by the grammar
         ++p;
-    while (IsBlank(text[p]) || text[p] == ')')
+    while (isBlank(text[p]) || text[p] == ')')
         ++p;
     if (text[p] != '{')
         return;
     ++p;
 
     for (;;) {
-        while (IsBlank(text[p]))
+        while (isBlank(text[p]))
             ++p;
         if (text[p] == '#') {
             p = SkipDirective(text, p);
-            while (IsBlank(text[p]))
+            while (isBlank(text[p]))
                 ++p;
         }
         if (text[p] == '}' || text[p] == 0)
@@ -173,12 +172,12 @@ void FormulaCompiler::parseDescriptionBlock(const char* text)
         if (!dot || strncmp(dot + 1, "enum", 4) != 0)
             continue;
         int q = (int)(dot - text) + 5;
-        while (IsBlank(text[q]))
+        while (isBlank(text[q]))
             ++q;
         if (text[q] != '=')
             continue;
         ++q;
-        while (IsBlank(text[q]))
+        while (isBlank(text[q]))
             ++q;
         if (text[q] != '"' || q >= semicolon)
             continue;
@@ -412,7 +411,7 @@ int FormulaCompiler::assignPropertyExpression(char* text, int start, int end, in
 {
     currentFunction = nullptr;
     int last = end;
-    while (last >= start && IsBlank(text[last]))
+    while (last >= start && isBlank(text[last]))
         --last;
 
     // A constant value is taken as such.

@@ -11,15 +11,12 @@
 #include "compiler/Scanners.h"
 #include "foundation/Buffers.h"
 #include "compiler/EnumValues.h"
+#include "foundation/Util.h"
+#include "compiler/CodeEmit.h"
 
 namespace {
 
 enum { MAX_BAR_DEPTH = 99, NAME_BUFFER = 300 };
-
-bool IsBlankOrBreak(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 bool IsNameStart(char c)
 {
@@ -206,7 +203,7 @@ int FormulaCompiler::tokenizeExpression(const char* text, GrowBuffer* elements, 
             break;
 
         // 1. White space.
-        if (IsBlankOrBreak(c)) {
+        if (isBlank(c)) {
             pos++;
             continue;
         }
@@ -336,7 +333,7 @@ int FormulaCompiler::tokenizeExpression(const char* text, GrowBuffer* elements, 
             }
             int after = pos + length;
             int look = after;
-            while (IsBlankOrBreak(text[look]))
+            while (isBlank(text[look]))
                 look++;
             char following = text[look];
 
@@ -456,7 +453,7 @@ int FormulaCompiler::tokenizeExpression(const char* text, GrowBuffer* elements, 
         const BuiltinName* taken = nullptr;
         for (int r = 0; rows && rows[r] && !taken; r++) {
             const char* n = rows[r]->name;
-            if (strncmp(text + pos, n, strlen(n)) == 0)
+            if (StartsWith(text + pos, n))
                 taken = rows[r];
         }
         if (!taken) {

@@ -15,6 +15,7 @@
 #include "compiler/CompileHost.h"
 #include "foundation/Buffers.h"
 #include "foundation/Guard.h"
+#include "compiler/CodeEmit.h"
 
 FormulaCompiler g_FormulaCompiler;
 
@@ -837,7 +838,7 @@ bool CallsByName(const char* text, const char* name)
         if (p != text && IsImportNameCharacter(p[-1]))
             continue;
         const char* q = p + length;
-        while (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\n')
+        while (isBlank(*q))
             q++;
         if (*q == '(')
             return true;
@@ -894,7 +895,7 @@ void FormulaCompiler::appendImportedBodies()
             continue;
         const char* source = static_cast<const char*>(f->sourceText->GetData());
         const char* p = source;
-        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+        while (isBlank(*p))
             p++;
         const char* typeStart = p;
         while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')

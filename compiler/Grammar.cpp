@@ -1,5 +1,6 @@
 #include "compiler/Grammar.h"
 #include "compiler/Scanners.h"
+#include "compiler/CodeEmit.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -226,11 +227,6 @@ const ParseStateIndex& stateIndex()
     return index;
 }
 
-bool isWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Option words that may stand in the group between a formula's name and its
 // body, tested in this order against the end of the group. A word that does
 // not follow the group's "(" directly leaves the name to the nearest "(".
@@ -260,14 +256,14 @@ int findFormulaName(const char* text, int* nameEnd)
     if (!brace)
         return -1;
     int q = (int)(brace - text) - 1;
-    while (q >= 0 && isWhite(text[q]))
+    while (q >= 0 && isBlank(text[q]))
         --q;
     if (q < 0)
         return -1;
     int last = q;  // last character of the name
     if (text[q] == ')') {
         int r = q - 1;
-        while (r >= 0 && isWhite(text[r]))
+        while (r >= 0 && isBlank(text[r]))
             --r;
         bool found = false;
         for (const char* word : kOptionWords) {
@@ -275,7 +271,7 @@ int findFormulaName(const char* text, int* nameEnd)
             if (r + 1 < length || _strnicmp(text + r + 1 - length, word, length) != 0)
                 continue;
             int s = r - length;
-            while (s >= 0 && isWhite(text[s]))
+            while (s >= 0 && isBlank(text[s]))
                 --s;
             if (s >= 0 && text[s] == '(') {
                 last = s - 1;
@@ -290,7 +286,7 @@ int findFormulaName(const char* text, int* nameEnd)
             if (s >= 0)
                 last = s - 1;  // without a "(" the token ending in ")" is the name
         }
-        while (last >= 0 && isWhite(text[last]))
+        while (last >= 0 && isBlank(text[last]))
             --last;
     }
     if (last < 0 || (unsigned char)text[last] < '!')
@@ -455,7 +451,7 @@ void FormulaCompiler::matchKeywordAlternatives(const char* text, int* position, 
             int k = length - 1;
             char after = text[p + k];
             if (strncmp(text + p, a, k) == 0 &&
-                (after == ' ' || after == '\t' || after == '\n' || after == '\r')) {
+                isBlank(after)) {
                 *start = p;
                 *end = p + k;
                 *position = p + k + 1;
@@ -495,7 +491,7 @@ void FormulaCompiler::matchBalancedExpression(const char* text, int* position, i
             inString = true;
             continue;
         }
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+        if (isBlank(c))
             continue;
         if (c == '(') {
             ++parens;

@@ -20,13 +20,9 @@
 #include "formulas/FormulaLookup.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/Buffers.h"
+#include "compiler/CodeEmit.h"
 
 namespace {
-
-bool IsWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 bool IsNameStart(char c)
 {
@@ -87,7 +83,7 @@ std::string QualifyClassCalls(const std::string& body, const std::vector<std::st
             end++;
         std::string name = body.substr(p, end - p);
         size_t look = end;
-        while (look < body.size() && IsWhite(body[look]))
+        while (look < body.size() && isBlank(body[look]))
             look++;
         if (IsNameStart(c) && look < body.size() && body[look] == '(') {
             for (const std::string& known : names) {
@@ -173,11 +169,11 @@ int ReadClass(FormulaCompiler& c, const char* text, int start, int end)
         // The result type (the first word and the white space after it),
         // the alias, then the name and the parameters.
         size_t p = 0;
-        while (p < declaration.size() && IsWhite(declaration[p]))
+        while (p < declaration.size() && isBlank(declaration[p]))
             p++;
-        while (p < declaration.size() && !IsWhite(declaration[p]))
+        while (p < declaration.size() && !isBlank(declaration[p]))
             p++;
-        while (p < declaration.size() && IsWhite(declaration[p]))
+        while (p < declaration.size() && isBlank(declaration[p]))
             p++;
         declarations += declaration.substr(0, p);
         declarations += c.aliasName;

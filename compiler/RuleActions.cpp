@@ -17,6 +17,8 @@
 #include "compiler/Scanners.h"
 #include "foundation/Buffers.h"
 #include "compiler/EnumValues.h"
+#include "foundation/Util.h"
+#include "compiler/CodeEmit.h"
 
 namespace {
 
@@ -42,8 +44,6 @@ int PrecedingLineStart(const char* text, int position)
     int p = LineStart(text, position);
     return p > 0 ? LineStart(text, p - 1) : p;
 }
-
-bool IsTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsVectorLike(int type) { return type == DT_COMPLEX || type == DT_QUATERNION || type == DT_VECTOR; }
 
@@ -698,7 +698,7 @@ int FormulaCompiler::parseFunctionDatatype(const char* text, int start, int end,
     };
     const TypeKeyword* keyword = nullptr;
     for (const TypeKeyword& k : keywords) {
-        if (strncmp(text + start, k.word, strlen(k.word)) == 0) {
+        if (StartsWith(text + start, k.word)) {
             keyword = &k;
             break;
         }
@@ -914,7 +914,7 @@ int FormulaCompiler::declareArrayDimension(char* text, int start, int end, int r
         return ACTION_FAILED;
     }
     int last = end;
-    while (last >= start && IsTrailingBlank(text[last]))
+    while (last >= start && isBlank(text[last]))
         --last;
     int size = 0;
     int cs, ce, next;

@@ -6,13 +6,10 @@
 
 #include "compiler/FormulaCompiler.h"
 #include "foundation/Buffers.h"
+#include "compiler/CodeEmit.h"
 
 namespace {
 
-bool isWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 bool isBlankOrTab(char c)
 {
     return c == ' ' || c == '\t';
@@ -68,7 +65,7 @@ int findStreamEnd(const int32_t* stream, int capacityWords)
 
 char skipBlanks(const char* text, int* position)
 {
-    while (isWhite(text[*position]))
+    while (isBlank(text[*position]))
         ++*position;
     return text[*position];
 }
@@ -76,7 +73,7 @@ char skipBlanks(const char* text, int* position)
 int scanNumber(const char* text, double* value, int* length, bool* point)
 {
     int p = 0;
-    while (isWhite(text[p]))
+    while (isBlank(text[p]))
         ++p;
     std::string number;  // the number as written, handed to strtod
     if (text[p] == '+' || text[p] == '-') {

@@ -40,15 +40,10 @@ const char* BufferText(const GrowBuffer* buffer)
     return buffer && buffer->GetData() ? static_cast<const char*>(buffer->GetData()) : "";
 }
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // "else" as a keyword at p: followed by white space or a block.
 bool ElseAt(const char* text, int p)
 {
-    return strncmp(text + p, "else", 4) == 0 && (IsSpace(text[p + 4]) || text[p + 4] == '{');
+    return strncmp(text + p, "else", 4) == 0 && (isBlank(text[p + 4]) || text[p + 4] == '{');
 }
 
 // Overwrites text[from..to] with blanks, keeping line breaks so that the
@@ -63,7 +58,7 @@ void Blank(char* text, int from, int to)
 
 int SkipSpace(const char* text, int p)
 {
-    while (IsSpace(text[p]))
+    while (isBlank(text[p]))
         p++;
     return p;
 }
@@ -328,8 +323,7 @@ int FormulaCompiler::compileStatement(char* text, int start, int end, int row)
     case 59:
         // Compiled at the end of the loop body.
         countReads(stream);
-        jumpStack->push2(start, MARK_FOR_ITERATION_START);
-        jumpStack->push2(end, MARK_FOR_ITERATION_END);
+        jumpStack->push4(start, MARK_FOR_ITERATION_START, end, MARK_FOR_ITERATION_END);
         return ACTION_NEXT_STATE;
     case 73: {
         if (!isConditionType(stream))

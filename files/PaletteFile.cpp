@@ -31,6 +31,7 @@
 #include "foundation/LogFile.h"
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
+#include "foundation/Util.h"
 
 namespace {
 
@@ -420,11 +421,11 @@ void ReadGradientEntry(const char* name, const char* text, int length)
             lstrcpynA(cut, name, sizeof cut);
             palette.SetName(cut);
             section = SEC_NONE;
-        } else if (strncmp(token, "gradient:", 9) == 0) {
+        } else if (StartsWith(token, "gradient:")) {
             palette.ClearKnots(-1);
             palette.knotmode = KNOTMODE_ALL;
             section = SEC_IMPORTED_GRADIENT;
-        } else if (strncmp(token, "opacity:", 8) == 0) {
+        } else if (StartsWith(token, "opacity:")) {
             working->alphaChannel.Clear();
             section = SEC_ALPHA;
         } else if (strchr(token, '=') && section != SEC_NONE) {

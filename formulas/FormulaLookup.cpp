@@ -12,6 +12,7 @@
 #include "compiler/FormulaCompiler.h"
 #include "compiler/CompileHost.h"
 #include "formulas/FormulaNode.h"
+#include "foundation/Util.h"
 
 namespace {
 
@@ -285,5 +286,5 @@ void LookupFormula(CompileHost* fractal, int subKind, char* fileName, size_t fil
 bool FormulaNotFound(const char* foundName)
 {
     static const char kNotFound[] = "Not Found:";
-    return foundName != NULL && strncmp(foundName, kNotFound, sizeof kNotFound - 1) == 0;
+    return foundName != NULL && StartsWith(foundName, kNotFound);
 }

@@ -19,6 +19,7 @@
 #include "document/TypeParameters.h"
 #include "foundation/List.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Util.h"
 
 // name, opcode, flags
 #define FORMULA_KEYWORDS(X)                                                                                        \
@@ -129,7 +130,7 @@ const FormulaKeyword* KeywordNamed(const char* text, size_t length)
 const FormulaKeyword* KeywordAt(const char* text)
 {
     for (const FormulaKeyword* k = FormulaKeywordTable; k->opcode; k++)
-        if (strncmp(k->name, text, strlen(k->name)) == 0)
+        if (StartsWith(text, k->name))
             return k;
     return nullptr;
 }

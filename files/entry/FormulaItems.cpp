@@ -15,6 +15,7 @@
 #include "foundation/Buffers.h"
 #include "files/entry/EntryFormat.h"
 #include "foundation/List.h"
+#include "foundation/Util.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ int FunctionIndex(const FunctionTableEntry* table, int count, const char* value,
         if (strcmp(value, name) == 0)
             return i;
         // Merge functions may be named without their "merge" prefix.
-        if (merge && strncmp(name, "merge", 5) == 0 && strcmp(value, name + 5) == 0)
+        if (merge && StartsWith(name, "merge") && strcmp(value, name + 5) == 0)
             return i;
     }
     return 0;
@@ -156,7 +157,7 @@ void WriteFormulaFunctions(TextWriter& writer, const NodeList* functions)
 
 void ReadParmValue(NodeList* parameters, NodeList* functions, const char* key, const char* value, bool imported)
 {
-    if (strncmp(key, "f_", 2) == 0) {
+    if (StartsWith(key, "f_")) {
         FormulaFuncParameter* f = functions ? FindFunction(functions, key + 2, imported) : NULL;
         if (f == NULL)
             return;
@@ -167,7 +168,7 @@ void ReadParmValue(NodeList* parameters, NodeList* functions, const char* key, c
     }
     if (parameters == NULL)
         return;
-    const char* name = strncmp(key, "p_", 2) == 0 ? key + 2 : key;
+    const char* name = StartsWith(key, "p_") ? key + 2 : key;
     FormulaSymbol* s = FindParameter(parameters, name, imported);
     if (s == NULL)
         return;

@@ -11,6 +11,7 @@
 #include "document/QuaternionParameters.h"
 #include "files/entry/EntryFormat.h"
 #include "files/entry/TextWriter.h"
+#include "foundation/Util.h"
 
 int PackedColour(const uint8_t* rgb)
 {
@@ -80,7 +81,7 @@ bool ReadVector(const char* value, double* out, int count)
 
 bool ReadLightKey(LightBlock& lights, const LightColourValues* colourValues, const char* key, const char* value)
 {
-    if (strncmp(key, "light", 5) != 0 || !isdigit((unsigned char)key[5]))
+    if (!StartsWith(key, "light") || !isdigit((unsigned char)key[5]))
         return false;
     int i = key[5] - '0';
     if (i > 7)

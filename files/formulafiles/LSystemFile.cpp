@@ -22,6 +22,7 @@
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
 #include "document/lsystem/LSystemFormula.h"
+#include "foundation/Util.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void ReadStatement(LSystemFormula* formula, const char* line)
         return;
     }
     std::string value;
-    if (strncmp(first, "ANGLE", 5) == 0) {
+    if (StartsWith(first, "ANGLE")) {
         double divisor;
         if (StatementValue(line, first, afterFirst, &value) && sscanf(value.c_str(), "%lf", &divisor) == 1) {
             // NaN or an infinity would turn the turtle into nowhere, and so
@@ -78,7 +79,7 @@ void ReadStatement(LSystemFormula* formula, const char* line)
             if (message[0])
                 AddFileWarning(message);
         }
-    } else if (strncmp(first, "AXIOM", 5) == 0) {
+    } else if (StartsWith(first, "AXIOM")) {
         if (StatementValue(line, first, afterFirst, &value))
             formula->SetAxiom(value.c_str());
     } else if (first[0] && first[1] == '=') {

@@ -18,6 +18,7 @@
 #include "formulas/FormulaLoader.h"
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
+#include "foundation/Util.h"
 
 SEAM_GLOBAL(SettingsRegistry, g_SettingsRegistry);
 char g_SettingsFolder[MAX_PATH] = "";
@@ -176,7 +177,7 @@ void ReadCommentBlock(FILE* file)
     size_t length = 0;
     text[0] = 0;
     while (fgets(line, sizeof line, file) != NULL) {
-        if (strncmp(line, kCommentEnd, strlen(kCommentEnd)) == 0)
+        if (StartsWith(line, kCommentEnd))
             break;
         size_t add = strlen(line);
         if (length + add > SETTINGS_COMMENT_SIZE)

@@ -69,7 +69,7 @@ void ConvertOutput::LineEnd()
 void ConvertOutput::NewLineAt(int n)
 {
     size_t end = text.size();
-    while (end > 0 && IsSpace(text[end - 1]))
+    while (end > 0 && isBlank(text[end - 1]))
         end--;
     size_t lineEnd = text.find('\n', end);
     if (lineEnd != std::string::npos) {

@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "compiler/CodeEmit.h"
+
 namespace convert {
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }

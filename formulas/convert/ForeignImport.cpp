@@ -13,6 +13,7 @@
 #include "foundation/Messages.h"
 #include "formulas/FormulaFolderScan.h"
 #include "formulas/ScanProgress.h"
+#include "compiler/CodeEmit.h"
 #include "compiler/FormulaCompiler.h"
 #include "formulas/FormulaLoader.h"
 #include "formulas/FormulaNode.h"
@@ -220,7 +221,7 @@ int FindForeignClosingBrace(const char* text, int open, bool fractint)
 std::string CommentEntry(const char* text, int length)
 {
     int p = 0;
-    while (p < length && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n' || text[p] == '\r'))
+    while (p < length && isBlank(text[p]))
         p++;
     std::string body;
     for (; p < length; p++) {

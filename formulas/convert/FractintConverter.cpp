@@ -13,6 +13,7 @@
 #include "formulas/convert/FractintExpression.h"
 #include "formulas/convert/FractintRules.h"
 #include "foundation/Guard.h"
+#include "foundation/Util.h"
 
 using namespace convert;
 
@@ -166,7 +167,7 @@ void FractintConverter::JoinContinuedLines(const char* entryText)
             while (IsBlank(*q))
                 q++;
             if (*q == '\n' || *q == '\r' || *q == 0) {
-                while (IsSpace(*q))
+                while (isBlank(*q))
                     q++;
                 p = q - 1;
                 continue;
@@ -195,7 +196,7 @@ bool FractintConverter::ConvertEntry(const char* entryText)
     int position = 0;
     int state = 0;
     while (state >= 0 && failure.empty()) {
-        while (position < length && IsSpace(text[position]))
+        while (position < length && isBlank(text[position]))
             output.Write(text[position++]);
         if (position >= length)
             break;
@@ -254,7 +255,7 @@ int FractintConverter::MatchRules(const char* text, int position, int state)
             break;
         }
         case FM_LITERAL:
-            if (strncmp(at, rule.pattern, strlen(rule.pattern)) == 0)
+            if (StartsWith(at, rule.pattern))
                 length = (int)strlen(rule.pattern);
             break;
         case FM_KEYWORD: {
@@ -523,7 +524,7 @@ void FractintConverter::Finish()
         std::string after = output.text.substr((size_t)last.end);
         size_t from = after.find_first_not_of(" \t\r\n/;");
         comment = from == std::string::npos ? std::string() : after.substr(from);
-        while (!comment.empty() && IsSpace(comment.back()))
+        while (!comment.empty() && isBlank(comment.back()))
             comment.pop_back();
         output.text.resize((size_t)last.start);
         fractint::NameSource names = Names();
@@ -620,7 +621,7 @@ bool NarrowComplexDeclarations(FormulaCompiler* compiler, std::string& converted
             std::string name = s->name;
             while ((at = convertedText.find(name, at)) != std::string::npos) {
                 size_t p = at;
-                while (p > 0 && IsSpace(convertedText[p - 1]))
+                while (p > 0 && isBlank(convertedText[p - 1]))
                     p--;
                 size_t w = p;
                 while (w > 0 && IsLetter(convertedText[w - 1]))

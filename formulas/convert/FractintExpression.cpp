@@ -83,7 +83,7 @@ public:
     Parser(const std::string& source, const NameSource& names) : names(names)
     {
         for (char c : source)
-            if (!convert::IsSpace(c))
+            if (!isBlank(c))
                 text += c;
     }
 

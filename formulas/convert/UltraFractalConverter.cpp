@@ -10,6 +10,7 @@
 #include "formulas/FormulaNode.h"
 #include "formulas/convert/UltraFractalRules.h"
 #include "foundation/Guard.h"
+#include "foundation/Util.h"
 
 using namespace convert;
 
@@ -137,7 +138,7 @@ bool UltraFractalConverter::ConvertEntry(const char* entryText)
     int position = 0;
     int state = 0;
     while (state >= 0) {
-        while (position < length && IsSpace(text[position]))
+        while (position < length && isBlank(text[position]))
             output.Write(text[position++]);
         while (text[position] == ',')
             position++;
@@ -177,7 +178,7 @@ void UltraFractalConverter::WriteCommentOrDirective(const char* text, int* posit
         // A block was just opened: the comment goes beside its condition and
         // the brace below it.
         out.pop_back();
-        while (!out.empty() && IsSpace(out.back()))
+        while (!out.empty() && isBlank(out.back()))
             out.pop_back();
         reopen = true;
         if (directive)
@@ -337,7 +338,7 @@ int UltraFractalConverter::MatchRules(const char* text, int position, int state)
                 char after = at[word.size()];
                 int taken = (int)word.size();
                 if (marker == ' ') {
-                    if (!IsSpace(after))
+                    if (!isBlank(after))
                         continue;
                     taken++;
                 } else if (marker == '.') {
@@ -351,7 +352,7 @@ int UltraFractalConverter::MatchRules(const char* text, int position, int state)
             break;
         }
         case UM_LITERAL:
-            if (strncmp(at, rule.pattern, strlen(rule.pattern)) == 0)
+            if (StartsWith(at, rule.pattern))
                 length = (int)strlen(rule.pattern);
             break;
         case UM_KEYWORD: {

@@ -1,5 +1,6 @@
 // The run-wide unit cube: looked up, compiled once under a small spin lock
 // (the first caller compiles, the others wait for its result).
+#include "foundation/Util.h"
 #include "fractals/attractor/UnitCube.h"
 
 #include <windows.h>
@@ -73,7 +74,7 @@ NodeList* CompileAttractorUnitCube()
     char foundName[64] = "";
     LookupFormula(nullptr, SK_ATTRACTOR, fileName, sizeof fileName, "unitcube", foundName, &holder);
     NodeList* functions = nullptr;
-    if (strncmp(foundName, "Not Found", 9) != 0 && holder.GetSource())
+    if (!StartsWith(foundName, "Not Found") && holder.GetSource())
         functions = Compile(holder.GetSource());
     return functions ? functions : Compile(kBuiltInUnitCube);
 }
