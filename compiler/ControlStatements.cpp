@@ -116,8 +116,7 @@ int FormulaCompiler::compileControlAction(char* text, int start, int end, int ro
         return ACTION_NEXT_STATE;
 
     case 29:   // if: what a constant condition needs to parse the chain again
-        jumpStack->push2(start, parseState);
-        jumpStack->push2(blockStack->count(), codePosition);
+        jumpStack->push4(start, parseState, blockStack->count(), codePosition);
         jumpStack->push2(0, MARK_IF_CHAIN);
         return ACTION_NEXT_STATE;
 

@@ -21,6 +21,7 @@
 #include "compiler/Grammar.h"
 #include "compiler/NoiseTables.h"
 #include "compiler/Predefined.h"
+#include "compiler/Scanners.h"
 #include "foundation/Buffers.h"
 #include "formulas/FormulaKind.h"
 
@@ -132,8 +133,9 @@ struct Code {
     }
     void PatchRel32(int at, int target)
     {
-        int32_t displacement = target - (at + 4);
-        memcpy(static_cast<uint8_t*>(buffer->GetData()) + at, &displacement, 4);
+        // x86 keeps the displacement's least significant byte first.
+        uint8_t* d = static_cast<uint8_t*>(buffer->GetData()) + at;
+        writeBigEndian32((uint32_t)(target - (at + 4)), d + 3, d + 2, d + 1, d);
     }
 };
 

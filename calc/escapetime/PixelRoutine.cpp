@@ -17,8 +17,10 @@
 #include "calc/escapetime/PixelRoutineCode.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
+#include "compiler/Scanners.h"
 #include "document/EscapetimeParameters.h"
 #include "foundation/Buffers.h"
+#include "foundation/Util.h"
 
 // ---------------------------------------------------------------------------
 // Code writer
@@ -59,8 +61,9 @@ void CodeWriter::PatchRel32(int at, int target)
 {
     if (failed)
         return;
-    int32_t displacement = target - (at + 4);
-    memcpy(Data() + at, &displacement, 4);
+    // x86 keeps the displacement's least significant byte first.
+    uint8_t* d = Data() + at;
+    writeBigEndian32((uint32_t)(target - (at + 4)), d + 3, d + 2, d + 1, d);
 }
 
 int CodeWriter::Piece(FormulaFunction* piece, bool secondCopy)
@@ -476,8 +479,8 @@ bool AssemblePixelRoutine(FractalTask* task, EscapetimeParameters* block, int ol
     int functionOrder = formulaHolder && formulaHolder->compiler ? formulaHolder->compiler->functionOrder : 0;
     if (functionOrder == PROPERTY_NOT_GIVEN)
         functionOrder = 0;
-    r.bailoutFirst = strncmp(name, "SXTiera_", 8) == 0 || functionOrder != 0;
-    r.colouringsFirst = strncmp(name, "SX_JulMand24", 12) == 0;
+    r.bailoutFirst = StartsWith(name, "SXTiera_") || functionOrder != 0;
+    r.colouringsFirst = StartsWith(name, "SX_JulMand24");
 
     // Room for every piece, the second copies and the glue.
     int total = 1000;
