@@ -291,15 +291,19 @@ void ReadFractintParams(const Context& c, const double* numbers, int count)
     for (int i = 1; used < count; i++) {
         char name[16];
         snprintf(name, sizeof name, "p%d", i);
-        FormulaSymbol* s = static_cast<FormulaSymbol*>(Formula(c)->Find(name));
+        const FormulaSymbol* s = static_cast<const FormulaSymbol*>(Formula(c)->Find(name));
         if (!s)
             return;
         int width = s->dataType == DT_COMPLEX ? 2 : s->dataType == DT_QUATERNION ? 4 : 1;
         double v[4] = {0, 0, 0, 0};
         for (int k = 0; k < width && used < count; k++)
             v[k] = numbers[used++];
-        for (int k = 0; k < width; k++)
-            s->value[k] = v[k];
+        if (width == 4)
+            setSymbolQuaternion(Formula(c), name, v[0], v[1], v[2], v[3]);
+        else if (width == 2)
+            setSymbolComplex(Formula(c), name, v[0], v[1]);
+        else
+            setSymbolReal(Formula(c), name, v[0]);
     }
 }
 
