@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/FractalImage.h"
 #include "ui/FrameWindow.h"
 
 ScanProgressDialog g_ScanProgressDialog;
@@ -185,7 +186,7 @@ INT_PTR CALLBACK ScanProgressDialog::DialogProc(HWND hwnd, UINT message, WPARAM 
         const int width = 465, height = 180;
         int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-        SetWindowPos(hwnd, NULL, x, y, width, height, SWP_NOZORDER);
+        SetWindowBounds(hwnd, x, y, width, height);
         static const int rows[SCAN_PROGRESS_LINES][2] = {{40, 18}, {70, 30}, {110, 18}};
         for (int line = 0; line < SCAN_PROGRESS_LINES; line++) {
             MakeControl(hwnd, "STATIC", "", SS_LEFT, 138, rows[line][0], 51, rows[line][1],
