@@ -89,12 +89,9 @@ void ReadSlot(const uint8_t* base, const FormulaSymbol* s, double out[4])
     }
     for (int k = 0; k < components; k++) {
         switch (s->precision) {
-        case PREC_EXTENDED: {
-            long double v = 0;
-            memcpy(&v, slot + 16 * k, 10);
-            out[k] = (double)v;
+        case PREC_EXTENDED:
+            out[k] = ExtendedToDouble(slot + 16 * k);
             break;
-        }
         case PREC_FLOAT: {
             float f;
             memcpy(&f, slot + 4 * k, 4);

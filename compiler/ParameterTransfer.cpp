@@ -51,6 +51,34 @@ bool ParameterToRead(const FormulaSymbol* s)
 // ---------------------------------------------------------------------------
 // Slots
 
+void DoubleToExtended(void* address)
+{
+    uint8_t state[108];
+    __asm__ volatile(
+        "fnsave (%1)\n\t"
+        "fldl (%0)\n\t"
+        "fstpt (%0)\n\t"
+        "frstor (%1)"
+        :
+        : "r"(address), "r"(state)
+        : "memory");
+}
+
+double ExtendedToDouble(const void* address)
+{
+    uint8_t state[108];
+    double value;
+    __asm__ volatile(
+        "fnsave (%1)\n\t"
+        "fldt (%0)\n\t"
+        "fstpl (%2)\n\t"
+        "frstor (%1)"
+        :
+        : "r"(address), "r"(state), "r"(&value)
+        : "memory");
+    return value;
+}
+
 void WriteSymbolSlot(uint8_t* slot, int dataType, int precision, const double value[4])
 {
     int components = FloatComponents(dataType);
@@ -61,11 +89,10 @@ void WriteSymbolSlot(uint8_t* slot, int dataType, int precision, const double va
         for (int k = components - 1; k >= 0; k--) {
             uint8_t* place = slot + k * csize;
             switch (precision) {
-            case PREC_EXTENDED: {
-                long double e = value[k];
-                memcpy(place, &e, 10);
+            case PREC_EXTENDED:
+                memcpy(place, &value[k], 8);
+                DoubleToExtended(place);
                 break;
-            }
             case PREC_DOUBLE:
                 memcpy(place, &value[k], 8);
                 break;
@@ -135,11 +162,8 @@ double ReadSymbolComponent(const uint8_t* base, const FormulaSymbol* s, int k)
         memcpy(&f, place, 4);
         return f;
     }
-    if (s->precision == PREC_EXTENDED) {
-        long double e = 0;
-        memcpy(&e, place, 10);
-        return (double)e;
-    }
+    if (s->precision == PREC_EXTENDED)
+        return ExtendedToDouble(place);
     double d;
     memcpy(&d, place, 8);
     return d;

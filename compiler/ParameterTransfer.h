@@ -22,6 +22,12 @@ class FormulaSymbol;
 // ---------------------------------------------------------------------------
 // Slots
 
+// Replaces the double at address by the same value as an 80-bit extended
+// number (10 bytes); ExtendedToDouble reads one back. Both keep the x87
+// state, so they may run while compiled code's registers are live.
+void DoubleToExtended(void* address);
+double ExtendedToDouble(const void* address);
+
 // Writes value[] into the slot at slot in the given type and precision:
 // extended, double or float components; int rounded half away from zero;
 // bool as BoolParameterValue; colour as four floats. Other types are left

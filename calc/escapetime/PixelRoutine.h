@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/Seam.h"
+#include "compiler/ParameterTransfer.h"
 
 #include <stdint.h>
 
@@ -197,12 +198,6 @@ void WritePeriodicitySlots(uint8_t* base, const PeriodicitySlots& slots);
 // channel times 255 truncated and its low 8 bits taken (NaN gives 0); alpha
 // is not clamped, so 1.5 wraps to 126.
 uint32_t PackColorRgba(float red, float green, float blue, float alpha);
-
-// Replaces the double at address by the same value as an 80-bit extended
-// number (10 bytes); ExtendedToDouble reads one back. Both keep the x87
-// state, so they may run while compiled code's registers are live.
-void DoubleToExtended(void* address);
-double ExtendedToDouble(const void* address);
 
 // Copies size - 1 bytes of a template (stored with one terminating byte
 // that is not code) to buffer + offset and returns size - 1.

@@ -102,35 +102,7 @@ uint32_t PackColorRgba(float red, float green, float blue, float alpha)
 }
 
 // ---------------------------------------------------------------------------
-// 80-bit conversions and slot access
-
-void DoubleToExtended(void* address)
-{
-    uint8_t state[108];
-    __asm__ volatile(
-        "fnsave (%1)\n\t"
-        "fldl (%0)\n\t"
-        "fstpt (%0)\n\t"
-        "frstor (%1)"
-        :
-        : "r"(address), "r"(state)
-        : "memory");
-}
-
-double ExtendedToDouble(const void* address)
-{
-    uint8_t state[108];
-    double value;
-    __asm__ volatile(
-        "fnsave (%1)\n\t"
-        "fldt (%0)\n\t"
-        "fstpl (%2)\n\t"
-        "frstor (%1)"
-        :
-        : "r"(address), "r"(state), "r"(&value)
-        : "memory");
-    return value;
-}
+// Slot access
 
 int AppendCode(uint8_t* buffer, int offset, const uint8_t* code, int size)
 {
