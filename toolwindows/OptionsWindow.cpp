@@ -4,7 +4,6 @@
 // actions. Only the shown tab's controls exist, so the whole set is shown
 // whenever a tab is shown; its bound rows (OptionsBindings.cpp) show
 // themselves.
-#include <stdio.h>
 #include <windows.h>
 #include <commctrl.h>
 
@@ -27,12 +26,10 @@ namespace {
 
 void ShowFont(PControl* name, PControl* size, PControl* style, const FontSetting& font)
 {
-    char points[16];
-    snprintf(points, sizeof points, "%d", font.points);
     if (name != nullptr)
         name->SetText(font.face);
     if (size != nullptr)
-        size->SetText(points);
+        size->SetTextInt(font.points);
     if (style != nullptr)
         style->SetText(OptionsFontStyle(font.bold != 0, false));
 }

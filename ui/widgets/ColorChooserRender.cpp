@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "document/colour/ColorModels.h"
+#include "ui/widgets/ColorSelector.h"
 #include "ui/widgets/CurveEditor.h"
 #include "ui/widgets/WidgetFrame.h"
 
@@ -122,14 +123,15 @@ void PColorChooser::Layout(int w, int h)
 
 void PColorChooser::RenderBaseWheel()
 {
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int faceRed, faceGreen, faceBlue;
+    ColorRefToRgb(GetSysColor(COLOR_BTNFACE), &faceRed, &faceGreen, &faceBlue);
     const double r2 = (double)radius * radius;
     for (int row = 0; row < size; row++)
         for (int column = 0; column < size; column++) {
             const int dx = column - size / 2, dy = row - size / 2;
             const int index = row * size + column;
             if (dx * dx + dy * dy > r2) {
-                SetBgr(baseWheel, index, GetRValue(face), GetGValue(face), GetBValue(face));
+                SetBgr(baseWheel, index, faceRed, faceGreen, faceBlue);
                 continue;
             }
             double hue = atan2((double)dy, (double)dx) * 3 / kPi;

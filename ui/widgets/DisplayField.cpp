@@ -3,8 +3,6 @@
 // palette channel editors and the window procedure.
 #include "ui/widgets/DisplayField.h"
 
-#include <stdio.h>
-
 #include "foundation/Spline.h"
 #include "calc/colour/PaletteEditor.h"
 #include "document/colour/Palette.h"
@@ -13,6 +11,7 @@
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
+#include "ui/Control.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
@@ -192,14 +191,12 @@ void PDisplayField::ShowPosition(double x, double y)
 {
     const bool inside = x >= xMin && x <= xMax && y >= yMin && y <= yMax;
     if (partner != NULL && partner->hwnd != NULL) {
-        char text[40];
         if (!inside)
-            snprintf(text, sizeof text, "- - -");
+            partner->SetWindowText("- - -");
         else if (IsPaletteChannel())
-            snprintf(text, sizeof text, "%d", NearestInt(x));
+            partner->SetTextInt(NearestInt(x));
         else
-            snprintf(text, sizeof text, "%.1lf", x);
-        ::SetWindowTextA(partner->hwnd, text);
+            partner->SetTextFixed(x, 1);
     }
     g_UiHandlers.ShowCurvePosition(this, inside ? x : xMin - 1, y);
 }
