@@ -14,6 +14,7 @@
 #include "toolwindows/WindowTexts.h"
 #include "ui/Control.h"
 #include "ui/controls/ProgressBar.h"
+#include "ui/widgets/DatePicker.h"
 
 SEAM_GLOBAL(DownloadTimes, g_DownloadTimes);
 
@@ -36,6 +37,13 @@ const UfRadio kUfRadios[] = {{&g_DownloadMain.lastWeek, Ids::lastWeekId},
                              {&g_DownloadMain.lastMonth, Ids::lastMonthId},
                              {&g_DownloadMain.ultraFractalComplete, Ids::ultraFractalCompleteId}};
 
+// The window's date field, when it is built.
+PDatePicker* DateField()
+{
+    PControl* c = g_DownloadMain.date;
+    return c != nullptr && c->typeId == CT_DATEPICKER ? static_cast<PDatePicker*>(c) : nullptr;
+}
+
 long long DaysSince(const SYSTEMTIME* last, const SYSTEMTIME* now)
 {
     return SecondsBetween(last, now) / 86400;
@@ -54,13 +62,8 @@ public:
         for (int i = 0; i < 3; i++)
             if (ReadCheckIn(*kUfRadios[i].control) == 1)
                 choice.ufLine = 3 + i;
-        SYSTEMTIME date;
-        PControl* picker = g_DownloadMain.date;
-        if (picker != nullptr && SendMessageA(picker->hwnd, DTM_GETSYSTEMTIME, 0, (LPARAM)&date) == GDT_VALID) {
-            choice.day = date.wDay;
-            choice.month = date.wMonth;
-            choice.year = date.wYear;
-        }
+        if (PDatePicker* picker = DateField())
+            picker->GetDate(&choice.day, &choice.month, &choice.year);
         return choice;
     }
     void SetLabel(const char* text, bool) override
@@ -138,8 +141,8 @@ void RefreshDownloadWindow(Fractal*)
     ShowCheckIn(g_DownloadMain.spiralixFormulas, c.own);
     ShowCheckIn(g_DownloadMain.spiralixComplete, c.ownRadio == Ids::spiralixCompleteId);
     ShowCheckIn(g_DownloadMain.spiralixSince, c.ownRadio == Ids::spiralixSinceId);
-    if (PControl* picker = g_DownloadMain.date)
-        SendMessageA(picker->hwnd, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&c.date);
+    if (PDatePicker* picker = DateField())
+        picker->SetDate(c.date.wDay, c.date.wMonth, c.date.wYear);
     ShowCheckIn(g_DownloadMain.ultraFractalFormulas, c.ultraFractal);
     for (const UfRadio& radio : kUfRadios)
         ShowCheckIn(*radio.control, radio.id == c.ufRadio);
