@@ -296,11 +296,8 @@ FormulaNode* FindOrMakeRootFolder(int formulaKind, const char* rootPath)
     NodeList* root = FormulaRoot(formulaKind);
     if (root == NULL || rootPath == NULL)
         return NULL;
-    for (ListNode* n = root->GetHead(); n != NULL; n = n->next) {
-        FormulaNode* node = static_cast<FormulaNode*>(n);
-        if (node->nameText != NULL && _stricmp(node->nameText, rootPath) == 0)
-            return node;
-    }
+    if (FormulaNode* known = FormulaNode::FindChild(root->GetHead(), rootPath))
+        return known;
     FormulaNode* node = new FormulaNode(formulaKind, FNK_FOLDER);
     node->nameText = NewText(rootPath);
     node->SetName(RootDisplayName(rootPath).c_str());
