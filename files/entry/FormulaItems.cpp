@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <string>
+#include <vector>
 
 #include "compiler/EnumValues.h"
 #include "compiler/FormulaSymbol.h"
@@ -36,22 +37,6 @@ const uint8_t* EnumRecords(const FormulaSymbol* symbol)
     return first >= 0 ? list : NULL;
 }
 
-// The name stored with value, or null.
-const char* EnumName(const uint8_t* list, int value)
-{
-    for (const uint8_t* p = list; p != NULL;) {
-        int32_t v;
-        memcpy(&v, p, 4);
-        if (v < 0)
-            break;
-        const char* name = (const char*)p + 4;
-        if (v == value)
-            return name;
-        p = (const uint8_t*)name + strlen(name) + 1;
-    }
-    return NULL;
-}
-
 std::string ParameterItem(const FormulaSymbol* s)
 {
     const char* name = s->name;
@@ -63,8 +48,11 @@ std::string ParameterItem(const FormulaSymbol* s)
         return EntryFormat("p_%s=%.16lg", name, v[0]);
     case DT_INT:
         if (const uint8_t* list = EnumRecords(s)) {
-            const char* text = EnumName(list, (int)v[0]);
-            return text != NULL ? std::string("p_") + name + "=\"" + text + "\"" : "";
+            // No name is longer than the list that holds it.
+            std::vector<char> text((size_t)s->enumList->GetCapacity() + 1);
+            if (!GetEnumText(list, (int)v[0], text.data(), (int)text.size()))
+                return "";
+            return std::string("p_") + name + "=\"" + text.data() + "\"";
         }
         return EntryFormat("p_%s=%d", name, (int)v[0]);
     case DT_BOOL:
