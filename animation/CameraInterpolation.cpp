@@ -170,9 +170,13 @@ void SplitLightKind(int* kind, int* light)
     }
 }
 
+// The camera a key's block keeps; false for a key of another type.
 template <class Block>
-void FillTypeCamera(Block* b, CameraFields* out)
+bool BlockCamera(Fractal* f, CameraFields* out)
 {
+    Block* b = TypeParameters<Block>(f);
+    if (b == nullptr)
+        return false;
     out->observer = &b->Obs_x;
     out->viewpoint = &b->Viewpoint_x;
     out->top = &b->top_x;
@@ -180,23 +184,17 @@ void FillTypeCamera(Block* b, CameraFields* out)
         out->light[i] = b->lights.position[i];
         out->lightFlag[i] = &b->lights.enabled[i];
     }
-}
-
-bool QuaternionCamera(Fractal* f, CameraFields* out)
-{
-    if (!f || !f->header || TypeParameters<QuaternionParameters>(f) == nullptr)
-        return false;
-    FillTypeCamera(TypeParameters<QuaternionParameters>(f), out);
     return true;
 }
 
-bool AttractorCamera(Fractal* f, CameraFields* out)
-{
-    if (!f || !f->header || TypeParameters<AttractorParameters>(f) == nullptr)
-        return false;
-    FillTypeCamera(TypeParameters<AttractorParameters>(f), out);
-    return true;
-}
+// The types whose blocks keep a camera of their own.
+const struct {
+    int type;
+    bool (*camera)(Fractal* f, CameraFields* out);
+} kTypeCameras[] = {
+    {FT_QUATERNION, BlockCamera<QuaternionParameters>},
+    {FT_ATTRACTOR, BlockCamera<AttractorParameters>},
+};
 
 }  // namespace
 
@@ -224,7 +222,8 @@ void CaptureCamera(const CameraFields& c, CameraState* out)
 
 bool TypeCamera(Fractal* f, CameraFields* out)
 {
-    return QuaternionCamera(f, out) || AttractorCamera(f, out);
+    const auto* row = TypeRowOf(kTypeCameras, f);
+    return row != nullptr && row->camera(f, out);
 }
 
 bool ObserverCamera(Fractal* f, CameraFields* out)
@@ -250,14 +249,14 @@ int GatherQuaternionCameraValues(int kind, double x[], double y[], const NodeLis
 {
     int light = 0;
     SplitLightKind(&kind, &light);
-    return GatherCamera(&QuaternionCamera, kind, light, x, y, keys, references, 1e-5, false);
+    return GatherCamera(&BlockCamera<QuaternionParameters>, kind, light, x, y, keys, references, 1e-5, false);
 }
 
 int GatherAttractorCameraValues(int kind, double x[], double y[], const NodeList& keys, CameraReference* references)
 {
     int light = 0;
     SplitLightKind(&kind, &light);
-    return GatherCamera(&AttractorCamera, kind, light, x, y, keys, references, 1e-5, false);
+    return GatherCamera(&BlockCamera<AttractorParameters>, kind, light, x, y, keys, references, 1e-5, false);
 }
 
 int GatherObserverValues(int kind, int light, double x[], double y[], const NodeList& keys,

@@ -158,17 +158,10 @@ bool FormulaSlotLists(Fractal* key, int index, NodeList** parameters, NodeList**
     return SlotOut(SlotOf(key, index), parameters, functions);
 }
 
-NodeList* AttractorFormulas(Fractal* f)
-{
-    if (TypeParameters<AttractorParameters>(f) == nullptr)
-        return nullptr;
-    return &TypeParameters<AttractorParameters>(f)->formulas;
-}
-
 // index = formula * 1000 + transformation
 AttractorTransformation* AttractorTransformationAt(Fractal* key, int index)
 {
-    NodeList* formulas = AttractorFormulas(key);
+    NodeList* formulas = FormulaMapList(key);
     AttractorFormula* formula = formulas ? static_cast<AttractorFormula*>(formulas->GetAt(index / 1000)) : nullptr;
     return formula ? static_cast<AttractorTransformation*>(formula->transformations.GetAt(index % 1000)) : nullptr;
 }
@@ -335,9 +328,9 @@ int Animation::InterpolateFormulas(Fractal* previous, Fractal* next, Fractal* ta
             if (p && n && !SameNames(p->fileName, p->entryName, n->fileName, n->entryName))
                 return Refuse(verify, slot.refusal);
         }
-    } else if (AttractorFormulas(previous) && AttractorFormulas(next)) {
-        NodeList* oldFormulas = AttractorFormulas(previous);
-        NodeList* newFormulas = AttractorFormulas(next);
+    } else if (FormulaMapList(previous) && FormulaMapList(next)) {
+        NodeList* oldFormulas = FormulaMapList(previous);
+        NodeList* newFormulas = FormulaMapList(next);
         if (oldFormulas->Count() != newFormulas->Count())
             return Refuse(verify, kFormulaCount);
         int i = 1;

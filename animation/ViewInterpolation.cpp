@@ -9,6 +9,7 @@
 
 #include "animation/BigInterpolation.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "foundation/MessageBox.h"
 
 namespace {
@@ -84,8 +85,7 @@ int Animation::InterpolateView(Fractal* previous, Fractal* target, double fracti
     BigNumber cx = ViewCurve(workSet, keys, KVQ_CENTRE_X, Interpolation).At(centreTime);
     BigNumber cy = ViewCurve(workSet, keys, KVQ_CENTRE_Y, Interpolation).At(centreTime);
 
-    int type = target->header->Type;
-    if (type != FT_ESCAPETIME && type != FT_LAYERED && type != FT_QUATERNION && view->Stretch) {
+    if (!KindOf(target).rectangleKeys && view->Stretch) {
         // The corner keeps the side of the centre it has in the key before.
         const ViewParameters* key = previous->typeParameters;
         static const BigNumber half("0.5");

@@ -37,6 +37,31 @@ void AddActiveTransformations(NodeList* transformations, FormulaParameterLists* 
     }
 }
 
+void ListEscapetimeParameters(Fractal* fractal, FormulaParameterLists* lists)
+{
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
+    for (FormulaSlot* slot : {&block->iteration, &block->inside, &block->outside})
+        AddList(&slot->parameters, lists->slots, &lists->slotCount);
+    AddActiveTransformations(&block->transformations, lists);
+}
+
+void ListQuaternionParameters(Fractal* fractal, FormulaParameterLists* lists)
+{
+    QuaternionParameters* block = TypeParameters<QuaternionParameters>(fractal);
+    for (FormulaSlot* slot : {&block->iteration, &block->colouring})
+        AddList(&slot->parameters, lists->slots, &lists->slotCount);
+    AddActiveTransformations(&block->transformations, lists);
+}
+
+// The types whose threads hand over the fractal itself.
+const struct {
+    int type;
+    void (*list)(Fractal* fractal, FormulaParameterLists* lists);
+} kParameterListers[] = {
+    {FT_ESCAPETIME, ListEscapetimeParameters},
+    {FT_QUATERNION, ListQuaternionParameters},
+};
+
 // The calculation threads hand over the fractal, or for an attractor its
 // parameter block: the colouring formula and every transformation of every
 // attractor formula, all read from the workers' blocks.
@@ -53,17 +78,8 @@ void ListFormulaParameters(void* owner, bool attractor, FormulaParameterLists* l
         return;
     }
     Fractal* fractal = static_cast<Fractal*>(owner);
-    if (!fractal->header || !fractal->typeParameters)
-        return;
-    if (EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal)) {
-        for (FormulaSlot* slot : {&block->iteration, &block->inside, &block->outside})
-            AddList(&slot->parameters, lists->slots, &lists->slotCount);
-        AddActiveTransformations(&block->transformations, lists);
-    } else if (QuaternionParameters* block = TypeParameters<QuaternionParameters>(fractal)) {
-        for (FormulaSlot* slot : {&block->iteration, &block->colouring})
-            AddList(&slot->parameters, lists->slots, &lists->slotCount);
-        AddActiveTransformations(&block->transformations, lists);
-    }
+    if (const auto* lister = TypeRowOf(kParameterListers, fractal))
+        lister->list(fractal, lists);
 }
 
 }  // namespace

@@ -297,9 +297,9 @@ void AddTransformation(FormulaNode* entry)
     // follows it and takes the selection.
     NodeList* list = TransformationList(fractal);
     FormulaInstance* selected = NULL;
-    if (EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal)) {
-        selected = block->selectedTransformation;
-        block->selectedTransformation = instance;
+    if (FormulaInstance** selection = SelectedTransformation(fractal)) {
+        selected = *selection;
+        *selection = instance;
     }
     if (selected != NULL && list->IndexOf(selected) >= 0)
         list->InsertAfter(instance, selected);
@@ -381,11 +381,7 @@ void AssignFormula(Fractal* fractal, bool keepValues)
     if (!AssignToSlot(fractal, slot, entry, kind.formulaSubKind, kind.formulaEntryFlag, refusal))
         return;
     // Without Shift the formula's defaults also give MaxIter and the view.
-    if (EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal))
-        ApplyFormulaDefaults(block, fractal, !keepValues, !keepValues);
-    else
-        ApplyQuaternionFormulaDefaults(TypeParameters<QuaternionParameters>(fractal), fractal, !keepValues,
-                                       !keepValues);
+    ApplyIterationFormulaDefaults(fractal, !keepValues, !keepValues);
     RefreshTypePage(fractal);
     RecordAndRecalculate(fractal, "New formula: %s", entry->nameText);
 }

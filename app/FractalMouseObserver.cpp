@@ -122,15 +122,16 @@ bool IsOpenGLView(const Fractal* f)
     return f->header->Dims && f->params3D != nullptr && Mode3DOf(f) == 1;
 }
 
-// A press in an OpenGL view or on an attractor starts turning (left) or
-// distancing (right) the observer from the camera of the press.
+// A press in an OpenGL view or on a fractal OpenGL draws (an attractor)
+// starts turning (left) or distancing (right) the observer from the camera
+// of the press.
 bool StartObserverDrag(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y)
 {
     if (IsOpenGLView(f)) {
         t->dragX = x;
         t->dragY = y;
         SaveOpenGLCamera(f->params3D);
-    } else if (TypeParameters<AttractorParameters>(f) != nullptr) {
+    } else if (HasOpenGLView(f)) {
         int ox, oy;
         ScrollOffsets(f, window, &ox, &oy);
         t->dragX = x + ox;
@@ -148,7 +149,7 @@ bool StartObserverDrag(Fractal* f, FractalTask* t, PFrameWindow* window, int x, 
 bool DragObserver(Fractal* f, FractalTask* t, int x, int y)
 {
     const bool openGL = IsOpenGLView(f);
-    const bool attractor = TypeParameters<AttractorParameters>(f) != nullptr;
+    const bool attractor = HasOpenGLView(f);
     const PMouse& mouse = g_Toolkit.mouse;
     if (t->dragX == NOT_SET || !(openGL || attractor) || !(mouse.left || mouse.right))
         return false;

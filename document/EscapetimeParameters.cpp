@@ -8,6 +8,7 @@
 #include "document/Fractal.h"
 #include "document/FormulaDefaults.h"
 #include "document/Layer.h"
+#include "document/TypeParameters.h"
 
 const char* const g_PassNames[] = {"1 Pass", "2 Passes", "3 Passes", "4 Passes", nullptr};
 const char* const g_PeriodicityNames[] = {"Off", "Rigid", "Quite Rigid", "Normal", "Soft", "Very Soft", nullptr};
@@ -136,4 +137,11 @@ void LayeredParameters::RemoveAllLayers()
 {
     while (ListNode* first = layers.GetHead())
         RemoveLayer(this, static_cast<Layer*>(first), 1);
+}
+
+SolidOpacities SolidOpacitiesOf(const Fractal* f)
+{
+    if (const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
+        return {e->outsideColouring.SolidOpacity, e->insideColouring.SolidOpacity, e->SolidOpacityTransformation};
+    return {255, 255, 255};
 }

@@ -77,3 +77,11 @@ extern const char* const g_EliminateNames[];
 // deletes it (DeleteFractal), the next layer, else the previous one, else
 // the base becoming current when it was current (Layers.cpp).
 void RemoveLayer(LayeredParameters* block, class Layer* layer, int deleteFractal);
+
+// The opacities (0 to 255) of a fractal's solid pixels: outside, inside,
+// and those a transformation left without a result. Escape-time colourings
+// set them; every other fractal's solid pixels are opaque.
+struct SolidOpacities {
+    int outside, inside, transformation;
+};
+SolidOpacities SolidOpacitiesOf(const Fractal* f);

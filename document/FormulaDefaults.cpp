@@ -7,6 +7,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
 #include "document/Fractal.h"
+#include "document/TypeParameters.h"
 
 namespace {
 
@@ -158,4 +159,33 @@ void ApplyQuaternionFormulaDefaults(QuaternionParameters* block, Fractal* fracta
     if (!ApplyIterationSlot(block ? &block->iteration : nullptr, fractal, reset, applyView, &c))
         return;
     block->MaxIter = c && c->maxIter != PROPERTY_NOT_GIVEN ? c->maxIter : 10;
+}
+
+namespace {
+
+void ApplyEscapetimeDefaults(Fractal* fractal, int reset, int applyView)
+{
+    ApplyFormulaDefaults(TypeParameters<EscapetimeParameters>(fractal), fractal, reset, applyView);
+}
+
+void ApplyQuaternionDefaults(Fractal* fractal, int reset, int applyView)
+{
+    ApplyQuaternionFormulaDefaults(TypeParameters<QuaternionParameters>(fractal), fractal, reset, applyView);
+}
+
+// The types whose iteration formula brings defaults for their blocks.
+const struct {
+    int type;
+    void (*apply)(Fractal* fractal, int reset, int applyView);
+} kIterationDefaults[] = {
+    {FT_ESCAPETIME, ApplyEscapetimeDefaults},
+    {FT_QUATERNION, ApplyQuaternionDefaults},
+};
+
+}  // namespace
+
+void ApplyIterationFormulaDefaults(Fractal* fractal, int reset, int applyView)
+{
+    if (const auto* defaults = TypeRowOf(kIterationDefaults, fractal))
+        defaults->apply(fractal, reset, applyView);
 }

@@ -20,3 +20,6 @@ void ApplyFormulaParameters(Fractal* fractal, NodeList* symbols, NodeList* funct
 void ApplyFormulaDefaults(EscapetimeParameters* block, Fractal* fractal, int reset, int applyView);
 // The iteration slot's parameters, then with applyView MaxIter (else 10).
 void ApplyQuaternionFormulaDefaults(QuaternionParameters* block, Fractal* fractal, int reset, int applyView);
+// The one of the two above that the fractal's type takes; nothing for a
+// type whose iteration formula brings no defaults.
+void ApplyIterationFormulaDefaults(Fractal* fractal, int reset, int applyView);

@@ -87,6 +87,8 @@ constexpr int EntryFlagOf(int subKind)
      ((capabilities) & KC_COMPLEX_PLANE) != 0,                                      \
      ((capabilities) & KC_REFINED_ROWS) != 0,                                       \
      ((capabilities) & KC_COLOURING_SECTIONS) != 0,                                 \
+     ((capabilities) & KC_WORKERS) != 0,                                            \
+     ((capabilities) & KC_RECTANGLE_KEYS) != 0,                                     \
      MakeBlock<Block>,                                                              \
      ((capabilities) & KC_IMAGE) ? CopyNoBlock : CopyBlock<Block>,                  \
      ReleaseFormulas<Block>,                                                        \
@@ -125,6 +127,14 @@ const FractalKind& KindOf(int type)
     return kNoKind;
 }
 
+int TypeOfFormulaKind(int subKind)
+{
+    for (const FractalKind& k : kKinds)
+        if (k.formulaSlots && k.formulaSubKind == subKind)
+            return k.code;
+    return 0;
+}
+
 FormulaSlot* FormulaSlotAt(const Fractal* f, int place)
 {
     if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
@@ -145,6 +155,29 @@ NodeList* TransformationList(const Fractal* f)
         return &e->transformations;
     if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f))
         return &q->transformations;
+    return nullptr;
+}
+
+NodeList* FormulaMapList(const Fractal* f)
+{
+    if (AttractorParameters* a = TypeParameters<AttractorParameters>(f))
+        return &a->formulas;
+    return nullptr;
+}
+
+char* DefinitionName(const Fractal* f)
+{
+    if (IFSParameters* ifs = TypeParameters<IFSParameters>(f))
+        return ifs->Formula;
+    if (LSystemParameters* lsystem = TypeParameters<LSystemParameters>(f))
+        return lsystem->Formula;
+    return nullptr;
+}
+
+FormulaInstance** SelectedTransformation(const Fractal* f)
+{
+    if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
+        return &e->selectedTransformation;
     return nullptr;
 }
 

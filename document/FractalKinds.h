@@ -14,6 +14,8 @@
 #include "compiler/FormulaCompiler.h"
 #include "formulas/FormulaNode.h"
 
+class FormulaInstance;
+
 // What a type can do. A row ors the ones that hold for it.
 enum KindCapability : unsigned {
     // Its picture is a stack of layers, each a fractal of its own.
@@ -78,6 +80,12 @@ enum KindCapability : unsigned {
     // imported mapping and layers, alpha), which the entry reader takes;
     // other types' entries give only their gradient.
     KC_COLOURING_SECTIONS = 1u << 17,
+    // Its task calculates on worker threads, each with a block of its own
+    // that the task allocates before the calculation starts.
+    KC_WORKERS = 1u << 18,
+    // An animation keeps its view a rectangle between keys: the third
+    // corner of a stretched view is not carried from key to key.
+    KC_RECTANGLE_KEYS = 1u << 19,
 };
 
 struct FractalKind {
@@ -89,7 +97,7 @@ struct FractalKind {
     int formulaEntryFlag;     // the mark of its formulas' library entries (ENTRY_...)
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
         recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula, pixelwise, complexPlane,
-        refinedRows, colouringSections;
+        refinedRows, colouringSections, workers, rectangleKeys;
     // The type's parameter block with its defaults, made for its fractal; a
     // copy of another's block for the copy of its fractal (null: none); the
     // formulas (or layers) the block holds released; the block released.
@@ -103,6 +111,9 @@ struct FractalKind {
 // and makes no block.
 const FractalKind& KindOf(int type);
 const FractalKind& KindOf(const Fractal* f);
+// The type whose formula slots compile as subKind (SK_...); 0 when none
+// does.
+int TypeOfFormulaKind(int subKind);
 
 // The questions asked most, of a fractal that may be null.
 inline bool IsLayered(const Fractal* f) { return KindOf(f).layered; }
@@ -112,9 +123,40 @@ inline bool HasOwnRenderer(const Fractal* f) { return KindOf(f).ownRenderer; }
 inline bool HasCameraAndLights(const Fractal* f) { return KindOf(f).cameraAndLights; }
 inline bool HasOpenGLView(const Fractal* f) { return KindOf(f).openGLView; }
 
+// The row for a type in a table of the types' own handlers, each row with
+// a member `type` (its type code); null when the table has none for it.
+template <class Row, unsigned N>
+const Row* TypeRowOf(const Row (&rows)[N], int type)
+{
+    for (const Row& row : rows)
+        if (row.type == type)
+            return &row;
+    return nullptr;
+}
+// The same for a fractal's type; null also for a fractal without its block
+// (a handler may take the block as given).
+template <class Row, unsigned N>
+const Row* TypeRowOf(const Row (&rows)[N], const Fractal* f)
+{
+    if (f == nullptr || f->header == nullptr || f->typeParameters == nullptr)
+        return nullptr;
+    return TypeRowOf(rows, f->header->Type);
+}
+
 // The transformations of a fractal whose type keeps them; null for others
 // and for a fractal without its block.
 NodeList* TransformationList(const Fractal* f);
+// The maps of a fractal whose type runs several formulas, each with
+// transformations of its own (AttractorFormula); null for others and for a
+// fractal without its block.
+NodeList* FormulaMapList(const Fractal* f);
+// The name of the definition (an entry of a definition file) a fractal
+// whose type draws one keeps; null for others and for a fractal without
+// its block.
+char* DefinitionName(const Fractal* f);
+// Where a fractal whose type selects one of its transformations keeps the
+// selection; null for others and for a fractal without its block.
+FormulaInstance** SelectedTransformation(const Fractal* f);
 
 // The places of a fractal's formula slots. A type with one colouring
 // formula keeps it in FS_INSIDE.

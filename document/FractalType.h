@@ -31,15 +31,15 @@ enum FractalType {
     X(FT_ESCAPETIME, "Escapetime", "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",  \
       EscapetimeTable, SK_PLANE,                                                                                     \
       KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR |    \
-          KC_PIXELWISE | KC_COMPLEX_PLANE | KC_REFINED_ROWS | KC_COLOURING_SECTIONS)                                 \
+          KC_PIXELWISE | KC_COMPLEX_PLANE | KC_REFINED_ROWS | KC_COLOURING_SECTIONS | KC_RECTANGLE_KEYS)             \
     X(FT_LAYERED, "Layered", "Layered Fractal", "Layered_Fractal", LayeredParameters, "Fractalwindow", EmptyTable,   \
-      SK_PLANE, KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR | KC_COLOURING_SECTIONS)                                   \
+      SK_PLANE, KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR | KC_COLOURING_SECTIONS | KC_RECTANGLE_KEYS)               \
     X(FT_QUATERNION, "Quaternion", "Quaternion", "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",  \
       QuaternionTable, SK_QUATERNION,                                                                                \
       KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_TRUE_COLOUR |              \
-          KC_RECOLOUR | KC_COLOURING_SECTIONS)                                                                       \
+          KC_RECOLOUR | KC_COLOURING_SECTIONS | KC_WORKERS | KC_RECTANGLE_KEYS)                                      \
     X(FT_IMAGE, "Image", nullptr, "Image", ImageParameters, "Fractalwindow", EmptyTable, SK_PLANE,                   \
       KC_IMAGE | KC_RECOLOUR)                                                                                        \
     X(FT_ATTRACTOR, "Attractor", "Attractor", "Attractor", AttractorParameters, "Fractal Window - Attractor",        \
       AttractorTable, SK_ATTRACTOR,                                                                                  \
-      KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS | KC_TRUE_COLOUR | KC_RECOLOUR)
+      KC_CAMERA_AND_LIGHTS | KC_OPENGL_VIEW | KC_FORMULA_SLOTS | KC_TRUE_COLOUR | KC_RECOLOUR | KC_WORKERS)

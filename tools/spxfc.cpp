@@ -79,6 +79,7 @@
 #include "compiler/FormulaRun.h"
 #include "compiler/Grammar.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "foundation/Buffers.h"
 #include "foundation/List.h"
 #include "formulas/FormulaIndex.h"
@@ -449,9 +450,7 @@ int Check(int argc, char** argv)
         InitProcessorFeatures();
         fixupTemplates();
         Fractal fractal;
-        fractal.header->Type = subKind == SK_QUATERNION ? FT_QUATERNION
-                               : subKind == SK_ATTRACTOR ? FT_ATTRACTOR
-                                                         : FT_ESCAPETIME;
+        fractal.header->Type = TypeOfFormulaKind(subKind);
         NodeList parameters;
         LastCycleStreams last = {holder.compiler, -1, -1, std::string()};
         if (postfix) {

@@ -50,7 +50,7 @@ phase build bash "$ROOT/tools/build.sh"
 # After the build: the link check reads the objects it made.
 if [ "${SPIRALIX_CHECKS:-0}" = 1 ]; then
     phase checks bash -c "python3 '$ROOT/tools/check_layers.py' && python3 '$ROOT/tools/check_seams.py' &&
-        python3 '$ROOT/tools/check_kinds.py' && python3 '$ROOT/tools/check_links.py' '$BUILD'"
+        python3 '$ROOT/tools/check_kinds.py' --self-test && python3 '$ROOT/tools/check_kinds.py' && python3 '$ROOT/tools/check_links.py' '$BUILD'"
 fi
 phase prefix wait "$TEMPLATE_PID"
 TEMPLATE_PID=""

@@ -61,6 +61,23 @@ int SelectedLight(int target)
     return light < 0 || light > 7 ? 0 : light;
 }
 
+// The camera and lights of a block that keeps them; false and null for the
+// block of a fractal not of the target's type.
+template <class Block>
+bool BlockCamera(Block* b, double** observer, double** viewpoint, double** top)
+{
+    if (b == nullptr)
+        return false;
+    *observer = &b->Obs_x, *viewpoint = &b->Viewpoint_x, *top = &b->top_x;
+    return true;
+}
+
+template <class Block>
+double* BlockLight(Block* b, int light)
+{
+    return b != nullptr ? b->lights.position[light] : nullptr;
+}
+
 // The three camera vectors of a target, in its own block.
 bool CameraOf(Fractal* f, int target, double** observer, double** viewpoint, double** top)
 {
@@ -69,25 +86,19 @@ bool CameraOf(Fractal* f, int target, double** observer, double** viewpoint, dou
         *observer = &p->GLObsX, *viewpoint = &p->ViewpointX, *top = &p->GLObsTopX;
         return true;
     }
-    if (target == CC_QUATERNION_VIEW && TypeParameters<QuaternionParameters>(f) != nullptr) {
-        QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
-        *observer = &q->Obs_x, *viewpoint = &q->Viewpoint_x, *top = &q->top_x;
-        return true;
-    }
-    if (target == CC_ATTRACTOR_VIEW && TypeParameters<AttractorParameters>(f) != nullptr) {
-        AttractorParameters* a = TypeParameters<AttractorParameters>(f);
-        *observer = &a->Obs_x, *viewpoint = &a->Viewpoint_x, *top = &a->top_x;
-        return true;
-    }
+    if (target == CC_QUATERNION_VIEW)
+        return BlockCamera(TypeParameters<QuaternionParameters>(f), observer, viewpoint, top);
+    if (target == CC_ATTRACTOR_VIEW)
+        return BlockCamera(TypeParameters<AttractorParameters>(f), observer, viewpoint, top);
     return false;
 }
 
 double* LightOf(Fractal* f, int target, int light)
 {
-    if (target == CC_ATTRACTOR_LIGHT && TypeParameters<AttractorParameters>(f) != nullptr)
-        return TypeParameters<AttractorParameters>(f)->lights.position[light];
-    if (target == CC_QUATERNION_LIGHT && TypeParameters<QuaternionParameters>(f) != nullptr)
-        return TypeParameters<QuaternionParameters>(f)->lights.position[light];
+    if (target == CC_ATTRACTOR_LIGHT)
+        return BlockLight(TypeParameters<AttractorParameters>(f), light);
+    if (target == CC_QUATERNION_LIGHT)
+        return BlockLight(TypeParameters<QuaternionParameters>(f), light);
     return nullptr;
 }
 

@@ -42,7 +42,7 @@ bool CameraWidget::Show(int x, int row, int r)
 {
     if (shown)
         Release();
-    if (!owner || TypeParameters<QuaternionParameters>(owner) == nullptr || !owner->task || r < 1)
+    if (!owner || !HasOwnRenderer(owner) || !owner->task || r < 1)
         return false;
     const FractalTask* t = owner->task;
     const Array2D* plane = t->plane0;

@@ -125,7 +125,7 @@ bool GetEscapeTimeHeightColumn(Fractal* f, HeightSample* samples, int column, co
 
 bool GetHeightColumn(Fractal* f, HeightSample* samples, int column, const float* heights)
 {
-    if (TypeParameters<EscapetimeParameters>(f) != nullptr)
+    if (KindOf(f).complexPlane && f->typeParameters)
         return GetEscapeTimeHeightColumn(f, samples, column, heights);
     if (!ColumnInRange(f, column) || !f->typeParameters)
         return false;

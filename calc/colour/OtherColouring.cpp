@@ -143,11 +143,10 @@ double ColourModePosition(const ViewParameters* params, double value)
 void ColorizeLine(Fractal* fractal, int firstColumn, int row, int count, int is24, int blockSize)
 {
     if (!fractal || !fractal->header) return;
-    for (const RowColouring& own : kRowColourings)
-        if (own.type == fractal->header->Type) {
-            own.colour(fractal, firstColumn, row, count, is24, blockSize);
-            return;
-        }
+    if (const RowColouring* own = TypeRowOf(kRowColourings, fractal->header->Type)) {
+        own->colour(fractal, firstColumn, row, count, is24, blockSize);
+        return;
+    }
     FractalTask* task = fractal->task;
     const ViewParameters* params = fractal->typeParameters;
     if (!task || !task->imageBits || !task->values || !params) return;

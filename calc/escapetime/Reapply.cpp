@@ -110,50 +110,73 @@ void ApplyToSlot(Fractal* f, const EditedEntry& e, const SlotView& s, int subKin
     *changed = true;
 }
 
+// What an edited entry reaches in each type's formulas.
+void ReapplyToEscapetime(Fractal* f, const EditedEntry& e, bool* changed)
+{
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
+    if (e.kind == FK_ITERATION && EscapeSlotMatches(e, ViewOf(b->iteration), false))
+        ApplyToSlot(f, e, ViewOf(b->iteration), SK_PLANE, changed);
+    if (e.kind == FK_COLORING) {
+        if (EscapeSlotMatches(e, ViewOf(b->inside), false))
+            ApplyToSlot(f, e, ViewOf(b->inside), SK_PLANE, changed);
+        if (EscapeSlotMatches(e, ViewOf(b->outside), true))
+            ApplyToSlot(f, e, ViewOf(b->outside), SK_PLANE, changed);
+    }
+    if (e.kind == FK_TRANSFORMATION)
+        for (ListNode* n = b->transformations.GetHead(); n; n = n->next) {
+            SlotView v = ViewOf(static_cast<FormulaInstance*>(n));
+            if (EscapeSlotMatches(e, v, false))
+                ApplyToSlot(f, e, v, SK_PLANE, changed);
+        }
+}
+
+void ReapplyToQuaternion(Fractal* f, const EditedEntry& e, bool* changed)
+{
+    QuaternionParameters* b = TypeParameters<QuaternionParameters>(f);
+    if (e.kind == FK_ITERATION && WholeSlotMatches(e, ViewOf(b->iteration)))
+        ApplyToSlot(f, e, ViewOf(b->iteration), SK_QUATERNION, changed);
+    if (e.kind == FK_COLORING && WholeSlotMatches(e, ViewOf(b->colouring)))
+        ApplyToSlot(f, e, ViewOf(b->colouring), SK_QUATERNION, changed);
+    if (e.kind == FK_TRANSFORMATION)
+        for (ListNode* n = b->transformations.GetHead(); n; n = n->next) {
+            SlotView v = ViewOf(static_cast<FormulaInstance*>(n));
+            if (WholeSlotMatches(e, v))
+                ApplyToSlot(f, e, v, SK_QUATERNION, changed);
+        }
+}
+
+void ReapplyToAttractor(Fractal* f, const EditedEntry& e, bool* changed)
+{
+    AttractorParameters* b = TypeParameters<AttractorParameters>(f);
+    if (e.kind == FK_ITERATION)
+        for (ListNode* n = b->formulas.GetHead(); n; n = n->next) {
+            AttractorFormula* formula = static_cast<AttractorFormula*>(n);
+            if (formula->flags & 1)
+                continue;
+            for (ListNode* m = formula->transformations.GetHead(); m; m = m->next) {
+                AttractorTransformation* t = static_cast<AttractorTransformation*>(m);
+                if (!t->hidden && WholeSlotMatches(e, ViewOf(t)))
+                    ApplyToSlot(f, e, ViewOf(t), SK_ATTRACTOR, changed);
+            }
+        }
+    if (e.kind == FK_COLORING && WholeSlotMatches(e, ViewOf(b->colouring)))
+        ApplyToSlot(f, e, ViewOf(b->colouring), SK_QUATERNION, changed);
+}
+
+const struct {
+    int type;
+    void (*reapply)(Fractal* f, const EditedEntry& e, bool* changed);
+} kReapplyRooms[] = {
+    {FT_ESCAPETIME, ReapplyToEscapetime},
+    {FT_QUATERNION, ReapplyToQuaternion},
+    {FT_ATTRACTOR, ReapplyToAttractor},
+};
+
 void ReapplyToFractal(Fractal* f, const EditedEntry& e)
 {
     bool changed = false;
-    if (EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f)) {
-        if (e.kind == FK_ITERATION && EscapeSlotMatches(e, ViewOf(b->iteration), false))
-            ApplyToSlot(f, e, ViewOf(b->iteration), SK_PLANE, &changed);
-        if (e.kind == FK_COLORING) {
-            if (EscapeSlotMatches(e, ViewOf(b->inside), false))
-                ApplyToSlot(f, e, ViewOf(b->inside), SK_PLANE, &changed);
-            if (EscapeSlotMatches(e, ViewOf(b->outside), true))
-                ApplyToSlot(f, e, ViewOf(b->outside), SK_PLANE, &changed);
-        }
-        if (e.kind == FK_TRANSFORMATION)
-            for (ListNode* n = b->transformations.GetHead(); n; n = n->next) {
-                SlotView v = ViewOf(static_cast<FormulaInstance*>(n));
-                if (EscapeSlotMatches(e, v, false))
-                    ApplyToSlot(f, e, v, SK_PLANE, &changed);
-            }
-    } else if (QuaternionParameters* b = TypeParameters<QuaternionParameters>(f)) {
-        if (e.kind == FK_ITERATION && WholeSlotMatches(e, ViewOf(b->iteration)))
-            ApplyToSlot(f, e, ViewOf(b->iteration), SK_QUATERNION, &changed);
-        if (e.kind == FK_COLORING && WholeSlotMatches(e, ViewOf(b->colouring)))
-            ApplyToSlot(f, e, ViewOf(b->colouring), SK_QUATERNION, &changed);
-        if (e.kind == FK_TRANSFORMATION)
-            for (ListNode* n = b->transformations.GetHead(); n; n = n->next) {
-                SlotView v = ViewOf(static_cast<FormulaInstance*>(n));
-                if (WholeSlotMatches(e, v))
-                    ApplyToSlot(f, e, v, SK_QUATERNION, &changed);
-            }
-    } else if (AttractorParameters* b = TypeParameters<AttractorParameters>(f)) {
-        if (e.kind == FK_ITERATION)
-            for (ListNode* n = b->formulas.GetHead(); n; n = n->next) {
-                AttractorFormula* formula = static_cast<AttractorFormula*>(n);
-                if (formula->flags & 1)
-                    continue;
-                for (ListNode* m = formula->transformations.GetHead(); m; m = m->next) {
-                    AttractorTransformation* t = static_cast<AttractorTransformation*>(m);
-                    if (!t->hidden && WholeSlotMatches(e, ViewOf(t)))
-                        ApplyToSlot(f, e, ViewOf(t), SK_ATTRACTOR, &changed);
-                }
-            }
-        if (e.kind == FK_COLORING && WholeSlotMatches(e, ViewOf(b->colouring)))
-            ApplyToSlot(f, e, ViewOf(b->colouring), SK_QUATERNION, &changed);
-    }
+    if (const auto* room = TypeRowOf(kReapplyRooms, f))
+        room->reapply(f, e, &changed);
     if (!changed)
         return;
     FractalModified(f) = 1;

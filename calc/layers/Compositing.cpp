@@ -45,13 +45,11 @@ void LayerImageSize(const Fractal* f, int* width, int* height)
 
 void SetSolidAlphas(LayerMergeRecord* r, const Fractal* f)
 {
-    int alpha[3] = {255, 255, 255};
-    if (TypeParameters<EscapetimeParameters>(f) != nullptr) {
-        const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
-        alpha[SOLID_ALPHA_OUTSIDE] = e->outsideColouring.SolidOpacity;
-        alpha[SOLID_ALPHA_INSIDE] = e->insideColouring.SolidOpacity;
-        alpha[SOLID_ALPHA_NO_RESULT] = e->SolidOpacityTransformation;
-    }
+    const SolidOpacities opacities = SolidOpacitiesOf(f);
+    int alpha[3];
+    alpha[SOLID_ALPHA_OUTSIDE] = opacities.outside;
+    alpha[SOLID_ALPHA_INSIDE] = opacities.inside;
+    alpha[SOLID_ALPHA_NO_RESULT] = opacities.transformation;
     for (int k = 0; k < 3; ++k) {
         r->solidAlpha[k] = alpha[k] / 255.0;
         r->solidAlpha256[k] = (int32_t)(alpha[k] / 255.0 * 255.0) * 256;

@@ -83,7 +83,7 @@ bool CompilesFormulas(int type)
 
 bool HasWorkers(int type)
 {
-    return type == FT_QUATERNION || type == FT_ATTRACTOR;
+    return KindOf(type).workers;
 }
 
 bool IsLayer(const Fractal* f)
@@ -286,8 +286,6 @@ const char* HelpTopic(int type)
 // The IFS formula check; 0 when the fractal may get a task.
 int CheckIfsFormula(Fractal* f, int showMessages)
 {
-    if (TypeParameters<IFSParameters>(f) == nullptr)
-        return 0;
     const char* name = TypeParameters<IFSParameters>(f)->Formula;
     char text[400];
     if (!name[0]) {
@@ -346,6 +344,17 @@ bool TakeStoredPicture(Fractal* f)
     return fits;
 }
 
+// What a type's task asks beyond the others': a check before the task is
+// made (0 when it may be), and what the task's end releases.
+const struct {
+    int type;
+    int (*check)(Fractal* f, int showMessages);
+    void (*release)(Fractal* f);
+} kTaskRooms[] = {
+    {FT_IFS, CheckIfsFormula, nullptr},
+    {FT_ESCAPETIME, nullptr, ReleaseEscapeTimeTextures},
+};
+
 }  // namespace
 
 int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openParent, int withWindow,
@@ -357,8 +366,10 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
         return 0;
     if (openParent && IsLayer(f))
         return CreateFractalTask(f->baseFractal, 0, start, show, 0, withWindow, showMessages);
-    if (int ifs = CheckIfsFormula(f, showMessages))
-        return ifs;
+    const auto* room = TypeRowOf(kTaskRooms, f);
+    if (room != nullptr && room->check != nullptr)
+        if (int refused = room->check(f, showMessages))
+            return refused;
     FractalHeader* h = f->header;
     if (h->Width == 0 || h->Height == 0) {
         h->Width = h->WinWidth = g_DefaultImageWidth;
@@ -472,8 +483,9 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     FreeScratch(t);
     f->busyLock->Lock();
     FreeTaskBlocks(t);
-    if (f->header->Type == FT_ESCAPETIME)
-        ReleaseEscapeTimeTextures(f);
+    const auto* room = TypeRowOf(kTaskRooms, f->header->Type);
+    if (room != nullptr && room->release != nullptr)
+        room->release(f);
     f->taskReady = 0;
     delete t->thread;
     t->thread = nullptr;

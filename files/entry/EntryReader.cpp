@@ -301,7 +301,7 @@ bool OwnSection(OwnFormState& s, const char* token)
         s.pixelTransformation->owner = f;
         s.map->transformations.Append(s.pixelTransformation);
         s.section = SEC_PIXELTRANSFORMATION;
-    } else if (_stricmp(token, "layer:") == 0 && TypeParameters<LayeredParameters>(f)) {
+    } else if (_stricmp(token, "layer:") == 0 && IsLayered(f)) {
         s.layer = new Layer();
         s.layer->opacity = 50.0;
         TypeParameters<LayeredParameters>(f)->layers.Append(s.layer);
@@ -768,9 +768,9 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     }
     // Maps are appended by their sections: an entry read over the block
     // replaces them only when it brings maps of its own.
-    if (TypeParameters<AttractorParameters>(fractal) != nullptr &&
-        (keep != KEEP_BLOCK || HasSectionToken(body, "iteration:")))
-        TypeParameters<AttractorParameters>(fractal)->formulas.DeleteAllNodes();
+    NodeList* maps = FormulaMapList(fractal);
+    if (maps != nullptr && (keep != KEEP_BLOCK || HasSectionToken(body, "iteration:")))
+        maps->DeleteAllNodes();
 
     fractal->SetName(keptName);
     fractal->next = keptNext;

@@ -134,9 +134,8 @@ void WriteBody(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, bo
         WriteNamedValues(writer, GetDimsTable(), defaultFractal->params3D, fractal->params3D);
         WriteHeightKnots(writer, fractal);
     }
-    for (const OwnSections& own : kOwnSections)
-        if (own.type == type)
-            own.write(writer, fractal, defaultFractal, mask);
+    if (const OwnSections* own = TypeRowOf(kOwnSections, type))
+        own->write(writer, fractal, defaultFractal, mask);
     if ((mask & 0x20) && !KindOf(type).layered) {
         WriteGradientSection(writer, fractal);
         WriteAlphaSection(writer, fractal);

@@ -74,13 +74,6 @@ void LoadDefinitionFile(const DefinitionFiles& files, const char* name, const st
     }
 }
 
-char* DefinitionName(Fractal* fractal)
-{
-    if (IFSParameters* ifs = TypeParameters<IFSParameters>(fractal))
-        return ifs->Formula;
-    return TypeParameters<LSystemParameters>(fractal)->Formula;
-}
-
 void ReadDefinitionKey(Fractal* fractal, const DefinitionFiles& files, bool isFile, const char* value)
 {
     char* name = DefinitionName(fractal);
@@ -139,10 +132,6 @@ const PlainKeyReader kPlainKeyReaders[] = {
 
 int ReadFractintPlainKey(Fractal* fractal, const char* key, const char* value)
 {
-    if (!fractal->typeParameters)
-        return 0;
-    for (const PlainKeyReader& reader : kPlainKeyReaders)
-        if (reader.type == fractal->header->Type)
-            return reader.read(fractal, key, value);
-    return 0;
+    const PlainKeyReader* reader = TypeRowOf(kPlainKeyReaders, fractal);
+    return reader != nullptr ? reader->read(fractal, key, value) : 0;
 }

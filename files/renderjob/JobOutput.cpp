@@ -23,13 +23,10 @@ double SolidPixelAlpha(const Fractal* fractal, uint8_t flags)
 {
     if (!(flags & PF_SOLID))
         return -1.0;
-    int alpha = 255;
-    if (TypeParameters<EscapetimeParameters>(fractal) != nullptr) {
-        const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
-        alpha = (flags & PF_MAPSOLID) ? e->SolidOpacityTransformation
-                : (flags & PF_INSIDE) ? e->insideColouring.SolidOpacity
-                                      : e->outsideColouring.SolidOpacity;
-    }
+    const SolidOpacities opacities = SolidOpacitiesOf(fractal);
+    const int alpha = (flags & PF_MAPSOLID) ? opacities.transformation
+                      : (flags & PF_INSIDE) ? opacities.inside
+                                            : opacities.outside;
     return alpha / 255.0;
 }
 

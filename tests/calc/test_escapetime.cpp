@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/AttractorFormula.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "calc/escapetime/PixelRoutine.h"
@@ -637,17 +639,39 @@ TEST(EscapeTimeReapply, BaseNamesCutOnlyThreeLetterExtensions)
         EXPECT_EQ(c.same, SameBaseName(c.a, c.b)) << c.a << " / " << c.b;
 }
 
-TEST(EscapeTimeReapply, EntryReachesEscapeTimeSlotsByBaseNameOnly)
+// A folder of the list that the reapply walks, holding the fractals.
+FractalFolder* ReapplyFolder(std::initializer_list<Fractal*> fractals)
 {
     FractalFolder* folder = new FractalFolder();
     folder->SetName("Reapply.par");
     FolderList.Append(folder);
-    Fractal* escape = new Fractal(FT_ESCAPETIME, 0);
-    Fractal* quaternion = new Fractal(FT_QUATERNION, 0);
-    for (Fractal* f : {escape, quaternion}) {
+    for (Fractal* f : fractals) {
         f->folder = folder;
         folder->fractals.Append(f);
     }
+    return folder;
+}
+
+// The entry "Test" of the iteration file Mine.sfm, edited to kMandelbrot.
+struct EditedMandelbrot {
+    FormulaNode file{FK_ITERATION, FNK_FILE};
+    FormulaNode entry{FK_ITERATION, FNK_FORMULA};
+    EditedMandelbrot()
+    {
+        file.SetName("Mine.sfm");
+        entry.SetName("Edited title");
+        entry.nameText = strdup("Test");
+        entry.entryText = strdup(kMandelbrot);
+        entry.parent = &file;
+    }
+    ~EditedMandelbrot() { entry.parent = nullptr; }
+};
+
+TEST(EscapeTimeReapply, EntryReachesEscapeTimeSlotsByBaseNameOnly)
+{
+    Fractal* escape = new Fractal(FT_ESCAPETIME, 0);
+    Fractal* quaternion = new Fractal(FT_QUATERNION, 0);
+    FractalFolder* folder = ReapplyFolder({escape, quaternion});
     EscapetimeParameters* eb = TypeParameters<EscapetimeParameters>(escape);
     eb->iteration.SetNames("mine", "TEST", "old");
     eb->outside.SetNames("mine", "TEST", "old");   // a colouring slot: another kind
@@ -656,14 +680,8 @@ TEST(EscapeTimeReapply, EntryReachesEscapeTimeSlotsByBaseNameOnly)
     const char* quaternionText = qb->iteration.holder->text;
     std::string quaternionBefore = quaternionText ? quaternionText : "";
 
-    FormulaNode file(FK_ITERATION, FNK_FILE);
-    file.SetName("Mine.sfm");
-    FormulaNode entry(FK_ITERATION, FNK_FORMULA);
-    entry.SetName("Edited title");
-    entry.nameText = strdup("Test");
-    entry.entryText = strdup(kMandelbrot);
-    entry.parent = &file;
-
+    EditedMandelbrot edited;
+    FormulaNode& entry = edited.entry;
     ReapplyEditedFormula(&entry);
     EXPECT_STREQ("Edited title", eb->iteration.foundName);
     EXPECT_STREQ(kMandelbrot, eb->iteration.holder->text);
@@ -686,7 +704,39 @@ TEST(EscapeTimeReapply, EntryReachesEscapeTimeSlotsByBaseNameOnly)
     EXPECT_STREQ("Edited title", eb->iteration.foundName);
 
     FolderList.Remove(folder);
-    entry.parent = nullptr;
+}
+
+// Quaternion and attractor slots are reached by the whole file name, an
+// attractor's maps through their transformations unless the map is hidden.
+TEST(EscapeTimeReapply, EntryReachesQuaternionAndAttractorSlotsByWholeName)
+{
+    Fractal* quaternion = new Fractal(FT_QUATERNION, 0);
+    Fractal* attractor = new Fractal(FT_ATTRACTOR, 0);
+    FractalFolder* folder = ReapplyFolder({quaternion, attractor});
+    QuaternionParameters* qb = TypeParameters<QuaternionParameters>(quaternion);
+    qb->iteration.SetNames("mine.SFM", "TEST", "old");
+    AttractorParameters* ab = TypeParameters<AttractorParameters>(attractor);
+    AttractorFormula* map = static_cast<AttractorFormula*>(ab->formulas.GetHead());
+    ASSERT_NE(map, nullptr);
+    AttractorTransformation* t = static_cast<AttractorTransformation*>(map->transformations.GetHead());
+    ASSERT_NE(t, nullptr);
+    snprintf(t->fileName, sizeof t->fileName, "Mine.sfm");
+    snprintf(t->entryName, sizeof t->entryName, "test");
+    snprintf(t->foundName, sizeof t->foundName, "old");
+
+    EditedMandelbrot edited;
+    FormulaNode& entry = edited.entry;
+    ReapplyEditedFormula(&entry);
+    EXPECT_STREQ("Edited title", qb->iteration.foundName);
+    EXPECT_STREQ("Edited title", t->foundName);
+
+    map->flags = 1;
+    entry.SetName("Second title");
+    ReapplyEditedFormula(&entry);
+    EXPECT_STREQ("Second title", qb->iteration.foundName);
+    EXPECT_STREQ("Edited title", t->foundName);
+
+    FolderList.Remove(folder);
 }
 
 }  // namespace

@@ -56,20 +56,21 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
         const char *name, *defaultName, *help;
         const char* can;   // L layered, A alpha, C camera, G OpenGL, R own renderer, F formula slots,
                            // T transformations, I image, P recolour, H height field, D 24-bit,
-                           // Y landscape, W draws itself, O own formula, X pixel by pixel
+                           // Y landscape, W draws itself, O own formula, X pixel by pixel,
+                           // K worker threads, B rectangle between animation keys
     } cases[] = {
         {FT_PLASMA, "Plasma", "Plasma", "Fractalwindow", "PHYWOX"},
         {FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", "Fractalwindow", "W"},
         {FT_LSYSTEM, "LSystem", "LSystem", "Fractalwindow", "PW"},
         {FT_IFS, "IFS", "IFS", "Fractalwindow", "PW"},
-        {FT_ESCAPETIME, "Escapetime", "Escapetime", "Fractal Window - Escapetime", "AFTPHDX"},
-        {FT_LAYERED, "Layered", "Layered Fractal", "Fractalwindow", "LPD"},
-        {FT_QUATERNION, "Quaternion", "Quaternion", "Fractal Window - Quaternion", "CRFTPD"},
+        {FT_ESCAPETIME, "Escapetime", "Escapetime", "Fractal Window - Escapetime", "AFTPHDXB"},
+        {FT_LAYERED, "Layered", "Layered Fractal", "Fractalwindow", "LPDB"},
+        {FT_QUATERNION, "Quaternion", "Quaternion", "Fractal Window - Quaternion", "CRFTPDKB"},
         {FT_IMAGE, "Image", nullptr, "Fractalwindow", "IP"},
-        {FT_ATTRACTOR, "Attractor", "Attractor", "Fractal Window - Attractor", "CGFPD"},
+        {FT_ATTRACTOR, "Attractor", "Attractor", "Fractal Window - Attractor", "CGFPDK"},
         {7, "", nullptr, "Fractalwindow", ""},
     };
-    const char letters[] = "LACGRFTIPHDYWOX";
+    const char letters[] = "LACGRFTIPHDYWOXKB";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         const FractalKind& k = KindOf(c.type);
@@ -79,8 +80,9 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
         const bool flags[] = {k.layered,     k.alphaChannel, k.cameraAndLights, k.openGLView,
                               k.ownRenderer, k.formulaSlots, k.transformations, k.image,
                               k.recolourWithoutRecalculation, k.heightField, k.trueColour,
-                              k.landscape,   k.drawn,        k.ownFormula,      k.pixelwise};
-        for (int i = 0; i < 15; ++i)
+                              k.landscape,   k.drawn,        k.ownFormula,      k.pixelwise,
+                              k.workers,     k.rectangleKeys};
+        for (int i = 0; i < 17; ++i)
             EXPECT_EQ(flags[i], strchr(c.can, letters[i]) != nullptr) << letters[i];
     }
     Fractal layered(FT_LAYERED, 0);
@@ -89,6 +91,17 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
     EXPECT_EQ(TransformationList(&layered), nullptr);
     Fractal quaternion(FT_QUATERNION, 0);
     EXPECT_EQ(TransformationList(&quaternion), &TypeParameters<QuaternionParameters>(&quaternion)->transformations);
+
+    // A table of the types' own handlers gives the row of the fractal's type.
+    const struct {
+        int type;
+        char mark;
+    } handlers[] = {{FT_QUATERNION, 'q'}, {FT_LAYERED, 'l'}};
+    EXPECT_EQ(TypeRowOf(handlers, &quaternion), &handlers[0]);
+    EXPECT_EQ(TypeRowOf(handlers, &layered), &handlers[1]);
+    Fractal image(FT_IMAGE, 0);
+    EXPECT_EQ(TypeRowOf(handlers, &image), nullptr);
+    EXPECT_EQ(TypeRowOf(handlers, nullptr), nullptr);
 
     // The formula slots by place: iteration, inside (the one colouring), outside.
     Fractal escape(FT_ESCAPETIME, 0), attractor(FT_ATTRACTOR, 0), plasma(FT_PLASMA, 0);
@@ -109,6 +122,19 @@ TEST_F(TypeBlocksTest, KindRowsAnswerPerType)
     for (const auto& c : slots)
         for (int place = -1; place <= 3; ++place)
             EXPECT_EQ(FormulaSlotAt(c.fractal, place), place < 0 ? nullptr : c.places[place]) << place;
+
+    // The other places a type keeps what outside code asks for.
+    EXPECT_EQ(FormulaMapList(&attractor), &a->formulas);
+    EXPECT_EQ(FormulaMapList(&quaternion), nullptr);
+    EXPECT_EQ(SelectedTransformation(&escape), &e->selectedTransformation);
+    EXPECT_EQ(SelectedTransformation(&quaternion), nullptr);
+    Fractal ifs(FT_IFS, 0), lsystem(FT_LSYSTEM, 0);
+    EXPECT_EQ(DefinitionName(&ifs), TypeParameters<IFSParameters>(&ifs)->Formula);
+    EXPECT_EQ(DefinitionName(&lsystem), TypeParameters<LSystemParameters>(&lsystem)->Formula);
+    EXPECT_EQ(DefinitionName(&plasma), nullptr);
+    EXPECT_EQ(TypeOfFormulaKind(SK_PLANE), FT_ESCAPETIME);
+    EXPECT_EQ(TypeOfFormulaKind(SK_QUATERNION), FT_QUATERNION);
+    EXPECT_EQ(TypeOfFormulaKind(SK_ATTRACTOR), FT_ATTRACTOR);
 }
 
 TEST_F(TypeBlocksTest, PlainBlockDefaults)

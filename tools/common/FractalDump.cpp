@@ -285,8 +285,8 @@ Dump DumpFractal(const Fractal* f)
             DumpSlot(d, slotNames[place], *s);
     if (const NodeList* transformations = TransformationList(f))
         DumpTransformations(d, *transformations);
-    if (const AttractorParameters* a = TypeParameters<AttractorParameters>(f))
-        DumpAttractorFormulas(d, a->formulas);
+    if (const NodeList* maps = FormulaMapList(f))
+        DumpAttractorFormulas(d, *maps);
 
     const Palette& p = f->palette;
     d.Int("gradient.smooth", p.smooth);
