@@ -8,7 +8,9 @@
 # answers by raising the frame) leaves each of them in front, where a
 # click on it reaches it; and Help > Tip of the Day, chosen from the
 # keyboard, shows the tip in front again; the help shown from the menu and
-# the tip stay in front of a click on the frame's menu bar; the help and
+# the tip stay in front of a click on the frame's menu bar; F1 in the
+# Fractal Formulas window, put in front of the open help, brings the help
+# to the front again (on the screen too); the help and
 # a file requester open centred over the main window; the tip and a
 # message box ("Delete operation", asked when the Startup is closed) have
 # no minimise or maximise button, and the box opens centred on the window
@@ -156,6 +158,28 @@ within 10 help_moved || fail "the help did not move aside"
 click_menu_bar
 WHEN="after a click on the frame's menu"
 all_in_front "Spiralix Help" "Tip of the Day" "${TOOLS[@]}"
+
+step "F1 in the Fractal Formulas window brings the open help to the front again"
+HELP=$(window_of "Spiralix Help")
+probe command "$FRAME" 29192 >/dev/null || fail "the window command could not be posted"
+within 20 window_with 1803 || fail "no Fractal Formulas window"
+FORMULAS=$FOUND
+# The help over the window's middle, then a click on the window's caption
+# beside it: the window in front of the help.
+read -r WL WT WR WB <<<"$(probe rect "$FORMULAS")"
+xdotool search --name "^Spiralix Help" windowmove $(((WL + WR) / 2 - 100)) $(((WT + WB) / 2 - 100))
+help_over() { [ "$(probe rect "$HELP" | cut -d" " -f1)" -ge $(((WL + WR) / 2 - 110)) ]; }
+within 10 help_over || fail "the help did not move over the Fractal Formulas window"
+xdotool mousemove $((WL + 40)) $((WT + 8)) click 1
+covered() { [ "$(in_front_at_middle "$HELP")" = "$FORMULAS" ]; }
+within 10 covered || fail "a click on the Fractal Formulas window's caption left it behind the help"
+xdotool key F1
+WHEN="after F1 in the Fractal Formulas window"
+within 10 in_front "$HELP" || fail "the help is hidden $WHEN: a click at its middle reaches \"$(probe title "$(in_front_at_middle "$HELP")")\""
+within 10 on_screen "$HELP" || fail "the screen shows another window over the help $WHEN"
+keep_screen help-again
+probe command "$FRAME" 29192 >/dev/null || fail "the window command could not be posted"
+within 20 eval '! window_with 1803' || fail "the Fractal Formulas window did not close"
 
 step "a file requester opens centred over the main window"
 probe command "$FRAME" 29002 >/dev/null
