@@ -169,7 +169,17 @@ HWND Show(const std::string& title, const std::string& text)
         return Fail("The help window could not be made.");
     SetWindowTextA(window, (kTitlePrefix + title).c_str());
     SetDlgItemTextA(window, kTextId, text.c_str());
+    const bool open = IsWindowVisible(window) != FALSE;
     ShowWindow(window, SW_SHOWNORMAL);
+    // Asked for again, the open help comes to the front: a window manager
+    // may have raised another of the program's windows over it while Wine's
+    // own order still holds the help on top, where a move to the top it
+    // already holds would not reach the screen. It goes to the bottom
+    // first, and to the top from there.
+    if (open) {
+        SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
     SetForegroundWindow(window);
     s_lastError = S_OK;
     s_lastErrorText.clear();

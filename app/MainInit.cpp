@@ -614,6 +614,7 @@ int InitializeProgram()
     else
         ReportMissingStartup();
     ShowMainFrame();
+    OpenWindowsAfterFrame();
     if (g_DockContainer != NULL)
         g_DockContainer->FitFirstStack();
     LiftToolWindows();

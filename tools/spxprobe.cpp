@@ -125,6 +125,8 @@
 //                                                (X Y W H) of tab N of the
 //                                                tab control ID inside the
 //                                                window
+//   spxprobe button HANDLE ID COMMAND            the same of the button
+//                                                COMMAND of the toolbar ID
 //   spxprobe tree HANDLE ID                      prints the shown items of the
 //                                                tree view ID inside the window,
 //                                                top first: the screen rectangle
@@ -1072,7 +1074,9 @@ HANDLE OpenControlProcess(HWND w, int id, HWND* found)
     return OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
 }
 
-int TabRect(HWND w, int id, int index)
+// The screen rectangle an item rectangle message (TCM_GETITEMRECT of a
+// tab, TB_GETRECT of a toolbar button) gives for item of control id.
+int ItemRect(HWND w, int id, UINT message, WPARAM item)
 {
     DescendantSearch search = {id, NULL};
     HANDLE process = OpenControlProcess(w, id, &search.found);
@@ -1081,7 +1085,7 @@ int TabRect(HWND w, int id, int index)
     void* remote = VirtualAllocEx(process, NULL, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
     RECT r = {0, 0, 0, 0};
     SIZE_T read = 0;
-    const bool found = remote != NULL && SendMessageA(search.found, TCM_GETITEMRECT, index, (LPARAM)remote) &&
+    const bool found = remote != NULL && SendMessageA(search.found, message, item, (LPARAM)remote) &&
                        ReadProcessMemory(process, remote, &r, sizeof(r), &read) && read == sizeof(r);
     if (remote != NULL)
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
@@ -1412,7 +1416,9 @@ int Run(int argc, char** argv)
     if (argc >= 3 && strcmp(argv[1], "cut") == 0)
         return ControlsCut(ParseHandle(argv[2]), argc >= 4 ? argv[3] : NULL);
     if (argc >= 5 && strcmp(argv[1], "tab") == 0)
-        return TabRect(ParseHandle(argv[2]), atoi(argv[3]), atoi(argv[4]));
+        return ItemRect(ParseHandle(argv[2]), atoi(argv[3]), TCM_GETITEMRECT, atoi(argv[4]));
+    if (argc >= 5 && strcmp(argv[1], "button") == 0)
+        return ItemRect(ParseHandle(argv[2]), atoi(argv[3]), TB_GETRECT, atoi(argv[4]));
     if (argc >= 4 && strcmp(argv[1], "tree") == 0)
         return TreeItems(ParseHandle(argv[2]), atoi(argv[3]));
     if (argc >= 5 && strcmp(argv[1], "scroll") == 0) {

@@ -582,6 +582,28 @@ ControlDescriptor* ControlTableOfToolWindow(int id)
     return entry != NULL ? const_cast<ControlDescriptor*>(entry->controlTable) : NULL;
 }
 
+namespace {
+
+// The floating Tip of the Day stays in front of the frame only when the
+// frame was on the screen as the tip was shown: a window manager keeps an
+// owned window above its owner only then, and raised the frame over a tip
+// shown before it at the first command chosen from the frame's menu. The
+// other floating windows keep their order before the frame (shown after
+// it, their first click and Alt no longer reached the program).
+bool WaitsForShownFrame(const ToolWindowEntry& row)
+{
+    WindowDescriptor* d = row.definition->descriptor;
+    return row.windowId == WID_TIP && d != NULL && d->IsOpened() && !d->IsAttached();
+}
+
+bool MainFrameShown()
+{
+    return g_Toolkit.mainFrame != NULL && g_Toolkit.mainFrame->hwnd != NULL &&
+           IsWindowVisible(g_Toolkit.mainFrame->hwnd);
+}
+
+}  // namespace
+
 void ReopenToolWindows()
 {
     Fractal* fractal = CurrentFractal();
@@ -603,7 +625,8 @@ void ReopenToolWindows()
     auto wanted = [&](int i, bool attached) {
         WindowDescriptor* d = table[i].definition->descriptor;
         return !tried[i] && d != NULL && table[i].windowId != WID_ZOOM && idOf(table[i]) != 0 && d->IsOpened() &&
-               d->IsAttached() == attached && hasControls(table[i]);
+               d->IsAttached() == attached && hasControls(table[i]) &&
+               !(WaitsForShownFrame(table[i]) && !MainFrameShown());
     };
     for (int i = 0; i < TOOL_WINDOW_COUNT; i++) {
         if (!wanted(i, false))
@@ -632,6 +655,13 @@ void ReopenToolWindows()
         g_DockContainer->ScrollStackTo(0);
     if (g_Messages.Count() > 0 && !IsToolWindowOpen(WID_OUTPUT))
         OpenToolWindow(WID_OUTPUT);
+}
+
+void OpenWindowsAfterFrame()
+{
+    for (ToolWindowEntry* entry = ToolWindowTable(); entry->windowId != 0; entry++)
+        if (WaitsForShownFrame(*entry) && !IsToolWindowOpen(entry->windowId))
+            OpenToolWindow(entry->windowId);
 }
 
 void LiftToolWindows()

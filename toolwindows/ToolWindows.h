@@ -115,8 +115,10 @@ ControlDescriptor* ControlTableOfToolWindow(int id);
 // Start-up: opens every window whose placement says isOpened and whose
 // controls exist, trying each row once (a window that fails to open is not
 // tried again); the parameter windows only through the row of the current
-// type, when there is one.
+// type, when there is one. A floating Tip of the Day waits while the main
+// frame is hidden: OpenWindowsAfterFrame opens it once the frame is shown.
 void ReopenToolWindows();
+void OpenWindowsAfterFrame();
 // Puts the shown floating tool windows on top of the z-order (not
 // activated): they float above the main frame, also after the frame was
 // shown or raised after them.

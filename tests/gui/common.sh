@@ -287,6 +287,13 @@ window_with() {
     done
     return 1
 }
+# The top-level window a click at the middle of window $1 would reach.
+in_front_at_middle() {
+    local x y w h
+    read -r x y w h <<<"$(probe origin "$1")" || return 1
+    probe at $((x + w / 2)) $((y + h / 2)) | cut -d' ' -f1
+}
+in_front() { [ "$(in_front_at_middle "$1")" = "$1" ]; }
 
 # Clicks tab $3 of the tab control with id $2 inside window $1.
 click_tab_in() {

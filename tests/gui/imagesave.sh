@@ -8,7 +8,9 @@
 # Folder starts in the folder's place with its name, gives a name of
 # another extension ".par", and asks before it replaces a file. An image
 # saved as JPEG and loaded with File > Load opens under its file's name,
-# and the fractal it carries opens in a window of its own.
+# and the fractal it carries opens in a window of its own; with that
+# window closed, its folder picked in the toolbar's folder list with the
+# mouse and one click on the toolbar's Calculate open it again.
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -103,6 +105,42 @@ IMAGE=$(probe child Mypic 30000) || fail "no image window"
 wait_for 10 titled "$IMAGE" Mypic || fail "the image window is called \"$(probe title "$IMAGE")\""
 carried() { CARRIED=$(probe child Startup 100) && [ "$CARRIED" != "$CHILD" ]; }
 wait_for 30 carried || fail "the fractal the image carries opened no window"
+
+step "the carried fractal's window closed, its folder picked in the toolbar: one click on Calculate opens it"
+# A toolbar button by its command: 220 closes the current fractal's
+# window, 206 calculates the current fractal.
+click_toolbar() {
+    local x y w h
+    read -r x y w h <<<"$(probe button "$FRAME" 200 "$1")" || fail "no toolbar button $1"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+# Row $1 of the toolbar's folder list picked with the mouse. The list
+# holds Animation, Mypic, RenderJobs.par and Spiralix.par, all in sight
+# when it drops down.
+pick_folder() {
+    local x y w h
+    read -r x y w h <<<"$(probe origin "$(control "$FRAME" 205)")" || fail "no folder list in the toolbar"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    DROPPED=$(probe window ComboLBox - "$(ms 10)") || fail "the folder list did not drop down"
+    read -r x y w h <<<"$(probe origin "$DROPPED")"
+    xdotool mousemove $((x + w / 2)) $((y + h * (2 * $1 + 1) / 8)) click 1
+    probe hidden "$DROPPED" "$(ms 10)" >/dev/null || fail "the folder list stayed open"
+}
+# Mypic, the folder the fractal went into, picked after Spiralix.par:
+# its fractal is the current one.
+pick_mypic() {
+    pick_folder 3
+    pick_folder 1
+}
+pick_mypic
+click_toolbar 220
+# Closing it drops the calculated picture, not the fractal.
+probe answer "Delete operation" 6 "$(ms 20)" >/dev/null || fail "closing the carried fractal's window asked nothing"
+probe gone "$CARRIED" "$(ms 20)" >/dev/null || fail "the toolbar's close button left the carried fractal's window open"
+pick_mypic
+click_toolbar 206
+wait_for 30 carried || fail "one click on Calculate did not open the carried fractal's window"
+keep_screen calculated
 
 step "ends cleanly"
 close_program

@@ -2,12 +2,15 @@
 # GUI test of the windows the main frame owns staying in sight, in a fresh
 # Wine prefix under a virtual X display, with the escape-time "Startup" of
 # tests/gui/fixtures: the Tip of the Day opens at start in front of the
-# frame; with the Parameters, Fractal Size and Options windows floating
+# frame and stays there, on the screen too, after a click on the frame's
+# menu bar and a command chosen there; with the Parameters, Fractal Size and Options windows floating
 # and the Startup maximised, a click into the fractal window (which Wine
 # answers by raising the frame) leaves each of them in front, where a
 # click on it reaches it; and Help > Tip of the Day, chosen from the
 # keyboard, shows the tip in front again; the help shown from the menu and
-# the tip stay in front of a click on the frame's menu bar; the help and
+# the tip stay in front of a click on the frame's menu bar; F1 in the
+# Fractal Formulas window, put in front of the open help, brings the help
+# to the front again (on the screen too); the help and
 # a file requester open centred over the main window; the tip and a
 # message box ("Delete operation", asked when the Startup is closed) have
 # no minimise or maximise button, and the box opens centred on the window
@@ -22,13 +25,37 @@ GUI_WINDOW_MANAGER=1
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
-# The top-level window a click at the middle of window $1 would reach.
-in_front_at_middle() {
+# The screen shows window $1 in front: its client area on the screen (what
+# the window manager stacks in front there) is what the window drew
+# itself (its controls, windows of their own, read black through its
+# device context and are left out). Wine's own order of its windows, which a click's target
+# follows, may say it is in front where the window manager has raised
+# the frame over it.
+on_screen() {
     local x y w h
     read -r x y w h <<<"$(probe origin "$1")" || return 1
-    probe at $((x + w / 2)) $((y + h / 2)) | cut -d' ' -f1
+    probe pixels "$1" "$(windows_path "$WORK/own.ppm")" >/dev/null &&
+        probe screen "$(windows_path "$WORK/screen.ppm")" >/dev/null || return 1
+    python3 - "$WORK/own.ppm" "$WORK/screen.ppm" "$x" "$y" <<'PY'
+import sys
+def ppm(path):
+    data = open(path, "rb").read()
+    parts = data.split(maxsplit=4)
+    return int(parts[1]), int(parts[2]), parts[4]
+w, h, own = ppm(sys.argv[1])
+sw, sh, screen = ppm(sys.argv[2])
+x0, y0 = int(sys.argv[3]), int(sys.argv[4])
+same = total = 0
+for y in range(0, h, 2):
+    for x in range(0, w, 2):
+        sx, sy = x0 + x, y0 + y
+        pixel = own[(y * w + x) * 3:(y * w + x) * 3 + 3]
+        if 0 <= sx < sw and 0 <= sy < sh and pixel != b"\0\0\0":
+            total += 1
+            same += pixel == screen[(sy * sw + sx) * 3:(sy * sw + sx) * 3 + 3]
+sys.exit(0 if total and same >= 0.5 * total else 1)
+PY
 }
-in_front() { [ "$(in_front_at_middle "$1")" = "$1" ]; }
 # Fails unless every window named (title prefixes) is in front.
 all_in_front() {
     local title handle front
@@ -41,6 +68,8 @@ all_in_front() {
             front=$(in_front_at_middle "$handle")
             fail "\"$title\" is hidden $WHEN: a click at its middle reaches $front \"$(probe title "$front")\""
         fi
+        [ "$title" != "Tip of the Day" ] || within 10 on_screen "$handle" ||
+            fail "the screen shows the main window over \"$title\" $WHEN (though a click would reach it)"
     done
 }
 
@@ -65,6 +94,24 @@ WHEN="at start"
 all_in_front "Tip of the Day"
 TOOLS=("Parameters" "Fractal Size" "Options")
 all_in_front "${TOOLS[@]}"
+# A click on the frame's menu bar raises the frame: the tip it opened at
+# start stays in front of it, as one opened from the Help menu does.
+click_menu_bar() {
+    read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
+    xdotool mousemove $((FX + 15)) $((FY - 10)) click 1
+    within 20 eval 'probe window "#32768" - 100 >/dev/null' || fail "a click on the menu bar opened no menu"
+    xdotool key Escape Escape
+}
+# A command chosen there (File > New Folder, the first item) makes the
+# window manager raise the frame.
+click_menu_bar
+read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
+xdotool mousemove $((FX + 15)) $((FY - 10)) click 1
+within 20 eval 'probe window "#32768" - 100 >/dev/null' || fail "a click on the menu bar opened no menu"
+xdotool key Down Return
+within 20 eval '! probe window "#32768" - 100 >/dev/null' || fail "the menu stayed open"
+WHEN="after a click on the frame's menu at start"
+all_in_front "Tip of the Day" "${TOOLS[@]}"
 
 step "the Startup maximised, a click into it"
 read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
@@ -106,14 +153,33 @@ centred_over_frame() {
 centred_over_frame "$(window_of "Spiralix Help")" "the help"
 # The help opens over the menu's items: it is moved below the tip first.
 xdotool search --name "^Spiralix Help" windowmove 300 650
-read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
 help_moved() { [ "$(probe rect "$(window_of "Spiralix Help")" | cut -d" " -f1)" -ge 290 ]; }
 within 10 help_moved || fail "the help did not move aside"
-xdotool mousemove $((FX + 15)) $((FY - 10)) click 1
-within 20 eval 'probe window "#32768" - 100 >/dev/null' || fail "a click on the menu bar opened no menu"
-xdotool key Escape Escape
+click_menu_bar
 WHEN="after a click on the frame's menu"
 all_in_front "Spiralix Help" "Tip of the Day" "${TOOLS[@]}"
+
+step "F1 in the Fractal Formulas window brings the open help to the front again"
+HELP=$(window_of "Spiralix Help")
+probe command "$FRAME" 29192 >/dev/null || fail "the window command could not be posted"
+within 20 window_with 1803 || fail "no Fractal Formulas window"
+FORMULAS=$FOUND
+# The help over the window's middle, then a click on the window's caption
+# beside it: the window in front of the help.
+read -r WL WT WR WB <<<"$(probe rect "$FORMULAS")"
+xdotool search --name "^Spiralix Help" windowmove $(((WL + WR) / 2 - 100)) $(((WT + WB) / 2 - 100))
+help_over() { [ "$(probe rect "$HELP" | cut -d" " -f1)" -ge $(((WL + WR) / 2 - 110)) ]; }
+within 10 help_over || fail "the help did not move over the Fractal Formulas window"
+xdotool mousemove $((WL + 40)) $((WT + 8)) click 1
+covered() { [ "$(in_front_at_middle "$HELP")" = "$FORMULAS" ]; }
+within 10 covered || fail "a click on the Fractal Formulas window's caption left it behind the help"
+xdotool key F1
+WHEN="after F1 in the Fractal Formulas window"
+within 10 in_front "$HELP" || fail "the help is hidden $WHEN: a click at its middle reaches \"$(probe title "$(in_front_at_middle "$HELP")")\""
+within 10 on_screen "$HELP" || fail "the screen shows another window over the help $WHEN"
+keep_screen help-again
+probe command "$FRAME" 29192 >/dev/null || fail "the window command could not be posted"
+within 20 eval '! window_with 1803' || fail "the Fractal Formulas window did not close"
 
 step "a file requester opens centred over the main window"
 probe command "$FRAME" 29002 >/dev/null
