@@ -8,7 +8,9 @@
 # the Day, Info and About; every window of the Windows menu opened and
 # closed again; then a click into the L-system editor's Axiom field, a
 # typed axiom, and File > Save Fractal and File > Load through the real
-# file dialogs. After every step the main frame must answer a sent
+# file dialogs; last, File > Exit while a new quaternion and a new
+# attractor, maximised, calculate: the program ends in time with no
+# "Deadlock assumed". After every step the main frame must answer a sent
 # message (spxprobe answers): a frame that stops answering is a hang
 # (leaving the Axiom field used to take the formulas' lock twice, and the
 # main thread waited for itself for ever). Every wait polls with a timeout.
@@ -178,6 +180,50 @@ responsive "after File > Load"
 file_dialog "Loading fractal data structures" "$(windows_path "$WORK/longuse.par")"
 responsive "after loading"
 
-close_program
+step "File > Exit while a maximised attractor and a quaternion calculate"
+# Every kind is open by now, most of them finished. The exit used to end in
+# "Deadlock assumed": the shutdown asked one calculation after another to
+# stop while the others still ran, and a calculating attractor, whose
+# workers shared the processors with every other fractal's, answered later
+# than the main thread waited. A new quaternion and a new attractor are
+# left calculating; the attractor, maximised, calculates again at the size
+# of the MDI area. (A window made after the maximise would restore it.)
+# The new window is the topmost child of the MDI area: the first found.
+new_child() { NEW=$(probe child "$1" 100) && [ "$NEW" != "$2" ]; }
+OLD=$(probe child Quaternion 100) || OLD=""
+probe command "$FRAME" 29219 >/dev/null || fail "New Quaternion not posted"
+wait_for 60 new_child Quaternion "$OLD" || fail "New Quaternion made no window"
+QUATERNION=$NEW
+OLD=$(probe child Attractor 100) || OLD=""
+probe command "$FRAME" 29285 >/dev/null || fail "New Attractor not posted"
+wait_for 60 new_child Attractor "$OLD" || fail "New Attractor made no window"
+ATTRACTOR=$NEW
+responsive "after the new attractor"
+probe maximise "$ATTRACTOR" >/dev/null || fail "the attractor's window could not be maximised"
+maximised() { [ "$(probe placement "$ATTRACTOR" | cut -d' ' -f1)" = 3 ]; }
+within 30 maximised || fail "the attractor's window was not maximised"
+# Neither has finished (an attractor's caption shows no share at 0 %).
+for CALCULATING in "$ATTRACTOR" "$QUATERNION"; do
+    [[ "$(probe title "$CALCULATING")" != *"(100%)" ]] || fail "\"$(probe title "$CALCULATING")\" finished before the exit"
+done
+step "calculating at the exit: \"$(probe title "$ATTRACTOR")\", \"$(probe title "$QUATERNION")\""
+PROGRAM=$(probe process "$FRAME") || fail "no process behind the main window"
+probe command "$FRAME" 29012 >/dev/null || fail "File > Exit not posted"
+# The unsaved-changes question is answered Yes; while the program ends,
+# no box may say it gave up waiting for a calculation (the box would hold
+# the exit until someone answered it).
+END=$((SECONDS + 60 * SCALE))
+ASKED=0
+while kill -0 "$PID" 2>/dev/null; do
+    [ "$SECONDS" -lt "$END" ] || fail "the program did not end within $((60 * SCALE)) s of File > Exit"
+    [ "$ASKED" = 1 ] || ! probe answer "Unsaved changes" 6 200 >/dev/null || ASKED=1
+    if probe window "#32770" "Critical Error" 100 >/dev/null; then
+        fail "File > Exit showed \"Critical Error\" (Deadlock assumed)"
+    fi
+done
+[ "$ASKED" = 1 ] || fail "File > Exit asked nothing about the unsaved changes"
+wait_program "$END"
+CODE=$(probe ended "$PROGRAM" "$(ms 60)") || fail "the program did not end"
+[ -n "$CODE" ] && RC=$CODE
 [ "$RC" = 0 ] || fail "exit code $RC"
 echo "longuse: passed"
