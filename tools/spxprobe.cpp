@@ -136,6 +136,10 @@
 //   spxprobe scroll HANDLE h|v POS               drops the thumb of the window's
 //                                                own scroll bar at POS
 //   spxprobe size HANDLE W H                     gives the window that outer size
+//   spxprobe maximise HANDLE                     posts the window the system
+//                                                command a double click on its
+//                                                caption or its system menu's
+//                                                Maximize sends (SC_MAXIMIZE)
 //   spxprobe editor HANDLE                       prints a Scintilla editor's
 //                                                selection ("selection START
 //                                                END") and the lines folds
@@ -1330,7 +1334,7 @@ int Value(const char* key, const char* name)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|tree|scroll|size|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
     return 2;
 }
 
@@ -1429,6 +1433,8 @@ int Run(int argc, char** argv)
     if (argc >= 5 && strcmp(argv[1], "size") == 0)
         return SetWindowPos(ParseHandle(argv[2]), NULL, 0, 0, atoi(argv[3]), atoi(argv[4]),
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+    if (argc >= 3 && strcmp(argv[1], "maximise") == 0)
+        return PostMessageA(ParseHandle(argv[2]), WM_SYSCOMMAND, SC_MAXIMIZE, 0) ? 0 : 1;
     if (argc >= 3 && strcmp(argv[1], "editor") == 0)
         return EditorState(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "at") == 0)

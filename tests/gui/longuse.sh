@@ -3,17 +3,23 @@
 # display: the escape-time "Startup" of tests/gui/fixtures; Edit > Copy and
 # Paste Fractal, a box zoom dragged with the mouse, undo and redo; every
 # Fractal > New (the quick ones end with 100 % in their captions, the new
-# L-system shows its whole drawing centred in its window, the slow
-# quaternion and attractor are stopped once made); the help pages, Tip of
+# L-system shows its whole drawing centred in its window, the docked
+# parameter window shows the new dynamic system and the new quaternion
+# while they calculate, drawn then as once the quaternion is stopped, the
+# slow quaternion and attractor are stopped once made); the help pages, Tip of
 # the Day, Info and About; every window of the Windows menu opened and
 # closed again; then a click into the L-system editor's Axiom field, a
 # typed axiom, and File > Save Fractal and File > Load through the real
-# file dialogs. After every step the main frame must answer a sent
+# file dialogs; last, File > Exit while a new quaternion and a new
+# attractor, maximised, calculate: the program ends in time with no
+# "Deadlock assumed". After every step the main frame must answer a sent
 # message (spxprobe answers): a frame that stops answering is a hang
 # (leaving the Axiom field used to take the formulas' lock twice, and the
 # main thread waited for itself for ever). Every wait polls with a timeout.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+# A failure keeps the parameter window's captures.
+FAILURE_FILES="page-*.ppm"
 
 step() { echo "longuse: $(date +%T) $*"; }
 children() { probe child "$1" 100 >/dev/null; }
@@ -86,18 +92,19 @@ whole_drawing() {
         fail "the drawing of \"$1\" does not fill its window ($box)"
 }
 # The docked parameter window follows a new fractal at once, not once its
-# calculation ends: it names the fractal and shows its corners (the new
-# dynamic system's left edge is -25.0) while the caption is short of 100 %,
-# or within 3 s of the command where the calculation is quicker than that.
-shows_corner() {
-    local window
-    window=$(probe inner "$FRAME" vuzaz_window "Parameter Window : $1" 100) &&
-        probe controls "$window" | grep -q "\"$2\"$"
+# calculation ends: the window titled $1 names the fractal $2 and shows its
+# page (a control line matching $3: the new dynamic system's left edge
+# -25.0, the new quaternion's fourth normal-vector component 1) while the
+# caption is short of 100 %, or within 3 s of the command where the
+# calculation is quicker than that. The window is left in PAGE.
+shows_page() {
+    PAGE=$(probe inner "$FRAME" vuzaz_window "$1 : $2" 100) &&
+        probe controls "$PAGE" | grep -Eq "$3"
 }
 followed_early() {
-    wait_for 60 shows_corner "$1" "$2" || fail "the parameter window did not follow the new \"$1\""
-    [ $((SECONDS - COMMAND_AT)) -le 3 ] || [ "$(title_of "$1")" != "$1 (100%)" ] ||
-        fail "the parameter window followed \"$1\" only after its calculation"
+    wait_for 60 shows_page "$1" "$2" "$3" || fail "the parameter window did not follow the new \"$2\""
+    [ $((SECONDS - COMMAND_AT)) -le 3 ] || [ "$(title_of "$2")" != "$2 (100%)" ] ||
+        fail "the parameter window followed \"$2\" only after its calculation"
 }
 # The quaternion and the attractor calculate for minutes: left running, they
 # would keep the main thread busy with their pictures for the rest of the
@@ -105,6 +112,18 @@ followed_early() {
 # stops the current fractal: posted after the command that made it (the
 # frame takes posted commands in their order), the new one.
 stop_current() { probe command "$FRAME" 29161 >/dev/null || fail "Stop not posted"; }
+# The page PAGE is on the screen while the new fractal $1 calculates, not
+# only once the calculation leaves the main thread time to paint: its
+# picture then is the one it shows once the calculation is stopped.
+capture_page() { probe pixels "$PAGE" "$(windows_path "$1")" >/dev/null; }
+drawn_while_calculating() {
+    [ "$(title_of "$1")" != "$1 (100%)" ] || fail "\"$1\" finished before its parameter window was seen"
+    capture_page "$WORK/page-calculating.ppm" || fail "no capture of the parameter window"
+    stop_current
+    steady "$WORK/page-stopped.ppm" capture_page || fail "the parameter window's picture did not settle"
+    cmp -s "$WORK/page-calculating.ppm" "$WORK/page-stopped.ppm" ||
+        fail "the parameter window showed another picture while \"$1\" calculated than once it was stopped"
+}
 # command id | the new fractal's window title | what the new fractal shows soon
 # (checked before the frame's answer, which waits for the main thread)
 while IFS='|' read -r id title check; do
@@ -116,12 +135,12 @@ while IFS='|' read -r id title check; do
     responsive "after the new \"$title\""
 done <<'CASES'
 29020|Plasma|finished Plasma
-29023|Dynamic System|followed_early "Dynamic System" -25.0
+29023|Dynamic System|followed_early "Parameter Window" "Dynamic System" '"-25.0"$'
 29189|IFS|finished IFS
 29190|LSystem|finished LSystem && whole_drawing LSystem
 29193|Escapetime|
 29200|Layered|finished Layered
-29219|Quaternion|stop_current
+29219|Quaternion|followed_early Parameters Quaternion '^1205 .*"1"$' && drawn_while_calculating Quaternion
 29285|Attractor|stop_current
 CASES
 
@@ -178,6 +197,58 @@ responsive "after File > Load"
 file_dialog "Loading fractal data structures" "$(windows_path "$WORK/longuse.par")"
 responsive "after loading"
 
-close_program
+step "File > Exit while a maximised attractor and a quaternion calculate"
+# Every kind is open by now, most of them finished. The exit used to end in
+# "Deadlock assumed": the shutdown asked one calculation after another to
+# stop while the others still ran, and a calculating attractor, whose
+# workers shared the processors with every other fractal's, answered later
+# than the main thread waited. A new quaternion and a new attractor are
+# left calculating; the attractor, maximised, calculates again at the size
+# of the MDI area. (A window made after the maximise would restore it.)
+# The new window is the topmost child of the MDI area: the first found.
+new_child() { NEW=$(probe child "$1" 100) && [ "$NEW" != "$2" ]; }
+OLD=$(probe child Quaternion 100) || OLD=""
+probe command "$FRAME" 29219 >/dev/null || fail "New Quaternion not posted"
+wait_for 60 new_child Quaternion "$OLD" || fail "New Quaternion made no window"
+QUATERNION=$NEW
+OLD=$(probe child Attractor 100) || OLD=""
+probe command "$FRAME" 29285 >/dev/null || fail "New Attractor not posted"
+wait_for 60 new_child Attractor "$OLD" || fail "New Attractor made no window"
+ATTRACTOR=$NEW
+probe maximise "$ATTRACTOR" >/dev/null || fail "the attractor's window could not be maximised"
+maximised() { [ "$(probe placement "$ATTRACTOR" | cut -d' ' -f1)" = 3 ]; }
+within 30 maximised || fail "the attractor's window was not maximised"
+# The exit comes once the attractor calculates at its new size (the status
+# bar shows the window's height): under an emulator an exit while it still
+# took the size (the status bar at the old one) was seen to outlast the
+# shutdown's wait for an answer, which the taking does not look at.
+size_taken() {
+    read -r _ _ _ AH <<<"$(probe origin "$ATTRACTOR")" &&
+        probe status "$FRAME" | grep -qx "4: [0-9]*x$AH"
+}
+within 60 size_taken || fail "the maximised attractor did not take its window's size: $(probe status "$FRAME" | tr '\n' '|')"
+# Neither has finished (an attractor's caption shows no share at 0 %).
+for CALCULATING in "$ATTRACTOR" "$QUATERNION"; do
+    [[ "$(probe title "$CALCULATING")" != *"(100%)" ]] || fail "\"$(probe title "$CALCULATING")\" finished before the exit"
+done
+step "calculating at the exit: \"$(probe title "$ATTRACTOR")\", \"$(probe title "$QUATERNION")\""
+PROGRAM=$(probe process "$FRAME") || fail "no process behind the main window"
+probe command "$FRAME" 29012 >/dev/null || fail "File > Exit not posted"
+# The unsaved-changes question is answered Yes; while the program ends,
+# no box may say it gave up waiting for a calculation (the box would hold
+# the exit until someone answered it).
+END=$((SECONDS + 60 * SCALE))
+ASKED=0
+while kill -0 "$PID" 2>/dev/null; do
+    [ "$SECONDS" -lt "$END" ] || fail "the program did not end within $((60 * SCALE)) s of File > Exit"
+    [ "$ASKED" = 1 ] || ! probe answer "Unsaved changes" 6 200 >/dev/null || ASKED=1
+    if probe window "#32770" "Critical Error" 100 >/dev/null; then
+        fail "File > Exit showed \"Critical Error\" (Deadlock assumed)"
+    fi
+done
+[ "$ASKED" = 1 ] || fail "File > Exit asked nothing about the unsaved changes"
+wait_program "$END"
+CODE=$(probe ended "$PROGRAM" "$(ms 60)") || fail "the program did not end"
+[ -n "$CODE" ] && RC=$CODE
 [ "$RC" = 0 ] || fail "exit code $RC"
 echo "longuse: passed"
