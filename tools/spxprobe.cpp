@@ -20,6 +20,12 @@
 //   spxprobe said HANDLE                         prints what the window
 //                                                answers WM_GETTEXT with (a
 //                                                shown tooltip's text)
+//   spxprobe pagebuild HANDLE ID TIMEOUT         prints the numbers of shown
+//                                                controls the next page of
+//                                                the tab control ID was seen
+//                                                with (every ms), until it
+//                                                alone stays shown and the
+//                                                same for a second
 //   spxprobe retitled HANDLE TITLE TIMEOUT       waits until the title is no
 //                                                longer TITLE, prints the new
 //                                                one (looked at every ms)
@@ -167,6 +173,7 @@
 #include <string.h>
 #include <algorithm>
 #include <string>
+#include <map>
 #include <vector>
 
 #include <scintilla/Scintilla.h>
@@ -1101,6 +1108,75 @@ int ItemRect(HWND w, int id, UINT message, WPARAM item)
     return 0;
 }
 
+BOOL CALLBACK CountShown(HWND child, LPARAM count)
+{
+    if (IsWindowVisible(child))
+        ++*(int*)count;
+    return TRUE;
+}
+
+// The one shown page of a tab control, null when none or more are shown.
+// (Read from the windows' states: a message to the tab control would wait
+// until the program's thread has built the page.)
+HWND ShownPage(HWND tab, int* shownPages)
+{
+    HWND shown = NULL;
+    *shownPages = 0;
+    for (HWND page = GetWindow(tab, GW_CHILD); page != NULL; page = GetWindow(page, GW_HWNDNEXT))
+        if (IsWindowVisible(page))
+            shown = page, ++*shownPages;
+    return *shownPages == 1 ? shown : NULL;
+}
+
+// How the next page of the tab control ID comes onto the screen: the
+// numbers of shown controls on it, in the order they were seen (looked at
+// every ms, also while the page before is still shown) until it alone is
+// shown and stays the same for a second. One number: the page came whole.
+int PageBuild(HWND w, int id, DWORD timeout)
+{
+    DescendantSearch search = {id, NULL};
+    if (IsWindow(w))
+        EnumChildWindows(w, &MatchDescendant, (LPARAM)&search);
+    int shownPages = 0;
+    HWND before = search.found != NULL ? ShownPage(search.found, &shownPages) : NULL;
+    if (before == NULL)
+        return 1;
+    const DWORD start = GetTickCount();
+    std::map<HWND, std::vector<int>> seen;
+    DWORD steadySince = GetTickCount();
+    HWND next = NULL;
+    while (GetTickCount() - start < timeout) {
+        if (!IsWindow(search.found))
+            return 1;
+        bool changed = false;
+        for (HWND page = GetWindow(search.found, GW_CHILD); page != NULL; page = GetWindow(page, GW_HWNDNEXT)) {
+            if (page == before || !IsWindowVisible(page))
+                continue;
+            int count = 0;
+            EnumChildWindows(page, &CountShown, (LPARAM)&count);
+            std::vector<int>& counts = seen[page];
+            if (counts.empty() || counts.back() != count) {
+                counts.push_back(count);
+                changed = true;
+            }
+        }
+        HWND shown = ShownPage(search.found, &shownPages);
+        if (changed || shown == NULL || shown == before || shown != next)
+            steadySince = GetTickCount();
+        else if (GetTickCount() - steadySince >= 1000)
+            break;
+        next = shown;
+        Sleep(1);
+    }
+    if (next == NULL || next == before)
+        return 1;
+    const std::vector<int>& counts = seen[next];
+    for (size_t i = 0; i < counts.size(); i++)
+        printf(i == 0 ? "%d" : " %d", counts[i]);
+    printf("\n");
+    return 0;
+}
+
 // The item's label rectangle and texts through a buffer in the program's
 // memory (TVM_GETITEMRECT and TVM_GETITEMA write into the caller's).
 struct RemoteTree {
@@ -1334,7 +1410,7 @@ int Value(const char* key, const char* name)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|tree|scroll|size|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|pagebuild|tree|scroll|size|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
     return 2;
 }
 
@@ -1423,6 +1499,8 @@ int Run(int argc, char** argv)
         return ItemRect(ParseHandle(argv[2]), atoi(argv[3]), TCM_GETITEMRECT, atoi(argv[4]));
     if (argc >= 5 && strcmp(argv[1], "button") == 0)
         return ItemRect(ParseHandle(argv[2]), atoi(argv[3]), TB_GETRECT, atoi(argv[4]));
+    if (argc >= 5 && strcmp(argv[1], "pagebuild") == 0)
+        return PageBuild(ParseHandle(argv[2]), atoi(argv[3]), (DWORD)atoi(argv[4]));
     if (argc >= 4 && strcmp(argv[1], "tree") == 0)
         return TreeItems(ParseHandle(argv[2]), atoi(argv[3]));
     if (argc >= 5 && strcmp(argv[1], "scroll") == 0) {

@@ -112,9 +112,24 @@ click_tab 2
 wait_for 10 no_control 1054 || fail "the \"&Area\" controls are still there"
 check_windows formula "Parameters : Startup"
 
-step "500 typed into \"&X\" shows 200"
-click_tab 0
+step "a click on \"&Area\" shows its page whole, not control by control"
+read -r TX TY TW TH <<<"$(probe tab "$PARAMS" 1002 0)" || fail "no \"&Area\" tab"
+within 10 probe at $((TX + TW / 2)) $((TY + TH / 2)) "$PARAMS" >/dev/null || true
+# The probe looks every millisecond from before the click until the page
+# has stood still for a second; nothing else talks to it meanwhile (the
+# click's wait for the double-click time reads it before).
+[ -n "$DOUBLE_CLICK" ] || DOUBLE_CLICK=$(probe doubleclick) || fail "the probe did not read the double-click time"
+probe pagebuild "$PARAMS" 1002 "$(ms 60)" >"$WORK/pagebuild" &
+WATCH=$!
+xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
+wait "$WATCH" || fail "the \"&Area\" page was never seen shown"
+read -r -a SHOWN <"$WORK/pagebuild"
+[ "${#SHOWN[@]}" = 1 ] || fail "the \"&Area\" page was seen with ${SHOWN[*]} controls as it was built"
+step "the \"&Area\" page came with its ${SHOWN[0]} controls at once"
+keep_screen area-page
 wait_for 10 has_control 1054 || fail "the \"&Area\" page was not built again"
+
+step "500 typed into \"&X\" shows 200"
 read -r FX FY FW FH <<<"$(probe origin "$(handle_of 1054)")"
 xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1 key End shift+Home type 500
 xdotool key Return

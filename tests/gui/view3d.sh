@@ -108,6 +108,12 @@ fresh_prefix installed
 step "first start installs the data folder"
 install_fixture View3D.par
 cp "$ROOT/tests/data/view3d/Heights.scl" "$DATA/Formulas/Compiler/"
+# The 3D window floats, closed until the menu opens it: its camera
+# fields are typed into.
+for value in "isAttached 0" "X 600" "Y 300" "isOpened 0"; do
+    set_placement Transformation ${value% *} ${value#* }
+done
+import_placements
 
 # The program starts on the software view's Startup, flat; the OpenGL
 # view's and the quaternion are loaded into the same program.
@@ -173,6 +179,26 @@ for renderer in soft gl; do
         step "gl: pane colours $A $B $C $D"
         for n in $A $B $C $D; do [ "$n" -ge 8 ] || fail "a pane of the position view is plain ($A $B $C $D)"; done
         probe close "$VIEW" >/dev/null || true
+
+        # The camera fields move the camera by what is typed and are then
+        # ready for the next move (0 degrees, 100 per cent).
+        step "gl: -30 typed into the OpenGL view's \"vertical\" field turns the view"
+        probe command "$FRAME" 29048 >/dev/null || fail "the 3D Parameters command could not be posted"
+        within 30 window_with 1465 || fail "the 3D Parameters window shows no \"vertical\" field"
+        DIMS=$FOUND
+        steady_picture "$CHILD" Startup "$WORK/level.ppm"
+        read -r FX FY FW FH <<<"$(probe origin "$(control "$DIMS" 1465)")"
+        xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1 key End shift+Home minus 3 0 Return
+        turned() {
+            probe pixels "$CHILD" "$(windows_path "$WORK/turned.ppm")" >/dev/null &&
+                TURNED=$(pictures differ "$WORK/level.ppm" "$WORK/turned.ppm") && share_at_least "$TURNED" 0.05
+        }
+        TURNED=0
+        within 60 turned || fail "gl: the view did not turn (only $TURNED of the picture changed)"
+        keep_screen gl-turned
+        VERTICAL=$(probe controls "$DIMS" | awk '$1 == 1465 { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }')
+        step "gl: $TURNED of the picture changed; \"vertical\" shows $VERTICAL"
+        [ "$VERTICAL" = 0.00 ] || fail "gl: \"vertical\" shows $VERTICAL after the move, not 0.00"
     fi
 done
 

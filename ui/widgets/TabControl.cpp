@@ -133,6 +133,19 @@ PScrollPane* PTabControl::PageAt(int position)
 void PTabControl::SelectPage(int index)
 {
     ClearFormulaSlots(controlId);
+    // While a page is built and laid out the tab control draws nothing and
+    // the page before stays on the screen; then it draws once, whole. The
+    // page itself is shown before its controls are made, as they expect,
+    // but drawn as each control came it painted piece by piece, for a
+    // second and more on a busy machine.
+    PScrollPane* chosen = Page(index);
+    const bool holdDrawing = chosen != NULL && chosen->pageTable != NULL &&
+                             !TableBuilt(static_cast<const ControlDescriptor*>(chosen->pageTable)) &&
+                             (GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    // The window's own switch: the tab control's class takes WM_SETREDRAW
+    // for its row of tabs alone, and its pages would still draw.
+    if (holdDrawing)
+        DefWindowProcA(hwnd, WM_SETREDRAW, FALSE, 0);
     bool built = false;
     for (ListNode* n = pages.GetHead(); n != NULL; n = n->next) {
         PScrollPane* page = static_cast<PScrollPane*>(n);
@@ -158,6 +171,10 @@ void PTabControl::SelectPage(int index)
         RECT client;
         GetClientRect(owner->hwnd, &client);
         ResizeWindowContents(owner, client.right, client.bottom);
+    }
+    if (holdDrawing) {
+        DefWindowProcA(hwnd, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(hwnd, NULL, NULL, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
 }
 
