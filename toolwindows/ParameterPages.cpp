@@ -26,6 +26,7 @@
 #include "toolwindows/FormulaListWindow.h"
 #include "toolwindows/FormulaSlots.h"
 #include "toolwindows/LayerWindow.h"
+#include "toolwindows/Layouts.h"
 #include "toolwindows/LightBindings.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
@@ -135,8 +136,13 @@ void ParameterPage::ShowTab(Fractal* fractal, int n)
     // page builds its controls and deletes the others'.
     if (tab->typeId == CT_TABCONTROL)
         static_cast<PTabControl*>(tab)->SelectPage(n);
-    if (fractal != nullptr && fractal->header->Type == fractalType && fill != nullptr)
+    if (fractal == nullptr || fractal->header->Type != fractalType)
+        return;
+    // A page without a filler of its own is all bound rows.
+    if (fill != nullptr)
         fill(fractal, n);
+    else
+        ShowBoundRows(fractal, MainTableOfWindow(windowId));
 }
 
 ParameterPage* PageOfType(int fractalType)

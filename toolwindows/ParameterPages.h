@@ -15,7 +15,7 @@ struct ControlDescriptor;
 class ParameterPage {
 public:
     // fill fills tab n from a fractal of the page's type (the tab is shown
-    // already).
+    // already); null: the window's bound rows show it.
     ParameterPage(int windowId, PControl* const* tab, int fractalType, void (*fill)(Fractal* fractal, int n)) :
         windowId(windowId), tab(tab), fractalType(fractalType), fill(fill)
     {

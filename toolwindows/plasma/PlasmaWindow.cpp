@@ -1,5 +1,5 @@
-// The plasma parameter window: its layout unit, its page, whose tabs the binder fills
-// alone, and its row of the tool-window list.
+// The plasma parameter window: its layout unit, its page, whose tabs
+// are all bound rows, and its row of the tool-window list.
 #include "document/FractalType.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/plasma/PlasmaLayouts.h"
@@ -9,22 +9,13 @@
 // Its binding list (PlasmaBindings.cpp).
 extern const BindingList g_PlasmaBindings;
 
-namespace {
-
-void PlasmaTab(Fractal* f, int)
-{
-    ShowBoundRows(f, PlasmaMainTable);
-}
-
-}  // namespace
-
 #define LAYOUT_DATA "toolwindows/plasma/PlasmaTables.h"
 #define LAYOUT_UNIT g_PlasmaLayouts
 #include "toolwindows/LayoutUnit.h"
 #undef LAYOUT_UNIT
 #undef LAYOUT_DATA
 
-ParameterPage g_PlasmaPage(WID_PARM_PLASMA, &g_PlasmaMain.tab, FT_PLASMA, &PlasmaTab);
+ParameterPage g_PlasmaPage(WID_PARM_PLASMA, &g_PlasmaMain.tab, FT_PLASMA, nullptr);
 
 const ParameterWindowRow g_PlasmaWindow = {&g_PlasmaPage, &g_PlasmaLayouts, &g_PlasmaBindings, PlasmaAreaTable,
                                           PlasmaMainControls::tabId, true, nullptr};
