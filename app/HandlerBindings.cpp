@@ -44,6 +44,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/FractalKinds.h"
 #include "document/Selection.h"
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
@@ -130,12 +131,10 @@ void BindEditingHandlers()
 {
     BindParameterPages();
     // A formula window's tab pages change: the slot rows of its panel go
-    // first (panels 14, 16 and 18 hold the escape-time, quaternion and
-    // attractor slots).
+    // first (a slot panel's id is the code of the type whose slots it holds).
     g_UiHandlers.ClearFormulaSlotControls = [](int panelId, int slot) {
-        const int type = panelId == 14 ? FT_ESCAPETIME : panelId == 16 ? FT_QUATERNION : panelId == 18 ? FT_ATTRACTOR : -1;
-        if (type >= 0)
-            ClearFormulaSlotControls(type, slot);
+        if (KindOf(panelId).formulaSlots)
+            ClearFormulaSlotControls(panelId, slot);
     };
     BindAnimationWindow();
     BindOtherWindowContents();

@@ -45,6 +45,26 @@ bool StorePlain(Fractal* f, const ControlBinding& b, const EntryValue& value, in
 // A switch that changes what the page offers: stored, committed, and the
 // page shown again.
 extern const BindingHook kPageAgainHook;
+// The formula of an IFS or L-system is a definition of the formula lists,
+// kept by name; its box lists them all.
+struct NamedFormulas {
+    class NodeList* list;
+    void (*refresh)();
+    class ListNode* (*find)(const char* name);
+};
+void EditNamedFormula(const NamedFormulas& formulas, Fractal* f, const ControlBinding& b, const EntryValue& value);
+void ShowNamedFormula(const NamedFormulas& formulas, Fractal* f, const ControlBinding& b, PControl* control);
+// A name typed in a formula editor renames the definition shown: cut to
+// 63 characters first, then kept unique and in name order by the rename.
+template <class F, F** current, void (*rename)(F*, const char*)>
+void EditEditorName(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    char name[64];
+    if (*current == nullptr || value.text == nullptr)
+        return;
+    StoreName(name, value.text);
+    rename(*current, name);
+}
 // A setting of the program (not of a fractal): a global variable.
 #define SETTING(variable) [](Fractal*) -> void* { return &(variable); }
 // A field of the fractal's type block (null for fractals of other types).

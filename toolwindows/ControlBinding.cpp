@@ -19,6 +19,8 @@
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/ColourButtons.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/ParameterPages.h"
+#include "toolwindows/ToolWindows.h"
 #include "toolwindows/TransformationWindow.h"
 #include "ui/Control.h"
 #include "ui/PanelBuilder.h"
@@ -26,23 +28,38 @@
 
 namespace {
 
-const BindingList* const kBindingLists[] = {
+// The lists of the windows that are not a fractal type's.
+const BindingList* const kWindowLists[] = {
     &g_SizeBindings,
-    &g_EscapeTimeBindings,
-    &g_DynamicSystemBindings,
     &g_View3DBindings,
     &g_OptionsBindings,
     &g_AnimationBindings,
     &g_RenderJobBindings,
-    &g_PlasmaBindings,
-    &g_IfsBindings,
-    &g_LSystemBindings,
     &g_TipBindings,
     &g_ZoomBindings,
     &g_OtherWindowBindings,
-    &g_QuaternionBindings,
-    &g_AttractorBindings,
 };
+
+// The lists of the windows above, then the parameter windows' lists.
+struct AllLists {
+    const BindingList* lists[sizeof kWindowLists / sizeof kWindowLists[0] + TOOL_WINDOW_COUNT];
+    int count = 0;
+    AllLists()
+    {
+        for (const BindingList* list : kWindowLists)
+            lists[count++] = list;
+        int rowCount = 0;
+        const ParameterWindowRow* const* rows = ParameterWindowRows(&rowCount);
+        for (int i = 0; i < rowCount; i++)
+            lists[count++] = rows[i]->bindings;
+    }
+};
+
+const AllLists& Lists()
+{
+    static const AllLists all;
+    return all;
+}
 
 bool NumberOf(const EntryValue& value, double* number)
 {
@@ -143,14 +160,16 @@ const char* EditLabel(const ControlBinding& binding, const EntryValue& value)
 
 const BindingList* const* AllBindingLists(int* count)
 {
-    *count = (int)(sizeof kBindingLists / sizeof kBindingLists[0]);
-    return kBindingLists;
+    *count = Lists().count;
+    return Lists().lists;
 }
 
 int LinkControlBindings()
 {
     int unmatched = 0;
-    for (const BindingList* list : kBindingLists) {
+    const AllLists& all = Lists();
+    for (int l = 0; l < all.count; l++) {
+        const BindingList* list = all.lists[l];
         for (int i = 0; i < list->count; i++) {
             const BoundRow& bound = list->rows[i];
             ControlDescriptor* row = bound.table;

@@ -82,24 +82,19 @@ struct BindingList {
     int count;
 };
 
-// The families moved onto the binder (their *Bindings.cpp).
+// The families moved onto the binder (their *Bindings.cpp); each parameter
+// window's list comes with its row (ParameterPages.h).
 extern const BindingList g_SizeBindings;
-extern const BindingList g_EscapeTimeBindings;
-extern const BindingList g_DynamicSystemBindings;
 extern const BindingList g_View3DBindings;
 extern const BindingList g_OptionsBindings;
 extern const BindingList g_AnimationBindings;
 extern const BindingList g_RenderJobBindings;
-extern const BindingList g_PlasmaBindings;
-extern const BindingList g_IfsBindings;
-extern const BindingList g_LSystemBindings;
 extern const BindingList g_TipBindings;
 extern const BindingList g_ZoomBindings;
 extern const BindingList g_OtherWindowBindings;
-extern const BindingList g_QuaternionBindings;
-extern const BindingList g_AttractorBindings;
 
-// Every family's list, in the order LinkControlBindings links them; the
+// Every family's list, in the order LinkControlBindings links them (the
+// parameter windows' last, in the order of the tool-window list); the
 // count in *count.
 const BindingList* const* AllBindingLists(int* count);
 

@@ -126,11 +126,6 @@ void Evaluate(FormulaSlotControls* row, bool* visible, bool* enabled)
     }
 }
 
-bool InAnimationFolder(const Fractal* fractal)
-{
-    return fractal != nullptr && fractal->folder != nullptr && fractal->folder->Kind() == FOLDER_ANIMATION;
-}
-
 void ShowRow(FormulaSlotControls* row, bool show, bool enabled)
 {
     for (PControl* c : row->controls)

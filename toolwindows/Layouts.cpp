@@ -2,7 +2,7 @@
 // grid lines every window shares and the four of single windows, the two
 // outer grids, the grids of every unit of tables, the links from each row
 // to its variable and grid and from each window definition to its
-// placement record (the seven parameter windows share "Parameters").
+// placement record (the parameter windows share "Parameters").
 #include "toolwindows/Layouts.h"
 
 #include <string.h>
@@ -11,7 +11,7 @@
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/OtherWindowLayouts.h"
-#include "toolwindows/ParameterLayouts.h"
+#include "toolwindows/ParameterPages.h"
 #include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/View3DLayouts.h"
 #include "toolwindows/ToolWindows.h"
@@ -131,8 +131,33 @@ const unsigned char kTabWindowRows[] = {L_0, L_W5, L_M2PX, GRID_LINES_END};
 const unsigned char kFramedWindowColumns[] = {L_M1PX, L_W5, L_M3PX, GRID_LINES_END};
 const unsigned char kFramedWindowRows[] = {L_M5PX, L_W5, L_M2PX, GRID_LINES_END};
 
-const LayoutUnit* const kUnits[] = {&g_ParameterLayouts, &g_QuaternionAttractorLayouts, &g_View3DLayouts,
-                                    &g_FormulaPaletteLayouts, &g_OtherWindowLayouts};
+// The units of the windows that share theirs, then the parameter windows'
+// own units.
+const LayoutUnit* const kSharedUnits[] = {&g_QuaternionAttractorLayouts, &g_View3DLayouts, &g_FormulaPaletteLayouts,
+                                          &g_OtherWindowLayouts};
+
+struct Units {
+    const LayoutUnit* units[sizeof kSharedUnits / sizeof kSharedUnits[0] + TOOL_WINDOW_COUNT];
+    int count = 0;
+    Units()
+    {
+        for (const LayoutUnit* unit : kSharedUnits)
+            units[count++] = unit;
+        int rowCount = 0;
+        const ParameterWindowRow* const* rows = ParameterWindowRows(&rowCount);
+        for (int i = 0; i < rowCount; i++)
+            if (rows[i]->tables != NULL)
+                units[count++] = rows[i]->tables;
+    }
+    const LayoutUnit* const* begin() const { return units; }
+    const LayoutUnit* const* end() const { return units + count; }
+};
+
+const Units& AllUnits()
+{
+    static const Units all;
+    return all;
+}
 
 // A null-terminated list of the lines of an index list.
 const GridLineSpec* const* MakeLineList(const unsigned char* indexes)
@@ -179,14 +204,14 @@ GridLayout* MakeSlotGrid(const unsigned char* columns, const unsigned char* rows
 int LayoutTableCount()
 {
     int count = 0;
-    for (const LayoutUnit* unit : kUnits)
+    for (const LayoutUnit* unit : AllUnits())
         count += unit->tableCount;
     return count;
 }
 
 const LayoutTable* LayoutTableAt(int index)
 {
-    for (const LayoutUnit* unit : kUnits) {
+    for (const LayoutUnit* unit : AllUnits()) {
         if (index >= 0 && index < unit->tableCount)
             return &unit->tables[index];
         index -= unit->tableCount;
@@ -204,7 +229,7 @@ const LayoutTable* FindLayoutTable(const char* name)
 
 ControlDescriptor* MainTableOfWindow(int windowId)
 {
-    for (const LayoutUnit* unit : kUnits)
+    for (const LayoutUnit* unit : AllUnits())
         for (int i = 0; i < unit->windowCount; i++)
             if (unit->windows[i].windowId == windowId)
                 return unit->windows[i].table;
@@ -237,7 +262,7 @@ bool BuildWindowLayouts()
         entry->definition->descriptor = FindWindowDescriptor(entry->placement);
     TabWindowGrid = MakeGrid(kTabWindowColumns, kTabWindowRows);
     FramedWindowGrid = MakeGrid(kFramedWindowColumns, kFramedWindowRows);
-    for (const LayoutUnit* unit : kUnits)
+    for (const LayoutUnit* unit : AllUnits())
         unit->buildGrids();
     for (int i = 0; i < LayoutTableCount(); i++)
         LayoutTableAt(i)->link();

@@ -15,7 +15,7 @@ enum { SHARED_GRID_LINE_COUNT = 85 };
 extern const GridLineSpec g_SharedGridLines[SHARED_GRID_LINE_COUNT];
 
 // Builds the layouts: empties the shared parameter slot, links every
-// window definition with its placement record (the seven parameter windows
+// window definition with its placement record (the parameter windows
 // with "Parameters"), makes the grids of every unit and stores the
 // variable and the grid of every row of every table. A grid without columns shows the "Failure" box ("It
 // seems as if global layout information has not been created...") and

@@ -18,3 +18,8 @@ bool MoveTransformation(Fractal* fractal, NodeList& list, FormulaInstance* selec
 // or an attractor's falls back to the default colouring formula. The
 // calculation stops first.
 void RemoveColouringFormula(Fractal* fractal, FormulaSlot& slot);
+// A colouring slot emptied as above, the page shown again and the change
+// recorded (null: nothing done).
+void RemoveColouringAndRecord(Fractal* fractal, FormulaSlot* slot);
+// A section header folds or unfolds its part of the page.
+void ToggleSection(class PControl* header);

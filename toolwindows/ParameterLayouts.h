@@ -1,17 +1,11 @@
-// The control tables of the parameter windows that
-// toolwindows/tables/ParameterWindows.h lists (windows 1000, 550, 610, 880,
-// 905): one tab control filling the window, an "&Area" page with the view
-// corners, and the formula pages; the escape-time pages "&Mapping" to
-// "&Outside" grow by the rows of their formula slot.
-// The records declared here hold each table's controls in row order
-// while they exist (g_<Table>.<member>).
+// The records of the escape-time, IFS and L-system windows' control tables
+// for the code that reads the controls of several of them (the formula
+// lists and slots). Each window's tables and
+// layout unit belong to its type's folder (toolwindows/<type>/<Type>Layouts.h):
+// code about one type includes that folder's header alone, and a new
+// type's window needs no line here.
 #pragma once
 
-#include "toolwindows/LayoutTables.h"
-
-#define LAYOUT_DATA "toolwindows/tables/ParameterWindows.h"
-#define LAYOUT_VIEW LAYOUT_VIEW_RECORDS
-#include "toolwindows/LayoutViews.h"
-#undef LAYOUT_DATA
-
-extern const LayoutUnit g_ParameterLayouts;
+#include "toolwindows/escapetime/EscapeTimeLayouts.h"
+#include "toolwindows/ifs/IfsLayouts.h"
+#include "toolwindows/lsystem/LSystemLayouts.h"

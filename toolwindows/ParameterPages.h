@@ -9,16 +9,20 @@
 class Fractal;
 class PControl;
 
+struct BindingList;
+struct ControlDescriptor;
+
 class ParameterPage {
 public:
-    ParameterPage(int windowId, PControl* const* tab, int fractalType) :
-        windowId(windowId), tab(tab), fractalType(fractalType)
+    // fill fills tab n from a fractal of the page's type (the tab is shown
+    // already); null: the window's bound rows show it.
+    ParameterPage(int windowId, PControl* const* tab, int fractalType, void (*fill)(Fractal* fractal, int n)) :
+        windowId(windowId), tab(tab), fractalType(fractalType), fill(fill)
     {
     }
-    virtual ~ParameterPage() {}
     // Shows the current tab again when the fractal has the page's type and
     // the page's tab control exists.
-    virtual void Refresh(Fractal* fractal);
+    void Refresh(Fractal* fractal);
     // Makes tab n the current one and fills it.
     void ShowTab(Fractal* fractal, int n);
     // The window's tab control, null while the window (or its table) is
@@ -29,72 +33,69 @@ public:
     // The variable of the tab control's row: the control while it exists.
     PControl* const* const tab;
     const int fractalType;
+    void (*const fill)(Fractal* fractal, int n);
     int currentTab = 0;
-
-protected:
-    // Fills tab n from the fractal (the tab is shown already).
-    virtual void FillTab(Fractal* fractal, int n) {}
 };
 
-class EscapeTimePage : public ParameterPage {
-public:
-    EscapeTimePage();
-protected:
-    void FillTab(Fractal* fractal, int n) override;
-};
-class QuaternionPage : public ParameterPage {
-public:
-    QuaternionPage();
-protected:
-    void FillTab(Fractal* fractal, int n) override;
-};
-class AttractorPage : public ParameterPage {
-public:
-    AttractorPage();
-protected:
-    void FillTab(Fractal* fractal, int n) override;
-};
-class PlasmaPage : public ParameterPage {
-public:
-    PlasmaPage();
-protected:
-    void FillTab(Fractal* fractal, int n) override;
-};
-class DynamicSystemPage : public ParameterPage {
-public:
-    DynamicSystemPage();
-protected:
-    void FillTab(Fractal* fractal, int n) override;
-};
-class LSystemPage : public ParameterPage {
-public:
-    LSystemPage();
-protected:
-    void FillTab(Fractal* fractal, int n) override;
-};
-class IfsPage : public ParameterPage {
-public:
-    IfsPage();
-protected:
-    void FillTab(Fractal* fractal, int n) override;
+// What a fractal type's folder toolwindows/<room>/ gives the program of its
+// parameter window: the page (window id, tab control, tab filler), its
+// tables' layout unit, the binding list of its tables, the rows of its area page and its page's own
+// buttons. The tool-window list (ToolWindowList.h) names the rows by type.
+struct ParameterWindowRow {
+    ParameterPage* page;
+    // Its control tables, grids and window (null: they are in a unit it
+    // shares with other windows, which Layouts.cpp lists).
+    const struct LayoutUnit* tables;
+    const BindingList* bindings;
+    // The rows of its "&Area" page (tab 0); null: it has none.
+    const ControlDescriptor* area;
+    // The id of its tab control, which reports the tab chosen.
+    int tabId;
+    // A tab chosen without a current fractal is ignored (true), or only
+    // remembered and shown.
+    bool tabsNeedFractal;
+    // Handles a button of its pages that no row binds; false for an id
+    // that is not its own (null: none).
+    bool (*pageButton)(int id);
 };
 
-extern EscapeTimePage g_EscapeTimePage;
-extern QuaternionPage g_QuaternionPage;
-extern AttractorPage g_AttractorPage;
-extern PlasmaPage g_PlasmaPage;
-extern DynamicSystemPage g_DynamicSystemPage;
-extern LSystemPage g_LSystemPage;
-extern IfsPage g_IfsPage;
+#define TOOL_WINDOW(...)
+#define PARAMETER_WINDOW(type, room, ...)  \
+    extern ParameterPage g_##room##Page;   \
+    extern const ParameterWindowRow g_##room##Window;
+#include "toolwindows/ToolWindowList.h"
+#undef PARAMETER_WINDOW
+#undef TOOL_WINDOW
+
+// The rows of every parameter window, in the order of the tool-window
+// list; the count in *count.
+const ParameterWindowRow* const* ParameterWindowRows(int* count);
+// The row of the window whose tab control has the id; null for none.
+const ParameterWindowRow* ParameterWindowOfTab(int tabId);
 
 // The page of a fractal type, null for types without one.
 ParameterPage* PageOfType(int fractalType);
-// True for the window of a type's page.
+// The page shown in a window, null for a window that is no type's
+// parameter window; true for the window of a type's page.
+ParameterPage* PageOfWindow(int windowId);
 bool IsParameterWindow(int windowId);
 
-// The refresh function of the seven parameter windows: the page of the
+// The refresh function of the parameter windows: the page of the
 // fractal's type, the layer list for a layered fractal.
 void RefreshParameterWindow(Fractal* fractal);
+// What the pages of the types share. A row's control is enabled or not,
+// where it exists; a fractal of an animation folder keeps its structure
+// (formulas, lists), so the controls that change it are disabled there.
+void EnableRow(PControl* control, bool on);
+bool InAnimationFolder(const Fractal* fractal);
+// What a slot's page shows as its formula's name: "%s (in %s)" of the
+// shown name and file, or none; ShowSlotName writes it into the topmost
+// text field of the slot's page.
+struct SlotName {
+    char text[200];
+};
+SlotName SlotNameText(const struct FormulaSlot& slot, const char* none);
+void ShowSlotName(int fractalType, int slot, const struct FormulaSlot& s, const char* none);
 // A transformation list box shows the list's formulas (a missing one as
 // "not found: NAME") with the selected one chosen.
 void ShowTransformationList(PControl* list, const class NodeList& transformations, class FormulaInstance* selected);

@@ -23,9 +23,7 @@
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/OtherWindowLayouts.h"
-#include "toolwindows/ParameterLayouts.h"
 #include "toolwindows/ParameterPages.h"
-#include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/TransformationWindow.h"
 #include "toolwindows/View3DLayouts.h"
 #include "ui/Toolbar.h"
@@ -73,18 +71,11 @@ using ShowTabFunction = void (*)(Fractal* fractal, int index);
 const ShowTabFunction kShowTab[TAB_PAGE_COUNT] = {
     [](Fractal* f, int n) { g_TransformationPage.ShowTab(f, n); },
     [](Fractal*, int n) { g_AnimationPage.ShowTab(n); },
-    [](Fractal* f, int n) { g_PlasmaPage.ShowTab(f, n); },
-    [](Fractal* f, int n) { g_DynamicSystemPage.ShowTab(f, n); },
     &ShowSizeTab,
     &ShowCommentTab,
-    [](Fractal* f, int n) { g_IfsPage.ShowTab(f, n); },
-    [](Fractal* f, int n) { g_LSystemPage.ShowTab(f, n); },
-    [](Fractal* f, int n) { g_EscapeTimePage.ShowTab(f, n); },
-    [](Fractal* f, int n) { g_QuaternionPage.ShowTab(f, n); },
     [](Fractal*, int n) { SelectCompilerTab(n); },
     [](Fractal*, int n) { SelectCompilerSubTab(n); },
     [](Fractal*, int n) { ShowOptionsTab(n); },
-    [](Fractal* f, int n) { g_AttractorPage.ShowTab(f, n); },
 };
 
 void ShowTab(int page, Fractal* fractal, int index)
@@ -104,21 +95,14 @@ struct TabControl {
     X(View3DMain, softwareTab, TAB_PAGE_TRANSFORMATION, false)       \
     X(View3DMain, openGLTab, TAB_PAGE_TRANSFORMATION, false)         \
     X(AnimationMain, tab, TAB_PAGE_ANIMATION, false)                 \
-    X(PlasmaMain, tab, TAB_PAGE_PLASMA, true)                        \
-    X(DynamicSystemMain, tab, TAB_PAGE_DYNAMIC_SYSTEM, true)         \
     X(SizeMain, tab, TAB_PAGE_SIZE, true)                            \
     X(CommentMain, tab, TAB_PAGE_COMMENTS, true)                     \
-    X(IfsMain, tab, TAB_PAGE_IFS, true)                              \
-    X(LSystemMain, tab, TAB_PAGE_LSYSTEM, true)                      \
-    X(EscapeTimeMain, tab, TAB_PAGE_ESCAPETIME, false)               \
-    X(QuaternionMain, tab, TAB_PAGE_QUATERNION, false)               \
     X(CompilerMain, functionTab, TAB_PAGE_FORMULA_MAIN, false)       \
     X(CompilerMain, formulaTab0, TAB_PAGE_FORMULA_SUB, false)        \
     X(CompilerMain, formulaTab1, TAB_PAGE_FORMULA_SUB, false)        \
     X(CompilerMain, formulaTab2, TAB_PAGE_FORMULA_SUB, false)        \
     X(CompilerMain, formulaTab3, TAB_PAGE_FORMULA_SUB, false)        \
-    X(OptionsMain, tab, TAB_PAGE_OPTIONS, false)                     \
-    X(AttractorMain, tab, TAB_PAGE_ATTRACTOR, false)
+    X(OptionsMain, tab, TAB_PAGE_OPTIONS, false)
 #define TAB_ROW(table, member, page, needsFractal) {table##Controls::member##Id, page, needsFractal},
 const TabControl kTabControls[] = {TAB_CONTROLS(TAB_ROW)};
 #undef TAB_ROW
@@ -158,6 +142,12 @@ void HandleTabChanged(void* tabControl, int id, int index)
     PTypedObject* object = static_cast<PTypedObject*>(tabControl);
     if (object != NULL && object->typeId == CT_TABCONTROL)
         static_cast<PTabControl*>(object)->SelectPage(index);
+    if (const ParameterWindowRow* window = ParameterWindowOfTab(id)) {
+        Fractal* fractal = CurrentFractal();
+        if (fractal != NULL || !window->tabsNeedFractal)
+            window->page->ShowTab(fractal, index);
+        return;
+    }
     const TabControl* row = NULL;
     for (const TabControl& c : kTabControls)
         if (c.id == id)

@@ -40,22 +40,17 @@ void UR_ListBoxSelected(int id, int index);
 void HandleEntryChanged(int id, int record, int recordOnly, const EntryValue* value = nullptr);
 
 // The pages a tab control shows, by the table in RequestRouting.cpp, which
-// also names the function of each page that shows a tab.
+// also names the function of each page that shows a tab. A parameter
+// window's tab control reaches its page through the window's row
+// (ParameterPages.h).
 enum TabPage {
     TAB_PAGE_TRANSFORMATION,  // 3D parameter window, 2D and OpenGL tabs
     TAB_PAGE_ANIMATION,
-    TAB_PAGE_PLASMA,
-    TAB_PAGE_DYNAMIC_SYSTEM,
     TAB_PAGE_SIZE,
     TAB_PAGE_COMMENTS,
-    TAB_PAGE_IFS,
-    TAB_PAGE_LSYSTEM,
-    TAB_PAGE_ESCAPETIME,
-    TAB_PAGE_QUATERNION,
     TAB_PAGE_FORMULA_MAIN,    // Fractal Formulas window, its function tabs
     TAB_PAGE_FORMULA_SUB,     // the sub-tabs of the shown function tab
     TAB_PAGE_OPTIONS,
-    TAB_PAGE_ATTRACTOR,
     TAB_PAGE_COUNT
 };
 

@@ -1,18 +1,24 @@
 // The rows of the tool-window table in their fixed order: id, internal
 // name, title, help topic, placement record, and whether the row is one of
-// the seven parameter windows that share one slot. (The menu commands that
+// the parameter windows that share one slot. (The menu commands that
 // open the windows are rows of the application's command list.)
 // TOOL_WINDOW(id, name, title, help, placement, shared)
+// A fractal type's parameter window is a row of its own, keyed by the type
+// code: its folder toolwindows/<room>/ exports the window's row
+// g_<room>Window (ParameterPages.h) and its page g_<room>Page; the window
+// shares the "Parameters" placement and slot.
+// PARAMETER_WINDOW(type code, room, id's name, id, name, title, help)
+// An includer defines both macros (document/FractalType.h has the codes).
 TOOL_WINDOW(2300, "Download", "Update Formulas", "Update Formulas", "FormulaUpdate", 0)
 TOOL_WINDOW(1440, "Tip", "Tip of the Day", "Tip", "Tip", 0)
-TOOL_WINDOW(1000, "PARM1", "Parameters", "Parameters: Escapetime", "Parameters", 1)
-TOOL_WINDOW(550, "", "Parameter Window", "Parameters: Plasma", "Parameters", 1)
-TOOL_WINDOW(1200, "", "Parameters", "Parameters: Quaternions", "Parameters", 1)
-TOOL_WINDOW(2400, "", "Parameters", "Parameters: Attractor", "Parameters", 1)
-TOOL_WINDOW(610, "", "Parameter Window", "Parameters: Dynamic System", "Parameters", 1)
+PARAMETER_WINDOW(FT_ESCAPETIME, EscapeTime, WID_PARM_ESCAPETIME, 1000, "PARM1", "Parameters", "Parameters: Escapetime")
+PARAMETER_WINDOW(FT_PLASMA, Plasma, WID_PARM_PLASMA, 550, "", "Parameter Window", "Parameters: Plasma")
+PARAMETER_WINDOW(FT_QUATERNION, Quaternion, WID_PARM_QUATERNION, 1200, "", "Parameters", "Parameters: Quaternions")
+PARAMETER_WINDOW(FT_ATTRACTOR, Attractor, WID_PARM_ATTRACTOR, 2400, "", "Parameters", "Parameters: Attractor")
+PARAMETER_WINDOW(FT_DYNAMICSYSTEM, DynamicSystem, WID_PARM_DYNSYS, 610, "", "Parameter Window", "Parameters: Dynamic System")
 TOOL_WINDOW(1150, "LAYERPROP", "Layer Properties", "Parameters: Layered Fractal", "LayerProps", 0)
-TOOL_WINDOW(880, "", "Parameter Window", "Parameters: IFS", "Parameters", 1)
-TOOL_WINDOW(905, "", "Parameter Window", "Parameters: LSystem", "Parameters", 1)
+PARAMETER_WINDOW(FT_IFS, Ifs, WID_PARM_IFS, 880, "", "Parameter Window", "Parameters: IFS")
+PARAMETER_WINDOW(FT_LSYSTEM, LSystem, WID_PARM_LSYSTEM, 905, "", "Parameter Window", "Parameters: LSystem")
 TOOL_WINDOW(400, "DIMS1", "3D Parameter", "3D Parameters", "Transformation", 0)
 TOOL_WINDOW(870, "FRACTALTREE", "Fractal Tree", "Fractal Tree Window", "FractalTree", 0)
 TOOL_WINDOW(2000, "PALEDIT", "Palette Editor", "Palette Editor Window", "PaletteEditor", 0)

@@ -1,8 +1,8 @@
-// The tool-window manager: the 30-row table and the operations over it.
+// The tool-window manager: the table and the operations over it.
 // Open creates the window from its definition, places it (pulled inside the
 // virtual screen) and refreshes it; close records where it was and destroys
 // it; UpdateToolWindow hides or shows a window for the current fractal. The
-// seven parameter windows share one frame window: switching the fractal's
+// parameter windows share one frame window: switching the fractal's
 // type swaps the controls inside it.
 #include "toolwindows/ToolWindows.h"
 
@@ -57,18 +57,21 @@ const ControlDescriptor* ControlsOf(const ToolWindowEntry* entry)
 WindowDefinition g_Definitions[TOOL_WINDOW_COUNT] = {
 #define TOOL_WINDOW(id, name, title, help, placement, shared) \
     {shared ? &g_ParameterWindow : NULL, id, title, help, NULL},
+#define PARAMETER_WINDOW(type, room, wid, id, name, title, help) {&g_ParameterWindow, id, title, help, NULL},
 #include "toolwindows/ToolWindowList.h"
+#undef PARAMETER_WINDOW
 #undef TOOL_WINDOW
 };
 
 ToolWindowEntry g_Table[TOOL_WINDOW_COUNT + 1] = {
 #define TOOL_WINDOW(id, name, title, help, placement, shared) {id, NULL, NULL, NULL, name, placement},
+#define PARAMETER_WINDOW(type, room, wid, id, name, title, help) TOOL_WINDOW(id, name, title, help, "Parameters", 1)
 #include "toolwindows/ToolWindowList.h"
+#undef PARAMETER_WINDOW
 #undef TOOL_WINDOW
     {0, NULL, NULL, NULL, "", ""},
 };
 
-static_assert(sizeof(g_Definitions) / sizeof(g_Definitions[0]) == TOOL_WINDOW_COUNT, "30 tool windows");
 
 // Links each row with its definition and each definition with its slot,
 // once (the tables are static and the slots are addresses of this file).
@@ -476,11 +479,10 @@ int DestroyToolWindow(const WindowDefinition* definition, const ControlDescripto
     Fractal* fractal = CurrentFractal();
     int id = definition->windowId;
     // The parameter window's formula rows go before its controls do.
-    if (fractal != NULL && (id == WID_PARM_ESCAPETIME || id == WID_PARM_QUATERNION || id == WID_PARM_ATTRACTOR)) {
-        const int type = id == WID_PARM_ESCAPETIME ? FT_ESCAPETIME : id == WID_PARM_QUATERNION ? FT_QUATERNION : FT_ATTRACTOR;
+    const ParameterPage* page = PageOfWindow(id);
+    if (fractal != NULL && page != nullptr && KindOf(page->fractalType).formulaSlots)
         for (int slot = 0; slot < 4; slot++)
-            ClearFormulaSlotControls(type, slot);
-    }
+            ClearFormulaSlotControls(page->fractalType, slot);
     PFrameWindow* window = *definition->slot;
     if (window == NULL)
         return 0;

@@ -1,7 +1,7 @@
 // The tool-window table and its manager. Every tool window is one row:
 // id, the menu command whose check mark follows it, its definition (slot,
 // title, help topic, placement), its control table and the function that
-// fills it from the current fractal. The seven parameter windows share one
+// fills it from the current fractal. The parameter windows share one
 // frame window, one slot and the "Parameters" placement; only the window of
 // the current fractal's type is shown in it.
 #pragma once
@@ -18,14 +18,13 @@ class PFrameWindow;
 enum ToolWindowId {
     WID_DOWNLOAD = 2300,
     WID_TIP = 1440,
-    WID_PARM_ESCAPETIME = 1000,
-    WID_PARM_PLASMA = 550,
-    WID_PARM_QUATERNION = 1200,
-    WID_PARM_ATTRACTOR = 2400,
-    WID_PARM_DYNSYS = 610,
+    // The parameter windows, one per fractal type that has one.
+#define TOOL_WINDOW(...)
+#define PARAMETER_WINDOW(type, room, name, id, ...) name = id,
+#include "toolwindows/ToolWindowList.h"
+#undef PARAMETER_WINDOW
+#undef TOOL_WINDOW
     WID_LAYERPROP = 1150,
-    WID_PARM_IFS = 880,
-    WID_PARM_LSYSTEM = 905,
     WID_DIMS = 400,
     WID_FRACTALTREE = 870,
     WID_PALEDIT = 2000,
@@ -50,7 +49,15 @@ enum ToolWindowId {
     WID_CURRENT_PARAMETERS = 198,
 };
 
-enum { TOOL_WINDOW_COUNT = 30 };
+// The rows of the tool-window list.
+enum {
+    TOOL_WINDOW_COUNT = 0
+#define TOOL_WINDOW(...) +1
+#define PARAMETER_WINDOW(...) +1
+#include "toolwindows/ToolWindowList.h"
+#undef PARAMETER_WINDOW
+#undef TOOL_WINDOW
+};
 
 typedef void (*ToolWindowRefresh)(Fractal* fractal);
 
@@ -70,7 +77,7 @@ struct ToolWindowEntry {
 // The table, 30 rows and the zero row, in its fixed order.
 ToolWindowEntry* ToolWindowTable();
 
-// The shared slot of the seven parameter windows (empty at start-up).
+// The shared slot of the parameter windows (empty at start-up).
 extern PFrameWindow* g_ParameterWindow;
 
 // The parameter window id of a FractalType (0..18), 0 when the type has

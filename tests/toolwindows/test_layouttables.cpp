@@ -9,17 +9,21 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "document/FractalKinds.h"
 #include "tests/ui/UiTestSupport.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ParameterLayouts.h"
+#include "toolwindows/ParameterPages.h"
 #include "toolwindows/QuaternionAttractorLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "toolwindows/View3DLayouts.h"
@@ -161,6 +165,45 @@ void ExpectRows(const char* tableName, const std::vector<Row>& rows)
         EXPECT_EQ(rows[i].id, row.id) << tableName << " row " << i;
         EXPECT_EQ(rows[i].type, row.type) << tableName << " row " << i;
         EXPECT_EQ(Text(rows[i].caption), Text(row.caption)) << tableName << " row " << i;
+    }
+}
+
+// Every parameter window's row is whole and found by its type: its page
+// is the type's, its window a shared parameter row of the tool-window
+// table whose main table holds the tab control the row names, its tables
+// are linked and its bindings among the lists the binder links.
+TEST_F(LayoutTablesTest, EveryParameterWindowRowIsWholeAndFoundByItsType)
+{
+    int count = 0, lists = 0;
+    const ParameterWindowRow* const* rows = ParameterWindowRows(&count);
+    const BindingList* const* all = AllBindingLists(&lists);
+    EXPECT_EQ(7, count);
+    std::set<int> types;
+    for (int i = 0; i < count; i++) {
+        const ParameterWindowRow* row = rows[i];
+        const ParameterPage* page = row->page;
+        ASSERT_TRUE(page != NULL) << i;
+        EXPECT_TRUE(types.insert(page->fractalType).second) << "one row per type " << page->fractalType;
+        EXPECT_EQ(page->fractalType, KindOf(page->fractalType).code) << i;
+        EXPECT_EQ(page, PageOfType(page->fractalType)) << i;
+        EXPECT_EQ(page, PageOfWindow(page->windowId)) << i;
+        EXPECT_EQ(row, ParameterWindowOfTab(row->tabId)) << i;
+        ToolWindowEntry* entry = FindToolWindowEntry(page->windowId);
+        ASSERT_TRUE(entry != NULL) << page->windowId;
+        EXPECT_EQ(&g_ParameterWindow, entry->definition->slot) << page->windowId;
+        const ControlDescriptor* main = MainTableOfWindow(page->windowId);
+        ASSERT_TRUE(main != NULL) << page->windowId;
+        EXPECT_EQ(CT_TABCONTROL, main[0].type) << page->windowId;
+        EXPECT_EQ(row->tabId, main[0].id) << page->windowId;
+        EXPECT_EQ(page->tab, main[0].variable) << page->windowId;
+        EXPECT_TRUE(std::find(all, all + lists, row->bindings) != all + lists) << page->windowId;
+        for (int b = 0; b < row->bindings->count; b++)
+            EXPECT_EQ(&row->bindings->rows[b].binding, [&] {
+                for (const ControlDescriptor* r = row->bindings->rows[b].table; r->type != 0; r++)
+                    if (r->variable == row->bindings->rows[b].variable)
+                        return r->binding;
+                return static_cast<const ControlBinding*>(NULL);
+            }()) << page->windowId << " binding " << b;
     }
 }
 

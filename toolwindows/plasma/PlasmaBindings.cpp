@@ -11,7 +11,7 @@
 #include "document/Undo.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
-#include "toolwindows/ParameterLayouts.h"
+#include "toolwindows/plasma/PlasmaLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "ui/Control.h"
 #include "ui/controls/ComboBox.h"
@@ -161,4 +161,5 @@ const BoundRow kPlasmaRows[] = {
 
 }  // namespace
 
-const BindingList g_PlasmaBindings = {kPlasmaRows, (int)(sizeof kPlasmaRows / sizeof kPlasmaRows[0])};
+// The list its window's row names (its *Window.cpp).
+extern const BindingList g_PlasmaBindings = {kPlasmaRows, (int)(sizeof kPlasmaRows / sizeof kPlasmaRows[0])};

@@ -2,5 +2,5 @@
 // and attractor fractals.
 // The unit reads this list once per view (toolwindows/LayoutViews.h): no
 // include guard.
-#include "toolwindows/tables/QuaternionTables.h"
-#include "toolwindows/tables/AttractorTables.h"
+#include "toolwindows/quaternion/QuaternionTables.h"
+#include "toolwindows/attractor/AttractorTables.h"

@@ -184,7 +184,7 @@ void PickTransformation(Fractal* f, const ControlBinding&, const EntryValue& val
 const BindingHook kTransformationPickHook = {"TransformationPick", &PickTransformation, nullptr};
 
 const BoundRow kRows[] = {
-#define LAYOUT_DATA "toolwindows/tables/QuaternionTables.h"
+#define LAYOUT_DATA "toolwindows/quaternion/QuaternionTables.h"
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
@@ -192,4 +192,5 @@ const BoundRow kRows[] = {
 
 }  // namespace
 
-const BindingList g_QuaternionBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
+// The list its window's row names (its *Window.cpp).
+extern const BindingList g_QuaternionBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};

@@ -11,7 +11,7 @@
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/PageButtons.h"
-#include "toolwindows/ParameterLayouts.h"
+#include "toolwindows/escapetime/EscapeTimeLayouts.h"
 #include "toolwindows/ParameterPages.h"
 
 namespace {
@@ -128,7 +128,7 @@ void PressRemoveColouring(Fractal* f, const ControlBinding& b, const EntryValue&
 const BindingHook kRemoveColouringHook = {"RemoveColouring", &PressRemoveColouring, nullptr};
 
 const BoundRow kRows[] = {
-#define LAYOUT_DATA "toolwindows/tables/EscapeTimeTables.h"
+#define LAYOUT_DATA "toolwindows/escapetime/EscapeTimeTables.h"
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
@@ -138,4 +138,5 @@ const BoundRow kRows[] = {
 
 const BindingHook kColouringMappingHook = {"ColouringMapping", &EditColouringMapping, nullptr};
 
-const BindingList g_EscapeTimeBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
+// The list its window's row names (its *Window.cpp).
+extern const BindingList g_EscapeTimeBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};

@@ -281,7 +281,7 @@ void EditOffset(Fractal* f, const ControlBinding& b, const EntryValue& value, in
 const BindingHook kOffsetHook = {"Offset", &EditOffset, nullptr};
 
 const BoundRow kRows[] = {
-#define LAYOUT_DATA "toolwindows/tables/AttractorTables.h"
+#define LAYOUT_DATA "toolwindows/attractor/AttractorTables.h"
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
@@ -289,7 +289,8 @@ const BoundRow kRows[] = {
 
 }  // namespace
 
-const BindingList g_AttractorBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
+// The list its window's row names (its *Window.cpp).
+extern const BindingList g_AttractorBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
 
 void RefreshAttractorViewTab(Fractal* f, bool withObserver)
 {

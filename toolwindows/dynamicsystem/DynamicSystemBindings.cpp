@@ -7,7 +7,7 @@
 #include "document/TypeParameters.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
-#include "toolwindows/ParameterLayouts.h"
+#include "toolwindows/dynamicsystem/DynamicSystemLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "ui/Control.h"
 
@@ -69,7 +69,7 @@ void ShowColouring(Fractal* f, const ControlBinding& b, PControl* control)
 const BindingHook kColouringHook = {"Colouring", &EditColouring, &ShowColouring};
 
 const BoundRow kRows[] = {
-#define LAYOUT_DATA "toolwindows/tables/DynamicSystemTables.h"
+#define LAYOUT_DATA "toolwindows/dynamicsystem/DynamicSystemTables.h"
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #include "toolwindows/LayoutViews.h"
 #undef LAYOUT_DATA
@@ -77,4 +77,5 @@ const BoundRow kRows[] = {
 
 }  // namespace
 
-const BindingList g_DynamicSystemBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
+// The list its window's row names (its *Window.cpp).
+extern const BindingList g_DynamicSystemBindings = {kRows, (int)(sizeof kRows / sizeof kRows[0])};
