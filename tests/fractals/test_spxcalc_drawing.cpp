@@ -157,6 +157,21 @@ TEST_F(SpxcalcDrawing, RendersRepeatExactly)
 
 }  // namespace
 
+// A formula file cut in its first entry loads nothing: the warning the
+// message window would show names the file, before the failure.
+TEST_F(SpxcalcDrawing, CutFormulaFilePrintsTheReadersWarning)
+{
+    const std::string cut = Temp("cut.l");
+    ASSERT_TRUE(WriteWholeFile(cut, "Koch1 { Ang"));
+    ToolRun run = Render("Koch", "--formulas \"" + cut + "\"");
+    EXPECT_EQ(2u, run.exitCode) << run.errors;
+    EXPECT_EQ("message The L-system file " + cut +
+                  " has an entry without its closing brace: it and what follows are not loaded.\n",
+              run.output);
+    EXPECT_NE(std::string::npos, run.errors.find("cannot load formulas from " + cut)) << run.errors;
+    DeleteFileA(cut.c_str());
+}
+
 // A depth the tables take (1e12 becomes the largest int) with a rule that
 // nests for ever fails as every calculator fails for lack of memory, at
 // once, instead of growing until the process aborts.

@@ -111,4 +111,19 @@ TEST(SpxuiEditPlainTypeRows, FormulaEditorsEditTheFormulaShown)
     ExpectEdits(runs);
 }
 
+// A formula file the program reads only in part: the formula editors get
+// nothing from it, and the warning the message window would show about it
+// is printed before the failure.
+TEST(SpxuiEditPlainTypeRows, CutFormulaFilePrintsTheReadersWarning)
+{
+    const char* const cut = "spxui_edit_cut.l";
+    ASSERT_TRUE(WriteWholeFile(cut, "Koch1 { Ang"));
+    ToolRun run = RunSibling("spxui.exe", std::string("edit 1700 1709 8 --type LSystem --formulas ") + cut);
+    EXPECT_EQ(2u, run.exitCode) << run.errors;
+    EXPECT_EQ(std::string("message The L-system file ") + cut +
+                  " has an entry without its closing brace: it and what follows are not loaded.\n",
+              run.output);
+    EXPECT_NE(std::string::npos, run.errors.find("no IFS or L-system formula")) << run.errors;
+}
+
 }  // namespace

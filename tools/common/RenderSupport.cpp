@@ -197,3 +197,23 @@ void PrintMessageLines()
 {
     MoveMessages(stdout, "message ");
 }
+
+bool PrintReaderMessages(const std::function<bool()>& read)
+{
+    NodeList earlier;
+    LockMessageList();
+    while (ListNode* n = g_Messages.GetHead()) {
+        g_Messages.Remove(n);
+        earlier.Append(n);
+    }
+    UnlockMessageList();
+    const bool result = read();
+    PrintMessageLines();
+    LockMessageList();
+    while (ListNode* n = earlier.GetHead()) {
+        earlier.Remove(n);
+        g_Messages.Append(n);
+    }
+    UnlockMessageList();
+    return result;
+}

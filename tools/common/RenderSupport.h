@@ -3,6 +3,7 @@
 // calculation thread's own protocol (start, recalculate, optional stop).
 #pragma once
 
+#include <functional>
 #include <string>
 
 class Fractal;
@@ -48,6 +49,11 @@ void FlushRenderMessages();
 // not read whole, as the program's message window shows it) to standard
 // output, each as "message TEXT".
 void PrintMessageLines();
+// Runs read and prints the lines it added to the message list as
+// PrintMessageLines does; the lines the list held before (an entry's
+// formula lookups, say) are no reader's word about the file and stay as
+// they were. Returns what read returned.
+bool PrintReaderMessages(const std::function<bool()>& read);
 
 // The save dialog's file type of "png", "jpeg" or "bmp" (1, 2, 3); 0 for
 // another word. (RenderSave.cpp)

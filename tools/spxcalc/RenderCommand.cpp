@@ -294,7 +294,7 @@ bool LoadDrawingFormulas(const RenderOptions& o)
         return true;
     }
     for (const char* file : o.formulaFiles)
-        if (!LoadFormulaFileByExtension(file)) {
+        if (!PrintReaderMessages([file] { return LoadFormulaFileByExtension(file); })) {
             Fail("cannot load formulas from %s", file);
             return false;
         }

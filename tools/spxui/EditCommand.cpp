@@ -11,8 +11,9 @@
 // (else they are cancelled); a rich edit takes its text and loses the focus
 // (\n is a line break). With --refresh the window is then filled from
 // the fractal again and what the control shows is printed (shown=...).
-// --formulas loads an IFS or L-system file for the formula editors; the
-// fractal's folder is then listed, as the formulas reach their fractals
+// --formulas loads an IFS or L-system file for the formula editors (what
+// its reader would say in the message window printed as "message TEXT");
+// the fractal's folder is then listed, as the formulas reach their fractals
 // through the folder list.
 #include <windows.h>
 #include <commctrl.h>
@@ -45,6 +46,7 @@
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryTypeNames.h"
 #include "tools/common/FractalDump.h"
+#include "tools/common/RenderSupport.h"
 #include "files/entry/ParameterFile.h"
 #include "files/formulafiles/IfsFile.h"
 #include "files/formulafiles/LSystemFile.h"
@@ -762,7 +764,7 @@ int Run(const Options& o)
     if (animation)
         folder->currentKey = fractal;
     if (o.formulas != nullptr) {
-        if (!LoadFormulaFileByExtension(o.formulas)) {
+        if (!PrintReaderMessages([&] { return LoadFormulaFileByExtension(o.formulas); })) {
             fprintf(stderr, "spxui: no IFS or L-system formula in \"%s\"\n", o.formulas);
             return 2;
         }
