@@ -5,12 +5,8 @@
 // types that happen to do it today, so a new type is a new row here plus
 // its own folder.
 #pragma once
-#include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalType.h"
-#include "document/PlainBlocks.h"
-#include "document/PlasmaParameters.h"
-#include "document/QuaternionParameters.h"
 #include "compiler/FormulaCompiler.h"
 #include "formulas/FormulaNode.h"
 

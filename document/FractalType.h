@@ -2,6 +2,12 @@
 // kinds (FractalKinds.h builds the rows from it). Other codes up to 25 are
 // names of old types that the parameter-file reader maps onto these.
 #pragma once
+// Each row's parameter block, named beside its row: a new type adds its
+// block's header here with its row.
+#include "document/EscapetimeParameters.h"
+#include "document/PlainBlocks.h"
+#include "document/PlasmaParameters.h"
+#include "document/QuaternionParameters.h"
 
 enum FractalType {
     FT_PLASMA = 6,
