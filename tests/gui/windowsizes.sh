@@ -116,10 +116,21 @@ check() {
 
 # The controls window $1 shows now (in SHOWN) differ from $2.
 controls_changed() { SHOWN=$(probe controls "$1") && [ "$SHOWN" != "$2" ]; }
+# The controls window $1 shows differ from $2, tab control $3 is shown
+# again (it draws nothing while it builds a page) and they stay so: the
+# page is whole, not caught half built or laid out.
+page_settled() {
+    controls_changed "$1" "$2" || return 1
+    awk -v id="$3" '$1 == id && $2 == "SysTabControl32" { found = 1 } END { exit !found }' <<<"$SHOWN" || return 1
+    local first=$SHOWN
+    sleep 0.3
+    SHOWN=$(probe controls "$1") && [ "$SHOWN" = "$first" ]
+}
 # Waits until window $1 shows page $3 of tab control $2 (clicked): the
 # controls shown before were those in SHOWN.
 page_shown() {
-    wait_until 10 controls_changed "$1" "$SHOWN" || echo "$NAME: tab $2 page $3 shows nothing new" >>"$WORK/faults"
+    local before=$SHOWN
+    wait_until 10 page_settled "$1" "$before" "$2" || echo "$NAME: tab $2 page $3 shows nothing new" >>"$WORK/faults"
 }
 
 # Checks window $2 on every page of each of its tab controls with more
