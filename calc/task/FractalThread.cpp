@@ -414,6 +414,18 @@ bool CommandPending(FractalTask* task)
     return c != 0;
 }
 
+bool ClearUnlessCommand(FractalTask* task, void* block, size_t bytes)
+{
+    const size_t step = 1 << 20;
+    unsigned char* bytesAt = static_cast<unsigned char*>(block);
+    for (size_t done = 0; done < bytes; done += step) {
+        if (CommandPending(task))
+            return false;
+        memset(bytesAt + done, 0, bytes - done < step ? bytes - done : step);
+    }
+    return true;
+}
+
 bool TakeCommand(FractalTask* task, int expected, int value)
 {
     return InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&task->command), value, expected) == expected;

@@ -60,6 +60,12 @@ bool TakeCommand(FractalTask* task, int expected, int value);
 // within their rows and steps.
 bool CommandPending(FractalTask* task);
 
+// Clears bytes of block a megabyte at a time, looking at the command word
+// (CommandPending) before each: the buffers of a big picture hold many
+// megabytes, and a stop must not wait for all of them. False when a command
+// came first; the block is then cleared only in part.
+bool ClearUnlessCommand(FractalTask* task, void* block, size_t bytes);
+
 // Clears the error rows of the dithering (rows 3..8) before a new pass.
 void ZeroDitherErrors(Fractal* fractal);
 // Shows image rows first..last (clipped to the image) in the fractal's

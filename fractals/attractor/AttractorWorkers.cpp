@@ -104,9 +104,17 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
         return points;
     if (count > ATTRACTOR_MAX_WORKERS)
         count = ATTRACTOR_MAX_WORKERS;
+    // A fresh run's first batch of each worker is not counted; a command
+    // that came meanwhile is answered before any thread starts.
     if (points == 0)
-        for (int i = 0; i < count; i++)
+        for (int i = 0; i < count; i++) {
+            if (Pending(hooks)) {
+                if (stopped)
+                    *stopped = true;
+                return points;
+            }
             IterateAttractorBatch(&work[i]);
+        }
 
     HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     WorkerSlot slots[ATTRACTOR_MAX_WORKERS];

@@ -430,6 +430,8 @@ int CalculateAttractor(Fractal* fractal)
         // moved since, so the saved bytes are put back in place
         memcpy(task->codeBuffer->GetData(), task->codeBuffer4->GetData(), task->codeBuffer4->GetCapacity());
         for (int i = 0; i < workers && !memoryFailure; ++i) {
+            if (CommandPending(task))
+                return 3;
             WorkerSlot& w = task->workers[i];
             int size = w.dataBlock->TotalSize() < w.dataBlockCopy->TotalSize() ? w.dataBlock->TotalSize()
                                                                                : w.dataBlockCopy->TotalSize();
@@ -448,6 +450,8 @@ int CalculateAttractor(Fractal* fractal)
         if (result)
             return result;
         for (int i = 0; i < workers && !memoryFailure; ++i) {
+            if (CommandPending(task))
+                return 3;
             WorkerSlot& w = task->workers[i];
             if (!BindWorker(fractal, i)) {
                 memoryFailure = true;
@@ -562,16 +566,13 @@ void PrepareAttractorBuffers(Fractal* fractal)
     if (task->attractorDataInvalid || task->attractorPointCount == 0) {
         Array2D* arrays[] = {task->plane0, task->plane1, task->planes[0], task->planes[1], task->planes[2],
                              task->planes[3]};
-        for (Array2D* a : arrays) {
-            if (a->data)
-                memset(a->data, 0, (size_t)a->width * a->height * a->cellSize);
-            if (CommandPending(task))
+        // A stop leaves the planes cleared in part, the flag still set.
+        for (Array2D* a : arrays)
+            if (a->data && !ClearUnlessCommand(task, a->data, (size_t)a->width * a->height * a->cellSize))
                 return;
-        }
-        if (task->values)
-            memset(task->values, 0, (size_t)cells * sizeof(float));
-        if (task->flags)
-            memset(task->flags, 0, (size_t)cells);
+        if ((task->values && !ClearUnlessCommand(task, task->values, (size_t)cells * sizeof(float))) ||
+            (task->flags && !ClearUnlessCommand(task, task->flags, (size_t)cells)))
+            return;
         task->attractorDataInvalid = 0;
     }
     if (!PrepareShadowMaps(fractal))
@@ -598,6 +599,10 @@ void RenderAttractor(Fractal* fractal, bool redraw)
     bool usable = SetupAttractorProjection(fractal, observer, viewpoint, top, block->FieldOfView,
                                            &record.projection, &record.viewRect) != 0;
     PlaceCameras(fractal, &record, usable, workers);
+    // Nothing runs yet: a command that came during the set-up leaves the
+    // picture as it is shown.
+    if (CommandPending(task))
+        return;
     int stride = fractal->GetImageStride();
     OpenGLRenderer* renderer = AttractorRendererOf(fractal);
     bool previewShown = renderer && renderer->previewInImage;
@@ -628,6 +633,8 @@ void RenderAttractor(Fractal* fractal, bool redraw)
         return;
     FillAttractorFilter(n, (float*)task->plane7->data);
     record.filterSize = n;
+    if (CommandPending(task))
+        return;
 
     record.workerCount = 1;
     if (workers > 1 && StartAttractorPixelWorkers(fractal, workers, &record)) {

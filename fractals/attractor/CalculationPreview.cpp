@@ -75,12 +75,14 @@ bool DrawIntoImage(Fractal* fractal, OpenGLRenderer* renderer, const PreviewSamp
     int stride = fractal->GetImageStride(), height = fractal->header->Height;
     if (!task->imageBits || stride <= 0 || height <= 0)
         return false;
+    // A new size makes a new context, and the first frame of one takes
+    // long in a software OpenGL: a command is looked at around each step.
     if (!renderer->bitmapContext || renderer->width != stride || renderer->height != height)
-        if (!renderer->Create(stride, height, nullptr))
+        if (CommandPending(task) || !renderer->Create(stride, height, nullptr))
             return false;
-    if (!renderer->MakeCurrent())
+    if (CommandPending(task) || !renderer->MakeCurrent())
         return false;
-    bool drawn = BuildAttractorDisplayList(fractal, renderer, source, ownColours) &&
+    bool drawn = BuildAttractorDisplayList(fractal, renderer, source, ownColours) && !CommandPending(task) &&
                  renderer->ReadBack(task->imageBits, stride, height);
     renderer->DoneCurrent();
     if (drawn) {

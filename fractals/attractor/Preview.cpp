@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "calc/colour/OtherColouring.h"
+#include "calc/task/FractalThread.h"
 #include "document/Fractal.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
@@ -214,6 +215,9 @@ bool BuildAttractorDisplayList(Fractal* fractal, OpenGLRenderer* renderer, const
             return false;
         renderer->rebuildPoints = 0;
     }
+    // The frame is drawn in one call that no command interrupts.
+    if (CommandPending(fractal->task))
+        return false;
     int W = fractal->header->Width, H = fractal->header->Height;
     double aspect = (double)W / (H ? H : 1);
     double top = tan(block->FieldOfView * 3.14159265358979 / 360) * 0.1;

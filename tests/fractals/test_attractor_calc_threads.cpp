@@ -2,8 +2,9 @@
 // to one fixed point light exactly the pixels the camera projects them to,
 // with one and with four workers; hidden maps draw nothing; a fixed seed
 // repeats an image; a run reaches its point target; a stop through the
-// task's thread (new Thread( of the task) is answered while the sender polls;
-// bad maps give their result codes and messages.
+// task's thread (new Thread( of the task) is answered while the sender polls,
+// and one pending during the set-up at the set-up's next step; bad maps give
+// their result codes and messages.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -261,6 +262,52 @@ TEST(AttractorCalculation, StopThroughTheTaskThreadIsAnsweredQuickly)
     EXPECT_EQ(boxes.Count(), 0u) << "the stop was not answered while the sender polled";
     EXPECT_EQ(rig.fractal->GetCalculationResult(), 3);
     EXPECT_LT(rig.task->attractorPointCount, rig.block->Maxiter * 1000000.0);
+}
+
+// A command that comes while the calculation sets itself up (the planes of
+// a new size cleared, the picture cleared, the workers started) is answered
+// at the set-up's next step, not once the set-up is done, however big the
+// picture: with a stop pending as the step begins, nothing the last run
+// left is touched and no point is counted.
+TEST(AttractorCalculation, StopDuringTheSetUpTouchesNothingMore)
+{
+    struct Case {
+        const char* step;
+        bool freshPlanes;
+    } cases[] = {{"clearing the planes", true}, {"starting the render", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Rig rig(2);
+        ASSERT_EQ(rig.created, 0);
+        rig.AddMap(FixedPointMap(0, 0, 0), "origin");
+        ASSERT_EQ(CalculateAttractor(rig.fractal), 0);
+        FractalTask* task = rig.task;
+        const size_t cells = (size_t)task->plane1->width * task->plane1->height;
+        std::vector<std::pair<unsigned char*, size_t>> blocks = {
+            {(unsigned char*)task->values, cells * sizeof(float)},
+            {task->flags, cells},
+            {task->imageBits, (size_t)rig.fractal->GetImageStride() * kHeight * 3}};
+        for (Array2D* a : {task->plane0, task->plane1, task->planes[0], task->planes[1], task->planes[2],
+                           task->planes[3]})
+            blocks.push_back({(unsigned char*)a->data, (size_t)a->width * a->height * a->cellSize});
+        for (auto& b : blocks) {
+            ASSERT_NE(b.first, nullptr);
+            memset(b.first, 0x5A, b.second);
+        }
+        const double points = task->attractorPointCount;
+        task->attractorDataInvalid = c.freshPlanes ? 1 : 0;
+        task->command = FTC_STOP;
+        if (c.freshPlanes)
+            PrepareAttractorBuffers(rig.fractal);
+        else
+            RenderAttractor(rig.fractal, false);
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const std::pair<unsigned char*, size_t>& b = blocks[i];
+            EXPECT_EQ(std::count(b.first, b.first + b.second, 0x5A), (ptrdiff_t)b.second) << "block " << i;
+        }
+        EXPECT_EQ(task->attractorPointCount, points);
+        EXPECT_EQ(task->attractorDataInvalid, c.freshPlanes ? 1 : 0) << "planes cleared in part are still invalid";
+    }
 }
 
 // Without a window the preview still measures the object: the sphere is

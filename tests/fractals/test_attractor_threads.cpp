@@ -69,13 +69,14 @@ struct Sink {
     int wrongRecords = 0;
     int refreshes = 0;
     double stopAt = 0;     // points from which a command is pending (0: never)
+    bool stopFirst = false; // a command is pending before the run begins
     double pendingAt = -1; // points when the run was first told so
 };
 
 bool Pending(void* c)
 {
     Sink* s = static_cast<Sink*>(c);
-    bool pending = s->stopAt && s->points >= s->stopAt;
+    bool pending = s->stopFirst || (s->stopAt && s->points >= s->stopAt);
     if (pending && s->pendingAt < 0)
         s->pendingAt = s->points;
     return pending;
@@ -117,27 +118,38 @@ TEST(AttractorWorkerThreads, ReachTheTargetWithEveryRecord)
 }
 
 // Promptness in the run's own work, not in time: the command arrives after
-// some batches, and not one batch more is taken once the run has seen it.
+// some batches, or before the first one (while the run sets itself up), and
+// not one batch more is taken once the run has seen it.
 TEST(AttractorWorkerThreads, ACommandStopsTheRunAtItsNextLook)
 {
-    Workers w(3);
-    Sink sink;
-    AttractorRunHooks hooks;
-    hooks.context = &sink;
-    hooks.commandPending = &Pending;
-    hooks.accumulate = &Accumulate;
-    sink.stopAt = 20 * ATTRACTOR_BATCH;
-    bool stopped = false;
-    double points = RunAttractorPointWorkers(w.work.data(), 3, 0, 1e15, hooks, &stopped);
-    EXPECT_TRUE(stopped);
-    EXPECT_GE(sink.pendingAt, sink.stopAt);
-    EXPECT_EQ(points, sink.pendingAt) << "batches were taken after the command was seen";
-    EXPECT_GT(points, 0);
-    EXPECT_EQ(points, sink.points);
-    // the workers are gone: their blocks can be changed without a race
-    int32_t numiter = At<int32_t>(w.work[0].base, AV_NUMITER);
-    Sleep(50);
-    EXPECT_EQ(At<int32_t>(w.work[0].base, AV_NUMITER), numiter);
+    for (bool first : {false, true}) {
+        SCOPED_TRACE(first ? "pending before the run" : "pending after 20 batches");
+        Workers w(3);
+        Sink sink;
+        AttractorRunHooks hooks;
+        hooks.context = &sink;
+        hooks.commandPending = &Pending;
+        hooks.accumulate = &Accumulate;
+        sink.stopFirst = first;
+        sink.stopAt = first ? 0 : 20 * ATTRACTOR_BATCH;
+        bool stopped = false;
+        double points = RunAttractorPointWorkers(w.work.data(), 3, 0, 1e15, hooks, &stopped);
+        EXPECT_TRUE(stopped);
+        EXPECT_GE(sink.pendingAt, sink.stopAt);
+        EXPECT_EQ(points, sink.pendingAt) << "batches were taken after the command was seen";
+        EXPECT_EQ(points, sink.points);
+        if (first) {
+            // not even the uncounted first batch of a worker
+            for (const AttractorPointWork& work : w.work)
+                EXPECT_EQ(work.batchPoints, 0);
+            continue;
+        }
+        EXPECT_GT(points, 0);
+        // the workers are gone: their blocks can be changed without a race
+        int32_t numiter = At<int32_t>(w.work[0].base, AV_NUMITER);
+        Sleep(50);
+        EXPECT_EQ(At<int32_t>(w.work[0].base, AV_NUMITER), numiter);
+    }
 }
 
 namespace {
