@@ -204,8 +204,7 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     std::string raw;
     if (!ReadTextFile(path.c_str(), raw, &file->problem)) {
         if (file->problem != "cannot be opened") {
-            std::string note = "The file " + path + " " + file->problem + ": nothing is read from it.";
-            AddFileWarning(note.c_str());
+            AddFileWarning(UnreadTextNote(path, file->problem).c_str());
         }
         return false;
     }
@@ -227,12 +226,8 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
             c = ' ';
         }
     }
-    if (nuls > 0) {
-        std::string note = "The file " + path + " holds " + std::to_string(nuls) +
-                           (nuls == 1 ? " NUL byte" : " NUL bytes") + " (the first in line " +
-                           std::to_string(firstNulLine) + "), read as blanks.";
-        AddFileWarning(note.c_str());
-    }
+    if (nuls > 0)
+        AddFileWarning(NulBytesNote(path, nuls, firstNulLine).c_str());
     std::string buffer;
     for (size_t start = 0; start < raw.size();) {
         size_t end = raw.find('\n', start);
@@ -246,11 +241,8 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     const char* text = buffer.c_str();
     EntryWalk walk = WalkEntries(text, [&](const EntryRange& range) {
         std::string name = EntryNameBeforeBrace(text + range.begin, range.open - range.begin, NULL);
-        if (IsDefinitionEntryName(name.c_str())) {
-            std::string note = "The entry " + name + " in " + path +
-                               " is a Fractint formula or definition, not a fractal: it is not listed.";
-            AddFileWarning(note.c_str());
-        }
+        if (IsDefinitionEntryName(name.c_str()))
+            AddFileWarning(DefinitionEntryNote(name, path).c_str());
         if (_stricmp(name.c_str(), "comment") != 0 && name.find(':') == std::string::npos) {
             ParameterFileEntries::Entry entry;
             entry.name = name;
@@ -267,6 +259,22 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
         AddFileWarning(problem.c_str());
     file->problem = problem;
     return true;
+}
+
+std::string UnreadTextNote(const std::string& path, const std::string& reason)
+{
+    return "The file " + path + " " + reason + ": nothing is read from it.";
+}
+
+std::string NulBytesNote(const std::string& path, int nuls, int firstLine)
+{
+    return "The file " + path + " holds " + std::to_string(nuls) + (nuls == 1 ? " NUL byte" : " NUL bytes") +
+           " (the first in line " + std::to_string(firstLine) + "), read as blanks.";
+}
+
+std::string DefinitionEntryNote(const std::string& name, const std::string& path)
+{
+    return "The entry " + name + " in " + path + " is a Fractint formula or definition, not a fractal: it is not listed.";
 }
 
 bool IsDefinitionEntryName(const char* name)

@@ -53,6 +53,12 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
 // parameter file ("frm:NAME", "ifs:NAME", "lsys:NAME"): they are no
 // fractals (the reader leaves them out with a message).
 bool IsDefinitionEntryName(const char* name);
+// The message window's words for what reading a parameter file met: text
+// that cannot be decoded (reason as the text reader gives it), NUL bytes
+// read as blanks, a Fractint definition left out of the list.
+std::string UnreadTextNote(const std::string& path, const std::string& reason);
+std::string NulBytesNote(const std::string& path, int nuls, int firstLine);
+std::string DefinitionEntryNote(const std::string& name, const std::string& path);
 
 // Makes the folder of a file read (main thread): null when it holds no
 // entry; else the folder is added to the folder list and listed with its

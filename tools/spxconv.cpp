@@ -22,8 +22,10 @@
 // that cannot be written). download runs the formula download without a
 // window against SERVER (http://host:port) and prints "own=..." and
 // "uf=..." (updated, failed or skipped); it exits 1 when the list cannot be
-// read. Messages go to standard error (an entry that does not convert is
-// named with its reason). Usage errors exit 2.
+// read. What the program's message window would show (an entry that does
+// not convert, named with its reason) is printed first, each line as
+// "message TEXT"; the tool's own errors go to standard error. Usage errors
+// exit 2.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -33,8 +35,8 @@
 
 #include "app/ServiceBindings.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/common/ToolServe.h"
-#include "foundation/Messages.h"
 #include "app/ScanProgressDialog.h"
 #include "formulas/FormulaLoader.h"
 #include "formulas/FormulaNode.h"
@@ -54,16 +56,6 @@ int Usage()
           " [--date D.M.YYYY]\n",
           stderr);
     return 2;
-}
-
-void PrintMessages()
-{
-    LockMessageList();
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next) {
-        const MessageNode* m = static_cast<const MessageNode*>(n);
-        fprintf(stderr, "%s\n", m->text ? m->text : "");
-    }
-    UnlockMessageList();
 }
 
 std::string FullPath(const char* path)
@@ -131,14 +123,14 @@ int Convert(const char* kind, int argc, char** argv)
     int count = 0;
     char* converted = ConvertForeignFile(source.c_str(), fileCode, &count);
     if (converted == NULL) {
-        PrintMessages();
+        PrintMessageLines();
         fprintf(stderr, "cannot read %s\n", file);
         return 2;
     }
     std::string text = ReadText(converted);
     DeleteFileA(converted);
     free(converted);
-    PrintMessages();
+    PrintMessageLines();
     if (entry == NULL) {
         fputs(text.c_str(), stdout);
         return count > 0 ? 0 : 1;
@@ -193,7 +185,7 @@ int Import(int argc, char** argv)
     ScanFormulaFolder(dest.c_str(), dest.c_str());
     ImportedFileCount = 0;
     ImportForeignFolder(source.c_str(), dest.c_str());
-    PrintMessages();
+    PrintMessageLines();
     printf("converted=%ld\n", (long)ImportedFileCount);
     return 0;
 }
@@ -266,7 +258,7 @@ int RunDownloadCommand(int argc, char** argv)
     g_OverwriteAnswerer = &ScriptedAnswer;
     InterlockedExchange(&DownloadRunning, 1);
     DownloadResult result = RunFormulaDownload(job);
-    PrintMessages();
+    PrintMessageLines();
     if (!result.listRead)
         return 1;
     printf("own=%s\nuf=%s\n", OutcomeText(result.own), OutcomeText(result.ultraFractal));

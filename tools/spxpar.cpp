@@ -17,7 +17,8 @@
 // built-in default formulas are used.
 //
 // dump reads every entry of a parameter file (or only the one named) into
-// one folder and dumps each; the reader's messages go to standard error.
+// one folder and dumps each; what the program's message window would show
+// about the file comes before each dump as "message TEXT" lines.
 // An entry the reader refuses is named on standard error and the exit code
 // is 1; a missing file or entry gives 2. rewrite reads every entry of IN and
 // saves them all into OUT as the folder save does.
@@ -65,7 +66,7 @@
 // alpha channel, and the layers with their fractals' lines prefixed
 // layerN. Numbers print with %.10g, arbitrary-precision numbers in full.
 // Fractint's frm:, ifs: and lsys: definitions in a parameter file are no
-// fractals: dump and rewrite skip them with a line on standard error.
+// fractals: dump and rewrite skip them with the message window's line.
 // Bad arguments: a message on standard error, exit code 2.
 #include <windows.h>
 #include <setjmp.h>
@@ -122,6 +123,7 @@
 #include "tools/common/ToolServe.h"
 #include "tools/common/FractalDump.h"
 #include "tools/common/RenderDumps.h"
+#include "tools/common/RenderSupport.h"
 
 namespace {
 
@@ -370,20 +372,16 @@ int ApplyViewOperations(Fractal* f, int argc, char** argv, int first)
     return 0;
 }
 
-// The reader's messages, moved from the message list to standard error.
+// The reader's messages, moved from the message list to standard output
+// as "message TEXT" lines.
 bool g_QuietMessages = false;  // the bench drops the reader's messages
 
 void FlushMessages()
 {
-    if (g_QuietMessages) {
+    if (g_QuietMessages)
         DeleteAllMessages();
-        return;
-    }
-    LockMessageList();
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-        fprintf(stderr, "%s\n", static_cast<MessageNode*>(n)->text);
-    UnlockMessageList();
-    DeleteAllMessages();
+    else
+        PrintMessageLines();
 }
 
 // Reads the entries of the file at path (all, or the one named entry) into
@@ -403,7 +401,8 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
     EmbeddedEntryText embedded;
     if (ReadEmbeddedEntryText(path, &embedded)) {
         for (const std::string& note : embedded.notes)
-            fprintf(stderr, "spxpar: %s\n", note.c_str());
+            AddFileWarning(note.c_str());
+        FlushMessages();
         EntryRange first;
         if (!embedded.found || !NextEntryRange(embedded.text.c_str(), 0, &first))
             return Fail("%s carries no parameter entry", path);
@@ -417,14 +416,17 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
     } else if (!DecodeTextBytes(text, &undecodable)) {
         // UTF-16 is read as the text it holds; text that cannot be decoded
         // is not read at all.
-        fprintf(stderr, "spxpar: %s %s: not read\n", path, undecodable.c_str());
+        AddFileWarning(UnreadTextNote(path, undecodable).c_str());
+        FlushMessages();
         return 1;
     }
     // As the program reads them: NUL bytes as blanks, and said.
     size_t nul = text.find('\0');
     if (nul != std::string::npos) {
-        fprintf(stderr, "spxpar: %s holds NUL bytes (the first in line %d): read as blanks\n", path,
-                1 + (int)std::count(text.begin(), text.begin() + (long)nul, '\n'));
+        AddFileWarning(NulBytesNote(path, (int)std::count(text.begin(), text.end(), '\0'),
+                                    1 + (int)std::count(text.begin(), text.begin() + (long)nul, '\n'))
+                           .c_str());
+        FlushMessages();
         std::replace(text.begin(), text.end(), '\0', ' ');
         rc = 1;
     }
@@ -436,7 +438,8 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
             return true;
         found = true;
         if (IsDefinitionEntryName(name.c_str())) {
-            fprintf(stderr, "spxpar: %s is a Fractint formula or definition, not a fractal: skipped\n", name.c_str());
+            AddFileWarning(DefinitionEntryNote(name, path).c_str());
+            FlushMessages();
             if (skipped)
                 ++*skipped;
             return true;
@@ -463,9 +466,11 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
         }
         return true;
     });
+    // The program's message window names what was left unread.
     std::string problem = EntryWalkProblem(walk, text.c_str(), path);
     if (!problem.empty()) {
-        fprintf(stderr, "spxpar: %s\n", problem.c_str());
+        AddFileWarning(problem.c_str());
+        FlushMessages();
         rc = 1;
     }
     if (entry && !found)
@@ -672,8 +677,8 @@ int RunCommand(int argc, char** argv)
 }
 
 // Whatever the readers said and no entry's dump has printed yet (about
-// the formula folders, a presets library, a file without entries) goes to
-// standard error as well.
+// the formula folders, a presets library, a file without entries) is
+// printed as well.
 int Main(int argc, char** argv)
 {
     int rc = RunCommand(argc, argv);

@@ -148,7 +148,11 @@ formula:
 }
 EOF
 out=$(anim verify "$(win "$WORK/keys.anim")" --answer yes --answer no --answer yes)
-expected='key 1 A added
+expected='message Error: Unable to find formula Mandelbrot (in Other.sfm)
+message Fractal "$4$D" cannot be calculated. Using default formula instead
+message Error: Unable to find formula Mandelbrot (in Other.sfm)
+message Fractal "$5$E" cannot be calculated. Using default formula instead
+key 1 A added
 box "Checking Animation Keyframe..." "Picture is twisted...\nRight-Left or Top-Bottom is negativ.\nShould I exchange the values?" -> yes
 key 2 B added
 box "Verifying keyframe" "The keyframe does not fit to the others already in the list.\nThe fractal is of different type or subtype." -> ok
@@ -166,9 +170,15 @@ expect "key checks" "$expected" "$out"
     printf 'AnimDataSpecification {\n  Width=64 Height=48\n}\n'
     for i in $(seq 6000); do printf '$%d$K {\n  Type=Plasma\n}\n' "$i"; done
 } >"$WORK/many.anim"
-out=$(wine_ask verify "$(win "$WORK/many.anim")" </dev/null 2>&1 | tr -d '\r')
-expect "many keys refused" "The animation file $(win "$WORK/many.anim") holds more than 1000 keys: it is not read.
-spxanim: no animation keys read from $(win "$WORK/many.anim")" "$out"
+out=$(wine_ask verify "$(win "$WORK/many.anim")" </dev/null 2>"$WORK/err" | tr -d '\r')
+expect "many keys refused" "message The animation file $(win "$WORK/many.anim") holds more than 1000 keys: it is not read." "$out"
+expect "many keys named" "spxanim: no animation keys read from $(win "$WORK/many.anim")" "$(tr -d '\r' <"$WORK/err")"
+# What the reader warns of comes before the command's own lines.
+printf 'AnimDataSpecification {\n  Width=64 Height=48 AnimName=..\\up\n}\n$1$A {\n  Type=Plasma\n}\n' >"$WORK/named.anim"
+out=$(anim verify "$(win "$WORK/named.anim")")
+expect "reader's warning" 'message The animation name ..\up leads out of its folder: it is read as up
+key 1 A added
+keys=1 frames=1 short=0' "$out"
 
 # --- Rewritten and converted animations read back equal.
 anim rewrite "$(win "$WORK/keys.anim")" "$(win "$WORK/again.anim")" >/dev/null

@@ -127,7 +127,8 @@ TEST(SpxparEntries, RefusedAndMissingEntries)
     EXPECT_NE(std::string::npos, mixed.output.find("entry=Good\n"));
     EXPECT_NE(std::string::npos, mixed.output.find("entry=Later\n"));
     EXPECT_EQ(std::string::npos, mixed.output.find("entry=Bad"));
-    EXPECT_NE(std::string::npos, mixed.errors.find("Unknown type in entry Bad: FOO"));
+    EXPECT_NE(std::string::npos, mixed.output.find("\nmessage Unknown type in entry Bad: FOO  (Fractal not loaded)\n"))
+        << mixed.output;
     EXPECT_NE(std::string::npos, mixed.errors.find("entry Bad not read"));
 
     ToolRun missing = Spxpar("dump " + Quoted(file) + " --entry Nowhere");

@@ -37,9 +37,12 @@ bool Has(const std::string& text, const std::string& part)
 }  // namespace
 
 // Damaged files read as much as there is: each case gives the exit code,
-// the lines the dump must hold and what standard error must name.
+// the lines the output must hold (the dump, and the message window's
+// warnings as "message TEXT") and what standard error must name.
 TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
 {
+    TempFolder temp;
+    const std::string file = temp / "case.par";
     struct Case {
         const char* what;
         std::string text;
@@ -53,26 +56,34 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
         {"a comment line is no name", "; my favourite\r\n{\r\n Type=Plasma\r\n}\r\n", 0,
          {"entry=No name", "Type=Plasma"}, ""},
         {"an entry without its brace is named", "A  {\r\n Type=Plasma\r\n}\r\nB  {\r\n Type=IFS\r\n", 1,
-         {"entry=A"}, "The entry B of file "},
+         {"entry=A", "message The entry B of file " + file + " has no closing brace: it is not read."}, ""},
         {"attractor colours are reals", "M  {\r\n Type=Attractor\r\niteration:\r\n weight=1 color=0.25\r\n}\r\n", 0,
          {"map0.color=0.25"}, ""},
         {"UTF-16 reads as its text", Utf16("W  {\r\n Type=Plasma\r\n}\r\n", false), 0, {"entry=W", "Type=Plasma"}, ""},
         {"big-endian UTF-16 too", Utf16("W  {\r\n Type=IFS\r\n}\r\n", true), 0, {"entry=W", "Type=IFS"}, ""},
-        {"half a UTF-16 character is named", std::string("\xFF\xFEW\0 ", 5), 1, {}, "ends in half a UTF-16 character"},
+        {"half a UTF-16 character is named", std::string("\xFF\xFEW\0 ", 5), 1,
+         {"message The file " + file + " ends in half a UTF-16 character: nothing is read from it."}, ""},
         {"a NUL byte is read as a blank, and named", std::string("N  {\r\n Type=Plasma\0\r\n}\r\n", 24), 1,
-         {"entry=N"}, "holds NUL bytes (the first in line 2): read as blanks"},
+         {"entry=N", "message The file " + file + " holds 1 NUL byte (the first in line 2), read as blanks."}, ""},
+        {"a Fractint definition is named, not dumped", "frm:Twice  {\r\n z=z*z+c\r\n}\r\nG  {\r\n Type=Plasma\r\n}\r\n",
+         0,
+         {"message The entry frm:Twice in " + file +
+              " is a Fractint formula or definition, not a fractal: it is not listed.",
+          "entry=G"},
+         ""},
         {"UTF-16 without its mark reads as its text", Utf16("W  {\r\n Type=IFS\r\n}\r\n", false).substr(2), 0,
          {"entry=W", "Type=IFS"}, ""},
         {"big-endian too", Utf16("W  {\r\n Type=Plasma\r\n}\r\n", true).substr(2), 0, {"entry=W", "Type=Plasma"}, ""},
         {"a texture name stays in its folder",
          "T  {\r\n Type=Plasma\r\ndims:\r\n Texturename=\"..\\..\\secret.png\" SkyTexName=\"\\\\host\\s\\..\"\r\n"
          " WaterTexName=\"C:\\Textures\\sea.png\"\r\n}\r\n",
-         0, {"dims.Texturename=secret.png", "dims.SkyTexName=", "dims.WaterTexName=C:\\Textures\\sea.png"},
-         "Entry T: the texture name ..\\..\\secret.png leads out of the texture folder: it is read as secret.png"},
+         0,
+         {"dims.Texturename=secret.png", "dims.SkyTexName=", "dims.WaterTexName=C:\\Textures\\sea.png",
+          "message Entry T: the texture name ..\\..\\secret.png leads out of the texture folder: it is read as "
+          "secret.png"},
+         ""},
     };
-    TempFolder temp;
     for (const Case& c : cases) {
-        std::string file = temp / "case.par";
         formulatest::WriteBytes(file, c.text);
         ToolRun run = Spxpar("dump " + Quoted(file));
         EXPECT_EQ(c.exitCode, run.exitCode) << c.what << "\n" << run.errors;
@@ -150,7 +161,8 @@ TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
     ToolRun dump = Spxpar("dump " + Quoted(big) + " --entry E7");
     EXPECT_EQ(1u, dump.exitCode);
     EXPECT_TRUE(Has(dump.output, "entry=E7\n"));
-    EXPECT_TRUE(Has(dump.errors, "holds more than 10000 entries")) << dump.errors;
+    EXPECT_TRUE(Has(dump.output, "message The file " + big + " holds more than 10000 entries: the rest is not read.\n"))
+        << dump.output;
 }
 
 // A file that yields no entry is never written over itself: said, exit 1,
@@ -196,8 +208,8 @@ TEST(SpxparHostile, DeepViewsKeepTheirDigits)
     size_t at = written.find(corners);
     ASSERT_NE(std::string::npos, at) << written.substr(0, 300);
     EXPECT_FALSE(isdigit((unsigned char)written[at + corners.size()])) << written.substr(at + corners.size(), 20);
-    EXPECT_TRUE(Has(rewrite.errors, "Entry Deeper: the view of Corners needs more than 10000 digits"))
-        << rewrite.errors;
+    EXPECT_TRUE(Has(rewrite.output, "message Entry Deeper: the view of Corners needs more than 10000 digits"))
+        << rewrite.output;
     // The refused entries are written with short default corners.
     size_t deeper = written.find("Deeper  {");
     ASSERT_NE(std::string::npos, deeper);

@@ -21,6 +21,15 @@ using namespace formulatest;
 
 namespace {
 
+// spxconv's output without the "message TEXT" lines that come first.
+std::string AfterMessages(const std::string& output)
+{
+    size_t at = 0;
+    while (output.compare(at, 8, "message ") == 0 && output.find('\n', at) != std::string::npos)
+        at = output.find('\n', at) + 1;
+    return output.substr(at);
+}
+
 std::vector<std::string> g_Questions;
 int g_Answer = 3;
 
@@ -151,16 +160,16 @@ TEST(Spxconv, ConvertsEntriesAndImports)
     std::string frm = work.CopyFixture("fractint.frm");
     ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\" --entry Broken");
     EXPECT_EQ(1u, run.exitCode);
-    EXPECT_NE(std::string::npos, run.errors.find("Formula Broken in ")) << run.errors;
-    EXPECT_NE(std::string::npos, run.errors.find("does not convert: \"z = frob(z)\": the function \"frob\""))
-        << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("message Formula Broken in ")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("does not convert: \"z = frob(z)\": the function \"frob\""))
+        << run.output;
 
     work.MakeFolder("in");
     work.MakeFolder("out");
     work.CopyFixture("julia.ufm", "in\\julia.ufm");
     run = RunSibling("spxconv.exe", "import \"" + work / "in" + "\" \"" + work / "out" + "\"");
     EXPECT_EQ(0u, run.exitCode);
-    EXPECT_EQ("converted=1\n", run.output);
+    EXPECT_EQ("converted=1\n", AfterMessages(run.output));
     EXPECT_TRUE(FileExists(work / "out\\julia.ufm.sfm"));
 }
 
@@ -210,10 +219,10 @@ TEST(Spxconv, LaterEntriesAreFound)
     for (const char* entry : {"Braced", "After"}) {
         ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\" --entry " + entry);
         EXPECT_EQ(0u, run.exitCode) << entry << ": " << run.errors;
-        EXPECT_EQ(0u, run.output.find(std::string(entry) + " {")) << run.output;
+        EXPECT_EQ(0u, AfterMessages(run.output).find(std::string(entry) + " {")) << run.output;
     }
     ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\"");
-    EXPECT_NE(std::string::npos, run.errors.find("!_Press_F2_!")) << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("message Formula !_Press_F2_! in ")) << run.output;
 }
 
 // A file that converts nothing exits 1 and says why; UTF-16 (with its
@@ -243,8 +252,9 @@ TEST(Spxconv, FilesThatConvertNothingSaySo)
         EXPECT_EQ(c.exitCode, run.exitCode) << c.what << "\n" << run.errors;
         EXPECT_NE(std::string::npos, run.output.find(c.output)) << c.what << "\n" << run.output;
         if (*c.error) {
-            EXPECT_NE(std::string::npos, run.errors.find(std::string("case.frm ") + c.error)) << c.what << "\n"
-                                                                                              << run.errors;
+            EXPECT_EQ(0u, run.output.find("message ")) << c.what << "\n" << run.output;
+            EXPECT_NE(std::string::npos, run.output.find(std::string("case.frm ") + c.error)) << c.what << "\n"
+                                                                                              << run.output;
         }
     }
 }

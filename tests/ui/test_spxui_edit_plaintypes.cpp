@@ -127,3 +127,32 @@ TEST(SpxuiEditPlainTypeRows, CutFormulaFilePrintsTheReadersWarning)
 }
 
 }  // namespace
+
+// What the program's message window would say about the parameter file of
+// --entry is printed first: an entry read with a warning is still edited,
+// one cut before its closing brace is named and not read.
+TEST(SpxuiEditPlainTypeRows, EntryFilePrintsTheReadersWarnings)
+{
+    const char* const file = "spxui_edit_warned.par";
+    ASSERT_TRUE(WriteWholeFile(file, "Warned  {\r\n Type=Plasma\r\ndims:\r\n Texturename=\"..\\..\\secret.png\"\r\n}\r\n"
+                                     "Cut  {\r\n Type=Plasma H=0."));
+    const struct {
+        const char* entry;
+        unsigned exitCode;
+        std::string message;
+    } cases[] = {
+        {"Warned", 0,
+         "message Entry Warned: the texture name ..\\..\\secret.png leads out of the texture folder: it is read as "
+         "secret.png\n"},
+        {"Cut", 2, std::string("message The entry Cut of file ") + file + " has no closing brace: it is not read.\n"},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = RunSibling("spxui.exe", std::string("edit Parameters 551 0.7 --entry ") + file + " " + c.entry);
+        EXPECT_EQ(c.exitCode, run.exitCode) << c.entry << "\n" << run.errors;
+        EXPECT_EQ(0u, run.output.find(c.message)) << c.entry << "\n" << run.output;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(c.message, run.output);
+            EXPECT_NE(std::string::npos, run.errors.find("no fractal \"Cut\"")) << run.errors;
+        }
+    }
+}

@@ -409,8 +409,8 @@ TEST(Spx3dExport, FlatFieldHeightsAreZero)
 // path that cannot be written reports code 1 and writes nothing, a texture
 // file that cannot be read leaves the surface untextured with a message,
 // a mesh grid too large to have shows no mesh and exports with code 2,
-// a grid size below two points is named and not exported, bad arguments
-// exit 2.
+// a grid size below two points is named (first, as the message window's
+// line) and not exported, bad arguments exit 2.
 TEST(Spx3dExport, RefusalsAndCodes)
 {
     ToolRun noField = Spx3d("render", "NoHeights", "");
@@ -423,8 +423,9 @@ TEST(Spx3dExport, RefusalsAndCodes)
     EXPECT_NE(sceneUnwritable.output.find("error=1"), std::string::npos);
     ToolRun texture = Spx3d("render", "MissingTexture", "");
     EXPECT_EQ(texture.exitCode, 0u) << texture.errors;
-    EXPECT_NE(texture.errors.find("Cannot read the texture image \"Z:\\no\\such\\texture.png\""), std::string::npos)
-        << texture.errors;
+    EXPECT_NE(texture.output.find("message Cannot read the texture image \"Z:\\no\\such\\texture.png\""),
+              std::string::npos)
+        << texture.output;
     EXPECT_EQ(Spx3d("render", "HugeGrid", "").exitCode, 0u);
     ToolRun huge = Spx3d("export", "HugeGrid", "--obj \"" + TempPath("spx3d_huge.obj") + "\"");
     EXPECT_NE(huge.output.find("error=2"), std::string::npos) << huge.output;
@@ -445,10 +446,11 @@ TEST(Spx3dExport, RefusalsAndCodes)
         DeleteFileA(obj.c_str());
         ToolRun run = Spx3d("export", g.entry, "--obj \"" + obj + "\"");
         EXPECT_EQ(run.exitCode, 1u) << g.entry << run.output;
-        EXPECT_NE(run.errors.find(std::string("Entry ") + g.entry + ": " + g.item +
+        EXPECT_EQ(run.output.find(std::string("message Entry ") + g.entry + ": " + g.item +
                                   " is outside the range of its 3D setting"),
-                  std::string::npos)
-            << run.errors;
+                  0u)
+            << run.output;
+        EXPECT_NE(run.errors.find("read with warnings: nothing is exported"), std::string::npos) << run.errors;
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(obj.c_str())) << g.entry;
     }
 }

@@ -177,13 +177,18 @@ bool RunLayerCalculations(Fractal* layered)
 
 namespace {
 
-void MoveMessages(FILE* out, const char* prefix)
+bool MoveMessages(FILE* out, const char* prefix)
 {
+    bool warned = false;
     LockMessageList();
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-        fprintf(out, "%s%s\n", prefix, static_cast<MessageNode*>(n)->text);
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next) {
+        const MessageNode* m = static_cast<const MessageNode*>(n);
+        fprintf(out, "%s%s\n", prefix, m->text ? m->text : "");
+        warned = warned || m->type >= MSG_WARNING;
+    }
     UnlockMessageList();
     DeleteAllMessages();
+    return warned;
 }
 
 }  // namespace
@@ -193,9 +198,9 @@ void FlushRenderMessages()
     MoveMessages(stderr, "");
 }
 
-void PrintMessageLines()
+bool PrintMessageLines()
 {
-    MoveMessages(stdout, "message ");
+    return MoveMessages(stdout, "message ");
 }
 
 bool PrintReaderMessages(const std::function<bool()>& read)

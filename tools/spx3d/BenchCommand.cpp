@@ -97,6 +97,6 @@ int RunBench3DCommand(int argc, char** argv)
         return 2;
     }
     bool ok = Bench(options, 0, "soft") && Bench(options, 1, "gl");
-    FlushRenderMessages();
+    PrintMessageLines();
     return ok ? 0 : 1;
 }

@@ -23,7 +23,11 @@ int ParseEntry3DOptions(const char* tool, int argc, char** argv, Entry3DOptions*
 // Reads the entry, gives it the size, requires a height field (escape-time
 // or plasma with the 3D flag), or with quaternionToo also takes a
 // quaternion: 0, 1 (nothing 3D, message on stderr) or 2 (unreadable).
-int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fractal, bool quaternionToo = false);
+// What the reader said about the file (the program's message window) is
+// printed as "message TEXT" lines; *warned (when given) tells whether one
+// was a warning.
+int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fractal, bool quaternionToo = false,
+                         bool* warned = nullptr);
 // Calculates the fractal on a windowless task and waits until its 3D view
 // is drawn (a quaternion's calculation is its view). False (message on
 // stderr) when no task or no view came.

@@ -11,7 +11,6 @@
 
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
-#include "foundation/Messages.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spx3d/Commands.h"
 #include "view3d/Export3D.h"
@@ -54,17 +53,12 @@ int RunExport3DCommand(int argc, char** argv)
         return 2;
     }
     Fractal* f = nullptr;
-    if ((rc = ReadHeightFieldEntry(kTool, options, &f, target.filter == EXPORT_POV)) != 0)
-        return rc;
     // An entry read with a warning (a 3D setting such as the grid size out
     // of its range) would export something else than it says.
     bool warned = false;
-    LockMessageList();
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-        warned = warned || static_cast<MessageNode*>(n)->type >= MSG_WARNING;
-    UnlockMessageList();
+    if ((rc = ReadHeightFieldEntry(kTool, options, &f, target.filter == EXPORT_POV, &warned)) != 0)
+        return rc;
     if (warned) {
-        FlushRenderMessages();
         fprintf(stderr, "%s: the entry %s was read with warnings: nothing is exported\n", kTool, options.entry);
         return 1;
     }
@@ -73,7 +67,7 @@ int RunExport3DCommand(int argc, char** argv)
         return 1;
     // The calculation thread rests meanwhile: the worker only reads.
     const int code = RunExport(f, target.path, target.filter);
-    FlushRenderMessages();
+    PrintMessageLines();
     DeleteFractalTask(f, 1, 0, 0);
     printf("error=%d\n", code);
     fflush(stdout);

@@ -91,7 +91,7 @@ int RunRender3DCommand(int argc, char** argv)
         fprintf(stderr, "%s: cannot write %s (error %d)\n", kTool, outputs.png, (int)WorkerErrorCode);
         written = false;
     }
-    FlushRenderMessages();
+    PrintMessageLines();
     DeleteFractalTask(f, 1, 0, 0);
     printf("result=%d\n", result);
     fflush(stdout);

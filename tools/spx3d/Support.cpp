@@ -70,13 +70,17 @@ int ParseEntry3DOptions(const char* tool, int argc, char** argv, Entry3DOptions*
     return 0;
 }
 
-int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fractal, bool quaternionToo)
+int ReadHeightFieldEntry(const char* tool, const Entry3DOptions& o, Fractal** fractal, bool quaternionToo,
+                         bool* warned)
 {
     LoadRenderFormulaFolders(o.path);
     Fractal* f = nullptr;
     std::string error;
-    if (ReadRenderEntry(o.file, o.entry, &f, error) != 0) {
-        FlushRenderMessages();
+    const int read = ReadRenderEntry(o.file, o.entry, &f, error);
+    const bool warnings = PrintMessageLines();
+    if (warned)
+        *warned = warnings;
+    if (read != 0) {
         fprintf(stderr, "%s: %s\n", tool, error.c_str());
         return 2;
     }
@@ -101,7 +105,7 @@ bool Calculate3D(const char* tool, Fractal* f, int* result)
     BindAttractorDisplayDeletion();
     ThreadRun run;
     if (!RunThreadCalculation(f, -1, &run) || !f->task) {
-        FlushRenderMessages();
+        PrintMessageLines();
         fprintf(stderr, "%s: no task for the fractal (no 3D buffers or no OpenGL context)\n", tool);
         return false;
     }
@@ -120,7 +124,7 @@ bool Calculate3D(const char* tool, Fractal* f, int* result)
         Sleep(2);
     }
     if (t->calculationState != CS_3D_DONE) {
-        FlushRenderMessages();
+        PrintMessageLines();
         fprintf(stderr, "%s: the 3D view was not drawn\n", tool);
         return false;
     }

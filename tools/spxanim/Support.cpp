@@ -125,7 +125,7 @@ FractalFolder* LoadAnimation(const char* file, const char* formulaPath)
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     FractalFolder* folder = new FractalFolder(directory.c_str(), name.c_str(), FOLDER_ANIMATION, true, true);
     LoadAnimDataFile(directory.c_str(), name.c_str(), folder);
-    FlushRenderMessages();
+    PrintMessageLines();
     if (folder->fractals.IsEmpty()) {
         Fail("no animation keys read from %s", file);
         return nullptr;

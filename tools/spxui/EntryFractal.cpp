@@ -11,6 +11,8 @@
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/ParameterFile.h"
+#include "foundation/Messages.h"
+#include "tools/common/RenderSupport.h"
 
 Fractal* ReadEntryFractal(const char* path, const char* name)
 {
@@ -20,14 +22,23 @@ Fractal* ReadEntryFractal(const char* path, const char* name)
         return nullptr;
     }
     Fractal* fractal = nullptr;
-    WalkEntries(text.c_str(), [&](const EntryRange& range) {
-        std::string piece = text.substr(range.begin, range.close + 1 - range.begin);
-        if (_stricmp(EntryNameBeforeBrace(piece.c_str(), range.open - range.begin, nullptr).c_str(), name) != 0)
-            return true;
-        std::vector<char> buffer(piece.begin(), piece.end());
-        buffer.push_back(0);
-        fractal = ReadParameterEntry(new Fractal(), buffer.data(), nullptr, false, -1, 0);
-        return false;
+    // What the program's message window would say about the file (the
+    // entry's refused values, an entry cut before its closing brace) is
+    // printed before anything else.
+    PrintReaderMessages([&] {
+        EntryWalk walk = WalkEntries(text.c_str(), [&](const EntryRange& range) {
+            std::string piece = text.substr(range.begin, range.close + 1 - range.begin);
+            if (_stricmp(EntryNameBeforeBrace(piece.c_str(), range.open - range.begin, nullptr).c_str(), name) != 0)
+                return true;
+            std::vector<char> buffer(piece.begin(), piece.end());
+            buffer.push_back(0);
+            fractal = ReadParameterEntry(new Fractal(), buffer.data(), nullptr, false, -1, 0);
+            return false;
+        });
+        std::string problem = EntryWalkProblem(walk, text.c_str(), path);
+        if (!problem.empty())
+            AddFileWarning(problem.c_str());
+        return fractal != nullptr;
     });
     if (fractal == nullptr)
         fprintf(stderr, "spxui: no fractal \"%s\" in %s\n", name, path);
