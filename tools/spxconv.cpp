@@ -24,8 +24,9 @@
 // "uf=..." (updated, failed or skipped); it exits 1 when the list cannot be
 // read. What the program's message window would show (an entry that does
 // not convert, named with its reason) is printed first, each line as
-// "message TEXT"; the tool's own errors go to standard error. Usage errors
-// exit 2.
+// "message TEXT": on standard error where the converted text goes to
+// standard output, before the report of import and download on standard
+// output. The tool's own errors go to standard error. Usage errors exit 2.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -123,14 +124,14 @@ int Convert(const char* kind, int argc, char** argv)
     int count = 0;
     char* converted = ConvertForeignFile(source.c_str(), fileCode, &count);
     if (converted == NULL) {
-        PrintMessageLines();
+        PrintMessageLines(stderr);
         fprintf(stderr, "cannot read %s\n", file);
         return 2;
     }
     std::string text = ReadText(converted);
     DeleteFileA(converted);
     free(converted);
-    PrintMessageLines();
+    PrintMessageLines(stderr);
     if (entry == NULL) {
         fputs(text.c_str(), stdout);
         return count > 0 ? 0 : 1;

@@ -160,9 +160,9 @@ TEST(Spxconv, ConvertsEntriesAndImports)
     std::string frm = work.CopyFixture("fractint.frm");
     ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\" --entry Broken");
     EXPECT_EQ(1u, run.exitCode);
-    EXPECT_NE(std::string::npos, run.output.find("message Formula Broken in ")) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("does not convert: \"z = frob(z)\": the function \"frob\""))
-        << run.output;
+    EXPECT_NE(std::string::npos, run.errors.find("message Formula Broken in ")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("does not convert: \"z = frob(z)\": the function \"frob\""))
+        << run.errors;
 
     work.MakeFolder("in");
     work.MakeFolder("out");
@@ -219,10 +219,10 @@ TEST(Spxconv, LaterEntriesAreFound)
     for (const char* entry : {"Braced", "After"}) {
         ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\" --entry " + entry);
         EXPECT_EQ(0u, run.exitCode) << entry << ": " << run.errors;
-        EXPECT_EQ(0u, AfterMessages(run.output).find(std::string(entry) + " {")) << run.output;
+        EXPECT_EQ(0u, run.output.find(std::string(entry) + " {")) << run.output;
     }
     ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\"");
-    EXPECT_NE(std::string::npos, run.output.find("message Formula !_Press_F2_! in ")) << run.output;
+    EXPECT_NE(std::string::npos, run.errors.find("message Formula !_Press_F2_! in ")) << run.errors;
 }
 
 // A file that converts nothing exits 1 and says why; UTF-16 (with its
@@ -252,9 +252,9 @@ TEST(Spxconv, FilesThatConvertNothingSaySo)
         EXPECT_EQ(c.exitCode, run.exitCode) << c.what << "\n" << run.errors;
         EXPECT_NE(std::string::npos, run.output.find(c.output)) << c.what << "\n" << run.output;
         if (*c.error) {
-            EXPECT_EQ(0u, run.output.find("message ")) << c.what << "\n" << run.output;
-            EXPECT_NE(std::string::npos, run.output.find(std::string("case.frm ") + c.error)) << c.what << "\n"
-                                                                                              << run.output;
+            EXPECT_EQ(0u, run.errors.find("message ")) << c.what << "\n" << run.errors;
+            EXPECT_NE(std::string::npos, run.errors.find(std::string("case.frm ") + c.error)) << c.what << "\n"
+                                                                                              << run.errors;
         }
     }
 }

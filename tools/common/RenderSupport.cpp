@@ -198,9 +198,9 @@ void FlushRenderMessages()
     MoveMessages(stderr, "");
 }
 
-bool PrintMessageLines()
+bool PrintMessageLines(FILE* out)
 {
-    return MoveMessages(stdout, "message ");
+    return MoveMessages(out, "message ");
 }
 
 bool PrintReaderMessages(const std::function<bool()>& read)

@@ -46,10 +46,11 @@ bool RunLayerCalculations(Fractal* layered);
 // Moves the message list's lines to standard error.
 void FlushRenderMessages();
 // Moves the message list's lines (a reader's warning about a file it could
-// not read whole, as the program's message window shows it) to standard
-// output, each as "message TEXT". True when one of them was a warning or
-// an error (not a note).
-bool PrintMessageLines();
+// not read whole, as the program's message window shows it) to out
+// (standard output unless the tool's product goes there), each as
+// "message TEXT". True when one of them was a warning or an error (not a
+// note).
+bool PrintMessageLines(FILE* out = stdout);
 // Runs read and prints the lines it added to the message list as
 // PrintMessageLines does; the lines the list held before (an entry's
 // formula lookups, say) are no reader's word about the file and stay as
