@@ -178,6 +178,9 @@ FormulaCompiler::~FormulaCompiler()
     delete generatedText;
     delete expressionLog;
     delete expressionBuffer;
+    delete valueStack;
+    delete targetStack;
+    delete rangeStack;
     delete dataBlock;
     delete blockStack;
     delete jumpStack;
