@@ -181,6 +181,7 @@ FormulaCompiler::~FormulaCompiler()
     delete valueStack;
     delete targetStack;
     delete rangeStack;
+    delete snippetCode;
     delete dataBlock;
     delete blockStack;
     delete jumpStack;
