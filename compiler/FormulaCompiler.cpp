@@ -178,6 +178,10 @@ FormulaCompiler::~FormulaCompiler()
     delete generatedText;
     delete expressionLog;
     delete expressionBuffer;
+    delete valueStack;
+    delete targetStack;
+    delete rangeStack;
+    delete snippetCode;
     delete dataBlock;
     delete blockStack;
     delete jumpStack;

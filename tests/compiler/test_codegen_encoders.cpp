@@ -2,6 +2,8 @@
 // call into compiled code and the running of snippets at compile time.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string.h>
 
 #include <functional>
@@ -277,6 +279,47 @@ TEST_F(Snippets, AnswerEaxAndReadTheSymbolBack)
                      0xB8, 0x05, 0x00, 0x00, 0x00, 0xC9, 0xC3};
     EXPECT_TRUE(compiler.runSnippet(intCode.data(), (int)intCode.size(), stream, out, integer));
     EXPECT_EQ(-3.0, out[0]);
+}
+
+// The executable pages committed in the process.
+int ExecutableRegions()
+{
+    int regions = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (char* at = nullptr; VirtualQuery(at, &info, sizeof info) == sizeof info;) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE && info.Protect == PAGE_EXECUTE_READWRITE)
+            regions++;
+        char* next = static_cast<char*>(info.BaseAddress) + info.RegionSize;
+        if (next <= at)
+            break;
+        at = next;
+    }
+    return regions;
+}
+
+// A compiler that ran a snippet gives its executable copy back when it
+// goes: every fractal's formulas have compilers of their own, and a 32-bit
+// program has room for few thousand such pages.
+TEST(SnippetPages, ReleasedWithTheCompiler)
+{
+    // enter; mov eax, 1; leave; ret
+    Bytes code = {0xC8, 0xB0, 0x00, 0x00, 0xB8, 0x01, 0x00, 0x00, 0x00, 0xC9, 0xC3};
+    int32_t stream[] = {0};
+    auto runOnce = [&] {
+        FormulaCompiler* compiler = new FormulaCompiler();
+        compiler->reset();
+        compiler->dataTop = 8192;
+        compiler->dataBottom = -128;
+        compiler->prepareDataBlock(0);
+        EXPECT_TRUE(compiler->runSnippet(code.data(), (int)code.size(), stream, nullptr, nullptr));
+        delete compiler;
+    };
+    // The first run makes what is made once.
+    runOnce();
+    int before = ExecutableRegions();
+    for (int i = 0; i < 5; ++i)
+        runOnce();
+    EXPECT_EQ(before, ExecutableRegions());
 }
 
 TEST_F(Snippets, ShortcutsOverConstantsAndHandedInValues)

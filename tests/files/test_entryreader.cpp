@@ -5,6 +5,8 @@
 // layer fractals.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 
 #include "document/FormulaInstance.h"
@@ -39,6 +41,24 @@ double Symbol(const NodeList& list, const char* name)
 }
 
 class EntryReader : public EntryTest {};
+
+// The bytes of every block in use in the process's heaps (the C runtime's
+// among them).
+size_t HeapBytesInUse()
+{
+    HANDLE heaps[64];
+    DWORD count = GetProcessHeaps(64, heaps);
+    size_t used = 0;
+    for (DWORD i = 0; i < count && i < 64; ++i) {
+        PROCESS_HEAP_ENTRY entry = {};
+        HeapLock(heaps[i]);
+        while (HeapWalk(heaps[i], &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                used += entry.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return used;
+}
 
 }  // namespace
 
@@ -167,6 +187,37 @@ TEST_F(EntryReader, OlderTypesBecomeEscapeTime)
     ASSERT_TRUE(Read("Fi  {\n TYPE=magnet1j reset=2004\n}", f));
     EXPECT_STREQ("FractInt", Block(f)->iteration.fileName);
     delete f;
+}
+
+// A fractal read and deleted gives back all it took: spxpar dump reads a
+// file's entries one after the other, and every block a compile left behind
+// made each later allocation slower, so that a file of thousands of entries
+// took the square of their number. The old types compile three formulas
+// each, a layered entry compiles those of its layer fractals.
+TEST_F(EntryReader, ReadAndDeletedFractalsLeaveNoHeapBehind)
+{
+    const char* const entries[] = {
+        "E1 {\r\n}\r\n",
+        "E2 {\r\n  TYPE=Lyapunov SUBTYPE=3\r\n}\r\n",
+        "E3 {\r\n  TYPE=magnet1j reset=2004\r\n}\r\n",
+    };
+    for (const char* text : entries) {
+        auto readAndDelete = [&] {
+            Fractal* f = new Fractal();
+            ASSERT_EQ(f, Read(text, f)) << text;
+            delete f;
+            DeleteAllMessages();
+        };
+        // The first read fills what is made once (formula trees, tables).
+        readAndDelete();
+        readAndDelete();
+        size_t before = HeapBytesInUse();
+        const int reads = 20;
+        for (int i = 0; i < reads; ++i)
+            readAndDelete();
+        size_t after = HeapBytesInUse();
+        EXPECT_LT((long)after - (long)before, 1000L) << text << ": bytes left by " << reads << " reads";
+    }
 }
 
 // A type that neither table knows: a warning naming entry and type, the
