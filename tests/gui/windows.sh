@@ -147,8 +147,10 @@ shows_size() { [ "$(size_field 693)" = "$1" ] && [ "$(size_field 694)" = "$2" ];
 shown_size() { echo "$(size_field 693) x $(size_field 694)"; }
 size_window || probe command "$FRAME" 29141 >/dev/null || fail "Windows > Fractal Size could not be posted"
 within 20 size_window || fail "no Fractal Size window"
-client_origin
-within 30 shows_size $((CW / 4 * 4)) "$CH" ||
+# The client is read again with each look: the old, taller picture gives
+# the maximised window a scroll bar until the new one replaces it.
+fits_client() { client_origin && shows_size $((CW / 4 * 4)) "$CH"; }
+within 30 fits_client ||
     fail "the maximised window's client is $CW x $CH, the Fractal Size window shows $(shown_size)"
 # The restore button is the middle one of the three at the menu bar's end.
 xdotool mousemove $((FX + FW - 23)) $((FY - 10)) click 1
