@@ -26,16 +26,22 @@ unsigned Since(int stamp)
     return (unsigned)g_TickCount() - (unsigned)stamp;
 }
 
+// The time earlier runs spent on the picture this run carries on.
+unsigned Extra(const FractalHeader& h)
+{
+    return h.ExtraTime > 0 ? (unsigned)h.ExtraTime : 0;
+}
+
 // Measured time of one fractal: finished, extra + end - paused - start;
-// running, now - paused - start.
+// running, extra + now - paused - start.
 int OwnCalculationTime(const FractalHeader& h)
 {
     if (h.CalcStart == NO_TIME)
         return 0;
     unsigned paused = (unsigned)h.PausedTime;
     if (h.CalcEnd != NO_TIME)
-        return (int)((unsigned)h.ExtraTime + ((unsigned)h.CalcEnd - (unsigned)h.CalcStart) - paused);
-    return (int)(Since(h.CalcStart) - paused);
+        return (int)(Extra(h) + ((unsigned)h.CalcEnd - (unsigned)h.CalcStart) - paused);
+    return (int)(Extra(h) + Since(h.CalcStart) - paused);
 }
 
 bool HasLayers(const Fractal* f)
@@ -68,8 +74,10 @@ void Fractal::SetTimeStamp(int kind, int* out)
         header->ExtraTime = NO_TIME;
         break;
     case 2:
+        // A run that carried the picture on keeps the earlier runs' time.
         header->CalcEnd = Stamp();
-        header->ExtraTime = 0;
+        if (header->ExtraTime < 0)
+            header->ExtraTime = 0;
         break;
     case 3:
         if (out) {
@@ -80,6 +88,13 @@ void Fractal::SetTimeStamp(int kind, int* out)
     default:
         break;
     }
+}
+
+void Fractal::ForgetCalculationTime()
+{
+    header->CalcStart = header->CalcEnd = header->PausedTime = header->ExtraTime = NO_TIME;
+    if (task)
+        task->carriedTime = 0;
 }
 
 int Fractal::GetCalculationTime() const
@@ -132,7 +147,7 @@ int Fractal::GetEstimatedCalculationTime() const
     double p = GetProgress();
     if (p < 0.001)
         p = 1.0;
-    return (int)(Since(header->CalcStart) / p) - (int)((unsigned)header->PausedTime / p);
+    return (int)(Since(header->CalcStart) / p) - (int)((unsigned)header->PausedTime / p) + (int)(Extra(*header) / p);
 }
 
 void Fractal::SetCalculationState(int state)

@@ -332,7 +332,7 @@ void Fractal::SetDefaults(int type, int subtype)
     memset(reservedInts, 0, sizeof reservedInts);
     header->WinWidth = header->Width = 640;
     header->WinHeight = header->Height = 480;
-    header->CalcStart = header->CalcEnd = header->PausedTime = header->ExtraTime = -1;
+    ForgetCalculationTime();
     header->Dims = 0;
     header->ColCyc = 0;
     header->ColCycUp = 1;

@@ -156,6 +156,8 @@ public:
 
     // ----- Calculation time and state (CalculationTime.cpp)
     void SetTimeStamp(int kind, int* out);
+    // No calculation measured: the four stamps -1 and no time carried.
+    void ForgetCalculationTime();
     int GetCalculationTime() const;
     int GetEstimatedCalculationTime() const;
     double GetProgress() const;

@@ -28,6 +28,7 @@ FractalTask::FractalTask()
     workerDoneEvent = rowWorkerDoneEvent = nullptr;
     inCompiledCode = 0;
     progress = -1.0;
+    carriedTime = 0;
     progressShown = -1.0;
     calculationState = CS_NONE;
     recolourOnLeaving3D = 0;

@@ -165,6 +165,10 @@ public:
     volatile int calculationState;     // CalculationState
     int recolourOnLeaving3D;
     int lastCalculateCommand;
+    // Milliseconds the runs since the picture was last started afresh spent
+    // on it before a command interrupted them; the run that carries the
+    // picture on adds its own.
+    int carriedTime;
     volatile int passLimit;            // passes an FTC_CONTINUE runs at most; 1000 = all
     int dragX, dragY, dragValue;
     DWORD lastDisplayTick;

@@ -99,7 +99,7 @@ void ClearBuffers(Fractal* f)
             memset(t->flags, 0, cells);
     }
     t->stateByte = 0;
-    f->header->CalcStart = f->header->CalcEnd = f->header->PausedTime = f->header->ExtraTime = -1;
+    f->ForgetCalculationTime();
 }
 
 }  // namespace
@@ -245,7 +245,7 @@ void Fractal::Calculate()
     if (HasOpenGLView(this)) {
         task->attractorDataInvalid = 1;
         task->stateByte = 0;
-        header->CalcStart = header->CalcEnd = header->PausedTime = header->ExtraTime = -1;
+        ForgetCalculationTime();
     }
     if (header->ImageFilter)
         Recalculate();

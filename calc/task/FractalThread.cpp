@@ -397,6 +397,42 @@ void DrawRows(Fractal* f, int first, int last)
         g_TaskHooks.drawImageRows(f, first, last);
 }
 
+// A picture's calculation time is the sum of the runs that made it: a run
+// that a command interrupts hands its time on to the run that carries the
+// picture on (a continue, an attractor's recolour that plots the points
+// still missing). A restart from the main thread forgets the time (the
+// stamps no longer hold the run's start then). Returns the run's start.
+int StartTimedRun(Fractal* f)
+{
+    f->SetTimeStamp(1, nullptr);
+    f->header->ExtraTime = f->task->carriedTime;
+    return f->header->CalcStart;
+}
+
+// The end of a timed run. Interrupted, it leaves no stamps (nothing shows
+// as finished) and carries its time on; finished, it stores the time and
+// reports the end (a layer's to its layered fractal).
+void EndTimedRun(Fractal* f, int start)
+{
+    FractalTask* t = f->task;
+    FractalHeader* h = f->header;
+    int c = ReadCommand(t);
+    if (c != 0 && c != FTC_REDRAW3D) {
+        t->carriedTime = h->CalcStart == start ? f->GetCalculationTime() : 0;
+        h->CalcStart = h->CalcEnd = h->PausedTime = h->ExtraTime = -1;
+        return;
+    }
+    f->SetTimeStamp(2, nullptr);
+    t->carriedTime = 0;
+    h->CalcTime = f->GetEstimatedCalculationTime();
+    Fractal* notified = f;
+    if (IsLayer(f)) {
+        notified = f->baseFractal;
+        notified->header->CalcTime = notified->GetEstimatedCalculationTime();
+    }
+    PostToMainFrame(UM_CALCULATION_DONE, reinterpret_cast<WPARAM>(notified), 0);
+}
+
 }  // namespace
 
 void PlayProgramFinishSound()
@@ -465,9 +501,15 @@ void DrawFractal(Fractal* fractal, Thread* thread, int x0, int y0, int x1, int y
 
 void RethinkFractal(Fractal* fractal, Thread* thread)
 {
+    // An attractor recoloured before its calculation finished calculates
+    // on: that is timed and reported as the calculation it is.
+    const bool calculates = HasOpenGLView(fractal) && fractal->header->CalcEnd == -1;
+    int start = calculates ? StartTimedRun(fractal) : 0;
     DWORD code = Guarded([&] { RecolourFractal(fractal, thread); }, &IsSoftwareException);
     if (code)
         ReportGuardedFailure(code, "RethinkFractal", fractal);
+    else if (calculates)
+        EndTimedRun(fractal, start);
 }
 
 void DispatchFractalCalculation(Fractal* f, Thread*, int x0, int y0, int x1, int y1)
@@ -477,8 +519,7 @@ void DispatchFractalCalculation(Fractal* f, Thread*, int x0, int y0, int x1, int
     t->heightsValid = 0;
     RestoreDisplayPalette(f);
     t->progress = 0.0;
-    if (!layered)
-        f->SetTimeStamp(1, nullptr);
+    int start = layered ? 0 : StartTimedRun(f);
     Calculator calculator = g_TypeCalculators.calculatorOf(f->header->Type);
     f->lastResult = calculator ? calculator(f, x0, y0, x1, y1) : 0;
     int c = ReadCommand(t);
@@ -489,20 +530,7 @@ void DispatchFractalCalculation(Fractal* f, Thread*, int x0, int y0, int x1, int
         PostToMainFrame(UM_CALCULATION_DONE, reinterpret_cast<WPARAM>(f), 0);
         return;
     }
-    c = ReadCommand(t);
-    if (c != 0 && c != FTC_REDRAW3D) {
-        FractalHeader* h = f->header;
-        h->CalcStart = h->CalcEnd = h->PausedTime = h->ExtraTime = -1;
-        return;
-    }
-    f->SetTimeStamp(2, nullptr);
-    f->header->CalcTime = f->GetEstimatedCalculationTime();
-    Fractal* notified = f;
-    if (IsLayer(f)) {
-        notified = f->baseFractal;
-        notified->header->CalcTime = notified->GetEstimatedCalculationTime();
-    }
-    PostToMainFrame(UM_CALCULATION_DONE, reinterpret_cast<WPARAM>(notified), 0);
+    EndTimedRun(f, start);
 }
 
 void RecolourFractal(Fractal* f, Thread*)

@@ -11,6 +11,7 @@
 #include "calc/task/BareTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
+#include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 
 namespace {
@@ -170,6 +171,109 @@ TEST(DispatchFractalCalculation, LayerReportsToItsParent)
     layer->baseFractal = nullptr;
     Discard(layer);
     Discard(parent);
+}
+
+namespace {
+
+// A calculation's steps against a clock of the test's own: each takes its
+// milliseconds and may end with a command written by the main thread.
+DWORD g_now = 0;
+DWORD TestClock()
+{
+    return g_now;
+}
+
+struct Step {
+    bool recolour;      // the thread's recolour (RethinkFractal), else a calculate run
+    int ms;
+    int command;        // written at the end of the step; 0: it finishes
+    bool restart;       // the main thread starts the picture afresh meanwhile
+};
+const Step* g_step = nullptr;
+
+void TakeStepTime(Fractal* f)
+{
+    g_now += g_step->ms;
+    if (g_step->restart)
+        f->ForgetCalculationTime();
+    if (g_step->command)
+        f->task->command = g_step->command;
+}
+
+int StepCalculator(Fractal* f, int, int, int, int)
+{
+    TakeStepTime(f);
+    return g_step->command ? 3 : 0;
+}
+
+Calculator StepCalculatorOf(int)
+{
+    return &StepCalculator;
+}
+
+Recolourer StepRecolourerOf(int)
+{
+    return &TakeStepTime;
+}
+
+}  // namespace
+
+// The time a picture took adds up the runs that made it: a run a command
+// interrupts hands its time to the run that carries the picture on (a
+// continue; an attractor recoloured before it finished plots the rest in
+// the recolour), and a restart forgets it. The end is reported once, with
+// the whole time as the comment's calculation time.
+TEST(CalculationTime, RunsThatCarryAPictureOnAddUp)
+{
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<Step> steps;
+        int time;
+        int done;
+    } cases[] = {
+        {"one run", FT_IMAGE, {{false, 3000, 0, false}}, 3000, 1},
+        {"stopped, then continued", FT_IMAGE, {{false, 3000, FTC_STOP, false}, {false, 2000, 0, false}}, 5000, 1},
+        {"three runs", FT_IMAGE,
+         {{false, 1000, FTC_CONTINUE, false}, {false, 1000, FTC_CONTINUE, false}, {false, 1000, 0, false}}, 3000, 1},
+        {"restarted during a run", FT_IMAGE,
+         {{false, 3000, FTC_RECALCULATE, true}, {false, 2000, 0, false}}, 2000, 1},
+        {"attractor recoloured before its end", FT_ATTRACTOR,
+         {{false, 3000, FTC_RECOLOUR, false}, {true, 2000, 0, false}}, 5000, 1},
+        {"attractor recoloured twice before its end", FT_ATTRACTOR,
+         {{false, 3000, FTC_RECOLOUR, false}, {true, 1000, FTC_RECOLOUR, false}, {true, 1000, 0, false}}, 5000, 1},
+        {"finished attractor recoloured", FT_ATTRACTOR, {{false, 3000, 0, false}, {true, 500, 0, false}}, 3000, 1},
+    };
+    DWORD (*savedClock)() = g_TickCount.Get();
+    TypeCalculators savedCalculators = g_TypeCalculators;
+    g_TickCount = &TestClock;
+    g_TypeCalculators.calculatorOf = &StepCalculatorOf;
+    g_TypeCalculators.recolourerOf = &StepRecolourerOf;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorders recorders;
+        g_now = 100000;
+        Fractal* f = NewFractalWithTask(c.type, 8, 4);
+        f->ForgetCalculationTime();
+        for (const Step& step : c.steps) {
+            g_step = &step;
+            f->task->command = 0;
+            if (step.recolour)
+                RethinkFractal(f, nullptr);
+            else
+                DispatchFractalCalculation(f, nullptr, 0, 0, 8, 3);
+        }
+        // Later, the finished picture still tells its own time.
+        g_now += 60000;
+        EXPECT_EQ(f->GetCalculationTime(), c.time);
+        EXPECT_EQ(f->GetEstimatedCalculationTime(), c.time);
+        EXPECT_EQ(f->header->CalcTime, c.time);
+        EXPECT_EQ(CountDone((WPARAM)f), c.done);
+        Discard(f);
+    }
+    g_step = nullptr;
+    g_TypeCalculators = savedCalculators;
+    g_TickCount = savedClock;
 }
 
 // The thread clears or answers only the command it read: one written
