@@ -2,10 +2,12 @@
 # screen of their own: a virtual X display (Xvfb), and on it, for a test
 # that asks for one, a window manager (openbox), as a user's desktop has.
 
-# Polls every tenth of a second, for at most a minute, until the command
-# succeeds; its status is the command's last one.
+# Polls every tenth of a second, for at most a minute by the clock (a
+# loaded machine makes each poll slower), until the command succeeds; its
+# status is the command's last one.
 within_a_minute() {
-    for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
+    local end=$((SECONDS + 60))
+    while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.1; done
     "$@"
 }
 
@@ -24,11 +26,22 @@ start_display() {
 }
 
 # Starts openbox on DISPLAY and waits until it has announced itself on the
-# root window; WM_PID is the manager.
+# root window; WM_PID is the manager. What it prints goes to the file $1
+# (default: nowhere); when it does not come up, that and whether it still
+# runs go to standard error.
 start_window_manager() {
-    openbox --sm-disable >/dev/null 2>&1 &
+    local log=${1:-/dev/null}
+    openbox --sm-disable >"$log" 2>&1 &
     WM_PID=$!
-    within_a_minute window_manager_announced
+    within_a_minute window_manager_announced && return 0
+    if kill -0 "$WM_PID" 2>/dev/null; then
+        echo "openbox runs but has not announced itself on $DISPLAY" >&2
+    else
+        wait "$WM_PID" 2>/dev/null
+        echo "openbox ended with status $? before announcing itself on $DISPLAY" >&2
+    fi
+    [ "$log" = /dev/null ] || tail -n 20 "$log" >&2
+    return 1
 }
 window_manager_announced() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'

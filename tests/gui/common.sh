@@ -17,7 +17,9 @@ WM_PID=""
 PID=""
 gui_cleanup() {
     [ -n "$PID" ] && kill "$PID" 2>/dev/null || true
-    stop_probe
+    # A script that fails before the probe's helpers are defined has no
+    # probe to stop.
+    ! declare -F stop_probe >/dev/null || stop_probe
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     wine_finish_later "$WORK"
@@ -40,7 +42,7 @@ start_display "${XVFB_OPTIONS[@]}" ||
 # then runs on the display, as on a user's desktop, where it and not Wine
 # stacks and raises the program's top-level windows.
 if [ "${GUI_WINDOW_MANAGER:-0}" = 1 ]; then
-    start_window_manager ||
+    start_window_manager "$WORK/openbox.log" ||
         { echo "$(basename "$0" .sh): FAIL: the window manager did not start" >&2; exit 1; }
 fi
 

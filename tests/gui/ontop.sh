@@ -161,9 +161,15 @@ all_in_front "Spiralix Help" "Tip of the Day" "${TOOLS[@]}"
 
 step "F1 in the Fractal Formulas window brings the open help to the front again"
 HELP=$(window_of "Spiralix Help")
-probe command "$FRAME" 29192 >/dev/null || fail "the window command could not be posted"
-within 20 window_with 1803 || fail "no Fractal Formulas window"
+# Opened from the Windows menu with the keyboard, as a user opens it: a
+# window a posted command opens has no input behind it, and the window
+# manager's guard against windows that steal the focus may then map it
+# under the frame.
+within 20 frame_in_front || fail "the main window is not the foreground window"
+xdotool key alt+w f
+within 20 window_with 1803 || fail "Windows > Fractal Formulas opened no window"
 FORMULAS=$FOUND
+within 20 on_screen "$FORMULAS" || fail "the Fractal Formulas window is not on the screen"
 # The help over the window's middle, then a click on the window's caption
 # beside it: the window in front of the help.
 read -r WL WT WR WB <<<"$(probe rect "$FORMULAS")"
