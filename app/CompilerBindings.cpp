@@ -12,9 +12,9 @@
 #include "calc/escapetime/PredefinedVariables.h"
 #include "compiler/ParameterTransfer.h"
 #include "compiler/Predefined.h"
-#include "document/EscapetimeParameters.h"
+#include "document/FormulaSlot.h"
+#include "document/FractalKinds.h"
 #include "document/Fractal.h"
-#include "document/QuaternionParameters.h"
 #include "document/AttractorFormula.h"
 #include "document/TypeParameters.h"
 #include "fractals/attractor/CalculateAttractor.h"
@@ -37,31 +37,6 @@ void AddActiveTransformations(NodeList* transformations, FormulaParameterLists* 
     }
 }
 
-void ListEscapetimeParameters(Fractal* fractal, FormulaParameterLists* lists)
-{
-    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(fractal);
-    for (FormulaSlot* slot : {&block->iteration, &block->inside, &block->outside})
-        AddList(&slot->parameters, lists->slots, &lists->slotCount);
-    AddActiveTransformations(&block->transformations, lists);
-}
-
-void ListQuaternionParameters(Fractal* fractal, FormulaParameterLists* lists)
-{
-    QuaternionParameters* block = TypeParameters<QuaternionParameters>(fractal);
-    for (FormulaSlot* slot : {&block->iteration, &block->colouring})
-        AddList(&slot->parameters, lists->slots, &lists->slotCount);
-    AddActiveTransformations(&block->transformations, lists);
-}
-
-// The types whose threads hand over the fractal itself.
-const struct {
-    int type;
-    void (*list)(Fractal* fractal, FormulaParameterLists* lists);
-} kParameterListers[] = {
-    {FT_ESCAPETIME, ListEscapetimeParameters},
-    {FT_QUATERNION, ListQuaternionParameters},
-};
-
 // The calculation threads hand over the fractal, or for an attractor its
 // parameter block: the colouring formula and every transformation of every
 // attractor formula, all read from the workers' blocks.
@@ -77,9 +52,16 @@ void ListFormulaParameters(void* owner, bool attractor, FormulaParameterLists* l
         }
         return;
     }
+    // The types whose threads hand over the fractal itself are those with
+    // transformations: their slots first, then the active transformations.
     Fractal* fractal = static_cast<Fractal*>(owner);
-    if (const auto* lister = TypeRowOf(kParameterListers, fractal))
-        lister->list(fractal, lists);
+    NodeList* transformations = TransformationList(fractal);
+    if (transformations == nullptr)
+        return;
+    for (int place : {FS_ITERATION, FS_INSIDE, FS_OUTSIDE})
+        if (FormulaSlot* slot = FormulaSlotAt(fractal, place))
+            AddList(&slot->parameters, lists->slots, &lists->slotCount);
+    AddActiveTransformations(transformations, lists);
 }
 
 }  // namespace

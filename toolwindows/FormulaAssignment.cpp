@@ -17,7 +17,6 @@
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
-#include "document/QuaternionParameters.h"
 #include "document/Undo.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/MessageBox.h"
@@ -198,10 +197,7 @@ void ApplyParameters(Target* t, Fractal* f, int reset)
 {
     // An iteration slot's formula also gives its block's defaults.
     if (t->slot != nullptr && t->kind == FK_ITERATION) {
-        if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
-            ApplyFormulaDefaults(e, f, reset, reset);
-        else
-            ApplyQuaternionFormulaDefaults(TypeParameters<QuaternionParameters>(f), f, reset, reset);
+        ApplyIterationFormulaDefaults(f, reset, reset);
     } else if (t->transformation != nullptr) {
         ApplyFormulaParameters(f, &t->transformation->parameters, &t->transformation->functions, t->holder, 1);
     } else if (t->instance != nullptr) {

@@ -418,8 +418,9 @@ void EndTimedRun(Fractal* f, int start)
     FractalHeader* h = f->header;
     int c = ReadCommand(t);
     if (c != 0 && c != FTC_REDRAW3D) {
-        t->carriedTime = h->CalcStart == start ? f->GetCalculationTime() : 0;
-        h->CalcStart = h->CalcEnd = h->PausedTime = h->ExtraTime = -1;
+        int carried = h->CalcStart == start ? f->GetCalculationTime() : 0;
+        f->ForgetCalculationTime();
+        t->carriedTime = carried;
         return;
     }
     f->SetTimeStamp(2, nullptr);

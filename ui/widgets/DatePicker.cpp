@@ -40,11 +40,13 @@ void PDatePicker::SetDate(int day, int month, int year)
     SendMessageA(hwnd, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&date);
 }
 
+// A picker without a valid date leaves the three as they were.
 void PDatePicker::GetDate(int* day, int* month, int* year) const
 {
     SYSTEMTIME date;
     memset(&date, 0, sizeof date);
-    SendMessageA(hwnd, DTM_GETSYSTEMTIME, 0, (LPARAM)&date);
+    if (SendMessageA(hwnd, DTM_GETSYSTEMTIME, 0, (LPARAM)&date) != GDT_VALID)
+        return;
     *day = date.wDay;
     *month = date.wMonth;
     *year = date.wYear;
