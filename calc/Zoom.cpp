@@ -443,6 +443,8 @@ void MoveView(Fractal* f, int dx, int dy, bool record)
         return;
     }
     t->command = FTC_STOP;
+    // The moved view is another picture: its time starts afresh.
+    f->ForgetCalculationTime();
     if (t->rowLock)
         t->rowLock->Lock();
     int W = f->header->Width, H = f->header->Height;

@@ -93,8 +93,10 @@ void Fractal::SetTimeStamp(int kind, int* out)
 void Fractal::ForgetCalculationTime()
 {
     header->CalcStart = header->CalcEnd = header->PausedTime = header->ExtraTime = NO_TIME;
+    // A run under way when the picture starts afresh can still hand on its
+    // time after this: the count tells the next run to refuse it.
     if (task)
-        task->carriedTime = 0;
+        InterlockedIncrement(&task->restarts);
 }
 
 int Fractal::GetCalculationTime() const

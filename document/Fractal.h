@@ -156,7 +156,8 @@ public:
 
     // ----- Calculation time and state (CalculationTime.cpp)
     void SetTimeStamp(int kind, int* out);
-    // No calculation measured: the four stamps -1 and no time carried.
+    // The picture starts afresh: no calculation measured (the four stamps
+    // -1), and no time an earlier run spent carries on.
     void ForgetCalculationTime();
     int GetCalculationTime() const;
     int GetEstimatedCalculationTime() const;

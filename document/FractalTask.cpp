@@ -28,7 +28,8 @@ FractalTask::FractalTask()
     workerDoneEvent = rowWorkerDoneEvent = nullptr;
     inCompiledCode = 0;
     progress = -1.0;
-    carriedTime = 0;
+    carriedTime = carriedRestarts = 0;
+    restarts = 0;
     progressShown = -1.0;
     calculationState = CS_NONE;
     recolourOnLeaving3D = 0;

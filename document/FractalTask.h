@@ -165,10 +165,13 @@ public:
     volatile int calculationState;     // CalculationState
     int recolourOnLeaving3D;
     int lastCalculateCommand;
-    // Milliseconds the runs since the picture was last started afresh spent
-    // on it before a command interrupted them; the run that carries the
-    // picture on adds its own.
+    // Milliseconds the runs on the picture spent before a command
+    // interrupted them, handed to the run that carries the picture on; they
+    // count only while no restart came since the runs began (restarts is
+    // the count of restarts when they did, carriedRestarts).
     int carriedTime;
+    LONG carriedRestarts;
+    volatile LONG restarts;           // every fresh start of the picture counts one
     volatile int passLimit;            // passes an FTC_CONTINUE runs at most; 1000 = all
     int dragX, dragY, dragValue;
     DWORD lastDisplayTick;

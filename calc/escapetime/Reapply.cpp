@@ -89,8 +89,9 @@ bool WholeSlotMatches(const EditedEntry& e, const SlotView& s)
     return SameName(e.fileName, s.fileName) && SameName(e.entryName, s.entryName);
 }
 
-// Steps 1 to 5 for one slot that names the entry.
-void ApplyToSlot(Fractal* f, const EditedEntry& e, const SlotView& s, int subKind, bool* changed)
+// Steps 1 to 5 for one slot that names the entry, compiled as every
+// formula of the fractal's type compiles.
+void ApplyToSlot(Fractal* f, const EditedEntry& e, const SlotView& s, bool* changed)
 {
     if (!s.holder)
         return;
@@ -101,8 +102,8 @@ void ApplyToSlot(Fractal* f, const EditedEntry& e, const SlotView& s, int subKin
     std::string source(e.text, length);
     source.resize(length + 100, '\0');
     s.holder->SetSource(source.c_str());
-    bool ok = s.holder->compiler->compile(s.holder->text, 0, -128, nullptr, nullptr, nullptr, "", subKind, nullptr,
-                                          false, false);
+    bool ok = s.holder->compiler->compile(s.holder->text, 0, -128, nullptr, nullptr, nullptr, "",
+                                          KindOf(f).formulaSubKind, nullptr, false, false);
     s.holder->word = ok ? 1 : 0;
     s.holder->compiler->freeResults();
     if (ok)
@@ -115,18 +116,18 @@ void ReapplyToEscapetime(Fractal* f, const EditedEntry& e, bool* changed)
 {
     EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
     if (e.kind == FK_ITERATION && EscapeSlotMatches(e, ViewOf(b->iteration), false))
-        ApplyToSlot(f, e, ViewOf(b->iteration), SK_PLANE, changed);
+        ApplyToSlot(f, e, ViewOf(b->iteration), changed);
     if (e.kind == FK_COLORING) {
         if (EscapeSlotMatches(e, ViewOf(b->inside), false))
-            ApplyToSlot(f, e, ViewOf(b->inside), SK_PLANE, changed);
+            ApplyToSlot(f, e, ViewOf(b->inside), changed);
         if (EscapeSlotMatches(e, ViewOf(b->outside), true))
-            ApplyToSlot(f, e, ViewOf(b->outside), SK_PLANE, changed);
+            ApplyToSlot(f, e, ViewOf(b->outside), changed);
     }
     if (e.kind == FK_TRANSFORMATION)
         for (ListNode* n = b->transformations.GetHead(); n; n = n->next) {
             SlotView v = ViewOf(static_cast<FormulaInstance*>(n));
             if (EscapeSlotMatches(e, v, false))
-                ApplyToSlot(f, e, v, SK_PLANE, changed);
+                ApplyToSlot(f, e, v, changed);
         }
 }
 
@@ -134,14 +135,14 @@ void ReapplyToQuaternion(Fractal* f, const EditedEntry& e, bool* changed)
 {
     QuaternionParameters* b = TypeParameters<QuaternionParameters>(f);
     if (e.kind == FK_ITERATION && WholeSlotMatches(e, ViewOf(b->iteration)))
-        ApplyToSlot(f, e, ViewOf(b->iteration), SK_QUATERNION, changed);
+        ApplyToSlot(f, e, ViewOf(b->iteration), changed);
     if (e.kind == FK_COLORING && WholeSlotMatches(e, ViewOf(b->colouring)))
-        ApplyToSlot(f, e, ViewOf(b->colouring), SK_QUATERNION, changed);
+        ApplyToSlot(f, e, ViewOf(b->colouring), changed);
     if (e.kind == FK_TRANSFORMATION)
         for (ListNode* n = b->transformations.GetHead(); n; n = n->next) {
             SlotView v = ViewOf(static_cast<FormulaInstance*>(n));
             if (WholeSlotMatches(e, v))
-                ApplyToSlot(f, e, v, SK_QUATERNION, changed);
+                ApplyToSlot(f, e, v, changed);
         }
 }
 
@@ -156,11 +157,11 @@ void ReapplyToAttractor(Fractal* f, const EditedEntry& e, bool* changed)
             for (ListNode* m = formula->transformations.GetHead(); m; m = m->next) {
                 AttractorTransformation* t = static_cast<AttractorTransformation*>(m);
                 if (!t->hidden && WholeSlotMatches(e, ViewOf(t)))
-                    ApplyToSlot(f, e, ViewOf(t), SK_ATTRACTOR, changed);
+                    ApplyToSlot(f, e, ViewOf(t), changed);
             }
         }
     if (e.kind == FK_COLORING && WholeSlotMatches(e, ViewOf(b->colouring)))
-        ApplyToSlot(f, e, ViewOf(b->colouring), SK_QUATERNION, changed);
+        ApplyToSlot(f, e, ViewOf(b->colouring), changed);
 }
 
 const struct {

@@ -400,27 +400,31 @@ void DrawRows(Fractal* f, int first, int last)
 // A picture's calculation time is the sum of the runs that made it: a run
 // that a command interrupts hands its time on to the run that carries the
 // picture on (a continue, an attractor's recolour that plots the points
-// still missing). A restart from the main thread forgets the time (the
-// stamps no longer hold the run's start then). Returns the run's start.
-int StartTimedRun(Fractal* f)
+// still missing). A fresh start of the picture (Fractal::
+// ForgetCalculationTime, from the main thread at any moment) makes the
+// time handed on from before it count for nothing. Returns the count of
+// restarts the run began under.
+LONG StartTimedRun(Fractal* f)
 {
+    FractalTask* t = f->task;
+    const LONG restarts = t->restarts;
     f->SetTimeStamp(1, nullptr);
-    f->header->ExtraTime = f->task->carriedTime;
-    return f->header->CalcStart;
+    f->header->ExtraTime = t->carriedRestarts == restarts ? t->carriedTime : 0;
+    return restarts;
 }
 
 // The end of a timed run. Interrupted, it leaves no stamps (nothing shows
-// as finished) and carries its time on; finished, it stores the time and
+// as finished) and hands its time on; finished, it stores the time and
 // reports the end (a layer's to its layered fractal).
-void EndTimedRun(Fractal* f, int start)
+void EndTimedRun(Fractal* f, LONG restarts)
 {
     FractalTask* t = f->task;
     FractalHeader* h = f->header;
     int c = ReadCommand(t);
     if (c != 0 && c != FTC_REDRAW3D) {
-        int carried = h->CalcStart == start ? f->GetCalculationTime() : 0;
-        f->ForgetCalculationTime();
-        t->carriedTime = carried;
+        t->carriedTime = f->GetCalculationTime();
+        t->carriedRestarts = restarts;
+        h->CalcStart = h->CalcEnd = h->PausedTime = h->ExtraTime = -1;
         return;
     }
     f->SetTimeStamp(2, nullptr);
@@ -505,12 +509,12 @@ void RethinkFractal(Fractal* fractal, Thread* thread)
     // An attractor recoloured before its calculation finished calculates
     // on: that is timed and reported as the calculation it is.
     const bool calculates = HasOpenGLView(fractal) && fractal->header->CalcEnd == -1;
-    int start = calculates ? StartTimedRun(fractal) : 0;
+    LONG restarts = calculates ? StartTimedRun(fractal) : 0;
     DWORD code = Guarded([&] { RecolourFractal(fractal, thread); }, &IsSoftwareException);
     if (code)
         ReportGuardedFailure(code, "RethinkFractal", fractal);
     else if (calculates)
-        EndTimedRun(fractal, start);
+        EndTimedRun(fractal, restarts);
 }
 
 void DispatchFractalCalculation(Fractal* f, Thread*, int x0, int y0, int x1, int y1)
@@ -520,7 +524,7 @@ void DispatchFractalCalculation(Fractal* f, Thread*, int x0, int y0, int x1, int
     t->heightsValid = 0;
     RestoreDisplayPalette(f);
     t->progress = 0.0;
-    int start = layered ? 0 : StartTimedRun(f);
+    LONG restarts = layered ? 0 : StartTimedRun(f);
     Calculator calculator = g_TypeCalculators.calculatorOf(f->header->Type);
     f->lastResult = calculator ? calculator(f, x0, y0, x1, y1) : 0;
     int c = ReadCommand(t);
@@ -531,7 +535,7 @@ void DispatchFractalCalculation(Fractal* f, Thread*, int x0, int y0, int x1, int
         PostToMainFrame(UM_CALCULATION_DONE, reinterpret_cast<WPARAM>(f), 0);
         return;
     }
-    EndTimedRun(f, start);
+    EndTimedRun(f, restarts);
 }
 
 void RecolourFractal(Fractal* f, Thread*)

@@ -222,7 +222,8 @@ Recolourer StepRecolourerOf(int)
 // interrupts hands its time to the run that carries the picture on (a
 // continue; an attractor recoloured before it finished plots the rest in
 // the recolour), and a restart forgets it. The end is reported once, with
-// the whole time as the comment's calculation time.
+// the whole time as the comment's calculation time; recolouring a finished
+// picture reports nothing more.
 TEST(CalculationTime, RunsThatCarryAPictureOnAddUp)
 {
     struct Case {
@@ -230,19 +231,18 @@ TEST(CalculationTime, RunsThatCarryAPictureOnAddUp)
         int type;
         std::vector<Step> steps;
         int time;
-        int done;
     } cases[] = {
-        {"one run", FT_IMAGE, {{false, 3000, 0, false}}, 3000, 1},
-        {"stopped, then continued", FT_IMAGE, {{false, 3000, FTC_STOP, false}, {false, 2000, 0, false}}, 5000, 1},
+        {"one run", FT_IMAGE, {{false, 3000, 0, false}}, 3000},
+        {"stopped, then continued", FT_IMAGE, {{false, 3000, FTC_STOP, false}, {false, 2000, 0, false}}, 5000},
         {"three runs", FT_IMAGE,
-         {{false, 1000, FTC_CONTINUE, false}, {false, 1000, FTC_CONTINUE, false}, {false, 1000, 0, false}}, 3000, 1},
+         {{false, 1000, FTC_CONTINUE, false}, {false, 1000, FTC_CONTINUE, false}, {false, 1000, 0, false}}, 3000},
         {"restarted during a run", FT_IMAGE,
-         {{false, 3000, FTC_RECALCULATE, true}, {false, 2000, 0, false}}, 2000, 1},
+         {{false, 3000, FTC_RECALCULATE, true}, {false, 2000, 0, false}}, 2000},
         {"attractor recoloured before its end", FT_ATTRACTOR,
-         {{false, 3000, FTC_RECOLOUR, false}, {true, 2000, 0, false}}, 5000, 1},
+         {{false, 3000, FTC_RECOLOUR, false}, {true, 2000, 0, false}}, 5000},
         {"attractor recoloured twice before its end", FT_ATTRACTOR,
-         {{false, 3000, FTC_RECOLOUR, false}, {true, 1000, FTC_RECOLOUR, false}, {true, 1000, 0, false}}, 5000, 1},
-        {"finished attractor recoloured", FT_ATTRACTOR, {{false, 3000, 0, false}, {true, 500, 0, false}}, 3000, 1},
+         {{false, 3000, FTC_RECOLOUR, false}, {true, 1000, FTC_RECOLOUR, false}, {true, 1000, 0, false}}, 5000},
+        {"finished attractor recoloured", FT_ATTRACTOR, {{false, 3000, 0, false}, {true, 500, 0, false}}, 3000},
     };
     DWORD (*savedClock)() = g_TickCount.Get();
     TypeCalculators savedCalculators = g_TypeCalculators;
@@ -268,7 +268,7 @@ TEST(CalculationTime, RunsThatCarryAPictureOnAddUp)
         EXPECT_EQ(f->GetCalculationTime(), c.time);
         EXPECT_EQ(f->GetEstimatedCalculationTime(), c.time);
         EXPECT_EQ(f->header->CalcTime, c.time);
-        EXPECT_EQ(CountDone((WPARAM)f), c.done);
+        EXPECT_EQ(CountDone((WPARAM)f), 1);
         Discard(f);
     }
     g_step = nullptr;
