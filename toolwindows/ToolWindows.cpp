@@ -55,8 +55,7 @@ const ControlDescriptor* ControlsOf(const ToolWindowEntry* entry)
 }
 
 WindowDefinition g_Definitions[TOOL_WINDOW_COUNT] = {
-#define TOOL_WINDOW(id, name, title, help, placement, shared) \
-    {shared ? &g_ParameterWindow : NULL, id, title, help, NULL},
+#define TOOL_WINDOW(id, name, title, help, placement) {NULL, id, title, help, NULL},
 #define PARAMETER_WINDOW(type, room, wid, id, name, title, help) {&g_ParameterWindow, id, title, help, NULL},
 #include "toolwindows/ToolWindowList.h"
 #undef PARAMETER_WINDOW
@@ -64,8 +63,8 @@ WindowDefinition g_Definitions[TOOL_WINDOW_COUNT] = {
 };
 
 ToolWindowEntry g_Table[TOOL_WINDOW_COUNT + 1] = {
-#define TOOL_WINDOW(id, name, title, help, placement, shared) {id, NULL, NULL, NULL, name, placement},
-#define PARAMETER_WINDOW(type, room, wid, id, name, title, help) TOOL_WINDOW(id, name, title, help, "Parameters", 1)
+#define TOOL_WINDOW(id, name, title, help, placement) {id, NULL, NULL, NULL, name, placement},
+#define PARAMETER_WINDOW(type, room, wid, id, name, title, help) TOOL_WINDOW(id, name, title, help, "Parameters")
 #include "toolwindows/ToolWindowList.h"
 #undef PARAMETER_WINDOW
 #undef TOOL_WINDOW
