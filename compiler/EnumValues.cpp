@@ -124,24 +124,32 @@ void SetEnumValues(FormulaSymbol* symbol, const char* const* names)
         SetEnumValues(&symbol->enumList, names);
 }
 
-int GetEnumText(const void* list, int value, char* out, int outSize)
+const char* EnumText(const void* list, int value)
 {
-    if (out && outSize > 0)
-        out[0] = 0;
-    if (!list || !out || outSize <= 0)
-        return 0;
+    if (!list)
+        return nullptr;
     const uint8_t* p = (const uint8_t*)list;
     for (;;) {
         int32_t v;
         memcpy(&v, p, 4);
         if (v < 0)
-            return 0;
+            return nullptr;
         const char* entry = (const char*)p + 4;
-        if (v == value) {
-            strncpy(out, entry, outSize - 1);
-            out[outSize - 1] = 0;
-            return 1;
-        }
+        if (v == value)
+            return entry;
         p = (const uint8_t*)entry + strlen(entry) + 1;
     }
+}
+
+int GetEnumText(const void* list, int value, char* out, int outSize)
+{
+    if (!out || outSize <= 0)
+        return 0;
+    out[0] = 0;
+    const char* text = EnumText(list, value);
+    if (!text)
+        return 0;
+    strncpy(out, text, outSize - 1);
+    out[outSize - 1] = 0;
+    return 1;
 }

@@ -35,6 +35,9 @@ void ParseEnumValues(GrowBuffer* buffer, const char* text, int length);
 // (which may be null) does not hold it.
 int FindEnumValue(const void* list, const char* name);
 
+// The name stored with value, inside the list; null when the list (which
+// may be null) does not hold the value.
+const char* EnumText(const void* list, int value);
 // Copies the name stored with value into out (at most outSize bytes) and
 // returns 1; returns 0 (out emptied) when the list does not hold the value.
 int GetEnumText(const void* list, int value, char* out, int outSize);

@@ -88,6 +88,7 @@
 #include "foundation/MessageBox.h"
 #include "tools/CommandNumbers.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/common/ToolServe.h"
 
 namespace {
@@ -316,16 +317,6 @@ void PrintSymbols(const FormulaCompiler& compiler)
         printf("title \"%s\"\n", compiler.title);
 }
 
-void PrintMessages()
-{
-    LockMessageList();
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next) {
-        const MessageNode* m = static_cast<const MessageNode*>(n);
-        printf("%s\n", m->text ? m->text : "");
-    }
-    UnlockMessageList();
-}
-
 // The full path of a file or folder named on the command line.
 std::string FullPath(const char* path)
 {
@@ -465,7 +456,7 @@ int Check(int argc, char** argv)
         ok = holder.compiler->compile(text, 0, -128, nullptr, nullptr, nullptr, name, subKind, nullptr, false,
                                       false);
     }
-    PrintMessages();
+    PrintMessageLines(stdout, "");
     if (symbols)
         PrintSymbols(*holder.compiler);
     printf("result=%s\n", ok ? "true" : "false");
@@ -491,7 +482,7 @@ int Index(int argc, char** argv)
     std::string folder = path.substr(0, path.find_last_of('\\'));
     FormulaNode* node = ScanFormulaFile(path.c_str(), folder.c_str());
     int result = node ? node->WriteIndexFile() : 1;
-    PrintMessages();
+    PrintMessageLines(stdout, "");
     char indexPath[FORMULA_PATH_SIZE];
     IndexFilePath(path.c_str(), indexPath, sizeof indexPath);
     if (result == 0)
@@ -621,7 +612,7 @@ int Run(int argc, char** argv)
     run.SetOptimization(!noOpt);
     bool ok = run.Compile(text, kind, subKind, settings);
     free(text);
-    PrintMessages();
+    PrintMessageLines(stdout, "");
     if (!ok) {
         printf("error: %s\n", run.error().c_str());
         fflush(stdout);
@@ -726,7 +717,7 @@ int Bench(int argc, char** argv)
     run.SetVariablesReadBack(false);
     bool ok = run.Compile(text, FK_ITERATION, SK_PLANE, settings);
     free(text);
-    PrintMessages();
+    PrintMessageLines(stdout, "");
     if (!ok) {
         printf("error: %s\n", run.error().c_str());
         return 1;
@@ -817,7 +808,7 @@ int BenchNested(int levels)
         text += "  bool bailout(void) {\n    return(|z| < 4);\n  }\n}\n";
         ok = TimeCompile(holder, fractal, text.c_str(), "Nested", &times[k]) && ok;
     }
-    PrintMessages();
+    PrintMessageLines(stdout, "");
     for (int k = 0; k < 2; k++)
         printf("nested=%d compile_ms=%.3f\n", depths[k], times[k]);
     printf("ratio=%.2f result=%s\n", times[0] > 0 ? times[1] / times[0] : 0.0, ok ? "true" : "false");
@@ -861,7 +852,7 @@ int BenchCompile(int argc, char** argv)
             milliseconds = elapsed;
     }
     free(text);
-    PrintMessages();
+    PrintMessageLines(stdout, "");
     printf("compile_ms=%.3f result=%s\n", milliseconds, ok ? "true" : "false");
     fflush(stdout);
     return ok ? 0 : 1;

@@ -1410,7 +1410,7 @@ int Value(const char* key, const char* name)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|pagebuild|tree|scroll|size|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|pagebuild|tree|scroll|size|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
     return 2;
 }
 

@@ -45,15 +45,14 @@ void LayerImageSize(const Fractal* f, int* width, int* height)
 
 void SetSolidAlphas(LayerMergeRecord* r, const Fractal* f)
 {
+    const auto set = [r](int k, int opacity) {
+        r->solidAlpha[k] = opacity / 255.0;
+        r->solidAlpha256[k] = (int32_t)(opacity / 255.0 * 255.0) * 256;
+    };
     const SolidOpacities opacities = SolidOpacitiesOf(f);
-    int alpha[3];
-    alpha[SOLID_ALPHA_OUTSIDE] = opacities.outside;
-    alpha[SOLID_ALPHA_INSIDE] = opacities.inside;
-    alpha[SOLID_ALPHA_NO_RESULT] = opacities.transformation;
-    for (int k = 0; k < 3; ++k) {
-        r->solidAlpha[k] = alpha[k] / 255.0;
-        r->solidAlpha256[k] = (int32_t)(alpha[k] / 255.0 * 255.0) * 256;
-    }
+    set(SOLID_ALPHA_OUTSIDE, opacities.outside);
+    set(SOLID_ALPHA_INSIDE, opacities.inside);
+    set(SOLID_ALPHA_NO_RESULT, opacities.transformation);
 }
 
 // What a record takes from the layer itself, wherever its rows come from.

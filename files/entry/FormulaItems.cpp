@@ -8,7 +8,6 @@
 #include <strings.h>
 
 #include <string>
-#include <vector>
 
 #include "compiler/EnumValues.h"
 #include "compiler/FormulaSymbol.h"
@@ -48,11 +47,10 @@ std::string ParameterItem(const FormulaSymbol* s)
         return EntryFormat("p_%s=%.16lg", name, v[0]);
     case DT_INT:
         if (const uint8_t* list = EnumRecords(s)) {
-            // No name is longer than the list that holds it.
-            std::vector<char> text((size_t)s->enumList->GetCapacity() + 1);
-            if (!GetEnumText(list, (int)v[0], text.data(), (int)text.size()))
+            const char* text = EnumText(list, (int)v[0]);
+            if (!text)
                 return "";
-            return std::string("p_") + name + "=\"" + text.data() + "\"";
+            return std::string("p_") + name + "=\"" + text + "\"";
         }
         return EntryFormat("p_%s=%d", name, (int)v[0]);
     case DT_BOOL:

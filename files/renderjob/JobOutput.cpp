@@ -19,11 +19,10 @@
 #include "foundation/FileUtil.h"
 #include "document/Parameters3D.h"
 
-double SolidPixelAlpha(const Fractal* fractal, uint8_t flags)
+double SolidPixelAlpha(const SolidOpacities& opacities, uint8_t flags)
 {
     if (!(flags & PF_SOLID))
         return -1.0;
-    const SolidOpacities opacities = SolidOpacitiesOf(fractal);
     const int alpha = (flags & PF_MAPSOLID) ? opacities.transformation
                       : (flags & PF_INSIDE) ? opacities.inside
                                             : opacities.outside;
@@ -40,6 +39,7 @@ struct JobSource {
     const uint8_t* flags = nullptr;     // rows of flagStride, or null
     int flagStride = 0;
     const Array2D* alpha = nullptr;     // opacity cells, or null
+    SolidOpacities solid{};             // of the pixels flagged solid
 
     const uint8_t* Pixel(int row, int column) const
     {
@@ -54,11 +54,11 @@ struct JobSource {
             return 0;
         return flags[(size_t)row * flagStride + column];
     }
-    float Alpha(const Fractal* fractal, int row, int column) const
+    float Alpha(int row, int column) const
     {
-        double solid = SolidPixelAlpha(fractal, Flag(row, column));
-        if (solid >= 0.0)
-            return (float)solid;
+        double opacity = SolidPixelAlpha(solid, Flag(row, column));
+        if (opacity >= 0.0)
+            return (float)opacity;
         // A type without opacity cells is opaque (the PNG of a job of a
         // drawn type must not come out transparent); outside the source
         // nothing shows.
@@ -97,6 +97,7 @@ bool TakeJobSource(Fractal* fractal, JobSource& source)
     source.rowBytes = (size_t)fractal->GetImageStride() * 3;
     source.flags = task->flags;
     source.flagStride = fractal->GetBufferWidth();
+    source.solid = SolidOpacitiesOf(fractal);
     if (KindOf(h->Type).formulaSlots && task->oldz && task->oldz->IsAllocated())
         source.alpha = task->oldz;
     return source.bits != nullptr;
@@ -147,7 +148,7 @@ void RenderJob::StoreResult(Fractal* fractal, RenderJob* job)
                 colourRow[3 * j + channel] = (uint8_t)value;
             }
             flagRow[j] = source.Flag(top, left);
-            alphaRow[j] = source.Alpha(fractal, top, left);
+            alphaRow[j] = source.Alpha(top, left);
         }
         if (bits) fwrite(colourRow.data(), 3, width, bits);
         if (flags) fwrite(flagRow.data(), 1, width, flags);

@@ -17,6 +17,7 @@
 #include <vector>
 #include <windows.h>
 
+#include "document/EscapetimeParameters.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "files/renderjob/ImageStore.h"
@@ -175,6 +176,7 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
         return JR_FILE_FAILED;
     }
     int ox = store.origin, oy = store.OutputSubRow();
+    const SolidOpacities opacities = SolidOpacitiesOf(f);
     std::vector<uint8_t> scratch((size_t)width * 4);
     WriteFailure failure;
     int stoppedAt = -1;   // the row before which a stop arrived
@@ -206,7 +208,7 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
             break;
         for (int x = 0; x < width; x++) {
             int column = ox + x * ss;
-            double solid = SolidPixelAlpha(f, store.flags[oy][column]);
+            double solid = SolidPixelAlpha(opacities, store.flags[oy][column]);
             float alpha = solid >= 0.0 ? (float)solid
                                        : SampleAlpha(f, store.firstValues[oy][column], store.thirdValues[oy][column]);
             memcpy(&store.rowBuffer[x], &alpha, 4);

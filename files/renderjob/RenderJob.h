@@ -18,6 +18,7 @@ class Fractal;
 class ImageStore;
 class RenderJob;
 class Thread;
+struct SolidOpacities;
 
 enum { RENDER_JOB_VERSION = 35 };
 const uint32_t RENDER_JOB_MAGIC = 0x1A2B3C4Du;
@@ -161,9 +162,9 @@ public:
 };
 
 // The opacity of a solid-coloured pixel (its flags have PF_SOLID): the
-// escape-time colouring's solid opacity chosen by the flags, as the layer
-// compositing takes it; -1 for other pixels.
-double SolidPixelAlpha(const Fractal* fractal, uint8_t flags);
+// fractal's solid opacity (SolidOpacitiesOf) chosen by the flags, as the
+// layer compositing takes it; -1 for other pixels.
+double SolidPixelAlpha(const SolidOpacities& opacities, uint8_t flags);
 
 // The render-job folder (job files) and the temporary folder ("jobTempDir";
 // checkpoint and raw rows), set by the application at start. An empty

@@ -5,23 +5,17 @@
 #include "document/Fractal.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
+#include "tools/common/RenderSupport.h"
 
 #include <stdlib.h>
+#include <string>
 
 namespace {
 
 // The message window's lines the save left (its reason) go to stderr.
 void ReportSaveMessages(const char* tool, const char* path)
 {
-    LockMessageList();
-    bool said = false;
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next) {
-        fprintf(stderr, "%s: %s\n", tool, static_cast<MessageNode*>(n)->text);
-        said = true;
-    }
-    UnlockMessageList();
-    DeleteAllMessages();
-    if (!said)
+    if (!PrintMessageLines(stderr, (std::string(tool) + ": ").c_str(), MSG_NOTE))
         fprintf(stderr, "%s: cannot write %s\n", tool, path);
 }
 

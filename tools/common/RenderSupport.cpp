@@ -175,32 +175,23 @@ bool RunLayerCalculations(Fractal* layered)
     return ran;
 }
 
-namespace {
-
-bool MoveMessages(FILE* out, const char* prefix)
+bool FlushRenderMessages()
 {
-    bool warned = false;
+    return PrintMessageLines(stderr, "");
+}
+
+bool PrintMessageLines(FILE* out, const char* prefix, int least)
+{
+    bool counted = false;
     LockMessageList();
     for (ListNode* n = g_Messages.GetHead(); n; n = n->next) {
         const MessageNode* m = static_cast<const MessageNode*>(n);
         fprintf(out, "%s%s\n", prefix, m->text ? m->text : "");
-        warned = warned || m->type >= MSG_WARNING;
+        counted = counted || m->type >= least;
     }
     UnlockMessageList();
     DeleteAllMessages();
-    return warned;
-}
-
-}  // namespace
-
-void FlushRenderMessages()
-{
-    MoveMessages(stderr, "");
-}
-
-bool PrintMessageLines(FILE* out)
-{
-    return MoveMessages(out, "message ");
+    return counted;
 }
 
 bool PrintReaderMessages(const std::function<bool()>& read)

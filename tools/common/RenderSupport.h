@@ -1,10 +1,14 @@
-// What spxcalc render and spxcalc bench share: the formula folders, the
-// reading of one entry, and a calculation on a windowless task through the
-// calculation thread's own protocol (start, recalculate, optional stop).
+// What the tools share: the formula folders, the reading of one
+// entry, a calculation on a windowless task through the calculation
+// thread's own protocol (start, recalculate, optional stop), and the
+// printing of the message list.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
+
+#include "foundation/Messages.h"
 
 class Fractal;
 
@@ -43,14 +47,15 @@ bool RunThreadCalculation(Fractal* fractal, int stopAfterMs, ThreadRun* run);
 // layer got no task.
 bool RunLayerCalculations(Fractal* layered);
 
-// Moves the message list's lines to standard error.
-void FlushRenderMessages();
+// Moves the message list's lines to standard error, bare. True when one of
+// them was a warning or an error.
+bool FlushRenderMessages();
 // Moves the message list's lines (a reader's warning about a file it could
 // not read whole, as the program's message window shows it) to out
-// (standard output unless the tool's product goes there), each as
-// "message TEXT". True when one of them was a warning or an error (not a
-// note).
-bool PrintMessageLines(FILE* out = stdout);
+// (standard output unless the tool's product goes there), each as prefix
+// and TEXT. True when one of them was of type least or above (by default a
+// warning or an error, not a note; MSG_NOTE: any line).
+bool PrintMessageLines(FILE* out = stdout, const char* prefix = "message ", int least = MSG_WARNING);
 // Runs read and prints the lines it added to the message list as
 // PrintMessageLines does; the lines the list held before (an entry's
 // formula lookups, say) are no reader's word about the file and stay as

@@ -20,7 +20,6 @@
 #include "files/image/ImageKind.h"
 #include "files/image/ImageLoad.h"
 #include "files/image/ImageWrite.h"
-#include "foundation/Messages.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/common/RenderSupport.h"
 
@@ -70,11 +69,6 @@ int RunLoadCommand(int argc, char** argv)
     if (entryOut && linked)
         WriteParameterEntry(nullptr, linked, nullptr, entryOut, false, false, -1, 0, true);
     // An embedded text that gave no fractal was named by a warning.
-    bool warned = false;
-    LockMessageList();
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-        warned = warned || static_cast<MessageNode*>(n)->type >= MSG_WARNING;
-    UnlockMessageList();
-    FlushRenderMessages();
+    const bool warned = FlushRenderMessages();
     return warned && !linked ? 1 : 0;
 }
