@@ -32,7 +32,10 @@ Fractal* ReadEntryFractal(const char* path, const char* name)
                 return true;
             std::vector<char> buffer(piece.begin(), piece.end());
             buffer.push_back(0);
-            fractal = ReadParameterEntry(new Fractal(), buffer.data(), nullptr, false, -1, 0);
+            Fractal* read = new Fractal();
+            fractal = ReadParameterEntry(read, buffer.data(), nullptr, false, -1, 0);
+            if (fractal == nullptr)
+                delete read;
             return false;
         });
         std::string problem = EntryWalkProblem(walk, text.c_str(), path);
