@@ -20,11 +20,14 @@
 //   spxprobe said HANDLE                         prints what the window
 //                                                answers WM_GETTEXT with (a
 //                                                shown tooltip's text)
-//   spxprobe pagebuild HANDLE ID TIMEOUT         prints the numbers of shown
-//                                                controls the next page of
-//                                                the tab control ID was seen
-//                                                with (every ms), until it
-//                                                alone stays shown and the
+//   spxprobe page HANDLE ID                      prints the handle of the one
+//                                                shown page of the tab
+//                                                control ID
+//   spxprobe pagebuild HANDLE ID PAGE TIMEOUT    prints the numbers of shown
+//                                                controls the page after PAGE
+//                                                of the tab control ID was
+//                                                seen with (every ms), until
+//                                                it alone stays shown and the
 //                                                same for a second
 //   spxprobe retitled HANDLE TITLE TIMEOUT       waits until the title is no
 //                                                longer TITLE, prints the new
@@ -1068,20 +1071,26 @@ BOOL CALLBACK MatchDescendant(HWND control, LPARAM search)
     return FALSE;
 }
 
+// The control ID inside the window (any depth), null when there is none.
+HWND Descendant(HWND w, int id)
+{
+    DescendantSearch search = {id, NULL};
+    if (IsWindow(w))
+        EnumChildWindows(w, &MatchDescendant, (LPARAM)&search);
+    return search.found;
+}
+
 // TCM_GETITEMRECT writes into the caller's memory, which across processes
 // must be the program's own: the rectangle goes through a buffer there.
 // The control ID inside the window (any depth) in found and its program,
 // opened for reading and writing its memory; null when either is missing.
 HANDLE OpenControlProcess(HWND w, int id, HWND* found)
 {
-    DescendantSearch search = {id, NULL};
-    if (IsWindow(w))
-        EnumChildWindows(w, &MatchDescendant, (LPARAM)&search);
-    *found = search.found;
-    if (search.found == NULL)
+    *found = Descendant(w, id);
+    if (*found == NULL)
         return NULL;
     DWORD processId = 0;
-    GetWindowThreadProcessId(search.found, &processId);
+    GetWindowThreadProcessId(*found, &processId);
     return OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
 }
 
@@ -1128,28 +1137,38 @@ HWND ShownPage(HWND tab, int* shownPages)
     return *shownPages == 1 ? shown : NULL;
 }
 
-// How the next page of the tab control ID comes onto the screen: the
-// numbers of shown controls on it, in the order they were seen (looked at
-// every ms, also while the page before is still shown) until it alone is
-// shown and stays the same for a second. One number: the page came whole.
-int PageBuild(HWND w, int id, DWORD timeout)
+int ShownPageOf(HWND w, int id)
 {
-    DescendantSearch search = {id, NULL};
-    if (IsWindow(w))
-        EnumChildWindows(w, &MatchDescendant, (LPARAM)&search);
+    HWND tab = Descendant(w, id);
     int shownPages = 0;
-    HWND before = search.found != NULL ? ShownPage(search.found, &shownPages) : NULL;
-    if (before == NULL)
+    HWND shown = tab != NULL ? ShownPage(tab, &shownPages) : NULL;
+    if (shown == NULL)
         return 1;
+    printf("0x%lx\n", (unsigned long)(UINT_PTR)shown);
+    return 0;
+}
+
+// How the page after `before` of the tab control ID comes onto the screen:
+// the numbers of shown controls on it, in the order they were seen (looked
+// at every ms, also while the page before is still shown) until it alone
+// is shown and stays the same for a second. One number: the page came
+// whole. The page before is read by the caller ahead of its click: read
+// here, a click handled before the first look would give the new page.
+int PageBuild(HWND w, int id, HWND before, DWORD timeout)
+{
+    HWND tab = Descendant(w, id);
+    if (tab == NULL || !IsWindow(before) || GetParent(before) != tab)
+        return 1;
+    int shownPages = 0;
     const DWORD start = GetTickCount();
     std::map<HWND, std::vector<int>> seen;
     DWORD steadySince = GetTickCount();
     HWND next = NULL;
     while (GetTickCount() - start < timeout) {
-        if (!IsWindow(search.found))
+        if (!IsWindow(tab))
             return 1;
         bool changed = false;
-        for (HWND page = GetWindow(search.found, GW_CHILD); page != NULL; page = GetWindow(page, GW_HWNDNEXT)) {
+        for (HWND page = GetWindow(tab, GW_CHILD); page != NULL; page = GetWindow(page, GW_HWNDNEXT)) {
             if (page == before || !IsWindowVisible(page))
                 continue;
             int count = 0;
@@ -1160,7 +1179,7 @@ int PageBuild(HWND w, int id, DWORD timeout)
                 changed = true;
             }
         }
-        HWND shown = ShownPage(search.found, &shownPages);
+        HWND shown = ShownPage(tab, &shownPages);
         if (changed || shown == NULL || shown == before || shown != next)
             steadySince = GetTickCount();
         else if (GetTickCount() - steadySince >= 1000)
@@ -1410,7 +1429,7 @@ int Value(const char* key, const char* name)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|pagebuild|tree|scroll|size|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
     return 2;
 }
 
@@ -1499,8 +1518,10 @@ int Run(int argc, char** argv)
         return ItemRect(ParseHandle(argv[2]), atoi(argv[3]), TCM_GETITEMRECT, atoi(argv[4]));
     if (argc >= 5 && strcmp(argv[1], "button") == 0)
         return ItemRect(ParseHandle(argv[2]), atoi(argv[3]), TB_GETRECT, atoi(argv[4]));
-    if (argc >= 5 && strcmp(argv[1], "pagebuild") == 0)
-        return PageBuild(ParseHandle(argv[2]), atoi(argv[3]), (DWORD)atoi(argv[4]));
+    if (argc >= 4 && strcmp(argv[1], "page") == 0)
+        return ShownPageOf(ParseHandle(argv[2]), atoi(argv[3]));
+    if (argc >= 6 && strcmp(argv[1], "pagebuild") == 0)
+        return PageBuild(ParseHandle(argv[2]), atoi(argv[3]), ParseHandle(argv[4]), (DWORD)atoi(argv[5]));
     if (argc >= 4 && strcmp(argv[1], "tree") == 0)
         return TreeItems(ParseHandle(argv[2]), atoi(argv[3]));
     if (argc >= 5 && strcmp(argv[1], "scroll") == 0) {

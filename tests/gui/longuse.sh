@@ -114,7 +114,9 @@ followed_early() {
 stop_current() { probe command "$FRAME" 29161 >/dev/null || fail "Stop not posted"; }
 # The page PAGE is on the screen while the new fractal $1 calculates, not
 # only once the calculation leaves the main thread time to paint: its
-# picture then is the one it shows once the calculation is stopped.
+# picture then is the one it shows once the calculation is stopped. The
+# check comes about a second after the command where a new quaternion
+# calculates for 9 s (natively; here 6 s after it, at 0 %).
 capture_page() { probe pixels "$PAGE" "$(windows_path "$1")" >/dev/null; }
 drawn_while_calculating() {
     [ "$(title_of "$1")" != "$1 (100%)" ] || fail "\"$1\" finished before its parameter window was seen"
@@ -219,15 +221,21 @@ probe maximise "$ATTRACTOR" >/dev/null || fail "the attractor's window could not
 maximised() { [ "$(probe placement "$ATTRACTOR" | cut -d' ' -f1)" = 3 ]; }
 within 30 maximised || fail "the attractor's window was not maximised"
 # The exit comes once the attractor calculates at its new size (the status
-# bar shows the window's height): under an emulator an exit while it still
-# took the size (the status bar at the old one) was seen to outlast the
-# shutdown's wait for an answer, which the taking does not look at.
+# bar shows the window's height). Taking the size, the attractor looks for
+# commands between its steps, but the software OpenGL context's creation
+# and its first frame are single calls that cannot look for one: under an
+# emulator they once took over 3 s, and an exit then (the status bar still
+# at the old size) outlasted the shutdown's wait for an answer.
 size_taken() {
     read -r _ _ _ AH <<<"$(probe origin "$ATTRACTOR")" &&
         probe status "$FRAME" | grep -qx "4: [0-9]*x$AH"
 }
 within 60 size_taken || fail "the maximised attractor did not take its window's size: $(probe status "$FRAME" | tr '\n' '|')"
 # Neither has finished (an attractor's caption shows no share at 0 %).
+# Natively this comes within a second of the maximise, and the two share
+# the processors: the quaternion takes 9 s alone, the attractor's 50
+# million points seconds (under the emulator, 13 s after the maximise,
+# the quaternion showed 3 % and the attractor no share).
 for CALCULATING in "$ATTRACTOR" "$QUATERNION"; do
     [[ "$(probe title "$CALCULATING")" != *"(100%)" ]] || fail "\"$(probe title "$CALCULATING")\" finished before the exit"
 done

@@ -115,11 +115,14 @@ check_windows formula "Parameters : Startup"
 step "a click on \"&Area\" shows its page whole, not control by control"
 read -r TX TY TW TH <<<"$(probe tab "$PARAMS" 1002 0)" || fail "no \"&Area\" tab"
 within 10 probe at $((TX + TW / 2)) $((TY + TH / 2)) "$PARAMS" >/dev/null || true
-# The probe looks every millisecond from before the click until the page
+# The probe looks every millisecond from about the click until the page
 # has stood still for a second; nothing else talks to it meanwhile (the
-# click's wait for the double-click time reads it before).
+# click's wait for the double-click time reads it before). The page shown
+# before the click is read first: the watch may start after a fast
+# machine has switched pages.
 [ -n "$DOUBLE_CLICK" ] || DOUBLE_CLICK=$(probe doubleclick) || fail "the probe did not read the double-click time"
-probe pagebuild "$PARAMS" 1002 "$(ms 60)" >"$WORK/pagebuild" &
+FORMULA_PAGE=$(probe page "$PARAMS" 1002) || fail "the \"&Formula\" page is not the one shown"
+probe pagebuild "$PARAMS" 1002 "$FORMULA_PAGE" "$(ms 60)" >"$WORK/pagebuild" &
 WATCH=$!
 xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
 wait "$WATCH" || fail "the \"&Area\" page was never seen shown"

@@ -150,7 +150,9 @@ TEST(SpxuiEditPlainTypeRows, EntryFilePrintsTheReadersWarnings)
         ToolRun run = RunSibling("spxui.exe", std::string("edit Parameters 551 0.7 --entry ") + file + " " + c.entry);
         EXPECT_EQ(c.exitCode, run.exitCode) << c.entry << "\n" << run.errors;
         EXPECT_EQ(0u, run.output.find(c.message)) << c.entry << "\n" << run.output;
-        if (c.exitCode != 0) {
+        if (c.exitCode == 0) {
+            EXPECT_NE(std::string::npos, run.output.find("\nH: 0 -> 0.7\n")) << c.entry << "\n" << run.output;
+        } else {
             EXPECT_EQ(c.message, run.output);
             EXPECT_NE(std::string::npos, run.errors.find("no fractal \"Cut\"")) << run.errors;
         }
