@@ -21,15 +21,6 @@ using namespace formulatest;
 
 namespace {
 
-// spxconv's output without the "message TEXT" lines that come first.
-std::string AfterMessages(const std::string& output)
-{
-    size_t at = 0;
-    while (output.compare(at, 8, "message ") == 0 && output.find('\n', at) != std::string::npos)
-        at = output.find('\n', at) + 1;
-    return output.substr(at);
-}
-
 std::vector<std::string> g_Questions;
 int g_Answer = 3;
 
@@ -169,7 +160,7 @@ TEST(Spxconv, ConvertsEntriesAndImports)
     work.CopyFixture("julia.ufm", "in\\julia.ufm");
     run = RunSibling("spxconv.exe", "import \"" + work / "in" + "\" \"" + work / "out" + "\"");
     EXPECT_EQ(0u, run.exitCode);
-    EXPECT_EQ("converted=1\n", AfterMessages(run.output));
+    EXPECT_EQ("converted=1\n", AfterMessageLines(run.output));
     EXPECT_TRUE(FileExists(work / "out\\julia.ufm.sfm"));
 }
 

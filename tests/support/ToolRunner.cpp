@@ -336,3 +336,11 @@ bool WriteWholeFile(const std::string& path, const std::string& text)
     bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
     return fclose(f) == 0 && ok;
 }
+
+std::string AfterMessageLines(const std::string& output)
+{
+    size_t at = 0;
+    while (output.compare(at, 8, "message ") == 0 && output.find('\n', at) != std::string::npos)
+        at = output.find('\n', at) + 1;
+    return output.substr(at);
+}

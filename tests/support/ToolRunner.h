@@ -27,6 +27,10 @@ ToolRun RunSiblingDriven(const std::string& program, const std::string& argument
                          const std::function<void(const PROCESS_INFORMATION&)>& drive,
                          DWORD timeoutMs = 120000);
 
+// A tool's output without the "message TEXT" lines it prints first (what
+// the program's message window would show).
+std::string AfterMessageLines(const std::string& output);
+
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 // Writes text to path as it stands (binary); false when the file cannot be

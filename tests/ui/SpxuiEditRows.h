@@ -45,11 +45,9 @@ inline void ExpectEditOutput(const EditCase& c, const std::string& arguments, un
     // Nothing but the row's own field changes (and the credits' date of an
     // entry's fractal, which every change stamps; its line stands where its
     // key sorts, after a new size's lines).
-    std::string output = printed;
     // What the message window would show about the entry's file (its
     // formulas not loaded here) comes first: the edit's lines follow it.
-    while (output.compare(0, 8, "message ") == 0 && output.find('\n') != std::string::npos)
-        output.erase(0, output.find('\n') + 1);
+    std::string output = AfterMessageLines(printed);
     const size_t credits = output.compare(0, 9, "credits: ") == 0 ? 0 : output.find("\ncredits: ");
     if (credits != std::string::npos) {
         const size_t start = credits == 0 ? 0 : credits + 1;
