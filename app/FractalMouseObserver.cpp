@@ -115,6 +115,13 @@ void SetAttractorCamera(AttractorParameters* b, const ViewCamera& c)
     b->Viewpoint_x = c.viewpoint[0], b->Viewpoint_y = c.viewpoint[1], b->Viewpoint_z = c.viewpoint[2];
 }
 
+// The camera block of a fractal OpenGL draws (an attractor); null for
+// others and for one without its block, which no drag can move.
+AttractorParameters* OpenGLDrawnCamera(const Fractal* f)
+{
+    return HasOpenGLView(f) ? TypeParameters<AttractorParameters>(f) : nullptr;
+}
+
 }  // namespace
 
 bool IsOpenGLView(const Fractal* f)
@@ -131,12 +138,12 @@ bool StartObserverDrag(Fractal* f, FractalTask* t, PFrameWindow* window, int x, 
         t->dragX = x;
         t->dragY = y;
         SaveOpenGLCamera(f->params3D);
-    } else if (HasOpenGLView(f)) {
+    } else if (const AttractorParameters* camera = OpenGLDrawnCamera(f)) {
         int ox, oy;
         ScrollOffsets(f, window, &ox, &oy);
         t->dragX = x + ox;
         t->dragY = y + oy;
-        g_AttractorCameraAtPress = AttractorCamera(TypeParameters<AttractorParameters>(f));
+        g_AttractorCameraAtPress = AttractorCamera(camera);
     } else {
         return false;
     }
@@ -149,7 +156,8 @@ bool StartObserverDrag(Fractal* f, FractalTask* t, PFrameWindow* window, int x, 
 bool DragObserver(Fractal* f, FractalTask* t, int x, int y)
 {
     const bool openGL = IsOpenGLView(f);
-    const bool attractor = HasOpenGLView(f);
+    AttractorParameters* const camera = OpenGLDrawnCamera(f);
+    const bool attractor = camera != nullptr;
     const PMouse& mouse = g_Toolkit.mouse;
     if (t->dragX == NOT_SET || !(openGL || attractor) || !(mouse.left || mouse.right))
         return false;
@@ -182,7 +190,7 @@ bool DragObserver(Fractal* f, FractalTask* t, int x, int y)
         f->Commit3DChange(0, label);
     } else {
         f->StopCalculation();
-        SetAttractorCamera(TypeParameters<AttractorParameters>(f), c);
+        SetAttractorCamera(camera, c);
         f->CommitAndCalculate(0, label);
     }
     return true;

@@ -27,7 +27,7 @@ import re
 import sys
 import tempfile
 
-ALLOWANCE = 14
+ALLOWANCE = 13
 
 # The rows themselves, the types' own code, and the tests of it.
 SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party", "external"}

@@ -45,6 +45,8 @@ bool StorePlain(Fractal* f, const ControlBinding& b, const EntryValue& value, in
 // A switch that changes what the page offers: stored, committed, and the
 // page shown again.
 extern const BindingHook kPageAgainHook;
+// An angle's slider turning a quarter each way: its scale reads -90 0 +90.
+extern const BindingHook kTurnSliderHook;
 // The formula of an IFS or L-system is a definition of the formula lists,
 // kept by name; its box lists them all.
 struct NamedFormulas {

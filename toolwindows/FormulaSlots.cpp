@@ -169,6 +169,14 @@ FormulaSlotControls** FormulaSlotList(int fractalType, int slot)
     return nullptr;
 }
 
+FormulaInstance* SelectedEscapeTimeTransformation(Fractal* fractal)
+{
+    EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal);
+    if (e == nullptr)
+        return nullptr;
+    return e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
+}
+
 FormulaInstance* SelectedQuaternionTransformation(Fractal* fractal)
 {
     QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
@@ -199,10 +207,8 @@ bool GetSlotContents(Fractal* fractal, int slot, SlotContents* contents)
     // Slot 0 is the selected transformation, the others the formula slots
     // from the iteration on.
     if (slot == 0) {
-        if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal))
-            return fromInstance(e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation
-                                                                                            : nullptr);
-        return fromInstance(SelectedQuaternionTransformation(fractal));
+        FormulaInstance* selected = SelectedEscapeTimeTransformation(fractal);
+        return fromInstance(selected != nullptr ? selected : SelectedQuaternionTransformation(fractal));
     }
     FormulaSlot* s = FormulaSlotAt(fractal, slot - 1);
     return s != nullptr && fromSlot(*s);

@@ -43,6 +43,9 @@ struct SlotContents {
     FormulaHolder* holder;
 };
 bool GetSlotContents(Fractal* fractal, int slot, SlotContents* contents);
+// The escape-time fractal's selected transformation: null when none, when
+// it is no longer in the fractal's list, or for a fractal of another type.
+FormulaInstance* SelectedEscapeTimeTransformation(Fractal* fractal);
 // The quaternion page's selected transformation (the block keeps none):
 // null when none or when it is not in the fractal's list.
 FormulaInstance* SelectedQuaternionTransformation(Fractal* fractal);

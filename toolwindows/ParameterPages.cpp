@@ -256,6 +256,16 @@ const char* ShownFormulaName(const char* foundName, const char* entryName)
     return foundName;
 }
 
+void ResetObserverSliders(PControl* horizontal, PControl* vertical, PControl* rotation, PControl* distance)
+{
+    for (PControl* turn : {horizontal, vertical, rotation}) {
+        ShowNumberIn(turn, 0);
+        ShowSliderLabelsIn(turn, "-90", "0", "+90");
+    }
+    ShowNumberIn(distance, 100);
+    ShowSliderLabelsIn(distance, "50%", "100%", "150%");
+}
+
 void BindParameterPages()
 {
     for (const ParameterWindowRow* page : kRows)

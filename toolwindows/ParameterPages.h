@@ -119,9 +119,10 @@ const char* ShownFormulaName(const char* foundName, const char* entryName);
 // observer.
 void RefreshQuaternionViewTab(Fractal* fractal);
 void RefreshAttractorViewTab(Fractal* fractal, bool withObserver);
-// The attractor's observer sliders rest at their neutral places: they
-// move the camera relative to where it is.
-void ResetAttractorObserverSliders();
+// The observer sliders of a View tab (the quaternion's, the attractor's)
+// rest at their neutral places: they move the camera relative to where it
+// is. Missing controls are passed over.
+void ResetObserverSliders(PControl* horizontal, PControl* vertical, PControl* rotation, PControl* distance);
 
 // Makes RefreshParameterWindow the refresh of every parameter window's
 // table row.

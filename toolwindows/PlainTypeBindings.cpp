@@ -1,6 +1,7 @@
 // The plain rows' show and store that the hooks of every family build on,
-// the switch that shows a page again, and the formula name of the types
-// whose formula is a definition of a formula list (IFS and L-system).
+// the switch that shows a page again, the angle slider turning a quarter
+// each way, and the formula name of the types whose formula is a
+// definition of a formula list (IFS and L-system).
 #include <stdio.h>
 
 #include "document/Fractal.h"
@@ -63,6 +64,12 @@ void EditPageAgain(Fractal* f, const ControlBinding& b, const EntryValue& value,
     RefreshParameterWindow(f);
 }
 
+void ShowTurnSlider(Fractal* f, const ControlBinding& b, PControl* control)
+{
+    ShowAngleSlider(f, b, control, 90);
+}
+
 }  // namespace
 
 const BindingHook kPageAgainHook = {"PageAgain", &EditPageAgain, nullptr};
+const BindingHook kTurnSliderHook = {"TurnSlider", nullptr, &ShowTurnSlider};

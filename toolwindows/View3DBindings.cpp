@@ -1,10 +1,9 @@
 // The 3D Parameters window's binding list (the BIND lines of its table
-// file) and the hooks its rows name: the angle sliders' labels, the view
-// point that keeps the camera's top upright, the overlay switch that
-// enables its type, the general ambient shown as the brightness of its
-// colour, the choices and switches that change what the page offers, and
-// the buttons: the renderer, the light's kind, the light selection and the
-// height curve's.
+// file) and the hooks its rows name: the view point that keeps the
+// camera's top upright, the overlay switch that enables its type, the
+// general ambient shown as the brightness of its colour, the choices and
+// switches that change what the page offers, and the buttons: the
+// renderer, the light's kind, the light selection and the height curve's.
 #include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "document/Parameters3D.h"
@@ -40,12 +39,6 @@ ControlBinding Plain(const ControlBinding& b)
     plain.hook = nullptr;
     return plain;
 }
-
-void ShowTurnSlider(Fractal* f, const ControlBinding& b, PControl* control)
-{
-    ShowSliderWithScale(f, b, control, "-90", "0", "+90");
-}
-const BindingHook kTurnSliderHook = {"TurnSlider", nullptr, &ShowTurnSlider};
 
 // The view point moved: the camera's top stays perpendicular to the view,
 // and the position view shows the new camera.

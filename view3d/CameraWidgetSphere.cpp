@@ -42,7 +42,8 @@ bool CameraWidget::Show(int x, int row, int r)
 {
     if (shown)
         Release();
-    if (!owner || !HasOwnRenderer(owner) || !owner->task || r < 1)
+    const QuaternionParameters* block = TypeParameters<QuaternionParameters>(owner);
+    if (!owner || !HasOwnRenderer(owner) || !block || !owner->task || r < 1)
         return false;
     const FractalTask* t = owner->task;
     const Array2D* plane = t->plane0;
@@ -53,7 +54,6 @@ bool CameraWidget::Show(int x, int row, int r)
     centrePixel[0] = x;
     centrePixel[1] = row;
     dragMode = 0;
-    const QuaternionParameters* block = TypeParameters<QuaternionParameters>(owner);
     QuaternionRenderState state;
     state.fractal = owner;
     PrepareCameraBasis(&state.camera, block);

@@ -88,9 +88,9 @@ float* HeightBufferOf(Fractal* f)
 
 bool GetEscapeTimeHeightColumn(Fractal* f, HeightSample* samples, int column, const float* heights)
 {
-    if (!ColumnInRange(f, column))
-        return false;
     const EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
+    if (!e || !ColumnInRange(f, column))
+        return false;
     const ColouringSettings fixed = TransformationSetting();
     const FractalTask* t = f->task;
     const int stride = f->GetBufferWidth();

@@ -28,8 +28,9 @@ static_assert(sizeof(HeightSample) == 20, "a height sample is 20 bytes");
 float* HeightBufferOf(Fractal* fractal);
 
 // Fills one sample per image row of the column from heights (rows of the
-// buffer width); false when the column lies outside the buffer width.
-// Escape-time fractals read GetEscapeTimeHeightColumn.
+// buffer width); false when the column lies outside the buffer width or
+// the fractal lacks its parameter block. Escape-time fractals read
+// GetEscapeTimeHeightColumn.
 bool GetHeightColumn(Fractal* fractal, HeightSample* samples, int column, const float* heights);
 bool GetEscapeTimeHeightColumn(Fractal* fractal, HeightSample* samples, int column, const float* heights);
 

@@ -25,6 +25,7 @@
 #include "document/FractalFolder.h"
 #include "document/FractalType.h"
 #include "document/Layer.h"
+#include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
@@ -281,6 +282,7 @@ bool OwnSection(OwnFormState& s, const char* token)
     Fractal* f = s.fractal;
     const FractalKind& kind = KindOf(f);
     AttractorParameters* attractor = TypeParameters<AttractorParameters>(f);
+    LayeredParameters* layered = LayersOf(f);
     if (_stricmp(token, "gradient:") == 0) {
         f->palette.ClearKnots(-1);
         s.section = SEC_GRADIENT;
@@ -301,10 +303,10 @@ bool OwnSection(OwnFormState& s, const char* token)
         s.pixelTransformation->owner = f;
         s.map->transformations.Append(s.pixelTransformation);
         s.section = SEC_PIXELTRANSFORMATION;
-    } else if (_stricmp(token, "layer:") == 0 && IsLayered(f)) {
+    } else if (_stricmp(token, "layer:") == 0 && layered) {
         s.layer = new Layer();
         s.layer->opacity = 50.0;
-        TypeParameters<LayeredParameters>(f)->layers.Append(s.layer);
+        layered->layers.Append(s.layer);
         s.section = SEC_LAYER;
     } else if (_stricmp(token, "formula:") == 0 && kind.formulaSlots) {
         s.section = SEC_FORMULA;
@@ -476,8 +478,8 @@ void StartLayer(LayeredFormState& s)
     layer->fractal = f;
     f->layer = layer;
     f->baseFractal = parent;
-    if (parent->typeParameters)
-        TypeParameters<LayeredParameters>(parent)->layers.Append(layer);
+    if (LayeredParameters* block = LayersOf(parent))
+        block->layers.Append(layer);
     s.layerFractal = f;
     s.layer = layer;
     s.transformation = nullptr;
@@ -617,8 +619,7 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
             first->selected = 1;
     }
     UpgradeOldQuaternion(f, version);
-    if (IsLayered(f) && f->typeParameters) {
-        LayeredParameters* block = TypeParameters<LayeredParameters>(f);
+    if (LayeredParameters* block = LayersOf(f)) {
         for (ListNode* n = block->layers.GetHead(); n;) {
             Layer* layer = static_cast<Layer*>(n);
             n = n->next;

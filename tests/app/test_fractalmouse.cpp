@@ -14,6 +14,7 @@
 
 #include "app/ControlKeys.h"
 #include "app/FractalMouse.h"
+#include "app/FractalMouseParts.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
@@ -320,6 +321,24 @@ TEST_F(MouseOnFractal, OpenGLDragsTurnAndDistanceTheObserverFromThePress)
     g_Toolkit.mouse = savedMouse;
     MouseClicked(&window, 60, 44, ME_RIGHT_UP);
     EXPECT_EQ(NOT_SET, task.dragX);
+}
+
+// An attractor's drags move the camera of its block: without the block
+// neither the press nor a move starts one (they read the missing block).
+TEST_F(MouseOnFractal, NoObserverDragWithoutTheAttractorBlock)
+{
+    Fractal* attractor = LendTaskTo(FT_ATTRACTOR);
+    ViewParameters* block = attractor->typeParameters;
+    attractor->typeParameters = nullptr;
+    const PMouse savedMouse = g_Toolkit.mouse;
+    g_Toolkit.mouse.left = true;
+    task.dragX = task.dragY = 10;
+    EXPECT_FALSE(StartObserverDrag(attractor, &task, &window, 10, 10));
+    EXPECT_FALSE(DragObserver(attractor, &task, 40, 10));
+    g_Toolkit.mouse = savedMouse;
+    task.dragX = task.dragY = NOT_SET;
+    attractor->typeParameters = block;
+    GiveTaskBack(attractor);
 }
 
 // A plain press on a quaternion window's shown camera widget picks the

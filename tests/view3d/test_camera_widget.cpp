@@ -159,6 +159,19 @@ TEST(CameraWidget, SphereOverlay)
             EXPECT_EQ(px[r * w.overlayWidth + c], 0u);
 }
 
+// The widget's camera comes from the quaternion block: a quaternion
+// without its block shows none (it dereferenced the missing block).
+TEST(CameraWidget, NoWidgetWithoutTheBlock)
+{
+    SyntheticQuaternion q;
+    ASSERT_NE(q.task, nullptr);
+    ViewParameters* block = q.fractal.typeParameters;
+    q.fractal.typeParameters = nullptr;
+    EXPECT_FALSE(q.Widget().Show(80, 60, 20));
+    EXPECT_EQ(q.Widget().shown, 0);
+    q.fractal.typeParameters = block;
+}
+
 // The camera handle dragged far outside stays on the rim; the top handle
 // keeps within 10 pixels of it; a larger sphere keeps the camera on the
 // same half and in the same direction from the centre.

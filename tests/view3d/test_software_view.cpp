@@ -2,14 +2,19 @@
 // point against values worked out by hand, the oblique projection, and the
 // floating horizons of a column pair (hidden samples stay hidden, rows
 // between samples interpolated, rows outside the image clipped, the walk
-// from the far end when the observer is behind).
+// from the far end when the observer is behind), and an escape-time
+// column that has no block to read.
 #include <gtest/gtest.h>
 
 #include <math.h>
 #include <vector>
 
+#include "calc/task/BareTask.h"
+#include "document/Fractal.h"
+#include "document/FractalTask.h"
 #include "document/FractalType.h"
 #include "document/Parameters3D.h"
+#include "view3d/HeightField.h"
 #include "view3d/SoftwareView.h"
 
 namespace {
@@ -155,4 +160,23 @@ TEST(SoftwareView, ObserverBehind)
         p.ObserverVAngle = c.angle;
         EXPECT_EQ(IsObserverBehind(p), c.behind) << c.angle;
     }
+}
+
+// An escape-time column is read through the type's colourings: a fractal
+// without its block gives no column (it read the missing block's).
+TEST(SoftwareView, EscapeTimeColumnNeedsItsBlock)
+{
+    Fractal escape(FT_ESCAPETIME, 0);
+    escape.header->Width = 8;
+    escape.header->Height = 4;
+    ASSERT_NE(nullptr, AttachBareTask(&escape));
+    std::vector<HeightSample> samples(4);
+    const float* heights = escape.task->values;
+    EXPECT_TRUE(GetEscapeTimeHeightColumn(&escape, samples.data(), 2, heights));
+    ViewParameters* block = escape.typeParameters;
+    escape.typeParameters = nullptr;
+    EXPECT_FALSE(GetEscapeTimeHeightColumn(&escape, samples.data(), 2, heights));
+    EXPECT_FALSE(GetHeightColumn(&escape, samples.data(), 2, heights));
+    escape.typeParameters = block;
+    FreeBareTask(&escape);
 }

@@ -306,16 +306,3 @@ void RefreshAttractorViewTab(Fractal* f, bool withObserver)
             ShowBinding(f, *control->row->binding, control);
     }
 }
-
-void ResetAttractorObserverSliders()
-{
-    const AttractorViewControls& v = g_AttractorView;
-    for (PControl* control : {v.horizontal, v.vertical, v.rotation}) {
-        ShowNumberIn(control, 0);
-        if (control != nullptr)
-            ShowSliderLabelsIn(control, "-90", "0", "+90");
-    }
-    ShowNumberIn(v.distance, 100);
-    if (v.distance != nullptr)
-        ShowSliderLabelsIn(v.distance, "50%", "100%", "150%");
-}

@@ -30,7 +30,8 @@ void AttractorTab(Fractal* f, int n)
     ShowBoundRows(f, AttractorMainTable);
     switch (n) {
     case 1:
-        ResetAttractorObserverSliders();
+        ResetObserverSliders(g_AttractorView.horizontal, g_AttractorView.vertical, g_AttractorView.rotation,
+                             g_AttractorView.distance);
         break;
     case 2:
         ShowLightExtras(f);
@@ -41,8 +42,7 @@ void AttractorTab(Fractal* f, int n)
     case 4:
         ShowSlotName(FT_ATTRACTOR, 2, a->colouring, "<no coloring formula assigned>");
         for (PControl* button : {g_AttractorColoring.selectColoring, g_AttractorColoring.removeColoring})
-            if (button != nullptr)
-                button->Enable(!InAnimationFolder(f));
+            EnableRow(button, !InAnimationFolder(f));
         ReloadFormulaSlot(f, a->colouring.holder, 2);
         break;
     default:

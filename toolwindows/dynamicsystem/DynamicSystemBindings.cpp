@@ -1,7 +1,6 @@
 // The dynamic-system parameter window's binding list (the BIND lines of its
-// table file) and the hooks its rows name: the angle sliders' labels, the
-// switch that shows the page again, and the colouring, whose measured kinds
-// draw points only.
+// table file) and the hooks its rows name: the switch that shows the page
+// again, and the colouring, whose measured kinds draw points only.
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
@@ -20,12 +19,6 @@ namespace {
         return f != nullptr && TypeParameters<DynamicSystemParameters>(f) != nullptr ? &f->header->Subtype \
                                                                                      : nullptr; \
     }
-
-void ShowTurnSlider(Fractal* f, const ControlBinding& b, PControl* control)
-{
-    ShowAngleSlider(f, b, control, 90);
-}
-const BindingHook kTurnSliderHook = {"TurnSlider", nullptr, &ShowTurnSlider};
 
 // The switch changes what the page offers: it is shown again.
 void EditWrapAround(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)

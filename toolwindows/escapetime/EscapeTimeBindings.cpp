@@ -10,6 +10,7 @@
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/BindingWords.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaSlots.h"
 #include "toolwindows/PageButtons.h"
 #include "toolwindows/escapetime/EscapeTimeLayouts.h"
 #include "toolwindows/ParameterPages.h"
@@ -53,12 +54,6 @@ void EditColouringMapping(Fractal* f, const ControlBinding& b, const EntryValue&
     CommitColouring(f, b.label, b.commit == EC_OUTSIDE_COLOURING ? COLOURING_OUTSIDE : COLOURING_INSIDE, old == 0);
 }
 
-// The selected transformation, when it is still in the list.
-FormulaInstance* SelectedTransformation(EscapetimeParameters* e)
-{
-    return e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
-}
-
 // A list button changes the list only with a transformation selected (and
 // one that can move that way); the page then shows the new order.
 void PressTransformationButton(Fractal* f, const ControlBinding& b, int record, int recordOnly,
@@ -74,7 +69,7 @@ void PressTransformationButton(Fractal* f, const ControlBinding& b, int record, 
 void PressRemoveTransformation(Fractal* f, const ControlBinding& b, const EntryValue&, int record, int recordOnly)
 {
     PressTransformationButton(f, b, record, recordOnly, [](Fractal* f, EscapetimeParameters* e) {
-        if (!RemoveTransformation(f, e->transformations, SelectedTransformation(e)))
+        if (!RemoveTransformation(f, e->transformations, SelectedEscapeTimeTransformation(f)))
             return false;
         e->selectedTransformation = nullptr;
         return true;
@@ -85,7 +80,7 @@ const BindingHook kRemoveTransformationHook = {"RemoveTransformation", &PressRem
 void PressTransformationUp(Fractal* f, const ControlBinding& b, const EntryValue&, int record, int recordOnly)
 {
     PressTransformationButton(f, b, record, recordOnly, [](Fractal* f, EscapetimeParameters* e) {
-        return MoveTransformation(f, e->transformations, SelectedTransformation(e), true);
+        return MoveTransformation(f, e->transformations, SelectedEscapeTimeTransformation(f), true);
     });
 }
 const BindingHook kTransformationUpHook = {"TransformationUp", &PressTransformationUp, nullptr};
@@ -93,7 +88,7 @@ const BindingHook kTransformationUpHook = {"TransformationUp", &PressTransformat
 void PressTransformationDown(Fractal* f, const ControlBinding& b, const EntryValue&, int record, int recordOnly)
 {
     PressTransformationButton(f, b, record, recordOnly, [](Fractal* f, EscapetimeParameters* e) {
-        return MoveTransformation(f, e->transformations, SelectedTransformation(e), false);
+        return MoveTransformation(f, e->transformations, SelectedEscapeTimeTransformation(f), false);
     });
 }
 const BindingHook kTransformationDownHook = {"TransformationDown", &PressTransformationDown, nullptr};
@@ -111,7 +106,7 @@ void ChooseTransformation(Fractal* f, const ControlBinding&, const EntryValue& v
 void ShowTransformations(Fractal* f, const ControlBinding&, PControl* control)
 {
     if (EscapetimeParameters* e = f != nullptr ? TypeParameters<EscapetimeParameters>(f) : nullptr)
-        ShowTransformationList(control, e->transformations, SelectedTransformation(e));
+        ShowTransformationList(control, e->transformations, SelectedEscapeTimeTransformation(f));
 }
 const BindingHook kTransformationListHook = {"TransformationList", &ChooseTransformation, &ShowTransformations};
 

@@ -7,6 +7,7 @@
 #include "document/TypeParameters.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaSlots.h"
 #include "toolwindows/escapetime/EscapeTimeLayouts.h"
 #include "toolwindows/ParameterPages.h"
 #include "toolwindows/ToolWindows.h"
@@ -26,8 +27,7 @@ void EscapeTimeTab(Fractal* f, int n)
     ShowBoundRows(f, EscapeTimeMainTable);
     switch (n) {
     case 1: {
-        FormulaInstance* selected =
-            e->transformations.IndexOf(e->selectedTransformation) >= 0 ? e->selectedTransformation : nullptr;
+        FormulaInstance* selected = SelectedEscapeTimeTransformation(f);
         EnableRow(g_EscapeTimeMapping.addTransformation, !locked);
         ReloadFormulaSlot(f, selected != nullptr ? selected->holder : nullptr, 0);
         break;

@@ -20,13 +20,6 @@ namespace {
 
 #define IFS(member) TYPE_FIELD(IFSParameters, member)
 
-void ShowTurnSlider(Fractal* f, const ControlBinding& b, PControl* control)
-{
-    ShowPlain(f, b, control);
-    ShowSliderLabelsIn(control, "-90", "0", "+90");
-}
-const BindingHook kTurnSliderHook = {"TurnSlider", nullptr, &ShowTurnSlider};
-
 const NamedFormulas kIfsFormulas = {&g_IfsFormulas, &RefreshIfsFormulaLists,
                                     [](const char* name) -> ListNode* { return FindIfsFormula(name); }};
 const BindingHook kIfsFormulaHook = {

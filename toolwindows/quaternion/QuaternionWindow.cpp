@@ -36,18 +36,6 @@ void ShowTransformations(PControl* control, const NodeList& list, FormulaInstanc
         EnableRow(buttons[i], !locked);
 }
 
-// The observer sliders rest at their neutral places: they move the
-// camera relative to where it is.
-void ResetObserverSliders(PControl* horizontal, PControl* vertical, PControl* rotation, PControl* distance)
-{
-    for (PControl* turn : {horizontal, vertical, rotation}) {
-        ShowNumberIn(turn, 0);
-        ShowSliderLabelsIn(turn, "-90", "0", "+90");
-    }
-    ShowNumberIn(distance, 100);
-    ShowSliderLabelsIn(distance, "50%", "100%", "150%");
-}
-
 // The bound fields, lights and swatches come from the binder; the formula
 // names, the transformation list and the buttons a folder locks are shown
 // here.
