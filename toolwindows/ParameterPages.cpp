@@ -138,11 +138,10 @@ void ParameterPage::ShowTab(Fractal* fractal, int n)
         static_cast<PTabControl*>(tab)->SelectPage(n);
     if (fractal == nullptr || fractal->header->Type != fractalType)
         return;
-    // A page without a filler of its own is all bound rows.
+    // The bound rows first; a filler of the type's own shows the rest.
+    ShowBoundRows(fractal, MainTableOfWindow(windowId));
     if (fill != nullptr)
         fill(fractal, n);
-    else
-        ShowBoundRows(fractal, MainTableOfWindow(windowId));
 }
 
 ParameterPage* PageOfType(int fractalType)

@@ -27,7 +27,6 @@ namespace {
 void AttractorTab(Fractal* f, int n)
 {
     AttractorParameters* a = TypeParameters<AttractorParameters>(f);
-    ShowBoundRows(f, AttractorMainTable);
     switch (n) {
     case 1:
         ResetObserverSliders(g_AttractorView.horizontal, g_AttractorView.vertical, g_AttractorView.rotation,

@@ -24,7 +24,6 @@ void EscapeTimeTab(Fractal* f, int n)
 {
     EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f);
     const bool locked = InAnimationFolder(f);
-    ShowBoundRows(f, EscapeTimeMainTable);
     switch (n) {
     case 1: {
         FormulaInstance* selected = SelectedEscapeTimeTransformation(f);

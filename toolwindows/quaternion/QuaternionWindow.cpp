@@ -43,7 +43,6 @@ void QuaternionTab(Fractal* f, int n)
 {
     QuaternionParameters* q = TypeParameters<QuaternionParameters>(f);
     const bool locked = InAnimationFolder(f);
-    ShowBoundRows(f, QuaternionMainTable);
     switch (n) {
     case 1:
         ResetObserverSliders(g_QuaternionObserverPanel.horizontal, g_QuaternionObserverPanel.vertical,
