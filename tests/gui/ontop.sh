@@ -73,6 +73,21 @@ all_in_front() {
     done
 }
 
+# Moves the help ($HELP) to $1 $2 on the screen and waits until it is
+# there ($3 says where that is). The probe moves it through the system:
+# xdotool's move of the X window, beside Wine, was now and then lost for a
+# window just shown.
+move_help() {
+    local goal_x=$1 goal_y=$2
+    probe move "$HELP" "$goal_x" "$goal_y" >/dev/null || fail "the help could not be moved"
+    near_goal() {
+        local left top
+        read -r left top _ _ <<<"$(probe rect "$HELP")"
+        [ "$left" = "$goal_x" ] && [ "$top" = "$goal_y" ]
+    }
+    within 10 near_goal || fail "the help did not move $3 (it is at $(probe rect "$HELP"))"
+}
+
 step "fresh Wine prefix"
 fresh_prefix installed
 install_fixture Spiralix.par
@@ -152,15 +167,13 @@ centred_over_frame() {
 }
 centred_over_frame "$(window_of "Spiralix Help")" "the help"
 # The help opens over the menu's items: it is moved below the tip first.
-xdotool search --name "^Spiralix Help" windowmove 300 650
-help_moved() { [ "$(probe rect "$(window_of "Spiralix Help")" | cut -d" " -f1)" -ge 290 ]; }
-within 10 help_moved || fail "the help did not move aside"
+HELP=$(window_of "Spiralix Help")
+move_help 300 650 "below the tip"
 click_menu_bar
 WHEN="after a click on the frame's menu"
 all_in_front "Spiralix Help" "Tip of the Day" "${TOOLS[@]}"
 
 step "F1 in the Fractal Formulas window brings the open help to the front again"
-HELP=$(window_of "Spiralix Help")
 # Opened from the Windows menu with the keyboard, as a user opens it: a
 # window a posted command opens has no input behind it, and the window
 # manager's guard against windows that steal the focus may then map it
@@ -173,9 +186,7 @@ within 20 on_screen "$FORMULAS" || fail "the Fractal Formulas window is not on t
 # The help over the window's middle, then a click on the window's caption
 # beside it: the window in front of the help.
 read -r WL WT WR WB <<<"$(probe rect "$FORMULAS")"
-xdotool search --name "^Spiralix Help" windowmove $(((WL + WR) / 2 - 100)) $(((WT + WB) / 2 - 100))
-help_over() { [ "$(probe rect "$HELP" | cut -d" " -f1)" -ge $(((WL + WR) / 2 - 110)) ]; }
-within 10 help_over || fail "the help did not move over the Fractal Formulas window"
+move_help $(((WL + WR) / 2 - 100)) $(((WT + WB) / 2 - 100)) "over the Fractal Formulas window"
 xdotool mousemove $((WL + 40)) $((WT + 8)) click 1
 covered() { [ "$(in_front_at_middle "$HELP")" = "$FORMULAS" ]; }
 within 10 covered || fail "a click on the Fractal Formulas window's caption left it behind the help"
