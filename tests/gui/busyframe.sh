@@ -49,29 +49,8 @@ open_fractal_menu() {
     handle=$(popup)
     read -r PX PY PR PB <<<"$(probe rect "$handle")"
     steady "$WORK/menu.ppm" probe_popup "$handle" || fail "the Fractal menu could not be captured"
-    read -r ITEM_TOP ITEM_HEIGHT <<<"$(python3 - "$WORK/menu.ppm" <<'EOF'
-import sys
-from collections import Counter
-data = open(sys.argv[1], "rb").read()
-magic, width, height, depth, pixels = data.split(maxsplit=4)
-width, height = int(width), int(height)
-rows = [pixels[y * width * 3:(y + 1) * width * 3] for y in range(height)]
-def common(row):
-    return Counter(row[x * 3:x * 3 + 3] for x in range(width)).most_common(1)[0][0]
-background = Counter(common(r) for r in rows).most_common(1)[0][0]
-# The highlighted item: the first run of 8 rows or more of another colour
-# (the border and the separators are thinner).
-runs, start = [], None
-for y in range(height + 1):
-    other = y < height and common(rows[y]) != background
-    if other and start is None:
-        start = y
-    elif not other and start is not None:
-        runs.append((start, y - start))
-        start = None
-print(*next((r for r in runs if r[1] >= 8), (-1, 0)))
-EOF
-)"
+    # The highlighted item's rows.
+    read -r ITEM_TOP ITEM_HEIGHT <<<"$(python3 "$ROOT/tests/gui/pictures.py" highlight "$WORK/menu.ppm")"
     [ "$ITEM_TOP" -ge 0 ] && [ "$ITEM_HEIGHT" -ge 8 ] ||
         fail "no highlighted item in the Fractal menu (rows $ITEM_TOP, $ITEM_HEIGHT)"
 }

@@ -20,15 +20,7 @@ source "$(dirname "$0")/common.sh"
 # screen's room may put over the swatch's right part.
 middle_colour() {
     probe pixels "$1" "$(windows_path "$WORK/swatch.ppm")" >/dev/null || return 1
-    python3 - "$WORK/swatch.ppm" <<'PY'
-import sys
-data = open(sys.argv[1], 'rb').read()
-parts = data.split(maxsplit=4)
-w, h = int(parts[1]), int(parts[2])
-pixels = parts[4]
-at = 3 * ((h // 2) * w + w // 4)
-print(pixels[at], pixels[at + 1], pixels[at + 2])
-PY
+    python3 "$ROOT/tests/gui/pictures.py" pixel "$WORK/swatch.ppm" 0.25 0.5
 }
 swatch_is() { [ "$(middle_colour "$SWATCH")" = "$1" ]; }
 

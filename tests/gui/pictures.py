@@ -55,6 +55,19 @@
 #                             installed: the colours shown, not those a
 #                             program reads back through its own driver.
 #                             Prints "depth D class C"
+#   shows OWN SCREEN X Y      exit code 0 when the screen capture SCREEN shows
+#                             the window capture OWN at (X, Y): at least half
+#                             of OWN's pixels that are not black (a window's
+#                             child windows read black through its own device
+#                             context), every second row and column, match
+#   part BIG PART DX DY       exit code 0 when PART is, pixel for pixel, the
+#                             part of BIG whose top left corner is (DX, DY)
+#   pixel CAPTURE FX FY       prints "R G B", the pixel at (FX x width,
+#                             FY x height), rounded down
+#   highlight CAPTURE         prints "TOP HEIGHT" of the first run of 8 rows or
+#                             more whose most common colour is not the one most
+#                             rows have (a menu's highlighted item; the border
+#                             and separators are thinner), "-1 0" without one
 #   colormap FILE REFERENCE   which colours the colormap in Xvfb's screen file
 #                             holds: prints "fractal F of N cube C", F of
 #                             the N distinct colours of REFERENCE (24-bit
@@ -63,15 +76,20 @@
 #                             of 8-bit screens (steps of 0x33)
 import struct
 import sys
+from collections import Counter
 
 
-def read_ppm(path):
+def read_ppm_bytes(path):
     with open(path, "rb") as f:
         data = f.read()
     parts = data.split(maxsplit=4)
     assert parts[0] == b"P6", path
     width, height = int(parts[1]), int(parts[2])
-    pixels = parts[4][: width * height * 3]
+    return width, height, parts[4][: width * height * 3]
+
+
+def read_ppm(path):
+    width, height, pixels = read_ppm_bytes(path)
     return width, height, lambda x, y: pixels[(y * width + x) * 3 : (y * width + x) * 3 + 3]
 
 
@@ -206,7 +224,54 @@ def panes(capture, strip):
     return counts
 
 
+def shows(own, screen, x0, y0):
+    w, h, pixel = read_ppm(own)
+    sw, sh, shown = read_ppm(screen)
+    same = total = 0
+    for y in range(0, h, 2):
+        for x in range(0, w, 2):
+            if 0 <= x0 + x < sw and 0 <= y0 + y < sh and not inside(pixel(x, y)):
+                total += 1
+                same += pixel(x, y) == shown(x0 + x, y0 + y)
+    return total > 0 and same >= 0.5 * total
+
+
+def part_of(big, part, dx, dy):
+    bw, bh, whole = read_ppm_bytes(big)
+    pw, ph, piece = read_ppm_bytes(part)
+    return pw + dx <= bw and ph + dy <= bh and all(
+        piece[y * pw * 3 : (y + 1) * pw * 3] == whole[((y + dy) * bw + dx) * 3 : ((y + dy) * bw + dx + pw) * 3]
+        for y in range(ph))
+
+
+def highlight(capture):
+    w, h, pixels = read_ppm_bytes(capture)
+    rows = [pixels[y * w * 3 : (y + 1) * w * 3] for y in range(h)]
+    common = [Counter(row[x * 3 : x * 3 + 3] for x in range(w)).most_common(1)[0][0] for row in rows]
+    background = Counter(common).most_common(1)[0][0]
+    start = None
+    for y in range(h + 1):
+        other = y < h and common[y] != background
+        if other and start is None:
+            start = y
+        elif not other and start is not None:
+            if y - start >= 8:
+                return start, y - start
+            start = None
+    return -1, 0
+
+
 if __name__ == "__main__":
+    if sys.argv[1] in ("shows", "part"):
+        test = {"shows": shows, "part": part_of}[sys.argv[1]]
+        sys.exit(0 if test(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])) else 1)
+    if sys.argv[1] == "pixel":
+        w, h, pixel = read_ppm(sys.argv[2])
+        print(*pixel(int(w * float(sys.argv[3])), int(h * float(sys.argv[4]))))
+        sys.exit(0)
+    if sys.argv[1] == "highlight":
+        print(*highlight(sys.argv[2]))
+        sys.exit(0)
     if sys.argv[1] == "differ":
         print("%.4f" % differ(sys.argv[2], sys.argv[3]))
         sys.exit(0)

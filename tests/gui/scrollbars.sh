@@ -21,23 +21,7 @@ client_is() { [ "$(client_size)" = "$1" ]; }
 capture() { probe pixels "$CHILD" "$(windows_path "$1")" >/dev/null; }
 # True when the capture $2 is, pixel for pixel, the part of the capture $1
 # whose top-left corner is ($3, $4): the window shows the image 1:1.
-part_of() {
-    python3 - "$@" <<'PY'
-import sys
-def read(path):
-    data = open(path, "rb").read()
-    parts = data.split(maxsplit=4)
-    w, h = int(parts[1]), int(parts[2])
-    return w, h, parts[4][: w * h * 3]
-bw, bh, big = read(sys.argv[1])
-pw, ph, part = read(sys.argv[2])
-dx, dy = int(sys.argv[3]), int(sys.argv[4])
-ok = pw + dx <= bw and ph + dy <= bh and all(
-    part[y * pw * 3 : (y + 1) * pw * 3] == big[((y + dy) * bw + dx) * 3 : ((y + dy) * bw + dx + pw) * 3]
-    for y in range(ph))
-sys.exit(0 if ok else 1)
-PY
-}
+part_of() { python3 "$ROOT/tests/gui/pictures.py" part "$@"; }
 # Waits until a capture of the window is the part of $1 at ($2, $3).
 shows_part() { capture "$WORK/part.ppm" && part_of "$1" "$WORK/part.ppm" "$2" "$3"; }
 # The corners (left right bottom top) of the current fractal's entry.
