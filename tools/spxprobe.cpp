@@ -146,6 +146,8 @@
 //                                                own scroll bar at POS
 //   spxprobe size HANDLE W H                     gives the window that outer size
 //   spxprobe move HANDLE X Y                     puts its top left corner at X Y
+//   spxprobe raise HANDLE                        puts the window on top and makes
+//                                                it the foreground window
 //   spxprobe maximise HANDLE                     posts the window the system
 //                                                command a double click on its
 //                                                caption or its system menu's
@@ -1430,7 +1432,7 @@ int Value(const char* key, const char* name)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|raise|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
     return 2;
 }
 
@@ -1536,6 +1538,10 @@ int Run(int argc, char** argv)
     if (argc >= 5 && strcmp(argv[1], "move") == 0)
         return SetWindowPos(ParseHandle(argv[2]), NULL, atoi(argv[3]), atoi(argv[4]), 0, 0,
                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+    if (argc >= 3 && strcmp(argv[1], "raise") == 0) {
+        HWND w = ParseHandle(argv[2]);
+        return SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE) && SetForegroundWindow(w) ? 0 : 1;
+    }
     if (argc >= 3 && strcmp(argv[1], "maximise") == 0)
         return PostMessageA(ParseHandle(argv[2]), WM_SYSCOMMAND, SC_MAXIMIZE, 0) ? 0 : 1;
     if (argc >= 3 && strcmp(argv[1], "editor") == 0)

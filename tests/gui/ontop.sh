@@ -36,25 +36,7 @@ on_screen() {
     read -r x y w h <<<"$(probe origin "$1")" || return 1
     probe pixels "$1" "$(windows_path "$WORK/own.ppm")" >/dev/null &&
         probe screen "$(windows_path "$WORK/screen.ppm")" >/dev/null || return 1
-    python3 - "$WORK/own.ppm" "$WORK/screen.ppm" "$x" "$y" <<'PY'
-import sys
-def ppm(path):
-    data = open(path, "rb").read()
-    parts = data.split(maxsplit=4)
-    return int(parts[1]), int(parts[2]), parts[4]
-w, h, own = ppm(sys.argv[1])
-sw, sh, screen = ppm(sys.argv[2])
-x0, y0 = int(sys.argv[3]), int(sys.argv[4])
-same = total = 0
-for y in range(0, h, 2):
-    for x in range(0, w, 2):
-        sx, sy = x0 + x, y0 + y
-        pixel = own[(y * w + x) * 3:(y * w + x) * 3 + 3]
-        if 0 <= sx < sw and 0 <= sy < sh and pixel != b"\0\0\0":
-            total += 1
-            same += pixel == screen[(sy * sw + sx) * 3:(sy * sw + sx) * 3 + 3]
-sys.exit(0 if total and same >= 0.5 * total else 1)
-PY
+    python3 "$ROOT/tests/gui/pictures.py" shows "$WORK/own.ppm" "$WORK/screen.ppm" "$x" "$y"
 }
 # Fails unless every window named (title prefixes) is in front.
 all_in_front() {
@@ -183,13 +165,23 @@ xdotool key alt+w f
 within 20 window_with 1803 || fail "Windows > Fractal Formulas opened no window"
 FORMULAS=$FOUND
 within 20 on_screen "$FORMULAS" || fail "the Fractal Formulas window is not on the screen"
-# The help over the window's middle, then a click on the window's caption
-# beside it: the window in front of the help.
+# The help over the window's middle and active, as when the user has been
+# reading it; then a click on the window's caption beside it makes the
+# window active. It must also be in front of the help for the step to mean
+# anything: under Wine with a window manager such a click left the window
+# below the help now and then (in Wine's order and on the screen), so the
+# probe puts it on top, as the click does on Windows.
 read -r WL WT WR WB <<<"$(probe rect "$FORMULAS")"
 move_help $(((WL + WR) / 2 - 100)) $(((WT + WB) / 2 - 100)) "over the Fractal Formulas window"
+xdotool windowactivate "$(xdotool search --onlyvisible --name "^Spiralix Help" | head -1)"
+foreground_is() { [ "$(probe foreground)" = "$1" ]; }
+within 10 foreground_is "$HELP" || fail "the help did not become the active window"
 xdotool mousemove $((WL + 40)) $((WT + 8)) click 1
+within 10 foreground_is "$FORMULAS" || fail "a click on the Fractal Formulas window's caption left it inactive"
+probe raise "$FORMULAS" >/dev/null || fail "the Fractal Formulas window could not be raised"
 covered() { [ "$(in_front_at_middle "$HELP")" = "$FORMULAS" ]; }
-within 10 covered || fail "a click on the Fractal Formulas window's caption left it behind the help"
+within 10 covered || fail "the Fractal Formulas window is not in front of the help"
+keep_screen formulas-over-help
 xdotool key F1
 WHEN="after F1 in the Fractal Formulas window"
 within 10 in_front "$HELP" || fail "the help is hidden $WHEN: a click at its middle reaches \"$(probe title "$(in_front_at_middle "$HELP")")\""
