@@ -448,7 +448,8 @@ activate_frame() {
     # go nowhere.
     within 20 frame_in_front || fail "a click into the MDI area did not bring the main window to the front"
 }
-frame_in_front() { [ "$(probe foreground)" = "$FRAME" ]; }
+foreground_is() { [ "$(probe foreground)" = "$1" ]; }
+frame_in_front() { foreground_is "$FRAME"; }
 # Waits (at most 90 s, times SPIRALIX_TIMEOUT_FACTOR under the emulator)
 # for the program to end; its exit code goes to RC.
 # A caller that waited already hands its deadline ($SECONDS) in $1.

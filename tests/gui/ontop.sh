@@ -174,7 +174,6 @@ within 20 on_screen "$FORMULAS" || fail "the Fractal Formulas window is not on t
 read -r WL WT WR WB <<<"$(probe rect "$FORMULAS")"
 move_help $(((WL + WR) / 2 - 100)) $(((WT + WB) / 2 - 100)) "over the Fractal Formulas window"
 xdotool windowactivate "$(xdotool search --onlyvisible --name "^Spiralix Help" | head -1)"
-foreground_is() { [ "$(probe foreground)" = "$1" ]; }
 within 10 foreground_is "$HELP" || fail "the help did not become the active window"
 xdotool mousemove $((WL + 40)) $((WT + 8)) click 1
 within 10 foreground_is "$FORMULAS" || fail "a click on the Fractal Formulas window's caption left it inactive"
