@@ -306,9 +306,11 @@ bool AssignFormulaToSlot(PFormulaBrowserPopup* browser, int resetParameters, For
 
     if (ParameterPage* page = PageOfType(f->header->Type))
         page->Refresh(f);
-    // The label names the formula as the browser showed it to the user.
+    // An iteration formula's label names the entry, as an assignment from
+    // the Fractal Formulas window does; a colouring's names it as the
+    // browser showed it.
     char label[160];
-    snprintf(label, sizeof label, target.label, shownName);
+    snprintf(label, sizeof label, target.label, target.kind == FK_ITERATION ? entryName : shownName);
     AddUndoStep(f, label);
     f->Recalculate();
     return true;

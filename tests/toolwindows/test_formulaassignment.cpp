@@ -121,7 +121,7 @@ TEST_F(FormulaAssignment, AcceptedFormulaTakesTheSlotWithItsDefaults)
     EXPECT_STREQ("Lib.sfm", block->iteration.fileName);
     EXPECT_EQ(999, block->MaxIter) << "Shift keeps MaxIter";
     EXPECT_DOUBLE_EQ(7, block->TopLeftR.ToDouble()) << "and the view";
-    EXPECT_EQ("New formula: Plain orbit", LastUndo(f)) << "the undo label names the formula by its title";
+    EXPECT_EQ("New formula: Plain", LastUndo(f)) << "the undo label names the entry, not its title";
     EXPECT_EQ(FTC_RECALCULATE, TakeRecordedCommands(f).back());
 
     ASSERT_TRUE(Assign(f, BROWSE_ITERATION, Entry(iteration, "Plain"), 1));

@@ -71,9 +71,14 @@ TEST(SpxuiEdit, EditsRowsOnTabPagesAndThroughTheBrowser)
         // More than an int holds: the field stops at the largest int.
         {"Parameters 1003 99999999999 --type Escapetime --path " + path,
          {"MaxIter: 150 -> 2147483647", "undo=\"Max Iterations\""}},
+        // The undo label names the entry, not the title the browser shows
+        // ("Tierazon", "Julia and Mandelbrot (24 bit)"), with Shift or not.
         {"Parameters 1001 x --type Escapetime --path " + path + " --browse Spiralix.sfm\\SXTiera_Mandelbrot",
          {"iteration: Spiralix.sfm:Mandelbrot -> Spiralix.sfm:SXTiera_Mandelbrot",
-          "undo=\"New formula: Tierazon\"", "steps=1", "refresh=recalculate"}},
+          "undo=\"New formula: SXTiera_Mandelbrot\"", "steps=1", "refresh=recalculate"}},
+        {"Parameters 1001 x --type Escapetime --path " + path + " --browse Spiralix.sfm\\SX_JulMand24 --shift",
+         {"iteration: Spiralix.sfm:Mandelbrot -> Spiralix.sfm:SX_JulMand24", "undo=\"New formula: SX_JulMand24\"",
+          "steps=1"}},
     };
     const std::vector<CaseOutput> outputs = RunCaseArguments(cases);
     ASSERT_EQ(std::size(cases), outputs.size());
