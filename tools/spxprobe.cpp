@@ -19,7 +19,8 @@
 //   spxprobe title HANDLE                        prints the title
 //   spxprobe said HANDLE                         prints what the window
 //                                                answers WM_GETTEXT with (a
-//                                                shown tooltip's text)
+//                                                shown tooltip's text, a
+//                                                field's whole text)
 //   spxprobe page HANDLE ID                      prints the handle of the one
 //                                                shown page of the tab
 //                                                control ID
@@ -141,7 +142,8 @@
 //                                                top first: the screen rectangle
 //                                                of the label (X Y W H), its text
 //                                                and its parent's, separated by
-//                                                tabs
+//                                                tabs; the selected item's line
+//                                                ends with a tab and "selected"
 //   spxprobe scroll HANDLE h|v POS               drops the thumb of the window's
 //                                                own scroll bar at POS
 //   spxprobe size HANDLE W H                     gives the window that outer size
@@ -314,14 +316,17 @@ int Title(HWND w)
 }
 
 // The text a window answers WM_GETTEXT with (a shown tooltip: its tip,
-// which its title, kept apart, does not hold).
+// which its title, kept apart, does not hold), whole however long: the
+// scripts compare a formula editor's text before and after typing.
 int Said(HWND w)
 {
-    char text[512] = "";
     DWORD_PTR length = 0;
-    if (!IsWindow(w) || !SendMessageTimeoutA(w, WM_GETTEXT, sizeof(text), (LPARAM)text, SMTO_ABORTIFHUNG, 5000, &length))
+    if (!IsWindow(w) || !SendMessageTimeoutA(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
         return 1;
-    printf("%s\n", text);
+    std::vector<char> text(std::max<size_t>(length + 1, 512), 0);
+    if (!SendMessageTimeoutA(w, WM_GETTEXT, text.size(), (LPARAM)text.data(), SMTO_ABORTIFHUNG, 5000, &length))
+        return 1;
+    printf("%s\n", text.data());
     return 0;
 }
 
@@ -1240,6 +1245,7 @@ int TreeItems(HWND w, int id)
     RemoteTree tree = {found, process,
                        static_cast<char*>(VirtualAllocEx(process, NULL, 512, MEM_COMMIT, PAGE_READWRITE))};
     if (tree.remote != NULL) {
+        HTREEITEM selected = (HTREEITEM)SendMessageA(tree.tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
         HTREEITEM item = (HTREEITEM)SendMessageA(tree.tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0);
         for (; item != NULL; item = (HTREEITEM)SendMessageA(tree.tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, (LPARAM)item)) {
             RECT r;
@@ -1247,8 +1253,8 @@ int TreeItems(HWND w, int id)
                 continue;
             MapWindowPoints(tree.tree, NULL, (POINT*)&r, 2);
             HTREEITEM parent = (HTREEITEM)SendMessageA(tree.tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)item);
-            printf("%ld %ld %ld %ld\t%s\t%s\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
-                   tree.Text(item).c_str(), tree.Text(parent).c_str());
+            printf("%ld %ld %ld %ld\t%s\t%s%s\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   tree.Text(item).c_str(), tree.Text(parent).c_str(), item == selected ? "\tselected" : "");
         }
         VirtualFreeEx(process, tree.remote, 0, MEM_RELEASE);
     }

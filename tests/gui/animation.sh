@@ -34,8 +34,7 @@ click_tab() {
 # Types $2 into the number field $1 and commits it with Enter.
 type_into() {
     press "$1"
-    xdotool key End shift+Home
-    xdotool type "$2"
+    type_text "$(handle_of "$1")" "$2" whole
     xdotool key Return
 }
 title_is() { [ "$(probe title "$CHILD")" = "$1" ]; }

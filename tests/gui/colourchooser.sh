@@ -54,7 +54,7 @@ step "typed red, green and blue reach the swatch"
 for entry in "1604 250" "1605 10" "1606 20"; do
     read -r id value <<<"$entry"
     click_control "$CHOOSER" "$id"
-    xdotool key ctrl+a type "$value"
+    type_text "$(control "$CHOOSER" "$id")" "$value" whole
     xdotool key Return
 done
 wait_for 20 swatch_is "250 10 20" || fail "the swatch shows $(middle_colour "$SWATCH"), not 250 10 20"

@@ -317,9 +317,117 @@ type_into_requester() {
         [ "$(probe focus "$1")" = 1148 ] && break
         sleep 0.25
     done
-    xdotool type --delay 20 "$2"
+    type_text "$(control "$1" 1148)" "$2" whole
     xdotool key Return
 }
+
+# Typing. On a loaded machine the X server now and then doubles or drops
+# a key of "xdotool type" ("Bbb_Addded" for "Bbb_Added"): every script
+# types text through type_text, which reads what arrived and types it
+# again until it is right.
+#
+# type_text CONTROL TEXT [whole] types TEXT into the control with the
+# handle CONTROL, which has the keyboard focus. With "whole" the field's
+# line is selected first (End, Shift+Home) and must then read TEXT;
+# otherwise TEXT goes in at the caret and the control must read as
+# before with TEXT put in at one place. What arrived wrong is taken back
+# once it holds still (the line selected again, or one BackSpace per
+# character that came) and typed again, each time said in the output;
+# after three tries the test fails with what the control reads.
+type_text() {
+    local control=$1 text=$2 mode=${3:-insert} before="" now="" added try
+    [ -n "$control" ] || fail "no control to type \"$text\" into"
+    if [ "$mode" != whole ]; then
+        read_text "$control" || fail "the text of control $control could not be read"
+        before=$TEXT
+    fi
+    for try in 1 2 3; do
+        [ "$mode" != whole ] || xdotool key End shift+Home
+        xdotool type --delay 30 "$text"
+        within 10 typed_in "$control" "$text" "$mode" "$before" && return 0
+        text_at_rest "$control"
+        now=$TEXT
+        arrived_as "$now" "$text" "$mode" "$before" && return 0
+        step "typed \"$text\" (try $try), \"$(changed_part "$before" "$now")\" arrived: taken back and typed again"
+        if [ "$mode" != whole ]; then
+            added=$((${#now} - ${#before}))
+            [ "$added" -le 0 ] || xdotool key --repeat "$added" BackSpace
+            within 10 reads "$control" "$before" ||
+                fail "the wrong \"$text\" could not be taken back: \"$(changed_part "$before" "$TEXT")\" is left"
+        fi
+    done
+    fail "\"$text\" typed three times never arrived whole: \"$(changed_part "$before" "$now")\" came"
+}
+# The text of control $1 into TEXT, line breaks at its end kept (a
+# command substitution drops them).
+read_text() {
+    local text
+    text=$(probe said "$1" && echo .) || return 1
+    text=${text%.}
+    TEXT=${text%$'\n'}
+}
+reads() { read_text "$1" && [ "$TEXT" = "$2" ]; }
+# Whether control $1 reads what type_text's $2 $3 $4 should give.
+typed_in() { read_text "$1" && arrived_as "$TEXT" "$2" "$3" "$4"; }
+# Whether the text $1 is $2 (mode $3 whole) or the text $4 with $2 put in
+# at one place.
+arrived_as() {
+    local now=$1 text=$2 before=$4 i
+    if [ "$3" = whole ]; then
+        [ "$now" = "$text" ]
+        return
+    fi
+    [ $((${#now} - ${#before})) -eq ${#text} ] || return 1
+    for ((i = 0; i <= ${#before}; i++)); do
+        [ "${now:i:${#text}}" = "$text" ] && [ "${now:i+${#text}}" = "${before:i}" ] && return 0
+        [ "${now:i:1}" = "${before:i:1}" ] || return 1
+    done
+    return 1
+}
+# What the text $2 holds in place of the text $1: $2 without the start and
+# end the two share.
+changed_part() {
+    local before=$1 now=$2 start=0 end=0
+    while [ "$start" -lt "${#before}" ] && [ "$start" -lt "${#now}" ] &&
+        [ "${before:start:1}" = "${now:start:1}" ]; do
+        start=$((start + 1))
+    done
+    while [ $((end + start)) -lt "${#before}" ] && [ $((end + start)) -lt "${#now}" ] &&
+        [ "${before:${#before}-end-1:1}" = "${now:${#now}-end-1:1}" ]; do
+        end=$((end + 1))
+    done
+    printf '%s' "${now:start:${#now}-start-end}"
+}
+# The text of control $1 into TEXT once two reads half a second apart
+# agree: keys still on their way would land after what takes it back.
+text_at_rest() {
+    local last
+    read_text "$1"
+    last=$TEXT
+    for _ in $(seq $((20 * SCALE))); do
+        sleep 0.5
+        read_text "$1"
+        [ "$TEXT" = "$last" ] && return 0
+        last=$TEXT
+    done
+}
+# type_in_tree WINDOW ID TEXT ITEM types TEXT into the tree view ID of
+# WINDOW (it has the focus), whose search by typed letters must then have
+# selected the item ITEM. A tree starts a new search after a pause in
+# typing (Wine's: 450 ms): before a second try a second passes.
+type_in_tree() {
+    local try selected
+    for try in 1 2 3; do
+        xdotool type --delay 50 "$3"
+        within 10 tree_selected_is "$1" "$2" "$4" && return 0
+        selected=$(tree_selected "$1" "$2")
+        step "typed \"$3\" (try $try), the tree selected \"$selected\", not \"$4\": typed again"
+        sleep 1
+    done
+    fail "\"$3\" typed three times never selected \"$4\" in tree $2 (it selected \"$selected\")"
+}
+tree_selected() { probe tree "$1" "$2" | awk -F '\t' '$4 == "selected" { print $2; exit }'; }
+tree_selected_is() { [ "$(tree_selected "$1" "$2")" = "$3" ]; }
 # Runs "$@ $out" until two of its captures in a row agree (at most 10 s,
 # scaled); the last one is left in $out (the first argument).
 steady() {
@@ -526,8 +634,7 @@ find_typed() {
     wait_for 20 opened Find || fail "Ctrl+F asked nothing"
     question=$(window_of Find)
     wait_for 20 eval '[ "$(probe focus "$question")" = 9997 ]' || fail "the Find field has no focus"
-    xdotool key BackSpace
-    xdotool type --delay 50 "$1"
+    type_text "$(control "$question" 9997)" "$1" whole
     xdotool key Return
     probe gone "$question" 20000 >/dev/null || fail "the Find question stayed open"
 }

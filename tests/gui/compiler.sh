@@ -52,7 +52,7 @@ WIN=$FOUND
 
 step "the file's entry selected with the keyboard compiles"
 click_on 1803 20 8
-xdotool type --delay 50 "aaa_test"
+type_in_tree "$WIN" 1803 aaa_test Aaa_Test.str
 xdotool key Right
 wait_for 20 eval 'probe tree "$WIN" 1803 | grep -q Aaa_Plain' || fail "Right did not open the file's entries"
 xdotool key Down
@@ -80,11 +80,10 @@ probe gone "$HELP" "$(ms 10)" >/dev/null || fail "the help window did not close"
 step "an error typed into the editor and Compile: errors, listed in Messages"
 click_on 1806
 xdotool key ctrl+Home Down Down Down End
-xdotool type --delay 30 " z = ;"
 # The click on Compile is posted: keys still on their way from the X server
 # would come after it, and the compile would see the text without them.
+type_text "$(control "$WIN" 1806)" " z = ;"
 editor_holds() { probe controls "$WIN" | grep -q "$1"; }
-wait_for 10 editor_holds " z = ;" || fail "the typed error did not arrive in the editor"
 probe click "$WIN" 1808 >/dev/null || fail "no Compile button"
 wait_for 20 status_is "Formula contains errors." || fail "Compile did not report the error"
 probe list "Messages" $((10000 * SCALE)) | grep -qi "Aaa_Plain\|error\|line" || fail "the Messages window lists no error"
@@ -92,7 +91,7 @@ probe list "Messages" $((10000 * SCALE)) | grep -qi "Aaa_Plain\|error\|line" || 
 step "an edit survives a switch to the Status page and back"
 click_on 1806
 xdotool key ctrl+End
-xdotool type --delay 30 "// kept"
+type_text "$(control "$WIN" 1806)" "// kept"
 click_tab() {
     read -r TX TY TW TH <<<"$(probe tab "$WIN" 1820 "$1")" || fail "no tab $1 of the sub-tabs"
     xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
@@ -117,13 +116,12 @@ step "an edit left in the editor is in the file once the window closes"
 type_in_entry() {
     click_on 1806
     xdotool key ctrl+Home Down End
-    xdotool type --delay 30 " $1"
-    wait_for 10 editor_holds "$1" || fail "\"$1\" did not arrive in the editor"
+    type_text "$(control "$WIN" 1806)" " $1"
 }
 # The file stays expanded: its one entry is the first item under it.
 click_on 1803 20 8
 # The tree takes the typed letters and the arrow key in their order.
-xdotool type --delay 50 "aaa_test"
+type_in_tree "$WIN" 1803 aaa_test Aaa_Test.str
 xdotool key Down
 wait_for 20 status_is "Formula has been successfully compiled" || fail "the new entry was not selected"
 type_in_entry "// closed"
@@ -140,8 +138,7 @@ wait_for 20 editor_holds "// closed" || fail "the reopened window does not show 
 step "a formula typed behind the entry and compiled gets its own item at once"
 click_on 1806
 xdotool key ctrl+End
-xdotool type --delay 30 " Bbb_Added { void transform(void) { pixel = pixel; } }"
-wait_for 10 editor_holds "Bbb_Added" || fail "the typed formula did not arrive in the editor"
+type_text "$(control "$WIN" 1806)" " Bbb_Added { void transform(void) { pixel = pixel; } }"
 probe click "$WIN" 1808 >/dev/null || fail "no Compile button"
 wait_for 20 status_is "Formula has been successfully compiled" || fail "the entry with the formula behind it did not compile"
 tree_lists() { probe tree "$WIN" 1803 | awk -F '\t' -v t="$1" '$2 == t { found = 1 } END { exit !found }'; }

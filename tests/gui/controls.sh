@@ -50,7 +50,7 @@ read -r OX OY CW CH <<<"$(probe origin "$WINDOW")"
 step "500 and Enter in a field of maximum 100"
 click 101
 wait_focus 101 || fail "the field did not take the focus"
-xdotool type 500
+type_text "$(control "$WINDOW" 101)" 500 whole
 xdotool key Return
 wait_line '^entry id=101 source=1 commit=1 unchanged=0 text="100"' 50 || fail "no entry line of 100"
 [ "$(probe text "$WINDOW" 101)" = 100 ] || fail "the field shows $(probe text "$WINDOW" 101)"

@@ -28,8 +28,7 @@ wait_for 20 has_text "z = 3;" || fail "the editor does not hold the text"
 step "typing at the end of the text, undone with Ctrl+Z"
 xdotool mousemove $((EX + EW / 2)) $((EY + EH - 20)) click 1
 xdotool key ctrl+End
-xdotool type --delay 50 "qq = 7;"
-wait_for 20 has_text "qq = 7;" || fail "the typed text did not arrive"
+type_text "$EDITOR" "qq = 7;"
 xdotool key ctrl+z
 wait_for 20 eval '! has_text "qq = 7;"' || fail "Ctrl+Z did not take the typing back"
 has_text "z = 3;" || fail "Ctrl+Z took more than the typing"

@@ -184,7 +184,8 @@ click_control "$EDITOR" 1710
 # and the field would never be left.
 wait_for 10 eval '[ "$(probe focus "$EDITOR")" = 1710 ]' ||
     fail "a click into the Axiom field left the focus at $(probe focus "$EDITOR")"
-xdotool key End type F
+xdotool key End
+type_text "$(control "$EDITOR" 1710)" F
 responsive "after typing the axiom"
 
 step "File > Save Fractal and File > Load through the file dialogs"

@@ -59,8 +59,7 @@ ELAPSED=$(elapsed)
 FIELD=$(probe origin "$(field 1003)") || fail "the \"&Iteration\" field is gone"
 read -r FX FY FW FH <<<"$FIELD"
 xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
-xdotool key End shift+Home
-xdotool type 500
+type_text "$(field 1003)" 500 whole
 xdotool key Return
 SEEN=0
 wait_for 30 recalculated || fail "no new calculation after 500 was typed (title \"$(probe title "$CHILD")\")"

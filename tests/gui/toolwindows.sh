@@ -134,7 +134,8 @@ wait_for 10 has_control 1054 || fail "the \"&Area\" page was not built again"
 
 step "500 typed into \"&X\" shows 200"
 read -r FX FY FW FH <<<"$(probe origin "$(handle_of 1054)")"
-xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1 key End shift+Home type 500
+xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
+type_text "$(handle_of 1054)" 500 whole
 xdotool key Return
 wait_for 10 text_is 1054 200 || fail "\"&X\" shows \"$(text_of 1054)\" after 500"
 
