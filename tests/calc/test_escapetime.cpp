@@ -595,7 +595,7 @@ UntidyRow RunUntidyRow(const std::vector<uint8_t>& untidy)
 // x87 raises none, a ninth push there overwrites the bottom register.
 bool RaisesStackFaults()
 {
-    uint8_t saved[108];
+    uint8_t saved[108] = {};
     uint16_t status;
     __asm__ volatile("fnsave %0\n\t"
                      "fld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\t"
@@ -617,7 +617,6 @@ bool RaisesStackFaults()
 // register does no harm either).
 TEST(EscapeTimeRow, EveryPixelStartsInTheInitialX87State)
 {
-    const uint8_t fld1[] = {0xD9, 0xE8};
     struct Case {
         const char* left;
         std::vector<uint8_t> untidy;
@@ -626,18 +625,16 @@ TEST(EscapeTimeRow, EveryPixelStartsInTheInitialX87State)
         {"a value and a truncating control word", {0xD9, 0xE8, 0xD9, 0xAF, 0x40, 0x06, 0x00, 0x00}, false},
         {"a value", {0xD9, 0xE8}, false},
         {"one pop too many", {0xDD, 0xD8}, false},
-        {"eight values, the stack top back at 0", {}, true},
+        {"eight values, the stack top back at 0",
+         {0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8},
+         true},
         {"a value below the stack top (FLD1, FINCSTP)", {0xD9, 0xE8, 0xD9, 0xF7}, true},
     };
     const bool faults = RaisesStackFaults();
     for (const Case& k : cases) {
         if (k.byStackFault && !faults)
             continue;
-        std::vector<uint8_t> untidy = k.untidy;
-        if (untidy.empty())
-            for (int i = 0; i < 8; i++)
-                untidy.insert(untidy.end(), fld1, fld1 + 2);
-        const UntidyRow row = RunUntidyRow(untidy);
+        const UntidyRow row = RunUntidyRow(k.untidy);
         EXPECT_EQ(0x037F, row.found[0]) << k.left;
         EXPECT_EQ(0, row.found[2] & 0x3840) << k.left << ": stack top and stack fault";
         EXPECT_EQ(0xFFFF, row.found[4]) << k.left;
