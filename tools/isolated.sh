@@ -31,6 +31,7 @@ start_display || { echo "isolated: the virtual display did not start" >&2; exit 
 # A persistent server whose streams lead nowhere: Wine's background
 # processes otherwise hold the streams of whatever started them.
 wineserver -p </dev/null >/dev/null 2>&1
+wine_desktop "$PLACE" || exit 125
 if [ $KEEP = 1 ]; then
     mkfifo "$PLACE/keeper"
     command wine cmd /k <"$PLACE/keeper" >/dev/null 2>&1 &

@@ -107,11 +107,34 @@ wine_copy() {
     for item in "$1"/drive_c/* "$1"/drive_c/.[!.]* "$1"/* "$1"/.[!.]*; do
         [ -e "$item" ] || [ -L "$item" ] || continue
         case "${item#$1/}" in
-        drive_c | drive_c/windows | .keeper) continue ;;
+        drive_c | drive_c/windows | .keeper | .desktop-ready) continue ;;
         esac
         cp -a "$item" "$2/${item#$1/}"
     done
     [ -z "${SPIRALIX_STARTS:-}" ] || echo "prefix $2" >>"$SPIRALIX_STARTS"
+}
+
+# wine_desktop FOLDER: starts the session's desktop process and waits until
+# its desktop window is made, before any program of the session asks for
+# one. Wine starts that process (explorer.exe /desktop) with the first
+# program that needs a window and waits ten seconds for it; on a loaded
+# machine, above all under the emulator, it may take longer, and Wine then
+# gives up on the display driver: every window of that program fails (no
+# size, not visible, no text), and so does every window of the session.
+# The desktop process runs the command line it is given once its window is
+# made: a mark in FOLDER. It is waited for as long as the tests wait for a
+# child process (SPIRALIX_TIMEOUT_FACTOR minutes).
+wine_desktop() {
+    local mark="$1/.desktop-ready" end=$((SECONDS + 60 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))
+    rm -f "$mark"
+    wine explorer.exe /desktop cmd.exe /c "type nul >Z:${mark//\//\\}" </dev/null >/dev/null 2>&1 &
+    while [ ! -e "$mark" ]; do
+        if [ $SECONDS -ge $end ]; then
+            echo "wine_desktop: Wine's desktop process did not come up" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
 }
 
 # wine_prepare [unmanaged]: the prefix made once, its server started. The
@@ -127,6 +150,7 @@ wine_prepare() {
     # A persistent server whose streams lead nowhere: Wine's background
     # processes otherwise hold the streams of whatever started them.
     wineserver -p </dev/null >/dev/null 2>&1
+    wine_desktop "$WINEPREFIX"
     # One process that lives for the whole run: Wine ends its service
     # processes when the last program ends and starts them again with the
     # next one, which costs seconds where Wine runs under an emulator. Its

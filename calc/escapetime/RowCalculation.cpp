@@ -13,6 +13,7 @@
 
 #include "document/FractalTask.h"
 #include "calc/escapetime/PixelRoutine.h"
+#include "calc/escapetime/X87Check.h"
 #include "calc/task/FractalThread.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
@@ -54,22 +55,6 @@ void ResetX87()
 {
     unsigned short cw = 0x037F;
     __asm__ __volatile__("fninit\n\tfldcw %0" : : "m"(cw));
-}
-
-// Whether the x87 unit is still in its initial state after compiled code:
-// control word 037Fh, stack top 0 and every register empty, as compiled
-// code, whose pushes and pops balance, always leaves it. The environment's
-// tag word tells the registers at once; FXAM of an empty register, the
-// other way to ask, takes hundreds of cycles on some processors. Much
-// cheaper than saving and restoring the whole unit for every pixel all the
-// same. FNSTENV masks every exception after the store: in the initial state
-// they are masked already, and any other state is reset.
-inline bool X87Initial()
-{
-    uint16_t environment[14];
-    __asm__ __volatile__("fnstenv %0" : "=m"(environment) : : "memory");
-    const uint16_t control = environment[0], status = environment[2], tags = environment[4];
-    return control == 0x037F && ((status >> 11) & 7) == 0 && tags == 0xFFFF;
 }
 
 // 80-bit slots are written and read with FSTP m80 and FLD m80 themselves:

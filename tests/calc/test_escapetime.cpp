@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
@@ -559,33 +560,90 @@ TEST(EscapeTimeRow, StopRequestEndsTheRowSilently)
     UnlockMessageList();
 }
 
-// The x87 unit is saved once per row, so a pixel whose compiled code leaves
-// a value on the stack and another control word must not hand them on:
-// every pixel's routine starts in the initial state (control word 037Fh,
-// every register empty), and the row gives its caller's state back.
-TEST(EscapeTimeRow, EveryPixelStartsInTheInitialX87State)
+// What the x87 unit looked like to the third pixel of a row whose routine
+// stores the environment it finds (FNSTENV [EDI+600h]) and then runs the
+// given bytes, which may leave the unit untidy; FLDCW [EDI+640h] loads a
+// truncating control word. And the caller's unit before and after the row.
+struct UntidyRow {
+    uint16_t found[14], before[14], after[14];
+    int evaluations;
+};
+
+UntidyRow RunUntidyRow(const std::vector<uint8_t>& untidy)
 {
     EscapeTimeTask e(4, 3);
     AlignedBuffer block(8192, 512);
-    // enter; fnstenv [edi+600h]; fld1; fldcw [edi+640h]; leave; ret
-    HandRoutine untidy({0xC8, 0xB0, 0x00, 0x00, 0xD9, 0xB7, 0x00, 0x06, 0x00, 0x00, 0xD9, 0xE8, 0xD9, 0xAF, 0x40,
-                        0x06, 0x00, 0x00, 0xC9, 0xC3});
+    std::vector<uint8_t> bytes = {0xC8, 0xB0, 0x00, 0x00, 0xD9, 0xB7, 0x00, 0x06, 0x00, 0x00};
+    bytes.insert(bytes.end(), untidy.begin(), untidy.end());
+    bytes.insert(bytes.end(), {0xC9, 0xC3});
+    HandRoutine routine(bytes);
     const uint16_t truncating = 0x0F7F;
     memcpy(block.GetBase() + 0x640, &truncating, 2);
     float values[3] = {0, 0, 0};
     uint8_t flags[3] = {0, 0, 0};
-    LineContext c = RowContext(e, block.GetBase(), values, flags, 3, untidy.code.GetData());
-    uint16_t before[14], after[14];
-    __asm__ volatile("fnstenv %0\n\tfldenv %0" : "=m"(before) : : "memory");
-    ASSERT_EQ(0, CalculateLine(&c));
-    __asm__ volatile("fnstenv %0\n\tfldenv %0" : "=m"(after) : : "memory");
-    uint16_t found[14];
-    memcpy(found, block.GetBase() + 0x600, sizeof found);   // as the third pixel's routine found it
-    EXPECT_EQ(0x037F, found[0]);
-    EXPECT_EQ(0xFFFF, found[4]);
-    EXPECT_EQ(before[0], after[0]);
-    EXPECT_EQ(before[4], after[4]);
-    EXPECT_EQ(3, c.evaluations);
+    LineContext c = RowContext(e, block.GetBase(), values, flags, 3, routine.code.GetData());
+    UntidyRow row;
+    __asm__ volatile("fnstenv %0\n\tfldenv %0" : "=m"(row.before) : : "memory");
+    EXPECT_EQ(0, CalculateLine(&c));
+    __asm__ volatile("fnstenv %0\n\tfldenv %0" : "=m"(row.after) : : "memory");
+    memcpy(row.found, block.GetBase() + 0x600, sizeof row.found);
+    row.evaluations = c.evaluations;
+    return row;
+}
+
+// Whether a push onto a full x87 register raises a stack fault here: QEMU's
+// x87 raises none, a ninth push there overwrites the bottom register.
+bool RaisesStackFaults()
+{
+    uint8_t saved[108] = {};
+    uint16_t status;
+    __asm__ volatile("fnsave %0\n\t"
+                     "fld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\tfld1\n\t"
+                     "fnstsw %1\n\t"
+                     "frstor %0"
+                     : "+m"(saved), "=m"(status)
+                     :
+                     : "memory");
+    return (status & 0x40) != 0;
+}
+
+// The x87 unit is saved once per row, so a pixel whose compiled code leaves
+// it otherwise must not hand that on: every pixel's routine starts in the
+// initial state (control word 037Fh, stack top 0, every register empty),
+// and the row gives its caller's state back. The check after each pixel
+// reads the control and status words; a stack left with its top at 0 but
+// registers full shows only through the stack fault of a push onto them,
+// which an emulator without stack faults never raises (where a full
+// register does no harm either).
+TEST(EscapeTimeRow, EveryPixelStartsInTheInitialX87State)
+{
+    struct Case {
+        const char* left;
+        std::vector<uint8_t> untidy;
+        bool byStackFault;
+    } const cases[] = {
+        {"a value and a truncating control word", {0xD9, 0xE8, 0xD9, 0xAF, 0x40, 0x06, 0x00, 0x00}, false},
+        {"a value", {0xD9, 0xE8}, false},
+        {"one pop too many", {0xDD, 0xD8}, false},
+        {"eight values, the stack top back at 0",
+         {0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8, 0xD9, 0xE8},
+         true},
+        {"a value below the stack top (FLD1, FINCSTP)", {0xD9, 0xE8, 0xD9, 0xF7}, true},
+    };
+    const bool faults = RaisesStackFaults();
+    for (const Case& k : cases) {
+        if (k.byStackFault && !faults)
+            continue;
+        const UntidyRow row = RunUntidyRow(k.untidy);
+        EXPECT_EQ(0x037F, row.found[0]) << k.left;
+        EXPECT_EQ(0, row.found[2] & 0x3840) << k.left << ": stack top and stack fault";
+        EXPECT_EQ(0xFFFF, row.found[4]) << k.left;
+        EXPECT_EQ(row.before[0], row.after[0]) << k.left;
+        EXPECT_EQ(row.before[4], row.after[4]) << k.left;
+        EXPECT_EQ(3, row.evaluations) << k.left;
+    }
+    if (!faults)
+        printf("x87 without stack faults (an emulator): the cases found by one not run\n");
 }
 
 // An escaping pixel's opacity goes into the cell's low 16 bits, clamped to

@@ -6,7 +6,8 @@
 // forms, branches are moved along) and runs it over the bench's points:
 // 640 x 480 of the Mandelbrot view, MaxIter 1000. Prints TSC cycles per
 // iteration, best and median of the runs, for the routine, for the C++
-// long double loop of the bench's formula, and for the two ways of asking
+// long double loop of the bench's formula, for the program's check after
+// each pixel (calc/escapetime/X87Check.h) and for two other ways of asking
 // whether the x87 registers are all empty after a pixel.
 //
 //   x87loop LISTING [--runs N]
@@ -23,6 +24,8 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <x86intrin.h>
+
+#include "calc/escapetime/X87Check.h"
 
 #include <algorithm>
 #include <fstream>
@@ -250,7 +253,21 @@ void RunReference(double* cycles, long long* iterations, std::vector<unsigned lo
     RunPoints(pixel, cycles, iterations, least);
 }
 
-// The two checks of an emptied x87 unit, cycles per check.
+// The checks of an emptied x87 unit, cycles per check: the program's, and
+// FXAM of both ends of the stack and the tag word of FNSTENV beside it.
+double ProgramCheck()
+{
+    const int n = 10000;
+    int initial = 0;
+    const unsigned long long t0 = __rdtsc();
+    for (int k = 0; k < n; k++)
+        initial += X87Initial();
+    const double cycles = (double)(__rdtsc() - t0) / n;
+    if (initial != n)
+        fprintf(stderr, "x87loop: the program's check found the x87 unit changed\n");
+    return cycles;
+}
+
 double FxamCheck()
 {
     const int n = 10000;
@@ -342,11 +359,13 @@ int main(int argc, char** argv)
            referenceWork);
     Report("routine cycles_per_iteration", routine, Sum(routineLeast) / routineWork);
     Report("reference cycles_per_iteration", reference, Sum(referenceLeast) / referenceWork);
-    std::vector<double> fxam, environment;
+    std::vector<double> program, fxam, environment;
     for (int k = 0; k < runs; k++) {
+        program.push_back(ProgramCheck());
         fxam.push_back(FxamCheck());
         environment.push_back(EnvironmentCheck());
     }
+    Report("empty_check program cycles", program);
     Report("empty_check fxam cycles", fxam);
     Report("empty_check fnstenv cycles", environment);
     return 0;
