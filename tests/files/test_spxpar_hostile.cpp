@@ -73,11 +73,11 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
           "entry=G"},
          ""},
         // Read as the program loads the file: a note is no fractal, a lone
-        // CR ends a line (and with it a ';' comment), the text ends at a
-        // Ctrl-Z.
+        // CR ends a line, the text ends at a Ctrl-Z.
         {"a comment entry is left out", "comment  {\r\n my note\r\n}\r\nG  {\r\n Type=Plasma\r\n}\r\n", 0,
          {"entry=G"}, "", {"entry=comment"}},
-        {"a lone CR ends a line", "; my note\rA  {\r Type=IFS\r}\r", 0, {"entry=A", "Type=IFS"}, ""},
+        {"a lone CR ends a line", std::string("N  {\r Type=Plasma\0\r}\r", 21), 1,
+         {"entry=N", "message The file " + file + " holds 1 NUL byte (the first in line 2), read as blanks."}, ""},
         {"a Ctrl-Z ends the text", "A  {\r\n Type=Plasma\r\n}\r\n\x1a\r\nB  {\r\n Type=IFS\r\n}\r\n", 0, {"entry=A"}, "",
          {"entry=B"}},
         {"UTF-16 without its mark reads as its text", Utf16("W  {\r\n Type=IFS\r\n}\r\n", false).substr(2), 0,
