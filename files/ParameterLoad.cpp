@@ -194,6 +194,8 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     file->name = part.data();
     file->entries.clear();
     file->problem.clear();
+    file->skipped.clear();
+    file->nulBytes = 0;
 
     if (FileLength(path.c_str()) < 1) {
         file->problem = "is empty";
@@ -228,6 +230,7 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     }
     if (nuls > 0)
         AddFileWarning(NulBytesNote(path, nuls, firstNulLine).c_str());
+    file->nulBytes = nuls;
     std::string buffer;
     for (size_t start = 0; start < raw.size();) {
         size_t end = raw.find('\n', start);
@@ -236,9 +239,15 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
         start = end;
     }
 
+    CutIntoEntries(buffer.c_str(), path, file);
+    return true;
+}
+
+void CutIntoEntries(const char* text, const std::string& path, ParameterFileEntries* file)
+{
     // Each entry runs from the end of the one before, so the name of the
     // first one may start at the very beginning of the text.
-    const char* text = buffer.c_str();
+    double length = (double)strlen(text);
     EntryWalk walk = WalkEntries(text, [&](const EntryRange& range) {
         std::string name = EntryNameBeforeBrace(text + range.begin, range.open - range.begin, NULL);
         if (IsDefinitionEntryName(name.c_str()))
@@ -248,7 +257,9 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
             entry.name = name;
             entry.text.assign(text + range.open, (size_t)(range.close - range.open) + 1);
             file->entries.push_back(entry);
-            g_Progress.step((double)(range.close + 1) / (double)buffer.size());
+            g_Progress.step((double)(range.close + 1) / length);
+        } else {
+            file->skipped.push_back(name);
         }
         return WorkerCancelState <= 0;
     });
@@ -258,7 +269,6 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     if (!problem.empty())
         AddFileWarning(problem.c_str());
     file->problem = problem;
-    return true;
 }
 
 std::string UnreadTextNote(const std::string& path, const std::string& reason)

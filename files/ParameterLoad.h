@@ -34,6 +34,12 @@ struct ParameterFileEntries {
     // entry without its closing brace). The text's own reasons and that
     // warning are said at once; the first two are the caller's to say.
     std::string problem;
+    // The entries left out, in file order: notes named "comment" and
+    // names holding ':' (Fractint's definitions among them). A writer that
+    // puts the entries back into the file would lose these.
+    std::vector<std::string> skipped;
+    // NUL bytes read as blanks (said in the message window).
+    size_t nulBytes = 0;
 };
 
 // Reads directory + "\" + fileName (or the one that is given) and cuts it
@@ -45,6 +51,11 @@ struct ParameterFileEntries {
 // path or the file is missing, empty or undecodable (nothing is read then).
 // A UTF-16 file (with its byte-order mark) is read as its text.
 bool ReadParameterFile(const char* directory, const char* fileName, ParameterFileEntries* file);
+// Cuts text, as prepared for the walk (or an image's entry text), into
+// file's entries as ReadParameterFile does, with the same entries left out
+// and said; path names the source in the messages. Sets file->problem to
+// what was left unread ("" when nothing was).
+void CutIntoEntries(const char* text, const std::string& path, ParameterFileEntries* file);
 // The same walk for other files made of entries (gradient files): logs
 // logText and the path, and shows the action only with showAction.
 bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEntries* file, const char* logText,

@@ -137,8 +137,10 @@ int FormulaNode::WriteIndexFile()
     compiler->freeResults();
     delete holder;
     g_IndexingLibraries.pop_back();
-    if (!FinishReplacement(index, indexPath, !failed)) {
-        DeleteFileA(indexPath);
+    // An index that no longer matches its library would mislead every
+    // import: it goes when the new one cannot take its place.
+    if (!FinishReplacementOrRemove(index, indexPath, !failed,
+                                   "the old index was removed, since it no longer matches the library")) {
         if (loadedHere)
             UnloadEntries(NULL, 0);
         return failed ? 3 : 1;

@@ -294,9 +294,9 @@ std::string ReplacementPath(const char* path)
     return std::string(path) + ".~new";
 }
 
-void ReportFailedSave(const char* path, const std::string& reason)
+void ReportFailedSave(const char* path, const std::string& reason, const char* outcome)
 {
-    std::string text = "Could not save " + std::string(path) + ": " + reason + "; the file on disk is unchanged";
+    std::string text = "Could not save " + std::string(path) + ": " + reason + "; " + outcome;
     AddErrorMessage(text.c_str());
 }
 
@@ -325,31 +325,56 @@ FILE* OpenInPlace(const char* path, const char* mode)
     return g_RefusedSaveBuffer >= 0 ? OpenRefusingStream(path, mode) : fopen(path, mode);
 }
 
-bool FinishReplacement(FILE* file, const char* path, bool ok)
+namespace {
+
+// Flushes, closes and puts the new file in path's place; else deletes the
+// new file and gives the reason of a failed write ("" when the caller gave
+// up for a reason of its own).
+bool CompleteReplacement(FILE* file, const char* path, bool ok, std::string* reason)
 {
     std::string temporary = ReplacementPath(path);
     // A small file lives in the stream's buffer until here: the one write
     // that can fail is the flush, so it is made and checked before the
     // close, and the system is asked to put the data on the disk (a full
     // disk may show only then).
-    std::string reason;
     bool failed = fflush(file) != 0 || ferror(file);
     if (failed)
-        reason = strerror(errno);
+        *reason = strerror(errno);
     else if (ok && !FlushFileBuffers((HANDLE)_get_osfhandle(_fileno(file))))
-        reason = SystemErrorText(GetLastError());
-    if (fclose(file) != 0 && reason.empty())
-        reason = strerror(errno);
-    if (ok && reason.empty()) {
+        *reason = SystemErrorText(GetLastError());
+    if (fclose(file) != 0 && reason->empty())
+        *reason = strerror(errno);
+    if (ok && reason->empty()) {
         if (MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
-        reason = SystemErrorText(GetLastError());
+        *reason = SystemErrorText(GetLastError());
     }
     DeleteFileA(temporary.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool FinishReplacement(FILE* file, const char* path, bool ok)
+{
+    std::string reason;
+    if (CompleteReplacement(file, path, ok, &reason))
+        return true;
     // A save its caller gave up on (cancelled, or failed for its own reason
     // that it reports) is not a failed write.
     if (!reason.empty())
         ReportFailedSave(path, reason);
+    return false;
+}
+
+bool FinishReplacementOrRemove(FILE* file, const char* path, bool ok, const char* removedOutcome)
+{
+    std::string reason;
+    if (CompleteReplacement(file, path, ok, &reason))
+        return true;
+    bool removed = GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES && DeleteFileA(path);
+    if (!reason.empty())
+        ReportFailedSave(path, reason, removed ? removedOutcome : kUnchangedOutcome);
     return false;
 }
 

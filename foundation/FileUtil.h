@@ -84,6 +84,11 @@ char* MakeRelativePath(const char* base, const char* target);
 // that itself.
 FILE* OpenReplacement(const char* path, const char* mode);
 bool FinishReplacement(FILE* file, const char* path, bool ok);
+// As FinishReplacement, for a file that misleads its readers once it is
+// out of date (the index of a library): when the new file does not take
+// its place, the old one is deleted as well, and a failed write says so
+// with removedOutcome in place of "the file on disk is unchanged".
+bool FinishReplacementOrRemove(FILE* file, const char* path, bool ok, const char* removedOutcome);
 // Saves the bytes of the file source as path through the two above (a
 // converter's scratch file taking the place of its target). True when path
 // was replaced; source stays.
@@ -102,9 +107,11 @@ bool FinishWrittenReplacement(const char* path, bool ok, const std::function<std
 // period: the reason of a failed save.
 std::string SystemErrorText(DWORD code);
 // The message window's line for a save that failed: "Could not save PATH:
-// REASON; the file on disk is unchanged". For a writer that refuses before
-// it opens the new file (a write-protected file the user keeps so).
-void ReportFailedSave(const char* path, const std::string& reason);
+// REASON; OUTCOME", by default "the file on disk is unchanged". For a
+// writer that refuses before it opens the new file (a write-protected file
+// the user keeps so).
+constexpr const char* kUnchangedOutcome = "the file on disk is unchanged";
+void ReportFailedSave(const char* path, const std::string& reason, const char* outcome = kUnchangedOutcome);
 
 // Test hook, -1 in the program: when not negative, the system refuses every
 // write to the new files of OpenReplacement, and the stream finds out once

@@ -81,6 +81,7 @@
 #include "document/Fractal.h"
 #include "document/FractalKinds.h"
 #include "foundation/Buffers.h"
+#include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "formulas/FormulaIndex.h"
 #include "formulas/FormulaLoader.h"
@@ -88,6 +89,7 @@
 #include "foundation/MessageBox.h"
 #include "tools/CommandNumbers.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/common/ToolServe.h"
 
@@ -481,7 +483,10 @@ int Index(int argc, char** argv)
     }
     std::string folder = path.substr(0, path.find_last_of('\\'));
     FormulaNode* node = ScanFormulaFile(path.c_str(), folder.c_str());
+    // Under the test hook of a disk that refuses the data.
+    TakeRefusedSaveSetting();
     int result = node ? node->WriteIndexFile() : 1;
+    g_RefusedSaveBuffer = -1;
     PrintMessageLines(stdout, "");
     char indexPath[FORMULA_PATH_SIZE];
     IndexFilePath(path.c_str(), indexPath, sizeof indexPath);

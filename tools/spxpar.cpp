@@ -17,11 +17,13 @@
 // built-in default formulas are used.
 //
 // dump reads every entry of a parameter file (or only the one named) into
-// one folder and dumps each; what the program's message window would show
-// about the file comes before each dump as "message TEXT" lines.
+// one folder through the program's own reader (notes named "comment" left
+// out) and dumps each; what the program's message window would show about
+// the file and the entry comes before each dump as "message TEXT" lines.
 // An entry the reader refuses is named on standard error and the exit code
 // is 1; a missing file or entry gives 2. rewrite reads every entry of IN and
-// saves them all into OUT as the folder save does.
+// saves them all into OUT as the folder save does; it never writes over IN
+// what would lose part of it (notes, definitions, unread entries).
 //
 // view makes the fractal and applies the operations in the order given:
 //   --size WxH            image size
@@ -385,74 +387,75 @@ void FlushMessages()
 }
 
 // Reads the entries of the file at path (all, or the one named entry) into
-// folder. 0 when all were read, 1 when the reader refused one, 2 when the
-// file or the named entry is missing. *skipped (when given) counts the
-// entries that are no fractals (Fractint definitions). With each, every
-// entry is handed to it as soon as it is read and then dropped with its
-// layers: a file of thousands of entries would not fit into a 32-bit
-// program together.
-int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder, int* skipped = nullptr,
+// folder, through the program's own reader: a text file as the program
+// loads a parameter file (line ends, Ctrl-Z, joined lines, "comment"
+// entries and Fractint's definitions left out), an image as it loads the
+// entries an image carries. 0 when all were read, 1 when the reader
+// refused one or met damage, 2 when the file or the named entry is
+// missing. *skipped (when given) receives the names of the entries left
+// out. With each, every entry is handed to it as soon as it is read and
+// then dropped with its layers: a file of thousands of entries would not
+// fit into a 32-bit program together.
+int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder,
+                      std::vector<std::string>* skipped = nullptr,
                       const std::function<void(FractalFolder*)>& each = nullptr)
 {
     int rc = 0;
-    std::string text, undecodable;
-    // An image is read for the entries it carries, as the program loads
-    // it: its bytes read as text would give entries of their own.
+    ParameterFileEntries file;
     EmbeddedEntryText embedded;
     if (ReadEmbeddedEntryText(path, &embedded)) {
+        // An image is read for the entries it carries, as the program loads
+        // it: its bytes read as text would give entries of their own.
         for (const std::string& note : embedded.notes)
             AddFileWarning(note.c_str());
         FlushMessages();
         EntryRange first;
         if (!embedded.found || !NextEntryRange(embedded.text.c_str(), 0, &first))
             return Fail("%s carries no parameter entry", path);
-        text = embedded.text;
         rc = embedded.notes.empty() ? 0 : 1;
+        std::string& text = embedded.text;
+        size_t nul = text.find('\0');
+        if (nul != std::string::npos) {
+            file.nulBytes = (size_t)std::count(text.begin(), text.end(), '\0');
+            AddFileWarning(NulBytesNote(path, (int)file.nulBytes,
+                                        1 + (int)std::count(text.begin(), text.begin() + (long)nul, '\n'))
+                               .c_str());
+            std::replace(text.begin(), text.end(), '\0', ' ');
+        }
+        CutIntoEntries(text.c_str(), path, &file);
     } else if (!embedded.error.empty()) {
         fprintf(stderr, "spxpar: the image %s cannot be read: %s\n", path, embedded.error.c_str());
         return 2;
-    } else if (!ReadWholeFile(path, text)) {
+    } else if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
         return Fail("cannot read %s", path);
-    } else if (!DecodeTextBytes(text, &undecodable)) {
-        // UTF-16 is read as the text it holds; text that cannot be decoded
-        // is not read at all.
-        AddFileWarning(UnreadTextNote(path, undecodable).c_str());
+    } else if (!::ReadParameterFile(path, nullptr, &file)) {
+        // An empty file holds no entry; text that cannot be decoded is not
+        // read at all (the reader has said why).
+        if (file.problem == "cannot be opened")
+            return Fail("cannot read %s", path);
         FlushMessages();
-        return 1;
+        return file.problem == "is empty" ? 0 : 1;
     }
-    // As the program reads them: NUL bytes as blanks, and said.
-    size_t nul = text.find('\0');
-    if (nul != std::string::npos) {
-        AddFileWarning(NulBytesNote(path, (int)std::count(text.begin(), text.end(), '\0'),
-                                    1 + (int)std::count(text.begin(), text.begin() + (long)nul, '\n'))
-                           .c_str());
-        FlushMessages();
-        std::replace(text.begin(), text.end(), '\0', ' ');
+    FlushMessages();
+    if (file.nulBytes > 0 || !file.problem.empty())
         rc = 1;
-    }
+    if (skipped)
+        *skipped = file.skipped;
     bool found = false;
-    EntryWalk walk = WalkEntries(text.c_str(), [&](const EntryRange& range) {
-        std::string piece = text.substr(range.begin, range.close + 1 - range.begin);
-        std::string name = EntryNameBeforeBrace(piece.c_str(), range.open - range.begin, nullptr);
-        if (entry && _stricmp(name.c_str(), entry) != 0)
-            return true;
+    for (const ParameterFileEntries::Entry& e : file.entries) {
+        if (entry && _stricmp(e.name.c_str(), entry) != 0)
+            continue;
         found = true;
-        if (IsDefinitionEntryName(name.c_str())) {
-            AddFileWarning(DefinitionEntryNote(name, path).c_str());
-            FlushMessages();
-            if (skipped)
-                ++*skipped;
-            return true;
-        }
-        std::vector<char> buffer(piece.begin(), piece.end());
+        std::vector<char> buffer(e.text.begin(), e.text.end());
         buffer.push_back(0);
         Fractal* f = new Fractal();
+        f->SetName(e.name.c_str());
         f->folder = folder;
         folder->fractals.Append(f);
         Fractal* read = ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0);
         FlushMessages();
         if (!read) {
-            fprintf(stderr, "spxpar: entry %s not read\n", name.c_str());
+            fprintf(stderr, "spxpar: entry %s not read\n", e.name.c_str());
             folder->fractals.Remove(f);
             rc = 1;
         }
@@ -464,14 +467,6 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
             if (!read)
                 delete f;
         }
-        return true;
-    });
-    // The program's message window names what was left unread.
-    std::string problem = EntryWalkProblem(walk, text.c_str(), path);
-    if (!problem.empty()) {
-        AddFileWarning(problem.c_str());
-        FlushMessages();
-        rc = 1;
     }
     if (entry && !found)
         return Fail("no entry %s", entry);
@@ -515,7 +510,7 @@ int ReadCommand(int argc, char** argv)
     // fractals stand in the folder as well as in their layers. dump drops
     // each entry once it is dumped.
     FractalFolder* folder = new FractalFolder();
-    int skipped = 0;
+    std::vector<std::string> skipped;
     std::function<void(FractalFolder*)> dump = [](FractalFolder* read) {
         for (ListNode* n = read->fractals.GetHead(); n; n = n->next) {
             Fractal* f = static_cast<Fractal*>(n);
@@ -530,13 +525,18 @@ int ReadCommand(int argc, char** argv)
         return rc;
     if (rewrite) {
         // A file is never written over with less than it holds: not when
-        // it read with errors, nor when it holds entries that are no
-        // fractals (they would be dropped), nor when it yields no entry at
-        // all (a note, a file cut before its first entry, other bytes).
-        if ((rc != 0 || skipped > 0 || folder->fractals.IsEmpty()) && SameFile(files[0], files[1])) {
-            Fail(rc != 0       ? "%s read with errors: not written over"
-                 : skipped > 0 ? "%s holds entries that are no fractals: not written over"
-                               : "%s holds no entry: not written over",
+        // it read with errors, nor when it holds entries the save does not
+        // write back (Fractint's definitions, notes named "comment"), nor
+        // when it yields no entry at all (a note, a file cut before its
+        // first entry, other bytes).
+        if ((rc != 0 || !skipped.empty() || folder->fractals.IsEmpty()) && SameFile(files[0], files[1])) {
+            bool definitions = std::any_of(skipped.begin(), skipped.end(), [](const std::string& name) {
+                return name.find(':') != std::string::npos;
+            });
+            Fail(rc != 0            ? "%s read with errors: not written over"
+                 : definitions      ? "%s holds entries that are no fractals: not written over"
+                 : !skipped.empty() ? "%s holds comment entries, which are not written back: not written over"
+                                    : "%s holds no entry: not written over",
                  files[0]);
             return 1;
         }

@@ -18,6 +18,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Messages.h"
 #include "foundation/Progress.h"
 #include "foundation/Thread.h"
 #include "document/ifs/IfsFormula.h"
@@ -191,6 +192,14 @@ void SaveFormulaEntry(ListNode* formula, int kind)
 
 bool SaveAllFormulasToFile(int kind, const char* path)
 {
+    // An empty list would leave an empty file in place of what the file
+    // held.
+    if (ListOfKind(kind).IsEmpty()) {
+        std::string text = std::string("There are no ") + (kind == FORMULA_KIND_IFS ? "IFS" : "L-system") +
+                           " formulas to save: " + path + " is left as it was.";
+        AddErrorMessage(text.c_str());
+        return false;
+    }
     FILE* file = MakeFileWritable(path, 1) ? OpenReplacement(path, "w") : nullptr;
     if (!file)
         return false;

@@ -37,7 +37,8 @@ void SaveFormulaEntryToFile(ListNode* formula, int kind, const char* path);
 // Writes every formula of the kind into a file the user chooses.
 void SaveAllFormulas(int kind);
 // The same into path, which is replaced whole or left as it was; false
-// when it was not (the message window says why).
+// when it was not (the message window says why: also when the kind has no
+// formula, as an empty file would take the place of what path held).
 bool SaveAllFormulasToFile(int kind, const char* path);
 
 // The menu commands: the user picks files, a worker loads them while the

@@ -49,6 +49,7 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
         unsigned exitCode;
         std::vector<std::string> lines;
         const char* error;
+        std::vector<std::string> absent = {};
     };
     const Case cases[] = {
         {"a stray quote ends with its line", "First  {\r\n Type=Plasma Creator=\"Ann\r\n}\r\nSecond  {\r\n Type=IFS\r\n}\r\n",
@@ -71,6 +72,14 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
               " is a Fractint formula or definition, not a fractal: it is not listed.",
           "entry=G"},
          ""},
+        // Read as the program loads the file: a note is no fractal, a lone
+        // CR ends a line, the text ends at a Ctrl-Z.
+        {"a comment entry is left out", "comment  {\r\n my note\r\n}\r\nG  {\r\n Type=Plasma\r\n}\r\n", 0,
+         {"entry=G"}, "", {"entry=comment"}},
+        {"a lone CR ends a line", std::string("N  {\r Type=Plasma\0\r}\r", 21), 1,
+         {"entry=N", "message The file " + file + " holds 1 NUL byte (the first in line 2), read as blanks."}, ""},
+        {"a Ctrl-Z ends the text", "A  {\r\n Type=Plasma\r\n}\r\n\x1a\r\nB  {\r\n Type=IFS\r\n}\r\n", 0, {"entry=A"}, "",
+         {"entry=B"}},
         {"UTF-16 without its mark reads as its text", Utf16("W  {\r\n Type=IFS\r\n}\r\n", false).substr(2), 0,
          {"entry=W", "Type=IFS"}, ""},
         {"big-endian too", Utf16("W  {\r\n Type=Plasma\r\n}\r\n", true).substr(2), 0, {"entry=W", "Type=Plasma"}, ""},
@@ -90,6 +99,8 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
         for (const std::string& line : c.lines)
             EXPECT_TRUE(Has("\n" + run.output, "\n" + line + "\n")) << c.what << ": " << line << "\n" << run.output;
         EXPECT_TRUE(Has(run.errors, c.error)) << c.what << "\n" << run.errors;
+        for (const std::string& line : c.absent)
+            EXPECT_FALSE(Has("\n" + run.output, "\n" + line + "\n")) << c.what << ": " << line << "\n" << run.output;
     }
 }
 
@@ -113,7 +124,7 @@ TEST(SpxparHostile, RewriteKeepsEveryEntry)
 
 // A file that read with errors (a refused entry, an entry without its
 // brace, more entries than a file may hold) or holds entries that are no
-// fractals is never written over itself;
+// fractals (Fractint's definitions, notes) is never written over itself;
 // into another file what was read is written. More entries than the limit
 // are named (only the one asked for is parsed, so the run stays short).
 TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
@@ -129,13 +140,24 @@ TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
     ToolRun elsewhere = Spxpar("rewrite " + Quoted(file) + " " + Quoted(other));
     EXPECT_EQ(1u, elsewhere.exitCode);
     EXPECT_TRUE(Has(formulatest::ReadBytes(other), "Good  {"));
-    // Entries that are no fractals would be dropped: not over itself either.
-    const std::string definitions = "Good  {\r\n Type=Plasma\r\n}\r\nfrm:Twice  {\r\n z=z*z+c\r\n}\r\n";
-    formulatest::WriteBytes(file, definitions);
-    ToolRun kept = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
-    EXPECT_EQ(1u, kept.exitCode);
-    EXPECT_TRUE(Has(kept.errors, "holds entries that are no fractals: not written over")) << kept.errors;
-    EXPECT_EQ(definitions, formulatest::ReadBytes(file));
+    // Entries the save does not write back would be dropped: not over
+    // itself either. Once, a note became a default fractal, its text gone.
+    const struct {
+        std::string text;
+        const char* error;
+    } dropped[] = {
+        {"Good  {\r\n Type=Plasma\r\n}\r\nfrm:Twice  {\r\n z=z*z+c\r\n}\r\n",
+         "holds entries that are no fractals: not written over"},
+        {"comment  {\r\n my note\r\n}\r\nGood  {\r\n Type=Plasma\r\n}\r\n",
+         "holds comment entries, which are not written back: not written over"},
+    };
+    for (const auto& c : dropped) {
+        formulatest::WriteBytes(file, c.text);
+        ToolRun kept = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+        EXPECT_EQ(1u, kept.exitCode) << c.error;
+        EXPECT_TRUE(Has(kept.errors, c.error)) << kept.errors;
+        EXPECT_EQ(c.text, formulatest::ReadBytes(file));
+    }
     // UTF-16 text is read, and so kept; undecodable bytes are never
     // written over.
     formulatest::WriteBytes(file, Utf16("Wide  {\r\n Type=Plasma\r\n}\r\n", false));

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "formulas/FormulaIndex.h"
 #include "formulas/FormulaNode.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/MessageText.h"
 
 using namespace formulatest;
 
@@ -89,6 +91,37 @@ TEST_F(FormulaIndexTest, AnEntryThatDoesNotCompileLeavesNoIndex)
     EXPECT_EQ(3, file->WriteIndexFile());
     EXPECT_FALSE(FileExists(index));
     EXPECT_EQ(0, file->loaded);
+}
+
+// On a disk that refuses the data the out-of-date index goes (it would
+// mislead every import), and the message window says so; once, it said
+// the file on disk was unchanged. With no old index the words are the
+// usual ones.
+TEST_F(FormulaIndexTest, AnIndexThatCannotBeWrittenTakesTheOldOneWithIt)
+{
+    std::string library = folder.CopyFixture("mathlib.lib");
+    std::string index = folder / "mathlib.slb";
+    LooseFile file(FK_LIBRARY, library);
+    for (bool old : {true, false}) {
+        SCOPED_TRACE(old ? "an old index" : "no index");
+        if (old) {
+            ASSERT_TRUE(WriteBytes(index, "I:old\r\nE:\r\n"));
+            ShiftLastWriteTime(index, -100);
+        }
+        DeleteAllMessages();
+        g_RefusedSaveBuffer = 0;
+        int result = file->WriteIndexFile();
+        g_RefusedSaveBuffer = -1;
+        EXPECT_EQ(1, result);
+        EXPECT_FALSE(FileExists(index));
+        EXPECT_FALSE(FileExists(index + ".~new"));
+        std::string messages = AllMessageText();
+        EXPECT_NE(std::string::npos, messages.find("Could not save " + index + ": ")) << messages;
+        EXPECT_EQ(old, messages.find("; the old index was removed, since it no longer matches the library") !=
+                           std::string::npos)
+            << messages;
+        EXPECT_EQ(!old, messages.find("the file on disk is unchanged") != std::string::npos) << messages;
+    }
 }
 
 TEST_F(FormulaIndexTest, AMissingLibraryLosesItsIndex)

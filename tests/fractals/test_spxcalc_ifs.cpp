@@ -108,11 +108,13 @@ TEST(SpxcalcIfs, ListsAndSavesFormulaFiles)
 // are printed as "message" lines before the list: a file cut short, and an
 // Angle whose turn step (360 / divisor) overflows, refused with the
 // divisor left at 8, which "save all" then writes. Once, both were silent
-// and 1e-320 drew segments of NaN.
+// and 1e-320 drew segments of NaN. A file that gave nothing is not saved
+// (exit 1: see SaveAllNeverEmptiesAFile).
 TEST(SpxcalcIfs, FileWarningsPrintAsMessages)
 {
     std::string file = TempFile("warn.l"), out = TempFile("warn-out.l");
     const std::string kTinySaved = "Tiny  {\r\nAngle 8.000\r\nAxiom F\r\n}\r\n\r\n";
+    const std::string kKept = "Kept {\n Axiom F\n}\n";
     const struct {
         const char* what;
         const char* text;
@@ -121,7 +123,7 @@ TEST(SpxcalcIfs, FileWarningsPrintAsMessages)
         {"a file cut in its first entry", "Koch1 { Ang",
          "message The L-system file " + file +
              " has an entry without its closing brace: it and what follows are not loaded.\n",
-         ""},
+         kKept},
         {"a turn step beyond a double", "Tiny {\n Angle 1e-320\n Axiom F\n}\n",
          "message L-system Tiny: the value of Angle is 1E-320, which gives no finite turn step (360 / 1E-320); "
          "the statement is left out.\nlsystem Tiny\n",
@@ -134,11 +136,52 @@ TEST(SpxcalcIfs, FileWarningsPrintAsMessages)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(WriteWholeFile(file, c.text));
+        ASSERT_TRUE(WriteWholeFile(out, kKept));
         ToolRun run = RunSibling("spxcalc.exe", "formulas \"" + file + "\" --save-all lsystem \"" + out + "\"");
-        EXPECT_EQ(run.exitCode, 0u) << run.errors;
+        EXPECT_EQ(run.exitCode, c.saved == kKept ? 1u : 0u) << run.errors;
         EXPECT_EQ(run.output, c.output);
         EXPECT_EQ(c.saved, ReadWholeFile(out));
     }
     for (const std::string& f : {file, out})
         DeleteFileA(f.c_str());
+}
+
+// Save all never puts an empty list in place of a file: an input that
+// gives no formula is named with the reason, the kind without a formula
+// is said, and OUT keeps what it held (exit 1). Once, a cut file, or a
+// good one whose name has no ".l" (not loaded, and nothing said), left
+// OUT at 0 bytes.
+TEST(SpxcalcIfs, SaveAllNeverEmptiesAFile)
+{
+    const std::string kKept = "Weed {\n Axiom F\n F=F[+F]F\n}\n";
+    const std::string kKoch = "Koch {\n Axiom F\n F=F+F\n}\n";
+    const std::string out = TempFile("all.l");
+    const struct {
+        const char* what;
+        const char* name;
+        std::string text;
+        const char* kind;
+        std::string error;
+    } cases[] = {
+        {"an L-system file cut in its first entry", "cut.l", "Koch1 { Ang", "lsystem",
+         TempFile("cut.l") + " is not loaded: it yields no formula"},
+        {"a good L-system in a file not named .l", "koch.txt", kKoch, "lsystem",
+         TempFile("koch.txt") + " is not loaded: its name ends neither in .ifs nor in .l"},
+        {"no L-system among the inputs", "leaf.ifs", "Leaf {\n 1 0 0 1 0 0 1\n}\n", "lsystem",
+         "There are no L-system formulas to save: " + out + " is left as it was."},
+        {"no IFS formula among the inputs", "koch.l", kKoch, "ifs",
+         "There are no IFS formulas to save: " + out + " is left as it was."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string in = TempFile(c.name);
+        ASSERT_TRUE(WriteWholeFile(in, c.text));
+        ASSERT_TRUE(WriteWholeFile(out, kKept));
+        ToolRun run = RunSibling("spxcalc.exe", "formulas \"" + in + "\" --save-all " + c.kind + " \"" + out + "\"");
+        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_NE(std::string::npos, run.errors.find(c.error)) << run.errors;
+        EXPECT_EQ(kKept, ReadWholeFile(out));
+        DeleteFileA(in.c_str());
+    }
+    DeleteFileA(out.c_str());
 }

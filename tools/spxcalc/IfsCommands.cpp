@@ -10,16 +10,22 @@
 //       loads only these .ifs / .l files; prints the readers' warnings
 //       ("message TEXT"), then "ifs NAME" per IFS formula, then "lsystem
 //       NAME" per L-system formula, each in list order; with --save-all
-//       writes every formula of the kind into OUT
+//       writes every formula of the kind into OUT. An input that gives no
+//       formula (another extension, nothing readable) is named on stderr
+//       and gives exit code 1; OUT is then not written, nor when the kind
+//       has no formula (an empty list never replaces a file).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <vector>
 
 #include "compiler/FormulaSymbol.h"
 #include "document/Fractal.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
 #include "files/formulafiles/FormulaFiles.h"
+#include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "document/ifs/IfsFormula.h"
 #include "fractals/ifs/CalculateIfs.h"
@@ -88,6 +94,7 @@ int RunFormulasCommand(int argc, char** argv)
     const char* saveKind = nullptr;
     const char* saveFile = nullptr;
     int files = 0;
+    std::vector<const char*> notLoaded;
     for (int i = 0; i < argc; i++) {
         if (strcmp(argv[i], "--save-all") == 0) {
             if (i + 2 >= argc || (strcmp(argv[i + 1], "ifs") != 0 && strcmp(argv[i + 1], "lsystem") != 0)) {
@@ -99,8 +106,9 @@ int RunFormulasCommand(int argc, char** argv)
             i += 2;
             continue;
         }
-        LoadFormulaFileByExtension(argv[i]);
         files++;
+        if (!LoadFormulaFileByExtension(argv[i]))
+            notLoaded.push_back(argv[i]);
     }
     if (!files) {
         fprintf(stderr, "usage: spxcalc formulas FILE... [--save-all ifs|lsystem OUT]\n");
@@ -111,6 +119,19 @@ int RunFormulasCommand(int argc, char** argv)
         printf("ifs %s\n", n->name);
     for (ListNode* n = g_LSystemFormulas.GetHead(); n; n = n->next)
         printf("lsystem %s\n", n->name);
+    // Each input that gave nothing is named: a file of another extension is
+    // not read at all.
+    for (const char* file : notLoaded) {
+        if (EndsWithNoCase(file, ".ifs") || EndsWithNoCase(file, ".l"))
+            fprintf(stderr, "spxcalc formulas: %s is not loaded: it yields no formula\n", file);
+        else
+            fprintf(stderr, "spxcalc formulas: %s is not loaded: its name ends neither in .ifs nor in .l\n", file);
+    }
+    if (saveKind && !notLoaded.empty()) {
+        // The list lacks what those inputs were to give.
+        fprintf(stderr, "spxcalc formulas: %s is not written: not every input was loaded\n", saveFile);
+        return 1;
+    }
     if (saveKind) {
         int kind = strcmp(saveKind, "ifs") == 0 ? FORMULA_KIND_IFS : FORMULA_KIND_LSYSTEM;
         if (!SaveAllFormulasToFile(kind, saveFile)) {
@@ -119,5 +140,5 @@ int RunFormulasCommand(int argc, char** argv)
             return 1;
         }
     }
-    return 0;
+    return notLoaded.empty() ? 0 : 1;
 }

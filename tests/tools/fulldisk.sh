@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# spxfc index on a full disk: the out-of-date index goes with the failed
+# write, and the words say so. The disk is a small file system the test
+# mounts and fills where it may mount one (as root); elsewhere the
+# program's hook of a disk that refuses the data stands in for it.
+source "$(dirname "$0")/common.sh"
+PLACE=$(mktemp -d "${TMPDIR:-/tmp}/spiralix-fulldisk.XXXXXX")
+MOUNTED=0
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=512k spiralix-fulldisk "$PLACE" 2>/dev/null; then
+    MOUNTED=1
+fi
+trap '[ $MOUNTED = 1 ] && umount -l "$PLACE"; rm -rf "$PLACE"' EXIT
+win() { local p=${1//\//\\}; echo "Z:$p"; }
+
+cp "$ROOT/tests/data/formulas/mathlib.lib" "$PLACE/"
+printf 'I:old\r\nE:\r\n' >"$PLACE/mathlib.slb"
+touch -d '2001-01-01' "$PLACE/mathlib.slb"
+if [ $MOUNTED = 1 ]; then
+    dd if=/dev/zero of="$PLACE/fill" bs=4k 2>/dev/null
+    echo "fulldisk: a full tmpfs of 512 kB"
+else
+    export SPIRALIX_REFUSED_SAVE_BUFFER=0
+    echo "fulldisk: no file system could be mounted; the refused-save hook stands in"
+fi
+index=$(win "$PLACE/mathlib.slb")
+out=$(wine "$BUILD/spxfc.exe" index "$(win "$PLACE/mathlib.lib")" </dev/null 2>&1 | tr -d '\r'); rc=$?
+[ $rc -eq 1 ] || fail "exit code $rc, not 1: [$out]"
+grep -qF "Could not save $index: " <<<"$out" || fail "the failed save is not named: [$out]"
+grep -qF "; the old index was removed, since it no longer matches the library" <<<"$out" ||
+    fail "the removal of the old index is not said: [$out]"
+grep -qF "unchanged" <<<"$out" && fail "a removed index is called unchanged: [$out]"
+grep -qxF "index failed (1): $index" <<<"$out" || fail "no failure line: [$out]"
+[ -e "$PLACE/mathlib.slb" ] && fail "the old index is still there"
+[ -e "$PLACE/mathlib.slb.~new" ] && fail "the new index was left beside it"
+
+[ $FAILED -eq 0 ] && echo "fulldisk: passed"
+exit $FAILED
