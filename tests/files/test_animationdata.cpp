@@ -210,7 +210,7 @@ TEST_F(AnimationData, FilesMakingTooManyFractalsAreRefusedBeforeAnyKeyIsRead)
 {
     std::string layers;
     for (int i = 0; i < 1000; i++)
-        layers += "layer:\r\n  caption=\"L\" opacity=50\r\n";
+        layers += "layer:\r\n  caption=\"L\" opacity=50\r\nlayerfractal:\r\n  Type=Plasma\r\n";
     // tools/entry_compress.py over "fractal:" title="S", then 1,000 times
     // "layer:" caption="L".
     const std::string compressed = "::dIFAAgHntjcwJAIIAAAw/OFijRQbQ/aCExABpCxPt9RDR/u75dMylZuvEixZb2rr\r\n"
@@ -253,7 +253,7 @@ TEST_F(AnimationData, AnimationsBeyondTheLimitAreNotSaved)
     ASSERT_TRUE(WriteWholeFile(path, "kept"));
     LayersOf(second)->layers.Append(new Layer());
     EXPECT_FALSE(SaveAnimationDataFile(&source, path.c_str()));
-    EXPECT_EQ(ReadWholeFile(path), "kept");
+    EXPECT_TRUE(ReadWholeFile(path) == "kept");
     EXPECT_EQ(TakeMessages(), "The animation Stack holds more than 2000 fractals (keys and their layers): it is "
                               "not saved to " + path + ".\n");
 }
