@@ -1,7 +1,8 @@
 // The keys of an animation: adding a private copy after the checks against
-// the others, deleting and moving a key with its layer keys, counting the
-// frames, and choosing the animation the Animation window edits. A layered
-// key is a block: the key and, behind it, the fractals of its layers.
+// the others and the limit of fractals an animation makes, deleting and
+// moving a key with its layer keys, counting the frames, and choosing the
+// animation the Animation window edits. A layered key is a block: the key
+// and, behind it, the fractals of its layers.
 #include "document/Animation.h"
 
 #include <stdio.h>
@@ -51,6 +52,13 @@ Fractal* Animation::AddKey(Fractal* afterKey, Fractal* fractal, FractalFolder* f
 {
     if (!fractal)
         return nullptr;
+    // Refused before anything changes: a file of the animation would not
+    // be read back.
+    if (FractalsOfAnimation(keys) + FractalsOfKey(fractal) > MAX_ANIMATION_FRACTALS) {
+        std::string subject = std::string("With the key ") + fractal->name + " the animation " + AnimName;
+        g_InfoBox.Show("Verifying keyframe", AnimationLimitMessage(subject, "the key is not added").c_str());
+        return nullptr;
+    }
     Fractal* reference = FirstKey(keys);
     if (!reference) {
         // The name of the frames' files: a fractal named from an entry may

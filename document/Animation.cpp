@@ -1,5 +1,5 @@
-// The animation record: its defaults, its release and the work set of an
-// interpolation step.
+// The animation record: its defaults, its release, the work set of an
+// interpolation step and the count of fractals its keys make.
 #include "document/Animation.h"
 
 #include <stdlib.h>
@@ -7,6 +7,7 @@
 
 #include "foundation/Spline.h"
 #include "document/Fractal.h"
+#include "document/Layers.h"
 #include "foundation/bignum/BigNumber.h"
 
 InterpolationWorkSet::InterpolationWorkSet(int keyCount) : count(keyCount)
@@ -100,4 +101,25 @@ Fractal* FirstKey(const NodeList& keys)
     if (node && node->kind == NODE_KIND_LAYER)
         node = ListNode::NextNonLayer(node);
     return static_cast<Fractal*>(node);
+}
+
+int FractalsOfKey(const Fractal* key)
+{
+    int count = 1;
+    ForEachLayerRecord(key, [&](Layer* layer) { count += layer->fractal ? FractalsOfKey(layer->fractal) : 1; });
+    return count;
+}
+
+int FractalsOfAnimation(const NodeList& keys)
+{
+    int count = 0;
+    for (ListNode* n = FirstKey(keys); n; n = ListNode::NextNonLayer(n))
+        count += FractalsOfKey(static_cast<Fractal*>(n));
+    return count;
+}
+
+std::string AnimationLimitMessage(const std::string& subject, const char* outcome)
+{
+    return subject + " holds more than " + std::to_string((int)MAX_ANIMATION_FRACTALS) +
+           " fractals (keys and their layers): " + outcome + ".";
 }

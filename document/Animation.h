@@ -12,6 +12,8 @@
 
 #include <stdint.h>
 
+#include <string>
+
 #include "foundation/List.h"
 #include "foundation/bignum/Apm.h"
 
@@ -83,8 +85,9 @@ public:
 
     // ----- Keys (AnimationKeys.cpp)
     // A private copy of fractal as a key behind afterKey (null: at the
-    // head) of folder, after the checks against the keys there; the new
-    // key, or null when it was refused (the list is then unchanged).
+    // head) of folder, after the checks against the keys there and against
+    // MAX_ANIMATION_FRACTALS (a box says each refusal); the new key, or
+    // null when it was refused (the list is then unchanged).
     Fractal* AddKey(Fractal* afterKey, Fractal* fractal, FractalFolder* folder);
     // Deletes a key with its layer keys (with ask: after the question when
     // the option asks for it). Answers like a question box: IDYES or 0
@@ -192,6 +195,22 @@ private:
 
 // The first non-layer key of a key list, or null.
 Fractal* FirstKey(const NodeList& keys);
+
+// The most fractals one animation may make: every key and every layer of a
+// layered key, at any depth. Each is a whole fractal in memory, about 265 kB
+// however short its entry, so this keeps an animation near half a gigabyte
+// of a 32-bit program's two, and one key of the most layers an entry may
+// hold still fits. The file reader, the Add Key command and the saver keep
+// to it alike, so that nothing is saved that cannot be read back.
+enum { MAX_ANIMATION_FRACTALS = 2000 };
+// The fractals a key makes: itself and one per layer record (a layer's own
+// layers counted too), as many as its entry's "layer:" sections make.
+int FractalsOfKey(const Fractal* key);
+// The fractals of every key of a key list (layer keys count with their key).
+int FractalsOfAnimation(const NodeList& keys);
+// The words of every refusal by the limit: "SUBJECT holds more than 2000
+// fractals (keys and their layers): OUTCOME."
+std::string AnimationLimitMessage(const std::string& subject, const char* outcome);
 // The frame gap of a key (frames from the key before it).
 inline double FrameGap(const ListNode* key) { return key->key; }
 // The most frames a key may ask for after the key before it: over an hour

@@ -132,18 +132,55 @@ std::string Unquote(const char* value)
     return v;
 }
 
-// The blocks of the laid-out text as the reader walks them, counted up
-// to one beyond the most a file may give.
-int CountBlocks(const std::string& text)
+// The position after "AnimDataSpecification {" at the start of text
+// (blanks skipped), or -1 when the text does not begin a settings block.
+int AfterSettingsHead(const char* text)
 {
-    int count = 0;
-    for (const char* at = text.c_str(); count <= MAX_ANIMATION_KEYS + 1; count++) {
-        const char* open = FindUnquoted(at, '{');
+    char token[TOKEN_CAPACITY + 1];
+    int pos = NextToken(text, token, 0);
+    if (pos < 0 || _stricmp(token, kHeader) != 0)
+        return -1;
+    pos = NextToken(text, token, pos);
+    return pos < 0 || strcmp(token, "{") != 0 ? -1 : pos;
+}
+
+// Calls visit(block, position of its '}') for every block of the laid-out
+// text as the reader walks it, while visit returns true. A block runs from
+// the end of the one before to its own '}': only the block is copied (a
+// copy of all the rest for every key made reading a long animation
+// quadratic in its length).
+template <class Visit>
+void ForEachBlock(const std::string& text, Visit&& visit)
+{
+    size_t position = 0;
+    for (;;) {
+        const char* open = FindUnquoted(text.c_str() + position, '{');
         const char* close = open ? FindUnquoted(open, '}') : nullptr;
         if (!close)
-            break;
-        at = close + 1;
+            return;
+        size_t closeAt = close - text.c_str();
+        if (!visit(text.substr(position, closeAt + 1 - position), closeAt))
+            return;
+        position = closeAt + 1;
     }
+}
+
+// The fractals the keys of the laid-out text would make, counted up to one
+// beyond the most an animation may make.
+int FractalsOfFile(const std::string& text)
+{
+    int count = 0;
+    bool specified = false;
+    ForEachBlock(text, [&](const std::string& block, size_t) {
+        if (!specified) {
+            specified = AfterSettingsHead(block.c_str()) >= 0;
+            return true;
+        }
+        std::vector<char> copy(block.begin(), block.end());
+        copy.push_back(0);
+        count += FractalsOfEntry(copy.data());
+        return count <= MAX_ANIMATION_FRACTALS;
+    });
     return count;
 }
 
@@ -188,6 +225,12 @@ bool WriteAnimDataFile(const Animation* animation, const char* path)
 
 bool SaveAnimationDataFile(Animation* animation, const char* path)
 {
+    if (animation && FractalsOfAnimation(animation->keys) > MAX_ANIMATION_FRACTALS) {
+        AddFileWarning(AnimationLimitMessage(std::string("The animation ") + animation->AnimName,
+                                             ("it is not saved to " + std::string(path)).c_str())
+                           .c_str());
+        return false;
+    }
     FILE* file = animation ? OpenReplacement(path, "w") : nullptr;
     if (!file)
         return false;
@@ -210,11 +253,8 @@ bool SaveAnimationDataFile(Animation* animation, const char* path)
 int ReadAnimDataSpecification(Animation* animation, const char* text)
 {
     char token[TOKEN_CAPACITY + 1];
-    int pos = NextToken(text, token, 0);
-    if (pos < 0 || _stricmp(token, kHeader) != 0)
-        return 0;
-    pos = NextToken(text, token, pos);
-    if (pos < 0 || strcmp(token, "{") != 0)
+    int pos = AfterSettingsHead(text);
+    if (pos < 0)
         return 0;
     animation->Reset();
     while ((pos = NextToken(text, token, pos)) >= 0) {
@@ -265,49 +305,37 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
         return 0;
     g_Progress.text(("Loading animation data " + DisplayName(path.c_str())).c_str());
     std::string text = LayOutTokens(file);
-    if (CountBlocks(text) > MAX_ANIMATION_KEYS + 1) {
-        char message[400];
-        snprintf(message, sizeof message, "The animation file %s holds more than %d keys: it is not read.",
-                 path.c_str(), (int)MAX_ANIMATION_KEYS);
-        AddFileWarning(message);
+    if (FractalsOfFile(text) > MAX_ANIMATION_FRACTALS) {
+        AddFileWarning(AnimationLimitMessage("The animation file " + path, "it is not read").c_str());
         return 0;
     }
     bool specified = false;
     int read = 0;
-    size_t position = 0;
-    while (WorkerCancelState == 0) {
-        const char* open = FindUnquoted(text.c_str() + position, '{');
-        if (!open)
-            break;
-        const char* close = FindUnquoted(open, '}');
-        if (!close)
-            break;
-        size_t closeAt = close - text.c_str();
+    ForEachBlock(text, [&](const std::string& block, size_t closeAt) {
+        if (WorkerCancelState != 0)
+            return false;
         g_Progress.step((double)closeAt / text.size());
-        // Only the block itself: a copy of all the rest for every key made
-        // reading a long animation quadratic in its length.
-        std::string block = text.substr(position, closeAt + 1 - position);
         if (!specified) {
             specified = ReadAnimDataSpecification(folder, block.c_str()) == 1;
-        } else {
-            Fractal* key = new Fractal();
-            key->folder = folder;
-            folder->fractals.Append(key);
-            std::vector<char> copy(block.begin(), block.end());
-            copy.push_back(0);
-            char folderName[ListNode::NODE_NAME_SIZE] = "";
-            if (!ReadParameterEntry(key, copy.data(), folderName, false, -1, 0)) {
-                folder->fractals.Remove(key);
-                key->folder = nullptr;
-                delete key;
-            } else {
-                if (folderName[0])
-                    key->kind = NODE_KIND_LAYER;
-                read++;
-            }
+            return true;
         }
-        position = closeAt + 1;
-    }
+        Fractal* key = new Fractal();
+        key->folder = folder;
+        folder->fractals.Append(key);
+        std::vector<char> copy(block.begin(), block.end());
+        copy.push_back(0);
+        char folderName[ListNode::NODE_NAME_SIZE] = "";
+        if (!ReadParameterEntry(key, copy.data(), folderName, false, -1, 0)) {
+            folder->fractals.Remove(key);
+            key->folder = nullptr;
+            delete key;
+        } else {
+            if (folderName[0])
+                key->kind = NODE_KIND_LAYER;
+            read++;
+        }
+        return true;
+    });
     for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
         if (n->kind == NODE_KIND_LAYER || n->name[0] != '$')
             continue;

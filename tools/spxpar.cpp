@@ -58,8 +58,10 @@
 // processor time follows (cpu.load= ... cpu.png=): the wall-clock time of
 // a loaded machine says little about the growth with the file's size.
 // With --empty N it reads files of N and of 2N empty entries as dump does
-// and as the program loads them, and prints the processor time of each and
-// the ratios (about 2 where the cost per entry stays the same).
+// and as the program loads them, and loads PNGs of the same entries (one
+// "Parameter" chunk each); it prints the processor time of each, the
+// memory per entry the load and the PNG keep, and the ratios of the times
+// (about 2 where the cost per entry stays the same).
 //
 // The dump: entry=NAME, the header under its entry keys, Creator, credits,
 // commentTemplate and comment (line ends as \n), every parameter-table row
@@ -71,6 +73,7 @@
 // fractals: dump and rewrite skip them with the message window's line.
 // Bad arguments: a message on standard error, exit code 2.
 #include <windows.h>
+#include <malloc.h>
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -841,38 +844,133 @@ int BenchEntries(int count)
     return rc;
 }
 
-// A file of count empty entries ("E1 { }"), read as dump reads it and as
-// the program loads it; the processor seconds of each.
+// The bytes of the C runtime's heap in use: what a load keeps, counted
+// exactly (the process's committed memory grows and stays in steps of the
+// heap's own, and a freed block is taken again by the next load).
+double HeapBytesInUse()
+{
+    _HEAPINFO entry = {};
+    double used = 0;
+    while (_heapwalk(&entry) == _HEAPOK)
+        if (entry._useflag == _USEDENTRY)
+            used += entry._size;
+    return used;
+}
+
+// A 4 x 4 PNG holding one "Parameter" chunk per text (zTXt as the program
+// writes them with compressed, else tEXt).
+bool WriteChunkPng(const std::string& path, std::vector<std::string>& texts, bool compressed)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    const int side = 4;
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_text> chunks(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        chunks[i] = png_text();
+        chunks[i].compression = compressed ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>("Parameter");
+        chunks[i].text = &texts[i][0];
+        chunks[i].text_length = texts[i].size();
+    }
+    if (!chunks.empty())
+        png_set_text(png, info, chunks.data(), (int)chunks.size());
+    png_write_info(png, info);
+    std::vector<png_byte> row(side * 3, 128);
+    for (int y = 0; y < side; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    fclose(file);
+    return true;
+}
+
+// The PNG at path loaded as the program loads it into pair; *linked is
+// the fractal linked with the image. False when the image did not load.
+bool LoadChunkPng(const std::string& path, ImageFractalPair& pair, Fractal** linked)
+{
+    MakeImageFractalPair("Bench", &pair);
+    bool loaded = LoadPngWithParameters(path.c_str(), &pair);
+    Fractal* image = pair.normal ? pair.normal : pair.fixedSize;
+    *linked = loaded && image ? image->linkedFractal : nullptr;
+    return loaded && image;
+}
+
+void DeleteImagePair(ImageFractalPair& pair)
+{
+    delete pair.normal;
+    delete pair.fixedSize;
+}
+
+// Files of count empty entries ("E1 {" and "}"), a parameter file read as
+// dump reads it and as the program loads it, and a PNG of one zTXt chunk
+// per entry loaded as the program loads it: the processor seconds of each,
+// and the heap bytes per entry the load and the PNG keep.
 struct EmptyEntryTimes {
-    double dump, load;
+    double dump, load, png;
+    double loadBytes, pngBytes;
 };
 EmptyEntryTimes TimeEmptyEntries(int count)
 {
+    EmptyEntryTimes failed = {-1, -1, -1, 0, 0};
     std::string path = BenchPath("spxpar-bench-empty.par");
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
-        return {-1, -1};
-    for (int i = 1; i <= count; ++i)
-        fprintf(file, "E%d {\r\n}\r\n", i);
+        return failed;
+    std::vector<std::string> entries;
+    for (int i = 1; i <= count; ++i) {
+        entries.push_back("E" + std::to_string(i) + " {\r\n}\r\n");
+        fputs(entries.back().c_str(), file);
+    }
     fclose(file);
     FILE* sink = fopen("NUL", "w");
     if (!sink)
-        return {-1, -1};
+        return failed;
+    EmptyEntryTimes t;
     double start = ThreadSeconds();
     FractalFolder* folder = new FractalFolder();
     ReadParameterFile(path.c_str(), nullptr, folder, nullptr, [sink](FractalFolder* read) {
         for (ListNode* n = read->fractals.GetHead(); n; n = n->next)
             Print(DumpFractal(static_cast<Fractal*>(n)), sink);
     });
-    double dump = ThreadSeconds() - start;
-    start = ThreadSeconds();
-    ParameterFileEntries entries;
-    ::ReadParameterFile(path.c_str(), nullptr, &entries);
-    MakeParameterFolder(entries);
-    double load = ThreadSeconds() - start;
+    t.dump = ThreadSeconds() - start;
     fclose(sink);
+    double bytes = HeapBytesInUse();
+    start = ThreadSeconds();
+    ParameterFileEntries read;
+    ::ReadParameterFile(path.c_str(), nullptr, &read);
+    FractalFolder* listed = MakeParameterFolder(read);
+    t.load = ThreadSeconds() - start;
+    t.loadBytes = (HeapBytesInUse() - bytes) / count;
+    if (listed)
+        DeleteFolder(listed, false, false);
     DeleteFileA(path.c_str());
-    return {dump, load};
+
+    std::string png = BenchPath("spxpar-bench-empty.png");
+    if (!WriteChunkPng(png, entries, true))
+        return failed;
+    bytes = HeapBytesInUse();
+    start = ThreadSeconds();
+    ImageFractalPair pair;
+    Fractal* linked = nullptr;
+    LoadChunkPng(png, pair, &linked);
+    t.png = ThreadSeconds() - start;
+    t.pngBytes = (HeapBytesInUse() - bytes) / count;
+    if (linked && linked->folder)
+        DeleteFolder(linked->folder, false, false);
+    DeleteImagePair(pair);
+    DeleteFileA(png.c_str());
+    return linked ? t : failed;
 }
 
 // --empty N: the empty entries of N and of 2N entries; a reader that costs
@@ -883,65 +981,36 @@ int BenchEmptyEntries(int count)
     EmptyEntryTimes one = TimeEmptyEntries(count);
     EmptyEntryTimes two = TimeEmptyEntries(2 * count);
     if (one.dump < 0 || two.dump < 0)
-        return Fail("cannot write %s", BenchPath("spxpar-bench-empty.par").c_str());
-    printf("empty=%d cpu.dump=%.3f s cpu.load=%.3f s\n", count, one.dump, one.load);
-    printf("empty=%d cpu.dump=%.3f s cpu.load=%.3f s\n", 2 * count, two.dump, two.load);
+        return Fail("cannot write or load %s", BenchPath("spxpar-bench-empty.*").c_str());
+    for (const EmptyEntryTimes* t : {&one, &two})
+        printf("empty=%d cpu.dump=%.3f s cpu.load=%.3f s cpu.png=%.3f s kb.load=%.1f kb.png=%.1f\n",
+               t == &one ? count : 2 * count, t->dump, t->load, t->png, t->loadBytes / 1024, t->pngBytes / 1024);
     auto ratio = [](double a, double b) { return a > 0 ? b / a : 0.0; };
-    printf("ratio.dump=%.2f ratio.load=%.2f\n", ratio(one.dump, two.dump), ratio(one.load, two.load));
+    printf("ratio.dump=%.2f ratio.load=%.2f ratio.png=%.2f\n", ratio(one.dump, two.dump), ratio(one.load, two.load),
+           ratio(one.png, two.png));
     return 0;
 }
 
 int BenchChunks(int count)
 {
     std::string path = BenchPath("spxpar-bench.png");
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        return Fail("cannot write %s", path.c_str());
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(file);
-        return Fail("cannot write %s", path.c_str());
-    }
-    png_init_io(png, file);
-    const int side = 4;
-    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<std::string> entries(count);
-    std::vector<png_text> texts(count);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         entries[i] = "P" + std::to_string(i + 1) + " {\r\n  Type=Plasma\r\n}\r\n";
-        texts[i] = png_text();
-        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        texts[i].key = const_cast<char*>("Parameter");
-        texts[i].text = &entries[i][0];
-        texts[i].text_length = entries[i].size();
-    }
-    if (count > 0)
-        png_set_text(png, info, texts.data(), count);
-    png_write_info(png, info);
-    std::vector<png_byte> row(side * 3, 128);
-    for (int y = 0; y < side; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
-
+    if (!WriteChunkPng(path, entries, false))
+        return Fail("cannot write %s", path.c_str());
     ImageFractalPair pair;
-    MakeImageFractalPair("Bench", &pair);
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
     double cpuStart = ThreadSeconds();
-    bool loaded = LoadPngWithParameters(path.c_str(), &pair);
+    Fractal* linked = nullptr;
+    bool loaded = LoadChunkPng(path, pair, &linked);
     double seconds = Seconds(start);
     double cpu = ThreadSeconds() - cpuStart;
     DeleteFileA(path.c_str());
-    Fractal* image = pair.normal ? pair.normal : pair.fixedSize;
-    if (!loaded || !image)
+    if (!loaded)
         return Fail("cannot load %s", path.c_str());
     FlushMessages();
-    Fractal* linked = image->linkedFractal;
     int listed = linked && linked->folder ? linked->folder->fractals.Count() : 0;
     printf("chunks=%d linked=%s listed=%d\npng=%.2f s\ncpu.png=%.2f s\n", count, linked ? linked->name : "",
            listed, seconds, cpu);

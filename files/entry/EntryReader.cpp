@@ -642,6 +642,37 @@ int CountLayerHeaders(const char* body)
     return count;
 }
 
+// The entry at text (joined in place where lines were continued): its '{',
+// or null without braces; body receives it from '{' to '}' without its
+// comments, comment those.
+const char* LocateEntry(char* text, std::string& body, std::string& comment)
+{
+    JoinContinuedLines(text);
+    const char* open = FindUncommentedUnquoted(text, '{');
+    const char* close = open ? FindUncommentedUnquoted(open + 1, '}') : nullptr;
+    if (!close)
+        return nullptr;
+    SplitComments(open, (int)(close - open) + 1, body, comment);
+    return open;
+}
+
+// The body of a compressed entry whose '{' is at open, inflated and opened
+// with a brace again; false when it does not decode (tooLarge: it inflates
+// beyond MAX_INFLATED_BYTES).
+bool InflateEntry(const char* open, std::string& decoded, bool* tooLarge)
+{
+    // The first token is "::..."; the block starts at it.
+    const char* block = open + 1;
+    while (*block && (unsigned char)*block <= ' ')
+        block++;
+    char* inflated = DecodeCompressedBlock(block, tooLarge);
+    if (!inflated)
+        return false;
+    decoded = std::string("{\r\n") + inflated;
+    free(inflated);
+    return true;
+}
+
 // The fractal's name, or the one its entry gives when it has none yet.
 std::string NameForMessages(Fractal* fractal, const char* text, const char* open)
 {
@@ -661,6 +692,28 @@ Fractal* ApplyEntryOver(Fractal* fractal, char* text, int mask)
     return ReadEntryAt(fractal, text, nullptr, KEEP_BLOCK, mask, 0, 0);
 }
 
+int FractalsOfEntry(char* text)
+{
+    std::string body, comment, decoded;
+    const char* open = LocateEntry(text, body, comment);
+    if (!open)
+        return 0;
+    // An entry that does not decode is refused, but its fractal is made
+    // first.
+    if (ScanEntryType(body.c_str()).compressed && !InflateEntry(open, decoded, nullptr))
+        return 1;
+    return 1 + CountLayerHeaders(decoded.empty() ? body.c_str() : decoded.c_str());
+}
+
+int EntryTypeOfText(char* text)
+{
+    std::string body, comment;
+    if (!LocateEntry(text, body, comment))
+        return -2;
+    EntryTypeScan scan = ScanEntryType(body.c_str());
+    return scan.unknownType ? -2 : scan.type;
+}
+
 namespace {
 
 Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep keep, int mask,
@@ -671,13 +724,10 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     // What an earlier entry gave beyond its range is this entry's no more.
     fractal->outOfRange3D = OutOfRange3D{};
     double version = versionOverride > 0 ? versionOverride : 4.0;
-    JoinContinuedLines(text);
-    const char* open = FindUncommentedUnquoted(text, '{');
-    const char* close = open ? FindUncommentedUnquoted(open + 1, '}') : nullptr;
-    if (!close)
-        return nullptr;
     std::string body, comment;
-    SplitComments(open, (int)(close - open) + 1, body, comment);
+    const char* open = LocateEntry(text, body, comment);
+    if (!open)
+        return nullptr;
     bool hasComment = false;
     for (char c : comment)
         hasComment = hasComment || (unsigned char)c > ' ';
@@ -701,28 +751,19 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
         }
     }
     std::string decoded;
-    if (scan.compressed) {
-        // The first token is "::..."; the block starts at it.
-        const char* block = open + 1;
-        while (*block && (unsigned char)*block <= ' ')
-            block++;
-        bool tooLarge = false;
-        char* inflated = DecodeCompressedBlock(block, &tooLarge);
-        if (!inflated) {
-            std::string name = NameForMessages(fractal, text, open);
-            char message[300];
-            if (tooLarge)
-                snprintf(message, sizeof message,
-                         "The compressed entry %s inflates to more than %d MB  (Fractal not loaded)", name.c_str(),
-                         (int)(MAX_INFLATED_BYTES >> 20));
-            else
-                snprintf(message, sizeof message, "The compressed entry %s cannot be decoded  (Fractal not loaded)",
-                         name.c_str());
-            AddFileWarning(message);
-            return nullptr;
-        }
-        decoded = std::string("{\r\n") + inflated;
-        free(inflated);
+    bool tooLarge = false;
+    if (scan.compressed && !InflateEntry(open, decoded, &tooLarge)) {
+        std::string name = NameForMessages(fractal, text, open);
+        char message[300];
+        if (tooLarge)
+            snprintf(message, sizeof message,
+                     "The compressed entry %s inflates to more than %d MB  (Fractal not loaded)", name.c_str(),
+                     (int)(MAX_INFLATED_BYTES >> 20));
+        else
+            snprintf(message, sizeof message, "The compressed entry %s cannot be decoded  (Fractal not loaded)",
+                     name.c_str());
+        AddFileWarning(message);
+        return nullptr;
     }
     // Refused before anything of the fractal changes: beyond these limits
     // a file can only be hostile, and reading it would take all memory.

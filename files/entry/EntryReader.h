@@ -23,6 +23,15 @@ enum { MAX_LAYERS = 1000, MAX_ENTRY_NESTING = 8 };
 // left as it was).
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride);
+// The fractals reading the entry at text makes (joined in place where
+// lines were continued): one, and one per "layer:" section at any depth,
+// compressed bodies inflated; 0 when the text has no braces. Counted by
+// tokens alone, without making any.
+int FractalsOfEntry(char* text);
+// The type number of the entry at text as its items name it (joined in
+// place), without parsing it: -1 for a Fractint entry, FT_LAYERED for the
+// layered forms, -2 without braces or for a type no table holds.
+int EntryTypeOfText(char* text);
 // Reads the entry over the fractal without renewing anything: its type,
 // block, palette and 3D settings stay, and the entry's items and sections
 // replace only what they name (a transformation section adds one, maps

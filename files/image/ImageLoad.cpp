@@ -181,6 +181,48 @@ void MakeImageFractalPair(const char* name, ImageFractalPair* pair)
     pair->fixedSize->header->Scrollbar = 1;
 }
 
+namespace {
+
+// The entry a listed fractal keeps, read now; false when the reader refuses
+// it (the fractal then stays in the folder as a default one, as a parameter
+// file's refused entry does when first used).
+bool ReadListedEntry(Fractal* f)
+{
+    char* pending = f->pendingEntryText;
+    f->pendingEntryText = nullptr;
+    Fractal* parsed = ReadParameterEntry(f, pending, nullptr, false, -1, 0.0);
+    free(pending);
+    return parsed != nullptr;
+}
+
+bool ListedEntryIsLayered(const Fractal* f)
+{
+    std::vector<char> text(f->pendingEntryText, f->pendingEntryText + strlen(f->pendingEntryText) + 1);
+    return KindOf(EntryTypeOfText(text.data())).layered;
+}
+
+// The fractal the image is linked with: the first layered entry that reads,
+// told by its type before it is read, or else the first entry that reads.
+// Only that one is read here: reading every entry made an image of
+// thousands of them cost a whole fractal each, where a parameter file of
+// the same entries costs a listed one.
+Fractal* ReadLinkedEntry(FractalFolder* folder)
+{
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
+        Fractal* f = static_cast<Fractal*>(n);
+        if (f->pendingEntryText && ListedEntryIsLayered(f) && ReadListedEntry(f))
+            return f;
+    }
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
+        Fractal* f = static_cast<Fractal*>(n);
+        if (f->pendingEntryText && ReadListedEntry(f))
+            return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const char* text, int length)
 {
     std::string all(text, length);
@@ -194,8 +236,6 @@ FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const 
     FileNameOfPath(imagePath, fileName);
     FolderNameFromFile(fileName);
     FractalFolder* folder = new FractalFolder(directory, fileName, FOLDER_PARAMETERS, true, true);
-    Fractal* first = nullptr;
-    Fractal* layered = nullptr;
     Fractal* previous = nullptr;
     // As many entries as a parameter file gives, and what is left unread
     // is said.
@@ -209,29 +249,17 @@ FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const 
         f->pendingEntryText = strdup(piece.c_str());
         folder->InsertFractalAfter(f, previous);
         previous = f;
-        if (layered)
-            return true;   // parsed when first used
-        char* pending = f->pendingEntryText;
-        f->pendingEntryText = nullptr;
-        Fractal* parsed = ReadParameterEntry(f, pending, nullptr, false, -1, 0.0);
-        free(pending);
-        if (!parsed)
-            return true;
-        if (!first)
-            first = f;
-        if (IsLayered(f))
-            layered = f;
         return true;
     });
     std::string problem = EntryWalkProblem(walk, all.c_str(), imagePath);
     if (!problem.empty())
         AddFileWarning(problem.c_str());
+    Fractal* linked = ReadLinkedEntry(folder);
     // Just read: nothing differs from the image yet, so nothing asks to be
     // saved.
     for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
         FractalModified(static_cast<Fractal*>(n)) = 0;
     folder->int2 = 0;
-    Fractal* linked = layered ? layered : first;
     if (linked) {
         image->linkedFractal = linked;
         linked->linkedFractal = image;

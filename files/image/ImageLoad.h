@@ -32,9 +32,10 @@ bool LoadJpegWithParameters(const char* path, ImageFractalPair* pair);
 
 // Reads the entries of an embedded text into a new folder named after the
 // image (left unmodified: nothing in it differs from the image yet),
-// parses them in order up to and including the first layered one
-// (the rest stay unparsed), and links the image fractal with that layered
-// fractal or else with the first one. Null when the text holds no entry.
+// listed unparsed as a parameter file's are, and links the image fractal
+// with the first layered entry (told by its type) or else with the first
+// one; only the linked entry is parsed (and those the reader refused
+// before it). Null when the text holds no entry.
 // At most MAX_ENTRIES_PER_FILE entries are read, as from a parameter file;
 // entries left unread (too many, or one without its closing brace) are
 // named in a posted message.

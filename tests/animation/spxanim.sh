@@ -165,13 +165,14 @@ keys=3 frames=16 short=1'
 expect "key checks" "$expected" "$out"
 
 # --- A file of thousands of short keys (each would be a whole fractal) is
-# refused with a word before it takes all memory.
+# refused with a word before it takes all memory; so is one of few keys of
+# many layers each.
 {
     printf 'AnimDataSpecification {\n  Width=64 Height=48\n}\n'
     for i in $(seq 6000); do printf '$%d$K {\n  Type=Plasma\n}\n' "$i"; done
 } >"$WORK/many.anim"
 out=$(wine_ask verify "$(win "$WORK/many.anim")" </dev/null 2>"$WORK/err" | tr -d '\r')
-expect "many keys refused" "message The animation file $(win "$WORK/many.anim") holds more than 1000 keys: it is not read." "$out"
+expect "many keys refused" "message The animation file $(win "$WORK/many.anim") holds more than 2000 fractals (keys and their layers): it is not read." "$out"
 expect "many keys named" "spxanim: no animation keys read from $(win "$WORK/many.anim")" "$(tr -d '\r' <"$WORK/err")"
 # What the reader warns of comes before the command's own lines.
 printf 'AnimDataSpecification {\n  Width=64 Height=48 AnimName=..\\up\n}\n$1$A {\n  Type=Plasma\n}\n' >"$WORK/named.anim"

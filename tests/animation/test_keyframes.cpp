@@ -1,7 +1,8 @@
 // Keys of an animation and the frames built from them: keys as private
 // copies that name and size the animation, the height-curve refusal,
-// counting, moving and deleting keys, a check of a new key whose cost does
-// not grow with the keys before it; the interval search of a frame, rows
+// counting, moving and deleting keys, the limit of fractals (keys and their
+// layers) a new key may not pass, a check of a new key whose cost does not
+// grow with the keys before it; the interval search of a frame, rows
 // with logarithmic and time-warped easing, a frame that changes only 3D
 // rows, and palette offsets that wrap.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Layers.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "document/Parameters3D.h"
@@ -150,6 +152,37 @@ TEST_F(KeyFrames, MovingAndDeletingKeys)
     folder->DeleteKey(LastKey(), false);
     EXPECT_EQ(Order(), "");
     EXPECT_EQ(folder->currentKey, nullptr);
+}
+
+// Adding keys had no limit, so the program saved animations its own
+// reader refused. A key past the fractals an animation may make (layers
+// counted) is refused in the reader's words, the list unchanged; up to the
+// limit it is added.
+TEST_F(KeyFrames, KeysPastTheLimitOfFractalsAreRefused)
+{
+    auto layered = [&](const char* name, int layers) {
+        Fractal* f = new Fractal(FT_LAYERED, 0);
+        f->SetName(name);
+        for (int i = 0; i < layers; i++)
+            LayersOf(f)->layers.Append(new Layer());
+        return f;
+    };
+    Fractal* first = layered("Tall", 998);
+    first->folder = folder;
+    folder->keys.Append(first);
+    strcpy(folder->AnimName, "Stack");
+    made.push_back(layered("Wide", 1001));
+    ScriptedBoxes boxes;
+    EXPECT_EQ(Add(made.back()), nullptr);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, "Verifying keyframe");
+    EXPECT_EQ(boxes.Shown()[0].text, "With the key Wide the animation Stack holds more than 2000 fractals (keys and "
+                                     "their layers): the key is not added.");
+    EXPECT_EQ(Order(), "Tall");
+    EXPECT_EQ(FractalsOfAnimation(folder->keys), 999);
+    made.push_back(layered("Fits", 1000));
+    ASSERT_NE(Add(made.back()), nullptr);
+    EXPECT_EQ(FractalsOfAnimation(folder->keys), 2000);
 }
 
 // A new key is checked against the key before it only. Gathering every

@@ -1,8 +1,9 @@
 // The animation-data file: the settings block with its sixteen items in
 // order, the keys as "$N$name" entries that read back under their own
 // names, names with blanks, texts holding a closing brace, blocks tried as
-// settings until one is, an entry the reader refuses, and a key vector
-// beyond a double named in Messages.
+// settings until one is, an entry the reader refuses, a key vector beyond
+// a double named in Messages, and the one limit of fractals an animation
+// makes that reading and saving keep alike.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,8 +11,10 @@
 
 #include <string>
 
+#include "document/Animation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Layers.h"
 #include "files/AnimationData.h"
 #include "foundation/Messages.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -46,6 +49,28 @@ protected:
 
     std::string path;
 };
+
+// Every message shown so far, a line each; the list is emptied.
+std::string TakeMessages()
+{
+    std::string messages;
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+        messages += static_cast<MessageNode*>(n)->text + std::string("\n");
+    DeleteAllMessages();
+    return messages;
+}
+
+// A layered key of `layers` layer records without fractals: each counts as
+// the fractal its "layer:" section makes when read, yet costs no fractal
+// here.
+Fractal* LayeredKey(const char* name, int layers)
+{
+    Fractal* f = new Fractal(FT_LAYERED, 0);
+    f->SetName(name);
+    for (int i = 0; i < layers; i++)
+        LayersOf(f)->layers.Append(new Layer());
+    return f;
+}
 
 }  // namespace
 
@@ -135,11 +160,8 @@ TEST_F(AnimationData, HostileKeyVectorsAreNamed)
     DeleteAllMessages();
     FractalFolder* loaded = nullptr;
     EXPECT_EQ(Load(&loaded), 1);
-    std::string messages;
-    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-        messages += static_cast<MessageNode*>(n)->text + std::string("\n");
+    std::string messages = TakeMessages();
     EXPECT_NE(std::string::npos, messages.find("Spin: the value of observer is no finite number")) << messages;
-    DeleteAllMessages();
     delete loaded;
 }
 
@@ -160,12 +182,9 @@ TEST_F(AnimationData, NamesStayInTheirFolderAndFrameGapsAreBounded)
         EXPECT_EQ(Load(&loaded), 1);
         EXPECT_STREQ(loaded->AnimName, c.read) << c.written;
         EXPECT_EQ(100000.0, loaded->keys.GetHead()->key);
-        std::string messages;
-        for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
-            messages += static_cast<MessageNode*>(n)->text + std::string("\n");
+        std::string messages = TakeMessages();
         EXPECT_NE(std::string::npos, messages.find("The animation name " + std::string(c.written))) << messages;
         EXPECT_NE(std::string::npos, messages.find("NumFrames=1e9 is more frames than a key may take")) << messages;
-        DeleteAllMessages();
         delete loaded;
     }
 }
@@ -181,4 +200,60 @@ TEST_F(AnimationData, MissingOrEmptyFilesReadNothing)
     EXPECT_STREQ(loaded->AnimName, "Animation");
     delete loaded;
     EXPECT_FALSE(WriteAnimDataFile(nullptr, path.c_str()));
+}
+
+// Keys times layers count: two keys of 1,000 layers each make 2,002
+// fractals, and were read (about 265 kB each) though far fewer than the
+// 1,000 keys the file reader counted; 8 such keys took all memory. A
+// compressed key's layers count as well.
+TEST_F(AnimationData, FilesMakingTooManyFractalsAreRefusedBeforeAnyKeyIsRead)
+{
+    std::string layers;
+    for (int i = 0; i < 1000; i++)
+        layers += "layer:\r\n  caption=\"L\" opacity=50\r\nlayerfractal:\r\n  Type=Plasma\r\n";
+    // tools/entry_compress.py over "fractal:" title="S", then 1,000 times
+    // "layer:" caption="L".
+    const std::string compressed = "::dIFAAgHntjcwJAIIAAAw/OFijRQbQ/aCExABpCxPt9RDR/u75dMylZuvEixZb2rr\r\n"
+                                   "  p9Uonfqjvqkvntrz10mUKlSpUKlSpUKlSpUKlSpUKlSpUKlSpUKlSpUKlSpUKlSp\r\n"
+                                   "  UKlSpUKlSpUKlSpUKlSpUK/h8FwYMYQS\r\n";
+    for (const std::string& body : {"  Type=Layered_Fractal Subtype=0\r\n" + layers, compressed}) {
+        std::string text = "AnimDataSpecification { Width=64 Height=48 }\r\n";
+        for (int key = 1; key <= 2; key++)
+            text += "$" + std::to_string(key) + "$Stack {\r\n" + body + "}\r\n";
+        ASSERT_TRUE(WriteWholeFile(path, text));
+        DeleteAllMessages();
+        FractalFolder* loaded = nullptr;
+        EXPECT_EQ(Load(&loaded), 0);
+        EXPECT_EQ(loaded->keys.Count(), 0);
+        EXPECT_EQ(TakeMessages(), "The animation file " + path +
+                                      " holds more than 2000 fractals (keys and their layers): it is not read.\n");
+        delete loaded;
+    }
+}
+
+// What the reader refuses is never written: an animation beyond the limit
+// leaves the file as it was, and says so; one at the limit is written.
+TEST_F(AnimationData, AnimationsBeyondTheLimitAreNotSaved)
+{
+    FractalFolder source("", "Source", FOLDER_ANIMATION, false, false);
+    strcpy(source.AnimName, "Stack");
+    Fractal* first = LayeredKey("First", 999);
+    Fractal* second = LayeredKey("Second", 998);
+    for (Fractal* key : {first, second}) {
+        key->folder = &source;
+        source.keys.Append(key);
+    }
+    EXPECT_EQ(FractalsOfAnimation(source.keys), 1999);
+    LayersOf(second)->layers.Append(new Layer());
+    EXPECT_EQ(FractalsOfAnimation(source.keys), 2000);
+    DeleteAllMessages();
+    ASSERT_TRUE(SaveAnimationDataFile(&source, path.c_str()));
+    EXPECT_EQ(TakeMessages(), "");
+
+    ASSERT_TRUE(WriteWholeFile(path, "kept"));
+    LayersOf(second)->layers.Append(new Layer());
+    EXPECT_FALSE(SaveAnimationDataFile(&source, path.c_str()));
+    EXPECT_TRUE(ReadWholeFile(path) == "kept");
+    EXPECT_EQ(TakeMessages(), "The animation Stack holds more than 2000 fractals (keys and their layers): it is "
+                              "not saved to " + path + ".\n");
 }

@@ -2,7 +2,7 @@
 // with the same pixels and their entry as the linked fractal, the target
 // of the pair follows the image size, a "Parameter" chunk after the image
 // data is found, every one of more than a thousand "Parameter" chunks is
-// read, an embedded entry without its closing brace is named, and so are
+// listed and only the linked entry read, an embedded entry without its closing brace is named, and so are
 // parameters lost to a damaged chunk or marker, a JPEG entry
 // longer than one comment marker arrives whole, transparent pixels turn
 // white, failures give their codes, and spxcalc load prints the image and
@@ -250,6 +250,42 @@ TEST(ImageLoad, EveryParameterChunkOfAPngIsRead)
     }
     DeleteFolder(folder, false, false);
     DeleteFileA(path.c_str());
+}
+
+// Only the linked entry is read; the others are listed unread, as a
+// parameter file's are. Reading each one made an image of 10,000 empty
+// entries take 980 MB and a quarter of an hour.
+TEST(ImageLoad, OnlyTheLinkedEntryIsRead)
+{
+    const struct {
+        const char* text;
+        const char* linked;
+        const char* read;  // the fractals no longer holding their entry text
+    } cases[] = {
+        {"E1 { }\r\nE2 { }\r\nStack { Type=Layered_Fractal }\r\nE3 { }\r\n", "Stack", "Stack"},
+        {"E1 { }\r\nE2 { }\r\nE3 { }\r\n", "E1", "E1"},
+        // A refused entry is passed over; reading it is what refuses it.
+        {"Bad { Type=NoSuchType }\r\nGood { }\r\nE3 { }\r\n", "Good", "Bad,Good"},
+    };
+    for (const auto& c : cases) {
+        ImageFractalPair pair;
+        MakeImageFractalPair("Loaded", &pair);
+        std::string text = c.text;
+        FractalFolder* folder = LinkEmbeddedEntries(pair.normal, "C:\\pictures\\many.png", text.c_str(),
+                                                    (int)text.size());
+        ASSERT_NE(nullptr, folder) << c.text;
+        ASSERT_NE(nullptr, pair.normal->linkedFractal) << c.text;
+        EXPECT_STREQ(c.linked, pair.normal->linkedFractal->name) << c.text;
+        std::string read;
+        for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
+            if (!static_cast<Fractal*>(n)->pendingEntryText)
+                read += (read.empty() ? "" : ",") + std::string(n->name);
+        EXPECT_EQ(c.read, read) << c.text;
+        DeleteFolder(folder, false, false);
+        delete pair.normal;
+        delete pair.fixedSize;
+    }
+    DeleteAllMessages();
 }
 
 TEST(ImageLoad, EmbeddedEntryWithoutClosingBraceIsNamed)

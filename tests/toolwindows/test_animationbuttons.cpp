@@ -1,14 +1,16 @@
 // The Animation window's buttons, pressed through their rows, work on the
 // animation the window shows, not on the current folder: keys added as
 // copies of the current fractal behind the selected key or at the head,
-// moved, deleted after the question; Set Anim, buttons without an
-// animation; and a deleted animation is no longer the window's.
+// refused past the limit of fractals an animation makes, moved, deleted
+// after the question; Set Anim, buttons without an animation; and a
+// deleted animation is no longer the window's.
 #include <string>
 
 #include "animation/AnimationRun.h"
 #include "animation/CurrentAnimation.h"
 #include "app/EngineBindings.h"
 #include "document/DocumentSettings.h"
+#include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/EditingFixture.h"
@@ -66,6 +68,25 @@ TEST_F(AnimationButtons, AddPutsCopiesBehindTheSelectedKeyOrFirst)
     EXPECT_EQ(source->folder, folder) << "the current fractal stays where it was";
     AddAs("D", 507);
     EXPECT_EQ("CDAB", Keys());
+}
+
+// Add keeps to the limit the animation file's reader keeps: a key that
+// would make the animation more than 2,000 fractals (its layers counted)
+// is refused with a box, however few keys there are.
+TEST_F(AnimationButtons, AddRefusesAKeyPastTheLimitOfFractals)
+{
+    AddAs("A", 507);
+    Fractal* layered = Make(FT_LAYERED);
+    layered->SetName("Stack");
+    for (int i = 0; i < 2000; i++)
+        LayersOf(layered)->layers.Append(new Layer());
+    ScriptedBoxes boxes;
+    Press(507);
+    EXPECT_EQ("A", Keys());
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("With the key Stack the animation A holds more than 2000 fractals (keys and their layers): the key is "
+              "not added.",
+              boxes.Shown()[0].text);
 }
 
 TEST_F(AnimationButtons, MoveAndDeleteTheSelectedKey)
