@@ -102,7 +102,7 @@ menu_by_click() {
 }
 click_menu_bar() {
     menu_by_click
-    xdotool key Escape Escape
+    xdotool key Escape
 }
 step "Fractal > Rename, chosen from the menu bar, opens its box in front of every window"
 # The click on the menu bar made the window manager raise the frame; the
