@@ -146,8 +146,12 @@ window_with 1153 || fail "no Add Layer button is shown"
 read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
 xdotool mousemove $((FX + 15)) $((FY - 10)) click 1
 closed_with_escape "clicked on the menu bar"
+# The pointer comes onto the button and clicks before its tooltip shows:
+# the tooltip stays hidden while the popup is open.
 click_control "$FOUND" 1153
 POPUP=$(probe window "#32768" - "$(ms 10)") || fail "Add Layer shows no popup"
+tip_shown() { probe window tooltips_class32 - 100 >/dev/null; }
+! within 3 tip_shown || fail "a tooltip \"$(probe said "$(probe window tooltips_class32 - 100)")\" shows over the Add Layer popup"
 xdotool key Down Down Down Return
 wait_for 30 has_plasma_layer || fail "the popup's third row made no plasma layer (the list shows \"$(layers)\")"
 probe gone "$POPUP" "$(ms 10)" >/dev/null || fail "the popup stays after its choice"
