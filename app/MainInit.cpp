@@ -51,6 +51,7 @@
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
 #include "ui/TimerTable.h"
+#include "ui/ToolTipsHeld.h"
 #include "ui/Toolkit.h"
 #include "ui/WindowPlacement.h"
 #include "ui/widgets/PopupMenu.h"
@@ -376,6 +377,7 @@ LRESULT CALLBACK RelayToTooltip(int code, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONUP:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP: {
+            NoteToolTipMouse(msg->hwnd, msg->message);
             MSG copy = *msg;
             SendMessageA(g_ToolTipWindow, TTM_RELAYEVENT, 0, (LPARAM)&copy);
             break;

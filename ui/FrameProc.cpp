@@ -21,6 +21,26 @@ LRESULT DefaultFrame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefFrameProcA(hwnd, frame != NULL ? frame->mdiClient : NULL, message, wParam, lParam);
 }
 
+// Escape closes a menu of the menu bar but leaves the bar in menu mode,
+// waiting for a second Escape: until then the keys and the next click went
+// to the bar, not to the windows. A menu of the bar that closes while the
+// menu loop goes on without opening another (Left and Right open the next
+// at once) was closed with Escape: the loop is ended, and the focus is
+// where it was. The check comes after the loop has handled the key: the
+// key's state is not known while it does.
+const UINT WM_MENU_CLOSED = WM_APP + 171;
+bool s_inMenuLoop = false;
+int s_barMenusOpen = 0;
+
+bool IsBarMenu(HWND frame, HMENU popup)
+{
+    HMENU bar = GetMenu(frame);
+    for (int i = 0, count = bar != NULL ? GetMenuItemCount(bar) : 0; i < count; i++)
+        if (GetSubMenu(bar, i) == popup)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -92,7 +112,24 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         g_UiHandlers.ShowControlHint(LOWORD(wParam), 1);
         return 0;
     case WM_INITMENUPOPUP:
+        if (IsBarMenu(hwnd, (HMENU)wParam))
+            s_barMenusOpen++;
         g_UiHandlers.InitMenuPopup((HMENU)wParam);
+        return DefaultFrame(hwnd, message, wParam, lParam);
+    case WM_UNINITMENUPOPUP:
+        if (IsBarMenu(hwnd, (HMENU)wParam) && s_barMenusOpen > 0 && --s_barMenusOpen == 0)
+            PostMessageA(hwnd, WM_MENU_CLOSED, 0, 0);
+        return DefaultFrame(hwnd, message, wParam, lParam);
+    case WM_MENU_CLOSED:
+        // Wine's EndMenu finds no menu once its popup is gone; the loop
+        // ends on this message, as DefWindowProc ends a menu on Windows.
+        if (s_inMenuLoop && s_barMenusOpen == 0)
+            PostMessageA(hwnd, WM_CANCELMODE, 0, 0);
+        return 0;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+        s_inMenuLoop = message == WM_ENTERMENULOOP;
+        s_barMenusOpen = 0;
         return DefaultFrame(hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE:
         if (MainStatusBar == NULL)

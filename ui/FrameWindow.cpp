@@ -324,18 +324,46 @@ void PFrameWindow::SetZOrder(bool top)
     SetWindowPos(hwnd, top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+namespace {
+
+// The modal box the owner waits for (it is disabled while one runs): its
+// last active popup.
+HWND ModalBoxOf(HWND owner)
+{
+    if (IsWindowEnabled(owner))
+        return NULL;
+    HWND box = GetLastActivePopup(owner);
+    return box != owner && IsWindowVisible(box) ? box : NULL;
+}
+
+// The box whose windows were last stacked anew.
+HWND s_stackedBox = NULL;
+
+}  // namespace
+
 void KeepOwnedWindowsAbove(HWND owner)
 {
     if (owner == NULL || !IsWindowVisible(owner))
         return;
-    HWND below[64];
+    // A window manager stacks a new box by its own rules, and may have put
+    // the frame over the windows it owns without Wine knowing: once per box
+    // all of them are stacked again in Wine's order, so that the screen
+    // shows what a click reaches, and the box goes on top of them.
+    HWND box = ModalBoxOf(owner);
+    const bool restack = box != NULL && box != s_stackedBox;
+    s_stackedBox = box;
+    HWND raised[64];
     int count = 0;
-    for (HWND w = GetWindow(owner, GW_HWNDNEXT); w != NULL && count < 64; w = GetWindow(w, GW_HWNDNEXT))
-        if (GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w))
-            below[count++] = w;
+    for (HWND w = GetWindow(owner, restack ? GW_HWNDFIRST : GW_HWNDNEXT); w != NULL && count < 64;
+         w = GetWindow(w, GW_HWNDNEXT))
+        if (w != box && GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w))
+            raised[count++] = w;
     // The lowest is raised first: the order among them stays.
     for (int i = count - 1; i >= 0; i--)
-        SetWindowPos(below[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(raised[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Nothing the program raises covers the box it waits for.
+    if (box != NULL && count > 0)
+        SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool PFrameWindow::IsVisible() const

@@ -123,7 +123,8 @@ bool RouteMdiScrolling(HWND client, UINT message, WPARAM wParam, LPARAM lParam, 
 // Puts the shown windows the owner owns (floating tool windows, dialogs)
 // that lie below it in the z-order directly above it again, keeping their
 // order among themselves: Wine's window manager raises an activated frame
-// above its owned windows, where Windows keeps them on top.
+// above its owned windows, where Windows keeps them on top. A modal box the
+// owner waits for stays on top of them all.
 void KeepOwnedWindowsAbove(HWND owner);
 
 // One step of dragging a tool window's caption (mouse code 0 a move, 200 the

@@ -10,3 +10,8 @@ public:
     ToolTipsHeld(const ToolTipsHeld&) = delete;
     ToolTipsHeld& operator=(const ToolTipsHeld&) = delete;
 };
+
+// The mouse message the tooltip is handed (the message hook relays each):
+// once a control is pressed, its tip stays hidden until the pointer has
+// left it.
+void NoteToolTipMouse(HWND window, UINT message);

@@ -13,18 +13,69 @@ HWND g_ToolTipWindow = NULL;
 int DisplayMode = 24;
 SEAM_GLOBAL(UiHandlers, g_UiHandlers);
 
+namespace {
+
+int s_toolTipsHeld = 0;
+HWND s_pressedControl = NULL;
+WNDPROC s_toolTipProc = NULL;
+
+// A deactivated tooltip still showed a tip whose delay ran out while a
+// popup was open (the pointer had just come onto the button that opened
+// it), and a tip came back over the control the user had pressed and
+// went on working in (the curves of the palette editor): such a tip does
+// not show.
+LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_WINDOWPOSCHANGING) {
+        WINDOWPOS* position = reinterpret_cast<WINDOWPOS*>(lParam);
+        POINT cursor;
+        if ((position->flags & SWP_SHOWWINDOW) &&
+            (s_toolTipsHeld > 0 || (s_pressedControl != NULL && GetCursorPos(&cursor) &&
+                                    WindowFromPoint(cursor) == s_pressedControl)))
+            position->flags &= ~SWP_SHOWWINDOW;
+    }
+    return CallWindowProcA(s_toolTipProc, hwnd, message, wParam, lParam);
+}
+
+void WatchToolTip()
+{
+    if (g_ToolTipWindow != NULL && s_toolTipProc == NULL)
+        s_toolTipProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(g_ToolTipWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolTipProc)));
+}
+
+}  // namespace
+
 ToolTipsHeld::ToolTipsHeld()
 {
     if (g_ToolTipWindow == NULL)
         return;
+    WatchToolTip();
+    s_toolTipsHeld++;
     SendMessageA(g_ToolTipWindow, TTM_POP, 0, 0);
     SendMessageA(g_ToolTipWindow, TTM_ACTIVATE, FALSE, 0);
 }
 
 ToolTipsHeld::~ToolTipsHeld()
 {
-    if (g_ToolTipWindow != NULL)
-        SendMessageA(g_ToolTipWindow, TTM_ACTIVATE, TRUE, 0);
+    if (g_ToolTipWindow == NULL)
+        return;
+    if (s_toolTipsHeld > 0)
+        s_toolTipsHeld--;
+    SendMessageA(g_ToolTipWindow, TTM_ACTIVATE, TRUE, 0);
+}
+
+void NoteToolTipMouse(HWND window, UINT message)
+{
+    if (g_ToolTipWindow == NULL)
+        return;
+    WatchToolTip();
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+        s_pressedControl = window;
+        SendMessageA(g_ToolTipWindow, TTM_POP, 0, 0);
+    } else if (message == WM_MOUSEMOVE && window != s_pressedControl) {
+        s_pressedControl = NULL;
+    }
 }
 
 void ToolkitLog(const char* text)

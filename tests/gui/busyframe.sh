@@ -110,7 +110,7 @@ step "Fractal > New Plasma with the mouse through the menu bar (quaternion at $F
 # Where the menu bar's Fractal and the menu's items are, the maximised
 # child's icon in the menu bar included.
 open_fractal_menu
-xdotool key Escape Escape
+xdotool key Escape
 within 20 no_popup || fail "Escape left the menu open"
 xdotool mousemove $((PX + 12)) $((PY - 8)) click 1
 within 20 popup >/dev/null || fail "a click on the menu bar's Fractal opened no menu"

@@ -622,7 +622,7 @@ edit_menu() {
     popup=$(probe window "#32768" - "$(ms 10)") || fail "the Edit menu did not open"
     probe pixels "$popup" "$(windows_path "$WORK/$1.ppm")" >/dev/null || fail "no capture of the Edit menu"
     read -r _ _ MENU_WIDTH _ <<<"$(probe origin "$popup")"
-    xdotool key Escape Escape
+    xdotool key Escape
     probe gone "$popup" "$(ms 10)" >/dev/null || fail "the Edit menu stayed open"
 }
 

@@ -10,7 +10,8 @@
 # dock container, and an id without a command; then the Layers menu adds,
 # moves, clones and deletes layers of a new layered fractal, which the
 # Layer Properties list shows and whose picture follows the top layer, and
-# its Add Layer button offers the same commands in a popup; the
+# its Add Layer button offers the same commands in a popup (a click on it
+# acts right after a menu closed with one Escape, as Ctrl+N does); the
 # new layered window paints at once, before the tool windows have followed
 # it and its calculation has run.
 # The key comes first: after a message box Wine's windows no longer take
@@ -61,11 +62,21 @@ xdotool mousemove $((MX + MW - 60)) $((MY + MH - 40)) click 1
 xdotool key F1
 help_shows Mainwindow || fail "F1 opened no \"Mainwindow\" help"
 
-step "Ctrl+N makes a new fractal"
+step "Ctrl+N, right after a menu closed with one Escape, makes a new fractal"
 # Keys go to the active window under the pointer: a click on the empty
 # corner of the MDI area makes the frame active again after the help.
 xdotool mousemove $((MX + MW - 60)) $((MY + MH - 40)) click 1
 within 20 frame_in_front || fail "a click into the MDI area did not bring the main window to the front"
+# One Escape ends the menu: the bar kept waiting for a second one, and
+# took the keys meant for the windows.
+closed_with_escape() {
+    local menu
+    menu=$(probe window "#32768" - "$(ms 10)") || fail "$1 opened no menu"
+    xdotool key Escape
+    probe gone "$menu" "$(ms 10)" >/dev/null || fail "Escape left the menu $1 opened"
+}
+xdotool key alt+f
+closed_with_escape Alt+F
 xdotool key ctrl+n
 wait_for 30 children Escapetime || fail "Ctrl+N made no new fractal"
 
@@ -130,8 +141,17 @@ has_plasma_layer() {
     case ",$shown," in *,Plasma,*) [ "$(tr , '\n' <<<"$shown" | wc -l)" = 3 ] ;; *) false ;; esac
 }
 window_with 1153 || fail "no Add Layer button is shown"
+# The click comes right after a menu of the menu bar, opened by a click,
+# was closed with one Escape: it acts.
+read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
+xdotool mousemove $((FX + 15)) $((FY - 10)) click 1
+closed_with_escape "clicked on the menu bar"
+# The pointer comes onto the button and clicks before its tooltip shows:
+# the tooltip stays hidden while the popup is open.
 click_control "$FOUND" 1153
 POPUP=$(probe window "#32768" - "$(ms 10)") || fail "Add Layer shows no popup"
+tip_shown() { probe window tooltips_class32 - 100 >/dev/null; }
+! within 3 tip_shown || fail "a tooltip \"$(probe said "$(probe window tooltips_class32 - 100)")\" shows over the Add Layer popup"
 xdotool key Down Down Down Return
 wait_for 30 has_plasma_layer || fail "the popup's third row made no plasma layer (the list shows \"$(layers)\")"
 probe gone "$POPUP" "$(ms 10)" >/dev/null || fail "the popup stays after its choice"

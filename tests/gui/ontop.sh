@@ -3,7 +3,9 @@
 # Wine prefix under a virtual X display, with the escape-time "Startup" of
 # tests/gui/fixtures: the Tip of the Day opens at start in front of the
 # frame and stays there, on the screen too, after a click on the frame's
-# menu bar and a command chosen there; with the Parameters, Fractal Size and Options windows floating
+# menu bar and a command chosen there; Fractal > Rename, chosen there,
+# opens its modal box in front of every window, with the tip and the tool
+# windows still shown over the frame; with the Parameters, Fractal Size and Options windows floating
 # and the Startup maximised, a click into the fractal window (which Wine
 # answers by raising the frame) leaves each of them in front, where a
 # click on it reaches it; and Help > Tip of the Day, chosen from the
@@ -93,18 +95,36 @@ TOOLS=("Parameters" "Fractal Size" "Options")
 all_in_front "${TOOLS[@]}"
 # A click on the frame's menu bar raises the frame: the tip it opened at
 # start stays in front of it, as one opened from the Help menu does.
-click_menu_bar() {
+menu_by_click() {
     read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
     xdotool mousemove $((FX + 15)) $((FY - 10)) click 1
     within 20 eval 'probe window "#32768" - 100 >/dev/null' || fail "a click on the menu bar opened no menu"
-    xdotool key Escape Escape
 }
+click_menu_bar() {
+    menu_by_click
+    xdotool key Escape
+}
+step "Fractal > Rename, chosen from the menu bar, opens its box in front of every window"
+# The click on the menu bar made the window manager raise the frame; the
+# box is modal: it shows over the tip and the tool windows, and they stay
+# over the frame.
+menu_by_click
+xdotool key Right Right r
+BOX=$(probe window "#32770" "Change name of fractal" "$(ms 20)") || fail "Fractal > Rename opened no box"
+WHEN="while the box \"Change name of fractal\" is open"
+within 10 in_front "$BOX" || fail "the box is hidden: a click at its middle reaches \"$(probe title "$(in_front_at_middle "$BOX")")\""
+within 10 on_screen "$BOX" || fail "the screen shows another window over the box \"Change name of fractal\""
+for title in "Tip of the Day" "${TOOLS[@]}"; do
+    within 10 on_screen "$(window_of "$title")" || fail "the screen shows the main window over \"$title\" $WHEN"
+done
+keep_screen rename-box
+xdotool key Escape
+probe gone "$BOX" "$(ms 20)" >/dev/null || fail "Escape left the box \"Change name of fractal\" open"
+
 # A command chosen there (File > New Folder, the first item) makes the
 # window manager raise the frame.
 click_menu_bar
-read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
-xdotool mousemove $((FX + 15)) $((FY - 10)) click 1
-within 20 eval 'probe window "#32768" - 100 >/dev/null' || fail "a click on the menu bar opened no menu"
+menu_by_click
 xdotool key Down Return
 within 20 eval '! probe window "#32768" - 100 >/dev/null' || fail "the menu stayed open"
 WHEN="after a click on the frame's menu at start"

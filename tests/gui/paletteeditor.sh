@@ -5,7 +5,9 @@
 # each channel curve show the selected knot's colour with that channel
 # running from the bottom to the top (both strips of a channel alike), and
 # HSV from the editor's menu gives the hue row more height than the other
-# two and repaints the strips; the Alpha Channel window shows the opaque
+# two and repaints the strips; the first curve's tooltip shows under the
+# pointer, and once the curve is pressed it stays away while the pointer
+# works there; the Alpha Channel window shows the opaque
 # channel's curve inside its frame and the point's opacity. Every wait
 # polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
@@ -63,6 +65,18 @@ for n in 3 5; do
 done
 [ "$(height 2001)" = "$(height 2002)" ] && [ "$(height 2002)" = "$(height 2003)" ] ||
     fail "the RGB rows differ in height: $(height 2001) $(height 2002) $(height 2003)"
+
+step "the first curve's tooltip shows under the pointer and stays away once the curve is pressed"
+# The user works in the curve: the tip would come back over it after
+# each press.
+read -r RX RY RW RH <<<"$(probe origin "$(control "$EDITOR" 2001)")"
+xdotool mousemove $((RX + RW / 2)) $((RY + RH / 2))
+TIP=$(probe window tooltips_class32 - "$(ms 10)") || fail "the first curve shows no tooltip"
+[ "$(probe said "$TIP")" = "Shortcut: ALT+1" ] || fail "the first curve's tooltip reads \"$(probe said "$TIP")\""
+xdotool click 1 mousemove $((RX + RW / 2 + 6)) $((RY + RH / 2 - 4))
+tip_shown() { probe window tooltips_class32 - 100 >/dev/null; }
+! within 3 tip_shown || fail "the tooltip \"$(probe said "$(probe window tooltips_class32 - 100)")\" shows over the pressed curve"
+xdotool mousemove $((RX + RW / 2)) $((RY + RH + 200))
 
 step "HSV from the editor's menu: the hue row is the highest, the strips repaint"
 read -r EX EY EW EH <<<"$(probe origin "$EDITOR")"
