@@ -25,6 +25,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/FileDialog.h"
 #include "ui/FrameWindow.h"
+#include "ui/MessageBox.h"
 #include "ui/ProgressDialog.h"
 #include "ui/Toolkit.h"
 
@@ -113,6 +114,9 @@ bool ChooseCodec(PAVISTREAM stream, AVICOMPRESSOPTIONS* options)
 {
     AVICOMPRESSOPTIONS* list[1] = {options};
     HWND owner = g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->hwnd : NULL;
+    // Left to itself the dialog opens at the screen's corner, over the
+    // fractal: it comes centred over the frame, as the requesters do.
+    FirstDialogCentred centred(owner);
     return AVISaveOptions(owner, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &stream, list) != 0;
 }
 

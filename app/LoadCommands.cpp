@@ -62,6 +62,14 @@ FileDialog& GeneralRequester()
     return g_FileRequesters[FR_GENERAL_LOAD];
 }
 
+// A load requester opens on its first type (the parameter files, or every
+// file the general load takes): the type a load before chose, the images
+// say, would hide the parameter files the next load looks for.
+void StartWithFirstType(FileDialog& requester)
+{
+    requester.request.nFilterIndex = 1;
+}
+
 std::vector<std::string> ChosenPaths(const FileDialog& requester)
 {
     std::vector<std::string> paths;
@@ -203,6 +211,7 @@ void LoadParameterFiles()
 {
     PrepareLoadRequesters();
     FileDialog& requester = ParameterRequester();
+    StartWithFirstType(requester);
     if (!requester.Show(true))
         return;
     requester.RememberChosenFolder();
@@ -217,6 +226,7 @@ int LoadFileByExtension()
 {
     PrepareLoadRequesters();
     FileDialog& requester = GeneralRequester();
+    StartWithFirstType(requester);
     if (!requester.Show(true))
         return 0;
     requester.RememberChosenFolder();

@@ -88,9 +88,10 @@ void ShowStatusProgress()
         g_ShownElapsed = elapsed;
         ProgressTexts texts;
         FormatProgressTexts(progress, elapsed, &texts);
-        MainStatusBar->SetPercentText(texts.percent);
+        // The percentage last: "100% done" stands beside the final time.
         MainStatusBar->SetElapsedText(texts.elapsed);
         MainStatusBar->SetRemainingText(texts.remaining);
+        MainStatusBar->SetPercentText(texts.percent);
     }
     int width = 0, height = 0;
     f->GetViewSize(width, height);

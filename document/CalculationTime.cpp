@@ -103,8 +103,13 @@ int Fractal::GetCalculationTime() const
 {
     if (!typeParameters || !task)
         return 0;
-    if (!HasLayers(this))
+    if (!HasLayers(this)) {
+        // Stopped, the picture shows the time its runs spent on it so far,
+        // which the run that carries it on goes on from.
+        if (header->CalcStart == NO_TIME && task->carriedRestarts == task->restarts)
+            return task->carriedTime;
         return OwnCalculationTime(*header);
+    }
     int sum = 0;
     ForEachLayerFractal(this, [&](Fractal* layer) { sum += layer->GetCalculationTime(); });
     return sum;

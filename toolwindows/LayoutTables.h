@@ -79,6 +79,9 @@ extern FormulaSlotControls* AttractorSlotRows[3];
 extern const NumberSliderRecord kAreaAngleSlider;       // rotation of the view, labelled +-45
 extern const NumberSliderRecord kTurnSlider;            // angles in steps of +-90, labelled
 extern const NumberSliderRecord kDistanceSlider;        // distance in per cent around the value
+// The same for the fields that move the OpenGL observer from where it is.
+extern const NumberSliderRecord kObserverTurnSlider;
+extern const NumberSliderRecord kObserverDistanceSlider;
 extern const NumberSliderRecord kLightHorizontalSlider; // light direction, labelled +-90
 extern const NumberSliderRecord kLightVerticalSlider;   // light elevation, labelled +-45
 extern const NumberSliderRecord kIterationSlider;       // counts of any magnitude

@@ -11,10 +11,12 @@ const int kWithLabels = 1;
 
 }  // namespace
 
-// {slider style, labels, mode, span, decimals, log scale, log curvature}
+// {slider style, labels, mode, span, decimals, log scale, log curvature[, moves from present]}
 const NumberSliderRecord kAreaAngleSlider = {TBS_NOTICKS, &kWithLabels, NS_RELATIVE, 45, 4, 0, 0};
 const NumberSliderRecord kTurnSlider = {TBS_NOTICKS, &kWithLabels, NS_RELATIVE, 90, 2, 0, 0};
 const NumberSliderRecord kDistanceSlider = {TBS_NOTICKS, &kWithLabels, NS_RELATIVE, 50, 2, 0, 0};
+const NumberSliderRecord kObserverTurnSlider = {TBS_NOTICKS, &kWithLabels, NS_RELATIVE, 90, 2, 0, 0, 1};
+const NumberSliderRecord kObserverDistanceSlider = {TBS_NOTICKS, &kWithLabels, NS_RELATIVE, 50, 2, 0, 0, 1};
 const NumberSliderRecord kLightHorizontalSlider = {TBS_NOTICKS, &kWithLabels, NS_RELATIVE, 90, 2, 0, 0};
 const NumberSliderRecord kLightVerticalSlider = {TBS_NOTICKS, &kWithLabels, NS_RELATIVE, 45, 2, 0, 0};
 const NumberSliderRecord kIterationSlider = {TBS_NOTICKS, NULL, NS_MAGNITUDE, 1000, 0, 0, 0};

@@ -142,6 +142,8 @@ PControl* CreateRowControl(const ControlDescriptor* row, PFrameWindow* window, H
             row->grid->GetCellRect(row->size, &fx, &fy, &fw, &fh);
             slider->edit->SetBounds(fx, fy, fw, fh, KEEP_CURRENT, KEEP_CURRENT, NULL);
         }
+        if (r != NULL && r->movesFromPresent)
+            TipWhenSet(slider->edit, row->helpText);
         return slider;
     }
     case CT_COMBOBOX: {

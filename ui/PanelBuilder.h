@@ -56,6 +56,9 @@ struct NumberSliderRecord {
     int decimals;
     int logScale;
     double logCurvature;
+    // The field moves the view from where it is by the value typed and
+    // then shows its rest value again: its tooltip (the row's help) says so.
+    int movesFromPresent;
 };
 
 // The extra data of an image button's row.

@@ -45,6 +45,7 @@
 #include "fractals/quaternion/QuaternionMarch.h"
 #include "fractals/quaternion/QuaternionOcclusion.h"
 #include "fractals/quaternion/QuaternionPost.h"
+#include "fractals/quaternion/QuaternionProgress.h"
 #include "fractals/quaternion/QuaternionRecolour.h"
 #include "fractals/quaternion/QuaternionRun.h"
 #include "fractals/quaternion/QuaternionShading.h"
@@ -108,6 +109,12 @@ bool OrbitBufferSize(int maxIter, unsigned* bytes)
 namespace {
 
 enum { SPARE = 3000, WRITEBACK_MS = 1500, RESULT_FAILED = 1, RESULT_MEMORY = 2, RESULT_STOPPED = 3 };
+
+// The share of the march in a quaternion's progress, and where its last
+// pass ends: the thread makes it 100 % once the run's time is taken, so
+// that the title and the status bar say done only when the clock stops.
+const double kMarchShare = 0.85;
+const double kLastPassEnd = 0.99;
 
 void Log(const char* text)
 {
@@ -602,7 +609,11 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
     run->preview = preview;
     BuildSliceBasis(block->Normal_r, block->Normal_i, block->Normal_j, block->Normal_k, run->basis);
 
+    // The march makes most of the picture; the shading and colouring
+    // passes after it the rest.
+    BeginQuaternionPass(0.0, kMarchShare);
     auto finish = [&](int result) {
+        BeginQuaternionPass(0.0, 1.0);
         delete preview;
         delete run;
         return result;
@@ -657,7 +668,7 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
         ClearOpacityEdges(run);
     // a stopped run claims no completion
     if (!aborted)
-        task->progress = 1.0;
+        SetQuaternionProgress(task, 1.0);
     PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
     Log("Finished calculating Quaternion");
     if (!aborted && fractal->dither && task->image3D8) {
@@ -675,14 +686,18 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
         AutoFocus(block, fractal, 1);
     if (block->FogAutoAdjust && block->FogEnabled)
         AutoAdjustFog(block, fractal, 1);
+    const double shadingShare = (kLastPassEnd - kMarchShare) / 3;
+    BeginQuaternionPass(kMarchShare, shadingShare);
     Log("rendering ambient occlusion");
     size_t cells = (size_t)task->plane0->width * task->plane0->height;
     if (float* distances = static_cast<float*>(malloc(cells * sizeof(float)))) {
         RenderAmbientOcclusion(fractal, distances);
         free(distances);
     }
+    BeginQuaternionPass(kMarchShare + shadingShare, shadingShare);
     Log("rendering shadows");
     RenderShadows(fractal);
+    BeginQuaternionPass(kMarchShare + 2 * shadingShare, shadingShare);
     Log("Adjusting colors");
     RethinkQuat(fractal);
     Log("Finished");
@@ -694,6 +709,8 @@ int CalculateQuaternionGuarded(Fractal* fractal, int left, int top, int right, i
     int result = RESULT_MEMORY;
     DWORD code = GuardedReport("CalculateQuaternion", true,
                                [&] { result = CalculateQuaternion(fractal, left, top, right, bottom); });
+    // A run cut short inside a pass leaves the next recolouring the whole range.
+    BeginQuaternionPass(0.0, 1.0);
     if (code == 0)
         return result;
     // the run was abandoned with its workers still marching: they are

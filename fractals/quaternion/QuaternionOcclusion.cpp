@@ -17,6 +17,7 @@
 #include "foundation/Vector.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "fractals/quaternion/QuaternionRun.h"
+#include "fractals/quaternion/QuaternionProgress.h"
 #include "fractals/quaternion/QuaternionShading.h"
 
 namespace {
@@ -32,10 +33,10 @@ struct PassProgress {
     double lastPosted;
     void BeforeRow(int y, int height)
     {
-        FractalTask* task = fractal->task;
-        task->progress = height > 1 ? (double)y / (height - 1) : 0.0;
-        if (task->progress > lastPosted + 0.01) {
-            lastPosted = task->progress;
+        const double done = height > 1 ? (double)y / (height - 1) : 0.0;
+        SetQuaternionProgress(fractal->task, done);
+        if (done > lastPosted + 0.01) {
+            lastPosted = done;
             PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
         }
     }
@@ -203,7 +204,7 @@ void RenderAmbientOcclusion(Fractal* fractal, float* distances)
         }
     }
     delete[] kernel;
-    task->progress = 1.0;
+    SetQuaternionProgress(task, 1.0);
     PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
     cache->aoCacheConeRadius = q->AOConeRadius;
     cache->aoCacheRadius = q->AORadius;

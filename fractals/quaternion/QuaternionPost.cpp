@@ -19,6 +19,7 @@
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "fractals/quaternion/QuaternionCamera.h"
+#include "fractals/quaternion/QuaternionProgress.h"
 
 namespace {
 
@@ -43,10 +44,11 @@ struct RowProgress {
     bool Row(int y, int height)
     {
         FractalTask* task = fractal->task;
-        task->progress = height > 1 ? (double)y / (height - 1) : 0.0;
-        if (task->progress > lastPosted + 0.01) {
+        const double done = height > 1 ? (double)y / (height - 1) : 0.0;
+        SetQuaternionProgress(task, done);
+        if (done > lastPosted + 0.01) {
             PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
-            lastPosted = task->progress;
+            lastPosted = done;
         }
         return CommandPending(task);
     }
@@ -54,7 +56,7 @@ struct RowProgress {
     void End()
     {
         FractalTask* task = fractal->task;
-        task->progress = 1.0;
+        SetQuaternionProgress(task, 1.0);
         PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
         if (task->window)
 

@@ -23,6 +23,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Thread.h"
 #include "fractals/quaternion/QuaternionMarch.h"
+#include "fractals/quaternion/QuaternionProgress.h"
 #include "fractals/quaternion/QuaternionShading.h"
 #include "calc/layers/LayeredCalculation.h"
 
@@ -346,7 +347,7 @@ bool RunTileLoop(QuaternionRun* run, const QuaternionLoopHooks& hooks)
     run->nextFree = 0;
     bool aborted = false;
     while (run->tilesDone < tileCount && !aborted) {
-        task->progress = (double)run->tilesDone / tileCount;
+        SetQuaternionProgress(task, (double)run->tilesDone / tileCount);
         aborted = !WaitForMarchedTile(run) || !CollectTiles(run) || !OfferTiles(run);
         if (!aborted && !Busy(run) && run->tilesDone < tileCount)
             break;   // no tile can be marched any more (a schedule fault): do not wait for ever

@@ -276,6 +276,34 @@ TEST(CalculationTime, RunsThatCarryAPictureOnAddUp)
     g_TickCount = savedClock;
 }
 
+// A stopped picture tells the time its runs spent on it so far, and that
+// time stands still until a run carries the picture on; a fresh start
+// forgets it.
+TEST(CalculationTime, StoppedPictureKeepsItsTime)
+{
+    DWORD (*savedClock)() = g_TickCount.Get();
+    TypeCalculators savedCalculators = g_TypeCalculators;
+    g_TickCount = &TestClock;
+    g_TypeCalculators.calculatorOf = &StepCalculatorOf;
+    Recorders recorders;
+    g_now = 100000;
+    Fractal* f = NewFractalWithTask(FT_IMAGE, 8, 4);
+    f->ForgetCalculationTime();
+    const Step stopped = {false, 3000, FTC_STOP, false};
+    g_step = &stopped;
+    DispatchFractalCalculation(f, nullptr, 0, 0, 8, 3);
+    EXPECT_EQ(f->GetCalculationTime(), 3000);
+    g_now += 60000;
+    EXPECT_EQ(f->GetCalculationTime(), 3000);
+    EXPECT_EQ(CountDone((WPARAM)f), 0);
+    f->ForgetCalculationTime();
+    EXPECT_EQ(f->GetCalculationTime(), 0);
+    Discard(f);
+    g_step = nullptr;
+    g_TypeCalculators = savedCalculators;
+    g_TickCount = savedClock;
+}
+
 // The thread clears or answers only the command it read: one written
 // meanwhile (Fractal::Move's unwaited FTC_CONTINUE) survives.
 TEST(TakeCommand, WritesOnlyOverTheExpectedValue)

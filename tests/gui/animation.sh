@@ -109,6 +109,30 @@ done
     fail "the frames do not differ"
 wait_for 10 shown 512 || fail "no \"&Start\" after the run"
 
+step "Start as an AVI file: the codec dialog comes centred over the main window; Cancel ends the run"
+click_tab 1
+wait_for 10 shown 530 || fail "the Settings tab shows no \"Save &mode\""
+probe pick "$ANIM" 530 1 >/dev/null || fail "no \"Save &mode\" list"
+click_tab 0
+wait_for 10 shown 512 || fail "the Key Frame Path tab shows no \"&Start\""
+press 512
+DIALOG=$(probe window - "Saving animation. Choose path and base name..." 30000) || fail "no output requester"
+probe settext "$DIALOG" 1148 "$(windows_path "$OUT/movie")" >/dev/null || fail "no file name field"
+probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+probe gone "$DIALOG" 30000 >/dev/null || fail "the output requester stays"
+CODEC=$(probe window '#32770' - 60000) || fail "no codec dialog"
+read -r CL CT CR CB <<<"$(probe rect "$CODEC")"
+read -r ML MT MR MB <<<"$(probe rect "$FRAME")"
+# Centred: its middle within a few pixels of the frame's (the work area
+# may push a dialog taller than the frame's room).
+OFF_X=$(((CL + CR) / 2 - (ML + MR) / 2))
+OFF_Y=$(((CT + CB) / 2 - (MT + MB) / 2))
+[ "${OFF_X#-}" -le 4 ] && [ "${OFF_Y#-}" -le 4 ] ||
+    fail "the codec dialog at $CL,$CT-$CR,$CB is not centred over the main window $ML,$MT-$MR,$MB"
+probe click "$CODEC" 2 >/dev/null || fail "no Cancel button in the codec dialog"
+probe gone "$CODEC" 30000 >/dev/null || fail "the codec dialog stays"
+wait_for 30 no_running_frame || fail "the running frame stays after Cancel"
+
 step "File > New Animation shows the new, empty animation"
 probe command "$FRAME" 29191 >/dev/null || fail "the command could not be posted"
 wait_for 10 text_is 506 "" || fail "the key name of the new animation shows \"$(text_of 506)\""

@@ -106,6 +106,34 @@ within 120 progress_shown || fail "the maximised quaternion shows no progress (t
 [ "$FIRST" -lt 100 ] || fail "the quaternion was done before the plasma came (at $FIRST %)"
 responsive "while the quaternion calculates"
 
+step "Calculation > Stop: the status bar keeps the time spent and the estimate left"
+probe command "$FRAME" 29161 >/dev/null || fail "Stop could not be posted"
+# Stopped, the clock stands: two reads a second apart agree.
+clock_stands() {
+    local before
+    before=$(status_part 1)
+    sleep 1
+    [ "$(status_part 1)" = "$before" ]
+}
+within 60 clock_stands || fail "the status bar's clock runs on after Stop: $(tr '\n' '|' <"$WORK/status.txt")"
+# A natively fast run may have ended before the stop came: then it is done.
+if [ "$(status_part 3)" != "100% done" ]; then
+    [ "$(status_part 1)" != "Elapsed: 0:00:00.000" ] ||
+        fail "the stopped quaternion shows no time spent: $(tr '\n' '|' <"$WORK/status.txt")"
+    [ "$(status_part 2)" != "Remaining: 0:00:00.000" ] ||
+        fail "the stopped quaternion shows nothing left: $(tr '\n' '|' <"$WORK/status.txt")"
+fi
+step "the toolbar's Calculate says what it does to a stopped calculation"
+read -r BX BY BW BH <<<"$(probe button "$FRAME" 200 206)" || fail "no toolbar button Calculate"
+xdotool mousemove $((BX + BW / 2)) $((BY + BH / 2))
+TIP=$(probe window tooltips_class32 - "$(ms 5)") || fail "the Calculate button shows no tooltip"
+TIP=$(probe said "$TIP")
+[[ "$TIP" == *"Resume continues a stopped calculation"* ]] || fail "Calculate's tooltip reads \"$TIP\""
+xdotool mousemove $((BX + BW / 2)) $((BY + BH * 8))
+step "Calculation > Resume goes on from there"
+probe command "$FRAME" 29162 >/dev/null || fail "Resume could not be posted"
+responsive "after Resume"
+
 step "Fractal > New Plasma with the mouse through the menu bar (quaternion at $FIRST %)"
 # Where the menu bar's Fractal and the menu's items are, the maximised
 # child's icon in the menu bar included.

@@ -97,6 +97,8 @@ probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be p
 REQUESTER=$(probe window '#32770' "Loading fractal data structures" 15000) || fail "no Load requester"
 read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
 xdotool mousemove $((RX + 30)) $((RY + 10))
+# The image is looked for among the images with parameters.
+probe pick "$REQUESTER" 1136 1 >/dev/null || fail "no file type list"
 type_into_requester "$REQUESTER" "$(windows_path "$PIC")"
 probe gone "$REQUESTER" 20000 >/dev/null || fail "the Load requester did not take $PIC"
 # The image opens under the file's name, and the fractal it carries in a
@@ -105,6 +107,14 @@ IMAGE=$(probe child Mypic 30000) || fail "no image window"
 wait_for 10 titled "$IMAGE" Mypic || fail "the image window is called \"$(probe title "$IMAGE")\""
 carried() { CARRIED=$(probe child Startup 100) && [ "$CARRIED" != "$CHILD" ]; }
 wait_for 30 carried || fail "the fractal the image carries opened no window"
+
+step "File > Load again lists the parameter files, whatever type the last load chose"
+probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted"
+REQUESTER=$(probe window '#32770' "Loading fractal data structures" 15000) || fail "no Load requester"
+TYPE=$(probe text "$REQUESTER" 1136)
+[ "$TYPE" = "Parameter files" ] || fail "the Load requester reopened on \"$TYPE\""
+probe click "$REQUESTER" 2 >/dev/null || fail "no Cancel button"
+probe gone "$REQUESTER" 20000 >/dev/null || fail "the Load requester stayed open"
 
 step "the carried fractal's window closed, its folder picked in the toolbar: one click on Calculate opens it"
 # A toolbar button by its command: 220 closes the current fractal's

@@ -25,11 +25,31 @@ install_fixture Quaternion.par
 step "the quaternion Startup: preview rows while it calculates, then the shaded object"
 PREVIEW=0
 CALCULATING=0
+PERCENT=0
+DONE_ELAPSED=""
+status_part() { probe status "$FRAME" | sed -n "s/^$1: //p"; }
 # The bare title is the finished one only once the calculation was seen:
-# a window just opened bears it too, black, before its first row.
-final_title() { [ "$1" = "Startup (100%)" ] || { [ "$1" = "Startup" ] && [ "$CALCULATING" -gt 0 ]; }; }
-# Part of the object is there, not yet all of it.
+# a window just opened bears it too, black, before its first row. At the
+# first 100 % the status bar's clock has stopped: the time it shows then
+# beside "100% done" is the picture's.
+final_title() {
+    if [ "$1" = "Startup (100%)" ] && [ -z "$DONE_ELAPSED" ]; then
+        within 10 eval '[ "$(status_part 3)" = "100% done" ]' ||
+            fail "the title reads 100 % but the status bar \"$(status_part 3)\""
+        DONE_ELAPSED=$(status_part 1)
+    fi
+    [ "$1" = "Startup (100%)" ] || { [ "$1" = "Startup" ] && [ "$CALCULATING" -gt 0 ]; }
+}
+# Part of the object is there, not yet all of it. The percentage of the
+# title only grows: the march, the shading and the colouring are parts of
+# one calculation.
 seen_calculating() {
+    local shown
+    shown=$(sed -n 's/.*(\([0-9][0-9]*\)%)$/\1/p' <<<"$1")
+    if [ -n "$shown" ]; then
+        [ "$shown" -ge "$PERCENT" ] || fail "the title went back from $PERCENT % to $shown %"
+        PERCENT=$shown
+    fi
     CALCULATING=$((CALCULATING + 1))
     read -r _ _ _ _ _ DRAWN _ COLOURS <<<"$(facts "$2")"
     awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.01 && d < 0.9) }' && PREVIEW=1
@@ -45,6 +65,8 @@ awk -v d="$DRAWN" 'BEGIN { exit !(d > 0.05 && d < 0.95) }' || fail "the object c
 [ "$PREVIEW" = 1 ] || [ "$CALCULATING" -lt 4 ] ||
     fail "no preview rows were seen in $CALCULATING captures while the quaternion calculated"
 step "final picture: $DRAWN of it the object, $COLOURS colours; preview rows seen: $PREVIEW"
+[ "$(status_part 1)" = "$DONE_ELAPSED" ] ||
+    fail "the status bar's clock ran on after 100 %: \"$DONE_ELAPSED\", later \"$(status_part 1)\""
 
 step "the window's picture against a windowless render"
 expect_windowless_render "$FINAL" 0.9 24

@@ -199,6 +199,18 @@ for renderer in soft gl; do
         VERTICAL=$(probe controls "$DIMS" | awk '$1 == 1465 { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }')
         step "gl: $TURNED of the picture changed; \"vertical\" shows $VERTICAL"
         [ "$VERTICAL" = 0.00 ] || fail "gl: \"vertical\" shows $VERTICAL after the move, not 0.00"
+        step "gl: the field's tooltip says it moves from where the view is; a triple click takes its text"
+        # The pointer is still where it clicked: it comes onto the field anew.
+        xdotool mousemove $((FX + FW / 2)) $((FY + FH + 40)) mousemove $((FX + FW / 2)) $((FY + FH / 2))
+        TIP=$(probe window tooltips_class32 - "$(ms 5)") || fail "gl: \"vertical\" shows no tooltip"
+        TIP=$(probe said "$TIP")
+        [[ "$TIP" == *"from where it is now"* ]] || fail "gl: \"vertical\"'s tooltip reads \"$TIP\""
+        # The typed digit replaces the whole text only when the triple
+        # click selected it; 0 committed after it moves nothing.
+        xdotool click --repeat 3 --delay 80 1 type 5
+        VERTICAL=$(probe controls "$DIMS" | awk '$1 == 1465 { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }')
+        [ "$VERTICAL" = 5 ] || fail "gl: after a triple click and 5 \"vertical\" shows \"$VERTICAL\""
+        xdotool key End shift+Home 0 Return
     fi
 done
 

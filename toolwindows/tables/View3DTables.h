@@ -216,17 +216,17 @@ END_TABLE(View3DColors)
 // The page 0 "&View".
 TABLE(View3DGLView, 400)
 ROW(CT_NUMBERSLIDER, NK_REAL, horizontal, 1463, TRACK_ID(1463), "&horizontal",
-    View3DGLViewGrid1, CELL(2, 3, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kTurnSlider), ON_TAB(View3DMain, openGLTab, 0), NO_KEYS,
-    "Moves the observer round horizontally, in degrees. The thumb returns to the middle after each move.")
+    View3DGLViewGrid1, CELL(2, 3, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kObserverTurnSlider), ON_TAB(View3DMain, openGLTab, 0), NO_KEYS,
+    "Turns the observer round the view point horizontally by the degrees typed or dragged,\nfrom where it is now; the field then shows 0 again.")
 ROW(CT_NUMBERSLIDER, NK_REAL, vertical, 1465, TRACK_ID(1465), "&vertical",
-    View3DGLViewGrid1, CELL(2, 5, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kTurnSlider), ON_TAB(View3DMain, openGLTab, 0), NO_KEYS,
-    "Moves the observer round vertically, in degrees. The thumb returns to the middle after each move.")
+    View3DGLViewGrid1, CELL(2, 5, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kObserverTurnSlider), ON_TAB(View3DMain, openGLTab, 0), NO_KEYS,
+    "Turns the observer round the view point vertically by the degrees typed or dragged,\nfrom where it is now; the field then shows 0 again.")
 ROW(CT_NUMBERSLIDER, NK_REAL, distance, 1469, TRACK_ID(1469), "&Distance",
-    View3DGLViewGrid1, CELL(2, 7, 1, 1), FIELD_WIDTH(8, 7), 0, 3600, SLIDER(kDistanceSlider), ON_TAB(View3DMain, openGLTab, 0), NO_KEYS,
-    "Moves the observer nearer or farther, in per cent of the present distance.")
+    View3DGLViewGrid1, CELL(2, 7, 1, 1), FIELD_WIDTH(8, 7), 0, 3600, SLIDER(kObserverDistanceSlider), ON_TAB(View3DMain, openGLTab, 0), NO_KEYS,
+    "Moves the observer to the per cent typed or dragged of its present distance\n(150 is half as far again); the field then shows 100 again.")
 ROW(CT_NUMBERSLIDER, NK_REAL, rotation, 1467, TRACK_ID(1467), "&Rotation",
-    View3DGLViewGrid1, CELL(2, 9, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kTurnSlider), ON_TAB(View3DMain, openGLTab, 0), NO_KEYS,
-    "Turns the view about the line of sight, in degrees.")
+    View3DGLViewGrid1, CELL(2, 9, 1, 1), FIELD_WIDTH(8, 7), -3600, 3600, SLIDER(kObserverTurnSlider), ON_TAB(View3DMain, openGLTab, 0), NO_KEYS,
+    "Turns the view about the line of sight by the degrees typed or dragged,\nfrom where it is now; the field then shows 0 again.")
 ROW(CT_NUMBERSLIDER, NK_REAL, xRot, 1569, TRACK_ID(1569), "&XRot",
     View3DGLViewGrid1, CELL(2, 14, 1, 1), FIELD_WIDTH(8, 12), -1e+10, 1e+10, SLIDER(kTurnSlider), ON_TAB(View3DMain, openGLTab, 0), NO_KEYS,
     "Turns the object about its x axis, in degrees.")

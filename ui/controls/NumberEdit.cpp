@@ -307,6 +307,25 @@ bool ContinueNumberDrag(PNumberEdit* field, int x, int y)
     return true;
 }
 
+namespace {
+
+// The last double click in a number field: a press soon after it, where it
+// was, is the third click of a triple click.
+HWND s_doubleClickWindow = NULL;
+LONG s_doubleClickTime = 0;
+POINT s_doubleClickPoint = {0, 0};
+
+bool IsThirdClick(HWND hwnd, LPARAM lParam)
+{
+    const int x = (short)LOWORD(lParam), y = (short)HIWORD(lParam);
+    return hwnd == s_doubleClickWindow &&
+           (DWORD)(GetMessageTime() - s_doubleClickTime) <= GetDoubleClickTime() &&
+           abs(x - s_doubleClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           abs(y - s_doubleClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+}  // namespace
+
 LRESULT CALLBACK NumberEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PNumberEdit* field = static_cast<PNumberEdit*>(ControlOfWindow(hwnd));
@@ -348,7 +367,20 @@ LRESULT CALLBACK NumberEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         if (!IsAllowedInNumberField(field->kind, (unsigned char)wParam))
             return 0;
         break;
+    case WM_LBUTTONDBLCLK:
+        s_doubleClickWindow = hwnd;
+        s_doubleClickTime = GetMessageTime();
+        s_doubleClickPoint = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        break;
     case WM_LBUTTONDOWN:
+        // A triple click takes the whole text, as it does in other programs'
+        // fields (the double click before it took one word).
+        if (IsThirdClick(hwnd, lParam)) {
+            s_doubleClickWindow = NULL;
+            LRESULT result = PassOn(g_EditClassProc, hwnd, message, wParam, lParam);
+            SendMessageA(hwnd, EM_SETSEL, 0, -1);
+            return result;
+        }
         ArmNumberDrag(field, (int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam));
         break;
     case WM_MOUSEMOVE:
