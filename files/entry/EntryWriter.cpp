@@ -173,7 +173,7 @@ bool RefuseTypeWithoutName(const Fractal* fractal)
     const Fractal* unnamed = FractalWithoutTypeName(fractal);
     if (!unnamed)
         return true;
-    std::string text = "The fractal \"" + std::string(unnamed->name ? unnamed->name : "") + "\" is of type " +
+    std::string text = "The fractal \"" + std::string(unnamed->name) + "\" is of type " +
                        std::to_string(unnamed->header->Type) +
                        ", which has no name to store in Type=: it is not saved.";
     AddFileWarning(text.c_str());
