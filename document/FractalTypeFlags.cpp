@@ -1,7 +1,14 @@
 // The capability flags of the fractal types. Each column lists the codes
 // it is set for; the old type codes keep their entries.
 #include "document/ParameterTables.h"
+#include "document/FractalType.h"
 #include <initializer_list>
+
+// Each column holds TYPE_FLAG_CODES codes: a type's code must fall inside.
+#define KIND_CODE_FITS(code, ...) \
+    static_assert((code) >= 0 && (code) < TYPE_FLAG_CODES, "a type code must lie below TYPE_FLAG_CODES");
+FRACTAL_KINDS(KIND_CODE_FITS)
+#undef KIND_CODE_FITS
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Services.h"
@@ -40,6 +43,15 @@ char* CopyText(const char* text)
         memcpy(copy, text, size);
     return copy;
 }
+
+// The thread's open batches and what they hold back.
+struct BatchState {
+    int depth = 0;
+    bool showPending = false;
+    bool postPending = false;
+    std::vector<std::string> fileWarnings;
+};
+thread_local BatchState t_Batch;
 
 }  // namespace
 
@@ -97,8 +109,12 @@ int AddMessage(const char* const* lines, int type, int sourceWindow, int value, 
     UnlockMessageList();
 
     // Windows belong to the main thread; workers leave the showing to it.
-    if (show && OnMainThread())
-        Services().showMessageWindow();
+    if (show && OnMainThread()) {
+        if (t_Batch.depth > 0)
+            t_Batch.showPending = true;
+        else
+            Services().showMessageWindow();
+    }
     return count;
 }
 
@@ -125,7 +141,9 @@ int AddWarningMessage(const char* text)
 
 void AddFileWarning(const char* text)
 {
-    if (OnMainThread())
+    if (t_Batch.depth > 0)
+        t_Batch.fileWarnings.push_back(text != NULL ? text : "");
+    else if (OnMainThread())
         AddWarningMessage(text);
     else
         PostThreadMessageText(text, nullptr, MSG_WARNING);
@@ -135,7 +153,34 @@ void PostThreadMessageText(const char* text, const char* secondText, int type)
 {
     const char* lines[3] = {text, secondText, NULL};
     AddMessage(lines, type, 0, 0, 0, 0, 0, 0, false);
-    PostToMainFrame(UM_NEW_MESSAGE, 0, 0);
+    if (t_Batch.depth > 0)
+        t_Batch.postPending = true;
+    else
+        PostToMainFrame(UM_NEW_MESSAGE, 0, 0);
+}
+
+MessageBatch::MessageBatch()
+{
+    t_Batch.depth++;
+}
+
+MessageBatch::~MessageBatch()
+{
+    if (--t_Batch.depth > 0)
+        return;
+    BatchState held;
+    std::swap(held, t_Batch);
+    for (const std::string& text : held.fileWarnings) {
+        const char* lines[2] = {text.c_str(), NULL};
+        AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, false);
+    }
+    bool said = !held.fileWarnings.empty();
+    if (OnMainThread()) {
+        if (said || held.showPending)
+            Services().showMessageWindow();
+    } else if (said || held.postPending) {
+        PostToMainFrame(UM_NEW_MESSAGE, 0, 0);
+    }
 }
 
 void PostThreadMessageText(Fractal* /*fractal*/, const char* text, const char* secondText,

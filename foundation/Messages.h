@@ -61,8 +61,25 @@ int AddInfoMessage(const char* text);
 int AddWarningMessage(const char* text);
 
 // A reader's word about a file it cannot read, or not whole: a warning,
-// shown at once on the main thread, posted to it from any other.
+// shown at once on the main thread, posted to it from any other (held to
+// the end of a MessageBatch of the thread).
 void AddFileWarning(const char* text);
+
+// While one lives on a thread, what that thread says is listed but not
+// shown line by line: the Message Window is refilled (or, from a worker,
+// the main frame told) once, when the outermost batch of the thread ends,
+// and the words about whole files (AddFileWarning) are listed then, after
+// the lines said meanwhile. A run of readers over many files (a folder's
+// conversion) would otherwise refill the window for every line, and the
+// lines about single entries would push the names of the files out of the
+// list's limit.
+class MessageBatch {
+public:
+    MessageBatch();
+    ~MessageBatch();
+    MessageBatch(const MessageBatch&) = delete;
+    MessageBatch& operator=(const MessageBatch&) = delete;
+};
 
 // For worker threads: adds one or two lines (secondText may be null)
 // without showing them and posts UM_NEW_MESSAGE to the main frame, which

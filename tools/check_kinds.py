@@ -8,9 +8,11 @@ two):
 - a lookup of a type's block used as a type test: `TypeParameters<XParameters>(f)`
   in the condition of an if, while or for (an `else if` chain of them
   switches on the type), or as an operand of `==`, `!=`, `!`, `&&`, `||` or
-  the condition of `?:`, where the file is not one of X's own rooms.
+  the condition of `?:`, where the file is not one of X's own rooms; the
+  blocks are read from the kind rows (FRACTAL_KINDS), so a new type's block
+  counts from its first row.
 A type's rooms are the folders and files named for it (fractals/quaternion/,
-calc/escapetime/, files/entry/QuaternionSections.cpp; ROOMS below): there a
+calc/escapetime/, files/entry/QuaternionSections.cpp; kind_rooms below): there a
 lookup of the type's own block is its own business. fractals/ and the rows
 (document/FractalKinds.h, .cpp) are not read at all.
 What a type can do is a question to its row in document/FractalKinds.h
@@ -34,19 +36,16 @@ SKIPPED_FOLDERS = {"build", "tests", "fractals", ".git", ".deps", "third_party",
 KIND_ROWS = {"document/FractalKinds.h", "document/FractalKinds.cpp"}
 SOURCES = (".cpp", ".h")
 
-# The name stems of each block's rooms: a folder or file whose name starts
-# with one (without case) belongs to the type.
-ROOMS = {
-    "EscapetimeParameters": ("escapetime",),
+# The blocks are those the kind rows name (FRACTAL_KINDS in KIND_LIST); a
+# block's rooms are the folders and files whose name starts (without case)
+# with its name less "Parameters" ("Plasma" for PlasmaParameters), or with
+# one of the further stems a block's folders go by here.
+KIND_LIST = "document/FractalType.h"
+MORE_STEMS = {
     "LayeredParameters": ("layer",),
-    "QuaternionParameters": ("quaternion",),
-    "AttractorParameters": ("attractor",),
-    "ImageParameters": ("image",),
-    "PlasmaParameters": ("plasma",),
-    "LSystemParameters": ("lsystem",),
-    "IFSParameters": ("ifs",),
-    "DynamicSystemParameters": ("dynamicsystem", "dynsys"),
+    "DynamicSystemParameters": ("dynsys",),
 }
+KIND_ROW = re.compile(r"\bX\(\s*(FT_\w+)\s*,\s*((?:\"[^\"]*\"|nullptr)\s*,\s*){3}(\w+)\s*,")
 
 COMPARISON = re.compile(r"[!=]=\s*FT_[A-Z0-9_]+\b|\bFT_[A-Z0-9_]+\s*[!=]=|\bcase\s+FT_[A-Z0-9_]+")
 TYPE_MAP = re.compile(r"\?\s*FT_[A-Z0-9_]+\b")
@@ -97,12 +96,29 @@ def in_condition(text, at):
     return False
 
 
-def in_room(rel, block):
-    stems = ROOMS.get(block, ())
+def kind_rooms(root):
+    """Each block the kind rows name, with the name stems of its rooms. A
+    list without rows fails: a check that reads no block counts nothing."""
+    path = os.path.join(root, KIND_LIST)
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    start = text.find("#define FRACTAL_KINDS(X)")
+    blocks = [m.group(3) for m in KIND_ROW.finditer(text, start if start >= 0 else len(text))]
+    if not blocks:
+        raise SystemExit(f"check_kinds: no kind rows (FRACTAL_KINDS) in {KIND_LIST}")
+    rooms = {}
+    for block in blocks:
+        stem = block[:-len("Parameters")] if block.endswith("Parameters") else block
+        rooms[block] = (stem.lower(),) + MORE_STEMS.get(block, ())
+    return rooms
+
+
+def in_room(rel, block, rooms):
+    stems = rooms.get(block, ())
     return any(part.lower().startswith(stem) for part in rel.split("/") for stem in stems)
 
 
-def tests_in(rel, text):
+def tests_in(rel, text, rooms):
     code = blank_comments_and_strings(text)
     lines = text.splitlines()
     found = []
@@ -116,7 +132,7 @@ def tests_in(rel, text):
             note(m.start())
     for m in LOOKUP.finditer(code):
         block = m.group(1)
-        if block not in ROOMS or in_room(rel, block):
+        if block not in rooms or in_room(rel, block, rooms):
             continue
         end = closing_paren(code, m.end())
         line_start = code.rfind("\n", 0, m.start()) + 1
@@ -128,6 +144,7 @@ def tests_in(rel, text):
 
 
 def type_tests(root):
+    rooms = kind_rooms(root)
     found = []
     for dirpath, dirs, files in os.walk(root):
         rel_dir = os.path.relpath(dirpath, root).replace(os.sep, "/")
@@ -142,13 +159,32 @@ def type_tests(root):
             if rel in KIND_ROWS:
                 continue
             with open(os.path.join(dirpath, name), encoding="utf-8", errors="replace") as f:
-                found += tests_in(rel, f.read())
+                found += tests_in(rel, f.read(), rooms)
     return found
 
 
 # Each form once, and what must not count: a type's own block in its room,
 # a lookup whose result is only used, and tests inside comments and strings.
+# The rows name a block no list here knows (SpiralParameters): its lookups
+# count outside its room, and its room is its name's.
 FIXTURE = {
+    KIND_LIST: (
+        "#define FRACTAL_KINDS(X) \\\n"
+        "    X(FT_ESCAPETIME, \"Escapetime\", \"Escapetime\", \"Escapetime\", EscapetimeParameters, \"Help\", \\\n"
+        "      EscapetimeTable, SK_PLANE, KC_RECOLOUR) \\\n"
+        "    X(FT_IMAGE, \"Image\", nullptr, \"Image\", ImageParameters, \"Help\", EmptyTable, SK_PLANE, 0) \\\n"
+        "    X(FT_SPIRAL, \"Spiral\", \"Spiral\", \"Spiral\", SpiralParameters, \"Help\", SpiralTable, SK_PLANE, 0) \\\n"
+        "    X(FT_ATTRACTOR, \"Attractor\", \"Attractor\", \"Attractor\", AttractorParameters, \"Help\", \\\n"
+        "      AttractorTable, SK_ATTRACTOR, 0) \\\n"
+        "    X(FT_QUATERNION, \"Quaternion\", \"Quaternion\", \"Quaternion\", QuaternionParameters, \"Help\", \\\n"
+        "      QuaternionTable, SK_QUATERNION, 0)\n",
+        0),
+    "app/Spin.cpp": (
+        "bool Spins(Fractal* f) { return TypeParameters<SpiralParameters>(f) != nullptr; }\n",
+        1),
+    "calc/spiral/Own.cpp": (
+        "bool Spins(Fractal* f) { return TypeParameters<SpiralParameters>(f) != nullptr; }\n",
+        0),
     "app/Chain.cpp": (
         "void Chain(Fractal* f)\n"
         "{\n"

@@ -7,6 +7,7 @@
 //   spxconv unzip ZIP DIR
 //   spxconv download SERVER --data DIR --tmp DIR [--own full|since] [--uf week|month|full]
 //                    [--date D.M.YYYY]
+//   spxconv bench [--files N] [--size BYTES]
 //
 // frm and the others print the converted file as the importer writes it
 // (comment entries and converted entries), or with --entry only the
@@ -38,6 +39,7 @@
 #include "tools/ToolGuard.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/common/ToolServe.h"
+#include "tools/spxconv/Commands.h"
 #include "app/ScanProgressDialog.h"
 #include "formulas/FormulaLoader.h"
 #include "formulas/FormulaNode.h"
@@ -54,7 +56,8 @@ int Usage()
           "       spxconv fetch URL OUT\n"
           "       spxconv unzip ZIP DIR\n"
           "       spxconv download SERVER --data DIR --tmp DIR [--own full|since] [--uf week|month|full]"
-          " [--date D.M.YYYY]\n",
+          " [--date D.M.YYYY]\n"
+          "       spxconv bench [--files N] [--size BYTES]\n",
           stderr);
     return 2;
 }
@@ -288,6 +291,10 @@ static int Main(int argc, char** argv)
     }
     if (command == "download")
         return RunDownloadCommand(argc - 2, argv + 2);
+    if (command == "bench") {
+        int rc = RunBenchCommand(argc - 2, argv + 2);
+        return rc < 0 ? Usage() : rc;
+    }
     return Usage();
 }
 

@@ -113,6 +113,7 @@
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryTypeNames.h"
+#include "tools/common/BenchClock.h"
 #include "files/entry/EntryWriter.h"
 #include "files/ParameterLoad.h"
 #include "files/entry/ParameterFile.h"
@@ -734,25 +735,6 @@ int ViewEntryCommand(int argc, char** argv)
     if (rc == 0)
         PrintViewRows(f);
     return rc;
-}
-
-double Seconds(const LARGE_INTEGER& start)
-{
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return (double)(now.QuadPart - start.QuadPart) / frequency.QuadPart;
-}
-
-// The processor time of this thread (user and kernel) in seconds: on a
-// loaded machine the wall-clock figures grow with the load, these hardly.
-double ThreadSeconds()
-{
-    FILETIME created, exited, kernel, user;
-    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
-        return 0;
-    auto ticks = [](const FILETIME& t) { return (double)t.dwLowDateTime + (double)t.dwHighDateTime * 4294967296.0; };
-    return (ticks(kernel) + ticks(user)) / 1e7;
 }
 
 std::string BenchPath(const char* name)

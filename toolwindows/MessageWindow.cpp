@@ -36,6 +36,9 @@ int FillMessageListBox(bool scrollToEnd)
     HWND listBox = ListWindow();
     if (!listBox)
         return 0;
+    // Drawn once when filled: a list box that draws itself (and its scroll
+    // bar) after every line costs the whole list's drawing per line.
+    SendMessageA(listBox, WM_SETREDRAW, FALSE, 0);
     SendMessageA(listBox, LB_RESETCONTENT, 0, 0);
     // The widest line sets how far the list scrolls sideways.
     HDC dc = GetDC(listBox);
@@ -62,6 +65,8 @@ int FillMessageListBox(bool scrollToEnd)
     SendMessageA(listBox, LB_SETHORIZONTALEXTENT, widest + kLineMargin, 0);
     if (scrollToEnd && lines > 0)
         SendMessageA(listBox, LB_SETTOPINDEX, lines - 1, 0);
+    SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(listBox, NULL, TRUE);
     return 1;
 }
 

@@ -530,7 +530,11 @@ void WriteBaseKeys(TextWriter& writer, Fractal* defaultFractal, Fractal* fractal
     const FractalHeader& h = *fractal->header;
     const FractalHeader& d = *defaultFractal->header;
     int type = h.Type;
-    const char* typeName = type >= 0 && type < ENTRY_TYPE_COUNT ? g_EntryTypeNames[type] : "Unknown_19";
+    // WriteParameterEntry refuses a type without its name before it gets
+    // here: no name that reads back as another type is made up for it.
+    const char* typeName = EntryTypeName(type);
+    if (typeName == nullptr)
+        return;
     writer.WriteItem(EntryFormat("Type=%s", typeName).c_str());
     writer.WriteItem(EntryFormat("Subtype=%d", h.Subtype).c_str());
     if (mask & ENTRY_MASK_BASE_KEYS) {

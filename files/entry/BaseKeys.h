@@ -14,7 +14,8 @@ struct ParameterDescriptor;
 enum { ENTRY_MASK_BASE_KEYS = 0x4, ENTRY_MASK_WINDOW_KEYS = 0x1000 };
 
 // Type= and Subtype=, then (with mask bit 0x4) the header and view keys
-// whose values differ from defaultFractal's, then DisplayDepth=.
+// whose values differ from defaultFractal's, then DisplayDepth=. Nothing for
+// a type without its Type= name (WriteParameterEntry refuses it first).
 void WriteBaseKeys(TextWriter& writer, Fractal* defaultFractal, Fractal* fractal, int mask);
 
 // Reads one base item. oldType is the type number of an entry in the old

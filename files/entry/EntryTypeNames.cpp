@@ -25,7 +25,7 @@ constexpr int NamesOf(int number)
     return count;
 }
 
-constexpr const char* EntryTypeName(int number)
+constexpr const char* NameOfNumber(int number)
 {
 #define OLD_NAME(n, name) \
     if (n == number)      \
@@ -44,7 +44,7 @@ template <int... Number>
 constexpr std::array<const char*, sizeof...(Number) + 1> EntryTypeNameList(std::integer_sequence<int, Number...>)
 {
     static_assert(((NamesOf(Number) == 1) && ...), "each type number needs exactly one Type= name");
-    return {EntryTypeName(Number)..., nullptr};
+    return {NameOfNumber(Number)..., nullptr};
 }
 
 constexpr std::array<const char*, ENTRY_TYPE_COUNT + 1> kEntryTypeNames =
@@ -57,6 +57,11 @@ const char* const* const g_EntryTypeNames = kEntryTypeNames.data();
 #define FRACTINT_NAME(name) name,
 const char* const g_FractintTypeNames[FRACTINT_TYPE_COUNT + 1] = {FRACTINT_TYPE_NAMES(FRACTINT_NAME) nullptr};
 #undef FRACTINT_NAME
+
+const char* EntryTypeName(int number)
+{
+    return number >= 0 && number < ENTRY_TYPE_COUNT ? g_EntryTypeNames[number] : nullptr;
+}
 
 int FindEntryType(const char* name)
 {

@@ -5,7 +5,10 @@
 // here. Also the type names of Fractint entries.
 #pragma once
 
-// number, name
+#include "document/FractalType.h"
+
+// number, name. A new type takes a number of its own above these (a number
+// named twice fails the build, EntryTypeNames.cpp).
 #define OLD_ENTRY_TYPE_NAMES(X)                                                                        \
     X(0, "Julia24") X(1, "Mandel24") X(2, "Julia") X(3, "Mandel") X(4, "Formula") X(5, "Lyapunov")     \
     X(7, "Bifurcation") X(11, "Tiera_Julia") X(12, "Tiera_Mandel") X(13, "Compound")                  \
@@ -32,7 +35,23 @@
     X("quatjul") X("quat") X("sierpinski") X("unity")                     \
     X("volterra-lotka")
 
-enum { ENTRY_TYPE_COUNT = 21, FRACTINT_TYPE_COUNT = 65 };
+// One past the highest number either list names: a row with a new code
+// widens the table by itself, and a number left without a name between
+// them fails the build.
+constexpr int EntryTypeCountOfLists()
+{
+    int count = 0;
+#define ENTRY_TYPE_COUNT_OLD(number, name) count = number >= count ? number + 1 : count;
+    OLD_ENTRY_TYPE_NAMES(ENTRY_TYPE_COUNT_OLD)
+#undef ENTRY_TYPE_COUNT_OLD
+#define ENTRY_TYPE_COUNT_KIND(code, ...) count = code >= count ? code + 1 : count;
+    FRACTAL_KINDS(ENTRY_TYPE_COUNT_KIND)
+#undef ENTRY_TYPE_COUNT_KIND
+    return count;
+}
+#define FRACTINT_TYPE_COUNT_ONE(name) +1
+enum { ENTRY_TYPE_COUNT = EntryTypeCountOfLists(), FRACTINT_TYPE_COUNT = 0 FRACTINT_TYPE_NAMES(FRACTINT_TYPE_COUNT_ONE) };
+#undef FRACTINT_TYPE_COUNT_ONE
 
 // Null-ended lists for LookupKeyword; every number below ENTRY_TYPE_COUNT
 // has its name.
@@ -41,6 +60,10 @@ extern const char* const g_FractintTypeNames[FRACTINT_TYPE_COUNT + 1];
 
 // The number of a Type= value (without case), or -1.
 int FindEntryType(const char* name);
+// The name a fractal of type number stores in Type=; null for a number
+// without one (a writer refuses such a fractal rather than store a name
+// that reads back as another type).
+const char* EntryTypeName(int number);
 // True when name (without case) is one of Fractint's type names.
 bool IsFractintType(const char* name);
 // The formula name that stands for a type name: upper case, every '('

@@ -24,6 +24,7 @@
 #include "files/entry/ColourSections.h"
 #include "files/entry/CommentLines.h"
 #include "files/entry/EntryFormat.h"
+#include "files/entry/EntryTypeNames.h"
 #include "files/entry/EscapeTimeSections.h"
 #include "files/entry/NamedValues.h"
 #include "files/entry/ParameterFile.h"
@@ -32,6 +33,7 @@
 #include "formulas/FormulaEdit.h"
 #include "foundation/Buffers.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Messages.h"
 #include "document/Parameters3D.h"
 
 namespace {
@@ -146,6 +148,38 @@ void WriteBody(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, bo
         writer.WriteRaw("}");
 }
 
+// The fractal, or the first of its layers' fractals at any depth, whose
+// type has no Type= name; null when every one has its name.
+const Fractal* FractalWithoutTypeName(const Fractal* fractal)
+{
+    if (EntryTypeName(fractal->header->Type) == nullptr)
+        return fractal;
+    if (!IsLayered(fractal) || !fractal->typeParameters)
+        return nullptr;
+    const LayeredParameters* block = TypeParameters<LayeredParameters>(fractal);
+    for (ListNode* n = block->layers.GetHead(); n; n = n->next) {
+        const Layer* layer = static_cast<const Layer*>(n);
+        if (layer->fractal)
+            if (const Fractal* unnamed = FractalWithoutTypeName(layer->fractal))
+                return unnamed;
+    }
+    return nullptr;
+}
+
+// False, with the word in Messages, for a fractal whose entry would carry
+// no type its reader knows.
+bool RefuseTypeWithoutName(const Fractal* fractal)
+{
+    const Fractal* unnamed = FractalWithoutTypeName(fractal);
+    if (!unnamed)
+        return true;
+    std::string text = "The fractal \"" + std::string(unnamed->name) + "\" is of type " +
+                       std::to_string(unnamed->header->Type) +
+                       ", which has no name to store in Type=: it is not saved.";
+    AddFileWarning(text.c_str());
+    return false;
+}
+
 void ReportWriteError(const char* path)
 {
     std::string text = "Error while writing to file " + std::string(path) +
@@ -217,11 +251,13 @@ void WriteCommentLines(Fractal* fractal, TextWriter& writer)
     WriteCommentText(writer, fractal->commentLines, values);
 }
 
-void WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const char* fileName, bool append,
+bool WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const char* fileName, bool append,
                          bool withInfo, int mask, int presetType, bool withBraces)
 {
     if (!fractal)
-        return;
+        return false;
+    if (!RefuseTypeWithoutName(fractal))
+        return false;
     FILE* file = stream;
     std::string target;
     if (!file) {
@@ -230,10 +266,10 @@ void WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const
         else if (path || fileName)
             target = path ? path : fileName;
         else
-            return;
+            return false;
         file = OpenReplacement(target.c_str(), append ? "a" : "w");
         if (!file)
-            return;
+            return false;
         withBraces = true;
     }
     Fractal* defaultFractal = new Fractal(fractal->header->Type, fractal->header->Subtype);
@@ -251,8 +287,9 @@ void WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const
     if (!stream) {
         if (append)
             fputs("\n\n\n", file);
-        FinishReplacement(file, target.c_str(), true);
+        return FinishReplacement(file, target.c_str(), true);
     }
+    return true;
 }
 
 char* MakeParameterText(Fractal* fractal, bool withInfo, int mask, bool withBraces)
@@ -260,7 +297,10 @@ char* MakeParameterText(Fractal* fractal, bool withInfo, int mask, bool withBrac
     FILE* file = OpenScratchFile();
     if (!file)
         return nullptr;
-    WriteParameterEntry(file, fractal, nullptr, nullptr, false, withInfo, mask, 0, withBraces);
+    if (!WriteParameterEntry(file, fractal, nullptr, nullptr, false, withInfo, mask, 0, withBraces)) {
+        fclose(file);
+        return nullptr;
+    }
     long size = ftell(file);
     rewind(file);
     char* text = (char*)calloc(size + 1, 1);
@@ -276,7 +316,9 @@ bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
     size_t slash = folder.find_last_of("\\/");
     folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
     std::string temporary = folder + "\\~tmp0091.bac";
-    WriteParameterEntry(nullptr, fractal, folder.c_str(), "~tmp0091.bac", false, true, -1, 0, true);
+    if (!WriteParameterEntry(nullptr, fractal, folder.c_str(), "~tmp0091.bac", false, true, -1, 0, true) &&
+        FractalWithoutTypeName(fractal))
+        return false;
 
     int start = 0, end = 0;
     int flags = CheckParameterFile(path, EntryNameForFile(fractal->name).c_str(), &start, &end);
@@ -328,12 +370,17 @@ bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
         ReportWriteError(path);
         return false;
     }
-    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
+    bool written = true;
+    for (ListNode* n = folder->fractals.GetHead(); n && written; n = n->next) {
         Fractal* fractal = static_cast<Fractal*>(n);
         if (fractal->baseFractal || fractal->layer)
             continue;
-        WriteParameterEntry(file, fractal, nullptr, nullptr, true, true, -1, 0, true);
+        written = WriteParameterEntry(file, fractal, nullptr, nullptr, true, true, -1, 0, true);
         fputs("\n\n\n", file);
+    }
+    if (!written) {
+        FinishReplacement(file, path, false);
+        return false;
     }
     if (!FinishReplacement(file, path, true)) {
         ReportWriteError(path);

@@ -19,8 +19,11 @@ class TextWriter;
 // mask selects the parts (-1 everything), presetType is a nonzero preset
 // kind for presets, withBraces asks for the name line, version= and "}".
 // Sets the header's save time. The file is replaced whole (OpenReplacement):
-// one that cannot be written is left as it was.
-void WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const char* fileName, bool append,
+// one that cannot be written is left as it was. A fractal (or a layer's
+// fractal) whose type has no name to store in Type= is refused: false,
+// nothing written, and the Messages window names it, since its entry
+// would read back as another type or not at all.
+bool WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const char* fileName, bool append,
                          bool withInfo, int mask, int presetType, bool withBraces);
 
 // The name as its entry's name line holds it: the characters that would
@@ -35,7 +38,8 @@ void WriteLayers(TextWriter& writer, Fractal* layered);
 // The fractal's comment lines, tags replaced by the values of now.
 void WriteCommentLines(Fractal* fractal, TextWriter& writer);
 
-// The entry text as WriteParameterEntry makes it (no file involved).
+// The entry text as WriteParameterEntry makes it (no file involved); null
+// when it refuses the fractal.
 char* MakeParameterText(Fractal* fractal, bool withInfo, int mask, bool withBraces);
 
 // Adds fractal to the parameter file at path (already chosen), asking
@@ -44,5 +48,6 @@ char* MakeParameterText(Fractal* fractal, bool withInfo, int mask, bool withBrac
 bool SaveFractalToParameterFile(Fractal* fractal, const char* path);
 
 // Writes every fractal of folder (layer fractals inside their layered
-// fractal) into a new parameter file at path. True when written.
+// fractal) into a new parameter file at path. True when written; a fractal
+// WriteParameterEntry refuses leaves the file as it was.
 bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path);

@@ -167,9 +167,16 @@ int FindForeignBrace(const char* text, int from, bool quotes)
 // in parentheses) stands before it on its line?
 bool OpensFractintEntry(const char* text, int brace)
 {
+    // No name line is this long (names hold at most 63 characters): a
+    // brace further into its line opens no entry, and a line of many braces
+    // is not searched back to its start for each.
+    const int kLongestNameLine = 300;
     int start = brace;
-    while (start > 0 && text[start - 1] != '\n')
+    while (start > 0 && text[start - 1] != '\n') {
+        if (brace - start >= kLongestNameLine)
+            return false;
         start--;
+    }
     std::string head(text + start, (size_t)(brace - start));
     size_t paren = head.find('(');
     if (paren != std::string::npos) {
@@ -604,6 +611,9 @@ FormulaNode* AddImportFolder(const char* parentPath, const char* folderName, For
 
 int ImportForeignFolder(const char* folder, const char* destination)
 {
+    // The folder's files are named in Messages once it is done, after what
+    // their entries said.
+    MessageBatch batch;
     if (!DownloadRunning)
         YesToAllFlag = 0;
     WorkerCancelState = 0;
@@ -646,6 +656,7 @@ void LoadForeignFormulaPaths(const char* list)
 {
     if (list == NULL)
         return;
+    MessageBatch batch;
     const char* p = list;
     while (*p != 0) {
         const char* semicolon = strchr(p, ';');

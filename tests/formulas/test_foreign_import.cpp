@@ -1,7 +1,9 @@
 // Importing foreign formula files: twins are made beside the destination's
 // formula files with their sources' times, a second import converts
 // nothing, a changed source is converted again after the question, and
-// the answers of the question are kept. Also the naming of imported
+// the answers of the question are kept; a folder of damaged files names
+// each file in Messages, after the lines about single entries and within
+// the list's limit, and shows the window once. Also the naming of imported
 // folders and the spxconv command line: entries after a note-only entry
 // or a comment holding a brace, conversions running at once, and unzip
 // saying what failed.
@@ -13,7 +15,9 @@
 
 #include "formulas/convert/ForeignImport.h"
 #include "foundation/FileUtil.h"
+#include "foundation/List.h"
 #include "foundation/Messages.h"
+#include "foundation/Services.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ToolRunner.h"
 
@@ -124,6 +128,47 @@ TEST_F(ForeignImport, AbortStopsTheImport)
     EXPECT_EQ(1, ImportForeignFolder(source.c_str(), destination.c_str()));
     EXPECT_EQ(1u, g_Questions.size());
     WorkerCancelState = 0;
+}
+
+int g_Shown = 0;
+
+TEST_F(ForeignImport, DamagedFilesAreEachNamedAndTheWindowShownOnce)
+{
+    // Four files, each with more entries than the list keeps lines (which
+    // the Fractint converter refuses), the last entry cut short.
+    std::string bad;
+    for (int i = 0; i < 8; i++)
+        bad += "Bad" + std::to_string(i) + " {\n  z = ((( pixel ^^ ## :\n}\n";
+    std::vector<std::string> files;
+    for (const char* name : {"a.frm", "b.ufm", "c.ucl", "d.frm"}) {
+        files.push_back(source + "\\" + name);
+        FILE* f = fopen(files.back().c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        fputs(bad.c_str(), f);
+        fputs("Cut {\n  z = pixel:\n", f);
+        fclose(f);
+    }
+    ShellServices saved = Services();
+    const int savedLimit = g_NumberOfOutputMessages;
+    Services().isMainThread = [] { return true; };
+    Services().showMessageWindow = [] { g_Shown++; };
+    g_Shown = 0;
+    g_NumberOfOutputMessages = 10;
+    DeleteAllMessages();
+    Import();
+    std::vector<std::string> texts;
+    for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+        texts.push_back(static_cast<MessageNode*>(n)->text);
+    Services() = saved;
+    g_NumberOfOutputMessages = savedLimit;
+    DeleteAllMessages();
+    EXPECT_EQ(1, g_Shown) << "the window is shown once, not per line";
+    for (const std::string& file : files) {
+        bool named = false;
+        for (const std::string& text : texts)
+            named = named || (text.find(file) != std::string::npos && text.find("The file ") == 0);
+        EXPECT_TRUE(named) << file << " is not named among the " << texts.size() << " lines kept";
+    }
 }
 
 TEST(ForeignImportNames, FolderNames)
