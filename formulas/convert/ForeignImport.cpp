@@ -80,36 +80,60 @@ CRITICAL_SECTION* ConverterLock()
 
 thread_local std::string t_Failure;
 
+int ForeignFormulaKind(int fileCode)
+{
+    return fileCode == FFC_UF_COLORING ? FK_COLORING : fileCode == FFC_UF_TRANSFORM ? FK_TRANSFORMATION : FK_ITERATION;
+}
+
+// Compiles a converted text as a formula of the kind; freed again at once.
+// Without a name the compiler reports nothing.
+bool CompileConverted(FormulaCompiler& compiler, const std::string& text, int formulaKind, const char* name)
+{
+    compiler.setKind(formulaKind);
+    bool ok = compiler.compile(text.c_str(), 0, -128, nullptr, nullptr, nullptr, name, SK_PLANE, nullptr, false,
+                               false);
+    compiler.freeResults();
+    return ok;
+}
+
+// What a converter writes must compile, or its entry counts as not
+// converted; when it does not, a second compile under the entry's name
+// lets the compiler's own messages say why. A Fractint text's quiet
+// compile also narrows its declarations.
+bool ConvertedTextCompiles(FormulaCompiler& compiler, std::string& text, int fileCode)
+{
+    int formulaKind = ForeignFormulaKind(fileCode);
+    bool ok = fileCode == FFC_FRACTINT ? NarrowComplexDeclarations(&compiler, text)
+                                       : CompileConverted(compiler, text, formulaKind, nullptr);
+    if (ok)
+        return true;
+    char name[64] = "";
+    FindEntryName(text.c_str(), name, NULL, 0);
+    CompileConverted(compiler, text, formulaKind, name);
+    t_Failure = "its converted text does not compile";
+    return false;
+}
+
 char* ConvertEntryLocked(int fileCode, const char* entryText)
 {
     ForeignConverters* c = Converters();
+    std::string text;
     if (fileCode == FFC_FRACTINT) {
         if (!c->fractint.Convert(entryText)) {
             t_Failure = c->fractint.Failure().empty() ? "the converter stopped" : c->fractint.Failure();
             return NULL;
         }
-        std::string text = c->fractint.Output();
-        // What the converter writes must compile; when it does not, the
-        // compiler's own messages say why.
-        if (!NarrowComplexDeclarations(&c->compiler, text)) {
-            char name[64] = "";
-            FindEntryName(text.c_str(), name, NULL, 0);
-            c->compiler.setKind(FK_ITERATION);
-            c->compiler.compile(text.c_str(), 0, -128, nullptr, nullptr, nullptr, name, SK_PLANE, nullptr,
-                                false, false);
-            c->compiler.freeResults();
-            t_Failure = "its converted text does not compile";
+        text = c->fractint.Output();
+    } else {
+        c->ultraFractal.mode = fileCode == FFC_UF_TRANSFORM ? 0 : fileCode == FFC_UF_COLORING ? 2 : 1;
+        if (!c->ultraFractal.Convert(entryText)) {
+            t_Failure = c->ultraFractal.Failure().empty() ? "a construct the converter does not know"
+                                                          : c->ultraFractal.Failure();
             return NULL;
         }
-        return _strdup(text.c_str());
+        text = c->ultraFractal.Output();
     }
-    c->ultraFractal.mode = fileCode == FFC_UF_TRANSFORM ? 0 : fileCode == FFC_UF_COLORING ? 2 : 1;
-    if (!c->ultraFractal.Convert(entryText)) {
-        t_Failure = c->ultraFractal.Failure().empty() ? "a construct the converter does not know"
-                                                      : c->ultraFractal.Failure();
-        return NULL;
-    }
-    return _strdup(c->ultraFractal.Output().c_str());
+    return ConvertedTextCompiles(c->compiler, text, fileCode) ? _strdup(text.c_str()) : NULL;
 }
 
 }  // namespace
@@ -392,10 +416,7 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode, int* convertedCou
     if (fileCode < 0)
         fileCode = FormulaFileCode(sourcePath);
     bool fractint = fileCode == FFC_FRACTINT;
-    int formulaKind = fileCode == FFC_UF_COLORING ? FK_COLORING
-                      : fileCode == FFC_UF_TRANSFORM ? FK_TRANSFORMATION
-                                                      : FK_ITERATION;
-    FormulaNode scratch(formulaKind, FNK_FILE);
+    FormulaNode scratch(ForeignFormulaKind(fileCode), FNK_FILE);
     // The entry search sees the text with comments and quotes blanked, so
     // that a brace inside them is never taken for an entry's (the text
     // between Fractint entries may quote braces too).

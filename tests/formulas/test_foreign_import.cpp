@@ -262,35 +262,46 @@ TEST(Spxconv, LaterEntriesAreFound)
 }
 
 // A file that converts nothing exits 1 and says why; UTF-16 (with its
-// mark) and lone CR line ends are read as the text they hold. Each of the
-// last three converted nothing, exiting 0 without a word.
-TEST(Spxconv, FilesThatConvertNothingSaySo)
+// mark) and lone CR line ends are read as the text they hold. The rows
+// without a closing brace, with lone CR line ends and in UTF-16 each
+// converted nothing, exiting 0 without a word. An UltraFractal entry whose
+// converted text does not compile is left out and named, as a Fractint one
+// is; it was written out as converted.
+TEST(Spxconv, WhatDoesNotConvertIsSaid)
 {
     const std::string formula = " z = 0:\r z = z*z + pixel, |z| < 4\r}\r";
+    const char* const uncompiled = "does not convert: its converted text does not compile.";
     struct Case {
         const char* what;
+        const char* type;
         std::string text;
         unsigned exitCode;
         const char* output;
         const char* error;
     } cases[] = {
-        {"no formula", "just words\n", 1, "", "holds no formula that converts"},
-        {"no closing brace", "Open { z = 0: z = z*z + pixel, |z| < 4\n", 1, "",
+        {"no formula", "frm", "just words\n", 1, "", "holds no formula that converts"},
+        {"no closing brace", "frm", "Open { z = 0: z = z*z + pixel, |z| < 4\n", 1, "",
          "has an entry without its closing brace: it and what follows do not convert"},
-        {"lone CR line ends", "Mac {\r" + formula, 0, "Mac {", ""},
-        {"UTF-16", formulatest::Utf16("Wide {\r\n z = 0:\r\n z = z*z + pixel, |z| < 4\r\n}\r\n"), 0, "Wide {", ""},
+        {"lone CR line ends", "frm", "Mac {\r" + formula, 0, "Mac {", ""},
+        {"UTF-16", "frm", formulatest::Utf16("Wide {\r\n z = 0:\r\n z = z*z + pixel, |z| < 4\r\n}\r\n"), 0, "Wide {",
+         ""},
+        {"a damaged entry beside a good one", "ufm",
+         "Good {\ninit:\n  z = pixel\nloop:\n  z = z*z + pixel\nbailout:\n  |z| < 4\n}\n"
+         "Bad0 { z = ((( pixel ^^ ## : }\n",
+         0, "Good {", uncompiled},
+        {"a damaged colouring alone", "ucl", "Bad1 {\nfinal:\n  #index = (((\n}\n", 1, "", uncompiled},
     };
     TempFolder work;
     for (const Case& c : cases) {
-        std::string frm = work / "case.frm";
-        WriteBytes(frm, c.text);
-        ToolRun run = RunSibling("spxconv.exe", "frm \"" + frm + "\"");
+        std::string file = work / (std::string("case.") + c.type);
+        WriteBytes(file, c.text);
+        ToolRun run = RunSibling("spxconv.exe", std::string(c.type) + " \"" + file + "\"");
         EXPECT_EQ(c.exitCode, run.exitCode) << c.what << "\n" << run.errors;
         EXPECT_NE(std::string::npos, run.output.find(c.output)) << c.what << "\n" << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("Bad")) << c.what << "\n" << run.output;
         if (*c.error) {
             EXPECT_EQ(0u, run.errors.find("message ")) << c.what << "\n" << run.errors;
-            EXPECT_NE(std::string::npos, run.errors.find(std::string("case.frm ") + c.error)) << c.what << "\n"
-                                                                                              << run.errors;
+            EXPECT_NE(std::string::npos, run.errors.find(file + " " + c.error)) << c.what << "\n" << run.errors;
         }
     }
 }
