@@ -100,6 +100,9 @@ void ShowStatusProgress()
         char size[32];
         snprintf(size, sizeof size, "%dx%d", width, height);
         MainStatusBar->SetSizeText(size);
+        // A resize that changes only the picture (an OpenGL view follows
+        // its window) shows there too.
+        ShowNewFractalSize(f);
     }
     ShowPrecisionLimit(f);
 }
@@ -222,7 +225,9 @@ double WrapPaletteOffset(double offset, double step)
 
 void ImageSizeForClient(int clientWidth, int clientHeight, int* width, int* height)
 {
-    *width = clientWidth & ~3;
+    // The picture fills the client area: a width cut to a multiple of four
+    // left a strip of the window empty and showed the user two sizes.
+    *width = clientWidth < 1 ? 1 : clientWidth;
     *height = clientHeight < 10 ? 10 : clientHeight;
 }
 
