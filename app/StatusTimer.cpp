@@ -269,15 +269,22 @@ void FinishFractalWindowResize()
     std::vector<unsigned char> copy;
     if (image != nullptr)
         copy.assign(image, image + (size_t)oldStride * oldHeight * (rgb ? 3 : 1));
+    // The stretched copy goes in before the new calculation starts: the
+    // drawing types (IFS, L-system, dynamic system) clear their picture
+    // once at their start and then only plot, so a copy put in after that
+    // stayed under the new drawing as big blocks of the old one.
     const int state = t->calculationState;
-    f->Resize(width, height, 1, RedrawOnResize ? 0 : 1);
+    f->Resize(width, height, 1, 1);
     if (f->task != t)
         return;
+    const bool resized = f->header->Width != oldWidth || f->header->Height != oldHeight;
     t->calculationState = state;
     image = shown3D ? t->image3D : t->imageBits;
-    if (image != nullptr && !copy.empty())
+    if (resized && image != nullptr && !copy.empty())
         ResampleNearest(copy.data(), image, oldWidth, oldHeight, oldStride, f->header->Width,
                         f->header->Height, f->GetImageStride(), rgb);
+    if (resized && RedrawOnResize)
+        f->RecalculateWithLayers();
     if (t->window != nullptr)
         InvalidateRect(t->window->hwnd, NULL, FALSE);
     ShowNewFractalSize(f);

@@ -138,8 +138,9 @@ maximise() {
 maximise
 
 step "the maximised window's picture takes its size, and the Fractal Size window shows it at once"
-# The picture is calculated again at the client size (its width a multiple
-# of 4), the corners kept; the Fractal Size window shows the new size,
+# The picture is calculated again at the client size, the corners kept;
+# the Fractal Size window and the status bar show that size (the width
+# was cut to a multiple of 4 while the status bar showed the client's),
 # and the old one once the window is restored.
 size_window() { SIZE=$(probe inner "$FRAME" vuzaz_window "Fractal Size : Startup" 100); }
 size_field() { probe controls "$SIZE" | awk -v id="$1" '$1 == id { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
@@ -149,9 +150,10 @@ size_window || probe command "$FRAME" 29141 >/dev/null || fail "Windows > Fracta
 within 20 size_window || fail "no Fractal Size window"
 # The client is read again with each look: the old, taller picture gives
 # the maximised window a scroll bar until the new one replaces it.
-fits_client() { client_origin && shows_size $((CW / 4 * 4)) "$CH"; }
+status_size() { probe status "$FRAME" | sed -n 's/^4: //p'; }
+fits_client() { client_origin && shows_size "$CW" "$CH" && [ "$(status_size)" = "${CW}x$CH" ]; }
 within 30 fits_client ||
-    fail "the maximised window's client is $CW x $CH, the Fractal Size window shows $(shown_size)"
+    fail "the maximised window's client is $CW x $CH, the Fractal Size window shows $(shown_size), the status bar $(status_size)"
 # The restore button is the middle one of the three at the menu bar's end.
 xdotool mousemove $((FX + FW - 23)) $((FY - 10)) click 1
 wait_for 10 placement_is 1 || fail "the menu bar's restore button did not restore the window"
