@@ -5,7 +5,9 @@
 # shows the software height field and then, on the same entry with
 # 3DMode 1 loaded by File > Load, the OpenGL view, each like the windowless
 # spx3d render of the same entry and unlike the flat image, which the
-# command brings back; File > Export 3D Object writes the POV-Ray scene
+# command brings back; the OpenGL view's window resized to 240 x 180
+# shows the windowless view at that size and that size in the status bar
+# and the Fractal Size window; File > Export 3D Object writes the POV-Ray scene
 # with its folder; the position view (opened as the 3D window's
 # "Graphical Positioning" button does) shows four panes with different
 # pictures; on the default quaternion, loaded too, a Control+click shows
