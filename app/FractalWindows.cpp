@@ -104,8 +104,11 @@ void InvalidateImageRows(Fractal* fractal, int firstRow, int lastRow)
     FractalTask* task = fractal->task;
     if (task == NULL || task->window == NULL || task->window->hwnd == NULL)
         return;
-    int height = fractal->header->Height;
-    RECT rows = {0, height - 1 - lastRow, fractal->GetImageStride(), height - firstRow};
+    // Rows of the picture shown: an OpenGL view's frame has its window's
+    // size, not the header's.
+    int width = 0, height = 0;
+    fractal->GetPictureSize(width, height);
+    RECT rows = {0, height - 1 - lastRow, RendererLink::PaddedWidth(width), height - firstRow};
     if (fractal->header->Scrollbar)
         OffsetRect(&rows, -task->window->hScrollPos, -task->window->vScrollPos);
     InvalidateRect(task->window->hwnd, &rows, FALSE);

@@ -101,6 +101,9 @@ void ShowStatusProgress()
         char size[32];
         snprintf(size, sizeof size, "%dx%d", width, height);
         MainStatusBar->SetSizeText(size);
+        // A resize that changes only the picture (an OpenGL view follows
+        // its window) shows there too.
+        ShowNewFractalSize(f);
     }
     ShowPrecisionLimit(f);
 }
@@ -223,7 +226,9 @@ double WrapPaletteOffset(double offset, double step)
 
 void ImageSizeForClient(int clientWidth, int clientHeight, int* width, int* height)
 {
-    *width = clientWidth & ~3;
+    // The picture fills the client area: a width cut to a multiple of four
+    // left a strip of the window empty and showed the user two sizes.
+    *width = clientWidth < 1 ? 1 : clientWidth;
     *height = clientHeight < 10 ? 10 : clientHeight;
 }
 
@@ -265,15 +270,22 @@ void FinishFractalWindowResize()
     std::vector<unsigned char> copy;
     if (image != nullptr)
         copy.assign(image, image + (size_t)oldStride * oldHeight * (rgb ? 3 : 1));
+    // The stretched copy goes in before the new calculation starts: the
+    // drawing types (IFS, L-system, dynamic system) clear their picture
+    // once at their start and then only plot, so a copy put in after that
+    // stayed under the new drawing as big blocks of the old one.
     const int state = t->calculationState;
-    f->Resize(width, height, 1, RedrawOnResize ? 0 : 1);
+    f->Resize(width, height, 1, 1);
     if (f->task != t)
         return;
+    const bool resized = f->header->Width != oldWidth || f->header->Height != oldHeight;
     t->calculationState = state;
     image = shown3D ? t->image3D : t->imageBits;
-    if (image != nullptr && !copy.empty())
+    if (resized && image != nullptr && !copy.empty())
         ResampleNearest(copy.data(), image, oldWidth, oldHeight, oldStride, f->header->Width,
                         f->header->Height, f->GetImageStride(), rgb);
+    if (resized && RedrawOnResize)
+        f->RecalculateWithLayers();
     if (t->window != nullptr)
         InvalidateRect(t->window->hwnd, NULL, FALSE);
     ShowNewFractalSize(f);

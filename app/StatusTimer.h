@@ -39,9 +39,8 @@ double ColourCyclingStep(DWORD elapsedMs, double speed, int up, DWORD limitMs);
 // offset + step wrapped into [0, 252).
 double WrapPaletteOffset(double offset, double step);
 
-// The image size for a window client: the width rounded down to a
-// multiple of 4 (a wider image would show columns past the window's edge),
-// the height at least 10.
+// The image size for a window client: the client's own width (at least
+// 1), the height at least 10.
 void ImageSizeForClient(int clientWidth, int clientHeight, int* width, int* height);
 // Applies a pending resize once the left button is up: the image takes the
 // client size, the old picture stretched until it is recalculated.

@@ -169,6 +169,10 @@ public:
     void GetViewCorners(BigNumber x[3], BigNumber y[3]) const;
     void PixelToPoint(double px, double py, BigNumber& re, BigNumber& im) const;
     void GetViewSize(int& width, int& height) const;
+    // The size of the picture shown: an OpenGL 3D view renders at its
+    // window's size, which a resize changes without the height field's;
+    // every other picture has the header's size.
+    void GetPictureSize(int& width, int& height) const;
     void AdjustAspectRatio();
 
     // ----- Change commits (calc/task/Commits.cpp)

@@ -82,9 +82,16 @@ void Fractal::GetViewSize(int& width, int& height) const
             return;
         }
     }
-    if (task && header->Scrollbar && header->Dims && params3D && params3D->Mode3D == 1 && task->renderer) {
-        width = task->renderer->imageWidth;
-        height = task->renderer->imageHeight;
+    GetPictureSize(width, height);
+}
+
+void Fractal::GetPictureSize(int& width, int& height) const
+{
+    const RendererLink* renderer = task ? task->renderer : nullptr;
+    if (renderer && header->Dims && params3D && params3D->Mode3D == 1 && renderer->imageWidth > 0 &&
+        renderer->imageHeight > 0) {
+        width = renderer->imageWidth;
+        height = renderer->imageHeight;
         return;
     }
     width = header->Width;

@@ -125,8 +125,14 @@ void ShowPresetSize(Fractal* f, const ControlBinding& b, PControl* control)
 {
     if (f == nullptr)
         return;
-    const FractalHeader* h = kWorkArea ? GetBaseFractal(f)->header : Picture(f)->header;
-    ShowCheckIn(control, SizePresetIndex(h->Width, h->Height) == b.choice);
+    int width = 0, height = 0;
+    if (kWorkArea) {
+        width = GetBaseFractal(f)->header->Width;
+        height = GetBaseFractal(f)->header->Height;
+    } else {
+        Picture(f)->GetPictureSize(width, height);
+    }
+    ShowCheckIn(control, SizePresetIndex(width, height) == b.choice);
 }
 const BindingHook kPictureSizeHook = {"PictureSize", &EditPresetSize<false>, &ShowPresetSize<false>};
 const BindingHook kWorkAreaSizeHook = {"WorkAreaSize", &EditPresetSize<true>, &ShowPresetSize<true>};

@@ -66,7 +66,9 @@ void ShowSizeTab(Fractal* fractal, int n)
     // shows its value.
     Fractal* shown = ShownFractal(fractal);
     Fractal* base = GetBaseFractal(fractal);
-    g_TypedSize = {shown->header->Width, shown->header->Height, base->header->Width, base->header->Height};
+    int width = 0, height = 0;
+    shown->GetPictureSize(width, height);
+    g_TypedSize = {width, height, base->header->Width, base->header->Height};
     ShowBoundRows(fractal, SizeMainTable);
     if (n == 1)
         ShowWorkAreaPage(base);

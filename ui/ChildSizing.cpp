@@ -8,6 +8,7 @@
 
 #include "calc/DisplayPalette.h"
 #include "document/FractalTask.h"
+#include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "document/Layers.h"
@@ -107,7 +108,17 @@ void ResizeFractalWindow(PFrameWindow* window, int width, int height)
     }
     if (ShowsOpenGL(f) && RendererOf(f) != NULL) {
         f->StopCalculation();
-        if (RendererOf(f)->Resize(width, height, false)) {
+        OpenGLRenderer* renderer = RendererOf(f);
+        // An offscreen view (every one under Wine) needs a bitmap of the new
+        // size to draw into, and the window shows the frame through the 3D
+        // header, whose rows must be the frame's: a header left at the old
+        // size read the new frame as noise.
+        f->Lock();
+        const bool resized = renderer->Resize(width, height, renderer->memoryDC != NULL);
+        if (resized)
+            ResizeTaskBitmapHeader(&f->task->dib3D, RendererLink::PaddedWidth(width), height);
+        f->Unlock();
+        if (resized) {
             f->Redraw3D();
         } else {
             g_ErrorBox.Show(kOpenGLResizeTitle, kOpenGLResizeText);

@@ -398,7 +398,7 @@ void DrawOpenGL3D(Fractal* f)
         r->DoneCurrent();
         f->Unlock();
         if (drawn)
-            g_TaskHooks.drawImageRows(f, 0, f->header->Height - 1);
+            g_TaskHooks.drawImageRows(f, 0, r->height - 1);
         t->progress = 1;
         PostToMainFrame(UM_PROGRESS, reinterpret_cast<WPARAM>(f), 0);
     }

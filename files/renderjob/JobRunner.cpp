@@ -56,6 +56,12 @@ FractalFolder* RenderJobsFolder()
     return nullptr;
 }
 
+bool RendersOpenGLView(const Fractal* f)
+{
+    const FractalKind& kind = KindOf(f);
+    return kind.heightField && !kind.ownRenderer && f->header->Dims && f->params3D && f->params3D->Mode3D == 1;
+}
+
 bool HasOwnSupersampling(const Fractal* f)
 {
     const FractalKind& kind = KindOf(f);
@@ -163,8 +169,18 @@ RenderJobRunner::RenderJobRunner(RenderJob* owner) : job(owner)
     int s = job->GetSupersampling(f);
     double rx = h->Width > 0 ? (double)job->width / h->Width : 1.0;
     double ry = h->Height > 0 ? (double)job->height / h->Height : 1.0;
-    h->Width = h->WinWidth = s * job->width;
-    h->Height = h->WinHeight = s * job->height;
+    // An OpenGL view renders its height field at the output's size, as the
+    // view does in a window of any size: the field keeps the fractal's own
+    // size, since a plasma's heights grow with the image it is drawn in and
+    // a field made at the job's size was another landscape.
+    const bool openGLView = RendersOpenGLView(f);
+    if (openGLView) {
+        h->WinWidth = job->width;
+        h->WinHeight = job->height;
+    } else {
+        h->Width = h->WinWidth = s * job->width;
+        h->Height = h->WinHeight = s * job->height;
+    }
     ForEachLayerRecord(f, [&](Layer* layer) {
         Fractal* lf = layer->fractal;
         if (!lf)
@@ -197,6 +213,10 @@ RenderJobRunner::RenderJobRunner(RenderJob* owner) : job(owner)
         if (result == 3)
             job->fractal = nullptr;
         ReportJob("Renderjob \"%s\" cannot be rendered", name.c_str(), reason, MSG_ERROR);
+        return;
+    }
+    if (openGLView && (!f->task->renderer || !f->task->renderer->CreateView(job->width, job->height, nullptr))) {
+        ReportJob("Renderjob \"%s\" cannot be rendered", name.c_str(), "Not enough memory available", MSG_ERROR);
         return;
     }
     f->SendThreadCommand(FTC_START, 0);

@@ -86,7 +86,7 @@ TEST(StatusTimer, ImageSizeOfAResizedWindow)
     struct Case {
         int cw, ch, w, h;
     } const cases[] = {
-        {400, 300, 400, 300}, {403, 300, 400, 300}, {401, 9, 400, 10}, {7, 0, 4, 10},
+        {400, 300, 400, 300}, {1245, 1114, 1245, 1114}, {303, 344, 303, 344}, {401, 9, 401, 10}, {0, 0, 1, 10},
     };
     for (const Case& c : cases) {
         int w = 0, h = 0;

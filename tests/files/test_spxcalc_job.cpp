@@ -7,6 +7,7 @@
 // JPEG and BMP outputs of render read back.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -465,6 +466,62 @@ TEST_F(JobTest, ThreeDViewJobWritesTheDrawnPicture)
         delete[] rgb;
         EXPECT_GT(colours.size(), 10u) << mode;
     }
+}
+
+// A job of an OpenGL 3D view is the view rendered at the job's size: its
+// height field keeps the fractal's size. A plasma's heights grow with the
+// image they are made in, so a job that made its field at its own size
+// showed another, flatter landscape (at 320 x 240 the tall "curtain" of a
+// 640 x 480 plasma was gone). Here the job at half the size must look like
+// the job at the fractal's own size, block by block.
+TEST_F(JobTest, OpenGLViewJobIsTheViewAtTheJobsSize)
+{
+    const std::string file = TempPath("spx_job_gl.par");
+    ASSERT_TRUE(WriteWholeFile(file, "Curtain {\r\n  Type=Plasma Width=160 Height=120 Dims=1\r\nformula:\r\n"
+                                     "  Sigma=4\r\ndims:\r\n  3DMode=1\r\n}\r\n"));
+    std::vector<unsigned char> pictures[2];
+    const int widths[2] = {160, 80};
+    for (int i = 0; i < 2; i++) {
+        const std::string size = std::to_string(widths[i]) + "x" + std::to_string(widths[i] * 3 / 4);
+        ToolRun job = Spxcalc("job", "\"" + file + "\" --entry Curtain --size " + size + " --temp \"" + temp +
+                                         "\" --dest \"" + dest + "\" --id JGL" + std::to_string(i));
+        ASSERT_EQ(0u, job.exitCode) << job.errors;
+        size_t at = job.output.find("output=");
+        ASSERT_NE(std::string::npos, at) << job.output;
+        std::string output = job.output.substr(at + 7);
+        output.erase(output.find_last_not_of("\r\n") + 1);
+        int w = 0, h = 0;
+        unsigned char* rgb = ReadPngFile(output.c_str(), &w, &h);
+        ASSERT_TRUE(rgb) << output;
+        ASSERT_EQ(widths[i], w);
+        ASSERT_EQ(widths[i] * 3 / 4, h);
+        pictures[i].assign(rgb, rgb + 3 * w * h);
+        delete[] rgb;
+        // The next job writes under the same name.
+        DeleteFileA(output.c_str());
+    }
+    // Mean colours of 20 x 15 blocks of each picture.
+    auto blockMeans = [](const std::vector<unsigned char>& rgb, int width) {
+        const int side = width / 20;
+        std::vector<double> means(20 * 15 * 3, 0.0);
+        for (int y = 0; y < 15 * side; y++)
+            for (int x = 0; x < width; x++)
+                for (int c = 0; c < 3; c++)
+                    means[((y / side) * 20 + x / side) * 3 + c] += rgb[(y * width + x) * 3 + c] / double(side * side);
+        return means;
+    };
+    std::vector<double> full = blockMeans(pictures[0], 160), half = blockMeans(pictures[1], 80);
+    int alike = 0, coloured = 0;
+    for (int b = 0; b < 20 * 15; b++) {
+        bool same = true;
+        for (int c = 0; c < 3; c++)
+            same = same && fabs(full[b * 3 + c] - half[b * 3 + c]) < 40;
+        alike += same;
+        // The curtain's blocks: neither the sky's grey-blue nor the water's.
+        coloured += fabs(full[b * 3] - full[b * 3 + 1]) > 40 && full[b * 3 + 2] > full[b * 3 + 1];
+    }
+    EXPECT_GT(coloured, 5) << "the fractal's own view shows no curtain";
+    EXPECT_GE(alike, 20 * 15 * 95 / 100);
 }
 
 // Every program that composes layers has the product table the merge

@@ -84,7 +84,7 @@ step "the quaternion made small"
 # quaternion reaches 100 % at its size before the maximise, which the new
 # fractal's 640 x 480 pixels, each ray marched, would make minutes. The
 # status bar names the picture's size once the calculation has taken the
-# window's (its height; the width down to a multiple of 4).
+# window's (its height, as its width).
 probe size "$CHILD" 200 160 >/dev/null || fail "the quaternion could not be resized"
 read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
 within 30 eval 'status_part 4 | grep -qx "[0-9]*x$CH"' ||

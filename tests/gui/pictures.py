@@ -47,6 +47,11 @@
 #                             of the capture's width and height it spans and
 #                             how far (in shares of them) its centre lies
 #                             from the capture's
+#   blocks CAPTURE            the share of the pixels that are not black
+#                             which are the top left of a 2 x 2 block of
+#                             such pixels: a picture drawn point by point
+#                             (an IFS) scores low, the same picture
+#                             stretched from a smaller one high
 #   framebuffer FILE X Y W H OUT
 #                             the rectangle (X, Y, W x H) of the screen that
 #                             Xvfb keeps in FILE (its -fbdir file, XWD) as
@@ -215,6 +220,15 @@ def bounds(capture):
         (right - left) / w, (bottom - top) / h, abs(left + right - w) / 2 / w, abs(top + bottom - h) / 2 / h)
 
 
+def blocks(capture):
+    w, h, pixel = read_ppm(capture)
+    lit = [[not inside(pixel(x, y)) for x in range(w)] for y in range(h)]
+    drawn = sum(row.count(True) for row in lit)
+    whole = sum(1 for y in range(h - 1) for x in range(w - 1)
+                if lit[y][x] and lit[y][x + 1] and lit[y + 1][x] and lit[y + 1][x + 1])
+    return whole / drawn if drawn else 0.0
+
+
 def panes(capture, strip):
     w, h, pixel = read_ppm(capture)
     hw, hh = w // 2, (h - strip) // 2
@@ -274,6 +288,9 @@ if __name__ == "__main__":
         sys.exit(0)
     if sys.argv[1] == "differ":
         print("%.4f" % differ(sys.argv[2], sys.argv[3]))
+        sys.exit(0)
+    if sys.argv[1] == "blocks":
+        print("%.3f" % blocks(sys.argv[2]))
         sys.exit(0)
     if sys.argv[1] == "bounds":
         print(bounds(sys.argv[2]))

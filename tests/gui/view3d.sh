@@ -5,7 +5,9 @@
 # shows the software height field and then, on the same entry with
 # 3DMode 1 loaded by File > Load, the OpenGL view, each like the windowless
 # spx3d render of the same entry and unlike the flat image, which the
-# command brings back; File > Export 3D Object writes the POV-Ray scene
+# command brings back; the OpenGL view's window resized to 240 x 180
+# shows the windowless view at that size and that size in the status bar
+# and the Fractal Size window; File > Export 3D Object writes the POV-Ray scene
 # with its folder; the position view (opened as the 3D window's
 # "Graphical Positioning" button does) shows four panes with different
 # pictures; on the default quaternion, loaded too, a Control+click shows
@@ -93,6 +95,10 @@ windowless_renders() {
             --dump-bgr "$(windows_path "$WORK/$renderer.bgr")" >/dev/null 2>&1 || return 1
         touch "$WORK/$renderer.done"
     done
+    # The OpenGL view in a window of 240 x 180.
+    wine_ask render "$ENTRIES" --entry Startup --path "$FORMULAS" --renderer gl --size 240x180 \
+        --dump-bgr "$(windows_path "$WORK/gl240.bgr")" >/dev/null 2>&1 || return 1
+    touch "$WORK/gl240.done"
 }
 # Waits for the windowless render $1 (flat, soft or gl); fails once the
 # renders ended without it.
@@ -112,6 +118,10 @@ cp "$ROOT/tests/data/view3d/Heights.scl" "$DATA/Formulas/Compiler/"
 # fields are typed into.
 for value in "isAttached 0" "X 600" "Y 300" "isOpened 0"; do
     set_placement Transformation ${value% *} ${value#* }
+done
+# The Fractal Size window floats too, away from the fractal window.
+for value in "isAttached 0" "X 600" "Y 600" "isOpened 0"; do
+    set_placement Size ${value% *} ${value#* }
 done
 import_placements
 
@@ -167,6 +177,28 @@ for renderer in soft gl; do
         share_at_least 0.001 "${LEFT:-1}" || fail "soft: $LEFT of the picture still differs from the flat one"
     fi
     if [ "$renderer" = gl ]; then
+        # A resize renders the view again at the window's size (it showed
+        # noise or black), and the status bar and the Fractal Size window
+        # show that size, the picture's.
+        step "gl: the window resized to 240 x 180 shows the view at that size"
+        probe command "$FRAME" 29141 >/dev/null || fail "the Fractal Size command could not be posted"
+        within 30 window_with 693 || fail "no Fractal Size window"
+        SIZES=$FOUND
+        read -r L T R B <<<"$(probe rect "$CHILD")"
+        read -r _ _ CW CH <<<"$(probe origin "$CHILD")"
+        probe size "$CHILD" $((R - L - CW + 240)) $((B - T - CH + 180)) >/dev/null || fail "the window could not be resized"
+        rendered gl240
+        picture_like "$WORK/gl240.ppm" "$WORK/gl240.bgr" 0.9 ||
+            fail "gl: only $ALIKE of the resized window is like the windowless view at 240 x 180"
+        sizes_shown() {
+            SHOWN="$(probe status "$FRAME" | sed -n 's/^4: //p') $(probe controls "$SIZES" |
+                awk '$1 == 693 || $1 == 694 { sub(/^[^"]*"/, ""); sub(/"$/, ""); printf "%s ", $0 }')"
+            [ "$SHOWN" = "240x180 240 180 " ]
+        }
+        within 30 sizes_shown || fail "gl: the status bar and the Fractal Size window show \"$SHOWN\", not 240 x 180"
+        keep_screen gl-resized
+        step "gl: $ALIKE like the windowless view at 240 x 180; sizes shown: $SHOWN"
+
         step "gl: the position view's four panes"
         probe command "$FRAME" 1488 >/dev/null || fail "the Graphical Positioning command could not be posted"
         VIEW=$(probe window vuzaz_openglpos "Observer and Light Position" $((30000 * FACTOR))) || fail "no position view"

@@ -5,8 +5,10 @@
 # the F2 key open and close their tool windows, F5 recalculates, a
 # Shift+drag box shows at once and Escape takes it away, Enter zooms into
 # the next one and the status bar's time follows that quick calculation,
-# the MDI area scrolls to the window's hidden rows, and a maximised window
-# comes back by the menu bar's restore button and by Ctrl+F5. Keys go to
+# the MDI area scrolls to the window's hidden rows, a maximised window
+# shows its size alike in the Fractal Size window and the status bar and
+# comes back by the menu bar's restore button and by Ctrl+F5, and a
+# maximised IFS is drawn anew at its size, not stretched. Keys go to
 # the window under the pointer (no window manager gives the focus). Every
 # wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
@@ -138,8 +140,9 @@ maximise() {
 maximise
 
 step "the maximised window's picture takes its size, and the Fractal Size window shows it at once"
-# The picture is calculated again at the client size (its width a multiple
-# of 4), the corners kept; the Fractal Size window shows the new size,
+# The picture is calculated again at the client size, the corners kept;
+# the Fractal Size window and the status bar show that size (the width
+# was cut to a multiple of 4 while the status bar showed the client's),
 # and the old one once the window is restored.
 size_window() { SIZE=$(probe inner "$FRAME" vuzaz_window "Fractal Size : Startup" 100); }
 size_field() { probe controls "$SIZE" | awk -v id="$1" '$1 == id { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
@@ -149,9 +152,10 @@ size_window || probe command "$FRAME" 29141 >/dev/null || fail "Windows > Fracta
 within 20 size_window || fail "no Fractal Size window"
 # The client is read again with each look: the old, taller picture gives
 # the maximised window a scroll bar until the new one replaces it.
-fits_client() { client_origin && shows_size $((CW / 4 * 4)) "$CH"; }
+status_size() { probe status "$FRAME" | sed -n 's/^4: //p'; }
+fits_client() { client_origin && shows_size "$CW" "$CH" && [ "$(status_size)" = "${CW}x$CH" ]; }
 within 30 fits_client ||
-    fail "the maximised window's client is $CW x $CH, the Fractal Size window shows $(shown_size)"
+    fail "the maximised window's client is $CW x $CH, the Fractal Size window shows $(shown_size), the status bar $(status_size)"
 # The restore button is the middle one of the three at the menu bar's end.
 xdotool mousemove $((FX + FW - 23)) $((FY - 10)) click 1
 wait_for 10 placement_is 1 || fail "the menu bar's restore button did not restore the window"
@@ -159,6 +163,27 @@ within 30 shows_size 320 700 || fail "the restored window's size shows as $(show
 maximise
 xdotool mousemove $((MX + MW - 60)) $((MY + 60)) key ctrl+F5
 wait_for 10 placement_is 1 || fail "Ctrl+F5 did not restore the window"
+
+# A drawing type clears its picture once and then plots point by point:
+# maximised, the fern showed its old picture stretched in big blocks
+# under the new points (a quarter or more of its points the corner of a
+# 2 x 2 block; drawn anew, a few in a hundred).
+step "a maximised IFS is drawn anew at its size"
+probe command "$FRAME" 29189 >/dev/null || fail "Fractal > New IFS could not be posted"
+ifs_drawn() { IFSW=$(probe child IFS 100) && [ "$(probe title "$IFSW")" = "IFS (100%)" ]; }
+within 60 ifs_drawn || fail "no calculated IFS window"
+pictures() { python3 "$ROOT/tests/gui/pictures.py" "$@"; }
+probe maximise "$IFSW" >/dev/null || fail "the IFS window could not be maximised"
+drawn_anew() {
+    [ "$(probe title "$IFSW")" = "IFS (100%)" ] &&
+        probe pixels "$IFSW" "$(windows_path "$WORK/fern.ppm")" >/dev/null &&
+        [ "$(pictures bounds "$WORK/fern.ppm" | cut -d' ' -f1-4)" != "width 0 height 0" ] &&
+        BLOCKS=$(pictures blocks "$WORK/fern.ppm") && awk -v b="$BLOCKS" 'BEGIN { exit !(b < 0.1) }'
+}
+BLOCKS=1
+within 60 drawn_anew || fail "the maximised IFS shows its old picture stretched ($BLOCKS of it in 2 x 2 blocks)"
+keep_screen ifs-maximised
+step "the maximised fern: $BLOCKS of its points in 2 x 2 blocks, $(pictures bounds "$WORK/fern.ppm")"
 
 probe close "$FRAME" >/dev/null || fail "WM_CLOSE could not be posted"
 probe answer "Unsaved changes" 6 $((10000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})) >/dev/null || true
