@@ -232,10 +232,18 @@ for renderer in soft gl; do
         step "gl: $TURNED of the picture changed; \"vertical\" shows $VERTICAL"
         [ "$VERTICAL" = 0.00 ] || fail "gl: \"vertical\" shows $VERTICAL after the move, not 0.00"
         step "gl: the field's tooltip says it moves from where the view is; a triple click takes its text"
-        # The pointer is still where it clicked: it comes onto the field anew.
-        xdotool mousemove $((FX + FW / 2)) $((FY + FH + 40)) mousemove $((FX + FW / 2)) $((FY + FH / 2))
-        TIP=$(probe window tooltips_class32 - "$(ms 5)") || fail "gl: \"vertical\" shows no tooltip"
-        TIP=$(probe said "$TIP")
+        # The field was pressed, so its tip waits until the pointer has
+        # left it: the pointer goes onto "horizontal" until that field's own
+        # tip shows (the program has seen it there), then back.
+        tip_reads() {
+            TIP=$(probe window tooltips_class32 - 100) && TIP=$(probe said "$TIP") && [[ "$TIP" == *"$1"* ]]
+        }
+        read -r HX HY HW HH <<<"$(probe origin "$(control "$DIMS" 1463)")"
+        xdotool mousemove $((HX + HW / 2)) $((HY + HH / 2))
+        TIP=
+        within 10 tip_reads "horizontally" || fail "gl: \"horizontal\" shows no tooltip of its own (\"$TIP\")"
+        xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2))
+        within 10 tip_reads "vertically" || fail "gl: \"vertical\" shows no tooltip of its own (\"$TIP\")"
         [[ "$TIP" == *"from where it is now"* ]] || fail "gl: \"vertical\"'s tooltip reads \"$TIP\""
         # The typed digit replaces the whole text only when the triple
         # click selected it; 0 committed after it moves nothing.
