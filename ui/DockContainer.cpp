@@ -422,6 +422,39 @@ void PContainer::Redraw()
         RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+void PContainer::FreezeStack()
+{
+    if (frozen++ > 0 || pane == NULL || pane->hwnd == NULL)
+        return;
+    // Turning drawing on again shows the window: a hidden pane stays as it
+    // is.
+    frozenShown = (GetWindowLongA(pane->hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (frozenShown)
+        SendMessageA(pane->hwnd, WM_SETREDRAW, FALSE, 0);
+}
+
+void PContainer::ThawStack()
+{
+    if (frozen == 0 || --frozen > 0 || pane == NULL || pane->hwnd == NULL || !frozenShown)
+        return;
+    SendMessageA(pane->hwnd, WM_SETREDRAW, TRUE, 0);
+    if (!IsWindowVisible(pane->hwnd))
+        return;
+    // The screen is refreshed while the windows paint one after the other:
+    // blanked first, over the docked windows and the scroll bar's place
+    // (the change may have brought the bar), the pane shows its background
+    // where a window has not painted yet, never what lay there before.
+    HDC dc = GetDCEx(pane->hwnd, NULL, DCX_CACHE | DCX_WINDOW);
+    if (dc != NULL) {
+        RECT whole;
+        GetWindowRect(pane->hwnd, &whole);
+        OffsetRect(&whole, -whole.left, -whole.top);
+        FillRect(dc, &whole, faceBrush);
+        ReleaseDC(pane->hwnd, dc);
+    }
+    RedrawWindow(pane->hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 void CreateDockContainer()
 {
     if (g_DockContainer != NULL || g_Toolkit.mainFrame == NULL || g_Toolkit.mainFrame->hwnd == NULL)

@@ -70,6 +70,14 @@ public:
     // else its placement's height and a gripper.
     int StackHeightOf(const DockNode* dock) const;
     void Redraw();
+    // Between FreezeStack and ThawStack (nested: the outermost pair counts)
+    // the stack moves and resizes unseen; the thaw blanks the pane and
+    // paints it anew. Moved windows would otherwise carry the pixels of
+    // their old place along (or show what a neighbour left there) until
+    // each is repainted in turn: another window's caption or controls
+    // showed twice for as long as the paint took.
+    void FreezeStack();
+    void ThawStack();
     // The height of a rolled-up docked window: small caption height + 4.
     int GetCaptionHeight() const;
     // The width the main frame gives the container: its width when open,
@@ -93,6 +101,8 @@ public:
     RECT button;
     bool firstStack = false;  // no placement stored: FitFirstStack has work
     bool open;
+    int frozen = 0;            // nesting of FreezeStack .. ThawStack
+    bool frozenShown = false;  // the pane was shown when frozen
 };
 
 // The one container (also g_DockContainer of the frame windows).

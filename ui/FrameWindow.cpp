@@ -232,6 +232,9 @@ void PFrameWindow::RollUp(bool byUser, bool forHiding, bool up)
             InvalidateRect(caption->hwnd, NULL, FALSE);
         return;
     }
+    const bool docked = windowType == WT_DOCKED && container != NULL;
+    if (docked)
+        container->FreezeStack();
     if (up) {
         GetSize(&restoreWidth, &restoreHeight, false);
         if (windowType != WT_DOCKED)
@@ -254,8 +257,10 @@ void PFrameWindow::RollUp(bool byUser, bool forHiding, bool up)
     rolledUpForHiding = forHiding;
     if (caption != NULL)
         InvalidateRect(caption->hwnd, NULL, FALSE);
-    if (windowType == WT_DOCKED && container != NULL)
+    if (docked) {
         container->Relayout();
+        container->ThawStack();
+    }
 }
 
 void PFrameWindow::Minimize(bool byUser, bool forHiding)

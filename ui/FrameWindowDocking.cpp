@@ -99,17 +99,19 @@ bool DockToolWindow(PFrameWindow* window, int x, int y, int mouseCode)
     const bool attached = descriptor->IsAttached() && window->windowType == WT_DOCKED;
     // A click on a rolled-up window's title, without a drag, opens it.
     if (attached && abs(dx) + abs(dy) <= kClickSlop && window->IsRolledUp()) {
+        c->FreezeStack();
         window->Restore(false, false);
         if (window->caption != NULL)
             window->caption->openedByClickAt = GetTickCount();
         c->ScrollIntoView(window);
-        c->Redraw();
+        c->ThawStack();
         return true;
     }
     if (attached && overContainer) {
+        c->FreezeStack();
         c->MoveTo(window, index);
         c->Relayout();
-        c->Redraw();
+        c->ThawStack();
         return true;
     }
     if (overContainer || attached) {

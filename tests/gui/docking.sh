@@ -7,7 +7,9 @@
 # Fractal Size windows, the rolled-up Animation window, then the Messages
 # window a broken entry opens), every one of them scrolled into reach;
 # the first start rolls up the windows that would reach below the pane; a
-# click on a rolled-up window's title opens it; floated, the container comes back at the very same
+# click on a rolled-up window's title opens it, the column showing
+# nothing on the way that it does not show at the end but its background;
+# floated, the container comes back at the very same
 # rectangle run after run; a wheel turn over the fixture's Startup zooms
 # it 1.2 times about the point a fifth of the way from the centre to the
 # pointer. Every wait polls with a timeout (tools/spxprobe.exe).
@@ -115,12 +117,37 @@ CAPTION=$(probe controls "$ANIMATIONS" | awk '$2 == "vuzaz_caption" { print $3; 
 read -r AL AT AR AB <<<"$(probe rect "$ANIMATIONS")"
 read -r NL NT NR NB <<<"$(probe rect "$CAPTION")"
 [ $((AB - AT)) -le $((NB - NT + 4)) ] || fail "the Animation window is not rolled up ($AL $AT $AR $AB)"
-xdotool mousemove $((NL + 40)) $(((NT + NB) / 2)) click 1
+# The column is filmed from before the click until it has painted: the
+# windows that move on the way may show only what they show at the end,
+# or the background, never pixels carried along from where they were (a
+# second caption, another window's controls).
+GRABS="$WORK/grabs"
+# Up to the release the column may show a press's mark on the window
+# itself (a few rows around it): the frames before the change.
+ROLLED_TOP=$((AT - PY - 4)) ROLLED_BOTTOM=$((AB - PY + 4))
+python3 "$ROOT/tests/gui/pictures.py" grab $((60 * SCALE)) "$AL" "$PY" $((AR - AL)) "$PH" "$GRABS" &
+GRABBER=$!
+wait_for 10 test -e "$GRABS/0001.ppm" || fail "the screen could not be filmed"
+# The pointer leaves at once: a tooltip of what moves under it would come
+# and go on the way.
+xdotool mousemove $((NL + 40)) $(((NT + NB) / 2)) click 1 mousemove $((CL + 4)) $((CT + 300))
 unrolled() {
     read -r AL AT AR AB <<<"$(probe rect "$ANIMATIONS")"
     [ $((AB - AT)) -gt $((3 * (NB - NT))) ]
 }
 wait_for 10 unrolled || fail "a click on its title did not open the Animation window ($AL $AT $AR $AB)"
+# Painted once no frame has come for a while.
+settled() { [ $(($(date +%s) - $(stat -c %Y "$(ls -d "$GRABS"/*.ppm | tail -1)"))) -ge "$STEADY_SECONDS" ]; }
+within 30 settled || fail "the column kept changing after the click"
+kill "$GRABBER" && wait "$GRABBER" || true
+read -r _ FRAME_SHOWN _ WRONG <<<"$(python3 "$ROOT/tests/gui/pictures.py" stale "$GRABS" "$ROLLED_TOP" "$ROLLED_BOTTOM")"
+# A control drawn in two passes differs from its end for a moment in a
+# few dozen pixels; a caption bar carried along has thousands.
+[ "$WRONG" -le 1000 ] || {
+    cp "$GRABS/$FRAME_SHOWN" "$WORK/stale.ppm"
+    cp "$(ls -d "$GRABS"/*.ppm | tail -1)" "$WORK/painted.ppm"
+    fail "opening the Animation window showed $WRONG pixels of a stale picture (frame $FRAME_SHOWN)"
+}
 # Opened, it is scrolled into the pane.
 [ "$AT" -ge "$PY" ] && [ "$AT" -lt $((PY + PH)) ] || fail "the opened Animation window lies out of sight at $AT"
 

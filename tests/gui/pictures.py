@@ -79,7 +79,27 @@
 #                             BGR, as spxcalc --dump-bgr writes) and C of
 #                             the 216 colours of the program's colour cube
 #                             of 8-bit screens (steps of 0x33)
+#   grab SECONDS X Y W H DIR  records the rectangle (X, Y, W x H) of the
+#                             screen of $DISPLAY (ffmpeg's X11 grabber, 30
+#                             frames a second, the pointer left out) for at
+#                             most SECONDS, or until stopped by SIGTERM:
+#                             every frame that differs from the one before
+#                             becomes DIR/NNNN.ppm, the first at once
+#   stale DIR TOP BOTTOM      DIR's frames (as grab keeps them) checked for
+#                             pixels carried along on the way from the
+#                             first frame to the last: a frame is either
+#                             the first one but in rows TOP to BOTTOM
+#                             (where the clicked window lies), or shows
+#                             only pixels of the last frame, its most
+#                             common colour (the background) or white
+#                             (where a field is cleared before its text
+#                             is drawn). Prints "frame F wrong N", the
+#                             frame with the most other pixels and their
+#                             number ("-" and 0 when none has any)
+import os
+import signal
 import struct
+import subprocess
 import sys
 from collections import Counter
 
@@ -275,7 +295,57 @@ def highlight(capture):
     return -1, 0
 
 
+def grab(seconds, left, top, width, height, folder):
+    command = ["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-framerate", "30",
+               "-video_size", "%dx%d" % (width, height), "-i", "%s+%d,%d" % (os.environ["DISPLAY"], left, top),
+               "-t", str(seconds), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"]
+    ffmpeg = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+    signal.signal(signal.SIGTERM, lambda *_: ffmpeg.terminate())
+    size, previous, kept = width * height * 3, None, 0
+    os.makedirs(folder, exist_ok=True)
+    while True:
+        frame = ffmpeg.stdout.read(size)
+        if len(frame) < size:
+            break
+        if frame == previous:
+            continue
+        previous, kept = frame, kept + 1
+        path = os.path.join(folder, "%04d.ppm" % kept)
+        # Written whole before the name appears: the test polls for it.
+        with open(path + ".part", "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (width, height) + frame)
+        os.replace(path + ".part", path)
+    ffmpeg.wait()
+
+
+def stale(folder, top, bottom):
+    names = sorted(n for n in os.listdir(folder) if n.endswith(".ppm"))
+    frames = [read_ppm_bytes(os.path.join(folder, n))[2] for n in names]
+    width = read_ppm_bytes(os.path.join(folder, names[0]))[0]
+    row, first, last = 3 * width, frames[0], frames[-1]
+    pixels = [last[i : i + 3] for i in range(0, len(last), 3)]
+    allowed = (Counter(pixels).most_common(1)[0][0], b"\xff\xff\xff")
+    worst, most = "-", 0
+    for name, frame in zip(names, frames):
+        if frame[: top * row] == first[: top * row] and frame[bottom * row :] == first[bottom * row :]:
+            continue
+        wrong = 0
+        for y in range(0, len(frame), row):
+            if frame[y : y + row] != last[y : y + row]:
+                wrong += sum(1 for i in range(y // 3, (y + row) // 3)
+                             if frame[3 * i : 3 * i + 3] not in (pixels[i],) + allowed)
+        if wrong > most:
+            worst, most = name, wrong
+    return "frame %s wrong %d" % (worst, most)
+
+
 if __name__ == "__main__":
+    if sys.argv[1] == "grab":
+        grab(*(int(c) for c in sys.argv[2:7]), sys.argv[7])
+        sys.exit(0)
+    if sys.argv[1] == "stale":
+        print(stale(sys.argv[2], int(sys.argv[3]), int(sys.argv[4])))
+        sys.exit(0)
     if sys.argv[1] in ("shows", "part"):
         test = {"shows": shows, "part": part_of}[sys.argv[1]]
         sys.exit(0 if test(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])) else 1)
