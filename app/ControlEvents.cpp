@@ -131,7 +131,8 @@ void DropAsLayer(Fractal* dragged)
     if (IsLayered(dragged) || current == NULL || !IsLayered(current) ||
         dragged->baseFractal == current)
         return;
-    AddLayer(current, dragged, false, true);
+    if (AddLayer(current, dragged, false, true) == nullptr)
+        return;
     current->CommitAndRecalculate(1, "Layer added");
     SelectFractal(current, true);
 }

@@ -84,7 +84,10 @@ Fractal* PasteFractalText(const char* text, Fractal* layered)
         return nullptr;
     }
     if (layered != nullptr) {
-        AddLayer(layered, fractal, true, true);
+        if (AddLayer(layered, fractal, true, true) == nullptr) {
+            delete fractal;
+            return nullptr;
+        }
         layered->CommitAndRecalculate(0, "Layer added");
         SelectFractal(layered, false);
         return fractal;

@@ -13,7 +13,8 @@ bool IsFractalText(const char* text);
 // Reads the text as an entry: into a new fractal of the folder for new
 // fractals whose window opens, or with layered (a layered fractal) into a
 // new layer of it committed as "Layer added". The new fractal, or null
-// when the text is no fractal.
+// when the text is no fractal or the layered fractal refuses the layer
+// (AddLayer's box says why).
 Fractal* PasteFractalText(const char* text, Fractal* layered);
 // The same with the CF_TEXT of the clipboard.
 Fractal* PasteFractalFromClipboard(Fractal* layered);

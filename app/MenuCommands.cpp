@@ -369,7 +369,10 @@ void NewLayer(int type)
     Fractal* fractal = new Fractal(type, 0);
     fractal->SetName(NewFractalName(type));
     FitViewOnNextCalculation(fractal);
-    AddLayer(base, fractal, true, true);
+    if (AddLayer(base, fractal, true, true) == nullptr) {
+        delete fractal;
+        return;
+    }
     base->CommitAndRecalculate(0, "Layer added");
     SelectFractal(base, false);
 }

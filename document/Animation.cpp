@@ -105,9 +105,7 @@ Fractal* FirstKey(const NodeList& keys)
 
 int FractalsOfKey(const Fractal* key)
 {
-    int count = 1;
-    ForEachLayerRecord(key, [&](Layer* layer) { count += layer->fractal ? FractalsOfKey(layer->fractal) : 1; });
-    return count;
+    return 1 + LayersAtAnyDepth(key);
 }
 
 int FractalsOfAnimation(const NodeList& keys)

@@ -12,6 +12,23 @@
 #include "document/Layer.h"
 #include "document/Selection.h"
 
+int LayersAtAnyDepth(const Fractal* fractal)
+{
+    int count = 0;
+    ForEachLayerRecord(fractal, [&](Layer* layer) { count += 1 + LayersAtAnyDepth(layer->fractal); });
+    return count;
+}
+
+int LayerNestingBelow(const Fractal* fractal)
+{
+    int depth = 0;
+    ForEachLayerRecord(fractal, [&](Layer* layer) {
+        const int below = 1 + LayerNestingBelow(layer->fractal);
+        depth = below > depth ? below : depth;
+    });
+    return depth;
+}
+
 void SyncLayerNames(Fractal* layered)
 {
     LayeredParameters* block = LayersOf(layered);

@@ -39,11 +39,26 @@ void ForEachLayerFractal(const Fractal* f, F&& visit)
     });
 }
 
+// Limits no real entry reaches: more layers in one entry (its layers'
+// own layers counted), or layer fractals nested deeper, and the entry
+// reader refuses the entry. AddLayer keeps to them too, so that nothing is
+// saved that cannot be read back.
+enum { MAX_LAYERS = 1000, MAX_ENTRY_NESTING = 8 };
+// The layer records of a fractal at any depth: as many as its entry's
+// "layer:" sections (0 for a fractal that is not layered).
+int LayersAtAnyDepth(const Fractal* fractal);
+// How deep its entry nests layer fractals: 0 without layers, 1 with layers
+// of no layers of their own, and so on.
+int LayerNestingBelow(const Fractal* fractal);
+
 // Adding, reinserting and the layered fractals' calculations live with the
 // calculation (calc/task/LayerEditing.cpp).
 // Makes a layer of fractal (itself with takeOver, else a copy) behind the
 // current layer, or at the head when there is none; it becomes current.
-// With fitSize the layer gets the layered fractal's size.
+// With fitSize the layer gets the layered fractal's size. A layer that
+// would take the entry of the outermost layered fractal past MAX_LAYERS
+// or MAX_ENTRY_NESTING is refused with a box: null then, and nothing has
+// changed (with takeOver the fractal stays the caller's).
 Layer* AddLayer(Fractal* layered, Fractal* fractal, bool takeOver, bool fitSize);
 // Puts a record (with its fractal) taken out of another layered fractal
 // into this one, placed as AddLayer places, then recalculates.

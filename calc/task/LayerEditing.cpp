@@ -1,7 +1,11 @@
 // Adding and reinserting layers, and the layered fractals that stop or
 // calculate again with a fractal they use: these stop and start
-// calculations, so they live with them.
+// calculations, so they live with them. A layer is added only within the
+// limits the entry reader keeps, so that what is saved can be read back.
 #include "document/Layers.h"
+
+#include <stdio.h>
+
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -10,6 +14,7 @@
 #include "document/FractalTask.h"
 #include "document/Layer.h"
 #include "document/Selection.h"
+#include "foundation/MessageBox.h"
 
 namespace {
 
@@ -48,6 +53,33 @@ void PlaceLayer(Fractal* layered, LayeredParameters* block, Layer* record)
         fractal->folder = nullptr;
 }
 
+// The entry that is saved is the outermost layered fractal's: the limits
+// of the reader hold for it with the new layer and the new layer's own
+// layers. False, with a box saying why, when they would not.
+bool LayerWithinLimits(Fractal* layered, const Fractal* fractal)
+{
+    Fractal* outermost = layered;
+    int depth = 0;
+    while (outermost->baseFractal) {
+        outermost = outermost->baseFractal;
+        depth++;
+    }
+    char text[400];
+    if (LayersAtAnyDepth(outermost) + 1 + LayersAtAnyDepth(fractal) > MAX_LAYERS)
+        snprintf(text, sizeof text,
+                 "With the layer %s the layered fractal %s holds more than %d layers: the layer is not added.",
+                 fractal->name, outermost->name, (int)MAX_LAYERS);
+    else if (depth + 1 + LayerNestingBelow(fractal) >= MAX_ENTRY_NESTING)
+        snprintf(text, sizeof text,
+                 "With the layer %s the layered fractal %s nests layered fractals more than %d deep: the layer is "
+                 "not added.",
+                 fractal->name, outermost->name, (int)MAX_ENTRY_NESTING);
+    else
+        return true;
+    g_InfoBox.Show("Adding layer", text);
+    return false;
+}
+
 }  // namespace
 
 Layer* AddLayer(Fractal* layered, Fractal* fractal, bool takeOver, bool fitSize)
@@ -55,15 +87,17 @@ Layer* AddLayer(Fractal* layered, Fractal* fractal, bool takeOver, bool fitSize)
     LayeredParameters* block = LayersOf(layered);
     if (!block || !fractal)
         return nullptr;
-    layered->StopCalculation();
-    if (!takeOver) {
-        // A copy of a never-parsed fractal would copy no parameters.
-        if (fractal->pendingEntryText) {
-            SelectFractal(fractal, true);
-            SelectFractal(layered, true);
-        }
-        fractal = new Fractal(*fractal);
+    // A never-parsed fractal has neither parameters to copy nor layers to
+    // count yet.
+    if (!takeOver && fractal->pendingEntryText) {
+        SelectFractal(fractal, true);
+        SelectFractal(layered, true);
     }
+    if (!LayerWithinLimits(layered, fractal))
+        return nullptr;
+    layered->StopCalculation();
+    if (!takeOver)
+        fractal = new Fractal(*fractal);
     if (fitSize)
         fractal->Resize(layered->header->Width, layered->header->Height, 0, 0);
     fractal->kind = NODE_KIND_LAYER;

@@ -5,11 +5,9 @@
 // parameter files, also compressed.
 #pragma once
 
-class Fractal;
+#include "document/Layers.h"   // MAX_LAYERS, MAX_ENTRY_NESTING
 
-// Limits no real entry reaches: more layers in one layered fractal, or
-// layer fractals nested deeper, refuse the entry with a warning.
-enum { MAX_LAYERS = 1000, MAX_ENTRY_NESTING = 8 };
+class Fractal;
 
 // Parses text (from anywhere before the name to the closing brace; joined
 // in place where lines were continued) into fractal. folderName (64 bytes

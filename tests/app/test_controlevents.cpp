@@ -1,8 +1,9 @@
 // The Fractal Tree's callbacks on the document model: the drop test between
 // plain folders and animations, moving a fractal (its layers along, never a
-// layer alone, nothing when it stays in its folder), dropping as a layer,
-// selection of folders and window-less layers, renaming, the timeline's
-// key, and what window activation selects, raises or closes.
+// layer alone, nothing when it stays in its folder), dropping as a layer
+// (refused past the most layers), selection of folders and window-less
+// layers, renaming, the timeline's key, and what window activation
+// selects, raises or closes.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -15,6 +16,7 @@
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "tests/document/FolderTestSupport.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/Layouts.h"
@@ -174,6 +176,16 @@ TEST_F(ControlEvents, DropWithoutTargetAddsALayer)
     // The current layer stands for its layered fractal.
     HandleFractalTreeDrop(FRACTAL_TREE_CONTROL, nullptr, true, p1);
     EXPECT_EQ(2, LayersOf(layered)->layers.Count());
+    // At the most layers an entry may hold the drop is refused with a box,
+    // and no undo step records it.
+    while (LayersOf(layered)->layers.Count() < MAX_LAYERS)
+        LayersOf(layered)->layers.Append(new Layer());
+    const int steps = layered->undoSteps.Count();
+    ScriptedBoxes boxes;
+    HandleFractalTreeDrop(FRACTAL_TREE_CONTROL, nullptr, true, p2);
+    EXPECT_EQ(MAX_LAYERS, LayersOf(layered)->layers.Count());
+    EXPECT_EQ(steps, layered->undoSteps.Count());
+    EXPECT_EQ(1u, boxes.Count());
 }
 
 // A folder becomes current with no fractal; a layer without a window is

@@ -15,6 +15,7 @@
 
 #include "app/Application.h"
 #include "app/FractalMouse.h"
+#include "app/FractalClipboard.h"
 #include "app/FractalWindowOps.h"
 #include "app/MainInit.h"
 #include "app/MenuCommands.h"
@@ -289,6 +290,32 @@ TEST_F(MenuOnFractal, NewLayerIdsAddLayersToTheLayeredFractal)
     });
     EXPECT_TRUE((types[0] == FT_DYNAMICSYSTEM && types[1] == FT_ATTRACTOR) ||
                 (types[0] == FT_ATTRACTOR && types[1] == FT_DYNAMICSYSTEM));
+}
+
+// A layered fractal at the most layers its entry may hold takes no new
+// layer from the menu nor from a paste: each says so in a box, and the
+// layers, the folder and the undo history stay as they were.
+TEST_F(MenuOnFractal, NewLayerAndPasteAsLayerStopAtTheLayerLimit)
+{
+    char* text = MakeParameterText(fractal, false, -1, true);
+    HandleMenuCommand(CMD_NEW_LAYERED);
+    Fractal* layered = CurrentFractal();
+    ASSERT_NE(nullptr, LayersOf(layered));
+    NodeList& layers = LayersOf(layered)->layers;
+    while (layers.Count() < MAX_LAYERS)
+        layers.Append(new Layer());
+    const int fractals = layered->folder->fractals.Count();
+    const int steps = layered->undoSteps.Count();
+    ScriptedBoxes boxes;
+    HandleMenuCommand(CMD_NEW_ESCAPETIME_LAYER);
+    EXPECT_EQ(nullptr, PasteFractalText(text, layered));
+    free(text);
+    EXPECT_EQ(MAX_LAYERS, layers.Count());
+    EXPECT_EQ(fractals, layered->folder->fractals.Count());
+    EXPECT_EQ(steps, layered->undoSteps.Count());
+    ASSERT_EQ(2u, boxes.Count());
+    for (const ShownBox& box : boxes.Shown())
+        EXPECT_NE(std::string::npos, box.text.find("holds more than 1000 layers: the layer is not added.")) << box.text;
 }
 
 // The Layers menu's delete, clone, up and down reach the layer window's

@@ -1,7 +1,8 @@
 // Layers of layered fractals: where AddLayer puts the record and the
 // fractal, copies and take-overs, the clone of a never-parsed layer,
-// reinsertion, name sync, opening the layers' windows and the layered
-// fractals told about a changed layer.
+// reinsertion, the layer refused past the entry reader's limits, name
+// sync, opening the layers' windows and the layered fractals told about a
+// changed layer.
 #include <string.h>
 #include <vector>
 #include "document/FractalTask.h"
@@ -11,6 +12,7 @@
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "files/entry/EntryWriter.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/document/FolderTestSupport.h"
 
 namespace {
@@ -107,6 +109,74 @@ TEST_F(Layers, CloneOfANeverParsedFractal)
     EXPECT_EQ(record->fractal, layered->next);
     EXPECT_EQ(fitted->fractal, layered->next->next);
     EXPECT_EQ(source, layered->next->next->next);
+}
+
+// The entry reader refuses an entry of more than MAX_LAYERS layers (its
+// layers' own layers counted) or layer fractals nested MAX_ENTRY_NESTING
+// deep; AddLayer refuses the layer that would make such an entry of the
+// outermost layered fractal, says so in a box and changes nothing: the
+// fractal taken over stays out of the folder, the caller's to free. Bare
+// records stand in for the layers already there, as cheap as a "layer:"
+// header is to the reader.
+TEST_F(Layers, AddRefusesALayerPastTheReadersLimits)
+{
+    auto withRecords = [](Fractal* f, int count) {
+        for (int i = 0; i < count; i++)
+            TypeParameters<LayeredParameters>(f)->layers.Append(new Layer());
+        return f;
+    };
+    auto nested = [&](int depth) {   // layered fractals nested depth deep in layered
+        Fractal* inner = layered;
+        for (int i = 0; i < depth; i++) {
+            Fractal* next = Named("Inner", FT_LAYERED);
+            EXPECT_NE(nullptr, AddLayer(inner, next, true, false));
+            inner = next;
+        }
+        return inner;
+    };
+    const std::string layers = "With the layer New the layered fractal Base holds more than 1000 layers: the layer is "
+                               "not added.";
+    const std::string deep = "With the layer New the layered fractal Base nests layered fractals more than 8 deep: "
+                             "the layer is not added.";
+    struct Case {
+        const char* what;
+        int inBase;         // bare records of the layered fractal
+        int depth;          // the layer goes into a layered fractal this deep in it
+        int inTarget;       // bare records of that one
+        int inNew;          // bare records of the new layer (layered when above 0)
+        const std::string* refusal;
+    } cases[] = {
+        {"to the limit", 999, 0, 0, 0, nullptr},
+        {"past the limit", 1000, 0, 0, 0, &layers},
+        {"its own layers count", 999, 0, 0, 1, &layers},
+        {"layers below count for the outermost", 500, 1, 499, 0, &layers},
+        {"deepest the reader takes", 0, 6, 0, 0, nullptr},
+        {"one deeper", 0, 7, 0, 0, &deep},
+        {"its own depth counts", 0, 6, 0, 1, &deep},
+    };
+    for (const Case& c : cases) {
+        Block(layered)->RemoveAllLayers();
+        withRecords(layered, c.inBase);
+        Fractal* target = withRecords(nested(c.depth), c.inTarget);
+        Fractal* added = c.inNew > 0 ? withRecords(Named("New", FT_LAYERED), c.inNew) : Named("New");
+        const int before = Block(target)->layers.Count();
+        const std::string order = FolderOrder(folder);
+        ScriptedBoxes boxes;
+        Layer* record = AddLayer(target, added, true, false);
+        if (c.refusal == nullptr) {
+            EXPECT_NE(nullptr, record) << c.what;
+            EXPECT_EQ(0u, boxes.Count()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(nullptr, record) << c.what;
+        EXPECT_EQ(before, Block(target)->layers.Count()) << c.what;
+        EXPECT_EQ(order, FolderOrder(folder)) << c.what;
+        EXPECT_EQ(nullptr, added->baseFractal) << c.what;
+        EXPECT_EQ(nullptr, added->folder) << c.what;
+        ASSERT_EQ(1u, boxes.Count()) << c.what;
+        EXPECT_EQ(*c.refusal, boxes.Shown()[0].text) << c.what;
+        delete added;
+    }
 }
 
 // A record taken from another layered fractal joins this one with its
