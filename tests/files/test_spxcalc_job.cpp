@@ -69,6 +69,30 @@ std::string FormulaPath()
     return data.substr(0, data.size() - strlen("/tests/data")) + "/Formulas";
 }
 
+// The picture a finished job reports on its "output=" line: its pixels
+// (blue, green, red), its size and its path; empty pixels where there is
+// none.
+struct JobPicture {
+    Bytes rgb;
+    int width = 0, height = 0;
+    std::string path;
+};
+
+JobPicture PictureOfJob(const ToolRun& job)
+{
+    JobPicture picture;
+    size_t at = job.output.find("output=");
+    if (at == std::string::npos)
+        return picture;
+    picture.path = job.output.substr(at + 7);
+    picture.path.erase(picture.path.find_last_not_of("\r\n") + 1);
+    if (unsigned char* rgb = ReadPngFile(picture.path.c_str(), &picture.width, &picture.height)) {
+        picture.rgb.assign(rgb, rgb + 3 * picture.width * picture.height);
+        delete[] rgb;
+    }
+    return picture;
+}
+
 // Runs spxcalc COMMAND ARGUMENTS with the shipped formulas.
 ToolRun Spxcalc(const std::string& command, const std::string& arguments)
 {
@@ -451,19 +475,13 @@ TEST_F(JobTest, ThreeDViewJobWritesTheDrawnPicture)
                                                     "\" --dest \"" + dest + "\" --id J3D --path \"" + data +
                                                     "/view3d;" + FormulaPath() + "\"");
         ASSERT_EQ(0u, job.exitCode) << job.errors;
-        size_t at = job.output.find("output=");
-        ASSERT_NE(std::string::npos, at) << job.output;
-        std::string output = job.output.substr(at + 7);
-        output.erase(output.find_last_not_of("\r\n") + 1);
-        int w = 0, h = 0;
-        unsigned char* rgb = ReadPngFile(output.c_str(), &w, &h);
-        ASSERT_TRUE(rgb) << output;
-        EXPECT_EQ(21, w);
-        EXPECT_EQ(15, h);
+        const JobPicture picture = PictureOfJob(job);
+        ASSERT_FALSE(picture.rgb.empty()) << job.output;
+        EXPECT_EQ(21, picture.width);
+        EXPECT_EQ(15, picture.height);
         std::set<int> colours;
-        for (int i = 0; i < w * h; i++)
-            colours.insert(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
-        delete[] rgb;
+        for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+            colours.insert(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
         EXPECT_GT(colours.size(), 10u) << mode;
     }
 }
@@ -486,19 +504,13 @@ TEST_F(JobTest, OpenGLViewJobIsTheViewAtTheJobsSize)
         ToolRun job = Spxcalc("job", "\"" + file + "\" --entry Curtain --size " + size + " --temp \"" + temp +
                                          "\" --dest \"" + dest + "\" --id JGL" + std::to_string(i));
         ASSERT_EQ(0u, job.exitCode) << job.errors;
-        size_t at = job.output.find("output=");
-        ASSERT_NE(std::string::npos, at) << job.output;
-        std::string output = job.output.substr(at + 7);
-        output.erase(output.find_last_not_of("\r\n") + 1);
-        int w = 0, h = 0;
-        unsigned char* rgb = ReadPngFile(output.c_str(), &w, &h);
-        ASSERT_TRUE(rgb) << output;
-        ASSERT_EQ(widths[i], w);
-        ASSERT_EQ(widths[i] * 3 / 4, h);
-        pictures[i].assign(rgb, rgb + 3 * w * h);
-        delete[] rgb;
+        const JobPicture picture = PictureOfJob(job);
+        ASSERT_FALSE(picture.rgb.empty()) << job.output;
+        ASSERT_EQ(widths[i], picture.width);
+        ASSERT_EQ(widths[i] * 3 / 4, picture.height);
+        pictures[i] = picture.rgb;
         // The next job writes under the same name.
-        DeleteFileA(output.c_str());
+        DeleteFileA(picture.path.c_str());
     }
     // Mean colours of 20 x 15 blocks of each picture.
     auto blockMeans = [](const std::vector<unsigned char>& rgb, int width) {
