@@ -74,6 +74,9 @@ fail() {
         find "$WINEPREFIX/drive_c/users" -maxdepth 5 -name spiralix.log -exec tail -n 40 {} \; 2>/dev/null |
             sed "s/^/$GUI_NAME: log: /" >&2 || true
     fi
+    if [ -s "$WORK/program-stderr.txt" ]; then
+        tail -n 40 "$WORK/program-stderr.txt" | sed "s/^/$GUI_NAME: stderr: /" >&2 || true
+    fi
     read -ra patterns <<<"$FAILURE_FILES"
     for pattern in "${patterns[@]}"; do
         cp "$WORK"/$pattern "$keep/" 2>/dev/null || true
@@ -532,7 +535,9 @@ first_start() {
 }
 
 start_program() {
-    wine "$BUILD/Spiralix.exe" </dev/null >/dev/null 2>&1 &
+    # What Wine says of the program (an unhandled fault's backtrace) goes
+    # to the failure's output.
+    wine "$BUILD/Spiralix.exe" </dev/null >/dev/null 2>>"$WORK/program-stderr.txt" &
     PID=$!
 }
 # Starts the program (unless a script started it already) and waits for

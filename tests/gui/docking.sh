@@ -99,7 +99,20 @@ column() {
         while read -r window; do probe rect "$window"; done |
         awk 'NR == 1 || $2 < top { top = $2 } $4 > bottom { bottom = $4 } END { print top, bottom }'
 }
-read -r TOP BOTTOM <<<"$(column)"
+# On a first start the windows that would reach below the pane are rolled
+# up to their titles, one after the other, each time with the pane unseen
+# while the stack moves: once the fit is done the column shows whole, from
+# the parameter window down to the Messages window, and every docked
+# window's title is in sight.
+whole_column_fits() {
+    local first last
+    read -r TOP BOTTOM <<<"$(column)"
+    read -r _ first _ _ <<<"$(probe rect "$PARAMETERS")"
+    read -r _ _ _ last <<<"$(probe rect "$MESSAGES")"
+    [ "$TOP" = "$first" ] && [ -n "$BOTTOM" ] && [ "$BOTTOM" -ge "$last" ] && [ $((BOTTOM - TOP)) -le "$PH" ]
+}
+wait_for 10 whole_column_fits ||
+    fail "the first start's column is not shown whole within the pane: $TOP..$BOTTOM (pane $PY, $PH high)"
 EXCESS=$((BOTTOM - TOP - PH))
 [ "$EXCESS" -ge 0 ] || EXCESS=0
 probe scroll "$PANE" v 32767 >/dev/null || fail "the pane could not be scrolled"
@@ -107,9 +120,6 @@ read -r TOP2 BOTTOM2 <<<"$(column)"
 [ "$BOTTOM2" -le $((PY + PH)) ] && [ $((TOP - TOP2)) = "$EXCESS" ] ||
     fail "scrolled to its end the column $TOP..$BOTTOM lies at $TOP2..$BOTTOM2 (pane $PY, $PH high)"
 probe scroll "$PANE" v 0 >/dev/null || fail "the pane could not be scrolled back"
-# On a first start the windows that would reach below the pane are rolled
-# up to their titles: every docked window's title is in sight.
-[ "$EXCESS" = 0 ] || fail "the first start's docked windows reach $EXCESS pixels below the pane ($TOP..$BOTTOM)"
 
 step "a click on a rolled-up window's title opens it"
 CAPTION=$(probe controls "$ANIMATIONS" | awk '$2 == "vuzaz_caption" { print $3; exit }')
