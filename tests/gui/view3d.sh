@@ -12,7 +12,9 @@
 # "Graphical Positioning" button does) shows four panes with different
 # pictures; on the default quaternion, loaded too, a Control+click shows
 # the camera widget, a drag of its camera handle and a double click move
-# the camera, and the recalculated picture changes. One program start
+# the camera, and the recalculated picture changes; the 3D window shrunk
+# and grown again on the Angles page keeps each slider's scale labels under
+# its bar, in its row and over no field. One program start
 # serves all three. Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
