@@ -12,7 +12,9 @@
 # "Graphical Positioning" button does) shows four panes with different
 # pictures; on the default quaternion, loaded too, a Control+click shows
 # the camera widget, a drag of its camera handle and a double click move
-# the camera, and the recalculated picture changes. One program start
+# the camera, and the recalculated picture changes; the 3D window shrunk
+# and grown again on the Angles page keeps each slider's scale labels under
+# its bar, in its row and over no field. One program start
 # serves all three. Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -76,6 +78,41 @@ load_startup() {
     probe gone "$REQUESTER" $((20000 * FACTOR)) >/dev/null || fail "the Load requester did not take $1"
     loaded() { CHILD=$(probe child Startup 100) && [ "$CHILD" != "$before" ]; }
     within 30 loaded || fail "the Startup of $1 opened no window"
+}
+
+# Each slider's three scale labels of the window $1 lie in the slider's row,
+# under its bar (the middle one under the bar's middle, the right one at its
+# right end) and over no field; BAD names the first that does not.
+scale_labels_in_place() {
+    BAD=$(probe controls "$1" | while read -r _ class handle _; do
+        echo "$class $(probe origin "$handle")"
+    done | awk '
+        $1 == "Edit" { ex[++edits] = $2; ey[edits] = $3; ew[edits] = $4; eh[edits] = $5 }
+        { cls[NR] = $1; x[NR] = $2; y[NR] = $3; w[NR] = $4; h[NR] = $5 }
+        END {
+            for (i = 1; i <= NR; i++) {
+                if (cls[i] != "msctls_trackbar32" || cls[i + 3] != "Static")
+                    continue
+                scales++
+                bottom = y[i] + h[i]
+                for (k = 1; k <= 3; k++) {
+                    j = i + k
+                    if (y[j] != bottom || x[j] < x[i] || x[j] + w[j] > x[i] + w[i])
+                        { print "label " k " of the bar at " x[i] "," y[i] " lies at " x[j] "," y[j]; exit }
+                    for (e = 1; e <= edits; e++)
+                        if (x[j] < ex[e] + ew[e] && ex[e] < x[j] + w[j] && y[j] < ey[e] + eh[e] && ey[e] < y[j] + h[j])
+                            { print "label " k " of the bar at " x[i] "," y[i] " covers the field at " ex[e] "," ey[e]; exit }
+                }
+                middle = 2 * x[i + 2] + w[i + 2] - 2 * x[i] - w[i]
+                if (middle < -6 || middle > 6)
+                    { print "the middle label of the bar at " x[i] "," y[i] " is off its middle"; exit }
+                if (x[i] + w[i] - x[i + 3] - w[i + 3] > 8)
+                    { print "the right label of the bar at " x[i] "," y[i] " stops short of its end"; exit }
+            }
+            if (!scales)
+                print "no slider with a scale shown"
+        }')
+    [ -z "$BAD" ]
 }
 
 ENTRIES=$(windows_path "$ROOT/tests/gui/fixtures/View3D.par")
@@ -251,6 +288,21 @@ for renderer in soft gl; do
         VERTICAL=$(probe controls "$DIMS" | awk '$1 == 1465 { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }')
         [ "$VERTICAL" = 5 ] || fail "gl: after a triple click and 5 \"vertical\" shows \"$VERTICAL\""
         xdotool key End shift+Home 0 Return
+
+        # The software renderer's Angles page: shrunk, the page scrolls and
+        # its bars narrow; grown again, they widen back. The light's scale
+        # labels follow their bars both ways.
+        step "gl: the 3D window shrunk and grown again keeps each slider's scale under its bar"
+        click_control "$DIMS" 1460
+        within 30 control_shown "$DIMS" 406 || fail "the Standard renderer shows no light sliders"
+        read -r L T R B <<<"$(probe rect "$DIMS")"
+        probe size "$DIMS" $((R - L)) 260 >/dev/null || fail "the 3D window could not be shrunk"
+        tall() { read -r _ T2 _ B2 <<<"$(probe rect "$DIMS")" && [ $((B2 - T2)) = "$1" ]; }
+        within 30 tall 260 || fail "the 3D window did not shrink"
+        probe size "$DIMS" $((R - L)) $((B - T)) >/dev/null || fail "the 3D window could not be grown"
+        within 30 tall $((B - T)) || fail "the 3D window did not grow again"
+        within 30 scale_labels_in_place "$DIMS" || fail "gl: $BAD"
+        keep_screen gl-scales
     fi
 done
 

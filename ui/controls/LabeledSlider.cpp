@@ -51,9 +51,22 @@ HDWP PLabeledSlider::LayoutLabels(int show, int enable, HDWP hdwp)
 {
     if (labels[0] == NULL || labels[1] == NULL || labels[2] == NULL)
         return hdwp;
-    RECT channel, thumb;
+    // Outside a layout batch the bar may have moved without its record (a
+    // page scrolled moves its windows only): the labels follow where the
+    // bar is, not where it was last placed. Within a batch the record holds
+    // the bar's new place while the bar still has its old size: its channel
+    // is then stretched by the width it is about to gain.
+    RECT bar, channel, thumb;
+    GetWindowPlacementRect(trackBar->hwnd, &bar);
+    if (hdwp == NULL) {
+        trackBar->x = bar.left;
+        trackBar->y = bar.top;
+        trackBar->width = bar.right - bar.left;
+        trackBar->height = bar.bottom - bar.top;
+    }
     SendMessageA(trackBar->hwnd, TBM_GETCHANNELRECT, 0, (LPARAM)&channel);
     SendMessageA(trackBar->hwnd, TBM_GETTHUMBRECT, 0, (LPARAM)&thumb);
+    channel.right += trackBar->width - (bar.right - bar.left);
     const int thumbWidth = thumb.right - thumb.left;
     const double low = trackBar->minimum, high = trackBar->maximum;
     // The pixel of a thumb value within the trackbar.
