@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,16 @@ char* CopyText(const char* text)
     return copy;
 }
 
-// The thread's open batches and what they hold back.
+// The thread's open batches and what they hold back. Plain data: every
+// thread that adds a message reads it, the calculation threads too, and a
+// thread-local object with a destructor would owe one at each such
+// thread's end, run while the runtime takes the thread's storage down.
+// The held warnings live on the heap while the outermost batch is open.
 struct BatchState {
-    int depth = 0;
-    bool showPending = false;
-    bool postPending = false;
-    std::vector<std::string> fileWarnings;
+    int depth;
+    bool showPending;
+    bool postPending;
+    std::vector<std::string>* fileWarnings;
 };
 thread_local BatchState t_Batch;
 
@@ -142,7 +147,7 @@ int AddWarningMessage(const char* text)
 void AddFileWarning(const char* text)
 {
     if (t_Batch.depth > 0)
-        t_Batch.fileWarnings.push_back(text != NULL ? text : "");
+        t_Batch.fileWarnings->push_back(text != NULL ? text : "");
     else if (OnMainThread())
         AddWarningMessage(text);
     else
@@ -161,20 +166,22 @@ void PostThreadMessageText(const char* text, const char* secondText, int type)
 
 MessageBatch::MessageBatch()
 {
-    t_Batch.depth++;
+    if (t_Batch.depth++ == 0)
+        t_Batch.fileWarnings = new std::vector<std::string>;
 }
 
 MessageBatch::~MessageBatch()
 {
     if (--t_Batch.depth > 0)
         return;
-    BatchState held;
-    std::swap(held, t_Batch);
-    for (const std::string& text : held.fileWarnings) {
+    const BatchState held = t_Batch;
+    t_Batch = BatchState{};
+    std::unique_ptr<std::vector<std::string>> warnings(held.fileWarnings);
+    for (const std::string& text : *warnings) {
         const char* lines[2] = {text.c_str(), NULL};
         AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, false);
     }
-    bool said = !held.fileWarnings.empty();
+    bool said = !warnings->empty();
     if (OnMainThread()) {
         if (said || held.showPending)
             Services().showMessageWindow();
