@@ -52,7 +52,7 @@ if [ "${SPIRALIX_CHECKS:-0}" = 1 ]; then
     phase checks bash -c "python3 '$ROOT/tools/check_layers.py' && python3 '$ROOT/tools/check_seams.py' &&
         python3 '$ROOT/tools/check_kinds.py' --self-test && python3 '$ROOT/tools/check_kinds.py' && python3 '$ROOT/tools/check_links.py' '$BUILD'"
 fi
-phase prefix wait "$TEMPLATE_PID"
+phase prefix wait "$TEMPLATE_PID" || { echo "test: the Wine prefix the tests copy could not be made" >&2; exit 1; }
 TEMPLATE_PID=""
 # The download tests talk to a server on loopback, never through a proxy.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY

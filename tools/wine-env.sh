@@ -81,9 +81,10 @@ wine_boot() {
     local service
     for service in Eventlog PlugPlay NDIS nsiproxy; do
         command wine reg add "HKLM\\System\\CurrentControlSet\\Services\\$service" /v Start /t REG_DWORD /d 3 /f \
-            </dev/null >/dev/null 2>&1
+            </dev/null >/dev/null 2>&1 || { echo "wine_boot: $WINEPREFIX: the $service service could not be set" >&2; return 1; }
     done
-    command wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+    command wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 ||
+        { echo "wine_boot: $WINEPREFIX: crash dialogs could not be turned off" >&2; return 1; }
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     wineserver -w 2>/dev/null || true
@@ -174,7 +175,8 @@ wine_windows() {
     local mark="$WINEPREFIX/.spiralix-windows" value=Y
     [ "$(cat "$mark" 2>/dev/null)" = "$1" ] && return 0
     [ "$1" = unmanaged ] && value=N
-    command wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d $value /f </dev/null >/dev/null 2>&1
+    command wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d $value /f </dev/null >/dev/null 2>&1 ||
+        { echo "wine_windows: $WINEPREFIX: the windows could not be made $1" >&2; return 1; }
     wineserver -w 2>/dev/null || true
     rm -f "$mark"
     echo "$1" >"$mark"
