@@ -380,6 +380,9 @@ void PContainer::FitFirstStack()
     if (!firstStack || !open || pane == NULL)
         return;
     firstStack = false;
+    // The windows roll up one after the other: the pane is painted once,
+    // when all have.
+    FreezeStack();
     Relayout();
     int total = 0;
     for (ListNode* node = docked.GetHead(); node != NULL; node = node->next)
@@ -395,6 +398,7 @@ void PContainer::FitFirstStack()
         total -= before - StackHeightOf(dock);
     }
     ScrollStackTo(0);
+    ThawStack();
 }
 
 void PContainer::ScrollIntoView(PFrameWindow* window)
