@@ -71,6 +71,12 @@ fail() {
         # log where the script turned it on, go there.
         echo "$GUI_NAME: the shown windows, topmost first:" >&2
         probe zorder 2>/dev/null | sed "s/^/$GUI_NAME:   /" >&2 || true
+        # What a message box shown then says (its text control is 65535).
+        local box
+        for box in $(probe zorder 2>/dev/null | awk '{ print $1 }'); do
+            probe controls "$box" 2>/dev/null | awk '($1 == 65535 || $1 == -1) && $2 == "Static"' |
+                sed "s/^[^\"]*/$GUI_NAME:   $box says: /" >&2 || true
+        done
         find "$WINEPREFIX/drive_c/users" -maxdepth 5 -name spiralix.log -exec tail -n 40 {} \; 2>/dev/null |
             sed "s/^/$GUI_NAME: log: /" >&2 || true
     fi
