@@ -1,5 +1,7 @@
 #include "app/FailureReport.h"
 #include "app/Application.h"
+#include "foundation/Guard.h"
+#include "foundation/LogFile.h"
 #include "foundation/MessageBox.h"
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,41 @@ char* PApplication::GetExceptionText(char* out, DWORD code)
     return out;
 }
 
+// "Exception c0000005 at 0x0041a2b3 (Spiralix.exe+0x1a2b3), writing
+// 0x00000010, in CalculateAttractor": the place of the fault the box
+// reports, for the log and for standard error (which a program started
+// from a console, or under Wine, shows).
+std::string DescribeFaultPlace(DWORD code, const char* location)
+{
+    const GuardedFault& fault = LastGuardedFault();
+    char text[MAX_PATH + 160];
+    if (fault.code != code) {
+        snprintf(text, sizeof text, "Exception %08lx in %.100s", (unsigned long)code, location);
+        return text;
+    }
+    char module[MAX_PATH] = "?";
+    HMODULE handle = NULL;
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCSTR>(fault.address), &handle) &&
+        GetModuleFileNameA(handle, module, sizeof module) > 0) {
+        const char* slash = strrchr(module, '\\');
+        if (slash != NULL)
+            memmove(module, slash + 1, strlen(slash));
+    } else {
+        snprintf(module, sizeof module, "no module");
+    }
+    const unsigned long offset = (unsigned long)((const char*)fault.address - (const char*)handle);
+    int n = snprintf(text, sizeof text, "Exception %08lx at 0x%08lx (%s+0x%lx)", (unsigned long)code,
+                     (unsigned long)(ULONG_PTR)fault.address, module, handle != NULL ? offset : 0ul);
+    if (fault.accessKnown && n > 0 && n < (int)sizeof text)
+        n += snprintf(text + n, sizeof text - n, ", %s 0x%08lx",
+                      fault.access == 1 ? "writing" : fault.access == 8 ? "executing" : "reading",
+                      (unsigned long)fault.target);
+    if (n > 0 && n < (int)sizeof text)
+        snprintf(text + n, sizeof text - n, ", in %.100s", location);
+    return text;
+}
+
 int ShowFailureReport(DWORD code, const char* location)
 {
     char description[EXCEPTION_TEXT_SIZE];
@@ -61,5 +98,10 @@ int ShowFailureReport(DWORD code, const char* location)
     std::string text(sizeof kFailureFormat + strlen(description) + strlen(location), '\0');
     int n = snprintf(&text[0], text.size(), kFailureFormat, description, location);
     text.resize(n > 0 ? n : 0);
+    const std::string place = DescribeFaultPlace(code, location);
+    if (g_App != NULL && g_App->log != NULL)
+        g_App->log->Write(place.c_str());
+    fprintf(stderr, "Spiralix: %s\n", place.c_str());
+    fflush(stderr);
     return g_ErrorBox.Show("Exception", text.c_str());
 }

@@ -16,6 +16,25 @@ struct GuardFrame {
     unsigned short fpuControl;
 };
 
+// Plain data: the calculation threads end without thread-local destructors.
+thread_local GuardedFault t_LastFault;
+thread_local GuardedFault t_RaisedAgain;
+
+void RecordFault(const EXCEPTION_RECORD* record)
+{
+    GuardedFault& fault = t_LastFault;
+    if (t_RaisedAgain.code != 0) {
+        fault = t_RaisedAgain;
+        t_RaisedAgain.code = 0;
+        return;
+    }
+    fault.code = record->ExceptionCode;
+    fault.address = record->ExceptionAddress;
+    fault.accessKnown = record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2;
+    fault.access = fault.accessKnown ? record->ExceptionInformation[0] : 0;
+    fault.target = fault.accessKnown ? record->ExceptionInformation[1] : 0;
+}
+
 inline GuardFrame* ChainHead()
 {
     GuardFrame* head;
@@ -67,6 +86,7 @@ extern "C" EXCEPTION_DISPOSITION __cdecl GuardHandler(EXCEPTION_RECORD* record, 
         return ExceptionContinueSearch;
 
     frame->code = record->ExceptionCode;
+    RecordFault(record);
     UnwindTo(frame, record);
     // Back to the guard point; the stack below it, this handler's included,
     // is abandoned.
@@ -117,6 +137,18 @@ bool InRange(DWORD eip, void* user)
 }
 
 } // namespace
+
+const GuardedFault& LastGuardedFault()
+{
+    return t_LastFault;
+}
+
+void RaiseCaughtAgain(const GuardedFault& fault)
+{
+    t_RaisedAgain = fault;
+    RaiseException(fault.code, 0, 0, nullptr);
+    __builtin_unreachable();
+}
 
 bool IsGuardedException(DWORD code)
 {

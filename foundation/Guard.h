@@ -69,6 +69,24 @@ DWORD GuardedReport(const char* location, bool silentStop, F&& f)
     return RunGuardedReport(location, silentStop, [](void* p) { (*static_cast<Fn*>(p))(); }, &f);
 }
 
+// Where the last exception a guard of this thread caught came from: its
+// code, the instruction that raised it and, for an access violation, the
+// kind of access (0 read, 1 write, 8 execute) and the address it touched.
+// A failure report names the place with it.
+struct GuardedFault {
+    DWORD code;
+    const void* address;
+    bool accessKnown;
+    ULONG_PTR access;
+    ULONG_PTR target;
+};
+const GuardedFault& LastGuardedFault();
+
+// Raises an exception a guard caught earlier again (a routine that had to
+// finish its work first); the guard that catches it keeps the fault's
+// first place.
+[[noreturn]] void RaiseCaughtAgain(const GuardedFault& fault);
+
 // Stopping a thread that runs compiled code: the thread must be suspended.
 // When its instruction pointer lies inside compiled code (isCompiledCode
 // answers true for it), the thread is made to raise EXCEPTION_STOP_THREAD as

@@ -138,6 +138,7 @@ struct PointRun {
     double points, target;
     int lastPercent;
     DWORD faultCode;
+    GuardedFault fault;  // where it happened
     // The workers' batch states, to see orbits that escape every time.
     const AttractorPointWork* work;
     int workers;
@@ -186,6 +187,8 @@ void RunAccumulate(void* context, const uint8_t* records, int count)
     // a fault here ends the run through the stop question, so the point
     // workers are joined before the guard outside sees it
     run->faultCode = Guarded([&] { AccumulateAttractorRecords(run->planes, run->how, records, count); });
+    if (run->faultCode)
+        run->fault = LastGuardedFault();
     run->points += count;
     FractalTask* task = run->task;
     task->progress = run->points / run->target;
@@ -202,6 +205,8 @@ void RunRefresh(void* context, double points)
     if (run->faultCode || run->fractal->renderJob)
         return;
     run->faultCode = Guarded([&] { Compose(run, points); });
+    if (run->faultCode)
+        run->fault = LastGuardedFault();
 }
 
 AttractorPlanes PlanesOf(FractalTask* task, int mode)
@@ -219,20 +224,14 @@ AttractorPlanes PlanesOf(FractalTask* task, int mode)
     return p;
 }
 
-// The pixel workers of the running render (stopped by the guard after an
-// exception abandoned the render).
-Fractal* g_PixelWorkersOf = nullptr;
-// The last render found only escaping orbits (read by CalculateAttractor).
-bool g_Escaped = false;
-int g_PixelWorkerCount = 0;
-
-void StopPixelWorkers()
+// The pixel workers of the fractal's render, stopped also by the guard
+// after an exception abandoned the render. They are found in the task's
+// own slots: every attractor's thread may render at the same time, and
+// each stops only its own.
+void StopPixelWorkers(Fractal* fractal)
 {
-    if (g_PixelWorkersOf) {
-        StopAttractorPixelWorkers(g_PixelWorkersOf, g_PixelWorkerCount);
-        g_PixelWorkersOf = nullptr;
-        g_PixelWorkerCount = 0;
-    }
+    if (fractal && fractal->task)
+        StopAttractorPixelWorkers(fractal, WORKER_SLOTS);
 }
 
 }  // namespace
@@ -482,12 +481,11 @@ int CalculateAttractor(Fractal* fractal)
         return 3;
     if (ShowAttractorPreview(fractal, OwnColours(task)) != 0)
         return 3;
-    g_Escaped = false;
-    PrepareAttractorBuffers(fractal);
+    bool escaped = PrepareAttractorBuffers(fractal);
     if (CommandPending(task))
         return 3;
     task->progress = 1.0;
-    return g_Escaped ? 1 : 0;
+    return escaped ? 1 : 0;
 }
 
 // A fresh map (every cell 1e20, farther than any point) for each light
@@ -559,7 +557,7 @@ static void PlaceCameras(Fractal* fractal, AttractorRenderRecord* record, bool u
     }
 }
 
-void PrepareAttractorBuffers(Fractal* fractal)
+bool PrepareAttractorBuffers(Fractal* fractal)
 {
     FractalTask* task = fractal->task;
     int cells = task->plane1->width * task->plane1->height;
@@ -569,22 +567,22 @@ void PrepareAttractorBuffers(Fractal* fractal)
         // A stop leaves the planes cleared in part, the flag still set.
         for (Array2D* a : arrays)
             if (a->data && !ClearUnlessCommand(task, a->data, (size_t)a->width * a->height * a->cellSize))
-                return;
+                return false;
         if ((task->values && !ClearUnlessCommand(task, task->values, (size_t)cells * sizeof(float))) ||
             (task->flags && !ClearUnlessCommand(task, task->flags, (size_t)cells)))
-            return;
+            return false;
         task->attractorDataInvalid = 0;
     }
     if (!PrepareShadowMaps(fractal))
-        return;
+        return false;
     uint8_t* base = task->workers[0].dataBlock->GetBase();
     if (base)
         memset(base + AV_ONCE_TRAFO, 0x80, 4);
     task->attractorPointCount = 0.0;
-    RenderAttractor(fractal, false);
+    return RenderAttractor(fractal, false);
 }
 
-void RenderAttractor(Fractal* fractal, bool redraw)
+bool RenderAttractor(Fractal* fractal, bool redraw)
 {
     FractalTask* task = fractal->task;
     AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
@@ -602,7 +600,7 @@ void RenderAttractor(Fractal* fractal, bool redraw)
     // Nothing runs yet: a command that came during the set-up leaves the
     // picture as it is shown.
     if (CommandPending(task))
-        return;
+        return false;
     int stride = fractal->GetImageStride();
     OpenGLRenderer* renderer = AttractorRendererOf(fractal);
     bool previewShown = renderer && renderer->previewInImage;
@@ -627,21 +625,18 @@ void RenderAttractor(Fractal* fractal, bool redraw)
         for (Array2D* sums : task->planes)
             if (sums->width != task->plane1->width || sums->height != task->plane1->height || !sums->data)
                 if (!sums->Allocate(task->plane1->width, task->plane1->height, 4))
-                    return;
+                    return false;
     int n = AttractorFilterSize(block->Oversample + 1, block->FilterRadius);
     if (!task->plane7->Allocate(n, n, 4))
-        return;
+        return false;
     FillAttractorFilter(n, (float*)task->plane7->data);
     record.filterSize = n;
     if (CommandPending(task))
-        return;
+        return false;
 
     record.workerCount = 1;
-    if (workers > 1 && StartAttractorPixelWorkers(fractal, workers, &record)) {
+    if (workers > 1 && StartAttractorPixelWorkers(fractal, workers, &record))
         record.workerCount = workers;
-        g_PixelWorkersOf = fractal;
-        g_PixelWorkerCount = workers;
-    }
 
     PointRun run = {};
     run.fractal = fractal;
@@ -685,15 +680,14 @@ void RenderAttractor(Fractal* fractal, bool redraw)
             task->workers[i].calculatorArea[CA_INVALID_BATCHES] += work[i].invalidBatches;
         task->attractorPointCount = counted;
         run.work = nullptr;
-        g_Escaped = run.escaped;
         if (run.escaped)
             Stamp(fractal, "%s", "No points: every orbit escapes");
         else if (!CommandPending(task) && !run.faultCode)
             Compose(&run, counted);
     }
-    StopPixelWorkers();
+    StopPixelWorkers(fractal);
     if (run.faultCode)
-        RaiseException(run.faultCode, 0, 0, nullptr);
+        RaiseCaughtAgain(run.fault);
 
     std::vector<uint8_t*> bases;
     for (int i = 0; i < workers; ++i)
@@ -705,6 +699,7 @@ void RenderAttractor(Fractal* fractal, bool redraw)
         task->progress = 1.0;
         PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
     }
+    return run.escaped;
 }
 
 void RedrawAttractor(Fractal* fractal)
@@ -734,7 +729,7 @@ int CalculateAttractorGuarded(Fractal* fractal)
     if (code == 0)
         return result;
     // the render was abandoned: its pixel workers are still waiting for rows
-    StopPixelWorkers();
+    StopPixelWorkers(fractal);
     if (fractal && fractal->task)
         DeleteCompiledFunctions(TypeParameters<AttractorParameters>(fractal));
     return code == EXCEPTION_STOP_THREAD ? 3 : 2;

@@ -33,10 +33,11 @@ int CalculateAttractorGuarded(Fractal* fractal);
 int CalculateAttractorArea(Fractal* fractal, int x0, int y0, int x1, int y1);
 
 // Clears the planes of a fresh accumulation and renders from nothing.
-void PrepareAttractorBuffers(Fractal* fractal);
+// True when every orbit escaped (nothing to show).
+bool PrepareAttractorBuffers(Fractal* fractal);
 // Accumulates until Maxiter x 1,000,000 points or a command; with redraw
 // it first composes what the planes hold (and stops there when the last
-// calculation finished).
-void RenderAttractor(Fractal* fractal, bool redraw);
+// calculation finished). True when every orbit escaped.
+bool RenderAttractor(Fractal* fractal, bool redraw);
 // Recolours from the stored planes, or calculates when there are none.
 void RedrawAttractor(Fractal* fractal);

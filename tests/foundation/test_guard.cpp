@@ -190,6 +190,45 @@ TEST(Guard, ReportingGuardShowsExceptionBox)
     EXPECT_NE(std::string::npos, boxes.Shown()[1].text.find("Exception in order to stop the thread\nLocation:Mouse Moved"));
 }
 
+// The report names where a fault happened, also after the code was raised
+// again from elsewhere (a routine that finished its work first).
+TEST(Guard, ReportNamesThePlaceOfTheFault)
+{
+    static volatile int* volatile s_low = reinterpret_cast<volatile int*>(0x10);
+    struct Case {
+        const char* what;
+        void (*fault)();
+        const char* access;
+    } cases[] = {
+        {"write", [] { *s_low = 1; }, ", writing 0x00000010, in Place"},
+        {"read", [] { volatile int x = *s_low; (void)x; }, ", reading 0x00000010, in Place"},
+    };
+    char exe[MAX_PATH];
+    GetModuleFileNameA(NULL, exe, sizeof exe);
+    const std::string module = strrchr(exe, '\\') != nullptr ? strrchr(exe, '\\') + 1 : exe;
+    for (const Case& c : cases) {
+        for (bool again : {false, true}) {
+            DWORD code = Guarded([&] {
+                if (!again)
+                    c.fault();
+                Guarded([&] { c.fault(); });
+                const GuardedFault fault = LastGuardedFault();
+                Guarded([] { RaiseException(0x20000042, 0, 0, nullptr); });  // caught in between
+                RaiseCaughtAgain(fault);
+            });
+            ASSERT_EQ(EXCEPTION_ACCESS_VIOLATION, code) << c.what;
+            const std::string place = DescribeFaultPlace(code, "Place");
+            SCOPED_TRACE(std::string(c.what) + (again ? " raised again: " : ": ") + place);
+            EXPECT_EQ(0u, place.find("Exception c0000005 at 0x"));
+            EXPECT_NE(std::string::npos, place.find(" (" + module + "+0x"));
+            const size_t tail = place.size() - strlen(c.access);
+            EXPECT_EQ(c.access, place.substr(tail));
+        }
+    }
+    // A code the guard did not catch names only the code.
+    EXPECT_EQ("Exception 20000099 in Place", DescribeFaultPlace(0x20000099, "Place"));
+}
+
 TEST(Guard, ExceptionTexts)
 {
     char text[EXCEPTION_TEXT_SIZE];

@@ -240,6 +240,57 @@ TEST(AttractorCalculation, BadMapsGiveTheirResult)
     }
 }
 
+namespace {
+
+DWORD WINAPI CalculateOnThread(void* rig)
+{
+    Rig* r = static_cast<Rig*>(rig);
+    return (DWORD)CalculateAttractor(r->fractal);
+}
+
+}  // namespace
+
+// Two attractors render at the same time, each on its own thread and with
+// pixel workers of its own (as two windows calculate): each stops its own
+// workers, never the other's. (A render that stopped the other's workers
+// left its own running, and the other waited for ever on rows no worker
+// took.)
+TEST(AttractorCalculation, AttractorsRenderingTogetherStopOnlyTheirOwnWorkers)
+{
+    Rig first(4, 0.1), second(4, 0.1);
+    Rig* rigs[] = {&first, &second};
+    for (Rig* rig : rigs) {
+        ASSERT_EQ(rig->created, 0);
+        rig->AddMap(ShippedEntry("AttractorConstructor.sfm", "unitcube"), "unitcube");
+        rig->block->Obs_x = 2, rig->block->Obs_y = 3;
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        HANDLE threads[2];
+        for (int i = 0; i < 2; ++i) {
+            rigs[i]->task->attractorPointCount = 0;
+            threads[i] = CreateThread(nullptr, 0, &CalculateOnThread, rigs[i], 0, nullptr);
+            ASSERT_NE(threads[i], nullptr);
+        }
+        // A thread that never ends is a fault: the test cannot go on.
+        if (WaitForMultipleObjects(2, threads, TRUE, 60000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "an attractor's render never ended";
+            fflush(stdout);
+            ExitProcess(3);
+        }
+        for (int i = 0; i < 2; ++i) {
+            DWORD result = 99;
+            GetExitCodeThread(threads[i], &result);
+            CloseHandle(threads[i]);
+            EXPECT_EQ(result, 0u) << "attractor " << i;
+            EXPECT_GE(rigs[i]->task->attractorPointCount, rigs[i]->block->Maxiter * 1e6) << "attractor " << i;
+            EXPECT_GT(rigs[i]->Lit().size(), 100u) << "attractor " << i;
+            for (const RowWorkerSlot& slot : rigs[i]->task->rowWorkers)
+                EXPECT_EQ(slot.thread, nullptr) << "attractor " << i << " left a pixel worker running";
+        }
+    }
+}
+
 TEST(AttractorCalculation, StopThroughTheTaskThreadIsAnsweredQuickly)
 {
     Rig rig(2, 1e6, true);   // far more points than the test waits for

@@ -205,7 +205,11 @@ step "File > Exit while a maximised attractor and a quaternion calculate"
 # "Deadlock assumed": the shutdown asked one calculation after another to
 # stop while the others still ran, and a calculating attractor, whose
 # workers shared the processors with every other fractal's, answered later
-# than the main thread waited. A new quaternion and a new attractor are
+# than the main thread waited. It also did when two attractors had
+# rendered at the same time: each could stop the other's pixel workers,
+# and one then waited for ever, or faulted, on rows no worker took (the
+# failure output shows the "Exception" box's text and the place of the
+# fault on standard error). A new quaternion and a new attractor are
 # left calculating; the attractor, maximised, calculates again at the size
 # of the MDI area. (A window made after the maximise would restore it.)
 # The new window is the topmost child of the MDI area: the first found.
