@@ -719,7 +719,13 @@ void RedrawAttractor(Fractal* fractal)
     if (renderer && (renderer->rebuildPoints || renderer->rebuild[1]) &&
         ShowAttractorPreview(fractal, OwnColours(task)) != 0)
         return;
-    RenderAttractor(fractal, true);
+    // An exception that abandons the render goes on to the guard outside,
+    // once the render's pixel workers, which wait for rows, are stopped.
+    if (Guarded([&] { RenderAttractor(fractal, true); }) != 0) {
+        const GuardedFault fault = LastGuardedFault();
+        StopPixelWorkers(fractal);
+        RaiseCaughtAgain(fault);
+    }
 }
 
 int CalculateAttractorGuarded(Fractal* fractal)

@@ -26,6 +26,8 @@
 #include "compiler/FormulaCompiler.h"
 #include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
+#include "foundation/Guard.h"
+#include "calc/task/TaskHooks.h"
 #include "document/Fractal.h"
 #include "formulas/FormulaKind.h"
 #include "document/QuaternionParameters.h"
@@ -289,6 +291,46 @@ TEST(AttractorCalculation, AttractorsRenderingTogetherStopOnlyTheirOwnWorkers)
                 EXPECT_EQ(slot.thread, nullptr) << "attractor " << i << " left a pixel worker running";
         }
     }
+}
+
+// A fault that abandons a render, a fresh one or a redraw of the stored
+// planes, reaches the guard outside with its place, and the render's
+// pixel workers are stopped first (left waiting, they held a record that
+// was gone).
+TEST(AttractorCalculation, FaultInARenderStopsItsPixelWorkers)
+{
+    Rig rig(4);
+    ASSERT_EQ(rig.created, 0);
+    rig.AddMap(FixedPointMap(0, 0, 0), "origin");
+    ASSERT_EQ(CalculateAttractor(rig.fractal), 0);
+    auto drawImageRows = g_TaskHooks.drawImageRows;
+    g_TaskHooks.drawImageRows = [](Fractal*, int, int) { *reinterpret_cast<volatile int*>(0x20) = 1; };
+    rig.task->window = reinterpret_cast<PFrameWindow*>(&rig);  // drawn into, through the faulting hook
+    RendererLink* renderer = rig.task->renderer;
+    rig.task->renderer = nullptr;   // no preview: the fault comes in the render itself
+    rig.task->progress = 0.5;   // a redraw composes, then accumulates on
+    for (bool redraw : {false, true}) {
+        SCOPED_TRACE(redraw ? "redraw" : "calculation");
+        ScriptedBoxes boxes;
+        DWORD code = Guarded([&] {
+            if (redraw)
+                RedrawAttractor(rig.fractal);
+            else
+                CalculateAttractorGuarded(rig.fractal);
+        });
+        if (redraw) {
+            EXPECT_EQ(code, (DWORD)EXCEPTION_ACCESS_VIOLATION);
+            EXPECT_EQ(LastGuardedFault().target, 0x20u);
+        } else {
+            EXPECT_EQ(code, 0u) << "the calculation's own guard reports it";
+            EXPECT_EQ(boxes.Count(), 1u);
+        }
+        for (const RowWorkerSlot& slot : rig.task->rowWorkers)
+            EXPECT_EQ(slot.thread, nullptr) << "a pixel worker was left running";
+    }
+    rig.task->window = nullptr;
+    rig.task->renderer = renderer;
+    g_TaskHooks.drawImageRows = drawImageRows;
 }
 
 TEST(AttractorCalculation, StopThroughTheTaskThreadIsAnsweredQuickly)
