@@ -5,13 +5,17 @@
 // cleanly in the registry.
 #include "app/Shutdown.h"
 
+#include <stdio.h>
 #include <string.h>
+
+#include <vector>
 
 #include "app/Application.h"
 #include "app/MainInit.h"
 #include "animation/AnimationRun.h"
 #include "document/colour/Palette.h"
 #include "document/DocumentSettings.h"
+#include "calc/task/FractalThread.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "document/FractalTask.h"
@@ -123,10 +127,20 @@ void DeleteEach(NodeList& list, const char* logText)
     }
 }
 
-void AskToStop(Fractal* fractal)
+// Polls of 10 ms the exit gives the calculations to take their stop
+// together. A calculation looks for commands between its steps, but some
+// steps are single calls (a software OpenGL context made and its first
+// frame drawn at the size of a maximised window) that under an emulator
+// outlast the wait of one send; the sends that follow, one per fractal,
+// then find every thread idle.
+enum { EXIT_STOP_POLLS = 3000 };
+
+void AskToStop(Fractal* fractal, std::vector<FractalTask*>& asked)
 {
-    if (fractal->task != NULL && fractal->task->thread != NULL)
+    if (fractal->task != NULL && fractal->task->thread != NULL) {
         fractal->task->command = FTC_STOP;
+        asked.push_back(fractal->task);
+    }
 }
 
 // Every calculation is told to stop before the first fractal goes: the
@@ -137,13 +151,20 @@ void AskToStop(Fractal* fractal)
 // main thread waits.
 void StopEveryCalculation()
 {
+    std::vector<FractalTask*> asked;
     for (ListNode* node = FolderList.GetHead(); node != NULL; node = node->next) {
         FractalFolder* folder = static_cast<FractalFolder*>(node);
         for (ListNode* entry = folder->fractals.GetHead(); entry != NULL; entry = entry->next) {
             Fractal* fractal = static_cast<Fractal*>(entry);
-            ForEachLayerFractal(fractal, [](Fractal* layer) { AskToStop(layer); });
-            AskToStop(fractal);
+            ForEachLayerFractal(fractal, [&](Fractal* layer) { AskToStop(layer, asked); });
+            AskToStop(fractal, asked);
         }
+    }
+    const int silent = AwaitStopAnswers(asked.data(), (int)asked.size(), EXIT_STOP_POLLS);
+    if (silent > 0) {
+        char text[80];
+        snprintf(text, sizeof text, "%d calculation(s) did not answer the stop", silent);
+        Log(text);
     }
 }
 

@@ -4,6 +4,7 @@
 // the stop request there), one inside any other code is simply awaited.
 #include "document/Fractal.h"
 #include <string.h>
+#include <vector>
 #include "foundation/Guard.h"
 #include "document/ImageSnapshot.h"
 #include "document/FractalThreads.h"
@@ -124,6 +125,36 @@ void Fractal::SendThreadCommand(int command, int answer)
     thread->SetPriority(g_TaskPriority);
     if (!answered)
         box.Show("Critical Error", kDeadlockText);
+}
+
+int AwaitStopAnswers(FractalTask* const* tasks, int count, int polls)
+{
+    std::vector<FractalTask*> silent;
+    for (int i = 0; i < count; ++i)
+        if (tasks[i] && tasks[i]->thread && tasks[i]->command == FTC_STOP) {
+            silent.push_back(tasks[i]);
+            tasks[i]->thread->SetPriority(HIGHEST_PRIORITY);
+        }
+    for (int poll = 0; poll < polls && !silent.empty(); ++poll) {
+        WaitForAnswer(poll);
+        for (size_t i = 0; i < silent.size();) {
+            FractalTask* task = silent[i];
+            task->thread->Suspend();
+            bool answered = task->command != FTC_STOP;
+            if (!answered)
+                RedirectIfInFormula(task);
+            task->thread->Resume();
+            if (answered) {
+                task->thread->SetPriority(g_TaskPriority);
+                silent.erase(silent.begin() + i);
+            } else {
+                ++i;
+            }
+        }
+    }
+    for (FractalTask* task : silent)
+        task->thread->SetPriority(g_TaskPriority);
+    return (int)silent.size();
 }
 
 bool Fractal::SendLayerThreadCommand(Fractal* layerFractal, int command, int answer)

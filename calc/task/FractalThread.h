@@ -15,6 +15,14 @@ extern int DrawingSpeed;
 // Play the finish sound after a calculation of more than 10 s (default 1).
 extern BYTE SoundOnFinish;
 
+// Waits until the threads of the tasks told to stop (their command word
+// FTC_STOP, written by the caller) have taken the command, polling as a
+// send does: a thread in generated formula code is sent out of it. At
+// most polls polls of 10 ms; no box. Answers how many are still silent.
+// The exit tells every calculation to stop at once and gives them this
+// time to end a long step side by side, before it sends each its own.
+int AwaitStopAnswers(FractalTask* const* tasks, int count, int polls);
+
 // The start routine of the task's Thread; the thread's user data is the Fractal.
 DWORD FractalThreadProc(Thread* thread);
 

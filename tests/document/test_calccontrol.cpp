@@ -17,6 +17,7 @@
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
 #include "document/TypeParameters.h"
+#include "calc/task/FractalThread.h"
 #include "foundation/Buffers.h"
 #include "foundation/Guard.h"
 #include "foundation/ImageFilter.h"
@@ -26,7 +27,7 @@
 namespace {
 
 // What a fake calculation thread does with the command word.
-enum Behaviour { ANSWERS, SILENT, SPINS_IN_FORMULA, SLEEPS_IN_SYSTEM_CALL };
+enum Behaviour { ANSWERS, SILENT, SPINS_IN_FORMULA, SLEEPS_IN_SYSTEM_CALL, BUSY_IN_ONE_CALL };
 
 struct FakeCalculation {
     FractalTask* task = nullptr;
@@ -61,6 +62,11 @@ DWORD FakeThreadProc(Thread* thread)
             break;
         case SILENT:
             Sleep(1);
+            break;
+        case BUSY_IN_ONE_CALL:
+            // one long step that looks for no command, then answers
+            Sleep(600);
+            fake->behaviour = ANSWERS;
             break;
         case SPINS_IN_FORMULA: {
             // Formula code that never ends; only the stop request gets the
@@ -191,6 +197,42 @@ TEST_F(CalcControlTest, ThreadInSystemCallIsNotRedirected)
     EXPECT_EQ(task.command, FTC_STOPPED);
     EXPECT_EQ(fake.stopRequests, 0);
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// The exit's wait for the stops it wrote: a thread busy in one long step is
+// awaited, one in formula code is sent out of it, a silent one is left
+// after the polls given, without a box; every thread is back at the task
+// priority.
+TEST_F(CalcControlTest, ExitAwaitsTheStopsItWrote)
+{
+    struct Case {
+        Behaviour behaviour;
+        int polls;
+        int silent;
+    } cases[] = {{BUSY_IN_ONE_CALL, 3000, 0}, {SPINS_IN_FORMULA, 3000, 0}, {SILENT, 40, 1}};
+    fake.code = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE);
+    ASSERT_NE(fake.code, nullptr);
+    const unsigned char spin[] = {0xEB, 0xFE};   // jmp $
+    memcpy(fake.code, spin, sizeof spin);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        ScriptedBoxes boxes;
+        task.command = 0;
+        fake.stopRequests = 0;
+        Start(c.behaviour);
+        while (c.behaviour == SPINS_IN_FORMULA && !task.inCompiledCode)
+            Sleep(1);
+        task.command = FTC_STOP;
+        FractalTask* tasks[] = {&task, nullptr};
+        EXPECT_EQ(AwaitStopAnswers(tasks, 2, c.polls), c.silent);
+        EXPECT_EQ(task.command, c.silent ? FTC_STOP : FTC_STOPPED);
+        EXPECT_EQ(fake.stopRequests, c.behaviour == SPINS_IN_FORMULA ? 1 : 0);
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_EQ(GetThreadPriority(thread->handle), THREAD_PRIORITY_NORMAL);
+        delete thread;
+        thread = nullptr;
+        task.thread = nullptr;
+    }
 }
 
 // A finished layer restarts its layered fractal only while the command

@@ -229,8 +229,9 @@ within 30 maximised || fail "the attractor's window was not maximised"
 # bar shows the window's height). Taking the size, the attractor looks for
 # commands between its steps, but the software OpenGL context's creation
 # and its first frame are single calls that cannot look for one: under an
-# emulator they once took over 3 s, and an exit then (the status bar still
-# at the old size) outlasted the shutdown's wait for an answer.
+# emulator they take 2 to 10 s, longer than one send waits for an answer
+# (3 s): the exit gives all calculations up to 30 s to take their stop
+# together before it sends each its own.
 size_taken() {
     read -r _ _ _ AH <<<"$(probe origin "$ATTRACTOR")" &&
         probe status "$FRAME" | grep -qx "4: [0-9]*x$AH"
