@@ -78,13 +78,20 @@ wine_boot() {
     rm -rf "$WINEPREFIX"
     wineboot -i </dev/null >/dev/null 2>&1 || true
     wineserver -w 2>/dev/null || true
-    local service
-    for service in Eventlog PlugPlay NDIS nsiproxy; do
-        command wine reg add "HKLM\\System\\CurrentControlSet\\Services\\$service" /v Start /t REG_DWORD /d 3 /f \
-            </dev/null >/dev/null 2>&1 || { echo "wine_boot: $WINEPREFIX: the $service service could not be set" >&2; return 1; }
-    done
-    command wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 ||
-        { echo "wine_boot: $WINEPREFIX: crash dialogs could not be turned off" >&2; return 1; }
+    # The settings go in with one program start, and what it says on
+    # failure is shown.
+    local settings="$WINEPREFIX/drive_c/spiralix-settings.reg" service said
+    {
+        printf 'REGEDIT4\r\n\r\n'
+        for service in Eventlog PlugPlay NDIS nsiproxy; do
+            printf '[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\%s]\r\n"Start"=dword:00000003\r\n\r\n' \
+                "$service"
+        done
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
+    } >"$settings"
+    said=$(command wine reg import 'C:\spiralix-settings.reg' </dev/null 2>&1 >/dev/null) ||
+        { echo "wine_boot: $WINEPREFIX: the services and crash dialogs could not be set: $said" >&2; return 1; }
+    rm -f "$settings"
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     wineserver -w 2>/dev/null || true
