@@ -97,14 +97,25 @@ bool IsParameterWindowId(int id)
 }
 
 // The size to record: the one before roll-up for a rolled-up or minimized
-// window, else the outer size.
+// window, the restored rectangle for a maximized one (else it would open
+// next time over the whole screen, with nothing for Restore to go back
+// to), else the outer size.
 void RecordPlacement(PFrameWindow* window, WindowDescriptor* descriptor)
 {
     int x = descriptor->GetX(), y = descriptor->GetY();
+    int width = 0, height = 0;
+    if (window->windowType != WT_DOCKED && IsZoomed(window->hwnd)) {
+        RECT restored;
+        GetWindowPlacementRect(window->hwnd, &restored);
+        descriptor->SetX(restored.left);
+        descriptor->SetY(restored.top);
+        descriptor->SetWidth(restored.right - restored.left);
+        descriptor->SetHeight(restored.bottom - restored.top);
+        return;
+    }
     window->GetPosition(&x, &y, false);
     descriptor->SetX(x);
     descriptor->SetY(y);
-    int width = 0, height = 0;
     if (window->IsRolledUp() || IsIconic(window->hwnd)) {
         width = window->restoreWidth;
         height = window->restoreHeight;

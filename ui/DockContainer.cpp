@@ -221,8 +221,20 @@ void PContainer::SetAttached(bool attach)
             rect.right = VirtualScreenWidth() - 4;
             open = true;
         }
-        SetWindowPos(hwnd, HWND_NOTOPMOST, rect.left, rect.top - 30, rect.right - rect.left + 4,
-                     rect.bottom - rect.top + 33, SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+        // Its caption goes where the docked pane's top was, less its own
+        // caption's height; that is over the frame's caption, whose minimize,
+        // maximize and close buttons it would hide until the next Attach:
+        // it starts below the frame's caption instead, its bottom kept.
+        int top = rect.top - 30;
+        const int bottom = rect.bottom + 3;
+        RECT frame;
+        if (main != NULL && GetWindowRect(main, &frame)) {
+            const int captionBottom = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+            if (top < captionBottom && bottom > frame.top && rect.right + 4 > frame.left && rect.left < frame.right)
+                top = captionBottom;
+        }
+        SetWindowPos(hwnd, HWND_NOTOPMOST, rect.left, top, rect.right - rect.left + 4, bottom - top,
+                     SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
         LayoutMainFrame(g_Toolkit.mainFrame, 350);
     }
     WriteSetting("isAttached", attach ? 1 : 0);

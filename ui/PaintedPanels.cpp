@@ -234,6 +234,13 @@ LRESULT CALLBACK NopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (EscapeToOwner(nop, message, wParam))
         return 0;
     switch (message) {
+    case WM_NCHITTEST:
+        // A group frame's edge is drawing only: where the grid lays it across
+        // a control (the render-job window's frames cross its entry list),
+        // the click goes to the control beneath.
+        if (nop->mode == NOP_GROUP_EDGE)
+            return HTTRANSPARENT;
+        break;
     case WM_SIZE:
         nop->width = LOWORD(lParam);
         nop->height = HIWORD(lParam);

@@ -26,6 +26,8 @@
 #include "app/HelpViewer.h"
 #include "app/MainInit.h"
 #include "compiler/FormulaCompiler.h"
+#include "document/FractalKinds.h"
+#include "document/FractalType.h"
 #include "files/settings/Settings.h"
 #include "foundation/HelpContext.h"
 #include "tests/support/ScriptedBoxes.h"
@@ -311,17 +313,24 @@ std::string FileBytes(const std::string& path)
     return bytes;
 }
 
-// The build compiles Spiralix.chm beside the program: every topic the help
-// asks for (the context-help table's topics, each of the keywords of a
-// text, and the fixed topics of the Help menu and F1) has its page in it.
+// The build compiles Spiralix.chm beside the program, and the viewer that
+// stands in for HTML Help reads the pages copied beside it: every topic the
+// help asks for (the context-help table's topics, each of the keywords of a
+// text, the topic each fractal window names for F1, and the fixed topics of
+// the Help menu and F1) has its page in both.
 TEST(Help, TheHelpFileHoldsEveryTopic)
 {
-    const std::string bytes = FileBytes(ProgramHelpFile());
+    const std::string chm = ProgramHelpFile();
+    const std::string bytes = FileBytes(chm);
     ASSERT_EQ(0u, bytes.find("ITSF")) << "no compiled help file";
+    const std::string pages = chm.substr(0, chm.find_last_of('\\')) + "\\Help\\";
 
     HelpContextTable table;
     RegisterHelpTopics(table);
     std::vector<std::string> topics = {"Getting Started", "Keys help", "Menu", "Mainwindow"};
+#define FRACTAL_WINDOW_TOPIC(type, ...) topics.push_back(KindOf(type).helpTopic);
+    FRACTAL_KINDS(FRACTAL_WINDOW_TOPIC)
+#undef FRACTAL_WINDOW_TOPIC
     for (int id = 1; id <= table.Count(); id++) {
         std::string text = table.GetText(id);
         for (size_t start = 0; start <= text.size();) {
@@ -339,6 +348,8 @@ TEST(Help, TheHelpFileHoldsEveryTopic)
             if (c != ':')
                 page += c;
         EXPECT_NE(std::string::npos, bytes.find(page + ".htm")) << topic;
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((pages + page.substr(1) + ".txt").c_str()))
+            << "the viewer has no page for " << topic;
     }
 }
 

@@ -200,6 +200,26 @@ TEST_F(ToolWindowTest, OpenAndCloseRecordPlacement)
     EXPECT_EQ(333, message->GetWidth());
     EXPECT_EQ(144, message->GetHeight());
 
+    // Closed while maximized, it keeps the rectangle Restore goes back to,
+    // and opens there again.
+    EXPECT_EQ(2, OpenToolWindow(WID_OUTPUT));
+    window = *FindToolWindowEntry(WID_OUTPUT)->definition->slot;
+    ShowWindow(window->hwnd, SW_MAXIMIZE);
+    ASSERT_TRUE(IsZoomed(window->hwnd));
+    CloseToolWindow(WID_OUTPUT, true);
+    EXPECT_EQ(123, message->GetX());
+    EXPECT_EQ(77, message->GetY());
+    EXPECT_EQ(333, message->GetWidth());
+    EXPECT_EQ(144, message->GetHeight());
+    EXPECT_EQ(2, OpenToolWindow(WID_OUTPUT));
+    window = *FindToolWindowEntry(WID_OUTPUT)->definition->slot;
+    EXPECT_FALSE(IsZoomed(window->hwnd));
+    int openWidth = 0, openHeight = 0;
+    window->GetSize(&openWidth, &openHeight, false);
+    EXPECT_EQ(333, openWidth);
+    EXPECT_EQ(144, openHeight);
+    CloseToolWindow(WID_OUTPUT, true);
+
     // Toggle opens a closed window and closes an open one; unknown ids do nothing.
     ToggleToolWindow(WID_OUTPUT);
     EXPECT_TRUE(IsToolWindowOpen(WID_OUTPUT));

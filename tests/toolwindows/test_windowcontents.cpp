@@ -4,7 +4,8 @@
 // selected in the list and select where it went. Each check reads the
 // rows' own controls, so a choice shown in its neighbour's control fails.
 // Windows docked at the size they keep there lay out a page that scrolls
-// beside its scroll bar.
+// beside its scroll bar. Every pixel of the Render Job window's entry
+// list takes a click, where the frames drawn round it cross it too.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include "toolwindows/DownloadWindow.h"
 #include "toolwindows/OptionsFolders.h"
 #include "toolwindows/OtherWindowLayouts.h"
+#include "toolwindows/RenderJobWindows.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/DockContainer.h"
@@ -173,6 +175,37 @@ TEST_F(WindowContents, ADockedWindowLaysItsScrollingPageOutBesideTheBar)
         placement->SetHeight(height);
     }
     delete g_DockContainer;
+}
+
+// The frames of the Render Job window cross its entry list: their edges
+// are drawing only, so a click on any row's box at any height reaches the
+// list and ticks the row (a band of the second row used to take none).
+TEST_F(WindowContents, EveryPixelOfTheRenderJobEntryListTakesTheClick)
+{
+    RenderJobSetup saved = g_RenderJobSetup;
+    g_RenderJobSetup.entries = {"First", "Second", "Third", "Fourth"};
+    g_RenderJobSetup.chosen = {1, 1, 1, 1};
+    ASSERT_EQ(2, OpenToolWindow(WID_RENDERJOB));
+    RefreshRenderJobWindow(nullptr);
+    PControl* list = g_RenderJobMain.entries;
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(4, (int)SendMessageA(list->hwnd, LB_GETCOUNT, 0, 0));
+    SetWindowPos(GetAncestor(list->hwnd, GA_ROOT), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (int row = 0; row < 4; row++) {
+        RECT r;
+        ASSERT_NE(LB_ERR, SendMessageA(list->hwnd, LB_GETITEMRECT, row, (LPARAM)&r));
+        for (int y = r.top; y < r.bottom; y++) {
+            POINT at = {10, y};
+            ClientToScreen(list->hwnd, &at);
+            EXPECT_EQ(list->hwnd, WindowFromPoint(at)) << "row " << row << ", " << y - r.top << " pixels down";
+        }
+        const LPARAM middle = MAKELPARAM(10, (r.top + r.bottom) / 2);
+        SendMessageA(list->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+        SendMessageA(list->hwnd, WM_LBUTTONUP, 0, middle);
+        EXPECT_EQ(0, (int)SendMessageA(list->hwnd, LB_GETITEMDATA, row, 0)) << "row " << row << " is not unticked";
+    }
+    CloseToolWindow(WID_RENDERJOB, true);
+    g_RenderJobSetup = saved;
 }
 
 }  // namespace

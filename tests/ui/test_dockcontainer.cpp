@@ -245,6 +245,36 @@ TEST_F(DockContainerTest, FloatingPlacementIsKeptRunAfterRun)
     EXPECT_EQ(1u, recorder.registry[std::string(key) + "isAttached"]);
 }
 
+// Detached from the frame, the container floats where it hides none of
+// the frame's caption buttons (it used to go 30 pixels above the pane's
+// top, over the caption), its bottom where the pane's was; at the frame's
+// right edge and away from it.
+TEST_F(DockContainerTest, DetachedContainerLeavesTheFramesCaptionFree)
+{
+    for (int frameTop : {0, 200}) {
+        MoveWindow(frame->hwnd, 40, frameTop, 800, 600, TRUE);
+        recorder.registry["Windows\\Container/isAttached"] = 1;
+        MakeContainer();
+        ASSERT_TRUE(g_DockContainer->attached);
+        RECT docked;
+        GetWindowRect(g_DockContainer->hwnd, &docked);
+        g_DockContainer->SetAttached(false);
+        RECT floating, frameRect;
+        GetWindowRect(g_DockContainer->hwnd, &floating);
+        GetWindowRect(frame->hwnd, &frameRect);
+        const int captionBottom = frameRect.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+        const RECT buttons = {frameRect.right - 3 * GetSystemMetrics(SM_CXSIZE) - GetSystemMetrics(SM_CXFRAME),
+                              frameRect.top, frameRect.right, captionBottom};
+        RECT common;
+        EXPECT_FALSE(IntersectRect(&common, &floating, &buttons))
+            << "the floating container at top " << floating.top << " covers the caption ending at "
+            << captionBottom << " (frame top " << frameTop << ")";
+        EXPECT_EQ(docked.bottom + 3, floating.bottom) << frameTop;
+        EXPECT_EQ(docked.left, floating.left) << frameTop;
+        delete g_DockContainer;
+    }
+}
+
 // The position that brings a part of the stack into view: the part's top
 // when it lies above the view or is longer than the page, the least
 // scrolling that shows it whole when it lies below, no scrolling when it
