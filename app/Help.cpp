@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/Application.h"
@@ -190,7 +191,14 @@ bool ReportHelpError(HWND result)
 
 bool ShowHelpPage(const char* path)
 {
-    std::string file = std::string(HelpFilePath) + "::/" + (path != nullptr ? path : "");
+    // A tip names its page by topic ("Parameters: Escapetime"): the help
+    // file holds it as the topic without its colons, with ".htm".
+    std::string page = path != nullptr ? path : "";
+    if (!page.empty() && page.find('.') == std::string::npos) {
+        page.erase(std::remove(page.begin(), page.end(), ':'), page.end());
+        page += ".htm";
+    }
+    std::string file = std::string(HelpFilePath) + "::/" + page;
     return ReportHelpError(CallHtmlHelp(file.c_str(), HH_DISPLAY_TOPIC, 0));
 }
 

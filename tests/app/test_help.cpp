@@ -291,6 +291,29 @@ TEST(Help, F1OpensTheTopicOfTheWindowOrMainwindowAndMenuForMenuItems)
     }
 }
 
+// A tip's link names its page by topic: the help file is asked for the
+// page the topic is stored as (a path with the topic's colons would find
+// nothing in a compiled help file).
+TEST(Help, ATipsLinkOpensThePageOfItsTopic)
+{
+    HelpRecorder recorder;
+    const std::string display = std::to_string(HH_DISPLAY_TOPIC) + " ";
+    const struct {
+        const char* named;
+        const char* page;
+    } cases[] = {
+        {"Parameters: Escapetime", "Parameters Escapetime.htm"},
+        {"Undo", "Undo.htm"},
+        {"Zoom Window.htm", "Zoom Window.htm"},
+    };
+    for (const auto& c : cases) {
+        HelpRecorder::calls.clear();
+        EXPECT_TRUE(ShowHelpPage(c.named));
+        ASSERT_FALSE(HelpRecorder::calls.empty()) << c.named;
+        EXPECT_EQ(display + "C:\\Prog\\Spiralix.chm::/" + c.page, HelpRecorder::calls.back()) << c.named;
+    }
+}
+
 // The compiled help file the build puts beside the program.
 std::string ProgramHelpFile()
 {
@@ -331,6 +354,11 @@ TEST(Help, TheHelpFileHoldsEveryTopic)
 #define FRACTAL_WINDOW_TOPIC(type, ...) topics.push_back(KindOf(type).helpTopic);
     FRACTAL_KINDS(FRACTAL_WINDOW_TOPIC)
 #undef FRACTAL_WINDOW_TOPIC
+    int tipCount = 0;
+    const TipEntry* tips = TipTable(&tipCount);
+    for (int i = 0; i < tipCount; i++)
+        if (tips[i].helpPage != nullptr && tips[i].helpPage[0] != '\0')
+            topics.push_back(tips[i].helpPage);
     for (int id = 1; id <= table.Count(); id++) {
         std::string text = table.GetText(id);
         for (size_t start = 0; start <= text.size();) {
