@@ -131,6 +131,9 @@ protected:
 
 }  // namespace
 
+// The replacements take their memory from malloc, so free is their match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size)
 {
     if (g_FailNextFractal && size == sizeof(Fractal)) {
@@ -150,6 +153,7 @@ void operator delete(void* memory, size_t) noexcept
 {
     free(memory);
 }
+#pragma GCC diagnostic pop
 
 // A key that cannot be copied ends the start with its message and leaves
 // nothing running.

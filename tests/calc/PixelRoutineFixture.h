@@ -165,8 +165,9 @@ protected:
         uint16_t word = 0;
         __asm__ volatile("fninit" : : : "memory");
         uint32_t remaining = CallPixelRoutine(Code(), Base(), budget, &word);
-        if (expectEmptyStack)
+        if (expectEmptyStack) {
             EXPECT_EQ(0xFFFF, X87Tags()) << "the routine left values on the x87 stack";
+        }
         if (status)
             *status = word;
         return remaining;

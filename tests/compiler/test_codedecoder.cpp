@@ -106,8 +106,9 @@ TEST(CodeDecoder, BranchesCallsAndStrings)
         DecodedInstruction d;
         ASSERT_TRUE(DecodeInstruction(code.data(), (int)code.size(), f.at, &d)) << f.at;
         EXPECT_EQ(f.flow, d.flow) << f.at;
-        if (f.flow != FLOW_RETURN)
+        if (f.flow != FLOW_RETURN) {
             EXPECT_EQ(f.target, d.target) << f.at;
+        }
     }
     DecodedInstruction d;
     ASSERT_TRUE(DecodeInstruction(code.data(), (int)code.size(), 14, &d));

@@ -13,6 +13,10 @@
 #include "document/PlasmaParameters.h"
 #include "document/QuaternionParameters.h"
 
+// The blocks hold a few members with constructors, yet lie in memory as
+// plain records: offsetof is the measure the descriptor tables use.
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+
 namespace {
 
 // Byte offset of the n-th row whose key is key (n from 1); -1 when none.

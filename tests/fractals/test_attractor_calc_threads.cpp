@@ -304,7 +304,10 @@ TEST(AttractorCalculation, FaultInARenderStopsItsPixelWorkers)
     rig.AddMap(FixedPointMap(0, 0, 0), "origin");
     ASSERT_EQ(CalculateAttractor(rig.fractal), 0);
     auto drawImageRows = g_TaskHooks.drawImageRows;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"   // the write faults on purpose
     g_TaskHooks.drawImageRows = [](Fractal*, int, int) { *reinterpret_cast<volatile int*>(0x20) = 1; };
+#pragma GCC diagnostic pop
     rig.task->window = reinterpret_cast<PFrameWindow*>(&rig);  // drawn into, through the faulting hook
     RendererLink* renderer = rig.task->renderer;
     rig.task->renderer = nullptr;   // no preview: the fault comes in the render itself

@@ -190,8 +190,9 @@ TEST(AttractorAccumulate, FlameAndPlasmaSumColours)
         EXPECT_NEAR(pl.sums[2][cell], c.blue, 1e-6);
         EXPECT_EQ(pl.sums[3][cell], c.count);
         EXPECT_EQ(pl.flags[cell], c.direct ? 0x50 : 0x10);
-        if (c.direct)
+        if (c.direct) {
             EXPECT_EQ(pl.colour[cell], c.colour);
+        }
         EXPECT_EQ(pl.depth[cell], c.mode == 0 ? 5.0f : 9.0f) << "modes 1 and 2 always take the colour";
     }
 }

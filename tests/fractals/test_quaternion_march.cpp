@@ -114,8 +114,9 @@ TEST(QuaternionMarch, BallDepthsFollowTheCameraEquations)
             }
         // The picture holds both surface and background.
         EXPECT_GT(hits, 10);
-        if (!c.insideOut)
+        if (!c.insideOut) {
             EXPECT_GT(misses, 10);
+        }
     }
     DeleteAllMessages();
 }

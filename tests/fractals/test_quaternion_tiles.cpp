@@ -203,8 +203,9 @@ TEST(QuaternionTiles, OpacityCellsClearedAtSurfaceEdges)
     TileRun r(8, 7, 2);
     ASSERT_TRUE(BuildTileSchedule(&r.run));
     Array2D* oldz = r.task->oldz;
-    if (!oldz->IsAllocated())
+    if (!oldz->IsAllocated()) {
         ASSERT_NE(nullptr, oldz->Allocate(r.task->plane0->width, r.task->plane0->height, 4));
+    }
     const int w = r.task->plane0->width;
     // A surface disc: depth 0.5 inside, -1 outside.
     for (int y = 0; y < 7; ++y)

@@ -100,8 +100,9 @@ TEST_F(PositionViewTest, DisabledLightsAreNotHit)
     const double before[3] = {off->position[0], off->position[1], off->position[2]};
     for (int v = 0; v < 3; ++v) {
         const int x = (int)lround(off->screen[v][0]), y = (int)lround(off->screen[v][1]);
-        if (g_PositionView.HandleMouse(x, y, PV_LEFT_DOWN, false))
+        if (g_PositionView.HandleMouse(x, y, PV_LEFT_DOWN, false)) {
             EXPECT_NE(g_PositionView.dragged, off) << v;
+        }
         g_PositionView.HandleMouse(x + 15, y + 15, PV_MOVE, false);
         g_PositionView.HandleMouse(x + 15, y + 15, PV_LEFT_UP, false);
     }
