@@ -265,8 +265,9 @@ for renderer in soft gl; do
         TURNED=0
         within 60 turned || fail "gl: the view did not turn (only $TURNED of the picture changed)"
         keep_screen gl-turned
-        # The field goes back to 0 once the move is made: the view may turn
-        # before the field is told, which reads -30 until then.
+        # The field shows 0 again once the move is made. The turned picture
+        # was read from the screen, not in step with the program's messages:
+        # it does not say that the field has been set back yet.
         vertical() { probe controls "$DIMS" | awk '$1 == 1465 { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
         wait_read "gl: after the move \"vertical\"" 0.00 vertical
         step "gl: $TURNED of the picture changed; \"vertical\" shows $READ"
