@@ -126,9 +126,7 @@ fi
 step "the toolbar's Calculate says what it does to a stopped calculation"
 read -r BX BY BW BH <<<"$(probe button "$FRAME" 200 206)" || fail "no toolbar button Calculate"
 xdotool mousemove $((BX + BW / 2)) $((BY + BH / 2))
-TIP=$(probe window tooltips_class32 - "$(ms 5)") || fail "the Calculate button shows no tooltip"
-TIP=$(probe said "$TIP")
-[[ "$TIP" == *"Resume continues a stopped calculation"* ]] || fail "Calculate's tooltip reads \"$TIP\""
+wait_read -match "Calculate's tooltip" "Resume continues a stopped calculation" shown_tip
 xdotool mousemove $((BX + BW / 2)) $((BY + BH * 8))
 step "Calculation > Resume goes on from there"
 probe command "$FRAME" 29162 >/dev/null || fail "Resume could not be posted"

@@ -133,6 +133,14 @@ within() {
         sleep 0.2
     done
 }
+# wait_read: a read after an input waits for what it should give
+# (reads.sh).
+source "$ROOT/tests/gui/reads.sh"
+# The text of the tooltip shown now (none: fails).
+shown_tip() {
+    local tip
+    tip=$(probe window tooltips_class32 - 100) && probe said "$tip"
+}
 
 # spxprobe's commands go to one probe that runs for the whole test (spxprobe
 # serve, started by fresh_prefix in the test's prefix): each start of a
@@ -322,10 +330,7 @@ keep_screen() {
 # Types the path $2 into the file requester $1 once its file name field
 # (1148) has the focus, and presses Enter.
 type_into_requester() {
-    for _ in $(seq $((40 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))); do
-        [ "$(probe focus "$1")" = 1148 ] && break
-        sleep 0.25
-    done
+    wait_read "the focused control of the file requester" 1148 probe focus "$1"
     type_text "$(control "$1" 1148)" "$2" whole
     xdotool key Return
 }

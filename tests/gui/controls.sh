@@ -17,14 +17,9 @@ failure_notes() {
     [ -n "${WINDOW:-}" ] && probe pixels "$WINDOW" "$(windows_path "$1/window.ppm")" >/dev/null 2>&1
 }
 count_lines() { output | grep -c -E "$1" || true; }
-# Waits until the focus is on control $1 ("window": the window itself).
-wait_focus() {
-    for _ in $(seq $((50 * SCALE))); do
-        [ "$(probe focus "$WINDOW")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Waits until the focus is on control $1 ("window": the window itself);
+# $2 says after what.
+wait_focus() { wait_read "$2: the focus" "$1" probe focus "$WINDOW"; }
 # The screen point in the middle of control id $1 (dx, dy: from its left
 # and top instead, when given).
 point() {
@@ -49,7 +44,7 @@ read -r OX OY CW CH <<<"$(probe origin "$WINDOW")"
 
 step "500 and Enter in a field of maximum 100"
 click 101
-wait_focus 101 || fail "the field did not take the focus"
+wait_focus 101 "a click into the first field"
 type_text "$(control "$WINDOW" 101)" 500 whole
 xdotool key Return
 wait_line '^entry id=101 source=1 commit=1 unchanged=0 text="100"' 50 || fail "no entry line of 100"
@@ -57,25 +52,25 @@ wait_line '^entry id=101 source=1 commit=1 unchanged=0 text="100"' 50 || fail "n
 
 step "leaving unedited fields reports nothing; Escape gives the window the focus"
 click 107
-wait_focus 107 || fail "the second field did not take the focus"
+wait_focus 107 "a click into the second field"
 xdotool key Escape
-wait_focus window || fail "Escape left the focus at $(probe focus "$WINDOW")"
+wait_focus window Escape
 click 104
 wait_line '^button id=104$' 50 || fail "no button line"
 [ "$(count_lines '^entry ')" = 1 ] || fail "leaving unedited fields reported"
 
 step "Tab walks the controls in their order"
 click 101
-wait_focus 101 || fail "no focus on the first field"
+wait_focus 101 "a click into the first field"
 for id in 107 202 102 103 104 105 106 101; do
     xdotool key Tab
-    wait_focus "$id" || fail "Tab did not reach $id (focus on $(probe focus "$WINDOW"))"
+    wait_focus "$id" Tab
 done
 [ "$(count_lines '^entry ')" = 1 ] || fail "tabbing through unedited fields reported"
 
 step "an arrow key on the slider, a choice in the drop-down list, a click in the list"
 for _ in 1 2; do xdotool key Tab; done
-wait_focus 202 || fail "no focus on the slider"
+wait_focus 202 "Tab twice"
 xdotool key Right
 wait_line '^entry id=102 source=0 commit=1 unchanged=0 text="0\.06"' 50 || fail "no entry line of the slider step"
 [ "$(count_lines '^entry id=102 ')" = 1 ] || fail "one step committed more than once"

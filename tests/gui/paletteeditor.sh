@@ -71,8 +71,7 @@ step "the first curve's tooltip shows under the pointer and stays away once the 
 # each press.
 read -r RX RY RW RH <<<"$(probe origin "$(control "$EDITOR" 2001)")"
 xdotool mousemove $((RX + RW / 2)) $((RY + RH / 2))
-TIP=$(probe window tooltips_class32 - "$(ms 10)") || fail "the first curve shows no tooltip"
-[ "$(probe said "$TIP")" = "Shortcut: ALT+1" ] || fail "the first curve's tooltip reads \"$(probe said "$TIP")\""
+wait_read "the first curve's tooltip" "Shortcut: ALT+1" shown_tip
 xdotool click 1 mousemove $((RX + RW / 2 + 6)) $((RY + RH / 2 - 4))
 tip_shown() { probe window tooltips_class32 - 100 >/dev/null; }
 ! within 3 tip_shown || fail "the tooltip \"$(probe said "$(probe window tooltips_class32 - 100)")\" shows over the pressed curve"

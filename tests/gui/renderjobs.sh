@@ -64,21 +64,17 @@ LIST=$(probe controls "$JOBS" | awk '$1 == 2701 { print $3; exit }')
 [ -n "$LIST" ] || fail "the job list is not shown"
 read -r LL LT LR LB <<<"$(probe rect "$LIST")"
 xdotool mousemove $(((LL + LR) / 2)) $(((LT + LB) / 2))
-TIP=$(probe window tooltips_class32 - $((5000 * SCALE))) || fail "the job list shows no tooltip"
-TIP=$(probe said "$TIP")
-[ "$TIP" = "Shortcut: ALT+J" ] || fail "the job list's tooltip reads \"$TIP\""
-# The title's buttons say what a click on them does.
-tip_at() {
-    xdotool mousemove "$1" "$2"
-    TIP=$(probe window tooltips_class32 - $((5000 * SCALE))) && TIP=$(probe said "$TIP")
-}
+wait_read "the job list's tooltip" "Shortcut: ALT+J" shown_tip
+# The title's buttons say what a click on them does. Moved from one button
+# to the next, the pointer finds the tooltip of the first still shown for
+# a moment: each button's own text is waited for.
 if [ -n "$CAPTION" ]; then
     read -r NL NT NR NB <<<"$(probe rect "$CAPTION")"
     H=$((NB - NT))
-    tip_at $((NR - H / 2 - 1)) $((NT + H / 2)) || fail "the roll-up button shows no tooltip"
-    [ "$TIP" = "Roll the window up to its title" ] || fail "the roll-up button's tooltip reads \"$TIP\""
-    tip_at $((NR - 3 * H / 2 + 2)) $((NT + H / 2)) || fail "the help button shows no tooltip"
-    [ "$TIP" = "Help on this window" ] || fail "the help button's tooltip reads \"$TIP\""
+    xdotool mousemove $((NR - H / 2 - 1)) $((NT + H / 2))
+    wait_read "the roll-up button's tooltip" "Roll the window up to its title" shown_tip
+    xdotool mousemove $((NR - 3 * H / 2 + 2)) $((NT + H / 2))
+    wait_read "the help button's tooltip" "Help on this window" shown_tip
 fi
 xdotool mousemove $((LL + 5)) $((LB + 300))
 

@@ -265,28 +265,26 @@ for renderer in soft gl; do
         TURNED=0
         within 60 turned || fail "gl: the view did not turn (only $TURNED of the picture changed)"
         keep_screen gl-turned
-        VERTICAL=$(probe controls "$DIMS" | awk '$1 == 1465 { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }')
-        step "gl: $TURNED of the picture changed; \"vertical\" shows $VERTICAL"
-        [ "$VERTICAL" = 0.00 ] || fail "gl: \"vertical\" shows $VERTICAL after the move, not 0.00"
+        # The field shows 0 again once the move is made. The turned picture
+        # was read from the screen, not in step with the program's messages:
+        # it does not say that the field has been set back yet.
+        vertical() { probe controls "$DIMS" | awk '$1 == 1465 { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+        wait_read "gl: after the move \"vertical\"" 0.00 vertical
+        step "gl: $TURNED of the picture changed; \"vertical\" shows $READ"
         step "gl: the field's tooltip says it moves from where the view is; a triple click takes its text"
         # The field was pressed, so its tip waits until the pointer has
         # left it: the pointer goes onto "horizontal" until that field's own
         # tip shows (the program has seen it there), then back.
-        tip_reads() {
-            TIP=$(probe window tooltips_class32 - 100) && TIP=$(probe said "$TIP") && [[ "$TIP" == *"$1"* ]]
-        }
         read -r HX HY HW HH <<<"$(probe origin "$(control "$DIMS" 1463)")"
         xdotool mousemove $((HX + HW / 2)) $((HY + HH / 2))
-        TIP=
-        within 10 tip_reads "horizontally" || fail "gl: \"horizontal\" shows no tooltip of its own (\"$TIP\")"
+        wait_read -match "gl: \"horizontal\"'s tooltip" "horizontally" shown_tip
         xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2))
-        within 10 tip_reads "vertically" || fail "gl: \"vertical\" shows no tooltip of its own (\"$TIP\")"
-        [[ "$TIP" == *"from where it is now"* ]] || fail "gl: \"vertical\"'s tooltip reads \"$TIP\""
+        wait_read -match "gl: \"vertical\"'s tooltip" "vertically" shown_tip
+        [[ "$READ" == *"from where it is now"* ]] || fail "gl: \"vertical\"'s tooltip reads \"$READ\""
         # The typed digit replaces the whole text only when the triple
         # click selected it; 0 committed after it moves nothing.
         xdotool click --repeat 3 --delay 80 1 type 5
-        VERTICAL=$(probe controls "$DIMS" | awk '$1 == 1465 { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }')
-        [ "$VERTICAL" = 5 ] || fail "gl: after a triple click and 5 \"vertical\" shows \"$VERTICAL\""
+        wait_read "gl: after a triple click and 5 \"vertical\"" 5 vertical
         xdotool key End shift+Home 0 Return
 
         # The software renderer's Angles page: shrunk, the page scrolls and

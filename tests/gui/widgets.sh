@@ -16,14 +16,6 @@ failure_notes() {
 }
 # The lines after the last one matching $1.
 after_last() { output | awk -v pattern="$1" '$0 ~ pattern { lines = ""; found = 1; next } found { lines = lines $0 "\n" } END { printf "%s", lines }'; }
-# Waits until the window's title matches $1.
-wait_title() {
-    for _ in $(seq $((50 * SCALE))); do
-        probe title "$WINDOW" | grep -q -E "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # Clicks the middle of tab $1 of tab control 300.
 click_tab() {
     local x y w h
@@ -63,12 +55,8 @@ grep -q '^id=301 ' <<<"$page" && fail "the first page's field outlived its page"
 step "back to the first tab: its field is built anew"
 click_tab 0
 wait_line '^tab id=300 page=0$' 50 || fail "no tab line of the first page"
-for _ in $(seq $((50 * SCALE))); do
-    after_last '^tab id=300 page=0$' | grep -q '^id=301 class=PNumberEdit ' && break
-    sleep 0.1
-done
-page=$(after_last '^tab id=300 page=0$')
-grep -q '^id=301 class=PNumberEdit ' <<<"$page" || fail "the first page's field was not built again"
+wait_read -match "the first page shown again" '^id=301 class=PNumberEdit ' after_last '^tab id=300 page=0$'
+page=$READ
 grep -q '^id=30[23] ' <<<"$page" && fail "the second page's controls outlived it"
 end_shown
 
@@ -86,11 +74,11 @@ for d in 5 10 15 20; do
     sleep 0.05
 done
 xdotool mouseup 1
-wait_title 'knots 50:50 120:80sc 200:150$' || fail "the drag left $(probe title "$WINDOW")"
+wait_read -match "after the drag the title" 'knots 50:50 120:80sc 200:150$' probe title "$WINDOW"
 
 step "Delete removes the current knot"
 xdotool key Delete
-wait_title 'knots 50:50 200:150sc$' || fail "Delete left $(probe title "$WINDOW")"
+wait_read -match "after Delete the title" 'knots 50:50 200:150sc$' probe title "$WINDOW"
 end_shown
 output | grep -q -x 'knots 50:50 200:150sc' || fail "no last knots line"
 output | grep -q -x 'undo=2 Height Field changed|Height Field changed' || fail "not one undo step for the drag and one for Delete"
