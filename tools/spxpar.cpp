@@ -932,8 +932,8 @@ EmptyEntryTimes TimeEmptyEntries(int count)
         return failed;
     EmptyEntryTimes t;
     double start = ThreadSeconds();
-    FractalFolder* folder = new FractalFolder();
-    ReadParameterFile(path.c_str(), nullptr, folder, nullptr, [sink](FractalFolder* read) {
+    FractalFolder folder;
+    ReadParameterFile(path.c_str(), nullptr, &folder, nullptr, [sink](FractalFolder* read) {
         for (ListNode* n = read->fractals.GetHead(); n; n = n->next)
             Print(DumpFractal(static_cast<Fractal*>(n)), sink);
     });
@@ -941,14 +941,22 @@ EmptyEntryTimes TimeEmptyEntries(int count)
     fclose(sink);
     double bytes = HeapBytesInUse();
     start = ThreadSeconds();
-    ParameterFileEntries read;
-    ::ReadParameterFile(path.c_str(), nullptr, &read);
-    FractalFolder* listed = MakeParameterFolder(read);
+    FractalFolder* listed = nullptr;
+    {
+        // The texts as read go once the folder is made: what stays is
+        // what the folder keeps.
+        ParameterFileEntries read;
+        ::ReadParameterFile(path.c_str(), nullptr, &read);
+        listed = MakeParameterFolder(read);
+    }
     t.load = ThreadSeconds() - start;
-    t.loadBytes = (HeapBytesInUse() - bytes) / count;
+    int listedCount = listed ? listed->fractals.Count() : 0;
+    t.loadBytes = listedCount == count ? (HeapBytesInUse() - bytes) / count : -1;
     if (listed)
         DeleteFolder(listed, false, false);
     DeleteFileA(path.c_str());
+    if (listedCount != count)
+        return failed;
 
     std::string png = BenchPath("spxpar-bench-empty.png");
     if (!WriteChunkPng(png, entries, true))
@@ -971,6 +979,12 @@ EmptyEntryTimes TimeEmptyEntries(int count)
 // the same per entry takes twice the time for twice the entries.
 int BenchEmptyEntries(int count)
 {
+    // Twice the entries must still fit into one file: beyond the most a
+    // file holds the reader stops, and the second size would time fewer
+    // entries than it names.
+    if (count < 1 || 2 * count > MAX_ENTRIES_PER_FILE)
+        return Fail("--empty takes 1 to %s entries (twice that many fit into one file)",
+                    std::to_string(MAX_ENTRIES_PER_FILE / 2).c_str());
     g_QuietMessages = true;
     EmptyEntryTimes one = TimeEmptyEntries(count);
     EmptyEntryTimes two = TimeEmptyEntries(2 * count);
