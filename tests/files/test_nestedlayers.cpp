@@ -77,7 +77,9 @@ protected:
 
     // The entry text read into a new fractal of another folder; a load
     // names the fractal after its entry, whose text starts at the brace.
-    Fractal* ReadBack(const std::string& text, const std::string& name = "")
+    // Every layer fractal follows its layered fractal in the folder, as
+    // adding the layers one by one places them.
+    Fractal* ReadBack(const std::string& text, const std::string& name = "Base")
     {
         FractalFolder* other = NewFolder("back.par");
         Fractal* f = new Fractal();
@@ -85,6 +87,7 @@ protected:
         other->AddFractal(f, false);
         std::string buffer = text;
         EXPECT_EQ(f, ReadParameterEntry(f, &buffer[0], nullptr, false, -1, 0)) << text;
+        EXPECT_EQ(FolderOrder(folder), FolderOrder(other));
         return f;
     }
 
@@ -94,11 +97,13 @@ protected:
 TEST_F(NestedLayers, TheTreeSurvivesEveryEntryText)
 {
     const char* trees[] = {"Base:15[A:6,Mid:15[B:10]]", "Base:15[A:6,Mid:15[B:10,Inner:15[C:14]]]"};
+    const char* orders[] = {"Base|A|Mid|B", "Base|A|Mid|B|Inner|C"};
     for (int depth : {2, 3}) {
         SCOPED_TRACE("depth " + std::to_string(depth));
         const std::string tree = trees[depth - 2];
         Fractal* base = Build(depth);
         ASSERT_EQ(tree, Tree(base));
+        ASSERT_EQ(orders[depth - 2], FolderOrder(folder));
 
         // The folder save, the file read as a load reads it.
         TempFolder temp;
@@ -126,6 +131,7 @@ TEST_F(NestedLayers, TheTreeSurvivesEveryEntryText)
         ASSERT_EQ(1, AddUndoStep(base, "Added"));
         RestoreUndoSnapshot(base, 0);
         EXPECT_EQ(tree, Tree(base));
+        EXPECT_EQ(orders[depth - 2], FolderOrder(folder));
 
         while (ListNode* head = FolderList.GetHead())
             DeleteFolder(static_cast<FractalFolder*>(head), false, false);

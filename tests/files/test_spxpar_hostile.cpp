@@ -239,6 +239,22 @@ TEST(SpxparHostile, DeepViewsKeepTheirDigits)
     EXPECT_LT(written.size() - deeper, 3000u) << written.substr(deeper, 500);
 }
 
+// bench --empty times N and 2N entries: a 2N past the most one file holds
+// is refused at once, since the reader would stop at 10,000 and the second
+// row would name more entries than it timed (once it ran on for minutes
+// and reported such rows). Within the limit both rows come.
+TEST(SpxparHostile, BenchOfEmptyEntriesStaysWithinOneFile)
+{
+    ToolRun past = RunSibling("spxpar.exe", "bench --empty 5001");
+    EXPECT_EQ(2u, past.exitCode);
+    EXPECT_EQ("spxpar: --empty takes 1 to 5000 entries (twice that many fit into one file)\n", past.errors);
+    ToolRun small = RunSibling("spxpar.exe", "bench --empty 2");
+    ASSERT_EQ(0u, small.exitCode) << small.errors;
+    for (const char* row : {"\nempty=2 cpu.dump=", "\nempty=4 cpu.dump=", "\nratio.dump="})
+        EXPECT_TRUE(Has("\n" + small.output, row)) << row << "\n" << small.output;
+    EXPECT_FALSE(Has(small.output, "kb.load=-")) << small.output;
+}
+
 // A dump and a rewrite keep one entry at a time: each is dropped once it
 // is dumped or written, so a file of 200 small entries needs no more
 // memory than one of a single entry (all of them together would take some
