@@ -2,8 +2,8 @@
 """Makes the body of a compressed parameter entry from plain body text, as
 the layered-form files of other programs hold it: four bytes, then a zlib
 stream, written in base64 letters whose six-bit groups are packed
-little-endian. Used to make test fixtures; the program itself never writes
-compressed entries.
+little-endian. Used to make test fixtures; the program itself writes such
+bodies only for a layered fractal that is a layer of another.
 
 usage: entry_compress.py [FILE]   (reads stdin without FILE)"""
 import sys

@@ -22,8 +22,10 @@
 // the file and the entry comes before each dump as "message TEXT" lines.
 // An entry the reader refuses is named on standard error and the exit code
 // is 1; a missing file or entry gives 2. rewrite reads every entry of IN and
-// saves them all into OUT as the folder save does; it never writes over IN
-// what would lose part of it (notes, definitions, unread entries).
+// saves it into OUT as the folder save does, one entry at a time, each
+// dropped once written; OUT is replaced only at the end, and never is IN
+// written over with what would lose part of it (notes, definitions,
+// unread entries).
 //
 // view makes the fractal and applies the operations in the order given:
 //   --size WxH            image size
@@ -82,6 +84,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -510,44 +513,53 @@ int ReadCommand(int argc, char** argv)
         return Usage();
     if (path)
         LoadFormulaSearchPath(path);
-    // The fractals that rewrite saves stay until the program ends: layer
-    // fractals stand in the folder as well as in their layers. dump drops
-    // each entry once it is dumped.
+    // Each entry is dropped once it is dumped or written: a file of
+    // thousands of entries would not fit into a 32-bit program together.
     FractalFolder* folder = new FractalFolder();
     std::vector<std::string> skipped;
-    std::function<void(FractalFolder*)> dump = [](FractalFolder* read) {
-        for (ListNode* n = read->fractals.GetHead(); n; n = n->next) {
+    // rewrite opens OUT's replacement at its first entry, so that what the
+    // reading says comes first; OUT itself changes only at the end.
+    std::unique_ptr<ParameterFileWriter> out;
+    int read = 0;
+    bool writable = true;
+    std::function<void(FractalFolder*)> each = [&](FractalFolder* entries) {
+        ++read;
+        if (rewrite && !out)
+            out.reset(new ParameterFileWriter(files[1]));
+        for (ListNode* n = entries->fractals.GetHead(); n; n = n->next) {
             Fractal* f = static_cast<Fractal*>(n);
-            if (!f->baseFractal)
+            if (f->baseFractal)
+                continue;
+            if (!rewrite)
                 Print(DumpFractal(f));
+            else if (!out->Add(f))
+                writable = false;
         }
     };
-    if (rewrite)
-        dump = nullptr;
-    int rc = ReadParameterFile(files[0], entry, folder, &skipped, dump);
-    if (rc == 2)
+    int rc = ReadParameterFile(files[0], entry, folder, &skipped, each);
+    if (!rewrite || rc == 2)
         return rc;
-    if (rewrite) {
-        // A file is never written over with less than it holds: not when
-        // it read with errors, nor when it holds entries the save does not
-        // write back (Fractint's definitions, notes named "comment"), nor
-        // when it yields no entry at all (a note, a file cut before its
-        // first entry, other bytes).
-        if ((rc != 0 || !skipped.empty() || folder->fractals.IsEmpty()) && SameFile(files[0], files[1])) {
-            bool definitions = std::any_of(skipped.begin(), skipped.end(), [](const std::string& name) {
-                return name.find(':') != std::string::npos;
-            });
-            Fail(rc != 0            ? "%s read with errors: not written over"
-                 : definitions      ? "%s holds entries that are no fractals: not written over"
-                 : !skipped.empty() ? "%s holds comment entries, which are not written back: not written over"
-                                    : "%s holds no entry: not written over",
-                 files[0]);
-            return 1;
-        }
-        if (!SaveFolderAsParameterFile(folder, files[1]))
-            return Fail("cannot write %s", files[1]);
-        return rc;
+    if (!out)
+        out.reset(new ParameterFileWriter(files[1]));
+    // A file is never written over with less than it holds: not when it
+    // read with errors, nor when it holds entries the save does not write
+    // back (Fractint's definitions, notes named "comment"), nor when it
+    // yields no entry at all (a note, a file cut before its first entry,
+    // other bytes).
+    if ((rc != 0 || !skipped.empty() || read == 0) && SameFile(files[0], files[1])) {
+        out->Finish(false);
+        bool definitions = std::any_of(skipped.begin(), skipped.end(), [](const std::string& name) {
+            return name.find(':') != std::string::npos;
+        });
+        Fail(rc != 0            ? "%s read with errors: not written over"
+             : definitions      ? "%s holds entries that are no fractals: not written over"
+             : !skipped.empty() ? "%s holds comment entries, which are not written back: not written over"
+                                : "%s holds no entry: not written over",
+             files[0]);
+        return 1;
     }
+    if (!writable || !out->Finish(true))
+        return Fail("cannot write %s", files[1]);
     return rc;
 }
 
@@ -920,8 +932,8 @@ EmptyEntryTimes TimeEmptyEntries(int count)
         return failed;
     EmptyEntryTimes t;
     double start = ThreadSeconds();
-    FractalFolder* folder = new FractalFolder();
-    ReadParameterFile(path.c_str(), nullptr, folder, nullptr, [sink](FractalFolder* read) {
+    FractalFolder folder;
+    ReadParameterFile(path.c_str(), nullptr, &folder, nullptr, [sink](FractalFolder* read) {
         for (ListNode* n = read->fractals.GetHead(); n; n = n->next)
             Print(DumpFractal(static_cast<Fractal*>(n)), sink);
     });
@@ -929,14 +941,22 @@ EmptyEntryTimes TimeEmptyEntries(int count)
     fclose(sink);
     double bytes = HeapBytesInUse();
     start = ThreadSeconds();
-    ParameterFileEntries read;
-    ::ReadParameterFile(path.c_str(), nullptr, &read);
-    FractalFolder* listed = MakeParameterFolder(read);
+    FractalFolder* listed = nullptr;
+    {
+        // The texts as read go once the folder is made: what stays is
+        // what the folder keeps.
+        ParameterFileEntries read;
+        ::ReadParameterFile(path.c_str(), nullptr, &read);
+        listed = MakeParameterFolder(read);
+    }
     t.load = ThreadSeconds() - start;
-    t.loadBytes = (HeapBytesInUse() - bytes) / count;
+    int listedCount = listed ? listed->fractals.Count() : 0;
+    t.loadBytes = listedCount == count ? (HeapBytesInUse() - bytes) / count : -1;
     if (listed)
         DeleteFolder(listed, false, false);
     DeleteFileA(path.c_str());
+    if (listedCount != count)
+        return failed;
 
     std::string png = BenchPath("spxpar-bench-empty.png");
     if (!WriteChunkPng(png, entries, true))
@@ -959,6 +979,12 @@ EmptyEntryTimes TimeEmptyEntries(int count)
 // the same per entry takes twice the time for twice the entries.
 int BenchEmptyEntries(int count)
 {
+    // Twice the entries must still fit into one file: beyond the most a
+    // file holds the reader stops, and the second size would time fewer
+    // entries than it names.
+    if (count < 1 || 2 * count > MAX_ENTRIES_PER_FILE)
+        return Fail("--empty takes 1 to %s entries (twice that many fit into one file)",
+                    std::to_string(MAX_ENTRIES_PER_FILE / 2).c_str());
     g_QuietMessages = true;
     EmptyEntryTimes one = TimeEmptyEntries(count);
     EmptyEntryTimes two = TimeEmptyEntries(2 * count);

@@ -7,6 +7,7 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -16,6 +17,8 @@
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
+#include "document/FractalKinds.h"
+#include "files/entry/CompressedBlock.h"
 #include "files/entry/EntryFormat.h"
 #include "files/entry/EntryWriter.h"
 #include "files/entry/TextWriter.h"
@@ -346,6 +349,24 @@ void InsertHeightKnot(NodeList* list, CurveKnot* k)
     list->InsertBefore(k, before);
 }
 
+// A layered fractal that is itself a layer: the reader takes the text of
+// a layer fractal up to the next "layer:", so the inner fractal's own
+// layers written plainly would become the outer one's. Its body goes as a
+// compressed body instead, which the reader reads as one layer fractal.
+void WriteNestedLayered(TextWriter& writer, Fractal* inner)
+{
+    char* body = MakeParameterText(inner, false, -1, false);
+    std::string block = body ? EncodeCompressedBlock(body) : std::string();
+    free(body);
+    if (block.empty()) {
+        AddFileWarning(EntryFormat("The layer %s could not be written: its layered fractal is missing from the entry.",
+                                   inner->name)
+                           .c_str());
+        return;
+    }
+    writer.WriteRaw(("  " + block + "\n").c_str());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -367,7 +388,9 @@ void WriteLayer(TextWriter& writer, Layer* layer, Fractal* layered)
     writer.WriteItem("bottomoffset=" + ExactNumber("%.0lf", layer->bottomOffset));
     writer.WriteItem(EntryFormat("usesAlpha=\"%s\"", YesNo(layer->usesAlpha)));
     writer.WriteSection("layerfractal:");
-    if (layer->fractal) {
+    if (layer->fractal && IsLayered(layer->fractal))
+        WriteNestedLayered(writer, layer->fractal);
+    else if (layer->fractal) {
         fflush(writer.file);
         WriteParameterEntry(writer.file, layer->fractal, nullptr, nullptr, false, false, -1, 0, false);
     }

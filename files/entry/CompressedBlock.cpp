@@ -1,5 +1,6 @@
-// Decoding of compressed entries with the installed zlib; the sextet order
-// is the reverse of RFC 4648's, so the standard decoders cannot be used.
+// Compressed entries with the installed zlib; the sextet order is the
+// reverse of RFC 4648's, so the standard encoders and decoders cannot be
+// used.
 #include "files/entry/CompressedBlock.h"
 
 #include <stdlib.h>
@@ -25,6 +26,28 @@ int SextetOf(char c)
     if (c == '/')
         return 63;
     return -1;
+}
+
+const char kSextets[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string EncodeBase64(const unsigned char* data, size_t length)
+{
+    std::string out;
+    out.reserve((length + 2) / 3 * 4);
+    for (size_t i = 0; i < length; i += 3) {
+        size_t n = length - i < 3 ? length - i : 3;
+        unsigned long v = 0;
+        for (size_t k = 0; k < n; k++)
+            v |= (unsigned long)data[i + k] << (8 * k);
+        for (size_t k = 0; k < 4; k++)
+            out += k <= n ? kSextets[(v >> (6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+bool StartsWithReset(const std::string& text, size_t at)
+{
+    return text.size() - at >= 5 && _strnicmp(text.c_str() + at, "reset", 5) == 0;
 }
 
 }  // namespace
@@ -131,4 +154,30 @@ char* DecodeCompressedBlock(const char* text, bool* tooLarge)
     if (count < 4)
         return NULL;
     return InflateText(bytes.data() + 4, count - 4, tooLarge);
+}
+
+std::string EncodeCompressedBlock(const std::string& text)
+{
+    uLong bound = compressBound((uLong)text.size());
+    std::vector<unsigned char> bytes(4 + bound);
+    for (int k = 0; k < 4; k++)
+        bytes[k] = (unsigned char)((text.size() >> (8 * k)) & 0xFF);
+    uLongf packed = bound;
+    if (compress2(bytes.data() + 4, &packed, (const Bytef*)text.data(), (uLong)text.size(), 9) != Z_OK)
+        return std::string();
+    std::string sextets = EncodeBase64(bytes.data(), 4 + packed);
+    // Lines are cut between groups of four sextets, so each line decodes on
+    // its own terms; a line that would start with "reset" starts a group
+    // earlier instead.
+    std::string out = "::";
+    for (size_t at = 0; at < sextets.size();) {
+        size_t next = at + 64 < sextets.size() ? at + 64 : sextets.size();
+        while (next < sextets.size() && next > at + 4 && StartsWithReset(sextets, next))
+            next -= 4;
+        if (at > 0)
+            out += "\n  ";
+        out.append(sextets, at, next - at);
+        at = next;
+    }
+    return out;
 }

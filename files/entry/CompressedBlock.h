@@ -1,8 +1,12 @@
 // Compressed parameter entries: the body after "::" is base64 text whose
 // six-bit groups are packed little-endian, holding four bytes and then a
-// zlib stream of the entry's body. The program reads such entries and
-// never writes them.
+// zlib stream of the entry's body. Other programs' layered files come so;
+// the program itself writes only a layered fractal that is a layer of
+// another one this way, since its own "layer:" sections written plainly
+// would read back as the outer fractal's.
 #pragma once
+
+#include <string>
 
 // The most text a compressed body may inflate to. Real entries are a few
 // kilobytes; a small stream that inflates beyond this is refused, so a
@@ -21,3 +25,10 @@ int DecodeBase64(const char* text, unsigned char* out);
 // Inflates a zlib stream into a new heap text ending in CR LF "}" (free()),
 // or null on a zlib error or beyond MAX_INFLATED_BYTES (*tooLarge set).
 char* InflateText(const unsigned char* data, int length, bool* tooLarge = nullptr);
+// The body text (an entry's inside, without braces) as the text of a
+// compressed body: "::", then the sextets of four bytes (the text's length,
+// little-endian) and its zlib stream, in lines of at most 64 characters,
+// each after a line break and two blanks. No line starts with "reset" in
+// any case, which a scan of the entry's type would take for Fractint's
+// key. Empty when zlib fails.
+std::string EncodeCompressedBlock(const std::string& text);

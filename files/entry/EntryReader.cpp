@@ -333,9 +333,25 @@ void InsertLayerFractal(Fractal* parent, Fractal* layerFractal, Fractal* previou
         parent->folder->InsertLayerFractal(layerFractal, previous, parent);
 }
 
+// A layer fractal that is itself layered read its layers before it stood
+// in the folder: they follow it there now, each followed by its own, as
+// adding them one by one places them. The last of them, or layered.
+Fractal* InsertNestedLayers(Fractal* layered)
+{
+    Fractal* last = layered;
+    ForEachLayerRecord(layered, [&](Layer* layer) {
+        if (!layer->fractal)
+            return;
+        InsertLayerFractal(layered, layer->fractal, last);
+        last = InsertNestedLayers(layer->fractal);
+    });
+    return last;
+}
+
 // The text after "layerfractal:" (at position) up to the next "layer:"
-// token or the closing brace is the layer fractal's entry without frame.
-int ReadLayerFractal(OwnFormState& s, const char* body, int position)
+// token or the closing brace is the layer fractal's entry without frame:
+// where it ends.
+int LayerFractalTextEnd(const char* body, int position)
 {
     std::string token;
     int end = position;
@@ -345,6 +361,12 @@ int ReadLayerFractal(OwnFormState& s, const char* body, int position)
             break;
         end = next;
     }
+    return end;
+}
+
+int ReadLayerFractal(OwnFormState& s, const char* body, int position)
+{
+    int end = LayerFractalTextEnd(body, position);
     if (!s.layer)
         return end;
     std::string text = "{\n" + std::string(body + position, end - position) + "\n}";
@@ -363,7 +385,7 @@ int ReadLayerFractal(OwnFormState& s, const char* body, int position)
     child->SetName(s.layer->name);
     RebuildPalette(child);
     InsertLayerFractal(parent, child, s.previousLayerFractal);
-    s.previousLayerFractal = child;
+    s.previousLayerFractal = parent->folder ? InsertNestedLayers(child) : child;
     return end;
 }
 
@@ -630,15 +652,32 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
     RebuildPalette(f);
 }
 
-// The "layer:" headers of a body (either form); the tokens are only
-// counted, so the count costs one pass.
-int CountLayerHeaders(const char* body)
+// The "layer:" headers of a body (either form) and of the compressed
+// bodies of its layered layer fractals, as deep as the reader would read
+// them; counting stops once it passes MAX_LAYERS. depth is the nesting of
+// the entry whose body it is.
+int LayersAtAnyDepthOfBody(const char* body, int depth)
 {
     int count = 0;
     std::string token;
-    for (int position = 0; (position = NextWholeToken(body, token, position)) >= 0;)
-        if (StartsWithNoCase(token.c_str(), "layer:"))
+    for (int position = 0; count <= MAX_LAYERS && (position = NextWholeToken(body, token, position)) >= 0;) {
+        if (StartsWithNoCase(token.c_str(), "layer:")) {
             count++;
+        } else if (_stricmp(token.c_str(), "layerfractal:") == 0 && depth + 1 < MAX_ENTRY_NESTING) {
+            int end = LayerFractalTextEnd(body, position);
+            const char* text = body + position;
+            while (text < body + end && (unsigned char)*text <= ' ')
+                text++;
+            if (text[0] == ':' && text[1] == ':') {
+                std::string block(text, body + end);
+                if (char* inflated = DecodeCompressedBlock(block.c_str())) {
+                    count += LayersAtAnyDepthOfBody(inflated, depth + 1);
+                    free(inflated);
+                }
+            }
+            position = end;
+        }
+    }
     return count;
 }
 
@@ -673,6 +712,26 @@ bool InflateEntry(const char* open, std::string& decoded, bool* tooLarge)
     return true;
 }
 
+// When the decoded text of a compressed entry is in the own form (it names
+// its Type= and is no layered form of other programs), its body and
+// comment replace body and comment, scan becomes its scan (the type of
+// the fractal kept by a reading that keeps it) and the answer is true.
+bool TakeOwnFormBody(const std::string& decoded, std::string& body, std::string& comment, EntryTypeScan& scan)
+{
+    std::vector<char> text(decoded.begin(), decoded.end());
+    text.push_back(0);
+    std::string innerBody, innerComment;
+    if (!LocateEntry(text.data(), innerBody, innerComment))
+        return false;
+    EntryTypeScan inner = ScanEntryType(innerBody.c_str());
+    if (inner.layered || inner.compressed || (inner.typeName.empty() && !inner.unknownType))
+        return false;
+    body.swap(innerBody);
+    comment.swap(innerComment);
+    scan = inner;
+    return true;
+}
+
 // The fractal's name, or the one its entry gives when it has none yet.
 std::string NameForMessages(Fractal* fractal, const char* text, const char* open)
 {
@@ -702,7 +761,7 @@ int FractalsOfEntry(char* text)
     // first.
     if (ScanEntryType(body.c_str()).compressed && !InflateEntry(open, decoded, nullptr))
         return 1;
-    return 1 + CountLayerHeaders(decoded.empty() ? body.c_str() : decoded.c_str());
+    return 1 + LayersAtAnyDepthOfBody(decoded.empty() ? body.c_str() : decoded.c_str(), 0);
 }
 
 int EntryTypeOfText(char* text)
@@ -738,17 +797,6 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
         scan.subtype = fractal->header->Subtype;
     } else {
         scan = ScanEntryType(body.c_str());
-        // The old compound type and the unnamed numbers have no block here.
-        if (scan.unknownType || scan.type == 13 || scan.type == 19 || scan.type == 20) {
-            char message[300];
-            snprintf(message, sizeof message, "Unknown type in entry %s: %s  (Fractal not loaded)",
-                     NameForMessages(fractal, text, open).c_str(), scan.typeName.c_str());
-            AddFileWarning(message);
-            FractalModified(fractal) = 1;
-            if (fractal->folder)
-                fractal->folder->int2 = 1;
-            return nullptr;
-        }
     }
     std::string decoded;
     bool tooLarge = false;
@@ -765,10 +813,31 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
         AddFileWarning(message);
         return nullptr;
     }
+    // A compressed body in the own form (a layered fractal saved as a
+    // layer of another) is read as if it stood there plainly.
+    if (scan.compressed && TakeOwnFormBody(decoded, body, comment, scan)) {
+        decoded.clear();
+        hasComment = false;
+        for (char c : comment)
+            hasComment = hasComment || (unsigned char)c > ' ';
+    }
+    // The old compound type and the unnamed numbers have no block here.
+    if (keep == KEEP_NOTHING && (scan.unknownType || scan.type == 13 || scan.type == 19 || scan.type == 20)) {
+        char message[300];
+        snprintf(message, sizeof message, "Unknown type in entry %s: %s  (Fractal not loaded)",
+                 NameForMessages(fractal, text, open).c_str(), scan.typeName.c_str());
+        AddFileWarning(message);
+        FractalModified(fractal) = 1;
+        if (fractal->folder)
+            fractal->folder->int2 = 1;
+        return nullptr;
+    }
     // Refused before anything of the fractal changes: beyond these limits
     // a file can only be hostile, and reading it would take all memory.
-    if (nesting >= MAX_ENTRY_NESTING ||
-        CountLayerHeaders(scan.compressed ? decoded.c_str() : body.c_str()) > MAX_LAYERS) {
+    // The outermost entry counts the layers of every depth; the entries of
+    // its layer fractals are within that count.
+    const char* layersBody = scan.compressed ? decoded.c_str() : body.c_str();
+    if (nesting >= MAX_ENTRY_NESTING || (nesting == 0 && LayersAtAnyDepthOfBody(layersBody, 0) > MAX_LAYERS)) {
         char message[300];
         snprintf(message, sizeof message,
                  nesting >= MAX_ENTRY_NESTING

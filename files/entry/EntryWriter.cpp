@@ -359,33 +359,63 @@ bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
     return true;
 }
 
-bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
+ParameterFileWriter::ParameterFileWriter(const char* path) : path(path)
 {
     // The entries go to a file beside it first, which then replaces the
     // file: a write that fails half-way never leaves it cut short.
-    FILE* file = OpenReplacement(path, "w");
+    file = OpenReplacement(path, "w");
     if (!file || !MakeFileWritable(path, 1)) {
         if (file)
             FinishReplacement(file, path, false);
+        file = nullptr;
         ReportWriteError(path);
+    }
+}
+
+ParameterFileWriter::~ParameterFileWriter()
+{
+    if (file)
+        FinishReplacement(file, path.c_str(), false);
+}
+
+bool ParameterFileWriter::Add(Fractal* fractal)
+{
+    if (!file || !written)
+        return false;
+    written = WriteParameterEntry(file, fractal, nullptr, nullptr, true, true, -1, 0, true);
+    fputs("\n\n\n", file);
+    return written;
+}
+
+bool ParameterFileWriter::Finish(bool keep)
+{
+    if (!file)
+        return false;
+    FILE* finished = file;
+    file = nullptr;
+    if (!keep || !written) {
+        FinishReplacement(finished, path.c_str(), false);
         return false;
     }
-    bool written = true;
-    for (ListNode* n = folder->fractals.GetHead(); n && written; n = n->next) {
+    if (!FinishReplacement(finished, path.c_str(), true)) {
+        ReportWriteError(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
+{
+    ParameterFileWriter writer(path);
+    if (!writer.IsOpen())
+        return false;
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
         Fractal* fractal = static_cast<Fractal*>(n);
-        if (fractal->baseFractal || fractal->layer)
-            continue;
-        written = WriteParameterEntry(file, fractal, nullptr, nullptr, true, true, -1, 0, true);
-        fputs("\n\n\n", file);
+        if (!fractal->baseFractal && !fractal->layer && !writer.Add(fractal))
+            break;
     }
-    if (!written) {
-        FinishReplacement(file, path, false);
+    if (!writer.Finish(true))
         return false;
-    }
-    if (!FinishReplacement(file, path, true)) {
-        ReportWriteError(path);
-        return false;
-    }
     for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
         Fractal* fractal = static_cast<Fractal*>(n);
         if (!fractal->baseFractal && !fractal->layer)

@@ -51,3 +51,31 @@ bool SaveFractalToParameterFile(Fractal* fractal, const char* path);
 // fractal) into a new parameter file at path. True when written; a fractal
 // WriteParameterEntry refuses leaves the file as it was.
 bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path);
+
+// A new parameter file written one fractal at a time, as the folder save
+// writes it: each entry with its info items and braces, followed by three
+// line breaks, into the replacement beside path, which takes path's place
+// only at Finish. So a caller may read, write and drop one entry after
+// another and still leave path as it was when anything fails.
+class ParameterFileWriter {
+public:
+    // Opens the replacement, asking about a write-protected file; a
+    // failure shows the error box and leaves IsOpen false.
+    explicit ParameterFileWriter(const char* path);
+    ~ParameterFileWriter();  // an unfinished file is dropped
+    bool IsOpen() const { return file != nullptr; }
+    // False when the writer refuses the fractal (or after an earlier
+    // refusal): Finish then keeps path as it was.
+    bool Add(Fractal* fractal);
+    // With keep, and when every Add succeeded, path is replaced (a failure
+    // shows the error box); otherwise the new file is dropped. True when
+    // path was replaced.
+    bool Finish(bool keep);
+
+private:
+    ParameterFileWriter(const ParameterFileWriter&) = delete;
+    ParameterFileWriter& operator=(const ParameterFileWriter&) = delete;
+    std::string path;
+    FILE* file = nullptr;
+    bool written = true;
+};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/entry/CompressedBlock.h"
 #include "files/image/ImageWrite.h"
 #include "tests/files/EntryTestSupport.h"
 #include "tests/support/ToolRunner.h"
@@ -134,6 +135,35 @@ TEST(SpxparEntries, RefusedAndMissingEntries)
     ToolRun missing = Spxpar("dump " + Quoted(file) + " --entry Nowhere");
     EXPECT_EQ(2u, missing.exitCode);
     EXPECT_EQ("", missing.output);
+}
+
+// Layered fractals nested three deep, as the program saves a layered
+// layer (its body compressed): rewritten over itself twice they dump as
+// before, every layer at its depth. Once, the inner layers were written
+// plainly and read back as the outer fractal's own.
+TEST(SpxparEntries, RewriteKeepsNestedLayeredFractals)
+{
+    const std::string deep = EncodeCompressedBlock(" Type=Layered_Fractal\nlayer:\n caption=\"C\"\nlayerfractal:\n"
+                                                   " Type=Plasma\n");
+    const std::string mid = EncodeCompressedBlock(" Type=Layered_Fractal\nlayer:\n caption=\"Inner\"\nlayerfractal:\n"
+                                                  " Type=IFS\nlayer:\n caption=\"Deep\"\nlayerfractal:\n " + deep + "\n");
+    TempFolder temp;
+    std::string file = temp / "nested.par";
+    formulatest::WriteBytes(file, "N  {\r\n Type=Layered_Fractal\r\nlayer:\r\n caption=\"Mid\"\r\nlayerfractal:\r\n " +
+                                      mid + "\r\nlayer:\r\n caption=\"Side\"\r\nlayerfractal:\r\n Type=Plasma\r\n}\r\n");
+    ToolRun before = Spxpar("dump " + Quoted(file));
+    ASSERT_EQ(0u, before.exitCode) << before.errors << before.output;
+    for (const char* line : {"layer0.entry=Mid", "layer0.layer0.entry=Inner", "layer0.layer0.Type=IFS",
+                             "layer0.layer1.entry=Deep", "layer0.layer1.layer0.Type=Plasma", "layer1.entry=Side"})
+        EXPECT_TRUE(before.output.find("\n" + std::string(line) + "\n") != std::string::npos) << line;
+    EXPECT_EQ(std::string::npos, before.output.find("\nlayer2.")) << "no layer moved up a level";
+    for (int round = 0; round < 2; ++round) {
+        ToolRun rewrite = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+        ASSERT_EQ(0u, rewrite.exitCode) << rewrite.errors;
+    }
+    ToolRun after = Spxpar("dump " + Quoted(file));
+    ASSERT_EQ(0u, after.exitCode) << after.errors;
+    EXPECT_EQ(Comparable(before.output), Comparable(after.output));
 }
 
 // Hand-written entries of the own, old and Fractint forms and an old

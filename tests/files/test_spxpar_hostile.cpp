@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ctype.h>
+#include <string.h>
 #include <windows.h>
 #include <psapi.h>
 
@@ -238,35 +239,61 @@ TEST(SpxparHostile, DeepViewsKeepTheirDigits)
     EXPECT_LT(written.size() - deeper, 3000u) << written.substr(deeper, 500);
 }
 
-// A dump keeps one entry at a time: each is dropped once it is dumped, so
-// a file of 200 small entries needs no more memory than one of a single
-// entry (all of them together would take some 40 MB).
-TEST(SpxparHostile, DumpKeepsOneEntryAtATime)
+// bench --empty times N and 2N entries: a 2N past the most one file holds
+// is refused at once, since the reader would stop at 10,000 and the second
+// row would name more entries than it timed (once it ran on for minutes
+// and reported such rows). Within the limit both rows come.
+TEST(SpxparHostile, BenchOfEmptyEntriesStaysWithinOneFile)
+{
+    ToolRun past = RunSibling("spxpar.exe", "bench --empty 5001");
+    EXPECT_EQ(2u, past.exitCode);
+    EXPECT_EQ("spxpar: --empty takes 1 to 5000 entries (twice that many fit into one file)\n", past.errors);
+    ToolRun small = RunSibling("spxpar.exe", "bench --empty 2");
+    ASSERT_EQ(0u, small.exitCode) << small.errors;
+    for (const char* row : {"\nempty=2 cpu.dump=", "\nempty=4 cpu.dump=", "\nratio.dump="})
+        EXPECT_TRUE(Has("\n" + small.output, row)) << row << "\n" << small.output;
+    EXPECT_FALSE(Has(small.output, "kb.load=-")) << small.output;
+}
+
+// A dump and a rewrite keep one entry at a time: each is dropped once it
+// is dumped or written, so a file of 200 small entries needs no more
+// memory than one of a single entry (all of them together would take some
+// 40 MB). Once, rewrite held every entry until it saved them all.
+TEST(SpxparHostile, DumpAndRewriteKeepOneEntryAtATime)
 {
     typedef BOOL(WINAPI * MemoryInfo)(HANDLE, PPROCESS_MEMORY_COUNTERS, DWORD);
     MemoryInfo info = (MemoryInfo)GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo");
     ASSERT_NE(nullptr, info);
     TempFolder temp;
-    size_t peak[2] = {};
-    for (int count : {1, 200}) {
-        std::string many;
-        for (int i = 0; i < count; ++i)
-            many += "E" + std::to_string(i) + " {\r\n}\r\n";
-        std::string file = temp / "many.par";
-        formulatest::WriteBytes(file, many);
-        // An ended process has no counters left to ask for: its peak is
-        // read while it runs, up to its last moment.
-        ToolRun run = RunSiblingDriven("spxpar.exe", "dump " + Quoted(file), [&](const PROCESS_INFORMATION& pi) {
-            do {
-                PROCESS_MEMORY_COUNTERS counters = {};
-                counters.cb = sizeof counters;
-                if (info(pi.hProcess, &counters, sizeof counters) && counters.PeakWorkingSetSize > peak[count > 1])
-                    peak[count > 1] = counters.PeakWorkingSetSize;
-            } while (WaitForSingleObject(pi.hProcess, 5) == WAIT_TIMEOUT);
-        }, 600000);
-        EXPECT_EQ(0u, run.exitCode) << run.errors;
-        EXPECT_TRUE(Has("\n" + run.output, "\nentry=E" + std::to_string(count - 1) + "\n"));
+    for (const char* command : {"dump", "rewrite"}) {
+        SCOPED_TRACE(command);
+        const bool rewrite = strcmp(command, "rewrite") == 0;
+        size_t peak[2] = {};
+        for (int count : {1, 200}) {
+            std::string many;
+            for (int i = 0; i < count; ++i)
+                many += "E" + std::to_string(i) + " {\r\n}\r\n";
+            std::string file = temp / "many.par", out = temp / "out.par";
+            formulatest::WriteBytes(file, many);
+            std::string arguments = std::string(command) + " " + Quoted(file) + (rewrite ? " " + Quoted(out) : "");
+            // An ended process has no counters left to ask for: its peak
+            // is read while it runs, up to its last moment.
+            ToolRun run = RunSiblingDriven("spxpar.exe", arguments, [&](const PROCESS_INFORMATION& pi) {
+                do {
+                    PROCESS_MEMORY_COUNTERS counters = {};
+                    counters.cb = sizeof counters;
+                    if (info(pi.hProcess, &counters, sizeof counters) && counters.PeakWorkingSetSize > peak[count > 1])
+                        peak[count > 1] = counters.PeakWorkingSetSize;
+                } while (WaitForSingleObject(pi.hProcess, 5) == WAIT_TIMEOUT);
+            }, 600000);
+            EXPECT_EQ(0u, run.exitCode) << run.errors;
+            const std::string last = "E" + std::to_string(count - 1);
+            if (rewrite)
+                EXPECT_TRUE(Has("\n" + formulatest::ReadBytes(out), "\n" + last + "  {\r\n")) << last;
+            else
+                EXPECT_TRUE(Has("\n" + run.output, "\nentry=" + last + "\n"));
+        }
+        EXPECT_GT(peak[0], 0u);
+        EXPECT_LT(peak[1], peak[0] + (16u << 20)) << peak[0] / 1024 << " kB, " << peak[1] / 1024 << " kB";
     }
-    EXPECT_GT(peak[0], 0u);
-    EXPECT_LT(peak[1], peak[0] + (16u << 20)) << peak[0] / 1024 << " kB, " << peak[1] / 1024 << " kB";
 }
