@@ -386,7 +386,10 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     InitTaskBitmapHeader(&t->dib3D, stride, h->Height, 1, ScreenDepth);
     int width = h->Width, height = h->Height;
     h->Width = h->Height = 0;
-    if (SetTaskImageSize(f, width, height) != 0) {
+    // A calculation thread that could not be made (no room left for its
+    // stack) would never answer a command: the task is refused as one
+    // whose buffers do not fit.
+    if (!t->thread->handle || SetTaskImageSize(f, width, height) != 0) {
         h->Width = width;
         h->Height = height;
         DiscardTask(f, t);

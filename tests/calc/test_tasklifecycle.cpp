@@ -2,7 +2,8 @@
 // program: an entry that turns out unreadable when its task opens removes
 // the fractal from its folder, the undo menu follows the current
 // fractal's task, closing an escape-time task gives its textures back,
-// and a new colour depth selects the current fractal again.
+// a task whose thread cannot start is refused, and a new colour depth
+// selects the current fractal again.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -19,7 +20,9 @@
 #include "foundation/Thread.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/FullAddressSpace.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/ScriptedBoxes.h"
 
 using formulatest::TempFolder;
 
@@ -124,6 +127,32 @@ TEST_F(TaskLifecycle, ClosingAnEscapeTimeTaskGivesItsTexturesBack)
     PurgeUnusedTextures();
     delete fractal;
     delete other;
+}
+
+// Once the layers of a big layered fractal took the address space, a new
+// calculation thread cannot be made. Its task is refused with the one
+// memory box, as one whose buffers do not fit; before, the task stayed
+// without a thread and every command to it waited for the deadlock box.
+TEST_F(TaskLifecycle, ATaskWhoseThreadCannotStartIsRefusedWithOneBox)
+{
+    Fractal* fractal = Named("No room", FT_PLASMA);
+    fractal->header->Width = 8;
+    fractal->header->Height = 4;
+    ScriptedBoxes boxes;
+    int result = -1;
+    {
+        FullAddressSpace full;
+        ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+        result = PictureToTask(fractal, 1, 1, 0, 0, 0, 1);
+    }
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(fractal->task, nullptr);
+    std::vector<ShownBox> shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Creating subtask");
+    fractal->Recalculate();   // no task: nothing to wait for
+    EXPECT_EQ(boxes.Count(), 1u);
+    delete fractal;
 }
 
 // A new colour depth shows at once where the current fractal is listed;
