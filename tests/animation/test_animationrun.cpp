@@ -27,6 +27,7 @@
 #include "foundation/Progress.h"
 #include "foundation/Thread.h"
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/support/FullAddressSpace.h"
 #include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/Waits.h"
@@ -295,6 +296,25 @@ TEST_F(AnimationRun, AStepIsTakenOnlyForTheFinishedFrame)
     EXPECT_TRUE(Exists("run001.png"));
     EXPECT_FALSE(Exists("run002.png"));
     EXPECT_EQ(RunningAnimationFolder->frameCounter, 2);
+}
+
+// Once the layers of a big animation took the address space, the worker
+// that writes a picture beside the progress dialog cannot be made: the
+// picture is written all the same. Before, the dialog waited for a worker
+// that never ran.
+TEST_F(AnimationRun, AFrameIsWrittenWhenItsWriterThreadCannotStart)
+{
+    AddKeys(2, 99);
+    folder->Savemode = 0;
+    ASSERT_FALSE(StartAnimation());
+    ASSERT_TRUE(FrameFinishes());
+    {
+        FullAddressSpace full;
+        ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+        NextAnimationFrame();
+    }
+    EXPECT_EQ(AnimationFramesWritten, 1);
+    EXPECT_TRUE(Exists("run001.png"));
 }
 
 // The AVI file is made beside the old one and takes its place only when
