@@ -13,9 +13,10 @@
 // code 1. An AVI file that could not be saved (the old OUT stays) is named
 // on standard error; the last line is then frames=N result=1, exit code 1.
 // --memory adds, before the last line, what the run held at most: the
-// address space in use (reserved or committed, sampled after the start and
-// after every frame; what a 32-bit process runs out of) and the peak
-// working set, "memory address_space_kb=A working_set_kb=W".
+// address space it took beyond the loaded animation (reserved or
+// committed, sampled after the start and after every frame; what a 32-bit
+// process runs out of) and the process's peak working set,
+// "memory address_space_kb=A working_set_kb=W".
 #include <windows.h>
 #define PSAPI_VERSION 2
 #include <psapi.h>
@@ -135,9 +136,10 @@ int RunRunCommand(int argc, char** argv)
 
     SelectAnimationFolder(folder);
     TakeRefusedSaveSetting();
+    const bool measure = a.Flag("--memory");
+    const SIZE_T loaded = measure ? AddressSpaceInUse() : 0;
     if (StartAnimation())
         return 1;
-    const bool measure = a.Flag("--memory");
     SIZE_T peakSpace = measure ? AddressSpaceInUse() : 0;
     int printed = 0;
     DWORD start = GetTickCount();
@@ -168,7 +170,8 @@ int RunRunCommand(int argc, char** argv)
         PROCESS_MEMORY_COUNTERS counters = {};
         counters.cb = sizeof counters;
         GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-        printf("memory address_space_kb=%lu working_set_kb=%lu\n", (unsigned long)(peakSpace >> 10),
+        printf("memory address_space_kb=%lu working_set_kb=%lu\n",
+               (unsigned long)((peakSpace > loaded ? peakSpace - loaded : 0) >> 10),
                (unsigned long)(counters.PeakWorkingSetSize >> 10));
     }
     const bool saved = !g_AviOutput.saveFailed;
