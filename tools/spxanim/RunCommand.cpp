@@ -14,7 +14,7 @@
 // on standard error; the last line is then frames=N result=1, exit code 1.
 // --memory adds, before the last line, what the run held at most: the
 // address space it took beyond the loaded animation (reserved or
-// committed, sampled after the start and after every frame; what a 32-bit
+// committed, sampled every 100 ms while the run waits; what a 32-bit
 // process runs out of) and the process's peak working set,
 // "memory address_space_kb=A working_set_kb=W".
 #include <windows.h>
@@ -148,6 +148,10 @@ int RunRunCommand(int argc, char** argv)
             AbortAnimation();
             return Fail("the animation did not end");
         }
+        if (measure) {
+            SIZE_T space = AddressSpaceInUse();
+            peakSpace = space > peakSpace ? space : peakSpace;
+        }
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLPOSTMESSAGE) != WAIT_OBJECT_0)
             continue;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -157,10 +161,7 @@ int RunRunCommand(int argc, char** argv)
             NextAnimationFrame();
             for (; printed < AnimationFramesWritten; printed++)
                 printf("frame %d\n", frame);
-            if (measure) {
-                SIZE_T space = AddressSpaceInUse();
-                peakSpace = space > peakSpace ? space : peakSpace;
-            }
+
             fflush(stdout);
         }
     }
