@@ -2,8 +2,9 @@
 // program: an entry that turns out unreadable when its task opens removes
 // the fractal from its folder, the undo menu follows the current
 // fractal's task, closing an escape-time task gives its textures back,
-// a task whose thread cannot start is refused, and a new colour depth
-// selects the current fractal again.
+// a task whose thread cannot start is refused, a layered fractal's task
+// takes every layer's along, and a new colour depth selects the current
+// fractal again.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -11,8 +12,10 @@
 
 #include "calc/Textures.h"
 #include "document/FractalTask.h"
+#include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/EscapetimeParameters.h"
+#include "document/Layers.h"
 #include "document/TypeParameters.h"
 #include "files/ParameterLoad.h"
 #include "foundation/List.h"
@@ -153,6 +156,35 @@ TEST_F(TaskLifecycle, ATaskWhoseThreadCannotStartIsRefusedWithOneBox)
     fractal->Recalculate();   // no task: nothing to wait for
     EXPECT_EQ(boxes.Count(), 1u);
     delete fractal;
+}
+
+// The tasks of the layers without a window of their own go before the
+// layered fractal's own, all of them:
+// once, only the first 64 went, and the others calculated on and reported
+// to a fractal whose task was gone.
+TEST_F(TaskLifecycle, ClosingALayeredTaskClosesEveryLayersTask)
+{
+    Fractal* layered = Named("Layers", FT_LAYERED);
+    layered->header->Width = 8;
+    layered->header->Height = 4;
+    for (int i = 0; i < 65; ++i) {
+        Fractal* layer = new Fractal(FT_PLASMA, 0);
+        Layer* record = AddLayer(layered, layer, true, true);
+        ASSERT_NE(record, nullptr);
+        record->windowShown = 0;   // used by the layered fractal alone
+    }
+    ASSERT_EQ(PictureToTask(layered, 1, 0, 0, 0, 0, 0), 0);
+    ForEachLayerFractal(layered, [](Fractal* layer) { EXPECT_EQ(PictureToTask(layer, 1, 0, 0, 0, 0, 0), 0); });
+
+    auto counted = g_TaskHooks.countLayerReferences.Get();
+    g_TaskHooks.countLayerReferences = [](Fractal*, int) { return 1; };   // no other fractal uses them
+    DeleteFractalTask(layered, 1, 0, 1);
+    g_TaskHooks.countLayerReferences = counted;
+
+    int withTask = 0;
+    ForEachLayerFractal(layered, [&](Fractal* layer) { withTask += layer->task != nullptr; });
+    EXPECT_EQ(withTask, 0);
+    delete layered;
 }
 
 // A new colour depth shows at once where the current fractal is listed;
