@@ -336,21 +336,16 @@ bool StartAnimation()
     return false;
 }
 
-void NextAnimationFrame()
+namespace {
+
+// One step: a step that finds its frame unfinished was posted for an
+// earlier one and is not taken.
+void TakeAnimationStep()
 {
     Fractal* f = RunningAnimationFractal;
     Animation* running = Running();
-    // A message box or the progress dialog of this step runs a message
-    // loop that may deliver the next step: taken there, each step would
-    // nest in the one before. A step that finds its frame unfinished was
-    // posted for an earlier one.
-    static bool stepping = false;
-    if (!f || !running || stepping || !AnimationFrameFinished(f))
+    if (!f || !running || !AnimationFrameFinished(f))
         return;
-    struct Stepping {
-        Stepping() { stepping = true; }
-        ~Stepping() { stepping = false; }
-    } scope;
     if (AnimationPauseState != 0) {
         AnimationPauseState = 2;
         return;
@@ -388,6 +383,27 @@ void NextAnimationFrame()
     HandPaletteToTask(f);
     SetFrameCaption(f);
     Restart(f, mask, layered);
+}
+
+}  // namespace
+
+void NextAnimationFrame()
+{
+    // A message box or the progress dialog of a step runs a message loop
+    // that may deliver the next step: taken there, each step would nest in
+    // the one before. It is taken once the step in hand is done (when its
+    // frame is then the finished one), so that none is lost.
+    static bool stepping = false, deferred = false;
+    if (stepping) {
+        deferred = true;
+        return;
+    }
+    stepping = true;
+    do {
+        deferred = false;
+        TakeAnimationStep();
+    } while (deferred);
+    stepping = false;
 }
 
 void PauseAnimation()

@@ -163,8 +163,11 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
     FractalTask* t = f->task;
     t->attractorResume = HasOpenGLView(f) && c == FTC_CONTINUE;
     t->lastCalculateCommand = c;
-    ReplaceCommand(t, c, 0);
+    // The state goes first: a sender that sees its command taken must not
+    // find the last picture's state still standing (a running animation
+    // would take that for the new frame finished).
     t->calculationState = CS_NONE;
+    ReplaceCommand(t, c, 0);
     if (!Blocked(f)) {
         CalculateWholeBuffer(f, thread);
         RefreshPositionView(f);
