@@ -18,6 +18,7 @@
 #include "animation/CurrentAnimation.h"
 #include "animation/FrameWriter.h"
 #include "document/FractalTask.h"
+#include "calc/task/FractalThread.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -130,19 +131,28 @@ void Restart(Fractal* f, int mask, bool layered)
         f->Recolour();
 }
 
-// Builds the layers' frames into the running fractal's layer fractals.
+// Builds the layers' frames into the running fractal's layer fractals and
+// restarts them. Every layer's frame is built, and every layer that will
+// be restarted counts as unfinished, before the first one is restarted:
+// otherwise the layers still showing the last frame would let the layered
+// fractal report the new frame finished as soon as its first layer is.
 bool BuildLayerFrames(Fractal* running, int frame, bool start)
 {
+    std::vector<int> masks(g_LayerAnimations.size(), 0);
     for (size_t i = 0; i < g_LayerAnimations.size(); i++) {
         Fractal* layer = LayerFractal(running, (int)i);
-        if (!layer)
-            return false;
-        int mask = 0;
-        if (!BuildAnimationFrame(g_LayerAnimations[i], layer, frame, kFrameName, &mask))
+        if (!layer || !BuildAnimationFrame(g_LayerAnimations[i], layer, frame, kFrameName, &masks[i]))
             return false;
         char name[ListNode::NODE_NAME_SIZE];
         snprintf(name, sizeof name, "Layer %d", (int)i + 1);
         layer->SetName(name);
+        const int restarts = FRAME_RECALCULATE | FRAME_RECOLOUR | FRAME_REDRAW3D;
+        if (!start && (masks[i] & restarts) && layer->task)
+            layer->task->calculationState = CS_NONE;
+    }
+    for (size_t i = 0; i < g_LayerAnimations.size(); i++) {
+        Fractal* layer = LayerFractal(running, (int)i);
+        const int mask = masks[i];
         if (start) {
             SetFrameSize(layer, Running());
             if (PictureToTask(layer, 1, 1, 1, 0, 1, 1) != 0)
@@ -326,11 +336,15 @@ bool StartAnimation()
     return false;
 }
 
-void NextAnimationFrame()
+namespace {
+
+// One step: a step that finds its frame unfinished was posted for an
+// earlier one and is not taken.
+void TakeAnimationStep()
 {
     Fractal* f = RunningAnimationFractal;
     Animation* running = Running();
-    if (!f || !running)
+    if (!f || !running || !AnimationFrameFinished(f))
         return;
     if (AnimationPauseState != 0) {
         AnimationPauseState = 2;
@@ -369,6 +383,27 @@ void NextAnimationFrame()
     HandPaletteToTask(f);
     SetFrameCaption(f);
     Restart(f, mask, layered);
+}
+
+}  // namespace
+
+void NextAnimationFrame()
+{
+    // A message box or the progress dialog of a step runs a message loop
+    // that may deliver the next step: taken there, each step would nest in
+    // the one before. It is taken once the step in hand is done (when its
+    // frame is then the finished one), so that none is lost.
+    static bool stepping = false, deferred = false;
+    if (stepping) {
+        deferred = true;
+        return;
+    }
+    stepping = true;
+    do {
+        deferred = false;
+        TakeAnimationStep();
+    } while (deferred);
+    stepping = false;
 }
 
 void PauseAnimation()

@@ -87,10 +87,16 @@ bool WriteFramePicture(Fractal* f, const char* path, bool want3D)
     g_Job.want3D = want3D;
     WorkerErrorCode = 0;
     WorkerCancelState = 0;
-    if (!g_Progress.shown()) {
+    Thread* thread = g_Progress.shown() ? new Thread(&SavePictureThread, &g_Job, false, 0) : nullptr;
+    if (thread && !thread->handle) {
+        // No room for the worker's stack: the dialog would wait for a
+        // worker that never runs. The picture is written here instead.
+        delete thread;
+        thread = nullptr;
+    }
+    if (!thread) {
         SaveFractalPng(f, g_Job.path, want3D, nullptr);
     } else {
-        Thread* thread = new Thread(&SavePictureThread, &g_Job, false, 0);
         g_Progress.text("Saving animation frame");
         thread->Resume();
         if (g_Progress.begin("Saving animation frame") == 2)

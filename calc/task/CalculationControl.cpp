@@ -61,6 +61,13 @@ void RedirectIfInFormula(FractalTask* task)
         RedirectToStop(task->thread->handle, &IsGeneratedCode, nullptr);
 }
 
+// A task whose thread could not be made has nobody to answer: a send to
+// it returns at once instead of waiting for the deadlock box.
+bool Answers(const FractalTask* task)
+{
+    return task && task->thread && task->thread->handle;
+}
+
 void DeleteSnapshot(FractalTask* task)
 {
     if (!IsFractalThread()) {
@@ -107,7 +114,7 @@ void ClearBuffers(Fractal* f)
 
 void Fractal::SendThreadCommand(int command, int answer)
 {
-    if (!task || !task->thread)
+    if (!Answers(task))
         return;
     PMessageBox box(0x2010);
     Thread* thread = task->thread;
@@ -131,7 +138,7 @@ int AwaitStopAnswers(FractalTask* const* tasks, int count, int polls)
 {
     std::vector<FractalTask*> silent;
     for (int i = 0; i < count; ++i)
-        if (tasks[i] && tasks[i]->thread && tasks[i]->command == FTC_STOP) {
+        if (Answers(tasks[i]) && tasks[i]->command == FTC_STOP) {
             silent.push_back(tasks[i]);
             tasks[i]->thread->SetPriority(HIGHEST_PRIORITY);
         }
@@ -161,7 +168,7 @@ bool Fractal::SendLayerThreadCommand(Fractal* layerFractal, int command, int ans
 {
     FractalTask* own = task;
     FractalTask* lt = layerFractal ? layerFractal->task : nullptr;
-    if (!own || !lt || !lt->thread)
+    if (!own || !Answers(lt))
         return false;
     PMessageBox box(0x2010);
     Thread* thread = lt->thread;

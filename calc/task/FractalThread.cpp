@@ -163,8 +163,11 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
     FractalTask* t = f->task;
     t->attractorResume = HasOpenGLView(f) && c == FTC_CONTINUE;
     t->lastCalculateCommand = c;
-    ReplaceCommand(t, c, 0);
+    // The state goes first: a sender that sees its command taken must not
+    // find the last picture's state still standing (a running animation
+    // would take that for the new frame finished).
     t->calculationState = CS_NONE;
+    ReplaceCommand(t, c, 0);
     if (!Blocked(f)) {
         CalculateWholeBuffer(f, thread);
         RefreshPositionView(f);
@@ -284,19 +287,8 @@ bool LayerFinishedForAnimation(const Fractal* layer)
 // Step 7: the running animation's fractal asks for the next frame.
 void AnimationStep(Fractal* f)
 {
-    if (f != g_RunningAnimationFractal() || ReadCommand(f->task) != 0)
-        return;
-    int s = f->task->calculationState;
-    bool dims = f->header->Dims == 1;
-    if (!((s == CS_IMAGE_DONE && !dims) || (s == CS_3D_DONE && dims)))
-        return;
-    if (IsLayered(f) && f->typeParameters) {
-        const LayeredParameters* block = TypeParameters<LayeredParameters>(f);
-        for (ListNode* n = block->layers.GetHead(); n; n = n->next)
-            if (!LayerFinishedForAnimation(static_cast<Layer*>(n)->fractal))
-                return;
-    }
-    PostToMainFrame(UM_ANIMATION_STEP, 0, 0);
+    if (f == g_RunningAnimationFractal() && AnimationFrameFinished(f))
+        PostToMainFrame(UM_ANIMATION_STEP, 0, 0);
 }
 
 // Before FTC_START: answers stops, ignores everything else. False on FTC_QUIT.
@@ -439,6 +431,23 @@ void EndTimedRun(Fractal* f, LONG restarts)
 }
 
 }  // namespace
+
+bool AnimationFrameFinished(const Fractal* f)
+{
+    if (!f || !f->task || ReadCommand(f->task) != 0)
+        return false;
+    int s = f->task->calculationState;
+    bool dims = f->header->Dims == 1;
+    if (!((s == CS_IMAGE_DONE && !dims) || (s == CS_3D_DONE && dims)))
+        return false;
+    if (IsLayered(f) && f->typeParameters) {
+        const LayeredParameters* block = TypeParameters<LayeredParameters>(f);
+        for (ListNode* n = block->layers.GetHead(); n; n = n->next)
+            if (!LayerFinishedForAnimation(static_cast<Layer*>(n)->fractal))
+                return false;
+    }
+    return true;
+}
 
 void PlayProgramFinishSound()
 {

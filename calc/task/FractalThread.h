@@ -23,6 +23,13 @@ extern BYTE SoundOnFinish;
 // time to end a long step side by side, before it sends each its own.
 int AwaitStopAnswers(FractalTask* const* tasks, int count, int polls);
 
+// Whether a frame of a running animation is finished: no command waits,
+// the image (or its 3D view, when shown) is complete and so is every
+// layer's. The thread posts UM_ANIMATION_STEP only then; the step is
+// taken only while it still holds (a step posted for an earlier frame
+// finds the next one calculating).
+bool AnimationFrameFinished(const Fractal* f);
+
 // The start routine of the task's Thread; the thread's user data is the Fractal.
 DWORD FractalThreadProc(Thread* thread);
 

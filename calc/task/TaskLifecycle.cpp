@@ -5,6 +5,7 @@
 #include "calc/task/TaskLifecycle.h"
 #include <stdio.h>
 #include <string.h>
+#include <vector>
 #include <stdlib.h>
 #include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
@@ -386,7 +387,10 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     InitTaskBitmapHeader(&t->dib3D, stride, h->Height, 1, ScreenDepth);
     int width = h->Width, height = h->Height;
     h->Width = h->Height = 0;
-    if (SetTaskImageSize(f, width, height) != 0) {
+    // A calculation thread that could not be made (no room left for its
+    // stack) would never answer a command: the task is refused as one
+    // whose buffers do not fit.
+    if (!t->thread->handle || SetTaskImageSize(f, width, height) != 0) {
         h->Width = width;
         h->Height = height;
         DiscardTask(f, t);
@@ -453,20 +457,21 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
             return answer;
     }
     if (IsLayered(f)) {
-        Fractal* owned[64];
-        int count = 0;
+        // Every layer the fractal alone uses goes with it, however many it
+        // has: one left calculating would report to a fractal without task.
+        std::vector<Fractal*> owned;
         ForEachLayerFractal(f, [&](Fractal* layer) {
             bool ownWindow = layer->layer && layer->layer->windowShown;
             int references = g_TaskHooks.countLayerReferences(layer, 0);
-            if (layer->task && !ownWindow && references == 1 && count < 64) {
+            if (layer->task && !ownWindow && references == 1) {
                 layer->task->command = FTC_STOP;
-                owned[count++] = layer;
+                owned.push_back(layer);
             }
         });
         f->suppressDrawing = 1;
         f->StopCalculation();
-        for (int i = 0; i < count; ++i)
-            DeleteFractalTask(owned[i], 1, 0, 1);
+        for (Fractal* layer : owned)
+            DeleteFractalTask(layer, 1, 0, 1);
     }
     if (!keepParents)
         UpdateLayeredParents(f, 0);

@@ -130,10 +130,21 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
         s.workerDone = 0;
         s.thread = new Thread(&PointWorkerThread, &s, true, 0);
     }
+    // A worker whose thread could not be made (no room left for its stack)
+    // has its batches run here, between the others': without it the run
+    // would wait for that worker's points until a command came.
+    auto runMissingWorkers = [&] {
+        for (int i = 0; i < count; i++)
+            if (!slots[i].thread->handle && !slots[i].workerDone) {
+                IterateAttractorBatch(&work[i]);
+                slots[i].workerDone = 1;
+            }
+    };
 
     uint32_t t0 = Now(hooks), interval = 500;
     bool pending = Pending(hooks);
     while (points < target && !pending) {
+        runMissingWorkers();
         WaitForSingleObject(done, 1);
         for (int i = 0; i < count; i++) {
             WorkerSlot& s = slots[i];

@@ -2,8 +2,9 @@
 // conversion), a cancelled codec that leaves nothing running, a pause that
 // holds the finished frame until Continue, picture names by frame count,
 // an abort that keeps the pictures written, an AVI file that replaces the
-// old one only when whole, the AVI result names, and a start whose key
-// copies fail.
+// old one only when whole, the AVI result names, a start whose key copies
+// fail, and steps that come for a frame that is not (or no longer) the
+// one finished.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,15 +17,20 @@
 #include "animation/AnimationRun.h"
 #include "animation/AnimationShell.h"
 #include "animation/CurrentAnimation.h"
+#include "calc/task/FractalThread.h"
 #include "document/Fractal.h"
+#include "document/FractalTask.h"
 #include "document/FractalFolder.h"
 #include "files/entry/ParameterFile.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/Progress.h"
+#include "foundation/Thread.h"
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/support/FullAddressSpace.h"
 #include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -57,8 +63,16 @@ bool ChooseCodec(PAVISTREAM, AVICOMPRESSOPTIONS* options)
     return g_CodecChosen;
 }
 
+// While set, the progress dialog's message loop delivers the next step
+// (once), as a dialog does with a step posted meanwhile.
+bool g_StepInsideProgress = false;
+
 int RunProgress(const char*)
 {
+    if (g_StepInsideProgress) {
+        g_StepInsideProgress = false;
+        NextAnimationFrame();
+    }
     ResetEvent(g_ProgressEnded);
     g_ProgressOpen = true;
     WaitForSingleObject(g_ProgressEnded, 60000);
@@ -120,6 +134,18 @@ protected:
             ASSERT_NE(folder->AddKey(last, f, folder), nullptr);
             delete f;
         }
+    }
+    // The running frame's calculation thread reports it finished, as it
+    // does before it posts the step.
+    bool FrameFinishes() const
+    {
+        const DWORD end = GetTickCount() + ScaledTimeout(60000);
+        while (!AnimationFrameFinished(RunningAnimationFractal))
+            if ((LONG)(GetTickCount() - end) >= 0)
+                return false;
+            else
+                Sleep(5);
+        return true;
     }
     bool Exists(const char* name) const
     {
@@ -227,6 +253,7 @@ TEST_F(AnimationRun, PauseHoldsTheFrameUntilContinue)
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Shown()[0].text, "There's already an animation running...");
     }
+    ASSERT_TRUE(FrameFinishes());
     PauseAnimation();
     NextAnimationFrame();
     EXPECT_EQ(AnimationPauseState, 2);
@@ -239,6 +266,58 @@ TEST_F(AnimationRun, PauseHoldsTheFrameUntilContinue)
     AbortAnimation();
     EXPECT_EQ(RunningAnimationFractal, nullptr);
     EXPECT_EQ(g_StartEnabled, 1);
+    EXPECT_TRUE(Exists("run001.png"));
+}
+
+// A step is taken only for the frame that is finished: one posted for an
+// earlier frame finds this one calculating, and one that the progress
+// dialog's message loop delivers while the frame is being written would
+// nest in the step that writes it. Before, each wrote the frame as it
+// stood and went on (an unfinished picture, frames skipped), and a step
+// taken in the message loop of each deadlock box nested in the one before
+// until the stack ran out.
+TEST_F(AnimationRun, AStepIsTakenOnlyForTheFinishedFrame)
+{
+    AddKeys(2, 99);
+    folder->Savemode = 0;
+    ASSERT_FALSE(StartAnimation());
+    Fractal* f = RunningAnimationFractal;
+    ASSERT_TRUE(FrameFinishes());
+    // The frame calculating again: its thread held where it took the command.
+    f->task->thread->Suspend();
+    const int state = f->task->calculationState;
+    f->task->calculationState = CS_NONE;
+    NextAnimationFrame();
+    EXPECT_EQ(AnimationFramesWritten, 0);
+    EXPECT_FALSE(Exists("run001.png"));
+    f->task->calculationState = state;
+    f->task->thread->Resume();
+
+    g_StepInsideProgress = true;
+    NextAnimationFrame();
+    g_StepInsideProgress = false;
+    EXPECT_EQ(AnimationFramesWritten, 1);
+    EXPECT_TRUE(Exists("run001.png"));
+    EXPECT_FALSE(Exists("run002.png"));
+    EXPECT_EQ(RunningAnimationFolder->frameCounter, 2);
+}
+
+// Once the layers of a big animation took the address space, the worker
+// that writes a picture beside the progress dialog cannot be made: the
+// picture is written all the same. Before, the dialog waited for a worker
+// that never ran.
+TEST_F(AnimationRun, AFrameIsWrittenWhenItsWriterThreadCannotStart)
+{
+    AddKeys(2, 99);
+    folder->Savemode = 0;
+    ASSERT_FALSE(StartAnimation());
+    ASSERT_TRUE(FrameFinishes());
+    {
+        FullAddressSpace full;
+        ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+        NextAnimationFrame();
+    }
+    EXPECT_EQ(AnimationFramesWritten, 1);
     EXPECT_TRUE(Exists("run001.png"));
 }
 
@@ -269,7 +348,7 @@ TEST_F(AnimationRun, AnAviFileReplacesTheOldOneOnlyWhenWhole)
         DeleteAllMessages();
         g_CodecChosen = c.codecChosen;
         g_RefusedSaveBuffer = c.refused ? 0 : -1;
-        if (!StartAnimation())
+        if (!StartAnimation() && FrameFinishes())
             NextAnimationFrame();
         AbortAnimation();
         g_RefusedSaveBuffer = -1;

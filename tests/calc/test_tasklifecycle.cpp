@@ -2,7 +2,9 @@
 // program: an entry that turns out unreadable when its task opens removes
 // the fractal from its folder, the undo menu follows the current
 // fractal's task, closing an escape-time task gives its textures back,
-// and a new colour depth selects the current fractal again.
+// a task whose thread cannot start is refused, a layered fractal's task
+// takes every layer's along, and a new colour depth selects the current
+// fractal again.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -10,8 +12,10 @@
 
 #include "calc/Textures.h"
 #include "document/FractalTask.h"
+#include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/EscapetimeParameters.h"
+#include "document/Layers.h"
 #include "document/TypeParameters.h"
 #include "files/ParameterLoad.h"
 #include "foundation/List.h"
@@ -19,7 +23,9 @@
 #include "foundation/Thread.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/FullAddressSpace.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/ScriptedBoxes.h"
 
 using formulatest::TempFolder;
 
@@ -124,6 +130,61 @@ TEST_F(TaskLifecycle, ClosingAnEscapeTimeTaskGivesItsTexturesBack)
     PurgeUnusedTextures();
     delete fractal;
     delete other;
+}
+
+// Once the layers of a big layered fractal took the address space, a new
+// calculation thread cannot be made. Its task is refused with the one
+// memory box, as one whose buffers do not fit; before, the task stayed
+// without a thread and every command to it waited for the deadlock box.
+TEST_F(TaskLifecycle, ATaskWhoseThreadCannotStartIsRefusedWithOneBox)
+{
+    Fractal* fractal = Named("No room", FT_PLASMA);
+    fractal->header->Width = 8;
+    fractal->header->Height = 4;
+    ScriptedBoxes boxes;
+    int result = -1;
+    {
+        FullAddressSpace full;
+        ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+        result = PictureToTask(fractal, 1, 1, 0, 0, 0, 1);
+    }
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(fractal->task, nullptr);
+    std::vector<ShownBox> shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Creating subtask");
+    fractal->Recalculate();   // no task: nothing to wait for
+    EXPECT_EQ(boxes.Count(), 1u);
+    delete fractal;
+}
+
+// The tasks of the layers without a window of their own go before the
+// layered fractal's own, all of them:
+// once, only the first 64 went, and the others calculated on and reported
+// to a fractal whose task was gone.
+TEST_F(TaskLifecycle, ClosingALayeredTaskClosesEveryLayersTask)
+{
+    Fractal* layered = Named("Layers", FT_LAYERED);
+    layered->header->Width = 8;
+    layered->header->Height = 4;
+    for (int i = 0; i < 65; ++i) {
+        Fractal* layer = new Fractal(FT_PLASMA, 0);
+        Layer* record = AddLayer(layered, layer, true, true);
+        ASSERT_NE(record, nullptr);
+        record->windowShown = 0;   // used by the layered fractal alone
+    }
+    ASSERT_EQ(PictureToTask(layered, 1, 0, 0, 0, 0, 0), 0);
+    ForEachLayerFractal(layered, [](Fractal* layer) { EXPECT_EQ(PictureToTask(layer, 1, 0, 0, 0, 0, 0), 0); });
+
+    auto counted = g_TaskHooks.countLayerReferences.Get();
+    g_TaskHooks.countLayerReferences = [](Fractal*, int) { return 1; };   // no other fractal uses them
+    DeleteFractalTask(layered, 1, 0, 1);
+    g_TaskHooks.countLayerReferences = counted;
+
+    int withTask = 0;
+    ForEachLayerFractal(layered, [&](Fractal* layer) { withTask += layer->task != nullptr; });
+    EXPECT_EQ(withTask, 0);
+    delete layered;
 }
 
 // A new colour depth shows at once where the current fractal is listed;

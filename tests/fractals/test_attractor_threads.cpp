@@ -1,7 +1,8 @@
 // The attractor's point workers on real threads (each a new Thread( ... )
 // inside RunAttractorPointWorkers): a run reaches its point target with
-// every record accumulated, a command stops it at the run's next look, and
-// no worker is left running afterwards.
+// every record accumulated (also when no worker thread can be made), a
+// command stops it at the run's next look, and no worker is left running
+// afterwards.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "foundation/List.h"
 #include "fractals/attractor/AttractorWorkers.h"
 #include "fractals/attractor/UnitCube.h"
+#include "tests/support/FullAddressSpace.h"
 
 namespace {
 
@@ -71,12 +73,14 @@ struct Sink {
     double stopAt = 0;     // points from which a command is pending (0: never)
     bool stopFirst = false; // a command is pending before the run begins
     double pendingAt = -1; // points when the run was first told so
+    DWORD deadline = 0;    // tick count from which a command is pending (0: never)
 };
 
 bool Pending(void* c)
 {
     Sink* s = static_cast<Sink*>(c);
-    bool pending = s->stopFirst || (s->stopAt && s->points >= s->stopAt);
+    bool pending = s->stopFirst || (s->stopAt && s->points >= s->stopAt) ||
+                   (s->deadline && (LONG)(GetTickCount() - s->deadline) >= 0);
     if (pending && s->pendingAt < 0)
         s->pendingAt = s->points;
     return pending;
@@ -115,6 +119,33 @@ TEST(AttractorWorkerThreads, ReachTheTargetWithEveryRecord)
         EXPECT_EQ(points, sink.points) << "every batch counted is accumulated";
         EXPECT_EQ(sink.wrongRecords, 0);
     }
+}
+
+// With hundreds of attractor layers the address space holds no room for
+// another thread's stack: the workers that cannot start have their batches
+// run by the run itself. Before, the run waited for their points until a
+// command came (a layer that never finished its frame).
+TEST(AttractorWorkerThreads, WorkersWithoutAThreadStillReachTheTarget)
+{
+    Workers w(3);
+    Sink sink;
+    sink.deadline = GetTickCount() + 30000;
+    AttractorRunHooks hooks;
+    hooks.context = &sink;
+    hooks.commandPending = &Pending;
+    hooks.accumulate = &Accumulate;
+    const double target = 20 * 1024;
+    bool stopped = true;
+    double points = 0;
+    {
+        FullAddressSpace full;
+        ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+        points = RunAttractorPointWorkers(w.work.data(), 3, 0, target, hooks, &stopped);
+    }
+    EXPECT_FALSE(stopped) << "the run waited for workers that never started";
+    EXPECT_GE(points, target);
+    EXPECT_EQ(points, sink.points);
+    EXPECT_EQ(sink.wrongRecords, 0);
 }
 
 // Promptness in the run's own work, not in time: the command arrives after

@@ -1,4 +1,4 @@
-// spxanim run FILE --avi OUT | --png-series DIR [--size WxH] [--codec dib|cancel] [--path DIR]
+// spxanim run FILE --avi OUT | --png-series DIR [--size WxH] [--codec dib|cancel] [--path DIR] [--memory]
 //
 // Runs the animation as the program's Start does: StartAnimation builds
 // the first frame and lets its calculation thread work; every
@@ -12,7 +12,14 @@
 // frames=N result=0. A start that fails prints its box and ends with exit
 // code 1. An AVI file that could not be saved (the old OUT stays) is named
 // on standard error; the last line is then frames=N result=1, exit code 1.
+// --memory adds, before the last line, what the run held at most: the
+// address space it took beyond the loaded animation (reserved or
+// committed, sampled every 100 ms while the run waits; what a 32-bit
+// process runs out of) and the process's peak working set,
+// "memory address_space_kb=A working_set_kb=W".
 #include <windows.h>
+#define PSAPI_VERSION 2
+#include <psapi.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -65,17 +72,33 @@ std::string FullPath(const char* path)
     return n > 0 && n < sizeof full ? std::string(full) : std::string(path);
 }
 
+// The address space in use: every region that is not free.
+SIZE_T AddressSpaceInUse()
+{
+    SIZE_T used = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;) {
+        if (region.State != MEM_FREE)
+            used += region.RegionSize;
+        char* next = static_cast<char*>(region.BaseAddress) + region.RegionSize;
+        if (next <= at)
+            break;
+        at = next;
+    }
+    return used;
+}
+
 }  // namespace
 
 int RunRunCommand(int argc, char** argv)
 {
     Arguments a;
-    if (!ParseArguments(argc, argv, {"--avi", "--png-series", "--size", "--codec", "--path"}, {}, &a))
+    if (!ParseArguments(argc, argv, {"--avi", "--png-series", "--size", "--codec", "--path"}, {"--memory"}, &a))
         return 2;
     const char* avi = a.Option("--avi");
     const char* series = a.Option("--png-series");
     if (a.files.size() != 1 || (avi == nullptr) == (series == nullptr))
-        return Fail("usage: spxanim run FILE --avi OUT | --png-series DIR [--size WxH] [--codec dib|cancel]");
+        return Fail("usage: spxanim run FILE --avi OUT | --png-series DIR [--size WxH] [--codec dib|cancel] [--memory]");
     const char* codec = a.Option("--codec");
     if (codec && strcmp(codec, "dib") != 0 && strcmp(codec, "cancel") != 0)
         return Fail("unknown codec %s", codec);
@@ -113,14 +136,21 @@ int RunRunCommand(int argc, char** argv)
 
     SelectAnimationFolder(folder);
     TakeRefusedSaveSetting();
+    const bool measure = a.Flag("--memory");
+    const SIZE_T loaded = measure ? AddressSpaceInUse() : 0;
     if (StartAnimation())
         return 1;
+    SIZE_T peakSpace = measure ? AddressSpaceInUse() : 0;
     int printed = 0;
     DWORD start = GetTickCount();
     while (RunningAnimationFractal) {
         if (GetTickCount() - start > 300000) {
             AbortAnimation();
             return Fail("the animation did not end");
+        }
+        if (measure) {
+            SIZE_T space = AddressSpaceInUse();
+            peakSpace = space > peakSpace ? space : peakSpace;
         }
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLPOSTMESSAGE) != WAIT_OBJECT_0)
             continue;
@@ -131,11 +161,20 @@ int RunRunCommand(int argc, char** argv)
             NextAnimationFrame();
             for (; printed < AnimationFramesWritten; printed++)
                 printf("frame %d\n", frame);
+
             fflush(stdout);
         }
     }
     g_RefusedSaveBuffer = -1;
     FlushRenderMessages();
+    if (measure) {
+        PROCESS_MEMORY_COUNTERS counters = {};
+        counters.cb = sizeof counters;
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+        printf("memory address_space_kb=%lu working_set_kb=%lu\n",
+               (unsigned long)((peakSpace > loaded ? peakSpace - loaded : 0) >> 10),
+               (unsigned long)(counters.PeakWorkingSetSize >> 10));
+    }
     const bool saved = !g_AviOutput.saveFailed;
     printf("frames=%d result=%d\n", AnimationFramesWritten, saved ? 0 : 1);
     return saved ? 0 : 1;

@@ -1,0 +1,23 @@
+// The address space of a 32-bit process filled while a test runs: every
+// free stretch that could hold a thread's stack is reserved, so that no new thread can be made (CreateThread fails as it
+// does once hundreds of layers took the room), while the smaller holes and
+// the heap's free blocks still serve small allocations.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+class FullAddressSpace {
+public:
+    FullAddressSpace();
+    ~FullAddressSpace();
+    FullAddressSpace(const FullAddressSpace&) = delete;
+    FullAddressSpace& operator=(const FullAddressSpace&) = delete;
+
+    // Whether a thread can still be made (the filling did not take).
+    static bool ThreadCanStart();
+
+private:
+    std::vector<void*> blocks_;
+};
