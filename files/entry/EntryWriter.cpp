@@ -364,9 +364,7 @@ bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
     // The entries go to a file beside it first, which then replaces the
     // file: a write that fails half-way never leaves it cut short.
     FILE* file = OpenReplacement(path, "w");
-    if (!file || !MakeFileWritable(path, 1)) {
-        if (file)
-            FinishReplacement(file, path, false);
+    if (!file) {
         ReportWriteError(path);
         return false;
     }

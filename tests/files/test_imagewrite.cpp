@@ -16,6 +16,7 @@
 #include "files/image/ImageRead.h"
 #include "files/image/ImageWrite.h"
 #include "tests/calc/TaskTestSupport.h"
+#include "tests/support/ToolRunner.h"
 
 namespace {
 
@@ -370,7 +371,7 @@ TEST(ImageWrite, FailedSavesLeaveTheOldFile)
         EXPECT_EQ(c.code, WorkerErrorCode) << c.name;
         std::vector<unsigned char> bytes = FileBytes(path);
         EXPECT_EQ(old, std::string(bytes.begin(), bytes.end())) << c.name;
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((path + ".~new").c_str())) << c.name;
+        EXPECT_TRUE(NewFilesBeside(path).empty()) << c.name;
     }
     ResetWorker();
     DeleteFileA(path.c_str());
