@@ -189,12 +189,13 @@ TEST(Replacement, AWriteProtectedFileIsReplacedOnlyWhenTheUserSaysSo)
             EXPECT_EQ(0x2023u, shown[0].style);
         }
         std::string messages = AllMessageText();
-        if (c.replaced)
+        if (c.replaced) {
             EXPECT_EQ("", messages);
-        else
+        } else {
             EXPECT_NE(std::string::npos,
                       messages.find("Could not save " + path + ": The file is write protected; the file on disk is unchanged"))
                 << messages;
+        }
     }
     DeleteAllMessages();
 }
@@ -208,8 +209,9 @@ TEST(Replacement, AppendingKeepsTheOldTextInFront)
     for (const char* old : {"one\r\n", ""}) {
         SCOPED_TRACE(old);
         DeleteFileA(path.c_str());
-        if (*old)
+        if (*old) {
             ASSERT_TRUE(WriteWholeFile(path, old));
+        }
         FILE* file = OpenReplacement(path.c_str(), "ab");
         ASSERT_NE(nullptr, file);
         fputs("two\r\n", file);
