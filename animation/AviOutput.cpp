@@ -154,10 +154,15 @@ int AviOutput::Open(const char* path, Fractal* f, int fps, int dimension)
     this->fps = fps;
     framesWritten = 0;
     saveFailed = false;
-    std::string temporary = ReplacementPath(path);
-    DeleteFileA(temporary.c_str());
+    // A write-protected file the user keeps is reported as such; no box
+    // about a file in use follows.
+    temporary = CreateReplacementFile(path);
+    if (temporary.empty())
+        return 1;
     if (AVIFileOpenA(&file, temporary.c_str(), OF_CREATE | OF_WRITE, nullptr) != 0) {
         file = nullptr;
+        DeleteFileA(temporary.c_str());
+        temporary.clear();
         g_ErrorBox.Show("Opening AVI File", "Sorry, unable to open specified AVI file.\nPerhaps file is currently in use...");
         return 1;
     }
@@ -250,8 +255,9 @@ bool AviOutput::Release()
     // The library says nothing of a write that failed while it closed the
     // file: the file itself is checked before it takes the old one's place.
     const int fileFps = fps;
-    bool saved = FinishWrittenReplacement(path, framesWritten > 0,
+    bool saved = FinishWrittenReplacement(path, temporary, framesWritten > 0,
                                           [fileFps](HANDLE h) { return SetMicroSecondsPerFrame(h, fileFps); });
+    temporary.clear();
     saveFailed = framesWritten > 0 && !saved;
     framesWritten = 0;
     return !saveFailed;

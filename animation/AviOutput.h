@@ -49,6 +49,7 @@ struct AviOutput {
     AviFrameFormat format = {};
     bool initialised = false;
     char path[MAX_PATH] = "";   // the destination
+    std::string temporary;      // the new file the library writes, made for this save alone
     int fps = 0;
     int framesWritten = 0;
     bool saveFailed = false;    // the last Release could not save the file

@@ -143,8 +143,7 @@ int SaveAnimationData(Animation* animation)
     char path[MAX_PATH];
     int written = 0;
     if (requester.GetPath(path, 0, sizeof path) != NULL) {
-        if (MakeFileWritable(path, 1))
-            written = SaveAnimationDataFile(animation, path) ? 1 : 0;
+        written = SaveAnimationDataFile(animation, path) ? 1 : 0;
     }
     requester.FreeResult();
     return written;

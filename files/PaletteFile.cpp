@@ -446,7 +446,7 @@ bool SavePaletteFile(const Palette* palette, const char* directory, const char* 
     if (!palette || path.empty())
         return false;
     // Binary: the line ends are written as they must stand, CR LF.
-    FILE* file = MakeFileWritable(path.c_str(), 1) ? OpenReplacement(path.c_str(), "wb") : nullptr;
+    FILE* file = OpenReplacement(path.c_str(), "wb");
     if (!file)
         return false;
     const char* model = ColorModelName(palette->colormodel);

@@ -114,38 +114,15 @@ const char* NewEntryTemplate(int formulaKind)
     return formulaKind >= 0 && formulaKind < FORMULA_KIND_COUNT ? kTemplates[formulaKind] : NULL;
 }
 
-bool MakeFileWritable(const char* path, int ask)
-{
-    DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
-        return true;
-    if (ask == 1) {
-        std::string text = std::string("Unable to write to file ") + path +
-                           ":\nThe file is write protected.\n\nShould the write protection be removed?";
-        PMessageBox box(MB_STYLE_YESNOCANCEL);
-        if (box.Show("File Access Error", text.c_str()) != IDYES)
-            return false;
-    } else if (ask != 2) {
-        return false;
-    }
-    return SetFileAttributesA(path, attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY) != 0;
-}
-
 bool FormulaNode::WriteFile()
 {
     if (kind != FNK_FILE || !loaded || fileText == NULL)
         return false;
     char path[FORMULA_PATH_SIZE];
     GetPath(path, sizeof(path));
-    if (!MakeFileWritable(path, 1))
-    {
-        // A write-back that fails leaves the user's edits only in memory.
-        ReportFailedSave(path, "The file is write protected");
-        return false;
-    }
-
     // The new text replaces the file whole: an interrupted write leaves
-    // the old file.
+    // the old file. A write-back that fails leaves the user's edits only
+    // in memory.
     FILE* out = OpenReplacement(path, "w");
     if (out == NULL)
         return false;
@@ -305,7 +282,7 @@ int FormulaNode::AddNewEntry(int flag, const char* title, const char* source)
     } else {
         // A write-protected file is left alone, as the system would refuse
         // to open it.
-        FILE* file = MakeFileWritable(path, 0) ? OpenReplacement(path, "a") : NULL;
+        FILE* file = OpenWritableFile(path, "a", 0);
         if (file != NULL) {
             fprintf(file, "\n\n%s\n", text.c_str());
             FinishReplacement(file, path, true);

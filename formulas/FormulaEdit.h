@@ -5,15 +5,11 @@
 
 #include <stdio.h>
 
+#include "foundation/FileUtil.h"
 #include "foundation/Seam.h"
 
 class FormulaNode;
 
-// True when path does not exist or may be written. An existing read-only
-// file becomes writable only when its write protection is removed: with
-// ask 1 when the user agrees ("File Access Error", Yes/No/Cancel), with
-// ask 2 without asking; otherwise the result is false.
-bool MakeFileWritable(const char* path, int ask);
 
 // Deletes an entry (after the confirmation question when
 // g_ConfirmDeleteFormula is set) or a whole file (always asked) from its

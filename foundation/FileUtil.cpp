@@ -7,8 +7,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <map>
 #include <string>
 
+#include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
 
@@ -248,12 +250,22 @@ int g_RefusedSaveBuffer = -1;
 
 namespace {
 
+// The test hook's buffering: the C runtime meets the system's refusal once
+// g_RefusedSaveBuffer bytes are buffered (or when the stream is flushed).
+void RefuseWrites(FILE* file)
+{
+    if (g_RefusedSaveBuffer < 2)
+        setvbuf(file, nullptr, _IONBF, 0);
+    else
+        setvbuf(file, nullptr, _IOFBF, (size_t)g_RefusedSaveBuffer);
+}
+
 // The test hook's stream: the system refuses every write to it, and the C
 // runtime meets that refusal once g_RefusedSaveBuffer bytes are buffered
 // (or when the stream is flushed), as with a disk that is full.
-FILE* OpenRefusingStream(const std::string& temporary, const char* mode)
+FILE* OpenRefusingStream(const std::string& path, const char* mode)
 {
-    HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return nullptr;
@@ -268,10 +280,7 @@ FILE* OpenRefusingStream(const std::string& temporary, const char* mode)
         _close(fd);
         return nullptr;
     }
-    if (g_RefusedSaveBuffer < 2)
-        setvbuf(file, nullptr, _IONBF, 0);
-    else
-        setvbuf(file, nullptr, _IOFBF, (size_t)g_RefusedSaveBuffer);
+    RefuseWrites(file);
     return file;
 }
 
@@ -289,9 +298,21 @@ std::string SystemErrorText(DWORD code)
     return text;
 }
 
-std::string ReplacementPath(const char* path)
+bool MakeFileWritable(const char* path, int ask)
 {
-    return std::string(path) + ".~new";
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return true;
+    if (ask == 1) {
+        std::string text = std::string("Unable to write to file ") + path +
+                           ":\nThe file is write protected.\n\nShould the write protection be removed?";
+        PMessageBox box(MB_STYLE_YESNOCANCEL);
+        if (box.Show("File Access Error", text.c_str()) != IDYES)
+            return false;
+    } else if (ask != 2) {
+        return false;
+    }
+    return SetFileAttributesA(path, attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 void ReportFailedSave(const char* path, const std::string& reason, const char* outcome)
@@ -300,24 +321,178 @@ void ReportFailedSave(const char* path, const std::string& reason, const char* o
     AddErrorMessage(text.c_str());
 }
 
-FILE* OpenReplacement(const char* path, const char* mode)
+namespace {
+
+// The new file of every save in progress, by its stream: FinishReplacement
+// is given the stream and the destination, and the new file's name is
+// unique to the save.
+struct OpenReplacements {
+    CRITICAL_SECTION section;
+    std::map<FILE*, std::string> files;
+    OpenReplacements() { InitializeCriticalSection(&section); }
+};
+
+OpenReplacements& Replacements()
+{
+    static OpenReplacements replacements;
+    return replacements;
+}
+
+void RememberReplacement(FILE* file, const std::string& temporary)
+{
+    OpenReplacements& r = Replacements();
+    EnterCriticalSection(&r.section);
+    r.files[file] = temporary;
+    LeaveCriticalSection(&r.section);
+}
+
+std::string ForgetReplacement(FILE* file)
+{
+    OpenReplacements& r = Replacements();
+    EnterCriticalSection(&r.section);
+    std::string temporary;
+    auto found = r.files.find(file);
+    if (found != r.files.end()) {
+        temporary = found->second;
+        r.files.erase(found);
+    }
+    LeaveCriticalSection(&r.section);
+    return temporary;
+}
+
+// Makes a new, empty file beside path that no other save uses: its name is
+// path with ".~new" and a number, and the system makes it only when no file
+// of that name exists, so two saves of one file at once (threads or
+// programs) each write their own and whichever takes path's place last
+// leaves one whole file. A killed save leaves such a file behind; no reader
+// takes it for data, as no data file ends that way. The handle is open for
+// writing; INVALID_HANDLE_VALUE with the reason when no file could be made.
+HANDLE CreateReplacement(const char* path, std::string* temporary, std::string* reason)
+{
+    static volatile LONG counter = 0;
+    for (int attempt = 0; attempt < 10000; attempt++) {
+        char number[16];
+        snprintf(number, sizeof number, "%ld", (long)InterlockedIncrement(&counter));
+        *temporary = std::string(path) + ".~new" + number;
+        HANDLE handle = CreateFileA(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            return handle;
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            *reason = SystemErrorText(error);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    *reason = "no free name for the new file beside it";
+    return INVALID_HANDLE_VALUE;
+}
+
+// Appending starts from a copy of the old file; the old file itself is
+// never opened for writing.
+bool CopyOldFile(const char* path, HANDLE to, std::string* reason)
+{
+    HANDLE from = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (from == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return true;
+        *reason = SystemErrorText(error);
+        return false;
+    }
+    char block[65536];
+    DWORD got = 0, wrote = 0;
+    bool ok = true;
+    while (ok && (ok = ReadFile(from, block, sizeof block, &got, nullptr) != 0) && got > 0)
+        ok = WriteFile(to, block, got, &wrote, nullptr) && wrote == got;
+    if (!ok)
+        *reason = SystemErrorText(GetLastError());
+    CloseHandle(from);
+    return ok;
+}
+
+// The last step of every save: the new file takes path's place. A
+// write-protected path is kept even where the system's rename would
+// replace it (Wine does).
+bool PutInPlace(const std::string& temporary, const char* path, std::string* reason)
+{
+    if (!MakeFileWritable(path, 0)) {
+        *reason = kWriteProtected;
+        return false;
+    }
+    // Another save of the same file that has just put its own file in
+    // place holds it open for a moment (the system refuses to replace an
+    // open file): a short wait lets it go.
+    for (int attempt = 0;; attempt++) {
+        if (MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 50) {
+            *reason = SystemErrorText(error);
+            return false;
+        }
+        Sleep(20);
+    }
+}
+
+}  // namespace
+
+FILE* OpenWritableFile(const char* path, const char* mode, int ask)
 {
     if (!path || !*path)
         return nullptr;
-    std::string temporary = ReplacementPath(path);
-    // Appending starts from a copy of the old file; the old file itself is
-    // never opened for writing.
-    if (mode[0] == 'a' && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES &&
-        !CopyFileA(path, temporary.c_str(), FALSE)) {
-        ReportFailedSave(path, SystemErrorText(GetLastError()));
+    if (!MakeFileWritable(path, ask)) {
+        ReportFailedSave(path, kWriteProtected);
         return nullptr;
     }
-    FILE* file = g_RefusedSaveBuffer >= 0 ? OpenRefusingStream(temporary, mode) : fopen(temporary.c_str(), mode);
-    if (!file) {
-        ReportFailedSave(path, strerror(errno));
-        DeleteFileA(temporary.c_str());
+    std::string temporary, reason;
+    HANDLE handle = CreateReplacement(path, &temporary, &reason);
+    if (handle == INVALID_HANDLE_VALUE) {
+        ReportFailedSave(path, reason);
+        return nullptr;
     }
+    bool ok = mode[0] != 'a' || CopyOldFile(path, handle, &reason);
+    if (ok && g_RefusedSaveBuffer >= 0) {
+        CloseHandle(handle);
+        handle = CreateFileA(temporary.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+        ok = handle != INVALID_HANDLE_VALUE;
+        if (!ok)
+            reason = SystemErrorText(GetLastError());
+    }
+    FILE* file = nullptr;
+    if (ok) {
+        int flags = _O_WRONLY | (strchr(mode, 'b') ? _O_BINARY : _O_TEXT) | (mode[0] == 'a' ? _O_APPEND : 0);
+        int fd = _open_osfhandle((intptr_t)handle, flags);
+        file = fd < 0 ? nullptr : _fdopen(fd, mode[0] == 'a' ? (strchr(mode, 'b') ? "ab" : "a")
+                                                              : (strchr(mode, 'b') ? "wb" : "w"));
+        if (file) {
+            if (g_RefusedSaveBuffer >= 0)
+                RefuseWrites(file);
+        } else {
+            reason = strerror(errno);
+            if (fd >= 0)
+                _close(fd);
+            else
+                CloseHandle(handle);
+        }
+        handle = INVALID_HANDLE_VALUE;
+    }
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+    if (!file) {
+        ReportFailedSave(path, reason);
+        DeleteFileA(temporary.c_str());
+        return nullptr;
+    }
+    RememberReplacement(file, temporary);
     return file;
+}
+
+FILE* OpenReplacement(const char* path, const char* mode)
+{
+    return OpenWritableFile(path, mode, 1);
 }
 
 FILE* OpenInPlace(const char* path, const char* mode)
@@ -332,7 +507,7 @@ namespace {
 // up for a reason of its own).
 bool CompleteReplacement(FILE* file, const char* path, bool ok, std::string* reason)
 {
-    std::string temporary = ReplacementPath(path);
+    std::string temporary = ForgetReplacement(file);
     // A small file lives in the stream's buffer until here: the one write
     // that can fail is the flush, so it is made and checked before the
     // close, and the system is asked to put the data on the disk (a full
@@ -344,11 +519,12 @@ bool CompleteReplacement(FILE* file, const char* path, bool ok, std::string* rea
         *reason = SystemErrorText(GetLastError());
     if (fclose(file) != 0 && reason->empty())
         *reason = strerror(errno);
-    if (ok && reason->empty()) {
-        if (MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
-        *reason = SystemErrorText(GetLastError());
+    if (temporary.empty()) {
+        *reason = "the stream is not a save in progress";
+        return false;
     }
+    if (ok && reason->empty() && PutInPlace(temporary, path, reason))
+        return true;
     DeleteFileA(temporary.c_str());
     return false;
 }
@@ -378,9 +554,25 @@ bool FinishReplacementOrRemove(FILE* file, const char* path, bool ok, const char
     return false;
 }
 
-bool FinishWrittenReplacement(const char* path, bool ok, const std::function<std::string(HANDLE)>& check)
+std::string CreateReplacementFile(const char* path)
 {
-    std::string temporary = ReplacementPath(path);
+    if (!MakeFileWritable(path, 1)) {
+        ReportFailedSave(path, kWriteProtected);
+        return std::string();
+    }
+    std::string temporary, reason;
+    HANDLE handle = CreateReplacement(path, &temporary, &reason);
+    if (handle == INVALID_HANDLE_VALUE) {
+        ReportFailedSave(path, reason);
+        return std::string();
+    }
+    CloseHandle(handle);
+    return temporary;
+}
+
+bool FinishWrittenReplacement(const char* path, const std::string& temporary, bool ok,
+                              const std::function<std::string(HANDLE)>& check)
+{
     std::string reason;
     if (ok) {
         DWORD access = g_RefusedSaveBuffer >= 0 ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
@@ -395,11 +587,8 @@ bool FinishWrittenReplacement(const char* path, bool ok, const std::function<std
             if (!CloseHandle(file) && reason.empty())
                 reason = SystemErrorText(GetLastError());
         }
-        if (reason.empty() &&
-            MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (reason.empty() && PutInPlace(temporary, path, &reason))
             return true;
-        if (reason.empty())
-            reason = SystemErrorText(GetLastError());
     }
     DeleteFileA(temporary.c_str());
     if (!reason.empty())

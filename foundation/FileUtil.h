@@ -72,17 +72,27 @@ const int RELATIVE_PATH_SIZE = 512;
 char* MakeRelativePath(const char* base, const char* target);
 
 // Writing a file whole or not at all; every writer of the program saves
-// through these two. OpenReplacement opens "<path>.~new" beside the
-// destination (mode as fopen takes it; an "a" mode starts from a copy of
-// the destination). FinishReplacement flushes and closes that stream and,
-// when ok holds and no write, flush or close failed, puts the new file in
-// the destination's place in one step (MoveFileEx, replacing); otherwise it
-// deletes the new file and the destination stays as it was. True when the
-// destination was replaced. A failure to open, write or replace goes to the
-// message window as "Could not save <path>: <reason>; ..."; a caller that
-// passes ok false for a reason of its own (cancelled, its own check) reports
-// that itself.
+// through these. OpenReplacement opens a new file beside the destination,
+// made for this save alone ("<path>.~newN", N a number that no file
+// beside it has: two saves of one file at once never share one), mode as
+// fopen takes it; an "a" mode starts from a copy of the destination. A
+// write-protected destination is kept unless the user removes the
+// protection when asked ("File Access Error", MakeFileWritable with ask
+// 1). FinishReplacement flushes and closes that stream and, when ok holds
+// and no write, flush or close failed, puts the new file in the
+// destination's place in one step (MoveFileEx, replacing; never over a
+// write-protected file); otherwise it deletes the new file and the
+// destination stays as it was. True when the destination was replaced. A
+// failure to open, write or replace goes to the message window as "Could
+// not save <path>: <reason>; ..."; a caller that passes ok false for a
+// reason of its own (cancelled, its own check) reports that itself. A
+// killed save leaves its "<path>.~newN" behind; no reader takes it for
+// data.
 FILE* OpenReplacement(const char* path, const char* mode);
+// OpenReplacement with the write-protection rule of MakeFileWritable's ask
+// (0: a write-protected file is refused, 1: asked, 2: the protection is
+// removed without asking); finished with FinishReplacement.
+FILE* OpenWritableFile(const char* path, const char* mode, int ask);
 bool FinishReplacement(FILE* file, const char* path, bool ok);
 // As FinishReplacement, for a file that misleads its readers once it is
 // out of date (the index of a library): when the new file does not take
@@ -94,15 +104,24 @@ bool FinishReplacementOrRemove(FILE* file, const char* path, bool ok, const char
 // was replaced; source stays.
 bool ReplaceWithCopyOf(const char* path, const char* source);
 // A writer whose library writes the file itself (Video for Windows writes
-// the AVI files) lets it write ReplacementPath(path) and, once the library
-// has closed it, hands it to FinishWrittenReplacement: with ok, check reads
-// the new file (and may write to it) through the handle and answers "" or
-// why the file is not whole; the file is then flushed to the disk, closed
-// and put in path's place as FinishReplacement does. Otherwise, or when a
-// step fails, the new file is deleted and path stays; a failure is
-// reported as there. Under the test hook below the handle refuses writes.
-std::string ReplacementPath(const char* path);
-bool FinishWrittenReplacement(const char* path, bool ok, const std::function<std::string(HANDLE)>& check);
+// the AVI files) asks CreateReplacementFile for the new file (made empty
+// for this save alone, after the write-protection question; "" when the
+// save cannot go on, reported), lets the library write it and, once the
+// library has closed it, hands it to FinishWrittenReplacement: with ok,
+// check reads the new file (and may write to it) through the handle and
+// answers "" or why the file is not whole; the file is then flushed to the
+// disk, closed and put in path's place as FinishReplacement does.
+// Otherwise, or when a step fails, the new file is deleted and path stays;
+// a failure is reported as there. Under the test hook below the handle
+// refuses writes.
+std::string CreateReplacementFile(const char* path);
+bool FinishWrittenReplacement(const char* path, const std::string& temporary, bool ok,
+                              const std::function<std::string(HANDLE)>& check);
+// True when path does not exist or may be written. An existing read-only
+// file becomes writable only when its write protection is removed: with
+// ask 1 when the user agrees ("File Access Error", Yes/No/Cancel), with
+// ask 2 without asking; otherwise the result is false.
+bool MakeFileWritable(const char* path, int ask);
 // The system's text for an error code (GetLastError), without the closing
 // period: the reason of a failed save.
 std::string SystemErrorText(DWORD code);
@@ -111,6 +130,8 @@ std::string SystemErrorText(DWORD code);
 // writer that refuses before it opens the new file (a write-protected file
 // the user keeps so).
 constexpr const char* kUnchangedOutcome = "the file on disk is unchanged";
+// The reason of a save refused for a write-protected file.
+constexpr const char* kWriteProtected = "The file is write protected";
 void ReportFailedSave(const char* path, const std::string& reason, const char* outcome = kUnchangedOutcome);
 
 // Test hook, -1 in the program: when not negative, the system refuses every

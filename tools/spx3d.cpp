@@ -11,7 +11,9 @@
 
 #include "app/EngineBindings.h"
 #include "tools/spx3d/Commands.h"
+#include "foundation/MessageBox.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/common/ToolServe.h"
 
 namespace {
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
     // The calculation reaches its calculators, its renderer and the entry
     // reader as it does in the program.
     BindCalculationEngine();
+    g_MessageBoxAnswerer = &AnswerBox;
     if (ServeRequested(argc, argv))
         return ServeToolCommands("spx3d", Main);
     return Main(argc, argv);

@@ -19,7 +19,9 @@
 
 #include "app/EngineBindings.h"
 #include "tools/spxcalc/Commands.h"
+#include "foundation/MessageBox.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/common/ToolServe.h"
 
 namespace {
@@ -53,6 +55,8 @@ int Main(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (HelpRequested(argc, argv))
         return ShowToolHelp("spxcalc", Usage);
+    // Each command binds what it needs; a box nobody answers never waits.
+    g_MessageBoxAnswerer = &AnswerBox;
     if (ServeRequested(argc, argv))
         return ServeToolCommands("spxcalc", Main);
     return RunToolCommand("spxcalc", [&] { return Main(argc, argv); });

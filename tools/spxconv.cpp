@@ -36,6 +36,7 @@
 #include <string>
 
 #include "app/ServiceBindings.h"
+#include "foundation/MessageBox.h"
 #include "tools/ToolGuard.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/common/ToolServe.h"
@@ -286,6 +287,8 @@ static int Main(int argc, char** argv)
         std::string error;
         if (ExtractZip(argv[2], argv[3], &error) == 0)
             return 0;
+        // The save's own reason (a write-protected file, a full disk).
+        PrintMessageLines(stderr);
         fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -304,6 +307,7 @@ int main(int argc, char** argv)
         return ShowToolHelp("spxconv", Usage);
     BindApplicationServices();
     g_ScanProgressRunner = &HeadlessDialog;
+    g_MessageBoxAnswerer = &AnswerBox;
     if (ServeRequested(argc, argv))
         return ServeToolCommands("spxconv", Main);
     return Main(argc, argv);

@@ -364,10 +364,7 @@ ParameterFileWriter::ParameterFileWriter(const char* path) : path(path)
     // The entries go to a file beside it first, which then replaces the
     // file: a write that fails half-way never leaves it cut short.
     file = OpenReplacement(path, "w");
-    if (!file || !MakeFileWritable(path, 1)) {
-        if (file)
-            FinishReplacement(file, path, false);
-        file = nullptr;
+    if (!file) {
         ReportWriteError(path);
     }
 }

@@ -197,9 +197,7 @@ bool PlaceEntryInFile(const char* path, const std::string& entryText, EntryPlace
     } else {
         text = old + "\n" + entryText;
     }
-    if (!MakeFileWritable(path, ask))
-        return false;
-    FILE* f = OpenReplacement(path, "w");  // text mode: CR LF on disk
+    FILE* f = OpenWritableFile(path, "w", ask);  // text mode: CR LF on disk
     if (f == NULL)
         return false;
     return FinishReplacement(f, path, fwrite(text.data(), 1, text.size(), f) == text.size());

@@ -128,7 +128,7 @@ FILE* OpenFormulaOutput(const char* directory, const char* fileName, FILE* file)
     if (file)
         return file;
     std::string path = FormulaFilePath(directory, fileName);
-    return path.empty() || !MakeFileWritable(path.c_str(), 1) ? nullptr : OpenReplacement(path.c_str(), "w");
+    return path.empty() ? nullptr : OpenReplacement(path.c_str(), "w");
 }
 
 bool FinishFormulaOutput(FILE* out, const char* directory, const char* fileName, FILE* file)

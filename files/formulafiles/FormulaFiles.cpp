@@ -200,7 +200,7 @@ bool SaveAllFormulasToFile(int kind, const char* path)
         AddErrorMessage(text.c_str());
         return false;
     }
-    FILE* file = MakeFileWritable(path, 1) ? OpenReplacement(path, "w") : nullptr;
+    FILE* file = OpenReplacement(path, "w");
     if (!file)
         return false;
     for (ListNode* n = ListOfKind(kind).GetHead(); n; n = n->next) {

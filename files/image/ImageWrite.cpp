@@ -34,11 +34,11 @@ namespace {
 // replaces: a save that fails or is cancelled leaves the old file as it was.
 FILE* OpenForWriting(const char* path)
 {
-    // A destination that cannot be written (write-protected, a folder) is
-    // a file that cannot be opened, as when it is opened in place.
+    // A folder is a file that cannot be opened, as when it is opened in
+    // place; a write-protected file is kept unless the user removes the
+    // protection when asked.
     DWORD attributes = GetFileAttributesA(path);
-    bool locked = attributes != INVALID_FILE_ATTRIBUTES &&
-                  (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0;
+    bool locked = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     FILE* file = locked ? nullptr : OpenReplacement(path, "wb");
     if (!file)
         WorkerErrorCode = 1;

@@ -1,11 +1,13 @@
 // Fetching one address over HTTP with WinINet into a file. Only a complete
 // answer counts: a status of 2xx, a content length above zero and exactly
-// that many bytes; anything else (or a stop request) removes the file.
+// that many bytes; anything else (or a stop request) leaves the file as it
+// was, as every save does.
 #include <windows.h>
 #include <wininet.h>
 #include <stdio.h>
 
 #include "formulas/convert/FormulaDownload.h"
+#include "foundation/FileUtil.h"
 
 int DownloadUrl(const char* address, const char* path, DownloadWindow* window)
 {
@@ -39,7 +41,7 @@ int DownloadUrl(const char* address, const char* path, DownloadWindow* window)
         InternetCloseHandle(session);
         return 1;
     }
-    FILE* out = fopen(path, "wb");
+    FILE* out = OpenReplacement(path, "wb");
     if (out == NULL) {
         InternetCloseHandle(request);
         InternetCloseHandle(session);
@@ -68,14 +70,8 @@ int DownloadUrl(const char* address, const char* path, DownloadWindow* window)
         }
         total += read;
     }
-    if (fclose(out) != 0)
-        failed = true;
     InternetCloseHandle(request);
     InternetCloseHandle(session);
     // A connection closed early delivers fewer bytes than announced.
-    if (failed || total != length) {
-        DeleteFileA(path);
-        return 1;
-    }
-    return 0;
+    return FinishReplacement(out, path, !failed && total == length) ? 0 : 1;
 }

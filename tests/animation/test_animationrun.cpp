@@ -30,6 +30,7 @@
 #include "tests/support/FullAddressSpace.h"
 #include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "tests/support/ToolRunner.h"
 #include "tests/support/Waits.h"
 
 namespace {
@@ -115,7 +116,7 @@ protected:
         AbortAnimation();
         CurrentAnimationFolder = nullptr;
         delete folder;
-        for (const char* name : {"run001.png", "run002.png", "run.AVI", "run.AVI.~new"})
+        for (const char* name : {"run001.png", "run002.png", "run.AVI"})
             DeleteFileA((g_Output + "\\" + name).c_str());
         RemoveDirectoryA(g_Output.c_str());
         CloseHandle(g_ProgressEnded);
@@ -358,7 +359,7 @@ TEST_F(AnimationRun, AnAviFileReplacesTheOldOneOnlyWhenWhole)
             EXPECT_EQ("RIFF", now.substr(0, 4));
         else
             EXPECT_EQ(old, now);
-        EXPECT_FALSE(Exists("run.AVI.~new"));
+        EXPECT_TRUE(NewFilesBeside(g_Output + "\\run.AVI").empty());
         std::string messages = AllMessageText();
         EXPECT_EQ(c.refused, messages.find("Could not save " + path + ": ") != std::string::npos) << messages;
     }

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string.h>
+
 #include <functional>
 #include <string>
 
@@ -27,6 +29,7 @@
 #include "formulas/convert/FormulaDownload.h"
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/MessageText.h"
@@ -175,6 +178,7 @@ struct Writer {
     const char* kind;
     const char* fileName;
     std::function<bool(const std::string&)> save;
+    bool tool = false;  // a tool has no one to ask: it refuses
 };
 
 const Writer kWriters[] = {
@@ -188,9 +192,9 @@ const Writer kWriters[] = {
     {"settings", "Spiralix.cfg", SaveSettingsFile},
     {"unpacked archive entry", "julia.ufm", SaveUnpacked},
     {"imported formula twin", "one.frm.sfm", SaveImportedTwin},
-    {"tool output", "new.par", SaveToolOutput},
-    {"rendered image", "rendered.png", SaveRenderedImage},
-    {"animation video", "video.avi", SaveAnimationVideo},
+    {"tool output", "new.par", SaveToolOutput, true},
+    {"rendered image", "rendered.png", SaveRenderedImage, true},
+    {"animation video", "video.avi", SaveAnimationVideo, true},
 };
 
 std::string FileText(const std::string& path)
@@ -216,10 +220,150 @@ TEST(FailedSaves, EveryWriterKeepsTheOldFileAndSaysWhy)
             g_RefusedSaveBuffer = -1;
             EXPECT_FALSE(saved);
             EXPECT_EQ(kOldText, FileText(path));
-            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((path + ".~new").c_str()));
+            EXPECT_TRUE(NewFilesBeside(path).empty());
             std::string messages = AllMessageText();
             EXPECT_NE(std::string::npos, messages.find("Could not save " + path + ": ")) << messages;
         }
     }
     DeleteAllMessages();
+}
+
+namespace {
+
+// Answers the write-protection question as the test says and every other
+// question (the importer's "replace the converted file?") with Yes, and
+// counts the protection questions.
+int g_ProtectionAnswer = IDNO;
+int g_ProtectionQuestions = 0;
+
+int AnswerProtection(UINT, const char*, const char* text)
+{
+    if (strstr(text, "The file is write protected.\n\nShould the write protection be removed?") == nullptr)
+        return IDYES;
+    g_ProtectionQuestions++;
+    return g_ProtectionAnswer;
+}
+
+bool ReadOnly(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+}  // namespace
+
+// A write-protected file where a save goes: several writers replaced it
+// without a word (the rename replaces a read-only file under Wine). Every
+// writer asks; No keeps the file and its protection and says why, Yes
+// removes the protection and saves. A tool cannot be asked: it refuses,
+// says why and fails.
+TEST(FailedSaves, EveryWriterAsksBeforeReplacingAWriteProtectedFile)
+{
+    formulatest::TempFolder folder;
+    auto previous = g_MessageBoxAnswerer.Get();
+    g_MessageBoxAnswerer = &AnswerProtection;
+    for (int answer : {IDNO, IDYES}) {
+        for (const Writer& writer : kWriters) {
+            if (writer.tool && answer == IDYES)
+                continue;
+            SCOPED_TRACE(std::string(writer.kind) + (answer == IDYES ? ", Yes" : ", No"));
+            std::string path = folder / writer.fileName;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ASSERT_TRUE(WriteWholeFile(path, kOldText));
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+            DeleteAllMessages();
+            g_ProtectionAnswer = answer;
+            g_ProtectionQuestions = 0;
+            bool saved = writer.save(path);
+            std::string messages = AllMessageText();
+            if (answer == IDYES) {
+                EXPECT_NE(kOldText, FileText(path));
+                EXPECT_FALSE(ReadOnly(path));
+                EXPECT_EQ(1, g_ProtectionQuestions);
+            } else {
+                EXPECT_FALSE(saved);
+                EXPECT_EQ(kOldText, FileText(path));
+                EXPECT_TRUE(ReadOnly(path));
+                EXPECT_EQ(writer.tool ? 0 : 1, g_ProtectionQuestions);
+                EXPECT_NE(std::string::npos, messages.find("Could not save " + path + ": The file is write protected"))
+                    << messages;
+            }
+            EXPECT_TRUE(NewFilesBeside(path).empty());
+        }
+    }
+    g_MessageBoxAnswerer = previous;
+    for (const Writer& writer : kWriters)
+        SetFileAttributesA((folder / writer.fileName).c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteAllMessages();
+}
+
+namespace {
+
+// A tool command that saves OUT (its place in arguments) from inputs the
+// test makes in the folder beforehand.
+struct ToolSave {
+    const char* program;
+    const char* arguments;  // {in}: the input folder, {out}: the file, {formulas}: the formula path
+    const char* out;        // the file's name in the folder
+};
+
+const ToolSave kToolSaves[] = {
+    {"spxcalc.exe", "load \"{in}\\linked.png\" --entry-out \"{out}\"", "linked.par"},
+    {"spxcalc.exe", "formulas \"{in}\\weed.l\" --save-all lsystem \"{out}\"", "all.l"},
+    {"spxpar.exe", "rewrite \"{in}\\clouds.par\" \"{out}\"", "rewritten.par"},
+    {"spxanim.exe", "rewrite \"{in}\\two.anim\" \"{out}\"", "rewritten.anim"},
+    {"spxanim.exe", "convert \"{in}\\two.anim\" \"{out}\"", "frames.par"},
+    {"spxpal.exe", "write \"{in}\\warm.map\" \"{out}\"", "saved.map"},
+    {"spxfc.exe", "index \"{in}\\mathlib.lib\"", "mathlib.slb"},
+    {"spxconv.exe", "unzip \"{in}\\update.zip\" \"{in}\"", "julia.ufm"},
+    {"spx3d.exe", "export \"{in}\\view3d.par\" --entry Smooth --path \"{formulas}\" --pov \"{out}\"", "scene.pov"},
+};
+
+std::string Filled(std::string text, const char* name, const std::string& value)
+{
+    for (size_t at = 0; (at = text.find(name, at)) != std::string::npos; at += value.size())
+        text.replace(at, strlen(name), value);
+    return text;
+}
+
+}  // namespace
+
+// The tools' other savers (the table of writers above holds three) with
+// their output write-protected: most once replaced it and exited 0. A tool has no one to ask, so it refuses, says why and
+// exits non-zero, and the file keeps its text and its protection.
+TEST(FailedSaves, EveryToolRefusesAWriteProtectedFile)
+{
+    formulatest::TempFolder folder;
+    const std::string in = folder.Path();
+    const std::string data = SPIRALIX_TEST_DATA;
+    unsigned char pixels[2 * 2 * 3] = {};
+    unsigned char* rows[2] = {pixels, pixels + 6};
+    ASSERT_TRUE(WritePngFile(rows, 2, 2, 3, (in + "\\linked.png").c_str(), nullptr,
+                             "Clouds {\r\n Type=Plasma DisplayDepth=8\r\n}\r\n", false));
+    ASSERT_TRUE(WriteWholeFile(in + "\\weed.l", "Weed {\r\n Axiom F\r\n F=F[+F]F\r\n}\r\n"));
+    ASSERT_TRUE(WriteWholeFile(in + "\\clouds.par", "Clouds {\r\n Type=Plasma DisplayDepth=8\r\n}\r\n"));
+    ASSERT_TRUE(WriteWholeFile(in + "\\two.anim",
+                               "AnimDataSpecification {\r\n  Width=8 Height=6 AnimName=two\r\n}\r\n"
+                               "$1$A {\r\n  Type=Plasma NumFrames=1\r\n}\r\n$2$B {\r\n  Type=Plasma NumFrames=1\r\n}\r\n"));
+    ASSERT_TRUE(WriteWholeFile(in + "\\warm.map", "255 0 0\r\n0 0 255\r\n"));
+    ASSERT_TRUE(WriteWholeFile(in + "\\mathlib.lib", ReadWholeFile(data + "/formulas/mathlib.lib")));
+    ASSERT_TRUE(formulatest::MakeZip(in + "\\update.zip", {{"julia.ufm", "JuliaUF {\r\n}\r\n"}}));
+    ASSERT_TRUE(WriteWholeFile(in + "\\view3d.par", ReadWholeFile(data + "/view3d/view3d.par")));
+    for (const ToolSave& save : kToolSaves) {
+        std::string out = in + "\\" + save.out;
+        std::string arguments = Filled(Filled(Filled(save.arguments, "{out}", out), "{in}", in), "{formulas}",
+                                       data + "/view3d;" + data.substr(0, data.size() - strlen("/tests/data")) +
+                                           "/Formulas");
+        SCOPED_TRACE(std::string(save.program) + " " + arguments);
+        ASSERT_TRUE(WriteWholeFile(out, kOldText));
+        SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_READONLY);
+        ToolRun run = RunSibling(save.program, arguments);
+        SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_NE(0u, run.exitCode) << run.output << run.errors;
+        EXPECT_NE(~0u, run.exitCode) << "did not end";
+        EXPECT_EQ(kOldText, FileText(out));
+        // The reason: the question the tool answered No, or the failed save.
+        EXPECT_NE(std::string::npos, (run.output + run.errors).find("write protected")) << run.output << run.errors;
+        EXPECT_TRUE(NewFilesBeside(out).empty());
+    }
 }

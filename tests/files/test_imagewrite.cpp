@@ -16,6 +16,8 @@
 #include "files/image/ImageRead.h"
 #include "files/image/ImageWrite.h"
 #include "tests/calc/TaskTestSupport.h"
+#include "tests/support/ScriptedBoxes.h"
+#include "tests/support/ToolRunner.h"
 
 namespace {
 
@@ -277,8 +279,10 @@ TEST(ImageWrite, BmpOfWidthThreePadsRowsAndStatesItsLength)
 
 TEST(ImageWrite, FilesThatCannotBeOpenedSetCodeOne)
 {
-    // A missing folder, and a write-protected file that stays as it was.
+    // A missing folder, and a write-protected file that stays as it was
+    // when the user keeps its protection.
     Picture picture(3, 2, 24);
+    ScriptedBoxes boxes(IDNO);
     std::string locked = TempPath("spx_write_locked.img");
     SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
     FILE* file = fopen(locked.c_str(), "wb");
@@ -300,6 +304,7 @@ TEST(ImageWrite, FilesThatCannotBeOpenedSetCodeOne)
         }
     std::vector<unsigned char> bytes = FileBytes(locked);
     EXPECT_EQ("kept", std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(3u, boxes.Count()) << "each writer asks about the write-protected file";
     SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(locked.c_str());
     ResetWorker();
@@ -370,7 +375,7 @@ TEST(ImageWrite, FailedSavesLeaveTheOldFile)
         EXPECT_EQ(c.code, WorkerErrorCode) << c.name;
         std::vector<unsigned char> bytes = FileBytes(path);
         EXPECT_EQ(old, std::string(bytes.begin(), bytes.end())) << c.name;
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((path + ".~new").c_str())) << c.name;
+        EXPECT_TRUE(NewFilesBeside(path).empty()) << c.name;
     }
     ResetWorker();
     DeleteFileA(path.c_str());

@@ -10,6 +10,7 @@
 
 #include "files/entry/ParameterFile.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/ToolRunner.h"
 
 using formulatest::TempFolder;
 
@@ -95,7 +96,7 @@ TEST(CheckParameterFile, PlacesEntriesThroughATemporaryFile)
     EXPECT_EQ(PF_NAME_EXISTS, CheckParameterFile(path.c_str(), "mine", &start, &end));
     ASSERT_TRUE(PlaceEntryInFile(path.c_str(), "Mine  {\n c=3\n}", EP_REPLACE, start, end, 0));
     EXPECT_EQ("\r\nMine  {\r\n c=3\r\n}\r\n\r\nOther  {\r\n t=\"}\"\r\n}\r\n\r\nMine  {\r\n b=2\r\n}\r\n", Bytes(path));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((path + ".~new").c_str()));
+    EXPECT_TRUE(NewFilesBeside(path).empty());
 
     // A replacement that cannot be placed leaves the file as it was.
     std::string before = Bytes(path);

@@ -12,6 +12,7 @@
 #include "formulas/FormulaNode.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/ToolRunner.h"
 
 using namespace formulatest;
 
@@ -114,7 +115,7 @@ TEST_F(FormulaIndexTest, AnIndexThatCannotBeWrittenTakesTheOldOneWithIt)
         g_RefusedSaveBuffer = -1;
         EXPECT_EQ(1, result);
         EXPECT_FALSE(FileExists(index));
-        EXPECT_FALSE(FileExists(index + ".~new"));
+        EXPECT_TRUE(NewFilesBeside(index).empty());
         std::string messages = AllMessageText();
         EXPECT_NE(std::string::npos, messages.find("Could not save " + index + ": ")) << messages;
         EXPECT_EQ(old, messages.find("; the old index was removed, since it no longer matches the library") !=

@@ -344,3 +344,17 @@ std::string AfterMessageLines(const std::string& output)
         at = output.find('\n', at) + 1;
     return output.substr(at);
 }
+
+std::vector<std::string> NewFilesBeside(const std::string& path)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((path + ".~new*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(data.cFileName);
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    return names;
+}

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Runs one of the program's command-line tools (built beside the test
 // executables) as a child process and collects what it printed.
@@ -36,3 +37,6 @@ std::string ReadWholeFile(const std::string& path);
 // Writes text to path as it stands (binary); false when the file cannot be
 // made.
 bool WriteWholeFile(const std::string& path, const std::string& text);
+// The new files that saves of path left beside it ("<path>.~newN"); a save
+// that finished, failed or was refused leaves none.
+std::vector<std::string> NewFilesBeside(const std::string& path);

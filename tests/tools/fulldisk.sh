@@ -31,7 +31,7 @@ grep -qF "; the old index was removed, since it no longer matches the library" <
 grep -qF "unchanged" <<<"$out" && fail "a removed index is called unchanged: [$out]"
 grep -qxF "index failed (1): $index" <<<"$out" || fail "no failure line: [$out]"
 [ -e "$PLACE/mathlib.slb" ] && fail "the old index is still there"
-[ -e "$PLACE/mathlib.slb.~new" ] && fail "the new index was left beside it"
+compgen -G "$PLACE/mathlib.slb.~new*" >/dev/null && fail "the new index was left beside it"
 
 [ $FAILED -eq 0 ] && echo "fulldisk: passed"
 exit $FAILED

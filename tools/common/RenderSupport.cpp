@@ -35,14 +35,6 @@ bool RecordPost(UINT message, WPARAM, LPARAM)
     return true;
 }
 
-int AnswerBox(UINT, const char* title, const char* text)
-{
-    if (title && strcmp(title, "Critical Error") == 0)
-        InterlockedIncrement(&g_CriticalBoxes);
-    fprintf(stderr, "box: %s: %s\n", title ? title : "", text ? text : "");
-    return IDOK;
-}
-
 std::string FullPath(const std::string& folder)
 {
     char full[MAX_PATH];
@@ -56,6 +48,14 @@ bool HoldsShippedFormulas(const std::string& folder)
 }
 
 }  // namespace
+
+int AnswerBox(UINT, const char* title, const char* text)
+{
+    if (title && strcmp(title, "Critical Error") == 0)
+        InterlockedIncrement(&g_CriticalBoxes);
+    fprintf(stderr, "box: %s: %s\n", title ? title : "", text ? text : "");
+    return IDOK;
+}
 
 std::string OwnFormulaFolder()
 {

@@ -4,6 +4,8 @@
 // printing of the message list.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -34,6 +36,11 @@ struct ThreadRun {
     unsigned long ms = 0;      // from the recalculate command to its end
     int criticalBoxes = 0;     // "Critical Error" boxes shown meanwhile
 };
+
+// The answerer of a tool that has no one to ask: every box goes to
+// standard error ("box: TITLE: TEXT") and is answered OK, so a question
+// (a write-protected file to be replaced) gets no Yes and the file stays.
+int AnswerBox(UINT style, const char* title, const char* text);
 
 // Gives the fractal a windowless task, starts its thread and sends
 // FTC_RECALCULATE; with stopAfterMs >= 0 FTC_STOP follows after that many

@@ -9,8 +9,9 @@
 // frame size, --codec the codec dialog's answer (dib: uncompressed 'DIB ';
 // cancel: the user cancels; default dib). Message boxes print as in
 // spxanim verify. Each written frame prints "frame N", the last line
-// frames=N result=0. A start that fails prints its box and ends with exit
-// code 1. An AVI file that could not be saved (the old OUT stays) is named
+// frames=N result=0. A start that fails prints its box (and what the
+// message list says, such as a write-protected OUT that is kept) and ends
+// with exit code 1. An AVI file that could not be saved (the old OUT stays) is named
 // on standard error; the last line is then frames=N result=1, exit code 1.
 // --memory adds, before the last line, what the run held at most: the
 // address space it took beyond the loaded animation (reserved or
@@ -138,8 +139,13 @@ int RunRunCommand(int argc, char** argv)
     TakeRefusedSaveSetting();
     const bool measure = a.Flag("--memory");
     const SIZE_T loaded = measure ? AddressSpaceInUse() : 0;
-    if (StartAnimation())
+    if (StartAnimation()) {
+        // Why the start failed, when the message list says it (an OUT
+        // that is write-protected).
+        g_RefusedSaveBuffer = -1;
+        FlushRenderMessages();
         return 1;
+    }
     SIZE_T peakSpace = measure ? AddressSpaceInUse() : 0;
     int printed = 0;
     DWORD start = GetTickCount();

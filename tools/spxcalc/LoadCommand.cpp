@@ -8,8 +8,9 @@
 //                    program's own formula folder
 //   --entry-out OUT  the linked fractal's entry (nothing when none is linked)
 // Exit 0 loaded, 1 the image could not be loaded ("error=CODE" and the
-// library's text on stderr) or its embedded text gave no fractal (the
-// message on stderr), 2 bad arguments or not a PNG named .png.
+// library's text on stderr), its embedded text gave no fractal or OUT
+// could not be saved (a write-protected file is kept; the message on
+// stderr), 2 bad arguments or not a PNG named .png.
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -66,9 +67,10 @@ int RunLoadCommand(int argc, char** argv)
             delete f;
     Fractal* linked = kept->linkedFractal;
     printf("image=%dx%d linked=%s\n", kept->header->Width, kept->header->Height, linked ? linked->name : "");
-    if (entryOut && linked)
-        WriteParameterEntry(nullptr, linked, nullptr, entryOut, false, false, -1, 0, true);
+    // A save that fails has said why in the message list.
+    const bool saved =
+        !entryOut || !linked || WriteParameterEntry(nullptr, linked, nullptr, entryOut, false, false, -1, 0, true);
     // An embedded text that gave no fractal was named by a warning.
     const bool warned = FlushRenderMessages();
-    return warned && !linked ? 1 : 0;
+    return (warned && !linked) || !saved ? 1 : 0;
 }
