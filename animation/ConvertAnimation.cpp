@@ -18,6 +18,7 @@
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Progress.h"
 #include "foundation/Services.h"
@@ -157,7 +158,13 @@ FractalFolder* ConvertAnimation(Animation* animation)
     char name[ListNode::NODE_NAME_SIZE + 8];
     snprintf(name, sizeof name, "%s.par", animation->AnimName);
     const char* data = Services().dataFolder();
-    FractalFolder* folder = new FractalFolder(data, name, FOLDER_PARAMETERS, true, true);
+    // A folder that cannot be made stops the conversion before any frame
+    // is built for it.
+    FractalFolder* folder = nullptr;
+    if (Guarded([&] { folder = new FractalFolder(data, name, FOLDER_PARAMETERS, true, true); }) != 0 || !folder) {
+        g_ErrorBox.Show("Converting Animation", "Unable to create fractal project.\nPerhaps not enough memory?");
+        return nullptr;
+    }
     bool treeWasOpen = g_AnimationShell.closeFractalTree();
     g_Conversion = {animation, folder};
     WorkerCancelState = 0;

@@ -168,7 +168,7 @@ int Animation::InterpolateKeys(Fractal* previous, Fractal* next, double fraction
     result |= formulas;
     if (!verify && KindOf(type).cameraAndLights)
         result |= InterpolateCamera(previous, next, target, fraction, hasTypeCamera ? &typeCamera : nullptr);
-    if (TypeFlag(TF_VIEW_AREA, type)) {
+    if (KindOf(type).viewArea) {
         if (verify) {
             if (CheckOrientation(next) != 0 || CheckOrientation(previous) != 0)
                 return 0;

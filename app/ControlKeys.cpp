@@ -19,17 +19,12 @@
 #include "ui/FrameWindow.h"
 #include "ui/Keyboard.h"
 #include "ui/UiHandlers.h"
+#include "document/FractalKinds.h"
 
 namespace {
 
 // FractalWindowKey's answer for a key that goes on to the mnemonic search.
 const int KEY_TO_MNEMONICS = -1;
-
-bool HasFlag(const Fractal* f, int column)
-{
-    const int type = f->header->Type;
-    return type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(column, type) != 0;
-}
 
 // 1 used, 0 not used, KEY_TO_MNEMONICS while the 3D view or a parameter
 // pick leaves the keys to the mnemonic search.
@@ -51,7 +46,7 @@ int FractalWindowKey(PFrameWindow* window, int key)
     if (key == VK_RETURN || key == VK_SPACE) {
         if (hasBox) {
             g_UiHandlers.HandleMenuCommand(shift ? CMD_BOXZOOM_OUT : CMD_BOXZOOM_IN);
-        } else if (HasFlag(f, TF_ZOOM_BOX)) {
+        } else if (KindOf(f).zoomBox) {
             f->Zoom(f->header->Width / 2, f->header->Height / 2, 5,
                     shift ? 1.0 / ZoomFactor1 : (double)ZoomFactor1);
         }
@@ -60,10 +55,10 @@ int FractalWindowKey(PFrameWindow* window, int key)
     int dx, dy;
     if (!ArrowKeyMove(key, shift, &dx, &dy))
         return false;
-    if (hasBox && HasFlag(f, TF_ZOOM_BOX)) {
+    if (hasBox && KindOf(f).zoomBox) {
         int* b = t->selectionBox;   // x1, x2, y1, y2
         f->SetSelectionBox(b[0] - dx, b[2] - dy, b[1] - dx, b[3] - dy);
-    } else if (!hasBox && HasFlag(f, TF_MOVE)) {
+    } else if (!hasBox && KindOf(f).moveByDragging) {
         f->Move(dx, dy, 1);
     }
     return true;

@@ -51,12 +51,6 @@ bool Near(int x, int y, int hx, int hy, int reach)
     return abs(x - hx) <= reach && abs(y - hy) <= reach;
 }
 
-bool HasFlag(const Fractal* f, int column)
-{
-    const int type = f->header->Type;
-    return type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(column, type) != 0;
-}
-
 void ScrollOffsets(const Fractal* f, const PFrameWindow* window, int* ox, int* oy)
 {
     const bool scrolled = f->header->Scrollbar && window != nullptr;

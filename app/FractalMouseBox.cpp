@@ -143,7 +143,7 @@ void ZoomByDoubleClick(Fractal* f, FractalTask* t, int x, int y, const ModifierK
     if (HasBox(t) && abs(t->selectionBox[1] - t->selectionBox[0]) < 3 &&
         abs(t->selectionBox[3] - t->selectionBox[2]) < 3)
         RemoveBox(f);
-    if (!HasFlag(f, TF_ZOOM_BOX))
+    if (!KindOf(f).zoomBox)
         return;
     if (HasBox(t)) {
         f->ZoomToBox(in ? 1 : 0);
@@ -205,7 +205,7 @@ Layer* SelectedLayer(Fractal* f)
 // The complex point under the mouse goes to the armed parameter pick.
 void PickParameter(Fractal* f, int x, int y)
 {
-    if (!HasFlag(f, TF_VIEW_AREA) || !ParameterPickActive)
+    if (!KindOf(f).viewArea || !ParameterPickActive)
         return;
     Fractal* target = g_ParameterPick.fractal;
     if (target == nullptr || !IsLiveFractal(target) || !KindOf(target).formulaSlots) {
@@ -237,7 +237,7 @@ void BoxClicked(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, 
 {
     switch (event) {
     case ME_LEFT_UP:
-        if (HasFlag(f, TF_MOVE)) {
+        if (KindOf(f).moveByDragging) {
             EndDrag(f, t);
         } else {
             t->dragX = t->dragY = NOT_SET;
@@ -260,7 +260,7 @@ void BoxClicked(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, 
         ZoomByDoubleClick(f, t, x, y, keys, false);
         return;
     case ME_LEFT_DOWN:
-        if (HasFlag(f, TF_MOVE))
+        if (KindOf(f).moveByDragging)
             StartDrag(f, t, window, x, y, keys);
         return;
     default:
@@ -270,7 +270,7 @@ void BoxClicked(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, 
 
 void BoxMoved(Fractal* f, FractalTask* t, int x, int y)
 {
-    if (f->header->Dims || t->dragX == NOT_SET || !HasFlag(f, TF_MOVE) || ParameterPickActive) {
+    if (f->header->Dims || t->dragX == NOT_SET || !KindOf(f).moveByDragging || ParameterPickActive) {
         PickParameter(f, x, y);
         return;
     }

@@ -11,8 +11,6 @@ class FractalTask;
 // ----- Shared helpers (FractalMouse.cpp)
 // Whether (x, y) lies within reach pixels of (hx, hy) both ways.
 bool Near(int x, int y, int hx, int hy, int reach);
-// Whether the type of f has the flag of the type-flag column.
-bool HasFlag(const Fractal* f, int column);
 // The scroll position of a scrolled fractal window, else 0, 0.
 void ScrollOffsets(const Fractal* f, const PFrameWindow* window, int* ox, int* oy);
 void Set3(double* to, double x, double y, double z);

@@ -151,7 +151,7 @@ MENU_COMMAND(CMD_FOLDING_CIRCLE_TREE, 29293, SetFoldingStyle, 3, 0, 0)  // formu
 MENU_COMMAND(CMD_FOLDING_BOX_TREE, 29294, SetFoldingStyle, 4, 0, 0)  // formula editor > Folding Box Tree
 MENU_COMMAND(CMD_LINE_NUMBERS, 29295, ToggleLineNumbers, 0, LineNumbersState, 0)  // formula editor > Line Numbers
 MENU_COMMAND(CMD_RESET_FRACTAL, 29296, ResetFractal, 0, NeedsFractal, "Restores the default values of the fractal and all its layers")  // Fractal > Reset
-MENU_COMMAND(CMD_REVERT_ALL, 29297, RevertAll, 0, 0, "Brings the fractal back as it was stored")  // Fractal > Revert All
+MENU_COMMAND(CMD_REVERT_ALL, 29297, RevertAll, 0, 0, "Brings the fractal back as it was stored")  // Fractal > Revert all Changes
 MENU_COMMAND(CMD_COPY_LAYER, 29298, CopyFractal, COPY_CURRENT, CopyLayerState, "Copies the selected layer to the clipboard")  // Edit > Copy Layer
 MENU_COMMAND(CMD_PASTE_FRACTAL, 29299, PasteFractal, PASTE_FRACTAL, PasteState, "Adds the fractal in the clipboard as a new fractal")  // Edit > Paste Fractal, Ctrl+V
 MENU_COMMAND(CMD_PASTE_LAYER, 29300, PasteFractal, PASTE_LAYER, PasteState, "Adds the fractal in the clipboard as a new layer")  // Edit > Paste Layer

@@ -293,8 +293,7 @@ void Toggle3DTransform(int)
     Fractal* f = CurrentFractal();
     if (f == nullptr || f->task == nullptr)
         return;
-    const int type = f->header->Type;
-    if (type < 0 || type >= TYPE_FLAG_CODES || !TypeFlag(TF_HEIGHT_FIELD, type))
+    if (!KindOf(f).heightField)
         return;
     if (!f->header->Dims) {
         f->header->Dims = 1;

@@ -29,11 +29,6 @@
 
 namespace {
 
-bool TypeHas(int column, int type)
-{
-    return type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(column, type) != 0;
-}
-
 MenuItemState Grayed(bool grayed)
 {
     MenuItemState state;
@@ -49,10 +44,10 @@ MenuItemState Checked(bool checked)
 }
 
 // The selection box and the box zoom need the fractal's window.
-bool HasWindowAnd(int column)
+bool HasWindowAnd(bool FractalKind::*can)
 {
     Fractal* f = CurrentFractal();
-    return f != nullptr && f->task != nullptr && f->task->window != nullptr && TypeHas(column, f->header->Type);
+    return f != nullptr && f->task != nullptr && f->task->window != nullptr && KindOf(f).*can;
 }
 
 int32_t Layer::*SwitchFlag(int which)
@@ -93,7 +88,7 @@ MenuItemState UndoState(int redo)
 MenuItemState ProportionalState(int)
 {
     Fractal* f = CurrentFractal();
-    return Grayed(f == nullptr || !TypeHas(TF_VIEW_AREA, f->header->Type));
+    return Grayed(!KindOf(f).viewArea);
 }
 
 MenuItemState ScrollbarState(int)
@@ -106,12 +101,12 @@ MenuItemState ScrollbarState(int)
 
 MenuItemState BoxState(int)
 {
-    return Grayed(!HasWindowAnd(TF_MOVE));
+    return Grayed(!HasWindowAnd(&FractalKind::moveByDragging));
 }
 
 MenuItemState BoxZoomState(int)
 {
-    return Grayed(!HasWindowAnd(TF_VIEW_AREA));
+    return Grayed(!HasWindowAnd(&FractalKind::viewArea));
 }
 
 MenuItemState AutoSaveState(int)
@@ -151,13 +146,12 @@ MenuItemState ColourDepthState(int depth)
 MenuItemState Transform3DState(int)
 {
     Fractal* f = CurrentFractal();
-    const int type = f != nullptr ? f->header->Type : -1;
     if (HasCameraAndLights(f)) {
         MenuItemState state = Checked(true);
         state.grayed = true;
         return state;
     }
-    if (!TypeHas(TF_HEIGHT_FIELD, type))
+    if (!KindOf(f).heightField)
         return Grayed(true);
     return Checked(f->header->Dims != 0);
 }
@@ -173,7 +167,7 @@ MenuItemState WindowState(int windowId)
         state.checked = f != nullptr && IsToolWindowOpen(ParameterWindowOfType(type));
         return state;
     case WID_LAYERPROP: state.grayed = f == nullptr || !(f->kind == NODE_KIND_LAYER || IsLayered(f)); break;
-    case WID_DIMS: state.grayed = !TypeHas(TF_HEIGHT_FIELD, type); break;
+    case WID_DIMS: state.grayed = !KindOf(f).heightField; break;
     case WID_ALPHAWIN: state.grayed = !HasAlphaChannel(f); break;
     case WID_PALEDIT:
     case WID_COMMENT:

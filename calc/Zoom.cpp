@@ -23,14 +23,9 @@
 #include "foundation/Thread.h"
 #include "foundation/Util.h"
 #include "document/ViewPlane.h"
+#include "document/FractalKinds.h"
 
 namespace {
-
-bool HasTypeFlag(const Fractal* f, int column)
-{
-    int type = f->header->Type;
-    return type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(column, type) != 0;
-}
 
 // Layers that follow zooms and moves of their layered fractal.
 bool FollowsView(const Layer* layer)
@@ -321,7 +316,7 @@ void MoveCamera(Fractal* f, int dx, int dy)
 // recalculated.
 void ZoomView(Fractal* f, int col, int row, int animate, double factor)
 {
-    if (!HasTypeFlag(f, TF_ZOOM_BOX) || !f->typeParameters)
+    if (!KindOf(f).zoomBox || !f->typeParameters)
         return;
     bool all = true;
     ForEachLayerRecord(f, [&](Layer* layer) { all = all && layer->autoZoom; });
@@ -346,7 +341,7 @@ void ZoomView(Fractal* f, int col, int row, int animate, double factor)
 
 void BoxZoom(Fractal* f, int zoomIn, bool record)
 {
-    if (!HasTypeFlag(f, TF_ZOOM_BOX) || !f->typeParameters)
+    if (!KindOf(f).zoomBox || !f->typeParameters)
         return;
     FractalTask* t = f->task;
     const char* description = zoomIn ? "Zooming in" : "Zooming out";
@@ -374,7 +369,7 @@ void BoxZoom(Fractal* f, int zoomIn, bool record)
     }
     int x1 = t ? t->selectionBox[0] : 0, x2 = t ? t->selectionBox[1] : 0;
     int y1 = t ? t->selectionBox[2] : 0, y2 = t ? t->selectionBox[3] : 0;
-    if (!HasTypeFlag(f, TF_VIEW_AREA) || !t || x1 == x2 || y1 == y2 || x1 == -10000 || !t->selectionBoxShown)
+    if (!KindOf(f).viewArea || !t || x1 == x2 || y1 == y2 || x1 == -10000 || !t->selectionBoxShown)
         return;
     OrderCorners(x1, y1, x2, y2);
     g_ZoomDisplay.windowToImage(f, &x1, &y1);
@@ -424,7 +419,7 @@ void BoxZoom(Fractal* f, int zoomIn, bool record)
 void MoveView(Fractal* f, int dx, int dy, bool record)
 {
     FractalTask* t = f->task;
-    if (!(HasTypeFlag(f, TF_MOVE) || HasOwnRenderer(f)) || !t || !f->typeParameters)
+    if (!(KindOf(f).moveByDragging || HasOwnRenderer(f)) || !t || !f->typeParameters)
         return;
     if (IsLayered(f)) {
         ForEachLayerRecord(f, [&](Layer* layer) {
@@ -499,7 +494,7 @@ void Fractal::ZoomAt(int col, int row, double factor)
             ZoomCamera(this, col, row, factor);
         return;
     }
-    if (!HasTypeFlag(this, TF_ZOOM_BOX))
+    if (!KindOf(this).zoomBox)
         return;
     int W = header->Width, H = header->Height;
     if (factor < 1) {
@@ -534,7 +529,7 @@ void Fractal::Zoom(int col, int row, int animate, double factor)
         Recalculate();
         return;
     }
-    if (!HasTypeFlag(this, TF_ZOOM_BOX) || !typeParameters)
+    if (!KindOf(this).zoomBox || !typeParameters)
         return;
     ZoomView(this, col, row, animate, factor);
     AddUndoStep(this, factor >= 1 ? "Zoomed in" : "Zoomed out");

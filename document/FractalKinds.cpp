@@ -89,6 +89,10 @@ constexpr int EntryFlagOf(int subKind)
      ((capabilities) & KC_COLOURING_SECTIONS) != 0,                                 \
      ((capabilities) & KC_WORKERS) != 0,                                            \
      ((capabilities) & KC_RECTANGLE_KEYS) != 0,                                     \
+     ((capabilities) & KC_VIEW_AREA) != 0,                                          \
+     ((capabilities) & KC_ZOOM_BOX) != 0,                                           \
+     ((capabilities) & KC_MOVE_BY_DRAGGING) != 0,                                   \
+     ((capabilities) & KC_IMAGE_FILTER) != 0,                                       \
      MakeBlock<Block>,                                                              \
      ((capabilities) & KC_IMAGE) ? CopyNoBlock : CopyBlock<Block>,                  \
      ReleaseFormulas<Block>,                                                        \

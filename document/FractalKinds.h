@@ -82,6 +82,16 @@ enum KindCapability : unsigned {
     // An animation keeps its view a rectangle between keys: the third
     // corner of a stretched view is not carried from key to key.
     KC_RECTANGLE_KEYS = 1u << 19,
+    // Its view is an area of the plane in arbitrary precision: a changed
+    // area records its undo step and calculates again, the entry writes
+    // its corners, and an animation keeps the orientation between keys.
+    KC_VIEW_AREA = 1u << 20,
+    // A box drawn on its picture zooms in and out.
+    KC_ZOOM_BOX = 1u << 21,
+    // Its view moves when the picture is dragged or the arrow keys pressed.
+    KC_MOVE_BY_DRAGGING = 1u << 22,
+    // A 24-bit picture of it may go through an image filter.
+    KC_IMAGE_FILTER = 1u << 23,
 };
 
 struct FractalKind {
@@ -93,7 +103,7 @@ struct FractalKind {
     int formulaEntryFlag;     // the mark of its formulas' library entries (ENTRY_...)
     bool layered, alphaChannel, cameraAndLights, openGLView, ownRenderer, formulaSlots, transformations, image,
         recolourWithoutRecalculation, heightField, trueColour, landscape, drawn, ownFormula, pixelwise, complexPlane,
-        refinedRows, colouringSections, workers, rectangleKeys;
+        refinedRows, colouringSections, workers, rectangleKeys, viewArea, zoomBox, moveByDragging, imageFilter;
     // The type's parameter block with its defaults, made for its fractal; a
     // copy of another's block for the copy of its fractal (null: none); the
     // formulas (or layers) the block holds released; the block released.

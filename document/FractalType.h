@@ -28,18 +28,23 @@ enum FractalType {
 //   SK_PLANE), capabilities (KindCapability, FractalKinds.h))
 #define FRACTAL_KINDS(X)                                                                                             \
     X(FT_PLASMA, "Plasma", "Plasma", "Plasma", PlasmaParameters, "Fractalwindow", PlasmaTable, SK_PLANE,             \
-      KC_HEIGHT_FIELD | KC_RECOLOUR | KC_LANDSCAPE | KC_DRAWN | KC_OWN_FORMULA | KC_PIXELWISE)                       \
+      KC_HEIGHT_FIELD | KC_RECOLOUR | KC_LANDSCAPE | KC_DRAWN | KC_OWN_FORMULA | KC_PIXELWISE | KC_VIEW_AREA |      \
+          KC_ZOOM_BOX | KC_MOVE_BY_DRAGGING)                                                                         \
     X(FT_DYNAMICSYSTEM, "Dynamic System", "DynamicSystem", "Dynamic_System", DynamicSystemParameters,                \
-      "Fractalwindow", DynamicSystemTable, SK_PLANE, KC_DRAWN)                                                       \
+      "Fractalwindow", DynamicSystemTable, SK_PLANE, KC_DRAWN | KC_VIEW_AREA | KC_ZOOM_BOX | KC_MOVE_BY_DRAGGING)    \
     X(FT_LSYSTEM, "LSystem", "LSystem", "LSystem", LSystemParameters, "Fractalwindow", LSystemTable, SK_PLANE,       \
-      KC_RECOLOUR | KC_DRAWN)                                                                                        \
-    X(FT_IFS, "IFS", "IFS", "IFS", IFSParameters, "Fractalwindow", IFSTable, SK_PLANE, KC_RECOLOUR | KC_DRAWN)       \
+      KC_RECOLOUR | KC_DRAWN | KC_VIEW_AREA | KC_ZOOM_BOX | KC_MOVE_BY_DRAGGING)                                     \
+    X(FT_IFS, "IFS", "IFS", "IFS", IFSParameters, "Fractalwindow", IFSTable, SK_PLANE,                               \
+      KC_RECOLOUR | KC_DRAWN | KC_VIEW_AREA | KC_ZOOM_BOX | KC_MOVE_BY_DRAGGING)                                     \
     X(FT_ESCAPETIME, "Escapetime", "Escapetime", "Escapetime", EscapetimeParameters, "Fractal Window - Escapetime",  \
       EscapetimeTable, SK_PLANE,                                                                                     \
       KC_ALPHA_CHANNEL | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_HEIGHT_FIELD | KC_TRUE_COLOUR | KC_RECOLOUR |    \
-          KC_PIXELWISE | KC_COMPLEX_PLANE | KC_REFINED_ROWS | KC_COLOURING_SECTIONS | KC_RECTANGLE_KEYS)             \
+          KC_PIXELWISE | KC_COMPLEX_PLANE | KC_REFINED_ROWS | KC_COLOURING_SECTIONS | KC_RECTANGLE_KEYS |            \
+          KC_VIEW_AREA | KC_ZOOM_BOX | KC_MOVE_BY_DRAGGING | KC_IMAGE_FILTER)                                        \
     X(FT_LAYERED, "Layered", "Layered Fractal", "Layered_Fractal", LayeredParameters, "Fractalwindow", EmptyTable,   \
-      SK_PLANE, KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR | KC_COLOURING_SECTIONS | KC_RECTANGLE_KEYS)               \
+      SK_PLANE,                                                                                                      \
+      KC_LAYERED | KC_TRUE_COLOUR | KC_RECOLOUR | KC_COLOURING_SECTIONS | KC_RECTANGLE_KEYS | KC_ZOOM_BOX |          \
+          KC_MOVE_BY_DRAGGING)                                                                                       \
     X(FT_QUATERNION, "Quaternion", "Quaternion", "Quaternion", QuaternionParameters, "Fractal Window - Quaternion",  \
       QuaternionTable, SK_QUATERNION,                                                                                \
       KC_CAMERA_AND_LIGHTS | KC_OWN_RENDERER | KC_FORMULA_SLOTS | KC_TRANSFORMATIONS | KC_TRUE_COLOUR |              \

@@ -8,16 +8,18 @@
 // type and every code without a block. Never null.
 const ParameterDescriptor* GetParameterTable(int type);
 
-// Columns of FractalTypeFlags, indexed by type code 0..25.
+// Columns of FractalTypeFlags, indexed by type code 0..25. A real type's
+// entries in the named columns come from its kind row (FractalKinds.h),
+// which is what the program asks.
 enum FractalTypeFlagColumn {
-    TF_VIEW_AREA = 1,       // area changes record undo and recalculate; the corners are written
+    TF_VIEW_AREA = 1,       // FractalKind::viewArea
     TF_COLUMN2 = 2,
-    TF_HEIGHT_FIELD = 3,    // the height-field 3D view
+    TF_HEIGHT_FIELD = 3,    // FractalKind::heightField
     TF_COLUMN4 = 4,         // kept with the table; no command asks it
-    TF_ZOOM_BOX = 5,
-    TF_MOVE = 6,            // move by dragging
+    TF_ZOOM_BOX = 5,        // FractalKind::zoomBox
+    TF_MOVE = 6,            // FractalKind::moveByDragging
     TF_COLUMN7 = 7,
-    TF_IMAGE_FILTER = 8,
+    TF_IMAGE_FILTER = 8,    // FractalKind::imageFilter
 };
 enum { TYPE_FLAG_OPTIONS = 10, TYPE_FLAG_CODES = 26, TYPE_FLAG_COLUMNS = 8 };
 

@@ -33,8 +33,7 @@ Fractal* Picture(Fractal* fractal)
 // Image filters smooth 24-bit pictures of the types that allow them.
 bool FilterAllowed(const FractalHeader* h)
 {
-    const int type = h->Type;
-    return type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(TF_IMAGE_FILTER, type) != 0 && h->DisplayDepth == 24;
+    return KindOf(h->Type).imageFilter && h->DisplayDepth == 24;
 }
 
 PComboBox* AsCombo(PControl* control)
@@ -148,6 +147,7 @@ const BoundRow kRows[] = {
 #define LAYOUT_DATA "toolwindows/tables/SizeTables.h"
 #define LAYOUT_VIEW LAYOUT_VIEW_BINDINGS
 #include "toolwindows/LayoutViews.h"
+#include "document/FractalKinds.h"
 #undef LAYOUT_DATA
 };
 

@@ -136,7 +136,6 @@ struct Visibility {
 Visibility DecideVisibility(int id, int effective, Fractal* fractal)
 {
     Visibility v = {false, false, fractal};
-    int type = fractal != NULL ? fractal->header->Type : -1;
     if (effective == WID_CURRENT_PARAMETERS || IsParameterWindow(effective)) {
         v.hide = fractal == NULL;
         v.parameterPath = true;
@@ -148,7 +147,7 @@ Visibility DecideVisibility(int id, int effective, Fractal* fractal)
         v.parameterPath = true;
         break;
     case WID_DIMS:
-        v.hide = fractal == NULL || type < 0 || type >= TYPE_FLAG_CODES || TypeFlag(TF_HEIGHT_FIELD, type) == 0;
+        v.hide = !KindOf(fractal).heightField;
         break;
     case WID_SIZE:
     case WID_PALEDIT:

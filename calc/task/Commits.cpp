@@ -3,23 +3,17 @@
 // The area and 3D commits first check that the change means anything for
 // the fractal's type (its area view and height-field 3D capability flags).
 #include "document/Fractal.h"
-#include "document/ParameterTables.h"
+#include "document/FractalKinds.h"
 #include "document/Undo.h"
 
 namespace {
 
 typedef void (Fractal::*Action)();
 
-bool TypeHas(const Fractal* f, int column)
+// can null: no type check.
+int Commit(Fractal* f, bool FractalKind::*can, int force, const char* undoText, Action action)
 {
-    int type = f->header->Type;
-    return type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(column, type) != 0;
-}
-
-// column 0: no type check.
-int Commit(Fractal* f, int column, int force, const char* undoText, Action action)
-{
-    if (column && !TypeHas(f, column))
+    if (can && !(KindOf(f).*can))
         return 0;
     int recorded = AddUndoStep(f, undoText);
     if (!force && recorded != 1)
@@ -45,32 +39,32 @@ int Apply(Fractal* f, const char* undoText, int record, int recordOnly, Action a
 
 int Fractal::CommitAndRecalculate(int force, const char* undoText)
 {
-    return Commit(this, 0, force, undoText, &Fractal::Recalculate);
+    return Commit(this, nullptr, force, undoText, &Fractal::Recalculate);
 }
 
 int Fractal::CommitAreaChange(int force, const char* undoText)
 {
-    return Commit(this, TF_VIEW_AREA, force, undoText, &Fractal::Recalculate);
+    return Commit(this, &FractalKind::viewArea, force, undoText, &Fractal::Recalculate);
 }
 
 int Fractal::Commit3DChange(int force, const char* undoText)
 {
-    return Commit(this, TF_HEIGHT_FIELD, force, undoText, &Fractal::Redraw3D);
+    return Commit(this, &FractalKind::heightField, force, undoText, &Fractal::Redraw3D);
 }
 
 int Fractal::CommitAndCalculate(int force, const char* undoText)
 {
-    return Commit(this, 0, force, undoText, &Fractal::Calculate);
+    return Commit(this, nullptr, force, undoText, &Fractal::Calculate);
 }
 
 int Fractal::CommitAndRecolour(int force, const char* undoText)
 {
-    return Commit(this, 0, force, undoText, &Fractal::Recolour);
+    return Commit(this, nullptr, force, undoText, &Fractal::Recolour);
 }
 
 int Fractal::ApplyRedraw3D(const char* undoText, int record, int recordOnly)
 {
-    if (record && !TypeHas(this, TF_HEIGHT_FIELD))
+    if (record && !KindOf(this).heightField)
         return 0;
     return Apply(this, undoText, record, recordOnly, &Fractal::Redraw3D);
 }

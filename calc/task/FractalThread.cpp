@@ -32,6 +32,7 @@
 #include "document/Layer.h"
 #include "document/ParameterTables.h"
 #include "document/Parameters3D.h"
+#include "document/FractalKinds.h"
 
 SEAM_GLOBAL(TypeCalculators, g_TypeCalculators);
 
@@ -142,8 +143,7 @@ void ReserveScratch(Fractal* f)
     long long s = f->header->FilterStep;
     long long filterBytes = (bufferWidth - 1) * (40 * s - 40) + 40 * (bufferWidth + n) - 40;
     long long filterBytes2 = filterBytes;
-    int type = f->header->Type;
-    if (type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(TF_IMAGE_FILTER, type))
+    if (KindOf(f).imageFilter)
         filterBytes2 = (bufferWidth - 1) * (120 * s - 120) + 120 * (bufferWidth + n) - 120;
     if (t->filterRows && filterBytes > 0 && filterBytes < 0x7FFFFFFF)
         t->filterRows->Reserve((int)filterBytes);

@@ -559,7 +559,7 @@ void WriteBaseKeys(TextWriter& writer, Fractal* defaultFractal, Fractal* fractal
             }
         }
         const ViewParameters* view = fractal->typeParameters;
-        if (view && type >= 0 && type < TYPE_FLAG_CODES && TypeFlag(TF_VIEW_AREA, type))
+        if (view && KindOf(type).viewArea)
             writer.WriteItem(CornersItem(*view).c_str());
         if (view && view->Inversion)
             writer.WriteItem((EntryFormat("invert=%.20lg/", view->InvRadius) + BigText(view->InvCenterX, 60) + "/" +

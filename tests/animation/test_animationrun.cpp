@@ -48,6 +48,8 @@ volatile bool g_ProgressOpen;
 // chosen just before the keys are copied.
 bool g_FailNextFractal = false;
 bool g_FailCopies = false;
+// While set, the next allocation of a fractal folder fails (once).
+bool g_FailNextFolder = false;
 
 bool ChooseOutput(const Animation*, const char*, char* folder, int folderSize, char* name, int nameSize)
 {
@@ -167,16 +169,22 @@ void* operator new(size_t size)
         g_FailNextFractal = false;
         throw std::bad_alloc();
     }
+    if (g_FailNextFolder && size == sizeof(FractalFolder)) {
+        g_FailNextFolder = false;
+        throw std::bad_alloc();
+    }
     void* memory = malloc(size != 0 ? size : 1);
     if (memory == nullptr)
         throw std::bad_alloc();
     return memory;
 }
-void operator delete(void* memory) noexcept
+// Kept out of line: inlined into a new-expression's clean-up, the free
+// looks to the compiler like the wrong release of what operator new made.
+__attribute__((noinline)) void operator delete(void* memory) noexcept
 {
     free(memory);
 }
-void operator delete(void* memory, size_t) noexcept
+__attribute__((noinline)) void operator delete(void* memory, size_t) noexcept
 {
     free(memory);
 }
@@ -226,6 +234,24 @@ TEST_F(AnimationRun, RefusalsBeforeAStartOrAConversion)
     EXPECT_EQ(boxes.Shown()[0].text, kShortGap);
     EXPECT_EQ(boxes.Shown()[1].text, kShortGap);
     EXPECT_EQ(RunningAnimationFractal, nullptr);
+}
+
+// A conversion whose folder cannot be made says so and builds no frame;
+// it once went on with no folder to put the frames in.
+TEST_F(AnimationRun, AConversionWithoutItsFolderStopsWithItsMessage)
+{
+    AddKeys(2, 10);
+    const int folders = FolderList.Count();
+    ScriptedBoxes boxes;
+    g_FailNextFolder = true;
+    EXPECT_EQ(ConvertAnimation(folder), nullptr);
+    EXPECT_FALSE(g_FailNextFolder) << "no folder was made";
+    g_FailNextFolder = false;
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, "Converting Animation");
+    EXPECT_EQ(boxes.Shown()[0].text, "Unable to create fractal project.\nPerhaps not enough memory?");
+    EXPECT_EQ(FolderList.Count(), folders);
+    EXPECT_FALSE(g_ProgressOpen);
 }
 
 TEST_F(AnimationRun, ACancelledCodecLeavesNothingRunning)

@@ -309,7 +309,7 @@ TEST_F(ControlEvents, TimelineKeySelection)
     TimelineKeySelected(FRACTAL_TREE_CONTROL, anim1, a1);
     EXPECT_EQ(nullptr, anim1->currentKey) << "other controls";
     EXPECT_EQ("", shown());
-    CloseToolWindow(WID_ANIM, false);
+    CloseToolWindow(WID_ANIM, true);
 }
 
 // Activating a tree item opens the current fractal through button 206,
@@ -337,7 +337,7 @@ TEST_F(ControlEvents, TreeActivationRunsTheOpenButton)
     EXPECT_EQ(g_Toolkit.mainFrame->hwnd, foregroundAtClick) << "the main frame in front for the open";
     EXPECT_EQ(GetAncestor(tree->hwnd, GA_ROOT), GetForegroundWindow()) << "then the tree's window";
     EXPECT_EQ(tree->hwnd, GetFocus());
-    CloseToolWindow(WID_FRACTALTREE, false);
+    CloseToolWindow(WID_FRACTALTREE, true);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "formulas/FormulaNode.h"
 #include "foundation/Messages.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/ControlReading.h"
 #include "tests/toolwindows/EditingFixture.h"
@@ -418,7 +419,7 @@ TEST_F(FormulaTreeWindow, CompileTakesTheEditorTextAndReports)
         EXPECT_EQ(c.status, StatusLine());
         EXPECT_STREQ(c.editorText, good->entryText);
         EXPECT_EQ(1, good->int2) << "the entry took new text";
-        EXPECT_EQ(c.errors, g_Messages.Count() > 0) << c.status;
+        EXPECT_EQ(c.errors, g_Messages.Count() > 0) << c.status << "\n" << AllMessageText();
         ClearCompilerMessages();
     }
     EXPECT_FALSE(StatusPage().rows.empty()) << "a compiled formula fills the Status page";

@@ -119,6 +119,26 @@ struct DrawnFractal {
     static COLORREF Colour3D(int x, int y) { return RGB(Green(x, y), Blue(x, y), Red(x, y)); }
 };
 
+// The checkerboard a test draws with, put back as it was afterwards: a
+// solid brush of a colour, or none (the window class made the program's
+// own once a test before registered it, and keeps it for the process).
+struct CheckerForTest {
+    explicit CheckerForTest(HBRUSH brush) : saved(checkerBrush) { checkerBrush = brush; }
+    ~CheckerForTest()
+    {
+        if (checkerBrush != NULL)
+            DeleteObject(checkerBrush);
+        checkerBrush = saved;
+    }
+    HBRUSH saved;
+};
+struct SolidChecker : CheckerForTest {
+    explicit SolidChecker(COLORREF colour) : CheckerForTest(CreateSolidBrush(colour)) {}
+};
+struct NoChecker : CheckerForTest {
+    NoChecker() : CheckerForTest(NULL) {}
+};
+
 }  // namespace
 
 TEST(DrawFractalImage, CopiesTheImageOneToOne)
@@ -138,6 +158,7 @@ TEST(DrawFractalImage, CopiesTheImageOneToOne)
 
 TEST(DrawFractalImage, DrawsOnlyTheRectangleWithinTheImage)
 {
+    NoChecker noChecker;
     DrawnFractal f(24);
     MemoryCanvas canvas(12, 8);
     // Columns 2..9 and rows 1..6 requested; the image ends at column 7, row 3.
@@ -173,17 +194,6 @@ TEST(DrawFractalImage, NothingWithoutAWindowObject)
 }
 
 namespace {
-
-// Installs a solid brush as the checkerboard for one test.
-struct SolidChecker {
-    explicit SolidChecker(COLORREF colour) : saved(checkerBrush) { checkerBrush = CreateSolidBrush(colour); }
-    ~SolidChecker()
-    {
-        DeleteObject(checkerBrush);
-        checkerBrush = saved;
-    }
-    HBRUSH saved;
-};
 
 const COLORREF kChecker = RGB(9, 99, 199);
 
@@ -283,6 +293,7 @@ const COLORREF kGreen = RGB(0, 255, 0);
 // end point excluded) are drawn over it in the front or back colour.
 TEST(DrawFractalImage, CameraWidgetOverlayWithinTheRequestedRectangle)
 {
+    NoChecker noChecker;
     DrawnFractal f(24);
     ShownWidget shown(f);
     MemoryCanvas canvas(40, 30);

@@ -4,7 +4,8 @@
 // picture read from a file is neither calculated nor made new; a layered
 // fractal's layers have the Layer Properties window). A type the rows do
 // not hold is refused by the writer with a word, never saved under a name
-// that reads back as another type.
+// that reads back as another type. A type showing an area of the plane
+// zooms it and saves the zoomed corners.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,46 @@ bool MessagesHold(const std::string& text)
         if (std::string(static_cast<MessageNode*>(node)->text).find(text) != std::string::npos)
             return true;
     return false;
+}
+
+// The Corners= item of a fractal's entry ("" when it has none): written
+// with as many digits as the view's width asks for.
+std::string CornersItemOf(Fractal* f)
+{
+    char* text = MakeParameterText(f, false, -1, true);
+    if (text == nullptr)
+        return "";
+    std::string entry = text;
+    free(text);
+    size_t at = entry.find("Corners=");
+    return at == std::string::npos ? "" : entry.substr(at, entry.find_first_of(" \r\n", at) - at);
+}
+
+// A type that shows an area of the plane (neither seen through a camera,
+// nor made of layers, nor read from a file) says so in its row: a row
+// without the flag was never zoomed, moved or saved with its view. Such a
+// fractal zoomed at its centre writes its new corners and reads them back.
+void ExpectViewFlagsHold(const FractalKind& kind)
+{
+    SCOPED_TRACE(kind.name);
+    const bool plane = !kind.cameraAndLights && !kind.layered && !kind.image;
+    EXPECT_EQ(plane, kind.viewArea) << "a view area is an area of the plane";
+    if (!kind.viewArea)
+        return;
+    EXPECT_TRUE(kind.zoomBox) << "a view area zooms";
+    EXPECT_TRUE(kind.moveByDragging) << "a view area moves";
+    Fractal fresh(kind.code, 0), zoomed(kind.code, 0);
+    zoomed.SetName("Zoomed");
+    zoomed.ZoomAt(zoomed.header->Width / 2, zoomed.header->Height / 2, 4.0);
+    const std::string written = CornersItemOf(&zoomed);
+    ASSERT_NE("", written) << "the view is not saved";
+    EXPECT_NE(CornersItemOf(&fresh), written) << "the zoom left the view as it was";
+    char* text = MakeParameterText(&zoomed, false, -1, true);
+    ASSERT_NE(nullptr, text);
+    Fractal read(FT_ESCAPETIME, 0);
+    EXPECT_EQ(&read, ReadParameterEntry(&read, text, nullptr, false, -1, 0)) << text;
+    free(text);
+    EXPECT_EQ(written, CornersItemOf(&read));
 }
 
 TEST(FractalTypes, EachKindRowHasItsStoredNameCalculatorWindowAndNewCommand)
@@ -100,6 +141,7 @@ TEST(FractalTypes, EachKindRowHasItsStoredNameCalculatorWindowAndNewCommand)
         EXPECT_EQ(&read, ReadParameterEntry(&read, text, nullptr, false, -1, 0)) << text;
         EXPECT_EQ(code, read.header->Type) << text;
         free(text);
+        ExpectViewFlagsHold(kind);
         if (kind.image)
             continue;
         EXPECT_NE(nullptr, CalculatorOfType(code)) << kind.name << " has no row in fractals/Calculators.cpp";

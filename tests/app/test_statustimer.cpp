@@ -279,7 +279,7 @@ TEST(StatusTimer, KeepsTheRenderJobsTimesGoing)
     EXPECT_EQ("0:00:03.000", text(g_RenderJobsMain.remaining));
     EXPECT_EQ("1024 x 768", text(g_RenderJobsMain.size));
 
-    CloseToolWindow(WID_RENDERJOBS, false);
+    CloseToolWindow(WID_RENDERJOBS, true);
     g_RenderJobsLock.Lock();
     g_RenderJobs.Remove(&job);
     g_RenderJobsLock.Unlock();

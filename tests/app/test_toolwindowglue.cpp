@@ -264,7 +264,7 @@ TEST_F(ToolWindowGlue, CommentsTabSwitchTakesTheEditedTemplate)
     EXPECT_STREQ("First\nSecond", static_cast<const char*>(f->commentText->GetData()));
     EXPECT_FALSE(CommentTemplateEdited());
 
-    CloseToolWindow(WID_COMMENT, false);
+    CloseToolWindow(WID_COMMENT, true);
 }
 
 }  // namespace

@@ -123,10 +123,10 @@ if [ "$(status_part 3)" != "100% done" ]; then
     [ "$(status_part 2)" != "Remaining: 0:00:00.000" ] ||
         fail "the stopped quaternion shows nothing left: $(tr '\n' '|' <"$WORK/status.txt")"
 fi
-step "the toolbar's Calculate says what it does to a stopped calculation"
+step "the toolbar's Calculate shows its tooltip"
 read -r BX BY BW BH <<<"$(probe button "$FRAME" 200 206)" || fail "no toolbar button Calculate"
 xdotool mousemove $((BX + BW / 2)) $((BY + BH / 2))
-wait_read -match "Calculate's tooltip" "Resume continues a stopped calculation" shown_tip
+wait_read "Calculate's tooltip" "Calculates the current fractal" shown_tip
 xdotool mousemove $((BX + BW / 2)) $((BY + BH * 8))
 step "Calculation > Resume goes on from there"
 probe command "$FRAME" 29162 >/dev/null || fail "Resume could not be posted"

@@ -25,7 +25,7 @@ TEST(LSystemEditorWindow, RuleLinesEndInCrLfWhateverTheirBreak)
     char text[100] = "";
     GetWindowTextA(rules->hwnd, text, sizeof text);
     EXPECT_EQ(std::string("A=B\r\nC=D\r\nE=F\r\nG=H\r\nI=J"), text);
-    CloseToolWindow(WID_FORMULA_LSYSTEM, false);
+    CloseToolWindow(WID_FORMULA_LSYSTEM, true);
     EndToolWindowEnvironment();
 }
 

@@ -37,7 +37,7 @@ protected:
     static void TearDownTestSuite() { EndToolWindowEnvironment(); }
     void TearDown() override
     {
-        CloseToolWindow(WID_DIMS, false);
+        CloseToolWindow(WID_DIMS, true);
         g_TransformationPage = TransformationPage();
         EditingFixture::TearDown();
     }
