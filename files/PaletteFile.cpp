@@ -388,7 +388,7 @@ bool LoadGradientFile(const char* directory, const char* fileName)
     ParameterFileEntries file;
     if (!ReadEntryFile(directory, fileName, &file, "Loading gradient from file ", false)) {
         // Text the reader could not take was named by it already.
-        if (file.problem == "cannot be opened" || file.problem == "is empty")
+        if (file.problem == "cannot be opened" || file.problem == "is empty" || file.problem == "does not exist")
             ReportUnreadable(path, file.problem, "it is not loaded.");
         return false;
     }

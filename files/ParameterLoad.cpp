@@ -197,6 +197,12 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
     file->skipped.clear();
     file->nulBytes = 0;
 
+    // A file that is not there is no empty one.
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)) {
+        file->problem = "does not exist";
+        return false;
+    }
     if (FileLength(path.c_str()) < 1) {
         file->problem = "is empty";
         return false;

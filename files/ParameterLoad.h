@@ -29,10 +29,11 @@ struct ParameterFileEntries {
     std::string directory;  // the folder part of the path (image: the image's)
     std::string name;       // the folder's name
     std::vector<Entry> entries;
-    // Why nothing was read ("cannot be opened", "is empty", or a reason of
-    // the text's own), or the warning that named what was left unread (an
-    // entry without its closing brace). The text's own reasons and that
-    // warning are said at once; the first two are the caller's to say.
+    // Why nothing was read ("does not exist", "cannot be opened", "is
+    // empty", or a reason of the text's own), or the warning that named
+    // what was left unread (an entry without its closing brace). The
+    // text's own reasons and that warning are said at once; the first three
+    // are the caller's to say.
     std::string problem;
     // The entries left out, in file order: notes named "comment" and
     // names holding ':' (Fractint's definitions among them). A writer that

@@ -483,15 +483,21 @@ void NodeList::InsertSorted(ListNode* node, bool makeUnique)
         Prepend(node);
         return;
     }
+    // The probes only move forward from the low end: walking there from the
+    // node at lo, not from the head, costs one pass over the list in all.
     int lo = 0, hi = count - 1;
+    ListNode* low = head;
     while (hi != lo) {
         int mid = (hi + lo) / 2;
         if (mid == lo)
             mid = lo + 1;
-        ListNode* probe = GetAt(mid);
+        ListNode* probe = low;
+        for (int i = lo; i < mid; i++)
+            probe = probe->next;
         int c = CompareNoCase(probe->name, node->name);
         if (c < 0) {
             lo = mid;
+            low = probe;
         } else if (c > 0) {
             hi = mid - 1;
         } else {
@@ -499,7 +505,7 @@ void NodeList::InsertSorted(ListNode* node, bool makeUnique)
             return;
         }
     }
-    InsertAfter(node, GetAt(lo));
+    InsertAfter(node, low);
 }
 
 void NodeList::MoveNode(ListNode* node, bool up)
@@ -720,25 +726,23 @@ void NodeList::MakeUniqueName(const char* name, char* out, bool allowSelf) const
         memcpy(out, wanted, sizeof(wanted));
         return;
     }
-
-    char stem[ListNode::NODE_NAME_SIZE];
-    size_t len = NameStem(wanted, stem);
-    char candidate[ListNode::NODE_NAME_SIZE + 16];
-    for (int k = 0;; k++) {
-        NameCandidate(stem, len, k, candidate);
-        bool taken = false;
-        for (ListNode* n = head; n && !taken; n = n->next)
-            taken = EqualNoCase(n->name, candidate);
-        if (!taken) {
-            memset(out, 0, ListNode::NODE_NAME_SIZE);
-            strcpy(out, candidate);
-            return;
-        }
-    }
+    // One walk gathers the names; a walk per number tried would make a
+    // name held n times cost n walks.
+    UniqueNameSet names;
+    for (ListNode* n = head; n; n = n->next)
+        names.Hold(n->name);
+    names.Take(wanted, out);
 }
 
 // ---------------------------------------------------------------------------
 // UniqueNameSet
+
+void UniqueNameSet::Hold(const char* name)
+{
+    char held[ListNode::NODE_NAME_SIZE];
+    NodeName(name, held);
+    taken.insert(FoldedName(held));
+}
 
 void UniqueNameSet::Take(const char* name, char* out)
 {

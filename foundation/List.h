@@ -226,6 +226,9 @@ public:
     // Writes into out (ListNode::NODE_NAME_SIZE bytes) the name a list of
     // every name taken so far would give name, and counts it as taken.
     void Take(const char* name, char* out);
+    // Counts a name as taken as it stands (cut to a node name's length):
+    // the names a list holds before more are added to it.
+    void Hold(const char* name);
 
 private:
     std::unordered_set<std::string> taken;

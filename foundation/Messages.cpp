@@ -52,6 +52,7 @@ char* CopyText(const char* text)
 // The held warnings live on the heap while the outermost batch is open.
 struct BatchState {
     int depth;
+    int lines;
     bool showPending;
     bool postPending;
     std::vector<std::string>* fileWarnings;
@@ -103,6 +104,8 @@ int AddMessage(const char* const* lines, int type, int sourceWindow, int value, 
         for (int i = 0; lines[i]; i++) {
             g_Messages.Append(new MessageNode(lines[i], i == 0 ? type : MSG_NOTE, sourceWindow,
                                               value, line, startOffset, endOffset, formulaRef));
+            if (t_Batch.depth > 0)
+                t_Batch.lines++;
         }
     }
     while (g_Messages.Count() > g_NumberOfOutputMessages && g_Messages.GetHead()) {
@@ -188,6 +191,11 @@ MessageBatch::~MessageBatch()
     } else if (said || held.postPending) {
         PostToMainFrame(UM_NEW_MESSAGE, 0, 0);
     }
+}
+
+int MessageBatchLines()
+{
+    return t_Batch.lines;
 }
 
 void PostThreadMessageText(Fractal* /*fractal*/, const char* text, const char* secondText,

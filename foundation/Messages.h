@@ -81,6 +81,11 @@ public:
     MessageBatch& operator=(const MessageBatch&) = delete;
 };
 
+// The lines the calling thread has added to the list since its outermost
+// open batch began (0 outside a batch), compiler lines among them and the
+// held file warnings not: what a run in a batch has already said.
+int MessageBatchLines();
+
 // For worker threads: adds one or two lines (secondText may be null)
 // without showing them and posts UM_NEW_MESSAGE to the main frame, which
 // shows them on the main thread.

@@ -56,16 +56,15 @@ struct NamedFormulas {
 };
 void EditNamedFormula(const NamedFormulas& formulas, Fractal* f, const ControlBinding& b, const EntryValue& value);
 void ShowNamedFormula(const NamedFormulas& formulas, Fractal* f, const ControlBinding& b, PControl* control);
-// A name typed in a formula editor renames the definition shown: cut to
-// 63 characters first, then kept unique and in name order by the rename.
+// A name typed in a formula editor renames the definition shown, kept
+// unique and in name order by the rename; a name the files cannot hold (a
+// long one among them) is refused there whole, never cut here.
 template <class F, F** current, void (*rename)(F*, const char*)>
 void EditEditorName(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
 {
-    char name[64];
     if (*current == nullptr || value.text == nullptr)
         return;
-    StoreName(name, value.text);
-    rename(*current, name);
+    rename(*current, value.text);
 }
 // A setting of the program (not of a fractal): a global variable.
 #define SETTING(variable) [](Fractal*) -> void* { return &(variable); }

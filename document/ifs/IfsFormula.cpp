@@ -6,15 +6,18 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 #include <windows.h>
 #include <vector>
 
 #include "compiler/FormulaSymbol.h"
+#include "document/DefinitionName.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
 #include "document/ifs/IfsParser.h"
+#include "foundation/Messages.h"
 
 IfsFormula* g_CurrentIfsFormula = nullptr;
 int g_CurrentIfsTransformation = 0;
@@ -245,8 +248,17 @@ std::vector<Fractal*> IfsFractalsUsing(const char* name)
     return fractals;
 }
 
-void RenameIfsFormula(IfsFormula* formula, const char* newName)
+bool RenameIfsFormula(IfsFormula* formula, const char* newName)
 {
+    // A name the files cannot hold is refused, not cut: the fractals that
+    // name the formula would lose it on the way back.
+    std::string problem = DefinitionNameProblem(newName, true);
+    if (!problem.empty()) {
+        std::string text = std::string("The IFS formula ") + formula->name + " keeps its name: \"" +
+                           (newName ? newName : "") + "\" cannot name it, since " + problem + ".";
+        AddErrorMessage(text.c_str());
+        return false;
+    }
     char oldName[ListNode::NODE_NAME_SIZE];
     strcpy(oldName, formula->name);
     char wanted[ListNode::NODE_NAME_SIZE];
@@ -265,4 +277,5 @@ void RenameIfsFormula(IfsFormula* formula, const char* newName)
     formula->SetName(unique);
     if (listed)
         g_IfsFormulas.InsertSorted(formula, false);
+    return true;
 }

@@ -95,8 +95,10 @@ void SetIfsCoefficient(IfsTransformation* transformation, int coefficient, const
 std::vector<Fractal*> IfsFractalsUsing(const char* name);
 void RecalculateIfsFractals(IfsFormula* formula);
 // Gives the fractals that name the formula the new name and renames it,
-// kept unique and in name order.
-void RenameIfsFormula(IfsFormula* formula, const char* newName);
+// kept unique and in name order. A name that the definition files or the
+// parameter entries cannot hold (DefinitionNameProblem) is refused with an
+// error message: false, and nothing changes.
+bool RenameIfsFormula(IfsFormula* formula, const char* newName);
 
 // The formula of g_IfsFormulas named name (ignoring case), or null.
 IfsFormula* FindIfsFormula(const char* name);

@@ -10,10 +10,12 @@
 
 #include <string>
 
+#include "document/DefinitionName.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
+#include "foundation/Messages.h"
 #include "foundation/EntryTokens.h"
 #include "foundation/Thread.h"
 
@@ -203,8 +205,17 @@ std::vector<Fractal*> LSystemFractalsUsing(const char* name)
     return fractals;
 }
 
-void RenameLSystemFormula(LSystemFormula* formula, const char* newName)
+bool RenameLSystemFormula(LSystemFormula* formula, const char* newName)
 {
+    // A name the files cannot hold is refused, not cut: the fractals that
+    // name the formula would lose it on the way back.
+    std::string problem = DefinitionNameProblem(newName, true);
+    if (!problem.empty()) {
+        std::string text = std::string("The L-system formula ") + formula->name + " keeps its name: \"" +
+                           (newName ? newName : "") + "\" cannot name it, since " + problem + ".";
+        AddErrorMessage(text.c_str());
+        return false;
+    }
     char oldName[ListNode::NODE_NAME_SIZE], wanted[ListNode::NODE_NAME_SIZE];
     snprintf(oldName, sizeof oldName, "%s", formula->name);
     snprintf(wanted, sizeof wanted, "%s", newName ? newName : "");
@@ -223,4 +234,5 @@ void RenameLSystemFormula(LSystemFormula* formula, const char* newName)
     if (listed)
         g_LSystemFormulas.InsertSorted(formula, false);
     g_LSystemFormulasLock.Unlock();
+    return true;
 }

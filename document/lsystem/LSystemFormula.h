@@ -69,5 +69,7 @@ std::string LSystemRuleText(const LSystemFormula& formula);
 std::vector<Fractal*> LSystemFractalsUsing(const char* name);
 void RecalculateLSystemFractals(LSystemFormula* formula);
 // Gives the fractals that name the formula the new name and renames it,
-// kept unique and in name order.
-void RenameLSystemFormula(LSystemFormula* formula, const char* newName);
+// kept unique and in name order. A name that the definition files or the
+// parameter entries cannot hold (DefinitionNameProblem) is refused with an
+// error message: false, and nothing changes.
+bool RenameLSystemFormula(LSystemFormula* formula, const char* newName);

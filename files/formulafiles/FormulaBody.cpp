@@ -10,6 +10,7 @@
 #include "formulas/FormulaNode.h"
 #include "formulas/ScanProgress.h"
 #include "foundation/FileUtil.h"
+#include "foundation/List.h"
 #include "foundation/LogFile.h"
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
@@ -72,7 +73,8 @@ std::string FormulaFilePath(const char* directory, const char* fileName)
 }
 
 int LoadFormulaFile(const char* directory, const char* fileName, const char* logLine, const char* kind,
-                    bool (*readEntry)(const char* text, std::string* empty))
+                    const NodeList& list,
+                    bool (*readEntry)(const char* text, UniqueNameSet* names, std::string* empty))
 {
     std::string path = FormulaFilePath(directory, fileName);
     if (path.empty())
@@ -94,6 +96,11 @@ int LoadFormulaFile(const char* directory, const char* fileName, const char* log
         return 0;
     }
     ShowLoadingFile(path.c_str());
+    // A file may hold one name thousands of times: the names taken are
+    // kept in a set, not looked for in the list for each entry.
+    UniqueNameSet names;
+    for (const ListNode* n = list.GetHead(); n; n = n->next)
+        names.Hold(n->name);
     int loaded = 0, position = 0;
     bool entries = false;
     const char* open;
@@ -104,7 +111,7 @@ int LoadFormulaFile(const char* directory, const char* fileName, const char* log
         snprintf(percent, sizeof percent, "%d%%", (int)(100.0 * (close - text) / length));
         ProgressMessage(percent, 0);
         std::string empty;
-        if (readEntry(text + position, &empty))
+        if (readEntry(text + position, &names, &empty))
             loaded++;
         if (!empty.empty())
             warn("holds " + empty + ": it draws nothing.");

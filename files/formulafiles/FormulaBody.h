@@ -7,6 +7,9 @@
 #include <string.h>
 #include <string>
 
+class NodeList;
+class UniqueNameSet;
+
 std::string PrepareFormulaBody(const char* body, size_t length);
 
 // Calls read(line) for every line of the prepared body.
@@ -44,9 +47,13 @@ std::string FormulaFilePath(const char* directory, const char* fileName);
 // cancelled. logLine starts the log line that names the file, kind ("IFS",
 // "L-system") its warnings: a file that gives no formula, an entry without
 // its closing brace and a formula that draws nothing are named with the
-// reason. The number of formulas read; 0 when the file cannot be read.
+// reason. The entries get unique names among those of list and of each
+// other through names, which knows the list's names when readEntry is
+// first called. The number of formulas read; 0 when the file cannot be
+// read.
 int LoadFormulaFile(const char* directory, const char* fileName, const char* logLine, const char* kind,
-                    bool (*readEntry)(const char* text, std::string* empty));
+                    const NodeList& list,
+                    bool (*readEntry)(const char* text, UniqueNameSet* names, std::string* empty));
 
 // Where a formula writer writes: file when given, else a new file that
 // replaces directory\fileName when FinishFormulaOutput succeeds (text mode;

@@ -9,6 +9,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "document/DefinitionName.h"
 #include "files/entry/ParameterFile.h"
 #include "files/formulafiles/FormulaBody.h"
 #include "files/formulafiles/IfsFile.h"
@@ -76,6 +77,19 @@ std::string WithoutCarriageReturns(const std::string& text)
 NodeList& ListOfKind(int kind)
 {
     return kind == FORMULA_KIND_IFS ? g_IfsFormulas : g_LSystemFormulas;
+}
+
+// A formula whose name the file cannot hold would come back under another
+// name, or cut: the save is refused with the reason instead.
+bool NameFitsFile(const ListNode* formula, int kind, const char* path)
+{
+    std::string problem = DefinitionNameProblem(formula->name, false);
+    if (problem.empty())
+        return true;
+    std::string text = std::string(path) + " is not saved: the " + (kind == FORMULA_KIND_IFS ? "IFS" : "L-system") +
+                       " formula \"" + formula->name + "\" cannot be written to it, since " + problem + ".";
+    AddErrorMessage(text.c_str());
+    return false;
 }
 
 // The files the menu loader's worker loads.
@@ -153,7 +167,7 @@ void LoadFormulaFiles(int kind, const std::vector<std::string>& paths)
 
 void SaveFormulaEntryToFile(ListNode* formula, int kind, const char* path)
 {
-    if (!formula || !path || !*path)
+    if (!formula || !path || !*path || !NameFitsFile(formula, kind, path))
         return;
     std::string backup = FormulaFilePath(DirectoryOf(path).c_str(), "~tmp0091.bac");
     WriteFormula(formula, kind, nullptr, backup.c_str(), nullptr);
@@ -200,6 +214,9 @@ bool SaveAllFormulasToFile(int kind, const char* path)
         AddErrorMessage(text.c_str());
         return false;
     }
+    for (ListNode* n = ListOfKind(kind).GetHead(); n; n = n->next)
+        if (!NameFitsFile(n, kind, path))
+            return false;
     FILE* file = OpenReplacement(path, "w");
     if (!file)
         return false;

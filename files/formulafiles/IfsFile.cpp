@@ -83,7 +83,7 @@ void ReadIfsFormula(IfsFormula* formula, const char* body)
     ForEachFormulaLine(body, [formula](const char* line) { ReadMap(formula, line); });
 }
 
-IfsFormula* ReadIfsEntry(const char* text)
+IfsFormula* ReadIfsEntry(const char* text, UniqueNameSet* names)
 {
     char name[ListNode::NODE_NAME_SIZE];
     std::string body;
@@ -92,7 +92,12 @@ IfsFormula* ReadIfsEntry(const char* text)
     auto* formula = new IfsFormula(name);
     ReadIfsFormula(formula, body.c_str());
     LockIfsFormulas();
-    g_IfsFormulas.InsertSorted(formula, true);
+    if (names) {
+        char unique[ListNode::NODE_NAME_SIZE];
+        names->Take(formula->name, unique);
+        formula->SetName(unique);
+    }
+    g_IfsFormulas.InsertSorted(formula, names == nullptr);
     UnlockIfsFormulas();
     return formula;
 }
@@ -100,8 +105,8 @@ IfsFormula* ReadIfsEntry(const char* text)
 int LoadIfsFile(const char* directory, const char* fileName)
 {
     return LoadFormulaFile(directory, fileName, "Loading IFS from file ", "IFS",
-                           [](const char* text, std::string* empty) {
-                               auto* formula = ReadIfsEntry(text);
+                           g_IfsFormulas, [](const char* text, UniqueNameSet* names, std::string* empty) {
+                               auto* formula = ReadIfsEntry(text, names);
                                if (formula && formula->transformations.Count() == 0)
                                    *empty = "IFS " + std::string(formula->name) + ", which has no map (a line of 7 or 13 items)";
                                return formula != nullptr;

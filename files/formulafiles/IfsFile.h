@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 class IfsFormula;
+class UniqueNameSet;
 
 // Loads every entry of directory\fileName into g_IfsFormulas (logs the
 // path, sets the progress action and fraction, stops when WorkerCancelState
@@ -15,8 +16,10 @@ int LoadIfsFile(const char* directory, const char* fileName);
 
 // Reads the first entry of text and inserts it into g_IfsFormulas in name
 // order with a unique name. Null when there is no entry, when it is named
-// COMMENT (any case) or when it has no closing brace.
-IfsFormula* ReadIfsEntry(const char* text);
+// COMMENT (any case) or when it has no closing brace. With names the
+// unique name is the one names gives (and counts as taken), as in a
+// file's load.
+IfsFormula* ReadIfsEntry(const char* text, UniqueNameSet* names = nullptr);
 
 // Reads the text between an entry's braces into formula: one map per line
 // of 7 or 13 items (other lines are skipped), each compiled at once with

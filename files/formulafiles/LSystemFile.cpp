@@ -97,7 +97,7 @@ void ReadLSystemFormula(LSystemFormula* formula, const char* body)
     ForEachFormulaLine(body, [formula](const char* line) { ReadStatement(formula, line); });
 }
 
-LSystemFormula* ReadLSystemEntry(const char* text)
+LSystemFormula* ReadLSystemEntry(const char* text, UniqueNameSet* names)
 {
     char name[ListNode::NODE_NAME_SIZE];
     std::string body;
@@ -108,7 +108,12 @@ LSystemFormula* ReadLSystemEntry(const char* text)
     formula->MergeRules();
     // A calculation may be looking a formula up meanwhile.
     g_LSystemFormulasLock.Lock();
-    g_LSystemFormulas.InsertSorted(formula, true);
+    if (names) {
+        char unique[ListNode::NODE_NAME_SIZE];
+        names->Take(formula->name, unique);
+        formula->SetName(unique);
+    }
+    g_LSystemFormulas.InsertSorted(formula, names == nullptr);
     g_LSystemFormulasLock.Unlock();
     return formula;
 }
@@ -116,8 +121,8 @@ LSystemFormula* ReadLSystemEntry(const char* text)
 int LoadLSystemFile(const char* directory, const char* fileName)
 {
     return LoadFormulaFile(directory, fileName, "Loading LSystem formula from file ", "L-system",
-                           [](const char* text, std::string* empty) {
-                               auto* formula = ReadLSystemEntry(text);
+                           g_LSystemFormulas, [](const char* text, UniqueNameSet* names, std::string* empty) {
+                               auto* formula = ReadLSystemEntry(text, names);
                                if (formula && !formula->axiom && formula->rules.Count() == 0)
                                    *empty = "L-system " + std::string(formula->name) + ", which has neither axiom nor rule";
                                return formula != nullptr;

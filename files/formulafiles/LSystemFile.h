@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 class LSystemFormula;
+class UniqueNameSet;
 
 // Loads every entry of directory\fileName into g_LSystemFormulas (logs the
 // path, sets the progress action and fraction, stops when WorkerCancelState
@@ -15,8 +16,10 @@ int LoadLSystemFile(const char* directory, const char* fileName);
 
 // Reads the first entry of text and inserts it into g_LSystemFormulas in
 // name order with a unique name. Null when there is no entry, when it is
-// named COMMENT (any case) or when it has no closing brace.
-LSystemFormula* ReadLSystemEntry(const char* text);
+// named COMMENT (any case) or when it has no closing brace. With names
+// the unique name is the one names gives (and counts as taken), as in a
+// file's load.
+LSystemFormula* ReadLSystemEntry(const char* text, UniqueNameSet* names = nullptr);
 
 // Reads the text between an entry's braces into formula (axiom, divisor,
 // rules appended in order; the caller merges them).

@@ -8,7 +8,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <errno.h>
+
+#include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/Messages.h"
 #include "formulas/FormulaFolderScan.h"
@@ -279,12 +283,38 @@ bool HasCommentText(const char* text, int length)
     return count >= 2;
 }
 
+// What a run over the compiler search path says about its files and
+// entries, kept while the run lasts: when its lines would push one another
+// out of the Messages list, every one is written to a file of its own and
+// the list says where.
+struct ConversionRecord {
+    bool active;
+    std::vector<std::string> lines;        // every line about a file or entry, in order
+    std::vector<std::pair<std::string, std::string>> fileWords;   // file, the line about it; held to the end
+    std::set<std::string> files;                                   // the files they name
+};
+thread_local ConversionRecord* t_Record = NULL;
+
 void ReportUnconverted(const char* name, const char* sourcePath, const char* reason)
 {
     std::string line = std::string("Formula ") + name + " in " + sourcePath + " does not convert";
     line += reason != NULL && reason[0] != 0 ? std::string(": ") + reason + "." : std::string(".");
+    if (t_Record != NULL)
+        t_Record->lines.push_back(line);
     const char* lines[] = {line.c_str(), NULL};
     AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, false);
+}
+
+// A word about a whole file that does not convert, or not whole.
+void ReportFile(const char* sourcePath, const std::string& text)
+{
+    if (t_Record == NULL) {
+        AddFileWarning(text.c_str());
+        return;
+    }
+    t_Record->lines.push_back(text);
+    t_Record->fileWords.push_back({sourcePath, text});
+    t_Record->files.insert(sourcePath);
 }
 
 bool ReadTimes(const char* path, FILETIME* creation, FILETIME* lastWrite, uint32_t* size)
@@ -396,8 +426,7 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode, int* convertedCou
     std::string problem;
     char* text = ReadFormulaTextFile(sourcePath, 10, &length, &problem);
     if (text == NULL) {
-        std::string line = std::string("The file ") + sourcePath + " " + problem + ": nothing converts.";
-        AddFileWarning(line.c_str());
+        ReportFile(sourcePath, std::string("The file ") + sourcePath + " " + problem + ": nothing converts.");
         return NULL;
     }
     // A file of its own for every conversion: two programs (or threads)
@@ -497,9 +526,9 @@ char* ConvertForeignFile(const char* sourcePath, int fileCode, int* convertedCou
     // What converts nothing is said, with the reason when it is the file's.
     std::string file = std::string("The file ") + sourcePath;
     if (unclosed && !WorkerCancelState)
-        AddFileWarning((file + " has an entry without its closing brace: it and what follows do not convert.").c_str());
+        ReportFile(sourcePath, file + " has an entry without its closing brace: it and what follows do not convert.");
     if (formulas == 0 && !WorkerCancelState)
-        AddFileWarning((file + " holds no formula that converts.").c_str());
+        ReportFile(sourcePath, file + " holds no formula that converts.");
     if (convertedCount != NULL)
         *convertedCount = formulas;
     return _strdup(tempPath);
@@ -673,11 +702,67 @@ FormulaNode* ImportForeignFile(const char* filePath, const char* destination)
     return node;
 }
 
+namespace {
+
+// Lists the held words about files when they fit beside what the run has
+// said; otherwise writes every line of the run to the conversion's log
+// and lists as many words as leave room for a last line that says how
+// many files did not convert and where they are named.
+void ListConversionRecord(const ConversionRecord& record)
+{
+    int limit = g_NumberOfOutputMessages;
+    if (MessageBatchLines() + (int)record.fileWords.size() <= limit) {
+        for (const auto& word : record.fileWords)
+            AddFileWarning(word.second.c_str());
+        return;
+    }
+    std::string path = ConversionLogPath();
+    std::string failure;
+    FILE* out = fopen(path.c_str(), "w");
+    if (out == NULL) {
+        failure = strerror(errno);
+    } else {
+        for (const std::string& line : record.lines)
+            fprintf(out, "%s\n", line.c_str());
+        bool written = !ferror(out);
+        if (fclose(out) != 0 || !written)
+            failure = strerror(errno);
+    }
+    size_t room = limit > 1 ? (size_t)(limit - 1) : 0;
+    std::set<std::string> listed;
+    for (size_t i = 0; i < record.fileWords.size() && i < room; i++) {
+        AddFileWarning(record.fileWords[i].second.c_str());
+        listed.insert(record.fileWords[i].first);
+    }
+    char counts[256];
+    snprintf(counts, sizeof counts,
+             "The conversion said more than the Messages list keeps (%d lines): of the %d files that did not "
+             "convert, or not whole, %d are named above; ",
+             limit, (int)record.files.size(), (int)listed.size());
+    std::string last = counts;
+    if (failure.empty())
+        last += "all of them and every formula that did not convert are named in " + path + ".";
+    else
+        last += "the list of them could not be written to " + path + ": " + failure + ".";
+    AddFileWarning(last.c_str());
+}
+
+}  // namespace
+
+std::string ConversionLogPath()
+{
+    const char* folder = Services().dataFolder();
+    return std::string(folder != NULL && folder[0] != 0 ? folder : ImportDataFolder()) + "\\Conversion.log";
+}
+
 void LoadForeignFormulaPaths(const char* list)
 {
     if (list == NULL)
         return;
     MessageBatch batch;
+    ConversionRecord record = {};
+    ConversionRecord* outer = t_Record;
+    t_Record = &record;
     const char* p = list;
     while (*p != 0) {
         const char* semicolon = strchr(p, ';');
@@ -689,4 +774,6 @@ void LoadForeignFormulaPaths(const char* list)
             break;
         p = semicolon + 1;
     }
+    t_Record = outer;
+    ListConversionRecord(record);
 }

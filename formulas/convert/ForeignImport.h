@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include <string>
+
 #include "foundation/Seam.h"
 
 class FormulaNode;
@@ -80,8 +82,15 @@ int ImportForeignFolder(const char* folder, const char* destination);
 // Imports one foreign file into destination.
 FormulaNode* ImportForeignFile(const char* filePath, const char* destination);
 // For each element of a ";"-separated list: its foreign files converted
-// beside them.
+// beside them. The words about files that do not convert come last; when
+// they and the lines said before them would not fit in the Messages list,
+// every line of the run goes to ConversionLogPath() and the list ends with
+// a line saying how many files did not convert and that they are named
+// there.
 void LoadForeignFormulaPaths(const char* list);
+// "Conversion.log" beside the program's log in the data folder (or, while
+// there is none, in the folder of the conversion's temporary files).
+std::string ConversionLogPath();
 
 // The name an imported folder gets below "Formulas": the source folder's
 // name, walking up over "formula", "formulas" and "Public"; "Imported

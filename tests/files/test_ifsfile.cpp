@@ -102,6 +102,77 @@ TEST(IfsFile, ReadsEntries)
     EXPECT_NE(spatial->Stream(IFS_M11), nullptr);
 }
 
+// Stored fractals name their formula: a file that repeats names must give
+// the same names as it always did, against the names loaded before it and
+// each other, without case, past a taken number and at the length limit.
+TEST(IfsFile, RepeatedNamesKeepTheirNumbers)
+{
+    ScratchFolder folder;
+    const std::string map = " {\n 0.5 0 0 0.5 0 0 1\n}\n";
+    const std::string longName(63, 'A');
+    folder.Write("a.ifs", "Fern" + map);
+    std::string repeats;
+    for (const std::string& name : {std::string("Fern"), std::string("Fern.1"), std::string("FERN"),
+                                    std::string("Fern.7"), std::string("Fern"), std::string("Fern"),
+                                    std::string("Fern"), std::string("Fern"), longName, longName})
+        repeats += name + map;
+    folder.Write("b.ifs", repeats);
+    EXPECT_EQ(LoadIfsFile(folder.path.c_str(), "a.ifs"), 1);
+    EXPECT_EQ(LoadIfsFile(folder.path.c_str(), "b.ifs"), 10);
+    EXPECT_EQ(Names(), std::string(61, 'A') + ".1 " + longName +
+                           " Fern Fern.1 Fern.2 FERN.3 Fern.4 Fern.5 Fern.6 Fern.7 Fern.8 ");
+}
+
+// A formula name the files cannot hold would come back cut or changed and
+// the fractals naming it would lose it: a rename to one is refused whole
+// (a long name is not cut), and a save of a formula that has one is
+// refused with the reason. A name at the limit goes through a save and a
+// load unchanged.
+TEST(IfsFile, NamesTheFilesCannotHoldAreRefused)
+{
+    ScratchFolder folder;
+    folder.Write("a.ifs", "Fern {\n 0.5 0 0 0.5 0 0 1\n}\n");
+    ASSERT_EQ(LoadIfsFile(folder.path.c_str(), "a.ifs"), 1);
+    auto* fern = static_cast<IfsFormula*>(g_IfsFormulas.GetHead());
+    const struct {
+        std::string name;
+        const char* reason;
+    } refused[] = {
+        {"\"a{b}\"", "it holds a double quote"},
+        {"a{b}", "it holds a brace"},
+        {std::string(64, 'L'), "it is longer than 63 characters"},
+        {"two words", "it holds a blank or a control character"},
+        {"a;b", "it holds a ';', which starts a comment"},
+        {"f(x)", "it ends in parentheses, which are read as a group"},
+        {"comment", "COMMENT names a note, not a definition"},
+        {"", "it is empty"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        DeleteAllMessages();
+        EXPECT_FALSE(RenameIfsFormula(fern, c.name.c_str()));
+        EXPECT_EQ(Names(), "Fern ");
+        EXPECT_EQ("The IFS formula Fern keeps its name: \"" + c.name + "\" cannot name it, since " + c.reason + ".\n",
+                  AllMessageText());
+    }
+    const std::string longest(63, 'L');
+    EXPECT_TRUE(RenameIfsFormula(fern, longest.c_str()));
+    ASSERT_TRUE(SaveAllFormulasToFile(FORMULA_KIND_IFS, folder.File("b.ifs").c_str()));
+    g_IfsFormulas.DeleteAllNodes();
+    LoadIfsFile(folder.path.c_str(), "b.ifs");
+    EXPECT_EQ(Names(), longest + " ");
+
+    // A name that came some other way is not written under another.
+    DeleteAllMessages();
+    g_IfsFormulas.GetHead()->SetName("a{b}");
+    EXPECT_FALSE(SaveAllFormulasToFile(FORMULA_KIND_IFS, folder.File("c.ifs").c_str()));
+    EXPECT_EQ(GetFileAttributesA(folder.File("c.ifs").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(std::string::npos, AllMessageText().find(folder.File("c.ifs") + " is not saved: the IFS formula \"a{b}\" "
+                                                        "cannot be written to it, since it holds a brace."))
+        << AllMessageText();
+    DeleteAllMessages();
+}
+
 // What is not read is named with its file and reason: a file that gives
 // no formula, an entry without its closing brace, a formula without a map.
 TEST(IfsFile, EntriesThatAreNotRead)

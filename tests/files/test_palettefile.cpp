@@ -228,6 +228,14 @@ TEST_F(PaletteFiles, UnreadableMapsAreNamed)
             EXPECT_EQ((Rgb{4, 5, 6}), Colour(*static_cast<Palette*>(g_Palettes.GetHead()), 1)) << c.file;
         }
     }
+    // A gradient file that is not there is said to be missing, not empty.
+    Clear();
+    std::string missing = Write("gone.ugr", "");
+    DeleteFileA(missing.c_str());
+    EXPECT_FALSE(LoadPaletteFile(missing.c_str(), nullptr));
+    std::vector<std::string> texts = MessageTexts();
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_EQ("The palette file " + missing + " does not exist: it is not loaded.", texts[0]);
 }
 
 // Windows editors save UTF-8 with a byte-order mark first: each kind of

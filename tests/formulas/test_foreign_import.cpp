@@ -171,6 +171,67 @@ TEST_F(ForeignImport, DamagedFilesAreEachNamedAndTheWindowShownOnce)
     }
 }
 
+std::string g_DataFolderShown;
+
+// A start-up conversion whose lines would not fit in the Messages list
+// ends with a line saying how many files did not convert and where all of
+// them are named (the conversion's log, beside the program's); a run that
+// fits names its files in the list and writes no log.
+TEST_F(ForeignImport, AConversionBeyondTheListSaysWhereItsFilesAreNamed)
+{
+    struct Case {
+        int files, limit;
+        bool overflows;
+    } cases[] = {{12, 5, true}, {3, 50, false}};
+    ShellServices saved = Services();
+    const int savedLimit = g_NumberOfOutputMessages;
+    g_DataFolderShown = work.Path();
+    Services().dataFolder = [] { return g_DataFolderShown.c_str(); };
+    const std::string log = work.Path() + "\\Conversion.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files);
+        std::string folder = work.MakeFolder(("damaged" + std::to_string(c.files)).c_str());
+        std::vector<std::string> files;
+        for (int i = 0; i < c.files; i++) {
+            files.push_back(folder + "\\cut" + std::to_string(i) + ".frm");
+            FILE* f = fopen(files.back().c_str(), "wb");
+            ASSERT_NE(nullptr, f);
+            fputs("Cut {\n  z = pixel:\n", f);
+            fclose(f);
+        }
+        DeleteFileA(log.c_str());
+        g_NumberOfOutputMessages = c.limit;
+        DeleteAllMessages();
+        LoadForeignFormulaPaths(folder.c_str());
+        std::vector<std::string> texts;
+        for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+            texts.push_back(static_cast<MessageNode*>(n)->text);
+        DeleteAllMessages();
+        g_NumberOfOutputMessages = savedLimit;
+        ASSERT_FALSE(texts.empty());
+        EXPECT_LE(texts.size(), (size_t)c.limit);
+        EXPECT_EQ(c.overflows, GetFileAttributesA(log.c_str()) != INVALID_FILE_ATTRIBUTES);
+        std::string logged = c.overflows ? ReadBytes(log) : std::string();
+        if (c.overflows) {
+            EXPECT_EQ("The conversion said more than the Messages list keeps (5 lines): of the 12 files that did not "
+                      "convert, or not whole, 2 are named above; all of them and every formula that did not convert "
+                      "are named in " + log + ".",
+                      texts.back());
+        }
+        for (const std::string& file : files) {
+            bool named = false;
+            for (const std::string& text : texts)
+                named = named || text.find(file) != std::string::npos;
+            if (c.overflows)
+                EXPECT_NE(std::string::npos, logged.find(file)) << file << " is not in the log:\n" << logged;
+            else
+                EXPECT_TRUE(named) << file << " is not named among the " << texts.size() << " lines kept";
+        }
+    }
+    Services() = saved;
+    DeleteFileA(log.c_str());
+}
+
 TEST(ForeignImportNames, FolderNames)
 {
     const char* const cases[][3] = {

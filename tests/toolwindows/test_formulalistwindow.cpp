@@ -205,11 +205,16 @@ TEST_F(FormulaListWindow, IfsEditorFieldsEditTheFormulaShown)
     Edit(g_IfsEditorMain.index, "1", true);
     EXPECT_EQ("10", Text(g_IfsEditorMain.cell11));
 
+    // A name longer than the files hold is refused whole, never cut.
+    const std::string kept = fern->name;
     const std::string longName = "Zz" + std::string(70, 'x');
     Edit(g_IfsEditorMain.name, longName.c_str());
-    EXPECT_EQ(longName.substr(0, 63), fern->name);
+    EXPECT_EQ(kept, fern->name);
+    EXPECT_EQ(kept, Text(g_IfsEditorMain.name));
+    const std::string longest = "Zz" + std::string(61, 'x');
+    Edit(g_IfsEditorMain.name, longest.c_str());
+    EXPECT_EQ(longest, fern->name);
     EXPECT_EQ(fern, g_IfsFormulas.GetTail()) << "kept in name order";
-    EXPECT_EQ(longName.substr(0, 63), Text(g_IfsEditorMain.name));
     Edit(g_IfsEditorMain.name, "leaf");
     EXPECT_STREQ("leaf.1", fern->name) << "made unique";
 }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <windows.h>
+#include <stdio.h>
+
+#include <string>
 
 inline LARGE_INTEGER BenchStart()
 {
@@ -29,4 +32,22 @@ inline double ThreadSeconds()
         return 0;
     auto ticks = [](const FILETIME& t) { return (double)t.dwLowDateTime + (double)t.dwHighDateTime * 4294967296.0; };
     return (ticks(kernel) + ticks(user)) / 1e7;
+}
+
+// A time that prints as 0.000 s is below what the clocks tell apart from
+// nothing: a ratio over it is any number at all.
+inline bool TooShortToCompare(double seconds)
+{
+    return seconds < 0.0005;
+}
+
+// time / baseline as the benches print it ("%.2f"), or "too short to
+// compare" when either time is too short for a ratio.
+inline std::string BenchRatio(double time, double baseline)
+{
+    if (TooShortToCompare(time) || TooShortToCompare(baseline))
+        return "too short to compare";
+    char text[32];
+    snprintf(text, sizeof text, "%.2f", time / baseline);
+    return text;
 }

@@ -10,6 +10,9 @@
 #include "document/FractalFolder.h"
 #include "files/AnimationData.h"
 #include "files/entry/EntryWriter.h"
+#include "foundation/Messages.h"
+#include "tools/common/RenderDumps.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/spxanim/Commands.h"
 
 namespace {
@@ -26,6 +29,14 @@ FractalFolder* Load(int argc, char** argv, Arguments& a, const char* usage)
     return LoadAnimation(a.files[0].c_str(), a.Option("--path"));
 }
 
+// A save that failed: the reason the saver left in the message list
+// (a full disk, a folder that refuses), then the failure itself.
+int FailedSave(const std::string& path)
+{
+    PrintMessageLines(stderr, "spxanim: ", MSG_NOTE);
+    return Fail("cannot write %s", path.c_str());
+}
+
 }  // namespace
 
 int RunRewriteCommand(int argc, char** argv)
@@ -34,8 +45,9 @@ int RunRewriteCommand(int argc, char** argv)
     FractalFolder* folder = Load(argc, argv, a, "usage: spxanim rewrite FILE OUT [--path DIR]");
     if (!folder)
         return 2;
+    TakeRefusedSaveSetting();
     if (!SaveAnimationDataFile(folder, a.files[1].c_str()))
-        return Fail("cannot write %s", a.files[1].c_str());
+        return FailedSave(a.files[1]);
     return 0;
 }
 
@@ -49,8 +61,9 @@ int RunConvertCommand(int argc, char** argv)
     FractalFolder* frames = ConvertAnimation(folder);
     if (!frames)
         return 1;
+    TakeRefusedSaveSetting();
     if (!SaveFolderAsParameterFile(frames, a.files[1].c_str()))
-        return Fail("cannot write %s", a.files[1].c_str());
+        return FailedSave(a.files[1]);
     printf("fractals=%d\n", frames->fractals.CountNonLayers());
     return 0;
 }

@@ -271,6 +271,9 @@ int RunBenchCommand(int argc, char** argv)
     for (int i = 0; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--type") == 0 && strcmp(argv[i + 1], "lsystem") == 0)
             return RunLSystemBench(argc, argv);
+    for (int i = 0; i + 1 < argc; ++i)
+        if (strcmp(argv[i], "--type") == 0 && strcmp(argv[i + 1], "formulas") == 0)
+            return RunFormulaFileBench(argc, argv);
     const char* path = nullptr;
     bool code = false, plain = false;
     for (int i = 0; i < argc; ++i) {

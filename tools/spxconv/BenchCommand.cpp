@@ -1,8 +1,9 @@
 // spxconv bench: the start-up scan of the compiler search path over a
 // folder of damaged foreign formula files, then their conversion as when
 // the start's offer is taken, at N files, at 2N files and at N files of
-// twice the size. What the program cannot read must be named in its
-// message list, each file.
+// twice the size. What the program cannot read must be named, each file:
+// in its message list, or in the conversion's log its last line points to
+// when the run said more than the list keeps.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 #include "app/StartupLoader.h"
 #include "formulas/FormulaLoader.h"
 #include "formulas/convert/ForeignImport.h"
+#include "files/entry/ParameterFile.h"
 #include "foundation/List.h"
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
@@ -142,9 +144,23 @@ bool Named(const std::string& path)
     return found;
 }
 
+// The conversion's log when the message list's last line points to it
+// (the run said more than the list keeps), else nothing.
+std::string ConversionLogText()
+{
+    std::string log = ConversionLogPath(), text;
+    LockMessageList();
+    ListNode* last = g_Messages.GetTail();
+    bool pointed = last != NULL && strstr(static_cast<MessageNode*>(last)->text, log.c_str()) != NULL;
+    UnlockMessageList();
+    if (pointed)
+        ReadWholeFile(log.c_str(), text);
+    return text;
+}
+
 struct Figures {
     double scan, scanCpu, convert, convertCpu;
-    int counted, named;
+    int counted, named, logged;
 };
 
 Figures Measure(int files, size_t bytes)
@@ -178,11 +194,16 @@ Figures Measure(int files, size_t bytes)
     LoadForeignFormulaPaths(CompilerFormulaPath);
     f.convert = Seconds(start);
     f.convertCpu = ThreadSeconds() - cpu;
+    std::string logged = ConversionLogText();
+    DeleteFileA(ConversionLogPath().c_str());
     for (const std::string& path : paths) {
         if (Named(path))
             f.named++;
+        else if (logged.find(path) != std::string::npos)
+            f.logged++;
         else
-            fprintf(stderr, "spxconv: not named in the message list: %s\n", path.c_str());
+            fprintf(stderr, "spxconv: named neither in the message list nor in the conversion's log: %s\n",
+                    path.c_str());
     }
     SetCompilerFormulaPath(NULL);
     EmptyFolder(folder);
@@ -192,13 +213,9 @@ Figures Measure(int files, size_t bytes)
 
 void Print(int files, size_t bytes, const Figures& f)
 {
-    printf("files=%d bytes=%u scan=%.3f s cpu.scan=%.3f s convert=%.3f s cpu.convert=%.3f s counted=%d named=%d\n",
-           files, (unsigned)bytes, f.scan, f.scanCpu, f.convert, f.convertCpu, f.counted, f.named);
-}
-
-double Ratio(double a, double b)
-{
-    return b > 0 ? a / b : 0;
+    printf("files=%d bytes=%u scan=%.3f s cpu.scan=%.3f s convert=%.3f s cpu.convert=%.3f s counted=%d named=%d "
+           "logged=%d\n",
+           files, (unsigned)bytes, f.scan, f.scanCpu, f.convert, f.convertCpu, f.counted, f.named, f.logged);
 }
 
 }  // namespace
@@ -236,8 +253,9 @@ int RunBenchCommand(int argc, char** argv)
     Print(2 * files, (size_t)bytes, twice);
     Figures larger = Measure(files, 2 * (size_t)bytes);
     Print(files, 2 * (size_t)bytes, larger);
-    printf("ratio.files.scan=%.2f ratio.files.convert=%.2f ratio.size.scan=%.2f ratio.size.convert=%.2f\n",
-           Ratio(twice.scanCpu, one.scanCpu), Ratio(twice.convertCpu, one.convertCpu),
-           Ratio(larger.scanCpu, one.scanCpu), Ratio(larger.convertCpu, one.convertCpu));
-    return one.named == files && twice.named == 2 * files && larger.named == files ? 0 : 1;
+    printf("ratio.files.scan=%s\nratio.files.convert=%s\nratio.size.scan=%s\nratio.size.convert=%s\n",
+           BenchRatio(twice.scanCpu, one.scanCpu).c_str(), BenchRatio(twice.convertCpu, one.convertCpu).c_str(),
+           BenchRatio(larger.scanCpu, one.scanCpu).c_str(), BenchRatio(larger.convertCpu, one.convertCpu).c_str());
+    auto all = [](const Figures& f, int files) { return f.named + f.logged == files; };
+    return all(one, files) && all(twice, 2 * files) && all(larger, files) ? 0 : 1;
 }
