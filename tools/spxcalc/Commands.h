@@ -15,6 +15,8 @@ int RunAttractorBench(int argc, char** argv);
 int RunQuaternionBench(int argc, char** argv);
 // spxcalc bench --type lsystem (LSystemBench.cpp).
 int RunLSystemBench(int argc, char** argv);
+// spxcalc bench --memory (MemoryBench.cpp).
+int RunMemoryBench(int argc, char** argv);
 // The IFS expression evaluator and the formula-file loader (IfsCommands.cpp).
 int RunIfsEvalCommand(int argc, char** argv);
 int RunFormulasCommand(int argc, char** argv);
