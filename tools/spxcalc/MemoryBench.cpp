@@ -184,7 +184,6 @@ int RunMemoryBench(int argc, char** argv)
         fprintf(stderr, "usage: spxcalc bench --memory [--layers N] [--size WxH]\n");
         return 2;
     }
-    g_QuietMessages = true;
     EmptyLines();
     fflush(stdout);
 
