@@ -32,6 +32,10 @@ namespace {
 const uint64_t kTaskRecordBytes = 64 << 10;
 const uint64_t kCompilerBytes = 96 << 10;
 const uint64_t kWorkerSlotsBytes = 32 * (16 << 10);
+// What a thread holds besides its stack: its environment block and, under
+// Wine, a kernel stack of its own (measured: 6.1 MB of address space per
+// escape-time layer at 640 x 480, of which 2.5 MB heap and 2 MB stack).
+const uint64_t kThreadExtraBytes = 1 << 20;
 // Cells around an attractor's image that catch its splats; the rows of the
 // 3D work buffers per image row (as the sizing allocates them).
 const int64_t kAttractorMargin = 40;
@@ -70,7 +74,7 @@ void SizeOrDefault(const Fractal* f, int* width, int* height)
 uint64_t TaskBytes(const Fractal* f, int width, int height)
 {
     const FractalKind& kind = KindOf(f);
-    uint64_t bytes = ThreadStackBytes() + kTaskRecordBytes;
+    uint64_t bytes = ThreadStackBytes() + kThreadExtraBytes + kTaskRecordBytes;
     if (kind.formulaSlots || kind.ownFormula)
         bytes += kCompilerBytes;
     if (kind.workers)
