@@ -25,6 +25,7 @@
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
 #include "document/Layers.h"
+#include "document/MemoryBudget.h"
 #include "foundation/Progress.h"
 #include "foundation/Services.h"
 #include "fractals/attractor/SearchAttractor.h"
@@ -62,9 +63,22 @@ void SetSplashText(const char* text)
 // The layer glue of the calculation: a layered fractal's layers get their
 // tasks, and the layered fractals using a layer hear when it stops or has
 // new buffers.
-void OpenLayersOf(Fractal* fractal, int withWindow)
+// One opening may take half the address space the process has (2 GB for
+// this 32-bit program, so 1 GB), never more than the program's budget: the
+// rest is the program's own, its formulas' and the fractals already open.
+uint64_t ProgramOpenBudget()
 {
-    OpenLayerWindows(fractal, withWindow != 0);
+    MEMORYSTATUSEX status = {};
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status) || status.ullTotalVirtual == 0)
+        return PROGRAM_OPEN_BUDGET;
+    const uint64_t half = status.ullTotalVirtual / 2;
+    return half < PROGRAM_OPEN_BUDGET ? half : (uint64_t)PROGRAM_OPEN_BUDGET;
+}
+
+bool OpenLayersOf(Fractal* fractal, int withWindow)
+{
+    return OpenLayerWindows(fractal, withWindow != 0);
 }
 
 int CountReferences(Fractal* fractal, int withWindowOnly)
@@ -196,6 +210,7 @@ void BindApplicationServices()
     s.knownFormulaCount = &KnownCount;
     BindCalculationEngine();
     g_TaskHooks.openLayerWindows = &OpenLayersOf;
+    g_OpenBudget = &ProgramOpenBudget;
     g_TaskHooks.countLayerReferences = &CountReferences;
     g_ShowAttractorSearchText = &ShowSearchText;
     g_ExceptionText = &PApplication::GetExceptionText;

@@ -111,7 +111,10 @@ extern Optional<char*(), &SystemClipboardText> g_ClipboardText;
 
 // Opens a fractal's calculation and window and closes them, with the
 // arguments and answers of the calculation's PictureToTask and
-// DeleteFractalTask, to which the program binds them.
+// DeleteFractalTask, to which the program binds them. OPEN_TASK_NO_MEMORY
+// is the answer of an opening that found too little memory, or that its
+// cost kept from starting.
+enum { OPEN_TASK_NO_MEMORY = 2 };
 extern Required<int(Fractal* fractal, int stayIdle, int start, int show, int openParent, int withWindow,
                     int showMessages)>
     g_OpenTask;

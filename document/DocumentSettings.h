@@ -14,6 +14,10 @@ extern int g_DisplayDepthSetting;         // "DisplayDepth": 8 unless changed
 extern int ScreenDepth;                   // 8 or 24, measured at start-up
 extern int g_TaskPriority;                // "Taskpriority", level 0..4
 extern FractalFolder* CurrentFolder;      // the folder whose current fractal is the system's
+// The size new fractals and fractals without a size get; Fractal::SetSize
+// without keepDefault makes the given size the new default.
+extern int g_DefaultImageWidth;
+extern int g_DefaultImageHeight;
 
 // ----- Zoom, move and undo (Zoom.cpp, files/Undo.cpp)
 extern int g_UndoSteps;                   // "Undosteps": steps kept per fractal, 0 = no recording; default 50

@@ -151,3 +151,12 @@ void RunWorkerLoop(WorkerSlot* slot, WorkerRoutine work)
     slot->workerDone = 1;
     SetEvent(slot->doneEvent);
 }
+
+void* FractalTask::WorkerHistory(int worker)
+{
+    if (worker < 0 || worker >= WORKER_SLOTS)
+        return nullptr;
+    if (!workerBlocks[worker])
+        workerBlocks[worker] = calloc(WORKER_HISTORY_INTS, sizeof(int32_t));
+    return workerBlocks[worker];
+}

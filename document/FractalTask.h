@@ -187,7 +187,15 @@ public:
     GrowBuffer* codeBuffer3;
     GrowBuffer* codeBuffer4;
     GrowBuffer* smallBuffer;          // array table of the compiled formulas
+    // The point history of each worker, WORKER_HISTORY_INTS int32 cells,
+    // made by WorkerHistory on the first calculation that runs the worker.
     void* workerBlocks[WORKER_SLOTS];
+    enum { WORKER_HISTORY_INTS = 65536 };
+    // A calculation runs as many workers as the machine has processors, and
+    // a task that never calculates (a layer of an entry being opened)
+    // needs none: 256 kB each were 8 MB per task made at once. Null when
+    // the block cannot be had.
+    void* WorkerHistory(int worker);
     void* attractorWeights;
     void* attractorColours;
     int penX, penY;

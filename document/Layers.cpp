@@ -41,11 +41,11 @@ void SyncLayerNames(Fractal* layered)
     }
 }
 
-void OpenLayerWindows(Fractal* layered, bool withWindow)
+bool OpenLayerWindows(Fractal* layered, bool withWindow)
 {
     LayeredParameters* block = LayersOf(layered);
     if (!block)
-        return;
+        return true;
     SyncLayerNames(layered);
     for (ListNode* n = block->layers.GetHead(); n; n = n->next) {
         Layer* record = static_cast<Layer*>(n);
@@ -55,10 +55,14 @@ void OpenLayerWindows(Fractal* layered, bool withWindow)
         // Opened hidden and shown once the layered fractal's own window is
         // there: a layer's window opened visible took the activation and
         // stood over the layered fractal's window, hiding the merged picture.
-        g_OpenTask(fractal, 0, 1, 0, 0, withWindow ? 1 : 0, 1);
+        // Each layer that found no memory would show its own box, one
+        // after another, while the next ones fail the same way.
+        if (g_OpenTask(fractal, 0, 1, 0, 0, withWindow ? 1 : 0, 1) == OPEN_TASK_NO_MEMORY)
+            return false;
         if (record->windowShown && fractal->task && fractal->task->window)
             g_Listings.showWindow(fractal->task->window, true);
     }
+    return true;
 }
 
 Layer* Fractal::FindLayer(const Fractal* fractal) const

@@ -57,8 +57,9 @@ int LayerNestingBelow(const Fractal* fractal);
 // current layer, or at the head when there is none; it becomes current.
 // With fitSize the layer gets the layered fractal's size. A layer that
 // would take the entry of the outermost layered fractal past MAX_LAYERS
-// or MAX_ENTRY_NESTING is refused with a box: null then, and nothing has
-// changed (with takeOver the fractal stays the caller's).
+// or MAX_ENTRY_NESTING, or its opening past the budget of one opening
+// (document/MemoryBudget.h), is refused with a box: null then, and nothing
+// has changed (with takeOver the fractal stays the caller's).
 Layer* AddLayer(Fractal* layered, Fractal* fractal, bool takeOver, bool fitSize);
 // Puts a record (with its fractal) taken out of another layered fractal
 // into this one, placed as AddLayer places, then recalculates.
@@ -66,8 +67,10 @@ void ReinsertLayer(Fractal* layered, Layer* layer);
 // Copies every layer fractal's name into its record (layered fractals only).
 void SyncLayerNames(Fractal* layered);
 // Opens every layer's calculation, with a hidden window when withWindow is
-// set; shows those whose record says so.
-void OpenLayerWindows(Fractal* layered, bool withWindow);
+// set; shows those whose record says so. A layer that finds too little
+// memory has said so in its one box: no further layer is opened then, and
+// the answer is false.
+bool OpenLayerWindows(Fractal* layered, bool withWindow);
 // For every layered fractal of the fractal's folder that holds it as a
 // layer: action 0 stops it, 1 recalculates it.
 void UpdateLayeredParents(Fractal* fractal, int action);

@@ -6,6 +6,8 @@
 
 #include <stdio.h>
 
+#include <string>
+
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -13,6 +15,7 @@
 #include "document/FractalFolder.h"
 #include "document/FractalTask.h"
 #include "document/Layer.h"
+#include "document/MemoryBudget.h"
 #include "document/Selection.h"
 #include "foundation/MessageBox.h"
 
@@ -53,10 +56,22 @@ void PlaceLayer(Fractal* layered, LayeredParameters* block, Layer* record)
         fractal->folder = nullptr;
 }
 
+// What the layer adds to an opening: its own task at the size it will
+// have, and its own layers.
+uint64_t AddedBytes(const Fractal* layered, const Fractal* fractal, bool fitSize)
+{
+    if (!fitSize)
+        return OpenBytes(fractal);
+    uint64_t bytes = TaskBytes(fractal, layered->header->Width, layered->header->Height);
+    ForEachLayerFractal(fractal, [&](Fractal* layer) { bytes += OpenBytes(layer); });
+    return bytes;
+}
+
 // The entry that is saved is the outermost layered fractal's: the limits
 // of the reader hold for it with the new layer and the new layer's own
-// layers. False, with a box saying why, when they would not.
-bool LayerWithinLimits(Fractal* layered, const Fractal* fractal)
+// layers, and what it costs once open stays within the budget of one
+// opening. False, with a box saying why, when they would not.
+bool LayerWithinLimits(Fractal* layered, const Fractal* fractal, bool fitSize)
 {
     Fractal* outermost = layered;
     int depth = 0;
@@ -64,7 +79,8 @@ bool LayerWithinLimits(Fractal* layered, const Fractal* fractal)
         outermost = outermost->baseFractal;
         depth++;
     }
-    char text[400];
+    char text[500];
+    const std::string refusal = LayerRefusal(outermost, fractal, AddedBytes(layered, fractal, fitSize));
     if (LayersAtAnyDepth(outermost) + 1 + LayersAtAnyDepth(fractal) > MAX_LAYERS)
         snprintf(text, sizeof text,
                  "With the layer %s the layered fractal %s holds more than %d layers: the layer is not added.",
@@ -74,6 +90,8 @@ bool LayerWithinLimits(Fractal* layered, const Fractal* fractal)
                  "With the layer %s the layered fractal %s nests layered fractals more than %d deep: the layer is "
                  "not added.",
                  fractal->name, outermost->name, (int)MAX_ENTRY_NESTING);
+    else if (!refusal.empty())
+        snprintf(text, sizeof text, "%s", refusal.c_str());
     else
         return true;
     g_InfoBox.Show("Adding layer", text);
@@ -93,7 +111,7 @@ Layer* AddLayer(Fractal* layered, Fractal* fractal, bool takeOver, bool fitSize)
         SelectFractal(fractal, true);
         SelectFractal(layered, true);
     }
-    if (!LayerWithinLimits(layered, fractal))
+    if (!LayerWithinLimits(layered, fractal, fitSize))
         return nullptr;
     layered->StopCalculation();
     if (!takeOver)

@@ -22,9 +22,6 @@
 #include "foundation/Thread.h"
 #include "document/Parameters3D.h"
 
-int g_DefaultImageWidth = 640;
-int g_DefaultImageHeight = 480;
-
 namespace {
 
 // The largest block asked for: anything above cannot exist in a 32-bit

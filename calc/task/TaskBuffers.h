@@ -10,13 +10,12 @@
 #include <stdint.h>
 #include <windows.h>
 
+#include "document/DocumentSettings.h"
+
 class Fractal;
 struct TaskBitmapInfo;
 
-// The size new fractals and fractals without a size get; Fractal::SetSize
-// without keepDefault makes the given size the new default.
-extern int g_DefaultImageWidth;
-extern int g_DefaultImageHeight;
+// g_DefaultImageWidth and g_DefaultImageHeight: document/DocumentSettings.h.
 
 // Bytes of count1 x count2 x cellSize, computed in 64 bits; false (and 0)
 // when a factor is not positive or the product exceeds the largest block

@@ -59,8 +59,9 @@ inline int OneLayerReference(Fractal*, int)
     OPTIONAL(playFinishSound, void(), &PlayProgramFinishSound)                          \
     /* The Layer Properties window's status line for a layered fractal. */              \
     REQUIRED(showLayerCalcStatus, void(Fractal* fractal))                               \
-    /* Opens the tasks of a layered fractal's layers (not started). */                  \
-    REQUIRED(openLayerWindows, void(Fractal* fractal, int withWindow))                  \
+    /* Opens the tasks of a layered fractal's layers (not started); false when */       \
+    /* memory ran out for one (which said so) and the rest were not opened. */          \
+    REQUIRED(openLayerWindows, bool(Fractal* fractal, int withWindow))                  \
     /* The number of layers of all layered fractals that refer to the fractal. */       \
     REQUIRED(countLayerReferences, int(Fractal* fractal, int withWindowOnly), &OneLayerReference)
 SEAM_TABLE(TaskHooks, TASK_HOOKS_SLOTS);

@@ -5,8 +5,9 @@
 #include "calc/task/TaskLifecycle.h"
 #include <stdio.h>
 #include <string.h>
-#include <vector>
 #include <stdlib.h>
+#include <string>
+#include <vector>
 #include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "foundation/FailureReport.h"
@@ -22,6 +23,8 @@
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskBuffers.h"
 #include "document/Layers.h"
+#include "document/DocumentHooks.h"
+#include "document/MemoryBudget.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -74,7 +77,7 @@ void ReleaseCreationLockAfterFailure(Fractal* f)
         ReleaseCreationLock(f);
 }
 
-enum { WORKER_BLOCK_INTS = 65536, ATTRACTOR_TABLE_INTS = 516, BLOCK_MARGIN = 1500, CODE_BYTES = 1000 };
+enum { ATTRACTOR_TABLE_INTS = 516, BLOCK_MARGIN = 1500, CODE_BYTES = 1000 };
 
 bool CompilesFormulas(int type)
 {
@@ -96,8 +99,6 @@ void CreateWorkers(FractalTask* t)
 {
     t->workerDoneEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     t->rowWorkerDoneEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    for (int i = 0; i < WORKER_SLOTS; ++i)
-        t->workerBlocks[i] = calloc(WORKER_BLOCK_INTS, sizeof(int32_t));
     t->attractorWeights = calloc(ATTRACTOR_TABLE_INTS, sizeof(int32_t));
     t->attractorColours = calloc(ATTRACTOR_TABLE_INTS, sizeof(int32_t));
     for (int i = 0; i < WORKER_SLOTS; ++i) {
@@ -197,8 +198,9 @@ void FreeLocksAndRecords(FractalTask* t)
         a.Free();
 }
 
-// The constructor steps of a task: everything but its buffers.
-FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
+// The constructor steps of a task: everything but its buffers. *layersOpen
+// is false when a layer found too little memory.
+FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow, bool* layersOpen)
 {
     int type = f->header->Type;
     FractalTask* t = new FractalTask();
@@ -251,8 +253,9 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
         else
             g_TaskHooks.sizeWindow(t, h->Width, h->Height);
     }
+    *layersOpen = true;
     if (!stayIdle && IsLayered(f))
-        g_TaskHooks.openLayerWindows(f, withWindow);
+        *layersOpen = g_TaskHooks.openLayerWindows(f, withWindow);
     if (show && t->window) {
         g_TaskHooks.showWindow(t);
         t->windowHidden = 0;
@@ -261,15 +264,20 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow)
     return t;
 }
 
-// Undoes a task whose buffers could not be made.
-void DiscardTask(Fractal* f, FractalTask* t)
+// Undoes a task whose buffers or layers could not be made. The build's
+// lock goes first: a layer opened and started by the build reports its
+// rows under it, and would not answer its stop while it waited for it.
+void DiscardTask(Fractal* f, FractalTask* t, const std::vector<Fractal*>& openedLayers)
 {
+    ReleaseCreationLock(f);
+    for (Fractal* layer : openedLayers)
+        if (layer->task)
+            DeleteFractalTask(layer, 1, 0, 1);
     FreeTaskBuffers(f, 1);
     t->thread->Suspend();
     delete t->thread;
     t->thread = nullptr;
     f->task = nullptr;
-    ReleaseCreationLock(f);
     FreeTaskBlocks(t);
     FreeScratch(t);
     FreeCompiler(t);
@@ -371,13 +379,35 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     if (room != nullptr && room->check != nullptr)
         if (int refused = room->check(f, showMessages))
             return refused;
+    // What the fractal and its layers would take is refused before
+    // anything is made: past the budget, the calculations of the layers
+    // fail one after another at the end of the address space.
+    const std::string refusal = OpenRefusal(f);
+    if (!refusal.empty()) {
+        if (showMessages)
+            g_ErrorBox.Show(kSubtaskTitle, refusal.c_str());
+        return OPEN_TASK_NO_MEMORY;
+    }
     FractalHeader* h = f->header;
     if (h->Width == 0 || h->Height == 0) {
         h->Width = h->WinWidth = g_DefaultImageWidth;
         h->Height = h->WinHeight = g_DefaultImageHeight;
     }
-    FractalTask* t = ConstructTask(f, stayIdle, show, withWindow);
+    // The layers this opening opens, closed again should it fail.
+    std::vector<Fractal*> unopened;
+    ForEachLayerFractal(f, [&](Fractal* layer) {
+        if (!layer->task)
+            unopened.push_back(layer);
+    });
+    bool layersOpen = true;
+    FractalTask* t = ConstructTask(f, stayIdle, show, withWindow, &layersOpen);
     f->task = t;
+    if (!layersOpen) {
+        // The layer that ran out has said so; the layers opened before it
+        // are closed with the layered fractal, which stays unopened.
+        DiscardTask(f, t, unopened);
+        return OPEN_TASK_NO_MEMORY;
+    }
     f->ApplyPalette();
     if (t->window)
         g_TaskHooks.setWindowHelp(t, HelpTopic(h->Type));
@@ -393,10 +423,10 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     if (!t->thread->handle || SetTaskImageSize(f, width, height) != 0) {
         h->Width = width;
         h->Height = height;
-        DiscardTask(f, t);
+        DiscardTask(f, t, unopened);
         if (showMessages)
             g_ErrorBox.Show(kSubtaskTitle, NoMemoryText);
-        return 2;
+        return OPEN_TASK_NO_MEMORY;
     }
     t->backgroundBrush = CreateSolidBrush(0x959595);
     t->pen = CreatePen(PS_SOLID, 1, 0xFFFFFF);

@@ -372,10 +372,11 @@ static bool BindWorker(Fractal* fractal, int i)
     WorkerSlot& w = task->workers[i];
     w.workBuffer->Reserve(ATTRACTOR_BATCH * ATTRACTOR_RECORD_SIZE);
     uint8_t* base = w.dataBlock->GetBase();
-    if (!base || !w.workBuffer->GetData() || !task->workerBlocks[i])
+    void* history = task->WorkerHistory(i);
+    if (!base || !w.workBuffer->GetData() || !history)
         return false;
     AttractorBinding b = FractalBinding(fractal, TypeParameters<AttractorParameters>(fractal), i);
-    b.history = (int32_t*)task->workerBlocks[i];
+    b.history = (int32_t*)history;
     b.pointBuffer = (uint8_t*)w.workBuffer->GetData();
     BindAttractorVariables(b, base);
     return true;

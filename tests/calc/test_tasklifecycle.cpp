@@ -2,9 +2,10 @@
 // program: an entry that turns out unreadable when its task opens removes
 // the fractal from its folder, the undo menu follows the current
 // fractal's task, closing an escape-time task gives its textures back,
-// a task whose thread cannot start is refused, a layered fractal's task
-// takes every layer's along, and a new colour depth selects the current
-// fractal again.
+// a task whose thread cannot start is refused, an opening past the memory
+// budget or out of memory ends with one box and nothing open, a layered
+// fractal's task takes every layer's along, and a new colour depth selects
+// the current fractal again.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -16,6 +17,8 @@
 #include "calc/task/TaskLifecycle.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layers.h"
+#include "document/MemoryBudget.h"
+#include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "files/ParameterLoad.h"
 #include "foundation/List.h"
@@ -53,6 +56,28 @@ protected:
 
     TempFolder temp;
 };
+
+// The budget of one opening, set through its seam for one test.
+class Budget {
+public:
+    explicit Budget(uint64_t bytes) : previous_(g_OpenBudget.Get())
+    {
+        bytes_ = bytes;
+        g_OpenBudget = [] { return bytes_; };
+    }
+    ~Budget() { g_OpenBudget = previous_; }
+
+private:
+    static inline uint64_t bytes_ = 0;
+    uint64_t (*previous_)();
+};
+
+int LayersWithTask(const Fractal* layered)
+{
+    int count = 0;
+    ForEachLayerFractal(layered, [&](Fractal* layer) { count += layer->task != nullptr; });
+    return count;
+}
 
 // The folder keeps an entry unparsed until it is used; the one that turns
 // out unreadable when its window opens goes from the folder (its next
@@ -205,6 +230,85 @@ TEST_F(TaskLifecycle, ANewColourDepthSelectsTheCurrentFractalAgain)
         EXPECT_EQ(hooks.comboSelection[1] != -2, f == current) << f->name;
         EXPECT_EQ(folder->currentFractal, current);
     }
+}
+
+// A layered entry whose opening would pass the budget is refused before
+// anything is made, with one box that says why; at the budget it opens.
+// Before, the layers opened until the address space ran out.
+TEST_F(TaskLifecycle, AnOpeningPastTheBudgetIsRefusedWithOneBox)
+{
+    FILE* file = fopen((temp / "layers.par").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("Layers {\n Type=Layered_Fractal Width=8 Height=6\n"
+          "layer:\n caption=\"A\"\nlayerfractal:\n Type=Plasma Width=8 Height=6\n"
+          "layer:\n caption=\"B\"\nlayerfractal:\n Type=Plasma Width=8 Height=6\n}\n",
+          file);
+    fclose(file);
+    LoadParameterFile(temp.Path().c_str(), "layers.par");
+    ASSERT_NE(LastLoadedFolder, nullptr);
+    Fractal* layered = FindIn(LastLoadedFolder, "Layers");
+    ASSERT_NE(layered, nullptr);
+    ASSERT_TRUE(ParsePendingEntry(layered, false));
+    const uint64_t cost = OpenBytes(layered);
+
+    for (bool fits : {false, true}) {
+        Budget budget(fits ? cost : cost - 1);
+        ScriptedBoxes boxes;
+        const int result = PictureToTask(layered, 0, 0, 0, 0, 0, 1);
+        if (fits) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(boxes.Count(), 0u);
+            EXPECT_NE(layered->task, nullptr);
+            EXPECT_EQ(LayersWithTask(layered), 2);
+            // Layers read from an entry show their own windows: they stay
+            // open with the layered fractal's closing.
+            DeleteFractalTask(layered, 1, 0, 0);
+            ForEachLayerFractal(layered, [](Fractal* layer) { DeleteFractalTask(layer, 1, 0, 1); });
+            continue;
+        }
+        EXPECT_EQ(result, 2);
+        EXPECT_EQ(layered->task, nullptr);
+        EXPECT_EQ(LayersWithTask(layered), 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].title, "Creating subtask");
+        const std::string text = boxes.Shown()[0].text;
+        EXPECT_NE(text.find("The fractal Layers with its 2 layers needs about"), std::string::npos) << text;
+        EXPECT_NE(text.find("it is not opened."), std::string::npos) << text;
+    }
+}
+
+// A layer whose buffers cannot be had (a size no 32-bit process holds)
+// ends the whole opening with one box: the layers opened before it are
+// closed again and none after it is tried. Before, each such layer showed
+// its box and the layered fractal opened without them.
+TEST_F(TaskLifecycle, ALayerOutOfMemoryEndsTheOpeningWithOneBox)
+{
+    Budget unlimited(~0ull);
+    FractalFolder* folder = NewFolder("Big.par");
+    Fractal* layered = Named("Base", FT_LAYERED);
+    folder->AddFractal(layered, false);
+    layered->header->Width = 8;
+    layered->header->Height = 6;
+    const char* names[] = {"Small", "Huge1", "Huge2", "Huge3"};
+    for (const char* name : names) {
+        Fractal* layer = Named(name);
+        const bool huge = name[0] == 'H';
+        layer->header->Width = huge ? 30000 : 8;
+        layer->header->Height = huge ? 30000 : 6;
+        ASSERT_NE(AddLayer(layered, layer, true, false), nullptr);
+    }
+
+    ScriptedBoxes boxes;
+    EXPECT_EQ(PictureToTask(layered, 0, 0, 0, 0, 0, 1), 2);
+
+    EXPECT_EQ(layered->task, nullptr);
+    EXPECT_EQ(LayersWithTask(layered), 0);
+    std::string shown;
+    for (const ShownBox& box : boxes.Shown())
+        shown += box.title + ": " + box.text.substr(0, 60) + "\n";
+    ASSERT_EQ(boxes.Count(), 1u) << shown;
+    EXPECT_EQ(boxes.Shown()[0].title, "Creating subtask");
+    EXPECT_EQ(boxes.Shown()[0].text, NoMemoryText);
 }
 
 }  // namespace

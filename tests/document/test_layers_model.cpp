@@ -1,14 +1,15 @@
 // Layers of layered fractals: where AddLayer puts the record and the
 // fractal, copies and take-overs, the clone of a never-parsed layer,
-// reinsertion, the layer refused past the entry reader's limits, name
-// sync, opening the layers' windows and the layered fractals told about a
-// changed layer.
+// reinsertion, the layer refused past the entry reader's limits or the
+// memory budget, name sync, opening the layers' windows and the layered
+// fractals told about a changed layer.
 #include <string.h>
 #include <vector>
 #include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/MemoryBudget.h"
 #include "document/Selection.h"
 #include "document/TypeParameters.h"
 #include "files/entry/EntryWriter.h"
@@ -175,6 +176,44 @@ TEST_F(Layers, AddRefusesALayerPastTheReadersLimits)
         EXPECT_EQ(nullptr, added->folder) << c.what;
         ASSERT_EQ(1u, boxes.Count()) << c.what;
         EXPECT_EQ(*c.refusal, boxes.Shown()[0].text) << c.what;
+        delete added;
+    }
+}
+
+// AddLayer also refuses the layer whose opening, with the layered fractal
+// and its other layers, would pass the budget of one opening; at the
+// budget the layer is added. The layer counts at the size it gets.
+TEST_F(Layers, AddRefusesALayerPastTheMemoryBudget)
+{
+    layered->header->Width = 40;
+    layered->header->Height = 30;
+    ASSERT_NE(nullptr, AddLayer(layered, Named("First"), true, true));
+    Fractal* probe = Named("Probe");
+    const uint64_t withNew = OpenBytes(layered) + TaskBytes(probe, 40, 30);
+    delete probe;
+    uint64_t (*previous)() = g_OpenBudget.Get();
+    for (bool fits : {false, true}) {
+        static uint64_t budget;
+        budget = fits ? withNew : withNew - 1;
+        g_OpenBudget = [] { return budget; };
+        Fractal* added = Named("New");
+        added->header->Width = 4000;   // fitted to 40 x 30 before it counts
+        added->header->Height = 3000;
+        ScriptedBoxes boxes;
+        Layer* record = AddLayer(layered, added, true, true);
+        g_OpenBudget = previous;
+        if (fits) {
+            EXPECT_NE(nullptr, record);
+            EXPECT_EQ(0u, boxes.Count());
+            continue;
+        }
+        EXPECT_EQ(nullptr, record);
+        EXPECT_EQ("First", RecordNames(layered));
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ("Adding layer", boxes.Shown()[0].title);
+        EXPECT_EQ(0u, boxes.Shown()[0].text.find("With the layer New the layered fractal Base needs about "))
+            << boxes.Shown()[0].text;
+        EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("the layer is not added."));
         delete added;
     }
 }

@@ -17,6 +17,8 @@ int RunQuaternionBench(int argc, char** argv);
 int RunLSystemBench(int argc, char** argv);
 // spxcalc bench --type formulas (FormulaFileBench.cpp).
 int RunFormulaFileBench(int argc, char** argv);
+// spxcalc bench --memory (MemoryBench.cpp).
+int RunMemoryBench(int argc, char** argv);
 // The IFS expression evaluator and the formula-file loader (IfsCommands.cpp).
 int RunIfsEvalCommand(int argc, char** argv);
 int RunFormulasCommand(int argc, char** argv);

@@ -1,0 +1,156 @@
+// The cost of an open fractal, worked out from its type and size as the
+// task's sizing allocates (calc/task/TaskBuffers.cpp) and checked against
+// what `spxcalc bench --memory` measures; and the refusals that quote it.
+// The estimate errs high: a fractal refused here would have come close to
+// the end of the address space, where the calculation threads of the other
+// fractals fail one after another.
+#include "document/MemoryBudget.h"
+
+#include <windows.h>
+#include <stdio.h>
+
+#include "document/DocumentSettings.h"
+#include "document/Fractal.h"
+#include "document/FractalKinds.h"
+#include "document/Layers.h"
+#include "document/QuaternionParameters.h"
+#include "document/TypeParameters.h"
+
+uint64_t DefaultOpenBudget()
+{
+    return PROGRAM_OPEN_BUDGET;
+}
+
+SEAM_SLOT(g_OpenBudget);
+
+namespace {
+
+// The task record with its locks, scratch rows and bitmap headers, the
+// window's and the thread's kernel objects; a type that compiles formulas
+// adds its compiler and code blocks, one with worker slots their blocks
+// (their history blocks are made only for the workers a calculation runs).
+const uint64_t kTaskRecordBytes = 64 << 10;
+const uint64_t kCompilerBytes = 96 << 10;
+const uint64_t kWorkerSlotsBytes = 32 * (16 << 10);
+// What a thread holds besides its stack: its environment block and, under
+// Wine, a kernel stack of its own (measured: 6.1 MB of address space per
+// escape-time layer at 640 x 480, of which 2.5 MB heap and 2 MB stack).
+const uint64_t kThreadExtraBytes = 1 << 20;
+// Cells around an attractor's image that catch its splats; the rows of the
+// 3D work buffers per image row (as the sizing allocates them).
+const int64_t kAttractorMargin = 40;
+const int64_t kWork3DRowsPerRow = 71;
+
+// The stack every calculation thread reserves: the program's own default.
+uint64_t ThreadStackBytes()
+{
+    static uint64_t reserve = [] {
+        const BYTE* image = reinterpret_cast<const BYTE*>(GetModuleHandleA(nullptr));
+        const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+        const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+        uint64_t bytes = nt->OptionalHeader.SizeOfStackReserve;
+        return bytes ? bytes : (uint64_t)(1 << 20);
+    }();
+    return reserve;
+}
+
+int64_t Stride(int64_t width)
+{
+    return (width + 4) & ~(int64_t)3;
+}
+
+void SizeOrDefault(const Fractal* f, int* width, int* height)
+{
+    *width = f->header->Width;
+    *height = f->header->Height;
+    if (*width <= 0 || *height <= 0) {
+        *width = g_DefaultImageWidth;
+        *height = g_DefaultImageHeight;
+    }
+}
+
+}  // namespace
+
+uint64_t TaskBytes(const Fractal* f, int width, int height)
+{
+    const FractalKind& kind = KindOf(f);
+    uint64_t bytes = ThreadStackBytes() + kThreadExtraBytes + kTaskRecordBytes;
+    if (kind.formulaSlots || kind.ownFormula)
+        bytes += kCompilerBytes;
+    if (kind.workers)
+        bytes += kWorkerSlotsBytes;
+    const int64_t w = width > 0 ? width : 0, h = height > 0 ? height : 0;
+    const AttractorParameters* attractor = TypeParameters<AttractorParameters>(f);
+    const int64_t scale = attractor ? (int64_t)attractor->Oversample + 1 : 1;
+    const int64_t margin = attractor ? kAttractorMargin : 0;
+    const int64_t cells = (scale * (w + 1) + margin) * (scale * h + margin);
+    int64_t perCell = 4 + 1;                       // value and flag
+    if (kind.cameraAndLights)
+        perCell += kind.openGLView ? 8 : 4;        // depth planes
+    if (kind.openGLView)
+        perCell += 4 + (attractor && SumsColourPlanes(attractor->RenderMode) ? 16 : 0);
+    int64_t total = cells * perCell;
+    if (kind.cameraAndLights)
+        total += 4 * (w + 1) * h;                  // the previous depths
+    const int64_t stride = Stride(w);
+    const int depth = f->header->DisplayDepth == 8 ? 1 : 3;
+    total += stride * h * depth;
+    if (ScreenDepth == 8)
+        total += stride * h;                       // the 8-bit shadow image
+    total += 9 * 4 * ((stride > h ? stride : h) + 4);  // dither error rows
+    total += kWork3DRowsPerRow * h;
+    if (f->header->Dims)
+        total += 3 * stride * h + 4 * (w + 1) * h + (ScreenDepth == 8 ? stride * h : 0);
+    return bytes + (uint64_t)total;
+}
+
+uint64_t OpenBytes(const Fractal* f)
+{
+    if (!f || !f->header)
+        return 0;
+    int width, height;
+    SizeOrDefault(f, &width, &height);
+    uint64_t bytes = TaskBytes(f, width, height);
+    ForEachLayerFractal(f, [&](Fractal* layer) { bytes += OpenBytes(layer); });
+    return bytes;
+}
+
+unsigned MegabytesOf(uint64_t bytes)
+{
+    return (unsigned)((bytes + (1 << 20) - 1) >> 20);
+}
+
+std::string OpenRefusal(const Fractal* f)
+{
+    const uint64_t cost = OpenBytes(f), budget = g_OpenBudget();
+    if (cost <= budget)
+        return std::string();
+    int width, height;
+    SizeOrDefault(f, &width, &height);
+    char text[500];
+    const int layers = LayersAtAnyDepth(f);
+    if (layers > 0)
+        snprintf(text, sizeof text,
+                 "The fractal %s with its %d layers needs about %u MB of memory at %d x %d pixels, more than the "
+                 "%u MB one fractal may take: it is not opened.",
+                 f->name, layers, MegabytesOf(cost), width, height, MegabytesOf(budget));
+    else
+        snprintf(text, sizeof text,
+                 "The fractal %s needs about %u MB of memory at %d x %d pixels, more than the %u MB one fractal "
+                 "may take: it is not opened.",
+                 f->name, MegabytesOf(cost), width, height, MegabytesOf(budget));
+    return text;
+}
+
+std::string LayerRefusal(const Fractal* outermost, const Fractal* layer, uint64_t layerBytes)
+{
+    const uint64_t cost = OpenBytes(outermost) + layerBytes, budget = g_OpenBudget();
+    if (cost <= budget)
+        return std::string();
+    char text[500];
+    snprintf(text, sizeof text,
+             "With the layer %s the layered fractal %s needs about %u MB of memory, more than the %u MB one "
+             "fractal may take: the layer is not added.",
+             layer->name, outermost->name, MegabytesOf(cost), MegabytesOf(budget));
+    return text;
+}
