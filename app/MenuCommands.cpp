@@ -131,7 +131,7 @@ void MakeProportional(int)
     if (Fractal* f = CurrentFractal()) {
         f->AdjustAspectRatio();
         f->CommitAndRecalculate(0, "Proportional");
-        SelectFractal(f, false);
+        SelectFractal(f, true);
     }
 }
 
@@ -375,7 +375,7 @@ void ResetLayer(int)
         f->ResetTypeParameters();
         FitViewOnNextCalculation(f);
         f->CommitAndRecalculate(0, "Layer Reset");
-        SelectFractal(f, false);
+        SelectFractal(f, true);
     }
 }
 
@@ -397,7 +397,10 @@ void ResetFractal(int)
         FitViewOnNextCalculation(base);
         base->CommitAndRecalculate(0, "Reset");
     }
-    SelectFractal(base, false);
+    // Selected by force, as after an undo: it is the current one already,
+    // and its pages must show the values the reset gave (the Area page
+    // kept the zoomed corners).
+    SelectFractal(base, true);
 }
 
 // The base fractal as it was last loaded or saved: a fractal read from

@@ -1,9 +1,7 @@
 // The last step of every edit of a fractal: record an undo step, then ask
 // the calculation thread for the command that brings the image up to date.
 // The area and 3D commits first check that the change means anything for
-// the fractal's type (its area view and height-field 3D capability flags);
-// a recorded change refreshes the corners the Area page shows.
-#include "document/DocumentHooks.h"
+// the fractal's type (its area view and height-field 3D capability flags).
 #include "document/Fractal.h"
 #include "document/ParameterTables.h"
 #include "document/Undo.h"
@@ -26,11 +24,6 @@ int Commit(Fractal* f, int column, int force, const char* undoText, Action actio
     int recorded = AddUndoStep(f, undoText);
     if (!force && recorded != 1)
         return 0;
-    // Whatever the edit was (a reset, a corner that moved the others, the
-    // proportions, a formula's default view), the Area page shows the
-    // corners it left, as after a zoom.
-    if (recorded == 1)
-        g_ZoomDisplay.refreshAreaTab(f);
     (f->*action)();
     return 1;
 }

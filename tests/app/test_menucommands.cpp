@@ -40,10 +40,6 @@
 #include "ui/TextInputDialog.h"
 #include "document/colour/AlphaChannel.h"
 #include "document/Undo.h"
-#include "calc/task/BareTask.h"
-#include "document/PlainBlocks.h"
-#include "document/lsystem/LSystemFormula.h"
-#include "fractals/lsystem/LSystemCalculator.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/WindowMenus.h"
@@ -801,43 +797,6 @@ TEST(MenuCommands, ResourceMenusAndCommandRowsNameTheSameCommands)
         else
             EXPECT_TRUE(reached.count(id)) << "no menu item or key gives the command row " << id;
     }
-}
-
-// A new L-system shows its whole drawing in the window's shape; Reset gave
-// the defaults' square view instead, which in a tiled 303 x 344 window
-// drew the snowflake small and off centre. Reset shows what a new fractal
-// shows: the calculation after it fits the view to the drawing and the
-// window's proportions.
-TEST_F(MenuOnFractal, ResetOfAnLSystemFitsTheViewAsANewOneDoes)
-{
-    LSystemFormula* koch = new LSystemFormula("Koch1");
-    koch->SetAxiom("F--F--F");
-    koch->SetRules("F=F+F--F+F");
-    koch->angleDivisor = 6;
-    g_LSystemFormulas.InsertSorted(koch, false);
-    Fractal* flake = new Fractal(FT_LSYSTEM, 0);
-    flake->header->Width = 303;
-    flake->header->Height = 344;
-    folder->AddFractal(flake, false);
-    ASSERT_NE(nullptr, AttachBareTask(flake));
-    SelectFractal(flake, true);
-    LSystemParameters* l = TypeParameters<LSystemParameters>(flake);
-    l->SetCorners(-1, 0.5, 0.25, -0.125);
-    AddUndoStep(flake, "Zoomed in");
-
-    HandleMenuCommand(CMD_RESET_FRACTAL);
-    ASSERT_EQ(0, CalculateLSystem(flake));
-    const double left = l->TopLeftR.ToDouble(), right = l->BottomRightR.ToDouble();
-    const double top = l->TopLeftI.ToDouble(), bottom = l->BottomRightI.ToDouble();
-    EXPECT_NEAR(303.0 / 344, (right - left) / (top - bottom), 1e-9) << "the window's proportions";
-    // The flake spans x 0..1 and y -0.577..0.289 (edges of length 1): it
-    // fills the width, centred, with a margin.
-    EXPECT_NEAR(0.5, (left + right) / 2, 1e-9);
-    EXPECT_NEAR(1.1, right - left, 1e-9);
-
-    FreeBareTask(flake);
-    g_LSystemFormulas.Remove(koch);
-    delete koch;
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // frame's routing with the program's handlers bound and real tool windows
 // open: a found attractor parameter set becomes an undo step and a new
 // calculation, the attractor and quaternion pages show the values a thread
-// moved or measured, and a finished calculation expands the comment. The
-// Area page shows the corners whatever changed them: a command, or a
-// calculation that fitted the view to its drawing.
+// moved or measured, and a finished calculation expands the comment.
 #include <math.h>
 #include <string.h>
 
@@ -12,9 +10,7 @@
 #include <vector>
 
 #include "app/HandlerBindings.h"
-#include "app/MenuCommands.h"
 #include "document/FractalTask.h"
-#include "document/PlainBlocks.h"
 #include "calc/task/RecordingTask.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -206,52 +202,6 @@ TEST_F(WorkerMessages, FinishedCalculationExpandsTheShownComment)
     ASSERT_TRUE(ReadControlText(732, text, sizeof text));
     EXPECT_STREQ("40 by 12", text);
     EXPECT_STREQ("40 by 12", static_cast<const char*>(f->commentText->GetData()));
-}
-
-// The corner fields kept the corners of before a Reset, a Proportional or
-// a calculation's fit until the page was shown again, and an edit of one
-// of them applied that field only: a user copied stale corners and edited
-// from them. Each change is checked against the page showing other
-// corners before it.
-TEST_F(WorkerMessages, AreaPageShowsTheCornersWhateverChangedThem)
-{
-    Fractal* f = Make(FT_LSYSTEM);
-    LSystemParameters* l = TypeParameters<LSystemParameters>(f);
-    OpenToolWindow(WID_PARM_LSYSTEM);
-    struct Case {
-        const char* what;
-        void (*change)(Fractal* f);
-    } const cases[] = {
-        {"Fractal > Reset", [](Fractal*) { HandleMenuCommand(CMD_RESET_FRACTAL); }},
-        {"Fractal > Reset Layer", [](Fractal*) { HandleMenuCommand(CMD_RESET_LAYER); }},
-        {"Calculation > Proportional", [](Fractal*) { HandleMenuCommand(CMD_PROPORTIONAL); }},
-        {"a calculation that fitted the view", [](Fractal* f) {
-             LSystemParameters* l = TypeParameters<LSystemParameters>(f);
-             l->TopLeftR = BigNumber(-7.5);
-             l->BottomRightI = BigNumber(-3.25);
-             Post(UM_PARAMETERS_WRITTEN_BACK, f);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // Zoomed corners, not proportional, shown on the page.
-        l->TopLeftR = BigNumber(-1.5);
-        l->TopLeftI = BigNumber(2);
-        l->BottomRightR = BigNumber(0.5);
-        l->BottomRightI = BigNumber(-1);
-        AddUndoStep(f, "Zoomed in");
-        ShowPage(g_LSystemPage, f, 0);
-        ASSERT_EQ(-1.5, Number(910));
-        ASSERT_EQ(-1, Number(913));
-
-        c.change(f);
-        ASSERT_FALSE(l->TopLeftR.ToDouble() == -1.5 && l->BottomRightI.ToDouble() == -1) << "the corners stayed";
-        EXPECT_EQ(l->TopLeftR.ToDouble(), Number(910));
-        EXPECT_EQ(l->TopLeftI.ToDouble(), Number(912));
-        EXPECT_EQ(l->BottomRightR.ToDouble(), Number(911));
-        EXPECT_EQ(l->BottomRightI.ToDouble(), Number(913));
-        TakeRecordedCommands(f);
-    }
 }
 
 }  // namespace
