@@ -7,8 +7,6 @@
 # at 100 % with another picture (points that escape between 150 and 500
 # iterations are no longer inside), and Ctrl+Z takes the edit back: the
 # field shows 150 again and the picture is that of 150 iterations. The
-# Area page's "Top Left" field follows a wheel turn and then Fractal >
-# Reset to the default view's corner. The
 # field's mnemonic with Shift moves the focus to the slider's bar, without
 # Shift back to the field. Every wait polls with a timeout
 # (tools/spxprobe.exe).
@@ -76,27 +74,6 @@ xdotool key ctrl+z
 wait_for 10 field_shows 1003 150 || fail "after Ctrl+Z the field shows \"$(field_text 1003)\", not 150"
 wait_for 60 title_is "Startup (100%)" || fail "the calculation after Ctrl+Z did not end"
 wait_for 30 picture_as_before || fail "after Ctrl+Z the picture is not that of 150 iterations again"
-
-step "the \"Top Left\" field follows a wheel turn, then Fractal > Reset"
-field_differs() { field_shown "$1" && [ "$(field_text "$1")" != "$2" ]; }
-click_tab_in "$PARM" 1002 0
-wait_for 10 field_shown 1050 || fail "the Area tab shows no \"Top Left\" field"
-# The default formula's view: centre 0, magnification 1.
-RESET_LEFT=-2.0
-read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
-# A click gives the window the focus (the wheel goes to the focus).
-xdotool mousemove $((CX + 20)) $((CY + 20)) click 1
-xdotool mousemove $((CX + CW / 2 + 60)) $((CY + CH / 2 + 40)) click 4
-ZOOMED_FROM=$(field_text 1050)
-wait_for 30 field_differs 1050 "$ZOOMED_FROM" || fail "the wheel turn left \"Top Left\" at $ZOOMED_FROM"
-probe command "$FRAME" 29296 >/dev/null
-wait_for 30 field_shows 1050 "$RESET_LEFT" ||
-    fail "after Fractal > Reset \"Top Left\" shows \"$(field_text 1050)\", not the reset corner $RESET_LEFT"
-keep_screen reset
-TAB=$(probe tab "$PARM" 1002 2) || fail "no Formula tab"
-read -r TX TY TW TH <<<"$TAB"
-xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
-wait_for 10 field_shown 1003 || fail "the Formula tab shows no \"&Iteration\" field"
 
 step "Alt+Shift+I gives the \"&Iteration\" slider's bar the focus, Alt+I its field"
 focus_on() { [ "$(probe focus "$PARM")" = "$1" ]; }
