@@ -351,6 +351,20 @@ void HandleWindowActivation(int windowId, Fractal* fractal, bool active)
     }
 }
 
+bool SelectActiveWindowFractal()
+{
+    HWND client = g_Toolkit.mainFrame != NULL ? g_Toolkit.mainFrame->mdiClient : NULL;
+    HWND active = client != NULL ? (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0) : NULL;
+    PFrameWindow* window = active != NULL ? FrameObjectOf(active) : NULL;
+    if (window == NULL || window->windowId != WID_FRACTAL_WINDOW)
+        return false;
+    Fractal* fractal = FindFractalByWindow(window);
+    if (fractal == NULL)
+        return false;
+    HandleWindowActivation(WID_FRACTAL_WINDOW, fractal, true);
+    return true;
+}
+
 void RepaintFractalWindow(PFrameWindow* window)
 {
     Fractal* fractal = window != NULL ? FindFractalByWindow(window) : NULL;

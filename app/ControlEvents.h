@@ -52,6 +52,11 @@ void TimelineKeySelected(int controlId, const NodeList* keys, Fractal* key);
 // A window was activated or deactivated; fractal is the window's fractal
 // for a fractal window (null for others).
 void HandleWindowActivation(int windowId, Fractal* fractal, bool active);
+// The fractal of the MDI area's active window becomes current, as its
+// activation made it: for the commands after which the active window is
+// another one (Tile, a closed window). False when no fractal window is
+// active.
+bool SelectActiveWindowFractal();
 // The popups (colour chooser, formula browser, preset palettes and
 // definitions) close once they lose the activation.
 bool ClosesWhenInactive(const PFrameWindow* window);

@@ -131,7 +131,7 @@ void MakeProportional(int)
     if (Fractal* f = CurrentFractal()) {
         f->AdjustAspectRatio();
         f->CommitAndRecalculate(0, "Proportional");
-        SelectFractal(f, false);
+        SelectFractal(f, true);
     }
 }
 
@@ -203,20 +203,12 @@ void ToggleWindow(int window)
         ToggleToolWindow(window);
 }
 
-// After Tile and Cascade the active window's fractal is the current one.
-void SelectActiveWindow(HWND client)
-{
-    HWND active = (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0);
-    PFrameWindow* window = active != NULL ? FrameObjectOf(active) : NULL;
-    if (window != NULL && window->windowId == WID_FRACTAL)
-        HandleWindowActivation(WID_FRACTAL, FindFractalByWindow(window), true);
-}
 
 void TileWindows(int)
 {
     if (HWND client = MdiClient()) {
         SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
-        SelectActiveWindow(client);
+        SelectActiveWindowFractal();
     }
 }
 
@@ -242,7 +234,7 @@ void CascadeWindows(int)
         SetWindowPos(windows[i], NULL, place * step, place * step, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SelectActiveWindow(client);
+    SelectActiveWindowFractal();
 }
 
 void Duplicate(int)
@@ -380,8 +372,9 @@ void ResetLayer(int)
 {
     if (Fractal* f = CurrentFractal()) {
         f->ResetTypeParameters();
+        FitViewOnNextCalculation(f);
         f->CommitAndRecalculate(0, "Layer Reset");
-        SelectFractal(f, false);
+        SelectFractal(f, true);
     }
 }
 
@@ -391,13 +384,22 @@ void ResetFractal(int)
     if (base == nullptr)
         return;
     if (LayersOf(base) != nullptr) {
-        ForEachLayerFractal(base, [](Fractal* layer) { layer->ResetTypeParameters(); });
+        ForEachLayerFractal(base, [](Fractal* layer) {
+            layer->ResetTypeParameters();
+            FitViewOnNextCalculation(layer);
+        });
         base->CommitAndRecalculate(0, "Complete Reset");
     } else {
+        // Reset shows what a new fractal of the type shows: the view fits
+        // the window as it is now, not the one of the defaults' shape.
         base->ResetTypeParameters();
+        FitViewOnNextCalculation(base);
         base->CommitAndRecalculate(0, "Reset");
     }
-    SelectFractal(base, false);
+    // Selected by force, as after an undo: it is the current one already,
+    // and its pages must show the values the reset gave (the Area page
+    // kept the zoomed corners).
+    SelectFractal(base, true);
 }
 
 // The base fractal as it was last loaded or saved: a fractal read from

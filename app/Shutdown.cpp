@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/ControlEvents.h"
 #include "app/MainInit.h"
 #include "animation/AnimationRun.h"
 #include "document/colour/Palette.h"
@@ -80,7 +81,13 @@ void CloseFractalWindow(PFrameWindow* window)
         return;
     if (fractal != RunningAnimationFractal) {
         DeleteFractalTask(fractal, 1, 1, 0);
-        SelectFractal(fractal, false);
+        // The window the MDI area activated in the closed one's place made
+        // its fractal current while the closed one went: selecting the
+        // closed fractal again left the panes, the fractal box and the
+        // status bar on a fractal without a window. It stays current only
+        // when no fractal window is left (or the question kept it open).
+        if (fractal->task != NULL || !SelectActiveWindowFractal())
+            SelectFractal(fractal, false);
         return;
     }
     PMessageBox box(MB_STYLE_YESNOCANCEL);

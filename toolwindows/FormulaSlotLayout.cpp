@@ -327,6 +327,8 @@ void RefreshWrittenBackParameters(Fractal* fractal)
 {
     if (fractal == nullptr)
         return;
+    // A calculation that fits the view to its drawing writes the corners.
+    RefreshAreaTab(fractal);
     ParameterPage* page = PageOfType(fractal->header->Type);
     if (page == nullptr || page->TabControl() == nullptr)
         return;

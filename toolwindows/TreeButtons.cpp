@@ -14,6 +14,7 @@
 #include "document/Selection.h"
 #include "document/Undo.h"
 #include "files/settings/Settings.h"
+#include "fractals/lsystem/LSystemCalculator.h"
 #include "toolwindows/ToolWindows.h"
 
 SEAM_GLOBAL(TreeCommandHooks, g_TreeCommandHooks);
@@ -70,6 +71,7 @@ void NewLayeredFractal()
 void DefaultValues(Fractal* fractal)
 {
     fractal->ResetTypeParameters();
+    FitViewOnNextCalculation(fractal);
     fractal->CommitAndRecalculate(0, "Default values");
     SelectFractal(fractal, true);
 }

@@ -5,14 +5,20 @@
 // quit no close asks again. At the end the formula files still loaded are
 // written back, and edits that cannot be written are told of. The Zoom
 // window's close box takes the current quaternion's camera widget and
-// position markers along.
+// position markers along. A fractal window closed by its close box leaves
+// the fractal of the window activated in its place current.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/Application.h"
+#include "app/FractalWindows.h"
+#include "app/HandlerBindings.h"
 #include "app/Shutdown.h"
+#include "calc/task/TaskBuffers.h"
+#include "calc/task/TaskHooks.h"
+#include "calc/task/TaskLifecycle.h"
 #include "document/FractalTask.h"
 #include "document/ParameterTables.h"
 #include "formulas/FormulaNode.h"
@@ -22,7 +28,10 @@
 #include "tests/document/FolderTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/app/CurrentFractalFixture.h"
+#include "tests/ui/UiTestSupport.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
 #include "ui/FrameWindow.h"
 #include "view3d/CameraWidget.h"
 
@@ -285,6 +294,108 @@ TEST_F(ZoomWindowClose, TakesTheQuaternionsWidgetAndMarkersAlong)
     }
     DestroyWindow(window.hwnd);
     window.hwnd = NULL;
+}
+
+// The close box of a fractal window, "Delete operation" answered: the MDI
+// area activates the next window while the closed one goes, and that
+// window's fractal must stay current (the panes, the fractal box and the
+// status bar show the current fractal); selecting the closed fractal again
+// afterwards left them on a fractal without a window. With no fractal
+// window left the closed one stays current; No keeps window and fractal.
+class FractalWindowClose : public FolderFixture {
+protected:
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        StartToolkitOnce();
+        savedApp_ = g_App;
+        savedHooks_ = g_TaskHooks;
+        savedUi_ = g_UiHandlers;
+        savedMain_ = g_Toolkit.mainFrame;
+        savedOption_ = FractalTypeFlags[CNF_DelTask];
+        FractalTypeFlags[CNF_DelTask] = 1;
+        g_App = &app_;
+        main_ = new PFrameWindow("main", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+        ShowWindow(main_->hwnd, SW_SHOWNOACTIVATE);
+        g_Toolkit.mainFrame = main_;
+        app_.mainFrame = main_;
+        BindFractalWindows();
+        BindActivationAndHelp();
+        folder_ = NewFolder("Windows");
+    }
+    void TearDown() override
+    {
+        for (Fractal* f : {first_, second_})
+            if (f != nullptr && f->task != nullptr)
+                DeleteFractalTask(f, 1, 0, 0);
+        TakeQuitMessage();
+        g_Toolkit.mainFrame = savedMain_;
+        app_.mainFrame = nullptr;
+        delete main_;
+        g_UiHandlers = savedUi_;
+        g_TaskHooks = savedHooks_;
+        g_App = savedApp_;
+        FractalTypeFlags[CNF_DelTask] = savedOption_;
+        FolderFixture::TearDown();
+    }
+    // A fractal of the folder with a task and its window.
+    Fractal* Opened(const char* name)
+    {
+        Fractal* f = Named(name, FT_ESCAPETIME);
+        folder_->AddFractal(f, false);
+        FractalTask* task = new FractalTask();
+        task->fractal = f;
+        f->task = task;
+        SetTaskImageSize(f, 120, 80);
+        g_TaskHooks.createWindow(task, 0, 0, 1);
+        EXPECT_NE(nullptr, task->window) << name;
+        return f;
+    }
+    HWND ActiveChild() const { return (HWND)SendMessageA(main_->mdiClient, WM_MDIGETACTIVE, 0, 0); }
+
+    PApplication app_{GetModuleHandleA(NULL)};
+    PApplication* savedApp_ = nullptr;
+    TaskHooks savedHooks_;
+    UiHandlers savedUi_;
+    PFrameWindow* savedMain_ = nullptr;
+    PFrameWindow* main_ = nullptr;
+    int savedOption_ = 0;
+    FractalFolder* folder_ = nullptr;
+    Fractal* first_ = nullptr;
+    Fractal* second_ = nullptr;
+};
+
+TEST_F(FractalWindowClose, TheWindowActivatedInItsPlaceHoldsTheCurrentFractal)
+{
+    second_ = Opened("LSystem");
+    first_ = Opened("Escapetime.1");
+    // A new window is activated before the task knows it: the user's
+    // activation of each makes its fractal current.
+    for (Fractal* f : {second_, first_})
+        SendMessageA(main_->mdiClient, WM_MDIACTIVATE, (WPARAM)f->task->window->hwnd, 0);
+    ASSERT_EQ(first_->task->window->hwnd, ActiveChild());
+    ASSERT_EQ(first_, CurrentFractal());
+
+    ScriptedBoxes boxes;
+    boxes.Answer(IDYES);
+    ConfirmWindowClose(first_->task->window);
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Delete operation", boxes.Shown()[0].title);
+    EXPECT_EQ(nullptr, first_->task) << "Yes closes the window";
+    ASSERT_NE(nullptr, second_->task);
+    EXPECT_EQ(second_->task->window->hwnd, ActiveChild());
+    EXPECT_EQ(second_, CurrentFractal()) << "the fractal of the window activated in the closed one's place";
+
+    boxes.Answer(IDNO);
+    ConfirmWindowClose(second_->task->window);
+    ASSERT_NE(nullptr, second_->task) << "No keeps the window";
+    EXPECT_EQ(second_, CurrentFractal());
+
+    boxes.Answer(IDYES);
+    ConfirmWindowClose(second_->task->window);
+    EXPECT_EQ(nullptr, second_->task);
+    EXPECT_EQ(nullptr, ActiveChild());
+    EXPECT_EQ(second_, CurrentFractal()) << "with no window left the closed fractal stays current";
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 # current fractal, so the Parameters window follows it; after Tile, one
 # click on the other window's caption while the Tip of the Day is the
 # active window makes that fractal current; F1 in the "Top Left" field of the Area page pops up that field's help
-# text, and a click takes the popup away. Keys go to the window under the
+# text, and a click takes the popup away. Closing the Startup's window with
+# Ctrl+F4 ("Delete operation" answered Yes) makes Escapetime, whose window
+# the MDI area activates in its place, current. Keys go to the window under the
 # pointer (no window manager gives the focus). Every wait polls with a
 # timeout (tools/spxprobe.exe).
 set -euo pipefail
@@ -67,5 +69,14 @@ wait_for 20 help_shown || fail "F1 showed no help popup for \"Top Left\""
 read -r PX PY PW PH <<<"$(probe origin "$(probe window - "$HELP_TEXT" 100)")" || fail "the help popup went away by itself"
 xdotool mousemove $((PX + PW / 2)) $((PY + PH / 2)) click 1
 wait_for 10 help_gone || fail "a click did not take the help popup away"
+step "Ctrl+F4 on the Startup, \"Delete operation\" Yes: the window activated in its place is current"
+STARTUP=$(probe child Startup 1000) || fail "no Startup window"
+read -r SX SY SW SH <<<"$(probe origin "$STARTUP")"
+xdotool mousemove $((SX + SW / 2)) $((SY - 8)) click 1
+xdotool key ctrl+F4
+probe answer "Delete operation" 6 "$(ms 20)" >/dev/null || fail "Ctrl+F4 on the Startup asked nothing"
+probe gone "$STARTUP" "$(ms 20)" >/dev/null || fail "Yes left the Startup's window open"
+wait_for 30 parameters_of Escapetime || fail "after the Startup's window closed the Parameters window does not show Escapetime"
+keep_screen closed
 close_program
 step "passed"
