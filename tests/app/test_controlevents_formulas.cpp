@@ -402,7 +402,10 @@ TEST_F(FormulaTreeWindow, CompileTakesTheEditorTextAndReports)
 
     FormulaNode* good = Select(FK_ITERATION, "Test.sfm\\Good");
     ASSERT_NE(nullptr, good);
-    ClearCompilerMessages();
+    // Only what the compiles say is counted: lines an earlier test left
+    // (a fractal made where no formula file is loaded names its formula)
+    // are no part of it.
+    DeleteAllMessages();
     const struct {
         const char* editorText;
         const char* status;
