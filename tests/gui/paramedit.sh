@@ -8,7 +8,8 @@
 # iterations are no longer inside), and Ctrl+Z takes the edit back: the
 # field shows 150 again and the picture is that of 150 iterations. The
 # field's mnemonic with Shift moves the focus to the slider's bar, without
-# Shift back to the field. Every wait polls with a timeout
+# Shift back to the field. Fractal > Reset shows its corners on the Area
+# page at once. Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -85,5 +86,22 @@ xdotool key alt+shift+i
 wait_for 10 focus_on 11003 || fail "Alt+Shift+I left the focus at $(probe focus "$PARM")"
 xdotool key alt+i
 wait_for 10 focus_on 1003 || fail "Alt+I left the focus at $(probe focus "$PARM")"
+
+step "Fractal > Reset shows the reset corners on the Area page at once"
+# The page used to keep the corners typed before until it was shown again.
+TAB=$(probe tab "$PARM" 1002 0) || fail "no Area tab"
+read -r TX TY TW TH <<<"$TAB"
+xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
+wait_for 10 field_shown 1050 || fail "the Area tab shows no \"Top &Left\" field"
+wait_read "the Area page's Top Left" "-2.5" field_text 1050
+FIELD=$(probe origin "$(field 1050)") || fail "the \"Top &Left\" field is gone"
+read -r FX FY FW FH <<<"$FIELD"
+xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
+type_text "$(field 1050)" 0.5 whole
+xdotool key Return
+wait_for 60 title_is "Startup (100%)" || fail "the calculation after the corner's edit did not end"
+wait_read -match "the Area page's Top Left after the edit" "^0\\.50*$" field_text 1050
+probe command "$FRAME" 29296 >/dev/null || fail "Fractal > Reset could not be posted"
+wait_read -match "the Area page's Top Left after Fractal > Reset" "^-2(\\.0*)?$" field_text 1050
 close_program
 step "passed"
