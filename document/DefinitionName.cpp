@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "foundation/List.h"
+#include "foundation/Messages.h"
 
 std::string DefinitionNameProblem(const char* name, bool inEntries)
 {
@@ -27,4 +28,15 @@ std::string DefinitionNameProblem(const char* name, bool inEntries)
     if (_stricmp(name, "COMMENT") == 0)
         return "COMMENT names a note, not a definition";
     return "";
+}
+
+bool RefuseDefinitionName(const char* kind, const char* oldName, const char* newName)
+{
+    const std::string problem = DefinitionNameProblem(newName, true);
+    if (problem.empty())
+        return false;
+    const std::string text = std::string("The ") + kind + " formula " + oldName + " keeps its name: \"" +
+                             (newName ? newName : "") + "\" cannot name it, since " + problem + ".";
+    AddErrorMessage(text.c_str());
+    return true;
 }

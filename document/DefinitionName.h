@@ -14,3 +14,8 @@
 // inEntries, also a double quote, which a parameter entry's item cannot
 // hold.
 std::string DefinitionNameProblem(const char* name, bool inEntries);
+
+// Refuses newName for the definition oldName when it cannot name it: the
+// message list says why ("The KIND formula OLD keeps its name: ..."), and
+// the answer is true. kind is "IFS" or "L-system".
+bool RefuseDefinitionName(const char* kind, const char* oldName, const char* newName);

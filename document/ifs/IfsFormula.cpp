@@ -252,13 +252,8 @@ bool RenameIfsFormula(IfsFormula* formula, const char* newName)
 {
     // A name the files cannot hold is refused, not cut: the fractals that
     // name the formula would lose it on the way back.
-    std::string problem = DefinitionNameProblem(newName, true);
-    if (!problem.empty()) {
-        std::string text = std::string("The IFS formula ") + formula->name + " keeps its name: \"" +
-                           (newName ? newName : "") + "\" cannot name it, since " + problem + ".";
-        AddErrorMessage(text.c_str());
+    if (RefuseDefinitionName("IFS", formula->name, newName))
         return false;
-    }
     char oldName[ListNode::NODE_NAME_SIZE];
     strcpy(oldName, formula->name);
     char wanted[ListNode::NODE_NAME_SIZE];

@@ -209,13 +209,8 @@ bool RenameLSystemFormula(LSystemFormula* formula, const char* newName)
 {
     // A name the files cannot hold is refused, not cut: the fractals that
     // name the formula would lose it on the way back.
-    std::string problem = DefinitionNameProblem(newName, true);
-    if (!problem.empty()) {
-        std::string text = std::string("The L-system formula ") + formula->name + " keeps its name: \"" +
-                           (newName ? newName : "") + "\" cannot name it, since " + problem + ".";
-        AddErrorMessage(text.c_str());
+    if (RefuseDefinitionName("L-system", formula->name, newName))
         return false;
-    }
     char oldName[ListNode::NODE_NAME_SIZE], wanted[ListNode::NODE_NAME_SIZE];
     snprintf(oldName, sizeof oldName, "%s", formula->name);
     snprintf(wanted, sizeof wanted, "%s", newName ? newName : "");

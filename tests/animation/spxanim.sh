@@ -107,8 +107,11 @@ EOF
 expect "AVI time per frame" 83333 "$usec"
 zoom long 1 2 99
 mkdir "$WORK/series"
-out=$(anim run "$(win "$WORK/long.anim")" --png-series "$(win "$WORK/series")")
-expect "picture run" "frame 1 frame 2 frames=2 result=0" "$(echo $out)"
+out=$(anim run "$(win "$WORK/long.anim")" --png-series "$(win "$WORK/series")" --memory)
+expect "picture run" "frame 1 frame 2 frames=2 result=0" "$(echo $(echo "$out" | grep -v '^memory '))"
+# --memory measures the run: the address space it took and its working set.
+echo "$out" | grep -Eq '^memory address_space_kb=[0-9]+ working_set_kb=[1-9][0-9]*$' ||
+    fail "--memory printed no measure: $(echo $out)"
 expect "picture names" "long001.png long002.png" "$(ls "$WORK/series" | tr '\n' ' ' | sed 's/ $//')"
 out=$(anim run "$(win "$WORK/part.anim")" --avi "$(win "$WORK/cancel.avi")" --codec cancel); rc=$?
 expect "cancelled codec" "" "$out"

@@ -20,6 +20,7 @@
 #include "files/entry/EscapeTimeSections.h"
 #include "document/Parameters3D.h"
 #include "tests/files/EntryTestSupport.h"
+#include "tools/common/MemoryUse.h"
 
 using entrytest::EntryTest;
 using entrytest::Read;
@@ -41,24 +42,6 @@ double Symbol(const NodeList& list, const char* name)
 }
 
 class EntryReader : public EntryTest {};
-
-// The bytes of every block in use in the process's heaps (the C runtime's
-// among them).
-size_t HeapBytesInUse()
-{
-    HANDLE heaps[64];
-    DWORD count = GetProcessHeaps(64, heaps);
-    size_t used = 0;
-    for (DWORD i = 0; i < count && i < 64; ++i) {
-        PROCESS_HEAP_ENTRY entry = {};
-        HeapLock(heaps[i]);
-        while (HeapWalk(heaps[i], &entry))
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                used += entry.cbData;
-        HeapUnlock(heaps[i]);
-    }
-    return used;
-}
 
 }  // namespace
 
@@ -211,11 +194,11 @@ TEST_F(EntryReader, ReadAndDeletedFractalsLeaveNoHeapBehind)
         // The first read fills what is made once (formula trees, tables).
         readAndDelete();
         readAndDelete();
-        size_t before = HeapBytesInUse();
+        double before = HeapBytesInUse();
         const int reads = 20;
         for (int i = 0; i < reads; ++i)
             readAndDelete();
-        size_t after = HeapBytesInUse();
+        double after = HeapBytesInUse();
         EXPECT_LT((long)after - (long)before, 1000L) << text << ": bytes left by " << reads << " reads";
     }
 }

@@ -191,14 +191,17 @@ TEST_F(ToolWindowTest, OpenAndCloseRecordPlacement)
 
     window->Move(123, 77);
     window->Resize(333, 144);
+    auto recordedAsMoved = [&](const char* when) {
+        EXPECT_EQ(123, message->GetX()) << when;
+        EXPECT_EQ(77, message->GetY()) << when;
+        EXPECT_EQ(333, message->GetWidth()) << when;
+        EXPECT_EQ(144, message->GetHeight()) << when;
+    };
     CloseToolWindow(WID_OUTPUT, true);
     EXPECT_FALSE(IsToolWindowOpen(WID_OUTPUT));
     EXPECT_EQ(nullptr, g_MessageMain.list) << "the control's variable is cleared";
     EXPECT_FALSE(message->IsOpened());
-    EXPECT_EQ(123, message->GetX());
-    EXPECT_EQ(77, message->GetY());
-    EXPECT_EQ(333, message->GetWidth());
-    EXPECT_EQ(144, message->GetHeight());
+    recordedAsMoved("closed");
 
     // Closed while maximized, it keeps the rectangle Restore goes back to,
     // and opens there again.
@@ -207,10 +210,7 @@ TEST_F(ToolWindowTest, OpenAndCloseRecordPlacement)
     ShowWindow(window->hwnd, SW_MAXIMIZE);
     ASSERT_TRUE(IsZoomed(window->hwnd));
     CloseToolWindow(WID_OUTPUT, true);
-    EXPECT_EQ(123, message->GetX());
-    EXPECT_EQ(77, message->GetY());
-    EXPECT_EQ(333, message->GetWidth());
-    EXPECT_EQ(144, message->GetHeight());
+    recordedAsMoved("closed while maximized");
     EXPECT_EQ(2, OpenToolWindow(WID_OUTPUT));
     window = *FindToolWindowEntry(WID_OUTPUT)->definition->slot;
     EXPECT_FALSE(IsZoomed(window->hwnd));

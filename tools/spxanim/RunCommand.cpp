@@ -35,6 +35,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Services.h"
+#include "tools/common/MemoryUse.h"
 #include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spxanim/Commands.h"
@@ -71,22 +72,6 @@ std::string FullPath(const char* path)
     char full[MAX_PATH];
     DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
     return n > 0 && n < sizeof full ? std::string(full) : std::string(path);
-}
-
-// The address space in use: every region that is not free.
-SIZE_T AddressSpaceInUse()
-{
-    SIZE_T used = 0;
-    MEMORY_BASIC_INFORMATION region;
-    for (char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;) {
-        if (region.State != MEM_FREE)
-            used += region.RegionSize;
-        char* next = static_cast<char*>(region.BaseAddress) + region.RegionSize;
-        if (next <= at)
-            break;
-        at = next;
-    }
-    return used;
 }
 
 }  // namespace
@@ -138,7 +123,7 @@ int RunRunCommand(int argc, char** argv)
     SelectAnimationFolder(folder);
     TakeRefusedSaveSetting();
     const bool measure = a.Flag("--memory");
-    const SIZE_T loaded = measure ? AddressSpaceInUse() : 0;
+    const double loaded = measure ? AddressSpaceInUse() : 0;
     if (StartAnimation()) {
         // Why the start failed, when the message list says it (an OUT
         // that is write-protected).
@@ -146,7 +131,7 @@ int RunRunCommand(int argc, char** argv)
         FlushRenderMessages();
         return 1;
     }
-    SIZE_T peakSpace = measure ? AddressSpaceInUse() : 0;
+    double peakSpace = measure ? AddressSpaceInUse() : 0;
     int printed = 0;
     DWORD start = GetTickCount();
     while (RunningAnimationFractal) {
@@ -155,7 +140,7 @@ int RunRunCommand(int argc, char** argv)
             return Fail("the animation did not end");
         }
         if (measure) {
-            SIZE_T space = AddressSpaceInUse();
+            double space = AddressSpaceInUse();
             peakSpace = space > peakSpace ? space : peakSpace;
         }
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLPOSTMESSAGE) != WAIT_OBJECT_0)
@@ -178,7 +163,7 @@ int RunRunCommand(int argc, char** argv)
         counters.cb = sizeof counters;
         GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
         printf("memory address_space_kb=%lu working_set_kb=%lu\n",
-               (unsigned long)((peakSpace > loaded ? peakSpace - loaded : 0) >> 10),
+               (unsigned long)((peakSpace > loaded ? peakSpace - loaded : 0) / 1024),
                (unsigned long)(counters.PeakWorkingSetSize >> 10));
     }
     const bool saved = !g_AviOutput.saveFailed;

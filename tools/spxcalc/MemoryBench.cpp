@@ -32,46 +32,15 @@
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryTypeNames.h"
 #include "foundation/MessageBox.h"
+#include "tools/common/MemoryUse.h"
 #include "tools/spxcalc/Commands.h"
 
 namespace {
 
-double HeapBytes()
-{
-    HANDLE heaps[64];
-    DWORD count = GetProcessHeaps(64, heaps);
-    double used = 0;
-    for (DWORD i = 0; i < count && i < 64; ++i) {
-        PROCESS_HEAP_ENTRY entry = {};
-        HeapLock(heaps[i]);
-        while (HeapWalk(heaps[i], &entry))
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                used += entry.cbData;
-        HeapUnlock(heaps[i]);
-    }
-    return used;
-}
-
-// Committed and reserved bytes of the whole address space.
-double SpaceBytes()
-{
-    double used = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const BYTE* at = nullptr; VirtualQuery(at, &info, sizeof info) == sizeof info;) {
-        if (info.State != MEM_FREE)
-            used += info.RegionSize;
-        const BYTE* next = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
-        if (next <= at)
-            break;
-        at = next;
-    }
-    return used;
-}
-
 struct Meter {
-    double heap = HeapBytes(), space = SpaceBytes();
-    double Heap() const { return HeapBytes() - heap; }
-    double Space() const { return SpaceBytes() - space; }
+    double heap = HeapBytesInUse(), space = AddressSpaceInUse();
+    double Heap() const { return HeapBytesInUse() - heap; }
+    double Space() const { return AddressSpaceInUse() - space; }
 };
 
 std::string LayeredEntry(int layers, int width, int height)
