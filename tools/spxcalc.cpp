@@ -7,6 +7,7 @@
 //   spxcalc bench [--path DIR]                    escape-time speed
 //   spxcalc bench --type quaternion [FILE --entry NAME]   quaternion rays per second
 //   spxcalc bench --type lsystem [--rules N] [--depth D]    L-system segments per second
+//   spxcalc bench --add-layer N [--size WxH]     what one Add Layer costs N layers
 //   spxcalc ifs-eval [--p1 V ... --p4 V] EXPR...
 //   spxcalc formulas FILE... [--save-all ifs|lsystem OUT]
 //   spxcalc load IMAGE [--path DIR] [--entry-out OUT]   an image with its entry

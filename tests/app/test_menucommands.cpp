@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "foundation/MessageBox.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "tests/app/ProgramResources.h"
+#include "calc/task/FractalThread.h"
 #include "document/FractalTask.h"
+#include "document/Layer.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -364,6 +367,94 @@ TEST_F(MenuOnFractal, LayerCommandsPressTheLayerButtons)
         }
     }
     ForEachLayerFractal(layered, [&](Fractal* layer) { EXPECT_NE(nullptr, layer->task) << "the layer calculates"; });
+    g_UiHandlers.ButtonClicked = saved;
+}
+
+// A layered fractal finished: its layers and its merge, and still so a
+// moment later (a layer that has just finished asks for the merge after it
+// says so). False when it does not come within a minute.
+bool LayersSettle(Fractal* layered)
+{
+    const DWORD start = GetTickCount();
+    DWORD finishedAt = 0;
+    bool finished = false;
+    while (GetTickCount() - start < 60000) {
+        if (!AnimationFrameFinished(layered))
+            finished = false;
+        else if (!finished) {
+            finished = true;
+            finishedAt = GetTickCount();
+        } else if (GetTickCount() - finishedAt >= 300) {
+            return true;
+        }
+        Sleep(5);
+    }
+    return false;
+}
+
+// Adding, cloning, deleting or moving a layer leaves the other layers'
+// pictures as they are: none of them starts afresh (each start counts in
+// its task), only a new layer calculates, and the layered fractal merges
+// again, showing the new layer where the old ones are hidden.
+TEST_F(MenuOnFractal, LayerEditsCalculateOnlyTheNewLayer)
+{
+    void (*saved)(int) = g_UiHandlers.ButtonClicked.Get();
+    g_UiHandlers.ButtonClicked = &UR_ButtonClicked;
+    const int savedWidth = g_DefaultImageWidth, savedHeight = g_DefaultImageHeight;
+    g_DefaultImageWidth = 40;
+    g_DefaultImageHeight = 30;
+    HandleMenuCommand(CMD_NEW_LAYERED);
+    Fractal* layered = CurrentFractal();
+    ASSERT_NE(nullptr, LayersOf(layered));
+    ASSERT_NE(nullptr, layered->task);
+    for (int i = 0; i < 3; i++)
+        HandleMenuCommand(CMD_NEW_ESCAPETIME_LAYER);
+    ASSERT_EQ(3, LayersOf(layered)->layers.Count());
+    ASSERT_TRUE(LayersSettle(layered));
+    // The old layers hidden, the merge shows none of them.
+    ForEachLayerRecord(layered, [](Layer* layer) { layer->visible = 0; });
+    layered->Recalculate();
+    ASSERT_TRUE(LayersSettle(layered));
+    const size_t imageBytes =
+        (size_t)layered->GetImageStride() * layered->header->Height * (layered->header->DisplayDepth == 24 ? 3 : 1);
+    const std::vector<unsigned char> withoutLayers(layered->task->imageBits, layered->task->imageBits + imageBytes);
+
+    const struct {
+        int command;
+        int layers;      // afterwards
+        bool newLayer;   // one more layer calculates
+    } steps[] = {
+        {CMD_NEW_ESCAPETIME_LAYER, 4, true},
+        {CMD_LAYER_CLONE, 5, true},
+        {CMD_LAYER_UP, 5, false},
+        {CMD_LAYER_DELETE, 4, false},
+    };
+    for (const auto& step : steps) {
+        std::map<Fractal*, LONG> starts;
+        ForEachLayerFractal(layered, [&](Fractal* layer) { starts[layer] = layer->task ? layer->task->restarts : -1; });
+        const LONG merges = layered->task->restarts;
+        HandleMenuCommand(step.command);
+        ASSERT_EQ(step.layers, LayersOf(layered)->layers.Count()) << step.command;
+        ASSERT_TRUE(LayersSettle(layered)) << step.command;
+        EXPECT_GT(layered->task->restarts, merges) << step.command << ": the layered fractal merges again";
+        int added = 0;
+        ForEachLayerFractal(layered, [&](Fractal* layer) {
+            ASSERT_NE(nullptr, layer->task) << step.command;
+            auto old = starts.find(layer);
+            if (old == starts.end()) {
+                added++;
+                EXPECT_GE(layer->task->calculationState, CS_IMAGE_DONE) << step.command << ": the new layer calculated";
+            } else {
+                EXPECT_EQ(old->second, layer->task->restarts) << step.command << ": layer " << layer->name << " started afresh";
+            }
+        });
+        EXPECT_EQ(step.newLayer ? 1 : 0, added) << step.command;
+        if (step.command == CMD_NEW_ESCAPETIME_LAYER)
+            EXPECT_NE(withoutLayers, std::vector<unsigned char>(layered->task->imageBits, layered->task->imageBits + imageBytes))
+                << "the merge shows the new layer";
+    }
+    g_DefaultImageWidth = savedWidth;
+    g_DefaultImageHeight = savedHeight;
     g_UiHandlers.ButtonClicked = saved;
 }
 

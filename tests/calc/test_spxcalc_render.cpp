@@ -332,6 +332,21 @@ TEST(SpxcalcRender, BenchCodeListsTheLoopAndItsReads)
     EXPECT_EQ(2u, RunSibling("spxcalc.exe", "bench --plain").exitCode);
 }
 
+// spxcalc bench --add-layer runs the program's Add Layer on an opened and
+// calculated layered fractal: the old layers keep their pictures (none
+// restarted), the layered fractal merges again; bad arguments exit with 2.
+TEST(SpxcalcRender, BenchAddLayerRestartsNoOldLayer)
+{
+    ToolRun run = RunSibling("spxcalc.exe", "bench --add-layer 3 --size 24x18");
+    ASSERT_EQ(0u, run.exitCode) << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("add-layer layers=3 size=24x18 ")) << run.output;
+    EXPECT_EQ(0, Stat(run.output, "restarted")) << run.output;
+    EXPECT_GE(Stat(run.output, "merges"), 1) << run.output;
+    EXPECT_GE(Stat(run.output, "done_ms"), Stat(run.output, "add_ms")) << run.output;
+    for (const char* bad : {"bench --add-layer 0", "bench --add-layer 2 --size 24", "bench --add-layer 2 --what"})
+        EXPECT_EQ(2u, RunSibling("spxcalc.exe", bad).exitCode) << bad;
+}
+
 // A formula that does not compile fails with its text; bad arguments, an
 // unknown entry or an unreadable file exit with 2 before calculating.
 TEST(SpxcalcRender, FailuresHaveTheirExitCodes)

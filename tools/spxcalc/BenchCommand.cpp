@@ -265,6 +265,9 @@ int RunBenchCommand(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         if (strcmp(argv[i], "--memory") == 0)
             return RunMemoryBench(argc, argv);
+    for (int i = 0; i < argc; ++i)
+        if (strcmp(argv[i], "--add-layer") == 0)
+            return RunAddLayerBench(argc, argv);
     for (int i = 0; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--type") == 0 && strcmp(argv[i + 1], "attractor") == 0)
             return RunAttractorBench(argc, argv);

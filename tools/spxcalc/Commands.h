@@ -19,6 +19,8 @@ int RunLSystemBench(int argc, char** argv);
 int RunFormulaFileBench(int argc, char** argv);
 // spxcalc bench --memory (MemoryBench.cpp).
 int RunMemoryBench(int argc, char** argv);
+// spxcalc bench --add-layer (AddLayerBench.cpp).
+int RunAddLayerBench(int argc, char** argv);
 // The IFS expression evaluator and the formula-file loader (IfsCommands.cpp).
 int RunIfsEvalCommand(int argc, char** argv);
 int RunFormulasCommand(int argc, char** argv);
