@@ -9,12 +9,14 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/Application.h"
+#include "app/ControlEvents.h"
 #include "app/FractalMouse.h"
 #include "app/FractalClipboard.h"
 #include "app/FractalWindowOps.h"
@@ -419,40 +421,46 @@ TEST_F(MenuOnFractal, LayerEditsCalculateOnlyTheNewLayer)
         (size_t)layered->GetImageStride() * layered->header->Height * (layered->header->DisplayDepth == 24 ? 3 : 1);
     const std::vector<unsigned char> withoutLayers(layered->task->imageBits, layered->task->imageBits + imageBytes);
 
+    // The fixture's fractal, pasted and dropped from the tree as a layer.
+    char* pasted = MakeParameterText(fractal, false, -1, true);
     const struct {
-        int command;
-        int layers;      // afterwards
-        bool newLayer;   // one more layer calculates
+        const char* edit;
+        std::function<void()> make;
+        int layers;     // afterwards
+        bool newLayer;  // one more layer calculates
     } steps[] = {
-        {CMD_NEW_ESCAPETIME_LAYER, 4, true},
-        {CMD_LAYER_CLONE, 5, true},
-        {CMD_LAYER_UP, 5, false},
-        {CMD_LAYER_DELETE, 4, false},
+        {"new layer", [] { HandleMenuCommand(CMD_NEW_ESCAPETIME_LAYER); }, 4, true},
+        {"clone", [] { HandleMenuCommand(CMD_LAYER_CLONE); }, 5, true},
+        {"paste", [&] { PasteFractalText(pasted, layered); }, 6, true},
+        {"drop", [&] { HandleFractalTreeDrop(FRACTAL_TREE_CONTROL, nullptr, true, fractal); }, 7, true},
+        {"move up", [] { HandleMenuCommand(CMD_LAYER_UP); }, 7, false},
+        {"delete", [] { HandleMenuCommand(CMD_LAYER_DELETE); }, 6, false},
     };
     for (const auto& step : steps) {
         std::map<Fractal*, LONG> starts;
         ForEachLayerFractal(layered, [&](Fractal* layer) { starts[layer] = layer->task ? layer->task->restarts : -1; });
         const LONG merges = layered->task->restarts;
-        HandleMenuCommand(step.command);
-        ASSERT_EQ(step.layers, LayersOf(layered)->layers.Count()) << step.command;
-        ASSERT_TRUE(LayersSettle(layered)) << step.command;
-        EXPECT_GT(layered->task->restarts, merges) << step.command << ": the layered fractal merges again";
+        step.make();
+        ASSERT_EQ(step.layers, LayersOf(layered)->layers.Count()) << step.edit;
+        ASSERT_TRUE(LayersSettle(layered)) << step.edit;
+        EXPECT_GT(layered->task->restarts, merges) << step.edit << ": the layered fractal merges again";
         int added = 0;
         ForEachLayerFractal(layered, [&](Fractal* layer) {
-            ASSERT_NE(nullptr, layer->task) << step.command;
+            ASSERT_NE(nullptr, layer->task) << step.edit;
             auto old = starts.find(layer);
             if (old == starts.end()) {
                 added++;
-                EXPECT_GE(layer->task->calculationState, CS_IMAGE_DONE) << step.command << ": the new layer calculated";
+                EXPECT_GE(layer->task->calculationState, CS_IMAGE_DONE) << step.edit << ": the new layer calculated";
             } else {
-                EXPECT_EQ(old->second, layer->task->restarts) << step.command << ": layer " << layer->name << " started afresh";
+                EXPECT_EQ(old->second, layer->task->restarts) << step.edit << ": layer " << layer->name << " started afresh";
             }
         });
-        EXPECT_EQ(step.newLayer ? 1 : 0, added) << step.command;
-        if (step.command == CMD_NEW_ESCAPETIME_LAYER)
+        EXPECT_EQ(step.newLayer ? 1 : 0, added) << step.edit;
+        if (&step == &steps[0])
             EXPECT_NE(withoutLayers, std::vector<unsigned char>(layered->task->imageBits, layered->task->imageBits + imageBytes))
                 << "the merge shows the new layer";
     }
+    free(pasted);
     g_DefaultImageWidth = savedWidth;
     g_DefaultImageHeight = savedHeight;
     g_UiHandlers.ButtonClicked = saved;
