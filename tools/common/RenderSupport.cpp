@@ -133,6 +133,20 @@ int ReadRenderEntry(const char* path, const char* entry, Fractal** fractal, std:
     return 2;
 }
 
+Fractal* ReadEntryIntoNewFolder(const std::string& text)
+{
+    Fractal* f = new Fractal();
+    FractalFolder* folder = new FractalFolder();
+    folder->AddFractal(f, false);
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back(0);
+    if (!ReadParameterEntry(f, buffer.data(), nullptr, false, 0, 0)) {
+        DeleteFolder(folder, false, false);
+        return nullptr;
+    }
+    return f;
+}
+
 bool RunThreadCalculation(Fractal* fractal, int stopAfterMs, ThreadRun* run)
 {
     Services().postToMainFrame = &RecordPost;

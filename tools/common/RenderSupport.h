@@ -30,6 +30,11 @@ void LoadRenderFormulaFolders(const char* pathList);
 // entry, or the reader refused it (the reason in error).
 int ReadRenderEntry(const char* path, const char* entry, Fractal** fractal, std::string& error);
 
+// Reads an entry's text (name, braces and body) into a new fractal of a
+// new folder, as a load reads it. Null, the folder gone again, when the
+// reader refuses it.
+Fractal* ReadEntryIntoNewFolder(const std::string& text);
+
 // What a threaded calculation answered.
 struct ThreadRun {
     int result = -1;           // the calculator's result

@@ -2,10 +2,10 @@
 // layered fractal of N escape-time layers, opened and calculated.
 //
 //   add-layer layers=N size=WxH add_ms=T commit_ms=T undo_ms=T done_ms=T restarted=K merges=M heap_kb=H space_kb=S
-//     the layered fractal is read from an entry and opened as a load opens
-//     it (windowless here), and every calculation is waited for; then a
-//     new escape-time layer is added as the Layer Properties window adds
-//     one (AddLayer, then the commit with its undo step and the merge):
+//     the layered fractal is read from an entry, opened as a load opens it
+//     (windowless here) and selected, and every calculation is waited for;
+//     then a new escape-time layer is added as the Layer Properties window
+//     adds one (AddLayer, then the commit with its undo step and the merge):
 //     add_ms and commit_ms are the two steps on the calling thread,
 //     undo_ms the undo snapshot alone (written once more on its own),
 //     done_ms from the start of the add until every layer and the merge
@@ -27,10 +27,9 @@
 #include "calc/task/FractalThread.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
-#include "document/FractalFolder.h"
 #include "document/FractalTask.h"
 #include "document/Layers.h"
-#include "files/entry/EntryReader.h"
+#include "document/Selection.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
 #include "tools/common/MemoryUse.h"
@@ -67,16 +66,7 @@ Fractal* ReadLayers(int layers, int width, int height)
         text += line;
     }
     text += "}\r\n";
-    Fractal* f = new Fractal();
-    FractalFolder* folder = new FractalFolder();
-    folder->AddFractal(f, false);
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back(0);
-    if (!ReadParameterEntry(f, buffer.data(), nullptr, false, 0, 0)) {
-        DeleteFolder(folder, false, false);
-        return nullptr;
-    }
-    return f;
+    return ReadEntryIntoNewFolder(text);
 }
 
 // Every layer and the merge finished, and still so a moment later (a
@@ -141,6 +131,14 @@ int RunAddLayerBench(int argc, char** argv)
     }
     if (PictureToTask(layered, 0, 1, 0, 0, 0, 1) != 0 || Settle(layered) < 0) {
         fprintf(stderr, "spxcalc: the layered fractal of %d layers did not open and finish\n", layers);
+        return 1;
+    }
+    // The layered fractal is the current one, as in the program when its
+    // Layer Properties window adds a layer: the first selection of a
+    // folder costs what an Add Layer does not.
+    SelectFractal(layered, true);
+    if (Settle(layered) < 0) {
+        fprintf(stderr, "spxcalc: the layered fractal did not finish after its selection\n");
         return 1;
     }
     const std::vector<LONG> before = Restarts(layered);

@@ -33,6 +33,7 @@
 #include "files/entry/EntryTypeNames.h"
 #include "foundation/MessageBox.h"
 #include "tools/common/MemoryUse.h"
+#include "tools/common/RenderSupport.h"
 #include "tools/spxcalc/Commands.h"
 
 namespace {
@@ -60,16 +61,7 @@ std::string LayeredEntry(int layers, int width, int height)
 Fractal* ReadLayered(int layers, int width, int height)
 {
     std::string text = LayeredEntry(layers, width, height);
-    Fractal* f = new Fractal();
-    FractalFolder* folder = new FractalFolder();
-    folder->AddFractal(f, false);
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back(0);
-    if (!ReadParameterEntry(f, buffer.data(), nullptr, false, 0, 0)) {
-        DeleteFolder(folder, false, false);
-        return nullptr;
-    }
-    return f;
+    return ReadEntryIntoNewFolder(text);
 }
 
 void Discard(Fractal* f)
