@@ -1,7 +1,8 @@
 // The writer lays the body out in the order the reader expects: info items,
 // version, base keys, the type's descriptor items, dims:, the type's own
 // sections, gradient: and alpha:. "Differs" tests compare against a fresh
-// fractal of the same type and subtype made for every call.
+// fractal of the same type and subtype, made once per type and subtype for
+// the outermost call and shared by the layers written inside it.
 #include "files/entry/EntryWriter.h"
 
 #include <windows.h>
@@ -9,7 +10,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "document/TypeParameters.h"
 #include "foundation/FileUtil.h"
@@ -209,6 +212,43 @@ const char kSameName[] =
     "replace that entry or\nshould I just add the new entry to the file?\n\nChoose:\n- YES to overwrite the "
     "existing entry.\n- NO to add the entry\n- CANCEL to abort without saving anything.";
 
+// The fractals the entries being written are compared with. A layered
+// fractal writes each layer as an entry of its own; a fresh fractal for
+// each of them made the undo step of Add Layer grow with the layers by
+// far more than their text. Writers on other threads keep their own.
+class DefaultFractals {
+public:
+    DefaultFractals()
+    {
+        if (depth_++ == 0)
+            made_ = new std::map<std::pair<int, int>, Fractal*>;
+    }
+    ~DefaultFractals()
+    {
+        if (--depth_ != 0)
+            return;
+        for (auto& made : *made_)
+            delete made.second;
+        delete made_;
+        made_ = nullptr;
+    }
+    Fractal* Of(const Fractal* fractal)
+    {
+        const std::pair<int, int> key(fractal->header->Type, fractal->header->Subtype);
+        Fractal*& slot = (*made_)[key];
+        if (slot == nullptr)
+            slot = new Fractal(key.first, key.second);
+        return slot;
+    }
+
+private:
+    static thread_local int depth_;
+    static thread_local std::map<std::pair<int, int>, Fractal*>* made_;
+};
+
+thread_local int DefaultFractals::depth_ = 0;
+thread_local std::map<std::pair<int, int>, Fractal*>* DefaultFractals::made_ = nullptr;
+
 }  // namespace
 
 std::string EntryNameForFile(const char* name)
@@ -272,7 +312,8 @@ bool WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const
             return false;
         withBraces = true;
     }
-    Fractal* defaultFractal = new Fractal(fractal->header->Type, fractal->header->Subtype);
+    DefaultFractals defaults;
+    Fractal* defaultFractal = defaults.Of(fractal);
     std::string name = EntryNameForFile(fractal->name);
     if (fractal->pendingEntryText) {
         fprintf(file, "%s  %s", name.c_str(), fractal->pendingEntryText);
@@ -283,7 +324,6 @@ bool WriteParameterEntry(FILE* stream, Fractal* fractal, const char* path, const
         GetLocalTime(&fractal->header->SaveTime);
         WriteBody(writer, fractal, defaultFractal, withInfo, mask, presetType, withBraces);
     }
-    delete defaultFractal;
     if (!stream) {
         if (append)
             fputs("\n\n\n", file);

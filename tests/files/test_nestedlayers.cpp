@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "document/FractalKinds.h"
 #include "document/Layer.h"
@@ -137,6 +138,33 @@ TEST_F(NestedLayers, TheTreeSurvivesEveryEntryText)
             DeleteFolder(static_cast<FractalFolder*>(head), false, false);
         folder = NewFolder("nested.par");
         folder->MakeCurrent(true);
+    }
+}
+
+// A layered fractal's entry holds each layer's text as the layer alone
+// writes it: the defaults its values are compared with are those of its
+// own type, however many layers of other types were written before it.
+TEST_F(NestedLayers, EachLayerIsWrittenAsItIsAlone)
+{
+    Fractal* base = Named("Base", FT_LAYERED);
+    folder->AddFractal(base, false);
+    const int types[] = {FT_ESCAPETIME, FT_QUATERNION, FT_ESCAPETIME, FT_ATTRACTOR, FT_IFS, FT_QUATERNION};
+    std::vector<Fractal*> layers;
+    for (int type : types) {
+        Fractal* layer = Named(("L" + std::to_string(layers.size())).c_str(), type);
+        layer->palette.offset = 0.25 * layers.size();
+        ASSERT_NE(nullptr, AddLayer(base, layer, true, false));
+        layers.push_back(layer);
+    }
+    char* text = MakeParameterText(base, false, -1, true);
+    ASSERT_NE(nullptr, text);
+    const std::string entry = text;
+    free(text);
+    for (Fractal* layer : layers) {
+        char* alone = MakeParameterText(layer, false, -1, false);
+        ASSERT_NE(nullptr, alone);
+        EXPECT_NE(std::string::npos, entry.find(alone)) << layer->name << " alone:\n" << alone << "\nin:\n" << entry;
+        free(alone);
     }
 }
 
