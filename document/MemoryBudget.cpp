@@ -33,9 +33,10 @@ const uint64_t kTaskRecordBytes = 64 << 10;
 const uint64_t kCompilerBytes = 96 << 10;
 const uint64_t kWorkerSlotsBytes = 32 * (16 << 10);
 // What a thread holds besides its stack: its environment block and, under
-// Wine, a kernel stack of its own (measured: 6.1 MB of address space per
+// Wine, a kernel stack of its own; with the reservations the heap makes
+// around the buffers (measured: 5.3 to 6.1 MB of address space per
 // escape-time layer at 640 x 480, of which 2.5 MB heap and 2 MB stack).
-const uint64_t kThreadExtraBytes = 1 << 20;
+const uint64_t kThreadExtraBytes = 3 << 19;
 // Cells around an attractor's image that catch its splats; the rows of the
 // 3D work buffers per image row (as the sizing allocates them).
 const int64_t kAttractorMargin = 40;
