@@ -7,12 +7,9 @@
 #include <string.h>
 #include "compiler/FormulaCompiler.h"
 #include "document/AttractorFormula.h"
-#include "document/EscapetimeParameters.h"
 #include "document/FormulaInstance.h"
 #include "document/Fractal.h"
 #include "document/FractalKinds.h"
-#include "document/QuaternionParameters.h"
-#include "document/TypeParameters.h"
 #include "formulas/FormulaLookup.h"
 
 SEAM_SLOT(g_ReleaseTextureUser);
@@ -84,24 +81,16 @@ void ReleaseFormulaTables(Fractal* fractal)
     if (!fractal || !fractal->header)
         return;
     const int subKind = SlotFormulaSubKind(fractal->header->Type);
-    auto releaseInstances = [subKind](NodeList& list) {
-        for (ListNode* n = list.GetHead(); n; n = n->next)
+    for (int place : {FS_ITERATION, FS_INSIDE, FS_OUTSIDE})
+        if (FormulaSlot* slot = FormulaSlotAt(fractal, place))
+            ReleaseCompileTables(slot->holder, subKind);
+    if (NodeList* transformations = TransformationList(fractal))
+        for (ListNode* n = transformations->GetHead(); n; n = n->next)
             ReleaseCompileTables(static_cast<FormulaInstance*>(n)->holder, subKind);
-    };
-    if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(fractal)) {
-        for (FormulaSlot* slot : {&e->iteration, &e->inside, &e->outside})
-            ReleaseCompileTables(slot->holder, subKind);
-        releaseInstances(e->transformations);
-    } else if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal)) {
-        for (FormulaSlot* slot : {&q->iteration, &q->colouring})
-            ReleaseCompileTables(slot->holder, subKind);
-        releaseInstances(q->transformations);
-    } else if (AttractorParameters* a = TypeParameters<AttractorParameters>(fractal)) {
-        ReleaseCompileTables(a->colouring.holder, subKind);
-        for (ListNode* f = a->formulas.GetHead(); f; f = f->next)
-            for (ListNode* t = static_cast<AttractorFormula*>(f)->transformations.GetHead(); t; t = t->next)
+    if (NodeList* maps = FormulaMapList(fractal))
+        for (ListNode* m = maps->GetHead(); m; m = m->next)
+            for (ListNode* t = static_cast<AttractorFormula*>(m)->transformations.GetHead(); t; t = t->next)
                 ReleaseCompileTables(static_cast<AttractorTransformation*>(t)->holder, subKind);
-    }
 }
 
 void FormulaSlot::SetNames(const char* file, const char* entry, const char* found)
