@@ -38,7 +38,7 @@ const uint64_t kWorkerSlotsBytes = 32 * (16 << 10);
 // line); with the reservations the heap makes around the buffers.
 const uint64_t kThreadExtraBytes = 3 << 19;
 // Cells around an attractor's image that catch its splats; the rows of the
-// 3D work buffers per image row (as the sizing allocates them).
+// software height field's work buffers per image row (made with its image).
 const int64_t kAttractorMargin = 40;
 const int64_t kWork3DRowsPerRow = 71;
 
@@ -92,9 +92,8 @@ uint64_t TaskBytes(const Fractal* f, int width, int height)
     if (ScreenDepth == 8)
         total += stride * h;                       // the 8-bit shadow image
     total += 9 * 4 * ((stride > h ? stride : h) + 4);  // dither error rows
-    total += kWork3DRowsPerRow * h;
     if (f->header->Dims)
-        total += 3 * stride * h + 4 * (w + 1) * h + (ScreenDepth == 8 ? stride * h : 0);
+        total += 3 * stride * h + 4 * (w + 1) * h + (ScreenDepth == 8 ? stride * h : 0) + kWork3DRowsPerRow * h;
     return bytes + (uint64_t)total;
 }
 
