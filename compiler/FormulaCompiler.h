@@ -945,6 +945,10 @@ public:
     int32_t word;
     FormulaCompiler* compiler;   // owned
     char* texts[2][10];          // owned
+    // The sub kind to compile for again once the tables of a good compile
+    // were let go (ReleaseCompileTables, document/FormulaSlot.h); -1 while
+    // the compiler holds them.
+    int releasedSubKind = -1;
 };
 
 // The compiler for tasks without a fractal (conversion of foreign formulas).

@@ -7,6 +7,7 @@
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
 #include "document/Fractal.h"
+#include "document/FormulaSlot.h"
 #include "document/TypeParameters.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool ApplyIterationSlot(FormulaSlot* slot, Fractal* fractal, int reset, int appl
 void ApplyFormulaParameters(Fractal* fractal, NodeList* symbols, NodeList* functions, FormulaHolder* holder,
                             int reset)
 {
-    FormulaCompiler* compiler = holder ? holder->compiler : nullptr;
+    FormulaCompiler* compiler = CompileTables(holder, fractal);
     if (reset) {
         symbols->DeleteAllNodes();
         functions->DeleteAllNodes();

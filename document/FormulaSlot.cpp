@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "compiler/FormulaCompiler.h"
+#include "document/AttractorFormula.h"
 #include "document/FormulaInstance.h"
 #include "document/Fractal.h"
 #include "document/FractalKinds.h"
@@ -35,6 +36,61 @@ int CompileHolder(FormulaHolder* holder, Fractal* fractal, const char* name, int
                                         nullptr, false, false);
     holder->compiler->freeResults();
     return ok ? 1 : 0;
+}
+
+void ReleaseCompileTables(FormulaHolder* holder, int subKind)
+{
+    if (!holder || holder->word != 1 || !holder->text || !holder->compiler)
+        return;
+    FormulaCompiler* c = holder->compiler;
+    c->freeResults();
+    c->freeWorkBuffers();
+    c->freeExpressionBuffers();
+    DeleteAllNodes(&c->symbols);
+    DeleteAllNodes(&c->funcParameters);
+    DeleteAllNodes(&c->savedSymbols);
+    DeleteAllNodes(&c->savedSignatures);
+    // The code is made again by the compiler's reset. The data block and
+    // the small work blocks stay: the data block holds the formula's
+    // predefined arrays, which are given back through it.
+    delete c->outputCode;
+    c->outputCode = nullptr;
+    holder->releasedSubKind = subKind;
+}
+
+FormulaCompiler* CompileTables(FormulaHolder* holder, Fractal* fractal)
+{
+    if (!holder)
+        return nullptr;
+    FormulaCompiler* c = holder->compiler;
+    if (holder->releasedSubKind < 0 || !c)
+        return c;
+    const int subKind = holder->releasedSubKind;
+    holder->releasedSubKind = -1;
+    // A compile since the release (a formula assigned) made tables of its own.
+    if (c->symbols.GetHead() || !holder->text)
+        return c;
+    char name[sizeof c->name];
+    lstrcpynA(name, c->name, sizeof name);
+    holder->word = CompileHolder(holder, fractal, name[0] ? name : nullptr, subKind);
+    return c;
+}
+
+void ReleaseFormulaTables(Fractal* fractal)
+{
+    if (!fractal || !fractal->header)
+        return;
+    const int subKind = SlotFormulaSubKind(fractal->header->Type);
+    for (int place : {FS_ITERATION, FS_INSIDE, FS_OUTSIDE})
+        if (FormulaSlot* slot = FormulaSlotAt(fractal, place))
+            ReleaseCompileTables(slot->holder, subKind);
+    if (NodeList* transformations = TransformationList(fractal))
+        for (ListNode* n = transformations->GetHead(); n; n = n->next)
+            ReleaseCompileTables(static_cast<FormulaInstance*>(n)->holder, subKind);
+    if (NodeList* maps = FormulaMapList(fractal))
+        for (ListNode* m = maps->GetHead(); m; m = m->next)
+            for (ListNode* t = static_cast<AttractorFormula*>(m)->transformations.GetHead(); t; t = t->next)
+                ReleaseCompileTables(static_cast<AttractorTransformation*>(t)->holder, subKind);
 }
 
 void FormulaSlot::SetNames(const char* file, const char* entry, const char* found)

@@ -11,6 +11,7 @@
 
 class Fractal;
 class FormulaHolder;
+class FormulaCompiler;
 
 #pragma pack(push, 4)
 struct FormulaSlot {
@@ -55,6 +56,20 @@ void LookupAndCompile(FormulaSlot& slot, Fractal* owner, int fractalType, int ki
 // Compiles the holder's source (for the kind its compiler is set to) under
 // name and keeps only whether it succeeded: 1 good, 0 not.
 int CompileHolder(FormulaHolder* holder, Fractal* fractal, const char* name, int subKind);
+
+// A good compile leaves in the holder's compiler the symbol tables that
+// the defaults and the parameter window read, with its code and work
+// buffers: tens of kB a formula, most of what a fractal holds, while its
+// calculation compiles on its task's own compiler and never reads them.
+// ReleaseCompileTables lets them go (after a good compile only, which the
+// same compile makes again, for subKind); CompileTables gives the holder's
+// compiler with its tables, compiling again for fractal when they were let
+// go. Every reader of a holder's tables asks CompileTables first.
+void ReleaseCompileTables(FormulaHolder* holder, int subKind);
+FormulaCompiler* CompileTables(FormulaHolder* holder, Fractal* fractal);
+// ReleaseCompileTables for every holder of the fractal's type block: a
+// fractal made or read keeps no tables until something reads them.
+void ReleaseFormulaTables(Fractal* fractal);
 
 // Gives holder a private copy of source's text and compiles it for
 // subKind (a quaternion or attractor formula does not compile as a plane

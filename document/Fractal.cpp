@@ -1,6 +1,7 @@
 // The fractal object: its three constructors, reset to a type's defaults,
 // type change, renaming and destruction, and the small accessors.
 #include "document/Fractal.h"
+#include "document/FormulaSlot.h"
 #include <stdlib.h>
 #include <string.h>
 #include <set>
@@ -212,6 +213,7 @@ Fractal::Fractal(int type, int subtype)
     alphaChannel.Clear();
     alphaChannel.CopyFrom(nullptr);
     ExpandCommentTemplate();
+    ReleaseFormulaTables(this);
 }
 
 Fractal::Fractal(const Fractal& o)
@@ -270,6 +272,7 @@ Fractal::Fractal(const Fractal& o)
     alphaChannel.Clear();
     alphaChannel.CopyFrom(&o.alphaChannel);
     alphaChannel.offset = o.alphaChannel.offset;
+    ReleaseFormulaTables(this);
 }
 
 Fractal::~Fractal()

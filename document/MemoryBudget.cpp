@@ -15,6 +15,7 @@
 #include "document/Layers.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
+#include "foundation/Thread.h"
 
 uint64_t DefaultOpenBudget()
 {
@@ -33,25 +34,18 @@ const uint64_t kTaskRecordBytes = 64 << 10;
 const uint64_t kCompilerBytes = 96 << 10;
 const uint64_t kWorkerSlotsBytes = 32 * (16 << 10);
 // What a thread holds besides its stack: its environment block and, under
-// Wine, a kernel stack of its own (measured: 6.1 MB of address space per
-// escape-time layer at 640 x 480, of which 2.5 MB heap and 2 MB stack).
-const uint64_t kThreadExtraBytes = 1 << 20;
+// Wine, a kernel stack of its own (1 MB, `spxcalc bench --memory`'s thread
+// line); with the reservations the heap makes around the buffers.
+const uint64_t kThreadExtraBytes = 3 << 19;
 // Cells around an attractor's image that catch its splats; the rows of the
-// 3D work buffers per image row (as the sizing allocates them).
+// software height field's work buffers per image row (made with its image).
 const int64_t kAttractorMargin = 40;
 const int64_t kWork3DRowsPerRow = 71;
 
-// The stack every calculation thread reserves: the program's own default.
+// The stack every calculation thread reserves.
 uint64_t ThreadStackBytes()
 {
-    static uint64_t reserve = [] {
-        const BYTE* image = reinterpret_cast<const BYTE*>(GetModuleHandleA(nullptr));
-        const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
-        const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
-        uint64_t bytes = nt->OptionalHeader.SizeOfStackReserve;
-        return bytes ? bytes : (uint64_t)(1 << 20);
-    }();
-    return reserve;
+    return CALCULATION_STACK_BYTES;
 }
 
 int64_t Stride(int64_t width)
@@ -98,9 +92,8 @@ uint64_t TaskBytes(const Fractal* f, int width, int height)
     if (ScreenDepth == 8)
         total += stride * h;                       // the 8-bit shadow image
     total += 9 * 4 * ((stride > h ? stride : h) + 4);  // dither error rows
-    total += kWork3DRowsPerRow * h;
     if (f->header->Dims)
-        total += 3 * stride * h + 4 * (w + 1) * h + (ScreenDepth == 8 ? stride * h : 0);
+        total += 3 * stride * h + 4 * (w + 1) * h + (ScreenDepth == 8 ? stride * h : 0) + kWork3DRowsPerRow * h;
     return bytes + (uint64_t)total;
 }
 

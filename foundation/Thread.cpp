@@ -12,11 +12,13 @@ DWORD WINAPI ThreadEntry(LPVOID parameter)
     return 0;  // not reached
 }
 
-Thread::Thread(ThreadRoutine routine, void* userData, bool startNow, int /*reserved*/)
+Thread::Thread(ThreadRoutine routine, void* userData, bool startNow, int stackReserve)
     : threadId(0), state(0), handle(NULL), userData(userData), routine(routine)
 {
-    handle = CreateThread(NULL, 0, ThreadEntry, this,
-                          startNow ? 0 : CREATE_SUSPENDED, &threadId);
+    DWORD flags = startNow ? 0 : CREATE_SUSPENDED;
+    if (stackReserve > 0)
+        flags |= STACK_SIZE_PARAM_IS_A_RESERVATION;
+    handle = CreateThread(NULL, stackReserve > 0 ? (SIZE_T)stackReserve : 0, ThreadEntry, this, flags, &threadId);
 }
 
 volatile LONG Thread::lastEndPolls = 0;

@@ -14,8 +14,9 @@ typedef DWORD (*ThreadRoutine)(class Thread*);
 class Thread {
 public:
     // Creates the system thread, running at once when startNow is true,
-    // suspended otherwise. The last argument is not used (callers pass 0).
-    Thread(ThreadRoutine routine, void* userData, bool startNow, int reserved);
+    // suspended otherwise, with stackReserve bytes of address space for its
+    // stack (0: the program's default, 2 MB).
+    Thread(ThreadRoutine routine, void* userData, bool startNow, int stackReserve);
     // Asks the routine to stop (state 11), waits about 110 ms for it to
     // return, terminates it otherwise, and closes the handle.
     virtual ~Thread();
@@ -38,6 +39,16 @@ public:
     void* userData;
     ThreadRoutine routine;
 };
+
+// The stack a fractal's calculation thread reserves. Every open fractal,
+// each layer of a layered one, has such a thread, and in a 32-bit process
+// the program's default of 2 MB made the stacks the largest part of what a
+// layer holds. The deepest stack measured on a calculation thread (every
+// calculator, 3D drawing and previews, formulas compiled at the compiler's
+// nesting limit, which the compiler does without recursing) is 34 kB; 1 MB
+// is also what threads of ordinary Windows programs get, which the system's
+// and the drivers' code running on them is made for.
+enum : int { CALCULATION_STACK_BYTES = 1 << 20 };
 
 // Start address handed to CreateThread: runs the routine and exits with its result.
 DWORD WINAPI ThreadEntry(LPVOID thread);

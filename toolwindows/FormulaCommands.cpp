@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "document/FormulaSlot.h"
 #include "document/FractalTask.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/DocumentSettings.h"
@@ -56,11 +57,12 @@ void StoreText(FormulaSymbol* s, const char* text)
 }
 
 // The compiled symbol of a stored one's name, for the property readers.
-const FormulaSymbol* Compiled(FormulaHolder* holder, const char* name)
+const FormulaSymbol* Compiled(FormulaHolder* holder, Fractal* fractal, const char* name)
 {
-    if (holder == nullptr || holder->compiler == nullptr)
+    FormulaCompiler* compiler = CompileTables(holder, fractal);
+    if (compiler == nullptr)
         return nullptr;
-    return static_cast<const FormulaSymbol*>(holder->compiler->symbols.Find(name));
+    return static_cast<const FormulaSymbol*>(compiler->symbols.Find(name));
 }
 
 void StartOrEndPick(FormulaSlotControls* row, FormulaSymbol* s, Fractal* f)
@@ -164,7 +166,7 @@ void ParameterCommand(FormulaSlotControls* row, int part, const EntryValue& repo
     int type, slot;
     FormulaSlotOfId(row->firstId, &type, &slot);
     FormulaHolder* holder = row->holder;
-    const FormulaSymbol* compiled = s != nullptr ? Compiled(holder, s->name) : nullptr;
+    const FormulaSymbol* compiled = s != nullptr ? Compiled(holder, f, s->name) : nullptr;
     bool readByProperties = compiled != nullptr && holder->compiler != nullptr &&
                             IsReadByProperties(&holder->compiler->symbols, &holder->compiler->funcParameters, compiled);
     if (holder != nullptr && (readByProperties || separator)) {

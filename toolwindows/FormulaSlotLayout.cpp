@@ -4,6 +4,7 @@
 // headers' sections, the widgets of rows shown for the first time, and the
 // stored values written into the widgets. The rows' places are the grid
 // engine's: after a change the parameter window is laid out again.
+#include "document/FormulaSlot.h"
 #include "document/TypeParameters.h"
 #include "toolwindows/FormulaSlots.h"
 
@@ -78,9 +79,9 @@ bool ShowsTransformationRows(int fractalType, int slot)
 // The slot compiler evaluates property expressions over the stored values.
 void PrepareProperties(FormulaHolder* holder, Fractal* fractal, NodeList* symbols, NodeList* functions)
 {
-    if (holder == nullptr || holder->compiler == nullptr || holder->word != 1)
+    FormulaCompiler* c = CompileTables(holder, fractal);
+    if (c == nullptr || holder->word != 1)
         return;
-    FormulaCompiler* c = holder->compiler;
     c->reset();
     c->fractal = fractal;
     c->inputSymbols = symbols;

@@ -157,6 +157,8 @@ void Free3DBuffers(Fractal* fractal)
     FreeAndClear(task->image3D);
     FreeAndClear(task->heights);
     FreeAndClear(task->image3D8);
+    for (int i = 0; i < 6; i++)
+        FreeAndClear(task->work3D[i]);
     // The OpenGL view forgets the image it showed; an attractor's context
     // belongs to its preview and stays.
     if (task->renderer) {
@@ -185,6 +187,12 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
         }
         task->image3D = (unsigned char*)ZeroedBlock(3 * stride, height, 1);
         failed = failed || !task->image3D;
+        // The software height field's rows; only it draws with them.
+        for (int i = 0; i < 6; i++) {
+            free(task->work3D[i]);
+            task->work3D[i] = ZeroedBlock(kWork3DRows[i], height, 1);
+            failed = failed || !task->work3D[i];
+        }
         task->size3DWidth = width;
         task->size3DHeight = height;
         if (task->renderer && !HasOwnRenderer(fractal)) {
@@ -194,6 +202,8 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
     } else if (Mode3D(fractal) == 1) {
         FreeAndClear(task->image3D);
         FreeAndClear(task->image3D8);
+        for (int i = 0; i < 6; i++)
+            FreeAndClear(task->work3D[i]);
         // Offscreen also for ordinary windows: under Wine an OpenGL context
         // on an MDI child draws where GDI cannot see it (the window shows
         // black), so every window is painted from the read-back frame.
@@ -229,8 +239,6 @@ void FreeTaskBuffers(Fractal* fractal, int keepParents)
     for (Array2D* plane : planes)
         if (plane)
             plane->Free();
-    for (int i = 0; i < 6; i++)
-        FreeAndClear(task->work3D[i]);
     FreeImage(fractal);
 }
 
@@ -293,11 +301,6 @@ int SetTaskImageSize(Fractal* fractal, int width, int height)
             for (int i = 0; i < 4; i++)
                 task->planes[i]->Free();
             task->plane8->Free();
-        }
-        for (int i = 0; i < 6; i++) {
-            free(task->work3D[i]);
-            task->work3D[i] = ZeroedBlock(kWork3DRows[i], height, 1);
-            ok = ok && task->work3D[i] != nullptr;
         }
         ok = ok && task->imageBits && task->values && task->flags;
         if (lit)

@@ -239,7 +239,7 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow, b
     t->windowHidden = 1;
     if (withWindow)
         g_TaskHooks.createWindow(t, x, y, show);
-    t->thread = new Thread(&FractalThreadProc, f, false, 0);
+    t->thread = new Thread(&FractalThreadProc, f, false, CALCULATION_STACK_BYTES);
     t->thread->SetPriority(g_TaskPriority);
     t->command = 0;
     if (HasOpenGLView(f)) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "document/FormulaSlot.h"
 #include "document/FormulaInstance.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/ParameterTransfer.h"
@@ -914,6 +915,9 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     s.version = version;
     ParseOwnForm(s, body.c_str());
     FinishOwnForm(fractal, oldType, converted, s.version);
+    // What the formulas' compiles left is made again when something reads
+    // it: a fractal read is mostly a layer or a fractal not yet shown.
+    ReleaseFormulaTables(fractal);
     return fractal;
 }
 

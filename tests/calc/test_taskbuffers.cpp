@@ -67,8 +67,9 @@ TEST(SetTaskImageSize, EachTypeAndDepthGetsItsBuffers)
         EXPECT_EQ(c.oldz, task->oldz->IsAllocated()) << c.what;
         for (int i = 0; i < 9; i++)
             EXPECT_NE(nullptr, task->ditherRows[i]) << c.what;
+        // The height field's work rows come with its 3D image.
         for (int i = 0; i < 6; i++)
-            EXPECT_NE(nullptr, task->work3D[i]) << c.what;
+            EXPECT_EQ(nullptr, task->work3D[i]) << c.what;
         if (c.bits == 8) {
             for (int i = 0; i < t.Stride() * h; i++) {
                 ASSERT_EQ(252, task->imageBits[i]) << c.what << ": a new 8-bit image is black";
@@ -214,6 +215,13 @@ TEST(Allocate3DBuffers, MakesTheSoftware3DImagesOnlyWithThe3DFlag)
         EXPECT_EQ(screen == 8, t.task->image3D8 != nullptr);
         EXPECT_EQ(6, t.task->size3DWidth);
         EXPECT_EQ(4, t.task->size3DHeight);
+        for (int i = 0; i < 6; i++)
+            EXPECT_NE(nullptr, t.task->work3D[i]);
+        // Turned off, the view gives its rows back with its images.
+        t.fractal->header->Dims = 0;
+        Free3DBuffers(t.fractal);
+        for (int i = 0; i < 6; i++)
+            EXPECT_EQ(nullptr, t.task->work3D[i]);
     }
 }
 

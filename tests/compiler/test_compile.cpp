@@ -14,6 +14,7 @@
 #include "document/Fractal.h"
 #include "foundation/Buffers.h"
 #include "foundation/Guard.h"
+#include "foundation/Thread.h"
 #include "formulas/FormulaNode.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/formulas/FormulaTestSupport.h"
@@ -410,6 +411,50 @@ const Failing kFailing[] = {
     {FK_TRANSFORMATION, "Bad1 {\n}", "Error - formula Bad1:\nCompiler error 913: Formula does not contain function \"void transform(void)\".\n"},
     {FK_COLORING, "Bad1 {\n  void loop(void) {\n  }\n}", "Error - formula Bad1:\nCompiler error 916: Formula does not contain function \"void final(void)\".\n"},
 };
+
+// The deepest formulas the compiler takes, compiled on a thread with a
+// sixteenth of the stack a calculation thread reserves: the compiler works
+// through nesting without recursing, so a calculation thread's smaller
+// stack keeps a wide margin over the deepest compile (a compiler that
+// recursed per level would overflow here, or fail the compile).
+struct DeepCompile {
+    std::string text;
+    bool ok = false;
+};
+
+DWORD CompileDeep(Thread* thread)
+{
+    DeepCompile* job = static_cast<DeepCompile*>(thread->userData);
+    FormulaHolder holder(FK_ITERATION);
+    Fractal fractal;
+    fractal.header->Type = FT_ESCAPETIME;
+    job->ok = holder.compiler->compile(job->text.c_str(), 0, -128, nullptr, nullptr, &fractal, "Deep", SK_PLANE,
+                                       nullptr, false, false);
+    holder.compiler->freeResults();
+    return 0;
+}
+
+TEST_F(Compile, DeepestFormulasFitASmallPartOfACalculationStack)
+{
+    const int deepest = 199;   // the compiler refuses 200 nested parentheses
+    const struct {
+        const char *open, *inner;
+    } cases[] = {{"(0 + ", "0"}, {"sin(", "z"}, {"z*(1 + ", "z"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open);
+        std::string nested;
+        for (int level = 0; level < deepest; ++level)
+            nested += c.open;
+        nested += c.inner + std::string(deepest, ')');
+        DeepCompile job;
+        job.text = "Deep {\n  void init(void) {\n    z = 0;\n  }\n  void loop(void) {\n    z = z*z + " + nested +
+                   ";\n  }\n  bool bailout(void) {\n    return(|z| < 4);\n  }\n}\n";
+        Thread* thread = new Thread(CompileDeep, &job, true, CALCULATION_STACK_BYTES / 16);
+        ASSERT_EQ(WaitForSingleObject(thread->handle, 60000), WAIT_OBJECT_0);
+        delete thread;
+        EXPECT_TRUE(job.ok) << Joined(TakeMessages());
+    }
+}
 
 TEST_F(Compile, SyntaxAndDeclarationErrors)
 {

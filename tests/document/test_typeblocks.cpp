@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "DocumentTestSupport.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/EscapetimeParameters.h"
 #include "document/FormulaDefaults.h"
+#include "document/FormulaSlot.h"
 #include "document/Fractal.h"
 #include "document/FractalKinds.h"
 #include "document/Layer.h"
@@ -17,6 +21,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/AttractorFormula.h"
 #include "document/TypeParameters.h"
+#include "tools/common/MemoryUse.h"
 
 namespace {
 
@@ -317,6 +322,100 @@ TEST_F(TypeBlocksTest, FormulaCopiesSurviveTheirSource)
         delete source;
         EXPECT_EQ(std::string(copyHolder->text), text);
         delete copy;
+    }
+}
+
+// The iteration formula's holder of a formula-driven fractal (an
+// attractor's first transformation).
+FormulaHolder* IterationHolder(Fractal* f)
+{
+    if (EscapetimeParameters* e = TypeParameters<EscapetimeParameters>(f))
+        return e->iteration.holder;
+    if (QuaternionParameters* q = TypeParameters<QuaternionParameters>(f))
+        return q->iteration.holder;
+    AttractorParameters* a = TypeParameters<AttractorParameters>(f);
+    return static_cast<AttractorTransformation*>(
+               static_cast<AttractorFormula*>(a->formulas.GetHead())->transformations.GetHead())
+        ->holder;
+}
+
+std::string Names(const NodeList& list)
+{
+    std::string names;
+    for (ListNode* n = list.GetHead(); n; n = n->next)
+        names += std::string(n->name) + " ";
+    return names;
+}
+
+// A fractal made or copied lets go of what its formulas' compiles left
+// (most of what an unshown fractal or a layer holds), and the first reader
+// of the tables gets them as a fresh compile of the same formula makes
+// them: a reader that found them empty would drop every stored value and
+// show no parameter rows.
+TEST_F(TypeBlocksTest, FormulaTablesComeBackForTheirFirstReader)
+{
+    for (int type : {FT_ESCAPETIME, FT_QUATERNION, FT_ATTRACTOR}) {
+        SCOPED_TRACE(type);
+        Fractal made(type, 0);
+        Fractal copy(made);
+        for (Fractal* f : {&made, &copy}) {
+            FormulaHolder* holder = IterationHolder(f);
+            ASSERT_EQ(holder->word, 1);
+            EXPECT_EQ(holder->compiler->symbols.GetHead(), nullptr);
+            FormulaHolder fresh(holder->compiler->kind);
+            fresh.SetSource(holder->text);
+            ASSERT_EQ(CompileHolder(&fresh, f, "fresh", SlotFormulaSubKind(type)), 1);
+            ASSERT_NE(fresh.compiler->symbols.GetHead(), nullptr);
+
+            EXPECT_EQ(CompileTables(holder, f), holder->compiler);
+            EXPECT_EQ(holder->word, 1);
+            EXPECT_EQ(Names(holder->compiler->symbols), Names(fresh.compiler->symbols));
+            EXPECT_EQ(Names(holder->compiler->funcParameters), Names(fresh.compiler->funcParameters));
+            // Asked again, the tables are kept, not compiled anew.
+            const ListNode* first = holder->compiler->symbols.GetHead();
+            EXPECT_EQ(CompileTables(holder, f), holder->compiler);
+            EXPECT_EQ(holder->compiler->symbols.GetHead(), first);
+        }
+    }
+    // The defaults read the tables made again: the stored values stay.
+    for (int type : {FT_ESCAPETIME, FT_QUATERNION}) {
+        SCOPED_TRACE(type);
+        Fractal f(type, 0);
+        FormulaSlot& slot = type == FT_ESCAPETIME ? TypeParameters<EscapetimeParameters>(&f)->iteration
+                                                  : TypeParameters<QuaternionParameters>(&f)->iteration;
+        FormulaSymbol* bailout = static_cast<FormulaSymbol*>(slot.parameters.Find("Bailout"));
+        ASSERT_NE(bailout, nullptr);
+        bailout->value[0] = 9;
+        const std::string before = Names(slot.parameters);
+        ApplyFormulaParameters(&f, &slot.parameters, &slot.functions, slot.holder, 0);
+        EXPECT_EQ(Names(slot.parameters), before);
+        EXPECT_EQ(Stored(slot.parameters, "Bailout")->value[0], 9.0);
+    }
+}
+
+// What a new fractal of a formula-driven type holds on the heap (a mean
+// over a few, after one that fills the shared caches): the compiles'
+// tables are made only when read, so a layer read from a file costs about
+// what its block and its formulas' sources do.
+TEST_F(TypeBlocksTest, NewFormulaFractalsHoldLittle)
+{
+    const struct {
+        int type;
+        double boundKb;   // measured 64, 63 and 94 kB; 103, 101 and 297 with the tables kept
+    } cases[] = {{FT_ESCAPETIME, 75}, {FT_QUATERNION, 75}, {FT_ATTRACTOR, 110}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        delete new Fractal(c.type, 0);
+        const int count = 5;
+        const double before = HeapBytesInUse();
+        std::vector<Fractal*> made;
+        for (int i = 0; i < count; ++i)
+            made.push_back(new Fractal(c.type, 0));
+        const double kb = (HeapBytesInUse() - before) / count / 1024;
+        for (Fractal* f : made)
+            delete f;
+        EXPECT_LT(kb, c.boundKb);
+        EXPECT_GT(kb, 10);
     }
 }
 

@@ -237,6 +237,41 @@ TEST(Thread, CreatedSuspendedRunsOnlyAfterResume)
     delete thread;
 }
 
+// The stack a thread reserves: the regions of the block its stack lies in.
+DWORD MeasureStackRoutine(Thread* thread)
+{
+    MEMORY_BASIC_INFORMATION block = {};
+    VirtualQuery(&block, &block, sizeof block);
+    SIZE_T reserved = 0;
+    MEMORY_BASIC_INFORMATION region = {};
+    for (const char* at = static_cast<const char*>(block.AllocationBase);
+         VirtualQuery(at, &region, sizeof region) == sizeof region && region.AllocationBase == block.AllocationBase;
+         at += region.RegionSize)
+        reserved += region.RegionSize;
+    *static_cast<SIZE_T*>(thread->userData) = reserved;
+    return 0;
+}
+
+SIZE_T StackOfThreadReserving(int reserve)
+{
+    SIZE_T stack = 0;
+    Thread* thread = new Thread(MeasureStackRoutine, &stack, true, reserve);
+    ExitCodeOf(thread->handle);
+    delete thread;
+    return stack;
+}
+
+// A calculation thread reserves its own stack, not the program's 2 MB: every
+// open layer has one, and the stacks were the largest part of its cost.
+TEST(Thread, ACalculationThreadReservesItsOwnStack)
+{
+    const SIZE_T calculation = StackOfThreadReserving(CALCULATION_STACK_BYTES);
+    const SIZE_T standard = StackOfThreadReserving(0);
+    EXPECT_GE(calculation, (SIZE_T)CALCULATION_STACK_BYTES);
+    EXPECT_LT(calculation, standard);
+    EXPECT_GE(standard, (SIZE_T)(2 << 20));
+}
+
 TEST(Thread, SetPriorityMapsLevelsZeroToFourAndIgnoresOthers)
 {
     RunRecord record = {0, 0, 0};

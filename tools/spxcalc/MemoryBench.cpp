@@ -2,6 +2,10 @@
 //
 //   empty type=NAME heap_kb=K
 //     the heap one new fractal of each type holds (mean of 20)
+//   thread space_kb=K stack_kb=K
+//     the address space one started calculation thread takes (mean of
+//     10), and the stack it reserves: the rest is the system's (under Wine
+//     a stack of its own)
 //   layer closed_kb=K open_kb=K space_kb=K estimate_kb=K
 //     one escape-time layer of a layered entry read as the program reads
 //     it (closed), and opened at WxH as the program opens a layered
@@ -32,6 +36,7 @@
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryTypeNames.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Thread.h"
 #include "tools/common/MemoryUse.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spxcalc/Commands.h"
@@ -124,6 +129,26 @@ void EmptyLines()
     }
 }
 
+DWORD IdleUntilStopped(Thread* thread)
+{
+    while (thread->state != THREAD_STATE_STOP)
+        Sleep(1);
+    return 0;
+}
+
+void ThreadLine()
+{
+    const int kCount = 10;
+    Meter m;
+    std::vector<Thread*> made;
+    for (int i = 0; i < kCount; ++i)
+        made.push_back(new Thread(IdleUntilStopped, nullptr, true, CALCULATION_STACK_BYTES));
+    const double space = m.Space() / kCount;
+    for (Thread* t : made)
+        delete t;
+    printf("thread space_kb=%.1f stack_kb=%.1f\n", space / 1024, CALCULATION_STACK_BYTES / 1024.0);
+}
+
 }  // namespace
 
 int RunMemoryBench(int argc, char** argv)
@@ -146,6 +171,7 @@ int RunMemoryBench(int argc, char** argv)
         return 2;
     }
     EmptyLines();
+    ThreadLine();
     fflush(stdout);
 
     const int kFew = 2, kMore = 22;
