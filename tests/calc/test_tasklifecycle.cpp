@@ -28,6 +28,7 @@
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/FullAddressSpace.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/OpenBudget.h"
 #include "tests/support/ScriptedBoxes.h"
 
 using formulatest::TempFolder;
@@ -55,21 +56,6 @@ protected:
     }
 
     TempFolder temp;
-};
-
-// The budget of one opening, set through its seam for one test.
-class Budget {
-public:
-    explicit Budget(uint64_t bytes) : previous_(g_OpenBudget.Get())
-    {
-        bytes_ = bytes;
-        g_OpenBudget = [] { return bytes_; };
-    }
-    ~Budget() { g_OpenBudget = previous_; }
-
-private:
-    static inline uint64_t bytes_ = 0;
-    uint64_t (*previous_)();
 };
 
 int LayersWithTask(const Fractal* layered)
