@@ -134,19 +134,29 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
     // for its stack) has its batches run here, between the others':
     // without it the run would wait for that worker's points until a
     // command came.
+    auto hasThread = [&](int i) { return slots[i].thread && slots[i].thread->handle; };
     auto runMissingWorkers = [&] {
         for (int i = 0; i < count; i++)
-            if ((!slots[i].thread || !slots[i].thread->handle) && !slots[i].workerDone) {
+            if (!hasThread(i) && !slots[i].workerDone) {
                 IterateAttractorBatch(&work[i]);
                 slots[i].workerDone = 1;
             }
+    };
+    // Only a worker thread still at its batch is waited for: a run whose
+    // workers all run here would otherwise sleep a timer tick per round.
+    auto threadsAtWork = [&] {
+        for (int i = 0; i < count; i++)
+            if (hasThread(i) && !slots[i].workerDone)
+                return true;
+        return false;
     };
 
     uint32_t t0 = Now(hooks), interval = 500;
     bool pending = Pending(hooks);
     while (points < target && !pending) {
         runMissingWorkers();
-        WaitForSingleObject(done, 1);
+        if (threadsAtWork())
+            WaitForSingleObject(done, 1);
         for (int i = 0; i < count; i++) {
             WorkerSlot& s = slots[i];
             if (!s.workerDone)
