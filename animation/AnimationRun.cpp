@@ -25,6 +25,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Layers.h"
+#include "document/MemoryBudget.h"
 #include "document/Selection.h"
 #include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
@@ -136,13 +137,15 @@ void Restart(Fractal* f, int mask, bool layered)
 // be restarted counts as unfinished, before the first one is restarted:
 // otherwise the layers still showing the last frame would let the layered
 // fractal report the new frame finished as soon as its first layer is.
-bool BuildLayerFrames(Fractal* running, int frame, bool start)
+// 0 when built; OPEN_TASK_NO_MEMORY when a layer's opening found too little
+// memory and said so; else 1.
+int BuildLayerFrames(Fractal* running, int frame, bool start)
 {
     std::vector<int> masks(g_LayerAnimations.size(), 0);
     for (size_t i = 0; i < g_LayerAnimations.size(); i++) {
         Fractal* layer = LayerFractal(running, (int)i);
         if (!layer || !BuildAnimationFrame(g_LayerAnimations[i], layer, frame, kFrameName, &masks[i]))
-            return false;
+            return 1;
         char name[ListNode::NODE_NAME_SIZE];
         snprintf(name, sizeof name, "Layer %d", (int)i + 1);
         layer->SetName(name);
@@ -155,8 +158,8 @@ bool BuildLayerFrames(Fractal* running, int frame, bool start)
         const int mask = masks[i];
         if (start) {
             SetFrameSize(layer, Running());
-            if (PictureToTask(layer, 1, 1, 1, 0, 1, 1) != 0)
-                return false;
+            if (int refused = PictureToTask(layer, 1, 1, 1, 0, 1, 1))
+                return refused;
             HandPaletteToTask(layer);
             layer->Recalculate();
         } else {
@@ -169,7 +172,7 @@ bool BuildLayerFrames(Fractal* running, int frame, bool start)
                 layer->Redraw3D();
         }
     }
-    return true;
+    return 0;
 }
 
 // Step 5 of the start: copies of the keys in the running folder, and the
@@ -198,7 +201,44 @@ void CopyKeys(Animation* animation, FractalFolder* running)
     }
 }
 
+// What a running frame holds open: the key at the animation's size with
+// each of its layers at that size too (as BuildLayerFrames opens them), a
+// layer's own layers at theirs.
+uint64_t FrameBytes(const Fractal* key, int width, int height)
+{
+    uint64_t bytes = TaskBytes(key, width, height);
+    ForEachLayerFractal(key, [&](Fractal* layer) {
+        bytes += TaskBytes(layer, width, height);
+        ForEachLayerFractal(layer, [&](Fractal* inner) { bytes += OpenBytes(inner); });
+    });
+    return bytes;
+}
+
 }  // namespace
+
+std::string AnimationRefusal(Animation* animation)
+{
+    const int width = (animation->Width + 3) & ~3, height = animation->Height;
+    uint64_t most = 0;
+    const Fractal* largest = nullptr;
+    for (ListNode* n = FirstKey(animation->keys); n; n = ListNode::NextNonLayer(n)) {
+        const Fractal* key = static_cast<Fractal*>(n);
+        const uint64_t bytes = FrameBytes(key, width, height);
+        if (bytes > most) {
+            most = bytes;
+            largest = key;
+        }
+    }
+    const uint64_t budget = g_OpenBudget();
+    if (!largest || most <= budget)
+        return std::string();
+    char text[500];
+    snprintf(text, sizeof text,
+             "A frame of the animation %s with its %d layers needs about %u MB of memory at %d x %d pixels, more "
+             "than the %u MB one fractal may take: the animation is not started.",
+             animation->AnimName, LayersAtAnyDepth(largest), MegabytesOf(most), width, height, MegabytesOf(budget));
+    return text;
+}
 
 void AnimationPictureName(char* out, int size, const char* folder, const char* name, int frame, int frameCount)
 {
@@ -247,6 +287,14 @@ bool StartAnimation()
     int frames = 0;
     if (!animation || RefuseToRun(animation, kStartTitle, &frames))
         return true;
+    // Refused before the save dialog and before any key is copied: past
+    // the budget the layers' calculations would fail one by one at the end
+    // of the address space, each with a box of its own.
+    const std::string refusal = AnimationRefusal(animation);
+    if (!refusal.empty()) {
+        g_ErrorBox.Show(kStartTitle, refusal.c_str());
+        return true;
+    }
     if (HIWORD(VideoForWindowsVersion()) < 0x010A) {
         g_ErrorBox.Show(kStartTitle, "Sorry, the Video for Windows subsystem on your\ncomputer is too old. In order to "
                                      "use the animation feature\nof Spiralix you need to update this part of your "
@@ -314,13 +362,13 @@ bool StartAnimation()
         }
     }
     running->frameCounter = first;
-    if (!BuildLayerFrames(f, first, true)) {
-        g_ErrorBox.Show(kStartTitle, "Error while creating animation");
-        AbortAnimation();
-        return true;
-    }
-    if (PictureToTask(f, 1, 1, 1, 0, 1, 1) != 0) {
-        g_ErrorBox.Show(kStartTitle, "Error while creating animation");
+    // An opening that ran out of memory has said so in its own box.
+    int refused = BuildLayerFrames(f, first, true);
+    if (!refused)
+        refused = PictureToTask(f, 1, 1, 1, 0, 1, 1);
+    if (refused) {
+        if (refused != OPEN_TASK_NO_MEMORY)
+            g_ErrorBox.Show(kStartTitle, "Error while creating animation");
         AbortAnimation();
         return true;
     }
@@ -371,7 +419,7 @@ void TakeAnimationStep()
         AbortAnimation();
         return;
     }
-    if (layered && !BuildLayerFrames(f, running->frameCounter, false)) {
+    if (layered && BuildLayerFrames(f, running->frameCounter, false) != 0) {
         AbortAnimation();
         return;
     }

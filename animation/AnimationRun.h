@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 class Animation;
 class Fractal;
 class FractalFolder;
@@ -39,6 +41,11 @@ void AbortAnimation();
 // no gap below one frame (a message titled title says which). True when
 // refused; the frame count in *frames.
 bool RefuseToRun(Animation* animation, const char* title, int* frames);
+
+// Empty when a frame of the animation keeps within the budget of one
+// opening (document/MemoryBudget.h) at the animation's size; else the
+// message that says why it is not started.
+std::string AnimationRefusal(Animation* animation);
 
 // The name of an AVI result code.
 const char* AviErrorText(HRESULT result);

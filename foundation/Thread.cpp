@@ -23,6 +23,42 @@ Thread::Thread(ThreadRoutine routine, void* userData, bool startNow, int stackRe
 
 volatile LONG Thread::lastEndPolls = 0;
 
+namespace {
+
+volatile LONG g_HelperThreads = 0;
+
+}  // namespace
+
+// Four calculations' worth of helpers (each wants one per processor and
+// one more): two attractors side by side keep all their workers.
+int HelperThreadAllowance()
+{
+    static const int allowance = [] {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return 4 * ((int)info.dwNumberOfProcessors + 1);
+    }();
+    return allowance;
+}
+
+bool TakeHelperThread()
+{
+    if (InterlockedIncrement(&g_HelperThreads) <= HelperThreadAllowance())
+        return true;
+    InterlockedDecrement(&g_HelperThreads);
+    return false;
+}
+
+void ReturnHelperThread()
+{
+    InterlockedDecrement(&g_HelperThreads);
+}
+
+int HelperThreadsInUse()
+{
+    return (int)g_HelperThreads;
+}
+
 Thread::~Thread()
 {
     state = THREAD_STATE_STOP;

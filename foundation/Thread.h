@@ -50,6 +50,19 @@ public:
 // and the drivers' code running on them is made for.
 enum : int { CALCULATION_STACK_BYTES = 1 << 20 };
 
+// The helper threads of calculations (an attractor's point and pixel
+// workers) come from one allowance for the whole process: each reserves a
+// stack and, under Wine, more, and a layered fractal calculates all its
+// layers at once (60 attractor layers with 18 helpers each took the 2 GB
+// of address space). A helper refused its thread has its share run on the
+// calculating thread. TakeHelperThread is true when one was granted;
+// each grant goes back once its thread has ended.
+bool TakeHelperThread();
+void ReturnHelperThread();
+// Helper threads granted now, and the most there may be at once.
+int HelperThreadsInUse();
+int HelperThreadAllowance();
+
 // Start address handed to CreateThread: runs the routine and exits with its result.
 DWORD WINAPI ThreadEntry(LPVOID thread);
 

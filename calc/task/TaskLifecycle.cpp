@@ -500,6 +500,14 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
         });
         f->suppressDrawing = 1;
         f->StopCalculation();
+        // The layered fractal's thread merges its layers' rows and sends
+        // them commands: one that did not take the stop (the "Deadlock
+        // assumed" box has said so) ends before any layer's task goes,
+        // instead of reading and writing freed layers for seconds more.
+        if (t->command != FTC_STOPPED) {
+            delete t->thread;
+            t->thread = nullptr;
+        }
         for (Fractal* layer : owned)
             DeleteFractalTask(layer, 1, 0, 1);
     }

@@ -128,24 +128,35 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
         s.workerIndex = i;
         s.workerState = 1;
         s.workerDone = 0;
-        s.thread = new Thread(&PointWorkerThread, &s, true, 0);
+        s.thread = TakeHelperThread() ? new Thread(&PointWorkerThread, &s, true, 0) : nullptr;
     }
-    // A worker whose thread could not be made (no room left for its stack)
-    // has its batches run here, between the others': without it the run
-    // would wait for that worker's points until a command came.
+    // A worker without a thread (none left in the allowance, or no room
+    // for its stack) has its batches run here, between the others':
+    // without it the run would wait for that worker's points until a
+    // command came.
+    auto hasThread = [&](int i) { return slots[i].thread && slots[i].thread->handle; };
     auto runMissingWorkers = [&] {
         for (int i = 0; i < count; i++)
-            if (!slots[i].thread->handle && !slots[i].workerDone) {
+            if (!hasThread(i) && !slots[i].workerDone) {
                 IterateAttractorBatch(&work[i]);
                 slots[i].workerDone = 1;
             }
+    };
+    // Only a worker thread still at its batch is waited for: a run whose
+    // workers all run here would otherwise sleep a timer tick per round.
+    auto threadsAtWork = [&] {
+        for (int i = 0; i < count; i++)
+            if (hasThread(i) && !slots[i].workerDone)
+                return true;
+        return false;
     };
 
     uint32_t t0 = Now(hooks), interval = 500;
     bool pending = Pending(hooks);
     while (points < target && !pending) {
         runMissingWorkers();
-        WaitForSingleObject(done, 1);
+        if (threadsAtWork())
+            WaitForSingleObject(done, 1);
         for (int i = 0; i < count; i++) {
             WorkerSlot& s = slots[i];
             if (!s.workerDone)
@@ -175,10 +186,13 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
         SetEvent(slots[i].wakeEvent);
     }
     for (int i = 0; i < count; i++) {
-        while (slots[i].thread->handle && WaitForSingleObject(slots[i].thread->handle, 1) == WAIT_TIMEOUT)
-            SetEvent(slots[i].wakeEvent);
-        delete slots[i].thread;
-        slots[i].thread = nullptr;
+        if (slots[i].thread) {
+            while (slots[i].thread->handle && WaitForSingleObject(slots[i].thread->handle, 1) == WAIT_TIMEOUT)
+                SetEvent(slots[i].wakeEvent);
+            delete slots[i].thread;
+            slots[i].thread = nullptr;
+            ReturnHelperThread();
+        }
         CloseHandle(slots[i].wakeEvent);
     }
     CloseHandle(done);

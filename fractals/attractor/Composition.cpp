@@ -310,12 +310,17 @@ bool StartAttractorPixelWorkers(Fractal* fractal, int count, AttractorRenderReco
         slot.doneEvent = t->rowWorkerDoneEvent;
         if (!slot.wakeEvent)
             slot.wakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        if (!TakeHelperThread()) {
+            StopAttractorPixelWorkers(fractal, i);
+            return false;
+        }
         slot.workerState = 1;
         slot.workerDone = 1;
         slot.thread = new Thread(PixelWorkerThread, &slot, true, 0);
         if (!slot.thread->handle) {
             delete slot.thread;
             slot.thread = nullptr;
+            ReturnHelperThread();
             StopAttractorPixelWorkers(fractal, i);
             return false;
         }
@@ -337,6 +342,7 @@ void StopAttractorPixelWorkers(Fractal* fractal, int count) {
         WaitForSingleObject(slot.thread->handle, 10000);
         delete slot.thread;
         slot.thread = nullptr;
+        ReturnHelperThread();
         slot.workerState = 0;
     }
 }

@@ -116,6 +116,17 @@ expect "picture names" "long001.png long002.png" "$(ls "$WORK/series" | tr '\n' 
 out=$(anim run "$(win "$WORK/part.anim")" --avi "$(win "$WORK/cancel.avi")" --codec cancel); rc=$?
 expect "cancelled codec" "" "$out"
 expect "exit code of a cancelled codec" 1 $rc
+# A run whose frame, the key with all its layers, would pass the budget of
+# one opening is refused before anything opens, with one box. Natively
+# such runs once ended in a chain of "not enough memory" boxes and a crash.
+python3 "$ROOT/tools/layered_files.py" anim escape 20 2 "$WORK/layers.anim" --compress
+mkdir "$WORK/layers"
+out=$(anim run "$(win "$WORK/layers.anim")" --png-series "$(win "$WORK/layers")" --size 4000x4000); rc=$?
+grep -Eqx 'box "Starting animation" "A frame of the animation layers with its 20 layers needs about [0-9]+ MB of memory at 4000 x 4000 pixels, more than the 1024 MB one fractal may take: the animation is not started." -> ok' <<<"$out" ||
+    fail "run past the budget: $out"
+expect "boxes of a run past the budget" 1 "$(grep -c '^box ' <<<"$out")"
+expect "exit code of a run past the budget" 1 $rc
+expect "pictures of a run past the budget" "" "$(ls "$WORK/layers")"
 
 # --- Key checks: every message as the user reads it.
 cat >"$WORK/keys.anim" <<'EOF'

@@ -13,6 +13,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "animation/AnimationRun.h"
 #include "animation/AnimationShell.h"
@@ -21,6 +22,7 @@
 #include "document/Fractal.h"
 #include "document/FractalTask.h"
 #include "document/FractalFolder.h"
+#include "files/entry/EntryReader.h"
 #include "files/entry/ParameterFile.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
@@ -29,6 +31,7 @@
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/FullAddressSpace.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/OpenBudget.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/ToolRunner.h"
 #include "tests/support/Waits.h"
@@ -138,6 +141,26 @@ protected:
             delete f;
         }
     }
+    // Keys of a layered fractal of `layers` one-pass escape-time layers.
+    void AddLayeredKeys(int count, int layers)
+    {
+        std::string text = "K {\n Type=Layered_Fractal\n";
+        for (int i = 0; i < layers; i++)
+            text += "layer:\nlayerfractal:\n Type=Escapetime\nformula:\n passes=\"1 Pass\"\n";
+        text += "}\n";
+        for (int i = 0; i < count; i++) {
+            std::vector<char> buffer(text.begin(), text.end());
+            buffer.push_back(0);
+            Fractal* f = new Fractal();
+            ASSERT_EQ(f, ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0));
+            f->key = 10;
+            Fractal* last = nullptr;
+            for (ListNode* n = FirstKey(folder->keys); n; n = ListNode::NextNonLayer(n))
+                last = static_cast<Fractal*>(n);
+            ASSERT_NE(folder->AddKey(last, f, folder), nullptr);
+            delete f;
+        }
+    }
     // The running frame's calculation thread reports it finished, as it
     // does before it posts the step.
     bool FrameFinishes() const
@@ -207,6 +230,43 @@ TEST_F(AnimationRun, AFailedKeyCopyAbortsTheStart)
     EXPECT_EQ(RunningAnimationFractal, nullptr);
     EXPECT_EQ(RunningAnimationFolder, nullptr);
     EXPECT_EQ(g_StartEnabled, 1);
+}
+
+// A frame of layered keys that would pass the budget of one opening is
+// refused before the output is asked for or a key copied, with one box
+// that gives the estimate; within the budget the same keys run. Before,
+// each layer was opened until one passed the budget or found no room, and
+// its box was followed by a second, each natively by the next layer's
+// "not enough memory" box and a crash.
+TEST_F(AnimationRun, AFrameBeyondTheBudgetIsRefusedUpFrontWithOneBox)
+{
+    AddLayeredKeys(2, 3);
+    folder->Savemode = 0;
+    folder->Width = 16;
+    folder->Height = 12;
+    {
+        Budget budget(4 << 20);
+        ScriptedBoxes boxes;
+        const int folders = FolderList.Count();
+        EXPECT_TRUE(StartAnimation());
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].title, "Starting animation");
+        const std::string text = boxes.Shown()[0].text;
+        EXPECT_EQ(text.find("A frame of the animation K with its 3 layers needs about "), 0u) << text;
+        EXPECT_NE(text.find(" MB of memory at 16 x 12 pixels, more than the 4 MB one fractal may take: the "
+                            "animation is not started."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(RunningAnimationFractal, nullptr);
+        EXPECT_EQ(RunningAnimationFolder, nullptr);
+        EXPECT_EQ(FolderList.Count(), folders);
+    }
+    Budget budget(64 << 20);
+    ScriptedBoxes boxes;
+    EXPECT_FALSE(StartAnimation());
+    EXPECT_EQ(boxes.Count(), 0u);
+    ASSERT_NE(RunningAnimationFractal, nullptr);
+    EXPECT_TRUE(FrameFinishes());
 }
 
 TEST_F(AnimationRun, RefusalsBeforeAStartOrAConversion)

@@ -28,6 +28,7 @@
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/FullAddressSpace.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/OpenBudget.h"
 #include "tests/support/ScriptedBoxes.h"
 
 using formulatest::TempFolder;
@@ -55,21 +56,6 @@ protected:
     }
 
     TempFolder temp;
-};
-
-// The budget of one opening, set through its seam for one test.
-class Budget {
-public:
-    explicit Budget(uint64_t bytes) : previous_(g_OpenBudget.Get())
-    {
-        bytes_ = bytes;
-        g_OpenBudget = [] { return bytes_; };
-    }
-    ~Budget() { g_OpenBudget = previous_; }
-
-private:
-    static inline uint64_t bytes_ = 0;
-    uint64_t (*previous_)();
 };
 
 int LayersWithTask(const Fractal* layered)
@@ -209,6 +195,65 @@ TEST_F(TaskLifecycle, ClosingALayeredTaskClosesEveryLayersTask)
     int withTask = 0;
     ForEachLayerFractal(layered, [&](Fractal* layer) { withTask += layer->task != nullptr; });
     EXPECT_EQ(withTask, 0);
+    delete layered;
+}
+
+namespace {
+
+// Watches a layer's task go and notes whether the layered fractal's
+// thread was still alive then (1) or had ended (0).
+struct LayerWatch {
+    Fractal* layer;
+    HANDLE layeredThread;
+    volatile LONG outlived = -1;
+};
+
+DWORD WINAPI WatchLayer(LPVOID p)
+{
+    LayerWatch* w = static_cast<LayerWatch*>(p);
+    while (w->layer->task)
+        Sleep(1);
+    w->outlived = WaitForSingleObject(w->layeredThread, 0) == WAIT_TIMEOUT;
+    return 0;
+}
+
+}  // namespace
+
+// A layered fractal's thread merges its layers' rows and sends them
+// commands. Once it did not take the stop of the closing ("Deadlock
+// assumed"), its layers' tasks were freed while it ran on for seconds, and
+// what it read or wrote then was freed; it is now ended first, and the
+// closing shows that one box only.
+TEST_F(TaskLifecycle, ALayeredThreadThatDoesNotStopEndsBeforeItsLayersGo)
+{
+    Fractal* layered = Named("Layers", FT_LAYERED);
+    layered->header->Width = 8;
+    layered->header->Height = 4;
+    Layer* record = AddLayer(layered, new Fractal(FT_PLASMA, 0), true, true);
+    ASSERT_NE(record, nullptr);
+    record->windowShown = 0;
+    ASSERT_EQ(PictureToTask(layered, 1, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(PictureToTask(record->fractal, 1, 0, 0, 0, 0, 0), 0);
+
+    LayerWatch watch{record->fractal, nullptr};
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), layered->task->thread->handle, GetCurrentProcess(),
+                                &watch.layeredThread, SYNCHRONIZE, FALSE, 0));
+    HANDLE watcher = CreateThread(nullptr, 0, &WatchLayer, &watch, 0, nullptr);
+    layered->task->thread->Suspend();   // a thread that answers no command
+    auto counted = g_TaskHooks.countLayerReferences.Get();
+    g_TaskHooks.countLayerReferences = [](Fractal*, int) { return 1; };
+    {
+        ScriptedBoxes boxes;
+        DeleteFractalTask(layered, 1, 0, 1);
+        EXPECT_EQ(boxes.Count(), 1u);
+        if (boxes.Count() > 0)
+            EXPECT_EQ(boxes.Shown()[0].text.find("Deadlock assumed."), 0u);
+    }
+    g_TaskHooks.countLayerReferences = counted;
+    EXPECT_EQ(WaitForSingleObject(watcher, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(watch.outlived, 0) << "the layered fractal's thread outlived its layer's task";
+    CloseHandle(watcher);
+    CloseHandle(watch.layeredThread);
     delete layered;
 }
 

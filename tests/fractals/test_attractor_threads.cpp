@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 #include <string.h>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"
 #include "foundation/List.h"
+#include "foundation/Thread.h"
 #include "fractals/attractor/AttractorWorkers.h"
 #include "fractals/attractor/UnitCube.h"
 #include "tests/support/FullAddressSpace.h"
@@ -146,6 +148,77 @@ TEST(AttractorWorkerThreads, WorkersWithoutAThreadStillReachTheTarget)
     EXPECT_GE(points, target);
     EXPECT_EQ(points, sink.points);
     EXPECT_EQ(sink.wrongRecords, 0);
+}
+
+namespace {
+
+int ThreadsOfThisProcess()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
+}
+
+volatile LONG g_RunsStarted = 0;
+volatile bool g_EndRuns = false;
+bool EndRuns(void*)
+{
+    return g_EndRuns;
+}
+void CountNothing(void*, const uint8_t*, int) {}
+
+DWORD WINAPI OneRun(LPVOID p)
+{
+    Workers* w = static_cast<Workers*>(p);
+    AttractorRunHooks hooks;
+    hooks.commandPending = &EndRuns;
+    hooks.accumulate = &CountNothing;
+    InterlockedIncrement(&g_RunsStarted);
+    RunAttractorPointWorkers(w->work.data(), (int)w->work.size(), 0, 1e15, hooks, nullptr);
+    return 0;
+}
+
+}  // namespace
+
+// The layers of a layered fractal calculate at once, and each attractor
+// layer wanted a worker thread per processor and one more: sixty of them
+// took the whole address space with thread stacks. Runs side by side
+// share one allowance of worker threads; the workers left without one
+// have their batches run by their run, which still ends on its command.
+TEST(AttractorWorkerThreads, RunsSideBySideShareOneAllowanceOfThreads)
+{
+    const int runs = 6, perRun = 9;
+    ASSERT_GT(runs * perRun, HelperThreadAllowance()) << "too few workers to show the allowance";
+    std::vector<std::unique_ptr<Workers>> workers;
+    for (int i = 0; i < runs; i++)
+        workers.emplace_back(new Workers(perRun));
+    const int before = ThreadsOfThisProcess();
+    g_EndRuns = false;
+    g_RunsStarted = 0;
+    std::vector<HANDLE> threads;
+    for (int i = 0; i < runs; i++)
+        threads.push_back(CreateThread(nullptr, 0, &OneRun, workers[i].get(), 0, nullptr));
+    // The count is read for a second once every run has begun, all of
+    // them going on till the end is asked.
+    int most = 0;
+    const DWORD end = GetTickCount() + 1000;
+    while (g_RunsStarted < runs || (LONG)(GetTickCount() - end) < 0) {
+        const int now = ThreadsOfThisProcess() - before - runs;
+        most = now > most ? now : most;
+        Sleep(20);
+    }
+    g_EndRuns = true;
+    WaitForMultipleObjects((DWORD)threads.size(), threads.data(), TRUE, 60000);
+    for (HANDLE h : threads)
+        CloseHandle(h);
+    EXPECT_LE(most, HelperThreadAllowance());
+    EXPECT_GT(most, 0) << "no worker thread ran";
+    EXPECT_EQ(HelperThreadsInUse(), 0) << "a grant was not given back";
 }
 
 // Promptness in the run's own work, not in time: the command arrives after

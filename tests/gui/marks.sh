@@ -6,7 +6,9 @@
 # without one again after File > Save Fractal into a new file through the
 # real file requester; File > Load starts in the folder saved into (the bare
 # file name finds the file) and opens the loaded Startup in a window of its
-# own; the folder keeps its change, so File > Exit asks.
+# own; File > Load of a small file whose one entry is a layered fractal of
+# 1000 layers is refused with one box that says why, and the file stays;
+# the folder keeps its change, so File > Exit asks.
 # The list's entry is compared by its pixels. Every wait polls with a
 # timeout (tools/spxprobe.exe).
 set -euo pipefail
@@ -66,6 +68,36 @@ probe gone "$REQUESTER" $((20000 * FACTOR)) >/dev/null || fail "the Load request
 # The new window lies on top: the first Startup found is no longer the old one.
 loaded_window() { [ "$(probe child Startup 100)" != "$CHILD" ]; }
 within 30 loaded_window || fail "the loaded Startup opened no window"
+
+step "File > Load of a layered fractal of 1000 layers is refused with one box"
+# A small file (compressed bodies) whose one entry would take more memory
+# than one opening may: its box gives the estimate, it is the only one,
+# the program goes on and the file stays as it was. Natively such a file
+# once took 1 GB, then showed one "not enough memory" box after another.
+python3 "$ROOT/tools/layered_files.py" par escape 1000 "$WORK/layers.par" --compress
+cp "$WORK/layers.par" "$WORK/layers.orig"
+probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted"
+REQUESTER=$(probe window '#32770' "Loading fractal data structures" $((15000 * FACTOR))) || fail "no Load requester"
+read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
+xdotool mousemove $((RX + 30)) $((RY + 10))
+type_into_requester "$REQUESTER" "$(windows_path "$WORK/layers.par")"
+BOX=$(probe window '#32770' "Creating subtask" $((60000 * FACTOR))) || fail "no box refused the entry of 1000 layers"
+TEXT=$(probe text "$BOX" 65535) || fail "the box has no text"
+grep -q -E '^The fractal Layers with its 1000 layers needs about [0-9]+ MB of memory at [0-9]+ x [0-9]+ pixels, more than the [0-9]+ MB one fractal may take: it is not opened.$' <<<"$TEXT" ||
+    fail "the box does not say why: $TEXT"
+CUT=$(probe cut "$BOX") || fail "the box's texts could not be measured"
+[ -z "$CUT" ] || fail "the box's text is cut off: $CUT"
+probe screen "$(windows_path "$WORK/refused.ppm")" >/dev/null || true
+probe answer "Creating subtask" 1 $((10000 * FACTOR)) >/dev/null || fail "the box could not be answered"
+# The program has handled the answer once its frame takes a command
+# again: File > Load shows its requester, and no second box came before.
+probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted after the box"
+REQUESTER=$(probe window '#32770' "Loading fractal data structures" $((30000 * FACTOR))) ||
+    fail "the program took no command after the box"
+if probe window '#32770' "Creating subtask" 100 >/dev/null; then fail "a second box followed the first"; fi
+probe close "$REQUESTER" >/dev/null || fail "the Load requester could not be closed"
+probe gone "$REQUESTER" $((20000 * FACTOR)) >/dev/null || fail "the Load requester stayed open"
+cmp -s "$WORK/layers.par" "$WORK/layers.orig" || fail "the refused file was changed"
 
 step "the folder keeps its change: File > Exit asks"
 probe command "$FRAME" 29012 >/dev/null || fail "the Exit command could not be posted"

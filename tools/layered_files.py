@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Writes layered fractals of many layers for measuring and testing what
+they cost: a parameter file whose first entry is one layered fractal, or an
+animation whose keys are layered fractals. Bodies can be compressed as the
+reader accepts them ("::", then the sextets of four length bytes and a zlib
+stream), so that a thousand layers fit in a few hundred bytes.
+
+  layered_files.py par  KIND LAYERS OUT [--compress]
+  layered_files.py anim KIND LAYERS KEYS OUT [--compress] [--gap N]
+
+KIND is escape (one-pass Mandelbrot views) or attractor (the default
+attractor). Text is written with CR LF, as the program writes it.
+"""
+import argparse
+import zlib
+
+ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+
+LAYERS = {
+    "escape": " Type=Escapetime Width=64 Height=48 Corners={corners}\r\nformula:\r\n passes=\"1 Pass\" elimination=\"Off\"\r\n",
+    "attractor": " Type=Attractor Width=64 Height=48\r\n",
+}
+
+
+def compressed(body):
+    data = len(body).to_bytes(4, "little") + zlib.compress(body, 9)
+    text = ""
+    for i in range(0, len(data), 3):
+        chunk = data[i:i + 3]
+        v = int.from_bytes(chunk, "little")
+        text += "".join(ALPHABET[(v >> (6 * k)) & 63] if k <= len(chunk) else "=" for k in range(4))
+    return "::" + "\r\n".join(text[i:i + 64] for i in range(0, len(text), 64)) + "\r\n"
+
+
+def layered_body(kind, layers, key, extra=""):
+    # Each key looks at a slightly different part of the plane, so that
+    # every frame between two keys is calculated again.
+    corners = "-2.5/1.5/-1.5/1.5" if key == 0 else "-2.4/1.4/-1.4/1.4"
+    text = " Type=Layered_Fractal Width=64 Height=48" + extra + "\r\n"
+    for _ in range(layers):
+        text += "layer:\r\nlayerfractal:\r\n" + LAYERS[kind].format(corners=corners)
+    return text
+
+
+def entry(name, body, compress):
+    return name + " {\r\n" + (compressed(body.encode("ascii")) if compress else body) + "}\r\n"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    sub = parser.add_subparsers(dest="what", required=True)
+    par = sub.add_parser("par")
+    anim = sub.add_parser("anim")
+    for p in (par, anim):
+        p.add_argument("kind", choices=sorted(LAYERS))
+        p.add_argument("layers", type=int)
+    anim.add_argument("keys", type=int)
+    for p in (par, anim):
+        p.add_argument("out")
+        p.add_argument("--compress", action="store_true")
+    anim.add_argument("--gap", type=int, default=2)
+    a = parser.parse_args()
+    if a.what == "par":
+        text = entry("Layers", layered_body(a.kind, a.layers, 0), a.compress)
+    else:
+        text = "AnimDataSpecification {\r\n  Width=64 Height=48 AnimName=layers\r\n}\r\n"
+        for k in range(a.keys):
+            body = layered_body(a.kind, a.layers, k % 2, " NumFrames=%d" % a.gap)
+            text += entry("$%d$K%d" % (k + 1, k + 1), body, a.compress)
+    with open(a.out, "w", newline="") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
