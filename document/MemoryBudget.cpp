@@ -12,6 +12,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalKinds.h"
+#include "document/FractalTask.h"
 #include "document/Layers.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
@@ -28,11 +29,17 @@ namespace {
 
 // The task record with its locks, scratch rows and bitmap headers, the
 // window's and the thread's kernel objects; a type that compiles formulas
-// adds its compiler and code blocks, one with worker slots their blocks
-// (their history blocks are made only for the workers a calculation runs).
+// adds its compiler and code blocks, one with worker slots their blocks.
 const uint64_t kTaskRecordBytes = 64 << 10;
 const uint64_t kCompilerBytes = 96 << 10;
+const uint64_t kCodeBytes = 64 << 10;
 const uint64_t kWorkerSlotsBytes = 32 * (16 << 10);
+// What each worker a calculation runs takes while the fractal is open: its
+// point history, its batch of point records, its own compile and code.
+// Their threads come from one allowance for the whole process and are not
+// the opening's.
+const uint64_t kWorkerRunBytes =
+    FractalTask::WORKER_HISTORY_INTS * sizeof(int32_t) + (128 << 10) + kCompilerBytes + kCodeBytes;
 // What a thread holds besides its stack: its environment block and, under
 // Wine, a kernel stack of its own (1 MB, `spxcalc bench --memory`'s thread
 // line); with the reservations the heap makes around the buffers.
@@ -41,6 +48,16 @@ const uint64_t kThreadExtraBytes = 3 << 19;
 // software height field's work buffers per image row (made with its image).
 const int64_t kAttractorMargin = 40;
 const int64_t kWork3DRowsPerRow = 71;
+
+// The workers a calculation runs: one more than the machine has
+// processors, at most a slot each.
+uint64_t WorkersRun()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const uint64_t n = (uint64_t)info.dwNumberOfProcessors + 1;
+    return n < WORKER_SLOTS ? n : WORKER_SLOTS;
+}
 
 // The stack every calculation thread reserves.
 uint64_t ThreadStackBytes()
@@ -72,7 +89,7 @@ uint64_t TaskBytes(const Fractal* f, int width, int height)
     if (kind.formulaSlots || kind.ownFormula)
         bytes += kCompilerBytes;
     if (kind.workers)
-        bytes += kWorkerSlotsBytes;
+        bytes += kWorkerSlotsBytes + WorkersRun() * kWorkerRunBytes;
     const int64_t w = width > 0 ? width : 0, h = height > 0 ? height : 0;
     const AttractorParameters* attractor = TypeParameters<AttractorParameters>(f);
     const int64_t scale = attractor ? (int64_t)attractor->Oversample + 1 : 1;

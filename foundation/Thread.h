@@ -40,14 +40,14 @@ public:
     ThreadRoutine routine;
 };
 
-// The stack a fractal's calculation thread reserves. Every open fractal,
-// each layer of a layered one, has such a thread, and in a 32-bit process
-// the program's default of 2 MB made the stacks the largest part of what a
-// layer holds. The deepest stack measured on a calculation thread (every
-// calculator, 3D drawing and previews, formulas compiled at the compiler's
-// nesting limit, which the compiler does without recursing) is 34 kB; 1 MB
-// is also what threads of ordinary Windows programs get, which the system's
-// and the drivers' code running on them is made for.
+// The stack a fractal's calculation thread and its workers reserve. Every
+// open fractal, each layer of a layered one, has such a thread, and in a
+// 32-bit process the program's default of 2 MB made the stacks the largest
+// part of what a layer holds. The deepest stack measured on a calculation
+// thread (every calculator, 3D drawing and previews, formulas compiled at the
+// compiler's nesting limit, which the compiler does without recursing) is 34
+// kB; 1 MB is also what threads of ordinary Windows programs get, which the
+// system's and the drivers' code running on them is made for.
 enum : int { CALCULATION_STACK_BYTES = 1 << 20 };
 
 // The helper threads of calculations (an attractor's point and pixel

@@ -128,7 +128,7 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
         s.workerIndex = i;
         s.workerState = 1;
         s.workerDone = 0;
-        s.thread = TakeHelperThread() ? new Thread(&PointWorkerThread, &s, true, 0) : nullptr;
+        s.thread = TakeHelperThread() ? new Thread(&PointWorkerThread, &s, true, CALCULATION_STACK_BYTES) : nullptr;
     }
     // A worker without a thread (none left in the allowance, or no room
     // for its stack) has its batches run here, between the others':

@@ -316,7 +316,7 @@ bool StartAttractorPixelWorkers(Fractal* fractal, int count, AttractorRenderReco
         }
         slot.workerState = 1;
         slot.workerDone = 1;
-        slot.thread = new Thread(PixelWorkerThread, &slot, true, 0);
+        slot.thread = new Thread(PixelWorkerThread, &slot, true, CALCULATION_STACK_BYTES);
         if (!slot.thread->handle) {
             delete slot.thread;
             slot.thread = nullptr;

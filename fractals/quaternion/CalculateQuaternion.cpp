@@ -470,7 +470,7 @@ struct Driver {
         // a surplus worker (fewer tiles than workers) stays without a tile
         if (k < run->schedule.tileCount && CopyTileToWorker(run, k, k) == -1)
             return false;
-        slot.thread = new Thread(&QuaternionWorker, &slot, true, 0);
+        slot.thread = new Thread(&QuaternionWorker, &slot, true, CALCULATION_STACK_BYTES);
         slot.thread->SetPriority(g_TaskPriority);
         return true;
     }
