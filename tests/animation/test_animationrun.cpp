@@ -407,6 +407,8 @@ TEST_F(AnimationRun, AFrameIsWrittenWhenItsWriterThreadCannotStart)
     {
         FullAddressSpace full;
         ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+        ASSERT_TRUE(FullAddressSpace::SmallAllocationsServed(FullAddressSpace::kHeapRoom / 2))
+            << "the filling left the heap no room";
         NextAnimationFrame();
     }
     EXPECT_EQ(AnimationFramesWritten, 1);
