@@ -30,16 +30,12 @@ DWORD WINAPI Nothing(LPVOID)
     return 0;
 }
 
-// Takes `bytes` in small pieces; false when the heap ran out first.
-bool TakePieces(std::vector<void*>* pieces, size_t bytes)
+// Takes `bytes` in small pieces, as many as the heap gives.
+void TakePieces(std::vector<void*>* pieces, size_t bytes)
 {
-    for (size_t taken = 0; taken < bytes; taken += kRoomPiece) {
-        void* piece = malloc(kRoomPiece);
-        if (!piece)
-            return false;
-        pieces->push_back(piece);
-    }
-    return true;
+    for (size_t taken = 0; taken < bytes; taken += kRoomPiece)
+        if (void* piece = malloc(kRoomPiece))
+            pieces->push_back(piece);
 }
 
 void GiveBack(const std::vector<void*>& pieces)
