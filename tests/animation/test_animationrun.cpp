@@ -380,9 +380,14 @@ TEST_F(AnimationRun, AStepIsTakenOnlyForTheFinishedFrame)
     f->task->calculationState = state;
     f->task->thread->Resume();
 
+    // The next frame is held unfinished (its calculation may not draw), as
+    // a frame of any size is while the step posted meanwhile comes: a tiny
+    // frame would otherwise be finished by then, and rightly taken.
+    f->suppressDrawing = 1;
     g_StepInsideProgress = true;
     NextAnimationFrame();
     g_StepInsideProgress = false;
+    f->suppressDrawing = 0;
     EXPECT_EQ(AnimationFramesWritten, 1);
     EXPECT_TRUE(Exists("run001.png"));
     EXPECT_FALSE(Exists("run002.png"));
@@ -402,6 +407,8 @@ TEST_F(AnimationRun, AFrameIsWrittenWhenItsWriterThreadCannotStart)
     {
         FullAddressSpace full;
         ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+        ASSERT_TRUE(FullAddressSpace::SmallAllocationsServed(FullAddressSpace::kHeapRoom / 2))
+            << "the filling left the heap no room";
         NextAnimationFrame();
     }
     EXPECT_EQ(AnimationFramesWritten, 1);

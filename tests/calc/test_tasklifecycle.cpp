@@ -157,6 +157,8 @@ TEST_F(TaskLifecycle, ATaskWhoseThreadCannotStartIsRefusedWithOneBox)
     {
         FullAddressSpace full;
         ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+        ASSERT_TRUE(FullAddressSpace::SmallAllocationsServed(FullAddressSpace::kHeapRoom / 2))
+            << "the filling left the heap no room";
         result = PictureToTask(fractal, 1, 1, 0, 0, 0, 1);
     }
     EXPECT_EQ(result, 2);

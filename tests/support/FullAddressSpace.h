@@ -17,7 +17,15 @@ public:
 
     // Whether a thread can still be made (the filling did not take).
     static bool ThreadCanStart();
+    // Whether the heap still serves `bytes` in small allocations (what a
+    // picture writer or a message box needs), given back at once.
+    static bool SmallAllocationsServed(size_t bytes);
+
+    // The heap room the filling leaves.
+    static const size_t kHeapRoom = 2 * 1024 * 1024;
 
 private:
     std::vector<void*> blocks_;
+    // The heap room's pieces, shrunk once the space is filled.
+    std::vector<void*> room_;
 };
