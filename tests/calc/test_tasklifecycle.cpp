@@ -248,8 +248,9 @@ TEST_F(TaskLifecycle, ALayeredThreadThatDoesNotStopEndsBeforeItsLayersGo)
         ScriptedBoxes boxes;
         DeleteFractalTask(layered, 1, 0, 1);
         EXPECT_EQ(boxes.Count(), 1u);
-        if (boxes.Count() > 0)
+        if (boxes.Count() > 0) {
             EXPECT_EQ(boxes.Shown()[0].text.find("Deadlock assumed."), 0u);
+        }
     }
     g_TaskHooks.countLayerReferences = counted;
     EXPECT_EQ(WaitForSingleObject(watcher, 10000), WAIT_OBJECT_0);
