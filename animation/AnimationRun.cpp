@@ -233,10 +233,17 @@ std::string AnimationRefusal(Animation* animation)
     if (!largest || most <= budget)
         return std::string();
     char text[500];
-    snprintf(text, sizeof text,
-             "A frame of the animation %s with its %d layers needs about %u MB of memory at %d x %d pixels, more "
-             "than the %u MB one fractal may take: the animation is not started.",
-             animation->AnimName, LayersAtAnyDepth(largest), MegabytesOf(most), width, height, MegabytesOf(budget));
+    const int layers = LayersAtAnyDepth(largest);
+    if (layers > 0)
+        snprintf(text, sizeof text,
+                 "A frame of the animation %s with its %d layers needs about %u MB of memory at %d x %d pixels, "
+                 "more than the %u MB one fractal may take: the animation is not started.",
+                 animation->AnimName, layers, MegabytesOf(most), width, height, MegabytesOf(budget));
+    else
+        snprintf(text, sizeof text,
+                 "A frame of the animation %s needs about %u MB of memory at %d x %d pixels, more than the %u MB "
+                 "one fractal may take: the animation is not started.",
+                 animation->AnimName, MegabytesOf(most), width, height, MegabytesOf(budget));
     return text;
 }
 

@@ -269,6 +269,28 @@ TEST_F(AnimationRun, AFrameBeyondTheBudgetIsRefusedUpFrontWithOneBox)
     EXPECT_TRUE(FrameFinishes());
 }
 
+// A frame of plain keys is refused in the same words, without a count of
+// layers it does not have.
+TEST_F(AnimationRun, AFrameWithoutLayersBeyondTheBudgetIsRefusedAlike)
+{
+    AddKeys(2, 10);
+    folder->Savemode = 0;
+    folder->Width = 16;
+    folder->Height = 12;
+    Budget budget(1 << 20);
+    ScriptedBoxes boxes;
+    EXPECT_TRUE(StartAnimation());
+    ASSERT_EQ(boxes.Count(), 1u);
+    const std::string text = boxes.Shown()[0].text;
+    EXPECT_EQ(text.find("A frame of the animation "), 0u) << text;
+    EXPECT_EQ(text.find("layers"), std::string::npos) << text;
+    EXPECT_NE(text.find(" MB of memory at 16 x 12 pixels, more than the 1 MB one fractal may take: the animation "
+                        "is not started."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(RunningAnimationFractal, nullptr);
+}
+
 TEST_F(AnimationRun, RefusalsBeforeAStartOrAConversion)
 {
     const char* kOneKey = "There must be at least two AnimKeys to create an animation...";
