@@ -229,22 +229,10 @@ std::string AnimationRefusal(Animation* animation)
             largest = key;
         }
     }
-    const uint64_t budget = g_OpenBudget();
-    if (!largest || most <= budget)
+    if (!largest || most <= g_OpenBudget())
         return std::string();
-    char text[500];
-    const int layers = LayersAtAnyDepth(largest);
-    if (layers > 0)
-        snprintf(text, sizeof text,
-                 "A frame of the animation %s with its %d layers needs about %u MB of memory at %d x %d pixels, "
-                 "more than the %u MB one fractal may take: the animation is not started.",
-                 animation->AnimName, layers, MegabytesOf(most), width, height, MegabytesOf(budget));
-    else
-        snprintf(text, sizeof text,
-                 "A frame of the animation %s needs about %u MB of memory at %d x %d pixels, more than the %u MB "
-                 "one fractal may take: the animation is not started.",
-                 animation->AnimName, MegabytesOf(most), width, height, MegabytesOf(budget));
-    return text;
+    return CostRefusal(std::string("A frame of the animation ") + animation->AnimName, LayersAtAnyDepth(largest),
+                       most, width, height, "the animation is not started.");
 }
 
 void AnimationPictureName(char* out, int size, const char* folder, const char* name, int frame, int frameCount)

@@ -130,26 +130,28 @@ unsigned MegabytesOf(uint64_t bytes)
     return (unsigned)((bytes + (1 << 20) - 1) >> 20);
 }
 
+std::string CostRefusal(const std::string& subject, int layers, uint64_t cost, int width, int height,
+                        const char* outcome)
+{
+    std::string text = subject;
+    if (layers > 0)
+        text += " with its " + std::to_string(layers) + " layers";
+    char rest[300];
+    snprintf(rest, sizeof rest,
+             " needs about %u MB of memory at %d x %d pixels, more than the %u MB one fractal may take: %s",
+             MegabytesOf(cost), width, height, MegabytesOf(g_OpenBudget()), outcome);
+    return text + rest;
+}
+
 std::string OpenRefusal(const Fractal* f)
 {
-    const uint64_t cost = OpenBytes(f), budget = g_OpenBudget();
-    if (cost <= budget)
+    const uint64_t cost = OpenBytes(f);
+    if (cost <= g_OpenBudget())
         return std::string();
     int width, height;
     SizeOrDefault(f, &width, &height);
-    char text[500];
-    const int layers = LayersAtAnyDepth(f);
-    if (layers > 0)
-        snprintf(text, sizeof text,
-                 "The fractal %s with its %d layers needs about %u MB of memory at %d x %d pixels, more than the "
-                 "%u MB one fractal may take: it is not opened.",
-                 f->name, layers, MegabytesOf(cost), width, height, MegabytesOf(budget));
-    else
-        snprintf(text, sizeof text,
-                 "The fractal %s needs about %u MB of memory at %d x %d pixels, more than the %u MB one fractal "
-                 "may take: it is not opened.",
-                 f->name, MegabytesOf(cost), width, height, MegabytesOf(budget));
-    return text;
+    return CostRefusal(std::string("The fractal ") + f->name, LayersAtAnyDepth(f), cost, width, height,
+                       "it is not opened.");
 }
 
 std::string LayerRefusal(const Fractal* outermost, const Fractal* layer, uint64_t layerBytes)

@@ -36,6 +36,10 @@ unsigned MegabytesOf(uint64_t bytes);
 // Empty when opening the fractal keeps within g_OpenBudget; else the
 // message that says why it is not opened.
 std::string OpenRefusal(const Fractal* fractal);
+// The words every refusal of a cost past the budget shares: "SUBJECT [with
+// its N layers] needs about ... MB ...: OUTCOME".
+std::string CostRefusal(const std::string& subject, int layers, uint64_t cost, int width, int height,
+                        const char* outcome);
 // Empty when the layered fractal (counted from its outermost layered
 // fractal) with a layer costing layerBytes more keeps within the budget;
 // else the message that says why the layer is not added.

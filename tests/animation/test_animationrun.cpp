@@ -232,6 +232,24 @@ TEST_F(AnimationRun, AFailedKeyCopyAbortsTheStart)
     EXPECT_EQ(g_StartEnabled, 1);
 }
 
+// Start under a budget of that many MB, refused with one box on a 16 x 12
+// frame: the box's text ("" when another count of boxes came).
+static std::string RefusedStart(int budgetMegabytes)
+{
+    Budget budget((uint64_t)budgetMegabytes << 20);
+    ScriptedBoxes boxes;
+    EXPECT_TRUE(StartAnimation());
+    EXPECT_EQ(boxes.Count(), 1u);
+    if (boxes.Count() != 1)
+        return "";
+    EXPECT_EQ(boxes.Shown()[0].title, "Starting animation");
+    const std::string text = boxes.Shown()[0].text;
+    const std::string ending = " MB of memory at 16 x 12 pixels, more than the " + std::to_string(budgetMegabytes) +
+                               " MB one fractal may take: the animation is not started.";
+    EXPECT_NE(text.find(ending), std::string::npos) << text;
+    return text;
+}
+
 // A frame of layered keys that would pass the budget of one opening is
 // refused before the output is asked for or a key copied, with one box
 // that gives the estimate; within the budget the same keys run. Before,
@@ -245,18 +263,9 @@ TEST_F(AnimationRun, AFrameBeyondTheBudgetIsRefusedUpFrontWithOneBox)
     folder->Width = 16;
     folder->Height = 12;
     {
-        Budget budget(4 << 20);
-        ScriptedBoxes boxes;
         const int folders = FolderList.Count();
-        EXPECT_TRUE(StartAnimation());
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].title, "Starting animation");
-        const std::string text = boxes.Shown()[0].text;
+        const std::string text = RefusedStart(4);
         EXPECT_EQ(text.find("A frame of the animation K with its 3 layers needs about "), 0u) << text;
-        EXPECT_NE(text.find(" MB of memory at 16 x 12 pixels, more than the 4 MB one fractal may take: the "
-                            "animation is not started."),
-                  std::string::npos)
-            << text;
         EXPECT_EQ(RunningAnimationFractal, nullptr);
         EXPECT_EQ(RunningAnimationFolder, nullptr);
         EXPECT_EQ(FolderList.Count(), folders);
@@ -277,17 +286,9 @@ TEST_F(AnimationRun, AFrameWithoutLayersBeyondTheBudgetIsRefusedAlike)
     folder->Savemode = 0;
     folder->Width = 16;
     folder->Height = 12;
-    Budget budget(1 << 20);
-    ScriptedBoxes boxes;
-    EXPECT_TRUE(StartAnimation());
-    ASSERT_EQ(boxes.Count(), 1u);
-    const std::string text = boxes.Shown()[0].text;
+    const std::string text = RefusedStart(1);
     EXPECT_EQ(text.find("A frame of the animation "), 0u) << text;
     EXPECT_EQ(text.find("layers"), std::string::npos) << text;
-    EXPECT_NE(text.find(" MB of memory at 16 x 12 pixels, more than the 1 MB one fractal may take: the animation "
-                        "is not started."),
-              std::string::npos)
-        << text;
     EXPECT_EQ(RunningAnimationFractal, nullptr);
 }
 
