@@ -8,8 +8,11 @@ stream), so that a thousand layers fit in a few hundred bytes.
   layered_files.py par  KIND LAYERS OUT [--compress]
   layered_files.py anim KIND LAYERS KEYS OUT [--compress] [--gap N]
 
-KIND is escape (one-pass Mandelbrot views) or attractor (the default
-attractor). Text is written with CR LF, as the program writes it.
+KIND is escape (one-pass Mandelbrot views), attractor (the default
+attractor) or padded (escape-time views, each layer's entry compressed on
+its own and padded with blanks to just under the most one compressed body
+may inflate to, 8 MB: what a reader that bounds only each body pays for a
+few kilobytes). Text is written with CR LF, as the program writes it.
 """
 import argparse
 import zlib
@@ -20,6 +23,11 @@ LAYERS = {
     "escape": " Type=Escapetime Width=64 Height=48 Corners={corners}\r\nformula:\r\n passes=\"1 Pass\" elimination=\"Off\"\r\n",
     "attractor": " Type=Attractor Width=64 Height=48\r\n",
 }
+LAYERS["padded"] = LAYERS["escape"]
+
+# The most one compressed body may inflate to (MAX_INFLATED_BYTES), less
+# room for the "\r\n}" the reader appends.
+PADDED_BYTES = 8 * 1024 * 1024 - 16
 
 
 def compressed(body):
@@ -37,8 +45,11 @@ def layered_body(kind, layers, key, extra=""):
     # every frame between two keys is calculated again.
     corners = "-2.5/1.5/-1.5/1.5" if key == 0 else "-2.4/1.4/-1.4/1.4"
     text = " Type=Layered_Fractal Width=64 Height=48" + extra + "\r\n"
+    layer = LAYERS[kind].format(corners=corners)
+    if kind == "padded":
+        layer = compressed(layer.ljust(PADDED_BYTES).encode("ascii"))
     for _ in range(layers):
-        text += "layer:\r\nlayerfractal:\r\n" + LAYERS[kind].format(corners=corners)
+        text += "layer:\r\nlayerfractal:\r\n" + layer
     return text
 
 
