@@ -83,10 +83,11 @@ int DecodeBase64(const char* text, unsigned char* out)
     return written;
 }
 
-char* InflateText(const unsigned char* data, int length, bool* tooLarge)
+char* InflateText(const unsigned char* data, int length, bool* tooLarge, size_t* budget)
 {
     if (tooLarge)
         *tooLarge = false;
+    const size_t limit = budget && *budget < MAX_INFLATED_BYTES ? *budget : (size_t)MAX_INFLATED_BYTES;
     z_stream stream;
     memset(&stream, 0, sizeof stream);
     if (length < 0 || inflateInit(&stream) != Z_OK)
@@ -107,7 +108,7 @@ char* InflateText(const unsigned char* data, int length, bool* tooLarge)
             stream.avail_out = sizeof window;
             int result = inflate(&stream, Z_NO_FLUSH);
             output.insert(output.end(), window, window + (sizeof window - stream.avail_out));
-            if (output.size() > MAX_INFLATED_BYTES) {
+            if (output.size() > limit) {
                 if (tooLarge)
                     *tooLarge = true;
                 failed = true;
@@ -128,12 +129,14 @@ char* InflateText(const unsigned char* data, int length, bool* tooLarge)
     char* text = (char*)malloc(output.size() + 4);
     if (text == NULL)
         return NULL;
+    if (budget)
+        *budget -= output.size();
     memcpy(text, output.data(), output.size());
     memcpy(text + output.size(), "\r\n}", 4);
     return text;
 }
 
-char* DecodeCompressedBlock(const char* text, bool* tooLarge)
+char* DecodeCompressedBlock(const char* text, bool* tooLarge, size_t* budget)
 {
     if (tooLarge)
         *tooLarge = false;
@@ -153,7 +156,7 @@ char* DecodeCompressedBlock(const char* text, bool* tooLarge)
     int count = DecodeBase64(sextets.c_str(), bytes.data());
     if (count < 4)
         return NULL;
-    return InflateText(bytes.data() + 4, count - 4, tooLarge);
+    return InflateText(bytes.data() + 4, count - 4, tooLarge, budget);
 }
 
 std::string EncodeCompressedBlock(const std::string& text)

@@ -8,23 +8,27 @@
 
 #include <string>
 
-// The most text a compressed body may inflate to. Real entries are a few
+// The most text a compressed body may inflate to, and an entry's bodies
+// (its own and its layer fractals') in all. Real entries are a few
 // kilobytes; a small stream that inflates beyond this is refused, so a
-// hostile file cannot take the program's memory.
+// hostile file cannot take the program's memory or minutes of its time.
 enum { MAX_INFLATED_BYTES = 8 * 1024 * 1024 };
 
 // The decoded body followed by CR LF "}" as a new heap text (free()), or
 // null when the text is not well-formed, the stream does not inflate or
 // it inflates beyond MAX_INFLATED_BYTES (*tooLarge set then, when given).
-// text is what follows the entry's opening brace.
-char* DecodeCompressedBlock(const char* text, bool* tooLarge = nullptr);
+// text is what follows the entry's opening brace. budget, when given, is
+// what the whole entry may still inflate: a lower limit than
+// MAX_INFLATED_BYTES, lessened by what this body inflated.
+char* DecodeCompressedBlock(const char* text, bool* tooLarge = nullptr, size_t* budget = nullptr);
 // Decodes the sextet text into out (room for length * 3 / 4 + 1 bytes),
 // NUL-terminated; returns the byte count, or -1 for a length that is not a
 // multiple of 4 or a character outside the alphabet.
 int DecodeBase64(const char* text, unsigned char* out);
 // Inflates a zlib stream into a new heap text ending in CR LF "}" (free()),
-// or null on a zlib error or beyond MAX_INFLATED_BYTES (*tooLarge set).
-char* InflateText(const unsigned char* data, int length, bool* tooLarge = nullptr);
+// or null on a zlib error or beyond MAX_INFLATED_BYTES or *budget
+// (*tooLarge set); *budget loses what it inflated.
+char* InflateText(const unsigned char* data, int length, bool* tooLarge = nullptr, size_t* budget = nullptr);
 // The body text (an entry's inside, without braces) as the text of a
 // compressed body: "::", then the sextets of four bytes (the text's length,
 // little-endian) and its zlib stream, in lines of at most 64 characters,

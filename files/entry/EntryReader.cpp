@@ -365,12 +365,20 @@ int LayerFractalTextEnd(const char* body, int position)
     return end;
 }
 
+// The text of a layer fractal (from position to end) framed as an entry
+// of its own, NUL-terminated.
+std::vector<char> LayerFractalEntry(const char* body, int position, int end)
+{
+    std::string text = "{\n" + std::string(body + position, end - position) + "\n}";
+    return std::vector<char>(text.c_str(), text.c_str() + text.size() + 1);
+}
+
 int ReadLayerFractal(OwnFormState& s, const char* body, int position)
 {
     int end = LayerFractalTextEnd(body, position);
     if (!s.layer)
         return end;
-    std::string text = "{\n" + std::string(body + position, end - position) + "\n}";
+    std::vector<char> buffer = LayerFractalEntry(body, position, end);
     Fractal* parent = s.fractal;
     Fractal* child = new Fractal();
     FractalModified(child) = FractalModified(parent);
@@ -378,9 +386,14 @@ int ReadLayerFractal(OwnFormState& s, const char* body, int position)
     child->baseFractal = parent;
     child->layer = s.layer;
     s.layer->fractal = child;
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back(0);
-    ReadEntryAt(child, buffer.data(), nullptr, KEEP_NOTHING, -1, s.version, s.nesting + 1);
+    if (!ReadEntryAt(child, buffer.data(), nullptr, KEEP_NOTHING, -1, s.version, s.nesting + 1)) {
+        // The survey of the outermost entry refuses whatever a layer
+        // fractal's reading would; should one still be refused, its layer
+        // goes (FinishOwnForm) rather than leave a fractal of no type.
+        s.layer->fractal = nullptr;
+        delete child;
+        return end;
+    }
     // The caption is the layer fractal's name, also when it is empty: the
     // reader would name an unnamed fractal "No name".
     child->SetName(s.layer->name);
@@ -653,35 +666,6 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
     RebuildPalette(f);
 }
 
-// The "layer:" headers of a body (either form) and of the compressed
-// bodies of its layered layer fractals, as deep as the reader would read
-// them; counting stops once it passes MAX_LAYERS. depth is the nesting of
-// the entry whose body it is.
-int LayersAtAnyDepthOfBody(const char* body, int depth)
-{
-    int count = 0;
-    std::string token;
-    for (int position = 0; count <= MAX_LAYERS && (position = NextWholeToken(body, token, position)) >= 0;) {
-        if (StartsWithNoCase(token.c_str(), "layer:")) {
-            count++;
-        } else if (_stricmp(token.c_str(), "layerfractal:") == 0 && depth + 1 < MAX_ENTRY_NESTING) {
-            int end = LayerFractalTextEnd(body, position);
-            const char* text = body + position;
-            while (text < body + end && (unsigned char)*text <= ' ')
-                text++;
-            if (text[0] == ':' && text[1] == ':') {
-                std::string block(text, body + end);
-                if (char* inflated = DecodeCompressedBlock(block.c_str())) {
-                    count += LayersAtAnyDepthOfBody(inflated, depth + 1);
-                    free(inflated);
-                }
-            }
-            position = end;
-        }
-    }
-    return count;
-}
-
 // The entry at text (joined in place where lines were continued): its '{',
 // or null without braces; body receives it from '{' to '}' without its
 // comments, comment those.
@@ -696,16 +680,16 @@ const char* LocateEntry(char* text, std::string& body, std::string& comment)
     return open;
 }
 
-// The body of a compressed entry whose '{' is at open, inflated and opened
-// with a brace again; false when it does not decode (tooLarge: it inflates
-// beyond MAX_INFLATED_BYTES).
-bool InflateEntry(const char* open, std::string& decoded, bool* tooLarge)
+// The body of a compressed entry whose '{' is at open, inflated within
+// *budget and opened with a brace again; false when it does not decode
+// (tooLarge: it inflates beyond the budget).
+bool InflateEntry(const char* open, std::string& decoded, bool* tooLarge, size_t* budget)
 {
     // The first token is "::..."; the block starts at it.
     const char* block = open + 1;
     while (*block && (unsigned char)*block <= ' ')
         block++;
-    char* inflated = DecodeCompressedBlock(block, tooLarge);
+    char* inflated = DecodeCompressedBlock(block, tooLarge, budget);
     if (!inflated)
         return false;
     decoded = std::string("{\r\n") + inflated;
@@ -733,10 +717,148 @@ bool TakeOwnFormBody(const std::string& decoded, std::string& body, std::string&
     return true;
 }
 
+// Why the reader refuses an entry, or the entry of one of its layer
+// fractals.
+enum EntryRefusal {
+    ENTRY_READ,
+    ENTRY_UNDECODABLE,
+    ENTRY_TOO_LARGE,
+    ENTRY_UNKNOWN_TYPE,
+    ENTRY_TOO_DEEP,
+    ENTRY_TOO_MANY_LAYERS,
+};
+
+// An entry's text as the reader takes it apart: its brace, its body and
+// comment (the own form a compressed body holds in their place), the
+// inflated text of a compressed body in another program's layered form,
+// and the scan of its type.
+struct EntryParts {
+    const char* open = nullptr;
+    std::string body, comment, decoded;
+    EntryTypeScan scan;
+
+    // The text the items are read from.
+    const char* Items() const { return scan.layered && scan.compressed ? decoded.c_str() : body.c_str(); }
+    // Whether reading it makes a layer fractal of each "layerfractal:".
+    bool ReadsLayerFractals() const { return scan.type == FT_LAYERED && !scan.layered; }
+};
+
+// Inflates a compressed body within *budget and settles the type the
+// items are read for, as located and scanned in parts (its type the kept
+// fractal's with keep set).
+EntryRefusal OpenEntryBody(EntryParts& parts, bool keep, size_t* budget)
+{
+    bool tooLarge = false;
+    if (parts.scan.compressed && !InflateEntry(parts.open, parts.decoded, &tooLarge, budget))
+        return tooLarge ? ENTRY_TOO_LARGE : ENTRY_UNDECODABLE;
+    // A compressed body in the own form (a layered fractal saved as a
+    // layer of another) is read as if it stood there plainly.
+    if (parts.scan.compressed && TakeOwnFormBody(parts.decoded, parts.body, parts.comment, parts.scan))
+        parts.decoded.clear();
+    // The old compound type and the unnamed numbers have no block here.
+    const EntryTypeScan& scan = parts.scan;
+    if (!keep && (scan.unknownType || scan.type == 13 || scan.type == 19 || scan.type == 20))
+        return ENTRY_UNKNOWN_TYPE;
+    return ENTRY_READ;
+}
+
+// What reading an entry's layer fractals would make and refuse, found
+// before any is made: a layer fractal refused on its own would be left in
+// the folder as a fractal of no type.
+struct LayerSurvey {
+    int layers = 0;       // "layer:" sections at every depth
+    size_t budget;        // what the entry may still inflate
+    EntryRefusal refusal = ENTRY_READ;
+    std::string layer;    // the refused layer, "2" or "2.1" for the first of the second
+    std::string typeName; // its unknown type
+};
+
+// Walks the layer fractals of a body at depth (the nesting of the entry
+// whose body it is), their compressed entries inflated, as deep as the
+// reader would read them. Stops at the first refusal, or once the layers
+// pass MAX_LAYERS.
+void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const std::string& prefix, LayerSurvey& survey)
+{
+    std::string token;
+    int layer = 0;
+    for (int position = 0; survey.refusal == ENTRY_READ && survey.layers <= MAX_LAYERS &&
+                           (position = NextWholeToken(body, token, position)) >= 0;) {
+        if (StartsWithNoCase(token.c_str(), "layer:")) {
+            survey.layers++;
+            layer++;
+            continue;
+        }
+        if (!readsLayerFractals || layer == 0 || _stricmp(token.c_str(), "layerfractal:") != 0)
+            continue;
+        const int end = LayerFractalTextEnd(body, position);
+        survey.layer = prefix + std::to_string(layer);
+        if (depth + 1 >= MAX_ENTRY_NESTING) {
+            survey.refusal = ENTRY_TOO_DEEP;
+            return;
+        }
+        std::vector<char> text = LayerFractalEntry(body, position, end);
+        EntryParts parts;
+        parts.open = LocateEntry(text.data(), parts.body, parts.comment);
+        parts.scan = ScanEntryType(parts.body.c_str());
+        survey.refusal = OpenEntryBody(parts, false, &survey.budget);
+        survey.typeName = parts.scan.typeName;
+        if (survey.refusal == ENTRY_READ)
+            SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), depth + 1, survey.layer + ".", survey);
+        position = end;
+    }
+}
+
 // The fractal's name, or the one its entry gives when it has none yet.
 std::string NameForMessages(Fractal* fractal, const char* text, const char* open)
 {
     return fractal->name[0] ? std::string(fractal->name) : EntryNameBeforeBrace(text, (int)(open - text), nullptr);
+}
+
+// The warning that names a refused entry and why; a refused layer
+// fractal by the layer's place ("2.1", the first layer of the second).
+void WarnRefusedEntry(const LayerSurvey& survey, const std::string& entryName)
+{
+    const char* name = entryName.c_str();
+    const char* layer = survey.layer.c_str();
+    const bool inLayer = !survey.layer.empty();
+    char message[400];
+    switch (survey.refusal) {
+    case ENTRY_UNDECODABLE:
+        if (inLayer)
+            snprintf(message, sizeof message,
+                     "The compressed layer %s of entry %s cannot be decoded  (Fractal not loaded)", layer, name);
+        else
+            snprintf(message, sizeof message, "The compressed entry %s cannot be decoded  (Fractal not loaded)",
+                     name);
+        break;
+    case ENTRY_TOO_LARGE:
+        if (inLayer)
+            snprintf(message, sizeof message,
+                     "Entry %s and its compressed layers inflate to more than %d MB in all  (Fractal not loaded)",
+                     name, (int)(MAX_INFLATED_BYTES >> 20));
+        else
+            snprintf(message, sizeof message,
+                     "The compressed entry %s inflates to more than %d MB  (Fractal not loaded)", name,
+                     (int)(MAX_INFLATED_BYTES >> 20));
+        break;
+    case ENTRY_UNKNOWN_TYPE:
+        if (inLayer)
+            snprintf(message, sizeof message, "Unknown type in layer %s of entry %s: %s  (Fractal not loaded)",
+                     layer, name, survey.typeName.c_str());
+        else
+            snprintf(message, sizeof message, "Unknown type in entry %s: %s  (Fractal not loaded)", name,
+                     survey.typeName.c_str());
+        break;
+    case ENTRY_TOO_DEEP:
+        snprintf(message, sizeof message, "Entry %s nests layered fractals more than %d deep  (Fractal not loaded)",
+                 name, (int)MAX_ENTRY_NESTING);
+        break;
+    default:
+        snprintf(message, sizeof message, "Entry %s holds more than %d layers  (Fractal not loaded)", name,
+                 (int)MAX_LAYERS);
+        break;
+    }
+    AddFileWarning(message);
 }
 
 }  // namespace
@@ -754,15 +876,18 @@ Fractal* ApplyEntryOver(Fractal* fractal, char* text, int mask)
 
 int FractalsOfEntry(char* text)
 {
-    std::string body, comment, decoded;
-    const char* open = LocateEntry(text, body, comment);
-    if (!open)
+    EntryParts parts;
+    parts.open = LocateEntry(text, parts.body, parts.comment);
+    if (!parts.open)
         return 0;
-    // An entry that does not decode is refused, but its fractal is made
+    parts.scan = ScanEntryType(parts.body.c_str());
+    LayerSurvey survey;
+    survey.budget = MAX_INFLATED_BYTES;
+    // An entry that does not read is refused, but its fractal is made
     // first.
-    if (ScanEntryType(body.c_str()).compressed && !InflateEntry(open, decoded, nullptr))
-        return 1;
-    return 1 + LayersAtAnyDepthOfBody(decoded.empty() ? body.c_str() : decoded.c_str(), 0);
+    if (OpenEntryBody(parts, false, &survey.budget) == ENTRY_READ)
+        SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), 0, "", survey);
+    return 1 + survey.layers;
 }
 
 int EntryTypeOfText(char* text)
@@ -784,71 +909,49 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     // What an earlier entry gave beyond its range is this entry's no more.
     fractal->outOfRange3D = OutOfRange3D{};
     double version = versionOverride > 0 ? versionOverride : 4.0;
-    std::string body, comment;
-    const char* open = LocateEntry(text, body, comment);
+    EntryParts parts;
+    parts.open = LocateEntry(text, parts.body, parts.comment);
+    const char* open = parts.open;
     if (!open)
         return nullptr;
+    if (keep != KEEP_NOTHING) {
+        parts.scan.type = fractal->header->Type;
+        parts.scan.subtype = fractal->header->Subtype;
+    } else {
+        parts.scan = ScanEntryType(parts.body.c_str());
+    }
+    // Refused before anything of the fractal changes: beyond these limits
+    // a file can only be hostile or damaged, reading it would take all
+    // memory, or one of its layers would stay a fractal of no type. The
+    // outermost entry surveys its layer fractals at every depth; their
+    // entries are within what it found.
+    LayerSurvey survey;
+    survey.budget = MAX_INFLATED_BYTES;
+    survey.refusal = OpenEntryBody(parts, keep != KEEP_NOTHING, &survey.budget);
+    if (survey.refusal == ENTRY_READ && nesting >= MAX_ENTRY_NESTING)
+        survey.refusal = ENTRY_TOO_DEEP;
+    if (survey.refusal == ENTRY_READ && nesting == 0) {
+        SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), 0, "", survey);
+        if (survey.refusal == ENTRY_READ && survey.layers > MAX_LAYERS)
+            survey.refusal = ENTRY_TOO_MANY_LAYERS;
+    }
+    if (survey.refusal != ENTRY_READ) {
+        if (survey.layer.empty())
+            survey.typeName = parts.scan.typeName;
+        WarnRefusedEntry(survey, NameForMessages(fractal, text, open));
+        if (survey.refusal == ENTRY_UNKNOWN_TYPE) {
+            FractalModified(fractal) = 1;
+            if (fractal->folder)
+                fractal->folder->int2 = 1;
+        }
+        return nullptr;
+    }
+    const std::string& body = parts.body;
+    const std::string& comment = parts.comment;
+    const EntryTypeScan& scan = parts.scan;
     bool hasComment = false;
     for (char c : comment)
         hasComment = hasComment || (unsigned char)c > ' ';
-
-    EntryTypeScan scan;
-    if (keep != KEEP_NOTHING) {
-        scan.type = fractal->header->Type;
-        scan.subtype = fractal->header->Subtype;
-    } else {
-        scan = ScanEntryType(body.c_str());
-    }
-    std::string decoded;
-    bool tooLarge = false;
-    if (scan.compressed && !InflateEntry(open, decoded, &tooLarge)) {
-        std::string name = NameForMessages(fractal, text, open);
-        char message[300];
-        if (tooLarge)
-            snprintf(message, sizeof message,
-                     "The compressed entry %s inflates to more than %d MB  (Fractal not loaded)", name.c_str(),
-                     (int)(MAX_INFLATED_BYTES >> 20));
-        else
-            snprintf(message, sizeof message, "The compressed entry %s cannot be decoded  (Fractal not loaded)",
-                     name.c_str());
-        AddFileWarning(message);
-        return nullptr;
-    }
-    // A compressed body in the own form (a layered fractal saved as a
-    // layer of another) is read as if it stood there plainly.
-    if (scan.compressed && TakeOwnFormBody(decoded, body, comment, scan)) {
-        decoded.clear();
-        hasComment = false;
-        for (char c : comment)
-            hasComment = hasComment || (unsigned char)c > ' ';
-    }
-    // The old compound type and the unnamed numbers have no block here.
-    if (keep == KEEP_NOTHING && (scan.unknownType || scan.type == 13 || scan.type == 19 || scan.type == 20)) {
-        char message[300];
-        snprintf(message, sizeof message, "Unknown type in entry %s: %s  (Fractal not loaded)",
-                 NameForMessages(fractal, text, open).c_str(), scan.typeName.c_str());
-        AddFileWarning(message);
-        FractalModified(fractal) = 1;
-        if (fractal->folder)
-            fractal->folder->int2 = 1;
-        return nullptr;
-    }
-    // Refused before anything of the fractal changes: beyond these limits
-    // a file can only be hostile, and reading it would take all memory.
-    // The outermost entry counts the layers of every depth; the entries of
-    // its layer fractals are within that count.
-    const char* layersBody = scan.compressed ? decoded.c_str() : body.c_str();
-    if (nesting >= MAX_ENTRY_NESTING || (nesting == 0 && LayersAtAnyDepthOfBody(layersBody, 0) > MAX_LAYERS)) {
-        char message[300];
-        snprintf(message, sizeof message,
-                 nesting >= MAX_ENTRY_NESTING
-                     ? "Entry %s nests layered fractals more than %d deep  (Fractal not loaded)"
-                     : "Entry %s holds more than %d layers  (Fractal not loaded)",
-                 NameForMessages(fractal, text, open).c_str(),
-                 nesting >= MAX_ENTRY_NESTING ? (int)MAX_ENTRY_NESTING : (int)MAX_LAYERS);
-        AddFileWarning(message);
-        return nullptr;
-    }
 
     // The layers of a layered fractal read again go first: they sit behind
     // it in its folder, and the links kept below must not name them.
@@ -900,7 +1003,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
         LayeredFormState s;
         s.parent = fractal;
         s.version = version;
-        ParseLayeredForm(s, scan.compressed ? decoded.c_str() : body.c_str());
+        ParseLayeredForm(s, parts.Items());
         RebuildPalette(fractal);
         CommentIntoTemplate(fractal);
         AddUnknownArtist(fractal);

@@ -16,15 +16,18 @@ class Fractal;
 // block; mask goes to the base-key reader; versionOverride, when above 0,
 // is the version assumed before a version= item. Returns fractal, or null
 // when the text has no braces, names a type no table holds, its compressed
-// body does not decode (or inflates beyond MAX_INFLATED_BYTES) or it goes
-// beyond MAX_LAYERS or MAX_ENTRY_NESTING (a warning each; the fractal is
-// left as it was).
+// body does not decode, it goes beyond MAX_LAYERS or MAX_ENTRY_NESTING,
+// its compressed bodies (its own and its layer fractals' at every depth)
+// inflate beyond MAX_INFLATED_BYTES in all, or one of its layer fractals
+// would be refused so (a warning each; the fractal is left as it was, and
+// no layer fractal is made).
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride);
 // The fractals reading the entry at text makes (joined in place where
 // lines were continued): one, and one per "layer:" section at any depth,
-// compressed bodies inflated; 0 when the text has no braces. Counted by
-// tokens alone, without making any.
+// compressed bodies inflated (up to the first the reader would refuse);
+// 0 when the text has no braces. Counted by tokens alone, without making
+// any.
 int FractalsOfEntry(char* text);
 // The type number of the entry at text as its items name it (joined in
 // place), without parsing it: -1 for a Fractint entry, FT_LAYERED for the

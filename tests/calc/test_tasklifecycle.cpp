@@ -68,28 +68,41 @@ int LayersWithTask(const Fractal* layered)
 // The folder keeps an entry unparsed until it is used; the one that turns
 // out unreadable when its window opens goes from the folder (its next
 // neighbour in the folder's sorted list becomes current) and says so in
-// the messages.
+// the messages. A layered fractal with a layer that cannot be read goes
+// whole: once, it opened with that layer left in the folder as a fractal
+// of no type.
 TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
 {
     FILE* file = fopen((temp / "broken.par").c_str(), "w");
     ASSERT_NE(file, nullptr);
-    fputs("Good {\n type=plasma\n}\nBroken {\n type=nosuchtype\n}\nThird {\n type=plasma\n}\n", file);
+    fputs("Good {\n type=plasma\n}\nBroken {\n type=nosuchtype\n}\n"
+          "Layers {\n Type=Layered_Fractal Width=64 Height=48\nlayer:\nlayerfractal:\n::ZZZZ\n}\n"
+          "Third {\n type=plasma\n}\n",
+          file);
     fclose(file);
     LoadParameterFile(temp.Path().c_str(), "broken.par");
     FractalFolder* folder = LastLoadedFolder;
     ASSERT_NE(folder, nullptr);
-    Fractal* broken = FindIn(folder, "Broken");
-    ASSERT_NE(broken, nullptr);
-    ASSERT_NE(broken->pendingEntryText, nullptr);
     CurrentFolder = folder;
-    folder->currentFractal = broken;
+    for (const char* name : {"Broken", "Layers"}) {
+        SCOPED_TRACE(name);
+        Fractal* broken = FindIn(folder, name);
+        ASSERT_NE(broken, nullptr);
+        ASSERT_NE(broken->pendingEntryText, nullptr);
+        folder->currentFractal = broken;
 
-    EXPECT_EQ(PictureToTask(broken, 1, 0, 0, 0, 0, 0), 3);
+        EXPECT_EQ(PictureToTask(broken, 1, 0, 0, 0, 0, 0), 3);
 
+        EXPECT_EQ(FindIn(folder, name), nullptr);
+        EXPECT_NE(folder->currentFractal, nullptr);
+        EXPECT_NE(AllMessageText().find("Fractal " + std::string(name) + " has been removed and deleted..."),
+                  std::string::npos);
+    }
     EXPECT_EQ(FolderOrder(folder), "Good|Third");
     ASSERT_NE(folder->currentFractal, nullptr);
     EXPECT_STREQ(folder->currentFractal->name, "Good");
-    EXPECT_NE(AllMessageText().find("Fractal Broken has been removed and deleted..."), std::string::npos);
+    EXPECT_NE(AllMessageText().find("The compressed layer 1 of entry Layers cannot be decoded"), std::string::npos)
+        << AllMessageText();
 }
 
 // An entry read when its task opens, before anyone selected it, keeps its

@@ -13,6 +13,7 @@
 
 #include "app/Application.h"
 #include "document/Fractal.h"
+#include "files/entry/CompressedBlock.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryWriter.h"
 #include "formulas/FormulaLoader.h"
@@ -82,6 +83,45 @@ inline std::string WithoutSaveTime(std::string text)
     blankDigits("credits=\";", "\"");
     blankDigits("CommentText=\"Saved on", "creationTime=");
     return text;
+}
+
+// The body of a layered fractal nesting layered fractals depth deep, a
+// plasma fractal at the bottom: each layered fractal below the outermost
+// is a layer of another, so its entry is compressed, as the writer writes
+// it.
+inline std::string NestedLayeredBody(int depth)
+{
+    std::string body = " Type=Plasma\r\n";
+    for (int level = 1; level <= depth; ++level)
+        body = " Type=Layered_Fractal\r\nlayer:\r\nlayerfractal:\r\n" +
+               (level == 1 ? body : EncodeCompressedBlock(body) + "\r\n");
+    return body;
+}
+
+// A compressed layer fractal's entry damaged count times over by a seeded
+// run of changed, dropped and doubled characters (the same run each time).
+inline std::vector<std::string> DamagedCompressedLayers(int count)
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string block = EncodeCompressedBlock(" Type=Plasma Width=64 Height=48\r\n");
+    unsigned seed = 20261216;
+    auto draw = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (size_t)((seed >> 8) % n);
+    };
+    std::vector<std::string> damaged;
+    for (int round = 0; round < count; ++round) {
+        std::string text = block;
+        const size_t at = 2 + draw(block.size() - 2);  // after the "::"
+        if (round % 3 == 0)
+            text[at] = kAlphabet[draw(64)];
+        else if (round % 3 == 1)
+            text.erase(at, 1);
+        else
+            text.insert(at, 1, text[at]);
+        damaged.push_back(text);
+    }
+    return damaged;
 }
 
 // The shipped formulas scanned once, the application's services bound.

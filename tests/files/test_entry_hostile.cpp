@@ -17,6 +17,7 @@
 
 #include "document/EscapetimeParameters.h"
 #include "document/Layer.h"
+#include "document/Layers.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
 #include "document/QuaternionParameters.h"
@@ -378,8 +379,74 @@ TEST_F(EntryHostile, LayerNamesAndForeignLayersSurviveSaving)
     delete own;
 }
 
+// A layer fractal the reader cannot read refuses the whole entry before
+// the fractal changes, with a warning naming the entry and the layer
+// ("1.1": the first layer of the first). Once, such a layer stayed in the
+// layered fractal as a fractal of no type, which nothing could draw or
+// save.
+TEST_F(EntryHostile, LayersThatCannotBeReadRefuseTheEntry)
+{
+    const std::string nested = EncodeCompressedBlock(" Type=Layered_Fractal\nlayer:\nlayerfractal:\n Type=Nosuch\n");
+    const struct {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a compressed layer that does not decode",
+         "Q {\r\n Type=Layered_Fractal Width=64 Height=48\r\nlayer:\r\nlayerfractal:\r\n::ZZZZ\r\n}\r\n",
+         "The compressed layer 1 of entry Q cannot be decoded  (Fractal not loaded)"},
+        {"an unknown type in the second layer",
+         "Q {\n Type=Layered_Fractal\nlayer:\nlayerfractal:\n Type=Plasma\nlayer:\nlayerfractal:\n Type=Nosuch\n}",
+         "Unknown type in layer 2 of entry Q: NOSUCH  (Fractal not loaded)"},
+        {"an unknown type in a nested layer", "Q {\n Type=Layered_Fractal\nlayer:\nlayerfractal:\n" + nested + "\n}",
+         "Unknown type in layer 1.1 of entry Q: NOSUCH  (Fractal not loaded)"},
+    };
+    for (const auto& c : cases) {
+        DeleteAllMessages();
+        Fractal* f = new Fractal(FT_PLASMA, 0);
+        f->SetName("Q");
+        EXPECT_EQ(nullptr, Read(c.text, f)) << c.what;
+        EXPECT_EQ(FT_PLASMA, f->header->Type) << c.what;
+        EXPECT_NE(std::string::npos, Messages().find(c.message)) << c.what << "\n" << Messages();
+        delete f;
+    }
+}
+
+// Compressed layers damaged by a seeded run of changed, dropped and
+// doubled characters: each entry reads whole, every layer with a fractal
+// of a type, or is refused with a warning naming it. Once, about one in
+// five read with a layer of no type.
+TEST_F(EntryHostile, DamagedCompressedLayersLeaveNoLayerWithoutAType)
+{
+    int refused = 0, read = 0;
+    for (const std::string& damaged : entrytest::DamagedCompressedLayers(60)) {
+        const std::string text =
+            "M {\n Type=Layered_Fractal\nlayer:\nlayerfractal:\n" + damaged + "\nlayer:\nlayerfractal:\n Type=IFS\n}";
+        DeleteAllMessages();
+        Fractal* f = new Fractal();
+        f->SetName("M");
+        if (Read(text, f)) {
+            ++read;
+            int layers = 0;
+            ForEachLayerRecord(f, [&](Layer* layer) {
+                ++layers;
+                ASSERT_NE(nullptr, layer->fractal) << damaged;
+                EXPECT_GE(layer->fractal->header->Type, 0) << damaged;
+            });
+            EXPECT_EQ(2, layers) << damaged;
+        } else {
+            ++refused;
+            EXPECT_NE(std::string::npos, Messages().find("entry M")) << damaged << "\n" << Messages();
+        }
+        delete f;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0);
+}
+
 // Beyond the limits the entry is refused before the fractal changes, with
-// a warning naming it: a zlib bomb, more layers than any real file holds.
+// a warning naming it: a zlib bomb, more layers than any real file holds,
+// compressed layers that inflate beyond the limit together.
 TEST_F(EntryHostile, MemoryBombsAreRefused)
 {
     std::string bomb(MAX_INFLATED_BYTES + 1000, ' ');
@@ -402,5 +469,23 @@ TEST_F(EntryHostile, MemoryBombsAreRefused)
     EXPECT_EQ(nullptr, Read(layers + "}", f));
     EXPECT_EQ(FT_PLASMA, f->header->Type);
     EXPECT_NE(std::string::npos, Messages().find("Entry Many holds more than 1000 layers")) << Messages();
+
+    // Each layer within the limit, the two beyond it: the limit holds for
+    // the entry in all, so a few kilobytes cannot ask for minutes of
+    // inflating, a thousand such layers for gigabytes.
+    DeleteAllMessages();
+    const std::string half =
+        EncodeCompressedBlock(" Type=Plasma\n" + std::string(MAX_INFLATED_BYTES / 2 + 1000, ' '));
+    std::string twice = "Twice  {\n Type=Layered_Fractal\n";
+    for (int i = 0; i < 2; ++i)
+        twice += "layer:\nlayerfractal:\n" + half + "\n";
+    EXPECT_LT(twice.size(), 40000u);
+    f->SetName("Twice");
+    EXPECT_EQ(nullptr, Read(twice + "}", f));
+    EXPECT_EQ(FT_PLASMA, f->header->Type);
+    EXPECT_NE(std::string::npos,
+              Messages().find("Entry Twice and its compressed layers inflate to more than 8 MB in all  (Fractal not "
+                              "loaded)"))
+        << Messages();
     delete f;
 }

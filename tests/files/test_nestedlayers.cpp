@@ -19,7 +19,9 @@
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryWriter.h"
 #include "tests/document/FolderTestSupport.h"
+#include "tests/files/EntryTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/MessageText.h"
 
 using formulatest::TempFolder;
 
@@ -194,6 +196,37 @@ TEST_F(NestedLayers, TheLayerLimitCountsEveryDepth)
     Fractal* f = new Fractal();
     EXPECT_EQ(nullptr, ReadParameterEntry(f, &many[0], nullptr, false, -1, 0));
     delete f;
+}
+
+// Layered fractals nested to the limit read; one level past it the entry
+// is refused whole with a warning, before any layer fractal is made or put
+// in the folder. Once, the deepest was made, refused on its own and left
+// in the folder as a fractal of no type.
+TEST_F(NestedLayers, NestingPastTheLimitRefusesTheEntryWhole)
+{
+    for (int depth : {MAX_ENTRY_NESTING - 1, (int)MAX_ENTRY_NESTING}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        std::string entry = "Deep  {\r\n" + entrytest::NestedLayeredBody(depth) + "}\r\n";
+        FractalFolder* other = NewFolder("deep.par");
+        Fractal* f = Named("Deep", FT_IFS);
+        other->AddFractal(f, false);
+        DeleteAllMessages();
+        Fractal* read = ReadParameterEntry(f, &entry[0], nullptr, false, -1, 0);
+        std::string tree = Tree(f);
+        if (depth < MAX_ENTRY_NESTING) {
+            EXPECT_EQ(f, read);
+            EXPECT_EQ(std::string::npos, tree.find(":-1")) << tree;
+            EXPECT_EQ(depth, LayerNestingBelow(f));
+            EXPECT_EQ(depth + 1, other->fractals.Count()) << FolderOrder(other);
+        } else {
+            EXPECT_EQ(nullptr, read);
+            EXPECT_EQ("Deep:10", tree);
+            EXPECT_EQ("Deep", FolderOrder(other));
+            EXPECT_NE(std::string::npos,
+                      AllMessageText().find("Entry Deep nests layered fractals more than 8 deep  (Fractal not loaded)"))
+                << AllMessageText();
+        }
+    }
 }
 
 }  // namespace

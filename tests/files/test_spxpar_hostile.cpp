@@ -105,6 +105,52 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
     }
 }
 
+// An entry one of whose layer fractals cannot be read is refused whole and
+// named (exit 1), and rewrite writes the rest: a compressed layer that does
+// not decode, layered fractals nested one level past the limit, a seeded
+// run of damaged compressed layers. Once, each read with a layer of no
+// type, which rewrite then refused to write (exit 2) and nothing could
+// draw.
+TEST(SpxparHostile, EntriesWithUnreadableLayersAreRefusedWhole)
+{
+    TempFolder temp;
+    const std::string file = temp / "layers.par", out = temp / "out.par";
+    std::string text = "Q {\r\n Type=Layered_Fractal Width=64 Height=48\r\nlayer:\r\nlayerfractal:\r\n::ZZZZ\r\n}\r\n";
+    ASSERT_EQ(81u, text.size());
+    text += "Deep  {\r\n" + entrytest::NestedLayeredBody(MAX_ENTRY_NESTING) + "}\r\n";
+    const std::vector<std::string> damaged = entrytest::DamagedCompressedLayers(30);
+    for (size_t i = 0; i < damaged.size(); ++i)
+        text += "M" + std::to_string(i) + "  {\r\n Type=Layered_Fractal\r\nlayer:\r\nlayerfractal:\r\n" + damaged[i] +
+                "\r\n}\r\n";
+    text += "Good  {\r\n Type=Plasma\r\n}\r\n";
+    formulatest::WriteBytes(file, text);
+
+    ToolRun dump = Spxpar("dump " + Quoted(file));
+    EXPECT_EQ(1u, dump.exitCode) << dump.errors;
+    for (const char* line : {"message The compressed layer 1 of entry Q cannot be decoded  (Fractal not loaded)",
+                             "message Entry Deep nests layered fractals more than 8 deep  (Fractal not loaded)",
+                             "entry=Good"})
+        EXPECT_TRUE(Has("\n" + dump.output, "\n" + std::string(line) + "\n")) << line << "\n" << dump.output;
+    for (const char* name : {"Q", "Deep"})
+        EXPECT_TRUE(Has(dump.errors, "spxpar: entry " + std::string(name) + " not read")) << name << dump.errors;
+    EXPECT_FALSE(Has(dump.output, ".Type=-1\n")) << dump.output;
+    int refused = 0;
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        const std::string name = "M" + std::to_string(i);
+        const bool notRead = Has(dump.errors, "spxpar: entry " + name + " not read\n");
+        refused += notRead;
+        EXPECT_NE(notRead, Has(dump.output, "\nentry=" + name + "\n")) << name << "\n" << damaged[i];
+    }
+    EXPECT_GT(refused, 0);
+
+    ToolRun rewrite = Spxpar("rewrite " + Quoted(file) + " " + Quoted(out));
+    EXPECT_EQ(1u, rewrite.exitCode) << rewrite.errors;
+    const std::string written = formulatest::ReadBytes(out);
+    EXPECT_TRUE(Has(written, "Good  {")) << written;
+    EXPECT_FALSE(Has(written, "Q  {")) << written;
+    EXPECT_FALSE(Has(written, "Deep  {")) << written;
+}
+
 // What was read is what is saved: a file with a stray quote and an unnamed
 // entry rewritten over itself keeps every entry, also on the next reading.
 TEST(SpxparHostile, RewriteKeepsEveryEntry)
