@@ -766,11 +766,11 @@ EntryRefusal OpenEntryBody(EntryParts& parts, bool keep, size_t* budget)
 // before any is made: a layer fractal refused on its own would be left in
 // the folder as a fractal of no type.
 struct LayerSurvey {
-    int layers = 0;       // "layer:" sections at every depth
-    size_t budget;        // what the entry may still inflate
+    int layers = 0;                      // "layer:" sections at every depth
+    size_t budget = MAX_INFLATED_BYTES;  // what the entry may still inflate
     EntryRefusal refusal = ENTRY_READ;
-    std::string layer;    // the refused layer, "2" or "2.1" for the first of the second
-    std::string typeName; // its unknown type
+    std::string layer;     // the refused layer: "2", or "2.1" for the first of the second
+    std::string typeName;  // its unknown type
 };
 
 // Walks the layer fractals of a body at depth (the nesting of the entry
@@ -882,7 +882,6 @@ int FractalsOfEntry(char* text)
         return 0;
     parts.scan = ScanEntryType(parts.body.c_str());
     LayerSurvey survey;
-    survey.budget = MAX_INFLATED_BYTES;
     // An entry that does not read is refused, but its fractal is made
     // first.
     if (OpenEntryBody(parts, false, &survey.budget) == ENTRY_READ)
@@ -926,7 +925,6 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     // outermost entry surveys its layer fractals at every depth; their
     // entries are within what it found.
     LayerSurvey survey;
-    survey.budget = MAX_INFLATED_BYTES;
     survey.refusal = OpenEntryBody(parts, keep != KEEP_NOTHING, &survey.budget);
     if (survey.refusal == ENTRY_READ && nesting >= MAX_ENTRY_NESTING)
         survey.refusal = ENTRY_TOO_DEEP;
