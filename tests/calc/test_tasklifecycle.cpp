@@ -84,7 +84,12 @@ TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
     FractalFolder* folder = LastLoadedFolder;
     ASSERT_NE(folder, nullptr);
     CurrentFolder = folder;
-    for (const char* name : {"Broken", "Layers"}) {
+    const struct {
+        const char* name;
+        const char* neighbour;
+    } removals[] = {{"Broken", "Good"}, {"Layers", "Third"}};
+    for (const auto& removal : removals) {
+        const char* name = removal.name;
         SCOPED_TRACE(name);
         Fractal* broken = FindIn(folder, name);
         ASSERT_NE(broken, nullptr);
@@ -94,13 +99,12 @@ TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
         EXPECT_EQ(PictureToTask(broken, 1, 0, 0, 0, 0, 0), 3);
 
         EXPECT_EQ(FindIn(folder, name), nullptr);
-        EXPECT_NE(folder->currentFractal, nullptr);
+        ASSERT_NE(folder->currentFractal, nullptr);
+        EXPECT_STREQ(folder->currentFractal->name, removal.neighbour);
         EXPECT_NE(AllMessageText().find("Fractal " + std::string(name) + " has been removed and deleted..."),
                   std::string::npos);
     }
     EXPECT_EQ(FolderOrder(folder), "Good|Third");
-    ASSERT_NE(folder->currentFractal, nullptr);
-    EXPECT_STREQ(folder->currentFractal->name, "Good");
     EXPECT_NE(AllMessageText().find("The compressed layer 1 of entry Layers cannot be decoded"), std::string::npos)
         << AllMessageText();
 }
