@@ -788,15 +788,19 @@ void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const st
             layer++;
             continue;
         }
-        if (!readsLayerFractals || layer == 0 || _stricmp(token.c_str(), "layerfractal:") != 0)
+        if (!readsLayerFractals || _stricmp(token.c_str(), "layerfractal:") != 0)
             continue;
         const int end = LayerFractalTextEnd(body, position);
+        const int start = position;
+        position = end;
+        if (layer == 0)
+            continue;  // before any "layer:" the reader passes it by
         survey.layer = prefix + std::to_string(layer);
         if (depth + 1 >= MAX_ENTRY_NESTING) {
             survey.refusal = ENTRY_TOO_DEEP;
             return;
         }
-        std::vector<char> text = LayerFractalEntry(body, position, end);
+        std::vector<char> text = LayerFractalEntry(body, start, end);
         EntryParts parts;
         parts.open = LocateEntry(text.data(), parts.body, parts.comment);
         parts.scan = ScanEntryType(parts.body.c_str());
@@ -804,7 +808,6 @@ void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const st
         survey.typeName = parts.scan.typeName;
         if (survey.refusal == ENTRY_READ)
             SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), depth + 1, survey.layer + ".", survey);
-        position = end;
     }
 }
 
