@@ -122,7 +122,7 @@ int RenderJob::Start()
         layerJobs.DeleteAllNodes();
         bool layerFilter = false;
         int number = 1;
-        Fractal* previous = fractal;
+        PlaceLayerFractals(fractal);
         ForEachLayerFractal(fractal, [&](Fractal* layerFractal) {
             RenderJob* layerJob = CreateLayerJob(number++);
             layerJob->fractal = layerFractal;
@@ -132,10 +132,7 @@ int RenderJob::Start()
                 layerFractal->header->ImageFilter = nullptr;
                 layerFilter = true;
             }
-            if (!layerFractal->folder && fractal->folder)
-                fractal->folder->InsertLayerFractal(layerFractal, previous, fractal);
             layerFractal->renderJob = layerJob;
-            previous = layerFractal;
         });
         if (layerFilter)
             ReportJob(adjusted, fractal->name,
