@@ -4,7 +4,9 @@
 // back to it (the thread priorities walk the same folders). Revert,
 // Duplicate, Duplicate Folder, a move to another folder and a paste placed
 // the direct layers only: the layers of the inner layered fractal stood in
-// no folder, and their windows belonged to no fractal.
+// no folder, and their windows belonged to no fractal. A layered fractal
+// pasted as a layer came without its layers, and dragging an inner layer
+// took its layered fractal out of the outer one.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -175,6 +177,15 @@ TEST_F(NestedPlacement, EveryPathPlacesTheLayersAtEveryDepth)
              return InFolder(folder, "Base.1");
          },
          twice, twice},
+        {"pasted into it as a layer",
+         [this](Fractal* base, FractalFolder*, FractalFolder*) {
+             hooks.clipboard = EntryText(LayerFractal(base, 1));
+             hooks.clipboardSet = true;
+             HandleMenuCommand(CMD_PASTE_LAYER);
+             hooks.clipboardSet = false;
+             return base;
+         },
+         "Base|A|Mid|B|Mid|B", "Base|A|Mid|B|Mid|B"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
