@@ -122,7 +122,11 @@ int RenderJob::Start()
         layerJobs.DeleteAllNodes();
         bool layerFilter = false;
         int number = 1;
-        PlaceLayerFractals(fractal);
+        // Layers read with the job's fractal stand in its folder already.
+        bool placed = true;
+        ForEachLayerFractal(fractal, [&](Fractal* layerFractal) { placed = placed && layerFractal->folder; });
+        if (!placed)
+            PlaceLayerFractals(fractal);
         ForEachLayerFractal(fractal, [&](Fractal* layerFractal) {
             RenderJob* layerJob = CreateLayerJob(number++);
             layerJob->fractal = layerFractal;
