@@ -9,6 +9,7 @@
 // took its layered fractal out of the outer one.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <stdlib.h>
 
 #include <functional>
@@ -20,6 +21,8 @@
 #include "document/FractalTask.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
+#include "foundation/Thread.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryWriter.h"
 #include "tests/document/FolderTestSupport.h"
@@ -63,9 +66,10 @@ protected:
     int savedWidth = 0, savedHeight = 0;
 };
 
-// Every layer fractal below f stands in f's folder with a tree item, and
+// Every layer fractal below f stands in f's folder with a tree item,
 // FindFractalByWindow finds it by its window (a window lent for the
-// question when it has no calculation).
+// question when it has no calculation), and a new task priority reaches its
+// calculation thread when it has one.
 void ExpectPlacedAtEveryDepth(Fractal* f)
 {
     ForEachLayerFractal(f, [&](Fractal* layer) {
@@ -83,6 +87,12 @@ void ExpectPlacedAtEveryDepth(Fractal* f)
         EXPECT_EQ(layer, FindFractalByWindow(layer->task->window));
         layer->task = own;
         lent.window = nullptr;
+        if (own != nullptr && own->thread != nullptr) {
+            const int saved = g_TaskPriority;
+            SetTaskPriority(0);
+            EXPECT_EQ(THREAD_PRIORITY_LOWEST, GetThreadPriority(own->thread->handle)) << "the priority reached it";
+            SetTaskPriority(saved);
+        }
         ExpectPlacedAtEveryDepth(layer);
     });
 }
