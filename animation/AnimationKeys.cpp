@@ -98,11 +98,7 @@ Fractal* Animation::AddKey(Fractal* afterKey, Fractal* fractal, FractalFolder* f
     key->folder = nullptr;
     if (folder) {
         folder->InsertFractalAfter(key, afterKey);
-        ListNode* behind = key;
-        ForEachLayerFractal(key, [&](Fractal* layer) {
-            folder->InsertLayerFractal(layer, behind, key);
-            behind = layer;
-        });
+        PlaceLayerFractals(key);
     } else {
         keys.InsertAfter(key, afterKey ? LastOfBlock(afterKey) : nullptr);
     }

@@ -340,11 +340,7 @@ bool StartAnimation()
     g_FrameFolder = new FractalFolder(data, "Animation", FOLDER_PARAMETERS, true, true);
     RunningAnimationFractal = f;
     g_FrameFolder->AddFractal(f, true);
-    ListNode* behind = f;
-    ForEachLayerFractal(f, [&](Fractal* layer) {
-        g_FrameFolder->InsertLayerFractal(layer, behind, f);
-        behind = layer;
-    });
+    PlaceLayerFractals(f);
 
     if (running->Savemode == 1) {
         char path[MAX_PATH];

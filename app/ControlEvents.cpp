@@ -156,14 +156,18 @@ void MoveToFolder(Fractal* moved, FractalFolder* target)
     if (target == NULL || target == source)
         return;
     MarkModified(source);
+    // A current layer of it, at any depth, leaves with it: the source's
+    // current fractal moves on as it would from the fractal itself.
+    Fractal* current = source->currentFractal;
+    while (current != NULL && current->baseFractal != NULL)
+        current = current->baseFractal;
+    if (current == moved)
+        source->currentFractal = moved;
     TakeOutOfFolder(moved);
-    target->AddFractal(moved, true);
-    ListNode* previous = moved;
-    ForEachLayerFractal(moved, [&](Fractal* layer) {
-        TakeOutOfFolder(layer);
-        target->InsertLayerFractal(layer, previous, moved);
-        previous = layer;
-    });
+    // Selected by the caller once its layers stand behind it: a selection
+    // now would turn to a layer still in the source.
+    target->AddFractal(moved, false);
+    PlaceLayerFractals(moved);
 }
 
 }  // namespace
@@ -178,7 +182,10 @@ void HandleFractalTreeDrop(int controlId, ListNode* target, bool layerFlag, List
             DropAsLayer(fractal);
         return;
     }
-    Fractal* moved = fractal->baseFractal != NULL ? fractal->baseFractal : fractal;
+    // A layer at any depth moves the fractal that holds them all.
+    Fractal* moved = fractal;
+    while (moved->baseFractal != NULL)
+        moved = moved->baseFractal;
     FractalFolder* source = moved->folder;
     if (source == NULL)
         return;

@@ -94,6 +94,7 @@ Fractal* PasteFractalText(const char* text, Fractal* layered)
     }
     FractalFolder* folder = FolderForNewFractals();
     folder->AddFractal(fractal, false);
+    PlaceLayerFractals(fractal);
     fractal->Rename(fractal->name, true);
     folder->UpdateListings();
     PictureToTask(fractal, 0, 1, 1, 0, 1, 1);

@@ -208,11 +208,7 @@ Fractal* DuplicateFractal(Fractal* fractal)
     Fractal* copy = new Fractal(*source);
     FractalFolder* folder = FolderForNewFractals();
     folder->AddFractal(copy, false);
-    Fractal* previous = copy;
-    ForEachLayerFractal(copy, [&](Fractal* layer) {
-        folder->InsertLayerFractal(layer, previous, copy);
-        previous = layer;
-    });
+    PlaceLayerFractals(copy);
     if (source->task != NULL) {
         PictureToTask(copy, 1, 0, 1, 0, 1, 0);
         bool same = SameBufferSize(source, copy);

@@ -425,11 +425,7 @@ void RevertAll(int)
     if (window != nullptr && window->hwnd != NULL)
         window->GetPosition(&x, &y, false);
     folder->InsertFractalAfter(fresh, base);
-    Fractal* previous = fresh;
-    ForEachLayerFractal(fresh, [&](Fractal* layer) {
-        folder->InsertLayerFractal(layer, previous, fresh);
-        previous = layer;
-    });
+    PlaceLayerFractals(fresh);
     DeleteFractal(base, false, false);
     folder->UpdateListings();
     if (window != nullptr) {
@@ -660,11 +656,7 @@ void DuplicateFolder(int)
             continue;  // layers come along with their layered fractal
         Fractal* twin = new Fractal(*f);
         copy->AddFractal(twin, false);
-        Fractal* previous = twin;
-        ForEachLayerFractal(twin, [&](Fractal* layer) {
-            copy->InsertLayerFractal(layer, previous, twin);
-            previous = layer;
-        });
+        PlaceLayerFractals(twin);
     }
     copy->UpdateListings();
     SetCurrentFolder(copy);

@@ -168,8 +168,15 @@ void UnlinkFromFolder(Fractal* fractal)
         folder->currentKey = nullptr;
     if (folder->fractals.IndexOf(fractal) < 0)
         return;
-    if (fractal->data && TreeExists())
+    if (fractal->data && TreeExists()) {
         g_Listings.treeDelete(fractal);
+        // The items of the layers behind it, at every depth, hung under its
+        // item and went with it: a later delete through their old handles
+        // could hit whatever item the tree has made since at that address.
+        if (!IsLayerNode(fractal))
+            for (ListNode* n = fractal->next; IsLayerNode(n); n = n->next)
+                n->data = nullptr;
+    }
     folder->fractals.Remove(fractal);
 }
 

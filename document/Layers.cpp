@@ -29,6 +29,26 @@ int LayerNestingBelow(const Fractal* fractal)
     return depth;
 }
 
+Fractal* PlaceLayerFractals(Fractal* layered)
+{
+    Fractal* last = layered;
+    FractalFolder* folder = layered ? layered->folder : nullptr;
+    if (!folder)
+        return last;
+    ForEachLayerFractal(layered, [&](Fractal* layer) {
+        folder->InsertLayerFractal(layer, last, layered);
+        last = PlaceLayerFractals(layer);
+    });
+    return last;
+}
+
+Fractal* LastOfLayerRun(Fractal* fractal)
+{
+    Fractal* last = fractal;
+    ForEachLayerFractal(fractal, [&](Fractal* layer) { last = LastOfLayerRun(layer); });
+    return last;
+}
+
 void SyncLayerNames(Fractal* layered)
 {
     LayeredParameters* block = LayersOf(layered);

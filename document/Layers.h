@@ -51,6 +51,19 @@ int LayersAtAnyDepth(const Fractal* fractal);
 // of no layers of their own, and so on.
 int LayerNestingBelow(const Fractal* fractal);
 
+// Places the fractals of a layered fractal's layers at every depth in its
+// folder: behind it, each followed by its own, as adding them one by one
+// places them; a fractal still in another folder leaves that one. Every
+// path that puts a layered fractal into a folder (the reader, Revert,
+// duplicates, moves, pastes, keys) places its layers through it, so that
+// nested layers get their tree items and are found among the folder's
+// fractals. The last fractal placed; the layered fractal itself when it
+// has no layers or no folder.
+Fractal* PlaceLayerFractals(Fractal* layered);
+// The fractal that ends a fractal's run in the folder as placed above: its
+// last layer's own last, at any depth; the fractal itself without layers.
+Fractal* LastOfLayerRun(Fractal* fractal);
+
 // Adding, reinserting and the layered fractals' calculations live with the
 // calculation (calc/task/LayerEditing.cpp).
 // Makes a layer of fractal (itself with takeOver, else a copy) behind the

@@ -39,7 +39,8 @@ void OfferNewLayers()
 }
 
 // The layer's fractal follows its record in the folder: right behind the
-// fractal of the layer before it, or behind the layered fractal.
+// fractal of the layer before it and that one's own layers, or behind the
+// layered fractal; its own layers come along.
 void FollowInFolder(Fractal* layered, Layer* layer)
 {
     Fractal* fractal = layer->fractal;
@@ -48,7 +49,8 @@ void FollowInFolder(Fractal* layered, Layer* layer)
         return;
     const bool wasCurrent = folder->currentFractal == fractal;
     Layer* before = static_cast<Layer*>(layer->prev);
-    folder->InsertLayerFractal(fractal, before != nullptr ? before->fractal : nullptr, layered);
+    folder->InsertLayerFractal(fractal, before != nullptr ? LastOfLayerRun(before->fractal) : nullptr, layered);
+    PlaceLayerFractals(fractal);
     if (wasCurrent)
         folder->currentFractal = fractal;
 }

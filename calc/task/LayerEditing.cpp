@@ -33,16 +33,17 @@ void RefreshLayerList()
     g_Listings.refreshLayerList();
 }
 
-// The record behind the current one (the current one's fractal followed
-// by the new fractal in the folder), or at the head behind the layered
-// fractal; the new record becomes current.
+// The record behind the current one (in the folder the new fractal follows
+// the current one's fractal and that one's own layers), or at the head
+// behind the layered fractal; the new record becomes current. A layered
+// fractal brings its own layers along.
 void PlaceLayer(Fractal* layered, LayeredParameters* block, Layer* record)
 {
     Fractal* fractal = record->fractal;
     Layer* current = block->currentLayer >= 0 ? static_cast<Layer*>(block->layers.GetAt(block->currentLayer)) : nullptr;
     if (current) {
         if (layered->folder)
-            layered->folder->InsertLayerFractal(fractal, current->fractal, layered);
+            layered->folder->InsertLayerFractal(fractal, LastOfLayerRun(current->fractal), layered);
         block->layers.InsertAfter(record, current);
         block->currentLayer += 1;
     } else {
@@ -54,6 +55,8 @@ void PlaceLayer(Fractal* layered, LayeredParameters* block, Layer* record)
     fractal->kind = NODE_KIND_LAYER;
     if (!layered->folder)
         fractal->folder = nullptr;
+    else
+        PlaceLayerFractals(fractal);
 }
 
 // What the layer adds to an opening: its own task at the size it will

@@ -334,21 +334,6 @@ void InsertLayerFractal(Fractal* parent, Fractal* layerFractal, Fractal* previou
         parent->folder->InsertLayerFractal(layerFractal, previous, parent);
 }
 
-// A layer fractal that is itself layered read its layers before it stood
-// in the folder: they follow it there now, each followed by its own, as
-// adding them one by one places them. The last of them, or layered.
-Fractal* InsertNestedLayers(Fractal* layered)
-{
-    Fractal* last = layered;
-    ForEachLayerRecord(layered, [&](Layer* layer) {
-        if (!layer->fractal)
-            return;
-        InsertLayerFractal(layered, layer->fractal, last);
-        last = InsertNestedLayers(layer->fractal);
-    });
-    return last;
-}
-
 // The text after "layerfractal:" (at position) up to the next "layer:"
 // token or the closing brace is the layer fractal's entry without frame:
 // where it ends.
@@ -399,7 +384,9 @@ int ReadLayerFractal(OwnFormState& s, const char* body, int position)
     child->SetName(s.layer->name);
     RebuildPalette(child);
     InsertLayerFractal(parent, child, s.previousLayerFractal);
-    s.previousLayerFractal = parent->folder ? InsertNestedLayers(child) : child;
+    // A layered layer read its own layers before it stood in the folder:
+    // they follow it there now.
+    s.previousLayerFractal = PlaceLayerFractals(child);
     return end;
 }
 

@@ -183,13 +183,6 @@ bool RefuseTypeWithoutName(const Fractal* fractal)
     return false;
 }
 
-void ReportWriteError(const char* path)
-{
-    std::string text = "Error while writing to file " + std::string(path) +
-                       ".\nEither it is write protected or another application is blocking it\n";
-    g_ErrorBox.Show("Error", text.c_str());
-}
-
 bool AskYes(const char* text)
 {
     return PMessageBox(MB_STYLE_YESNOCANCEL).Show("Saving parameters", text) == IDYES;
@@ -352,45 +345,38 @@ char* MakeParameterText(Fractal* fractal, bool withInfo, int mask, bool withBrac
 
 bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
 {
-    std::string folder = path;
-    size_t slash = folder.find_last_of("\\/");
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-    std::string temporary = folder + "\\~tmp0091.bac";
-    if (!WriteParameterEntry(nullptr, fractal, folder.c_str(), "~tmp0091.bac", false, true, -1, 0, true) &&
-        FractalWithoutTypeName(fractal))
+    // The entry is made in memory: the file chosen is the only one written,
+    // so a refusal names that file and no scratch file is left in its folder.
+    char* text = MakeParameterText(fractal, true, -1, true);
+    if (!text) {
+        if (!FractalWithoutTypeName(fractal))
+            ReportFailedSave(path, "No scratch file for the entry could be made in the temporary folder");
         return false;
+    }
+    std::string plain;
+    for (const char* c = text; *c; c++)
+        if (*c != '\r')
+            plain += *c;
+    free(text);
 
     int start = 0, end = 0;
     int flags = CheckParameterFile(path, EntryNameForFile(fractal->name).c_str(), &start, &end);
-    std::string entry;
-    bool ok = ReadWholeFile(temporary.c_str(), entry) && !entry.empty();
-    // The temporary file was written in text mode: its CR LF go back to LF,
-    // and PlaceEntryInFile writes the new file in text mode again.
-    std::string plain;
-    for (char c : entry)
-        if (c != '\r')
-            plain += c;
     EntryPlacement placement = flags & PF_MISSING ? EP_CREATE : EP_APPEND;
     bool proceed = true;
-    if (ok && (flags & PF_NOT_TEXT))
+    if (flags & PF_NOT_TEXT)
         proceed = AskYes(kOddBytes);
-    if (ok && proceed && (flags & PF_BROKEN))
+    if (proceed && (flags & PF_BROKEN))
         proceed = AskYes(flags & PF_NOT_TEXT ? kBrokenAgain : kBroken);
-    if (ok && proceed && (flags & PF_NAME_EXISTS)) {
+    if (proceed && (flags & PF_NAME_EXISTS)) {
         int answer = PMessageBox(MB_STYLE_YESNOCANCEL).Show("Saving parameters", kSameName);
         if (answer == IDYES)
             placement = EP_REPLACE;
         else if (answer != IDNO)
             proceed = false;
     }
-    if (ok && proceed)
-        ok = PlaceEntryInFile(path, plain, placement, start, end, 1);
-    remove(temporary.c_str());
-    if (!ok) {
-        ReportWriteError(path);
-        return false;
-    }
-    if (!proceed)
+    // A file that is not written has been reported, once, with its reason,
+    // in the message window, as every save of the program reports it.
+    if (!proceed || !PlaceEntryInFile(path, plain, placement, start, end, 1))
         return false;
     free(fractal->keptEntryText);
     fractal->keptEntryText = _strdup(plain.c_str());
@@ -403,10 +389,8 @@ ParameterFileWriter::ParameterFileWriter(const char* path) : path(path)
 {
     // The entries go to a file beside it first, which then replaces the
     // file: a write that fails half-way never leaves it cut short.
+    // A file that cannot be opened is reported there, with its reason.
     file = OpenReplacement(path, "w");
-    if (!file) {
-        ReportWriteError(path);
-    }
 }
 
 ParameterFileWriter::~ParameterFileWriter()
@@ -434,11 +418,7 @@ bool ParameterFileWriter::Finish(bool keep)
         FinishReplacement(finished, path.c_str(), false);
         return false;
     }
-    if (!FinishReplacement(finished, path.c_str(), true)) {
-        ReportWriteError(path.c_str());
-        return false;
-    }
-    return true;
+    return FinishReplacement(finished, path.c_str(), true);
 }
 
 bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)

@@ -44,7 +44,8 @@ char* MakeParameterText(Fractal* fractal, bool withInfo, int mask, bool withBrac
 
 // Adds fractal to the parameter file at path (already chosen), asking
 // about odd files and an existing entry of the same name. True when the
-// entry was written; the fractal is then marked saved.
+// entry was written; the fractal is then marked saved. A file not written
+// is said once in the message window, with why.
 bool SaveFractalToParameterFile(Fractal* fractal, const char* path);
 
 // Writes every fractal of folder (layer fractals inside their layered
@@ -60,7 +61,7 @@ bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path);
 class ParameterFileWriter {
 public:
     // Opens the replacement, asking about a write-protected file; a
-    // failure shows the error box and leaves IsOpen false.
+    // failure is said in the message window and leaves IsOpen false.
     explicit ParameterFileWriter(const char* path);
     ~ParameterFileWriter();  // an unfinished file is dropped
     bool IsOpen() const { return file != nullptr; }
@@ -68,8 +69,8 @@ public:
     // refusal): Finish then keeps path as it was.
     bool Add(Fractal* fractal);
     // With keep, and when every Add succeeded, path is replaced (a failure
-    // shows the error box); otherwise the new file is dropped. True when
-    // path was replaced.
+    // is said in the message window); otherwise the new file is dropped.
+    // True when path was replaced.
     bool Finish(bool keep);
 
 private:

@@ -180,8 +180,10 @@ bool PlaceEntryInFile(const char* path, const std::string& entryText, EntryPlace
 {
     std::string old;
     if (placement != EP_CREATE) {
-        if (!ReadWholeFile(path, old))
+        if (!ReadWholeFile(path, old)) {
+            ReportFailedSave(path, "The file could not be read");
             return false;
+        }
         // Offsets are those of the text as read in text mode.
         std::string plain;
         for (size_t i = 0; i < old.size(); i++)
@@ -191,8 +193,10 @@ bool PlaceEntryInFile(const char* path, const std::string& entryText, EntryPlace
     }
     std::string text;
     if (placement == EP_REPLACE) {
-        if (start < 0 || end < start || (size_t)end >= old.size())
+        if (start < 0 || end < start || (size_t)end >= old.size()) {
+            ReportFailedSave(path, "The file changed while it was saved");
             return false;
+        }
         text = old.substr(0, start) + entryText + old.substr(end + 1);
     } else {
         text = old + "\n" + entryText;

@@ -32,7 +32,8 @@ enum EntryPlacement {
 // Writes the file anew with entryText placed as asked. The new text goes
 // to a temporary file beside it, which then replaces the file; ask is the
 // write-protection question of MakeFileWritable. False when the file could
-// not be read or written; the file is then as it was.
+// not be read or written; the file is then as it was, and the message
+// window says why (once).
 bool PlaceEntryInFile(const char* path, const std::string& entryText, EntryPlacement placement, int start, int end,
                       int ask);
 

@@ -122,7 +122,11 @@ int RenderJob::Start()
         layerJobs.DeleteAllNodes();
         bool layerFilter = false;
         int number = 1;
-        Fractal* previous = fractal;
+        // Layers read with the job's fractal stand in its folder already.
+        bool placed = true;
+        ForEachLayerFractal(fractal, [&](Fractal* layerFractal) { placed = placed && layerFractal->folder; });
+        if (!placed)
+            PlaceLayerFractals(fractal);
         ForEachLayerFractal(fractal, [&](Fractal* layerFractal) {
             RenderJob* layerJob = CreateLayerJob(number++);
             layerJob->fractal = layerFractal;
@@ -132,10 +136,7 @@ int RenderJob::Start()
                 layerFractal->header->ImageFilter = nullptr;
                 layerFilter = true;
             }
-            if (!layerFractal->folder && fractal->folder)
-                fractal->folder->InsertLayerFractal(layerFractal, previous, fractal);
             layerFractal->renderJob = layerJob;
-            previous = layerFractal;
         });
         if (layerFilter)
             ReportJob(adjusted, fractal->name,

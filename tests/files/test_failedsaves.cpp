@@ -1,7 +1,8 @@
 // Saves onto a disk that refuses to take the data: every writer of the
 // program leaves the file it was to replace as it was, leaves no new file
-// beside it, answers failure and says in the message window which file and
-// why. A small file fits the C runtime's buffer, so its only failing write
+// beside it, answers failure and says once, in the message window, which
+// file and why (a save of a fractal said it twice: the line, then an error
+// box). A small file fits the C runtime's buffer, so its only failing write
 // is the last flush; a buffer of 0 bytes fails the first write instead.
 #include <gtest/gtest.h>
 
@@ -53,6 +54,27 @@ bool SaveEntry(const std::string& path)
     fractal.SetName("Kept");
     WriteParameterEntry(nullptr, &fractal, nullptr, path.c_str(), true, true, -1, 0, true);
     return false;  // the writer answers nothing: the file tells
+}
+
+// File > Save Fractal into the file chosen: the entry is added to it (the
+// file of the test reads as no parameter file; the question whether to
+// add to it all the same is answered Yes).
+bool SaveFractalIntoFile(const std::string& path)
+{
+    Fractal fractal(FT_ESCAPETIME, 0);
+    fractal.SetName("Kept");
+    return SaveFractalToParameterFile(&fractal, path.c_str());
+}
+
+// File > Save Folder: a new file of the folder's fractals.
+bool SaveFolderFile(const std::string& path)
+{
+    FractalFolder folder;
+    Fractal fractal(FT_ESCAPETIME, 0);
+    fractal.SetName("Kept");
+    fractal.folder = &folder;
+    folder.fractals.Append(&fractal);
+    return SaveFolderAsParameterFile(&folder, path.c_str());
 }
 
 bool SaveAllLSystems(const std::string& path)
@@ -184,6 +206,8 @@ struct Writer {
 const Writer kWriters[] = {
     {"PNG image", "image.png", SavePng},
     {"parameter entry appended", "entries.par", SaveEntry},
+    {"fractal saved into a file", "saved.par", SaveFractalIntoFile},
+    {"folder saved", "folder.par", SaveFolderFile},
     {"all L-systems", "all.l", SaveAllLSystems},
     {"one L-system", "one.l", SaveOneLSystem},
     {"animation data", "zoom.anm", SaveAnimation},
@@ -204,17 +228,51 @@ std::string FileText(const std::string& path)
     return text;
 }
 
+// Answers the write-protection question as the test says, counting it,
+// counts the error boxes, and answers every other question (the importer's
+// "replace the converted file?", the fractal save's "add to this file?")
+// with Yes.
+int g_ProtectionAnswer = IDNO;
+int g_ProtectionQuestions = 0;
+int g_ErrorBoxes = 0;
+
+int AnswerBoxes(UINT style, const char*, const char* text)
+{
+    if (style == MB_STYLE_ERROR) {
+        g_ErrorBoxes++;
+        return IDOK;
+    }
+    if (strstr(text, "The file is write protected.\n\nShould the write protection be removed?") == nullptr)
+        return IDYES;
+    g_ProtectionQuestions++;
+    return g_ProtectionAnswer;
+}
+
+// The reports of a failed save of path: its lines in the message window
+// and the error boxes shown.
+int Reports(const std::string& messages, const std::string& path)
+{
+    int count = g_ErrorBoxes;
+    const std::string line = "Could not save " + path + ": ";
+    for (size_t at = messages.find(line); at != std::string::npos; at = messages.find(line, at + 1))
+        count++;
+    return count;
+}
+
 }  // namespace
 
 TEST(FailedSaves, EveryWriterKeepsTheOldFileAndSaysWhy)
 {
     formulatest::TempFolder folder;
+    auto previous = g_MessageBoxAnswerer.Get();
+    g_MessageBoxAnswerer = &AnswerBoxes;
     for (int buffered : {1 << 16, 0}) {
         for (const Writer& writer : kWriters) {
             SCOPED_TRACE(std::string(writer.kind) + ", buffer " + std::to_string(buffered));
             std::string path = folder / writer.fileName;
             ASSERT_TRUE(WriteWholeFile(path, kOldText));
             DeleteAllMessages();
+            g_ErrorBoxes = 0;
             g_RefusedSaveBuffer = buffered;
             bool saved = writer.save(path);
             g_RefusedSaveBuffer = -1;
@@ -223,26 +281,14 @@ TEST(FailedSaves, EveryWriterKeepsTheOldFileAndSaysWhy)
             EXPECT_TRUE(NewFilesBeside(path).empty());
             std::string messages = AllMessageText();
             EXPECT_NE(std::string::npos, messages.find("Could not save " + path + ": ")) << messages;
+            EXPECT_EQ(1, Reports(messages, path)) << messages;
         }
     }
+    g_MessageBoxAnswerer = previous;
     DeleteAllMessages();
 }
 
 namespace {
-
-// Answers the write-protection question as the test says and every other
-// question (the importer's "replace the converted file?") with Yes, and
-// counts the protection questions.
-int g_ProtectionAnswer = IDNO;
-int g_ProtectionQuestions = 0;
-
-int AnswerProtection(UINT, const char*, const char* text)
-{
-    if (strstr(text, "The file is write protected.\n\nShould the write protection be removed?") == nullptr)
-        return IDYES;
-    g_ProtectionQuestions++;
-    return g_ProtectionAnswer;
-}
 
 bool ReadOnly(const std::string& path)
 {
@@ -261,7 +307,7 @@ TEST(FailedSaves, EveryWriterAsksBeforeReplacingAWriteProtectedFile)
 {
     formulatest::TempFolder folder;
     auto previous = g_MessageBoxAnswerer.Get();
-    g_MessageBoxAnswerer = &AnswerProtection;
+    g_MessageBoxAnswerer = &AnswerBoxes;
     for (int answer : {IDNO, IDYES}) {
         for (const Writer& writer : kWriters) {
             if (writer.tool && answer == IDYES)
@@ -274,6 +320,7 @@ TEST(FailedSaves, EveryWriterAsksBeforeReplacingAWriteProtectedFile)
             DeleteAllMessages();
             g_ProtectionAnswer = answer;
             g_ProtectionQuestions = 0;
+            g_ErrorBoxes = 0;
             bool saved = writer.save(path);
             std::string messages = AllMessageText();
             if (answer == IDYES) {
@@ -287,6 +334,7 @@ TEST(FailedSaves, EveryWriterAsksBeforeReplacingAWriteProtectedFile)
                 EXPECT_EQ(writer.tool ? 0 : 1, g_ProtectionQuestions);
                 EXPECT_NE(std::string::npos, messages.find("Could not save " + path + ": The file is write protected"))
                     << messages;
+                EXPECT_EQ(1, Reports(messages, path)) << messages;
             }
             EXPECT_TRUE(NewFilesBeside(path).empty());
         }

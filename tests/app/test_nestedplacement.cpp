@@ -1,0 +1,216 @@
+// A layered fractal whose layer is layered itself, put into a folder by
+// each path that puts one there: every layer fractal, at every depth,
+// follows it in the folder with a tree item, and the window of each leads
+// back to it (the thread priorities walk the same folders). Revert,
+// Duplicate, Duplicate Folder, a move to another folder and a paste placed
+// the direct layers only: the layers of the inner layered fractal stood in
+// no folder, and their windows belonged to no fractal. A layered fractal
+// pasted as a layer came without its layers, and dragging an inner layer
+// took its layered fractal out of the outer one.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <stdlib.h>
+
+#include <functional>
+#include <string>
+
+#include "app/ControlEvents.h"
+#include "app/MenuCommands.h"
+#include "document/DocumentSettings.h"
+#include "document/FractalTask.h"
+#include "document/Layer.h"
+#include "document/Layers.h"
+#include "document/Selection.h"
+#include "foundation/Thread.h"
+#include "files/entry/EntryReader.h"
+#include "files/entry/EntryWriter.h"
+#include "tests/document/FolderTestSupport.h"
+#include "ui/FrameWindow.h"
+
+namespace {
+
+class NestedPlacement : public FolderFixture {
+protected:
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        hooks.tree = true;
+        savedWidth = g_DefaultImageWidth;
+        savedHeight = g_DefaultImageHeight;
+        g_DefaultImageWidth = 16;
+        g_DefaultImageHeight = 12;
+    }
+    void TearDown() override
+    {
+        FolderFixture::TearDown();
+        g_DefaultImageWidth = savedWidth;
+        g_DefaultImageHeight = savedHeight;
+    }
+
+    // Base[A, Mid[B]] in its folder, made as the program makes layers;
+    // Base is current with its layer A, so the menu commands act on Base.
+    Fractal* Build(FractalFolder* folder)
+    {
+        Fractal* base = Named("Base", FT_LAYERED);
+        folder->AddFractal(base, false);
+        EXPECT_NE(nullptr, AddLayer(base, Named("A"), true, false));
+        Fractal* mid = Named("Mid", FT_LAYERED);
+        EXPECT_NE(nullptr, AddLayer(base, mid, true, false));
+        EXPECT_NE(nullptr, AddLayer(mid, Named("B"), true, false));
+        LayersOf(base)->currentLayer = 0;
+        SelectFractal(base, true);
+        return base;
+    }
+
+    int savedWidth = 0, savedHeight = 0;
+};
+
+// Every layer fractal below f stands in f's folder with a tree item,
+// FindFractalByWindow finds it by its window (a window lent for the
+// question when it has no calculation), and a new task priority reaches its
+// calculation thread when it has one.
+void ExpectPlacedAtEveryDepth(Fractal* f)
+{
+    ForEachLayerFractal(f, [&](Fractal* layer) {
+        SCOPED_TRACE(layer->name);
+        EXPECT_EQ(f->folder, layer->folder);
+        EXPECT_LE(0, f->folder->fractals.IndexOf(layer)) << "stands in the folder";
+        EXPECT_NE(nullptr, layer->data) << "has a tree item";
+        FractalTask* own = layer->task;
+        FractalTask lent;
+        PFrameWindow window;
+        if (own == nullptr || own->window == nullptr) {
+            lent.window = &window;
+            layer->task = &lent;
+        }
+        EXPECT_EQ(layer, FindFractalByWindow(layer->task->window));
+        layer->task = own;
+        lent.window = nullptr;
+        if (own != nullptr && own->thread != nullptr) {
+            const int saved = g_TaskPriority;
+            SetTaskPriority(0);
+            EXPECT_EQ(THREAD_PRIORITY_LOWEST, GetThreadPriority(own->thread->handle)) << "the priority reached it";
+            SetTaskPriority(saved);
+        }
+        ExpectPlacedAtEveryDepth(layer);
+    });
+}
+
+// The fractal of the layer at index of a layered fractal, null when none.
+Fractal* LayerFractal(Fractal* layered, int index)
+{
+    LayeredParameters* block = LayersOf(layered);
+    Layer* layer = block != nullptr ? static_cast<Layer*>(block->layers.GetAt(index)) : nullptr;
+    return layer != nullptr ? layer->fractal : nullptr;
+}
+
+// The fractal's entry as it is saved, with room behind it for the reader.
+std::string EntryText(Fractal* fractal)
+{
+    char* text = MakeParameterText(fractal, true, -1, true);
+    std::string entry = text != nullptr ? text : "";
+    free(text);
+    entry.append(20, '\0');
+    return entry;
+}
+
+// The fractal of that name in the folder, null when none.
+Fractal* InFolder(FractalFolder* folder, const char* name)
+{
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next)
+        if (strcmp(n->name, name) == 0)
+            return static_cast<Fractal*>(n);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(NestedPlacement, EveryPathPlacesTheLayersAtEveryDepth)
+{
+    struct Case {
+        const char* path;
+        // What it does to Base of the folder; the fractal it leaves.
+        std::function<Fractal*(Fractal* base, FractalFolder* folder, FractalFolder* other)> act;
+        const char* folderOrder;  // the folder Base was built in, afterwards
+        const char* resultOrder;  // the result's folder
+    };
+    const char* twice = "Base|A|Mid|B|Base.1|A|Mid|B";
+    const Case cases[] = {
+        {"read from an entry",
+         [](Fractal* base, FractalFolder*, FractalFolder* other) {
+             std::string text = EntryText(base);
+             Fractal* read = new Fractal();
+             read->SetName("Base");
+             other->AddFractal(read, false);
+             EXPECT_EQ(read, ReadParameterEntry(read, &text[0], nullptr, false, -1, 0));
+             return read;
+         },
+         "Base|A|Mid|B", "Base|A|Mid|B"},
+        {"Revert all Changes",
+         [](Fractal* base, FractalFolder* folder, FractalFolder*) {
+             base->keptEntryText = MakeParameterText(base, true, -1, true);
+             HandleMenuCommand(CMD_REVERT_ALL);
+             return InFolder(folder, "Base");
+         },
+         "Base|A|Mid|B", "Base|A|Mid|B"},
+        {"Duplicate",
+         [](Fractal*, FractalFolder* folder, FractalFolder*) {
+             HandleMenuCommand(CMD_DUPLICATE_FRACTAL);
+             return InFolder(folder, "Base.1");
+         },
+         twice, twice},
+        {"Duplicate Folder",
+         [](Fractal*, FractalFolder*, FractalFolder*) {
+             HandleMenuCommand(CMD_DUPLICATE_FOLDER);
+             return CurrentFolder != nullptr ? InFolder(CurrentFolder, "Base") : nullptr;
+         },
+         "Base|A|Mid|B", "Base|A|Mid|B"},
+        {"moved to another folder",
+         [](Fractal* base, FractalFolder*, FractalFolder* other) {
+             HandleFractalTreeDrop(FRACTAL_TREE_CONTROL, other, false, base);
+             return base;
+         },
+         "", "Base|A|Mid|B"},
+        {"moved by dragging the inner layer",
+         [](Fractal* base, FractalFolder*, FractalFolder* other) {
+             HandleFractalTreeDrop(FRACTAL_TREE_CONTROL, other, false, LayerFractal(LayerFractal(base, 1), 0));
+             return base;
+         },
+         "", "Base|A|Mid|B"},
+        {"pasted as a new fractal",
+         [this](Fractal* base, FractalFolder* folder, FractalFolder*) {
+             hooks.clipboard = EntryText(base);
+             hooks.clipboardSet = true;
+             HandleMenuCommand(CMD_PASTE_FRACTAL);
+             hooks.clipboardSet = false;
+             return InFolder(folder, "Base.1");
+         },
+         twice, twice},
+        {"pasted into it as a layer",
+         [this](Fractal* base, FractalFolder*, FractalFolder*) {
+             hooks.clipboard = EntryText(LayerFractal(base, 1));
+             hooks.clipboardSet = true;
+             HandleMenuCommand(CMD_PASTE_LAYER);
+             hooks.clipboardSet = false;
+             return base;
+         },
+         "Base|A|Mid|B|Mid|B", "Base|A|Mid|B|Mid|B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FractalFolder* folder = NewFolder("nested.par");
+        FractalFolder* other = NewFolder("other.par");
+        Fractal* base = Build(folder);
+        ASSERT_EQ("Base|A|Mid|B", FolderOrder(folder));
+        Fractal* result = c.act(base, folder, other);
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(c.folderOrder, FolderOrder(folder));
+        EXPECT_EQ(c.resultOrder, FolderOrder(result->folder));
+        EXPECT_NE(nullptr, result->data) << "has a tree item";
+        ExpectPlacedAtEveryDepth(result);
+        while (ListNode* head = FolderList.GetHead())
+            DeleteFolder(static_cast<FractalFolder*>(head), false, false);
+        CurrentFolder = nullptr;
+    }
+}
