@@ -109,8 +109,9 @@ struct Workers {
     // first tiles, the loop, the workers stopped.
     bool Loop()
     {
-        if (!run.schedule.tiles)
+        if (!run.schedule.tiles) {
             EXPECT_TRUE(BuildTileSchedule(&run));
+        }
         EXPECT_TRUE(StartQuaternionWorkers(&run));
         bool finished = RunTileLoop(&run, QuaternionLoopHooks());
         StopQuaternionWorkers(&run);
