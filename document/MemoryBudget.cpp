@@ -33,9 +33,7 @@ namespace {
 
 // The task record with its locks, scratch rows and bitmap headers, the
 // window's and the thread's kernel objects; a type that compiles formulas
-// adds its compiler and variable blocks and four code blocks, each taking
-// at least a 64 kB piece of executable address space; one with worker
-// slots their blocks.
+// adds its compiler and code blocks, one with worker slots their blocks.
 const uint64_t kTaskRecordBytes = 64 << 10;
 const uint64_t kCompilerBytes = 96 << 10;
 const uint64_t kCodeBytes = 64 << 10;
@@ -113,7 +111,7 @@ TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
     TaskLayout l;
     l.blocks[TB_CALCULATION_THREAD] = Block(1, 1, (int64_t)ThreadBytes());
     l.blocks[TB_TASK_RECORD] = Block(1, 1, kTaskRecordBytes);
-    l.blocks[TB_COMPILER] = Block(1, 1, kCompilerBytes + 4 * kCodeBytes, compiles);
+    l.blocks[TB_COMPILER] = Block(1, 1, kCompilerBytes, compiles);
     l.blocks[TB_WORKER_SLOTS] = Block(1, 1, kWorkerSlotsBytes, workers > 0);
     l.blocks[TB_WORKER_RUNS] = Block(workers, 1, kWorkerRunBytes, workers > 0);
     // An attractor's pixel workers run beside its point workers.
