@@ -134,6 +134,8 @@ bool ConvertFrames(Animation* source, FractalFolder* folder)
 
 DWORD ConvertAnimationThread(Thread* thread)
 {
+    if (thread->state == THREAD_STATE_STOP)   // made but not needed
+        return 0;
     while (!g_Progress.isOpen()) {
         if (WorkerCancelState || thread->state == THREAD_STATE_STOP) {
             WorkerCancelState = 0;
@@ -148,8 +150,8 @@ DWORD ConvertAnimationThread(Thread* thread)
     return 0;
 }
 
-// A worker made but not needed: started, it finds the stop request before
-// any dialog opens and returns.
+// A worker made but not needed: started, it finds the stop request at
+// once and returns.
 void EndUnusedWorker(Thread* thread)
 {
     if (!thread)
