@@ -206,12 +206,13 @@ void CopyKeys(Animation* animation, FractalFolder* running)
 // layer's own layers at theirs.
 uint64_t FrameBytes(const Fractal* key, int width, int height)
 {
-    uint64_t bytes = TaskBytes(key, width, height);
+    OpeningCost cost;
+    cost.AddTask(key, width, height);
     ForEachLayerFractal(key, [&](Fractal* layer) {
-        bytes += TaskBytes(layer, width, height);
-        ForEachLayerFractal(layer, [&](Fractal* inner) { bytes += OpenBytes(inner); });
+        cost.AddTask(layer, width, height);
+        ForEachLayerFractal(layer, [&](Fractal* inner) { cost.AddOpening(inner); });
     });
-    return bytes;
+    return cost.Bytes();
 }
 
 }  // namespace

@@ -134,6 +134,8 @@ bool ConvertFrames(Animation* source, FractalFolder* folder)
 
 DWORD ConvertAnimationThread(Thread* thread)
 {
+    if (thread->state == THREAD_STATE_STOP)   // made but not needed
+        return 0;
     while (!g_Progress.isOpen()) {
         if (WorkerCancelState || thread->state == THREAD_STATE_STOP) {
             WorkerCancelState = 0;
@@ -148,6 +150,18 @@ DWORD ConvertAnimationThread(Thread* thread)
     return 0;
 }
 
+// A worker made but not needed: started, it finds the stop request at
+// once and returns.
+void EndUnusedWorker(Thread* thread)
+{
+    if (!thread)
+        return;
+    thread->state = THREAD_STATE_STOP;
+    thread->Resume();
+    WaitForSingleObject(thread->handle, 5000);
+    delete thread;
+}
+
 }  // namespace
 
 FractalFolder* ConvertAnimation(Animation* animation)
@@ -155,6 +169,21 @@ FractalFolder* ConvertAnimation(Animation* animation)
     int frames = 0;
     if (!animation || RefuseToRun(animation, "Converting Animation", &frames))
         return nullptr;
+    // The worker beside the progress dialog is made first: once the
+    // layers of a big animation took the address space there is no room
+    // for its stack, and the dialog would wait for a worker that never
+    // runs (Abort with it). Nothing is made for a conversion refused so.
+    Thread* thread = nullptr;
+    if (g_Progress.shown()) {
+        thread = new Thread(&ConvertAnimationThread, &g_Conversion, false, 0);
+        if (!thread->handle) {
+            delete thread;
+            g_ErrorBox.Show("Converting Animation",
+                            "Unable to convert the animation.\nThere is not enough memory left to start the "
+                            "conversion.\nPlease close some fractals and try again.");
+            return nullptr;
+        }
+    }
     char name[ListNode::NODE_NAME_SIZE + 8];
     snprintf(name, sizeof name, "%s.par", animation->AnimName);
     const char* data = Services().dataFolder();
@@ -162,16 +191,16 @@ FractalFolder* ConvertAnimation(Animation* animation)
     // is built for it.
     FractalFolder* folder = nullptr;
     if (Guarded([&] { folder = new FractalFolder(data, name, FOLDER_PARAMETERS, true, true); }) != 0 || !folder) {
+        EndUnusedWorker(thread);
         g_ErrorBox.Show("Converting Animation", "Unable to create fractal project.\nPerhaps not enough memory?");
         return nullptr;
     }
     bool treeWasOpen = g_AnimationShell.closeFractalTree();
     g_Conversion = {animation, folder};
     WorkerCancelState = 0;
-    if (!g_Progress.shown()) {
+    if (!thread) {
         ConvertFrames(animation, folder);
     } else {
-        Thread* thread = new Thread(&ConvertAnimationThread, &g_Conversion, false, 0);
         thread->Resume();
         if (g_Progress.begin("Creating Animation Frames ...") == 2)
             WaitForCancelledWorker(thread->handle);

@@ -74,6 +74,9 @@ void ReportPictureError(const char* path)
 
 void WaitForCancelledWorker(void* threadHandle)
 {
+    // Without a thread nobody would ever answer the request.
+    if (!threadHandle)
+        return;
     WorkerCancelState = 1;
     while (WorkerCancelState && WaitForSingleObject((HANDLE)threadHandle, 0) != WAIT_OBJECT_0)
         Sleep(100);

@@ -12,5 +12,6 @@ bool WriteFramePicture(Fractal* f, const char* path, bool want3D);
 
 // The main thread's wait for a worker after Abort: raises the cancel
 // request and sleeps in 100 ms steps until the worker has answered it or
-// has ended (a worker that is gone answers nothing).
+// has ended (a worker that is gone answers nothing); at once for a worker
+// that has no thread (a null handle).
 void WaitForCancelledWorker(void* threadHandle);

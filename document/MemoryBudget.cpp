@@ -1,6 +1,8 @@
-// The cost of an open fractal, worked out from its type and size as the
-// task's sizing allocates (calc/task/TaskBuffers.cpp) and checked against
-// what `spxcalc bench --memory` measures; and the refusals that quote it.
+// The cost of an open fractal: the blocks its task allocates, worked out
+// from its type, size and settings in one list (TASK_BLOCKS) that the
+// task's sizing (calc/task/TaskBuffers.cpp) allocates by, and checked
+// against what `spxcalc openings` measures for every type; and the
+// refusals that quote it.
 // The estimate errs high: a fractal refused here would have come close to
 // the end of the address space, where the calculation threads of the other
 // fractals fail one after another.
@@ -25,6 +27,8 @@ uint64_t DefaultOpenBudget()
 
 SEAM_SLOT(g_OpenBudget);
 
+const int kWork3DRows[WORK_3D_BLOCKS] = {20, 4, 4, 20, 20, 3};
+
 namespace {
 
 // The task record with its locks, scratch rows and bitmap headers, the
@@ -36,33 +40,23 @@ const uint64_t kCodeBytes = 64 << 10;
 const uint64_t kWorkerSlotsBytes = 32 * (16 << 10);
 // What each worker a calculation runs takes while the fractal is open: its
 // point history, its batch of point records, its own compile and code.
-// Their threads come from one allowance for the whole process and are not
-// the opening's.
 const uint64_t kWorkerRunBytes =
     FractalTask::WORKER_HISTORY_INTS * sizeof(int32_t) + (128 << 10) + kCompilerBytes + kCodeBytes;
 // What a thread holds besides its stack: its environment block and, under
 // Wine, a kernel stack of its own (1 MB, `spxcalc bench --memory`'s thread
 // line); with the reservations the heap makes around the buffers.
 const uint64_t kThreadExtraBytes = 3 << 19;
-// Cells around an attractor's image that catch its splats; the rows of the
-// software height field's work buffers per image row (made with its image).
+// Cells around an attractor's image that catch its splats.
 const int64_t kAttractorMargin = 40;
-const int64_t kWork3DRowsPerRow = 71;
 
 // The workers a calculation runs: one more than the machine has
 // processors, at most a slot each.
-uint64_t WorkersRun()
+int WorkersRun()
 {
     SYSTEM_INFO info;
     GetSystemInfo(&info);
-    const uint64_t n = (uint64_t)info.dwNumberOfProcessors + 1;
+    const int n = (int)info.dwNumberOfProcessors + 1;
     return n < WORKER_SLOTS ? n : WORKER_SLOTS;
-}
-
-// The stack every calculation thread reserves.
-uint64_t ThreadStackBytes()
-{
-    return CALCULATION_STACK_BYTES;
 }
 
 int64_t Stride(int64_t width)
@@ -80,49 +74,110 @@ void SizeOrDefault(const Fractal* f, int* width, int* height)
     }
 }
 
+TaskBlock Block(int64_t count1, int64_t count2, int64_t cellSize, bool made = true, int copies = 1)
+{
+    return TaskBlock{count1, count2, cellSize, made ? copies : 0};
+}
+
 }  // namespace
+
+uint64_t ThreadBytes()
+{
+    return CALCULATION_STACK_BYTES + kThreadExtraBytes;
+}
+
+TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
+{
+    const FractalKind& kind = KindOf(f);
+    const int64_t w = width > 0 ? width : 0, h = height > 0 ? height : 0;
+    const AttractorParameters* attractor = TypeParameters<AttractorParameters>(f);
+    const QuaternionParameters* quaternion = TypeParameters<QuaternionParameters>(f);
+    const int64_t scale = attractor ? (int64_t)attractor->Oversample + 1 : 1;
+    const int64_t margin = attractor ? kAttractorMargin : 0;
+    const int64_t columns = scale * (w + 1) + margin, rows = scale * h + margin;
+    const int64_t stride = Stride(w);
+    const bool compiles = kind.formulaSlots || kind.ownFormula;
+    const bool lit = kind.cameraAndLights, points = kind.openGLView;
+    const bool sums = attractor && SumsColourPlanes(attractor->RenderMode);
+    const int bytesPerPixel = f->header->DisplayDepth / 8;
+    const bool view3D = f->header->Dims != 0;
+    const int workers = kind.workers ? WorkersRun() : 0;
+    int shadows = 0;
+    if (quaternion)
+        for (uint8_t shadow : quaternion->lights.shadow)
+            shadows += shadow != 0;
+    const double shadowScale = quaternion && quaternion->shadowMapMultiplier > 0 ? quaternion->shadowMapMultiplier : 0;
+
+    TaskLayout l;
+    l.blocks[TB_CALCULATION_THREAD] = Block(1, 1, (int64_t)ThreadBytes());
+    l.blocks[TB_TASK_RECORD] = Block(1, 1, kTaskRecordBytes);
+    l.blocks[TB_COMPILER] = Block(1, 1, kCompilerBytes, compiles);
+    l.blocks[TB_WORKER_SLOTS] = Block(1, 1, kWorkerSlotsBytes, workers > 0);
+    l.blocks[TB_WORKER_RUNS] = Block(workers, 1, kWorkerRunBytes, workers > 0);
+    // An attractor's pixel workers run beside its point workers.
+    l.helperThreads = attractor ? 2 * workers : workers;
+    l.blocks[TB_HELPER_THREADS] = Block(l.helperThreads, 1, (int64_t)ThreadBytes(), l.helperThreads > 0);
+    l.blocks[TB_VALUES] = Block(columns, rows, 4);
+    l.blocks[TB_FLAGS] = Block(columns, rows, 1);
+    l.blocks[TB_DEPTH] = Block(columns, rows, 4, lit);
+    l.blocks[TB_PREVIOUS_DEPTH] = Block(w + 1, h, 4, lit);
+    l.blocks[TB_POINT_DEPTH] = Block(columns, rows, 4, lit && points);
+    l.blocks[TB_POINT_COLOURS] = Block(columns, rows, 4, points);
+    l.blocks[TB_COLOUR_PLANES] = Block(columns, rows, 4, points && sums, 4);
+    l.blocks[TB_OCCLUSION] = Block(columns, rows, 4, quaternion != nullptr, 2);
+    l.blocks[TB_SHADOW_MAPS] = Block((int64_t)(w * shadowScale), (int64_t)(h * shadowScale), 4, shadows > 0, shadows);
+    l.blocks[TB_DEPTH_OF_FIELD] = Block(stride, h, 16, quaternion && quaternion->DOFEnabled);
+    l.blocks[TB_IMAGE] = Block(stride * bytesPerPixel, h, 1);
+    l.blocks[TB_SHADOW_IMAGE] = Block(stride, h, 1, ScreenDepth == 8 && f->header->DisplayDepth == 24);
+    l.blocks[TB_DITHER_ROWS] = Block((stride > h ? stride : h) + 4, 1, sizeof(float), true, 9);
+    l.blocks[TB_IMAGE_3D] = Block(3 * stride, h, 1, view3D);
+    l.blocks[TB_IMAGE_3D8] = Block(stride, h, 1, view3D && ScreenDepth == 8);
+    l.blocks[TB_HEIGHTS] = Block(w + 1, h, sizeof(float), view3D);
+    int64_t work3DRows = 0;
+    for (int rowsPerRow : kWork3DRows)
+        work3DRows += rowsPerRow;
+    l.blocks[TB_WORK_3D] = Block(work3DRows, h, 1, view3D);
+    return l;
+}
+
+void OpeningCost::AddTask(const Fractal* f, int width, int height)
+{
+    const TaskLayout layout = TaskLayoutOf(f, width, height);
+    for (const TaskBlock& block : layout.blocks)
+        bytes_ += block.Bytes();
+    bytes_ -= layout[TB_HELPER_THREADS].Bytes();
+    helperThreads_ += layout.helperThreads;
+}
+
+void OpeningCost::AddOpening(const Fractal* f)
+{
+    if (!f || !f->header)
+        return;
+    int width, height;
+    SizeOrDefault(f, &width, &height);
+    AddTask(f, width, height);
+    ForEachLayerFractal(f, [&](Fractal* layer) { AddOpening(layer); });
+}
+
+uint64_t OpeningCost::Bytes() const
+{
+    const int64_t allowance = HelperThreadAllowance();
+    const int64_t helpers = helperThreads_ < allowance ? helperThreads_ : allowance;
+    return bytes_ + (uint64_t)helpers * ThreadBytes();
+}
 
 uint64_t TaskBytes(const Fractal* f, int width, int height)
 {
-    const FractalKind& kind = KindOf(f);
-    uint64_t bytes = ThreadStackBytes() + kThreadExtraBytes + kTaskRecordBytes;
-    if (kind.formulaSlots || kind.ownFormula)
-        bytes += kCompilerBytes;
-    if (kind.workers)
-        bytes += kWorkerSlotsBytes + WorkersRun() * kWorkerRunBytes;
-    const int64_t w = width > 0 ? width : 0, h = height > 0 ? height : 0;
-    const AttractorParameters* attractor = TypeParameters<AttractorParameters>(f);
-    const int64_t scale = attractor ? (int64_t)attractor->Oversample + 1 : 1;
-    const int64_t margin = attractor ? kAttractorMargin : 0;
-    const int64_t cells = (scale * (w + 1) + margin) * (scale * h + margin);
-    int64_t perCell = 4 + 1;                       // value and flag
-    if (kind.cameraAndLights)
-        perCell += kind.openGLView ? 8 : 4;        // depth planes
-    if (kind.openGLView)
-        perCell += 4 + (attractor && SumsColourPlanes(attractor->RenderMode) ? 16 : 0);
-    int64_t total = cells * perCell;
-    if (kind.cameraAndLights)
-        total += 4 * (w + 1) * h;                  // the previous depths
-    const int64_t stride = Stride(w);
-    const int depth = f->header->DisplayDepth == 8 ? 1 : 3;
-    total += stride * h * depth;
-    if (ScreenDepth == 8)
-        total += stride * h;                       // the 8-bit shadow image
-    total += 9 * 4 * ((stride > h ? stride : h) + 4);  // dither error rows
-    if (f->header->Dims)
-        total += 3 * stride * h + 4 * (w + 1) * h + (ScreenDepth == 8 ? stride * h : 0) + kWork3DRowsPerRow * h;
-    return bytes + (uint64_t)total;
+    OpeningCost cost;
+    cost.AddTask(f, width, height);
+    return cost.Bytes();
 }
 
 uint64_t OpenBytes(const Fractal* f)
 {
-    if (!f || !f->header)
-        return 0;
-    int width, height;
-    SizeOrDefault(f, &width, &height);
-    uint64_t bytes = TaskBytes(f, width, height);
-    ForEachLayerFractal(f, [&](Fractal* layer) { bytes += OpenBytes(layer); });
-    return bytes;
+    OpeningCost cost;
+    cost.AddOpening(f);
+    return cost.Bytes();
 }
 
 unsigned MegabytesOf(uint64_t bytes)

@@ -54,6 +54,26 @@ void ReturnHelperThread()
     InterlockedDecrement(&g_HelperThreads);
 }
 
+Thread* StartHelperThread(ThreadRoutine routine, void* userData)
+{
+    if (!TakeHelperThread())
+        return nullptr;
+    Thread* thread = new Thread(routine, userData, true, CALCULATION_STACK_BYTES);
+    if (thread->handle)
+        return thread;
+    delete thread;
+    ReturnHelperThread();
+    return nullptr;
+}
+
+void EndHelperThread(Thread* thread)
+{
+    if (!thread)
+        return;
+    delete thread;
+    ReturnHelperThread();
+}
+
 int HelperThreadsInUse()
 {
     return (int)g_HelperThreads;

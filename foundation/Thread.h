@@ -51,14 +51,22 @@ public:
 enum : int { CALCULATION_STACK_BYTES = 1 << 20 };
 
 // The helper threads of calculations (an attractor's point and pixel
-// workers) come from one allowance for the whole process: each reserves a
-// stack and, under Wine, more, and a layered fractal calculates all its
-// layers at once (60 attractor layers with 18 helpers each took the 2 GB
-// of address space). A helper refused its thread has its share run on the
-// calculating thread. TakeHelperThread is true when one was granted;
-// each grant goes back once its thread has ended.
+// workers, a quaternion's tile workers) come from one allowance for the
+// whole process: each reserves a stack and, under Wine, more, and a
+// layered fractal calculates all its layers at once (60 attractor layers
+// with 18 helpers each took the 2 GB of address space). A helper refused
+// its thread has its share run on the calculating thread or by the other
+// helpers. TakeHelperThread is true when one was granted; each grant goes
+// back once its thread has ended.
 bool TakeHelperThread();
 void ReturnHelperThread();
+// A helper's thread, running routine at once with a calculation's stack:
+// null when the allowance has none left or the system cannot make it (no
+// room for its stack), the grant then given back at once.
+Thread* StartHelperThread(ThreadRoutine routine, void* userData);
+// Deletes a helper's thread (see ~Thread) and gives its grant back; the
+// caller has had the routine return or asked it to. Null does nothing.
+void EndHelperThread(Thread* thread);
 // Helper threads granted now, and the most there may be at once.
 int HelperThreadsInUse();
 int HelperThreadAllowance();

@@ -12,6 +12,7 @@
 //   spxcalc formulas FILE... [--save-all ifs|lsystem OUT]
 //   spxcalc load IMAGE [--path DIR] [--entry-out OUT]   an image with its entry
 //   spxcalc job FILE --entry NAME --size WxH --temp DIR --dest DIR ...   a render job
+//   spxcalc openings FILE [--path DIR]   each entry's opening against its estimate
 //
 // Each command's file in tools/spxcalc/ describes its arguments and output.
 // Errors go to standard error with a non-zero exit code.
@@ -50,6 +51,7 @@ int Main(int argc, char** argv) {
     if (strcmp(command, "load") == 0) return RunLoadCommand(argc - 2, argv + 2);
     if (strcmp(command, "print") == 0) return RunPrintCommand(argc - 2, argv + 2);
     if (strcmp(command, "job") == 0) return RunJobCommand(argc - 2, argv + 2);
+    if (strcmp(command, "openings") == 0) return RunOpeningsCommand(argc - 2, argv + 2);
     return Usage();
 }
 

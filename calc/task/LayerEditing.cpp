@@ -65,9 +65,10 @@ uint64_t AddedBytes(const Fractal* layered, const Fractal* fractal, bool fitSize
 {
     if (!fitSize)
         return OpenBytes(fractal);
-    uint64_t bytes = TaskBytes(fractal, layered->header->Width, layered->header->Height);
-    ForEachLayerFractal(fractal, [&](Fractal* layer) { bytes += OpenBytes(layer); });
-    return bytes;
+    OpeningCost cost;
+    cost.AddTask(fractal, layered->header->Width, layered->header->Height);
+    ForEachLayerFractal(fractal, [&](Fractal* layer) { cost.AddOpening(layer); });
+    return cost.Bytes();
 }
 
 // The entry that is saved is the outermost layered fractal's: the limits

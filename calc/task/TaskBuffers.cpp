@@ -19,6 +19,7 @@
 #include "document/Selection.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
+#include "document/MemoryBudget.h"
 #include "foundation/Thread.h"
 #include "document/Parameters3D.h"
 
@@ -27,9 +28,6 @@ namespace {
 // The largest block asked for: anything above cannot exist in a 32-bit
 // process and is reported as lack of memory.
 const uint64_t kMaxBufferBytes = 0x7FFFFFFFull;
-// Cells around an attractor's image that catch its splats.
-const int kAttractorMargin = 40;
-const int kWork3DRows[6] = { 20, 4, 4, 20, 20, 3 };
 
 void* ZeroedBlock(int64_t count1, int64_t count2, int64_t cellSize)
 {
@@ -39,22 +37,29 @@ void* ZeroedBlock(int64_t count1, int64_t count2, int64_t cellSize)
     return calloc(bytes, 1);
 }
 
+// One copy of a block of the task's layout (document/MemoryBudget.h), the
+// list the estimate of an opening sums.
+void* ZeroedBlock(const TaskBlock& block)
+{
+    return ZeroedBlock(block.count1, block.count2, block.cellSize);
+}
+
+bool AllocatePlane(Array2D* plane, const TaskBlock& block)
+{
+    if (!block.copies) {
+        plane->Free();
+        return true;
+    }
+    // Rows and columns must also fit the int fields of the planes.
+    if (block.count1 > 0x7FFFFFFF || block.count2 > 0x7FFFFFFF)
+        return false;
+    return plane->Allocate((int)block.count1, (int)block.count2, (int)block.cellSize) != nullptr;
+}
+
 template <typename T> void FreeAndClear(T*& block)
 {
     free(block);
     block = nullptr;
-}
-
-int64_t StrideOf(int64_t width)
-{
-    return (width + 4) & ~(int64_t)3;
-}
-
-// An attractor in a mode that sums colours composes through the four planes.
-bool UsesPlanes(Fractal* fractal)
-{
-    AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
-    return block && SumsColourPlanes(block->RenderMode);
 }
 
 int Mode3D(const Fractal* fractal)
@@ -116,22 +121,21 @@ void ResizeTaskBitmapHeader(TaskBitmapInfo* info, int width, int height)
 int AllocateImage(Fractal* fractal, int width, int height)
 {
     FractalTask* task = fractal->task;
-    int bytesPerPixel = fractal->header->DisplayDepth / 8;
-    int64_t stride = StrideOf(width);
-    task->imageBits = (unsigned char*)ZeroedBlock(stride * bytesPerPixel, height, 1);
+    const TaskLayout layout = TaskLayoutOf(fractal, width, height);
+    const TaskBlock& image = layout[TB_IMAGE];
+    task->imageBits = (unsigned char*)ZeroedBlock(image);
     if (!task->imageBits)
         return 1;
-    if (bytesPerPixel == 1)
-        memset(task->imageBits, 252, (size_t)(stride * height));
+    if (fractal->header->DisplayDepth == 8)
+        memset(task->imageBits, 252, (size_t)(image.count1 * image.count2));
     task->shadowBits = nullptr;
-    if (ScreenDepth == 8 && fractal->header->DisplayDepth == 24) {
-        task->shadowBits = (unsigned char*)ZeroedBlock(stride, height, 1);
+    if (layout[TB_SHADOW_IMAGE].copies) {
+        task->shadowBits = (unsigned char*)ZeroedBlock(layout[TB_SHADOW_IMAGE]);
         if (!task->shadowBits)
             return 1;
     }
-    int64_t rowLength = (stride > height ? stride : height) + 4;
-    for (int i = 0; i < 9; i++) {
-        task->ditherRows[i] = (float*)ZeroedBlock(rowLength, 1, sizeof(float));
+    for (int i = 0; i < layout[TB_DITHER_ROWS].copies && i < 9; i++) {
+        task->ditherRows[i] = (float*)ZeroedBlock(layout[TB_DITHER_ROWS]);
         if (!task->ditherRows[i])
             return 1;
     }
@@ -174,21 +178,21 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
     if (!task || !fractal->header->Dims)
         return 0;
     task->heightsValid = 0;
-    int64_t stride = StrideOf(width);
+    const TaskLayout layout = TaskLayoutOf(fractal, width, height);
     bool failed = false;
     if (Mode3D(fractal) == 0 || HasOwnRenderer(fractal)) {
         if (task->size3DWidth != width || task->size3DHeight != height)
             Free3DBuffers(fractal);
         if (task->image3D)
             return 0;
-        if (ScreenDepth == 8) {
-            task->image3D8 = (unsigned char*)ZeroedBlock(stride, height, 1);
+        if (layout[TB_IMAGE_3D8].copies) {
+            task->image3D8 = (unsigned char*)ZeroedBlock(layout[TB_IMAGE_3D8]);
             failed = !task->image3D8;
         }
-        task->image3D = (unsigned char*)ZeroedBlock(3 * stride, height, 1);
+        task->image3D = (unsigned char*)ZeroedBlock(layout[TB_IMAGE_3D]);
         failed = failed || !task->image3D;
         // The software height field's rows; only it draws with them.
-        for (int i = 0; i < 6; i++) {
+        for (int i = 0; i < WORK_3D_BLOCKS; i++) {
             free(task->work3D[i]);
             task->work3D[i] = ZeroedBlock(kWork3DRows[i], height, 1);
             failed = failed || !task->work3D[i];
@@ -212,7 +216,7 @@ int Allocate3DBuffers(Fractal* fractal, int width, int height)
     bool sameSize = fractal->header->Width == width && fractal->header->Height == height;
     if (!failed && !(sameSize && task->heights)) {
         free(task->heights);
-        task->heights = (float*)ZeroedBlock((int64_t)width + 1, height, sizeof(float));
+        task->heights = (float*)ZeroedBlock(layout[TB_HEIGHTS]);
         failed = !task->heights;
     }
     if (failed) {
@@ -257,56 +261,31 @@ int SetTaskImageSize(Fractal* fractal, int width, int height)
         return 1;
     }
     if (width != header->Width || height != header->Height || !task->imageBits) {
-        AttractorParameters* attractor = TypeParameters<AttractorParameters>(fractal);
-        int64_t margin = attractor ? kAttractorMargin : 0;
-        int64_t scale = attractor ? (int64_t)attractor->Oversample + 1 : 1;
-        int64_t columns = scale * ((int64_t)width + 1) + margin;
-        int64_t rows = scale * height + margin;
+        const TaskLayout layout = TaskLayoutOf(fractal, width, height);
+        const TaskBlock& values = layout[TB_VALUES];
         size_t cellBytes;
         // Rows and columns must also fit the int fields of the planes.
-        if (!BufferBytes(columns, rows, sizeof(float), &cellBytes) || columns > 0x7FFFFFFF ||
-            rows > 0x7FFFFFFF || AllocateImage(fractal, width, height)) {
+        if (!BufferBytes(values.count1, values.count2, values.cellSize, &cellBytes) || values.count1 > 0x7FFFFFFF ||
+            values.count2 > 0x7FFFFFFF || AllocateImage(fractal, width, height)) {
             FreeTaskBuffers(fractal, 1);
             return 1;
         }
         free(task->values);
         free(task->flags);
-        task->values = (float*)ZeroedBlock(columns, rows, sizeof(float));
-        task->flags = (unsigned char*)ZeroedBlock(columns, rows, 1);
+        task->values = (float*)ZeroedBlock(values);
+        task->flags = (unsigned char*)ZeroedBlock(layout[TB_FLAGS]);
 
-        const bool lit = HasCameraAndLights(fractal), points = HasOpenGLView(fractal);
-        bool ok = true;
-        if (lit) {
-            ok = task->plane0->Allocate((int)columns, (int)rows, 4) != nullptr;
-            if (points)
-                ok = ok && task->plane1->Allocate((int)columns, (int)rows, 4) != nullptr;
-            else
-                task->plane1->Free();
-            ok = ok && task->oldz->Allocate(width + 1, height, 4) != nullptr;
-        } else {
-            task->plane0->Free();
-            task->plane1->Free();
-            task->oldz->Free();
-        }
+        bool ok = AllocatePlane(task->plane0, layout[TB_DEPTH]);
+        ok = AllocatePlane(task->plane1, layout[TB_POINT_DEPTH]) && ok;
+        ok = AllocatePlane(task->oldz, layout[TB_PREVIOUS_DEPTH]) && ok;
+        // The occlusion plane is made by the calculation that needs it.
         task->plane2->Free();
-        if (points) {
-            ok = ok && task->plane8->Allocate((int)columns, (int)rows, 4) != nullptr;
-            for (int i = 0; i < 4; i++) {
-                if (UsesPlanes(fractal))
-                    ok = ok && task->planes[i]->Allocate((int)columns, (int)rows, 4) != nullptr;
-                else
-                    task->planes[i]->Free();
-            }
-        } else {
-            for (int i = 0; i < 4; i++)
-                task->planes[i]->Free();
-            task->plane8->Free();
-        }
+        ok = AllocatePlane(task->plane8, layout[TB_POINT_COLOURS]) && ok;
+        for (int i = 0; i < 4; i++)
+            ok = AllocatePlane(task->planes[i], layout[TB_COLOUR_PLANES]) && ok;
         ok = ok && task->imageBits && task->values && task->flags;
-        if (lit)
+        if (layout[TB_DEPTH].copies)
             ok = ok && task->plane0->IsAllocated() && HasDitherRows(task);
-        if (UsesPlanes(fractal))
-            ok = ok && task->planes[3]->IsAllocated();
         if (!ok) {
             FreeTaskBuffers(fractal, 1);
             return 1;

@@ -128,13 +128,13 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
         s.workerIndex = i;
         s.workerState = 1;
         s.workerDone = 0;
-        s.thread = TakeHelperThread() ? new Thread(&PointWorkerThread, &s, true, CALCULATION_STACK_BYTES) : nullptr;
+        s.thread = StartHelperThread(&PointWorkerThread, &s);
     }
     // A worker without a thread (none left in the allowance, or no room
     // for its stack) has its batches run here, between the others':
     // without it the run would wait for that worker's points until a
     // command came.
-    auto hasThread = [&](int i) { return slots[i].thread && slots[i].thread->handle; };
+    auto hasThread = [&](int i) { return slots[i].thread != nullptr; };
     auto runMissingWorkers = [&] {
         for (int i = 0; i < count; i++)
             if (!hasThread(i) && !slots[i].workerDone) {
@@ -189,9 +189,8 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
         if (slots[i].thread) {
             while (slots[i].thread->handle && WaitForSingleObject(slots[i].thread->handle, 1) == WAIT_TIMEOUT)
                 SetEvent(slots[i].wakeEvent);
-            delete slots[i].thread;
+            EndHelperThread(slots[i].thread);
             slots[i].thread = nullptr;
-            ReturnHelperThread();
         }
         CloseHandle(slots[i].wakeEvent);
     }

@@ -310,17 +310,10 @@ bool StartAttractorPixelWorkers(Fractal* fractal, int count, AttractorRenderReco
         slot.doneEvent = t->rowWorkerDoneEvent;
         if (!slot.wakeEvent)
             slot.wakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-        if (!TakeHelperThread()) {
-            StopAttractorPixelWorkers(fractal, i);
-            return false;
-        }
         slot.workerState = 1;
         slot.workerDone = 1;
-        slot.thread = new Thread(PixelWorkerThread, &slot, true, CALCULATION_STACK_BYTES);
-        if (!slot.thread->handle) {
-            delete slot.thread;
-            slot.thread = nullptr;
-            ReturnHelperThread();
+        slot.thread = StartHelperThread(PixelWorkerThread, &slot);
+        if (!slot.thread) {
             StopAttractorPixelWorkers(fractal, i);
             return false;
         }
@@ -340,9 +333,8 @@ void StopAttractorPixelWorkers(Fractal* fractal, int count) {
         // The worker ends right after its acknowledgement; wait for the
         // thread itself so that nothing outlives the record.
         WaitForSingleObject(slot.thread->handle, 10000);
-        delete slot.thread;
+        EndHelperThread(slot.thread);
         slot.thread = nullptr;
-        ReturnHelperThread();
         slot.workerState = 0;
     }
 }

@@ -459,49 +459,6 @@ struct Driver {
 
     static void WritebackHook(void* context) { static_cast<Driver*>(context)->Writeback(); }
 
-    // Starts worker k on tile k; false when a command arrived meanwhile.
-    bool StartWorker(int k)
-    {
-        WorkerSlot& slot = task->workers[k];
-        AttachQuaternionRun(&slot, run);
-        slot.workerIndex = k;
-        slot.workerState = 1;
-        slot.workerDone = 0;
-        // a surplus worker (fewer tiles than workers) stays without a tile
-        if (k < run->schedule.tileCount && CopyTileToWorker(run, k, k) == -1)
-            return false;
-        slot.thread = new Thread(&QuaternionWorker, &slot, true, CALCULATION_STACK_BYTES);
-        slot.thread->SetPriority(g_TaskPriority);
-        return true;
-    }
-
-    // Every started worker is told to quit and joined; a worker still in
-    // compiled code is sent out of it again while the wait goes on.
-    void StopWorkers()
-    {
-        for (int k = 0; k < workers; ++k) {
-            WorkerSlot& slot = task->workers[k];
-            if (!slot.thread)
-                continue;
-            slot.workerState = WORKER_QUIT;
-            slot.workerDone = 0;
-            SetEvent(slot.wakeEvent);
-        }
-        for (int k = 0; k < workers; ++k) {
-            WorkerSlot& slot = task->workers[k];
-            if (!slot.thread)
-                continue;
-            for (int waited = 0; slot.thread->handle && WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT;
-                 ++waited) {
-                SetEvent(slot.wakeEvent);
-                if (waited % 50 == 49 && run->aborted)
-                    InterruptQuaternionWorkers(run);
-            }
-            delete slot.thread;
-            slot.thread = nullptr;
-        }
-    }
-
     void CleanUp()
     {
         int invalid = 0;
@@ -646,8 +603,8 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
     run->lastWriteback = GetTickCount();
 
     DWORD marchStart = GetTickCount();
-    for (int k = 0; k < workers && !aborted; ++k)
-        aborted = !d.StartWorker(k);
+    if (!aborted)
+        aborted = !StartQuaternionWorkers(run);
     if (!aborted) {
         QuaternionLoopHooks hooks;
         hooks.context = &d;
@@ -661,7 +618,7 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
     if (!aborted && task->window && !task->windowHidden)
 
         g_TaskHooks.drawImageRows(fractal, top, bottom);
-    d.StopWorkers();
+    StopQuaternionWorkers(run);
     if (!aborted && fractal->dither)
         ZeroDitherErrors(fractal);
     if (!aborted)
@@ -721,9 +678,9 @@ int CalculateQuaternionGuarded(Fractal* fractal, int left, int top, int right, i
             if (!slot.thread)
                 continue;
             slot.workerState = WORKER_QUIT;
-            while (slot.thread->handle && WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT)
+            while (WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT)
                 SetEvent(slot.wakeEvent);
-            delete slot.thread;
+            EndHelperThread(slot.thread);
             slot.thread = nullptr;
         }
     return code == EXCEPTION_STOP_THREAD ? RESULT_STOPPED : RESULT_MEMORY;

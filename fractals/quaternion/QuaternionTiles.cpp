@@ -15,6 +15,7 @@
 #include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/task/FractalThread.h"
+#include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
 #include "document/QuaternionParameters.h"
@@ -274,6 +275,18 @@ void ColourPreviewRow(QuaternionRun* run, int row, int direction)
 
 namespace {
 
+// The tile of a worker without a thread, marched on the calculating
+// thread: marked as being in compiled code there, so that a command's stop
+// reaches it inside a ray as it reaches a worker's.
+void MarchHere(QuaternionRun* run, WorkerSlot* slot)
+{
+    FractalTask* task = run->task;
+    task->inCompiledCode = 1;
+    MarchAssignedTile(slot);
+    task->inCompiledCode = 0;
+    slot->workerDone = 1;
+}
+
 // Waits in 1 ms steps until a marched tile waits or nothing marches; false
 // when a command (other than FTC_REDRAW3D, which is cleared) arrived.
 bool WaitForMarchedTile(QuaternionRun* run)
@@ -331,13 +344,69 @@ bool OfferTiles(QuaternionRun* run)
             return false;
         if (handed == 0) {
             slot->workerDone = 0;
-            SetEvent(slot->wakeEvent);
+            if (slot->thread)
+                SetEvent(slot->wakeEvent);
+            else
+                MarchHere(run, slot);
         }
     }
     return true;
 }
 
 }  // namespace
+
+bool StartQuaternionWorkers(QuaternionRun* run)
+{
+    FractalTask* task = run->task;
+    for (int k = 0; k < run->workerCount; ++k) {
+        WorkerSlot& slot = task->workers[k];
+        AttachQuaternionRun(&slot, run);
+        slot.workerIndex = k;
+        slot.workerState = 1;
+        slot.workerDone = 0;
+        // a surplus worker (fewer tiles than workers) stays without a tile
+        if (k < run->schedule.tileCount && CopyTileToWorker(run, k, k) == -1)
+            return false;
+        slot.thread = StartHelperThread(&QuaternionWorker, &slot);
+        if (slot.thread) {
+            slot.thread->SetPriority(g_TaskPriority);
+            continue;
+        }
+        // Kept, the tile would wait for a worker that never marches it,
+        // and the loop with it until a command came.
+        QuaternionWorkerState& worker = run->workers[k];
+        if (worker.tile)
+            worker.tile->state = 0;
+        worker.tile = nullptr;
+        slot.workerDone = 1;
+    }
+    return true;
+}
+
+void StopQuaternionWorkers(QuaternionRun* run)
+{
+    FractalTask* task = run->task;
+    for (int k = 0; k < run->workerCount; ++k) {
+        WorkerSlot& slot = task->workers[k];
+        if (!slot.thread)
+            continue;
+        slot.workerState = WORKER_QUIT;
+        slot.workerDone = 0;
+        SetEvent(slot.wakeEvent);
+    }
+    for (int k = 0; k < run->workerCount; ++k) {
+        WorkerSlot& slot = task->workers[k];
+        if (!slot.thread)
+            continue;
+        for (int waited = 0; WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT; ++waited) {
+            SetEvent(slot.wakeEvent);
+            if (waited % 50 == 49 && run->aborted)
+                InterruptQuaternionWorkers(run);
+        }
+        EndHelperThread(slot.thread);
+        slot.thread = nullptr;
+    }
+}
 
 bool RunTileLoop(QuaternionRun* run, const QuaternionLoopHooks& hooks)
 {

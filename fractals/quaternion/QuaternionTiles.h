@@ -29,13 +29,28 @@ struct QuaternionLoopHooks {
     void (*writeback)(void* context) = nullptr;
 };
 
+// Starts worker k on tile k for every worker of the run, each on a helper
+// thread of the process's allowance (foundation/Thread.h) at the task's
+// priority. A worker that gets no thread (none left in the allowance, or
+// no room for its stack) gives its tile back and stays idle: the loop
+// hands its tiles to the others or marches them on the calculating
+// thread. False when a command arrived during a hand-over (the workers
+// started so far run; StopQuaternionWorkers ends them).
+bool StartQuaternionWorkers(QuaternionRun* run);
+// Tells every started worker to quit and joins it; a worker still in
+// compiled code is sent out of it again while the wait goes on when the
+// run was aborted. The threads go back to the allowance.
+void StopQuaternionWorkers(QuaternionRun* run);
+
 // The main loop: hands finished workers new tiles, copies tiles back
 // (unless the view moved meanwhile), colours complete rows, writes
 // parameters back and shows the new rows every DrawingSpeed ms, until every
-// tile is done. Every wait is 1 ms and reads the command word (a pending
-// FTC_REDRAW3D is cleared); any other command aborts the run, sends the
-// workers out of compiled code and answers false. Workers 0..count-1 must
-// have been handed their first tiles.
+// tile is done. A tile handed to a worker without a thread is marched at
+// once on the calling thread, where a stop reaches it in compiled code as
+// it reaches any calculation. Every wait is 1 ms and reads the command
+// word (a pending FTC_REDRAW3D is cleared); any other command aborts the
+// run, sends the workers out of compiled code and answers false. The
+// workers must have been started (StartQuaternionWorkers).
 bool RunTileLoop(QuaternionRun* run, const QuaternionLoopHooks& hooks);
 
 // Copies worker k's finished segments into the task's buffers under

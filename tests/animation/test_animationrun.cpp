@@ -18,6 +18,7 @@
 #include "animation/AnimationRun.h"
 #include "animation/AnimationShell.h"
 #include "animation/CurrentAnimation.h"
+#include "animation/FrameWriter.h"
 #include "calc/task/FractalThread.h"
 #include "document/Fractal.h"
 #include "document/FractalTask.h"
@@ -335,6 +336,42 @@ TEST_F(AnimationRun, AConversionWithoutItsFolderStopsWithItsMessage)
     EXPECT_EQ(boxes.Shown()[0].text, "Unable to create fractal project.\nPerhaps not enough memory?");
     EXPECT_EQ(FolderList.Count(), folders);
     EXPECT_FALSE(g_ProgressOpen);
+}
+
+// Once the layers of a big animation took the address space, the worker
+// that builds the frames beside the progress dialog cannot be made: the
+// conversion is refused with one box and nothing is made for it. Before,
+// the dialog waited for a worker that never ran, and its Abort waited in
+// WaitForCancelledWorker for an answer that never came.
+TEST_F(AnimationRun, AConversionWhoseWorkerCannotStartIsRefusedWithOneBox)
+{
+    AddKeys(2, 10);
+    const int folders = FolderList.Count();
+    static bool dialogRun;
+    dialogRun = false;
+    g_Progress.begin = [](const char*) {
+        dialogRun = true;
+        return 1;
+    };
+    ScriptedBoxes boxes;
+    FractalFolder* converted = nullptr;
+    {
+        FullAddressSpace full;
+        ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+        ASSERT_TRUE(FullAddressSpace::SmallAllocationsServed(FullAddressSpace::kHeapRoom / 2))
+            << "the filling left the heap no room";
+        converted = ConvertAnimation(folder);
+    }
+    EXPECT_EQ(converted, nullptr);
+    EXPECT_FALSE(dialogRun) << "the progress dialog ran without a worker";
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, "Converting Animation");
+    EXPECT_NE(boxes.Shown()[0].text.find("not enough memory"), std::string::npos) << boxes.Shown()[0].text;
+    EXPECT_EQ(FolderList.Count(), folders) << "a folder was made for the refused conversion";
+    EXPECT_EQ(WorkerCancelState, 0);
+    // The Abort of a dialog beside a worker that has no thread returns.
+    EXPECT_TRUE(ReturnsWithin([] { WaitForCancelledWorker(nullptr); }, 10000));
+    EXPECT_EQ(WorkerCancelState, 0);
 }
 
 TEST_F(AnimationRun, ACancelledCodecLeavesNothingRunning)

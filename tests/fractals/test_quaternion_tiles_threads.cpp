@@ -1,8 +1,8 @@
-// The tile loop with real worker threads (new Thread(QuaternionWorker)):
-// one and two workers give the same depth plane, which follows the ball's
-// geometry; a stop reaches a worker deep inside compiled code (MaxIter
-// 2,000,000,000) and is answered before that ray ends, for a lone worker as
-// for the whole loop.
+// The tile loop with real worker threads (helper threads running
+// QuaternionWorker): one and two workers give the same depth plane, which
+// follows the ball's geometry, and so do workers that get no thread; a stop
+// reaches a worker deep inside compiled code (MaxIter 2,000,000,000) and is
+// answered before that ray ends, for a lone worker as for the whole loop.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,6 +18,7 @@
 #include "fractals/quaternion/QuaternionMarch.h"
 #include "fractals/quaternion/QuaternionTiles.h"
 #include "QuaternionFormulaFixture.h"
+#include "tests/support/FullAddressSpace.h"
 #include "tests/support/Waits.h"
 
 namespace {
@@ -86,7 +87,7 @@ struct Workers {
             WorkerSlot& slot = f.task->workers[k];
             slot.workerState = 1;
             slot.workerDone = 0;
-            slot.thread = new Thread(&QuaternionWorker, &slot, true, 0);
+            slot.thread = StartHelperThread(&QuaternionWorker, &slot);
         }
     }
     // Quits every worker and joins its thread.
@@ -100,19 +101,20 @@ struct Workers {
             SetEvent(slot.wakeEvent);
             while (WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT)
                 InterruptQuaternionWorkers(&run);
-            delete slot.thread;
+            EndHelperThread(slot.thread);
             slot.thread = nullptr;
         }
     }
-    // The whole loop: schedule, first tiles, threads, loop, stop.
+    // The whole loop as the calculation runs it: workers started on their
+    // first tiles, the loop, the workers stopped.
     bool Loop()
     {
-        EXPECT_TRUE(BuildTileSchedule(&run));
-        for (int k = 0; k < run.workerCount && k < run.schedule.tileCount; ++k)
-            EXPECT_EQ(0, CopyTileToWorker(&run, k, k));
-        Start();
+        if (!run.schedule.tiles) {
+            EXPECT_TRUE(BuildTileSchedule(&run));
+        }
+        EXPECT_TRUE(StartQuaternionWorkers(&run));
         bool finished = RunTileLoop(&run, QuaternionLoopHooks());
-        Stop();
+        StopQuaternionWorkers(&run);
         return finished;
     }
 };
@@ -242,5 +244,93 @@ TEST(QuaternionTileLoop, CommandAbortsTheLoop)
     EXPECT_EQ(1, w.run.workers[0].stopped);
     EXPECT_EQ(1, w.run.workers[1].stopped);
     f.task->command = 0;
+    DeleteAllMessages();
+}
+
+namespace {
+
+// Sets the command word once 20 scaled seconds have passed, unless told to
+// end first: a loop that waits for a worker that never marches ends with
+// the test's failure instead of hanging the run.
+struct Watchdog {
+    FractalTask* task;
+    HANDLE ended = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread;
+    explicit Watchdog(FractalTask* t) : task(t)
+    {
+        thread = CreateThread(nullptr, 0, &Watch, this, 0, nullptr);
+    }
+    ~Watchdog()
+    {
+        SetEvent(ended);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        CloseHandle(ended);
+    }
+    static DWORD WINAPI Watch(LPVOID p)
+    {
+        Watchdog* w = static_cast<Watchdog*>(p);
+        if (WaitForSingleObject(w->ended, ScaledTimeout(20000)) == WAIT_TIMEOUT)
+            w->task->command = FTC_STOP;
+        return 0;
+    }
+};
+
+// Takes every grant of the helper allowance but `left`, for a test's time.
+struct AllowanceTaken {
+    int taken = 0;
+    explicit AllowanceTaken(int left)
+    {
+        while (HelperThreadAllowance() - HelperThreadsInUse() > left && TakeHelperThread())
+            ++taken;
+    }
+    ~AllowanceTaken()
+    {
+        while (taken-- > 0)
+            ReturnHelperThread();
+    }
+};
+
+}  // namespace
+
+// Workers that get no thread (the allowance used up by other calculations,
+// or no room left for a stack once hundreds of layers took the address
+// space) keep no tile: the other workers and the calculating thread march
+// their tiles, and the picture is the one three threaded workers make.
+// Before, such a worker kept its first tile and the loop waited for it
+// until a command came.
+TEST(QuaternionTileLoop, WorkersWithoutAThreadLeaveTheirTilesToTheOthers)
+{
+    std::vector<float> threaded;
+    {
+        QuaternionFormulaFixture f(24, 18);
+        ASSERT_TRUE(f.Compile(kBall));
+        Workers w(f, 3);
+        ASSERT_TRUE(w.Loop());
+        threaded = DepthPlane(f);
+    }
+    for (const char* without : {"two of the three threads", "every thread"}) {
+        SCOPED_TRACE(without);
+        const bool none = without[0] == 'e';
+        QuaternionFormulaFixture f(24, 18);
+        ASSERT_TRUE(f.Compile(kBall));
+        Workers w(f, 3);
+        ASSERT_TRUE(BuildTileSchedule(&w.run));
+        Watchdog watchdog(f.task);
+        bool finished = false;
+        if (none) {
+            FullAddressSpace full;
+            ASSERT_FALSE(FullAddressSpace::ThreadCanStart()) << "the address space was not filled";
+            finished = w.Loop();
+        } else {
+            AllowanceTaken taken(1);
+            finished = w.Loop();
+        }
+        EXPECT_TRUE(finished) << "the loop waited for a worker without a thread";
+        EXPECT_EQ(w.run.schedule.tileCount, w.run.tilesDone);
+        EXPECT_EQ(threaded, DepthPlane(f));
+        EXPECT_EQ(HelperThreadsInUse(), 0) << "a grant was not given back";
+        f.task->command = 0;
+    }
     DeleteAllMessages();
 }

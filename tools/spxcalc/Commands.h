@@ -27,6 +27,9 @@ int RunFormulasCommand(int argc, char** argv);
 int RunLoadCommand(int argc, char** argv);
 // spxcalc print: the entry printed on the default printer (PrintCommand.cpp).
 int RunPrintCommand(int argc, char** argv);
+// spxcalc openings: what opening each entry takes against its estimate
+// (OpeningsCommand.cpp).
+int RunOpeningsCommand(int argc, char** argv);
 // spxcalc job: one render job through its runner (JobCommand.cpp).
 int RunJobCommand(int argc, char** argv);
 
