@@ -345,16 +345,14 @@ bool TickedFractalSize(RenderJobSetup& setup, int* width, int* height)
         if (i >= setup.texts.size())
             return false;
         // Each typed digit asks again: the entry is read once, not for
-        // every digit, nor does its reading say the same in Messages again.
+        // every digit, and what its reading says in Messages is said once.
         static std::string read;
         static int readWidth = 0, readHeight = 0;
         const std::string text = setup.entries[i] + '\n' + setup.texts[i];
         if (text != read) {
             Fractal* f = ReadListedEntry(setup.entries[i], setup.texts[i]);
-            if (f == nullptr)
-                return false;
-            readWidth = f->header->Width;
-            readHeight = f->header->Height;
+            readWidth = f != nullptr ? f->header->Width : 0;
+            readHeight = f != nullptr ? f->header->Height : 0;
             delete f;
             read = text;
         }

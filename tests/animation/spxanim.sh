@@ -120,7 +120,8 @@ out=$(wine_ask run "$(win "$WORK/long.anim")" --png-series "$(win "$WORK/missing
 expect "boxes of a picture run into no folder" 2 "$(grep -c '^box "Animation system" "Unable to save animation frame.\\nCould not open file for writing' <<<"$out")"
 expect "last line of a picture run into no folder" "frames=0 result=1" "$(tail -1 <<<"$out")"
 expect "exit code of a picture run into no folder" 1 $rc
-expect "frames lost in a picture run into no folder" "spxanim: 2 of 2 frames were not written" "$(tr -d '\r' <"$WORK/err")"
+# Standard error names each picture as the message window does, then the count.
+expect "frames lost in a picture run into no folder" "spxanim: 2 of 2 frames were not written" "$(tr -d '\r' <"$WORK/err" | tail -1)"
 out=$(anim run "$(win "$WORK/part.anim")" --avi "$(win "$WORK/cancel.avi")" --codec cancel); rc=$?
 expect "cancelled codec" "" "$out"
 expect "exit code of a cancelled codec" 1 $rc
