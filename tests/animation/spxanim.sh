@@ -158,7 +158,7 @@ while IFS='|' read -r second text; do
     expect "keys of other layers ($second)" "box \"Starting animation\" \"$text: every key of the animation unpaired needs the layers of the first.\" -> ok" "$out"
     expect "exit code of keys of other layers ($second)" 1 $rc
 done <<'CASES'
-Escapetime Escapetime Escapetime|Key 2 (K2) has 3 layers where key 1 (K1) has 2
+Escapetime Escapetime Escapetime|Key 2 (K2) has 3 layers where key 1 (K1) has 2 layers
 Escapetime Attractor|Layer 2 of key 2 (K2) is of another type or subtype than layer 2 of key 1 (K1)
 CASES
 expect "pictures of keys of other layers" "" "$(ls "$WORK/unpaired")"
