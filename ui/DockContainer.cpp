@@ -215,7 +215,10 @@ void PContainer::SetAttached(bool attach)
             MapWindowPoints(main, NULL, (POINT*)&rect, 2);
         }
         SetParent(hwnd, NULL);
-        SetWindowLongA(hwnd, GWL_STYLE, (LONG)kFloatingStyle);
+        // Shown only where it goes: the style's WS_VISIBLE would show it at
+        // the pane's client position taken as a screen position, over the
+        // frame's caption and menu bar, which then stayed black a moment.
+        SetWindowLongA(hwnd, GWL_STYLE, (LONG)(kFloatingStyle & ~WS_VISIBLE));
         if (!open) {
             rect.left = VirtualScreenWidth() - width;
             rect.right = VirtualScreenWidth() - 4;
