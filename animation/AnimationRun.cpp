@@ -215,6 +215,61 @@ uint64_t FrameBytes(const Fractal* key, int width, int height)
     return cost.Bytes();
 }
 
+// "10 layers", "1 layer"; none as the caller words it.
+std::string LayerCount(size_t layers, const char* none)
+{
+    if (layers == 0)
+        return none;
+    return std::to_string(layers) + (layers == 1 ? " layer" : " layers");
+}
+
+std::vector<const Fractal*> LayerFractalsOf(const Fractal* key)
+{
+    std::vector<const Fractal*> layers;
+    ForEachLayerFractal(key, [&](Fractal* layer) { layers.push_back(layer); });
+    return layers;
+}
+
+// Layer i of every frame is built from layer i of the keys alone: a key
+// with other layers than the first leaves frame layers without the keys
+// they are built from, or has one kind of fractal interpolated into
+// another. Empty when the keys' layers pair up; else why not, naming the
+// key by its place (from 1, as the Animation window lists them).
+std::string LayerMismatch(const Animation* animation)
+{
+    const Fractal* first = FirstKey(animation->keys);
+    if (first == nullptr)
+        return std::string();
+    const std::vector<const Fractal*> firstLayers = LayerFractalsOf(first);
+    const std::string firstNamed = std::string("key 1 (") + first->name + ")";
+    const std::string why =
+        std::string(": every key of the animation ") + animation->AnimName + " needs the layers of the first.";
+    int number = 1;
+    for (ListNode* n = ListNode::NextNonLayer(first); n; n = ListNode::NextNonLayer(n)) {
+        const Fractal* key = static_cast<Fractal*>(n);
+        const std::string named = std::to_string(++number) + " (" + key->name + ")";
+        const std::vector<const Fractal*> layers = LayerFractalsOf(key);
+        if (layers.size() != firstLayers.size())
+            return "Key " + named + " has " + LayerCount(layers.size(), "no layers") + " where " + firstNamed +
+                   " has " + LayerCount(firstLayers.size(), "none") + why;
+        for (size_t i = 0; i < layers.size(); i++) {
+            const FractalHeader* a = firstLayers[i]->header;
+            const FractalHeader* b = layers[i]->header;
+            const char* differs = nullptr;
+            if (a->Type != b->Type || a->Subtype != b->Subtype)
+                differs = "is of another type or subtype";
+            else if (a->ImageFilter != b->ImageFilter || a->FilterStep != b->FilterStep)
+                differs = "has another image filter";
+            if (differs != nullptr) {
+                const std::string layer = std::to_string(i + 1);
+                return "Layer " + layer + " of key " + named + " " + differs + " than layer " + layer + " of " +
+                       firstNamed + why;
+            }
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
 
 std::string AnimationRefusal(Animation* animation)
@@ -234,6 +289,15 @@ std::string AnimationRefusal(Animation* animation)
         return std::string();
     return CostRefusal(std::string("A frame of the animation ") + animation->AnimName, LayersAtAnyDepth(largest),
                        most, width, height, "the animation is not started.");
+}
+
+int FramesOfRun(const Animation* animation)
+{
+    const int first = animation->Startframe > 1 ? animation->Startframe : 1;
+    int last = LastFrame(animation);
+    if (last > animation->frameCount)
+        last = animation->frameCount;
+    return last >= first ? last - first + 1 : 0;
 }
 
 void AnimationPictureName(char* out, int size, const char* folder, const char* name, int frame, int frameCount)
@@ -268,6 +332,11 @@ bool RefuseToRun(Animation* animation, const char* title, int* frames)
     if (tooShort) {
         g_ErrorBox.Show(title, "Number of frames between two AnimKeys is less than 1.\nThis is not allowed. Please "
                                "correct it by increasing the time\ngap between these AnimKeys...");
+        return true;
+    }
+    const std::string mismatch = LayerMismatch(animation);
+    if (!mismatch.empty()) {
+        g_ErrorBox.Show(title, mismatch.c_str());
         return true;
     }
     return false;

@@ -33,13 +33,20 @@ void NextAnimationFrame();
 // written now and the animation goes on.
 void PauseAnimation();
 void ContinueAnimation();
+// How many frames a run of the animation writes when none is lost: from
+// Startframe (at least 1) to Endframe, or to the last frame when Endframe
+// is below 1 or beyond it. Its frameCount must be counted (StartAnimation
+// counts it).
+int FramesOfRun(const Animation* animation);
 // Ends a running animation and releases everything; harmless when none
 // runs. The AVI file and the pictures written so far stay.
 void AbortAnimation();
 
 // The checks before an animation runs or is converted: at least two keys,
-// no gap below one frame (a message titled title says which). True when
-// refused; the frame count in *frames.
+// no gap below one frame, every key with the layers of the first (as many,
+// each of the same type and image filter); a message titled title says
+// which check failed, naming the key. True when refused; the frame count
+// in *frames.
 bool RefuseToRun(Animation* animation, const char* title, int* frames);
 
 // Empty when a frame of the animation keeps within the budget of one

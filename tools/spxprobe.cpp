@@ -154,6 +154,8 @@
 //                                                command a double click on its
 //                                                caption or its system menu's
 //                                                Maximize sends (SC_MAXIMIZE)
+//   spxprobe restore HANDLE                      the same with its Restore
+//                                                (SC_RESTORE)
 //   spxprobe editor HANDLE                       prints a Scintilla editor's
 //                                                selection ("selection START
 //                                                END") and the lines folds
@@ -1438,7 +1440,7 @@ int Value(const char* key, const char* name)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|raise|maximise|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|raise|maximise|restore|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
     return 2;
 }
 
@@ -1550,6 +1552,8 @@ int Run(int argc, char** argv)
     }
     if (argc >= 3 && strcmp(argv[1], "maximise") == 0)
         return PostMessageA(ParseHandle(argv[2]), WM_SYSCOMMAND, SC_MAXIMIZE, 0) ? 0 : 1;
+    if (argc >= 3 && strcmp(argv[1], "restore") == 0)
+        return PostMessageA(ParseHandle(argv[2]), WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
     if (argc >= 3 && strcmp(argv[1], "editor") == 0)
         return EditorState(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "at") == 0)

@@ -85,10 +85,11 @@ void ShowDestination(Fractal*, const ControlBinding&, PControl* control)
 }
 const BindingHook kDestinationHook = {"Destination", nullptr, &ShowDestination};
 
-// With the aspect ratio kept, the other side follows the current
-// fractal's ratio and shows in its field at once: the size the user sees
-// is the size the job renders.
-void EditSide(Fractal* f, const ControlBinding& b, const EntryValue& value, int, int)
+// With the aspect ratio kept, the other side follows the ratio of the
+// fractal the job is for (the first ticked one), whichever fractal is
+// current, and shows in its field at once: the size the user sees is the
+// size the job renders.
+void EditSide(Fractal*, const ControlBinding& b, const EntryValue& value, int, int)
 {
     double side = 0;
     if (value.text == nullptr || sscanf(value.text, "%lf", &side) != 1 || side < 1 || side > kMaxSide)
@@ -96,11 +97,11 @@ void EditSide(Fractal* f, const ControlBinding& b, const EntryValue& value, int,
     int32_t* edited = static_cast<int32_t*>(b.field(nullptr));
     *edited = (int32_t)side;
     RenderJobSetup& s = g_RenderJobSetup;
-    const Fractal* shown = f != nullptr && f->baseFractal != nullptr ? f->baseFractal : f;
-    if (!s.keepAspect || shown == nullptr || shown->header->Width <= 0 || shown->header->Height <= 0)
+    int fractalWidth = 0, fractalHeight = 0;
+    if (!s.keepAspect || !TickedFractalSize(s, &fractalWidth, &fractalHeight))
         return;
     const bool width = edited == &s.width;
-    const double ratio = (double)shown->header->Height / shown->header->Width;
+    const double ratio = (double)fractalHeight / fractalWidth;
     const double other = floor((width ? *edited * ratio : *edited / ratio) + 0.5);
     if (other < 1 || other > kMaxSide)
         return;

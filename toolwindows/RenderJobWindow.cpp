@@ -326,6 +326,42 @@ void ShowAddJobMenu()
         OpenRenderJobWindow(chosen);
 }
 
+bool TickedFractalSize(RenderJobSetup& setup, int* width, int* height)
+{
+    ReadRenderJobTicks(setup);
+    size_t i = 0;
+    while (i < setup.entries.size() && i < setup.chosen.size() && !setup.chosen[i])
+        i++;
+    if (i >= setup.entries.size() || i >= setup.chosen.size())
+        return false;
+    if (setup.source == 0) {
+        FractalFolder* folder = FindProject(setup.project);
+        const Fractal* f = folder != nullptr ? ProjectFractal(folder, setup.entries[i]) : nullptr;
+        if (f == nullptr)
+            return false;
+        *width = f->header->Width;
+        *height = f->header->Height;
+    } else {
+        if (i >= setup.texts.size())
+            return false;
+        // Each typed digit asks again: the entry is read once, not for
+        // every digit, and what its reading says in Messages is said once.
+        static std::string read;
+        static int readWidth = 0, readHeight = 0;
+        const std::string text = setup.entries[i] + '\n' + setup.texts[i];
+        if (text != read) {
+            Fractal* f = ReadListedEntry(setup.entries[i], setup.texts[i]);
+            readWidth = f != nullptr ? f->header->Width : 0;
+            readHeight = f != nullptr ? f->header->Height : 0;
+            delete f;
+            read = text;
+        }
+        *width = readWidth;
+        *height = readHeight;
+    }
+    return *width > 0 && *height > 0;
+}
+
 void ReadRenderJobTicks(RenderJobSetup& setup)
 {
     PControl* list = g_RenderJobMain.entries;

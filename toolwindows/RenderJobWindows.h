@@ -106,6 +106,11 @@ bool StoreRenderJobPath(char* field, size_t size, const char* path);
 int CreateRenderJobs(const RenderJobSetup& setup);
 // Takes the ticks of the window's entry list into the setup.
 void ReadRenderJobTicks(RenderJobSetup& setup);
+// The picture size of the fractal the first ticked entry renders (the
+// list's ticks taken first): the project's fractal, or the file entry as
+// its text reads. False when nothing is ticked, or the entry is no longer
+// there or does not read.
+bool TickedFractalSize(RenderJobSetup& setup, int* width, int* height);
 
 void RefreshRenderJobWindow(Fractal* fractal);
 // Opens the Render Job window: 1 the current fractal, 2 its project, 3 a

@@ -215,23 +215,28 @@ void PContainer::SetAttached(bool attach)
             MapWindowPoints(main, NULL, (POINT*)&rect, 2);
         }
         SetParent(hwnd, NULL);
-        SetWindowLongA(hwnd, GWL_STYLE, (LONG)kFloatingStyle);
+        // Shown only where it goes: the style's WS_VISIBLE would show it at
+        // the pane's client position taken as a screen position, over the
+        // frame's caption and menu bar, which then stayed black a moment.
+        SetWindowLongA(hwnd, GWL_STYLE, (LONG)(kFloatingStyle & ~WS_VISIBLE));
         if (!open) {
             rect.left = VirtualScreenWidth() - width;
             rect.right = VirtualScreenWidth() - 4;
             open = true;
         }
         // Its caption goes where the docked pane's top was, less its own
-        // caption's height; that is over the frame's caption, whose minimize,
-        // maximize and close buttons it would hide until the next Attach:
-        // it starts below the frame's caption instead, its bottom kept.
+        // caption's height; that is over the frame's caption and the right
+        // end of its menu bar, where the frame's minimize, maximize and
+        // close buttons and a maximised fractal window's are, which it
+        // would hide until the next Attach: it starts below the menu bar,
+        // at the top of the frame's client area, its bottom kept.
         int top = rect.top - 30;
         const int bottom = rect.bottom + 3;
         RECT frame;
-        if (main != NULL && GetWindowRect(main, &frame)) {
-            const int captionBottom = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
-            if (top < captionBottom && bottom > frame.top && rect.right + 4 > frame.left && rect.left < frame.right)
-                top = captionBottom;
+        POINT client = {0, 0};
+        if (main != NULL && GetWindowRect(main, &frame) && ClientToScreen(main, &client)) {
+            if (top < client.y && bottom > frame.top && rect.right + 4 > frame.left && rect.left < frame.right)
+                top = client.y;
         }
         SetWindowPos(hwnd, HWND_NOTOPMOST, rect.left, top, rect.right - rect.left + 4, bottom - top,
                      SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);

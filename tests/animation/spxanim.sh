@@ -113,6 +113,15 @@ expect "picture run" "frame 1 frame 2 frames=2 result=0" "$(echo $(echo "$out" |
 echo "$out" | grep -Eq '^memory address_space_kb=[0-9]+ working_set_kb=[1-9][0-9]*$' ||
     fail "--memory printed no measure: $(echo $out)"
 expect "picture names" "long001.png long002.png" "$(ls "$WORK/series" | tr '\n' ' ' | sed 's/ $//')"
+# Into a folder that is not there each frame says in its box that it
+# could not be written, and the run ends saying how many were lost (it
+# used to end "frames=0 result=0" with exit code 0).
+out=$(wine_ask run "$(win "$WORK/long.anim")" --png-series "$(win "$WORK/missing")" </dev/null 2>"$WORK/err" | tr -d '\r'); rc=$?
+expect "boxes of a picture run into no folder" 2 "$(grep -c '^box "Animation system" "Unable to save animation frame.\\nCould not open file for writing' <<<"$out")"
+expect "last line of a picture run into no folder" "frames=0 result=1" "$(tail -1 <<<"$out")"
+expect "exit code of a picture run into no folder" 1 $rc
+# Standard error names each picture as the message window does, then the count.
+expect "frames lost in a picture run into no folder" "spxanim: 2 of 2 frames were not written" "$(tr -d '\r' <"$WORK/err" | tail -1)"
 out=$(anim run "$(win "$WORK/part.anim")" --avi "$(win "$WORK/cancel.avi")" --codec cancel); rc=$?
 expect "cancelled codec" "" "$out"
 expect "exit code of a cancelled codec" 1 $rc
@@ -127,6 +136,32 @@ grep -Eqx 'box "Starting animation" "A frame of the animation layers with its 20
 expect "boxes of a run past the budget" 1 "$(grep -c '^box ' <<<"$out")"
 expect "exit code of a run past the budget" 1 $rc
 expect "pictures of a run past the budget" "" "$(ls "$WORK/layers")"
+# Keys whose layers do not pair up are refused before anything opens, the
+# box naming the key and why: a key of more layers once ended in "Error
+# while creating animation" without a reason, and a layer of another type
+# ran with that layer never interpolated.
+layered_key() {   # layered_key N TYPE... : key N, one layer of each TYPE
+    local n=$1 type
+    shift
+    printf '$%d$K%d {\n Type=Layered_Fractal Width=64 Height=48 NumFrames=2\n' "$n" "$n"
+    for type in "$@"; do printf 'layer:\nlayerfractal:\n Type=%s Width=64 Height=48\n' "$type"; done
+    printf '}\n'
+}
+mkdir "$WORK/unpaired"
+while IFS='|' read -r second text; do
+    {
+        printf 'AnimDataSpecification {\n  Width=64 Height=48 AnimName=unpaired\n}\n'
+        layered_key 1 Escapetime Escapetime
+        layered_key 2 $second
+    } >"$WORK/unpaired.anim"
+    out=$(anim run "$(win "$WORK/unpaired.anim")" --png-series "$(win "$WORK/unpaired")"); rc=$?
+    expect "keys of other layers ($second)" "box \"Starting animation\" \"$text: every key of the animation unpaired needs the layers of the first.\" -> ok" "$out"
+    expect "exit code of keys of other layers ($second)" 1 $rc
+done <<'CASES'
+Escapetime Escapetime Escapetime|Key 2 (K2) has 3 layers where key 1 (K1) has 2 layers
+Escapetime Attractor|Layer 2 of key 2 (K2) is of another type or subtype than layer 2 of key 1 (K1)
+CASES
+expect "pictures of keys of other layers" "" "$(ls "$WORK/unpaired")"
 
 # --- Key checks: every message as the user reads it.
 cat >"$WORK/keys.anim" <<'EOF'

@@ -7,7 +7,9 @@
 # commands posted as WM_COMMAND (and one accelerator key) shows each
 # command's effect: help pages, the About box, a new fractal, copy and
 # paste of a fractal, the 3D export's notice, detaching and attaching the
-# dock container, and an id without a command; then the Layers menu adds,
+# dock container (which floats clear of the window buttons of the caption
+# and the menu bar, the frame maximised and not), and an id without a
+# command; then the Layers menu adds,
 # moves, clones and deletes layers of a new layered fractal, which the
 # Layer Properties list shows and whose picture follows the top layer, and
 # its Add Layer button offers the same commands in a popup (a click on it
@@ -97,6 +99,37 @@ done <<'CASES'
 29255|wait_for 10 container_floats
 29254|wait_for 10 container_docked
 CASES
+step "Detach Container hides no window button, the frame maximised or not"
+# A maximised fractal window's minimise, restore and close buttons sit at
+# the right end of the menu bar, between the frame's caption and its
+# client area, under the frame's own caption buttons. The floating
+# container opened with its caption over them (over the caption buttons
+# before that), with the frame maximised and not.
+MAXIMISED=$(probe child Escapetime.2 100) || fail "no fractal window to maximise"
+state_is() { [ "$(probe placement "$1" | cut -d' ' -f1)" = "$2" ]; }
+probe maximise "$MAXIMISED" >/dev/null
+wait_for 10 state_is "$MAXIMISED" 3 || fail "the fractal window was not maximised"
+for shown in 3 1; do
+    [ "$shown" = 1 ] && probe restore "$FRAME" >/dev/null
+    wait_for 10 state_is "$FRAME" "$shown" || fail "the main window's state is not $shown"
+    probe command "$FRAME" 29255 >/dev/null || fail "Detach Container could not be posted"
+    wait_for 10 container_floats || fail "frame state $shown: Detach Container left the container docked"
+    keep_screen "detach_$shown"
+    read -r CL CT CR CB <<<"$(probe rect "$(probe window vuzaz_container Container 100)")"
+    read -r FL FT FR FB <<<"$(probe rect "$FRAME")"
+    read -r OX OY OW _ <<<"$(probe origin "$FRAME")"
+    # The buttons' band: the caption and the menu bar, at their right end.
+    if [ "$CT" -lt "$OY" ] && [ "$CB" -gt "$FT" ] && [ "$CR" -gt $((OX + OW - 100)) ] && [ "$CL" -lt $((OX + OW)) ]; then
+        fail "frame state $shown: the container at $CL $CT $CR $CB covers the buttons of the menu bar ending at $OY (frame $FL $FT $FR $FB)"
+    fi
+    probe command "$FRAME" 29254 >/dev/null || fail "Attach Container could not be posted"
+    wait_for 10 container_docked || fail "frame state $shown: Attach Container left the container floating"
+done
+probe maximise "$FRAME" >/dev/null
+wait_for 10 state_is "$FRAME" 3 || fail "the main window was not maximised again"
+probe restore "$MAXIMISED" >/dev/null
+wait_for 10 state_is "$MAXIMISED" 1 || fail "the fractal window was not restored"
+
 step "the Layers menu adds, moves and deletes the layers of a layered fractal"
 # The Layer Properties window lists the layers, the topmost first.
 layers() { probe list "Layer Properties : Layered" 100 | paste -sd, -; }

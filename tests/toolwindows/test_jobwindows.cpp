@@ -1,7 +1,7 @@
 // The Render Jobs and Render Job windows without their windows: the texts
 // of a job, jobs made from the ticked entries of a parameter file and of a
 // project (images refused), paths that do not fit their fields, a typed
-// side with the aspect ratio kept; the Update
+// side with the aspect ratio of the ticked fractal kept; the Update
 // Formulas window's choices by age; the Options window's folder lists; and
 // presets made of the current fractal through a scratch stream.
 #include <gtest/gtest.h>
@@ -328,42 +328,78 @@ TEST(RenderJobButtons, SwitchesAndChosenPathsThatMustFit)
 }
 
 // A side typed with the aspect ratio kept sets the other side from the
-// current fractal's ratio; without the lock the other side stays.
-TEST(RenderJobBindings, TypedSideWithTheAspectKeptSetsTheOther)
+// ratio of the fractal the job is for, the first ticked one, not the
+// current fractal's (a current layer of 1600 x 1185 gave Startup's job of
+// width 320 the height 237); without the lock the other side stays. A
+// file's entry is read for its size.
+TEST_F(RenderJobSetupTest, TypedSideWithTheAspectKeptFollowsTheTickedFractal)
 {
     RenderJobSetup saved = g_RenderJobSetup;
     RenderJobSetup& s = g_RenderJobSetup;
-    StartToolkitOnce();
-    ASSERT_TRUE(BuildWindowLayouts());
-    Fractal fractal(FT_ESCAPETIME, 0);
-    fractal.header->Width = 640;
-    fractal.header->Height = 480;
+    FractalFolder* project = new FractalFolder("C:\\Test", "Aspect.par", FOLDER_PARAMETERS, true, true);
+    Fractal* current = new Fractal(FT_ESCAPETIME, 0);
+    current->SetName("Layer");
+    current->header->Width = 1600;
+    current->header->Height = 1185;
+    project->AddFractal(current, false);
+    Fractal* startup = new Fractal(FT_ESCAPETIME, 0);
+    startup->SetName("Startup");
+    startup->header->Width = 640;
+    startup->header->Height = 480;
+    project->AddFractal(startup, false);
+    const std::string file = folderPath + "\\Wide.par";
+    FILE* out = fopen(file.c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    fputs("Square {\r\n  Type=EscapeTime Width=64 Height=64\r\n}\r\n"
+          "Wide {\r\n  Type=EscapeTime Width=200 Height=100\r\n}\r\n",
+          out);
+    fclose(out);
+    snprintf(s.fileName, sizeof s.fileName, "%s", file.c_str());
+
     auto type = [&](int id, const char* text) {
         EntryValue v;
         v.source = REPORTED_TEXT;
         v.text = text;
         for (const ControlDescriptor* row = RenderJobMainTable; row->type != 0; row++)
             if (row->id == id && row->binding != nullptr)
-                return EditBinding(&fractal, *row->binding, v, 1, 0);
+                return EditBinding(current, *row->binding, v, 1, 0);
         ADD_FAILURE() << "no bound row " << id;
     };
     const struct {
+        int source;          // 0 the project, 1 the file
+        const char* ticked;  // one character per entry
         bool keep;
         int id;
         const char* typed;
         int width, height;
     } cases[] = {
-        {true, 2511, "1000", 1000, 750},
-        {true, 2512, "300", 400, 300},
-        {true, 2511, "321", 321, 241},   // rounded to the nearest pixel
-        {false, 2511, "500", 500, 241},
+        {0, "01", true, 2511, "320", 320, 240},   // Startup alone ticked
+        {0, "01", true, 2512, "240", 320, 240},
+        {0, "01", true, 2511, "1000", 1000, 750},
+        {0, "01", true, 2512, "300", 400, 300},
+        {0, "01", true, 2511, "321", 321, 241},   // rounded to the nearest pixel
+        {0, "01", false, 2511, "500", 500, 241},
+        {0, "11", true, 2511, "1600", 1600, 1185},  // several ticked: the first
+        {0, "00", true, 2511, "700", 700, 1185},    // none ticked: nothing to follow
+        {1, "01", true, 2511, "300", 300, 150},     // the file's entry Wide
+        {1, "11", true, 2512, "50", 50, 50},
     };
+    int listed = -1;
     for (const auto& c : cases) {
+        if (listed != c.source) {
+            s.source = listed = c.source;
+            s.project = project->name;
+            ListRenderJobEntries(s, nullptr);
+            ASSERT_EQ(2u, s.entries.size()) << c.source;
+        }
+        for (size_t i = 0; i < 2; i++)
+            s.chosen[i] = c.ticked[i] == '1';
         s.keepAspect = c.keep;
         type(c.id, c.typed);
-        EXPECT_EQ(c.width, s.width) << c.typed;
-        EXPECT_EQ(c.height, s.height) << c.typed;
+        EXPECT_EQ(c.width, s.width) << c.source << " " << c.ticked << " " << c.typed;
+        EXPECT_EQ(c.height, s.height) << c.source << " " << c.ticked << " " << c.typed;
     }
+    DeleteFolder(project, false, false);
     g_RenderJobSetup = saved;
 }
 

@@ -246,11 +246,15 @@ TEST_F(DockContainerTest, FloatingPlacementIsKeptRunAfterRun)
 }
 
 // Detached from the frame, the container floats where it hides none of
-// the frame's caption buttons (it used to go 30 pixels above the pane's
-// top, over the caption), its bottom where the pane's was; at the frame's
-// right edge and away from it.
-TEST_F(DockContainerTest, DetachedContainerLeavesTheFramesCaptionFree)
+// the frame's caption buttons nor the right end of its menu bar, where a
+// maximised fractal window's buttons are (it used to go 30 pixels above
+// the pane's top, over the caption, and then over the menu bar), its
+// bottom where the pane's was; at the frame's right edge and away from it.
+TEST_F(DockContainerTest, DetachedContainerLeavesTheFramesCaptionAndMenuBarFree)
 {
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, "&File");
+    SetMenu(frame->hwnd, bar);
     for (int frameTop : {0, 200}) {
         MoveWindow(frame->hwnd, 40, frameTop, 800, 600, TRUE);
         recorder.registry["Windows\\Container/isAttached"] = 1;
@@ -262,17 +266,23 @@ TEST_F(DockContainerTest, DetachedContainerLeavesTheFramesCaptionFree)
         RECT floating, frameRect;
         GetWindowRect(g_DockContainer->hwnd, &floating);
         GetWindowRect(frame->hwnd, &frameRect);
-        const int captionBottom = frameRect.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+        POINT client = {0, 0};
+        ClientToScreen(frame->hwnd, &client);
+        const int barBottom = client.y;
+        ASSERT_GT(barBottom, frameRect.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) / 2)
+            << "the frame shows its menu bar";
         const RECT buttons = {frameRect.right - 3 * GetSystemMetrics(SM_CXSIZE) - GetSystemMetrics(SM_CXFRAME),
-                              frameRect.top, frameRect.right, captionBottom};
+                              frameRect.top, frameRect.right, barBottom};
         RECT common;
         EXPECT_FALSE(IntersectRect(&common, &floating, &buttons))
-            << "the floating container at top " << floating.top << " covers the caption ending at "
-            << captionBottom << " (frame top " << frameTop << ")";
+            << "the floating container at top " << floating.top << " covers the caption and menu bar ending at "
+            << barBottom << " (frame top " << frameTop << ")";
         EXPECT_EQ(docked.bottom + 3, floating.bottom) << frameTop;
         EXPECT_EQ(docked.left, floating.left) << frameTop;
         delete g_DockContainer;
     }
+    SetMenu(frame->hwnd, NULL);
+    DestroyMenu(bar);
 }
 
 // The position that brings a part of the stack into view: the part's top

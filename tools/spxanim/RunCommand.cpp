@@ -12,7 +12,9 @@
 // frames=N result=0. A start that fails prints its box (and what the
 // message list says, such as a write-protected OUT that is kept) and ends
 // with exit code 1. An AVI file that could not be saved (the old OUT stays) is named
-// on standard error; the last line is then frames=N result=1, exit code 1.
+// on standard error, and so is the number of frames not written (a picture
+// that could not be written, a run that ended early); the last line is
+// then frames=N result=1, exit code 1.
 // --memory adds, before the last line, what the run held at most: the
 // address space it took beyond the loaded animation (reserved or
 // committed, sampled every 100 ms while the run waits; what a 32-bit
@@ -131,6 +133,7 @@ int RunRunCommand(int argc, char** argv)
         FlushRenderMessages();
         return 1;
     }
+    const int wanted = FramesOfRun(RunningAnimationFolder);
     double peakSpace = measure ? AddressSpaceInUse() : 0;
     int printed = 0;
     DWORD start = GetTickCount();
@@ -166,7 +169,12 @@ int RunRunCommand(int argc, char** argv)
                (unsigned long)((peakSpace > loaded ? peakSpace - loaded : 0) / 1024),
                (unsigned long)(counters.PeakWorkingSetSize >> 10));
     }
-    const bool saved = !g_AviOutput.saveFailed;
+    // A frame whose picture could not be written (its box has said why)
+    // leaves the run incomplete, as an AVI file that could not be saved.
+    const int lost = wanted - AnimationFramesWritten;
+    if (lost > 0)
+        fprintf(stderr, "spxanim: %d of %d frames were not written\n", lost, wanted);
+    const bool saved = !g_AviOutput.saveFailed && lost <= 0;
     printf("frames=%d result=%d\n", AnimationFramesWritten, saved ? 0 : 1);
     return saved ? 0 : 1;
 }
