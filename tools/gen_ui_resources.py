@@ -204,29 +204,41 @@ def blend_b(x, y):
     return (255, 255, 255) if 12 <= r <= 20 else (0, 0, 0)
 
 
+# The timeline copies its key icon over 27 x 21 pixels and a palette toggle
+# over 19 x 19: the rows and columns past those stay the timeline's white.
 def key_icon(x, y):
-    # The timeline's key frame: a small film frame.
-    if x in (0, 26) or y in (0, 22):
-        return (60, 60, 60)
-    if 3 <= x <= 23 and 4 <= y <= 18:
-        return (120, 170, 230) if (x + y) % 7 else (90, 140, 200)
-    if y in (2, 20) and x % 4 == 1:
-        return (60, 60, 60)
-    return (235, 235, 235)
+    # The timeline's key: a film frame whose picture holds a gold diamond,
+    # the mark of a key frame.
+    if y >= 21:
+        return WHITE
+    if (x in (0, 26)) and (y in (0, 20)):
+        return WHITE
+    if x in (0, 26) or y in (0, 20):
+        return (60, 60, 70)
+    if y in (2, 18) and x % 4 == 2 and 1 < x < 25:
+        return (235, 235, 235)
+    if not (3 <= x <= 23 and 4 <= y <= 16):
+        return (60, 60, 70)
+    if abs(x - 13) + abs(y - 10) <= 5:
+        edge = abs(x - 13) + abs(y - 10) == 5
+        return (150, 100, 10) if edge else mix((255, 230, 120), (230, 170, 20), (x - 8 + y - 5) / 20.0)
+    return mix((150, 195, 245), (90, 140, 210), (y - 4) / 12.0)
 
 
 def palette_toggle(on):
     # The palette switch of a key: colour stripes when the key brings its
-    # palette, grey ones when it does not.
+    # palette, faded grey ones when it does not.
+    colours = [(230, 60, 50), (240, 200, 40), (60, 180, 80), (50, 110, 220)]
+
     def pixel(x, y):
-        if x in (0, 19) or y in (0, 19):
-            return (80, 80, 80)
-        band = (x - 1) * 4 // 18
-        colours = [(230, 60, 50), (240, 200, 40), (60, 180, 80), (50, 110, 220)]
-        r, g, b = colours[band]
+        if x >= 19 or y >= 19 or (x in (0, 18) and y in (0, 18)):
+            return WHITE
+        if x in (0, 18) or y in (0, 18):
+            return (80, 80, 80) if on else (150, 150, 150)
+        r, g, b = colours[(x - 1) * 4 // 17]
         if not on:
             grey = (r + g + b) // 3
-            r = g = b = 150 + grey // 5
+            r = g = b = 175 + grey // 6
         return (r, g, b)
     return pixel
 
