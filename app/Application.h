@@ -65,8 +65,9 @@ public:
     // The 128 x 128 24-bit memory DC of the drawing code, and its end.
     void CreateMemoryDC();
     void DeleteMemoryDC();
-    // LoadImageA of the program's bitmap resource id (LR_SHARED |
-    // LR_MONOCHROME, and LR_CREATEDIBSECTION with asDibSection).
+    // LoadImageA of the program's bitmap resource id: a colour DIB section
+    // with asDibSection (LR_SHARED | LR_CREATEDIBSECTION), else a black and
+    // white bitmap (LR_SHARED | LR_MONOCHROME, the menus' check marks).
     HBITMAP LoadBitmapResource(int id, bool asDibSection);
     // The memory DC and the interface bitmaps (see kInterfaceBitmaps); the
     // tip panel's logo and help link go to the toolkit, which draws them.

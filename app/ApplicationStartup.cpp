@@ -210,7 +210,9 @@ void PApplication::DeleteMemoryDC()
 
 HBITMAP PApplication::LoadBitmapResource(int id, bool asDibSection)
 {
-    UINT flags = LR_SHARED | LR_MONOCHROME | (asDibSection ? LR_CREATEDIBSECTION : 0);
+    // Loaded black and white, the logo and the other pictures would lose
+    // their colours where the system honours the flag beside a DIB section.
+    UINT flags = LR_SHARED | (asDibSection ? LR_CREATEDIBSECTION : LR_MONOCHROME);
     return (HBITMAP)LoadImageA(hInstance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, flags);
 }
 

@@ -126,11 +126,11 @@ def tree_icon(index):
 
 def full_preset(x, y):
     # The four parts a full preset sets at once (transformations, formula,
-    # inside and outside colouring) as four rounded tiles on the menu's own
-    # background.
+    # inside and outside colouring) as four rounded tiles; the menu shows
+    # its own background through the clear pixels.
     colours = {(0, 0): (60, 120, 220), (1, 0): (40, 160, 70), (0, 1): (235, 175, 30), (1, 1): (210, 60, 60)}
     cell = (x >= 8, y >= 8)
-    u, v = x - (8 if cell[0] else 1), y - (8 if cell[1] else 1)
+    u, v = x - (8 if cell[0] else 0), y - (8 if cell[1] else 0)
     if not (0 <= u <= 6 and 0 <= v <= 6) or (u in (0, 6) and v in (0, 6)):
         return (0, 0, 0, 0)
     if u in (0, 6) or v in (0, 6):

@@ -21,6 +21,7 @@
 #include "toolwindows/RenderJobWindows.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/MenuPictures.h"
 #include "ui/Toolkit.h"
 #include "ui/ToolTipsHeld.h"
 
@@ -37,13 +38,8 @@ int TrackSystemMenu(const MenuItem* items, int count, int x, int y)
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         else
             AppendMenuA(menu, MF_STRING | items[i].flags, items[i].id, items[i].text);
-        if (items[i].picture != nullptr) {
-            MENUITEMINFOA picture = {};
-            picture.cbSize = sizeof picture;
-            picture.fMask = MIIM_BITMAP;
-            picture.hbmpItem = items[i].picture;
-            SetMenuItemInfoA(menu, i, TRUE, &picture);
-        }
+        if (items[i].picture != nullptr)
+            SetMenuPicture(menu, i, items[i].picture);
     }
     HWND owner = g_Toolkit.mainFrame != nullptr ? g_Toolkit.mainFrame->hwnd : nullptr;
     ToolTipsHeld hidden;

@@ -146,14 +146,16 @@ TEST(ProgramPictures, EveryPictureLoadsAtItsSizeInColour)
     EXPECT_EQ(app.InterfaceBitmap(LOGO_BITMAP), g_Toolkit.logoBitmap);
     EXPECT_EQ(app.InterfaceBitmap(LINK_BITMAP), g_Toolkit.linkBitmap);
 
-    // The menu blends the full-preset picture: clear at its corner, solid
-    // in its middle.
+    // The menu blends the full-preset picture: clear at its corners, solid
+    // in its first tile (rows bottom-up).
     DIBSECTION full = {};
     ASSERT_EQ((int)sizeof full, GetObjectA(app.InterfaceBitmap(FULL_PRESET_PICTURE), sizeof full, &full));
     ASSERT_EQ(32, full.dsBm.bmBitsPixel);
     const BYTE* pixels = static_cast<const BYTE*>(full.dsBm.bmBits);
-    EXPECT_EQ(0, pixels[3]);
-    EXPECT_EQ(255, pixels[(8 * 16 + 4) * 4 + 3]);
+    auto alpha = [&](int x, int y) { return pixels[((15 - y) * 16 + x) * 4 + 3]; };
+    EXPECT_EQ(0, alpha(0, 0));
+    EXPECT_EQ(0, alpha(15, 15));
+    EXPECT_EQ(255, alpha(3, 4));
 
     std::map<std::vector<BYTE>, int> drawings;
     const int made[] = {
