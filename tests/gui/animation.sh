@@ -86,7 +86,7 @@ key_pictures() {
         python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/timeline.ppm" "$ROOT/ui/resources/key.bmp" \
             "$ROOT/ui/resources/palette_on.bmp" >/dev/null
 }
-wait_for 10 key_pictures || fail "the timeline shows no key icon or palette toggle"
+within 10 key_pictures || fail "the timeline shows no key icon or palette toggle"
 
 step "the settings: 64 x 48 pictures, frames 1 to 3"
 click_tab 1

@@ -161,7 +161,7 @@ tree_pictures() {
     probe pixels "$(control "$TREEWIN" 871)" "$(windows_path "$WORK/tree.ppm")" >/dev/null &&
         python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/tree.ppm" "${TYPE_PICTURES[@]}" >/dev/null
 }
-wait_for 20 tree_pictures || fail "the Fractal Tree lacks type pictures: $(python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/tree.ppm" "${TYPE_PICTURES[@]}" | tr '\n' ' ')"
+within 20 tree_pictures || fail "the Fractal Tree lacks type pictures: $(python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/tree.ppm" "${TYPE_PICTURES[@]}" | tr '\n' ' ')"
 [ "$TREE_WAS_OPEN" = 1 ] || run 29188
 
 step "help, Tip of the Day, Info and About"
@@ -183,7 +183,7 @@ tip_pictures() {
             "$ROOT/ui/resources/helplink.bmp" | tr '\n' ' ') &&
         [ "$PLACES" = "10 10 $((TW - 100)) 22 " ]
 }
-wait_for 10 tip_pictures || fail "the tip shows its logo and help link at $PLACES, not at 10 10 and $((TW - 100)) 22"
+within 10 tip_pictures || fail "the tip shows its logo and help link at $PLACES, not at 10 10 and $((TW - 100)) 22"
 xdotool mousemove $((TX + TW - 100 + 42)) $((TY + 22 + 13)) click 1
 help_shows "*" || fail "a click on the tip's help link opened no help page"
 run 29220

@@ -51,14 +51,14 @@ menu_picture() {
         read -r _ PICTURE_Y <<<"$(python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/menu.ppm" "$FULL_PICTURE")" &&
         [ "$PICTURE_Y" -ge 0 ]
 }
-wait_for 10 menu_picture || fail "the preset menu shows no full-preset picture"
+within 10 menu_picture || fail "the preset menu shows no full-preset picture"
 xdotool key Down Down
 beside_full_preset() {
     probe pixels "$MENU" "$(windows_path "$WORK/menu-full.ppm")" >/dev/null &&
         read -r TOP HEIGHT <<<"$(python3 "$ROOT/tests/gui/pictures.py" highlight "$WORK/menu-full.ppm")" &&
         [ "$TOP" -ge 0 ] && [ "$PICTURE_Y" -ge "$TOP" ] && [ $((PICTURE_Y + 16)) -le $((TOP + HEIGHT)) ]
 }
-wait_for 10 beside_full_preset || fail "the full-preset picture (row $PICTURE_Y) is not beside \"Select Full Test\" (rows $TOP +$HEIGHT)"
+within 10 beside_full_preset || fail "the full-preset picture (row $PICTURE_Y) is not beside \"Select Full Test\" (rows $TOP +$HEIGHT)"
 xdotool key Up Return
 wait_for 10 window_with 1901 || fail "Browse... opened no formula browser"
 
