@@ -32,6 +32,11 @@ enum {
 // terminating zero included.
 enum { JOB_FOLDER_SIZE = 512 };
 
+// The interface bitmaps the application loads at start-up, and the one the
+// preset menu shows beside a full preset (16 x 16 with alpha, drawn by
+// tools/gen_app_resources.py).
+enum { INTERFACE_BITMAP_COUNT = 44, FULL_PRESET_PICTURE = 28085 };
+
 class PApplication {
 public:
     // Stores the instance and creates the data folder with its render-job
@@ -60,10 +65,12 @@ public:
     // The 128 x 128 24-bit memory DC of the drawing code, and its end.
     void CreateMemoryDC();
     void DeleteMemoryDC();
-    // LoadImageA of the program's bitmap resource id (LR_SHARED |
-    // LR_MONOCHROME, and LR_CREATEDIBSECTION with asDibSection).
+    // LoadImageA of the program's bitmap resource id: a colour DIB section
+    // with asDibSection (LR_SHARED | LR_CREATEDIBSECTION), else a black and
+    // white bitmap (LR_SHARED | LR_MONOCHROME, the menus' check marks).
     HBITMAP LoadBitmapResource(int id, bool asDibSection);
-    // The memory DC and the interface bitmaps (see kInterfaceBitmaps).
+    // The memory DC and the interface bitmaps (see kInterfaceBitmaps); the
+    // tip panel's logo and help link go to the toolkit, which draws them.
     void LoadBitmaps();
     // Bitmap loaded from resource id by LoadBitmaps; null when not loaded.
     HBITMAP InterfaceBitmap(int id) const;
@@ -137,7 +144,7 @@ public:
     HDC memoryDC = NULL;
     HBITMAP memoryBitmap = NULL;
     HBITMAP memoryDCOldBitmap = NULL;
-    HBITMAP bitmaps[41] = {};             // the interface bitmaps, in kInterfaceBitmaps order
+    HBITMAP bitmaps[INTERFACE_BITMAP_COUNT] = {};  // the interface bitmaps, in kInterfaceBitmaps order
     FractalFolder* renderJobsFolder = nullptr;  // "RenderJobs.par", made by the main initialisation
     HINSTANCE hInstance;
     DWORD mainThreadId;       // thread that runs the message loop (the constructing thread)
@@ -156,9 +163,8 @@ private:
 // The one application object.
 extern PApplication* g_App;
 
-// Resource ids of the interface bitmaps LoadBitmaps loads (28082 and 28083
-// are the toolkit's, which loads them itself).
-extern const int kInterfaceBitmaps[41];
+// Resource ids of the interface bitmaps LoadBitmaps loads.
+extern const int kInterfaceBitmaps[INTERFACE_BITMAP_COUNT];
 
 // Byte stride of an image row of n bytes: (n + 4) & 0x0FFFFFFC. It adds 4,
 // not 3, so a row of 8 bytes takes 12; the drawing, image, 3D and render-job

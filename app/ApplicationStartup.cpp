@@ -14,16 +14,18 @@
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/Keyboard.h"
+#include "ui/PaintedPanels.h"
 #include "ui/StatusBar.h"
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
 #include "ui/WindowClasses.h"
 
-const int kInterfaceBitmaps[41] = {
+const int kInterfaceBitmaps[INTERFACE_BITMAP_COUNT] = {
     28006, 28007, 28018, 28019, 28020, 28021, 28025, 28026, 28027, 28028, 28029,
     28030, 28031, 28032, 28033, 28034, 28035, 28036, 28037, 28038, 28039, 28040,
     28041, 28042, 28043, 28044, 28045, 28065, 28066, 28067, 28068, 28069, 28070,
-    28071, 28072, 28073, 28074, 28075, 28080, 28081, 28084,
+    28071, 28072, 28073, 28074, 28075, 28080, 28081, LOGO_BITMAP, LINK_BITMAP,
+    28084, FULL_PRESET_PICTURE,
 };
 
 namespace {
@@ -208,20 +210,24 @@ void PApplication::DeleteMemoryDC()
 
 HBITMAP PApplication::LoadBitmapResource(int id, bool asDibSection)
 {
-    UINT flags = LR_SHARED | LR_MONOCHROME | (asDibSection ? LR_CREATEDIBSECTION : 0);
+    // Loaded black and white, the logo and the other pictures would lose
+    // their colours where the system honours the flag beside a DIB section.
+    UINT flags = LR_SHARED | (asDibSection ? LR_CREATEDIBSECTION : LR_MONOCHROME);
     return (HBITMAP)LoadImageA(hInstance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, flags);
 }
 
 void PApplication::LoadBitmaps()
 {
     CreateMemoryDC();
-    for (int i = 0; i < 41; ++i)
+    for (int i = 0; i < INTERFACE_BITMAP_COUNT; ++i)
         bitmaps[i] = LoadBitmapResource(kInterfaceBitmaps[i], true);
+    g_Toolkit.logoBitmap = InterfaceBitmap(LOGO_BITMAP);
+    g_Toolkit.linkBitmap = InterfaceBitmap(LINK_BITMAP);
 }
 
 HBITMAP PApplication::InterfaceBitmap(int id) const
 {
-    for (int i = 0; i < 41; ++i)
+    for (int i = 0; i < INTERFACE_BITMAP_COUNT; ++i)
         if (kInterfaceBitmaps[i] == id)
             return bitmaps[i];
     return NULL;

@@ -110,8 +110,10 @@ int ShowPresetMenu(int type, int mask, HWND button, int mode, AttractorTransform
 {
     std::vector<PresetMenuItem> lines = g_PresetLibrary.MenuItems(type, mask);
     std::vector<MenuItem> items;
+    HBITMAP fullPicture = g_App != nullptr ? g_App->InterfaceBitmap(FULL_PRESET_PICTURE) : NULL;
     for (const PresetMenuItem& line : lines)
-        items.push_back({line.id, line.text.c_str(), line.id == 0 ? (unsigned)MF_SEPARATOR : 0u});
+        items.push_back({line.id, line.text.c_str(), line.id == 0 ? (unsigned)MF_SEPARATOR : 0u,
+                         line.full ? fullPicture : NULL});
     RECT r = {0, 0, 0, 0};
     if (button != NULL)
         GetWindowRect(button, &r);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of Spiralix.exe's resource script (app/resources/):
 the interface bitmaps, the check marks of the context menu, the icons of
-the tree views, the program's own cursor and the two splash pictures. Each
+the tree views, the full-preset picture of the preset menu, the program's
+own cursor and the two splash pictures. Each
 is a small geometric drawing made here; run again after changing a drawing
 and commit the files. The sound that tells of a long calculation's end is
 made here too: a short two-note chime."""
@@ -25,6 +26,8 @@ CHECK_MARKS = list(range(28047, 28063))
 # and automatic adjustment of the quaternion's depth of field and fog.
 BUTTON_BITMAPS = [28014, 28016, 28017, 28022, 28063, 28064]
 TREE_ICONS = list(range(28206, 28237))
+# The picture beside a full preset in the preset menu.
+FULL_PRESET_PICTURE = 28085
 
 
 def hue(index, count):
@@ -121,6 +124,23 @@ def tree_icon(index):
     return pixel
 
 
+def full_preset(x, y):
+    # The four parts a full preset sets at once (transformations, formula,
+    # inside and outside colouring) as four rounded tiles; the menu shows
+    # its own background through the clear pixels.
+    colours = {(0, 0): (60, 120, 220), (1, 0): (40, 160, 70), (0, 1): (235, 175, 30), (1, 1): (210, 60, 60)}
+    cell = (x >= 8, y >= 8)
+    u, v = x - (8 if cell[0] else 0), y - (8 if cell[1] else 0)
+    if not (0 <= u <= 6 and 0 <= v <= 6) or (u in (0, 6) and v in (0, 6)):
+        return (0, 0, 0, 0)
+    if u in (0, 6) or v in (0, 6):
+        return (50, 50, 60, 255)
+    r, g, b = colours[(int(cell[0]), int(cell[1]))]
+    if u + v <= 3:  # a highlight in the upper left corner
+        r, g, b = (min(255, c + 50) for c in (r, g, b))
+    return (r, g, b, 255)
+
+
 def splash(width, height, levels):
     # A spiral of blue bands; the palette version keeps to a few levels so
     # that it shows the same on a 256-colour display.
@@ -188,6 +208,7 @@ def main():
         ui.write_bmp("check%d.bmp" % rid, 13, 13, check_mark(rid))
     for index, rid in enumerate(TREE_ICONS):
         ui.write_ico("tree%d.ico" % rid, [16], tree_icon(index))
+    ui.write_bmp_alpha("fullpreset.bmp", 16, 16, full_preset)
     ui.write_bmp("splash24.bmp", 328, 248, splash(328, 248, 0))
     ui.write_bmp("splash8.bmp", 328, 248, splash(328, 248, 6))
     write_cursor("spiral.cur")
@@ -204,6 +225,7 @@ def main():
             f.write('%d BITMAP "check%d.bmp"\n' % (rid, rid))
         for rid in TREE_ICONS:
             f.write('%d ICON "tree%d.ico"\n' % (rid, rid))
+        f.write('%d BITMAP "fullpreset.bmp"\n' % FULL_PRESET_PICTURE)
         f.write('SPLASH24 BITMAP "splash24.bmp"\nSPLASH8 BITMAP "splash8.bmp"\n')
         f.write('125 CURSOR "spiral.cur"\n')
         f.write('28300 WAVE "finish.wav"\n')

@@ -42,6 +42,23 @@ def write_bmp(name, width, height, pixel):
         f.write(file_header + header + data)
 
 
+def write_bmp_alpha(name, width, height, pixel):
+    """32-bit bottom-up BMP with premultiplied alpha, as a menu blends its
+    item pictures; pixel(x, y) gives (r, g, b, a)."""
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b, a = pixel(x, y)
+            row += bytes((b * a // 255, g * a // 255, r * a // 255, a))
+        rows.append(bytes(row))
+    data = b"".join(rows)
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 32, 0, len(data), 2835, 2835, 0, 0)
+    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(data), 0, 0, 14 + len(header))
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(file_header + header + data)
+
+
 def write_ico(name, sizes, pixel):
     images = []
     for size in sizes:
@@ -73,22 +90,106 @@ def spiral(x, y, cx, cy, turns):
     return 1.0 - abs(phase - 0.5) * 2
 
 
+# Lettering of the logo and the help link: a 5-pixel-wide font drawn on a
+# grid of 9 rows (7 above the base line, 2 below for the descenders), only
+# the letters the pictures spell.
+GLYPHS = {
+    "S": [".###.", "#...#", "#....", ".###.", "....#", "#...#", ".###."],
+    "?": [".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    "c": [".....", ".....", ".###.", "#....", "#....", "#...#", ".###."],
+    "e": [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
+    "f": ["..##.", ".#..#", ".#...", "###..", ".#...", ".#...", ".#..."],
+    "g": [".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", ".###."],
+    "h": ["#....", "#....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "i": ["..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."],
+    "l": [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "n": [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "o": [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
+    "p": [".....", ".....", "####.", "#...#", "#...#", "#...#", "####.", "#....", "#...."],
+    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    "t": [".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."],
+    "x": [".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"],
+    " ": [],
+}
+
+
+def lettering(text, scale=1):
+    """The set pixels of text at the given scale, from (0, 0) at the top left
+    of the first letter; the width of the whole text."""
+    dots = set()
+    for i, letter in enumerate(text):
+        for row, line in enumerate(GLYPHS[letter]):
+            for col, mark in enumerate(line):
+                if mark == "#":
+                    for dy in range(scale):
+                        for dx in range(scale):
+                            dots.add(((i * 6 + col) * scale + dx, row * scale + dy))
+    return dots, (len(text) * 6 - 1) * scale
+
+
+def mix(a, b, t):
+    return tuple(int(round(a[k] + (b[k] - a[k]) * t)) for k in range(3))
+
+
+def spiral_disc(x, y, cx, cy, radius, turns):
+    """The program's spiral in its blues, on a disc of the radius with a soft
+    edge (None outside it); turns: rings from the middle to the edge."""
+    r = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+    if r > radius + 0.5:
+        return None
+    v = spiral(x + 0.5, y + 0.5, cx, cy, radius / turns)
+    inner = mix((20, 50, 130), (90, 160, 250), v)
+    shade = mix(inner, (10, 30, 90), min(1.0, r / radius) ** 3 * 0.6)
+    if r > radius - 0.5:
+        return mix(shade, (255, 255, 255), r - (radius - 0.5))
+    return shade
+
+
+LOGO_TITLE, _ = lettering("Spiralix", 2)
+LOGO_NOTE, _ = lettering("fractal generator")
+WHITE = (255, 255, 255)
+NAVY = (25, 55, 130)
+
+
 def logo(x, y):
-    # A blue spiral on the left, a band of stripes to the right.
-    if x < 48:
-        v = spiral(x, y, 24, 24, 6.0)
-        return (int(30 + 40 * v), int(60 + 90 * v), int(140 + 115 * v))
-    stripe = (x // 6 + y // 12) % 2
-    return (240, 244, 250) if stripe else (210, 222, 240)
+    # On the tip's white card: the spiral, the name in navy with a lighter
+    # shadow, a fading rule and the kind of program below it.
+    disc = spiral_disc(x, y, 23, 24, 22, 4.5)
+    if disc is not None:
+        return disc
+    tx, ty = x - 52, y - 4
+    if (tx, ty) in LOGO_TITLE:
+        return NAVY
+    if (tx - 1, ty - 1) in LOGO_TITLE:
+        return (170, 190, 230)
+    if y in (30, 31) and 52 <= x <= 151:
+        return mix((60, 120, 220), WHITE, (x - 52) / 100.0)
+    if (x - 52, y - 36) in LOGO_NOTE:
+        return (90, 90, 90)
+    return WHITE
+
+
+LINK_TEXT, LINK_TEXT_WIDTH = lettering("More help")
+LINK_MARK, _ = lettering("?", 2)
+LINK_BLUE = (20, 70, 190)
 
 
 def link(x, y):
-    # A rounded button face with an arrow.
-    border = x in (0, 84) or y in (0, 25)
-    if border:
-        return (90, 90, 90)
-    arrow = 30 <= x <= 55 and abs(y - 13) <= (55 - x) // 2 and x >= 40 or (30 <= x < 40 and 10 <= y <= 16)
-    return (20, 90, 180) if arrow else (230, 236, 245)
+    # A blue disc with a white question mark, and "More help" underlined in
+    # the blue of a link, on the tip's white card.
+    r = math.hypot(x + 0.5 - 12, y + 0.5 - 13)
+    if r <= 10.5:
+        if (x - 7, y - 6) in LINK_MARK:
+            return WHITE
+        shade = mix((60, 130, 230), (20, 60, 150), (y - 3) / 20.0)
+        return mix(shade, WHITE, (r - 10.0) * 2) if r > 10 else shade
+    if (x - 28, y - 9) in LINK_TEXT:
+        return LINK_BLUE
+    if y == 19 and 28 <= x < 28 + LINK_TEXT_WIDTH:
+        return LINK_BLUE
+    return WHITE
 
 
 def blend_a(x, y):
@@ -103,29 +204,41 @@ def blend_b(x, y):
     return (255, 255, 255) if 12 <= r <= 20 else (0, 0, 0)
 
 
+# The timeline copies its key icon over 27 x 21 pixels and a palette toggle
+# over 19 x 19: the rows and columns past those stay the timeline's white.
 def key_icon(x, y):
-    # The timeline's key frame: a small film frame.
-    if x in (0, 26) or y in (0, 22):
-        return (60, 60, 60)
-    if 3 <= x <= 23 and 4 <= y <= 18:
-        return (120, 170, 230) if (x + y) % 7 else (90, 140, 200)
-    if y in (2, 20) and x % 4 == 1:
-        return (60, 60, 60)
-    return (235, 235, 235)
+    # The timeline's key: a film frame whose picture holds a gold diamond,
+    # the mark of a key frame.
+    if y >= 21:
+        return WHITE
+    if (x in (0, 26)) and (y in (0, 20)):
+        return WHITE
+    if x in (0, 26) or y in (0, 20):
+        return (60, 60, 70)
+    if y in (2, 18) and x % 4 == 2 and 1 < x < 25:
+        return (235, 235, 235)
+    if not (3 <= x <= 23 and 4 <= y <= 16):
+        return (60, 60, 70)
+    if abs(x - 13) + abs(y - 10) <= 5:
+        edge = abs(x - 13) + abs(y - 10) == 5
+        return (150, 100, 10) if edge else mix((255, 230, 120), (230, 170, 20), (x - 8 + y - 5) / 20.0)
+    return mix((150, 195, 245), (90, 140, 210), (y - 4) / 12.0)
 
 
 def palette_toggle(on):
     # The palette switch of a key: colour stripes when the key brings its
-    # palette, grey ones when it does not.
+    # palette, faded grey ones when it does not.
+    colours = [(230, 60, 50), (240, 200, 40), (60, 180, 80), (50, 110, 220)]
+
     def pixel(x, y):
-        if x in (0, 19) or y in (0, 19):
-            return (80, 80, 80)
-        band = (x - 1) * 4 // 18
-        colours = [(230, 60, 50), (240, 200, 40), (60, 180, 80), (50, 110, 220)]
-        r, g, b = colours[band]
+        if x >= 19 or y >= 19 or (x in (0, 18) and y in (0, 18)):
+            return WHITE
+        if x in (0, 18) or y in (0, 18):
+            return (80, 80, 80) if on else (150, 150, 150)
+        r, g, b = colours[(x - 1) * 4 // 17]
         if not on:
             grey = (r + g + b) // 3
-            r = g = b = 150 + grey // 5
+            r = g = b = 175 + grey // 6
         return (r, g, b)
     return pixel
 
@@ -611,24 +724,164 @@ def toolbar_strip(x, y):
 
 
 # The fractal-type pictures, 16 x 16, resource ids 28100 + FractalType
-# (0..29): a tile in a colour of its own with a white mark, so that the
-# types in the lists are told apart.
+# (0..29): each type that the program makes shows a small drawing of what
+# it calculates on a tile of its own colour, so that the lists and the
+# fractal tree tell the types apart at a glance; the codes of no current
+# type (old files map them to others) share one plain spiral tile.
 TYPE_PICTURE_FIRST = 28100
+TILE_EDGE = (70, 70, 80)
+
+
+def supersampled(shade, n=4):
+    """A 16 x 16 pixel function that averages shade(u, v) (u, v in 0..16)
+    over n x n points of each pixel."""
+    def pixel(x, y):
+        total = [0, 0, 0]
+        for j in range(n):
+            for i in range(n):
+                c = shade(x + (i + 0.5) / n, y + (j + 0.5) / n)
+                for k in range(3):
+                    total[k] += c[k]
+        return tuple(int(round(t / (n * n))) for t in total)
+    return pixel
+
+
+def tile(inner):
+    """inner(x, y) inside a rounded dark edge on the list's white."""
+    def pixel(x, y):
+        corner = (x in (0, 15)) and (y in (0, 15))
+        if corner:
+            return WHITE
+        if x in (0, 15) or y in (0, 15):
+            return TILE_EDGE
+        return inner(x, y)
+    return pixel
+
+
+def escapetime_shade(u, v):
+    # The Mandelbrot set in black on bands of blue and gold.
+    c = complex(-2.05 + u / 16 * 2.7, (v - 8) / 16 * 2.7)
+    z = 0j
+    for n in range(40):
+        z = z * z + c
+        if abs(z) > 2:
+            return mix((20, 40, 120), (250, 200, 60), min(1.0, n / 10.0))
+    return (0, 0, 0)
+
+
+def quaternion_shade(u, v):
+    # A lit ball with a dent: a body in space.
+    dx, dy = (u - 8) / 6.2, (v - 8) / 6.2
+    d = dx * dx + dy * dy
+    if d > 1:
+        return mix((30, 30, 50), (70, 70, 110), v / 16)
+    dz = math.sqrt(1 - d)
+    light = max(0.0, -0.5 * dx - 0.6 * dy + 0.62 * dz)
+    ridge = 0.15 * math.cos(6 * math.atan2(dy, dx))
+    level = min(1.0, 0.15 + 0.85 * light + ridge * dz)
+    return mix((60, 20, 80), (250, 170, 230), max(0.0, level))
+
+
+def attractor_shade(u, v):
+    # Two loops of an orbit glowing on black.
+    glow = 0.0
+    for k in range(240):
+        t = k / 240 * 2 * math.pi
+        x = 8 + 6.0 * math.sin(t) * (1 + 0.25 * math.cos(2 * t))
+        y = 8 + 3.6 * math.sin(2 * t) + 0.8 * math.cos(t)
+        d2 = (u - x) ** 2 + (v - y) ** 2
+        glow += math.exp(-d2 * 4) * 0.5
+    return mix((5, 5, 20), (120, 240, 255), min(1.0, glow))
+
+
+def ifs_shade(u, v):
+    # The Sierpinski triangle: a point is out once a halving puts it in a
+    # middle hole.
+    paper, ink = (245, 245, 230), (20, 110, 50)
+    a, b = (u - 1.5) / 13 - ((14.5 - v) / 13) / 2, (14.5 - v) / 13
+    if a < 0 or b < 0 or a + b > 1:
+        return paper
+    for _ in range(3):
+        a, b = a * 2, b * 2
+        if a >= 1:
+            a -= 1
+        elif b >= 1:
+            b -= 1
+        elif a + b > 1:
+            return paper
+    return ink
+
+
+def lsystem_shade(u, v):
+    # A branching plant from the ground.
+    def branches(x, y, angle, length, depth, out):
+        x2, y2 = x + length * math.sin(angle), y - length * math.cos(angle)
+        out.append((x, y, x2, y2, depth))
+        if depth > 0:
+            branches(x2, y2, angle - 0.5, length * 0.68, depth - 1, out)
+            branches(x2, y2, angle + 0.45, length * 0.72, depth - 1, out)
+    if not hasattr(lsystem_shade, "segments"):
+        lsystem_shade.segments = []
+        branches(8, 15, 0.0, 5.2, 4, lsystem_shade.segments)
+    for x1, y1, x2, y2, depth in lsystem_shade.segments:
+        ex, ey = x2 - x1, y2 - y1
+        t = max(0.0, min(1.0, ((u - x1) * ex + (v - y1) * ey) / (ex * ex + ey * ey)))
+        if math.hypot(u - x1 - t * ex, v - y1 - t * ey) < 0.25 + 0.2 * depth:
+            return (110, 70, 30) if depth >= 3 else (40, 150, 50)
+    return mix((200, 230, 250), (250, 250, 240), v / 16)
+
+
+def plasma_shade(u, v):
+    # Soft clouds of colour.
+    a = math.sin(u * 0.7) + math.sin(v * 0.55 + u * 0.3) + math.sin(math.hypot(u - 11, v - 4) * 0.9)
+    t = (a + 3) / 6
+    return tuple(int(128 + 120 * math.cos(2 * math.pi * (t + k / 3.0))) for k in range(3))
+
+
+def dynamic_shade(u, v):
+    # The path of a damped system spiralling into its rest point.
+    r = math.hypot(u - 8, v - 8)
+    a = math.atan2(v - 8, u - 8)
+    best = 9.0
+    for turn in range(4):
+        angle = a + 2 * math.pi * turn
+        radius = 7.0 * math.exp(-0.16 * angle)
+        best = min(best, abs(r - radius))
+    if best < 0.55:
+        return (230, 80, 40)
+    return (250, 245, 230)
+
+
+def layered_shade(u, v):
+    # Three sheets stacked over each other.
+    for k, colour in enumerate(((60, 140, 220), (230, 160, 40), (200, 60, 80))):
+        x0, y0 = 2.5 + 2.2 * (2 - k), 2.5 + 2.2 * k
+        if x0 <= u <= x0 + 7.5 and y0 <= v <= y0 + 6.5:
+            edge = min(u - x0, x0 + 7.5 - u, v - y0, y0 + 6.5 - v)
+            return (40, 40, 40) if edge < 0.6 else colour
+    return (245, 245, 245)
+
+
+def image_shade(u, v):
+    # A picture: a sun over hills.
+    if math.hypot(u - 11, v - 5) < 2.3:
+        return (250, 210, 50)
+    if v > 10 + 2.5 * math.sin(u * 0.5):
+        return (60, 150, 60)
+    return mix((110, 170, 240), (200, 225, 250), v / 12)
+
+
+TYPE_SHADES = {6: plasma_shade, 8: dynamic_shade, 9: lsystem_shade, 10: ifs_shade, 14: escapetime_shade,
+               15: layered_shade, 16: quaternion_shade, 17: image_shade, 18: attractor_shade}
 
 
 def type_picture(kind):
-    colour = tuple(int(128 + 100 * math.cos(2 * math.pi * kind / 30 + k * 2 * math.pi / 3)) for k in range(3))
+    if kind in TYPE_SHADES:
+        return tile(supersampled(TYPE_SHADES[kind]))
 
-    def pixel(x, y):
-        if x in (0, 15) or y in (0, 15):
-            return (64, 64, 64)
-        if kind == 15 and (x - 3 in (0, 6) and 3 <= y <= 9 or y - 3 in (0, 6) and 3 <= x <= 9 or
-                           x - 6 in (0, 6) and 6 <= y <= 12 or y - 6 in (0, 6) and 6 <= x <= 12):
-            return (255, 255, 255)  # layered: two stacked frames
-        if kind != 15 and spiral(x, y, 7.5, 7.5, 2.5 + kind % 4) > 0.8:
-            return (255, 255, 255)
-        return colour
-    return pixel
+    def plain(x, y):
+        return WHITE if spiral(x, y, 7.5, 7.5, 3.0) > 0.75 else (150, 150, 160)
+    return tile(plain)
 
 
 def main():

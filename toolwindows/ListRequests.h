@@ -46,7 +46,8 @@ int TrackSystemMenu(const MenuItem* items, int count, int x, int y);
     /* the row's formula text, slot and compiler in rowSlot, rowHolder). */                                         \
     REQUIRED(showPresetMenu, void(HWND button, int fractalType, int slotKind, int mode, void* rowSlot, void* rowHolder)) \
     /* A popup menu at a screen point: the chosen item, 0 when dismissed */                                         \
-    /* (items: id, text, flags MF_GRAYED / MF_CHECKED / MF_SEPARATOR). */                                           \
+    /* (items: id, text, flags MF_GRAYED / MF_CHECKED / MF_SEPARATOR, */                                            \
+    /* and a picture beside the text or none). */                                                                   \
     OPTIONAL(trackMenu, int(const struct MenuItem* items, int count, int x, int y), &TrackSystemMenu)               \
     /* The preset palette list applies its palette (1911). */                                                       \
     REQUIRED(applyPresetPalette, void(int index))
@@ -55,6 +56,7 @@ struct MenuItem {
     int id;
     const char* text;
     unsigned flags;
+    HBITMAP picture = NULL;  // shown beside the text; the caller keeps it
 };
 extern ListWindowHooks g_ListWindowHooks;
 

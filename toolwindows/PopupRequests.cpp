@@ -21,6 +21,7 @@
 #include "toolwindows/RenderJobWindows.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/MenuPictures.h"
 #include "ui/Toolkit.h"
 #include "ui/ToolTipsHeld.h"
 
@@ -37,6 +38,8 @@ int TrackSystemMenu(const MenuItem* items, int count, int x, int y)
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         else
             AppendMenuA(menu, MF_STRING | items[i].flags, items[i].id, items[i].text);
+        if (items[i].picture != nullptr)
+            SetMenuPicture(menu, i, items[i].picture);
     }
     HWND owner = g_Toolkit.mainFrame != nullptr ? g_Toolkit.mainFrame->hwnd : nullptr;
     ToolTipsHeld hidden;

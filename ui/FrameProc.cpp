@@ -1,11 +1,13 @@
 // The main frame's handler: layout on resize, menu and control commands,
-// timers, hints, help, and the worker threads' messages.
+// the pictures of its popup menus' items, timers, hints, help, and the
+// worker threads' messages.
 #include "ui/WindowProcs.h"
 
 #include "ui/Control.h"
 #include "ui/ContextHelp.h"
 #include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
+#include "ui/MenuPictures.h"
 #include "ui/ProgressDialog.h"
 #include "ui/StatusBar.h"
 #include "ui/TimerTable.h"
@@ -61,6 +63,8 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CLOSE:
         return g_UiHandlers.ConfirmWindowClose(object);
     case WM_MEASUREITEM:
+        if (MeasureMenuPicture((MEASUREITEMSTRUCT*)lParam))
+            return 1;
         if (MeasureOwnerDrawItem((int)wParam, (MEASUREITEMSTRUCT*)lParam))
             return 1;
         return DefaultFrame(hwnd, message, wParam, lParam);
@@ -76,6 +80,8 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_DRAWITEM: {
         LRESULT result = 0;
+        if (DrawMenuPicture((const DRAWITEMSTRUCT*)lParam))
+            return 1;
         if (DrawToolbarListEntry((const DRAWITEMSTRUCT*)lParam, &result))
             return result;
         return DefaultFrame(hwnd, message, wParam, lParam);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/PresetMenu.h"
 #include "document/EscapetimeParameters.h"
 #include "document/QuaternionParameters.h"
@@ -14,11 +15,13 @@
 #include "files/PresetLibrary.h"
 #include "document/AttractorFormula.h"
 #include "tests/app/CurrentFractalFixture.h"
+#include "tests/app/ProgramResources.h"
 #include "tests/ui/UiTestSupport.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/FormulaBrowser.h"
 #include "toolwindows/ListRequests.h"
 #include "ui/FrameWindow.h"
+#include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "tests/support/TestData.h"
 
@@ -26,13 +29,17 @@ namespace {
 
 const std::string kData = SPIRALIX_TEST_DATA;
 std::vector<std::string> g_shown;
+std::vector<HBITMAP> g_pictures;  // beside each line of g_shown
 int g_answer = 0;
 
 int RecordMenu(const MenuItem* items, int count, int, int)
 {
     g_shown.clear();
-    for (int i = 0; i < count; i++)
+    g_pictures.clear();
+    for (int i = 0; i < count; i++) {
         g_shown.push_back(items[i].flags & MF_SEPARATOR ? "---" : items[i].text);
+        g_pictures.push_back(items[i].picture);
+    }
     return g_answer;
 }
 
@@ -79,6 +86,34 @@ TEST_F(PresetMenu, SlotButtonShowsAndAppliesItsPresets)
     g_shown.clear();
     HandlePopup(1299, NULL);
     EXPECT_TRUE(g_shown.empty());
+}
+
+// A full preset (kind 65535) shows the program's full-preset picture beside
+// its text, so that it is told from a preset of one part; no other line
+// has a picture.
+TEST_F(PresetMenu, FullPresetShowsTheProgramsPicture)
+{
+    HMODULE program = LoadProgramResources();
+    ASSERT_NE((HMODULE)NULL, program);
+    PApplication app(program);
+    PApplication* savedApp = g_App;
+    const ToolkitState savedToolkit = g_Toolkit;
+    g_App = &app;
+    app.LoadBitmaps();
+    const HBITMAP full = app.InterfaceBitmap(FULL_PRESET_PICTURE);
+    ASSERT_NE((HBITMAP)NULL, full);
+    g_PresetLibrary.GetList().DeleteAllNodes();
+    g_PresetLibrary.Load((kData + "/files/presets/Full.par").c_str());
+    g_answer = 0;
+    HandlePopup(1001, NULL);
+    EXPECT_EQ((std::vector<std::string>{"Browse...", "---", "Select Full Test", "Select Iter Only", "---",
+                                        "Define..."}),
+              g_shown);
+    EXPECT_EQ((std::vector<HBITMAP>{NULL, NULL, full, NULL, NULL, NULL}), g_pictures);
+    g_App = savedApp;
+    g_Toolkit = savedToolkit;
+    app.DeleteMemoryDC();
+    FreeLibrary(program);
 }
 
 // "Browse..." names the slot of the button: its library, side and current

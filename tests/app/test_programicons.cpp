@@ -2,8 +2,8 @@
 // must own the images it names. Icon images are numbered per compiled
 // resource script, so two scripts with icons linked side by side give groups
 // that name the same image numbers, and the linker keeps only one of each:
-// a window or tree item then shows another icon's picture. And its finish
-// sound: the WAVE resource the calculation's end plays.
+// a window or tree item then shows another icon's picture. Its finish
+// sound: the WAVE resource the calculation's end plays. And its pictures.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,8 +12,12 @@
 #include <map>
 #include <vector>
 
+#include "app/Application.h"
 #include "calc/task/TaskHooks.h"
+#include "document/FractalType.h"
 #include "tests/app/ProgramResources.h"
+#include "ui/PaintedPanels.h"
+#include "ui/Toolkit.h"
 
 namespace {
 
@@ -108,5 +112,71 @@ TEST(ProgramSound, TheFinishSoundIsAShortWaveResource)
     const double seconds = (double)samples.cksize / pcm.wf.nAvgBytesPerSec;
     EXPECT_GT(seconds, 0.1);
     EXPECT_LT(seconds, 1.0);
+    FreeLibrary(program);
+}
+
+// The pictures the program draws from its own resources: each loads from
+// Spiralix.exe at the size its drawing code copies and keeps its colours (a
+// missing one left an empty band above every tip and a preset menu of plain
+// text); the tip's logo and help link reach the toolkit that paints them;
+// and every fractal type the program makes has a picture of its own in the
+// tree.
+TEST(ProgramPictures, EveryPictureLoadsAtItsSizeInColour)
+{
+    HMODULE program = LoadProgramResources();
+    ASSERT_NE(program, nullptr);
+    const ToolkitState savedToolkit = g_Toolkit;
+    PApplication app(program);
+    app.LoadBitmaps();
+    const struct {
+        int id, width, height;
+    } cases[] = {
+        {LOGO_BITMAP, 154, 48}, {LINK_BITMAP, 85, 26}, {28073, 27, 23},
+        {28074, 20, 20},        {28075, 20, 20},       {FULL_PRESET_PICTURE, 16, 16},
+    };
+    for (const auto& c : cases) {
+        HBITMAP bitmap = app.InterfaceBitmap(c.id);
+        ASSERT_NE(bitmap, nullptr) << c.id;
+        BITMAP info = {};
+        ASSERT_NE(0, GetObjectA(bitmap, sizeof info, &info)) << c.id;
+        EXPECT_EQ(c.width, info.bmWidth) << c.id;
+        EXPECT_EQ(c.height, info.bmHeight) << c.id;
+        EXPECT_GE(info.bmBitsPixel, 24) << c.id << " lost its colours";
+    }
+    EXPECT_EQ(app.InterfaceBitmap(LOGO_BITMAP), g_Toolkit.logoBitmap);
+    EXPECT_EQ(app.InterfaceBitmap(LINK_BITMAP), g_Toolkit.linkBitmap);
+
+    // The menu blends the full-preset picture: clear at its corners, solid
+    // in its first tile (rows bottom-up).
+    DIBSECTION full = {};
+    ASSERT_EQ((int)sizeof full, GetObjectA(app.InterfaceBitmap(FULL_PRESET_PICTURE), sizeof full, &full));
+    ASSERT_EQ(32, full.dsBm.bmBitsPixel);
+    const BYTE* pixels = static_cast<const BYTE*>(full.dsBm.bmBits);
+    auto alpha = [&](int x, int y) { return pixels[((15 - y) * 16 + x) * 4 + 3]; };
+    EXPECT_EQ(0, alpha(0, 0));
+    EXPECT_EQ(0, alpha(15, 15));
+    EXPECT_EQ(255, alpha(3, 4));
+
+    std::map<std::vector<BYTE>, int> drawings;
+    const int made[] = {
+#define KIND_CODE(code, ...) code,
+        FRACTAL_KINDS(KIND_CODE)
+#undef KIND_CODE
+    };
+    for (int type : made) {
+        HBITMAP picture = (HBITMAP)LoadImageA(program, MAKEINTRESOURCEA(TYPE_PICTURE_FIRST + type), IMAGE_BITMAP, 0,
+                                              0, LR_CREATEDIBSECTION);
+        ASSERT_NE(picture, nullptr) << type;
+        DIBSECTION dib = {};
+        ASSERT_EQ((int)sizeof dib, GetObjectA(picture, sizeof dib, &dib)) << type;
+        EXPECT_EQ(16, dib.dsBm.bmWidth) << type;
+        EXPECT_EQ(16, dib.dsBm.bmHeight) << type;
+        const BYTE* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
+        const auto kept = drawings.emplace(std::vector<BYTE>(bits, bits + dib.dsBm.bmWidthBytes * 16), type);
+        EXPECT_TRUE(kept.second) << "type " << type << " looks like type " << kept.first->second;
+        DeleteObject(picture);
+    }
+    app.DeleteMemoryDC();
+    g_Toolkit = savedToolkit;
     FreeLibrary(program);
 }

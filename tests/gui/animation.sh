@@ -3,7 +3,8 @@
 # under a virtual X display, with the small one-pass "Startup" of
 # tests/gui/fixtures: Windows > Animations opens the Animation window on
 # the standard animation; the Startup is added as a key, zoomed in
-# (Boxzoom in twice) and added again behind it; the settings page makes
+# (Boxzoom in twice) and added again behind it, the timeline showing the
+# key's icon and palette toggle; the settings page makes
 # the frames 64 x 48 pictures, the first three only; Start asks for the
 # output name and the frames come out as anim01.png .. anim03.png, PNGs of
 # that size that differ from each other, and the running frame goes away
@@ -12,7 +13,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-FAILURE_FILES="out/*"
+FAILURE_FILES="out/* timeline.ppm"
 # The handle of the shown top-level window whose title starts with $1.
 animation_window() { ANIM=$(window_of Animations) && [ -n "$ANIM" ]; }
 # The Animation window's shown control with id $1: handle and text.
@@ -79,6 +80,13 @@ zoomed() { title_is "Startup (100%)" && probe pixels "$CHILD" "$(windows_path "$
 wait_for 60 zoomed || fail "the Startup was not zoomed (title \"$(probe title "$CHILD")\")"
 press 507
 wait_for 10 text_is 506 Startup || fail "the second key's name shows \"$(text_of 506)\""
+# The first key's row shows the key icon and the palette toggle that is on.
+key_pictures() {
+    probe pixels "$(handle_of 503)" "$(windows_path "$WORK/timeline.ppm")" >/dev/null &&
+        python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/timeline.ppm" "$ROOT/ui/resources/key.bmp" \
+            "$ROOT/ui/resources/palette_on.bmp" >/dev/null
+}
+within 10 key_pictures || fail "the timeline shows no key icon or palette toggle"
 
 step "the settings: 64 x 48 pictures, frames 1 to 3"
 click_tab 1

@@ -6,8 +6,10 @@
 # L-system shows its whole drawing centred in its window, the docked
 # parameter window shows the new dynamic system and the new quaternion
 # while they calculate, drawn then as once the quaternion is stopped, the
-# slow quaternion and attractor are stopped once made); the help pages, Tip of
-# the Day, Info and About; every window of the Windows menu opened and
+# slow quaternion and attractor are stopped once made), and the Fractal
+# Tree shows each with the picture of its type; the help pages, Tip of
+# the Day (its logo and its help link, which opens a help page), Info and
+# About; every window of the Windows menu opened and
 # closed again; then a click into the L-system editor's Axiom field, a
 # typed axiom, and File > Save Fractal and File > Load through the real
 # file dialogs; last, File > Exit while a new quaternion and a new
@@ -19,7 +21,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 # A failure keeps the parameter window's captures.
-FAILURE_FILES="page-*.ppm"
+FAILURE_FILES="page-*.ppm tip.ppm tree.ppm"
 
 step() { echo "longuse: $(date +%T) $*"; }
 children() { probe child "$1" 100 >/dev/null; }
@@ -146,6 +148,22 @@ done <<'CASES'
 29285|Attractor|stop_current
 CASES
 
+step "the Fractal Tree shows the new fractals, each with its type's picture"
+tree_window() { window_with 871 && TREEWIN=$FOUND; }
+TREE_WAS_OPEN=1
+tree_window || { TREE_WAS_OPEN=0; run 29188; }
+wait_for 30 tree_window || fail "no Fractal Tree"
+# Plasma, dynamic system, L-system, IFS, escape-time, layered, quaternion,
+# attractor.
+TYPE_PICTURES=()
+for type in 6 8 9 10 14 15 16 18; do TYPE_PICTURES+=("$ROOT/ui/resources/type$((28100 + type)).bmp"); done
+tree_pictures() {
+    probe pixels "$(control "$TREEWIN" 871)" "$(windows_path "$WORK/tree.ppm")" >/dev/null &&
+        python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/tree.ppm" "${TYPE_PICTURES[@]}" >/dev/null
+}
+within 20 tree_pictures || fail "the Fractal Tree lacks type pictures: $(python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/tree.ppm" "${TYPE_PICTURES[@]}" | tr '\n' ' ')"
+[ "$TREE_WAS_OPEN" = 1 ] || run 29188
+
 step "help, Tip of the Day, Info and About"
 run 29089
 help_shows "Getting Started" || fail "Help > Contents showed no page"
@@ -155,6 +173,19 @@ run 29091
 help_shows "Index" || fail "Help > Help Index showed no page"
 run 29220
 wait_for 30 opened "Tip of the Day" || fail "Help > Tip of the Day opened nothing"
+# The tip shows the logo at its top left and the help link at its top
+# right, where a click opens the tip's help page.
+TIP_PANEL=$(probe inner "$(window_of "Tip of the Day")" vuzaz_tip "*" "$(ms 10)") || fail "the Tip of the Day has no tip"
+read -r TX TY TW _ <<<"$(probe origin "$TIP_PANEL")"
+tip_pictures() {
+    probe pixels "$TIP_PANEL" "$(windows_path "$WORK/tip.ppm")" >/dev/null &&
+        PLACES=$(python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/tip.ppm" "$ROOT/ui/resources/logo.bmp" \
+            "$ROOT/ui/resources/helplink.bmp" | tr '\n' ' ') &&
+        [ "$PLACES" = "10 10 $((TW - 100)) 22 " ]
+}
+within 10 tip_pictures || fail "the tip shows its logo and help link at $PLACES, not at 10 10 and $((TW - 100)) 22"
+xdotool mousemove $((TX + TW - 100 + 42)) $((TY + 22 + 13)) click 1
+help_shows "*" || fail "a click on the tip's help link opened no help page"
 run 29220
 show_info
 run 29011

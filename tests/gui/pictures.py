@@ -67,6 +67,13 @@
 #                             context), every second row and column, match
 #   part BIG PART DX DY       exit code 0 when PART is, pixel for pixel, the
 #                             part of BIG whose top left corner is (DX, DY)
+#   finds CAPTURE BMP...      where each of the program's pictures (its
+#                             resource files, 24-bit or 32-bit with alpha,
+#                             whose clear pixels are not compared) shows in
+#                             CAPTURE: one line "X Y" of its top left
+#                             corner per picture, "-1 -1" when it shows
+#                             nowhere whole (every pixel within 8 per
+#                             channel); exit code 1 when one is missing
 #   pixel CAPTURE FX FY       prints "R G B", the pixel at (FX x width,
 #                             FY x height), rounded down
 #   highlight CAPTURE         prints "TOP HEIGHT" of the first run of 8 rows or
@@ -278,6 +285,51 @@ def part_of(big, part, dx, dy):
         for y in range(ph))
 
 
+def read_bmp(path):
+    """A BMP file's pixels as rows of (r, g, b) tuples, top row first; None
+    for a pixel an alpha channel makes clear."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    size = bits // 8
+    stride = (width * size + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        start = offset + (abs(height) - 1 - y if height > 0 else y) * stride
+        row = []
+        for x in range(width):
+            b, g, r = data[start + x * size : start + x * size + 3]
+            clear = size == 4 and data[start + x * size + 3] < 255
+            row.append(None if clear else (r, g, b))
+        rows.append(row)
+    return rows
+
+
+def finds(capture, picture):
+    w, h, pixels = read_ppm_bytes(capture)
+    rows = read_bmp(picture)
+    marks = [(x, y, c) for y, row in enumerate(rows) for x, c in enumerate(row) if c is not None]
+    pw, ph = len(rows[0]), len(rows)
+
+    def near(px, py, c):
+        at = (py * w + px) * 3
+        return all(abs(pixels[at + k] - c[k]) <= 8 for k in range(3))
+    # The candidates: where the picture's colour that the capture shows
+    # least often shows exactly.
+    shown = Counter(pixels[i : i + 3] for i in range(0, len(pixels), 3))
+    ax, ay, anchor = min(marks, key=lambda m: shown[bytes(m[2])])
+    at = pixels.find(bytes(anchor))
+    while at >= 0:
+        if at % 3 == 0:
+            x, y = at // 3 % w - ax, at // 3 // w - ay
+            if 0 <= x <= w - pw and 0 <= y <= h - ph and all(near(x + mx, y + my, c) for mx, my, c in marks):
+                return x, y
+        at = pixels.find(bytes(anchor), at + 1)
+    return -1, -1
+
+
 def highlight(capture):
     w, h, pixels = read_ppm_bytes(capture)
     rows = [pixels[y * w * 3 : (y + 1) * w * 3] for y in range(h)]
@@ -356,6 +408,11 @@ if __name__ == "__main__":
     if sys.argv[1] == "highlight":
         print(*highlight(sys.argv[2]))
         sys.exit(0)
+    if sys.argv[1] == "finds":
+        places = [finds(sys.argv[2], picture) for picture in sys.argv[3:]]
+        for place in places:
+            print(*place)
+        sys.exit(0 if all(place[0] >= 0 for place in places) else 1)
     if sys.argv[1] == "differ":
         print("%.4f" % differ(sys.argv[2], sys.argv[3]))
         sys.exit(0)

@@ -3,7 +3,9 @@
 # virtual X display, with the small one-pass Mandelbrot "Startup"
 # (tests/gui/fixtures/Spiralix.par) and one palette file in the Palettes
 # folder: a right click on the "Select iteration formula" button of the
-# Parameters window's Formula page shows the preset menu, whose
+# Parameters window's Formula page shows the preset menu, where the full
+# preset of the presets file (tests/data/files/presets/Full.par) has the
+# program's full-preset picture beside its line, and whose
 # "Browse..." opens the formula browser; the toolbar's Presets button opens
 # the preset palette list (the shipped palettes and that one, wholly on
 # the screen), and picking its palette recolours the picture;
@@ -17,10 +19,11 @@ source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
 
-step "fresh Wine prefix, a palette in the Palettes folder"
+step "fresh Wine prefix, a palette in the Palettes folder, a full preset in the presets file"
 fresh_prefix installed
 install_fixture Spiralix.par
-mkdir -p "$DATA/Palettes"
+mkdir -p "$DATA/Palettes" "$DATA/Presets"
+cp "$ROOT/tests/data/files/presets/Full.par" "$DATA/Presets/Presets.par"
 # The palette editor floats below the main frame, clear of the list.
 for value in "X 450" "Y 600"; do
     registry add "HKCU\\Software\\Spiralix\\4.0\\Windows\\PaletteEditor" /v ${value% *} /t REG_DWORD /d ${value#* } /f >/dev/null
@@ -36,11 +39,27 @@ read -r TX TY TW TH <<<"$TAB"
 xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)) click 1
 wait_for 10 control_shown "$PARM" 1001 || fail "the Formula page shows no \"Select iteration formula\" button"
 
-step "a right click on the button shows the preset menu; Browse... opens the formula browser"
+step "a right click on the button shows the preset menu, the full preset with its picture; Browse... opens the formula browser"
 read -r BX BY BW BH <<<"$(probe origin "$(control "$PARM" 1001)")"
 xdotool mousemove $((BX + BW / 2)) $((BY + BH / 2)) click 3
-probe window "#32768" - $((5000 * SCALE)) >/dev/null || fail "no preset menu"
-xdotool key Down Return
+MENU=$(probe window "#32768" - $((5000 * SCALE))) || fail "no preset menu"
+# The menu reads Browse..., Select Full Test, Select Iter Only, Define...:
+# the picture shows in the rows the keyboard's second step highlights.
+FULL_PICTURE="$ROOT/app/resources/fullpreset.bmp"
+menu_picture() {
+    probe pixels "$MENU" "$(windows_path "$WORK/menu.ppm")" >/dev/null &&
+        read -r _ PICTURE_Y <<<"$(python3 "$ROOT/tests/gui/pictures.py" finds "$WORK/menu.ppm" "$FULL_PICTURE")" &&
+        [ "$PICTURE_Y" -ge 0 ]
+}
+within 10 menu_picture || fail "the preset menu shows no full-preset picture"
+xdotool key Down Down
+beside_full_preset() {
+    probe pixels "$MENU" "$(windows_path "$WORK/menu-full.ppm")" >/dev/null &&
+        read -r TOP HEIGHT <<<"$(python3 "$ROOT/tests/gui/pictures.py" highlight "$WORK/menu-full.ppm")" &&
+        [ "$TOP" -ge 0 ] && [ "$PICTURE_Y" -ge "$TOP" ] && [ $((PICTURE_Y + 16)) -le $((TOP + HEIGHT)) ]
+}
+within 10 beside_full_preset || fail "the full-preset picture (row $PICTURE_Y) is not beside \"Select Full Test\" (rows $TOP +$HEIGHT)"
+xdotool key Up Return
 wait_for 10 window_with 1901 || fail "Browse... opened no formula browser"
 
 step "the toolbar's Presets opens the preset palette list"

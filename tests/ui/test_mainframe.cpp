@@ -1,6 +1,6 @@
 // The main frame: status-bar parts, the layout of toolbar band, MDI client
-// and status bar, text measuring with the fonts, the timer table and the
-// menu bar kept in step on both menus.
+// and status bar, text measuring with the fonts, the timer table, the menu
+// bar kept in step on both menus, and the pictures of its popup menus.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -10,6 +10,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
+#include "ui/MenuPictures.h"
 #include "ui/StatusBar.h"
 #include "ui/TimerTable.h"
 #include "ui/Toolkit.h"
@@ -110,6 +111,62 @@ TEST_F(MainFrameFixture, LayoutPutsTheClientBetweenToolbarBandAndStatusBar)
     int expected[5];
     GetStatusBarParts(expected, client.right);
     EXPECT_EQ(0, memcmp(parts, expected, sizeof(parts)));
+}
+
+// A popup menu item's picture, drawn by the frame that owns the menu: the
+// item asks for it, the frame makes room for it and blends it over the
+// menu's background, whose colour shows through its clear pixels; an item
+// of another kind is left to the frame's other answers.
+TEST_F(MainFrameFixture, MenuItemPictureIsBlendedOverTheMenu)
+{
+    // 2 x 1, 32 bits: a clear pixel and an opaque red one.
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 1, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    ASSERT_NE(nullptr, picture);
+    static_cast<DWORD*>(bits)[0] = 0x00000000;
+    static_cast<DWORD*>(bits)[1] = 0xFFFF0000;
+
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1000, "Select Full Test");
+    SetMenuPicture(menu, 0, picture);
+    MENUITEMINFOA item = {};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_BITMAP | MIIM_DATA;
+    ASSERT_TRUE(GetMenuItemInfoA(menu, 0, TRUE, &item));
+    EXPECT_EQ(HBMMENU_CALLBACK, item.hbmpItem);
+    EXPECT_EQ((ULONG_PTR)picture, item.dwItemData);
+    DestroyMenu(menu);
+
+    MEASUREITEMSTRUCT measure = {ODT_MENU, 0, 1000, 0, 0, (ULONG_PTR)picture};
+    EXPECT_EQ(1, SendMessageA(frame->hwnd, WM_MEASUREITEM, 0, (LPARAM)&measure));
+    EXPECT_EQ(4u, measure.itemWidth);  // the picture and the gap before the text
+    EXPECT_EQ(1u, measure.itemHeight);
+
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, 4, 3);
+    ReleaseDC(NULL, screen);
+    HGDIOBJ old = SelectObject(dc, target);
+    RECT all = {0, 0, 4, 3};
+    HBRUSH menuColour = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &all, menuColour);
+    DRAWITEMSTRUCT draw = {ODT_MENU, 0, 1000, ODA_DRAWENTIRE, ODS_SELECTED, (HWND)menu, dc, all, (ULONG_PTR)picture};
+    EXPECT_EQ(1, SendMessageA(frame->hwnd, WM_DRAWITEM, 0, (LPARAM)&draw));
+    EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 0, 1));
+    EXPECT_EQ(RGB(255, 0, 0), GetPixel(dc, 1, 1));
+
+    // An owner-drawn menu item without a picture is not the frame's.
+    draw.itemData = 0;
+    FillRect(dc, &all, menuColour);
+    SendMessageA(frame->hwnd, WM_DRAWITEM, 0, (LPARAM)&draw);
+    EXPECT_EQ(RGB(0, 0, 255), GetPixel(dc, 1, 1));
+    SelectObject(dc, old);
+    DeleteObject(menuColour);
+    DeleteObject(target);
+    DeleteDC(dc);
+    DeleteObject(picture);
 }
 
 TEST_F(MainFrameFixture, HidingTheStatusBarGivesItsHeightToTheClient)
