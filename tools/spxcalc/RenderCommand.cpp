@@ -352,7 +352,15 @@ int RunRenderCommand(int argc, char** argv)
         g_DrawTrace = WriteDrawStep;
     }
     ThreadRun run;
-    bool ran = (!IsLayered(f) || RunLayerCalculations(f)) && RunThreadCalculation(f, o.stopAfter, &run);
+    // --stop-after counts from the first layer's start: the layered
+    // fractal itself then gets what is left of the time, and a picture
+    // whose layers were stopped is a stopped one, however its merge ended.
+    const DWORD start = GetTickCount();
+    bool layersStopped = false;
+    bool ran = (!IsLayered(f) || RunLayerCalculations(f, o.stopAfter, &layersStopped)) &&
+               RunThreadCalculation(f, StopTimeLeft(o.stopAfter, start), &run);
+    if (layersStopped && run.result == 0)
+        run.result = 3;
     g_DrawTrace = nullptr;
     if (g_drawFile) {
         bool saved = CloseDumpFile("spxcalc render", g_drawFile, o.dumpDraw);
