@@ -33,10 +33,29 @@
 
 namespace {
 
-// The job's calculation runs on a windowless task with its own thread. A
-// layered fractal's layers get theirs too and start at once, after the
-// layered fractal itself, as the program's opening of a layered window
+// A layered fractal's layers get windowless tasks of their own and start
+// at once, a layered layer's own layers at every depth after their layered
+// fractal has started, as the program's opening of a layered window
 // starts them.
+int OpenLayerTasks(Fractal* layered)
+{
+    int result = 0;
+    ForEachLayerFractal(layered, [&](Fractal* layer) {
+        if (result == 0)
+            result = PictureToTask(layer, 1, 0, 0, 0, 0, 0);
+    });
+    ForEachLayerFractal(layered, [&](Fractal* layer) {
+        if (result != 0)
+            return;
+        layer->SendThreadCommand(FTC_START, 0);
+        result = OpenLayerTasks(layer);
+        layer->Recalculate();
+    });
+    return result;
+}
+
+// The job's calculation runs on a windowless task with its own thread,
+// started (when asked) before its layers.
 int OpenWindowlessTask(Fractal* f, int, int start, int, int, int, int)
 {
     int result = PictureToTask(f, 1, 0, 0, 0, 0, 0);
@@ -44,17 +63,7 @@ int OpenWindowlessTask(Fractal* f, int, int start, int, int, int, int)
         return result;
     if (start)
         f->SendThreadCommand(FTC_START, 0);
-    ForEachLayerFractal(f, [&](Fractal* layer) {
-        if (result == 0)
-            result = PictureToTask(layer, 1, 0, 0, 0, 0, 0);
-    });
-    if (result != 0)
-        return result;
-    ForEachLayerFractal(f, [](Fractal* layer) {
-        layer->SendThreadCommand(FTC_START, 0);
-        layer->Recalculate();
-    });
-    return 0;
+    return OpenLayerTasks(f);
 }
 
 int CloseWindowlessTask(Fractal* f, int, int, int)
