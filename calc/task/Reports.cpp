@@ -27,12 +27,14 @@ void FirstLine(char* out, size_t size, const Fractal* f, const char* what)
 }
 
 // The layered parent that composes its image from a layer's opacity
-// cells: one with a task. A parent without one reads nothing; the program's
-// opening starts the layers before the layered fractal has its task, and
-// the tools calculate the layers before theirs.
+// cells: one whose task is ready (and so started, where its opening starts
+// it). A parent without one reads nothing, and a stop would take the place
+// of the start on its way: the program's opening starts the layers before
+// the layered fractal's task is ready, and the tools calculate the layers
+// before theirs has one.
 Fractal* ComposingParent(const Fractal* f)
 {
-    return IsLayer(f) && f->baseFractal->task ? f->baseFractal : nullptr;
+    return IsLayer(f) && f->baseFractal->task && f->baseFractal->taskReady ? f->baseFractal : nullptr;
 }
 
 // While a layer replaces its opacity cells, its layered parent must neither

@@ -6,7 +6,8 @@
 // "id=ID result=N output=PATH". With --stop-after-rows the job is stopped
 // as the program's exit does once its ".bits" file holds N rows (result 3);
 // the same command again continues from the checkpoint. A layered entry's
-// layers calculate as jobs of their own, their rows in the temporary folder.
+// layers (at every depth) calculate as jobs of their own, their rows in the
+// temporary folder.
 // Exit 0 the job ended (whatever its result), 2 bad arguments or no entry.
 #include <windows.h>
 #include <stdio.h>

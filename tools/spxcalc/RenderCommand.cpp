@@ -38,8 +38,9 @@
 //                       L-system "x0 y0 x1 y1 c" per segment, dynamic
 //                       system "u v depth c" per integration step
 // A layered entry calculates its layers first, each on a windowless task
-// of its own, and then composes them; --size scales the layers and their
-// offsets with the layered fractal.
+// of its own (a layered layer's own layers before it), and then composes
+// them; --size scales the layers and their offsets with the layered
+// fractal; --stop-after counts from the first layer's start.
 // Last line "result=N". Exit 0 for the results 0 and 3 (0 only, for the
 // drawing types IFS, L-system, plasma and dynamic system), 1 for a failed
 // calculation (the text it showed on stderr), 2 for bad arguments, an
