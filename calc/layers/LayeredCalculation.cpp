@@ -243,7 +243,9 @@ bool AllLayersCalculated(const LayeredParameters* params)
         if (!layer || !layer->task)
             return false;
         int state = layer->task->calculationState;
-        if (layer->header->Dims == 1 ? state != CS_3D_DONE : state <= CS_NONE)
+        // A layer of a render job goes on from there to CS_COMPLETE once
+        // its rows are stored.
+        if (layer->header->Dims == 1 ? state < CS_3D_DONE : state <= CS_NONE)
             return false;
     }
     return true;

@@ -24,7 +24,7 @@ void CompositeLayeredFractal(Fractal* layered);
 void RethinkLayeredFractal(Fractal* layered);
 
 // True when every layer (visible or not) has a task past CS_NONE, or at
-// CS_3D_DONE when the layer shows its 3D view.
+// CS_3D_DONE or beyond when the layer shows its 3D view.
 bool AllLayersCalculated(const LayeredParameters* params);
 
 // Told by a layer's calculator that rows r0..r1 and r2..r3 of its image are

@@ -110,6 +110,19 @@ void ClearBuffers(Fractal* f)
     f->ForgetCalculationTime();
 }
 
+// A restart from another calculation thread: the word is taken only while
+// it holds idle, the value the caller may replace.
+bool RecalculateFrom(Fractal* f, int idle)
+{
+    FractalTask* t = f->task;
+    if (!t || !HasBuffers(f) || t->command != idle)
+        return false;
+    TouchRenderer(t);
+    f->stopRequested = 0;
+    ClearBuffers(f);
+    return TakeCommand(t, idle, FTC_RECALCULATE);
+}
+
 }  // namespace
 
 void Fractal::SendThreadCommand(int command, int answer)
@@ -247,12 +260,16 @@ void Fractal::Recalculate()
 // fills an idle word and never waits.
 bool Fractal::RecalculateIfIdle()
 {
-    if (!task || !HasBuffers(this) || task->command != 0)
+    return RecalculateFrom(this, 0);
+}
+
+bool Fractal::RecalculateAfterLayerStop()
+{
+    if (!Answers(task))
         return false;
-    TouchRenderer(task);
-    stopRequested = 0;
-    ClearBuffers(this);
-    return TakeCommand(task, 0, FTC_RECALCULATE);
+    for (int poll = 0; poll < SEND_POLLS + QUICK_POLLS && task->command == FTC_STOP; ++poll)
+        WaitForAnswer(poll);
+    return RecalculateFrom(this, FTC_STOPPED) || RecalculateFrom(this, 0);
 }
 
 void Fractal::RecalculateLayer(Fractal* layerFractal)

@@ -83,7 +83,7 @@ bool IsLayer(const Fractal* f)
 
 bool Blocked(const Fractal* f)
 {
-    return f->suppressDrawing != 0;
+    return f->suppressDrawing != 0 || f->layerCellHolds != 0;
 }
 
 bool NothingToRecolour(const Fractal* f)

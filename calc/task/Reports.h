@@ -20,6 +20,9 @@ void ReportMissingFormula(Fractal* fractal, const char* kind, const char* formul
 // ended by a kind <= 0; kind 1 = a slot in firstBlock, 2 = in secondBlock)
 // and zeroes its slot, so a second call frees nothing twice.
 void FreeArrays_Normal(const void* arrayTable, void* firstBlock, void* secondBlock);
-// Makes (on != 0) or frees (on == 0) the task's opacity cells. False only
-// when the layered parent of a layer could not be stopped or restarted.
+// Makes (on != 0) or frees (on == 0) the task's opacity cells. A layer
+// whose layered parent composes from them holds the parent while it
+// replaces them and has it compose again after. False only when the
+// layer's own thread got a command while it stopped the parent; the cells
+// stay as they were then.
 bool SetupOldzBuffer(Fractal* fractal, FractalTask* task, int on);

@@ -87,6 +87,15 @@ void SetThreadState(Fractal* f, bool suspend)
     }
 }
 
+// The layers' threads at every depth, a layered layer's own before it.
+void SetLayerThreadStates(Fractal* layered, bool suspend)
+{
+    ForEachLayerFractal(layered, [&](Fractal* layer) {
+        SetLayerThreadStates(layer, suspend);
+        SetThreadState(layer, suspend);
+    });
+}
+
 }  // namespace
 
 // ----- Start
@@ -119,25 +128,13 @@ int RenderJob::Start()
                   MSG_INFO);
     }
     if (KindOf(h->Type).layered) {
-        layerJobs.DeleteAllNodes();
         bool layerFilter = false;
-        int number = 1;
         // Layers read with the job's fractal stand in its folder already.
         bool placed = true;
         ForEachLayerFractal(fractal, [&](Fractal* layerFractal) { placed = placed && layerFractal->folder; });
         if (!placed)
             PlaceLayerFractals(fractal);
-        ForEachLayerFractal(fractal, [&](Fractal* layerFractal) {
-            RenderJob* layerJob = CreateLayerJob(number++);
-            layerJob->fractal = layerFractal;
-            layerJobs.Append(layerJob);
-            layerFractal->header->DisplayDepth = 24;
-            if (layerFractal->header->ImageFilter) {
-                layerFractal->header->ImageFilter = nullptr;
-                layerFilter = true;
-            }
-            layerFractal->renderJob = layerJob;
-        });
+        AddLayerJobs(fractal, &layerFilter);
         if (layerFilter)
             ReportJob(adjusted, fractal->name,
                       "Renderjobs don't support image filters. Image filter of layers will be ignored.", MSG_INFO);
@@ -159,7 +156,58 @@ int RenderJob::Start()
     return fractal && fractal->task ? 0 : 1;
 }
 
+// A job for every layer of the layered fractal, and for a layered layer's
+// own layers at every depth: a layered layer composes its rows from its
+// layers' raw files as the job's own fractal does.
+void RenderJob::AddLayerJobs(Fractal* layered, bool* layerFilter)
+{
+    layerJobs.DeleteAllNodes();
+    int number = 1;
+    ForEachLayerFractal(layered, [&](Fractal* layerFractal) {
+        RenderJob* layerJob = CreateLayerJob(number++);
+        layerJob->fractal = layerFractal;
+        layerJobs.Append(layerJob);
+        layerFractal->header->DisplayDepth = 24;
+        if (layerFractal->header->ImageFilter) {
+            layerFractal->header->ImageFilter = nullptr;
+            *layerFilter = true;
+        }
+        layerFractal->renderJob = layerJob;
+        if (KindOf(layerFractal).layered)
+            layerJob->AddLayerJobs(layerFractal, layerFilter);
+    });
+}
+
 // ----- The runner
+
+namespace {
+
+// Scales the layers of a layered fractal (at every depth) and their
+// offsets by rx, ry with it, each to its own supersampling; a layer's job
+// writes its rows at the layer's own output size, which the layered job
+// reads them back with.
+void ScaleLayers(const RenderJob* job, Fractal* layered, double rx, double ry)
+{
+    ForEachLayerRecord(layered, [&](Layer* layer) {
+        Fractal* lf = layer->fractal;
+        if (!lf)
+            return;
+        int own = job->GetSupersampling(lf);
+        int width = (int)floor(lf->header->Width * rx + 0.5), height = (int)floor(lf->header->Height * ry + 0.5);
+        lf->header->Width = lf->header->WinWidth = width * own;
+        lf->header->Height = lf->header->WinHeight = height * own;
+        if (lf->renderJob && lf->renderJob != job) {
+            lf->renderJob->width = width;
+            lf->renderJob->height = height;
+        }
+        lf->header->Scrollbar = 1;
+        layer->leftOffset *= rx;
+        layer->bottomOffset *= ry;
+        ScaleLayers(job, lf, rx, ry);
+    });
+}
+
+}  // namespace
 
 RenderJobRunner::RenderJobRunner(RenderJob* owner) : job(owner)
 {
@@ -182,24 +230,7 @@ RenderJobRunner::RenderJobRunner(RenderJob* owner) : job(owner)
         h->Width = h->WinWidth = s * job->width;
         h->Height = h->WinHeight = s * job->height;
     }
-    ForEachLayerRecord(f, [&](Layer* layer) {
-        Fractal* lf = layer->fractal;
-        if (!lf)
-            return;
-        int own = job->GetSupersampling(lf);
-        int width = (int)floor(lf->header->Width * rx + 0.5), height = (int)floor(lf->header->Height * ry + 0.5);
-        lf->header->Width = lf->header->WinWidth = width * own;
-        lf->header->Height = lf->header->WinHeight = height * own;
-        // The layer's raw rows have the layer's own output size, which the
-        // layered job reads them back with.
-        if (lf->renderJob && lf->renderJob != job) {
-            lf->renderJob->width = width;
-            lf->renderJob->height = height;
-        }
-        lf->header->Scrollbar = 1;
-        layer->leftOffset *= rx;
-        layer->bottomOffset *= ry;
-    });
+    ScaleLayers(job, f, rx, ry);
     // A failed parse deletes the fractal: its name is kept for the report.
     std::string name = f->name;
     // A layered fractal's thread is started with its task, before its
@@ -285,14 +316,14 @@ void RenderJob::Pause()
     if (!runner)
         return;
     SetThreadState(fractal, true);
-    ForEachLayerFractal(fractal, [](Fractal* layer) { SetThreadState(layer, true); });
+    SetLayerThreadStates(fractal, true);
 }
 
 void RenderJob::Resume()
 {
     if (!runner)
         return;
-    ForEachLayerFractal(fractal, [](Fractal* layer) { SetThreadState(layer, false); });
+    SetLayerThreadStates(fractal, false);
     SetThreadState(fractal, false);
     runState = RJ_RUNNING;
 }

@@ -87,6 +87,11 @@ public:
     // layered fractal's layer jobs' files too.
     void DeleteFiles();
     RenderJob* CreateLayerJob(int layerNumber);
+    // A job for every layer of layered (and of a layered layer's own, at
+    // every depth); previous: the fractal after which a layer without a
+    // folder goes into the folder; layerFilter set when a layer's image
+    // filter was dropped.
+    void AddLayerJobs(Fractal* layered, bool* layerFilter);
     int GetEffectiveDepth(Fractal* fractal) const;
     int GetSupersampling(Fractal* fractal) const;
     void SetDepth(int newDepth) { depth = newDepth; }

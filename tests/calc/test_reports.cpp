@@ -179,3 +179,34 @@ TEST_F(Reports, OpacityCells)
     EXPECT_EQ(task->oldzRows, 0);
     EXPECT_EQ(task->oldzRows2, 0);
 }
+
+// A layer whose cells were made for a size it did not record (the task's
+// buffers made them) makes its own. A layered parent without a task is
+// neither stopped nor blocked: the program's opening and the tools start
+// the layers before it has one. A parent whose stop fails (no thread
+// answers here) is left free as it was. Once such a failed stop left the
+// parent's calculation blocked for good, and the layer failed.
+TEST_F(Reports, ReplacingCellsLeavesTheLayeredParentFree)
+{
+    fractal->header->Width = 5;
+    fractal->header->Height = 3;
+    FractalTask* task = AttachBareTask(fractal);
+    ASSERT_NE(task, nullptr);
+    fractal->baseFractal = parent;
+    ASSERT_NE(task->oldz->Allocate(6, 3, 4), nullptr);
+    EXPECT_TRUE(SetupOldzBuffer(fractal, task, 1));
+    EXPECT_EQ(task->oldzRows, 6);
+    EXPECT_EQ(task->oldzRows2, 3);
+    EXPECT_EQ(parent->suppressDrawing, 0);
+    EXPECT_EQ(parent->layerCellHolds, 0);
+
+    ASSERT_NE(AttachBareTask(parent), nullptr);
+    parent->taskReady = 1;   // as an opened task is
+    task->oldzRows = task->oldzRows2 = 0;
+    EXPECT_FALSE(SetupOldzBuffer(fractal, task, 1));
+    EXPECT_EQ(parent->suppressDrawing, 0);
+    EXPECT_EQ(parent->layerCellHolds, 0);
+    parent->taskReady = 0;
+    FreeBareTask(parent);
+    fractal->baseFractal = nullptr;
+}

@@ -2,8 +2,9 @@
 // iteration counts of escape-time entries calculated through the real
 // thread protocol against a plain long double calculation of the same
 // points, the default passes (guessing, elimination, periodicity) close to
-// it, a stop that ends an endless formula at once, the invalid-result
-// warning, the listing of the bench, and the exit codes.
+// it, a stop that ends an endless formula at once and one that reaches the
+// layers of a layered entry, the invalid-result warning, the listing of the
+// bench, and the exit codes.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -45,10 +46,10 @@ std::string TempPath(const char* name)
     return std::string(folder) + name;
 }
 
-ToolRun Render(const std::string& entry, const std::string& options)
+ToolRun Render(const std::string& entry, const std::string& options, DWORD timeoutMs = 120000)
 {
     return RunSibling("spxcalc.exe", "render \"" + EntryFile() + "\" --entry " + entry + " --path \"" +
-                                         FormulaPath() + "\" " + options);
+                                         FormulaPath() + "\" " + options, timeoutMs);
 }
 
 Rows ReadRows(const std::string& path)
@@ -196,6 +197,21 @@ TEST(SpxcalcRender, StopEndsAnEndlessFormula)
     // would end in the deadlock box once the sender's polls ran out.
     EXPECT_EQ(std::string::npos, run.errors.find("Critical Error")) << run.errors;
     EXPECT_EQ(std::string::npos, run.errors.find("Exception")) << run.errors;
+}
+
+// The stop reaches the layers of a layered entry: a layer that never
+// bails out (then an attractor layer, stopped at once) and an attractor
+// layer whose points take minutes. Once the layers ran to their end
+// unstopped (the endless one for ever); the time limit only ends such a
+// run.
+TEST(SpxcalcRender, StopReachesEveryLayer)
+{
+    for (const char* entry : {"EndlessLayers", "AttractorLayer"}) {
+        ToolRun run = Render(entry, "--stop-after 300", 30000);
+        ASSERT_EQ(0u, run.exitCode) << entry << "\n" << run.output << run.errors;
+        EXPECT_NE(std::string::npos, run.output.find("result=3")) << entry << "\n" << run.output;
+        EXPECT_EQ(std::string::npos, run.errors.find("Critical Error")) << entry << "\n" << run.errors;
+    }
 }
 
 // The image files: the values and the 24-bit rows have the image's shape,

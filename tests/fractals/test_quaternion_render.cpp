@@ -1,17 +1,20 @@
 // spxcalc render of quaternion entries whose formula keeps a 4D ball: the
 // depth plane against the camera equations solved for the ball in closed
-// form, repeatable and worker-count-independent results, and a stop that
-// reaches a ray marching at MaxIter 2,000,000,000.
+// form, repeatable and worker-count-independent results, a stop that
+// reaches a ray marching at MaxIter 2,000,000,000, and layered entries with
+// a quaternion layer rendered and run as render jobs to their end.
 #include <gtest/gtest.h>
 
 #include <math.h>
 #include <stdio.h>
 #include <windows.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "files/entry/CompressedBlock.h"
 #include "tests/support/ToolRunner.h"
 #include "tests/support/TestData.h"
 
@@ -272,4 +275,78 @@ TEST_F(QuaternionRender, BadInputGivesAResultAndAMessage)
         EXPECT_NE(run.output.find(c.result), std::string::npos) << c.entry << "\n" << run.output << run.errors;
         EXPECT_NE((run.output + run.errors).find(c.message), std::string::npos) << c.entry << "\n" << run.errors;
     }
+}
+
+namespace {
+
+// The "Centre" ball as a layer, and a plain escape-time layer, both 16 x 12.
+const char kBallLayer[] =
+    "layer:\r\n caption=\"Ball\"\r\nlayerfractal:\r\n Type=Quaternion Width=16 Height=12 DisplayDepth=24\r\n"
+    "formula:\r\n filename=\"Ball.sfm\" entry=\"Ball\" p_radius=1 maxiter=4\r\n"
+    "inside:\r\n filename=\"Quaternions.scl\" entry=\"SX_None\"\r\n";
+const char kPlaneLayer[] =
+    "layer:\r\n caption=\"Plane\" opacity=50\r\nlayerfractal:\r\n Type=Escapetime Width=16 Height=12\r\n"
+    "formula:\r\n maxiter=40 percheck=\"off\"\r\n";
+const char kLayeredHead[] = " Type=Layered_Fractal Width=16 Height=12\r\n";
+
+// The bytes of a 16 x 12 picture (three a pixel) that are neither grey of
+// the checkerboard; 0 for a picture of another size.
+int BallBytes(const std::string& picture)
+{
+    int ball = 0;
+    for (unsigned char grey : picture)
+        ball += grey != 160 && grey != 255;
+    return picture.size() == 16u * 12 * 3 ? ball : 0;
+}
+
+std::string Entry(const char* name, const std::string& body)
+{
+    return std::string(name) + "  {\r\n" + body + "}\r\n\r\n";
+}
+
+}  // namespace
+
+// A layered fractal with a quaternion layer (alone, beside an escape-time
+// layer, and inside a layered layer) calculates to its end, rendered and as
+// a render job. The quaternion's calculation once stopped its layered
+// parent before replacing its opacity cells; where the parent had no task
+// yet (spxcalc render calculates the layers first) the stop failed, the
+// parent stayed blocked and the render never ended, and a job waited for
+// ever, as did a job of a layered fractal nested in another. The time
+// limit only ends such a run. The ball shows over the checkerboard behind
+// the layers (greys 160 and 255) in every picture.
+TEST_F(QuaternionRender, LayeredEntriesWithAQuaternionLayerFinish)
+{
+    const std::string nested = std::string(kLayeredHead) + "layer:\r\n caption=\"Inner\"\r\nlayerfractal:\r\n " +
+                               EncodeCompressedBlock(std::string(kLayeredHead) + kBallLayer) + "\r\n";
+    const std::string file = Temp("layers.par");
+    ASSERT_TRUE(WriteWholeFile(file, Entry("Alone", std::string(kLayeredHead) + kBallLayer) +
+                                         Entry("Beside", std::string(kLayeredHead) + kBallLayer + kPlaneLayer) +
+                                         Entry("Nested", nested)));
+    const std::string data = std::string(SPIRALIX_TEST_DATA) + "/quaternion";
+    const std::string temp = Temp("jobs"), dest = Temp("pictures");
+    std::map<std::string, std::string> pictures;
+    for (const char* entry : {"Alone", "Beside", "Nested"}) {
+        const std::string bgr = Temp(std::string(entry) + ".bgr");
+        ToolRun render = RunSibling("spxcalc.exe",
+                                    "render \"" + file + "\" --entry " + entry + " --path \"" + data +
+                                        "\" --dump-bgr \"" + bgr + "\"",
+                                    60000);
+        EXPECT_EQ(render.exitCode, 0u) << entry << "\n" << render.output << render.errors;
+        EXPECT_NE(render.output.find("result=0"), std::string::npos) << entry << "\n" << render.output;
+        pictures[entry] = ReadWholeFile(bgr);
+        DeleteFileA(bgr.c_str());
+        EXPECT_GT(BallBytes(pictures[entry]), 20) << entry;
+
+        ToolRun job = RunSibling("spxcalc.exe",
+                                 "job \"" + file + "\" --entry " + entry + " --size 16x12 --temp \"" + temp +
+                                     "\" --dest \"" + dest + "\" --path \"" + data + "\" --id Q" + entry,
+                                 60000);
+        EXPECT_EQ(job.exitCode, 0u) << entry << "\n" << job.output << job.errors;
+        EXPECT_NE(job.output.find("id=Q" + std::string(entry) + " result=0 "), std::string::npos)
+            << entry << "\n" << job.output << job.errors;
+        // The rows the layered job composed from its layer jobs' files.
+        EXPECT_GT(BallBytes(ReadWholeFile(temp + "\\Q" + entry + ".bits")), 20) << entry;
+    }
+    EXPECT_NE(pictures["Beside"], pictures["Alone"]);
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # GUI test of a layered "Startup" in Spiralix.exe, in a fresh Wine prefix
 # under a virtual X display (tests/gui/fixtures/Layered.par: two small
-# one-pass Mandelbrot views "Top" and "Bottom" as layers): the program opens
-# the layered fractal's window at start and calculates it, in front of the
-# layers' own windows; closed and opened again by a double click in the
-# Fractal Tree it comes back, again in front of them. A fault
+# one-pass Mandelbrot views "Top" and "Bottom" and a small quaternion "Ball"
+# as layers): the program opens the layered fractal's window at start and
+# calculates it to its end (a quaternion layer once kept it blocked), in
+# front of the layers' own windows; closed and opened again by a double
+# click in the Fractal Tree it comes back, again in front of them. A fault
 # of the start is told after the tree's steps, so that one run shows both.
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail

@@ -13,6 +13,7 @@
 #include "compiler/CodeTemplate.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/FractalKinds.h"
 #include "document/Layers.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
@@ -173,15 +174,28 @@ bool RunThreadCalculation(Fractal* fractal, int stopAfterMs, ThreadRun* run)
     return true;
 }
 
-bool RunLayerCalculations(Fractal* layered)
+int StopTimeLeft(int stopAfterMs, DWORD start)
 {
+    if (stopAfterMs < 0)
+        return -1;
+    const DWORD spent = GetTickCount() - start;
+    return spent >= (DWORD)stopAfterMs ? 0 : stopAfterMs - (int)spent;
+}
+
+bool RunLayerCalculations(Fractal* layered, int stopAfterMs, bool* stopped)
+{
+    const DWORD start = GetTickCount();
+    auto left = [&] { return StopTimeLeft(stopAfterMs, start); };
     bool ran = true;
     ForEachLayerFractal(layered, [&](Fractal* layer) {
         ThreadRun run;
-        if (!ran || !RunThreadCalculation(layer, -1, &run)) {
+        if (!ran || (IsLayered(layer) && !RunLayerCalculations(layer, left(), stopped)) ||
+            !RunThreadCalculation(layer, left(), &run)) {
             ran = false;
             return;
         }
+        if (run.result == 3 && stopped)
+            *stopped = true;
         // Stopped, so that its thread no longer asks the layered fractal to
         // re-merge once the layered fractal has a task of its own.
         layer->SendThreadCommand(FTC_STOP, FTC_STOPPED);

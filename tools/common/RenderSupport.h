@@ -54,10 +54,17 @@ int AnswerBox(UINT style, const char* title, const char* text);
 // no task could be made.
 bool RunThreadCalculation(Fractal* fractal, int stopAfterMs, ThreadRun* run);
 
+// What is left of stopAfterMs milliseconds counted from start (a tick
+// count): 0 once they have passed; -1 (no stop) for a negative stopAfterMs.
+int StopTimeLeft(int stopAfterMs, DWORD start);
+
 // Calculates every layer of a layered fractal on a windowless task of its
-// own, one after the other, each to its end; the tasks stay. False when a
-// layer got no task.
-bool RunLayerCalculations(Fractal* layered);
+// own, one after the other, each to its end; a layered layer's own layers
+// calculate before it, at every depth. The tasks stay. With stopAfterMs >=
+// 0 the time counts from the first layer's start: the layer calculating
+// when it has passed gets FTC_STOP, and every later one gets it at once;
+// *stopped (when given) is then set. False when a layer got no task.
+bool RunLayerCalculations(Fractal* layered, int stopAfterMs = -1, bool* stopped = nullptr);
 
 // Moves the message list's lines to standard error, bare. True when one of
 // them was a warning or an error.

@@ -6,7 +6,8 @@
 // "id=ID result=N output=PATH". With --stop-after-rows the job is stopped
 // as the program's exit does once its ".bits" file holds N rows (result 3);
 // the same command again continues from the checkpoint. A layered entry's
-// layers calculate as jobs of their own, their rows in the temporary folder.
+// layers (at every depth) calculate as jobs of their own, their rows in the
+// temporary folder.
 // Exit 0 the job ended (whatever its result), 2 bad arguments or no entry.
 #include <windows.h>
 #include <stdio.h>
@@ -33,10 +34,29 @@
 
 namespace {
 
-// The job's calculation runs on a windowless task with its own thread. A
-// layered fractal's layers get theirs too and start at once, after the
-// layered fractal itself, as the program's opening of a layered window
+// A layered fractal's layers get windowless tasks of their own and start
+// at once, a layered layer's own layers at every depth after their layered
+// fractal has started, as the program's opening of a layered window
 // starts them.
+int OpenLayerTasks(Fractal* layered)
+{
+    int result = 0;
+    ForEachLayerFractal(layered, [&](Fractal* layer) {
+        if (result == 0)
+            result = PictureToTask(layer, 1, 0, 0, 0, 0, 0);
+    });
+    ForEachLayerFractal(layered, [&](Fractal* layer) {
+        if (result != 0)
+            return;
+        layer->SendThreadCommand(FTC_START, 0);
+        result = OpenLayerTasks(layer);
+        layer->Recalculate();
+    });
+    return result;
+}
+
+// The job's calculation runs on a windowless task with its own thread,
+// started (when asked) before its layers.
 int OpenWindowlessTask(Fractal* f, int, int start, int, int, int, int)
 {
     int result = PictureToTask(f, 1, 0, 0, 0, 0, 0);
@@ -44,17 +64,7 @@ int OpenWindowlessTask(Fractal* f, int, int start, int, int, int, int)
         return result;
     if (start)
         f->SendThreadCommand(FTC_START, 0);
-    ForEachLayerFractal(f, [&](Fractal* layer) {
-        if (result == 0)
-            result = PictureToTask(layer, 1, 0, 0, 0, 0, 0);
-    });
-    if (result != 0)
-        return result;
-    ForEachLayerFractal(f, [](Fractal* layer) {
-        layer->SendThreadCommand(FTC_START, 0);
-        layer->Recalculate();
-    });
-    return 0;
+    return OpenLayerTasks(f);
 }
 
 int CloseWindowlessTask(Fractal* f, int, int, int)

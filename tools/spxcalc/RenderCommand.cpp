@@ -38,8 +38,9 @@
 //                       L-system "x0 y0 x1 y1 c" per segment, dynamic
 //                       system "u v depth c" per integration step
 // A layered entry calculates its layers first, each on a windowless task
-// of its own, and then composes them; --size scales the layers and their
-// offsets with the layered fractal.
+// of its own (a layered layer's own layers before it), and then composes
+// them; --size scales the layers and their offsets with the layered
+// fractal; --stop-after counts from the first layer's start.
 // Last line "result=N". Exit 0 for the results 0 and 3 (0 only, for the
 // drawing types IFS, L-system, plasma and dynamic system), 1 for a failed
 // calculation (the text it showed on stderr), 2 for bad arguments, an
@@ -352,7 +353,15 @@ int RunRenderCommand(int argc, char** argv)
         g_DrawTrace = WriteDrawStep;
     }
     ThreadRun run;
-    bool ran = (!IsLayered(f) || RunLayerCalculations(f)) && RunThreadCalculation(f, o.stopAfter, &run);
+    // --stop-after counts from the first layer's start: the layered
+    // fractal itself then gets what is left of the time, and a picture
+    // whose layers were stopped is a stopped one, however its merge ended.
+    const DWORD start = GetTickCount();
+    bool layersStopped = false;
+    bool ran = (!IsLayered(f) || RunLayerCalculations(f, o.stopAfter, &layersStopped)) &&
+               RunThreadCalculation(f, StopTimeLeft(o.stopAfter, start), &run);
+    if (layersStopped && run.result == 0)
+        run.result = 3;
     g_DrawTrace = nullptr;
     if (g_drawFile) {
         bool saved = CloseDumpFile("spxcalc render", g_drawFile, o.dumpDraw);
