@@ -260,6 +260,12 @@ void FormulaCompiler::freeWorkBuffers()
     }
 }
 
+void FormulaCompiler::freeCode()
+{
+    delete outputCode;
+    outputCode = nullptr;
+}
+
 void FormulaCompiler::freeResults()
 {
     DeleteAllNodes(&functions);
