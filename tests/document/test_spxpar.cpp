@@ -63,7 +63,7 @@ TEST(Spxpar, NewFractalDump)
         {0, "Width", "640"},
         {0, "DisplayDepth", "24"},
         {0, "NumFrames", "10"},
-        {0, "TopLeftR", "-2"},
+        {0, "TopLeftR", "-2.0"},
         {0, "BottomRightI", "-1.5"},
         {0, "MaxIter", "150"},
         {0, "Mapping (outside)", "1"},
@@ -78,7 +78,7 @@ TEST(Spxpar, NewFractalDump)
         {1, "iteration", "Spiralix.sfm:Hybrid"},
         {1, "iteration.compiled", "1"},
         {1, "iteration.p_bailout", "16"},
-        {1, "colouring", "Quaternions.scl:SX_None"},
+        {1, "coloring", "Quaternions.scl:SX_None"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Value(dumps[c.dump], c.key), c.value) << c.dump << " " << c.key;
