@@ -260,6 +260,12 @@ void FormulaCompiler::freeWorkBuffers()
     }
 }
 
+void FormulaCompiler::freeCode()
+{
+    delete outputCode;
+    outputCode = nullptr;
+}
+
 void FormulaCompiler::freeResults()
 {
     DeleteAllNodes(&functions);
@@ -577,8 +583,10 @@ bool FormulaCompiler::doCompile(const char* text, int dataTopIn, int dataBottomI
     DeleteAllNodes(&funcParameters);
     memcpy(pristineText, workingText, length + 1);
 
-    // 6. Pass list and lists.
+    // 6. Pass list and lists. The made constants are numbered afresh, so a
+    // compile again gives the tables a first compile gives.
     serialCounter = 0;
+    constantCounter = 0;
     static const int32_t allPasses[4] = {0, 1, 2, 3};
     static const int32_t givenPasses[4] = {1, 2, 3, 3};
     memcpy(passList, symbolsIn ? givenPasses : allPasses, sizeof passList);

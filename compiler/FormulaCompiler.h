@@ -233,6 +233,10 @@ public:
     // missing; empties the block, work and jump stacks.
     void reset();
     void freeWorkBuffers();
+    // Gives back the executable code block (reset makes it again): a
+    // holder that lets its compile go keeps no region of the address
+    // space.
+    void freeCode();
     // Deletes the functions still held, the library texts, messageText and
     // the expression buffer. Callers call it once they have the results.
     void freeResults();

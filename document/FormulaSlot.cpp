@@ -53,8 +53,7 @@ void ReleaseCompileTables(FormulaHolder* holder, int subKind)
     // The code is made again by the compiler's reset. The data block and
     // the small work blocks stay: the data block holds the formula's
     // predefined arrays, which are given back through it.
-    delete c->outputCode;
-    c->outputCode = nullptr;
+    c->freeCode();
     holder->releasedSubKind = subKind;
 }
 

@@ -456,9 +456,10 @@ TEST_F(MenuOnFractal, LayerEditsCalculateOnlyTheNewLayer)
             }
         });
         EXPECT_EQ(step.newLayer ? 1 : 0, added) << step.edit;
-        if (&step == &steps[0])
+        if (&step == &steps[0]) {
             EXPECT_NE(withoutLayers, std::vector<unsigned char>(layered->task->imageBits, layered->task->imageBits + imageBytes))
                 << "the merge shows the new layer";
+        }
     }
     free(pasted);
     g_DefaultImageWidth = savedWidth;

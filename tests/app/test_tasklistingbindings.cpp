@@ -47,7 +47,7 @@ protected:
         // it missing, the lookup's error would raise the message window
         // (seconds each time under the emulator, once a suite before has
         // bound it).
-        LoadDocumentFormulas();
+        LoadShippedFormulas();
         g_App = new PApplication(GetModuleHandleA(nullptr));
         g_App->mainFrame = g_Toolkit.mainFrame;
     }

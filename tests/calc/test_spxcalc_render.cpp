@@ -4,7 +4,7 @@
 // points, the default passes (guessing, elimination, periodicity) close to
 // it, a stop that ends an endless formula at once and one that reaches the
 // layers of a layered entry, the invalid-result warning, the listing of the
-// bench, and the exit codes.
+// bench, the address space fractals leave behind (none), and the exit codes.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -361,6 +361,30 @@ TEST(SpxcalcRender, BenchAddLayerRestartsNoOldLayer)
     EXPECT_GE(Stat(run.output, "done_ms"), Stat(run.output, "add_ms")) << run.output;
     for (const char* bad : {"bench --add-layer 0", "bench --add-layer 2 --size 24", "bench --add-layer 2 --what"})
         EXPECT_EQ(2u, RunSibling("spxcalc.exe", bad).exitCode) << bad;
+}
+
+// A fractal made, copied and deleted gives back all the address space it
+// took, whatever its type: a compiled formula's executable block kept after
+// its fractal was gone took a region of its own each time. The bench's
+// left lines name every type its empty lines name.
+TEST(SpxcalcRender, BenchMemoryLeavesNoAddressSpaceBehind)
+{
+    ToolRun run = RunSibling("spxcalc.exe", "bench --memory --layers 2 --size 16x12 --count 4");
+    ASSERT_EQ(0u, run.exitCode) << run.errors;
+    std::istringstream lines(run.output);
+    std::string line;
+    int empty = 0, left = 0;
+    while (std::getline(lines, line)) {
+        empty += line.rfind("empty type=", 0) == 0;
+        if (line.rfind("left type=", 0) != 0)
+            continue;
+        ++left;
+        EXPECT_EQ(0, Stat(line, "made_kb")) << line;
+        EXPECT_EQ(0, Stat(line, "copied_kb")) << line;
+    }
+    EXPECT_GT(empty, 0) << run.output;
+    EXPECT_EQ(left, empty) << run.output;
+    EXPECT_EQ(2u, RunSibling("spxcalc.exe", "bench --memory --count 0").exitCode);
 }
 
 // A formula that does not compile fails with its text; bad arguments, an

@@ -425,8 +425,9 @@ TEST(FunctionBodies, FramesAndHandOver)
     // and the frame reserves them all.
     for (ListNode* n = f->locals.GetHead(); n; n = n->next) {
         const FormulaSymbol* s = static_cast<const FormulaSymbol*>(n);
-        if (s->dataOffset < 0)
+        if (s->dataOffset < 0) {
             EXPECT_LE(s->dataOffset + slotSize(s->dataType, s->precision), -128) << s->name;
+        }
     }
     const uint8_t* code = static_cast<const uint8_t*>(f->code->GetData());
     ASSERT_GE(f->codeLength, 16u);

@@ -1,6 +1,6 @@
 // The spxpar tool: the view operations against the known examples, pixel
-// positions on a deep view, the dump of a new fractal of every type with
-// the test formula folder, copies that dump the same, and bad arguments.
+// positions on a deep view, the dump of new fractals with the shipped
+// formula folder, and bad arguments.
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -43,35 +43,45 @@ TEST(Spxpar, ViewExamples)
     EXPECT_EQ(Value(run.output, "Stretch"), "1");
 }
 
-// A new escape-time fractal with the test formulas: header, descriptor
-// values, the slots with their parameters, gradient.
+// New fractals with the formulas the program ships: header, descriptor
+// values, the slots with their parameters, gradient. A default the shipped
+// formula brings (the quaternion's MaxIter) is the one a user gets.
 TEST(Spxpar, NewFractalDump)
 {
-    ToolRun run = Spxpar("new --type ESCAPETIME --path \"" + DocumentFormulaFolder() + "\"");
+    ToolRun run = Spxpar("new --type ESCAPETIME --type Quaternion --path \"" + SpiralixShippedFolder("Formulas") + "\"");
     ASSERT_EQ(run.exitCode, 0u) << run.errors;
+    const size_t second = run.output.find("\nentry=Quaternion\n");
+    ASSERT_NE(second, std::string::npos) << run.output;
+    const std::string dumps[] = {run.output.substr(0, second), run.output.substr(second)};
     const struct {
+        int dump;
         const char* key;
         const char* value;
     } cases[] = {
-        {"entry", "Escapetime"},
-        {"Type", "Escapetime"},
-        {"Width", "640"},
-        {"DisplayDepth", "24"},
-        {"NumFrames", "10"},
-        {"TopLeftR", "-2.5"},
-        {"BottomRightI", "-1.5"},
-        {"MaxIter", "250"},
-        {"Mapping (outside)", "1"},
-        {"iteration", "Spiralix.sfm:Mandelbrot"},
-        {"iteration.found", "Mandelbrot Set"},
-        {"iteration.compiled", "1"},
-        {"iteration.p_Bailout", "4"},
-        {"iteration.p_Seed", "0.25/-0.5"},
-        {"inside", ":"},
-        {"gradient.offset", "0"},
+        {0, "entry", "Escapetime"},
+        {0, "Type", "Escapetime"},
+        {0, "Width", "640"},
+        {0, "DisplayDepth", "24"},
+        {0, "NumFrames", "10"},
+        {0, "TopLeftR", "-2.0"},
+        {0, "BottomRightI", "-1.5"},
+        {0, "MaxIter", "150"},
+        {0, "Mapping (outside)", "1"},
+        {0, "iteration", "Spiralix.sfm:Mandelbrot"},
+        {0, "iteration.found", "Mandelbrot set"},
+        {0, "iteration.compiled", "1"},
+        {0, "iteration.p_bailout", "4"},
+        {0, "inside", ":"},
+        {0, "gradient.offset", "0"},
+        {1, "Type", "Quaternion"},
+        {1, "MaxIter", "15"},
+        {1, "iteration", "Spiralix.sfm:Hybrid"},
+        {1, "iteration.compiled", "1"},
+        {1, "iteration.p_bailout", "16"},
+        {1, "coloring", "Quaternions.scl:SX_None"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Value(run.output, c.key), c.value) << c.key;
+        EXPECT_EQ(Value(dumps[c.dump], c.key), c.value) << c.dump << " " << c.key;
 }
 
 TEST(Spxpar, BadArgumentsExitWithTwo)

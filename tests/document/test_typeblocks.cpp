@@ -1,6 +1,6 @@
 // The parameter blocks: defaults per type, the factory, copies that share
 // arbitrary-precision numbers until written, formula-driven blocks that
-// find, compile and apply their formulas (with the test formula folder
+// find, compile and apply their formulas (with the shipped formula folder
 // loaded), copies that compile their own formulas and survive their
 // source, and layered copies; the kind rows' answers per type.
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         PrepareDocumentModel();
-        LoadDocumentFormulas();
+        LoadShippedFormulas();
     }
 };
 
@@ -184,8 +184,8 @@ TEST_F(TypeBlocksTest, PlasmaCopiesShareNumbersUntilWritten)
     EXPECT_TRUE(Is(b.typeParameters->TopLeftR, "-0.4"));
 }
 
-// The test folder's Mandelbrot centres its view at -0.5 and sets maxiter;
-// its parameters get their defaults.
+// The shipped Mandelbrot brings no view or maxiter of its own: the block
+// gets the defaults; its parameter gets the formula's default.
 TEST_F(TypeBlocksTest, EscapetimeAppliesFormulaDefaults)
 {
     Fractal f(FT_ESCAPETIME, 0);
@@ -193,9 +193,9 @@ TEST_F(TypeBlocksTest, EscapetimeAppliesFormulaDefaults)
     EXPECT_STREQ(b->iteration.fileName, "Spiralix.sfm");
     EXPECT_STREQ(b->iteration.entryName, "Mandelbrot");
     EXPECT_NE(b->iteration.holder->word, 0);
-    EXPECT_TRUE(Is(b->TopLeftR, "-2.5") && Is(b->BottomRightR, "1.5"));
+    EXPECT_TRUE(Is(b->TopLeftR, "-2") && Is(b->BottomRightR, "2"));
     EXPECT_TRUE(Is(b->TopLeftI, "1.5") && Is(b->BottomRightI, "-1.5"));
-    EXPECT_EQ(b->MaxIter, 250);
+    EXPECT_EQ(b->MaxIter, 150);
     EXPECT_EQ(b->Periodicity, 3);
     EXPECT_EQ(b->Passes, 2);
     EXPECT_EQ(b->Eliminate, 2);
@@ -205,11 +205,30 @@ TEST_F(TypeBlocksTest, EscapetimeAppliesFormulaDefaults)
     EXPECT_EQ(b->insideColouring.Mapping, 0);
     EXPECT_EQ(b->outsideColouring.Mapping, 1);
     EXPECT_EQ(b->outsideColouring.SolidOpacity, 255);
-    const FormulaSymbol* bailout = Stored(b->iteration.parameters, "Bailout");
-    const FormulaSymbol* seed = Stored(b->iteration.parameters, "Seed");
+    const FormulaSymbol* bailout = Stored(b->iteration.parameters, "bailout");
     ASSERT_NE(bailout, nullptr);
-    ASSERT_NE(seed, nullptr);
     EXPECT_EQ(bailout->value[0], 4.0);
+}
+
+// A formula's own view, maxiter and periodicity replace the defaults, and
+// its parameters get their defaults, complex ones both parts.
+TEST_F(TypeBlocksTest, FormulaDefaultsPlaceTheView)
+{
+    Fractal f(FT_ESCAPETIME, 0);
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(&f);
+    b->iteration.holder->SetSource(
+        "Centred {\nparameter complex Seed;\n\tvoid init(void)\n\t{\n\t\tz=Seed;\n\t}\n"
+        "\tvoid loop(void)\n\t{\n\t\tz=z*z+pixel;\n\t}\n\tbool bailout(void)\n\t{\n\t\treturn(|z|<4);\n\t}\n"
+        "\tvoid description(void)\n\t{\n\t\tthis.center = (-0.5, 0);\n\t\tthis.magn = 2;\n"
+        "\t\tthis.maxiter = 250;\n\t\tthis.periodicity = 0;\n\t\tSeed.default = (0.25, -0.5);\n\t}\n}\n");
+    ASSERT_EQ(CompileHolder(b->iteration.holder, &f, "Centred", SlotFormulaSubKind(FT_ESCAPETIME)), 1);
+    ApplyFormulaDefaults(b, &f, 1, 1);
+    EXPECT_TRUE(Is(b->TopLeftR, "-1.5") && Is(b->BottomRightR, "0.5"));
+    EXPECT_TRUE(Is(b->TopLeftI, "0.75") && Is(b->BottomRightI, "-0.75"));
+    EXPECT_EQ(b->MaxIter, 250);
+    EXPECT_EQ(b->Periodicity, 0);
+    const FormulaSymbol* seed = Stored(b->iteration.parameters, "Seed");
+    ASSERT_NE(seed, nullptr);
     EXPECT_EQ(seed->value[0], 0.25);
     EXPECT_EQ(seed->value[1], -0.5);
 }
@@ -220,19 +239,19 @@ TEST_F(TypeBlocksTest, ApplyFormulaParametersKeepsValuesByName)
 {
     Fractal f(FT_ESCAPETIME, 0);
     EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(&f);
-    FormulaSymbol* bailout = static_cast<FormulaSymbol*>(b->iteration.parameters.Find("Bailout"));
+    FormulaSymbol* bailout = static_cast<FormulaSymbol*>(b->iteration.parameters.Find("bailout"));
     ASSERT_NE(bailout, nullptr);
     bailout->value[0] = 9;
     FormulaSymbol* stale = new FormulaSymbol();
     stale->SetName("Gone");
     b->iteration.parameters.Append(stale);
     ApplyFormulaParameters(&f, &b->iteration.parameters, &b->iteration.functions, b->iteration.holder, 0);
-    EXPECT_EQ(Stored(b->iteration.parameters, "Bailout")->value[0], 9.0);
+    EXPECT_EQ(Stored(b->iteration.parameters, "bailout")->value[0], 9.0);
     EXPECT_EQ(b->iteration.parameters.Find("Gone"), nullptr);
     // The stored order follows the formula.
-    EXPECT_STREQ(b->iteration.parameters.GetHead()->name, "Bailout");
+    EXPECT_STREQ(b->iteration.parameters.GetHead()->name, "bailout");
     ApplyFormulaDefaults(b, &f, 1, 1);
-    EXPECT_EQ(Stored(b->iteration.parameters, "Bailout")->value[0], 4.0);
+    EXPECT_EQ(Stored(b->iteration.parameters, "bailout")->value[0], 4.0);
 }
 
 TEST_F(TypeBlocksTest, QuaternionDefaults)
@@ -256,7 +275,7 @@ TEST_F(TypeBlocksTest, QuaternionDefaults)
     EXPECT_EQ(q->AOSamples, 50);
     EXPECT_EQ(q->FogExp, 0.8);
     EXPECT_TRUE(Is(q->TopLeftR, "0") && Is(q->BottomRightI, "0"));
-    EXPECT_EQ(Stored(q->iteration.parameters, "Bailout")->value[0], 16.0);
+    EXPECT_EQ(Stored(q->iteration.parameters, "bailout")->value[0], 16.0);
 }
 
 TEST_F(TypeBlocksTest, AttractorDefaults)
@@ -383,13 +402,13 @@ TEST_F(TypeBlocksTest, FormulaTablesComeBackForTheirFirstReader)
         Fractal f(type, 0);
         FormulaSlot& slot = type == FT_ESCAPETIME ? TypeParameters<EscapetimeParameters>(&f)->iteration
                                                   : TypeParameters<QuaternionParameters>(&f)->iteration;
-        FormulaSymbol* bailout = static_cast<FormulaSymbol*>(slot.parameters.Find("Bailout"));
+        FormulaSymbol* bailout = static_cast<FormulaSymbol*>(slot.parameters.Find("bailout"));
         ASSERT_NE(bailout, nullptr);
         bailout->value[0] = 9;
         const std::string before = Names(slot.parameters);
         ApplyFormulaParameters(&f, &slot.parameters, &slot.functions, slot.holder, 0);
         EXPECT_EQ(Names(slot.parameters), before);
-        EXPECT_EQ(Stored(slot.parameters, "Bailout")->value[0], 9.0);
+        EXPECT_EQ(Stored(slot.parameters, "bailout")->value[0], 9.0);
     }
 }
 
@@ -426,13 +445,13 @@ TEST_F(TypeBlocksTest, EscapetimeCopyKeepsValuesAndParameters)
     s->MaxIter = 1234;
     s->outsideColouring.Density = 2.5;
     s->TopLeftR = BigNumber("-1.00000000000000000000000001");
-    static_cast<FormulaSymbol*>(s->iteration.parameters.Find("Bailout"))->value[0] = 7;
+    static_cast<FormulaSymbol*>(s->iteration.parameters.Find("bailout"))->value[0] = 7;
     Fractal copy(source);
     const EscapetimeParameters* c = TypeParameters<EscapetimeParameters>(&copy);
     EXPECT_EQ(c->MaxIter, 1234);
     EXPECT_EQ(c->outsideColouring.Density, 2.5);
     EXPECT_EQ(c->TopLeftR.Handle(), s->TopLeftR.Handle());
-    EXPECT_EQ(Stored(c->iteration.parameters, "Bailout")->value[0], 7.0);
+    EXPECT_EQ(Stored(c->iteration.parameters, "bailout")->value[0], 7.0);
     EXPECT_EQ(c->selectedTransformation, nullptr);
     EXPECT_EQ(c->viewState[0][1], -1);
     EXPECT_EQ(c->viewState[1][5], 2);

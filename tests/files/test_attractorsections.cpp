@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         PrepareDocumentModel();
-        LoadDocumentFormulas();
+        LoadShippedFormulas();
     }
 };
 

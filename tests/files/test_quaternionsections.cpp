@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         PrepareDocumentModel();
-        LoadDocumentFormulas();
+        LoadShippedFormulas();
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(QuaternionSections, NewFractalWritesItsFormulasAndHeadersOnly)
 {
     Fractal f(FT_QUATERNION, 0);
     std::string text = Written(f, -1);
-    EXPECT_EQ(text.rfind("\nformula:\n  filename=\"Spiralix.sfm\" entry=\"Hybrid\" p_Bailout=", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("\nformula:\n  filename=\"Spiralix.sfm\" entry=\"Hybrid\" p_julia=", 0), 0u) << text;
     size_t inside = text.find("\ninside:");
     ASSERT_NE(inside, std::string::npos);
     EXPECT_EQ(text.substr(inside),

@@ -30,17 +30,6 @@ using formulatest::ClearFormulaTrees;
 
 namespace {
 
-// The program's formula folder of this checkout, as a Windows path.
-std::string FormulaFolder()
-{
-    std::string data = SPIRALIX_TEST_DATA;
-    std::string folder = data.substr(0, data.size() - strlen("/tests/data")) + "/Formulas";
-    for (char& c : folder)
-        if (c == '/')
-            c = '\\';
-    return folder;
-}
-
 std::string Messages()
 {
     std::string all;
@@ -79,7 +68,7 @@ protected:
     {
         previousApp = g_App;
         g_App = &app;
-        std::string folder = FormulaFolder();
+        std::string folder = SpiralixShippedFolder("Formulas");
         ScanFormulaFolder(folder.c_str(), folder.c_str());
         DeleteAllMessages();
         g_NumberOfOutputMessages = 1000;
@@ -134,7 +123,7 @@ TEST_F(ShippedFormulas, EveryEntryCompilesAsItsKind)
         {"FractInt.scl", "FractInt", FK_COLORING, 2},
     };
     for (const File& f : files) {
-        std::vector<std::string> names = EntryNames(FormulaFolder() + "\\" + f.name);
+        std::vector<std::string> names = EntryNames(SpiralixShippedFolder("Formulas") + "\\" + f.name);
         EXPECT_GE(names.size(), f.atLeast) << f.name;
         for (const std::string& name : names) {
             int subKind = name == "Hybrid" ? SK_QUATERNION : name == "geometry" ? SK_ATTRACTOR : SK_PLANE;

@@ -1,7 +1,13 @@
-// spxcalc bench --memory [--layers N] [--size WxH]: what fractals hold.
+// spxcalc bench --memory [--layers N] [--size WxH] [--count N]: what
+// fractals hold.
 //
 //   empty type=NAME heap_kb=K
 //     the heap one new fractal of each type holds (mean of 20)
+//   left type=NAME made_kb=K copied_kb=K
+//     the address space left behind by N fractals of each type (default
+//     200) made and deleted one after the other, and by N copies of one
+//     made and deleted: what a fractal gives back late or never (0 when
+//     all comes back)
 //   thread space_kb=K stack_kb=K
 //     the address space one started calculation thread takes (mean of
 //     10), and the stack it reserves: the rest is the system's (under Wine
@@ -129,6 +135,31 @@ void EmptyLines()
     }
 }
 
+// The first fractal of a type and its first copy fill what the process
+// keeps for later ones (the formula trees, the heap's own growth), so one
+// of each goes before the measure.
+void LeftLines(int count)
+{
+    for (int type = 0; type < ENTRY_TYPE_COUNT; ++type) {
+        if (!g_EntryTypeNames[type] || KindOf(type).code == 0)
+            continue;
+        Fractal* original = new Fractal(type, 0);
+        delete new Fractal(*original);
+        delete new Fractal(type, 0);
+        Meter made;
+        for (int i = 0; i < count; ++i)
+            delete new Fractal(type, 0);
+        const double madeSpace = made.Space();
+        Meter copied;
+        for (int i = 0; i < count; ++i)
+            delete new Fractal(*original);
+        const double copiedSpace = copied.Space();
+        delete original;
+        printf("left type=%s made_kb=%.0f copied_kb=%.0f\n", g_EntryTypeNames[type], madeSpace / 1024,
+               copiedSpace / 1024);
+    }
+}
+
 DWORD IdleUntilStopped(Thread* thread)
 {
     while (thread->state != THREAD_STATE_STOP)
@@ -153,24 +184,28 @@ void ThreadLine()
 
 int RunMemoryBench(int argc, char** argv)
 {
-    int layers = 1000, width = 640, height = 480;
+    static const char kUsage[] = "usage: spxcalc bench --memory [--layers N] [--size WxH] [--count N]\n";
+    int layers = 1000, width = 640, height = 480, count = 200;
     for (int i = 0; i < argc; ++i) {
         if (strcmp(argv[i], "--memory") == 0)
             continue;
         if (strcmp(argv[i], "--layers") == 0 && i + 1 < argc)
             layers = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--count") == 0 && i + 1 < argc)
+            count = atoi(argv[++i]);
         else if (strcmp(argv[i], "--size") == 0 && i + 1 < argc && sscanf(argv[++i], "%dx%d", &width, &height) == 2)
             continue;
         else {
-            fprintf(stderr, "usage: spxcalc bench --memory [--layers N] [--size WxH]\n");
+            fprintf(stderr, "%s", kUsage);
             return 2;
         }
     }
-    if (layers < 0 || width <= 0 || height <= 0) {
-        fprintf(stderr, "usage: spxcalc bench --memory [--layers N] [--size WxH]\n");
+    if (layers < 0 || width <= 0 || height <= 0 || count < 1) {
+        fprintf(stderr, "%s", kUsage);
         return 2;
     }
     EmptyLines();
+    LeftLines(count);
     ThreadLine();
     fflush(stdout);
 
