@@ -21,6 +21,7 @@
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+FAILURE_FILES="container.ppm"
 
 hint_is() { [ "$(probe status "$FRAME" | sed -n 's/^0: //p')" = "$1" ]; }
 # Highlights menu item $1 and checks the hint $2. The pointer moving over
@@ -42,6 +43,14 @@ box_answered() { probe answer "$1" 1 "$(ms 20)" >/dev/null; }
 # The dock container floats as a top-level window or sits in the frame.
 container_floats() { probe window vuzaz_container Container 100 >/dev/null; }
 container_docked() { ! container_floats && probe inner "$FRAME" vuzaz_container Container 100 >/dev/null; }
+# The floating container shows at once and its windows paint a moment
+# later (seconds under an emulator): until then their labels, fields and
+# lists are black blocks, a third of its client area or more; painted,
+# a few per cent is black (the text).
+container_painted() {
+    probe pixels "$1" "$(windows_path "$WORK/container.ppm")" >/dev/null &&
+        awk -v drawn="$(facts "$WORK/container.ppm" | cut -d' ' -f6)" 'BEGIN { exit !(drawn >= 0.9) }'
+}
 
 step "fresh Wine prefix"
 fresh_prefix installed
@@ -114,8 +123,11 @@ for shown in 3 1; do
     wait_for 10 state_is "$FRAME" "$shown" || fail "the main window's state is not $shown"
     probe command "$FRAME" 29255 >/dev/null || fail "Detach Container could not be posted"
     wait_for 10 container_floats || fail "frame state $shown: Detach Container left the container docked"
+    CONTAINER=$(probe window vuzaz_container Container 100)
+    wait_for 20 container_painted "$CONTAINER" ||
+        fail "frame state $shown: the floating container stayed unpainted ($(facts "$WORK/container.ppm"))"
     keep_screen "detach_$shown"
-    read -r CL CT CR CB <<<"$(probe rect "$(probe window vuzaz_container Container 100)")"
+    read -r CL CT CR CB <<<"$(probe rect "$CONTAINER")"
     read -r FL FT FR FB <<<"$(probe rect "$FRAME")"
     read -r OX OY OW _ <<<"$(probe origin "$FRAME")"
     # The buttons' band: the caption and the menu bar, at their right end.
