@@ -314,10 +314,16 @@ std::string Entry(const char* name, const std::string& body)
 // parent stayed blocked and the render never ended, and a job waited for
 // ever, as did a job of a layered fractal nested in another. The time
 // limit only ends such a run. The ball shows over the checkerboard behind
-// the layers (greys 160 and 255) in every picture.
+// the layers (greys 160 and 255) in every picture. A layered layer's
+// picture is opaque (its own checkerboard is behind its layers) and is
+// merged once with its layer's opacity: the inner layer at 100 % shows the
+// ball exactly as it is alone. (A layer without an opacity item is at
+// 50 %, which at each level of nesting takes the ball halfway to the
+// checkerboard again.)
 TEST_F(QuaternionRender, LayeredEntriesWithAQuaternionLayerFinish)
 {
-    const std::string nested = std::string(kLayeredHead) + "layer:\r\n caption=\"Inner\"\r\nlayerfractal:\r\n " +
+    const std::string nested = std::string(kLayeredHead) +
+                               "layer:\r\n caption=\"Inner\" opacity=100\r\nlayerfractal:\r\n " +
                                EncodeCompressedBlock(std::string(kLayeredHead) + kBallLayer) + "\r\n";
     const std::string file = Temp("layers.par");
     ASSERT_TRUE(WriteWholeFile(file, Entry("Alone", std::string(kLayeredHead) + kBallLayer) +
@@ -325,7 +331,7 @@ TEST_F(QuaternionRender, LayeredEntriesWithAQuaternionLayerFinish)
                                          Entry("Nested", nested)));
     const std::string data = std::string(SPIRALIX_TEST_DATA) + "/quaternion";
     const std::string temp = Temp("jobs"), dest = Temp("pictures");
-    std::map<std::string, std::string> pictures;
+    std::map<std::string, std::string> pictures, composed;
     for (const char* entry : {"Alone", "Beside", "Nested"}) {
         const std::string bgr = Temp(std::string(entry) + ".bgr");
         ToolRun render = RunSibling("spxcalc.exe",
@@ -346,7 +352,10 @@ TEST_F(QuaternionRender, LayeredEntriesWithAQuaternionLayerFinish)
         EXPECT_NE(job.output.find("id=Q" + std::string(entry) + " result=0 "), std::string::npos)
             << entry << "\n" << job.output << job.errors;
         // The rows the layered job composed from its layer jobs' files.
-        EXPECT_GT(BallBytes(ReadWholeFile(temp + "\\Q" + entry + ".bits")), 20) << entry;
+        composed[entry] = ReadWholeFile(temp + "\\Q" + entry + ".bits");
+        EXPECT_GT(BallBytes(composed[entry]), 20) << entry;
     }
     EXPECT_NE(pictures["Beside"], pictures["Alone"]);
+    EXPECT_TRUE(pictures["Nested"] == pictures["Alone"]) << "rendered";
+    EXPECT_TRUE(composed["Nested"] == composed["Alone"]) << "composed by the jobs";
 }
