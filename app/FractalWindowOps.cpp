@@ -202,7 +202,7 @@ void RestoreUndoSnapshotWithWindow(Fractal* fractal, int redo)
 
 Fractal* DuplicateFractal(Fractal* fractal)
 {
-    Fractal* source = GetBaseFractal(fractal);
+    Fractal* source = OutermostFractal(fractal);
     if (source == NULL)
         return NULL;
     Fractal* copy = new Fractal(*source);

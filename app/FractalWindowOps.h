@@ -35,7 +35,8 @@ void ShowNewFractalSize(Fractal* fractal);
 // the same type is recalculated in its window. DoUndo runs it.
 void RestoreUndoSnapshotWithWindow(Fractal* fractal, int redo);
 
-// Adds a copy of the base fractal (its layers copied along) to the folder
+// Adds a copy of the fractal's outermost fractal (a layer at any depth
+// duplicates the entry that holds it; its layers copied along) to the folder
 // for new fractals and makes it current. When the source has an open
 // calculation the copy's window opens; equal buffer sizes copy the
 // calculated data and recolour instead of calculating again. The copy.

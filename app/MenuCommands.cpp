@@ -88,10 +88,21 @@ const char kCopyFailedText[] =
     "The fractal could not be copied to the clipboard. Another program may be holding the clipboard open: "
     "try again.";
 
+// The layered fractal that holds the current layer (the one the layer
+// list shows): the layer, undo and calculation commands act on it.
 Fractal* Base()
 {
     Fractal* f = CurrentFractal();
     return f != nullptr ? GetBaseFractal(f) : nullptr;
+}
+
+// The fractal of the window, an entry of its folder of its own: the
+// commands on the whole fractal (revert, duplicate, save, delete, copy,
+// export, print) act on it also when the current layer lies in a layered
+// fractal that is a layer itself.
+Fractal* Whole()
+{
+    return OutermostFractal(CurrentFractal());
 }
 
 // The base fractal when it has a calculation (and so a window to draw in).
@@ -239,7 +250,7 @@ void CascadeWindows(int)
 
 void Duplicate(int)
 {
-    if (Fractal* base = Base())
+    if (Fractal* base = Whole())
         DuplicateFractal(base);
 }
 
@@ -407,7 +418,7 @@ void ResetFractal(int)
 // window opens where the old one was.
 void RevertAll(int)
 {
-    Fractal* base = Base();
+    Fractal* base = Whole();
     if (base == nullptr || base->keptEntryText == nullptr || base->folder == nullptr)
         return;
     std::string text = base->keptEntryText;
@@ -444,14 +455,14 @@ void ToggleScrollbars(int)
 }
 
 // The current fractal (a layer itself for the layer commands); the
-// editor's copy outside a formula editor copies the base fractal.
+// editor's copy outside a formula editor copies the whole fractal.
 void CopyFractal(int source)
 {
     if (source == COPY_EDITOR && FocusedFormulaEditor() != NULL) {
         SendMessageA(FocusedFormulaEditor(), WM_COPY, 0, 0);
         return;
     }
-    if (CurrentFractal() != nullptr && !CopyFractalToClipboard(source == COPY_CURRENT ? CurrentFractal() : Base()))
+    if (CurrentFractal() != nullptr && !CopyFractalToClipboard(source == COPY_CURRENT ? CurrentFractal() : Whole()))
         PMessageBox(MB_STYLE_ERROR).Show(kCopyFailedTitle, kCopyFailedText);
 }
 
@@ -568,7 +579,7 @@ bool PickParameterFile(const char* title, const char* folder, const char* name, 
 // do.
 void SaveFractal(int)
 {
-    Fractal* base = Base();
+    Fractal* base = Whole();
     const FileDialog& load = g_FileRequesters[FR_PARAMETERS];
     char path[MAX_PATH] = "";
     if (base != nullptr && PickParameterFile("Please select a parameter file to save the fractal in...",
@@ -598,7 +609,7 @@ void DeleteCurrentFolder(int)
 
 void DeleteCurrentFractal(int)
 {
-    Fractal* base = Base();
+    Fractal* base = Whole();
     if (base != nullptr && base->folder != nullptr)
         base->folder->DeleteEntry(base, true, true);
 }
@@ -752,7 +763,7 @@ void ClearMessages(int)
 
 void ExportImage(int)
 {
-    Fractal* f = Base();
+    Fractal* f = Whole();
     if (f == nullptr)
         return;
     if (f->task == nullptr || f->task->calculationState == CS_NONE) {
@@ -766,7 +777,7 @@ void ExportImage(int)
 
 void PrintCurrent(int)
 {
-    PrintFractal(Base());
+    PrintFractal(Whole());
 }
 
 void PageSetup(int)

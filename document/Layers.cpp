@@ -29,6 +29,16 @@ int LayerNestingBelow(const Fractal* fractal)
     return depth;
 }
 
+Fractal* OutermostFractal(Fractal* fractal, int* depth)
+{
+    int levels = 0;
+    for (; fractal && fractal->baseFractal; levels++)
+        fractal = fractal->baseFractal;
+    if (depth)
+        *depth = levels;
+    return fractal;
+}
+
 Fractal* PlaceLayerFractals(Fractal* layered)
 {
     Fractal* last = layered;

@@ -51,6 +51,14 @@ int LayersAtAnyDepth(const Fractal* fractal);
 // of no layers of their own, and so on.
 int LayerNestingBelow(const Fractal* fractal);
 
+// The fractal that owns the window and stands in the folder as an entry of
+// its own: a layer's layered fractal, followed up through every layered
+// fractal that is a layer itself (GetBaseFractal goes one level only: the
+// layer list, undo and the layer edits belong to the direct one). The
+// fractal itself when it is no layer; null for null. With depth, the
+// number of levels climbed.
+Fractal* OutermostFractal(Fractal* fractal, int* depth = nullptr);
+
 // Places the fractals of a layered fractal's layers at every depth in its
 // folder: behind it, each followed by its own, as adding them one by one
 // places them; a fractal still in another folder leaves that one. Every

@@ -77,12 +77,8 @@ uint64_t AddedBytes(const Fractal* layered, const Fractal* fractal, bool fitSize
 // opening. False, with a box saying why, when they would not.
 bool LayerWithinLimits(Fractal* layered, const Fractal* fractal, bool fitSize)
 {
-    Fractal* outermost = layered;
     int depth = 0;
-    while (outermost->baseFractal) {
-        outermost = outermost->baseFractal;
-        depth++;
-    }
+    Fractal* outermost = OutermostFractal(layered, &depth);
     char text[500];
     const std::string refusal = LayerRefusal(outermost, fractal, AddedBytes(layered, fractal, fitSize));
     if (LayersAtAnyDepth(outermost) + 1 + LayersAtAnyDepth(fractal) > MAX_LAYERS)

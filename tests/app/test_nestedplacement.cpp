@@ -160,6 +160,27 @@ TEST_F(NestedPlacement, EveryPathPlacesTheLayersAtEveryDepth)
              return InFolder(folder, "Base.1");
          },
          twice, twice},
+        // The inner layer B current: the commands on the whole fractal act
+        // on the window's fractal Base, not on Mid, the layered fractal
+        // that holds B (Mid has no entry of its own to revert to, and a
+        // duplicate of it stood in the folder as a fractal of its own).
+        {"Revert all Changes from the inner layer",
+         [](Fractal* base, FractalFolder* folder, FractalFolder*) {
+             base->keptEntryText = MakeParameterText(base, true, -1, true);
+             SelectFractal(LayerFractal(LayerFractal(base, 1), 0), true);
+             HandleMenuCommand(CMD_REVERT_ALL);
+             Fractal* fresh = InFolder(folder, "Base");
+             EXPECT_NE(base, fresh) << "a fractal read from the kept entry took its place";
+             return fresh != base ? fresh : nullptr;
+         },
+         "Base|A|Mid|B", "Base|A|Mid|B"},
+        {"Duplicate from the inner layer",
+         [](Fractal* base, FractalFolder* folder, FractalFolder*) {
+             SelectFractal(LayerFractal(LayerFractal(base, 1), 0), true);
+             HandleMenuCommand(CMD_DUPLICATE_FRACTAL);
+             return InFolder(folder, "Base.1");
+         },
+         twice, twice},
         {"Duplicate Folder",
          [](Fractal*, FractalFolder*, FractalFolder*) {
              HandleMenuCommand(CMD_DUPLICATE_FOLDER);
