@@ -727,7 +727,7 @@ struct EntryParts {
     // The text the items are read from.
     const char* Items() const { return scan.layered && scan.compressed ? decoded.c_str() : body.c_str(); }
     // Whether reading it makes a layer fractal of each "layerfractal:".
-    bool ReadsLayerFractals() const { return scan.type == FT_LAYERED && !scan.layered; }
+    bool ReadsLayerFractals() const { return KindOf(scan.type).layered && !scan.layered; }
 };
 
 // Inflates a compressed body within *budget and settles the type the
