@@ -185,8 +185,8 @@ std::vector<COLORREF> DrawEntryRow(PComboBox* combo, int index, bool selected, L
     return row;
 }
 
-// The type picture's frame is grey (64, 64, 64): it marks where the
-// picture was drawn. A layer's entry is indented by 26 pixels.
+// The type picture's tile has a dark edge (70, 70, 80, tools/gen_ui_resources.py):
+// it marks where the picture was drawn. A layer's entry is indented by 26 pixels.
 TEST_F(ToolbarTest, EntriesShowTypePictureIndentAndSelection)
 {
     PrepareDocumentModel();
@@ -198,7 +198,7 @@ TEST_F(ToolbarTest, EntriesShowTypePictureIndentAndSelection)
     layer->SetName("Cloud");
     AddLayer(layered, layer, true, false);
     CurrentFolder = folder;
-    const COLORREF grey = RGB(64, 64, 64);
+    const COLORREF edge = RGB(70, 70, 80);
     struct Case {
         PComboBox* combo;
         int index;
@@ -214,8 +214,8 @@ TEST_F(ToolbarTest, EntriesShowTypePictureIndentAndSelection)
         LRESULT result = -1;
         std::vector<COLORREF> row = DrawEntryRow(c.combo, c.index, c.selected, &result);
         EXPECT_EQ(0, result);
-        EXPECT_EQ(grey, row[c.pictureX]) << c.combo->controlId << " " << c.index;
-        EXPECT_EQ(grey, row[c.pictureX + 15]);
+        EXPECT_EQ(edge, row[c.pictureX]) << c.combo->controlId << " " << c.index;
+        EXPECT_EQ(edge, row[c.pictureX + 15]);
         // Selected entries get the selection colour behind their text.
         const bool selectionShown = std::find(row.begin(), row.end(), RGB(160, 181, 208)) != row.end();
         EXPECT_EQ(c.selected, selectionShown) << c.index;
