@@ -62,8 +62,9 @@ void KeepTextureInStep(OpenGLRenderer* r, int slot, const char* wanted)
     if (r->textures[slot])
         g_GL.glDeleteTextures(1, &r->textures[slot]);
     r->textures[slot] = 0;
-    strncpy(loaded, wanted, 511);
-    loaded[511] = 0;
+    size_t length = strnlen(wanted, 511);
+    memcpy(loaded, wanted, length);
+    loaded[length] = 0;
 }
 
 const char* TerrainTextureName(const Parameters3D& p)
