@@ -390,7 +390,8 @@ TEST_F(EntryHostile, LayerNamesAndForeignLayersSurviveSaving)
 TEST_F(EntryHostile, LayersThatCannotBeReadRefuseTheEntry)
 {
     const std::string nested = EncodeCompressedBlock(" Type=Layered_Fractal\nlayer:\nlayerfractal:\n Type=Nosuch\n");
-    const std::string ball = "Q {\r\n Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"Ball\" opacity=100\r\n";
+    const std::string ball =
+        "Q {\r\n Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"Ball\" opacity=100\r\n";
     const std::string quaternion = " Type=Quaternion Width=16 Height=12\r\n}\r\n";
     ASSERT_EQ(124u, (ball + quaternion).size());
     const struct {
@@ -430,7 +431,8 @@ TEST_F(EntryHostile, LayersThatCannotBeReadRefuseTheEntry)
     const struct {
         std::string text;
         int depth;
-    } good[] = {{ball + "layerfractal:\r\n" + quaternion, 1}, {"Q {\r\n" + entrytest::NestedLayeredBody(5) + "}\r\n", 5}};
+    } good[] = {{ball + "layerfractal:\r\n" + quaternion, 1},
+                {"Q {\r\n" + entrytest::NestedLayeredBody(5) + "}\r\n", 5}};
     for (const auto& g : good) {
         DeleteAllMessages();
         Fractal* f = new Fractal();

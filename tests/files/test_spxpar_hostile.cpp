@@ -189,7 +189,7 @@ TEST(SpxparHostile, LayersWithoutTheirFractalAreRefusedWhole)
                                     " has no layerfractal: section  (Fractal not loaded)";
         EXPECT_TRUE(Has("\n" + dump.output, "\n" + message + "\n")) << message << "\n" << dump.output;
         EXPECT_TRUE(Has(dump.errors, "spxpar: entry " + std::string(c.name) + " not read\n")) << c.name << dump.errors;
-        EXPECT_FALSE(Has(dump.output, "\nentry=" + std::string(c.name) + "\n")) << c.name << "\n" << dump.output;
+        EXPECT_FALSE(Has("\n" + dump.output, "\nentry=" + std::string(c.name) + "\n")) << c.name << "\n" << dump.output;
     }
     EXPECT_TRUE(Has(dump.output, "\nentry=Good\n")) << dump.output;
     EXPECT_TRUE(Has(dump.output, "\nlayer0.layer0.layer0.layer0.layer0.Type=")) << dump.output;
