@@ -642,6 +642,8 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
             first->selected = 1;
     }
     UpgradeOldQuaternion(f, version);
+    // The survey refuses an entry with a layer that has no fractal; one
+    // whose layer fractal was refused all the same goes rather than stay.
     if (LayeredParameters* block = LayersOf(f)) {
         for (ListNode* n = block->layers.GetHead(); n;) {
             Layer* layer = static_cast<Layer*>(n);
@@ -713,6 +715,7 @@ enum EntryRefusal {
     ENTRY_UNKNOWN_TYPE,
     ENTRY_TOO_DEEP,
     ENTRY_TOO_MANY_LAYERS,
+    ENTRY_LAYER_WITHOUT_FRACTAL,
 };
 
 // An entry's text as the reader takes it apart: its brace, its body and
@@ -763,16 +766,28 @@ struct LayerSurvey {
 // Walks the layer fractals of a body at depth (the nesting of the entry
 // whose body it is), their compressed entries inflated, as deep as the
 // reader would read them. Stops at the first refusal, or once the layers
-// pass MAX_LAYERS.
+// pass MAX_LAYERS. A "layer:" whose "layerfractal:" is missing (the next
+// "layer:" or the body's end comes first) is refused: the reader would
+// drop the layer, and the next saving lose it.
 void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const std::string& prefix, LayerSurvey& survey)
 {
     std::string token;
     int layer = 0;
+    bool withoutFractal = false;  // the last "layer:" has had no "layerfractal:" yet
+    auto refuseLayerWithoutFractal = [&]() {
+        survey.layer = prefix + std::to_string(layer);
+        survey.refusal = ENTRY_LAYER_WITHOUT_FRACTAL;
+    };
     for (int position = 0; survey.refusal == ENTRY_READ && survey.layers <= MAX_LAYERS &&
                            (position = NextWholeToken(body, token, position)) >= 0;) {
         if (StartsWithNoCase(token.c_str(), "layer:")) {
+            if (withoutFractal && readsLayerFractals) {
+                refuseLayerWithoutFractal();
+                return;
+            }
             survey.layers++;
             layer++;
+            withoutFractal = true;
             continue;
         }
         if (!readsLayerFractals || _stricmp(token.c_str(), "layerfractal:") != 0)
@@ -782,6 +797,7 @@ void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const st
         position = end;
         if (layer == 0)
             continue;  // before any "layer:" the reader passes it by
+        withoutFractal = false;
         survey.layer = prefix + std::to_string(layer);
         if (depth + 1 >= MAX_ENTRY_NESTING) {
             survey.refusal = ENTRY_TOO_DEEP;
@@ -796,6 +812,8 @@ void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const st
         if (survey.refusal == ENTRY_READ)
             SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), depth + 1, survey.layer + ".", survey);
     }
+    if (withoutFractal && readsLayerFractals && survey.refusal == ENTRY_READ && survey.layers <= MAX_LAYERS)
+        refuseLayerWithoutFractal();
 }
 
 // The fractal's name, or the one its entry gives when it has none yet.
@@ -838,6 +856,10 @@ void WarnRefusedEntry(const LayerSurvey& survey, const std::string& entryName)
         else
             snprintf(message, sizeof message, "Unknown type in entry %s: %s  (Fractal not loaded)", name,
                      survey.typeName.c_str());
+        break;
+    case ENTRY_LAYER_WITHOUT_FRACTAL:
+        snprintf(message, sizeof message,
+                 "The layer %s of entry %s has no layerfractal: section  (Fractal not loaded)", layer, name);
         break;
     case ENTRY_TOO_DEEP:
         snprintf(message, sizeof message, "Entry %s nests layered fractals more than %d deep  (Fractal not loaded)",

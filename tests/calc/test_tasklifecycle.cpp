@@ -70,14 +70,16 @@ int LayersWithTask(const Fractal* layered)
 // neighbour in the folder's sorted list becomes current) and says so in
 // the messages. A layered fractal with a layer that cannot be read goes
 // whole: once, it opened with that layer left in the folder as a fractal
-// of no type.
+// of no type; and so does one with a layer that has no fractal, which
+// once opened without that layer.
 TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
 {
     FILE* file = fopen((temp / "broken.par").c_str(), "w");
     ASSERT_NE(file, nullptr);
     fputs("Good {\n type=plasma\n}\nBroken {\n type=nosuchtype\n}\n"
           "Layers {\n Type=Layered_Fractal Width=64 Height=48\nlayer:\nlayerfractal:\n::ZZZZ\n}\n"
-          "Third {\n type=plasma\n}\n",
+          "Third {\n type=plasma\n}\n"
+          "Ball {\n Type=Layered_Fractal Width=16 Height=12\nlayer:\n caption=\"Ball\"\n Type=Quaternion\n}\n",
           file);
     fclose(file);
     LoadParameterFile(temp.Path().c_str(), "broken.par");
@@ -87,7 +89,7 @@ TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
     const struct {
         const char* name;
         const char* neighbour;
-    } removals[] = {{"Broken", "Good"}, {"Layers", "Third"}};
+    } removals[] = {{"Broken", "Good"}, {"Layers", "Third"}, {"Ball", "Good"}};
     for (const auto& removal : removals) {
         const char* name = removal.name;
         SCOPED_TRACE(name);
@@ -105,8 +107,9 @@ TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
                   std::string::npos);
     }
     EXPECT_EQ(FolderOrder(folder), "Good|Third");
-    EXPECT_NE(AllMessageText().find("The compressed layer 1 of entry Layers cannot be decoded"), std::string::npos)
-        << AllMessageText();
+    for (const char* message : {"The compressed layer 1 of entry Layers cannot be decoded",
+                                "The layer 1 of entry Ball has no layerfractal: section"})
+        EXPECT_NE(AllMessageText().find(message), std::string::npos) << message << "\n" << AllMessageText();
 }
 
 // An entry read when its task opens, before anyone selected it, keeps its

@@ -88,12 +88,14 @@ inline std::string WithoutSaveTime(std::string text)
 // The body of a layered fractal nesting layered fractals depth deep, a
 // plasma fractal at the bottom: each layered fractal below the outermost
 // is a layer of another, so its entry is compressed, as the writer writes
-// it.
-inline std::string NestedLayeredBody(int depth)
+// it. Without bottomFractalLine the deepest layer misses its
+// "layerfractal:" line, the plasma's items following its "layer:".
+inline std::string NestedLayeredBody(int depth, bool bottomFractalLine = true)
 {
     std::string body = " Type=Plasma\r\n";
     for (int level = 1; level <= depth; ++level)
-        body = " Type=Layered_Fractal\r\nlayer:\r\nlayerfractal:\r\n" +
+        body = " Type=Layered_Fractal\r\nlayer:\r\n" +
+               std::string(level > 1 || bottomFractalLine ? "layerfractal:\r\n" : "") +
                (level == 1 ? body : EncodeCompressedBlock(body) + "\r\n");
     return body;
 }

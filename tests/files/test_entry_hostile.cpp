@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include "document/EscapetimeParameters.h"
+#include "document/FractalKinds.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/PlainBlocks.h"
@@ -379,14 +380,20 @@ TEST_F(EntryHostile, LayerNamesAndForeignLayersSurviveSaving)
     delete own;
 }
 
-// A layer fractal the reader cannot read refuses the whole entry before
-// the fractal changes, with a warning naming the entry and the layer
-// ("1.1": the first layer of the first). Once, such a layer stayed in the
-// layered fractal as a fractal of no type, which nothing could draw or
-// save.
+// A layer fractal the reader cannot read, or a layer without one, refuses
+// the whole entry before the fractal changes, with a warning naming the
+// entry and the layer ("1.1": the first layer of the first). Once, such a
+// layer stayed in the layered fractal as a fractal of no type, which
+// nothing could draw or save; a layer without its "layerfractal:" line
+// was dropped without a word (at any depth, a doubled "layer:" line
+// renumbering the rest), and the next saving lost it.
 TEST_F(EntryHostile, LayersThatCannotBeReadRefuseTheEntry)
 {
     const std::string nested = EncodeCompressedBlock(" Type=Layered_Fractal\nlayer:\nlayerfractal:\n Type=Nosuch\n");
+    const std::string ball =
+        "Q {\r\n Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"Ball\" opacity=100\r\n";
+    const std::string quaternion = " Type=Quaternion Width=16 Height=12\r\n}\r\n";
+    ASSERT_EQ(124u, (ball + quaternion).size());
     const struct {
         const char* what;
         std::string text;
@@ -400,6 +407,16 @@ TEST_F(EntryHostile, LayersThatCannotBeReadRefuseTheEntry)
          "Unknown type in layer 2 of entry Q: NOSUCH  (Fractal not loaded)"},
         {"an unknown type in a nested layer", "Q {\n Type=Layered_Fractal\nlayer:\nlayerfractal:\n" + nested + "\n}",
          "Unknown type in layer 1.1 of entry Q: NOSUCH  (Fractal not loaded)"},
+        {"a layer without its layerfractal: line", ball + quaternion,
+         "The layer 1 of entry Q has no layerfractal: section  (Fractal not loaded)"},
+        {"a doubled layer: line", "Q {\n Type=Layered_Fractal\nlayer:\n" + ball.substr(ball.find("layer:")) +
+                                      "layerfractal:\n" + quaternion,
+         "The layer 1 of entry Q has no layerfractal: section  (Fractal not loaded)"},
+        {"the last layer without its fractal",
+         "Q {\n Type=Layered_Fractal\nlayer:\nlayerfractal:\n Type=Plasma\nlayer:\n caption=\"Ball\"\n}",
+         "The layer 2 of entry Q has no layerfractal: section  (Fractal not loaded)"},
+        {"a layer five levels deep without its fractal", "Q {\r\n" + entrytest::NestedLayeredBody(5, false) + "}\r\n",
+         "The layer 1.1.1.1.1 of entry Q has no layerfractal: section  (Fractal not loaded)"},
     };
     for (const auto& c : cases) {
         DeleteAllMessages();
@@ -408,6 +425,28 @@ TEST_F(EntryHostile, LayersThatCannotBeReadRefuseTheEntry)
         EXPECT_EQ(nullptr, Read(c.text, f)) << c.what;
         EXPECT_EQ(FT_PLASMA, f->header->Type) << c.what;
         EXPECT_NE(std::string::npos, Messages().find(c.message)) << c.what << "\n" << Messages();
+        delete f;
+    }
+    // With its line the layer is there, and so are the five levels.
+    const struct {
+        std::string text;
+        int depth;
+    } good[] = {{ball + "layerfractal:\r\n" + quaternion, 1},
+                {"Q {\r\n" + entrytest::NestedLayeredBody(5) + "}\r\n", 5}};
+    for (const auto& g : good) {
+        DeleteAllMessages();
+        Fractal* f = new Fractal();
+        f->SetName("Q");
+        ASSERT_EQ(f, Read(g.text, f)) << Messages();
+        int depth = 0;
+        for (Fractal* level = f; IsLayered(level); ++depth) {
+            ASSERT_EQ(1, LayersOf(level)->layers.Count()) << depth;
+            level = static_cast<Layer*>(LayersOf(level)->layers.GetHead())->fractal;
+            ASSERT_NE(nullptr, level) << depth;
+            EXPECT_GE(level->header->Type, 0) << depth;
+        }
+        EXPECT_EQ(g.depth, depth);
+        EXPECT_EQ("", Messages());
         delete f;
     }
 }

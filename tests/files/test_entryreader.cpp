@@ -278,12 +278,13 @@ TEST_F(EntryReader, QuotedBracesAndStretchedCorners)
 }
 
 // Layers of the own form: each layer: with its layerfractal: gets its own
-// fractal in order; a layer: without one is dropped.
+// fractal in order (a layer: without one refuses the entry, see the
+// hostile entries).
 TEST_F(EntryReader, LayeredEntryWithNestedFractals)
 {
     Fractal* f = new Fractal();
     ASSERT_TRUE(Read("L  {\n Type=Layered_Fractal\nlayer:\nlayerfractal:\n Type=Escapetime\nformula:\n maxiter=11\n"
-                     "layer:\nlayerfractal:\n Type=Escapetime\nformula:\n maxiter=22\nlayer:\n}",
+                     "layer:\nlayerfractal:\n Type=Escapetime\nformula:\n maxiter=22\n}",
                      f));
     ASSERT_EQ(FT_LAYERED, f->header->Type);
     LayeredParameters* block = TypeParameters<LayeredParameters>(f);

@@ -151,6 +151,57 @@ TEST(SpxparHostile, EntriesWithUnreadableLayersAreRefusedWhole)
     EXPECT_FALSE(Has(written, "Deep  {")) << written;
 }
 
+// A layer whose "layerfractal:" line is missing refuses its entry whole,
+// named with the layer's place, at the top and five levels deep, and so
+// does a doubled "layer:" line; the good entry beside them reads and is
+// written. Once, dump printed such an entry without the layer (or without
+// the five levels, or renumbered) and exited 0, and rewrite wrote it back
+// so.
+TEST(SpxparHostile, LayersWithoutTheirFractalAreRefusedWhole)
+{
+    TempFolder temp;
+    const std::string file = temp / "missing.par", out = temp / "out.par";
+    const struct {
+        const char* name;
+        std::string body;
+        const char* place;
+    } cases[] = {
+        {"Ball",
+         " Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"Ball\" opacity=100\r\n"
+         " Type=Quaternion Width=16 Height=12\r\n",
+         "1"},
+        {"Deep", entrytest::NestedLayeredBody(5, false), "1.1.1.1.1"},
+        {"Doubled",
+         " Type=Layered_Fractal\r\nlayer:\r\nlayer:\r\n caption=\"Top\"\r\nlayerfractal:\r\n Type=Plasma\r\n"
+         "layer:\r\nlayerfractal:\r\n Type=IFS\r\n",
+         "1"},
+    };
+    std::string text;
+    for (const auto& c : cases)
+        text += c.name + std::string("  {\r\n") + c.body + "}\r\n";
+    text += "Good  {\r\n" + entrytest::NestedLayeredBody(5) + "}\r\n";
+    formulatest::WriteBytes(file, text);
+
+    ToolRun dump = Spxpar("dump " + Quoted(file));
+    EXPECT_EQ(1u, dump.exitCode) << dump.errors;
+    for (const auto& c : cases) {
+        const std::string message = "message The layer " + std::string(c.place) + " of entry " + c.name +
+                                    " has no layerfractal: section  (Fractal not loaded)";
+        EXPECT_TRUE(Has("\n" + dump.output, "\n" + message + "\n")) << message << "\n" << dump.output;
+        EXPECT_TRUE(Has(dump.errors, "spxpar: entry " + std::string(c.name) + " not read\n")) << c.name << dump.errors;
+        EXPECT_FALSE(Has("\n" + dump.output, "\nentry=" + std::string(c.name) + "\n")) << c.name << "\n" << dump.output;
+    }
+    EXPECT_TRUE(Has(dump.output, "\nentry=Good\n")) << dump.output;
+    EXPECT_TRUE(Has(dump.output, "\nlayer0.layer0.layer0.layer0.layer0.Type=")) << dump.output;
+
+    ToolRun rewrite = Spxpar("rewrite " + Quoted(file) + " " + Quoted(out));
+    EXPECT_EQ(1u, rewrite.exitCode) << rewrite.errors;
+    const std::string written = formulatest::ReadBytes(out);
+    EXPECT_TRUE(Has(written, "Good  {")) << written;
+    for (const auto& c : cases)
+        EXPECT_FALSE(Has(written, c.name + std::string("  {"))) << c.name << "\n" << written;
+}
+
 // What was read is what is saved: a file with a stray quote and an unnamed
 // entry rewritten over itself keeps every entry, also on the next reading.
 TEST(SpxparHostile, RewriteKeepsEveryEntry)
