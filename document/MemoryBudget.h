@@ -38,6 +38,7 @@ enum : uint64_t { PROGRAM_OPEN_BUDGET = 1024ull << 20 };
     X(TB_FLAGS, "flags")                                                                     \
     X(TB_DEPTH, "plane0: the depth of a lit type")                                           \
     X(TB_PREVIOUS_DEPTH, "oldz: the previous depths of a lit type")                          \
+    X(TB_OPACITY_CELLS, "oldz: the opacity cells of a plane calculation (SetupOldzBuffer)")  \
     X(TB_POINT_DEPTH, "plane1: the point depths of a type drawn by OpenGL")                  \
     X(TB_POINT_COLOURS, "plane8: its composed colours")                                      \
     X(TB_COLOUR_PLANES, "planes[0..3]: the colour sums of a summing render mode")            \
