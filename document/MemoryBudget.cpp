@@ -87,15 +87,17 @@ const uint64_t kLargestBlockBytes = 0x7FFFFFFFull;
 
 }  // namespace
 
+int WorkersFor(int processors, int injected)
+{
+    const int n = injected > 0 ? injected : processors + 1;
+    return n < 1 ? 1 : n < WORKER_SLOTS ? n : WORKER_SLOTS;
+}
+
 int CalculationWorkers(int injected)
 {
-    int n = injected;
-    if (n <= 0) {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        n = (int)info.dwNumberOfProcessors + 1;
-    }
-    return n < 1 ? 1 : n < WORKER_SLOTS ? n : WORKER_SLOTS;
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return WorkersFor((int)info.dwNumberOfProcessors, injected);
 }
 
 TaskBlock OrbitHistory(int maxIter, int entryBytes, int copies)

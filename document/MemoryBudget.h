@@ -88,8 +88,9 @@ TaskLayout TaskLayoutOf(const Fractal* fractal);
 
 // The workers a calculation runs: one more than the machine has
 // processors, or the count a tool asks for (injected > 0), 1 to
-// WORKER_SLOTS.
+// WORKER_SLOTS; WorkersFor the same for a number of processors.
 int CalculationWorkers(int injected = 0);
+int WorkersFor(int processors, int injected);
 
 // The orbit history of a formula that reads oldz: MaxIter + 10 entries of
 // entryBytes (a MaxIter below 1 runs with a budget of one iteration).

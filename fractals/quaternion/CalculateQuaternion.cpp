@@ -59,10 +59,8 @@ QuaternionStatistics g_QuaternionStatistics = {0, 0, 0, 0};
 
 int QuaternionWorkerCount(int processors, int injected)
 {
-    int n = injected > 0 ? injected : processors + 1;
-    if (n < 1)
-        n = 1;
-    return n > QUATERNION_MAX_WORKERS ? QUATERNION_MAX_WORKERS : n;
+    static_assert((int)QUATERNION_MAX_WORKERS == (int)WORKER_SLOTS, "a worker a slot");
+    return WorkersFor(processors, injected);
 }
 
 void BuildSliceBasis(double normalR, double normalI, double normalJ, double normalK, double basis[4][4])
@@ -515,9 +513,9 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
         return RESULT_MEMORY;
     }
 
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    int workers = QuaternionWorkerCount((int)info.dwNumberOfProcessors, g_QuaternionWorkers);
+    // As many as the task's layout counts orbit histories for, unless a
+    // tool asks for another count.
+    int workers = CalculationWorkers(g_QuaternionWorkers);
     g_QuaternionStatistics.workers = workers;
     cache->shadowsPending = 1;
     cache->aoCacheRadius = -1.0;
