@@ -9,9 +9,14 @@
 #include "document/MemoryBudget.h"
 
 #include <windows.h>
+#include <ctype.h>
 #include <stdio.h>
+#include <string.h>
 
+#include "compiler/FormulaCompiler.h"
 #include "document/DocumentSettings.h"
+#include "document/EscapetimeParameters.h"
+#include "document/FormulaSlot.h"
 #include "document/Fractal.h"
 #include "document/FractalKinds.h"
 #include "document/FractalTask.h"
@@ -42,22 +47,16 @@ const uint64_t kWorkerSlotsBytes = 32 * (16 << 10);
 // point history, its batch of point records, its own compile and code.
 const uint64_t kWorkerRunBytes =
     FractalTask::WORKER_HISTORY_INTS * sizeof(int32_t) + (128 << 10) + kCompilerBytes + kCodeBytes;
-// What a thread holds besides its stack: its environment block and, under
-// Wine, a kernel stack of its own (1 MB, `spxcalc bench --memory`'s thread
-// line); with the reservations the heap makes around the buffers.
-const uint64_t kThreadExtraBytes = 3 << 19;
+// What a thread holds besides its stack, at least: its environment block
+// and, under Wine, a kernel stack of its own (1 MB, `spxcalc bench
+// --memory`'s thread line). Where the system keeps more for a thread, the
+// measure of a running one (RunningThreadBytes) counts instead: Wine under
+// an emulator, without a display, took 1 MB more a thread.
+const uint64_t kThreadSystemBytes = 1 << 20;
+// The reservations the heap makes around the buffers, counted a thread.
+const uint64_t kHeapSlackBytes = 1 << 19;
 // Cells around an attractor's image that catch its splats.
 const int64_t kAttractorMargin = 40;
-
-// The workers a calculation runs: one more than the machine has
-// processors, at most a slot each.
-int WorkersRun()
-{
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    const int n = (int)info.dwNumberOfProcessors + 1;
-    return n < WORKER_SLOTS ? n : WORKER_SLOTS;
-}
 
 int64_t Stride(int64_t width)
 {
@@ -79,11 +78,71 @@ TaskBlock Block(int64_t count1, int64_t count2, int64_t cellSize, bool made = tr
     return TaskBlock{count1, count2, cellSize, made ? copies : 0};
 }
 
+// Bytes of one entry of the orbit history: a plane formula's complex z
+// with its room, a quaternion's four components with theirs.
+const int kPlaneOrbitEntryBytes = 32;
+const int kQuaternionOrbitEntryBytes = 64;
+// The largest block the task asks for (BufferBytes, calc/task/TaskBuffers.h).
+const uint64_t kLargestBlockBytes = 0x7FFFFFFFull;
+
 }  // namespace
+
+int WorkersFor(int processors, int injected)
+{
+    const int n = injected > 0 ? injected : processors + 1;
+    return n < 1 ? 1 : n < WORKER_SLOTS ? n : WORKER_SLOTS;
+}
+
+int CalculationWorkers(int injected)
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return WorkersFor((int)info.dwNumberOfProcessors, injected);
+}
+
+TaskBlock OrbitHistory(int maxIter, int entryBytes, int copies)
+{
+    const int64_t entries = (int64_t)(maxIter < 1 ? 1 : maxIter) + 10;
+    // A history beyond any one block is refused by the calculation before
+    // it makes anything ("Not enough memory"), so the fractal still opens
+    // and its MaxIter can be lowered.
+    if (entries * entryBytes > (int64_t)kLargestBlockBytes)
+        copies = 0;
+    return TaskBlock{entries, 1, entryBytes, copies};
+}
+
+bool NamesOldz(const char* text)
+{
+    if (!text)
+        return false;
+    for (const char* p = strstr(text, "oldz"); p; p = strstr(p + 1, "oldz")) {
+        bool before = p > text && (isalnum((unsigned char)p[-1]) || p[-1] == '_');
+        bool after = isalnum((unsigned char)p[4]) || p[4] == '_';
+        if (!before && !after)
+            return true;
+    }
+    return false;
+}
+
+bool ReadsOrbitHistory(const Fractal* f)
+{
+    for (int place : {FS_ITERATION, FS_INSIDE, FS_OUTSIDE}) {
+        const FormulaSlot* slot = FormulaSlotAt(f, place);
+        if (slot && slot->holder && NamesOldz(slot->holder->GetSource()))
+            return true;
+    }
+    return false;
+}
 
 uint64_t ThreadBytes()
 {
-    return CALCULATION_STACK_BYTES + kThreadExtraBytes;
+    const uint64_t least = CALCULATION_STACK_BYTES + kThreadSystemBytes, running = RunningThreadBytes();
+    return (running > least ? running : least) + kHeapSlackBytes;
+}
+
+TaskLayout TaskLayoutOf(const Fractal* f)
+{
+    return TaskLayoutOf(f, f->header->Width, f->header->Height);
 }
 
 TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
@@ -92,6 +151,7 @@ TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
     const int64_t w = width > 0 ? width : 0, h = height > 0 ? height : 0;
     const AttractorParameters* attractor = TypeParameters<AttractorParameters>(f);
     const QuaternionParameters* quaternion = TypeParameters<QuaternionParameters>(f);
+    const EscapetimeParameters* plane = TypeParameters<EscapetimeParameters>(f);
     const int64_t scale = attractor ? (int64_t)attractor->Oversample + 1 : 1;
     const int64_t margin = attractor ? kAttractorMargin : 0;
     const int64_t columns = scale * (w + 1) + margin, rows = scale * h + margin;
@@ -101,7 +161,7 @@ TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
     const bool sums = attractor && SumsColourPlanes(attractor->RenderMode);
     const int bytesPerPixel = f->header->DisplayDepth / 8;
     const bool view3D = f->header->Dims != 0;
-    const int workers = kind.workers ? WorkersRun() : 0;
+    const int workers = kind.workers ? CalculationWorkers() : 0;
     int shadows = 0;
     if (quaternion)
         for (uint8_t shadow : quaternion->lights.shadow)
@@ -109,6 +169,7 @@ TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
     const double shadowScale = quaternion && quaternion->shadowMapMultiplier > 0 ? quaternion->shadowMapMultiplier : 0;
 
     TaskLayout l;
+    l.workers = workers;
     l.blocks[TB_CALCULATION_THREAD] = Block(1, 1, (int64_t)ThreadBytes());
     l.blocks[TB_TASK_RECORD] = Block(1, 1, kTaskRecordBytes);
     l.blocks[TB_COMPILER] = Block(1, 1, kCompilerBytes, compiles);
@@ -117,10 +178,18 @@ TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
     // An attractor's pixel workers run beside its point workers.
     l.helperThreads = attractor ? 2 * workers : workers;
     l.blocks[TB_HELPER_THREADS] = Block(l.helperThreads, 1, (int64_t)ThreadBytes(), l.helperThreads > 0);
+    // A plane calculation keeps one history, a quaternion one per worker.
+    const bool orbit = ReadsOrbitHistory(f);
+    l.blocks[TB_ORBIT_HISTORY] = quaternion ? OrbitHistory(quaternion->MaxIter, kQuaternionOrbitEntryBytes, orbit ? workers : 0)
+                                 : plane    ? OrbitHistory(plane->MaxIter, kPlaneOrbitEntryBytes, orbit ? 1 : 0)
+                                            : Block(0, 0, 0, false);
     l.blocks[TB_VALUES] = Block(columns, rows, 4);
     l.blocks[TB_FLAGS] = Block(columns, rows, 1);
     l.blocks[TB_DEPTH] = Block(columns, rows, 4, lit);
     l.blocks[TB_PREVIOUS_DEPTH] = Block(w + 1, h, 4, lit);
+    // Made by the plane calculation when a formula gives per-pixel opacity,
+    // which only its compile tells: counted always.
+    l.blocks[TB_OPACITY_CELLS] = Block(w + 1, h, 4, plane != nullptr);
     l.blocks[TB_POINT_DEPTH] = Block(columns, rows, 4, lit && points);
     l.blocks[TB_POINT_COLOURS] = Block(columns, rows, 4, points);
     l.blocks[TB_COLOUR_PLANES] = Block(columns, rows, 4, points && sums, 4);

@@ -33,10 +33,12 @@ enum : uint64_t { PROGRAM_OPEN_BUDGET = 1024ull << 20 };
     X(TB_WORKER_SLOTS, "the worker slots' blocks and events")                                \
     X(TB_WORKER_RUNS, "each worker's history, records, compile and code while it runs")      \
     X(TB_HELPER_THREADS, "the helper threads a calculation runs (see TaskLayout)")           \
+    X(TB_ORBIT_HISTORY, "the orbit history of a formula that reads oldz, per worker")        \
     X(TB_VALUES, "values")                                                                   \
     X(TB_FLAGS, "flags")                                                                     \
     X(TB_DEPTH, "plane0: the depth of a lit type")                                           \
     X(TB_PREVIOUS_DEPTH, "oldz: the previous depths of a lit type")                          \
+    X(TB_OPACITY_CELLS, "oldz: the opacity cells of a plane calculation (SetupOldzBuffer)")  \
     X(TB_POINT_DEPTH, "plane1: the point depths of a type drawn by OpenGL")                  \
     X(TB_POINT_COLOURS, "plane8: its composed colours")                                      \
     X(TB_COLOUR_PLANES, "planes[0..3]: the colour sums of a summing render mode")            \
@@ -67,9 +69,13 @@ struct TaskBlock {
 enum { WORK_3D_BLOCKS = 6 };
 extern const int kWork3DRows[WORK_3D_BLOCKS];
 
-// What a fractal's task allocates at width x height.
+// What a fractal's task allocates at width x height. The calculators
+// make their blocks (orbit history, occlusion, shadow maps, depth of
+// field) by these rows too.
 struct TaskLayout {
     TaskBlock blocks[TASK_BLOCK_COUNT];
+    // The workers its calculation runs (0 for a type without workers).
+    int workers;
     // The helper threads its calculation runs at most (TB_HELPER_THREADS
     // counts them): they come from the process's allowance, so an opening
     // of many tasks holds no more than the allowance.
@@ -77,6 +83,22 @@ struct TaskLayout {
     const TaskBlock& operator[](TaskBlockId id) const { return blocks[id]; }
 };
 TaskLayout TaskLayoutOf(const Fractal* fractal, int width, int height);
+// The same at the fractal's own size.
+TaskLayout TaskLayoutOf(const Fractal* fractal);
+
+// The workers a calculation runs: one more than the machine has
+// processors, or the count a tool asks for (injected > 0), 1 to
+// WORKER_SLOTS; WorkersFor the same for a number of processors.
+int CalculationWorkers(int injected = 0);
+int WorkersFor(int processors, int injected);
+
+// The orbit history of a formula that reads oldz: MaxIter + 10 entries of
+// entryBytes (a MaxIter below 1 runs with a budget of one iteration).
+TaskBlock OrbitHistory(int maxIter, int entryBytes, int copies = 1);
+// Whether one of the fractal's formulas reads the orbit history: it names
+// oldz as a word (the compiler keeps no usage word for it).
+bool ReadsOrbitHistory(const Fractal* fractal);
+bool NamesOldz(const char* text);
 
 // What one thread holds: its stack and what the system keeps for it (its
 // environment block and, under Wine, a kernel stack of its own).

@@ -1,5 +1,7 @@
 #include "foundation/Thread.h"
 
+#include "foundation/AddressSpace.h"
+
 BusyLock g_TexturesLock;
 BusyLock g_RenderJobsLock;
 
@@ -52,6 +54,55 @@ bool TakeHelperThread()
 void ReturnHelperThread()
 {
     InterlockedDecrement(&g_HelperThreads);
+}
+
+namespace {
+
+// A probe of RunningThreadBytes: says it runs, then idles until released.
+struct ThreadProbes {
+    volatile LONG running;
+    HANDLE release;
+};
+
+DWORD WINAPI ProbeThread(LPVOID parameter)
+{
+    ThreadProbes* probes = static_cast<ThreadProbes*>(parameter);
+    InterlockedIncrement(&probes->running);
+    WaitForSingleObject(probes->release, INFINITE);
+    return 0;
+}
+
+}  // namespace
+
+uint64_t RunningThreadBytes()
+{
+    static const uint64_t bytes = [] {
+        enum { PROBES = 4 };
+        ThreadProbes probes = {0, CreateEventA(NULL, TRUE, FALSE, NULL)};
+        if (!probes.release)
+            return (uint64_t)0;
+        HANDLE threads[PROBES];
+        int made = 0;
+        const double before = AddressSpaceInUse();
+        for (; made < PROBES; ++made) {
+            threads[made] = CreateThread(NULL, CALCULATION_STACK_BYTES, ProbeThread, &probes,
+                                         STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
+            if (!threads[made])
+                break;
+        }
+        // What a thread makes as it starts counts as well.
+        while (probes.running < made)
+            Sleep(1);
+        const double space = AddressSpaceInUse() - before;
+        SetEvent(probes.release);
+        if (made > 0)
+            WaitForMultipleObjects((DWORD)made, threads, TRUE, INFINITE);
+        for (int i = 0; i < made; ++i)
+            CloseHandle(threads[i]);
+        CloseHandle(probes.release);
+        return made > 0 && space > 0 ? (uint64_t)(space / made) : (uint64_t)0;
+    }();
+    return bytes;
 }
 
 Thread* StartHelperThread(ThreadRoutine routine, void* userData)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <stdint.h>
 
 class Thread;
 
@@ -49,6 +50,14 @@ public:
 // kB; 1 MB is also what threads of ordinary Windows programs get, which the
 // system's and the drivers' code running on them is made for.
 enum : int { CALCULATION_STACK_BYTES = 1 << 20 };
+
+// The address space one running thread with a calculation's stack takes:
+// the stack and all the system keeps for the thread, which differs from
+// system to system (Wine gives each thread a kernel stack of its own, and
+// where it runs under an emulator the host's share lies in the process's
+// address space as well). Measured once, on the first call, with a few
+// threads started for it.
+uint64_t RunningThreadBytes();
 
 // The helper threads of calculations (an attractor's point and pixel
 // workers, a quaternion's tile workers) come from one allowance for the

@@ -6,7 +6,6 @@
 // assembled and the values bound. A failure shows its text in the image.
 #include "calc/escapetime/EscapeTimeRun.h"
 
-#include <ctype.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,10 +19,12 @@
 #include "calc/escapetime/RenderJobRoad.h"
 #include "calc/task/Plot.h"
 #include "calc/task/Reports.h"
+#include "calc/task/TaskBuffers.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/MemoryBudget.h"
 #include "foundation/Buffers.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
@@ -87,19 +88,6 @@ bool ReadsSymbol(const FormulaCompiler* compiler, const char* name)
 }
 
 }  // namespace
-
-bool NamesOldz(const char* text)
-{
-    if (!text)
-        return false;
-    for (const char* p = strstr(text, "oldz"); p; p = strstr(p + 1, "oldz")) {
-        bool before = p > text && (isalnum((unsigned char)p[-1]) || p[-1] == '_');
-        bool after = isalnum((unsigned char)p[4]) || p[4] == '_';
-        if (!before && !after)
-            return true;
-    }
-    return false;
-}
 
 namespace {
 
@@ -311,16 +299,6 @@ void MapView(EscapeTimeRun* run, double s)
 
 }  // namespace
 
-size_t OrbitBufferBytes(int maxIter)
-{
-    // A MaxIter below 1 runs with a budget of one iteration.
-    long long entries = (long long)(maxIter < 1 ? 1 : maxIter) + 10;
-    long long bytes = entries * 32;
-    if (bytes > 0x7FFFFFFFLL)
-        return 0;
-    return (size_t)bytes;
-}
-
 int RefactorMode(const char* name, const NodeList* parameters, bool inside)
 {
     static const char* const kOutside[] = {"Refactor_JulMand24_O", "Refactor_JulMand8_O", "compBif", "compLyap"};
@@ -388,8 +366,7 @@ int SetUpEscapeTime(EscapeTimeRun* run)
 
     s.ReserveMainBlock();
     if (s.oldzUsed) {
-        size_t bytes = OrbitBufferBytes(block->MaxIter);
-        run->orbit = bytes ? malloc(bytes) : nullptr;
+        run->orbit = ZeroedBlock(TaskLayoutOf(f)[TB_ORBIT_HISTORY]);
         if (!run->orbit)
             return s.NotEnoughMemory();
     }

@@ -37,25 +37,6 @@ void* ZeroedBlock(int64_t count1, int64_t count2, int64_t cellSize)
     return calloc(bytes, 1);
 }
 
-// One copy of a block of the task's layout (document/MemoryBudget.h), the
-// list the estimate of an opening sums.
-void* ZeroedBlock(const TaskBlock& block)
-{
-    return ZeroedBlock(block.count1, block.count2, block.cellSize);
-}
-
-bool AllocatePlane(Array2D* plane, const TaskBlock& block)
-{
-    if (!block.copies) {
-        plane->Free();
-        return true;
-    }
-    // Rows and columns must also fit the int fields of the planes.
-    if (block.count1 > 0x7FFFFFFF || block.count2 > 0x7FFFFFFF)
-        return false;
-    return plane->Allocate((int)block.count1, (int)block.count2, (int)block.cellSize) != nullptr;
-}
-
 template <typename T> void FreeAndClear(T*& block)
 {
     free(block);
@@ -76,6 +57,23 @@ bool HasDitherRows(const FractalTask* task)
 }
 
 }  // namespace
+
+void* ZeroedBlock(const TaskBlock& block)
+{
+    return ZeroedBlock(block.count1, block.count2, block.cellSize);
+}
+
+bool AllocatePlane(Array2D* plane, const TaskBlock& block)
+{
+    if (!block.copies) {
+        plane->Free();
+        return true;
+    }
+    // Rows and columns must also fit the int fields of the planes.
+    if (block.count1 > 0x7FFFFFFF || block.count2 > 0x7FFFFFFF)
+        return false;
+    return plane->Allocate((int)block.count1, (int)block.count2, (int)block.cellSize) != nullptr;
+}
 
 bool BufferBytes(int64_t count1, int64_t count2, int64_t cellSize, size_t* bytes)
 {

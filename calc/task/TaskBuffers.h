@@ -13,7 +13,9 @@
 #include "document/DocumentSettings.h"
 
 class Fractal;
+struct Array2D;
 struct TaskBitmapInfo;
+struct TaskBlock;
 
 // g_DefaultImageWidth and g_DefaultImageHeight: document/DocumentSettings.h.
 
@@ -21,6 +23,15 @@ struct TaskBitmapInfo;
 // when a factor is not positive or the product exceeds the largest block
 // the program ever asks for.
 bool BufferBytes(int64_t count1, int64_t count2, int64_t cellSize, size_t* bytes);
+
+// What a task and its calculators allocate is made by the rows of its
+// layout (TaskLayoutOf, document/MemoryBudget.h), the rows the estimate of
+// an opening sums. One copy of a row's block, zeroed; null when its size
+// is unusable or there is no memory for it.
+void* ZeroedBlock(const TaskBlock& block);
+// The plane made as the row says (freed when the task has none of it);
+// false when it could not be made.
+bool AllocatePlane(Array2D* plane, const TaskBlock& block);
 
 // Makes the task's buffers for width x height: 0, or 1 when an allocation
 // failed or a size is unusable (then every buffer is freed).

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "document/FractalTask.h"
+#include "document/MemoryBudget.h"
 #include "foundation/Guard.h"
 #include "foundation/Thread.h"
 #include "fractals/attractor/AttractorBlock.h"
@@ -17,10 +18,8 @@
 
 int AttractorWorkerCount(int processors, int injected)
 {
-    int n = injected > 0 ? injected : processors + 1;
-    if (n < 1)
-        n = 1;
-    return n > ATTRACTOR_MAX_WORKERS ? ATTRACTOR_MAX_WORKERS : n;
+    static_assert((int)ATTRACTOR_MAX_WORKERS == (int)WORKER_SLOTS, "a worker a slot");
+    return WorkersFor(processors, injected);
 }
 
 void AttractorWorkerSeeds(uint32_t seed, int worker, uint32_t out[2])

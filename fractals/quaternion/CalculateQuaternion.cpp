@@ -25,11 +25,13 @@
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
 #include "calc/task/Reports.h"
+#include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskHooks.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/ParameterTransfer.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
+#include "document/MemoryBudget.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
@@ -57,10 +59,8 @@ QuaternionStatistics g_QuaternionStatistics = {0, 0, 0, 0};
 
 int QuaternionWorkerCount(int processors, int injected)
 {
-    int n = injected > 0 ? injected : processors + 1;
-    if (n < 1)
-        n = 1;
-    return n > QUATERNION_MAX_WORKERS ? QUATERNION_MAX_WORKERS : n;
+    static_assert((int)QUATERNION_MAX_WORKERS == (int)WORKER_SLOTS, "a worker a slot");
+    return WorkersFor(processors, injected);
 }
 
 void BuildSliceBasis(double normalR, double normalI, double normalJ, double normalK, double basis[4][4])
@@ -93,17 +93,6 @@ void BuildSliceBasis(double normalR, double normalI, double normalJ, double norm
             basis[i][c] = fabs(v) < 1e-6 ? 0.0 : v;
         }
     }
-}
-
-bool OrbitBufferSize(int maxIter, unsigned* bytes)
-{
-    // the routines run with a budget of at least one iteration
-    long long entries = (long long)(maxIter < 1 ? 1 : maxIter) + 10;
-    long long size = entries * 64;
-    if (size > 0x7FFFFFFFLL)
-        return false;
-    *bytes = (unsigned)size;
-    return true;
 }
 
 namespace {
@@ -325,11 +314,8 @@ struct Driver {
             return Fail(RESULT_MEMORY);
         c->usageFlags[1] = numiterInLoop ? 1 : 0;
 
-        unsigned orbitBytes = 0;
-        if (orbitFlag && !OrbitBufferSize(block->MaxIter, &orbitBytes)) {
-            ReportNotEnoughMemory(fractal);
-            return Fail(RESULT_MEMORY);
-        }
+        // Each worker's orbit history, as the task's layout counts it.
+        const TaskBlock orbitHistory = TaskLayoutOf(fractal)[TB_ORBIT_HISTORY];
         c->takeFunctions(&formulaParts);
         QuaternionProgramInput input;
         input.orbit = orbitFlag;
@@ -348,7 +334,7 @@ struct Driver {
             }
             WriteSmallIntConstants(task->workers[k].dataBlock->GetBase());
             if (orbitFlag) {
-                void* orbit = malloc(orbitBytes);
+                void* orbit = ZeroedBlock(orbitHistory);
                 if (!orbit) {
                     failed = true;
                     break;
@@ -527,9 +513,9 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
         return RESULT_MEMORY;
     }
 
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    int workers = QuaternionWorkerCount((int)info.dwNumberOfProcessors, g_QuaternionWorkers);
+    // As many as the task's layout counts orbit histories for, unless a
+    // tool asks for another count.
+    int workers = CalculationWorkers(g_QuaternionWorkers);
     g_QuaternionStatistics.workers = workers;
     cache->shadowsPending = 1;
     cache->aoCacheRadius = -1.0;
@@ -646,11 +632,7 @@ int CalculateQuaternion(Fractal* fractal, int left, int top, int right, int bott
     const double shadingShare = (kLastPassEnd - kMarchShare) / 3;
     BeginQuaternionPass(kMarchShare, shadingShare);
     Log("rendering ambient occlusion");
-    size_t cells = (size_t)task->plane0->width * task->plane0->height;
-    if (float* distances = static_cast<float*>(malloc(cells * sizeof(float)))) {
-        RenderAmbientOcclusion(fractal, distances);
-        free(distances);
-    }
+    RenderAmbientOcclusion(fractal);
     BeginQuaternionPass(kMarchShare + shadingShare, shadingShare);
     Log("rendering shadows");
     RenderShadows(fractal);

@@ -19,10 +19,6 @@ int QuaternionWorkerCount(int processors, int injected);
 // the first three axes against it; components below 1e-6 become 0.
 void BuildSliceBasis(double normalR, double normalI, double normalJ, double normalK, double basis[4][4]);
 
-// The orbit buffer of a worker: (maxIter + 10) x 64 bytes. False when the
-// size does not fit 32 bits (or maxIter is negative).
-bool OrbitBufferSize(int maxIter, unsigned* bytes);
-
 // Columns left..right, rows top..bottom. 0 finished (post passes and the
 // recolouring ran); 1 a formula or transformation is missing or does not
 // compile (the reason stamped into the image); 2 not enough memory;

@@ -8,8 +8,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include <new>
+#include "calc/task/TaskBuffers.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
+#include "document/MemoryBudget.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "foundation/MainFramePost.h"
@@ -147,7 +149,8 @@ void RenderAmbientOcclusion(Fractal* fractal, float* distances)
         return;
     if (sameSize)
         aoPlane.Fill(0);
-    else if (!aoPlane.Allocate(depthPlane.width, depthPlane.height, 4))
+    else if (!AllocatePlane(&aoPlane, TaskLayoutOf(fractal)[TB_OCCLUSION]) || aoPlane.width != depthPlane.width ||
+             aoPlane.height != depthPlane.height)
         return;
 
     const int width = fractal->header->Width;
@@ -211,6 +214,14 @@ void RenderAmbientOcclusion(Fractal* fractal, float* distances)
     cache->aoCacheStrength = q->AOStrength;
     cache->aoCacheIntensity = q->AOIntensity;
     cache->aoCacheSamples = q->AOSamples;
+}
+
+void RenderAmbientOcclusion(Fractal* fractal)
+{
+    if (float* distances = static_cast<float*>(ZeroedBlock(TaskLayoutOf(fractal)[TB_OCCLUSION]))) {
+        RenderAmbientOcclusion(fractal, distances);
+        free(distances);
+    }
 }
 
 void SetupShadowProjection(QuaternionRenderState* state, const QuaternionParameters* q)
@@ -305,7 +316,8 @@ void RenderShadows(Fractal* fractal)
     if (!cache || !cache->shadowsPending || !task || !task->plane0->IsAllocated())
         return;
     const int W = fractal->header->Width, H = fractal->header->Height;
-    const int mapWidth = (int)(W * q->shadowMapMultiplier), mapHeight = (int)(H * q->shadowMapMultiplier);
+    const TaskBlock shadowMap = TaskLayoutOf(fractal)[TB_SHADOW_MAPS];
+    const int mapWidth = (int)shadowMap.count1, mapHeight = (int)shadowMap.count2;
     bool anyDrawn = false;
     for (int i = 0; i < 8; ++i) {
         Array2D*& map = cache->shadowMaps[i];
@@ -315,7 +327,7 @@ void RenderShadows(Fractal* fractal)
             bool ready = map && map->IsAllocated() && map->width == mapWidth && map->height == mapHeight &&
                          map->cellSize == 4;
             if (map && !ready)
-                ready = map->Allocate(mapWidth, mapHeight, 4) != nullptr;
+                ready = AllocatePlane(map, shadowMap) && map->IsAllocated();
             if (ready) {
                 float nothing = kNothingSeen;
                 uint32_t bits;

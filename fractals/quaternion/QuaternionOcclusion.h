@@ -17,6 +17,9 @@ enum { AO_MAX_SAMPLES = 1000 };
 // floats of scratch space the caller owns. A command ends the pass; the
 // cache then stays invalid.
 void RenderAmbientOcclusion(Fractal* fractal, float* distances);
+// The same with the scratch space made by the task's layout (the second
+// copy of its occlusion row) and freed again.
+void RenderAmbientOcclusion(Fractal* fractal);
 
 // The light cameras (shadowProjections), shadowBias and the shadow-map
 // pointers of a render state, fitted to the positive depths of plane0.

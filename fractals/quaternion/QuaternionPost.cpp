@@ -13,7 +13,9 @@
 #include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
+#include "calc/task/TaskBuffers.h"
 #include "document/Fractal.h"
+#include "document/MemoryBudget.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "foundation/MainFramePost.h"
@@ -209,8 +211,9 @@ void ApplyDepthOfField(Fractal* fractal)
     const Array2D* plane = task->plane0;
     int width = fractal->header->Width, height = fractal->header->Height, stride = fractal->GetImageStride();
     size_t cells = (size_t)stride * height;
-    // blue, green, red and weight sums; without them the pass is skipped
-    float* sums = static_cast<float*>(calloc(cells * 4, sizeof(float)));
+    // blue, green, red and weight sums, the task's layout's row; without
+    // them the pass is skipped
+    float* sums = static_cast<float*>(ZeroedBlock(TaskLayoutOf(fractal)[TB_DEPTH_OF_FIELD]));
     if (!sums)
         return;
     float* sumB = sums;

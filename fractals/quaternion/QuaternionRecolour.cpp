@@ -37,12 +37,7 @@ void PrepareSurfacePasses(Fractal* fractal, QuaternionParameters* block)
     FractalTask* task = fractal->task;
     if (!block->AOEnabled && task->plane2->IsAllocated())
         task->plane2->Free();
-    const Array2D* depth = task->plane0;
-    size_t cells = (size_t)depth->width * depth->height;
-    if (float* distances = static_cast<float*>(malloc(cells * sizeof(float)))) {
-        RenderAmbientOcclusion(fractal, distances);
-        free(distances);
-    }
+    RenderAmbientOcclusion(fractal);
     RenderShadows(fractal);
 }
 

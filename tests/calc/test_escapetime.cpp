@@ -32,6 +32,8 @@
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "calc/escapetime/PixelRoutine.h"
+#include "calc/task/TaskBuffers.h"
+#include "document/MemoryBudget.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
@@ -164,14 +166,25 @@ TEST(EscapeTimeSetup, PeriodicityParameters)
     EXPECT_EQ(0, FirstStartThreshold(1000, 0));
 }
 
-// The orbit buffer's size is computed without overflow: a MaxIter near
-// the int range asks for no block rather than a wrapped small one.
-TEST(EscapeTimeSetup, OrbitBufferSizeNeverWraps)
+// The orbit history is the layout's row, one for the calculation while a
+// formula reads oldz, sized without overflow: a MaxIter near the int range
+// asks for no block rather than a wrapped small one, and counts nothing.
+TEST(EscapeTimeSetup, OrbitHistorySizeNeverWraps)
 {
-    EXPECT_EQ(3520u, OrbitBufferBytes(100));
-    EXPECT_EQ(0u, OrbitBufferBytes(2147483647));
-    EXPECT_EQ(0u, OrbitBufferBytes(70000000));
-    EXPECT_EQ(352u, OrbitBufferBytes(-5));
+    Fractal f(FT_ESCAPETIME, 0);
+    EscapetimeParameters* block = TypeParameters<EscapetimeParameters>(&f);
+    block->iteration.holder->SetSource("Orbit {\n void loop(void) { z = oldz(0) * z + pixel; }\n}\n");
+    const std::pair<int, size_t> cases[] = {{100, 3520}, {2147483647, 0}, {70000000, 0}, {-5, 352}};
+    for (const auto& c : cases) {
+        block->MaxIter = c.first;
+        const TaskBlock orbit = TaskLayoutOf(&f, 16, 12)[TB_ORBIT_HISTORY];
+        EXPECT_EQ(c.second ? 1 : 0, orbit.copies) << c.first;
+        size_t bytes = 0;
+        BufferBytes(orbit.count1, orbit.count2, orbit.cellSize, &bytes);
+        EXPECT_EQ(c.second, bytes) << c.first;
+    }
+    block->iteration.holder->SetSource("Plain {\n void loop(void) { z = z * z + pixel; }\n}\n");
+    EXPECT_EQ(0, TaskLayoutOf(&f, 16, 12)[TB_ORBIT_HISTORY].copies);
 }
 
 // ---------------------------------------------------------------------------

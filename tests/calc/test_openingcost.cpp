@@ -11,32 +11,75 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "document/FractalKinds.h"
 #include "files/entry/EntryTypeNames.h"
 #include "tests/support/TestData.h"
 #include "tests/support/ToolRunner.h"
 
-TEST(OpeningCost, TheEstimateCoversWhatAnOpeningOfEveryTypeTakes)
+namespace {
+
+struct Opening {
+    std::string entry, type;
+    int result;
+    double space, estimate;   // kB
+};
+
+// The openings `spxcalc openings FILE ARGUMENTS` measured.
+std::vector<Opening> MeasureOpenings(const std::string& file, const std::string& arguments = "")
 {
-    const std::string file = std::string(SPIRALIX_TEST_DATA) + "/calc/openings.par";
-    ToolRun run = RunSibling("spxcalc.exe", "openings \"" + file + "\"", 600000);
-    ASSERT_EQ(run.exitCode, 0u) << run.output << run.errors;
-    std::set<std::string> measured;
+    const std::string path = std::string(SPIRALIX_TEST_DATA) + "/calc/" + file;
+    ToolRun run = RunSibling("spxcalc.exe", "openings \"" + path + "\"" + arguments, 600000);
+    EXPECT_EQ(run.exitCode, 0u) << run.output << run.errors;
+    std::vector<Opening> openings;
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
         char entry[64] = "", type[64] = "";
-        int result = -1;
-        double space = 0, estimate = 0;
+        Opening o = {"", "", -1, 0, 0};
         if (sscanf(line.c_str(), "opening entry=%63s type=%63s result=%d space_kb=%lf estimate_kb=%lf", entry, type,
-                   &result, &space, &estimate) != 5)
+                   &o.result, &o.space, &o.estimate) != 5)
             continue;
-        measured.insert(type);
-        EXPECT_GE(estimate, space) << line;
+        o.entry = entry;
+        o.type = type;
+        openings.push_back(o);
+        EXPECT_GE(o.estimate, o.space) << line;
         // An opening that did nothing would prove nothing.
-        EXPECT_GT(space, 0) << line;
+        EXPECT_GT(o.space, 0) << line;
     }
+    return openings;
+}
+
+}  // namespace
+
+// Also where no display is (tools run headless on a render farm).
+TEST(OpeningCost, TheEstimateCoversWhatAnOpeningOfEveryTypeTakes)
+{
+    std::set<std::string> measured;
+    for (const Opening& o : MeasureOpenings("openings.par"))
+        measured.insert(o.type);
 #define EXPECT_MEASURED(code, ...) EXPECT_EQ(measured.count(g_EntryTypeNames[code]), 1u) << g_EntryTypeNames[code];
     FRACTAL_KINDS(EXPECT_MEASURED)
 #undef EXPECT_MEASURED
+}
+
+// A quaternion's calculation makes blocks of its own: each worker's orbit
+// history for a formula that reads oldz ((MaxIter + 10) x 64 bytes, 64 MB a
+// worker at MaxIter 1,000,000), the occlusion plane, the shadow maps and
+// the depth-of-field sums. The estimate once left them out: 31 MB counted
+// for 77 MB taken at MaxIter 100,000, for 454 MB at 1,000,000. It covers
+// them and does not run far above them either: no more than three times,
+// as a layered entry of two such layers counts both layers' workers, which
+// the program runs at once and `spxcalc openings` one layer after the
+// other.
+TEST(OpeningCost, TheEstimateCoversAQuaternionsOrbitHistoryShadowsAndDepthOfField)
+{
+    const std::string formulas = std::string(SPIRALIX_TEST_DATA) + "/quaternion";
+    std::set<std::string> entries;
+    for (const Opening& o : MeasureOpenings("openings-quaternion.par", " --path \"" + formulas + "\"")) {
+        entries.insert(o.entry);
+        EXPECT_EQ(o.result, 0) << o.entry;
+        EXPECT_LE(o.estimate, 3 * o.space) << o.entry << " space " << o.space;
+    }
+    EXPECT_EQ(entries, (std::set<std::string>{"Lit", "Orbit100k", "Orbit1M", "OrbitLayers"}));
 }

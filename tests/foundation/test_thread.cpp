@@ -272,6 +272,17 @@ TEST(Thread, ACalculationThreadReservesItsOwnStack)
     EXPECT_GE(standard, (SIZE_T)(2 << 20));
 }
 
+// What a running calculation thread takes is measured, not assumed: at
+// least its stack, and once measured the same figure every time (the
+// estimate of an opening counts it for each thread).
+TEST(Thread, ARunningThreadsShareIsMeasuredOnceAndHoldsItsStack)
+{
+    const uint64_t first = RunningThreadBytes();
+    EXPECT_GE(first, (uint64_t)CALCULATION_STACK_BYTES);
+    EXPECT_LT(first, (uint64_t)(64 << 20));
+    EXPECT_EQ(first, RunningThreadBytes());
+}
+
 TEST(Thread, SetPriorityMapsLevelsZeroToFourAndIgnoresOthers)
 {
     RunRecord record = {0, 0, 0};

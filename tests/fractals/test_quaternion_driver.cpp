@@ -5,12 +5,15 @@
 
 #include <math.h>
 #include <string.h>
+#include <string>
 #include <vector>
 
 #include "document/FractalTask.h"
 #include "calc/task/BareTask.h"
+#include "calc/task/TaskBuffers.h"
 #include "compiler/FormulaCompiler.h"
 #include "document/Fractal.h"
+#include "document/MemoryBudget.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "fractals/quaternion/CalculateQuaternion.h"
@@ -56,17 +59,33 @@ TEST(QuaternionDriver, SliceBasisIsOrthonormal)
     EXPECT_EQ(b[2][1], 1.0);
 }
 
-// (MaxIter + 10) x 64 bytes, refused when it does not fit a block.
-TEST(QuaternionDriver, OrbitBufferSizeWithoutOverflow)
+// Each worker's orbit history is the layout's row: (MaxIter + 10) x 64
+// bytes a worker for a formula that reads oldz, none for one that does
+// not; a size that does not fit a block is refused, not wrapped, and
+// counted as nothing (the calculation refuses it before making any).
+TEST(QuaternionDriver, OrbitHistoryIsTheLayoutsRowWithoutOverflow)
 {
-    unsigned bytes = 0;
-    EXPECT_TRUE(OrbitBufferSize(15, &bytes));
-    EXPECT_EQ(bytes, 25u * 64);
-    EXPECT_TRUE(OrbitBufferSize(0, &bytes));
-    EXPECT_EQ(bytes, 11u * 64);
-    EXPECT_TRUE(OrbitBufferSize(33554421, &bytes));   // just below 2^31
-    EXPECT_FALSE(OrbitBufferSize(33554422, &bytes));
-    EXPECT_FALSE(OrbitBufferSize(2000000000, &bytes));
+    Fractal f(FT_QUATERNION, 0);
+    QuaternionParameters* q = TypeParameters<QuaternionParameters>(&f);
+    ASSERT_TRUE(q->iteration.holder);
+    const char* source = q->iteration.holder->GetSource();
+    const std::string plain = source ? source : "";
+    q->iteration.holder->SetSource("OrbitBall(QUATERNION) {\n quaternion first;\n void init(void) { z = pixel; }\n"
+                                   " void loop(void) { first = oldz(0); }\n bool bailout(void) { return(|z| < 1); }\n}\n");
+    struct Case {
+        int maxIter;
+        uint64_t bytes;
+    } cases[] = {{15, 25u * 64}, {0, 11u * 64}, {-5, 11u * 64}, {33554421, 0x7FFFFFC0u}, {33554422, 0}, {2000000000, 0}};
+    for (const Case& c : cases) {
+        q->MaxIter = c.maxIter;
+        const TaskBlock orbit = TaskLayoutOf(&f, 16, 12)[TB_ORBIT_HISTORY];
+        EXPECT_EQ(orbit.copies, c.bytes ? CalculationWorkers() : 0) << c.maxIter;
+        size_t bytes = 0;
+        EXPECT_EQ(BufferBytes(orbit.count1, orbit.count2, orbit.cellSize, &bytes), c.bytes != 0) << c.maxIter;
+        EXPECT_EQ(bytes, c.bytes) << c.maxIter;
+    }
+    q->iteration.holder->SetSource(plain.c_str());
+    EXPECT_EQ(TaskLayoutOf(&f, 16, 12)[TB_ORBIT_HISTORY].copies, 0);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "foundation/AddressSpace.h"
+
 // The bytes of every block in use in the process's heaps (the C runtime's
 // among them).
 inline double HeapBytesInUse()
@@ -19,22 +21,6 @@ inline double HeapBytesInUse()
             if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
                 used += entry.cbData;
         HeapUnlock(heaps[i]);
-    }
-    return used;
-}
-
-// The committed and reserved bytes of the whole address space.
-inline double AddressSpaceInUse()
-{
-    double used = 0;
-    MEMORY_BASIC_INFORMATION region;
-    for (const BYTE* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;) {
-        if (region.State != MEM_FREE)
-            used += region.RegionSize;
-        const BYTE* next = static_cast<const BYTE*>(region.BaseAddress) + region.RegionSize;
-        if (next <= at)
-            break;
-        at = next;
     }
     return used;
 }

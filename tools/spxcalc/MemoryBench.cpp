@@ -10,7 +10,7 @@
 //     all comes back)
 //   thread space_kb=K stack_kb=K
 //     the address space one started calculation thread takes (mean of
-//     10), and the stack it reserves: the rest is the system's (under Wine
+//     the few the open rule starts to measure it), and the stack it reserves: the rest is the system's (under Wine
 //     a stack of its own)
 //   layer closed_kb=K open_kb=K space_kb=K estimate_kb=K
 //     one escape-time layer of a layered entry read as the program reads
@@ -160,24 +160,9 @@ void LeftLines(int count)
     }
 }
 
-DWORD IdleUntilStopped(Thread* thread)
-{
-    while (thread->state != THREAD_STATE_STOP)
-        Sleep(1);
-    return 0;
-}
-
 void ThreadLine()
 {
-    const int kCount = 10;
-    Meter m;
-    std::vector<Thread*> made;
-    for (int i = 0; i < kCount; ++i)
-        made.push_back(new Thread(IdleUntilStopped, nullptr, true, CALCULATION_STACK_BYTES));
-    const double space = m.Space() / kCount;
-    for (Thread* t : made)
-        delete t;
-    printf("thread space_kb=%.1f stack_kb=%.1f\n", space / 1024, CALCULATION_STACK_BYTES / 1024.0);
+    printf("thread space_kb=%.1f stack_kb=%.1f\n", RunningThreadBytes() / 1024.0, CALCULATION_STACK_BYTES / 1024.0);
 }
 
 }  // namespace

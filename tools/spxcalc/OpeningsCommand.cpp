@@ -176,6 +176,10 @@ int RunOpeningsCommand(int argc, char** argv)
         const double space = sampler.End();
         FlushRenderMessages();
         if (result == -1) {
+            // The open rule's refusal says why; other failures said so.
+            const std::string refusal = OpenRefusal(measured);
+            if (!refusal.empty())
+                fprintf(stderr, "spxcalc: %s\n", refusal.c_str());
             printf("failed entry=%s\n", name.c_str());
             rc = 1;
             continue;
