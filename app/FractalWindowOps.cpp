@@ -269,10 +269,10 @@ Fractal* DuplicateFractal(Fractal* fractal)
     if (source->task != NULL && OpenIdleWithLayers(copy, 1)) {
         // The copy shows the source's picture without a new calculation
         // where every buffer at every depth has the source's size and
-        // holds a finished calculation; the copy's layered fractals merge
-        // their layers' copied pictures again in the recolour.
-        bool same = SameBufferSize(source, copy) && Calculated(source) &&
-                    PairLayers(source, copy, [](Fractal* a, Fractal* b) { return SameBufferSize(a, b) && Calculated(a); });
+        // holds a finished calculation; a layered copy merges its layers'
+        // copied pictures again in the recolour.
+        auto fits = [](Fractal* a, Fractal* b) { return SameBufferSize(a, b) && Calculated(a); };
+        bool same = fits(source, copy) && PairLayers(source, copy, fits);
         if (same) {
             CopyCalculatedData(source, copy);
             PairLayers(source, copy, [](Fractal* a, Fractal* b) {

@@ -88,12 +88,12 @@ same_picture() {
         cmp -s "$WORK/source.ppm" "$WORK/copy.ppm"
 }
 # Puts window $1 at the top left of the MDI area and window $2 right of
-# it, so that neither covers the other; a floating Fractal Tree goes right
-# of the main window, off them.
+# it, so that neither covers the other; a floating Fractal Tree goes
+# below them.
 side_by_side() {
     local mx my right
-    [ "$TREEWIN" = "$FRAME" ] || probe move "$TREEWIN" 820 80 >/dev/null
     read -r mx my _ _ <<<"$(probe origin "$(probe mdiclient "$FRAME")")"
+    [ "$TREEWIN" = "$FRAME" ] || probe move "$TREEWIN" $((mx + 20)) $((my + 440)) >/dev/null
     probe move "$1" "$mx" "$my" >/dev/null
     read -r _ _ right _ <<<"$(probe rect "$1")"
     probe move "$2" $((right + 8)) "$my" >/dev/null
@@ -115,6 +115,11 @@ parent_item() {
 under() { [ "$(parent_item "$1")" = "$2" ]; }
 
 step "Fractal > Duplicate of the layered Startup shows its picture; F5 calculates the copy"
+# Room in the MDI area for a copy beside its source: the frame, maximised
+# where no window manager confirms it, takes its normal size first.
+probe restore "$FRAME" >/dev/null || true
+wait_for 10 eval '[ "$(probe placement "$FRAME" | cut -d" " -f1)" != 3 ]' || true
+probe size "$FRAME" 1270 1000 >/dev/null || true
 duplicate Startup "$CHILD"
 keep_screen dup-layered
 if within 30 titled "$COPY" "Startup.1 (100%)"; then
@@ -144,12 +149,13 @@ done
 
 step "the Fractal Tree shows Beta and Gamma under Mid"
 wait_for 20 has_item Nested || fail "the Fractal Tree does not show the loaded Nested"
-read -r IX IY IW IH <<<"$(item Nested)"
+wait_for 20 has_item Mid || fail "the Fractal Tree does not show the layer Mid"
+# A click on Mid selects its current layer, which shows Mid's layers; the
+# Right key expands Mid otherwise.
+read -r IX IY IW IH <<<"$(item Mid)"
 xdotool mousemove $((IX + IW / 2)) $((IY + IH / 2)) click 1
-within 10 eval '[ "$(tree_selected "$TREEWIN" 871 | sed "s/\\*$//")" = Nested ]' || fail "a click on the tree's Nested did not select it"
-# The tree's key "*" expands every item under the selected one.
-xdotool key KP_Multiply
-within 20 has_item Gamma || fail "the Fractal Tree does not show Gamma under the expanded Nested"
+within 10 has_item Gamma || { xdotool key Right && within 20 has_item Gamma; } ||
+    fail "the Fractal Tree does not show Gamma"
 for pair in Alpha:Nested Mid:Nested Beta:Mid Gamma:Mid; do
     under "${pair%%:*}" "${pair##*:}" ||
         fault "the Fractal Tree lists ${pair%%:*} under \"$(parent_item "${pair%%:*}")\", not under ${pair##*:}"
