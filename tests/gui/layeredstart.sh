@@ -142,7 +142,7 @@ read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
 xdotool mousemove $((RX + 30)) $((RY + 10))
 type_into_requester "$REQUESTER" "$(windows_path "$WORK/nested.par")"
 NESTED=$(probe child Nested "$(ms 30)") || fail "the loaded Nested opened no window"
-within 60 titled "$NESTED" "Nested (100%)" || fail "no calculated Nested (title \"$(probe title "$NESTED")\")"
+within 60 titled "$NESTED" "Nested (100%)" || fault "the loaded Nested never shows 100 % (title \"$(probe title "$NESTED")\")"
 for layer in Alpha Mid Beta Gamma; do
     ! probe child "$layer" 0 >/dev/null || fault "the window of the layer $layer is shown"
 done
