@@ -78,7 +78,8 @@ void CopyBytes(void* target, const void* source, size_t size)
         memcpy(target, source, size);
 }
 
-// Copies the calculated data of one task into another of the same size.
+// Copies the calculated data of one task into another of the same size,
+// with how far the calculation had come.
 void CopyCalculatedData(Fractal* from, Fractal* to)
 {
     FractalTask* a = from->task;
@@ -96,12 +97,68 @@ void CopyCalculatedData(Fractal* from, Fractal* to)
     }
     if (a->size3DWidth == b->size3DWidth && a->size3DHeight == b->size3DHeight)
         CopyBytes(b->image3D, a->image3D, (size_t)a->size3DWidth * a->size3DHeight * 3);
+    b->calculationState = a->calculationState;
+    b->progress = a->progress;
 }
 
 bool SameBufferSize(Fractal* a, Fractal* b)
 {
     return a->task != NULL && b->task != NULL && a->header->Width == b->header->Width &&
            a->header->Height == b->header->Height;
+}
+
+// Calls visit(from, to) for the fractals of the layers that stand at the
+// same place in both layered fractals, at every depth below them (a
+// layered layer before its own layers); false when the places differ
+// anywhere.
+template <class F>
+bool PairLayers(Fractal* from, Fractal* to, F&& visit)
+{
+    LayeredParameters* a = LayersOf(from);
+    LayeredParameters* b = LayersOf(to);
+    if (a == NULL || b == NULL)
+        return a == b;
+    if (a->layers.Count() != b->layers.Count())
+        return false;
+    ListNode* m = a->layers.GetHead();
+    for (ListNode* n = b->layers.GetHead(); m && n; m = m->next, n = n->next) {
+        Fractal* x = static_cast<Layer*>(m)->fractal;
+        Fractal* y = static_cast<Layer*>(n)->fractal;
+        if ((x == NULL) != (y == NULL))
+            return false;
+        if (x != NULL && (!visit(x, y) || !PairLayers(x, y, visit)))
+            return false;
+    }
+    return true;
+}
+
+// A calculation finished as far as a recolour goes: the copy of its data
+// shows the same picture.
+bool Calculated(Fractal* fractal)
+{
+    return fractal->task != NULL && fractal->task->calculationState >= CS_IMAGE_DONE;
+}
+
+// Opens the tasks of a copy and of its layers at every depth, each thread
+// started and idle, so that the copy takes calculated data before anything
+// is calculated. A layer's window stays hidden unless its record shows it.
+bool OpenIdleWithLayers(Fractal* fractal, int show)
+{
+    if (PictureToTask(fractal, 1, 1, show, 0, 1, 0) != 0 || fractal->task == NULL)
+        return false;
+    bool opened = true;
+    ForEachLayerFractal(fractal, [&](Fractal* layer) {
+        opened = opened && OpenIdleWithLayers(layer, layer->layer != NULL && layer->layer->windowShown);
+    });
+    return opened;
+}
+
+// The layers at every depth first, each layered fractal merging its own
+// once they report.
+void RecalculateAtEveryDepth(Fractal* fractal)
+{
+    ForEachLayerFractal(fractal, [](Fractal* layer) { RecalculateAtEveryDepth(layer); });
+    fractal->Recalculate();
 }
 
 }  // namespace
@@ -209,34 +266,22 @@ Fractal* DuplicateFractal(Fractal* fractal)
     FractalFolder* folder = FolderForNewFractals();
     folder->AddFractal(copy, false);
     PlaceLayerFractals(copy);
-    if (source->task != NULL) {
-        PictureToTask(copy, 1, 0, 1, 0, 1, 0);
-        bool same = SameBufferSize(source, copy);
-        LayeredParameters* from = LayersOf(source);
-        LayeredParameters* to = LayersOf(copy);
-        if (same && from != NULL && to != NULL) {
-            ListNode* a = from->layers.GetHead();
-            for (ListNode* b = to->layers.GetHead(); a && b; a = a->next, b = b->next) {
-                Fractal* la = static_cast<Layer*>(a)->fractal;
-                Fractal* lb = static_cast<Layer*>(b)->fractal;
-                if (la != NULL && lb != NULL && !SameBufferSize(la, lb))
-                    same = false;
-            }
-        }
+    if (source->task != NULL && OpenIdleWithLayers(copy, 1)) {
+        // The copy shows the source's picture without a new calculation
+        // where every buffer at every depth has the source's size and
+        // holds a finished calculation; a layered copy merges its layers'
+        // copied pictures again in the recolour.
+        auto fits = [](Fractal* a, Fractal* b) { return SameBufferSize(a, b) && Calculated(a); };
+        bool same = fits(source, copy) && PairLayers(source, copy, fits);
         if (same) {
             CopyCalculatedData(source, copy);
-            if (from != NULL && to != NULL) {
-                ListNode* a = from->layers.GetHead();
-                for (ListNode* b = to->layers.GetHead(); a && b; a = a->next, b = b->next) {
-                    Fractal* la = static_cast<Layer*>(a)->fractal;
-                    Fractal* lb = static_cast<Layer*>(b)->fractal;
-                    if (la != NULL && lb != NULL)
-                        CopyCalculatedData(la, lb);
-                }
-            }
+            PairLayers(source, copy, [](Fractal* a, Fractal* b) {
+                CopyCalculatedData(a, b);
+                return true;
+            });
             copy->Recolour();
         } else {
-            copy->Recalculate();
+            RecalculateAtEveryDepth(copy);
         }
     }
     SelectFractal(copy, true);

@@ -121,21 +121,23 @@ double Fractal::GetProgress() const
         return 0.0;
     if (!HasLayers(this))
         return task->progress;
-    double sum = 0.0;
-    int total = 0;
-    bool haveLayers = false;
+    double sum = 0.0, progressSum = 0.0;
+    int total = 0, layers = 0;
     ForEachLayerFractal(this, [&](Fractal* layer) {
-        haveLayers = true;
+        layers++;
         if (!layer->task || layer->task->progress <= 0.0)
             return;
+        progressSum += layer->task->progress;
         int t = layer->GetCalculationTime();
         sum += t;
         total += (int)(t / layer->task->progress);
     });
     // Without layers there is nothing left to calculate.
-    if (!haveLayers)
+    if (layers == 0)
         return 1.0;
-    return total == 0 ? 0.0 : sum / total;
+    // Layers calculated faster than the clock counts weigh alike: a
+    // layered fractal of such layers showed no progress once they were done.
+    return total == 0 ? progressSum / layers : sum / total;
 }
 
 int Fractal::GetEstimatedCalculationTime() const

@@ -14,6 +14,7 @@
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
+#include "document/Layers.h"
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
 #include "foundation/MessageBox.h"
@@ -54,13 +55,19 @@ bool IsLayerNode(const ListNode* node)
     return node && node->kind == NODE_KIND_LAYER;
 }
 
-// The fractal's tree item under its folder's item (or under its base's
-// item for a layer), behind its nearest sibling before it.
-void InsertFractalItem(FractalFolder* folder, Fractal* fractal)
+// The fractal's tree item under its folder's item (or under its layered
+// fractal's item for a layer, at every depth), behind its nearest sibling
+// before it. A layer whose layered fractal is not known yet goes under the
+// nearest fractal before it that is no layer.
+void InsertFractalItem(FractalFolder* folder, Fractal* fractal, Fractal* layered = nullptr)
 {
     if (!TreeExists() || !folder->IsListed())
         return;
-    if (IsLayerNode(fractal)) {
+    if (!layered && IsLayerNode(fractal))
+        layered = fractal->baseFractal;
+    if (IsLayerNode(fractal) && layered) {
+        InsertTreeItem(fractal, layered, PreviousSiblingLayer(fractal, layered), 3, fractal->kind);
+    } else if (IsLayerNode(fractal)) {
         ListNode* parent = fractal->prev;
         while (IsLayerNode(parent))
             parent = parent->prev;
@@ -271,7 +278,7 @@ void FractalFolder::InsertLayerFractal(Fractal* fractal, ListNode* node, Fractal
     fractal->kind = NODE_KIND_LAYER;
     fractals.InsertAfter(fractal, node ? node : baseFractal);
     fractal->folder = this;
-    InsertFractalItem(this, fractal);
+    InsertFractalItem(this, fractal, baseFractal);
 }
 
 // ---------------------------------------------------------------------------

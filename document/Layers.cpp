@@ -59,6 +59,18 @@ Fractal* LastOfLayerRun(Fractal* fractal)
     return last;
 }
 
+Fractal* PreviousSiblingLayer(const Fractal* layer, const Fractal* layered)
+{
+    for (ListNode* n = layer ? layer->prev : nullptr; n && n != layered; n = n->prev) {
+        Fractal* fractal = static_cast<Fractal*>(n);
+        if (fractal->kind == NODE_KIND_LAYER && fractal->baseFractal == layered)
+            return fractal;
+        if (fractal->kind != NODE_KIND_LAYER)
+            break;
+    }
+    return nullptr;
+}
+
 void SyncLayerNames(Fractal* layered)
 {
     LayeredParameters* block = LayersOf(layered);

@@ -71,6 +71,11 @@ Fractal* PlaceLayerFractals(Fractal* layered);
 // The fractal that ends a fractal's run in the folder as placed above: its
 // last layer's own last, at any depth; the fractal itself without layers.
 Fractal* LastOfLayerRun(Fractal* fractal);
+// The fractal before a layer fractal in its folder that is a layer of the
+// same layered fractal (the runs of an earlier layer's own layers lie
+// between); null when the layer comes first under layered. The Fractal
+// Tree puts the layer's item behind that one's, under layered's item.
+Fractal* PreviousSiblingLayer(const Fractal* layer, const Fractal* layered);
 
 // Adding, reinserting and the layered fractals' calculations live with the
 // calculation (calc/task/LayerEditing.cpp).

@@ -7,6 +7,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Layers.h"
 #include "document/Selection.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/OtherWindowContents.h"
@@ -29,29 +30,29 @@ int FractalTypeImage(const Fractal* fractal)
 
 namespace {
 
-// A fractal's item under its folder, a layer's under its layered fractal.
+// A fractal's item under its folder, a layer's under its layered fractal,
+// which may be a layer itself.
 void InsertFolderItems(PTreeView* tree, FractalFolder* folder, ListNode* previousFolder)
 {
     tree->InsertItem(folder, nullptr, previousFolder, TREE_FOLDER, folder->Kind(), -1);
     Fractal* base = nullptr;
     ListNode* previous = nullptr;
-    ListNode* previousLayer = nullptr;
     for (ListNode* n = folder->fractals.GetHead(); n != nullptr; n = n->next) {
         Fractal* fractal = static_cast<Fractal*>(n);
         if (fractal->kind == NODE_KIND_LAYER && base != nullptr) {
-            tree->InsertItem(fractal, base, previousLayer, TREE_THIRD, fractal->kind, FractalTypeImage(fractal));
-            previousLayer = fractal;
+            Fractal* layered = fractal->baseFractal != nullptr ? fractal->baseFractal : base;
+            tree->InsertItem(fractal, layered, PreviousSiblingLayer(fractal, layered), TREE_THIRD, fractal->kind,
+                             FractalTypeImage(fractal));
             continue;
         }
         tree->InsertItem(fractal, folder, previous, TREE_CHILD, fractal->kind, FractalTypeImage(fractal));
         previous = base = fractal;
-        previousLayer = nullptr;
     }
     if (folder->treeExpanded || folder == CurrentFolder)
         tree->Expand(folder);
     for (ListNode* n = folder->fractals.GetHead(); n != nullptr; n = n->next) {
         Fractal* fractal = static_cast<Fractal*>(n);
-        if (fractal->kind != NODE_KIND_LAYER && fractal->treeExpanded && IsLayered(fractal))
+        if (fractal->treeExpanded && IsLayered(fractal))
             tree->Expand(fractal);
     }
 }

@@ -4,6 +4,7 @@
 // where it needs to be).
 #include "document/Selection.h"
 #include "animation/AnimationRun.h"
+#include "calc/layers/LayeredCalculation.h"
 #include "calc/task/TaskHooks.h"
 #include "ui/WindowProcs.h"
 
@@ -52,7 +53,7 @@ void LayerLinesDone(Fractal* fractal)
     int& mergeCounter = fractal->task->layerUpdateCount;
     if (++mergeCounter >= LAYER_MERGE_EVERY) {
         mergeCounter = 0;
-        fractal->Recolour();
+        MergeReportedLayerRows(fractal);
     }
 }
 

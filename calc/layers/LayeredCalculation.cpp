@@ -401,4 +401,10 @@ bool LayeredRowDirty(Fractal* layered, int row, bool clear)
     return Dirty().Test(layered, row, clear);
 }
 
+void MarkLayeredPictureDirty(Fractal* layered)
+{
+    if (layered && layered->header)
+        Dirty().Mark(layered, 0, layered->header->Height - 1, layered->header->Height);
+}
+
 

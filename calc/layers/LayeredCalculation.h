@@ -47,3 +47,10 @@ void NotifyLayeredParentOfImage(Fractal* layer);
 // Whether row of the layered fractal is marked dirty; with clear, the mark
 // is taken away.
 bool LayeredRowDirty(Fractal* layered, int row, bool clear);
+// Marks every row of the layered fractal dirty: its next recolour merges
+// the whole picture again (Fractal::Recolour does so for a layered
+// fractal; the rows its layers report go through MergeReportedLayerRows).
+void MarkLayeredPictureDirty(Fractal* layered);
+// Merges the rows the layers reported (UM_LAYER_LINES_DONE) on the layered
+// fractal's thread: a recolour that leaves the other rows as they are.
+void MergeReportedLayerRows(Fractal* layered);

@@ -12,6 +12,7 @@
 #include "foundation/MessageBox.h"
 #include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
+#include "calc/layers/LayeredCalculation.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -337,8 +338,11 @@ void Fractal::Redraw3D()
     SendThreadCommand(FTC_REDRAW3D, 0);
 }
 
-void Fractal::Recolour()
+namespace {
+
+void SendRecolour(Fractal* f)
 {
+    FractalTask* task = f->task;
     if (!task)
         return;
     DeleteSnapshot(task);
@@ -346,10 +350,27 @@ void Fractal::Recolour()
         task->renderer->rebuild[0] = 1;
         task->renderer->loadedTexture[0] = 0;
     }
-    if (header->ImageFilter)
-        Recalculate();
+    if (f->header->ImageFilter)
+        f->Recalculate();
     else
-        SendThreadCommand(FTC_RECOLOUR, 0);
+        f->SendThreadCommand(FTC_RECOLOUR, 0);
+}
+
+}  // namespace
+
+// A layered fractal's recolour merges its whole picture: a layer shown or
+// hidden, or the calculated layers a duplicate took over, change every
+// row, where a recolour of the reported rows alone changed none.
+void Fractal::Recolour()
+{
+    if (task && IsLayered(this))
+        MarkLayeredPictureDirty(this);
+    SendRecolour(this);
+}
+
+void MergeReportedLayerRows(Fractal* layered)
+{
+    SendRecolour(layered);
 }
 
 // The type's block is made again only once no calculation reads it.

@@ -307,6 +307,10 @@ bool OwnSection(OwnFormState& s, const char* token)
     } else if (_stricmp(token, "layer:") == 0 && layered) {
         s.layer = new Layer();
         s.layer->opacity = 50.0;
+        // An entry does not keep whether a layer's window was shown: a
+        // layer read at any depth keeps its window hidden until the user
+        // asks for it (a double click in the layer list).
+        s.layer->windowShown = 0;
         layered->layers.Append(s.layer);
         s.section = SEC_LAYER;
     } else if (_stricmp(token, "formula:") == 0 && kind.formulaSlots) {
@@ -497,6 +501,7 @@ void StartLayer(LayeredFormState& s)
     SetBufferText(f->commentText, "");
     Layer* layer = new Layer();
     layer->opacity = 100.0;
+    layer->windowShown = 0;
     layer->SetName(f->name);
     layer->fractal = f;
     f->layer = layer;

@@ -164,6 +164,23 @@ TEST_F(LayeredCalculationTest, BottomOffsetShiftsTheDirtyRowsAndRecolourMergesOn
     child->layer = layer;
 }
 
+// A recolour of the layered fractal itself (a layer shown or hidden, a
+// duplicate's copied layers) merges every row; the rows its layers report
+// merge alone.
+TEST_F(LayeredCalculationTest, RecolourOfTheLayeredFractalMergesEveryRow)
+{
+    AddLayerBelow([](int) { return 90; });
+    layered->task->window = kSomeWindow;
+    FillImage(7);
+    CompositeLayeredFractal(layered->fractal);
+    EXPECT_EQ(Red(0, kHeight / 2), 7) << "no row was reported";
+    layered->fractal->Recolour();
+    CompositeLayeredFractal(layered->fractal);
+    for (int y = 0; y < kHeight; ++y)
+        EXPECT_EQ(Red(0, y), 90) << y;
+    layered->task->window = nullptr;
+}
+
 // The raw files of a layered render job and its layers, in the temporary
 // folder: the parent "LAYP" and its layer jobs "1_LAYP" (top), "2_LAYP".
 class LayeredJobTest : public LayeredCalculationTest {

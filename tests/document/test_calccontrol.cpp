@@ -391,6 +391,10 @@ TEST_F(CalcControlTest, LayeredProgressWeighsLayersByTime)
     EXPECT_DOUBLE_EQ(layered.GetProgress(), 0.6);
     EXPECT_EQ(layered.GetCalculationTime(), 3000);
     EXPECT_EQ(layered.GetEstimatedCalculationTime(), 5000);
+    // Layers calculated faster than the clock counts weigh alike.
+    for (ListNode* n = block->layers.GetHead(); n; n = n->next)
+        static_cast<Layer*>(n)->fractal->header->CalcStart = g_FakeNow;
+    EXPECT_DOUBLE_EQ(layered.GetProgress(), 0.75);
 
     // State: stored only when every layer is calculated.
     tasks[0].calculationState = CS_IMAGE_DONE;

@@ -7,6 +7,8 @@
 
 #include <stdlib.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,42 @@ TEST_F(NestedLayers, TheTreeSurvivesEveryEntryText)
         folder = NewFolder("nested.par");
         folder->MakeCurrent(true);
     }
+}
+
+// The Fractal Tree lists each layer under its own layered fractal, at
+// every depth, whether the layers were added or read; a layer read from an
+// entry keeps its window hidden, at every depth, until the user asks.
+TEST_F(NestedLayers, EachLayerStandsUnderItsLayeredFractalInTheTree)
+{
+    hooks.tree = true;
+    Fractal* base = Build(3);
+    char* text = MakeParameterText(base, true, -1, true);
+    ASSERT_NE(nullptr, text);
+    const std::string entry = text;
+    free(text);
+    auto parents = [&] {
+        std::map<std::string, std::string> parent;   // the last insertion of each item
+        for (const std::string& insert : hooks.treeInserts)
+            parent[insert.substr(0, insert.find('<'))] = insert.substr(insert.find('<') + 1);
+        hooks.treeInserts.clear();
+        return parent;
+    };
+    const std::map<std::string, std::string> expected = {{"A", "Base"},   {"Mid", "Base"},  {"B", "Mid"},
+                                                         {"Inner", "Mid"}, {"C", "Inner"}};
+    std::map<std::string, std::string> added = parents();
+    for (const auto& item : expected)
+        EXPECT_EQ(item.second, added[item.first]) << item.first << " added";
+    Fractal* read = ReadBack(entry);
+    std::map<std::string, std::string> readParents = parents();
+    for (const auto& item : expected)
+        EXPECT_EQ(item.second, readParents[item.first]) << item.first << " read";
+    std::function<void(Fractal*)> hidden = [&](Fractal* layered) {
+        ForEachLayerRecord(layered, [&](Layer* layer) {
+            EXPECT_EQ(0, layer->windowShown) << layer->name;
+            hidden(layer->fractal);
+        });
+    };
+    hidden(read);
 }
 
 // A layered fractal's entry holds each layer's text as the layer alone

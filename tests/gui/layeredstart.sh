@@ -7,6 +7,12 @@
 # front of the layers' own windows; closed and opened again by a double
 # click in the Fractal Tree it comes back, again in front of them. A fault
 # of the start is told after the tree's steps, so that one run shows both.
+# Fractal > Duplicate of the calculated Startup opens a copy that shows the
+# same picture, and F5 calculates the copy again. File > Load of a nested
+# entry (tests/gui/fixtures/Nested.par: Nested holds Alpha and Mid, Mid
+# holds Beta and Gamma) shows no layer's window at any depth, the Fractal
+# Tree puts Beta and Gamma under Mid, and the nested fractal's duplicate
+# shows its picture too. These faults are told together at the end.
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 # Unmanaged, the first click on a floating tool window that is not the
@@ -69,6 +75,97 @@ CHILD=$(probe child Startup "$(ms 30)") || fail "a double click on the tree's St
 wait_for 60 startup_done || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
 layered_in_front tree "opened from the Fractal Tree"
 [ -z "$START_FAULT" ] || fail "$START_FAULT"
+
+FAULTS=()
+fault() {
+    step "fault: $1"
+    FAULTS+=("$1")
+}
+# Whether windows $1 and $2 show the same picture in their client areas.
+same_picture() {
+    probe pixels "$1" "$(windows_path "$WORK/source.ppm")" >/dev/null &&
+        probe pixels "$2" "$(windows_path "$WORK/copy.ppm")" >/dev/null &&
+        cmp -s "$WORK/source.ppm" "$WORK/copy.ppm"
+}
+# Puts window $1 at the top left of the MDI area and window $2 right of
+# it, so that neither covers the other; a floating Fractal Tree goes
+# below them.
+side_by_side() {
+    local mx my right
+    read -r mx my _ _ <<<"$(probe origin "$(probe mdiclient "$FRAME")")"
+    [ "$TREEWIN" = "$FRAME" ] || probe move "$TREEWIN" $((mx + 20)) $((my + 440)) >/dev/null
+    probe move "$1" "$mx" "$my" >/dev/null
+    read -r _ _ right _ <<<"$(probe rect "$1")"
+    probe move "$2" $((right + 8)) "$my" >/dev/null
+}
+titled() { [ "$(probe title "$1")" = "$2" ]; }
+# Fractal > Duplicate of the current fractal $1 (calculated, in window
+# $2): the copy $1.1 opens beside it (in COPY) and shows its picture.
+duplicate() {
+    probe command "$FRAME" 29134 >/dev/null || fail "the Duplicate command could not be posted"
+    COPY=$(probe child "$1.1" "$(ms 30)") || fail "Duplicate of $1 opened no window"
+    side_by_side "$2" "$COPY"
+    within 60 same_picture "$2" "$COPY" ||
+        fault "the copy of $1 does not show its picture (title \"$(probe title "$COPY")\")"
+}
+# The parent item of the Fractal Tree's shown item $1.
+parent_item() {
+    probe tree "$TREEWIN" 871 | awk -F '\t' -v t="$1" '{ sub(/\*$/, "", $2); sub(/\*$/, "", $3) } $2 == t { print $3; exit }'
+}
+under() { [ "$(parent_item "$1")" = "$2" ]; }
+
+step "Fractal > Duplicate of the layered Startup shows its picture; F5 calculates the copy"
+# Room in the MDI area for a copy beside its source: the frame, maximised
+# where no window manager confirms it, takes its normal size first.
+probe restore "$FRAME" >/dev/null || true
+wait_for 10 eval '[ "$(probe placement "$FRAME" | cut -d" " -f1)" != 3 ]' || true
+probe size "$FRAME" 1270 1000 >/dev/null || true
+duplicate Startup "$CHILD"
+keep_screen dup-layered
+if within 30 titled "$COPY" "Startup.1 (100%)"; then
+    probe command "$FRAME" 29184 >/dev/null || fail "the Recalculate command could not be posted"
+    if probe retitled "$COPY" "Startup.1 (100%)" "$(ms 30)" >/dev/null; then
+        within 120 titled "$COPY" "Startup.1 (100%)" && within 30 same_picture "$CHILD" "$COPY" ||
+            fault "the copy calculated again does not show the Startup's picture"
+    else
+        fault "F5 does not calculate the copy of the layered Startup"
+    fi
+else
+    fault "the copy of the layered Startup never shows 100 % (title \"$(probe title "$COPY")\")"
+fi
+
+step "File > Load of a nested layered entry shows no layer's window"
+cp "$ROOT/tests/gui/fixtures/Nested.par" "$WORK/nested.par"
+probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted"
+REQUESTER=$(probe window '#32770' "Loading fractal data structures" "$(ms 15)") || fail "no Load requester"
+read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
+xdotool mousemove $((RX + 30)) $((RY + 10))
+type_into_requester "$REQUESTER" "$(windows_path "$WORK/nested.par")"
+NESTED=$(probe child Nested "$(ms 30)") || fail "the loaded Nested opened no window"
+within 60 titled "$NESTED" "Nested (100%)" || fault "the loaded Nested never shows 100 % (title \"$(probe title "$NESTED")\")"
+for layer in Alpha Mid Beta Gamma; do
+    ! probe child "$layer" 0 >/dev/null || fault "the window of the layer $layer is shown"
+done
+
+step "the Fractal Tree shows Beta and Gamma under Mid"
+wait_for 20 has_item Nested || fail "the Fractal Tree does not show the loaded Nested"
+wait_for 20 has_item Mid || fail "the Fractal Tree does not show the layer Mid"
+# A click on Mid selects its current layer, which shows Mid's layers; the
+# Right key expands Mid otherwise.
+read -r IX IY IW IH <<<"$(item Mid)"
+xdotool mousemove $((IX + IW / 2)) $((IY + IH / 2)) click 1
+within 10 has_item Gamma || { xdotool key Right && within 20 has_item Gamma; } ||
+    fail "the Fractal Tree does not show Gamma"
+for pair in Alpha:Nested Mid:Nested Beta:Mid Gamma:Mid; do
+    under "${pair%%:*}" "${pair##*:}" ||
+        fault "the Fractal Tree lists ${pair%%:*} under \"$(parent_item "${pair%%:*}")\", not under ${pair##*:}"
+done
+keep_screen dup-nested
+
+step "Fractal > Duplicate of the nested fractal shows its picture"
+duplicate Nested "$NESTED"
+keep_screen dup-nested-copy
+[ ${#FAULTS[@]} -eq 0 ] || fail "$(printf '%s; ' "${FAULTS[@]}")"
 
 close_program
 step "passed"
