@@ -188,6 +188,11 @@ expect "exit code of nested keys" 0 $rc
 sums=$(ffmpeg -v error -i "$WORK/nested.avi" -f framemd5 - 2>/dev/null | grep -v '^#' | awk -F, '{print $NF}')
 expect "frames of nested keys" 3 "$(wc -l <<<"$sums")"
 [ "$(sed -n 1p <<<"$sums")" != "$(sed -n 3p <<<"$sums")" ] || fail "the inner layer of nested keys was not interpolated"
+# Converted too: the last frame's inner layer has the second key's view.
+anim convert "$(win "$WORK/nested.anim")" "$(win "$WORK/nested.par")" >/dev/null
+got=$(wine "$BUILD/spxpar.exe" dump "$(win "$WORK/nested.par")" --entry "keys- 3[ 3]" --path "$(win "$BUILD/Formulas")" </dev/null 2>/dev/null |
+      tr -d '\r' | grep '^layer0.layer0.TopLeftR=')
+expect "inner layer of a converted frame" "layer0.layer0.TopLeftR=-2.4" "$got"
 python3 "$ROOT/tools/layered_files.py" keys "$WORK/nested.anim" '[plasma,[[quaternion]]]' '[plasma,[[quaternion]]]' --size 16x12
 mkdir "$WORK/nested"
 out=$(anim run "$(win "$WORK/nested.anim")" --png-series "$(win "$WORK/nested")"); rc=$?
