@@ -265,9 +265,14 @@ std::string LayerMismatch(const Animation* animation)
 // A frame whose fractal or a layer of it at any depth could not be
 // calculated (a calculation that found too little memory, say: its thread
 // has said why in the message window) is no frame of the animation.
+// (A calculator's result: 0 finished, 3 stopped, anything else failed.)
 bool FrameNotCalculated(const Fractal* f)
 {
-    return f->GetCalculationResult() != 0;
+    if (!IsLayered(f))
+        return f->lastResult != 0 && f->lastResult != 3;
+    bool failed = false;
+    ForEachLayerFractal(f, [&](Fractal* layer) { failed = failed || FrameNotCalculated(layer); });
+    return failed;
 }
 
 }  // namespace

@@ -455,8 +455,8 @@ int Fractal::GetCalculationResult() const
     const LayeredParameters* block = TypeParameters<LayeredParameters>(this);
     for (ListNode* n = block->layers.GetHead(); n; n = n->next) {
         const Fractal* f = static_cast<const Layer*>(n)->fractal;
-        if (f && f->GetCalculationResult() != 0)
-            result = f->GetCalculationResult();
+        if (f && f->lastResult != 0)
+            result = f->lastResult;
     }
     return result;
 }

@@ -113,7 +113,7 @@ public:
     // Row length in bytes of an 8-bit image: (Width + 4) & ~3.
     int GetImageStride() const;
     // lastResult; for a layered fractal the last non-zero result of its
-    // layers in layer order, a layered layer's own layers counted.
+    // layers in layer order.
     int GetCalculationResult() const;
 
     // The image lock used around painting and copying between threads:
