@@ -199,17 +199,19 @@ out=$(anim run "$(win "$WORK/nested.anim")" --png-series "$(win "$WORK/nested")"
 expect "keys nested three deep beside a plain layer" "frame 1 frame 2 frame 3 frames=3 result=0" "$(echo $out)"
 expect "exit code of keys nested three deep" 0 $rc
 expect "pictures of keys nested three deep" "keys01.png keys02.png keys03.png" "$(ls "$WORK/nested" | tr '\n' ' ' | sed 's/ $//')"
-# A frame whose inner layer cannot be calculated is no frame: the run
-# stops there with one box and fails (it once wrote every such frame and
-# ended "result=0").
-python3 "$ROOT/tools/layered_files.py" keys "$WORK/lost.anim" '[[lost]]' '[[lost]]' --size 16x12
+# A frame whose layer, at any depth, cannot be calculated is no frame: the
+# run stops there with one box and fails (it once wrote every such frame
+# and ended "frames=3 result=0", exit code 0).
 mkdir "$WORK/lost"
-out=$(wine_ask run "$(win "$WORK/lost.anim")" --png-series "$(win "$WORK/lost")" </dev/null 2>"$WORK/err" | tr -d '\r'); rc=$?
-expect "box of a frame not calculated" 'box "Animation system" "Frame 1 of the animation keys could not be calculated (the message window says why): the animation is stopped." -> ok' "$(grep '^box ' <<<"$out")"
-expect "last line of a frame not calculated" "frames=0 result=1" "$(tail -1 <<<"$out")"
-expect "exit code of a frame not calculated" 1 $rc
-expect "frames lost to a frame not calculated" "spxanim: 3 of 3 frames were not written" "$(tr -d '\r' <"$WORK/err")"
-expect "pictures of a frame not calculated" "" "$(ls "$WORK/lost")"
+for tree in '[escape,lost]' '[[lost]]'; do
+    python3 "$ROOT/tools/layered_files.py" keys "$WORK/lost.anim" "$tree" "$tree" --size 16x12
+    out=$(wine_ask run "$(win "$WORK/lost.anim")" --png-series "$(win "$WORK/lost")" </dev/null 2>"$WORK/err" | tr -d '\r'); rc=$?
+    expect "box of a frame not calculated ($tree)" 'box "Animation system" "Frame 1 of the animation keys could not be calculated (the message window says why): the animation is stopped." -> ok' "$(grep '^box ' <<<"$out")"
+    expect "last line of a frame not calculated ($tree)" "frames=0 result=1" "$(tail -1 <<<"$out")"
+    expect "exit code of a frame not calculated ($tree)" 1 $rc
+    expect "frames lost to a frame not calculated ($tree)" "spxanim: 3 of 3 frames were not written" "$(tr -d '\r' <"$WORK/err")"
+    expect "pictures of a frame not calculated ($tree)" "" "$(ls "$WORK/lost")"
+done
 
 # --- Key checks: every message as the user reads it.
 cat >"$WORK/keys.anim" <<'EOF'
