@@ -43,9 +43,9 @@ const char kRunningText[] = "There's already an animation running...";
 const char kFrameName[] = "(running anim)";
 
 // The folder "Animation" that holds the running fractal, and the key lists
-// of the layers of a layered animation (one animation record each).
+// of the layers of a layered animation at every depth.
 FractalFolder* g_FrameFolder = nullptr;
-std::vector<Animation*> g_LayerAnimations;
+LayerKeyLists g_LayerKeys;
 
 Animation* Running()
 {
@@ -101,26 +101,6 @@ void CopySettings(Animation* to, const Animation* from)
     lstrcpynA(to->outputName, from->outputName, sizeof to->outputName);
 }
 
-void FreeLayerAnimations()
-{
-    for (Animation* layer : g_LayerAnimations) {
-        while (ListNode* n = layer->keys.GetHead()) {
-            layer->keys.Remove(n);
-            delete n;
-        }
-        delete layer;
-    }
-    g_LayerAnimations.clear();
-}
-
-// The layered fractal's layer fractal number index.
-Fractal* LayerFractal(Fractal* layered, int index)
-{
-    LayeredParameters* block = LayersOf(layered);
-    Layer* record = block ? static_cast<Layer*>(block->layers.GetAt(index)) : nullptr;
-    return record ? record->fractal : nullptr;
-}
-
 // Restarts a frame's calculation with as little work as its changes need.
 void Restart(Fractal* f, int mask, bool layered)
 {
@@ -132,45 +112,50 @@ void Restart(Fractal* f, int mask, bool layered)
         f->Recolour();
 }
 
-// Builds the layers' frames into the running fractal's layer fractals and
-// restarts them. Every layer's frame is built, and every layer that will
-// be restarted counts as unfinished, before the first one is restarted:
-// otherwise the layers still showing the last frame would let the layered
-// fractal report the new frame finished as soon as its first layer is.
-// 0 when built; OPEN_TASK_NO_MEMORY when a layer's opening found too little
-// memory and said so; else 1.
+// Builds the layers' frames, at every depth, into the running fractal's
+// layer fractals ("Layer 1", "Layer 1.2", ...). Starting, the running
+// fractal's own layers take the frame's size (a layered layer's own keep
+// theirs) and are opened with it. Afterwards they are restarted: every
+// layer's frame is built, and every layer that will be restarted counts
+// as unfinished, before the first one is restarted: otherwise the layers
+// still showing the last frame would let the layered fractal report the
+// new frame finished as soon as its first layer is. A layered layer
+// composes its layers' new frame, so it always restarts. 0 when built,
+// else 1.
 int BuildLayerFrames(Fractal* running, int frame, bool start)
 {
-    std::vector<int> masks(g_LayerAnimations.size(), 0);
-    for (size_t i = 0; i < g_LayerAnimations.size(); i++) {
-        Fractal* layer = LayerFractal(running, (int)i);
-        if (!layer || !BuildAnimationFrame(g_LayerAnimations[i], layer, frame, kFrameName, &masks[i]))
-            return 1;
-        char name[ListNode::NODE_NAME_SIZE];
-        snprintf(name, sizeof name, "Layer %d", (int)i + 1);
-        layer->SetName(name);
-        const int restarts = FRAME_RECALCULATE | FRAME_RECOLOUR | FRAME_REDRAW3D;
-        if (!start && (masks[i] & restarts) && layer->task)
-            layer->task->calculationState = CS_NONE;
+    std::vector<Fractal*> layers;
+    std::vector<int> masks;
+    bool built = true;
+    ForEachLayerFractalInOrder(running, [&](Fractal* layer, const std::string& place) {
+        int mask = 0;
+        Animation* keys = g_LayerKeys.At(layers.size());
+        built = built && keys && BuildAnimationFrame(keys, layer, frame, kFrameName, &mask);
+        layer->SetName(("Layer " + place).c_str());
+        if (IsLayered(layer))
+            mask |= FRAME_RECALCULATE;
+        layers.push_back(layer);
+        masks.push_back(mask);
+    });
+    if (!built || layers.size() != g_LayerKeys.Count())
+        return 1;
+    if (start) {
+        ForEachLayerFractal(running, [&](Fractal* layer) { SetFrameSize(layer, Running()); });
+        return 0;
     }
-    for (size_t i = 0; i < g_LayerAnimations.size(); i++) {
-        Fractal* layer = LayerFractal(running, (int)i);
-        const int mask = masks[i];
-        if (start) {
-            SetFrameSize(layer, Running());
-            if (int refused = PictureToTask(layer, 1, 1, 1, 0, 1, 1))
-                return refused;
-            HandPaletteToTask(layer);
+    const int restarts = FRAME_RECALCULATE | FRAME_RECOLOUR | FRAME_REDRAW3D;
+    for (size_t i = 0; i < layers.size(); i++)
+        if ((masks[i] & restarts) && layers[i]->task)
+            layers[i]->task->calculationState = CS_NONE;
+    for (size_t i = 0; i < layers.size(); i++) {
+        Fractal* layer = layers[i];
+        HandPaletteToTask(layer);
+        if (masks[i] & FRAME_RECALCULATE)
             layer->Recalculate();
-        } else {
-            HandPaletteToTask(layer);
-            if (mask & FRAME_RECALCULATE)
-                layer->Recalculate();
-            else if (mask & FRAME_RECOLOUR)
-                layer->Recolour();
-            else if (mask & FRAME_REDRAW3D)
-                layer->Redraw3D();
-        }
+        else if (masks[i] & FRAME_RECOLOUR)
+            layer->Recolour();
+        else if (masks[i] & FRAME_REDRAW3D)
+            layer->Redraw3D();
     }
     return 0;
 }
@@ -185,19 +170,7 @@ void CopyKeys(Animation* animation, FractalFolder* running)
         copy->kind = 0;
         copy->folder = running;
         running->fractals.Append(copy);
-        int index = 0;
-        ForEachLayerFractal(key, [&](Fractal* layer) {
-            if ((size_t)index >= g_LayerAnimations.size()) {
-                Animation* layerAnimation = new Animation();
-                CopySettings(layerAnimation, animation);
-                g_LayerAnimations.push_back(layerAnimation);
-            }
-            Fractal* layerCopy = new Fractal(*layer);
-            layerCopy->kind = 0;
-            layerCopy->key = key->key;
-            g_LayerAnimations[index]->keys.Append(layerCopy);
-            index++;
-        });
+        g_LayerKeys.Add(key, animation);
     }
 }
 
@@ -230,17 +203,51 @@ std::vector<const Fractal*> LayerFractalsOf(const Fractal* key)
     return layers;
 }
 
-// Layer i of every frame is built from layer i of the keys alone: a key
-// with other layers than the first leaves frame layers without the keys
-// they are built from, or has one kind of fractal interpolated into
-// another. Empty when the keys' layers pair up; else why not, naming the
-// key by its place (from 1, as the Animation window lists them).
+// The layers of fractal (a key, or a key's layer at place, "" for the key
+// itself) against those of the first key's fractal at the same place, at
+// every depth. Empty when they pair up; else why not, naming the key
+// ("2 (K2)") and the layer by their places.
+std::string LayerTreeMismatch(const Fractal* first, const Fractal* fractal, const std::string& place,
+                              const std::string& named, const std::string& firstNamed)
+{
+    const std::vector<const Fractal*> firstLayers = LayerFractalsOf(first);
+    const std::vector<const Fractal*> layers = LayerFractalsOf(fractal);
+    if (layers.size() != firstLayers.size()) {
+        const std::string whose = place.empty() ? "Key " + named : "Layer " + place + " of key " + named;
+        const std::string firsts = place.empty() ? firstNamed : "layer " + place + " of " + firstNamed;
+        return whose + " has " + LayerCount(layers.size(), "no layers") + " where " + firsts + " has " +
+               LayerCount(firstLayers.size(), "none");
+    }
+    for (size_t i = 0; i < layers.size(); i++) {
+        const std::string layer = place + (place.empty() ? "" : ".") + std::to_string(i + 1);
+        const FractalHeader* a = firstLayers[i]->header;
+        const FractalHeader* b = layers[i]->header;
+        const char* differs = nullptr;
+        if (a->Type != b->Type || a->Subtype != b->Subtype)
+            differs = "is of another type or subtype";
+        else if (a->ImageFilter != b->ImageFilter || a->FilterStep != b->FilterStep)
+            differs = "has another image filter";
+        if (differs != nullptr)
+            return "Layer " + layer + " of key " + named + " " + differs + " than layer " + layer + " of " +
+                   firstNamed;
+        const std::string inner = LayerTreeMismatch(firstLayers[i], layers[i], layer, named, firstNamed);
+        if (!inner.empty())
+            return inner;
+    }
+    return std::string();
+}
+
+// The layer at a place of every frame is built from the layers at that
+// place of the keys alone: a key with other layers than the first, at any
+// depth, leaves frame layers without the keys they are built from, or has
+// one kind of fractal interpolated into another. Empty when the keys'
+// layers pair up; else why not, naming the key by its place (from 1, as
+// the Animation window lists them) and the layer by its place.
 std::string LayerMismatch(const Animation* animation)
 {
     const Fractal* first = FirstKey(animation->keys);
     if (first == nullptr)
         return std::string();
-    const std::vector<const Fractal*> firstLayers = LayerFractalsOf(first);
     const std::string firstNamed = std::string("key 1 (") + first->name + ")";
     const std::string why =
         std::string(": every key of the animation ") + animation->AnimName + " needs the layers of the first.";
@@ -248,29 +255,55 @@ std::string LayerMismatch(const Animation* animation)
     for (ListNode* n = ListNode::NextNonLayer(first); n; n = ListNode::NextNonLayer(n)) {
         const Fractal* key = static_cast<Fractal*>(n);
         const std::string named = std::to_string(++number) + " (" + key->name + ")";
-        const std::vector<const Fractal*> layers = LayerFractalsOf(key);
-        if (layers.size() != firstLayers.size())
-            return "Key " + named + " has " + LayerCount(layers.size(), "no layers") + " where " + firstNamed +
-                   " has " + LayerCount(firstLayers.size(), "none") + why;
-        for (size_t i = 0; i < layers.size(); i++) {
-            const FractalHeader* a = firstLayers[i]->header;
-            const FractalHeader* b = layers[i]->header;
-            const char* differs = nullptr;
-            if (a->Type != b->Type || a->Subtype != b->Subtype)
-                differs = "is of another type or subtype";
-            else if (a->ImageFilter != b->ImageFilter || a->FilterStep != b->FilterStep)
-                differs = "has another image filter";
-            if (differs != nullptr) {
-                const std::string layer = std::to_string(i + 1);
-                return "Layer " + layer + " of key " + named + " " + differs + " than layer " + layer + " of " +
-                       firstNamed + why;
-            }
-        }
+        const std::string mismatch = LayerTreeMismatch(first, key, std::string(), named, firstNamed);
+        if (!mismatch.empty())
+            return mismatch + why;
     }
     return std::string();
 }
 
+// A frame whose fractal or a layer of it at any depth could not be
+// calculated (a calculation that found too little memory, say: its thread
+// has said why in the message window) is no frame of the animation.
+// (A calculator's result: 0 finished, 3 stopped, anything else failed.)
+bool FrameNotCalculated(const Fractal* f)
+{
+    if (!IsLayered(f))
+        return f->lastResult != 0 && f->lastResult != 3;
+    bool failed = false;
+    ForEachLayerFractal(f, [&](Fractal* layer) { failed = failed || FrameNotCalculated(layer); });
+    return failed;
+}
+
 }  // namespace
+
+void LayerKeyLists::Add(const Fractal* key, const Animation* settings)
+{
+    size_t place = 0;
+    ForEachLayerFractalInOrder(key, [&](Fractal* layer, const std::string&) {
+        if (place >= places_.size()) {
+            Animation* keys = new Animation();
+            CopySettings(keys, settings);
+            places_.push_back(keys);
+        }
+        Fractal* copy = new Fractal(*layer);
+        copy->kind = 0;
+        copy->key = key->key;
+        places_[place++]->keys.Append(copy);
+    });
+}
+
+void LayerKeyLists::Clear()
+{
+    for (Animation* keys : places_) {
+        while (ListNode* n = keys->keys.GetHead()) {
+            keys->keys.Remove(n);
+            delete n;
+        }
+        delete keys;
+    }
+    places_.clear();
+}
 
 std::string AnimationRefusal(Animation* animation)
 {
@@ -423,10 +456,13 @@ bool StartAnimation()
         }
     }
     running->frameCounter = first;
-    // An opening that ran out of memory has said so in its own box.
+    // The running fractal is opened and started with its layers at every
+    // depth, each layered layer's own opened with it, as a render job opens
+    // its fractal. An opening that ran out of memory has said so in its
+    // own box.
     int refused = BuildLayerFrames(f, first, true);
     if (!refused)
-        refused = PictureToTask(f, 1, 1, 1, 0, 1, 1);
+        refused = PictureToTask(f, 0, 1, 1, 0, 1, 1);
     if (refused) {
         if (refused != OPEN_TASK_NO_MEMORY)
             g_ErrorBox.Show(kStartTitle, "Error while creating animation");
@@ -434,7 +470,6 @@ bool StartAnimation()
         return true;
     }
     HandPaletteToTask(f);
-    f->Recalculate();
     SetFrameCaption(f);
     g_AnimationShell.enableButtons(-1, 1, 1);
     if (running->Savemode == 1 && !g_AviOutput.SetFormat()) {
@@ -457,6 +492,18 @@ void TakeAnimationStep()
         return;
     if (AnimationPauseState != 0) {
         AnimationPauseState = 2;
+        return;
+    }
+    if (FrameNotCalculated(f)) {
+        // Every later frame would fail alike, each with its messages: the
+        // animation stops at the first, with one box.
+        char text[ListNode::NODE_NAME_SIZE + 200];
+        snprintf(text, sizeof text,
+                 "Frame %d of the animation %s could not be calculated (the message window says why): the "
+                 "animation is stopped.",
+                 running->frameCounter, running->AnimName);
+        g_ErrorBox.Show("Animation system", text);
+        AbortAnimation();
         return;
     }
     if (running->Savemode == 1) {
@@ -542,7 +589,7 @@ void AbortAnimation()
     RunningAnimationFractal = nullptr;
     if (f)
         DeleteFractal(f, false, true);
-    FreeLayerAnimations();
+    g_LayerKeys.Clear();
     g_AviOutput.Release();
     g_AnimationShell.enableButtons(1, 0, 0);
     // The folders go, never their files: the AVI file and the pictures

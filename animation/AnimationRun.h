@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class Animation;
 class Fractal;
@@ -43,10 +44,11 @@ int FramesOfRun(const Animation* animation);
 void AbortAnimation();
 
 // The checks before an animation runs or is converted: at least two keys,
-// no gap below one frame, every key with the layers of the first (as many,
-// each of the same type and image filter); a message titled title says
-// which check failed, naming the key. True when refused; the frame count
-// in *frames.
+// no gap below one frame, every key with the layers of the first at every
+// depth (as many, each of the same type, subtype and image filter); a
+// message titled title says which check failed, naming the key and the
+// layer's place ("1.2", the second layer of the first). True when refused;
+// the frame count in *frames.
 bool RefuseToRun(Animation* animation, const char* title, int* frames);
 
 // Empty when a frame of the animation keeps within the budget of one
@@ -65,6 +67,28 @@ FractalFolder* ConvertAnimation(Animation* animation);
 // The file of a picture of the series: folder\name followed by the frame
 // number in 2, 3, 4 or 6 digits as the frame count needs, ".png".
 void AnimationPictureName(char* out, int size, const char* folder, const char* name, int frame, int frameCount);
+
+// The keys of the layers at every depth, one key list for each place of
+// the keys' layer tree in the order ForEachLayerFractalInOrder walks it:
+// the frame's layer at a place is built from the keys' layers at that
+// place alone (RefuseToRun makes every key's tree the first's).
+class LayerKeyLists {
+public:
+    LayerKeyLists() = default;
+    LayerKeyLists(const LayerKeyLists&) = delete;
+    LayerKeyLists& operator=(const LayerKeyLists&) = delete;
+    ~LayerKeyLists() { Clear(); }
+    // Copies the key's layers into the lists of their places, each list
+    // an animation with the settings of settings.
+    void Add(const Fractal* key, const Animation* settings);
+    // The key list of the place (from 0), null past the last.
+    Animation* At(size_t place) const { return place < places_.size() ? places_[place] : nullptr; }
+    size_t Count() const { return places_.size(); }
+    void Clear();
+
+private:
+    std::vector<Animation*> places_;
+};
 
 // Builds frame `frame` of animation into target (null: a new fractal named
 // name) as a run does, with its palette and alpha channel; the change mask

@@ -57,9 +57,10 @@ void AppendToFolder(FractalFolder* folder, Fractal* f, int kind)
 // The frames, built into the folder; false when cancelled.
 bool ConvertFrames(Animation* source, FractalFolder* folder)
 {
-    // A private copy of the keys, one key list per layer beside them.
+    // A private copy of the keys, one key list per layer beside them, at
+    // every depth.
     Animation keys;
-    std::vector<Animation*> layers;
+    LayerKeyLists layers;
     keys.Interpolation = source->Interpolation;
     keys.Dimension = source->Dimension;
     for (ListNode* n = FirstKey(source->keys); n; n = ListNode::NextNonLayer(n)) {
@@ -67,18 +68,7 @@ bool ConvertFrames(Animation* source, FractalFolder* folder)
         Fractal* copy = new Fractal(*key);
         copy->kind = 0;
         keys.keys.Append(copy);
-        int index = 0;
-        ForEachLayerFractal(key, [&](Fractal* layer) {
-            if ((size_t)index >= layers.size()) {
-                layers.push_back(new Animation());
-                layers.back()->Interpolation = source->Interpolation;
-                layers.back()->Dimension = source->Dimension;
-            }
-            Fractal* layerCopy = new Fractal(*layer);
-            layerCopy->kind = 0;
-            layerCopy->key = key->key;
-            layers[index++]->keys.Append(layerCopy);
-        });
+        layers.Add(key, source);
     }
     int frames = 0, keyCount = 0;
     source->CountFrames(&frames, &keyCount);
@@ -105,25 +95,18 @@ bool ConvertFrames(Animation* source, FractalFolder* folder)
         if (!folder->currentFractal)
             folder->currentFractal = f;
         AppendToFolder(folder, f, 0);
-        int index = 0;
-        ForEachLayerFractal(f, [&](Fractal* layer) {
-            if ((size_t)index < layers.size()) {
+        // Each layer followed by its own, as the folder places them.
+        size_t place = 0;
+        ForEachLayerFractalInOrder(f, [&](Fractal* layer, const std::string&) {
+            if (Animation* layerKeys = layers.At(place++)) {
                 char layerName[ListNode::NODE_NAME_SIZE];
                 FrameName(layerName, layer->name, frame, frames, last);
-                BuildAnimationFrame(layers[index], layer, frame, layerName, nullptr);
+                BuildAnimationFrame(layerKeys, layer, frame, layerName, nullptr);
                 layer->SetName(layerName);
             }
             AppendToFolder(folder, layer, NODE_KIND_LAYER);
-            index++;
         });
         converted++;
-    }
-    for (Animation* layer : layers) {
-        while (ListNode* n = layer->keys.GetHead()) {
-            layer->keys.Remove(n);
-            delete n;
-        }
-        delete layer;
     }
     while (ListNode* n = keys.keys.GetHead()) {
         keys.keys.Remove(n);

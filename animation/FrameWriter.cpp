@@ -7,9 +7,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Messages.h"
 #include "foundation/Progress.h"
 #include "foundation/Thread.h"
 
@@ -19,12 +23,21 @@ struct PictureJob {
     Fractal* fractal;
     char path[MAX_PATH];
     bool want3D;
+    // What the save would have added to the message window: a picture
+    // that could not be written is reported by the frame's box alone.
+    std::vector<std::string> failures;
 };
 PictureJob g_Job;
 
 bool ProgressOpen()
 {
     return g_Progress.isOpen();
+}
+
+void SavePicture()
+{
+    HeldSaveReports held(&g_Job.failures);
+    SaveFractalPng(g_Job.fractal, g_Job.path, g_Job.want3D, nullptr);
 }
 
 DWORD SavePictureThread(Thread* thread)
@@ -36,7 +49,7 @@ DWORD SavePictureThread(Thread* thread)
         }
         Sleep(100);
     }
-    SaveFractalPng(g_Job.fractal, g_Job.path, g_Job.want3D, nullptr);
+    SavePicture();
     if (WorkerCancelState)
         WorkerCancelState = 0;
     else
@@ -44,7 +57,8 @@ DWORD SavePictureThread(Thread* thread)
     return 0;
 }
 
-void ReportPictureError(const char* path)
+// True when a box said why the picture was not written.
+bool ReportPictureError(const char* path)
 {
     char text[MAX_PATH + 300];
     switch (WorkerErrorCode) {
@@ -65,9 +79,10 @@ void ReportPictureError(const char* path)
                  "memory. Please close other applications and try again...");
         break;
     default:
-        return;
+        return false;
     }
     g_ErrorBox.Show("Animation system", text);
+    return true;
 }
 
 }  // namespace
@@ -88,6 +103,7 @@ bool WriteFramePicture(Fractal* f, const char* path, bool want3D)
     g_Job.fractal = f;
     lstrcpynA(g_Job.path, path, sizeof g_Job.path);
     g_Job.want3D = want3D;
+    g_Job.failures.clear();
     WorkerErrorCode = 0;
     WorkerCancelState = 0;
     Thread* thread = g_Progress.shown() ? new Thread(&SavePictureThread, &g_Job, false, 0) : nullptr;
@@ -98,7 +114,7 @@ bool WriteFramePicture(Fractal* f, const char* path, bool want3D)
         thread = nullptr;
     }
     if (!thread) {
-        SaveFractalPng(f, g_Job.path, want3D, nullptr);
+        SavePicture();
     } else {
         g_Progress.text("Saving animation frame");
         thread->Resume();
@@ -108,7 +124,9 @@ bool WriteFramePicture(Fractal* f, const char* path, bool want3D)
         delete thread;
     }
     bool written = WorkerErrorCode == 0 && GetFileAttributesA(g_Job.path) != INVALID_FILE_ATTRIBUTES;
-    ReportPictureError(g_Job.path);
+    if (!ReportPictureError(g_Job.path))
+        for (const std::string& line : g_Job.failures)
+            AddErrorMessage(line.c_str());
     WorkerErrorCode = 0;
     return written;
 }

@@ -5,6 +5,8 @@
 // layered fractals that use a changed fractal. RemoveLayer is declared with
 // the layered block (document/EscapetimeParameters.h).
 #pragma once
+#include <string>
+
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
@@ -36,6 +38,21 @@ void ForEachLayerFractal(const Fractal* f, F&& visit)
     ForEachLayerRecord(f, [&](Layer* layer) {
         if (layer->fractal)
             visit(layer->fractal);
+    });
+}
+
+// Calls visit(Fractal*, place) for the layer fractals at every depth in the
+// order the folder holds them (a layered layer's own layers right behind
+// it); place names the layer by its numbers from 1 at each depth, "2.1"
+// for the first layer of the second.
+template <class F>
+void ForEachLayerFractalInOrder(const Fractal* f, F&& visit, const std::string& above = std::string())
+{
+    int number = 0;
+    ForEachLayerFractal(f, [&](Fractal* layer) {
+        const std::string place = above + (above.empty() ? "" : ".") + std::to_string(++number);
+        visit(layer, place);
+        ForEachLayerFractalInOrder(layer, visit, place);
     });
 }
 

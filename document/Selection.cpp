@@ -224,13 +224,21 @@ Fractal* SuccessorOf(Fractal* fractal)
 {
     FractalFolder* folder = fractal->folder;
     Fractal* current = folder->currentFractal;
-    bool replaces = current == fractal || (current && current->kind == NODE_KIND_LAYER && current->baseFractal == fractal);
+    // Selecting a layered fractal makes its current layer current, at
+    // every depth: a layer of one of its layers goes with it too.
+    Fractal* owner = current;
+    while (owner && owner != fractal && owner->kind == NODE_KIND_LAYER)
+        owner = owner->baseFractal;
+    bool replaces = current && owner == fractal;
     if (!replaces)
         return current;
     if (folder->fractals.IndexOf(fractal) < 0)
         return nullptr;
-    if (fractal->kind == NODE_KIND_LAYER)
-        return static_cast<Fractal*>(fractal->next ? fractal->next : fractal->prev);
+    if (fractal->kind == NODE_KIND_LAYER) {
+        // Not its own layers, which go with it.
+        ListNode* after = LastOfLayerRun(fractal)->next;
+        return static_cast<Fractal*>(after ? after : fractal->prev);
+    }
     ListNode* next = ListNode::NextNonLayer(fractal);
     return static_cast<Fractal*>(next ? next : ListNode::PrevNonLayer(fractal));
 }

@@ -315,9 +315,29 @@ bool MakeFileWritable(const char* path, int ask)
     return SetFileAttributesA(path, attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+namespace {
+
+thread_local std::vector<std::string>* t_heldSaveReports = nullptr;
+
+}  // namespace
+
+HeldSaveReports::HeldSaveReports(std::vector<std::string>* lines) : outer_(t_heldSaveReports)
+{
+    t_heldSaveReports = lines;
+}
+
+HeldSaveReports::~HeldSaveReports()
+{
+    t_heldSaveReports = outer_;
+}
+
 void ReportFailedSave(const char* path, const std::string& reason, const char* outcome)
 {
     std::string text = "Could not save " + std::string(path) + ": " + reason + "; " + outcome;
+    if (t_heldSaveReports) {
+        t_heldSaveReports->push_back(text);
+        return;
+    }
     AddErrorMessage(text.c_str());
 }
 

@@ -133,6 +133,20 @@ constexpr const char* kUnchangedOutcome = "the file on disk is unchanged";
 // The reason of a save refused for a write-protected file.
 constexpr const char* kWriteProtected = "The file is write protected";
 void ReportFailedSave(const char* path, const std::string& reason, const char* outcome = kUnchangedOutcome);
+// While one lives, the failed saves its thread reports are collected in
+// *lines rather than added to the message window: for a writer that shows
+// a failure in a box of its own, which is then its one report (the writer
+// adds the lines of a failure it does not report itself).
+class HeldSaveReports {
+public:
+    explicit HeldSaveReports(std::vector<std::string>* lines);
+    ~HeldSaveReports();
+    HeldSaveReports(const HeldSaveReports&) = delete;
+    HeldSaveReports& operator=(const HeldSaveReports&) = delete;
+
+private:
+    std::vector<std::string>* outer_;
+};
 
 // Test hook, -1 in the program: when not negative, the system refuses every
 // write to the new files of OpenReplacement, and the stream finds out once

@@ -284,6 +284,21 @@ bool LayerFinishedForAnimation(const Fractal* layer)
     return layer->header->Dims == 1 ? s == CS_3D_DONE : s >= CS_IMAGE_DONE;
 }
 
+// Every layer at every depth: a layered layer that has composed its
+// layers of the last frame is no finished one while they calculate.
+bool LayersFinishedForAnimation(const Fractal* f)
+{
+    if (!IsLayered(f) || !f->typeParameters)
+        return true;
+    const LayeredParameters* block = TypeParameters<LayeredParameters>(f);
+    for (ListNode* n = block->layers.GetHead(); n; n = n->next) {
+        const Fractal* layer = static_cast<Layer*>(n)->fractal;
+        if (!LayerFinishedForAnimation(layer) || !LayersFinishedForAnimation(layer))
+            return false;
+    }
+    return true;
+}
+
 // Step 7: the running animation's fractal asks for the next frame.
 void AnimationStep(Fractal* f)
 {
@@ -440,13 +455,7 @@ bool AnimationFrameFinished(const Fractal* f)
     bool dims = f->header->Dims == 1;
     if (!((s == CS_IMAGE_DONE && !dims) || (s == CS_3D_DONE && dims)))
         return false;
-    if (IsLayered(f) && f->typeParameters) {
-        const LayeredParameters* block = TypeParameters<LayeredParameters>(f);
-        for (ListNode* n = block->layers.GetHead(); n; n = n->next)
-            if (!LayerFinishedForAnimation(static_cast<Layer*>(n)->fractal))
-                return false;
-    }
-    return true;
+    return LayersFinishedForAnimation(f);
 }
 
 void PlayProgramFinishSound()

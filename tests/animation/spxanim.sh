@@ -120,8 +120,9 @@ out=$(wine_ask run "$(win "$WORK/long.anim")" --png-series "$(win "$WORK/missing
 expect "boxes of a picture run into no folder" 2 "$(grep -c '^box "Animation system" "Unable to save animation frame.\\nCould not open file for writing' <<<"$out")"
 expect "last line of a picture run into no folder" "frames=0 result=1" "$(tail -1 <<<"$out")"
 expect "exit code of a picture run into no folder" 1 $rc
-# Standard error names each picture as the message window does, then the count.
-expect "frames lost in a picture run into no folder" "spxanim: 2 of 2 frames were not written" "$(tr -d '\r' <"$WORK/err" | tail -1)"
+# Each box is its picture's one report: standard error only counts them
+# (each picture was once named there again, "Could not save PATH: ...").
+expect "frames lost in a picture run into no folder" "spxanim: 2 of 2 frames were not written" "$(tr -d '\r' <"$WORK/err")"
 out=$(anim run "$(win "$WORK/part.anim")" --avi "$(win "$WORK/cancel.avi")" --codec cancel); rc=$?
 expect "cancelled codec" "" "$out"
 expect "exit code of a cancelled codec" 1 $rc
@@ -162,6 +163,55 @@ Escapetime Escapetime Escapetime|Key 2 (K2) has 3 layers where key 1 (K1) has 2 
 Escapetime Attractor|Layer 2 of key 2 (K2) is of another type or subtype than layer 2 of key 1 (K1)
 CASES
 expect "pictures of keys of other layers" "" "$(ls "$WORK/unpaired")"
+# ... and so are keys whose layers' own layers do not pair up, the box
+# naming the layer by its place; such keys once ran, the inner layers
+# never interpolated.
+while IFS='|' read -r first second text; do
+    python3 "$ROOT/tools/layered_files.py" keys "$WORK/inner.anim" "$first" "$second" --size 16x12
+    out=$(anim run "$(win "$WORK/inner.anim")" --png-series "$(win "$WORK/unpaired")"); rc=$?
+    expect "keys of other inner layers ($second)" "box \"Starting animation\" \"$text: every key of the animation keys needs the layers of the first.\" -> ok" "$out"
+    expect "exit code of keys of other inner layers ($second)" 1 $rc
+done <<'CASES'
+[[escape]]|[[plasma]]|Layer 1.1 of key 2 (K2) is of another type or subtype than layer 1.1 of key 1 (K1)
+[escape,[plasma,[escape]]]|[escape,[plasma,[escape,escape]]]|Layer 2.2 of key 2 (K2) has 2 layers where layer 2.2 of key 1 (K1) has 1 layer
+CASES
+expect "pictures of keys of other inner layers" "" "$(ls "$WORK/unpaired")"
+
+# --- Nested keys: a layered layer's own layers are built and calculated
+# for every frame at every depth. Such runs once never wrote a frame, and
+# the abort at the tool's limit then selected a layer being deleted.
+python3 "$ROOT/tools/layered_files.py" keys "$WORK/nested.anim" '[[escape]]' '[[escape]]' --size 16x12
+out=$(anim run "$(win "$WORK/nested.anim")" --avi "$(win "$WORK/nested.avi")"); rc=$?
+expect "nested keys" "frame 1 frame 2 frame 3 frames=3 result=0" "$(echo $out)"
+expect "exit code of nested keys" 0 $rc
+# The inner layer is the second key's view at the last frame.
+sums=$(ffmpeg -v error -i "$WORK/nested.avi" -f framemd5 - 2>/dev/null | grep -v '^#' | awk -F, '{print $NF}')
+expect "frames of nested keys" 3 "$(wc -l <<<"$sums")"
+[ "$(sed -n 1p <<<"$sums")" != "$(sed -n 3p <<<"$sums")" ] || fail "the inner layer of nested keys was not interpolated"
+# Converted too: the last frame's inner layer has the second key's view.
+anim convert "$(win "$WORK/nested.anim")" "$(win "$WORK/nested.par")" >/dev/null
+got=$(wine "$BUILD/spxpar.exe" dump "$(win "$WORK/nested.par")" --entry "keys- 3[ 3]" --path "$(win "$BUILD/Formulas")" </dev/null 2>/dev/null |
+      tr -d '\r' | grep '^layer0.layer0.TopLeftR=')
+expect "inner layer of a converted frame" "layer0.layer0.TopLeftR=-2.4" "$got"
+python3 "$ROOT/tools/layered_files.py" keys "$WORK/nested.anim" '[plasma,[[quaternion]]]' '[plasma,[[quaternion]]]' --size 16x12
+mkdir "$WORK/nested"
+out=$(anim run "$(win "$WORK/nested.anim")" --png-series "$(win "$WORK/nested")"); rc=$?
+expect "keys nested three deep beside a plain layer" "frame 1 frame 2 frame 3 frames=3 result=0" "$(echo $out)"
+expect "exit code of keys nested three deep" 0 $rc
+expect "pictures of keys nested three deep" "keys01.png keys02.png keys03.png" "$(ls "$WORK/nested" | tr '\n' ' ' | sed 's/ $//')"
+# A frame whose layer, at any depth, cannot be calculated is no frame: the
+# run stops there with one box and fails (it once wrote every such frame
+# and ended "frames=3 result=0", exit code 0).
+mkdir "$WORK/lost"
+for tree in '[escape,lost]' '[[lost]]'; do
+    python3 "$ROOT/tools/layered_files.py" keys "$WORK/lost.anim" "$tree" "$tree" --size 16x12
+    out=$(wine_ask run "$(win "$WORK/lost.anim")" --png-series "$(win "$WORK/lost")" </dev/null 2>"$WORK/err" | tr -d '\r'); rc=$?
+    expect "box of a frame not calculated ($tree)" 'box "Animation system" "Frame 1 of the animation keys could not be calculated (the message window says why): the animation is stopped." -> ok' "$(grep '^box ' <<<"$out")"
+    expect "last line of a frame not calculated ($tree)" "frames=0 result=1" "$(tail -1 <<<"$out")"
+    expect "exit code of a frame not calculated ($tree)" 1 $rc
+    expect "frames lost to a frame not calculated ($tree)" "spxanim: 3 of 3 frames were not written" "$(tr -d '\r' <"$WORK/err")"
+    expect "pictures of a frame not calculated ($tree)" "" "$(ls "$WORK/lost")"
+done
 
 # --- Key checks: every message as the user reads it.
 cat >"$WORK/keys.anim" <<'EOF'

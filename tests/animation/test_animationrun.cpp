@@ -22,6 +22,8 @@
 #include "calc/task/FractalThread.h"
 #include "document/Fractal.h"
 #include "document/FractalTask.h"
+#include "document/TypeParameters.h"
+#include "document/EscapetimeParameters.h"
 #include "document/FractalFolder.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/ParameterFile.h"
@@ -92,6 +94,9 @@ protected:
     void SetUp() override
     {
         PrepareDocumentModel();
+        // Frames are calculated with the program's formulas: a frame that
+        // cannot be calculated stops the animation.
+        LoadShippedFormulas();
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
         g_Output = std::string(temp) + "spiralix_run_" + std::to_string(GetCurrentProcessId());
@@ -135,6 +140,8 @@ protected:
         for (int i = 0; i < count; i++) {
             Fractal* f = new Fractal(FT_ESCAPETIME, 0);
             f->key = gap;
+            // Every frame between keys of other depths is calculated again.
+            TypeParameters<EscapetimeParameters>(f)->MaxIter = 100 + 100 * i;
             Fractal* last = nullptr;
             for (ListNode* n = FirstKey(folder->keys); n; n = ListNode::NextNonLayer(n))
                 last = static_cast<Fractal*>(n);

@@ -57,6 +57,28 @@ TEST_F(Selecting, DeletionSuccessors)
     EXPECT_EQ("", FolderOrder(folder));
 }
 
+// A layered layer's own current layer is current when its outer layered
+// fractal is selected: deleting the layered layer, or the outer fractal,
+// takes that layer too, and the folder's next fractal becomes current.
+// Once the deleted layer stayed current and was selected after it was
+// freed (an animation's abort read its palette).
+TEST_F(Selecting, DeletingANestedLayeredFractalLeavesNoneOfItsLayersCurrent)
+{
+    for (bool outer : {false, true}) {
+        SCOPED_TRACE(outer ? "the outer layered fractal" : "the layered layer");
+        Fractal* mid = Named("Mid", FT_LAYERED);
+        ASSERT_NE(nullptr, AddLayer(julia, mid, true, false));
+        Fractal* inner = Named("B");
+        ASSERT_NE(nullptr, AddLayer(mid, inner, true, false));
+        ASSERT_EQ("apple|Julia|L1|L2|Mid|B|zeta", FolderOrder(folder));
+        SelectFractal(julia, true);
+        ASSERT_EQ(inner, CurrentFractal());
+        DeleteFractal(outer ? julia : mid, false, true);
+        EXPECT_EQ(zeta, CurrentFractal());
+        EXPECT_EQ(outer ? "apple|zeta" : "apple|Julia|L1|L2|zeta", FolderOrder(folder));
+    }
+}
+
 // Deleting the current layer makes the next layer current, the last one
 // the layer before it; the record goes with the fractal.
 TEST_F(Selecting, DeletingALayerSelectsItsNeighbour)
