@@ -11,6 +11,7 @@
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
+#include "compiler/NoiseTables.h"
 #include "document/DocumentHooks.h"
 #include "document/FormulaSlot.h"
 #include "document/Fractal.h"
@@ -56,7 +57,11 @@ void DeleteRenderer(FractalTask* task)
 void BindCalculationEngine()
 {
     // The compiler's data-block binders serve every calculation: the
-    // program's, the tools' and the tests'.
+    // program's, the tools' and the tests'. They hand every formula the
+    // noise tables of the program's start, which the tools and the tests
+    // get only here (the program builds them again, to the same values,
+    // before it re-seeds the generator).
+    InitNoiseTables();
     BindCompilerHooks();
     g_OpenTask = &PictureToTask;
     g_CloseTask = &DeleteFractalTask;
