@@ -57,10 +57,10 @@ void DeleteRenderer(FractalTask* task)
 void BindCalculationEngine()
 {
     // The compiler's data-block binders serve every calculation: the
-    // program's, the tools' and the tests'. They hand every formula the
-    // noise tables of the program's start, which the tools and the tests
-    // get only here (the program builds them again, to the same values,
-    // before it re-seeds the generator).
+    // program's, the tools' and the tests'. The noise tables they hand
+    // every formula are built here for the tools and tests, which run no
+    // program start; the program's start builds the same values again
+    // before it re-seeds the generator.
     InitNoiseTables();
     BindCompilerHooks();
     g_OpenTask = &PictureToTask;
