@@ -11,6 +11,7 @@
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
+#include "compiler/NoiseTables.h"
 #include "document/DocumentHooks.h"
 #include "document/FormulaSlot.h"
 #include "document/Fractal.h"
@@ -56,7 +57,11 @@ void DeleteRenderer(FractalTask* task)
 void BindCalculationEngine()
 {
     // The compiler's data-block binders serve every calculation: the
-    // program's, the tools' and the tests'.
+    // program's, the tools' and the tests'. The noise tables they hand
+    // every formula are built here for the tools and tests, which run no
+    // program start; the program's start builds the same values again
+    // before it re-seeds the generator.
+    InitNoiseTables();
     BindCompilerHooks();
     g_OpenTask = &PictureToTask;
     g_CloseTask = &DeleteFractalTask;

@@ -19,6 +19,7 @@
 #include "calc/task/TaskLifecycle.h"
 #include "compiler/CodeTemplate.h"
 #include "compiler/FormulaCompiler.h"
+#include "compiler/NoiseTables.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"

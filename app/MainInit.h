@@ -41,17 +41,6 @@ int InstallShippedFiles(const char* programFolder, const char* dataFolder);
 // cleanly (the value read was exactly "Running").
 bool MarkRunStarted(char* previous);
 
-// The gradient-noise tables every compiled formula receives, built from the
-// runtime library's rand() seeded with 18237 and so equal in every run.
-enum { NOISE_TABLE_SIZE = 512, NOISE_TABLE_SIZE_PADDED = 514 };
-extern int NoiseHash[NOISE_TABLE_SIZE];
-extern float NoiseGradient1[NOISE_TABLE_SIZE];
-extern int NoisePermutation[NOISE_TABLE_SIZE_PADDED];
-extern float NoiseGradient3[NOISE_TABLE_SIZE_PADDED][4];
-// Builds the tables (and leaves the generator seeded with 18237's stream;
-// the caller re-seeds it).
-void InitNoiseTables();
-
 // Registers extension under HKEY_CLASSES_ROOT as progId with the program's
 // icon "<module path>,<iconIndex>", unless the extension already belongs
 // to another program. Returns the registry result of the first step.

@@ -182,6 +182,7 @@ enum {
     DATA_VIRTUALALLOC = 560,
     DATA_VIRTUALFREE = 564,
     DATA_ARRAY_RESULT = 568,
+    DATA_NOISE_TABLES = 1076,   // __G_perlinP, __G_perlinG3 and two more words
 };
 
 // ---------------------------------------------------------------------------

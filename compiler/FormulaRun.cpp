@@ -429,10 +429,7 @@ void FormulaRun::BindContext()
     void* virtualFree = reinterpret_cast<void*>(&VirtualFree);
     memcpy(base + DATA_VIRTUALALLOC, &virtualAlloc, 4);
     memcpy(base + DATA_VIRTUALFREE, &virtualFree, 4);
-    const void* permutation = PerlinPermutationTable();
-    const void* gradients = PerlinGradientTable();
-    memcpy(base + 1076, &permutation, 4);
-    memcpy(base + 1080, &gradients, 4);
+    StoreNoiseTables(base + DATA_NOISE_TABLES);
     AllocateFormulaArrays(&holder->compiler->symbols, base, holder->compiler->dataBlock->GetAbove());
 
     // The parameter values, as the calculation writes them before it runs

@@ -1,60 +1,56 @@
-// Builds the gradient-noise tables once, the same in every run.
+// The gradient-noise tables of the main initialisation. They come from the
+// runtime library's rand() with a fixed seed, so that the same formula
+// gives the same noise in every run and on every machine.
 #include "compiler/NoiseTables.h"
 
-namespace {
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
 
-struct NoiseTables {
-    int32_t permutation[NOISE_PERMUTATION_ENTRIES];
-    double gradients[NOISE_GRADIENTS * 4];
+int NoiseHash[NOISE_TABLE_SIZE];
+float NoiseGradient1[NOISE_TABLE_SIZE];
+int NoisePermutation[NOISE_TABLE_SIZE_PADDED];
+float NoiseGradient3[NOISE_TABLE_SIZE_PADDED][4];
 
-    NoiseTables()
-    {
-        // The sixteen directions of improved gradient noise: the twelve
-        // cube edges and four of them again, so that a hash modulo 16
-        // picks them evenly.
-        static const double directions[16][3] = {
-            {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0},
-            {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
-            {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1},
-            {1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1},
-        };
-        for (int i = 0; i < NOISE_GRADIENTS; i++) {
-            for (int k = 0; k < 3; k++)
-                gradients[4 * i + k] = directions[i & 15][k];
-            gradients[4 * i + 3] = 0;
-        }
-        // A fixed shuffle (Fisher-Yates driven by a linear congruential
-        // generator with a fixed seed): the noise is the same in every run.
-        uint32_t state = 0x2545F491u;
-        int32_t p[256];
-        for (int i = 0; i < 256; i++)
-            p[i] = i;
-        for (int i = 255; i > 0; i--) {
-            state = state * 1664525u + 1013904223u;
-            int j = (int)((state >> 8) % (uint32_t)(i + 1));
-            int32_t t = p[i];
-            p[i] = p[j];
-            p[j] = t;
-        }
-        for (int i = 0; i < NOISE_PERMUTATION_ENTRIES; i++)
-            permutation[i] = p[i & 255];
+void InitNoiseTables()
+{
+    srand(18237);
+    for (int i = 0; i < 256; ++i)
+        NoiseHash[i] = NoiseHash[i + 256] = rand() % 255;
+    float ramp[256];
+    for (int k = 0; k < 256; ++k)
+        ramp[k] = (float)k / 255.0f * 2.0f - 1.0f;
+    for (int i = 0; i < 256; ++i)
+        NoiseGradient1[i] = ramp[NoiseHash[i]] * 0.70710677f;
+    for (int j = 0; j < 256; ++j)
+        NoiseGradient1[256 + j] = NoiseGradient1[j];
+    for (int i = 0; i < 256; ++i) {
+        NoisePermutation[i] = i;
+        float* g = NoiseGradient3[i];
+        for (int k = 0; k < 3; ++k)
+            g[k] = (float)(rand() % 512 - 256) / 256.0f;
+        g[3] = 0.0f;
+        float length = sqrtf(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+        // All three components can come out 0: that gradient stays zero.
+        if (length > 0.0f)
+            for (int k = 0; k < 3; ++k)
+                g[k] /= length;
     }
-};
-
-const NoiseTables& Tables()
-{
-    static const NoiseTables tables;
-    return tables;
+    for (int i = 255; i > 0; --i) {
+        int j = rand() % 256;
+        int t = NoisePermutation[i];
+        NoisePermutation[i] = NoisePermutation[j];
+        NoisePermutation[j] = t;
+    }
+    for (int i = 0; i < 258; ++i) {
+        NoisePermutation[i + 256] = NoisePermutation[i];
+        for (int k = 0; k < 4; ++k)
+            NoiseGradient3[i + 256][k] = NoiseGradient3[i][k];
+    }
 }
 
-}  // namespace
-
-const int32_t* PerlinPermutationTable()
+void StoreNoiseTables(uint8_t* words)
 {
-    return Tables().permutation;
-}
-
-const double* PerlinGradientTable()
-{
-    return Tables().gradients;
+    const void* const tables[4] = {NoisePermutation, NoiseGradient3, NoiseHash, NoiseGradient1};
+    memcpy(words, tables, sizeof tables);
 }

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "compiler/FormulaCompiler.h"
+#include "compiler/NoiseTables.h"
 #include "compiler/Predefined.h"
 #include "compiler/Scanners.h"
 #include "compiler/CompileHost.h"
@@ -442,6 +443,9 @@ void FormulaCompiler::prepareDataBlock(int storeFlag)
         memcpy(base - 2 * code, &v, 2);
     }
 
+    // Every kind keeps the noise tables' addresses at the same words, and a
+    // constant folded while compiling reads them as the run will.
+    StoreNoiseTables(base + DATA_NOISE_TABLES);
     if (!fractal)
         return;
     switch (fractal->HostFormulaSubKind()) {

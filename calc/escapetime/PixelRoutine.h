@@ -72,10 +72,7 @@ enum RuntimeOffset {
     RT_OUTSIDE_SETTINGS = 0x3F0,  // ColouringBlock of the outside colouring
     RT_INSIDE_SETTINGS = 0x410,   // ColouringBlock of the inside colouring
     RT_COLORTABLE = 0x430,        // pointer: the task's 252-entry colour table
-    RT_PERLIN_P = 0x434,          // pointers to the compiler's noise tables
-    RT_PERLIN_G3 = 0x438,
-    RT_NOISE_TABLE3 = 0x43C,
-    RT_NOISE_TABLE4 = 0x440,
+    RT_NOISE_TABLES = 0x434,      // 4 pointers: __G_perlinP, __G_perlinG3 and two more
     RT_SEED = 0x44C,              // complex 80-bit seed of the random functions
     RT_OVERFLOW = 0x5EC,          // int: set by compiled code on overflow
 };

@@ -172,14 +172,8 @@ void BindPredefinedVariables(Fractal* fractal, EscapetimeParameters* block, uint
     WriteColouring(base, RT_INSIDE_SETTINGS, block->insideColouring);
 
     const void* colourTable = fractal->task ? fractal->task->dib.colors : nullptr;
-    const void* permutation = PerlinPermutationTable();
-    const void* gradients = PerlinGradientTable();
-    const void* none = nullptr;   // the compiler has only the two noise tables
     memcpy(base + RT_COLORTABLE, &colourTable, 4);
-    memcpy(base + RT_PERLIN_P, &permutation, 4);
-    memcpy(base + RT_PERLIN_G3, &gradients, 4);
-    memcpy(base + RT_NOISE_TABLE3, &none, 4);
-    memcpy(base + RT_NOISE_TABLE4, &none, 4);
+    StoreNoiseTables(base + RT_NOISE_TABLES);
 
     SetFloat(base, RT_UF_SKEW, 0.0f);
     // The vertical over the horizontal size of a pixel.

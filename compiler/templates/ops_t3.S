@@ -538,14 +538,14 @@ END_TEMPLATE fr_quaternion
 
 /* ======================================================================
    Gradient noise on the program's noise tables: the permutation table
-   (512 int32: a permutation of 0..255, twice) at [EDI+1076] and the
-   gradient table (256 entries of four doubles x, y, z, 0) at [EDI+1080].
-   noise(x, y, z), with X, Y, Z the integer parts (floor) modulo 256 and
-   x', y', z' the fractional parts, interpolates the dot products of the
-   gradients of the eight corners of the lattice cube (gradient number
-   P[P[P[X + i] + Y + j] + Z + k] at corner (i, j, k)) with the offsets to
-   the corners, by the fade curve t^3 (t (6 t - 15) + 10) of x', y', z'.
-   Without tables it is 0.
+   (514 int32: a permutation of 0..255, entries 256..513 repeating 0..257)
+   at [EDI+1076] and the gradient table (514 records of four floats x, y,
+   z, 0) at [EDI+1080]. noise(x, y, z), with X, Y, Z the integer parts
+   (floor) modulo 256 and x', y', z' the fractional parts, interpolates
+   the dot products of the gradients of the eight corners of the lattice
+   cube (gradient number P[P[X + i] + Y + j] + Z + k at corner (i, j, k),
+   at most 511) with the offsets to the corners, by the fade curve
+   t^3 (t (6 t - 15) + 10) of x', y', z'. Without tables it is 0.
 
    NOISE takes x, y, z on the stack (x on top) and leaves the noise value
    in their place; it uses five registers. Frame: x', y', z' and the fade
@@ -585,29 +585,28 @@ END_TEMPLATE fr_quaternion
     fstp    tbyte ptr [ebp+\fade]
 .endm
 
-/* Dot product of gradient P[ECX] with the offsets (x' - dx, y' - dy,
+/* Dot product of gradient ECX with the offsets (x' - dx, y' - dy,
    z' - dz) onto the stack. */
 .macro NOISE_GRAD dx, dy, dz
-    mov     eax, [esi+ecx*4]
-    and     eax, 255
-    shl     eax, 5
+    mov     eax, ecx
+    shl     eax, 4
     add     eax, edx
     fld     tbyte ptr [ebp+N_FX]
     .if \dx
     fsub    dword ptr [RC_ONE]
     .endif
-    fmul    qword ptr [eax]
+    fmul    dword ptr [eax]
     fld     tbyte ptr [ebp+N_FY]
     .if \dy
     fsub    dword ptr [RC_ONE]
     .endif
-    fmul    qword ptr [eax+8]
+    fmul    dword ptr [eax+4]
     faddp   st(1), st
     fld     tbyte ptr [ebp+N_FZ]
     .if \dz
     fsub    dword ptr [RC_ONE]
     .endif
-    fmul    qword ptr [eax+16]
+    fmul    dword ptr [eax+8]
     faddp   st(1), st
 .endm
 
@@ -619,8 +618,7 @@ END_TEMPLATE fr_quaternion
     faddp   st(1), st
 .endm
 
-/* ECX = P[P[X + i] + Y + j] + Z + k: the corner's gradient is that of
-   P[ECX]. */
+/* ECX = P[P[X + i] + Y + j] + Z + k, the corner's gradient number. */
 .macro NOISE_HASH i, j, k
     mov     ecx, [ebp+N_X]
     .if \i

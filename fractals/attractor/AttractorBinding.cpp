@@ -111,10 +111,7 @@ int BindAttractorVariables(const AttractorBinding& in, uint8_t* base)
     PutColouring(base, AV_OUTSIDE_SETTINGS, b);
     PutColouring(base, AV_INSIDE_SETTINGS, b);
     Put(base, AV_COLORTABLE, in.colourTable);
-    Put(base, AV_PERLIN, (const void*)PerlinPermutationTable());
-    Put(base, AV_PERLIN + 4, (const void*)PerlinGradientTable());
-    Put(base, AV_PERLIN + 8, (const void*)nullptr);
-    Put(base, AV_PERLIN + 12, (const void*)nullptr);
+    StoreNoiseTables(base + AV_PERLIN);
 
     const int extended[] = {AV_CENTER, AV_CENTER + 16, AV_ROTATION_CENTER, AV_ROTATION_CENTER + 16, AV_E, AV_PI,
                             AV_INDEX, AV_RANDOM, AV_RANDOM + 16, AV_RANDOMRANGE};

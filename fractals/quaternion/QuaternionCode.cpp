@@ -418,14 +418,8 @@ void BindQuaternionVariables(Fractal* fractal, const QuaternionParameters* block
     WriteColouring(base, QD_INSIDE_SETTINGS, block);
 
     const void* colourTable = fractal && fractal->task ? fractal->task->dib.colors : nullptr;
-    const void* permutation = PerlinPermutationTable();
-    const void* gradients = PerlinGradientTable();
-    const void* none = nullptr;   // the program has only the two noise tables
     memcpy(base + QD_COLORTABLE, &colourTable, 4);
-    memcpy(base + QD_PERLIN_P, &permutation, 4);
-    memcpy(base + QD_PERLIN_G3, &gradients, 4);
-    memcpy(base + QD_NOISE_TABLE3, &none, 4);
-    memcpy(base + QD_NOISE_TABLE4, &none, 4);
+    StoreNoiseTables(base + QD_NOISE_TABLES);
 
     if (!symbols)
         return;

@@ -47,10 +47,7 @@ enum QuaternionDataOffset {
     QD_OUTSIDE_SETTINGS = 1008, // speed, accel, smooth, offset floats; repeat, mapping, colour, opacity ints
     QD_INSIDE_SETTINGS = 1040,
     QD_COLORTABLE = 1072,
-    QD_PERLIN_P = 1076,
-    QD_PERLIN_G3 = 1080,
-    QD_NOISE_TABLE3 = 1084,
-    QD_NOISE_TABLE4 = 1088,
+    QD_NOISE_TABLES = 1076,     // 4 pointers: __G_perlinP, __G_perlinG3 and two more
     QD_ESTIMATED_DISTANCE = 1132,   // 80-bit
     QD_CURRENT_RAY_INDEX = 1148,    // int32
     QD_HAS_BEEN_HIT = 1152,         // int32

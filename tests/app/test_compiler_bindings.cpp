@@ -1,10 +1,12 @@
 // The compiler's slots as the program binds them: an image parameter gets
 // its texture's pixels, values the formulas wrote back reach the fractal's
 // own parameter lists (only active transformations, every attractor
-// formula), and an attractor's data block is bound with its fractal's
-// values at compile time. Unbound, each of these silently did nothing.
+// formula), an attractor's data block is bound with its fractal's values
+// at compile time, and every kind's block gets the noise tables. Unbound,
+// each of these silently did nothing.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <png.h>
 #include <string.h>
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include "document/FormulaInstance.h"
 #include "calc/Textures.h"
 #include "compiler/FormulaSymbol.h"
+#include "compiler/NoiseTables.h"
 #include "compiler/ParameterTransfer.h"
 #include "compiler/Predefined.h"
 #include "document/EscapetimeParameters.h"
@@ -212,4 +215,33 @@ TEST_F(CompilerBindings, AttractorBlockIsBoundFromItsFractal)
     int16_t one;
     memcpy(&one, block.Base() - 4, 2);
     EXPECT_EQ(1, one) << "the small integers below the base";
+}
+
+// Every kind of formula receives the one set of noise tables in the four
+// words from __G_perlinP on: the permutation, the 3D gradients, the hash
+// and the 1D gradients, built when the calculation engine is bound (the
+// tools and tests start no program). A kind bound with null words, or
+// with tables of its own, gave formulas other noise or none.
+TEST_F(CompilerBindings, EveryFormulaKindReceivesTheNoiseTables)
+{
+    const void* const tables[4] = {NoisePermutation, NoiseGradient3, NoiseHash, NoiseGradient1};
+    const float* g = NoiseGradient3[0];
+    EXPECT_NEAR(1.0, sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]), 1e-6) << "the tables were not built";
+    const struct {
+        int type;
+        void (*bind)(Fractal* fractal, uint8_t* base);
+    } kinds[] = {
+        {FT_ESCAPETIME, [](Fractal* f, uint8_t* base) { g_BindPredefinedVariables(f, base, nullptr); }},
+        {FT_QUATERNION, [](Fractal* f, uint8_t* base) { g_BindQuaternionVariables(f, base, nullptr); }},
+        {FT_ATTRACTOR, [](Fractal* f, uint8_t* base) { g_BindAttractorVariables(f, base, nullptr); }},
+    };
+    for (const auto& kind : kinds) {
+        Fractal fractal(kind.type, 0);
+        Block block;
+        kind.bind(&fractal, block.Base());
+        const void* words[4];
+        memcpy(words, block.Base() + 1076, sizeof words);
+        for (int k = 0; k < 4; k++)
+            EXPECT_EQ(tables[k], words[k]) << "type " << kind.type << ", word " << k;
+    }
 }

@@ -19,6 +19,7 @@
 #include "app/MainInit.h"
 #include "app/SplashDialog.h"
 #include "app/StartupLoader.h"
+#include "compiler/NoiseTables.h"
 #include "files/formulafiles/FormulaFiles.h"
 #include "files/settings/Settings.h"
 #include "foundation/FileUtil.h"

@@ -114,8 +114,8 @@ TEST_F(Predefined, DefaultViewSlots)
     EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(kernel, "VirtualFree")),
               *reinterpret_cast<void**>(Base() + RT_VIRTUALFREE));
     EXPECT_EQ(static_cast<void*>(task.dib.colors), *reinterpret_cast<void**>(Base() + RT_COLORTABLE));
-    EXPECT_EQ(static_cast<const void*>(PerlinPermutationTable()), *reinterpret_cast<void**>(Base() + RT_PERLIN_P));
-    EXPECT_EQ(static_cast<const void*>(PerlinGradientTable()), *reinterpret_cast<void**>(Base() + RT_PERLIN_G3));
+    const void* const noise[4] = {NoisePermutation, NoiseGradient3, NoiseHash, NoiseGradient1};
+    EXPECT_EQ(0, memcmp(noise, Base() + RT_NOISE_TABLES, sizeof noise));
 
     ColouringBlock outside, inside;
     memcpy(&outside, Base() + RT_OUTSIDE_SETTINGS, sizeof outside);

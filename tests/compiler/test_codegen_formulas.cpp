@@ -123,10 +123,7 @@ TEST(EveryOperationAsText, ComputesWhatItsTemplateComputes)
     TemplateRunner runner;
     ASSERT_TRUE(runner.ok());
     // The noise tables, as the formula's data block has them.
-    const void* permutation = PerlinPermutationTable();
-    const void* gradients = PerlinGradientTable();
-    memcpy(runner.dataBase() + 1076, &permutation, 4);
-    memcpy(runner.dataBase() + 1080, &gradients, 4);
+    StoreNoiseTables(runner.dataBase() + DATA_NOISE_TABLES);
     int checked = 0;
     for (int op = 1; op <= 154; op++) {
         if (Skipped(op) || !g_TemplateTable[op])

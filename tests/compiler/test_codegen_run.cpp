@@ -19,6 +19,7 @@
 #include "compiler/FormulaRun.h"
 #include "formulas/FormulaKind.h"
 #include "foundation/Buffers.h"
+#include "tests/compiler/NoiseReference.h"
 
 namespace {
 
@@ -408,6 +409,33 @@ TEST(FormulaValues, PredefinedValuesAreBound)
     Holds(run, "w", {640});
     Holds(run, "h", {480});
     Holds(run, "lt", {-2.5, 1.5});
+}
+
+// perlinNoise and perlinNoise3 of a compiled formula read the noise tables
+// the program builds at start (its permutation and its gradients of four
+// floats), as a plain calculation on those tables gives them. A formula
+// handed other tables, or none, differs: the reference is not 0 there.
+TEST(FormulaValues, NoiseComesFromTheProgramsTables)
+{
+    const long double points[][3] = {{0.5L, 0.25L, 0.75L}, {-1.375L, 2.625L, 100.0625L}, {255.875L, -255.875L, 0.0078125L},
+                                     {17.125L, -3.5L, 42.875L}};
+    for (const auto& p : points) {
+        char body[300];
+        snprintf(body, sizeof body, "    n = perlinNoise(%.17g, %.17g, %.17g);\n    v = perlinNoise3(%.17g, %.17g, %.17g);",
+                 (double)p[0], (double)p[1], (double)p[2], (double)p[0], (double)p[1], (double)p[2]);
+        FormulaRun run;
+        ASSERT_TRUE(run.Compile(InitOnly("  real n;\n  vector v;\n", body).c_str(), FK_ITERATION, SK_PLANE))
+            << run.error();
+        double pixel[4] = {0, 0, 0, 0};
+        run.SetPixel(pixel);
+        run.Iterate(1);
+        long double expected[3];
+        Noise3(p[0], p[1], p[2], expected);
+        for (long double e : expected)
+            EXPECT_GT(fabsl(e), 1e-3L) << "a point where the noise is not 0";
+        EXPECT_TRUE(Holds(run, "n", {(double)expected[0]}, 1e-9)) << p[0] << " " << p[1] << " " << p[2];
+        EXPECT_TRUE(Holds(run, "v", {(double)expected[0], (double)expected[1], (double)expected[2]}, 1e-9));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -112,12 +112,8 @@ protected:
     int CheckAll()
     {
         uint8_t* base = bench.compiler.dataBlock->GetBase();
-        const void* permutation = PerlinPermutationTable();
-        const void* gradients = PerlinGradientTable();
-        memcpy(base + 1076, &permutation, 4);
-        memcpy(base + 1080, &gradients, 4);
-        memcpy(runner.dataBase() + 1076, &permutation, 4);
-        memcpy(runner.dataBase() + 1080, &gradients, 4);
+        StoreNoiseTables(base + DATA_NOISE_TABLES);
+        StoreNoiseTables(runner.dataBase() + DATA_NOISE_TABLES);
         int checked = 0;
         for (int op = 1; op <= 154; op++) {
             if (Skipped(op) || !g_TemplateTable[op])

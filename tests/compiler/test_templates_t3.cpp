@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "compiler/NoiseTables.h"
+#include "tests/compiler/NoiseReference.h"
 
 namespace {
 
@@ -520,40 +521,6 @@ TEST(BuilderTemplates, SincosOfHugeArguments)
 
 namespace {
 
-long double Fade(long double t)
-{
-    return t * t * t * (t * (t * 6 - 15) + 10);
-}
-
-long double Grad(int hash, long double x, long double y, long double z)
-{
-    const double* g = PerlinGradientTable() + 4 * (hash & 255);
-    return g[0] * x + g[1] * y + g[2] * z;
-}
-
-long double Lerp(long double t, long double a, long double b)
-{
-    return a + t * (b - a);
-}
-
-// Gradient noise on the program's tables, as the templates define it.
-long double Noise(long double x, long double y, long double z)
-{
-    const int32_t* p = PerlinPermutationTable();
-    long double fx = floorl(x), fy = floorl(y), fz = floorl(z);
-    int X = (int)(((long long)fx) & 255), Y = (int)(((long long)fy) & 255), Z = (int)(((long long)fz) & 255);
-    x -= fx;
-    y -= fy;
-    z -= fz;
-    long double u = Fade(x), v = Fade(y), w = Fade(z);
-    auto h = [&](int i, int j, int k) { return p[p[p[X + i] + Y + j] + Z + k]; };
-    long double y0 = Lerp(v, Lerp(u, Grad(h(0, 0, 0), x, y, z), Grad(h(1, 0, 0), x - 1, y, z)),
-                          Lerp(u, Grad(h(0, 1, 0), x, y - 1, z), Grad(h(1, 1, 0), x - 1, y - 1, z)));
-    long double y1 = Lerp(v, Lerp(u, Grad(h(0, 0, 1), x, y, z - 1), Grad(h(1, 0, 1), x - 1, y, z - 1)),
-                          Lerp(u, Grad(h(0, 1, 1), x, y - 1, z - 1), Grad(h(1, 1, 1), x - 1, y - 1, z - 1)));
-    return Lerp(w, y0, y1);
-}
-
 TValue NoiseRef(const std::vector<TValue>& o)
 {
     return Real(Noise(o[0].c[0], o[1].c[0], o[2].c[0]));
@@ -561,14 +528,14 @@ TValue NoiseRef(const std::vector<TValue>& o)
 
 TValue Noise3Ref(const std::vector<TValue>& o)
 {
-    long double x = o[0].c[0], y = o[1].c[0], z = o[2].c[0];
-    return Vec(Noise(x, y, z), Noise(x + 123, y + 45, z + 67), Noise(x + 89, y + 210, z + 154));
+    long double v[3];
+    Noise3(o[0].c[0], o[1].c[0], o[2].c[0], v);
+    return Vec(v[0], v[1], v[2]);
 }
 
 void BindNoiseTables(uint8_t* base)
 {
-    At<const void*>(base, 1076) = PerlinPermutationTable();
-    At<const void*>(base, 1080) = PerlinGradientTable();
+    StoreNoiseTables(base + 1076);
 }
 
 std::vector<std::vector<TValue>> NoiseRows()
@@ -610,25 +577,6 @@ TEST(NoiseTemplates, WithoutTablesTheNoiseIsZero)
                                  TemplateRunOptions(), true);
     EXPECT_FALSE(run.stackFault());
     EXPECT_EQ(run.registersAfter, 1);
-}
-
-TEST(NoiseTables, PermutationTwiceAndUnitEdgeGradients)
-{
-    const int32_t* p = PerlinPermutationTable();
-    std::vector<int> seen(256, 0);
-    for (int i = 0; i < 256; i++) {
-        ASSERT_GE(p[i], 0);
-        ASSERT_LT(p[i], 256);
-        seen[p[i]]++;
-        EXPECT_EQ(p[i], p[i + 256]);
-    }
-    for (int i = 0; i < 256; i++)
-        EXPECT_EQ(seen[i], 1) << i;
-    const double* g = PerlinGradientTable();
-    for (int i = 0; i < 256; i++) {
-        EXPECT_EQ(g[4 * i] * g[4 * i] + g[4 * i + 1] * g[4 * i + 1] + g[4 * i + 2] * g[4 * i + 2], 2.0) << i;
-        EXPECT_EQ(g[4 * i + 3], 0.0);
-    }
 }
 
 namespace {
