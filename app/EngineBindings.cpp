@@ -58,9 +58,8 @@ void BindCalculationEngine()
 {
     // The compiler's data-block binders serve every calculation: the
     // program's, the tools' and the tests'. The noise tables they hand
-    // every formula are built here for the tools and tests, which run no
-    // program start; the program's start builds the same values again
-    // before it re-seeds the generator.
+    // every formula are built here, for the tools and tests too, which run
+    // no program start (whose own call then finds them built).
     InitNoiseTables();
     BindCompilerHooks();
     g_OpenTask = &PictureToTask;

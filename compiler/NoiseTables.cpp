@@ -14,6 +14,12 @@ float NoiseGradient3[NOISE_TABLE_SIZE_PADDED][4];
 
 void InitNoiseTables()
 {
+    // The engine's binding builds them for the tools and the tests, the
+    // program's start asks again: one set, built once.
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
     srand(18237);
     for (int i = 0; i < 256; ++i)
         NoiseHash[i] = NoiseHash[i + 256] = rand() % 255;

@@ -18,8 +18,8 @@ extern int NoisePermutation[NOISE_TABLE_SIZE_PADDED];
 // Unit vectors (x, y, z, 0), or a zero one; 256..513 repeat 0..257.
 extern float NoiseGradient3[NOISE_TABLE_SIZE_PADDED][4];
 
-// Builds the tables; leaves the generator in 18237's stream (the program
-// re-seeds it).
+// Builds the tables once in a process (a later call does nothing); the
+// first leaves the generator in 18237's stream (the program re-seeds it).
 void InitNoiseTables();
 
 // Writes the four table addresses in the data block's four words from

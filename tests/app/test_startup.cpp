@@ -96,14 +96,16 @@ TEST(NoiseTables, FollowTheSeededGeneratorAndRepeatInEveryRun)
         EXPECT_EQ(0, memcmp(NoiseGradient3[i % 256], g, sizeof(float) * 4)) << i;
     }
 
-    // A second build (after the generator moved on) gives the same tables.
+    // The program's start asks for them after the engine's binding built
+    // them: a second call rebuilds nothing and leaves the program's
+    // generator where it was.
     std::vector<int> hash(NoiseHash, NoiseHash + 512);
-    std::vector<float> gradients(&NoiseGradient3[0][0], &NoiseGradient3[0][0] + 514 * 4);
-    srand(GetTickCount());
-    rand();
+    const unsigned seed = GetTickCount();
+    srand(seed);
     InitNoiseTables();
+    CrtRand program{seed};
+    EXPECT_EQ(program.Next(), rand());
     EXPECT_EQ(hash, std::vector<int>(NoiseHash, NoiseHash + 512));
-    EXPECT_EQ(gradients, std::vector<float>(&NoiseGradient3[0][0], &NoiseGradient3[0][0] + 514 * 4));
 }
 
 // ------------------------------------------------------------ file types
