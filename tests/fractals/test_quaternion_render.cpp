@@ -361,12 +361,15 @@ TEST_F(QuaternionRender, LayeredEntriesWithAQuaternionLayerFinish)
 }
 
 // A job whose rows come from pictures calculated whole, a quaternion alone
-// and a layered entry of quaternion layers at three depths, stops before
-// its row 5 as the program's exit stops it: result 3, and each job that
-// stores rows (the layer jobs at every depth) has its checkpoint there with
-// the five rows of a run never stopped before it. The same command again
-// goes on to the rows of that run. Such a job once ran through its stop to
-// the end (result 0), since only escape-time rows were held.
+// and a layered entry of quaternion layers at three depths (also with
+// escape-time layers beside them), stops before its row 5 as the program's
+// exit stops it: result 3, and each job that makes rows (the layer jobs at
+// every depth) has its checkpoint there with the five rows of a run never
+// stopped before it. The same command again goes on to the rows of that
+// run. Such a job once ran through its stop to the end (result 0), since
+// only escape-time rows were held; and the layers of a stopped layered job
+// kept calculating (or waiting at their row) while the tool ended, which
+// now fails the tool (exit 1), so every run must exit 0.
 TEST_F(QuaternionRender, StoppedQuaternionJobsResumeToTheRowsOfAStraightRun)
 {
     const std::string innermost = std::string(kLayeredHead) + kBallLayer;
@@ -376,12 +379,19 @@ TEST_F(QuaternionRender, StoppedQuaternionJobsResumeToTheRowsOfAStraightRun)
     const std::string deep = std::string(kLayeredHead) + kBallLayer +
                              "layer:\r\n caption=\"Mid\" opacity=100\r\nlayerfractal:\r\n " +
                              EncodeCompressedBlock(middle) + "\r\n";
+    const std::string mixedMiddle = std::string(kLayeredHead) + kBallLayer +
+                                    "layer:\r\n caption=\"Inner\" opacity=100\r\nlayerfractal:\r\n " +
+                                    EncodeCompressedBlock(innermost + kPlaneLayer) + "\r\n";
+    const std::string mixed = std::string(kLayeredHead) + kBallLayer + kPlaneLayer +
+                              "layer:\r\n caption=\"Mid\" opacity=100\r\nlayerfractal:\r\n " +
+                              EncodeCompressedBlock(mixedMiddle) + "\r\n";
     const std::string file = Temp("stopped.par");
     ASSERT_TRUE(WriteWholeFile(file, Entry("Plain", " Type=Quaternion Width=16 Height=12 DisplayDepth=24\r\n"
                                                     "formula:\r\n filename=\"Ball.sfm\" entry=\"Ball\" p_radius=1 "
                                                     "maxiter=4\r\ninside:\r\n filename=\"Quaternions.scl\" "
                                                     "entry=\"SX_None\"\r\n") +
-                                         Entry("Deep", EncodeCompressedBlock(deep) + "\r\n")));
+                                         Entry("Deep", EncodeCompressedBlock(deep) + "\r\n") +
+                                         Entry("Mixed", EncodeCompressedBlock(mixed) + "\r\n")));
     const std::string data = std::string(SPIRALIX_TEST_DATA) + "/quaternion";
     const std::string temp = Temp("stopjobs"), dest = Temp("stoppictures");
     auto job = [&](const char* entry, const std::string& id, const std::string& more) {
@@ -394,10 +404,13 @@ TEST_F(QuaternionRender, StoppedQuaternionJobsResumeToTheRowsOfAStraightRun)
     const struct {
         const char* entry;
         std::vector<std::string> rowJobs;   // the ids of the jobs that store rows, less the job's id
-    } cases[] = {{"Plain", {""}}, {"Deep", {"1_", "1_2_", "1_2_2_"}}};
+    } cases[] = {{"Plain", {""}},
+                 {"Deep", {"1_", "1_2_", "1_2_2_"}},
+                 {"Mixed", {"1_", "2_", "1_3_", "1_2_3_", "2_2_3_"}}};
     for (const auto& c : cases) {
         const std::string straight = std::string("S") + c.entry, stopped = std::string("T") + c.entry;
         ToolRun run = job(c.entry, straight, "");
+        EXPECT_EQ(run.exitCode, 0u) << c.entry << "\n" << run.errors;
         ASSERT_NE(run.output.find("id=" + straight + " result=0 "), std::string::npos)
             << c.entry << "\n" << run.output << run.errors;
         const std::string rows = ReadWholeFile(temp + "\\" + straight + ".bits");
@@ -412,12 +425,13 @@ TEST_F(QuaternionRender, StoppedQuaternionJobsResumeToTheRowsOfAStraightRun)
             const std::string raw = temp + "\\" + prefix + stopped + ".";
             const std::string held = ReadWholeFile(raw + "bits");
             EXPECT_EQ(held.size(), 5 * rowBytes) << prefix << stopped;
-            EXPECT_EQ(held, ReadWholeFile(temp + "\\" + prefix + straight + ".bits").substr(0, 5 * rowBytes))
+            EXPECT_TRUE(held == ReadWholeFile(temp + "\\" + prefix + straight + ".bits").substr(0, 5 * rowBytes))
                 << prefix << stopped;
             EXPECT_NE(GetFileAttributesA((raw + "hist").c_str()), INVALID_FILE_ATTRIBUTES) << prefix << stopped;
         }
 
         ToolRun second = job(c.entry, stopped, "");
+        EXPECT_EQ(second.exitCode, 0u) << c.entry << "\n" << second.errors;
         EXPECT_NE(second.output.find("id=" + stopped + " result=0 "), std::string::npos)
             << c.entry << "\n" << second.output << second.errors;
         EXPECT_TRUE(ReadWholeFile(temp + "\\" + stopped + ".bits") == rows) << c.entry;
