@@ -6,6 +6,8 @@
 #include <string.h>
 #include <float.h>
 
+#include "foundation/Thread.h"
+
 FractalTask::FractalTask()
 {
     // Everything without a start value of its own is 0 or null.
@@ -150,6 +152,30 @@ void RunWorkerLoop(WorkerSlot* slot, WorkerRoutine work)
     }
     slot->workerDone = 1;
     SetEvent(slot->doneEvent);
+}
+
+namespace {
+
+template <class Slot>
+void EndLeftThread(Slot& slot)
+{
+    if (!slot.thread)
+        return;
+    slot.workerState = WORKER_QUIT;
+    while (WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT)
+        SetEvent(slot.wakeEvent);
+    EndHelperThread(slot.thread);
+    slot.thread = nullptr;
+}
+
+}  // namespace
+
+void EndWorkersLeftRunning(FractalTask* task)
+{
+    for (WorkerSlot& slot : task->workers)
+        EndLeftThread(slot);
+    for (RowWorkerSlot& slot : task->rowWorkers)
+        EndLeftThread(slot);
 }
 
 void* FractalTask::WorkerHistory(int worker)

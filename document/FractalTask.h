@@ -125,6 +125,12 @@ typedef void (*WorkerRoutine)(WorkerSlot* slot);
 // on wakeEvent for at most 1 ms between checks. State 2 ends it, again
 // with workerDone set and doneEvent signalled.
 void RunWorkerLoop(WorkerSlot* slot, WorkerRoutine work);
+// Ends every helper thread still on the task's worker slots before the
+// slots go: a calculation normally ends its own, but one whose thread was
+// ended from outside (a thread that never answered its command is
+// terminated) leaves them running on what the task frees.
+class FractalTask;
+void EndWorkersLeftRunning(FractalTask* task);
 
 // The calculation context of an open fractal window. Buffers hold rows of
 // Fractal::GetBufferWidth cells (values, flags, planes) or of

@@ -7,11 +7,25 @@ BusyLock g_RenderJobsLock;
 
 // ---------------------------------------------------------------- Thread
 
+namespace {
+
+volatile LONG g_RunningRoutines = 0;
+
+}  // namespace
+
 DWORD WINAPI ThreadEntry(LPVOID parameter)
 {
     Thread* thread = static_cast<Thread*>(parameter);
-    ExitThread(thread->routine(thread));
+    InterlockedIncrement(&g_RunningRoutines);
+    DWORD code = thread->routine(thread);
+    InterlockedDecrement(&g_RunningRoutines);
+    ExitThread(code);
     return 0;  // not reached
+}
+
+LONG Thread::RunningRoutines()
+{
+    return g_RunningRoutines;
 }
 
 Thread::Thread(ThreadRoutine routine, void* userData, bool startNow, int stackReserve)

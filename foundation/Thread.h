@@ -33,6 +33,10 @@ public:
     // END_POLLS when it terminated the thread. Its cost in the work it did,
     // which a loaded machine does not change the way it changes the time.
     static volatile LONG lastEndPolls;
+    // Routines that have started and not yet returned, of every Thread (one
+    // terminated inside its routine stays counted): after the threads a
+    // piece of work started have ended, the count is back where it was.
+    static LONG RunningRoutines();
 
     DWORD threadId;
     volatile int state;   // 0 at construction; THREAD_STATE_STOP asks the routine to finish

@@ -63,7 +63,6 @@ bool CalculateSamples(void* opaque, const SampleRequest& request)
 bool CommandArrived(void* opaque)
 {
     RoadState* state = static_cast<RoadState*>(opaque);
-    g_RenderJobRowGate(state->fractal);
     return state->fractal->task && CommandPending(state->fractal->task);
 }
 
@@ -78,8 +77,6 @@ bool RenderJobAntiAliasing(const Fractal* fractal, int* threeByThree, int* depth
     *depth = job->GetEffectiveDepth(const_cast<Fractal*>(fractal));
     return true;
 }
-
-SEAM_SLOT(g_RenderJobRowGate);
 
 int CalculateRenderJobRoad(Fractal* f, LineContext* context, int, int, int, int)
 {

@@ -4,8 +4,6 @@
 // the job's raw files, with a checkpoint when a command stops it.
 #pragma once
 
-#include "foundation/Seam.h"
-
 class Fractal;
 struct LineContext;
 
@@ -17,9 +15,4 @@ int CalculateRenderJobRoad(Fractal* fractal, LineContext* context, int x0, int y
 // effective depth; false without a job or anti-aliasing (scale 1). The view
 // mapping and the predefined variables size the calculation by it.
 bool RenderJobAntiAliasing(const Fractal* fractal, int* threeByThree, int* depth);
-
-// Called on the calculation thread before every block row (unbound, as in
-// the program: nothing), before the road looks for a command; the test
-// tools hold a job there to stop it at a chosen row.
-extern Optional<void(Fractal* fractal)> g_RenderJobRowGate;
 

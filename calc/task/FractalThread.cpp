@@ -186,8 +186,12 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
             f->SetCalculationState(CS_3D_DONE);
     }
     if (f->renderJob) {
-        if (!IsLayered(f))
-            RenderJob::StoreResult(f, f->renderJob);
+        // A store that a command cut short left its checkpoint: the job is
+        // stopped, not complete.
+        if (!IsLayered(f) && !RenderJob::StoreResult(f, f->renderJob)) {
+            f->lastResult = 3;
+            return false;
+        }
         f->SetCalculationState(CS_COMPLETE);
     }
     return true;

@@ -119,6 +119,7 @@ void CreateWorkers(FractalTask* t)
 
 void FreeWorkers(FractalTask* t)
 {
+    EndWorkersLeftRunning(t);
     for (int i = 0; i < WORKER_SLOTS; ++i) {
         WorkerSlot& w = t->workers[i];
         delete w.transformBlock;

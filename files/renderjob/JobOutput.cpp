@@ -18,6 +18,7 @@
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
 #include "document/Parameters3D.h"
+#include "calc/task/FractalThread.h"
 
 double SolidPixelAlpha(const SolidOpacities& opacities, uint8_t flags)
 {
@@ -105,28 +106,39 @@ bool TakeJobSource(Fractal* fractal, JobSource& source)
 
 }  // namespace
 
-void RenderJob::StoreResult(Fractal* fractal, RenderJob* job)
+bool RenderJob::StoreResult(Fractal* fractal, RenderJob* job)
 {
     JobSource source;
     if (!fractal || !job || !TakeJobSource(fractal, source))
-        return;
+        return true;
     char bitsPath[260], flagsPath[260], alphaPath[260];
     job->RawFilePath("bits", bitsPath);
     job->RawFilePath("flags", flagsPath);
     job->RawFilePath("alpha", alphaPath);
-    // Each raw file is replaced whole: a failed write keeps the last one.
-    FILE* bits = OpenReplacement(bitsPath, "wb");
-    FILE* flags = OpenReplacement(flagsPath, "wb");
-    FILE* alpha = source.alpha || source.flags ? OpenReplacement(alphaPath, "wb") : nullptr;
+    const bool withAlpha = source.alpha || source.flags;
     // Without alpha rows of its own the job must not show an earlier run's.
-    if (!alpha)
+    if (!withAlpha)
         DeleteFileA(alphaPath);
+    // A store stopped before (the picture is the same, calculated again)
+    // keeps the rows it wrote.
+    const int first = job->RestoreStoredRow(withAlpha);
+    // Each raw file is replaced whole: a failed write keeps the last one.
+    const char* mode = first > 0 ? "ab" : "wb";
+    FILE* bits = OpenReplacement(bitsPath, mode);
+    FILE* flags = OpenReplacement(flagsPath, mode);
+    FILE* alpha = withAlpha ? OpenReplacement(alphaPath, mode) : nullptr;
     int width = job->width;
     int depth = job->GetEffectiveDepth(fractal);
     int factor = depth == 0 ? 1 : job->base3 ? 3 : 2;
     std::vector<uint8_t> colourRow((size_t)width * 3), flagRow(width);
     std::vector<float> alphaRow(width);
-    for (int k = 0; k < job->height; k++) {
+    int stoppedAt = -1;
+    for (int k = first; k < job->height; k++) {
+        g_RenderJobRowGate(fractal, k);
+        if (fractal->task && CommandPending(fractal->task)) {
+            stoppedAt = k;
+            break;
+        }
         int top = k * factor;   // the first source row of output row k
         for (int j = 0; j < width; j++) {
             int left = j * factor;
@@ -157,6 +169,14 @@ void RenderJob::StoreResult(Fractal* fractal, RenderJob* job)
     if (bits) FinishReplacement(bits, bitsPath, true);
     if (flags) FinishReplacement(flags, flagsPath, true);
     if (alpha) FinishReplacement(alpha, alphaPath, true);
+    char histPath[260];
+    job->RawFilePath("hist", histPath);
+    if (stoppedAt < 0) {
+        DeleteFileA(histPath);
+        return true;
+    }
+    job->SaveHistory(nullptr, stoppedAt);
+    return false;
 }
 
 // ----- The output image

@@ -117,23 +117,43 @@ long FileSize(const char* path)
 }
 
 // A checkpoint at row is whole when it lies inside the image and each raw
-// file holds exactly its rows before it: the rows are written as they are
-// finished, so more rows than that mean the checkpoint's row was changed.
-bool CheckpointMatchesRows(const ImageStore& store, int row, int width, int height)
+// file holds exactly its rows before it (the alpha file only where the job
+// writes one): the rows are written as they are finished, so more rows
+// than that mean the checkpoint's row was changed.
+bool CheckpointMatchesRows(const RenderJob& job, int row, int width, int height, bool withAlpha)
 {
     if (row < 0 || row > height)
         return false;
     const struct {
-        const char* path;
+        const char* extension;
         long rowBytes;
-    } files[] = {{store.bitsPath, 3L * width}, {store.alphaPath, 4L * width}, {store.flagsPath, (long)width}};
-    for (const auto& file : files)
-        if (FileSize(file.path) != (long)row * file.rowBytes)
+    } files[] = {{"bits", 3L * width}, {"alpha", 4L * width}, {"flags", (long)width}};
+    for (const auto& file : files) {
+        if (!withAlpha && strcmp(file.extension, "alpha") == 0)
+            continue;
+        char path[260];
+        job.RawFilePath(file.extension, path);
+        if (FileSize(path) != (long)row * file.rowBytes)
             return false;
+    }
     return true;
 }
 
+// Rows that were never calculated must not go out as black ones: a
+// checkpoint that does not fit is dropped and the job starts again from
+// its first row, with a warning.
+void DropCheckpoint(const char* histPath, const char* name)
+{
+    DeleteFileA(histPath);
+    char first[300];
+    snprintf(first, sizeof first, "Renderjob \"%s\": its checkpoint does not match its rows", name);
+    const char* lines[] = {first, "The job is calculated again from the first row.", nullptr};
+    AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, false);
+}
+
 }  // namespace
+
+SEAM_SLOT(g_RenderJobRowGate);
 
 int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, bool (*interrupted)(void*),
                              void* interruptContext)
@@ -150,15 +170,9 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
     char histPath[260];
     RawFilePath("hist", histPath);
     if (history == HISTORY_REFUSED ||
-        (history == HISTORY_RESTORED && !CheckpointMatchesRows(store, row, width, height))) {
-        DeleteFileA(histPath);
+        (history == HISTORY_RESTORED && !CheckpointMatchesRows(*this, row, width, height, true))) {
+        DropCheckpoint(histPath, f->name);
         history = HISTORY_REFUSED;
-        // Rows that were never calculated must not go out as black ones:
-        // the job is calculated again from its first row.
-        char first[300];
-        snprintf(first, sizeof first, "Renderjob \"%s\": its checkpoint does not match its rows", f->name);
-        const char* lines[] = {first, "The job is calculated again from the first row.", nullptr};
-        AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, false);
         store.Allocate(width, e, b);
         row = 0;
     }
@@ -183,6 +197,7 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
     for (int r = row; r < height; r++) {
         if (f->task)
             f->task->progress = (double)r / height;
+        g_RenderJobRowGate(f, r);
         if (interrupted && interrupted(interruptContext)) {
             stoppedAt = r;
             break;
@@ -286,8 +301,8 @@ bool RenderJob::SaveHistory(ImageStore* store, int row)
         return false;
     int32_t head[2] = {version, row};
     bool ok = fwrite(head, 4, 2, file) == 2;
-    size_t n = (size_t)store->ss * store->width;
-    for (int i = 0; ok && i < store->ss; i++) {
+    size_t n = store ? (size_t)store->ss * store->width : 0;
+    for (int i = 0; ok && store && i < store->ss; i++) {
         ok = fwrite(store->flags[i], 1, n, file) == n && fwrite(store->colours[i], 3, n, file) == n &&
              fwrite(store->firstValues[i], 4, n, file) == n && fwrite(store->secondValues[i], 4, n, file) == n &&
              fwrite(store->thirdValues[i], 4, n, file) == n;
@@ -320,4 +335,24 @@ RenderJob::HistoryState RenderJob::RestoreHistory(ImageStore* store, int* row)
     }
     *row = head[1];
     return HISTORY_RESTORED;
+}
+
+int RenderJob::RestoreStoredRow(bool withAlpha)
+{
+    char path[260];
+    RawFilePath("hist", path);
+    FILE* file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    int32_t head[2] = {0, 0};
+    bool ok = fread(head, 4, 2, file) == 2 && head[0] == version;
+    fclose(file);
+    // A stored job's checkpoint is its head alone: one with sample rows
+    // (or cut short) is not this job's.
+    ok = ok && FileSize(path) == (long)sizeof head && CheckpointMatchesRows(*this, head[1], width, height, withAlpha);
+    if (!ok) {
+        DropCheckpoint(path, fractal ? fractal->name : id);
+        return 0;
+    }
+    return head[1];
 }

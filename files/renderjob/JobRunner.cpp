@@ -96,6 +96,18 @@ void SetLayerThreadStates(Fractal* layered, bool suspend)
     });
 }
 
+// The layers' tasks at every depth that a layered fractal's close left
+// open (it keeps a layer that another fractal seems to use): a job's
+// layers are its own, and none may calculate on after the job.
+void CloseLayerTasks(Fractal* layered)
+{
+    ForEachLayerFractal(layered, [](Fractal* layer) {
+        if (layer->task)
+            g_CloseTask(layer, 1, 0, 0);
+        CloseLayerTasks(layer);
+    });
+}
+
 }  // namespace
 
 // ----- Start
@@ -173,6 +185,11 @@ void RenderJob::AddLayerJobs(Fractal* layered, bool* layerFilter)
             *layerFilter = true;
         }
         layerFractal->renderJob = layerJob;
+        // A job's layers show no windows of their own: so their tasks go
+        // with their layered fractal's, at every depth, and no layer
+        // thread outlives the job.
+        if (layerFractal->layer)
+            layerFractal->layer->windowShown = 0;
         if (KindOf(layerFractal).layered)
             layerJob->AddLayerJobs(layerFractal, layerFilter);
     });
@@ -268,8 +285,11 @@ void RenderJobRunner::Stop()
         delete thread;
         thread = nullptr;
     }
-    if (job && job->fractal && job->fractal->task)
-        g_CloseTask(job->fractal, 1, 0, 0);
+    if (job && job->fractal) {
+        if (job->fractal->task)
+            g_CloseTask(job->fractal, 1, 0, 0);
+        CloseLayerTasks(job->fractal);
+    }
     job = nullptr;
 }
 

@@ -13,6 +13,7 @@
 
 #include "files/image/ImageWrite.h"
 #include "foundation/List.h"
+#include "foundation/Seam.h"
 
 class Fractal;
 class ImageStore;
@@ -115,7 +116,9 @@ public:
     int CalculateRows(Fractal* fractal, JobSampleSource source, void* context, bool (*interrupted)(void*),
                       void* interruptContext);
     // Replaces the checkpoint whole; false (the old one stays, the message
-    // window says why) when it could not be written.
+    // window says why) when it could not be written. Without a store the
+    // checkpoint is the head alone (version and row): that of a job whose
+    // picture is calculated whole and stored row by row (StoreResult).
     bool SaveHistory(ImageStore* store, int row);
     // Cuts the three raw files to rows rows (0 when negative).
     void CutRawFiles(const ImageStore& store, int rows);
@@ -124,10 +127,19 @@ public:
     // store is cleared again). The file stays until the job is done.
     enum HistoryState { NO_HISTORY, HISTORY_RESTORED, HISTORY_REFUSED };
     HistoryState RestoreHistory(ImageStore* store, int* row);
+    // The row a stopped StoreResult goes on from: its checkpoint's when the
+    // raw files hold exactly the rows before it (alpha rows too when
+    // withAlpha), else 0; a checkpoint that does not fit is deleted with a
+    // warning.
+    int RestoreStoredRow(bool withAlpha);
 
     // ----- Output (JobOutput.cpp)
-    // Averages a calculated non-escape-time image down into the raw files.
-    static void StoreResult(Fractal* fractal, RenderJob* job);
+    // Averages a calculated non-escape-time image down into the raw files,
+    // row by row from a checkpoint's row. A command that arrives before a
+    // row ends it with a checkpoint at that row (the rows before it stay):
+    // false then, true once every row is stored (or nothing was there to
+    // store).
+    static bool StoreResult(Fractal* fractal, RenderJob* job);
     bool WriteImage(const char* path);
     bool WritePng(const char* text, FILE* colours, FILE* alpha, const char* path);
     bool WriteJpeg(const char* text, FILE* colours, FILE* alpha, const char* path);
@@ -170,6 +182,12 @@ public:
 // fractal's solid opacity (SolidOpacitiesOf) chosen by the flags, as the
 // layer compositing takes it; -1 for other pixels.
 double SolidPixelAlpha(const SolidOpacities& opacities, uint8_t flags);
+
+// Called on the calculation thread before each row a job calculates or
+// stores, with the row (counted from the bottom; unbound, as in the
+// program: nothing), before the job looks for a command; the test tools
+// hold a job there to stop it at a chosen row.
+extern Optional<void(Fractal* fractal, int row)> g_RenderJobRowGate;
 
 // The render-job folder (job files) and the temporary folder ("jobTempDir";
 // checkpoint and raw rows), set by the application at start. An empty

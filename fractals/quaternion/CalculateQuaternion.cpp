@@ -654,16 +654,7 @@ int CalculateQuaternionGuarded(Fractal* fractal, int left, int top, int right, i
         return result;
     // the run was abandoned with its workers still marching: they are
     // stopped and joined before the task's buffers can go
-    FractalTask* task = fractal && fractal->task ? fractal->task : nullptr;
-    if (task)
-        for (WorkerSlot& slot : task->workers) {
-            if (!slot.thread)
-                continue;
-            slot.workerState = WORKER_QUIT;
-            while (WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT)
-                SetEvent(slot.wakeEvent);
-            EndHelperThread(slot.thread);
-            slot.thread = nullptr;
-        }
+    if (fractal && fractal->task)
+        EndWorkersLeftRunning(fractal->task);
     return code == EXCEPTION_STOP_THREAD ? RESULT_STOPPED : RESULT_MEMORY;
 }

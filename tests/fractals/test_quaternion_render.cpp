@@ -359,3 +359,84 @@ TEST_F(QuaternionRender, LayeredEntriesWithAQuaternionLayerFinish)
     EXPECT_TRUE(pictures["Nested"] == pictures["Alone"]) << "rendered";
     EXPECT_TRUE(composed["Nested"] == composed["Alone"]) << "composed by the jobs";
 }
+
+// A job whose rows come from pictures calculated whole, a quaternion alone
+// and a layered entry of quaternion layers at three depths (also with
+// escape-time layers beside them), stops before its row 5 as the program's
+// exit stops it: result 3, and each job that makes rows (the layer jobs at
+// every depth) has its checkpoint there with the five rows of a run never
+// stopped before it. The same command again goes on to the rows of that
+// run. Such a job once ran through its stop to the end (result 0), since
+// only escape-time rows were held; and the layers of a stopped layered job
+// kept calculating (or waiting at their row) while the tool ended, which
+// now fails the tool (exit 1), so every run must exit 0.
+TEST_F(QuaternionRender, StoppedQuaternionJobsResumeToTheRowsOfAStraightRun)
+{
+    const std::string innermost = std::string(kLayeredHead) + kBallLayer;
+    const std::string middle = std::string(kLayeredHead) + kBallLayer +
+                               "layer:\r\n caption=\"Inner\" opacity=100\r\nlayerfractal:\r\n " +
+                               EncodeCompressedBlock(innermost) + "\r\n";
+    const std::string deep = std::string(kLayeredHead) + kBallLayer +
+                             "layer:\r\n caption=\"Mid\" opacity=100\r\nlayerfractal:\r\n " +
+                             EncodeCompressedBlock(middle) + "\r\n";
+    const std::string mixedMiddle = std::string(kLayeredHead) + kBallLayer +
+                                    "layer:\r\n caption=\"Inner\" opacity=100\r\nlayerfractal:\r\n " +
+                                    EncodeCompressedBlock(innermost + kPlaneLayer) + "\r\n";
+    const std::string mixed = std::string(kLayeredHead) + kBallLayer + kPlaneLayer +
+                              "layer:\r\n caption=\"Mid\" opacity=100\r\nlayerfractal:\r\n " +
+                              EncodeCompressedBlock(mixedMiddle) + "\r\n";
+    const std::string file = Temp("stopped.par");
+    ASSERT_TRUE(WriteWholeFile(file, Entry("Plain", " Type=Quaternion Width=16 Height=12 DisplayDepth=24\r\n"
+                                                    "formula:\r\n filename=\"Ball.sfm\" entry=\"Ball\" p_radius=1 "
+                                                    "maxiter=4\r\ninside:\r\n filename=\"Quaternions.scl\" "
+                                                    "entry=\"SX_None\"\r\n") +
+                                         Entry("Deep", EncodeCompressedBlock(deep) + "\r\n") +
+                                         Entry("Mixed", EncodeCompressedBlock(mixed) + "\r\n")));
+    const std::string data = std::string(SPIRALIX_TEST_DATA) + "/quaternion";
+    const std::string temp = Temp("stopjobs"), dest = Temp("stoppictures");
+    auto job = [&](const char* entry, const std::string& id, const std::string& more) {
+        return RunSibling("spxcalc.exe",
+                          "job \"" + file + "\" --entry " + entry + " --size 16x12 --temp \"" + temp + "\" --dest \"" +
+                              dest + "\" --path \"" + data + "\" --id " + id + more,
+                          60000);
+    };
+    const size_t rowBytes = 16 * 3;
+    const struct {
+        const char* entry;
+        std::vector<std::string> rowJobs;   // the ids of the jobs that store rows, less the job's id
+    } cases[] = {{"Plain", {""}},
+                 {"Deep", {"1_", "1_2_", "1_2_2_"}},
+                 {"Mixed", {"1_", "2_", "1_3_", "1_2_3_", "2_2_3_"}}};
+    for (const auto& c : cases) {
+        const std::string straight = std::string("S") + c.entry, stopped = std::string("T") + c.entry;
+        ToolRun run = job(c.entry, straight, "");
+        EXPECT_EQ(run.exitCode, 0u) << c.entry << "\n" << run.errors;
+        ASSERT_NE(run.output.find("id=" + straight + " result=0 "), std::string::npos)
+            << c.entry << "\n" << run.output << run.errors;
+        const std::string rows = ReadWholeFile(temp + "\\" + straight + ".bits");
+        ASSERT_EQ(rows.size(), 12 * rowBytes) << c.entry;
+        EXPECT_GT(BallBytes(rows), 20) << c.entry;
+
+        ToolRun first = job(c.entry, stopped, " --stop-after-rows 5");
+        EXPECT_EQ(first.exitCode, 0u) << c.entry << "\n" << first.output << first.errors;
+        EXPECT_NE(first.output.find("id=" + stopped + " result=3 "), std::string::npos)
+            << c.entry << "\n" << first.output << first.errors;
+        for (const std::string& prefix : c.rowJobs) {
+            const std::string raw = temp + "\\" + prefix + stopped + ".";
+            const std::string held = ReadWholeFile(raw + "bits");
+            EXPECT_EQ(held.size(), 5 * rowBytes) << prefix << stopped;
+            EXPECT_TRUE(held == ReadWholeFile(temp + "\\" + prefix + straight + ".bits").substr(0, 5 * rowBytes))
+                << prefix << stopped;
+            EXPECT_NE(GetFileAttributesA((raw + "hist").c_str()), INVALID_FILE_ATTRIBUTES) << prefix << stopped;
+        }
+
+        ToolRun second = job(c.entry, stopped, "");
+        EXPECT_EQ(second.exitCode, 0u) << c.entry << "\n" << second.errors;
+        EXPECT_NE(second.output.find("id=" + stopped + " result=0 "), std::string::npos)
+            << c.entry << "\n" << second.output << second.errors;
+        EXPECT_TRUE(ReadWholeFile(temp + "\\" + stopped + ".bits") == rows) << c.entry;
+        for (const std::string& prefix : c.rowJobs)
+            EXPECT_EQ(GetFileAttributesA((temp + "\\" + prefix + stopped + ".hist").c_str()), INVALID_FILE_ATTRIBUTES)
+                << prefix << stopped;
+    }
+}

@@ -4,20 +4,24 @@
 // window does (project = the file's name, DIR the temporary folder), runs
 // it through RenderJob::Start, its runner and RenderJobThread, and prints
 // "id=ID result=N output=PATH". With --stop-after-rows the job is stopped
-// as the program's exit does once its ".bits" file holds N rows (result 3);
-// the same command again continues from the checkpoint. A layered entry's
+// as the program's exit does once it holds before its row N (result 3; a
+// layered job once each of its layers does); the same command again
+// continues from the checkpoint. A layered entry's
 // layers (at every depth) calculate as jobs of their own, their rows in the
 // temporary folder.
-// Exit 0 the job ended (whatever its result), 2 bad arguments or no entry.
+// Exit 0 the job ended (whatever its result), 1 a thread of the job still
+// runs after it, 2 bad arguments or no entry.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "document/FractalTask.h"
+#include "document/FractalKinds.h"
 #include "app/EngineBindings.h"
-#include "calc/escapetime/RenderJobRoad.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
@@ -28,6 +32,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
+#include "foundation/Thread.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
@@ -84,37 +89,56 @@ int PrintBox(UINT, const char* title, const char* text)
     return IDOK;
 }
 
-long RowsWritten(const RenderJob* job)
-{
-    char path[260];
-    job->RawFilePath("bits", path);
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) || job->width <= 0)
-        return 0;
-    return (long)(data.nFileSizeLow / (3L * job->width));
-}
+// --stop-after-rows: every fractal of the job that calculates or stores
+// rows (a layered entry's layers at every depth) waits before its row N
+// until the stop arrives, so that each checkpoint lies at exactly that row;
+// the job is stopped once one waits and each of the others waits too or
+// has stored all its rows.
+int g_stopRow = -1;
+// The fractals waiting at the row, recorded by their calculation threads.
+struct HoldLock {
+    CRITICAL_SECTION section;
+    HoldLock() { InitializeCriticalSection(&section); }
+} g_holdLock;
+std::set<Fractal*> g_holding;
 
-// --stop-after-rows: the job waits before its row N until the stop
-// arrives, so that its checkpoint lies at exactly that row. The gate is
-// passed once per block row, from the checkpoint's row on.
-long g_nextRow = 0;
-long g_stopRow = -1;
-volatile LONG g_holding = 0;
-
-void HoldAtStopRow(Fractal* f)
+void HoldAtStopRow(Fractal* f, int row)
 {
-    if (g_nextRow++ < g_stopRow)
+    if (row < g_stopRow)
         return;
-    InterlockedExchange(&g_holding, 1);
+    EnterCriticalSection(&g_holdLock.section);
+    g_holding.insert(f);
+    LeaveCriticalSection(&g_holdLock.section);
     while (f->task && !CommandPending(f->task))
         Sleep(1);
 }
 
-bool HasCheckpoint(const RenderJob* job)
+// The jobs whose fractals make rows: the job itself, or a layered job's
+// layer jobs at every depth.
+void CollectRowJobs(RenderJob* job, std::vector<RenderJob*>& rowJobs)
 {
-    char path[260];
-    job->RawFilePath("hist", path);
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    if (!job->fractal || !IsLayered(job->fractal)) {
+        rowJobs.push_back(job);
+        return;
+    }
+    for (ListNode* n = job->layerJobs.GetHead(); n; n = n->next)
+        CollectRowJobs(static_cast<RenderJob*>(n), rowJobs);
+}
+
+bool AllHeldAtStopRow(RenderJob* job)
+{
+    std::vector<RenderJob*> rowJobs;
+    CollectRowJobs(job, rowJobs);
+    EnterCriticalSection(&g_holdLock.section);
+    bool any = false, all = true;
+    for (RenderJob* rowJob : rowJobs) {
+        Fractal* f = rowJob->fractal;
+        bool held = g_holding.count(f) != 0;
+        any = any || held;
+        all = all && (held || !f || !f->task || f->task->calculationState == CS_COMPLETE);
+    }
+    LeaveCriticalSection(&g_holdLock.section);
+    return any && all;
 }
 
 const char* BaseName(const char* path)
@@ -133,7 +157,6 @@ int RunJobCommand(int argc, char** argv)
     const char *file = nullptr, *entry = nullptr, *temp = nullptr, *dest = nullptr, *path = nullptr,
                *id = nullptr;
     int width = 0, height = 0, base = 2, depth = 1, aa = 0, jpeg = 0;
-    long stopAfter = -1;
     double threshold = 0.0;
     int stopRow = -1;
     for (int i = 0; i < argc; i++) {
@@ -156,7 +179,6 @@ int RunJobCommand(int argc, char** argv)
                 fprintf(stderr, "job: bad value %s\n", argv[i]);
                 return 2;
             }
-            stopAfter = stopRow;
         }
         else if (a[0] != '-' && !file) file = a;
         else {
@@ -205,23 +227,21 @@ int RunJobCommand(int argc, char** argv)
     // Nothing of a command before (a served spxcalc, --serve) holds this
     // job at a row.
     g_RenderJobRowGate = nullptr;
-    g_holding = 0;
-    if (stopAfter >= 0) {
-        // A resumed job continues at its checkpoint's row, which is the
-        // number of rows its files hold.
-        g_nextRow = HasCheckpoint(job) ? RowsWritten(job) : 0;
-        g_stopRow = stopAfter;
+    g_holding.clear();
+    if (stopRow >= 0) {
+        g_stopRow = stopRow;
         g_RenderJobRowGate = HoldAtStopRow;
     }
     // The tests' disk that refuses the data (docs/tools/README.md) takes
     // the job's rows and checkpoint too.
     const char* refused = getenv("SPIRALIX_REFUSED_SAVE_BUFFER");
     g_RefusedSaveBuffer = refused && *refused ? atoi(refused) : -1;
+    const LONG threadsBefore = Thread::RunningRoutines();
     int started = job->Start();
     int result = started == 0 ? -1 : 1;
     bool stopped = false;
     while (started == 0 && job->runState != RJ_FINISHED) {
-        if (g_holding) {
+        if (stopRow >= 0 && AllHeldAtStopRow(job)) {
             // As the program's exit does: the runner is told to end and
             // the calculation closed, which leaves the checkpoint.
             job->runner->Stop();
@@ -246,5 +266,13 @@ int RunJobCommand(int argc, char** argv)
     job->OutputPath(output, sizeof(output));
     printf("id=%s result=%d output=%s\n", job->id, result, output);
     FlushRenderMessages();
+    // Every thread the job started has ended with it: one left would run
+    // on into what the process frees as it ends (or into the next command
+    // of a served spxcalc).
+    const LONG left = Thread::RunningRoutines() - threadsBefore;
+    if (left > 0) {
+        fprintf(stderr, "job: %ld threads of the job still run after its end\n", (long)left);
+        return 1;
+    }
     return 0;
 }
