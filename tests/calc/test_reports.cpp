@@ -9,6 +9,7 @@
 #include <string.h>
 #include <vector>
 #include "foundation/List.h"
+#include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
@@ -276,6 +277,8 @@ bool HoldPost(UINT message, WPARAM wParam, LPARAM)
         InterlockedIncrement(&n.cellsFree);
     if (message == UM_NEW_MESSAGE)
         InterlockedIncrement(&n.newMessages);
+    if (message == UM_PROGRESS)
+        TakeProgressMessage(wParam);   // as the main frame does: the next report comes
     if (message == UM_PROGRESS && forParent && n.pauseArmed && InterlockedIncrement(&n.progressSeen) == 2) {
         n.pauseArmed = 0;
         SetEvent(g_paused);
@@ -532,6 +535,7 @@ TEST_F(LayerHold, LayerStoppedDuringItsHoldEndsAsStopped)
     e.fractal->baseFractal = parent;
     MakeStaleCells(e.task);
     void* cells = e.task->oldz->data;
+    DeleteAllMessages();   // a new escape-time fractal's note on its default formula
 
     ComposeAndPause();
     int result = -1;
