@@ -28,8 +28,9 @@ void FirstLine(char* out, size_t size, const Fractal* f, const char* what)
 }
 
 // The layered parent that composes its image from a layer's opacity
-// cells; it is held whether or not its task is open yet: a hold costs a
-// parent that reads nothing nothing.
+// cells. It is held whether its task is open yet or not: a parent whose
+// thread reads nothing during the hold is neither kept waiting by it nor
+// restarted after it.
 Fractal* ComposingParent(const Fractal* f)
 {
     return IsLayer(f) ? f->baseFractal : nullptr;
