@@ -145,12 +145,13 @@ public:
     // stop above all) is never overwritten: whoever stopped the fractal
     // restarts it. True when the command was placed.
     bool RecalculateIfIdle();
-    // From a layer's thread that stopped the fractal (its layered parent),
-    // or tried to, while it replaced what the composition reads: once the
-    // stop is answered, the fractal calculates again when its word is idle
-    // or holds that answer. Nothing else is overwritten, and nothing waits
-    // beyond the stop's answer. True when the command was placed.
-    bool RecalculateAfterLayerStop();
+    // On the main thread, once the last of its layers' holds on their
+    // opacity cells ended after a composition of this layered fractal met
+    // one (calc/task/LayerCellHold.h): the fractal calculates again, unless
+    // its task is gone or blocked, or its word holds a command of the main
+    // thread's (a stop's answer above all, which stays). True when it was
+    // restarted.
+    bool RecalculateAfterLayerHold();
     void RecalculateLayer(Fractal* layer);
     void RecalculateWithLayers();
     void Calculate();
@@ -293,12 +294,11 @@ public:
     BYTE stopRequested;
     int pendingLayerNotices;
     int lastResult;
-    // Layers replacing the opacity cells this layered fractal composes
-    // from: its calculation is blocked while there are any, beside the
-    // blocked word, which belongs to the main thread. Set when one of them
-    // stopped the calculation, so that the last to finish restarts it.
+    // The holds of layers replacing the opacity cells this layered
+    // fractal composes from, its thread's reading of them and a missed
+    // composition, in one word (calc/task/LayerCellHold.h). Beside the
+    // blocked word, which belongs to the main thread.
     volatile LONG layerCellHolds = 0;
-    volatile LONG layerCellStop = 0;
     // As an animation key: 1 when the key brings its palette into the
     // animation (the timeline's palette toggle).
     int paletteKey = 0;

@@ -84,7 +84,7 @@ void RenderJobDone(RenderJob* job)
 
 bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message < UM_NEW_MESSAGE || message > UM_PARAMETER_FILES_READ)
+    if (message < UM_NEW_MESSAGE || message > UM_LAYER_CELLS_FREE)
         return false;
     if (message == UM_NEW_MESSAGE) {
         if (!IsToolWindowOpen(WID_OUTPUT))
@@ -123,6 +123,11 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case UM_LAYER_LINES_DONE:
         LayerLinesDone(fractal);
+        break;
+    case UM_LAYER_CELLS_FREE:
+        // A composition met a layer's hold: the layered fractal composes
+        // again, unless this thread has stopped it or is rebuilding it.
+        fractal->RecalculateAfterLayerHold();
         break;
     case UM_PROGRESS:
         if (IsListed(fractal))

@@ -361,7 +361,10 @@ int SetUpEscapeTime(EscapeTimeRun* run)
     if ((result = s.Formula()) != 0)
         return result;
 
-    if (!SetupOldzBuffer(f, task, s.alphaUsed) || s.memoryFailure)
+    // A layer stopped while its parent still read the old cells.
+    if (!SetupOldzBuffer(f, task, s.alphaUsed))
+        return s.Fail(3);
+    if (s.memoryFailure)
         return s.NotEnoughMemory();
 
     s.ReserveMainBlock();

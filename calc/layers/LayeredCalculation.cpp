@@ -15,6 +15,7 @@
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/layers/Compositing.h"
 #include "calc/layers/LayerFileReader.h"
+#include "calc/task/LayerCellHold.h"
 #include "calc/task/FractalThread.h"
 #include "document/DocumentHooks.h"
 #include "document/Layers.h"
@@ -290,12 +291,17 @@ int DrawLayeredFractal(Fractal* f, int, int y0, int x1, int y1)
     }
     std::vector<LayerMergeRecord> records(params->layers.Count() + 2);
     SetOpacityLevels(params);
+    // A layer replacing its cells ends the composition as a stop would;
+    // the end of its hold brings the restart.
+    if (!BeginCellReading(f))
+        return 3;
     bool done = WalkFromMiddle(f, y0, y1, [&](int r) {
-        if (!ContinueRow(task, false))
+        if (!ContinueRow(task, false) || !KeepCellReading(f))
             return false;
         MergeLayerLine(f, params, x1, r, records.data(), nullptr);
         return true;
     });
+    EndCellReading(f);
     if (!done)
         return 3;
     FinishDither(f);
@@ -325,8 +331,10 @@ void CompositeLayeredFractal(Fractal* f)
     std::vector<LayerMergeRecord> records(params->layers.Count() + 2);
     SetOpacityLevels(params);
     const int lastColumn = f->GetBufferWidth() - 1;
+    if (!BeginCellReading(f))
+        return;
     bool done = WalkFromMiddle(f, 0, height - 1, [&](int r) {
-        if (!ContinueRow(task, true))
+        if (!ContinueRow(task, true) || !KeepCellReading(f))
             return false;
         if (Dirty().Test(f, r, true)) {
             MergeLayerLine(f, params, lastColumn, r, records.data(), nullptr);
@@ -334,6 +342,7 @@ void CompositeLayeredFractal(Fractal* f)
         }
         return true;
     });
+    EndCellReading(f);
     if (!done)
         return;
     FinishDither(f);

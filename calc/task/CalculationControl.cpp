@@ -264,13 +264,12 @@ bool Fractal::RecalculateIfIdle()
     return RecalculateFrom(this, 0);
 }
 
-bool Fractal::RecalculateAfterLayerStop()
+bool Fractal::RecalculateAfterLayerHold()
 {
-    if (!Answers(task))
+    if (!task || !taskReady || suppressDrawing != 0 || task->command != 0)
         return false;
-    for (int poll = 0; poll < SEND_POLLS + QUICK_POLLS && task->command == FTC_STOP; ++poll)
-        WaitForAnswer(poll);
-    return RecalculateFrom(this, FTC_STOPPED) || RecalculateFrom(this, 0);
+    Recalculate();
+    return true;
 }
 
 void Fractal::RecalculateLayer(Fractal* layerFractal)

@@ -20,6 +20,7 @@
 #include "document/FractalTask.h"
 #include "calc/DisplayPalette.h"
 #include "calc/colour/OtherColouring.h"
+#include "calc/task/LayerCellHold.h"
 #include "calc/task/Reports.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/escapetime/EscapeTime.h"
@@ -81,9 +82,11 @@ bool IsLayer(const Fractal* f)
     return f->baseFractal != nullptr && f->baseFractal != f;
 }
 
+// The main thread rebuilds the task or its buffers. (A layer that replaces
+// its opacity cells holds a layered fractal in the composition itself.)
 bool Blocked(const Fractal* f)
 {
-    return f->suppressDrawing != 0 || f->layerCellHolds != 0;
+    return f->suppressDrawing != 0;
 }
 
 bool NothingToRecolour(const Fractal* f)
@@ -154,6 +157,8 @@ void ReserveScratch(Fractal* f)
 void CalculateWholeBuffer(Fractal* f, Thread* thread)
 {
     DrawFractal(f, thread, 0, 0, f->header->Width, f->header->Height - 1);
+    // A composition abandoned by a fault must not keep the layers waiting.
+    EndCellReading(f);
 }
 
 // FTC_RECALCULATE and FTC_CONTINUE. Returns false when a new command
@@ -246,6 +251,7 @@ void RunRecolour(Fractal* f, Thread* thread)
     if (!Blocked(f)) {
         if (IsLayered(f)) {
             RethinkLayeredFractal(f);
+            EndCellReading(f);
         } else {
             RethinkFractal(f, thread);
         }

@@ -2,6 +2,7 @@
 // release of the arrays compiled formulas allocate, and the opacity cells
 // a layered parent composes its layers from.
 #include "calc/task/Reports.h"
+#include "calc/task/LayerCellHold.h"
 #include <stdio.h>
 #include <stdint.h>
 #include "foundation/Messages.h"
@@ -27,61 +28,13 @@ void FirstLine(char* out, size_t size, const Fractal* f, const char* what)
 }
 
 // The layered parent that composes its image from a layer's opacity
-// cells: one whose task is ready (and so started, where its opening starts
-// it). A parent without one reads nothing, and a stop would take the place
-// of the start on its way: the program's opening starts the layers before
-// the layered fractal's task is ready, and the tools calculate the layers
-// before theirs has one.
+// cells. It is held whether its task is open yet or not: a parent whose
+// thread reads nothing during the hold is neither kept waiting by it nor
+// restarted after it.
 Fractal* ComposingParent(const Fractal* f)
 {
-    return IsLayer(f) && f->baseFractal->task && f->baseFractal->taskReady ? f->baseFractal : nullptr;
+    return IsLayer(f) ? f->baseFractal : nullptr;
 }
-
-// While a layer replaces its opacity cells, its layered parent must neither
-// start a composition (the hold blocks its calculation) nor be inside one
-// (the stop). On every way out the hold is given back, and once the last
-// layer's is, the parent composes again from the new cells: after a stop
-// (answered or not, in time or not) once it has answered it. A parent the
-// main thread blocks is being rebuilt, and is left to that thread.
-class ParentHold {
-public:
-    explicit ParentHold(Fractal* parent) : parent_(parent)
-    {
-        if (parent_)
-            InterlockedIncrement(&parent_->layerCellHolds);
-    }
-    ~ParentHold()
-    {
-        if (!parent_)
-            return;
-        if (stopSent_)
-            InterlockedExchange(&parent_->layerCellStop, 1);
-        if (InterlockedDecrement(&parent_->layerCellHolds) != 0)
-            return;
-        const bool stopped = InterlockedExchange(&parent_->layerCellStop, 0) != 0;
-        if (parent_->suppressDrawing != 0)
-            return;
-        if (stopped)
-            parent_->RecalculateAfterLayerStop();
-        else
-            parent_->RecalculateIfIdle();
-    }
-    ParentHold(const ParentHold&) = delete;
-    ParentHold& operator=(const ParentHold&) = delete;
-
-    // False when the layer's own thread got a command meanwhile.
-    bool Stop(Fractal* layer)
-    {
-        if (!parent_)
-            return true;
-        stopSent_ = true;
-        return layer->StopLayerCalculation(parent_);
-    }
-
-private:
-    Fractal* parent_;
-    bool stopSent_ = false;
-};
 
 }  // namespace
 
@@ -147,12 +100,13 @@ bool SetupOldzBuffer(Fractal* fractal, FractalTask* task, int on)
     const bool stale = cells->IsAllocated() && (task->oldzRows != cells->width || task->oldzRows2 != cells->height);
     if (!stale && cells->IsAllocated())
         return true;
-    ParentHold hold(ComposingParent(fractal));
-    if (stale) {
-        if (!hold.Stop(fractal))
-            return false;
+    // The parent's thread leaves the cells alone until the hold ends; a
+    // layer stopped while it waits for that ends its work as stopped.
+    LayerCellHold hold(ComposingParent(fractal));
+    if (!hold.WaitForReader(fractal))
+        return false;
+    if (stale)
         cells->Free();
-    }
     if (cells->Allocate(fractal->GetBufferWidth(), fractal->header->Height, 4)) {
         task->oldzRows = cells->width;
         task->oldzRows2 = cells->height;

@@ -21,8 +21,10 @@ void ReportMissingFormula(Fractal* fractal, const char* kind, const char* formul
 // and zeroes its slot, so a second call frees nothing twice.
 void FreeArrays_Normal(const void* arrayTable, void* firstBlock, void* secondBlock);
 // Makes (on != 0) or frees (on == 0) the task's opacity cells. A layer
-// whose layered parent composes from them holds the parent while it
-// replaces them and has it compose again after. False only when the
-// layer's own thread got a command while it stopped the parent; the cells
-// stay as they were then.
+// holds its layered parent while it replaces them: the parent's thread
+// leaves them alone, and a composition that met the hold is restarted
+// after it (calc/task/LayerCellHold.h). False only when the layer's own
+// thread got a command (its stop) while it waited for the parent's thread
+// to leave the cells: the calculation ends as stopped, and the cells stay
+// as they were.
 bool SetupOldzBuffer(Fractal* fractal, FractalTask* task, int on);

@@ -435,9 +435,11 @@ int CreateFractalTask(Fractal* f, int stayIdle, int start, int show, int openPar
     FillCubeColours(&t->dib8);
     FillCubeColours(&t->dib3D);
     g_TaskHooks.bringMainFrameToFront();
+    // Ready before the thread starts: from its start on, its layers may
+    // hold it while they replace the cells it composes from.
+    f->taskReady = 1;
     if (start)
         f->SendThreadCommand(FTC_START, 0);
-    f->taskReady = 1;
     // A paint that came before the task was ready drew nothing and left
     // what lay behind the new window on the screen.
     if (t->window)

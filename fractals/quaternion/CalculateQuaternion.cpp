@@ -310,8 +310,9 @@ struct Driver {
         orbitFlag = orbitFlag || NamesOldz(slot.holder->GetSource());
         numiterInLoop = numiterInLoop || c->usageFlags[1] != 0;
         usesLastsqr = c->usageFlags[0] != 0;
+        // A layer stopped while its parent still read the old cells.
         if (!SetupOldzBuffer(fractal, task, 1))
-            return Fail(RESULT_MEMORY);
+            return Fail(RESULT_STOPPED);
         c->usageFlags[1] = numiterInLoop ? 1 : 0;
 
         // Each worker's orbit history, as the task's layout counts it.

@@ -1,17 +1,36 @@
 // The calculation reports (texts, types and percentages of the invalid-
 // result warning and the lack-of-memory error), the release of formula
-// arrays and the opacity cells of a task.
+// arrays and the opacity cells of a task; a layer's hold on the cells its
+// layered parent composes from, against a scripted parent thread.
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string.h>
 #include <vector>
 #include "foundation/List.h"
+#include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/Services.h"
+#include "foundation/Thread.h"
 #include "document/FractalTask.h"
+#include "calc/escapetime/EscapeTime.h"
+#include "calc/layers/Compositing.h"
+#include "calc/layers/LayeredCalculation.h"
 #include "calc/task/BareTask.h"
+#include "calc/task/FractalThread.h"
+#include "calc/task/LayerCellHold.h"
 #include "calc/task/Reports.h"
+#include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/Layer.h"
+#include "document/TypeParameters.h"
+#include "tests/calc/TaskTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/support/Waits.h"
+#include "ui/WindowProcs.h"
 
 namespace {
 
@@ -181,11 +200,10 @@ TEST_F(Reports, OpacityCells)
 }
 
 // A layer whose cells were made for a size it did not record (the task's
-// buffers made them) makes its own. A layered parent without a task is
-// neither stopped nor blocked: the program's opening and the tools start
-// the layers before it has one. A parent whose stop fails (no thread
-// answers here) is left free as it was. Once such a failed stop left the
-// parent's calculation blocked for good, and the layer failed.
+// buffers made them) makes its own. A layered parent is held while it
+// does, with a task or without, and let go after; one that composed
+// nothing meanwhile is not restarted. Once a parent that did not answer
+// a layer's stop (no thread here) made the layer fail.
 TEST_F(Reports, ReplacingCellsLeavesTheLayeredParentFree)
 {
     fractal->header->Width = 5;
@@ -193,20 +211,349 @@ TEST_F(Reports, ReplacingCellsLeavesTheLayeredParentFree)
     FractalTask* task = AttachBareTask(fractal);
     ASSERT_NE(task, nullptr);
     fractal->baseFractal = parent;
-    ASSERT_NE(task->oldz->Allocate(6, 3, 4), nullptr);
-    EXPECT_TRUE(SetupOldzBuffer(fractal, task, 1));
-    EXPECT_EQ(task->oldzRows, 6);
-    EXPECT_EQ(task->oldzRows2, 3);
-    EXPECT_EQ(parent->suppressDrawing, 0);
-    EXPECT_EQ(parent->layerCellHolds, 0);
-
-    ASSERT_NE(AttachBareTask(parent), nullptr);
-    parent->taskReady = 1;   // as an opened task is
-    task->oldzRows = task->oldzRows2 = 0;
-    EXPECT_FALSE(SetupOldzBuffer(fractal, task, 1));
-    EXPECT_EQ(parent->suppressDrawing, 0);
-    EXPECT_EQ(parent->layerCellHolds, 0);
+    for (bool parentTask : {false, true}) {
+        SCOPED_TRACE(parentTask);
+        if (parentTask) {
+            ASSERT_NE(AttachBareTask(parent), nullptr);
+            parent->taskReady = 1;   // as an opened task is
+        }
+        ASSERT_NE(task->oldz->Allocate(6, 3, 4), nullptr);
+        task->oldzRows = task->oldzRows2 = 0;
+        EXPECT_TRUE(SetupOldzBuffer(fractal, task, 1));
+        EXPECT_EQ(task->oldzRows, 6);
+        EXPECT_EQ(task->oldzRows2, 3);
+        EXPECT_EQ(parent->suppressDrawing, 0);
+        EXPECT_EQ(parent->layerCellHolds, 0);
+        EXPECT_TRUE(g_posted.empty());
+    }
     parent->taskReady = 0;
     FreeBareTask(parent);
     fractal->baseFractal = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// A layer's hold on the cells of its layered parent. The parent's thread is
+// scripted: it answers its command word as a calculation thread does and
+// composes with the real composition. Only the main thread (here the test's
+// own, or a thread standing in for it) writes the parent's word.
+
+namespace {
+
+enum { SIDE_W = 16, SIDE_H = 12, WAIT_MS = 10000 };
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    const DWORD end = GetTickCount() + ScaledTimeout(WAIT_MS);
+    while (!done()) {
+        if ((LONG)(GetTickCount() - end) >= 0)
+            return done();
+        Sleep(1);
+    }
+    return true;
+}
+
+struct HoldCounts {
+    volatile LONG composed = 0;     // compositions that ran to their end
+    volatile LONG cut = 0;          // compositions that ended early
+    volatile LONG cellsFree = 0;    // UM_LAYER_CELLS_FREE for the parent
+    volatile LONG newMessages = 0;
+    volatile LONG criticalBoxes = 0;
+    volatile LONG pauseArmed = 0;
+    volatile LONG progressSeen = 0;
+};
+
+Fractal* g_holdParent = nullptr;
+HoldCounts* g_holdCounts = nullptr;
+HANDLE g_paused = nullptr, g_release = nullptr;
+
+// The second progress report of a composition comes from its walk over
+// the rows, where the parent reads its layers' cells: an armed pause holds
+// the parent's thread there until the test releases it.
+bool HoldPost(UINT message, WPARAM wParam, LPARAM)
+{
+    HoldCounts& n = *g_holdCounts;
+    const bool forParent = wParam == reinterpret_cast<WPARAM>(g_holdParent);
+    if (message == UM_LAYER_CELLS_FREE && forParent)
+        InterlockedIncrement(&n.cellsFree);
+    if (message == UM_NEW_MESSAGE)
+        InterlockedIncrement(&n.newMessages);
+    if (message == UM_PROGRESS)
+        TakeProgressMessage(wParam);   // as the main frame does: the next report comes
+    if (message == UM_PROGRESS && forParent && n.pauseArmed && InterlockedIncrement(&n.progressSeen) == 2) {
+        n.pauseArmed = 0;
+        SetEvent(g_paused);
+        WaitForSingleObject(g_release, ScaledTimeout(WAIT_MS));
+    }
+    return true;
+}
+
+int CountCriticalBox(UINT, const char* title, const char*)
+{
+    if (title && strcmp(title, "Critical Error") == 0)
+        InterlockedIncrement(&g_holdCounts->criticalBoxes);
+    return IDOK;
+}
+
+// The parent's calculation thread: stops answered, a recalculation
+// composed, anything else cleared.
+DWORD ParentScript(Thread* thread)
+{
+    Fractal* parent = static_cast<Fractal*>(thread->userData);
+    FractalTask* t = parent->task;
+    while (thread->state != THREAD_STATE_STOP) {
+        const int c = t->command;
+        if (c == FTC_STOP) {
+            TakeCommand(t, c, FTC_STOPPED);
+        } else if (c == FTC_RECALCULATE && TakeCommand(t, c, 0)) {
+            const int result = DrawLayeredFractal(parent, 0, 0, SIDE_W, SIDE_H - 1);
+            InterlockedIncrement(result == 0 ? &g_holdCounts->composed : &g_holdCounts->cut);
+        } else if (c != 0 && c != FTC_STOPPED) {
+            TakeCommand(t, c, 0);
+        } else {
+            Sleep(1);
+        }
+    }
+    return 0;
+}
+
+// A call on a thread of its own, joined by Join.
+class Side {
+public:
+    explicit Side(std::function<void()> call) : call_(std::move(call))
+    {
+        thread_ = new Thread(&Run, this, true, 0);
+    }
+    ~Side() { Join(); }
+    bool Join()
+    {
+        if (!thread_)
+            return true;
+        const bool ended = WaitForSingleObject(thread_->handle, ScaledTimeout(WAIT_MS)) == WAIT_OBJECT_0;
+        delete thread_;
+        thread_ = nullptr;
+        return ended;
+    }
+
+private:
+    static DWORD Run(Thread* thread)
+    {
+        static_cast<Side*>(thread->userData)->call_();
+        return 0;
+    }
+    std::function<void()> call_;
+    Thread* thread_ = nullptr;
+};
+
+class LayerHold : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        PrepareDocumentModel();
+        BuildMultiplyTable();
+    }
+    void SetUp() override
+    {
+        DeleteAllMessages();
+        g_holdCounts = &counts;
+        savedPost = Services().postToMainFrame.Get();
+        Services().postToMainFrame = &HoldPost;
+        savedAnswerer = g_MessageBoxAnswerer.Get();
+        g_MessageBoxAnswerer = &CountCriticalBox;
+        savedSpeed = DrawingSpeed;
+        DrawingSpeed = 0;   // a progress report after every row
+        g_paused = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        g_release = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+
+        parent = new Fractal(FT_LAYERED, 0);
+        g_holdParent = parent;
+        Size(parent);
+        ASSERT_NE(AttachBareTask(parent), nullptr);
+        parent->taskReady = 1;
+        // The layer the parent composes: an escape-time layer, whose
+        // opacity cells the composition reads.
+        layerFractal = new Fractal(FT_ESCAPETIME, 0);
+        Size(layerFractal);
+        ASSERT_NE(AttachBareTask(layerFractal), nullptr);
+        layer = new Layer();
+        layer->fractal = layerFractal;
+        layerFractal->layer = layer;
+        layerFractal->baseFractal = parent;
+        TypeParameters<LayeredParameters>(parent)->layers.Append(layer);
+        MakeStaleCells(layerFractal->task);
+        parent->task->thread = new Thread(&ParentScript, parent, true, 0);
+    }
+    void TearDown() override
+    {
+        SetEvent(g_release);
+        delete parent->task->thread;
+        parent->task->thread = nullptr;
+        TypeParameters<LayeredParameters>(parent)->layers.Remove(layer);
+        delete layer;
+        layerFractal->layer = nullptr;
+        layerFractal->baseFractal = nullptr;
+        FreeBareTask(layerFractal);
+        delete layerFractal;
+        parent->taskReady = 0;
+        FreeBareTask(parent);
+        delete parent;
+        g_holdParent = nullptr;
+        CloseHandle(g_paused);
+        CloseHandle(g_release);
+        DrawingSpeed = savedSpeed;
+        g_MessageBoxAnswerer = savedAnswerer;
+        Services().postToMainFrame = savedPost;
+        g_holdCounts = nullptr;
+        DeleteAllMessages();
+    }
+
+    static void Size(Fractal* f)
+    {
+        f->header->Width = SIDE_W;
+        f->header->Height = SIDE_H;
+        f->header->DisplayDepth = 24;
+    }
+    // Cells made for a size the task did not record: the next set-up
+    // replaces them.
+    static void MakeStaleCells(FractalTask* t)
+    {
+        ASSERT_NE(t->oldz->Allocate(SIDE_W + 2, SIDE_H, 4), nullptr);
+        t->oldzRows = t->oldzRows2 = 0;
+    }
+    int ParentWord() const { return parent->task->command; }
+    // The main thread asks for a composition, which the armed pause holds
+    // inside its walk over the layers' cells.
+    void ComposeAndPause()
+    {
+        counts.progressSeen = 0;
+        counts.pauseArmed = 1;
+        parent->Recalculate();
+        ASSERT_EQ(WaitForSingleObject(g_paused, ScaledTimeout(WAIT_MS)), WAIT_OBJECT_0);
+    }
+    bool Held() const { return (parent->layerCellHolds & CELL_HOLD_COUNT) != 0; }
+    // What the program's main frame does with each restart posted.
+    void DeliverPostedRestarts()
+    {
+        for (LONG i = 0; i < counts.cellsFree; ++i)
+            HandleWorkerMessage(UM_LAYER_CELLS_FREE, reinterpret_cast<WPARAM>(parent), 0);
+    }
+
+    HoldCounts counts;
+    Fractal* parent = nullptr;
+    Fractal* layerFractal = nullptr;
+    Layer* layer = nullptr;
+    bool (*savedPost)(UINT, WPARAM, LPARAM) = nullptr;
+    MessageBoxAnswerer savedAnswerer = nullptr;
+    int savedSpeed = 10;
+};
+
+}  // namespace
+
+// A composition that meets two holds is restarted once, by the main
+// frame, after the last release, whichever of the two comes last; a main
+// side stop given meanwhile stays, and the restart does not come.
+TEST_F(LayerHold, TwoHoldersOneRestartAfterTheLastRelease)
+{
+    for (bool firstGoesFirst : {true, false})
+        for (bool mainStops : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "first goes first " << firstGoesFirst << ", main stops " << mainStops);
+            counts.composed = counts.cut = counts.cellsFree = 0;
+            parent->task->command = 0;
+            std::unique_ptr<LayerCellHold> holds[2] = {std::make_unique<LayerCellHold>(parent),
+                                                       std::make_unique<LayerCellHold>(parent)};
+            parent->Recalculate();
+            ASSERT_TRUE(WaitUntil([&] { return counts.cut == 1; }));
+            EXPECT_EQ(counts.composed, 0);
+            if (mainStops) {
+                parent->StopCalculation();
+                EXPECT_EQ(ParentWord(), FTC_STOPPED);
+            }
+            holds[firstGoesFirst ? 0 : 1].reset();
+            EXPECT_EQ(counts.cellsFree, 0);
+            holds[firstGoesFirst ? 1 : 0].reset();
+            EXPECT_EQ(counts.cellsFree, 1);
+            EXPECT_EQ(parent->layerCellHolds, 0);
+            DeliverPostedRestarts();
+            if (mainStops) {
+                EXPECT_EQ(ParentWord(), FTC_STOPPED);
+                Sleep(20);
+                EXPECT_EQ(counts.composed, 0);
+            } else {
+                EXPECT_TRUE(WaitUntil([&] { return counts.composed == 1; }));
+            }
+            EXPECT_EQ(counts.cut, 1);
+            EXPECT_EQ(counts.criticalBoxes, 0);
+        }
+}
+
+// The main thread stops the parent while a layer replacing its cells
+// holds it (the parent's thread is inside a composition): the main thread
+// gets its answer, the layer makes its cells, and the stop stays. Once the
+// layer stopped the parent itself and, at its hold's end, turned the stop
+// into a restart, or took the main thread's answer ("Deadlock assumed").
+TEST_F(LayerHold, MainStopDuringAHoldIsAnsweredAndStays)
+{
+    ComposeAndPause();
+    FractalTask* lt = layerFractal->task;
+    bool made = false;
+    Side layerThread([&] { made = SetupOldzBuffer(layerFractal, lt, 1); });
+    ASSERT_TRUE(WaitUntil([&] { return Held(); }));
+    volatile LONG stopping = 0;
+    Side mainThread([&] {
+        stopping = 1;
+        parent->StopCalculation();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return stopping && ParentWord() == FTC_STOP; }));
+    Sleep(20);   // the main thread's word written, its answer not yet given
+    SetEvent(g_release);
+    ASSERT_TRUE(mainThread.Join());
+    ASSERT_TRUE(layerThread.Join());
+    EXPECT_EQ(counts.criticalBoxes, 0);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(lt->oldzRows, SIDE_W + 1);
+    EXPECT_EQ(lt->oldzRows2, SIDE_H);
+    DeliverPostedRestarts();
+    EXPECT_EQ(ParentWord(), FTC_STOPPED);
+    EXPECT_EQ(counts.composed + counts.cut, 1);
+    EXPECT_EQ(counts.criticalBoxes, 0);
+}
+
+// A layer whose user stops it while it waits for its parent to leave the
+// cells ends as stopped: result 3 and no word of memory; its cells stay.
+// Once that stop came out as "Not enough memory available in order to
+// initialize the arrays.".
+TEST_F(LayerHold, LayerStoppedDuringItsHoldEndsAsStopped)
+{
+    TestTask e(SIDE_W, SIDE_H, 24, 24, FT_ESCAPETIME);
+    EscapeTimeMembers members(e.task);
+    FormulaSlot& slot = TypeParameters<EscapetimeParameters>(e.fractal)->iteration;
+    slot.holder->SetSource("Mandel {\n void init(void)\n {\n  z = 0;\n }\n void loop(void)\n {\n  z = z * z + pixel;\n }\n"
+                           " bool bailout(void)\n {\n  return(|z| < 4);\n }\n}\n");
+    slot.holder->word = 0;
+    slot.SetNames("Test.sfm", "Mandel", "Mandel");
+    memset(e.fractal->alphaChannel.alphaTable, 255, ALPHA_TABLE_SIZE);
+    e.fractal->alphaChannel.alphaTable[123] = 254;   // the cells are wanted
+    e.fractal->baseFractal = parent;
+    MakeStaleCells(e.task);
+    void* cells = e.task->oldz->data;
+    DeleteAllMessages();   // a new escape-time fractal's note on its default formula
+
+    ComposeAndPause();
+    int result = -1;
+    Side layerThread([&] {
+        e.task->lastCalculateCommand = FTC_RECALCULATE;
+        result = CalculateEscapeTime(e.fractal, 0, 0, SIDE_W, SIDE_H - 1);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return Held(); }));
+    e.task->command = FTC_STOP;   // the user stops the layer
+    EXPECT_TRUE(layerThread.Join());
+    SetEvent(g_release);
+    EXPECT_EQ(result, 3);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(counts.newMessages, 0);
+    EXPECT_EQ(e.task->oldz->data, cells);
+    EXPECT_TRUE(WaitUntil([&] { return counts.composed == 1; }));   // the hold was let go
+    EXPECT_EQ(counts.cellsFree, 0);
+    EXPECT_EQ(parent->layerCellHolds, 0);
+    e.fractal->baseFractal = nullptr;
+    e.task->command = 0;
 }

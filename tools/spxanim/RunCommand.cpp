@@ -33,6 +33,7 @@
 #include "animation/AnimationShell.h"
 #include "animation/AviOutput.h"
 #include "animation/CurrentAnimation.h"
+#include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/FileUtil.h"
@@ -149,6 +150,14 @@ int RunRunCommand(int argc, char** argv)
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLPOSTMESSAGE) != WAIT_OBJECT_0)
             continue;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            // A layered key whose composition met a layer's hold is
+            // restarted here, as the program's main frame restarts it.
+            if (message.message == UM_LAYER_CELLS_FREE) {
+                Fractal* held = reinterpret_cast<Fractal*>(message.wParam);
+                if (IsLiveFractal(held))
+                    held->RecalculateAfterLayerHold();
+                continue;
+            }
             if (message.message != UM_ANIMATION_STEP)
                 continue;
             int frame = RunningAnimationFolder ? RunningAnimationFolder->frameCounter : 0;
