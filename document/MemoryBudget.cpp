@@ -187,8 +187,9 @@ TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
     l.blocks[TB_FLAGS] = Block(columns, rows, 1);
     l.blocks[TB_DEPTH] = Block(columns, rows, 4, lit);
     l.blocks[TB_PREVIOUS_DEPTH] = Block(w + 1, h, 4, lit);
-    // Made by the plane calculation when a formula gives per-pixel opacity,
-    // which only its compile tells: counted always.
+    // Made by the plane calculation (SetupOldzBuffer, by this row) when a
+    // formula gives per-pixel opacity, which only its compile tells:
+    // counted always.
     l.blocks[TB_OPACITY_CELLS] = Block(w + 1, h, 4, plane != nullptr);
     l.blocks[TB_POINT_DEPTH] = Block(columns, rows, 4, lit && points);
     l.blocks[TB_POINT_COLOURS] = Block(columns, rows, 4, points);

@@ -10,6 +10,7 @@
 #include "foundation/MainWindowMessages.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
+#include "document/MemoryBudget.h"
 
 namespace {
 
@@ -107,7 +108,9 @@ bool SetupOldzBuffer(Fractal* fractal, FractalTask* task, int on)
         return false;
     if (stale)
         cells->Free();
-    if (cells->Allocate(fractal->GetBufferWidth(), fractal->header->Height, 4)) {
+    // The open estimate counts the cells by the same row.
+    const TaskBlock block = TaskLayoutOf(fractal)[TB_OPACITY_CELLS];
+    if (cells->Allocate((int)block.count1, (int)block.count2, (int)block.cellSize)) {
         task->oldzRows = cells->width;
         task->oldzRows2 = cells->height;
     } else {
