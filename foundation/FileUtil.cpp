@@ -315,8 +315,30 @@ bool MakeFileWritable(const char* path, int ask)
     return SetFileAttributesA(path, attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+namespace {
+
+// The thread's innermost FailureToldByCaller (null: none). Plain data, as
+// any thread may save.
+thread_local FailureToldByCaller* t_ToldByCaller = nullptr;
+
+}  // namespace
+
+FailureToldByCaller::FailureToldByCaller() : outer(t_ToldByCaller)
+{
+    t_ToldByCaller = this;
+}
+
+FailureToldByCaller::~FailureToldByCaller()
+{
+    t_ToldByCaller = outer;
+}
+
 void ReportFailedSave(const char* path, const std::string& reason, const char* outcome)
 {
+    if (t_ToldByCaller != nullptr) {
+        t_ToldByCaller->NoteFailure();
+        return;
+    }
     std::string text = "Could not save " + std::string(path) + ": " + reason + "; " + outcome;
     AddErrorMessage(text.c_str());
 }

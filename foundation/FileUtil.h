@@ -133,6 +133,25 @@ constexpr const char* kUnchangedOutcome = "the file on disk is unchanged";
 // The reason of a save refused for a write-protected file.
 constexpr const char* kWriteProtected = "The file is write protected";
 void ReportFailedSave(const char* path, const std::string& reason, const char* outcome = kUnchangedOutcome);
+// A save whose caller tells a failure itself, in a box the user sees at
+// once (the menu's saves of a fractal or a folder): while one lives on a
+// thread, ReportFailedSave on that thread only notes the failure here, so
+// that the caller's box is the one report. Nested, the innermost one
+// takes the note.
+class FailureToldByCaller {
+public:
+    FailureToldByCaller();
+    ~FailureToldByCaller();
+    FailureToldByCaller(const FailureToldByCaller&) = delete;
+    FailureToldByCaller& operator=(const FailureToldByCaller&) = delete;
+    // A save on the thread failed since this one began.
+    bool Failed() const { return failed; }
+    void NoteFailure() { failed = true; }
+
+private:
+    FailureToldByCaller* outer;
+    bool failed = false;
+};
 
 // Test hook, -1 in the program: when not negative, the system refuses every
 // write to the new files of OpenReplacement, and the stream finds out once

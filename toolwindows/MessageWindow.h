@@ -21,7 +21,9 @@ extern HWND g_MessageListBox;
 int FillMessageListBox(bool scrollToEnd);
 
 // Opens the window when it is closed, then refills it scrolled to the end
-// and lifts it above the other windows.
+// and lifts it above the other windows. After an error line it is also
+// brought into sight: unrolled, its dock container opened and scrolled to
+// it. The main frame's answer to a worker's UM_NEW_MESSAGE as well.
 void ShowMessageWindow();
 
 // Lifts the window (the top-level window of its list box) to the top of the

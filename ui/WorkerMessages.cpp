@@ -86,8 +86,7 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (message < UM_NEW_MESSAGE || message > UM_PARAMETER_FILES_READ)
         return false;
     if (message == UM_NEW_MESSAGE) {
-        if (!IsToolWindowOpen(WID_OUTPUT))
-            g_UiHandlers.ToggleToolWindow(WID_OUTPUT);
+        // Opened when closed, and brought into sight after an error.
         g_UiHandlers.RefreshMessageList(true);
         return true;
     }
