@@ -8,8 +8,9 @@
 # Folder starts in the folder's place with its name, gives a name of
 # another extension ".par", and asks before it replaces a file. Refused
 # (the write protection kept), File > Save Fractal says so in its one box,
-# "Error", with no Messages line; a refused Export Image's Messages line
-# brings the Messages window, docked and rolled up, into sight. An image
+# "Error", with no Messages line; a refused File > Save Configuration's
+# Messages line brings the Messages window, docked and rolled up, into
+# sight. An image
 # saved as JPEG and loaded with File > Load opens under its file's name,
 # and the fractal it carries opens in a window of its own; with that
 # window closed, its folder picked in the toolbar's folder list with the
@@ -82,9 +83,10 @@ keep_screen save-refused-box
 probe answer Error 1 "$(ms 10)" >/dev/null || fail "the box could not be answered"
 ! probe list Messages 100 | grep -q "Could not save" || fail "a Messages line reports the refused save again"
 cmp -s "$SAVED" "$WORK/saved.orig" || fail "the refused save changed the file"
-[ ! -w "$SAVED" ] || fail "the write protection was removed"
+# (The owner's write bit: as root the test may write to any file.)
+[ "$(stat -c %A "$SAVED" | cut -c 3)" = - ] || fail "the write protection was removed"
 
-step "a refused Export Image: its Messages line brings the rolled-up Messages window into sight"
+step "a refused File > Save Configuration: its Messages line brings the rolled-up Messages window into sight"
 MESSAGES=$(probe inner "$FRAME" vuzaz_window Messages "$(ms 10)") || fail "the Messages window is not docked"
 CAPTION=$(probe controls "$MESSAGES" | awk '$2 == "vuzaz_caption" { print $3; exit }')
 [ -n "$CAPTION" ] || fail "the Messages window has no title bar"
@@ -96,14 +98,10 @@ rolled_up() {
 }
 rolled_up || fail "the Messages window is not rolled up at start ($ML $MT $MR $MB)"
 keep_screen save-messages-rolled
-chmod a-w "$OUT"
-probe command "$FRAME" 29008 >/dev/null || fail "the command could not be posted"
-DIALOG=$(probe window - "Saving fractal image..." 30000) || fail "no save dialog"
-probe pick "$DIALOG" 1136 2 >/dev/null || fail "no file type list"
-probe settext "$DIALOG" 1148 "$(windows_path "$OUT")" >/dev/null || fail "no file name field"
-probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
-# The dialog may ask whether to replace the file first.
-probe answer "Confirm Save As" 6 "$(ms 5)" >/dev/null || true
+CONFIG="$DATA/Spiralix.cfg"
+[ -f "$CONFIG" ] || : >"$CONFIG"
+chmod a-w "$CONFIG"
+probe command "$FRAME" 29032 >/dev/null || fail "Save Configuration not posted"
 probe answer "File Access Error" 7 "$(ms 20)" >/dev/null || fail "the write protection was not asked about"
 PANE=$(probe inner "$FRAME" vuzaz_container_scrollpane "" 10000) || fail "no pane in the container"
 # Open, and all of it that the pane holds in the pane's sight.
@@ -115,8 +113,9 @@ in_sight() {
 }
 wait_for 10 in_sight || fail "the error line left the Messages window out of sight ($ML $MT $MR $MB)"
 probe list Messages 1000 | grep -q "Could not save .*: The file is write protected" ||
-    fail "no Messages line says why the image was not saved"
+    fail "no Messages line says why the configuration was not saved"
 keep_screen save-messages-shown
+chmod u+w "$CONFIG"
 
 step "File > Save Folder: in the folder's place under its name; a name of another extension gets .par"
 probe command "$FRAME" 29107 >/dev/null || fail "Save Folder not posted"
@@ -185,16 +184,16 @@ click_toolbar() {
     read -r x y w h <<<"$(probe button "$FRAME" 200 "$1")" || fail "no toolbar button $1"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
-# Row $1 of the toolbar's folder list of $2 rows (default 4) picked with
-# the mouse. The list holds Animation, Mypic, RenderJobs.par and
-# Spiralix.par, all in sight when it drops down.
+# Row $1 of the toolbar's folder list picked with the mouse. The list
+# holds Animation, Mypic, RenderJobs.par and Spiralix.par, all in sight
+# when it drops down.
 pick_folder() {
     local x y w h
     read -r x y w h <<<"$(probe origin "$(control "$FRAME" 205)")" || fail "no folder list in the toolbar"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
     DROPPED=$(probe window ComboLBox - "$(ms 10)") || fail "the folder list did not drop down"
     read -r x y w h <<<"$(probe origin "$DROPPED")"
-    xdotool mousemove $((x + w / 2)) $((y + h * (2 * $1 + 1) / (2 * ${2:-4}))) click 1
+    xdotool mousemove $((x + w / 2)) $((y + h * (2 * $1 + 1) / 8)) click 1
     probe hidden "$DROPPED" "$(ms 10)" >/dev/null || fail "the folder list stayed open"
 }
 # Mypic, the folder the fractal went into, picked after Spiralix.par:
@@ -214,9 +213,9 @@ wait_for 30 carried || fail "one click on Calculate did not open the carried fra
 keep_screen calculated
 
 step "the tool windows follow the fractal of the folder picked in the toolbar"
-# A new escape-time fractal in a new folder ("Change me", listed second)
-# is current; picked in the toolbar, Spiralix.par's Startup is. The docked
-# windows kept the new fractal's name while Startup was current.
+# A new escape-time fractal (in Spiralix.par) is current; picked in the
+# toolbar, Mypic's Startup is. The docked windows kept the new fractal's
+# name while Mypic's Startup was current.
 # A tool window's caption naming fractal $1: docked or floating.
 captions_name() {
     local window
@@ -225,12 +224,11 @@ captions_name() {
             probe window - "$window : $1" 100 >/dev/null || return 1
     done
 }
-probe command "$FRAME" 29103 >/dev/null || fail "File > New Folder not posted"
 probe command "$FRAME" 29193 >/dev/null || fail "Fractal > New Escapetime not posted"
 NEW=$(probe child Escapetime "$(ms 30)") || fail "the new fractal opened no window"
 wait_for 30 captions_name Escapetime || fail "the tool windows do not name the new fractal"
-pick_folder 4 5
-wait_for 20 captions_name Startup || fail "the tool windows do not follow Spiralix.par's Startup"
+pick_folder 1
+wait_for 20 captions_name Startup || fail "the tool windows do not follow Mypic's Startup"
 keep_screen save-folder-switched
 
 step "ends cleanly"
