@@ -32,11 +32,13 @@ HWND ListWindow()
     return g_MessageListBox;
 }
 
+}  // namespace
+
 // An error on a window rolled up to its title, or docked below the part
 // of the container's pane in sight, or in a collapsed container, would be
 // a line nobody sees: the window opens, the container too, and its pane
 // scrolls to the window.
-void BringIntoSight()
+void BringMessageWindowIntoSight()
 {
     ToolWindowEntry* entry = FindToolWindowEntry(WID_OUTPUT);
     PFrameWindow* window = entry != NULL ? *entry->definition->slot : NULL;
@@ -58,8 +60,6 @@ void BringIntoSight()
     container->ScrollIntoView(window);
     container->ThawStack();
 }
-
-}  // namespace
 
 int FillMessageListBox(bool scrollToEnd)
 {
@@ -106,7 +106,7 @@ void ShowMessageWindow()
         OpenToolWindow(WID_OUTPUT);
     FillMessageListBox(true);
     if (TakeUnseenError())
-        BringIntoSight();
+        BringMessageWindowIntoSight();
     // New lines must be seen: the window comes above the frame.
     LiftMessageWindow();
 }

@@ -26,6 +26,10 @@ int FillMessageListBox(bool scrollToEnd);
 // it. The main frame's answer to a worker's UM_NEW_MESSAGE as well.
 void ShowMessageWindow();
 
+// Unrolls the open window, opens its dock container when collapsed and
+// scrolls the container's pane to it (nothing when it is closed).
+void BringMessageWindowIntoSight();
+
 // Lifts the window (the top-level window of its list box) to the top of the
 // z order without moving, sizing or activating it.
 void LiftMessageWindow();
