@@ -316,11 +316,8 @@ void BindToolWindowHandlers()
         return true;
     };
     g_UiHandlers.DescriptorOfWindow = &DescriptorOfToolWindow;
-    // A worker's new message: the lines shown and the window above the frame.
-    g_UiHandlers.RefreshMessageList = [](bool scrollToEnd) {
-        FillMessageListBox(scrollToEnd);
-        LiftMessageWindow();
-    };
+    // A worker's new message: shown as the main thread's are.
+    g_UiHandlers.RefreshMessageList = [](bool) { ShowMessageWindow(); };
     g_Listings.updateToolWindow = &UpdateToolWindow;
     g_Listings.storeToolWindowPositions = &StoreToolWindowPositions;
 }

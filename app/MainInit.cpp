@@ -43,6 +43,7 @@
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/MainToolbar.h"
+#include "toolwindows/MessageWindow.h"
 #include "toolwindows/RenderJobWindows.h"
 #include "toolwindows/SizeButtons.h"
 #include "toolwindows/ToolWindows.h"
@@ -620,6 +621,10 @@ int InitializeProgram()
     OpenWindowsAfterFrame();
     if (g_DockContainer != NULL)
         g_DockContainer->FitFirstStack();
+    // An error the start said (a file it could not read) is seen once the
+    // windows stand, not rolled up with the stack.
+    if (TakeUnseenError())
+        BringMessageWindowIntoSight();
     LiftToolWindows();
     if (CurrentFolder != NULL && CurrentFractal() == NULL && CurrentFolder->fractals.GetHead() != NULL)
         SelectFractal(static_cast<Fractal*>(CurrentFolder->fractals.GetHead()), false);

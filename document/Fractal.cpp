@@ -280,6 +280,7 @@ Fractal::~Fractal()
     magic = 0;
     Unregister(this);
     g_FractalDestroyed(this);
+    ForgetShownFractal(this);
     // A fractal deleted without DeleteFractal leaves neither a folder node
     // nor a layer record pointing at it.
     UnlinkFromFolder(this);

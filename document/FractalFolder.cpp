@@ -304,6 +304,7 @@ void SetCurrentFolder(FractalFolder* folder)
     CurrentFolder = folder;
     SelectComboEntry(FOLDER_LISTING, GetFolderIndex(folder));
     FillFractalCombo();
+    FollowCurrentFractal();
 }
 
 FractalFolder* GetFolderByIndex(int position)
@@ -464,5 +465,10 @@ int DeleteFolder(FractalFolder* folder, bool ask, bool deleteFile)
 
         g_Listings.treeDelete(folder);
     delete folder;
+    // A folder the user deletes leaves the next one's fractal current. At
+    // the end of the program, in the tools and after an animation (no
+    // question) no window is shown for it.
+    if (ask)
+        FollowCurrentFractal();
     return 0;
 }

@@ -85,11 +85,26 @@ void RecordStartingPoint(Fractal* fractal)
         g_RecordStartingPoint(owner);
 }
 
+// The fractal the tool windows, the palette, the combo boxes and the tree
+// were last brought to (null: none). Not the current fractal itself: a
+// folder made current before the selection (the toolbar's folder box, the
+// tree) has already moved that, and a selection that compared with it
+// found nothing to do, leaving the windows on another folder's fractal.
+Fractal* s_Shown = nullptr;
+// Inside a selection, which brings the windows along itself.
+int s_Selecting = 0;
+
+class Selecting {
+public:
+    Selecting() { s_Selecting++; }
+    ~Selecting() { s_Selecting--; }
+};
+
 // Makes the fractal its folder's current one and the folder current.
-// Returns the folder's previous current fractal.
+// Returns the fractal the windows showed.
 Fractal* MakeFolderCurrent(Fractal* fractal, bool force)
 {
-    Fractal* previous = CurrentFractal();
+    Fractal* previous = s_Shown;
     if (fractal->folder) {
         CurrentFolder = fractal->folder;
         CurrentFolder->currentFractal = fractal;
@@ -99,6 +114,18 @@ Fractal* MakeFolderCurrent(Fractal* fractal, bool force)
 }
 
 }  // namespace
+
+void FollowCurrentFractal()
+{
+    if (s_Selecting == 0 && CurrentFractal() != s_Shown)
+        SelectFractal(CurrentFractal(), true);
+}
+
+void ForgetShownFractal(const Fractal* fractal)
+{
+    if (s_Shown == fractal)
+        s_Shown = nullptr;
+}
 
 Fractal* CurrentFractal()
 {
@@ -136,6 +163,7 @@ bool SelectFractal(Fractal* fractal, bool force)
 {
     if (ParameterPickActive && fractal != ParameterPickFractal)
         return true;
+    Selecting selecting;
     FocusAway focus;
     if (fractal && fractal->pendingEntryText) {
         // Deleted first when it does not read: selecting the neighbour must
@@ -173,15 +201,15 @@ bool SelectFractal(Fractal* fractal, bool force)
 
     Fractal* previous = nullptr;
     if (!fractal) {
-        if (CurrentFolder) {
-            previous = CurrentFolder->currentFractal;
+        previous = s_Shown;
+        if (CurrentFolder)
             CurrentFolder->currentFractal = nullptr;
-        }
     } else {
         previous = MakeFolderCurrent(fractal, force);
     }
     if (CurrentFolder && previous == fractal && !force)
         return true;
+    s_Shown = fractal;
 
     SetAllThreadPriorities(g_TaskPriority);
     UpdateToolWindow(2000);
@@ -201,10 +229,12 @@ void SetCurrentFractal(Fractal* fractal, bool force)
 {
     if (!fractal || (ParameterPickActive && fractal != ParameterPickFractal))
         return;
+    Selecting selecting;
     g_Listings.storeToolWindowPositions(false);
     Fractal* previous = MakeFolderCurrent(fractal, force);
     if (CurrentFolder && previous == fractal && !force)
         return;
+    s_Shown = fractal;
     UpdateToolWindow(2000);
     UpdateToolWindow(2030);
     ShowSelectedFractal(fractal);

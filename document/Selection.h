@@ -24,6 +24,13 @@ bool SelectFractal(Fractal* fractal, bool force);
 // The lighter selection of the layer list: no parsing, no turn to a layer,
 // no thread priorities, no refresh of the layer window.
 void SetCurrentFractal(Fractal* fractal, bool force);
+// The one way the tool windows learn of a current fractal that no
+// selection made (a folder made current, or deleted, with another current
+// fractal or none): when it is not the one they show, it is selected.
+// Nothing inside a selection, which brings them along itself.
+void FollowCurrentFractal();
+// A fractal that goes is no longer the one the tool windows show.
+void ForgetShownFractal(const Fractal* fractal);
 // Reads a fractal whose entry a load kept unread (pendingEntryText): true
 // when it reads, its text then kept for Revert All; false when it does not,
 // the fractal then deleted (refresh as DeleteFractal) with the message

@@ -317,13 +317,15 @@ bool MakeFileWritable(const char* path, int ask)
 
 namespace {
 
-thread_local std::vector<std::string>* t_heldSaveReports = nullptr;
+// The thread's innermost HeldSaveReports (null: none): any thread may save.
+thread_local HeldSaveReports* t_heldSaveReports = nullptr;
 
 }  // namespace
 
-HeldSaveReports::HeldSaveReports(std::vector<std::string>* lines) : outer_(t_heldSaveReports)
+HeldSaveReports::HeldSaveReports(std::vector<std::string>* lines)
+    : lines_(lines ? lines : &own_), outer_(t_heldSaveReports)
 {
-    t_heldSaveReports = lines;
+    t_heldSaveReports = this;
 }
 
 HeldSaveReports::~HeldSaveReports()
@@ -335,7 +337,7 @@ void ReportFailedSave(const char* path, const std::string& reason, const char* o
 {
     std::string text = "Could not save " + std::string(path) + ": " + reason + "; " + outcome;
     if (t_heldSaveReports) {
-        t_heldSaveReports->push_back(text);
+        t_heldSaveReports->Add(text);
         return;
     }
     AddErrorMessage(text.c_str());

@@ -133,19 +133,27 @@ constexpr const char* kUnchangedOutcome = "the file on disk is unchanged";
 // The reason of a save refused for a write-protected file.
 constexpr const char* kWriteProtected = "The file is write protected";
 void ReportFailedSave(const char* path, const std::string& reason, const char* outcome = kUnchangedOutcome);
-// While one lives, the failed saves its thread reports are collected in
-// *lines rather than added to the message window: for a writer that shows
-// a failure in a box of its own, which is then its one report (the writer
-// adds the lines of a failure it does not report itself).
+// While one lives, the failed saves its thread reports are collected
+// rather than added to the message window: for a caller that tells a
+// failure in a box of its own, which is then its one report (the menu's
+// saves of a fractal or a folder, the frame writer; the writer adds the
+// lines of a failure it does not report itself). Nested, the innermost one
+// collects.
 class HeldSaveReports {
 public:
-    explicit HeldSaveReports(std::vector<std::string>* lines);
+    // Into *lines, or into a list of its own without one.
+    explicit HeldSaveReports(std::vector<std::string>* lines = nullptr);
     ~HeldSaveReports();
     HeldSaveReports(const HeldSaveReports&) = delete;
     HeldSaveReports& operator=(const HeldSaveReports&) = delete;
+    // A save on the thread failed since this one began.
+    bool Failed() const { return !lines_->empty(); }
+    void Add(const std::string& line) { lines_->push_back(line); }
 
 private:
-    std::vector<std::string>* outer_;
+    std::vector<std::string> own_;
+    std::vector<std::string>* lines_;
+    HeldSaveReports* outer_;
 };
 
 // Test hook, -1 in the program: when not negative, the system refuses every

@@ -59,6 +59,10 @@ struct BatchState {
 };
 thread_local BatchState t_Batch;
 
+// Set by any thread that adds an error line, taken by the main thread's
+// showing of the list.
+volatile LONG s_UnseenError = 0;
+
 }  // namespace
 
 MessageNode::MessageNode(const char* text, int type, int sourceWindow, int value, int line,
@@ -101,6 +105,8 @@ int AddMessage(const char* const* lines, int type, int sourceWindow, int value, 
 
     LockMessageList();
     if (lines) {
+        if (type == MSG_ERROR && lines[0])
+            InterlockedExchange(&s_UnseenError, 1);
         for (int i = 0; lines[i]; i++) {
             g_Messages.Append(new MessageNode(lines[i], i == 0 ? type : MSG_NOTE, sourceWindow,
                                               value, line, startOffset, endOffset, formulaRef));
@@ -124,6 +130,11 @@ int AddMessage(const char* const* lines, int type, int sourceWindow, int value, 
             Services().showMessageWindow();
     }
     return count;
+}
+
+bool TakeUnseenError()
+{
+    return InterlockedExchange(&s_UnseenError, 0) != 0;
 }
 
 static int AddShownMessage(const char* text, int type)

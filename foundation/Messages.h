@@ -55,6 +55,11 @@ extern int g_ProduceCompilerHints;      // 0 drops compiler tips (default 1)
 int AddMessage(const char* const* lines, int type, int sourceWindow, int value, int line,
                int startOffset, int endOffset, intptr_t formulaRef, bool show);
 
+// True once after an error line has been added (by any thread, shown or
+// not): the Message Window, when it next shows the list, brings itself
+// into sight (an error on a rolled-up window would go unseen).
+bool TakeUnseenError();
+
 // One line of type MSG_ERROR / MSG_INFO / MSG_WARNING, no source, shown.
 int AddErrorMessage(const char* text);
 int AddInfoMessage(const char* text);

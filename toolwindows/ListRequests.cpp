@@ -51,10 +51,14 @@ void FolderBox(int index)
     FractalFolder* folder = GetFolderByIndex(index);
     if (folder == nullptr)
         return;
-    SetCurrentFolder(folder);
+    // Selecting the fractal makes its folder current, and the windows turn
+    // to it once; a folder without fractals is current with none.
     Fractal* f = folder->currentFractal != nullptr ? folder->currentFractal
                                                     : static_cast<Fractal*>(folder->fractals.GetHead());
-    SelectFractal(f, false);
+    if (f != nullptr)
+        SelectFractal(f, false);
+    else
+        SetCurrentFolder(folder);
     folder->MakeCurrent(false);
 }
 

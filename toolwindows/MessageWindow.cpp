@@ -7,8 +7,11 @@
 #include "foundation/Messages.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
 #include "ui/ListBox.h"
+#include "ui/StatusBar.h"
+#include "ui/Toolkit.h"
 
 HWND g_MessageListBox = NULL;
 
@@ -30,6 +33,33 @@ HWND ListWindow()
 }
 
 }  // namespace
+
+// An error on a window rolled up to its title, or docked below the part
+// of the container's pane in sight, or in a collapsed container, would be
+// a line nobody sees: the window opens, the container too, and its pane
+// scrolls to the window.
+void BringMessageWindowIntoSight()
+{
+    ToolWindowEntry* entry = FindToolWindowEntry(WID_OUTPUT);
+    PFrameWindow* window = entry != NULL ? *entry->definition->slot : NULL;
+    if (window == NULL || window->hwnd == NULL)
+        return;
+    PContainer* container = window->windowType == WT_DOCKED ? window->container : NULL;
+    if (container == NULL) {
+        if (window->IsRolledUp())
+            window->Restore(false, false);
+        return;
+    }
+    if (!container->open && g_Toolkit.mainFrame != NULL) {
+        container->open = true;
+        LayoutMainFrame(g_Toolkit.mainFrame, container->width);
+    }
+    container->FreezeStack();
+    if (window->IsRolledUp())
+        window->Restore(false, false);
+    container->ScrollIntoView(window);
+    container->ThawStack();
+}
 
 int FillMessageListBox(bool scrollToEnd)
 {
@@ -75,6 +105,8 @@ void ShowMessageWindow()
     if (!ListWindow())
         OpenToolWindow(WID_OUTPUT);
     FillMessageListBox(true);
+    if (TakeUnseenError())
+        BringMessageWindowIntoSight();
     // New lines must be seen: the window comes above the frame.
     LiftMessageWindow();
 }

@@ -21,8 +21,14 @@ extern HWND g_MessageListBox;
 int FillMessageListBox(bool scrollToEnd);
 
 // Opens the window when it is closed, then refills it scrolled to the end
-// and lifts it above the other windows.
+// and lifts it above the other windows. After an error line it is also
+// brought into sight: unrolled, its dock container opened and scrolled to
+// it. The main frame's answer to a worker's UM_NEW_MESSAGE as well.
 void ShowMessageWindow();
+
+// Unrolls the open window, opens its dock container when collapsed and
+// scrolls the container's pane to it (nothing when it is closed).
+void BringMessageWindowIntoSight();
 
 // Lifts the window (the top-level window of its list box) to the top of the
 // z order without moving, sizing or activating it.

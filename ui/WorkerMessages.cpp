@@ -87,8 +87,7 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (message < UM_NEW_MESSAGE || message > UM_LAYER_CELLS_FREE)
         return false;
     if (message == UM_NEW_MESSAGE) {
-        if (!IsToolWindowOpen(WID_OUTPUT))
-            g_UiHandlers.ToggleToolWindow(WID_OUTPUT);
+        // Opened when closed, and brought into sight after an error.
         g_UiHandlers.RefreshMessageList(true);
         return true;
     }

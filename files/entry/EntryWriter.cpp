@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -343,7 +344,25 @@ char* MakeParameterText(Fractal* fractal, bool withInfo, int mask, bool withBrac
     return text;
 }
 
-bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
+namespace {
+
+// A menu save: its one report of a file not written is the error box; the
+// reason each step gives (write protected, held by another program) goes
+// to no second place.
+bool SaveOrShowError(const char* path, const std::function<bool()>& save)
+{
+    HeldSaveReports held;
+    if (save())
+        return true;
+    if (held.Failed()) {
+        std::string text = "Error while writing to file " + std::string(path) +
+                           ".\nEither it is write protected or another application is blocking it\n";
+        g_ErrorBox.Show("Error", text.c_str());
+    }
+    return false;
+}
+
+bool AddFractalToParameterFile(Fractal* fractal, const char* path)
 {
     // The entry is made in memory: the file chosen is the only one written,
     // so a refusal names that file and no scratch file is left in its folder.
@@ -374,8 +393,6 @@ bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
         else if (answer != IDNO)
             proceed = false;
     }
-    // A file that is not written has been reported, once, with its reason,
-    // in the message window, as every save of the program reports it.
     if (!proceed || !PlaceEntryInFile(path, plain, placement, start, end, 1))
         return false;
     free(fractal->keptEntryText);
@@ -383,6 +400,13 @@ bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
     FractalModified(fractal) = 0;
     fractal->UpdateListings();
     return true;
+}
+
+}  // namespace
+
+bool SaveFractalToParameterFile(Fractal* fractal, const char* path)
+{
+    return SaveOrShowError(path, [&] { return AddFractalToParameterFile(fractal, path); });
 }
 
 ParameterFileWriter::ParameterFileWriter(const char* path) : path(path)
@@ -422,6 +446,11 @@ bool ParameterFileWriter::Finish(bool keep)
 }
 
 bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
+{
+    return SaveOrShowError(path, [&] { return WriteFolderToParameterFile(folder, path); });
+}
+
+bool WriteFolderToParameterFile(FractalFolder* folder, const char* path)
 {
     ParameterFileWriter writer(path);
     if (!writer.IsOpen())

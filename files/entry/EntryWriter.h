@@ -42,16 +42,22 @@ void WriteCommentLines(Fractal* fractal, TextWriter& writer);
 // when it refuses the fractal.
 char* MakeParameterText(Fractal* fractal, bool withInfo, int mask, bool withBraces);
 
-// Adds fractal to the parameter file at path (already chosen), asking
-// about odd files and an existing entry of the same name. True when the
-// entry was written; the fractal is then marked saved. A file not written
-// is said once in the message window, with why.
+// File > Save Fractal: adds fractal to the parameter file at path
+// (already chosen), asking about odd files and an existing entry of the
+// same name. True when the entry was written; the fractal is then marked
+// saved. A file that cannot be read or written is told once, in the error
+// box "Error while writing to file ..." (the user is at the program, and
+// a line in the message window may be rolled up out of sight).
 bool SaveFractalToParameterFile(Fractal* fractal, const char* path);
 
-// Writes every fractal of folder (layer fractals inside their layered
-// fractal) into a new parameter file at path. True when written; a fractal
-// WriteParameterEntry refuses leaves the file as it was.
+// File > Save Folder: writes every fractal of folder (layer fractals
+// inside their layered fractal) into a new parameter file at path. True
+// when written; a fractal WriteParameterEntry refuses leaves the file as
+// it was. A file not written is told in the error box, as above.
 bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path);
+// The same save for a caller without a user at the screen (a tool): a
+// file not written is said once in the message window, with why.
+bool WriteFolderToParameterFile(FractalFolder* folder, const char* path);
 
 // A new parameter file written one fractal at a time, as the folder save
 // writes it: each entry with its info items and braces, followed by three

@@ -185,4 +185,33 @@ TEST_F(Selecting, DeleteQuestions)
     EXPECT_EQ("apple|Julia|L1|L2", FolderOrder(folder));
 }
 
+// The tool windows show the current fractal whichever way it became
+// current. A folder made current before its fractal was selected (the
+// toolbar's folder box) left them on the other folder's fractal: the
+// selection found the fractal current already. A folder made current
+// alone (a new folder, a copy) left them on a fractal no longer current.
+TEST_F(Selecting, ToolWindowsFollowTheCurrentFractalAcrossFolders)
+{
+    SelectFractal(apple, true);
+    FractalFolder* other = NewFolder("b.par");
+    Fractal* bee = Named("bee");
+    other->AddFractal(bee, false);
+    SelectFractal(bee, true);
+    ASSERT_EQ(other, CurrentFolder);
+
+    hooks.toolWindows.clear();
+    SetCurrentFolder(folder);
+    SelectFractal(apple, false);
+    EXPECT_EQ(apple, CurrentFractal());
+    EXPECT_FALSE(hooks.toolWindows.empty()) << "the windows stayed on bee";
+    hooks.toolWindows.clear();
+    SelectFractal(apple, false);
+    EXPECT_TRUE(hooks.toolWindows.empty()) << "apple is shown already";
+
+    hooks.toolWindows.clear();
+    SetCurrentFolder(NewFolder("c.par"));
+    EXPECT_EQ(nullptr, CurrentFractal());
+    EXPECT_FALSE(hooks.toolWindows.empty()) << "the windows stayed on apple";
+}
+
 }  // namespace

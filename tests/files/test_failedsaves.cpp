@@ -1,9 +1,12 @@
 // Saves onto a disk that refuses to take the data: every writer of the
 // program leaves the file it was to replace as it was, leaves no new file
-// beside it, answers failure and says once, in the message window, which
-// file and why (a save of a fractal said it twice: the line, then an error
-// box). A small file fits the C runtime's buffer, so its only failing write
-// is the last flush; a buffer of 0 bytes fails the first write instead.
+// beside it, answers failure and says once which file and why: in the
+// message window, or, for the menu's saves of a fractal and a folder, in
+// their error box alone (a save of a fractal once said it twice, the line
+// and the box; then only in the line, which a rolled-up message window
+// kept out of sight). A small file fits the C runtime's buffer, so its
+// only failing write is the last flush; a buffer of 0 bytes fails the
+// first write instead.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -66,15 +69,26 @@ bool SaveFractalIntoFile(const std::string& path)
     return SaveFractalToParameterFile(&fractal, path.c_str());
 }
 
-// File > Save Folder: a new file of the folder's fractals.
-bool SaveFolderFile(const std::string& path)
+// File > Save Folder: a new file of the folder's fractals; and the same
+// file written for a tool (spxanim convert), which says it in Messages.
+bool SaveFolderFileWith(bool (*save)(FractalFolder*, const char*), const std::string& path)
 {
     FractalFolder folder;
     Fractal fractal(FT_ESCAPETIME, 0);
     fractal.SetName("Kept");
     fractal.folder = &folder;
     folder.fractals.Append(&fractal);
-    return SaveFolderAsParameterFile(&folder, path.c_str());
+    return save(&folder, path.c_str());
+}
+
+bool SaveFolderFile(const std::string& path)
+{
+    return SaveFolderFileWith(SaveFolderAsParameterFile, path);
+}
+
+bool WriteFolderFile(const std::string& path)
+{
+    return SaveFolderFileWith(WriteFolderToParameterFile, path);
 }
 
 bool SaveAllLSystems(const std::string& path)
@@ -201,13 +215,15 @@ struct Writer {
     const char* fileName;
     std::function<bool(const std::string&)> save;
     bool tool = false;  // a tool has no one to ask: it refuses
+    bool box = false;   // told in the error box, not in the message window
 };
 
 const Writer kWriters[] = {
     {"PNG image", "image.png", SavePng},
     {"parameter entry appended", "entries.par", SaveEntry},
-    {"fractal saved into a file", "saved.par", SaveFractalIntoFile},
-    {"folder saved", "folder.par", SaveFolderFile},
+    {"fractal saved into a file", "saved.par", SaveFractalIntoFile, false, true},
+    {"folder saved", "folder.par", SaveFolderFile, false, true},
+    {"folder written for a tool", "written.par", WriteFolderFile},
     {"all L-systems", "all.l", SaveAllLSystems},
     {"one L-system", "one.l", SaveOneLSystem},
     {"animation data", "zoom.anm", SaveAnimation},
@@ -235,11 +251,13 @@ std::string FileText(const std::string& path)
 int g_ProtectionAnswer = IDNO;
 int g_ProtectionQuestions = 0;
 int g_ErrorBoxes = 0;
+std::string g_ErrorBoxSaid;  // the last error box: "TITLE: TEXT"
 
-int AnswerBoxes(UINT style, const char*, const char* text)
+int AnswerBoxes(UINT style, const char* title, const char* text)
 {
     if (style == MB_STYLE_ERROR) {
         g_ErrorBoxes++;
+        g_ErrorBoxSaid = std::string(title) + ": " + text;
         return IDOK;
     }
     if (strstr(text, "The file is write protected.\n\nShould the write protection be removed?") == nullptr)
@@ -259,6 +277,22 @@ int Reports(const std::string& messages, const std::string& path)
     return count;
 }
 
+// The one report of a failed save of path: the menu saves' error box, or
+// the writer's line in the message window.
+void ExpectToldOnce(const Writer& writer, const std::string& path, const std::string& reason)
+{
+    std::string messages = AllMessageText();
+    EXPECT_EQ(1, Reports(messages, path)) << messages;
+    if (writer.box) {
+        EXPECT_EQ("Error: Error while writing to file " + path +
+                      ".\nEither it is write protected or another application is blocking it\n",
+                  g_ErrorBoxSaid);
+        EXPECT_EQ(std::string::npos, messages.find("Could not save")) << messages;
+    } else {
+        EXPECT_NE(std::string::npos, messages.find("Could not save " + path + ": " + reason)) << messages;
+    }
+}
+
 }  // namespace
 
 TEST(FailedSaves, EveryWriterKeepsTheOldFileAndSaysWhy)
@@ -273,15 +307,14 @@ TEST(FailedSaves, EveryWriterKeepsTheOldFileAndSaysWhy)
             ASSERT_TRUE(WriteWholeFile(path, kOldText));
             DeleteAllMessages();
             g_ErrorBoxes = 0;
+            g_ErrorBoxSaid.clear();
             g_RefusedSaveBuffer = buffered;
             bool saved = writer.save(path);
             g_RefusedSaveBuffer = -1;
             EXPECT_FALSE(saved);
             EXPECT_EQ(kOldText, FileText(path));
             EXPECT_TRUE(NewFilesBeside(path).empty());
-            std::string messages = AllMessageText();
-            EXPECT_NE(std::string::npos, messages.find("Could not save " + path + ": ")) << messages;
-            EXPECT_EQ(1, Reports(messages, path)) << messages;
+            ExpectToldOnce(writer, path, "");
         }
     }
     g_MessageBoxAnswerer = previous;
@@ -321,8 +354,8 @@ TEST(FailedSaves, EveryWriterAsksBeforeReplacingAWriteProtectedFile)
             g_ProtectionAnswer = answer;
             g_ProtectionQuestions = 0;
             g_ErrorBoxes = 0;
+            g_ErrorBoxSaid.clear();
             bool saved = writer.save(path);
-            std::string messages = AllMessageText();
             if (answer == IDYES) {
                 EXPECT_NE(kOldText, FileText(path));
                 EXPECT_FALSE(ReadOnly(path));
@@ -332,9 +365,7 @@ TEST(FailedSaves, EveryWriterAsksBeforeReplacingAWriteProtectedFile)
                 EXPECT_EQ(kOldText, FileText(path));
                 EXPECT_TRUE(ReadOnly(path));
                 EXPECT_EQ(writer.tool ? 0 : 1, g_ProtectionQuestions);
-                EXPECT_NE(std::string::npos, messages.find("Could not save " + path + ": The file is write protected"))
-                    << messages;
-                EXPECT_EQ(1, Reports(messages, path)) << messages;
+                ExpectToldOnce(writer, path, "The file is write protected");
             }
             EXPECT_TRUE(NewFilesBeside(path).empty());
         }

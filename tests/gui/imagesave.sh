@@ -6,11 +6,17 @@
 # Fractal into a file that holds an entry of the fractal's name asks only
 # the program's own question, and Yes replaces the entry; File > Save
 # Folder starts in the folder's place with its name, gives a name of
-# another extension ".par", and asks before it replaces a file. An image
+# another extension ".par", and asks before it replaces a file. Refused
+# (the write protection kept), File > Save Fractal says so in its one box,
+# "Error", with no Messages line; a refused File > Save Configuration's
+# Messages line brings the Messages window, docked and rolled up, into
+# sight. An image
 # saved as JPEG and loaded with File > Load opens under its file's name,
 # and the fractal it carries opens in a window of its own; with that
 # window closed, its folder picked in the toolbar's folder list with the
-# mouse and one click on the toolbar's Calculate open it again.
+# mouse and one click on the toolbar's Calculate open it again. A folder
+# picked there turns the tool windows to its fractal, also after a
+# fractal of another folder was current.
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -56,6 +62,60 @@ probe click "$REQUESTER" 1 >/dev/null || fail "no OK button"
 probe answer "Saving parameters" 6 "$(ms 20)" >/dev/null || fail "the entry of the same name was not asked about"
 wait_for 20 grep -q "Corners" "$SAVED" || fail "Yes did not replace the entry: $(tr -d '\r' <"$SAVED")"
 [ "$(grep -c "Startup" "$SAVED")" = 1 ] || fail "the file holds the entry more than once"
+
+step "a refused File > Save Fractal: the \"Error\" box is its one report"
+# The file is write protected, and No to "File Access Error" keeps it so.
+chmod a-w "$SAVED"
+cp "$SAVED" "$WORK/saved.orig"
+probe command "$FRAME" 29106 >/dev/null || fail "Save Fractal not posted"
+REQUESTER=$(probe window '#32770' "Please select a parameter file to save the fractal in..." "$(ms 30)") ||
+    fail "no Save Fractal requester"
+probe settext "$REQUESTER" 1148 "$(windows_path "$SAVED")" >/dev/null || fail "no file name field"
+probe click "$REQUESTER" 1 >/dev/null || fail "no OK button"
+probe answer "Saving parameters" 6 "$(ms 20)" >/dev/null || fail "the entry of the same name was not asked about"
+probe answer "File Access Error" 7 "$(ms 20)" >/dev/null || fail "the write protection was not asked about"
+BOX=$(probe window '#32770' Error "$(ms 20)") ||
+    fail "the refused save showed no \"Error\" box (shown: $(probe zorder | head -3 | tr '\n' ' '))"
+TEXT=$(probe text "$BOX" 65535) || fail "the box has no text"
+[ "$TEXT" = "Error while writing to file $(windows_path "$SAVED").
+Either it is write protected or another application is blocking it" ] || fail "the box says: $TEXT"
+keep_screen save-refused-box
+probe answer Error 1 "$(ms 10)" >/dev/null || fail "the box could not be answered"
+! probe list Messages 100 | grep -q "Could not save" || fail "a Messages line reports the refused save again"
+cmp -s "$SAVED" "$WORK/saved.orig" || fail "the refused save changed the file"
+# (The owner's write bit: as root the test may write to any file.)
+[ "$(stat -c %A "$SAVED" | cut -c 3)" = - ] || fail "the write protection was removed"
+
+step "a refused File > Save Configuration: its Messages line brings the rolled-up Messages window into sight"
+MESSAGES=$(probe inner "$FRAME" vuzaz_window Messages "$(ms 10)") || fail "the Messages window is not docked"
+CAPTION=$(probe controls "$MESSAGES" | awk '$2 == "vuzaz_caption" { print $3; exit }')
+[ -n "$CAPTION" ] || fail "the Messages window has no title bar"
+# Rolled up, the window is its title bar.
+rolled_up() {
+    read -r ML MT MR MB <<<"$(probe rect "$MESSAGES")"
+    read -r NL NT NR NB <<<"$(probe rect "$CAPTION")"
+    [ $((MB - MT)) -le $((NB - NT + 4)) ]
+}
+rolled_up || fail "the Messages window is not rolled up at start ($ML $MT $MR $MB)"
+keep_screen save-messages-rolled
+CONFIG="$DATA/Spiralix.cfg"
+[ -f "$CONFIG" ] || : >"$CONFIG"
+chmod a-w "$CONFIG"
+probe command "$FRAME" 29032 >/dev/null || fail "Save Configuration not posted"
+probe answer "File Access Error" 7 "$(ms 20)" >/dev/null || fail "the write protection was not asked about"
+PANE=$(probe inner "$FRAME" vuzaz_container_scrollpane "" 10000) || fail "no pane in the container"
+# Open, and all of it that the pane holds in the pane's sight.
+in_sight() {
+    local px py pw ph
+    ! rolled_up || return 1
+    read -r px py pw ph <<<"$(probe origin "$PANE")"
+    [ "$MT" -ge "$py" ] && { [ "$MB" -le $((py + ph)) ] || [ $((MB - MT)) -gt "$ph" ]; }
+}
+wait_for 10 in_sight || fail "the error line left the Messages window out of sight ($ML $MT $MR $MB)"
+probe list Messages 1000 | grep -q "Could not save .*: The file is write protected" ||
+    fail "no Messages line says why the configuration was not saved"
+keep_screen save-messages-shown
+chmod u+w "$CONFIG"
 
 step "File > Save Folder: in the folder's place under its name; a name of another extension gets .par"
 probe command "$FRAME" 29107 >/dev/null || fail "Save Folder not posted"
@@ -151,6 +211,25 @@ pick_mypic
 click_toolbar 206
 wait_for 30 carried || fail "one click on Calculate did not open the carried fractal's window"
 keep_screen calculated
+
+step "the tool windows follow the fractal of the folder picked in the toolbar"
+# A new escape-time fractal (in Spiralix.par) is current; picked in the
+# toolbar, Mypic's Startup is. The docked windows kept the new fractal's
+# name while Mypic's Startup was current.
+# A tool window's caption naming fractal $1: docked or floating.
+captions_name() {
+    local window
+    for window in Parameters Comments; do
+        probe inner "$FRAME" vuzaz_window "$window : $1" 100 >/dev/null ||
+            probe window - "$window : $1" 100 >/dev/null || return 1
+    done
+}
+probe command "$FRAME" 29193 >/dev/null || fail "Fractal > New Escapetime not posted"
+NEW=$(probe child Escapetime "$(ms 30)") || fail "the new fractal opened no window"
+wait_for 30 captions_name Escapetime || fail "the tool windows do not name the new fractal"
+pick_folder 1
+wait_for 20 captions_name Startup || fail "the tool windows do not follow Mypic's Startup"
+keep_screen save-folder-switched
 
 step "ends cleanly"
 close_program

@@ -398,6 +398,26 @@ TEST_F(ToolWindowTest, WorkerNoticeOpensAndFillsTheMessageWindow)
     EXPECT_STREQ("second line", last);
 }
 
+// An error line brings the window into sight when it shows the list: a
+// window rolled up to its title showed nothing of it. Other lines leave it
+// as the user rolled it.
+TEST_F(ToolWindowTest, AnErrorLineUnrollsTheMessageWindow)
+{
+    BindToolWindowHandlers();
+    TakeUnseenError();
+    OpenToolWindow(WID_OUTPUT);
+    PFrameWindow* window = *FindToolWindowEntry(WID_OUTPUT)->definition->slot;
+    ASSERT_TRUE(window != nullptr);
+    window->Minimize(true, false);
+    for (int type : {MSG_WARNING, MSG_ERROR}) {
+        const char* lines[] = {"from a worker", nullptr};
+        AddMessage(lines, type, 0, 0, 0, 0, 0, 0, false);
+        EXPECT_TRUE(window->IsRolledUp()) << "nothing shown before the notice";
+        EXPECT_TRUE(HandleWorkerMessage(UM_NEW_MESSAGE, 0, 0));
+        EXPECT_EQ(type != MSG_ERROR, window->IsRolledUp()) << "type " << type;
+    }
+}
+
 TEST_F(ToolWindowTest, MissingGridColumnsShowTheFailureBox)
 {
     ScriptedBoxes boxes;

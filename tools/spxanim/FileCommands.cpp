@@ -62,7 +62,7 @@ int RunConvertCommand(int argc, char** argv)
     if (!frames)
         return 1;
     TakeRefusedSaveSetting();
-    if (!SaveFolderAsParameterFile(frames, a.files[1].c_str()))
+    if (!WriteFolderToParameterFile(frames, a.files[1].c_str()))
         return FailedSave(a.files[1]);
     printf("fractals=%d\n", frames->fractals.CountNonLayers());
     return 0;
