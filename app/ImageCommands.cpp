@@ -163,7 +163,7 @@ void PrepareImageRequesters()
     AttachImageSaveOptions(save);
 }
 
-void ShowImageSaveError(int code, const char* path)
+bool ShowImageSaveError(int code, const char* path)
 {
     switch (code) {
     case 1:
@@ -182,8 +182,9 @@ void ShowImageSaveError(int code, const char* path)
                         "Perhaps too few memory. Please close other applications and try again...");
         break;
     case 4: g_ErrorBox.Show("Error during saving JPEG-image", WorkerText); break;
-    default: break;
+    default: return false;
     }
+    return true;
 }
 
 void ShowImageLoadError(int code, const char* name)
@@ -233,7 +234,10 @@ void SaveFractalImage(Fractal* fractal)
     requester.GetPath(WorkerPath, 0, sizeof WorkerPath);
     WorkerErrorCode = 0;
     RunImageWorker(&SaveImageThread, fractal, "Saving fractal image", "Save was aborted...");
-    ShowImageSaveError(WorkerErrorCode, WorkerPath);
+    if (!ShowImageSaveError(WorkerErrorCode, WorkerPath))
+        for (const std::string& line : WorkerSaveFailures)
+            AddErrorMessage(line.c_str());
+    WorkerSaveFailures.clear();
     WorkerErrorCode = 0;
     requester.RememberChosenFolder();
     requester.FreeResult();

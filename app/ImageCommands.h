@@ -22,6 +22,7 @@ void SaveFractalImage(Fractal* fractal);
 // error or an abort. 1 when the command ran.
 int LoadFractalImage(const char* path, const char* name);
 
-// The box a worker's error code gives (nothing for 0), for saves and loads.
-void ShowImageSaveError(int code, const char* path);
+// The box a worker's error code gives (nothing for 0), for saves and loads;
+// true when a save's box was shown.
+bool ShowImageSaveError(int code, const char* path);
 void ShowImageLoadError(int code, const char* name);

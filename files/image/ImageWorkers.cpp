@@ -19,6 +19,7 @@ volatile intptr_t WorkerArg1 = 0, WorkerArg2 = 0, WorkerArg3 = 0;
 Thread* WorkerThread = nullptr;
 volatile int SaveImageType = IMAGE_TYPE_PNG;
 volatile bool WorkerSaved = false;
+std::vector<std::string> WorkerSaveFailures;
 
 namespace {
 
@@ -61,6 +62,8 @@ unsigned long SaveImageThread(Thread* thread)
         return 0;
     }
     bool want3D = WorkerArg2 != 0;
+    WorkerSaveFailures.clear();
+    HeldSaveReports held(&WorkerSaveFailures);
     if (WorkerArg1 == 1) {
         switch (SaveImageType) {
         case IMAGE_TYPE_PNG: WorkerSaved = SaveFractalPng(fractal, path, want3D, &g_ImageSaveOptions); break;

@@ -14,6 +14,9 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include <string>
+#include <vector>
+
 class Thread;
 
 // The image's path (saves and loads).
@@ -32,6 +35,10 @@ extern volatile int SaveImageType;
 // Set by the save worker: true when its writer put the new file in place
 // (false also for a save that wrote nothing, without an error code).
 extern volatile bool WorkerSaved;
+// What the save worker's writer would have added to the message window: a
+// save whose error code gives a box is reported by the box alone, and the
+// command adds these lines only when there is none.
+extern std::vector<std::string> WorkerSaveFailures;
 
 
 // The save worker: the fractal is the thread's user data. Returns 0.

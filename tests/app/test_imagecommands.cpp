@@ -20,8 +20,11 @@
 #include "document/Selection.h"
 #include "files/entry/EntryWriter.h"
 #include "files/image/ImageWorkers.h"
+#include "foundation/FileUtil.h"
+#include "foundation/Messages.h"
 #include "tests/calc/TaskTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FileDialog.h"
@@ -139,6 +142,28 @@ TEST_F(ImageCommands, AnUnwritablePathShowsItsBox)
     EXPECT_EQ("Animation system", boxes.Shown()[0].title);
     EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("Could not open file for writing\nFilename: " + g_chosenPath))
         << boxes.Shown()[0].text;
+}
+
+// A picture the system refuses to put in place (a file another program
+// holds) is told by the write-failure box alone: the writer's "Could not
+// save" line once stood in the message window beside it.
+TEST_F(ImageCommands, ARefusedPictureIsToldByItsBoxAlone)
+{
+    TestTask picture(4, 4, 24, 24, FT_PLASMA);
+    g_chosenPath = temp / "held.png";
+    g_chosenType = IMAGE_TYPE_PNG;
+    DeleteAllMessages();
+    ScriptedBoxes boxes;
+    g_RefusedSaveBuffer = 0;
+    SaveFractalImage(picture.fractal);
+    g_RefusedSaveBuffer = -1;
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Animation system", boxes.Shown()[0].title);
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("Could not write data to file")) << boxes.Shown()[0].text;
+    const std::string messages = AllMessageText();
+    EXPECT_EQ(std::string::npos, messages.find("Could not save")) << messages;
+    EXPECT_TRUE(WorkerSaveFailures.empty());
+    DeleteAllMessages();
 }
 
 TEST_F(ImageCommands, OptionsOnlyWhereTheTypeHasThem)

@@ -117,6 +117,26 @@ probe list Messages 1000 | grep -q "Could not save .*: The file is write protect
 keep_screen save-messages-shown
 chmod u+w "$CONFIG"
 
+step "a refused File > Export Image: the box is its one report"
+LOCKED="$WORK/locked.png"
+: >"$LOCKED"
+chmod a-w "$LOCKED"
+probe command "$FRAME" 29008 >/dev/null || fail "the command could not be posted"
+DIALOG=$(probe window - "Saving fractal image..." 30000) || fail "no save dialog"
+probe pick "$DIALOG" 1136 0 >/dev/null || fail "no file type list"
+probe settext "$DIALOG" 1148 "$(windows_path "$LOCKED")" >/dev/null || fail "no file name field"
+probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+# The dialog's own question about the existing file shares its title and
+# stands above it.
+replace_asked() { [ "$(probe zorder | grep -c ' Saving fractal image\.\.\.$')" -ge 2 ]; }
+wait_for 20 replace_asked || fail "the dialog did not ask to replace the file"
+probe answer "Saving fractal image..." 6 "$(ms 10)" >/dev/null || fail "the question could not be answered"
+probe answer "File Access Error" 7 "$(ms 20)" >/dev/null || fail "the write protection was not asked about"
+probe answer "Animation system" 1 "$(ms 20)" >/dev/null ||
+    fail "the refused export showed no box (shown: $(probe zorder | head -3 | tr '\n' ' '))"
+[ ! -s "$LOCKED" ] || fail "the refused export wrote the file"
+! probe list Messages 1000 | grep -q "Could not save .*locked.png" || fail "a Messages line reports the refused export again"
+
 step "File > Save Folder: in the folder's place under its name; a name of another extension gets .par"
 probe command "$FRAME" 29107 >/dev/null || fail "Save Folder not posted"
 FOLDER_TITLE="Please specify a name for the parameter file to save the fractals in..."
