@@ -117,6 +117,11 @@ Fractal* MakeFolderCurrent(Fractal* fractal, bool force)
 
 void FollowCurrentFractal()
 {
+    // An empty folder made current (File > New Folder) leaves the windows
+    // on the fractal they show, which is still there, rather than closing
+    // them under the user.
+    if (CurrentFractal() == nullptr && s_Shown != nullptr)
+        return;
     if (s_Selecting == 0 && CurrentFractal() != s_Shown)
         SelectFractal(CurrentFractal(), true);
 }

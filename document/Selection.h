@@ -26,8 +26,9 @@ bool SelectFractal(Fractal* fractal, bool force);
 void SetCurrentFractal(Fractal* fractal, bool force);
 // The one way the tool windows learn of a current fractal that no
 // selection made (a folder made current, or deleted, with another current
-// fractal or none): when it is not the one they show, it is selected.
-// Nothing inside a selection, which brings them along itself.
+// fractal): when it is not the one they show, it is selected. A folder
+// without a current fractal leaves them on the one they show while it is
+// there. Nothing inside a selection, which brings them along itself.
 void FollowCurrentFractal();
 // A fractal that goes is no longer the one the tool windows show.
 void ForgetShownFractal(const Fractal* fractal);

@@ -208,9 +208,13 @@ TEST_F(Selecting, ToolWindowsFollowTheCurrentFractalAcrossFolders)
     SelectFractal(apple, false);
     EXPECT_TRUE(hooks.toolWindows.empty()) << "apple is shown already";
 
+    // A new, empty folder leaves them on apple, which is still there.
     hooks.toolWindows.clear();
     SetCurrentFolder(NewFolder("c.par"));
     EXPECT_EQ(nullptr, CurrentFractal());
+    EXPECT_TRUE(hooks.toolWindows.empty()) << "the windows left apple for an empty folder";
+    SetCurrentFolder(other);
+    EXPECT_EQ(bee, CurrentFractal());
     EXPECT_FALSE(hooks.toolWindows.empty()) << "the windows stayed on apple";
 }
 
