@@ -9,6 +9,7 @@
 #include "files/image/ImageWorkers.h"
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
@@ -35,5 +36,9 @@ bool SaveThroughWorker(Fractal* fractal, int type, const char* path)
     WaitForSingleObject(thread->handle, INFINITE);
     delete thread;
     g_RefusedSaveBuffer = -1;
+    // No box here: the tool's report is the writer's lines beside its own.
+    for (const std::string& line : WorkerSaveFailures)
+        AddErrorMessage(line.c_str());
+    WorkerSaveFailures.clear();
     return WorkerErrorCode == 0 && WorkerSaved;
 }
