@@ -66,12 +66,12 @@ def layered_body(kind, layers, key, extra=""):
     return text
 
 
-def tree_body(spec, key, size):
-    """The body of the layered fractal "[...]" at the start of spec, and
-    the rest of spec."""
-    assert spec[0] == "["
+def tree_body(tree, key, size):
+    """The body of the layered fractal "[...]" at the start of tree, and
+    the rest of tree."""
+    assert tree[0] == "["
     text = " Type=Layered_Fractal Width=64 Height=48\r\n"
-    rest = spec[1:]
+    rest = tree[1:]
     while rest[0] != "]":
         if rest[0] == "[":
             inner, rest = tree_body(rest, key, size)
@@ -111,8 +111,8 @@ def main():
     if a.what == "keys":
         size = tuple(int(v) for v in a.size.split("x"))
         text = "AnimDataSpecification {\r\n  Width=%d Height=%d AnimName=keys\r\n}\r\n" % size
-        for k, spec in enumerate(a.trees):
-            body, rest = tree_body(spec, k, size)
+        for k, tree in enumerate(a.trees):
+            body, rest = tree_body(tree, k, size)
             assert rest == "", "text after the tree: " + rest
             body = body.replace("\r\n", " NumFrames=%d\r\n" % a.gap, 1)
             text += entry("$%d$K%d" % (k + 1, k + 1), body, False)
