@@ -21,7 +21,7 @@
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-FAILURE_FILES="container.ppm"
+FAILURE_FILES="container.ppm new.ppm"
 
 hint_is() { [ "$(probe status "$FRAME" | sed -n 's/^0: //p')" = "$1" ]; }
 # Highlights menu item $1 and checks the hint $2. The pointer moving over
@@ -149,16 +149,23 @@ layers_are() { [ "$(layers)" = "$1" ]; }
 # A new window paints at once: no fragment of the windows behind it (the
 # fractals made above) stays in it; a layered fractal without layers shows
 # black, its two-coloured checkerboard, or both while the checkerboard fills.
+# Wine puts what the program drew on the screen only once the program's
+# main thread waits for messages again: for that moment (a few tenths of a
+# second on a busy machine) the new window still shows what lay behind it.
+# So the window's colours are counted by the probe itself, many times a
+# second, until it shows its own picture in two captures in a row; a
+# window that keeps fragments fails and its capture is kept.
+own_picture() { [ "$(probe colours "$CHILD")" -le 3 ]; }
 painted_at_once() {
-    probe pixels "$CHILD" "$(windows_path "$WORK/new.ppm")" >/dev/null &&
-        [ "$(python3 "$ROOT/tests/gui/pictures.py" facts "$WORK/new.ppm" 0 0 0 | sed -n 's/.* colours \([0-9]*\).*/\1/p')" -le 3 ]
+    wait_for 10 own_picture && own_picture ||
+        { probe pixels "$CHILD" "$(windows_path "$WORK/new.ppm")" >/dev/null; false; }
 }
 while IFS='|' read -r id check; do
     [ -z "$id" ] && continue
     probe command "$FRAME" "$id" >/dev/null || fail "command $id not posted"
     eval "$check" || fail "command $id: $check (the list shows \"$(layers)\")"
 done <<'CASES'
-29200|wait_for 30 children Layered && CHILD=$(probe child Layered 100) && within 3 painted_at_once
+29200|wait_for 30 children Layered && CHILD=$(probe child Layered 100) && painted_at_once
 29261|wait_for 30 layers_are Escapetime
 29263|wait_for 30 layers_are "Escapetime,Dynamic System" && wait_picture Layered "$(tenths 12)" "" "$WORK/layers.ppm"
 29279|wait_for 30 layers_are "Dynamic System,Escapetime" && wait_picture Layered "$(tenths 12)" "$WORK/layers.ppm" "$WORK/up.ppm"
