@@ -170,6 +170,9 @@
 //                                                HANDLE, exits 1 unless the
 //                                                click reaches that window or
 //                                                one inside it
+//   spxprobe xwindow HANDLE                      prints the X window that
+//                                                shows the top-level window
+//                                                (Wine's; exits 1 without one)
 //   spxprobe setvalue KEY NAME dword|sz VALUE    writes a registry value (KEY
 //                                                begins HKCU\ or HKLM\; the
 //                                                key is made when missing)
@@ -1438,9 +1441,22 @@ int Value(const char* key, const char* name)
 
 }  // namespace
 
+// Wine shows a top-level window in an X window of its own and keeps its
+// id in a property of the window, which every process can read. The
+// program knows where the X server put it only once its thread has read
+// the server's events: the tests compare the two (tests/gui/common.sh).
+int XWindow(HWND w)
+{
+    HANDLE window = IsWindow(w) ? GetPropA(w, "__wine_x11_whole_window") : NULL;
+    if (window == NULL)
+        return 1;
+    printf("0x%lx\n", (unsigned long)(UINT_PTR)window);
+    return 0;
+}
+
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|raise|maximise|restore|answers|editor|at|foreground|doubleclick|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|raise|maximise|restore|answers|editor|at|foreground|doubleclick|xwindow|setvalue|value ...\n");
     return 2;
 }
 
@@ -1562,6 +1578,8 @@ int Run(int argc, char** argv)
         printf("0x%lx\n", (unsigned long)(UINT_PTR)GetForegroundWindow());
         return 0;
     }
+    if (argc >= 3 && strcmp(argv[1], "xwindow") == 0)
+        return XWindow(ParseHandle(argv[2]));
     if (argc >= 2 && strcmp(argv[1], "doubleclick") == 0) {
         printf("%u %d %d\n", GetDoubleClickTime(), GetSystemMetrics(SM_CXDOUBLECLK),
                GetSystemMetrics(SM_CYDOUBLECLK));

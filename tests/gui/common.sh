@@ -559,12 +559,41 @@ open_startup() {
     FRAME=$(probe window vuzaz_defwindow Spiralix "$(ms 60)") || fail "no main window"
     CHILD=$(probe child Startup 60000) || fail "no fractal window \"Startup\""
     wait_for 60 startup_done || fail "no calculated Startup (title \"$(probe title "$CHILD")\")"
+    frame_placed
 }
 startup_done() { [ "$(probe title "$CHILD")" = "Startup (100%)" ]; }
+# Wine learns where the X server put a window (a window manager, or with
+# the windows handed to none the size the X window kept when the frame was
+# maximised) only when the program's thread next reads its X events. The
+# start-up keeps that thread busy for seconds after the frame shows (a
+# hidden window makes it wait two for a window manager), and the Startup
+# can be calculated before: until then the frame's and the MDI area's
+# rectangles are not what the screen shows, and a point taken from them
+# can lie outside the program's X window, where a click and the keys
+# typed under the pointer reach nothing. The frame then lays out its
+# contents at the new size, the docked windows first and the MDI area
+# after them: it is placed once its MDI area lies within the X window
+# that shows it.
+mdi_in_x_window() {
+    local id x y w h mx my mw mh
+    id=$(probe xwindow "$FRAME") || return 1
+    read -r x y w h <<<"$(xwininfo -id "$id" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } /Map State: IsViewable/ { viewable = 1 }
+        END { if (viewable) print x, y, w, h }')"
+    read -r mx my mw mh <<<"$(probe origin "$(probe mdiclient "$FRAME")")"
+    [ -n "$h" ] && [ -n "$mh" ] && [ "$mx" -ge "$x" ] && [ "$my" -ge "$y" ] &&
+        [ $((mx + mw)) -le $((x + w)) ] && [ $((my + mh)) -le $((y + h)) ]
+}
+frame_placed() {
+    within 30 mdi_in_x_window ||
+        fail "the MDI area ($(probe origin "$(probe mdiclient "$FRAME")")) does not lie within the main window's X window"
+}
 # Keys go to the window under the pointer: a click on an empty place near
 # the bottom right of the MDI area (MX MY MW MH) makes the frame the active
 # window there.
 activate_frame() {
+    frame_placed
     MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
     read -r MX MY MW MH <<<"$(probe origin "$MDI")"
     xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1

@@ -15,8 +15,12 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
+# The Render Jobs window JOBS floats or is docked (DOCKED=1) in the
+# container.
 jobs_window() {
-    JOBS=$(probe window - "Render Jobs" 100) || JOBS=$(probe inner "$FRAME" vuzaz_window "Render Jobs" 100)
+    DOCKED=0
+    JOBS=$(probe window - "Render Jobs" 100) ||
+        { JOBS=$(probe inner "$FRAME" vuzaz_window "Render Jobs" 100) && DOCKED=1; }
 }
 listed() { probe list "Render Jobs" 100 | grep -qx "$1"; }
 unlisted() { ! probe list "Render Jobs" 100 | grep -q .; }
@@ -52,23 +56,37 @@ step "the list's tooltip is its own once it has been filled"
 # Docked, the window is rolled up to its title: a click on the title
 # opens it. Tooltips show in the active window.
 activate_frame
-CAPTION=$(probe controls "$JOBS" | awk '$2 == "vuzaz_caption" { print $3; exit }')
-if [ -n "$CAPTION" ]; then
+# The docked windows move with the container's pane kept from drawing,
+# which hides it (and every window in it) until they all stand: the window
+# unrolls, the pane scrolls to it, then the pane shows again. A rectangle
+# read before is not where the window ends, a control looked for is not
+# shown yet: each step waits for what it needs.
+caption_shown() {
+    CAPTION=$(probe controls "$JOBS" | awk '$2 == "vuzaz_caption" { print $3; exit }')
+    [ -n "$CAPTION" ]
+}
+# The pointer at the middle of the job list LIST reaches the list.
+list_in_sight() {
+    LIST=$(control "$JOBS" 2701)
+    [ -n "$LIST" ] || return 1
+    read -r LL LT LR LB <<<"$(probe rect "$LIST")"
+    probe at $(((LL + LR) / 2)) $(((LT + LB) / 2)) "$LIST" >/dev/null
+}
+CAPTION=""
+if [ "$DOCKED" = 1 ]; then
+    wait_for 10 caption_shown || fail "the docked Render Jobs window shows no title"
     read -r NL NT NR NB <<<"$(probe rect "$CAPTION")"
     xdotool mousemove $((NL + 40)) $(((NT + NB) / 2)) click 1
-    read -r JL JT JR JB <<<"$(probe rect "$JOBS")"
-    wait_for 10 eval '[ $(($(probe rect "$JOBS" | cut -d" " -f4) - JT)) -gt $((3 * (NB - NT))) ]' ||
-        fail "a click on its title did not open the Render Jobs window"
+    wait_for 10 list_in_sight || fail "a click on its title did not open the Render Jobs window to its job list"
+else
+    wait_for 10 list_in_sight || fail "the job list is not shown"
 fi
-LIST=$(probe controls "$JOBS" | awk '$1 == 2701 { print $3; exit }')
-[ -n "$LIST" ] || fail "the job list is not shown"
-read -r LL LT LR LB <<<"$(probe rect "$LIST")"
 xdotool mousemove $(((LL + LR) / 2)) $(((LT + LB) / 2))
 wait_read "the job list's tooltip" "Shortcut: ALT+J" shown_tip
 # The title's buttons say what a click on them does. Moved from one button
 # to the next, the pointer finds the tooltip of the first still shown for
 # a moment: each button's own text is waited for.
-if [ -n "$CAPTION" ]; then
+if [ "$DOCKED" = 1 ]; then
     read -r NL NT NR NB <<<"$(probe rect "$CAPTION")"
     H=$((NB - NT))
     xdotool mousemove $((NR - H / 2 - 1)) $((NT + H / 2))

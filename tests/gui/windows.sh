@@ -51,8 +51,10 @@ client_origin
 MDI=$(probe mdiclient "$FRAME") || fail "no MDI area"
 read -r MX MY MW MH <<<"$(probe origin "$MDI")"
 # Keys go to the window under the pointer: a click on an empty place of
-# the MDI area makes the frame the active window there.
+# the MDI area makes the frame the active window there (open_startup has
+# waited until the frame's rectangles are those the screen shows).
 xdotool mousemove $((MX + MW - 60)) $((MY + 60)) click 1
+within 20 frame_in_front || fail "a click into the MDI area did not bring the main window to the front"
 
 step "Windows > Messages and F2 open and close their tool windows"
 # A fresh start opens the Messages window (its placement says so), docked
@@ -103,8 +105,17 @@ capture zoomed
 ! cmp -s "$WORK/before.ppm" "$WORK/zoomed.ppm" || fail "Enter did not zoom into the box"
 
 step "the MDI area scrolls to the window's hidden rows"
-STYLE=$(probe style "$MDI" | cut -d' ' -f1)
-(((STYLE & 0x200000) != 0)) || fail "the MDI area has no vertical scroll bar (style $STYLE)"
+# The MDI area shows its bars once it has handled the message it posts
+# itself when its children have moved or grown, which may come after the
+# area was first read: its client area is narrower then, and the trough
+# is taken from it anew (a click right of the client area read before the
+# bar came went to the dock container).
+bar_shown() {
+    read -r MX MY MW MH <<<"$(probe origin "$MDI")"
+    STYLE=$(probe style "$MDI" | cut -d' ' -f1)
+    (((STYLE & 0x200000) != 0)) && probe at $((MX + MW + 8)) $((MY + MH / 2)) "$MDI" >/dev/null
+}
+wait_for 10 bar_shown || fail "the MDI area shows no vertical scroll bar (style $STYLE, client $MX $MY $MW $MH)"
 client_origin
 [ $((OY + CH)) -gt $((MY + MH)) ] || fail "the window fits the area: nothing to scroll"
 # A click in the bar's trough pages: it pages down above the down arrow,
