@@ -78,6 +78,8 @@ void ReleaseCreationLockAfterFailure(Fractal* f)
 }
 
 enum { ATTRACTOR_TABLE_INTS = 516, BLOCK_MARGIN = 1500, CODE_BYTES = 1000 };
+// How long a calculation thread that answered its quit may take to end.
+enum { QUIT_EXIT_WAIT_MS = 10000 };
 
 bool CompilesFormulas(int type)
 {
@@ -265,6 +267,15 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow, b
     return t;
 }
 
+// A calculation thread that has quit (or will at its next look) waits for
+// its stop state before it returns: given it here, it ends by itself, and
+// the deletion after finds it gone rather than cutting it off.
+void LetThreadEnd(Thread* thread)
+{
+    thread->state = THREAD_STATE_STOP;
+    WaitForSingleObject(thread->handle, QUIT_EXIT_WAIT_MS);
+}
+
 // Undoes a task whose buffers or layers could not be made. The build's
 // lock goes first: a layer opened and started by the build reports its
 // rows under it, and would not answer its stop while it waited for it.
@@ -275,7 +286,16 @@ void DiscardTask(Fractal* f, FractalTask* t, const std::vector<Fractal*>& opened
         if (layer->task)
             DeleteFractalTask(layer, 1, 0, 1);
     FreeTaskBuffers(f, 1);
-    t->thread->Suspend();
+    // The thread runs from its making on and waits for its start; told to
+    // quit, it ends there. Suspended and cut off instead, it could be
+    // inside the runtime's thread start, which holds the loader's lock:
+    // on a busy machine the next thread the program made then waited for
+    // that lock for good.
+    if (t->thread->handle) {
+        t->command = FTC_QUIT;
+        t->thread->Resume();
+        LetThreadEnd(t->thread);
+    }
     delete t->thread;
     t->thread = nullptr;
     f->task = nullptr;
@@ -533,6 +553,13 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     if (room != nullptr && room->release != nullptr)
         room->release(f);
     f->taskReady = 0;
+    // A thread that answered its quit is on its way out, through the
+    // runtime's thread end, which takes the loader's and the heap's locks:
+    // it is waited for there, not cut off after the deletion's short
+    // grace, which on a busy machine left such a lock held for good and
+    // the program waiting on it.
+    if (t->thread && t->thread->handle)
+        LetThreadEnd(t->thread);
     delete t->thread;
     t->thread = nullptr;
     FreeTaskBuffers(f, keepParents);
