@@ -18,8 +18,17 @@ FAILURE_FILES="out/* timeline.ppm"
 animation_window() { ANIM=$(window_of Animations) && [ -n "$ANIM" ]; }
 # The Animation window's shown control with id $1: handle and text.
 handle_of() { probe controls "$ANIM" | awk -v id="$1" '$1 == id { print $3; exit }'; }
-text_of() { probe controls "$ANIM" | awk -v id="$1" '$1 == id { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
-text_is() { [ "$(text_of "$1")" = "$2" ]; }
+# A control that is not shown has no text: text_of fails, and an empty
+# field is not taken for one that is missing (while a page is built or
+# held from drawing its controls are not listed).
+text_of() {
+    probe controls "$ANIM" |
+        awk -v id="$1" '$1 == id { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; found = 1; exit } END { exit !found }'
+}
+text_is() {
+    local text
+    text=$(text_of "$1") && [ "$text" = "$2" ]
+}
 shown() { [ -n "$(handle_of "$1")" ]; }
 # A click in the middle of the control $1, as a user's.
 press() {
