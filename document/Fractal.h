@@ -133,7 +133,6 @@ public:
     void SendThreadCommand(int command, int answer);
     bool SendLayerThreadCommand(Fractal* layer, int command, int answer);
     void StopCalculation();
-    bool StopLayerCalculation(Fractal* layer);
     void StopWithLayers();
     // The attractor parameter search in the task's search mode, from the
     // current parameter values (fromCurrent) or from their defaults.

@@ -212,13 +212,6 @@ void Fractal::StopCalculation()
     SendThreadCommand(FTC_STOP, FTC_STOPPED);
 }
 
-bool Fractal::StopLayerCalculation(Fractal* layerFractal)
-{
-    if (!task || !layerFractal || !layerFractal->task)
-        return false;
-    return SendLayerThreadCommand(layerFractal, FTC_STOP, FTC_STOPPED);
-}
-
 void Fractal::StopWithLayers()
 {
     ForEachLayerFractal(this, [](Fractal* layer) {
