@@ -39,6 +39,10 @@ press() {
 click_tab() {
     local x y w h
     read -r x y w h <<<"$(probe tab "$ANIM" 502 "$1")" || fail "no tab $1"
+    # A click reaches the tab only once the tabs are in front there (a
+    # command such as File > New Animation rebuilds the window first).
+    within 10 probe at $((x + w / 2)) $((y + h / 2)) "$(handle_of 502)" >/dev/null ||
+        fail "a click on tab $1 would not reach the tabs"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
 # Types $2 into the number field $1 and commits it with Enter.
