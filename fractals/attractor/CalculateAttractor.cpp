@@ -14,6 +14,7 @@
 #include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
+#include "calc/task/CalculationResults.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
 #include "calc/task/Reports.h"
@@ -486,7 +487,7 @@ int CalculateAttractor(Fractal* fractal)
     if (CommandPending(task))
         return 3;
     task->progress = 1.0;
-    return escaped ? 1 : 0;
+    return escaped ? CALC_NOTHING_TO_SHOW : CALC_FINISHED;
 }
 
 // A fresh map (every cell 1e20, farther than any point) for each light
