@@ -1,7 +1,8 @@
-// The results a calculator answers, the same codes for every calculator.
-// What each result means for a type's picture is listed once, with the
-// type's calculator (fractals/Calculators.cpp): whoever judges a finished
-// calculation (the running animation, the tools) asks that list.
+// The codes a calculator answers with. What a code means for a type's
+// picture is the type's own word, listed once with its calculator
+// (fractals/Calculators.cpp): whoever judges a finished calculation (the
+// running animation, the tools) asks that list. The names say what the
+// codes mostly mean.
 #pragma once
 
 enum CalculationResultCode {

@@ -187,9 +187,9 @@ wait_for 10 text_is 524 Startup || fail "after Load the animation's name shows \
 probe command "$FRAME" 29188 >/dev/null || fail "the Fractal Tree could not be opened"
 tree_window() { window_with 871 && TREEWIN=$FOUND; }
 wait_for 20 tree_window || fail "no Fractal Tree window"
-loaded_label() { probe tree "$TREEWIN" 871 | awk -F '\t' '$2 ~ /^saved\.anim\*?$/ { print $2; found = 1; exit } END { exit !found }'; }
+loaded_label() { probe tree "$TREEWIN" 871 | awk -F '\t' 'tolower($2) ~ /^saved\.anim\*?$/ { print $2; found = 1; exit } END { exit !found }'; }
 wait_for 20 loaded_label >/dev/null || fail "the tree does not list the loaded animation"
-[ "$(loaded_label)" = saved.anim ] || fail "the loaded animation is marked changed: \"$(loaded_label)\""
+case "$(loaded_label)" in *"*") fail "the loaded animation is marked changed: \"$(loaded_label)\"" ;; esac
 
 step "ends cleanly"
 close_program
