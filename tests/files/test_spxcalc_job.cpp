@@ -239,14 +239,19 @@ TEST_F(JobTest, RepeatedStopAfterRowsStepsTheJobToTheRowsOfAStraightRun)
                  {std::string(kData) + "/files/layered.par", "Layered", "16x12", 16, 12, {"1_", "2_"}},
                  {plasma, "Clouds", "16x12", 16, 12, {""}}};
     const int step = 5;
+    // Pictures of their own: a job never writes over one, and other tests
+    // read theirs by name.
+    const std::string pictures = TempPath("spx_job_steps");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         auto job = [&](const std::string& id, const std::string& more) {
             return Spxcalc("job", "\"" + c.file + "\" --entry " + c.entry + " --size " + c.size + " --temp \"" +
-                                      temp + "\" --dest \"" + dest + "\" --id " + id + more);
+                                      temp + "\" --dest \"" + pictures + "\" --id " + id + more);
         };
+        std::vector<std::string> prefixes = c.rowJobs;
+        prefixes.push_back("");   // a layered job's own rows
         for (const std::string& id : {std::string("STEPS"), std::string("STEPT")})
-            for (const std::string& prefix : c.rowJobs)
+            for (const std::string& prefix : prefixes)
                 for (const char* ext : {"bits", "alpha", "flags", "hist"})
                     DeleteFileA((temp + "\\" + prefix + id + "." + ext).c_str());
         ToolRun straight = job("STEPS", "");
