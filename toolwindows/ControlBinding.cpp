@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "fractals/lsystem/LSystemCalculator.h"
+#include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
