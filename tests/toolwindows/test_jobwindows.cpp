@@ -240,8 +240,8 @@ TEST_F(RenderJobSetupTest, AnUnopenedEntryOfALoadedProjectIsReadAsOpeningItReads
     ASSERT_NE(nullptr, out);
     fputs("QNest {\r\n Type=Layered_Fractal Width=200 Height=100\r\nlayer:\r\n caption=\"Q\" opacity=100\r\n"
           "layerfractal:\r\n Type=Quaternion Width=200 Height=100\r\n}\r\n"
-          "Broken {\r\n Type=NoSuchType\r\n}\r\n"
-          "Later {\r\n Type=EscapeTime Width=64 Height=48\r\n}\r\n",
+          "Refused {\r\n Type=NoSuchType\r\n}\r\n"
+          "Second {\r\n Type=EscapeTime Width=64 Height=48\r\n}\r\n",
           out);
     fclose(out);
     LoadParameterFile(folderPath.c_str(), name.c_str());
@@ -255,15 +255,15 @@ TEST_F(RenderJobSetupTest, AnUnopenedEntryOfALoadedProjectIsReadAsOpeningItReads
     s = RenderJobSetup();
     s.project = project->name;
     ListRenderJobEntries(s, nullptr);
-    ASSERT_EQ((std::vector<std::string>{"QNest", "Broken", "Later"}), s.entries);
+    ASSERT_EQ((std::vector<std::string>{"QNest", "Refused", "Second"}), s.entries);
     s.keepAspect = true;
     TypeIntoRenderJob(2511, "400");
     EXPECT_EQ(200, s.height) << "the kept aspect follows the entry's own size";
 
     EXPECT_EQ(2, CreateRenderJobs(s));
-    EXPECT_EQ((std::vector<std::string>{"QNest", "Later"}), s.entries) << "the refused entry leaves the list";
+    EXPECT_EQ((std::vector<std::string>{"QNest", "Second"}), s.entries) << "the refused entry leaves the list";
     const std::string said = AllMessageText();
-    EXPECT_NE(std::string::npos, said.find("Fractal Broken has been removed and deleted...")) << said;
+    EXPECT_NE(std::string::npos, said.find("Fractal Refused has been removed and deleted...")) << said;
     EXPECT_EQ(std::string::npos, said.find("which has no name to store")) << said;
     ASSERT_EQ(2, g_RenderJobs.Count());
     RenderJob* job = static_cast<RenderJob*>(g_RenderJobs.GetHead());
