@@ -164,11 +164,14 @@ int RenderJob::Start()
         ReportJob(adjusted, fractal->name, "Depth>1 not supported for this fractal, Depth set to 1", MSG_WARNING);
     }
     runState = RJ_RUNNING;
+    // The clock runs from here: the runner starts the calculation, which
+    // goes on while the runner opens the rest.
+    clock.Run(g_TickCount());
     runner = new RenderJobRunner(this);
     // A fractal that could not be opened leaves the job without a thread:
     // nothing runs, and its time does not either.
-    if (runner->thread)
-        clock.Run(g_TickCount());
+    if (!runner->thread)
+        clock.Hold(g_TickCount());
     return fractal && fractal->task ? 0 : 1;
 }
 
