@@ -189,6 +189,25 @@ void FillEntryList(const RenderJobSetup& setup)
     }
 }
 
+// The project's fractal of the setup's entry i, read as opening it reads
+// it: an entry that a load listed but left unread is read now, in place,
+// so that the job copies its type, size and parameters rather than a
+// blank fractal of no type. One that does not read goes as it goes when
+// opened (deleted, with the word in Messages) and leaves the setup's list
+// and the window's. Null then, and when the fractal is no longer there.
+Fractal* ReadProjectFractal(RenderJobSetup& setup, size_t i)
+{
+    FractalFolder* folder = FindProject(setup.project);
+    Fractal* f = folder != nullptr ? ProjectFractal(folder, setup.entries[i]) : nullptr;
+    if (f == nullptr || ParsePendingEntry(f, true))
+        return f;
+    setup.entries.erase(setup.entries.begin() + i);
+    if (i < setup.chosen.size())
+        setup.chosen.erase(setup.chosen.begin() + i);
+    FillEntryList(setup);
+    return nullptr;
+}
+
 }  // namespace
 
 bool StoreRenderJobPath(char* field, size_t size, const char* path)
@@ -238,19 +257,24 @@ void ListRenderJobEntries(RenderJobSetup& setup, const char* only)
     FillEntryList(setup);
 }
 
-int CreateRenderJobs(const RenderJobSetup& setup)
+int CreateRenderJobs(RenderJobSetup& setup)
 {
     int made = 0;
-    FractalFolder* folder = setup.source == 0 ? FindProject(setup.project) : nullptr;
     for (size_t i = 0; i < setup.entries.size(); i++) {
         if (i >= setup.chosen.size() || !setup.chosen[i])
             continue;
-        const char* name = setup.entries[i].c_str();
+        const std::string name = setup.entries[i];
         Fractal* copy = nullptr;
         if (setup.source == 0) {
-            Fractal* source = folder != nullptr ? ProjectFractal(folder, setup.entries[i]) : nullptr;
-            if (source == nullptr)
+            const size_t listed = setup.entries.size();
+            Fractal* source = ReadProjectFractal(setup, i);
+            if (source == nullptr) {
+                // An entry that did not read has left the list: the next
+                // one stands in its place.
+                if (setup.entries.size() < listed)
+                    i--;
                 continue;
+            }
             if (!IsImage(source))
                 copy = new Fractal(*source);
         } else {
@@ -259,17 +283,18 @@ int CreateRenderJobs(const RenderJobSetup& setup)
             copy = ReadListedEntry(setup.entries[i], setup.texts[i]);
             if (copy == nullptr) {
                 char text[BRACE_NAME_MAX + 100];
-                snprintf(text, sizeof text, "The entry %s could not be read: no render job was made for it.", name);
+                snprintf(text, sizeof text, "The entry %s could not be read: no render job was made for it.",
+                         name.c_str());
                 AddWarningMessage(text);
                 continue;
             }
         }
         if (copy == nullptr || IsImage(copy)) {
             delete copy;
-            RefuseImage(name);
+            RefuseImage(name.c_str());
             continue;
         }
-        copy->SetName(name);
+        copy->SetName(name.c_str());
         AppendJob(MakeJob(setup, copy, setup.source == 0 ? setup.project.c_str() : BaseName(setup.fileName)));
         made++;
     }
@@ -335,8 +360,7 @@ bool TickedFractalSize(RenderJobSetup& setup, int* width, int* height)
     if (i >= setup.entries.size() || i >= setup.chosen.size())
         return false;
     if (setup.source == 0) {
-        FractalFolder* folder = FindProject(setup.project);
-        const Fractal* f = folder != nullptr ? ProjectFractal(folder, setup.entries[i]) : nullptr;
+        const Fractal* f = ReadProjectFractal(setup, i);
         if (f == nullptr)
             return false;
         *width = f->header->Width;

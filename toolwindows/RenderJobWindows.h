@@ -99,17 +99,20 @@ void ListRenderJobEntries(RenderJobSetup& setup, const char* only);
 // fit (the field is left as it was).
 bool StoreRenderJobPath(char* field, size_t size, const char* path);
 // Makes one job per chosen entry, a file's entry from the text it was
-// listed with, appends it under the lock and writes its job file; images
+// listed with, a project's fractal read first when its entry is still
+// unread, appends it under the lock and writes its job file; images
 // loaded as fractals are refused with a warning, and so is a file entry
-// that does not read.
+// that does not read; a project's entry that does not read is deleted as
+// opening it deletes it, and leaves the list.
 // Answers the number of jobs made.
-int CreateRenderJobs(const RenderJobSetup& setup);
+int CreateRenderJobs(RenderJobSetup& setup);
 // Takes the ticks of the window's entry list into the setup.
 void ReadRenderJobTicks(RenderJobSetup& setup);
 // The picture size of the fractal the first ticked entry renders (the
-// list's ticks taken first): the project's fractal, or the file entry as
-// its text reads. False when nothing is ticked, or the entry is no longer
-// there or does not read.
+// list's ticks taken first): the project's fractal (its entry read first
+// when still unread, as for Add), or the file entry as its text reads.
+// False when nothing is ticked, or the entry is no longer there or does
+// not read.
 bool TickedFractalSize(RenderJobSetup& setup, int* width, int* height);
 
 void RefreshRenderJobWindow(Fractal* fractal);

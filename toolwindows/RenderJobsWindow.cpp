@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/List.h"
@@ -82,14 +83,16 @@ RenderJob* ShownJob()
     return g_Selected != nullptr && Listed(g_Selected) ? g_Selected : nullptr;
 }
 
-// The texts of the job (null: none); the caller holds the lock.
+// The texts of the job (null: none); the caller holds the lock. The time
+// is the job's own, which a pause holds, and the progress is that of all
+// the pictures the job calculates, at every depth of its layers.
 RenderJobTexts TextsOf(RenderJob* job)
 {
-    Fractal* f = job != nullptr ? job->fractal : nullptr;
-    const bool calculating = f != nullptr && f->task != nullptr && !job->ended;
     RenderJobTexts texts;
-    MakeRenderJobTexts(job, calculating ? (unsigned)f->GetCalculationTime() : 0, calculating ? f->GetProgress() : 0.0,
-                       &texts);
+    if (job == nullptr)
+        MakeRenderJobTexts(nullptr, 0, 0.0, &texts);
+    else
+        MakeRenderJobTexts(job, job->clock.Elapsed(g_TickCount()), job->GetProgress(), &texts);
     return texts;
 }
 
@@ -242,6 +245,12 @@ void EndRenderJob(RenderJob* job)
 {
     g_RenderJobsLock.Lock();
     const bool ending = Listed(job) && job->runState == RJ_FINISHED && !job->ended;
+    if (ending) {
+        // Its time ends with its work: the picture is written.
+        const DWORD now = g_TickCount();
+        job->calculationMs = job->clock.Elapsed(now);
+        job->clock.Hold(now);
+    }
     g_RenderJobsLock.Unlock();
     if (!ending)
         return;

@@ -164,7 +164,14 @@ int RenderJob::Start()
         ReportJob(adjusted, fractal->name, "Depth>1 not supported for this fractal, Depth set to 1", MSG_WARNING);
     }
     runState = RJ_RUNNING;
+    // The clock runs from here: the runner starts the calculation, which
+    // goes on while the runner opens the rest.
+    clock.Run(g_TickCount());
     runner = new RenderJobRunner(this);
+    // A fractal that could not be opened leaves the job without a thread:
+    // nothing runs, and its time does not either.
+    if (!runner->thread)
+        clock.Hold(g_TickCount());
     return fractal && fractal->task ? 0 : 1;
 }
 
@@ -307,7 +314,6 @@ DWORD RenderJobThread(Thread* thread)
             return 0;
         Sleep(100);
     }
-    job->calculationMs = (unsigned)f->GetCalculationTime();
     job->outcome = RJO_NOT_CALCULATED;
     if (f->GetCalculationResult() == 0) {
         char wanted[MAX_PATH + 400], path[MAX_PATH + 400];
@@ -333,6 +339,7 @@ DWORD RenderJobThread(Thread* thread)
 void RenderJob::Pause()
 {
     runState = RJ_IDLE;
+    clock.Hold(g_TickCount());
     if (!runner)
         return;
     SetThreadState(fractal, true);
@@ -346,6 +353,46 @@ void RenderJob::Resume()
     SetLayerThreadStates(fractal, false);
     SetThreadState(fractal, false);
     runState = RJ_RUNNING;
+    if (runner->thread)
+        clock.Run(g_TickCount());
+}
+
+// ----- Progress
+
+namespace {
+
+// Adds the samples of the pictures the fractal is composed of, and of them
+// the share done, at every depth: a layered fractal's composition of
+// finished layers is quick beside them. A layer not yet calculating
+// counts with none done, so that one layer finished early does not show
+// the whole job finished.
+void AddWork(const Fractal* f, double* done, double* total)
+{
+    bool layers = false;
+    ForEachLayerFractal(f, [&](Fractal* layer) {
+        layers = true;
+        AddWork(layer, done, total);
+    });
+    if (layers)
+        return;
+    const double samples = (double)f->header->Width * f->header->Height;
+    double progress = f->task ? f->task->progress : 0.0;
+    if (progress < 0.0)
+        progress = 0.0;
+    if (progress > 1.0)
+        progress = 1.0;
+    *total += samples;
+    *done += samples * progress;
+}
+
+}  // namespace
+
+double RenderJob::GetProgress() const
+{
+    double done = 0.0, total = 0.0;
+    if (fractal)
+        AddWork(fractal, &done, &total);
+    return total > 0.0 ? done / total : 0.0;
 }
 
 // ----- The job list

@@ -65,6 +65,33 @@ struct SampleRequest {
 // of the escape-time calculation hands one to CalculateRows).
 typedef bool (*JobSampleSource)(void* context, const SampleRequest& request);
 
+// The time a job has run, in milliseconds of the tick count: it runs while
+// the job calculates and holds while the job is paused, so that a pause
+// adds nothing to the job's elapsed time. Kept by the main thread.
+class JobClock {
+public:
+    void Run(DWORD now)
+    {
+        if (running)
+            return;
+        since = now;
+        running = true;
+    }
+    void Hold(DWORD now)
+    {
+        if (!running)
+            return;
+        banked += now - since;
+        running = false;
+    }
+    unsigned Elapsed(DWORD now) const { return banked + (running ? now - since : 0); }
+
+private:
+    unsigned banked = 0;  // the runs before the current one
+    DWORD since = 0;
+    bool running = false;
+};
+
 // The result of RenderJob::CalculateRows.
 enum { JR_DONE = 0, JR_INTERRUPTED = 1, JR_FILE_FAILED = 2 };
 
@@ -148,6 +175,10 @@ public:
     int Start();
     void Pause();
     void Resume();
+    // The share of the job's work done, 0..1: the pictures its fractal is
+    // composed of at every depth (the fractal's own without layers), each
+    // weighing its samples, one not yet calculating none done.
+    double GetProgress() const;
 
     int version = RENDER_JOB_VERSION;
     RenderJobRunner* runner = nullptr;
@@ -168,9 +199,12 @@ public:
     // The layer jobs of a layered fractal, made at each start.
     NodeList layerJobs;
 
+    // The time the job has run in this program's run (never stored).
+    JobClock clock;
     // The end of a finished job, kept while it stays listed (never stored):
-    // how it ended, the picture it wrote (or meant to write) and the time
-    // its calculation took. Set by RenderJobThread before it reports.
+    // how it ended and the picture it wrote (or meant to write), set by
+    // RenderJobThread before it reports; the time the job ran, taken when
+    // the main thread takes its end in.
     int outcome = RJO_NONE;
     char outputFile[MAX_PATH + 400] = "";
     unsigned calculationMs = 0;

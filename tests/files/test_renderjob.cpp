@@ -1,5 +1,6 @@
 // Render jobs without a calculation thread: the job file against bytes
-// packed by hand, loading (and refusing) job files, the output fit,
+// packed by hand, loading (and refusing) job files, the job's clock, the
+// output fit,
 // effective depth and supersampling, output names, the raw rows of a
 // supersampled job from a fake sample source (brute-force rows without
 // anti-aliasing, corner colour or 2 x 2 mean with it, a stop at row 57 and
@@ -280,6 +281,30 @@ TEST_F(RenderJobs, EffectiveDepthAndSupersampling)
         EXPECT_EQ(c.effective, fixture.job->GetEffectiveDepth(fixture.job->fractal)) << c.type << " " << c.dims;
         EXPECT_EQ(c.supersampling, fixture.job->GetSupersampling(fixture.job->fractal)) << c.type;
         fixture.job->fractal->header->Type = FT_PLASMA;
+    }
+}
+
+// A job's clock runs from its start, holds while the job is paused and
+// goes on after, across the tick count's wrap too; a second run or hold
+// changes nothing.
+TEST(RenderJobClock, HoldsWhilePausedAndGoesOnAcrossTheWrap)
+{
+    const struct {
+        char step;  // 'r' run, 'h' hold, '.' only read
+        DWORD now;
+        unsigned elapsed;
+    } steps[] = {
+        {'.', 0xFFFFF000u, 0},      {'r', 0xFFFFF000u, 0},      {'r', 0xFFFFF800u, 0x800},
+        {'.', 0x00000800u, 0x1800}, {'h', 0x00000800u, 0x1800}, {'h', 0x00001000u, 0x1800},
+        {'.', 0x00005000u, 0x1800}, {'r', 0x00006000u, 0x1800}, {'.', 0x00006400u, 0x1C00},
+    };
+    JobClock clock;
+    for (const auto& s : steps) {
+        if (s.step == 'r')
+            clock.Run(s.now);
+        else if (s.step == 'h')
+            clock.Hold(s.now);
+        EXPECT_EQ(s.elapsed, clock.Elapsed(s.now)) << s.step << " at " << s.now;
     }
 }
 

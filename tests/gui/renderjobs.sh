@@ -10,8 +10,11 @@
 # tooltip stays its own when the list is filled, and the docked window's
 # title buttons have tooltips. Then a parameter file chosen with the
 # "&File" source lists its entries, one of them with an indented name line
-# (tests/gui/fixtures/Indented.par), and Add makes a job of each. Every
-# wait polls with a timeout (tools/spxprobe.exe).
+# (tests/gui/fixtures/Indented.par), and Add makes a job of each. Last, a
+# file loaded with File > Load (tests/gui/fixtures/Unopened.par) leaves its
+# second entry unread: ticked alone, its 2:1 shape sets the height that the
+# kept aspect gives a width, and its job is made and renders without a
+# word in Messages. Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -137,5 +140,37 @@ probe click "$SETUP" 2520 >/dev/null || fail "no Add button"
 # A job may end while the list is read: its "(done)" does not count here.
 jobs() { probe list "Render Jobs" 100 | sed 's/ (done)$//; s/ (failed)$//' | tr '\n' ' '; }
 wait_for 10 eval '[ "$(jobs)" = "First Indented Second " ]' || fail "the Render Jobs window lists \"$(jobs)\""
+
+step "a loaded project's entry not yet opened: its job is made of the entry, and the kept aspect follows it"
+cp "$ROOT/tests/gui/fixtures/Unopened.par" "$WORK/unopened.par"
+probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted"
+REQUESTER=$(probe window '#32770' "Loading fractal data structures" "$(ms 15)") || fail "no Load requester"
+# The file's name is set and OK pressed: after the Render Job window the
+# keyboard's focus need not come to the requester.
+probe settext "$REQUESTER" 1148 "$(windows_path "$WORK/unopened.par")" >/dev/null || fail "no file name field"
+probe click "$REQUESTER" 1 >/dev/null || fail "no OK button"
+probe gone "$REQUESTER" "$(ms 20)" >/dev/null || fail "the Load requester did not take unopened.par"
+probe child Shown "$(ms 30)" >/dev/null || fail "the loaded file opened no window of its first entry"
+probe click "$JOBS" 2702 >/dev/null || fail "no \"Add a Render Job\" button"
+SETUP=$(probe window - "Render Job" $((10000 * SCALE))) || fail "no Render Job window"
+wait_for 10 eval '[ "$(entries)" = "Shown Wide " ]' || fail "the Render Job window lists \"$(entries)\""
+# A click on the first row's box unticks Shown: Wide, still unread, is
+# the fractal the job is for.
+read -r EL ET _ _ <<<"$(probe rect "$(control "$SETUP" 2506)")"
+xdotool mousemove $((EL + 8)) $((ET + 5)) click 1
+probe pick "$SETUP" 2511 0 >/dev/null || fail "no width list"
+height_shown() { probe controls "$SETUP" | awk '$1 == 2512' | grep -q '"160"'; }
+wait_for 10 height_shown ||
+    fail "the height does not follow Wide's 2:1 at width 320: $(probe controls "$SETUP" | awk '$1 == 2512')"
+probe pick "$SETUP" 2516 0 >/dev/null || fail "no anti-aliasing list"
+keep_screen renderjob-unopened
+probe click "$SETUP" 2520 >/dev/null || fail "no Add button"
+wait_for 60 eval '[ "$(probe list "Render Jobs" 100 | tail -1)" = "Wide (done)" ]' ||
+    fail "the job of Wide did not end done (list: $(probe list "Render Jobs" 100 | tr '\n' ' '))"
+[ "$(jobs)" = "First Indented Second Wide " ] || fail "the Render Jobs window lists \"$(jobs)\""
+! probe list Messages 100 | grep -q "no name to store" || fail "the job of the unread entry was not saved"
+WIDE=$(find "$WINEPREFIX/drive_c" -ipath '*/unopened/wide.png' | head -1)
+[ -n "$WIDE" ] || fail "no Wide.png was written"
+file "$WIDE" | grep -q '320 x 160' || fail "the picture is not 320 x 160: $(file "$WIDE")"
 close_program
 step "passed"

@@ -1,7 +1,10 @@
 // The Render Jobs and Render Job windows without their windows: the texts
 // of a job, jobs made from the ticked entries of a parameter file and of a
-// project (images refused), paths that do not fit their fields, a typed
-// side with the aspect ratio of the ticked fractal kept; the Update
+// project (images refused, unread entries read as opening them reads
+// them), a job's progress over its layers and its time held by a pause
+// in the open Render Jobs window,
+// paths that do not fit their fields, a typed side with the aspect ratio
+// of the ticked fractal kept; the Update
 // Formulas window's choices by age; the Options window's folder lists; and
 // presets made of the current fractal through a scratch stream.
 #include <gtest/gtest.h>
@@ -9,11 +12,19 @@
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
 
+#include "calc/task/BareTask.h"
+#include "document/DocumentHooks.h"
+#include "document/FractalKinds.h"
+#include "document/FractalTask.h"
 #include "document/FractalType.h"
+#include "document/Layer.h"
+#include "document/Layers.h"
+#include "files/ParameterLoad.h"
 #include "files/PresetLibrary.h"
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
@@ -203,6 +214,169 @@ TEST_F(RenderJobSetupTest, RendersTheProjectsFractalsButRefusesImages)
     DeleteFolder(project, false, false);
 }
 
+// An edit of the Render Job window's bound row id as the toolkit reports
+// a typed text.
+void TypeIntoRenderJob(int id, const char* text)
+{
+    EntryValue v;
+    v.source = REPORTED_TEXT;
+    v.text = text;
+    for (const ControlDescriptor* row = RenderJobMainTable; row->type != 0; row++)
+        if (row->id == id && row->binding != nullptr)
+            return EditBinding(nullptr, *row->binding, v, 1, 0);
+    ADD_FAILURE() << "no bound row " << id;
+}
+
+// A project loaded from a file lists its entries unread until one is
+// opened. The job of such an entry is made of the entry as opening it
+// reads it: it was a blank fractal of no type, whose job file held no
+// entry ("... is of type -1, which has no name to store in Type=") and
+// whose kept aspect followed a default size. An entry that does not read
+// is refused as opening it is, and leaves the list.
+TEST_F(RenderJobSetupTest, AnUnopenedEntryOfALoadedProjectIsReadAsOpeningItReadsIt)
+{
+    const std::string name = "Unopened.par";
+    FILE* out = fopen((folderPath + "\\" + name).c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    fputs("QNest {\r\n Type=Layered_Fractal Width=200 Height=100\r\nlayer:\r\n caption=\"Q\" opacity=100\r\n"
+          "layerfractal:\r\n Type=Quaternion Width=200 Height=100\r\n}\r\n"
+          "Refused {\r\n Type=NoSuchType\r\n}\r\n"
+          "Second {\r\n Type=EscapeTime Width=64 Height=48\r\n}\r\n",
+          out);
+    fclose(out);
+    LoadParameterFile(folderPath.c_str(), name.c_str());
+    FractalFolder* project = LastLoadedFolder;
+    ASSERT_NE(nullptr, project);
+    ASSERT_NE(nullptr, static_cast<Fractal*>(project->fractals.GetHead())->pendingEntryText)
+        << "the load leaves its entries unread";
+
+    RenderJobSetup saved = g_RenderJobSetup;
+    RenderJobSetup& s = g_RenderJobSetup;
+    s = RenderJobSetup();
+    s.project = project->name;
+    ListRenderJobEntries(s, nullptr);
+    ASSERT_EQ((std::vector<std::string>{"QNest", "Refused", "Second"}), s.entries);
+    s.keepAspect = true;
+    TypeIntoRenderJob(2511, "400");
+    EXPECT_EQ(200, s.height) << "the kept aspect follows the entry's own size";
+
+    EXPECT_EQ(2, CreateRenderJobs(s));
+    EXPECT_EQ((std::vector<std::string>{"QNest", "Second"}), s.entries) << "the refused entry leaves the list";
+    const std::string said = AllMessageText();
+    EXPECT_NE(std::string::npos, said.find("Fractal Refused has been removed and deleted...")) << said;
+    EXPECT_EQ(std::string::npos, said.find("which has no name to store")) << said;
+    ASSERT_EQ(2, g_RenderJobs.Count());
+    RenderJob* job = static_cast<RenderJob*>(g_RenderJobs.GetHead());
+    EXPECT_STREQ("QNest", job->fractal->name);
+    EXPECT_TRUE(IsLayered(job->fractal));
+    EXPECT_EQ(200, job->fractal->header->Width);
+
+    // A restart finds the job in its file, with the entry it renders.
+    const std::string file = std::string(job->id) + ".dat";
+    LoadRenderJobFile(g_RenderJobFolder, file.c_str());
+    ASSERT_EQ(3, g_RenderJobs.Count()) << "the job file does not load";
+    const RenderJob* reloaded = static_cast<RenderJob*>(g_RenderJobs.GetAt(2));
+    EXPECT_STREQ("QNest", reloaded->fractal->name);
+    EXPECT_TRUE(IsLayered(reloaded->fractal));
+    ASSERT_NE(nullptr, reloaded->fractal->pendingEntryText);
+    EXPECT_NE(nullptr, strstr(reloaded->fractal->pendingEntryText, "Type=Quaternion"))
+        << reloaded->fractal->pendingEntryText;
+
+    DeleteFolder(project, false, false);
+    g_RenderJobSetup = saved;
+}
+
+DWORD g_Now = 0;
+DWORD Now() { return g_Now; }
+
+// The Render Jobs window shows the share of all the pictures a job
+// calculates, at every depth of its layers, each by its samples, and the
+// job's own time, which a pause holds. A nested layered job whose small
+// escape-time layer was done and whose quaternion layer had not begun
+// showed a full bar and "0:00:00.000" remaining, and a paused job's time
+// counted on.
+TEST_F(RenderJobSetupTest, TheJobsWindowShowsWhatTheWholeJobHasDoneInItsOwnTime)
+{
+    // Nest[A, Mid[B, C]]: A done (in a second), the quaternion B not begun,
+    // C half done; each picture of 64 x 32 samples.
+    Fractal* nest = new Fractal(FT_LAYERED, 0);
+    Fractal* mid = new Fractal(FT_LAYERED, 0);
+    Fractal* a = new Fractal(FT_ESCAPETIME, 0);
+    Fractal* b = new Fractal(FT_QUATERNION, 0);
+    Fractal* c = new Fractal(FT_ESCAPETIME, 0);
+    nest->SetName("Nest");
+    auto attach = [](Fractal* layered, Fractal* layer) {
+        Layer* record = new Layer();
+        record->fractal = layer;
+        layer->layer = record;
+        layer->baseFractal = layered;
+        LayersOf(layered)->layers.Append(record);
+    };
+    attach(nest, a);
+    attach(nest, mid);
+    attach(mid, b);
+    attach(mid, c);
+    const double progress[] = {0.0, 0.0, 1.0, 0.0, 0.5};
+    Fractal* const all[] = {nest, mid, a, b, c};
+    for (int i = 0; i < 5; i++) {
+        all[i]->header->Width = 64;
+        all[i]->header->Height = 32;
+        ASSERT_NE(nullptr, AttachBareTask(all[i]));
+        all[i]->task->progress = progress[i];
+    }
+    a->header->CalcStart = 0;
+    a->header->CalcEnd = 1000;
+
+    RenderJob* job = new RenderJob();
+    job->fractal = nest;
+    g_RenderJobsLock.Lock();
+    g_RenderJobs.Append(job);
+    g_RenderJobsLock.Unlock();
+    auto savedClock = g_TickCount.Get();
+    g_TickCount = &Now;
+    ASSERT_EQ(2, OpenToolWindow(WID_RENDERJOBS));
+    SelectRenderJobRow(0);
+    auto text = [](PControl* control) {
+        char shown[64] = "";
+        GetWindowTextA(control->hwnd, shown, sizeof shown);
+        return std::string(shown);
+    };
+    RenderJobsMainControls& shown = g_RenderJobsMain;
+    ASSERT_TRUE(shown.progress != nullptr && shown.elapsed != nullptr && shown.remaining != nullptr);
+
+    g_Now = 1000;
+    job->runState = RJ_RUNNING;
+    job->clock.Run(g_Now);
+    g_Now = 61000;
+    ShowRenderJobTimes();
+    EXPECT_EQ(500, (int)SendMessageA(shown.progress->hwnd, PBM_GETPOS, 0, 0)) << "half of the samples are done";
+    EXPECT_EQ("0:01:00.000", text(shown.elapsed));
+    EXPECT_EQ("0:01:00.000", text(shown.remaining));
+
+    job->Pause();
+    g_Now = 71000;
+    ShowRenderJobTimes();
+    EXPECT_EQ("0:01:00.000", text(shown.elapsed)) << "a pause adds nothing";
+    job->clock.Run(g_Now);  // as Resume runs it
+    g_Now = 72000;
+    b->task->progress = 1.0;
+    ShowRenderJobTimes();
+    EXPECT_EQ(830, (int)SendMessageA(shown.progress->hwnd, PBM_GETPOS, 0, 0));
+    EXPECT_EQ("0:01:01.000", text(shown.elapsed));
+
+    CloseToolWindow(WID_RENDERJOBS, true);
+    g_TickCount = savedClock;
+    g_RenderJobsLock.Lock();
+    g_RenderJobs.Remove(job);
+    g_RenderJobsLock.Unlock();
+    job->fractal = nullptr;
+    delete job;
+    for (Fractal* f : {c, b, a, mid, nest}) {
+        FreeBareTask(f);
+        delete f;
+    }
+}
+
 TEST(RenderJobPaths, RefuseWhatDoesNotFitAndKeepTheField)
 {
     char field[16] = "C:\\Old";
@@ -356,15 +530,6 @@ TEST_F(RenderJobSetupTest, TypedSideWithTheAspectKeptFollowsTheTickedFractal)
     fclose(out);
     snprintf(s.fileName, sizeof s.fileName, "%s", file.c_str());
 
-    auto type = [&](int id, const char* text) {
-        EntryValue v;
-        v.source = REPORTED_TEXT;
-        v.text = text;
-        for (const ControlDescriptor* row = RenderJobMainTable; row->type != 0; row++)
-            if (row->id == id && row->binding != nullptr)
-                return EditBinding(current, *row->binding, v, 1, 0);
-        ADD_FAILURE() << "no bound row " << id;
-    };
     const struct {
         int source;          // 0 the project, 1 the file
         const char* ticked;  // one character per entry
@@ -395,7 +560,7 @@ TEST_F(RenderJobSetupTest, TypedSideWithTheAspectKeptFollowsTheTickedFractal)
         for (size_t i = 0; i < 2; i++)
             s.chosen[i] = c.ticked[i] == '1';
         s.keepAspect = c.keep;
-        type(c.id, c.typed);
+        TypeIntoRenderJob(c.id, c.typed);
         EXPECT_EQ(c.width, s.width) << c.source << " " << c.ticked << " " << c.typed;
         EXPECT_EQ(c.height, s.height) << c.source << " " << c.ticked << " " << c.typed;
     }
