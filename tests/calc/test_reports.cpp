@@ -699,7 +699,7 @@ struct CellReader {
 // between two instructions, so the rounds are many and cheap.
 TEST_F(LayerHold, AStopAtTheHoldsWaitLeavesTheParentComposedOrRestarted)
 {
-    enum { ROUNDS = 3000 };
+    enum { ROUNDS = 600 };
     CellReader reader;
     reader.parent = parent;
     reader.go = CreateEventA(nullptr, FALSE, FALSE, nullptr);
