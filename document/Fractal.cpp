@@ -169,7 +169,7 @@ Fractal::Fractal()
       networkCalculation(0), taskReady(0), typeParameters(nullptr), params3D(new Parameters3D(FT_ESCAPETIME)),
       task(nullptr), folder(nullptr), undoCursor(nullptr), keptEntryText(nullptr), windowX(-1), windowY(-1),
       busyLock(new BusyLock()), paletteAnimation(0), presetPaletteIndex(-1), linkedFractal(nullptr),
-      treeExpanded(0), stopRequested(0), pendingLayerNotices(0), lastResult(0)
+      treeExpanded(0), pendingLayerNotices(0), lastResult(0)
 {
     FractalModified(this) = 1;
     memset(reservedInts, 0, sizeof reservedInts);
@@ -188,7 +188,7 @@ Fractal::Fractal(int type, int subtype)
       networkCalculation(0), taskReady(0), typeParameters(nullptr), params3D(nullptr), task(nullptr),
       folder(nullptr), undoCursor(nullptr), keptEntryText(nullptr), windowX(-1), windowY(-1),
       busyLock(new BusyLock()), paletteAnimation(0), presetPaletteIndex(-1), linkedFractal(nullptr),
-      treeExpanded(0), stopRequested(0), pendingLayerNotices(0), lastResult(0)
+      treeExpanded(0), pendingLayerNotices(0), lastResult(0)
 {
     FractalModified(this) = 1;
     memset(reservedInts, 0, sizeof reservedInts);
@@ -208,7 +208,6 @@ Fractal::Fractal(int type, int subtype)
     CopyDefaultPalette(palette);
     paletteAnimation = 0;
     treeExpanded = 0;
-    stopRequested = 0;
     pendingLayerNotices = 0;
     alphaChannel.Clear();
     alphaChannel.CopyFrom(nullptr);
@@ -222,8 +221,8 @@ Fractal::Fractal(const Fractal& o)
       suppressDrawing(0), dither(0), baseFractal(nullptr), layer(nullptr), networkCalculation(0), taskReady(0),
       typeParameters(nullptr), params3D(nullptr), task(nullptr), folder(nullptr), undoCursor(nullptr),
       keptEntryText(nullptr), windowX(-1), windowY(-1), busyLock(new BusyLock()), paletteAnimation(0),
-      presetPaletteIndex(o.presetPaletteIndex), linkedFractal(nullptr), treeExpanded(0), stopRequested(0),
-      pendingLayerNotices(0), lastResult(0)
+      presetPaletteIndex(o.presetPaletteIndex), linkedFractal(nullptr), treeExpanded(0), pendingLayerNotices(0),
+      lastResult(0)
 {
     header->CopyFrom(*o.header);
     FractalModified(this) = o.int2;
@@ -267,7 +266,6 @@ Fractal::Fractal(const Fractal& o)
     paletteAnimation = o.paletteAnimation;
     paletteKey = o.paletteKey;
     treeExpanded = o.treeExpanded;
-    stopRequested = 0;
     pendingLayerNotices = 0;
     alphaChannel.Clear();
     alphaChannel.CopyFrom(&o.alphaChannel);
@@ -377,7 +375,6 @@ void Fractal::ChangeType(int type, int subtype)
     CopyDefaultPalette(palette);
     paletteAnimation = 0;
     treeExpanded = 0;
-    stopRequested = 0;
     pendingLayerNotices = 0;
     // The old block is released by the type it was made for.
     FreeTypeParameters(typeParameters);

@@ -138,19 +138,16 @@ public:
     // current parameter values (fromCurrent) or from their defaults.
     void StartSearch(int fromCurrent);
     void Recalculate();
-    // From another fractal's calculation thread (a layer that finished):
-    // the fractal calculates again when its command word is idle. Nothing
-    // waits for the answer, and a command pending from the main thread (a
-    // stop above all) is never overwritten: whoever stopped the fractal
-    // restarts it. True when the command was placed.
-    bool RecalculateIfIdle();
-    // On the main thread, once the last of its layers' holds on their
-    // opacity cells ended after a composition of this layered fractal met
-    // one (calc/task/LayerCellHold.h): the fractal calculates again, unless
-    // its task is gone or blocked, or its word holds a command of the main
-    // thread's (a stop's answer above all, which stays). True when it was
-    // restarted.
-    bool RecalculateAfterLayerHold();
+    // On the main thread, when this layered fractal's layers ask for a new
+    // composition: a layer finished, or the last of their holds on the
+    // opacity cells ended after a composition met one
+    // (calc/task/LayerCellHold.h). The layers' threads only post the
+    // request, so that the main thread alone writes the fractal's command
+    // word and its buffers are cleared only where they are rebuilt. The
+    // fractal calculates again, unless its task is gone, not yet ready or
+    // blocked, or its word holds a command of the main thread's (a stop's
+    // answer above all, which stays). True when it was restarted.
+    bool RecomposeForLayers();
     void RecalculateLayer(Fractal* layer);
     void RecalculateWithLayers();
     void Calculate();
@@ -290,7 +287,6 @@ public:
     Palette palette;
     char imageFileName[200];
     BYTE treeExpanded;
-    BYTE stopRequested;
     int pendingLayerNotices;
     int lastResult;
     // The holds of layers replacing the opacity cells this layered

@@ -6,6 +6,10 @@
 #include <string.h>
 #include <float.h>
 
+#include <stdint.h>
+
+#include "foundation/Buffers.h"
+#include "foundation/Guard.h"
 #include "foundation/Thread.h"
 
 FractalTask::FractalTask()
@@ -156,26 +160,96 @@ void RunWorkerLoop(WorkerSlot* slot, WorkerRoutine work)
 
 namespace {
 
-template <class Slot>
-void EndLeftThread(Slot& slot)
+enum { JOIN_INTERRUPT_POLLS = 50, JOIN_MS = 10000 };
+
+// Generated code lives in the task's code buffers; a worker stopped
+// anywhere else must not be sent to the stop request there.
+bool InTaskCode(DWORD eip, void* user)
 {
-    if (!slot.thread)
-        return;
-    slot.workerState = WORKER_QUIT;
-    while (WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT)
-        SetEvent(slot.wakeEvent);
-    EndHelperThread(slot.thread);
-    slot.thread = nullptr;
+    const FractalTask* task = static_cast<const FractalTask*>(user);
+    for (const GrowBuffer* code : {task->codeBuffer, task->codeBuffer2, task->codeBuffer3, task->codeBuffer4}) {
+        if (!code || !code->GetData())
+            continue;
+        const uintptr_t start = (uintptr_t)code->GetData();
+        if (eip >= start && eip < start + (uintptr_t)code->GetCapacity())
+            return true;
+    }
+    return false;
+}
+
+template <class Slot>
+void TellToQuit(Slot* slots, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (slots[k].thread) {
+            slots[k].workerState = WORKER_QUIT;
+            slots[k].workerDone = 0;
+            SetEvent(slots[k].wakeEvent);
+        }
+}
+
+// The polls and the end of the join, shared by every slot of one join.
+struct JoinClock {
+    DWORD start = GetTickCount();
+    int polls = 0;
+};
+
+template <class Slot>
+void JoinQuitting(Slot* slots, int count, const WorkerInterrupt& interrupt, JoinClock& clock)
+{
+    for (int k = 0; k < count; ++k) {
+        Slot& slot = slots[k];
+        if (!slot.thread)
+            continue;
+        while (WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT &&
+               GetTickCount() - clock.start < (DWORD)JOIN_MS) {
+            SetEvent(slot.wakeEvent);
+            if (++clock.polls % JOIN_INTERRUPT_POLLS == 0 && interrupt.call)
+                interrupt.call(interrupt.context);
+        }
+        // Its deletion ends a routine that has not returned by force.
+        EndHelperThread(slot.thread);
+        slot.thread = nullptr;
+    }
+}
+
+void InterruptEveryWorkerInTaskCode(void* context)
+{
+    FractalTask* task = static_cast<FractalTask*>(context);
+    for (WorkerSlot& slot : task->workers)
+        if (slot.thread)
+            InterruptWorkerInTaskCode(task, slot);
 }
 
 }  // namespace
 
+bool InterruptWorkerInTaskCode(FractalTask* task, WorkerSlot& slot)
+{
+    if (!slot.thread)
+        return false;
+    slot.thread->Suspend();
+    const bool sent = RedirectToStop(slot.thread->handle, &InTaskCode, task);
+    slot.thread->Resume();
+    return sent;
+}
+
+void EndWorkers(WorkerSlot* slots, int count, const WorkerInterrupt& interrupt)
+{
+    TellToQuit(slots, count);
+    JoinClock clock;
+    JoinQuitting(slots, count, interrupt, clock);
+}
+
 void EndWorkersLeftRunning(FractalTask* task)
 {
-    for (WorkerSlot& slot : task->workers)
-        EndLeftThread(slot);
-    for (RowWorkerSlot& slot : task->rowWorkers)
-        EndLeftThread(slot);
+    TellToQuit(task->workers, WORKER_SLOTS);
+    TellToQuit(task->rowWorkers, WORKER_SLOTS);
+    WorkerInterrupt interrupt;
+    interrupt.call = &InterruptEveryWorkerInTaskCode;
+    interrupt.context = task;
+    JoinClock clock;
+    JoinQuitting(task->workers, WORKER_SLOTS, interrupt, clock);
+    JoinQuitting(task->rowWorkers, WORKER_SLOTS, interrupt, clock);
 }
 
 void* FractalTask::WorkerHistory(int worker)

@@ -125,11 +125,32 @@ typedef void (*WorkerRoutine)(WorkerSlot* slot);
 // on wakeEvent for at most 1 ms between checks. State 2 ends it, again
 // with workerDone set and doneEvent signalled.
 void RunWorkerLoop(WorkerSlot* slot, WorkerRoutine work);
-// Ends every helper thread still on the task's worker slots before the
-// slots go: a calculation normally ends its own, but one whose thread was
-// ended from outside (a thread that never answered its command is
-// terminated) leaves them running on what the task frees.
 class FractalTask;
+// Sends the thread on a worker slot out of the task's compiled formula code
+// when it stands there: suspended meanwhile, it raises the stop request
+// (EXCEPTION_STOP_THREAD) once it resumes, which the guard around its work
+// takes. A thread anywhere else (a Windows call, the runtime) is left
+// alone. True when it was sent out.
+bool InterruptWorkerInTaskCode(FractalTask* task, WorkerSlot& slot);
+// Sends a calculation's helpers still in compiled code out of it while they
+// are joined; the calculator knows which of them may be there.
+struct WorkerInterrupt {
+    void (*call)(void* context) = nullptr;
+    void* context = nullptr;
+};
+// Tells the helper threads of count worker slots to quit (workerState 2),
+// joins them and gives them back to the allowance: each is woken every 1 ms
+// poll, and every 50 polls interrupt (when given) sends those in a formula
+// that never ends out of it. A thread still running after about 10 s in
+// all (one stuck outside compiled code) is ended by force, so that neither
+// a calculation's end nor a window's close waits for good.
+void EndWorkers(WorkerSlot* slots, int count, const WorkerInterrupt& interrupt);
+// Ends every helper thread still on the task's worker slots before what
+// they use goes: a calculation normally ends its own, but one abandoned by
+// an exception, or whose thread was ended from outside (a thread that
+// never answered its command is terminated), leaves them running, maybe in
+// a formula that never ends. Joined as above, every one still in the
+// task's compiled code sent out of it.
 void EndWorkersLeftRunning(FractalTask* task);
 
 // The calculation context of an open fractal window. Buffers hold rows of

@@ -17,4 +17,5 @@ enum MainWindowMessage {
     UM_QUATERNION_FOG_RANGE = 1036,
     UM_PARAMETER_FILES_READ = 1037,     // a load worker queued parameter files to list
     UM_LAYER_CELLS_FREE = 1038,         // the layers' holds on a layered fractal's cells ended
+    UM_LAYER_FINISHED = 1039,           // a layer finished: its layered fractal composes again
 };

@@ -5,6 +5,7 @@
 #include "document/Selection.h"
 #include "animation/AnimationRun.h"
 #include "calc/layers/LayeredCalculation.h"
+#include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "ui/WindowProcs.h"
 
@@ -41,14 +42,14 @@ bool IsToolWindowOpen(int windowId)
 
 // A layered fractal re-merges the rows its layers report while they
 // calculate; its layers post one notice at a time, so each notice taken
-// lets the next one come. A render job's fractal, one stopping its layers
-// or one without a task merges nothing.
+// lets the next one come. A render job's fractal or one without a task
+// merges nothing.
 void LayerLinesDone(Fractal* fractal)
 {
     volatile LONG* pending = reinterpret_cast<volatile LONG*>(&fractal->pendingLayerNotices);
     if (*pending > 0)
         InterlockedDecrement(pending);
-    if (fractal->renderJob != NULL || fractal->stopRequested || fractal->task == NULL || !IsListed(fractal))
+    if (fractal->renderJob != NULL || fractal->task == NULL || !IsListed(fractal))
         return;
     int& mergeCounter = fractal->task->layerUpdateCount;
     if (++mergeCounter >= LAYER_MERGE_EVERY) {
@@ -84,7 +85,7 @@ void RenderJobDone(RenderJob* job)
 
 bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message < UM_NEW_MESSAGE || message > UM_LAYER_CELLS_FREE)
+    if (message < UM_NEW_MESSAGE || message > UM_LAYER_FINISHED)
         return false;
     if (message == UM_NEW_MESSAGE) {
         // Opened when closed, and brought into sight after an error.
@@ -107,6 +108,11 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         MakeQueuedParameterFolders();
         return true;
     }
+    // A layer finished, or the layers' holds on the cells a composition
+    // met ended: the layered fractal composes again, unless this thread has
+    // stopped it or is rebuilding it.
+    if (TakeLayeredRequest(message, wParam))
+        return true;
 
     // Taken before the progress is read: a report posted from here on
     // comes as a message of its own.
@@ -122,11 +128,6 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case UM_LAYER_LINES_DONE:
         LayerLinesDone(fractal);
-        break;
-    case UM_LAYER_CELLS_FREE:
-        // A composition met a layer's hold: the layered fractal composes
-        // again, unless this thread has stopped it or is rebuilding it.
-        fractal->RecalculateAfterLayerHold();
         break;
     case UM_PROGRESS:
         if (IsListed(fractal))

@@ -10,6 +10,7 @@
 #include "document/FractalThreads.h"
 #include "foundation/Thread.h"
 #include "foundation/MessageBox.h"
+#include "foundation/MainWindowMessages.h"
 #include "document/FractalTask.h"
 #include "calc/task/FractalThread.h"
 #include "calc/layers/LayeredCalculation.h"
@@ -109,19 +110,6 @@ void ClearBuffers(Fractal* f)
     }
     t->stateByte = 0;
     f->ForgetCalculationTime();
-}
-
-// A restart from another calculation thread: the word is taken only while
-// it holds idle, the value the caller may replace.
-bool RecalculateFrom(Fractal* f, int idle)
-{
-    FractalTask* t = f->task;
-    if (!t || !HasBuffers(f) || t->command != idle)
-        return false;
-    TouchRenderer(t);
-    f->stopRequested = 0;
-    ClearBuffers(f);
-    return TakeCommand(t, idle, FTC_RECALCULATE);
 }
 
 }  // namespace
@@ -239,29 +227,27 @@ void Fractal::Recalculate()
     imageFileName[0] = 0;
     DeleteSnapshot(task);
     TouchRenderer(task);
-    stopRequested = 0;
     if (HasOwnRenderer(this))
-
         g_QuaternionViewReset(this);
     ClearBuffers(this);
     SendThreadCommand(FTC_RECALCULATE, 0);
 }
 
-// Two senders writing the same command word would lose one command: a
-// stop overwritten by a layer's restart leaves the main thread waiting
-// for an answer that never comes, and a restart overwritten by a stop
-// leaves the layer's thread waiting. The layer's thread therefore only
-// fills an idle word and never waits.
-bool Fractal::RecalculateIfIdle()
-{
-    return RecalculateFrom(this, 0);
-}
-
-bool Fractal::RecalculateAfterLayerHold()
+bool Fractal::RecomposeForLayers()
 {
     if (!task || !taskReady || suppressDrawing != 0 || task->command != 0)
         return false;
     Recalculate();
+    return true;
+}
+
+bool TakeLayeredRequest(UINT message, WPARAM wParam)
+{
+    if (message != UM_LAYER_CELLS_FREE && message != UM_LAYER_FINISHED)
+        return false;
+    Fractal* layered = reinterpret_cast<Fractal*>(wParam);
+    if (IsLiveFractal(layered))
+        layered->RecomposeForLayers();
     return true;
 }
 
@@ -270,7 +256,6 @@ void Fractal::RecalculateLayer(Fractal* layerFractal)
     if (!task || !layerFractal || !layerFractal->task || !HasBuffers(this) || !HasBuffers(layerFractal))
         return;
     TouchRenderer(layerFractal->task);
-    layerFractal->stopRequested = 0;
     ClearBuffers(layerFractal);
     SendLayerThreadCommand(layerFractal, FTC_RECALCULATE, 0);
 }

@@ -272,14 +272,17 @@ void RunSearch(Fractal* f)
                                           (argument & FractalTask::SEARCH_FROM_DEFAULTS) != 0);
 }
 
-// Step 6: after a finished command, a layer makes its parent re-merge;
-// anything else may play the finish sound.
+// Step 6: after a finished command, a layer asks its parent to compose
+// again; anything else may play the finish sound. The request goes to the
+// main thread, which alone writes the parent's command word: cleared on
+// this thread, the parent's buffers could be the ones the main thread is
+// replacing meanwhile (a size change, Add Layer, a zoom of the parent).
 void AfterFinish(Fractal* f, DWORD t0)
 {
     if (ReadCommand(f->task) != 0 || !Finished(f))
         return;
     if (IsLayer(f)) {
-        f->baseFractal->RecalculateIfIdle();
+        PostToMainFrame(UM_LAYER_FINISHED, reinterpret_cast<WPARAM>(f->baseFractal), 0);
         return;
     }
     if (SoundOnFinish && GetTickCount() - t0 > (DWORD)LONG_RUN_MS && f != g_RunningAnimationFractal())

@@ -30,6 +30,12 @@ int AwaitStopAnswers(FractalTask* const* tasks, int count, int polls);
 // finds the next one calculating).
 bool AnimationFrameFinished(const Fractal* f);
 
+// The main thread's answer to what a layered fractal's layers post to it
+// (UM_LAYER_FINISHED, UM_LAYER_CELLS_FREE; wParam the layered fractal):
+// the fractal, while alive, composes again (Fractal::RecomposeForLayers).
+// False for any other message, which is left to the caller.
+bool TakeLayeredRequest(UINT message, WPARAM wParam);
+
 // The start routine of the task's Thread; the thread's user data is the Fractal.
 DWORD FractalThreadProc(Thread* thread);
 

@@ -38,12 +38,17 @@ bool BeginCellReading(Fractal* parent)
     return (before & CELL_HOLD_COUNT) == 0;
 }
 
+// The hold is judged in the same step that marks the composition missed:
+// a hold seen a moment before may have ended since (its layer stopped while
+// it waited), and a mark set after the last release brings no restart.
 bool KeepCellReading(Fractal* parent)
 {
     if ((parent->layerCellHolds & CELL_HOLD_COUNT) == 0)
         return true;
-    ChangeWord(&parent->layerCellHolds, [](LONG w) { return (w & ~CELL_READING) | CELL_MISSED; });
-    return false;
+    LONG before = ChangeWord(&parent->layerCellHolds, [](LONG w) {
+        return (w & CELL_HOLD_COUNT) ? (w & ~CELL_READING) | CELL_MISSED : w;
+    });
+    return (before & CELL_HOLD_COUNT) == 0;
 }
 
 void EndCellReading(Fractal* parent)

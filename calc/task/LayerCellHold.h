@@ -5,7 +5,7 @@
 // otherwise. The parent's thread reads the cells only while no layer holds
 // them; a composition that meets a hold ends, and the last release then
 // posts UM_LAYER_CELLS_FREE to the main frame, which restarts the parent
-// (Fractal::RecalculateAfterLayerHold).
+// (Fractal::RecomposeForLayers).
 //
 // One word of the parent carries it all (Fractal::layerCellHolds), so that
 // a hold, a reading and a missed composition are seen together: the count

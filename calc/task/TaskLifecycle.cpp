@@ -151,8 +151,11 @@ void FreeWorkers(FractalTask* t)
 }
 
 // The task's own blocks except the buffers, the thread and the window.
+// Helpers left running end first: they may be running the code and data
+// blocks that go here.
 void FreeTaskBlocks(FractalTask* t)
 {
+    FreeWorkers(t);
     delete t->varBlock;
     delete t->varBlock2;
     delete t->varBlock3;
@@ -164,7 +167,6 @@ void FreeTaskBlocks(FractalTask* t)
     t->varBlock = t->varBlock2 = t->varBlock3 = t->varBlock4 = nullptr;
     t->smallBuffer = t->codeBuffer3 = t->codeBuffer4 = nullptr;
     t->heightSpline = nullptr;
-    FreeWorkers(t);
 }
 
 void FreeScratch(FractalTask* t)
@@ -543,6 +545,10 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
         delete t->thread;
         t->thread = nullptr;
     }
+    // Its helpers, which such a thread leaves running, end before their
+    // scratch and code go (in a formula that never ends, they are sent out
+    // of it).
+    EndWorkersLeftRunning(t);
     // The widget's tooltips and overlay belong to the window, which may go
     // below; the renderer stays until the window is gone.
     g_TaskHooks.deleteCameraWidget(t);

@@ -276,22 +276,6 @@ float March(const QuaternionParameters* block, int x, int row, QuaternionRay* ra
     return depth <= 1.0 ? (float)depth : kNoHit;
 }
 
-// Whether the stop may be raised where a suspended worker stands: inside
-// one of the run's three joined routines or the user functions linked
-// behind them.
-bool InRunCode(DWORD eip, void* user)
-{
-    const FractalTask* task = static_cast<const FractalTask*>(user);
-    for (const GrowBuffer* code : {task->codeBuffer, task->codeBuffer2, task->codeBuffer3}) {
-        if (!code || !code->GetData())
-            continue;
-        const uintptr_t start = (uintptr_t)code->GetData();
-        if (eip >= start && eip < start + (uintptr_t)code->GetCapacity())
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 float MarchRayA(const QuaternionParameters* block, int x, int row, QuaternionRay* ray, int hasTransforms,
@@ -514,13 +498,7 @@ int FindFreeTile(const TileSchedule* s, int start)
 void InterruptQuaternionWorkers(QuaternionRun* run)
 {
     FractalTask* task = run->task;
-    for (int k = 0; k < run->workerCount && k < WORKER_SLOTS; ++k) {
-        Thread* thread = task->workers[k].thread;
-        if (!thread || !run->workers[k].inCompiledCode)
-            continue;
-        thread->Suspend();
+    for (int k = 0; k < run->workerCount && k < WORKER_SLOTS; ++k)
         if (run->workers[k].inCompiledCode)
-            RedirectToStop(thread->handle, &InRunCode, task);
-        thread->Resume();
-    }
+            InterruptWorkerInTaskCode(task, task->workers[k]);
 }

@@ -385,27 +385,14 @@ bool StartQuaternionWorkers(QuaternionRun* run)
 
 void StopQuaternionWorkers(QuaternionRun* run)
 {
-    FractalTask* task = run->task;
-    for (int k = 0; k < run->workerCount; ++k) {
-        WorkerSlot& slot = task->workers[k];
-        if (!slot.thread)
-            continue;
-        slot.workerState = WORKER_QUIT;
-        slot.workerDone = 0;
-        SetEvent(slot.wakeEvent);
+    // The workers of a finished run are idle; those of an aborted one may
+    // be in a formula that never ends.
+    WorkerInterrupt interrupt;
+    if (run->aborted) {
+        interrupt.call = [](void* r) { InterruptQuaternionWorkers(static_cast<QuaternionRun*>(r)); };
+        interrupt.context = run;
     }
-    for (int k = 0; k < run->workerCount; ++k) {
-        WorkerSlot& slot = task->workers[k];
-        if (!slot.thread)
-            continue;
-        for (int waited = 0; WaitForSingleObject(slot.thread->handle, 1) == WAIT_TIMEOUT; ++waited) {
-            SetEvent(slot.wakeEvent);
-            if (waited % 50 == 49 && run->aborted)
-                InterruptQuaternionWorkers(run);
-        }
-        EndHelperThread(slot.thread);
-        slot.thread = nullptr;
-    }
+    EndWorkers(run->task->workers, run->workerCount, interrupt);
 }
 
 bool RunTileLoop(QuaternionRun* run, const QuaternionLoopHooks& hooks)

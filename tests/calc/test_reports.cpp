@@ -23,6 +23,7 @@
 #include "calc/task/FractalThread.h"
 #include "calc/task/LayerCellHold.h"
 #include "calc/task/Reports.h"
+#include "fractals/Calculators.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/Layer.h"
@@ -256,6 +257,7 @@ struct HoldCounts {
     volatile LONG composed = 0;     // compositions that ran to their end
     volatile LONG cut = 0;          // compositions that ended early
     volatile LONG cellsFree = 0;    // UM_LAYER_CELLS_FREE for the parent
+    volatile LONG layerFinished = 0;   // UM_LAYER_FINISHED for the parent
     volatile LONG newMessages = 0;
     volatile LONG criticalBoxes = 0;
     volatile LONG pauseArmed = 0;
@@ -275,6 +277,8 @@ bool HoldPost(UINT message, WPARAM wParam, LPARAM)
     const bool forParent = wParam == reinterpret_cast<WPARAM>(g_holdParent);
     if (message == UM_LAYER_CELLS_FREE && forParent)
         InterlockedIncrement(&n.cellsFree);
+    if (message == UM_LAYER_FINISHED && forParent)
+        InterlockedIncrement(&n.layerFinished);
     if (message == UM_NEW_MESSAGE)
         InterlockedIncrement(&n.newMessages);
     if (message == UM_PROGRESS)
@@ -435,6 +439,8 @@ protected:
     {
         for (LONG i = 0; i < counts.cellsFree; ++i)
             HandleWorkerMessage(UM_LAYER_CELLS_FREE, reinterpret_cast<WPARAM>(parent), 0);
+        for (LONG i = 0; i < counts.layerFinished; ++i)
+            HandleWorkerMessage(UM_LAYER_FINISHED, reinterpret_cast<WPARAM>(parent), 0);
     }
 
     HoldCounts counts;
@@ -556,4 +562,174 @@ TEST_F(LayerHold, LayerStoppedDuringItsHoldEndsAsStopped)
     EXPECT_EQ(parent->layerCellHolds, 0);
     e.fractal->baseFractal = nullptr;
     e.task->command = 0;
+}
+
+namespace {
+
+int FinishAtOnce(Fractal*, int, int, int, int)
+{
+    return 0;
+}
+
+// What a layer's finish could touch of its parent, filled with a pattern.
+void FillParent(Fractal* parent, unsigned char pattern)
+{
+    FractalTask* t = parent->task;
+    const size_t cells = (size_t)parent->GetBufferWidth() * parent->header->Height;
+    memset(t->values, pattern, cells * sizeof(float));
+    memset(t->flags, pattern, cells);
+    for (Array2D& a : t->arrays)
+        if (a.IsAllocated())
+            memset(a.data, pattern, (size_t)a.width * a.height * a.cellSize);
+    parent->header->CalcStart = 1234;
+}
+
+// How many bytes of the parent's values, flags and planes hold the pattern.
+size_t PatternBytes(const Fractal* parent, unsigned char pattern)
+{
+    const FractalTask* t = parent->task;
+    const size_t cells = (size_t)parent->GetBufferWidth() * parent->header->Height;
+    size_t found = 0;
+    auto count = [&](const void* block, size_t bytes) {
+        const unsigned char* b = static_cast<const unsigned char*>(block);
+        for (size_t i = 0; i < bytes; ++i)
+            found += b[i] == pattern;
+    };
+    count(t->values, cells * sizeof(float));
+    count(t->flags, cells);
+    for (const Array2D& a : t->arrays)
+        if (a.IsAllocated())
+            count(a.data, (size_t)a.width * a.height * a.cellSize);
+    return found;
+}
+
+size_t BufferBytes(const Fractal* parent)
+{
+    const FractalTask* t = parent->task;
+    size_t bytes = (size_t)parent->GetBufferWidth() * parent->header->Height * (sizeof(float) + 1);
+    for (const Array2D& a : t->arrays)
+        if (a.IsAllocated())
+            bytes += (size_t)a.width * a.height * a.cellSize;
+    return bytes;
+}
+
+}  // namespace
+
+// A layer that finishes asks its parent to compose again through the main
+// frame and writes nothing of the parent itself: neither its values,
+// flags, planes and time nor its command word. The main thread restarts the
+// parent when it takes the request (clearing the buffers there), unless it
+// has stopped the parent meanwhile. Once the layer's own thread cleared the
+// parent's buffers before it took the word, into buffers the main thread
+// could be replacing for a size change, Add Layer or a zoom.
+TEST_F(LayerHold, ALayersFinishLeavesItsParentToTheMainThread)
+{
+    const Calculator saved = ReplaceCalculator(FT_ESCAPETIME, &FinishAtOnce);
+    FractalTask* lt = layerFractal->task;
+    lt->thread = new Thread(&FractalThreadProc, layerFractal, true, 0);
+    layerFractal->SendThreadCommand(FTC_START, 0);
+    const unsigned char pattern = 0x5A;
+    for (bool mainStops : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "main stops " << mainStops);
+        counts.composed = counts.cut = counts.cellsFree = counts.layerFinished = 0;
+        parent->task->command = 0;
+        FillParent(parent, pattern);
+        ASSERT_EQ(PatternBytes(parent, pattern), BufferBytes(parent));
+
+        layerFractal->SendThreadCommand(FTC_RECALCULATE, 0);
+        ASSERT_TRUE(WaitUntil([&] { return counts.layerFinished + counts.composed + counts.cut > 0; }));
+        EXPECT_EQ(counts.layerFinished, 1);
+        EXPECT_EQ(PatternBytes(parent, pattern), BufferBytes(parent));
+        EXPECT_EQ(parent->header->CalcStart, 1234);
+        EXPECT_EQ(ParentWord(), 0);
+        EXPECT_EQ(counts.composed + counts.cut, 0);
+
+        if (mainStops)
+            parent->StopCalculation();
+        DeliverPostedRestarts();
+        if (mainStops) {
+            EXPECT_EQ(ParentWord(), FTC_STOPPED);
+            EXPECT_EQ(PatternBytes(parent, pattern), BufferBytes(parent));
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return counts.composed == 1; }));
+            EXPECT_EQ(PatternBytes(parent, 0), BufferBytes(parent));
+            EXPECT_EQ(parent->header->CalcStart, -1);
+        }
+        EXPECT_EQ(counts.criticalBoxes, 0);
+    }
+    layerFractal->SendThreadCommand(FTC_QUIT, FTC_QUIT_DONE);
+    delete lt->thread;
+    lt->thread = nullptr;
+    ReplaceCalculator(FT_ESCAPETIME, saved);
+}
+
+namespace {
+
+// A composition's reading of its layers' cells, on a thread of its own:
+// each round it reads until told to end or until a hold cuts it.
+struct CellReader {
+    Fractal* parent = nullptr;
+    HANDLE go = nullptr, ended = nullptr;
+    volatile LONG reading = 0, finish = 0, quit = 0, cut = 0;
+
+    static DWORD Run(Thread* thread)
+    {
+        CellReader& r = *static_cast<CellReader*>(thread->userData);
+        while (WaitForSingleObject(r.go, INFINITE) == WAIT_OBJECT_0 && !r.quit) {
+            r.cut = !BeginCellReading(r.parent);
+            r.reading = 1;
+            while (!r.cut && !r.finish)
+                r.cut = !KeepCellReading(r.parent);
+            EndCellReading(r.parent);
+            SetEvent(r.ended);
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+// The user stops a layer at the moment it waits for its parent to leave
+// the cells, while the parent's composition looks at its holds between two
+// rows: the composition reads on to its end, or it is cut and the hold's
+// release posts its restart, whichever way the two meet. Once the
+// composition saw the hold, the hold then ended without a restart (nothing
+// had marked the composition missed yet), and the composition still marked
+// itself missed and ended, with nothing to bring it back. The moment falls
+// between two instructions, so the rounds are many and cheap.
+TEST_F(LayerHold, AStopAtTheHoldsWaitLeavesTheParentComposedOrRestarted)
+{
+    enum { ROUNDS = 600 };
+    CellReader reader;
+    reader.parent = parent;
+    reader.go = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    reader.ended = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    Thread thread(&CellReader::Run, &reader, true, 0);
+    layerFractal->task->command = FTC_STOP;   // the user's stop, there before the wait
+    int cuts = 0, lost = 0, left = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const LONG restartsBefore = counts.cellsFree;
+        reader.reading = reader.finish = 0;
+        SetEvent(reader.go);
+        while (!reader.reading)
+            ;
+        {
+            LayerCellHold hold(parent);
+            hold.WaitForReader(layerFractal);   // ends at once: the layer is stopped
+        }
+        reader.finish = 1;
+        ASSERT_EQ(WaitForSingleObject(reader.ended, ScaledTimeout(WAIT_MS)), WAIT_OBJECT_0);
+        cuts += reader.cut != 0;
+        lost += reader.cut && counts.cellsFree == restartsBefore;
+        left += parent->layerCellHolds != 0;
+        parent->layerCellHolds = 0;
+    }
+    reader.quit = 1;
+    SetEvent(reader.go);
+    EXPECT_EQ(WaitForSingleObject(thread.handle, ScaledTimeout(WAIT_MS)), WAIT_OBJECT_0);
+    EXPECT_EQ(lost, 0) << "of " << cuts << " compositions cut";
+    EXPECT_EQ(left, 0);
+    layerFractal->task->command = 0;
+    CloseHandle(reader.go);
+    CloseHandle(reader.ended);
 }

@@ -10,6 +10,8 @@
 #include <string.h>
 #include <string>
 #include <vector>
+#include "foundation/Buffers.h"
+#include "foundation/Guard.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
@@ -22,6 +24,7 @@
 #include "document/Fractal.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -449,4 +452,75 @@ TEST(WorkerSlot, WorksOncePerAssignmentAndQuits)
     CloseHandle(thread);
     CloseHandle(slot.doneEvent);
     CloseHandle(slot.wakeEvent);
+}
+
+namespace {
+
+void* g_loopingCode = nullptr;
+volatile LONG g_inFormula = 0;
+volatile LONG g_sentOut = 0;
+
+// A formula that never ends, run as a calculator's worker runs its code:
+// under a guard that takes the stop request.
+void LoopInFormula(WorkerSlot*)
+{
+    InterlockedExchange(&g_inFormula, 1);
+    if (Guarded([] { reinterpret_cast<void (*)()>(g_loopingCode)(); }) == EXCEPTION_STOP_THREAD)
+        InterlockedIncrement(&g_sentOut);
+}
+
+DWORD LoopingWorker(Thread* thread)
+{
+    RunWorkerLoop(static_cast<WorkerSlot*>(thread->userData), &LoopInFormula);
+    return 0;
+}
+
+DWORD WINAPI EndLeftWorkers(LPVOID task)
+{
+    EndWorkersLeftRunning(static_cast<FractalTask*>(task));
+    return 0;
+}
+
+}  // namespace
+
+// A helper left running in a formula that never ends (its calculation
+// abandoned, or its calculation thread cut off after "Deadlock assumed")
+// is sent out of the task's compiled code when the task ends its helpers.
+// Once that end waited for it without a bound, and the window's close and
+// the program's exit with it.
+TEST(WorkerSlot, AHelperLoopingInAFormulaIsSentOutWhenTheTaskEnds)
+{
+    FractalTask task;
+    task.codeBuffer = new GrowBuffer(64, true);
+    const unsigned char spin[] = {0xEB, 0xFE};   // jmp $
+    memcpy(task.codeBuffer->GetData(), spin, sizeof spin);
+    g_loopingCode = task.codeBuffer->GetData();
+    g_inFormula = g_sentOut = 0;
+    WorkerSlot& slot = task.workers[0];
+    slot.doneEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    slot.wakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    slot.workerState = 1;
+    slot.workerDone = 0;
+    slot.thread = StartHelperThread(&LoopingWorker, &slot);
+    ASSERT_NE(slot.thread, nullptr);
+    const DWORD start = GetTickCount();
+    while (!g_inFormula && GetTickCount() - start < ScaledTimeout(10000))
+        Sleep(1);
+    ASSERT_TRUE(g_inFormula);
+
+    HANDLE ender = CreateThread(nullptr, 0, &EndLeftWorkers, &task, 0, nullptr);
+    ASSERT_NE(ender, nullptr);
+    const bool ended = WaitForSingleObject(ender, ScaledTimeout(5000)) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(g_sentOut, 1);
+    if (!ended) {
+        TerminateThread(slot.thread->handle, 0);
+        WaitForSingleObject(ender, INFINITE);
+    }
+    EXPECT_EQ(slot.thread, nullptr);
+    CloseHandle(ender);
+    CloseHandle(slot.doneEvent);
+    CloseHandle(slot.wakeEvent);
+    delete task.codeBuffer;
+    task.codeBuffer = nullptr;
 }

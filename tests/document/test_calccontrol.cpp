@@ -235,59 +235,39 @@ TEST_F(CalcControlTest, ExitAwaitsTheStopsItWrote)
     }
 }
 
-// A finished layer restarts its layered fractal only while the command
-// word is idle: a pending command, a stop above all, is never overwritten.
-TEST_F(CalcControlTest, RestartFromALayerFillsOnlyAnIdleWord)
-{
-    GiveBuffers();
-    const struct {
-        int word;
-        bool placed;
-        int after;
-    } cases[] = {
-        {0, true, FTC_RECALCULATE},
-        {FTC_STOP, false, FTC_STOP},
-        {FTC_STOPPED, false, FTC_STOPPED},
-        {FTC_RECOLOUR, false, FTC_RECOLOUR},
-    };
-    for (const auto& c : cases) {
-        task.command = c.word;
-        EXPECT_EQ(c.placed, fractal->RecalculateIfIdle()) << c.word;
-        EXPECT_EQ(c.after, task.command) << c.word;
-    }
-}
-
-DWORD WINAPI RestartUntilTold(void* argument)
-{
-    auto* run = static_cast<std::pair<Fractal*, volatile LONG*>*>(argument);
-    while (*run->second == 0) {
-        run->first->RecalculateIfIdle();
-        Sleep(0);
-    }
-    return 0;
-}
-
-// The main thread's stops are answered while a layer's thread keeps
-// restarting the fractal: before, a restart could overwrite the stop and
-// the main thread waited in vain ("Deadlock assumed").
-TEST_F(CalcControlTest, StopsAreAnsweredWhileALayerRestartsTheFractal)
+// The layers' request to compose again, taken on the main thread,
+// restarts the fractal from cleared buffers only while its command word is
+// idle and its task ready and not blocked: a stop's answer stays, and so
+// does a fractal being rebuilt or not yet open.
+TEST_F(CalcControlTest, LayersRequestRestartsOnlyAnIdleReadyFractal)
 {
     ScriptedBoxes boxes;
     GiveBuffers();
     Start(ANSWERS);
-    volatile LONG done = 0;
-    std::pair<Fractal*, volatile LONG*> run(fractal, &done);
-    HANDLE restarter = CreateThread(nullptr, 0, &RestartUntilTold, &run, 0, nullptr);
-    ASSERT_NE(restarter, nullptr);
-    for (int i = 0; i < 30 && boxes.Count() == 0; ++i) {
-        InterlockedExchange(reinterpret_cast<volatile LONG*>(&task.command), 0);
-        Sleep(1);
-        fractal->StopCalculation();
-        EXPECT_EQ(FTC_STOPPED, task.command) << i;
+    const struct {
+        const char* name;
+        int word, ready, blocked;
+        bool restarted;
+    } cases[] = {
+        {"idle", 0, 1, 0, true},
+        {"stopped", FTC_STOPPED, 1, 0, false},
+        {"blocked", 0, 1, 1, false},
+        {"not ready", 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.taken.clear();
+        task.values[0] = 1.0f;
+        task.command = c.word;
+        fractal->taskReady = c.ready;
+        fractal->suppressDrawing = c.blocked;
+        EXPECT_EQ(c.restarted, fractal->RecomposeForLayers());
+        EXPECT_EQ(c.restarted ? 0 : c.word, task.command);
+        EXPECT_EQ(c.restarted ? std::vector<int>{FTC_RECALCULATE} : std::vector<int>{}, fake.taken);
+        EXPECT_EQ(c.restarted ? 0.0f : 1.0f, task.values[0]);
     }
-    InterlockedExchange(&done, 1);
-    WaitForSingleObject(restarter, INFINITE);
-    CloseHandle(restarter);
+    fractal->taskReady = 0;
+    fractal->suppressDrawing = 0;
     EXPECT_EQ(0u, boxes.Count());
 }
 

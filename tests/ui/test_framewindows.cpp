@@ -278,11 +278,13 @@ TEST_F(WorkerMessageTest, EverySixthLayerMessageMergesTheLayers)
     for (int i = 0; i < 5; ++i)
         Post(UM_LAYER_LINES_DONE, fractal);
     EXPECT_NE(nullptr, task.snapshot);
-    fractal->stopRequested = 1;  // stopping its layers (a render job's fractal too)
+    // A render job's fractal composes the rows its layers stored itself.
+    int job = 0;
+    fractal->renderJob = reinterpret_cast<RenderJob*>(&job);   // only its presence is read
     for (int i = 0; i < 6; ++i)
         Post(UM_LAYER_LINES_DONE, fractal);
     EXPECT_NE(nullptr, task.snapshot);
-    fractal->stopRequested = 0;
+    fractal->renderJob = nullptr;
     delete task.snapshot;
     task.snapshot = nullptr;
     fractal->task = nullptr;

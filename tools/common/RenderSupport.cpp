@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/FractalTask.h"
+#include "calc/task/FractalThread.h"
 #include "calc/task/TaskLifecycle.h"
 #include "compiler/CodeTemplate.h"
 #include "document/Fractal.h"
@@ -34,6 +35,13 @@ bool RecordPost(UINT message, WPARAM, LPARAM)
     if (message == UM_CALCULATION_DONE)
         InterlockedIncrement(&g_DoneMessages);
     return true;
+}
+
+DWORD g_PostThread = 0;
+
+bool PostToThread(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PostThreadMessageA(g_PostThread, message, wParam, lParam) != 0;
 }
 
 std::string FullPath(const std::string& folder)
@@ -201,6 +209,21 @@ bool RunLayerCalculations(Fractal* layered, int stopAfterMs, bool* stopped)
         layer->SendThreadCommand(FTC_STOP, FTC_STOPPED);
     });
     return ran;
+}
+
+void PostToThisThread()
+{
+    g_PostThread = GetCurrentThreadId();
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);   // the thread's queue
+    Services().postToMainFrame = &PostToThread;
+}
+
+void TakeLayeredRequests()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        TakeLayeredRequest(message.message, message.wParam);
 }
 
 bool FlushRenderMessages()

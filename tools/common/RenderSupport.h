@@ -66,6 +66,14 @@ int StopTimeLeft(int stopAfterMs, DWORD start);
 // *stopped (when given) is then set. False when a layer got no task.
 bool RunLayerCalculations(Fractal* layered, int stopAfterMs = -1, bool* stopped = nullptr);
 
+// Has what the calculations post to the main frame go to the calling
+// thread's queue, as the program's main frame gets it.
+void PostToThisThread();
+// Takes from the calling thread's queue what layered fractals' layers ask
+// for (TakeLayeredRequest): the fractal composes again, as the program's
+// main frame has it do. Everything else queued is dropped.
+void TakeLayeredRequests();
+
 // Moves the message list's lines to standard error, bare. True when one of
 // them was a warning or an error.
 bool FlushRenderMessages();

@@ -33,11 +33,10 @@
 #include "animation/AnimationShell.h"
 #include "animation/AviOutput.h"
 #include "animation/CurrentAnimation.h"
-#include "document/Fractal.h"
+#include "calc/task/FractalThread.h"
 #include "document/FractalFolder.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/FileUtil.h"
-#include "foundation/Services.h"
 #include "tools/common/MemoryUse.h"
 #include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
@@ -45,14 +44,8 @@
 
 namespace {
 
-DWORD g_MainThread = 0;
 std::string g_OutputFolder, g_OutputName;
 bool g_CancelCodec = false;
-
-bool PostToThisThread(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return PostThreadMessageA(g_MainThread, message, wParam, lParam) != 0;
-}
 
 bool ChooseOutput(const Animation*, const char*, char* folder, int folderSize, char* name, int nameSize)
 {
@@ -115,10 +108,7 @@ int RunRunCommand(int argc, char** argv)
         folder->Savemode = 0;
     }
 
-    g_MainThread = GetCurrentThreadId();
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);   // the thread's queue
-    Services().postToMainFrame = &PostToThisThread;
+    PostToThisThread();
     g_AnimationShell.chooseOutput = &ChooseOutput;
     g_AnimationShell.chooseCodec = &ChooseCodec;
     BindHeadlessProgress();
@@ -138,6 +128,7 @@ int RunRunCommand(int argc, char** argv)
     double peakSpace = measure ? AddressSpaceInUse() : 0;
     int printed = 0;
     DWORD start = GetTickCount();
+    MSG message;
     while (RunningAnimationFractal) {
         if (GetTickCount() - start > 300000) {
             AbortAnimation();
@@ -150,14 +141,10 @@ int RunRunCommand(int argc, char** argv)
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLPOSTMESSAGE) != WAIT_OBJECT_0)
             continue;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            // A layered key whose composition met a layer's hold is
-            // restarted here, as the program's main frame restarts it.
-            if (message.message == UM_LAYER_CELLS_FREE) {
-                Fractal* held = reinterpret_cast<Fractal*>(message.wParam);
-                if (IsLiveFractal(held))
-                    held->RecalculateAfterLayerHold();
+            // A layered key composes again when its layers ask, as the
+            // program's main frame has it do.
+            if (TakeLayeredRequest(message.message, message.wParam))
                 continue;
-            }
             if (message.message != UM_ANIMATION_STEP)
                 continue;
             int frame = RunningAnimationFolder ? RunningAnimationFolder->frameCounter : 0;

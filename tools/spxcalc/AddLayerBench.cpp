@@ -31,7 +31,6 @@
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "foundation/MessageBox.h"
-#include "foundation/Services.h"
 #include "tools/common/MemoryUse.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spxcalc/Commands.h"
@@ -46,11 +45,6 @@ double Milliseconds()
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
     return 1000.0 * (double)now.QuadPart / (double)frequency.QuadPart;
-}
-
-bool IgnorePost(UINT, WPARAM, LPARAM)
-{
-    return true;
 }
 
 // N escape-time layers of the size given, of opacities that differ.
@@ -77,6 +71,7 @@ double Settle(Fractal* layered)
     const double start = Milliseconds();
     double finishedAt = -1;
     while (Milliseconds() - start < SETTLE_MS) {
+        TakeLayeredRequests();
         if (!AnimationFrameFinished(layered))
             finishedAt = -1;
         else if (finishedAt < 0)
@@ -116,12 +111,13 @@ int RunAddLayerBench(int argc, char** argv)
     }
     if (layers < 1 || width <= 0 || height <= 0)
         return Usage();
-    // The layers open with the layered fractal as in the program; what
-    // the calculations post to the main window goes nowhere.
+    // The layers open with the layered fractal as in the program, and
+    // their requests to compose it again are taken as the program's main
+    // frame takes them; what else the calculations post goes nowhere.
     BindApplicationServices();
     PrepareDocumentEngine();
     LoadRenderFormulaFolders(nullptr);
-    Services().postToMainFrame = &IgnorePost;
+    PostToThisThread();
     g_MessageBoxAnswerer = &AnswerBox;
 
     Fractal* layered = ReadLayers(layers, width, height);
