@@ -236,7 +236,13 @@ Fractal* DuplicateFractal(Fractal* fractal)
                 CopyCalculatedData(a, b);
                 return true;
             });
-            copy->Recolour();
+            // A type that draws its picture cannot colour it again from
+            // its values: a recolour would draw on, and the copied picture
+            // is already whole.
+            if (KindOf(copy).recolourWithoutRecalculation)
+                copy->Recolour();
+            else if (WindowOf(copy) != NULL)
+                WindowOf(copy)->InvalidateClient();
         } else {
             RecalculateAtEveryDepth(copy);
         }

@@ -9,14 +9,14 @@
 
 // Whether the fractal comes to that within a minute: a layer that has just
 // finished asks its layered fractal to merge after it says so, and the
-// state must outlast that.
-inline bool Settles(Fractal* fractal)
+// state must outlast that. What counts as finished can be given.
+inline bool Settles(Fractal* fractal, bool (*finishedNow)(const Fractal*) = AnimationFrameFinished)
 {
     const DWORD start = GetTickCount();
     DWORD finishedAt = 0;
     bool finished = false;
     while (GetTickCount() - start < 60000) {
-        if (!AnimationFrameFinished(fractal))
+        if (!finishedNow(fractal))
             finished = false;
         else if (!finished) {
             finished = true;
