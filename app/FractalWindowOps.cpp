@@ -243,6 +243,9 @@ Fractal* DuplicateFractal(Fractal* fractal)
                 copy->Recolour();
             else if (WindowOf(copy) != NULL)
                 WindowOf(copy)->InvalidateClient();
+            // No calculation reports the copy's progress: its title shows
+            // the source's from the start.
+            copy->UpdateWindowTitle();
         } else {
             RecalculateAtEveryDepth(copy);
         }
