@@ -24,6 +24,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/LayerPairs.h"
 #include "document/Layers.h"
 #include "document/MemoryBudget.h"
 #include "document/Selection.h"
@@ -197,45 +198,49 @@ std::string LayerCount(size_t layers, const char* none)
     return std::to_string(layers) + (layers == 1 ? " layer" : " layers");
 }
 
-std::vector<const Fractal*> LayerFractalsOf(const Fractal* key)
+size_t LayerFractalCount(const Fractal* fractal)
 {
-    std::vector<const Fractal*> layers;
-    ForEachLayerFractal(key, [&](Fractal* layer) { layers.push_back(layer); });
-    return layers;
+    size_t count = 0;
+    ForEachLayerFractal(fractal, [&](Fractal*) { count++; });
+    return count;
 }
 
-// The layers of fractal (a key, or a key's layer at place, "" for the key
-// itself) against those of the first key's fractal at the same place, at
-// every depth. Empty when they pair up; else why not, naming the key
-// ("2 (K2)") and the layer by their places.
-std::string LayerTreeMismatch(const Fractal* first, const Fractal* fractal, const std::string& place,
-                              const std::string& named, const std::string& firstNamed)
+// How a key's layer differs from the first key's at its place so that no
+// frame layer can be built from both; null when it does not.
+const char* LayerDifference(const FractalHeader* first, const FractalHeader* layer)
 {
-    const std::vector<const Fractal*> firstLayers = LayerFractalsOf(first);
-    const std::vector<const Fractal*> layers = LayerFractalsOf(fractal);
-    if (layers.size() != firstLayers.size()) {
-        const std::string whose = place.empty() ? "Key " + named : "Layer " + place + " of key " + named;
-        const std::string firsts = place.empty() ? firstNamed : "layer " + place + " of " + firstNamed;
-        return whose + " has " + LayerCount(layers.size(), "no layers") + " where " + firsts + " has " +
-               LayerCount(firstLayers.size(), "none");
-    }
-    for (size_t i = 0; i < layers.size(); i++) {
-        const std::string layer = place + (place.empty() ? "" : ".") + std::to_string(i + 1);
-        const FractalHeader* a = firstLayers[i]->header;
-        const FractalHeader* b = layers[i]->header;
-        const char* differs = nullptr;
-        if (a->Type != b->Type || a->Subtype != b->Subtype)
-            differs = "is of another type or subtype";
-        else if (a->ImageFilter != b->ImageFilter || a->FilterStep != b->FilterStep)
-            differs = "has another image filter";
-        if (differs != nullptr)
-            return "Layer " + layer + " of key " + named + " " + differs + " than layer " + layer + " of " +
-                   firstNamed;
-        const std::string inner = LayerTreeMismatch(firstLayers[i], layers[i], layer, named, firstNamed);
-        if (!inner.empty())
-            return inner;
-    }
-    return std::string();
+    if (first->Type != layer->Type || first->Subtype != layer->Subtype)
+        return "is of another type or subtype";
+    if (first->ImageFilter != layer->ImageFilter || first->FilterStep != layer->FilterStep)
+        return "has another image filter";
+    return nullptr;
+}
+
+// The layers of a key against those of the first key, at every depth.
+// Empty when they pair up; else why not, naming the key ("2 (K2)") and the
+// layer by their places.
+std::string LayerTreeMismatch(const Fractal* first, const Fractal* key, const std::string& named,
+                              const std::string& firstNamed)
+{
+    std::string mismatch;
+    PairLayerTrees(first, key, [&](const Fractal* a, const Fractal* b, const std::string& place) {
+        const char* differs = place.empty() ? nullptr : LayerDifference(a->header, b->header);
+        if (differs != nullptr) {
+            mismatch = "Layer " + place + " of key " + named + " " + differs + " than layer " + place + " of " +
+                       firstNamed;
+            return false;
+        }
+        const size_t firstLayers = LayerFractalCount(a), layers = LayerFractalCount(b);
+        if (layers != firstLayers) {
+            const std::string whose = place.empty() ? "Key " + named : "Layer " + place + " of key " + named;
+            const std::string firsts = place.empty() ? firstNamed : "layer " + place + " of " + firstNamed;
+            mismatch = whose + " has " + LayerCount(layers, "no layers") + " where " + firsts + " has " +
+                       LayerCount(firstLayers, "none");
+            return false;
+        }
+        return true;
+    });
+    return mismatch;
 }
 
 // The layer at a place of every frame is built from the layers at that
@@ -256,7 +261,7 @@ std::string LayerMismatch(const Animation* animation)
     for (ListNode* n = ListNode::NextNonLayer(first); n; n = ListNode::NextNonLayer(n)) {
         const Fractal* key = static_cast<Fractal*>(n);
         const std::string named = std::to_string(++number) + " (" + key->name + ")";
-        const std::string mismatch = LayerTreeMismatch(first, key, std::string(), named, firstNamed);
+        const std::string mismatch = LayerTreeMismatch(first, key, named, firstNamed);
         if (!mismatch.empty())
             return mismatch + why;
     }

@@ -11,12 +11,14 @@
 #include <string>
 
 #include "document/FractalTask.h"
+#include "calc/task/CalculatedData.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/FractalThreads.h"
+#include "document/LayerPairs.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
@@ -71,72 +73,29 @@ int SnapshotType(const char* text)
     return -1;
 }
 
-// Copies a buffer when both exist.
-void CopyBytes(void* target, const void* source, size_t size)
-{
-    if (target != NULL && source != NULL && size > 0)
-        memcpy(target, source, size);
-}
-
 // Copies the calculated data of one task into another of the same size,
 // with how far the calculation had come.
 void CopyCalculatedData(Fractal* from, Fractal* to)
 {
-    FractalTask* a = from->task;
-    FractalTask* b = to->task;
-    size_t cells = (size_t)from->header->Width * from->header->Height;
-    CopyBytes(b->values, a->values, cells * sizeof(float));
-    CopyBytes(b->flags, a->flags, cells);
-    CopyBytes(b->imageBits, a->imageBits, (size_t)from->GetImageStride() * from->header->Height * 3);
-    for (int i = 0; i < 10; i++) {
-        const Array2D& source = a->arrays[i];
-        Array2D& target = b->arrays[i];
-        if (source.IsAllocated() && target.IsAllocated() && source.width == target.width &&
-            source.height == target.height && source.cellSize == target.cellSize)
-            CopyBytes(target.data, source.data, (size_t)source.width * source.height * source.cellSize);
-    }
-    if (a->size3DWidth == b->size3DWidth && a->size3DHeight == b->size3DHeight)
-        CopyBytes(b->image3D, a->image3D, (size_t)a->size3DWidth * a->size3DHeight * 3);
-    b->calculationState = a->calculationState;
-    b->progress = a->progress;
-}
-
-bool SameBufferSize(Fractal* a, Fractal* b)
-{
-    return a->task != NULL && b->task != NULL && a->header->Width == b->header->Width &&
-           a->header->Height == b->header->Height;
-}
-
-// Calls visit(from, to) for the fractals of the layers that stand at the
-// same place in both layered fractals, at every depth below them (a
-// layered layer before its own layers); false when the places differ
-// anywhere.
-template <class F>
-bool PairLayers(Fractal* from, Fractal* to, F&& visit)
-{
-    LayeredParameters* a = LayersOf(from);
-    LayeredParameters* b = LayersOf(to);
-    if (a == NULL || b == NULL)
-        return a == b;
-    if (a->layers.Count() != b->layers.Count())
-        return false;
-    ListNode* m = a->layers.GetHead();
-    for (ListNode* n = b->layers.GetHead(); m && n; m = m->next, n = n->next) {
-        Fractal* x = static_cast<Layer*>(m)->fractal;
-        Fractal* y = static_cast<Layer*>(n)->fractal;
-        if ((x == NULL) != (y == NULL))
-            return false;
-        if (x != NULL && (!visit(x, y) || !PairLayers(x, y, visit)))
-            return false;
-    }
-    return true;
+    CopyCalculatedBlocks(from, to);
+    to->task->calculationState = from->task->calculationState;
+    to->task->progress = from->task->progress;
 }
 
 // A calculation finished as far as a recolour goes: the copy of its data
 // shows the same picture.
-bool Calculated(Fractal* fractal)
+bool Calculated(const Fractal* fractal)
 {
     return fractal->task != NULL && fractal->task->calculationState >= CS_IMAGE_DONE;
+}
+
+// The copy takes the source's finished data where both pictures have one
+// size held in blocks made alike; a copy that would read past a block or
+// leave part of one unwritten calculates afresh.
+bool TakesCalculatedData(const Fractal* source, const Fractal* copy)
+{
+    return Calculated(source) && copy->task != NULL && source->header->Width == copy->header->Width &&
+           source->header->Height == copy->header->Height && SameCalculatedBlocks(source, copy);
 }
 
 // Opens the tasks of a copy and of its layers at every depth, each thread
@@ -271,15 +230,22 @@ Fractal* DuplicateFractal(Fractal* fractal)
         // where every buffer at every depth has the source's size and
         // holds a finished calculation; a layered copy merges its layers'
         // copied pictures again in the recolour.
-        auto fits = [](Fractal* a, Fractal* b) { return SameBufferSize(a, b) && Calculated(a); };
-        bool same = fits(source, copy) && PairLayers(source, copy, fits);
-        if (same) {
-            CopyCalculatedData(source, copy);
-            PairLayers(source, copy, [](Fractal* a, Fractal* b) {
+        auto fits = [](Fractal* a, Fractal* b, const std::string&) { return TakesCalculatedData(a, b); };
+        if (PairLayerTrees(source, copy, fits)) {
+            PairLayerTrees(source, copy, [](Fractal* a, Fractal* b, const std::string&) {
                 CopyCalculatedData(a, b);
                 return true;
             });
-            copy->Recolour();
+            // A type that draws its picture cannot colour it again from
+            // its values: a recolour would draw on, and the copied picture
+            // is already whole.
+            if (KindOf(copy).recolourWithoutRecalculation)
+                copy->Recolour();
+            else if (WindowOf(copy) != NULL)
+                WindowOf(copy)->InvalidateClient();
+            // No calculation reports the copy's progress: its title shows
+            // the source's from the start.
+            copy->UpdateWindowTitle();
         } else {
             RecalculateAtEveryDepth(copy);
         }

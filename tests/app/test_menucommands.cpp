@@ -25,7 +25,7 @@
 #include "foundation/MessageBox.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "tests/app/ProgramResources.h"
-#include "calc/task/FractalThread.h"
+#include "tests/app/SettledCalculation.h"
 #include "document/FractalTask.h"
 #include "document/Layer.h"
 #include "document/DocumentSettings.h"
@@ -372,28 +372,6 @@ TEST_F(MenuOnFractal, LayerCommandsPressTheLayerButtons)
     g_UiHandlers.ButtonClicked = saved;
 }
 
-// A layered fractal finished: its layers and its merge, and still so a
-// moment later (a layer that has just finished asks for the merge after it
-// says so). False when it does not come within a minute.
-bool LayersSettle(Fractal* layered)
-{
-    const DWORD start = GetTickCount();
-    DWORD finishedAt = 0;
-    bool finished = false;
-    while (GetTickCount() - start < 60000) {
-        if (!AnimationFrameFinished(layered))
-            finished = false;
-        else if (!finished) {
-            finished = true;
-            finishedAt = GetTickCount();
-        } else if (GetTickCount() - finishedAt >= 300) {
-            return true;
-        }
-        Sleep(5);
-    }
-    return false;
-}
-
 // Adding, cloning, deleting or moving a layer leaves the other layers'
 // pictures as they are: none of them starts afresh (each start counts in
 // its task), only a new layer calculates, and the layered fractal merges
@@ -412,11 +390,11 @@ TEST_F(MenuOnFractal, LayerEditsCalculateOnlyTheNewLayer)
     for (int i = 0; i < 3; i++)
         HandleMenuCommand(CMD_NEW_ESCAPETIME_LAYER);
     ASSERT_EQ(3, LayersOf(layered)->layers.Count());
-    ASSERT_TRUE(LayersSettle(layered));
+    ASSERT_TRUE(Settles(layered));
     // The old layers hidden, the merge shows none of them.
     ForEachLayerRecord(layered, [](Layer* layer) { layer->visible = 0; });
     layered->Recalculate();
-    ASSERT_TRUE(LayersSettle(layered));
+    ASSERT_TRUE(Settles(layered));
     const size_t imageBytes =
         (size_t)layered->GetImageStride() * layered->header->Height * (layered->header->DisplayDepth == 24 ? 3 : 1);
     const std::vector<unsigned char> withoutLayers(layered->task->imageBits, layered->task->imageBits + imageBytes);
@@ -442,7 +420,7 @@ TEST_F(MenuOnFractal, LayerEditsCalculateOnlyTheNewLayer)
         const LONG merges = layered->task->restarts;
         step.make();
         ASSERT_EQ(step.layers, LayersOf(layered)->layers.Count()) << step.edit;
-        ASSERT_TRUE(LayersSettle(layered)) << step.edit;
+        ASSERT_TRUE(Settles(layered)) << step.edit;
         EXPECT_GT(layered->task->restarts, merges) << step.edit << ": the layered fractal merges again";
         int added = 0;
         ForEachLayerFractal(layered, [&](Fractal* layer) {

@@ -12,7 +12,8 @@
 # entry (tests/gui/fixtures/Nested.par: Nested holds Alpha and Mid, Mid
 # holds Beta and Gamma) shows no layer's window at any depth, the Fractal
 # Tree puts Beta and Gamma under Mid, and the nested fractal's duplicate
-# shows its picture too. These faults are told together at the end.
+# shows its picture too, as does the copy of a new plasma, whose picture
+# has one byte a pixel. These faults are told together at the end.
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 # Unmanaged, the first click on a floating tool window that is not the
@@ -165,6 +166,35 @@ keep_screen dup-nested
 step "Fractal > Duplicate of the nested fractal shows its picture"
 duplicate Nested "$NESTED"
 keep_screen dup-nested-copy
+
+step "Fractal > Duplicate of a new plasma, an 8-bit picture, shows its picture and the program goes on"
+probe command "$FRAME" 29020 >/dev/null || fail "the New Plasma command could not be posted"
+PLASMA=$(probe child Plasma "$(ms 30)") || fail "New Plasma opened no window"
+within 60 titled "$PLASMA" "Plasma (100%)" || fail "the new plasma never shows 100 % (title \"$(probe title "$PLASMA")\")"
+# Dragged to 320 x 240, so that its copy finds room beside it, the plasma
+# is calculated again at that size.
+read -r L T R B <<<"$(probe rect "$PLASMA")"
+read -r _ _ CW CH <<<"$(probe origin "$PLASMA")"
+probe size "$PLASMA" $((R - L - CW + 320)) $((B - T - CH + 240)) >/dev/null || fail "the plasma's window could not be resized"
+# The plasma at 320 x 240 at 100 %, its picture unchanged since PLASMA_SINCE.
+PLASMA_SINCE=$SECONDS
+plasma_steady() {
+    probe pixels "$PLASMA" "$(windows_path "$WORK/plasma.ppm")" >/dev/null || return 1
+    if [ "$(probe origin "$PLASMA" | cut -d' ' -f3-)" != "320 240" ] || ! titled "$PLASMA" "Plasma (100%)" ||
+        ! cmp -s "$WORK/plasma.ppm" "$WORK/plasma-before.ppm"; then
+        cp "$WORK/plasma.ppm" "$WORK/plasma-before.ppm"
+        PLASMA_SINCE=$SECONDS
+        return 1
+    fi
+    steady_since "$PLASMA_SINCE"
+}
+within 60 plasma_steady || fail "the plasma shows no steady picture at 320 x 240 (title \"$(probe title "$PLASMA")\")"
+duplicate Plasma "$PLASMA"
+keep_screen dup-plasma
+# A copy that reads or writes past a picture ends in the "Exception" box,
+# after which the program ends.
+! probe window '#32770' Exception 0 >/dev/null || fail "Duplicate of the plasma raised an exception"
+within 30 titled "$COPY" "Plasma.1 (100%)" || fault "the copy of the plasma never shows 100 % (title \"$(probe title "$COPY")\")"
 [ ${#FAULTS[@]} -eq 0 ] || fail "$(printf '%s; ' "${FAULTS[@]}")"
 
 close_program

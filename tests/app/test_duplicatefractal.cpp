@@ -1,0 +1,225 @@
+// Fractal > Duplicate of a calculated fractal, as the program runs it: the
+// copy shows its source's picture at once, taken from the source's
+// calculated data, for every type that calculates, 8-bit and 24-bit
+// pictures, and layered fractals whose layers have another depth than
+// they do, one level down and nested. The data were copied as if every
+// picture held three bytes a pixel: an 8-bit picture's copy read and wrote
+// past both pictures and the program ended; the values and the 3D image
+// stopped short of their ends.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "app/FractalClipboard.h"
+#include "app/MenuCommands.h"
+#include "document/DocumentSettings.h"
+#include "document/FractalKinds.h"
+#include "document/FractalTask.h"
+#include "document/LayerPairs.h"
+#include "document/Layers.h"
+#include "document/Selection.h"
+#include "files/entry/EntryWriter.h"
+#include "files/formulafiles/IfsFile.h"
+#include "tests/app/SettledCalculation.h"
+#include "tests/document/FolderTestSupport.h"
+#include "tests/formulas/FormulaTestSupport.h"
+
+namespace {
+
+// The types by their codes and the names of the codes.
+struct TypeCode {
+    int code;
+    const char* name;
+};
+const TypeCode kTypes[] = {
+#define KIND_CODE(code, ...) {code, #code},
+    FRACTAL_KINDS(KIND_CODE)
+#undef KIND_CODE
+};
+
+// The command id of the New command of a type.
+int NewCommandOf(int type)
+{
+    struct Row {
+        const char* routine;
+        int id;
+        const char* parameter;
+    };
+    const Row commands[] = {
+#define MENU_COMMAND(name, id, routine, parameter, state, hint) {#routine, id, #parameter},
+#define MENU_ITEM(name, id, hint)
+#include "app/MenuCommandList.h"
+#undef MENU_COMMAND
+#undef MENU_ITEM
+    };
+    for (const TypeCode& t : kTypes)
+        for (const Row& row : commands)
+            if (t.code == type && strcmp(row.routine, "NewFractal") == 0 && strcmp(row.parameter, t.name) == 0)
+                return row.id;
+    return 0;
+}
+
+std::vector<unsigned char> Bytes(const void* block, size_t size)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(block);
+    return block != nullptr ? std::vector<unsigned char>(bytes, bytes + size) : std::vector<unsigned char>();
+}
+
+// The commands and states of a fractal's tasks at every depth.
+std::string States(Fractal* fractal)
+{
+    std::string text;
+    PairLayerTrees(fractal, fractal, [&](Fractal* f, Fractal*, const std::string& place) {
+        text += "[" + place + " " + (f->task ? std::to_string(f->task->command) + "/" +
+                                                   std::to_string(f->task->calculationState)
+                                             : std::string("no task")) + "]";
+        return true;
+    });
+    return text;
+}
+
+// A copy shows a finished picture at every depth: no command waits (a
+// layer the copy never asked anything of stays stopped) and each picture
+// is done.
+bool ShowsFinished(const Fractal* copy)
+{
+    return PairLayerTrees(copy, copy, [](const Fractal* f, const Fractal*, const std::string&) {
+        const FractalTask* t = f->task;
+        const int needed = f->header->Dims ? CS_3D_DONE : CS_IMAGE_DONE;
+        return t != nullptr && (t->command == 0 || t->command == FTC_STOPPED) && t->calculationState >= needed;
+    });
+}
+
+class DuplicateCalculated : public FolderFixture {
+protected:
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        savedWidth = g_DefaultImageWidth;
+        savedHeight = g_DefaultImageHeight;
+        savedDepth = g_DisplayDepthSetting;
+        // Small pictures, neither side a multiple of four.
+        g_DefaultImageWidth = 61;
+        g_DefaultImageHeight = 45;
+        CurrentFolder = NewFolder("Duplicates.par");
+        // The definition a new IFS fractal draws, which a program finds in
+        // its data folder.
+        FILE* file = fopen((temp / "Fern.ifs").c_str(), "w");
+        ASSERT_NE(nullptr, file);
+        fputs("Fern {\n 0 0 0 0.16 0 0 0.01\n 0.85 0.04 -0.04 0.85 0 1.6 0.85\n"
+              " 0.2 -0.26 0.23 0.22 0 1.6 0.07\n -0.15 0.28 0.26 0.24 0 0.44 0.07\n}\n",
+              file);
+        fclose(file);
+        LoadIfsFile(temp.Path().c_str(), "Fern.ifs");
+    }
+    void TearDown() override
+    {
+        FolderFixture::TearDown();
+        g_DefaultImageWidth = savedWidth;
+        g_DefaultImageHeight = savedHeight;
+        g_DisplayDepthSetting = savedDepth;
+    }
+
+    // A new fractal of the type at the depth, calculated, as the New
+    // command makes it.
+    Fractal* NewCalculated(int type, int depth)
+    {
+        g_DisplayDepthSetting = depth;
+        const int command = NewCommandOf(type);
+        EXPECT_NE(0, command) << KindOf(type).name << " has no New command";
+        HandleMenuCommand(command);
+        Fractal* made = CurrentFractal();
+        return made != nullptr && made->header->Type == type && Settles(made) ? made : nullptr;
+    }
+
+    // Duplicates the current fractal as Fractal > Duplicate does and
+    // checks that the copy shows the source's picture at every depth
+    // without calculating any of it again.
+    void ExpectCopyShowsItsSource(Fractal* source)
+    {
+        ASSERT_NE(nullptr, source);
+        HandleMenuCommand(CMD_DUPLICATE_FRACTAL);
+        Fractal* copy = CurrentFractal() != nullptr ? OutermostFractal(CurrentFractal()) : nullptr;
+        ASSERT_NE(nullptr, copy);
+        ASSERT_NE(source, copy) << "no copy became current";
+        ASSERT_TRUE(Settles(copy, ShowsFinished)) << "the copy never finished: " << States(copy);
+        const bool paired = PairLayerTrees(source, copy, [](Fractal* a, Fractal* b, const std::string& place) {
+            SCOPED_TRACE("layer \"" + place + "\" at " + std::to_string(a->header->DisplayDepth) + " bits");
+            EXPECT_NE(nullptr, b->task);
+            if (b->task == nullptr)
+                return false;
+            EXPECT_EQ(a->header->DisplayDepth, b->header->DisplayDepth);
+            // Rows of the width padded to four pixels, bottom-up.
+            const size_t pixels = (size_t)((a->header->Width + 4) & ~3) * a->header->Height;
+            const size_t image = pixels * a->header->DisplayDepth / 8;
+            EXPECT_TRUE(Bytes(a->task->imageBits, image) == Bytes(b->task->imageBits, image))
+                << "the copy's picture differs from its source's";
+            EXPECT_TRUE(Bytes(a->task->image3D, pixels * 3) == Bytes(b->task->image3D, pixels * 3))
+                << "the copy's 3D image differs from its source's";
+            return true;
+        });
+        EXPECT_TRUE(paired) << "the copy's layers differ from its source's";
+    }
+
+    int savedWidth = 0, savedHeight = 0, savedDepth = 0;
+    formulatest::TempFolder temp;
+};
+
+// Every type that calculates its picture, at each depth it draws.
+TEST_F(DuplicateCalculated, EveryTypeAtEachDepth)
+{
+    for (const TypeCode& t : kTypes) {
+        const int type = t.code;
+        const FractalKind& kind = KindOf(type);
+        if (kind.image || kind.layered)
+            continue;
+        for (int depth : {8, 24}) {
+            if (kind.trueColour && depth == 8)
+                continue;
+            SCOPED_TRACE(std::string(kind.name) + " at " + std::to_string(depth) + " bits");
+            ExpectCopyShowsItsSource(NewCalculated(type, depth));
+        }
+    }
+}
+
+// A 24-bit layered fractal with an 8-bit plasma layer and an escape-time
+// layer, and the same as a layer of another layered fractal beside an
+// 8-bit L-system layer.
+TEST_F(DuplicateCalculated, LayeredWithAnEightBitLayerAtEveryDepth)
+{
+    Fractal* layered = NewCalculated(FT_LAYERED, 8);
+    ASSERT_NE(nullptr, layered);
+    ASSERT_EQ(24, layered->header->DisplayDepth);
+    HandleMenuCommand(CMD_NEW_PLASMA_LAYER);
+    HandleMenuCommand(CMD_NEW_ESCAPETIME_LAYER);
+    ASSERT_TRUE(Settles(layered));
+    ASSERT_EQ(2, LayersOf(layered)->layers.Count());
+    int depths = 0;
+    ForEachLayerFractal(layered, [&](Fractal* layer) { depths += layer->header->DisplayDepth; });
+    ASSERT_EQ(8 + 24, depths) << "one 8-bit layer and one 24-bit layer";
+    {
+        SCOPED_TRACE("one level");
+        ExpectCopyShowsItsSource(layered);
+    }
+
+    char* inner = MakeParameterText(layered, false, -1, true);
+    ASSERT_NE(nullptr, inner);
+    Fractal* outer = NewCalculated(FT_LAYERED, 8);
+    ASSERT_NE(nullptr, outer);
+    HandleMenuCommand(CMD_NEW_LSYSTEM_LAYER);
+    EXPECT_NE(nullptr, PasteFractalText(inner, outer));
+    free(inner);
+    SelectFractal(outer, true);
+    ASSERT_TRUE(Settles(outer));
+    ASSERT_EQ(2, LayersAtAnyDepth(outer) - LayersOf(outer)->layers.Count()) << "the pasted layer holds its two";
+    SCOPED_TRACE("nested");
+    ExpectCopyShowsItsSource(outer);
+}
+
+}  // namespace
