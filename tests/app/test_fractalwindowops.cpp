@@ -160,6 +160,7 @@ TEST_F(FractalWindowOpsTest, ResizeScalesLayersAtEveryDepth)
     links.Attach(outer.fractal, middle.fractal, 8, 4);
     links.Attach(middle.fractal, inner.fractal, 5, 3);
     links.Attach(middle.fractal, innermost.fractal, -3, 7);
+    outer.fractal->header->Scrollbar = 1;   // beyond the virtual screen of the fixture
     ASSERT_EQ(0, ResizeFractalWindow(outer.fractal, 320, 180, 1, 1));
     struct Expected {
         const WindowedFractal& w;
