@@ -30,6 +30,7 @@
 #include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
+#include "fractals/Calculators.h"
 #include "document/FractalKinds.h"
 
 Fractal* RunningAnimationFractal = nullptr;
@@ -260,17 +261,25 @@ std::string LayerMismatch(const Animation* animation)
     return std::string();
 }
 
-// A frame whose fractal or a layer of it at any depth could not be
-// calculated (a calculation that found too little memory, say: its thread
-// has said why in the message window) is no frame of the animation.
-// (A calculator's result: 0 finished, 3 stopped, anything else failed.)
-bool FrameNotCalculated(const Fractal* f)
+// Why a frame is no frame of the animation: its fractal, a layer of it at
+// any depth, or a layered one's own composition of its layers could not be
+// calculated (a calculation that found too little memory, a formula that
+// is not there). Empty when every one of them finished with a picture,
+// also one that only says why it shows nothing (an attractor whose every
+// orbit escapes), or was stopped. The first layer that failed is named by
+// its place, as the frame's layers are ("layer 2.1: ..."); what the
+// calculators' results mean is their own table's word.
+std::string FrameFailure(const Fractal* f)
 {
-    if (!IsLayered(f))
-        return f->lastResult != 0 && f->lastResult != 3;
-    bool failed = false;
-    ForEachLayerFractal(f, [&](Fractal* layer) { failed = failed || FrameNotCalculated(layer); });
-    return failed;
+    std::string why;
+    auto judge = [&](const Fractal* calculated, const std::string& place) {
+        const CalculatorResult result = CalculationResultOf(calculated->header->Type, calculated->lastResult);
+        if (why.empty() && result.outcome == CO_FAILED)
+            why = (place.empty() ? std::string() : "layer " + place + ": ") + result.reason;
+    };
+    ForEachLayerFractalInOrder(f, [&](Fractal* layer, const std::string& place) { judge(layer, place); });
+    judge(f, std::string());
+    return why;
 }
 
 }  // namespace
@@ -499,15 +508,14 @@ void TakeAnimationStep()
         AnimationPauseState = 2;
         return;
     }
-    if (FrameNotCalculated(f)) {
+    const std::string failure = FrameFailure(f);
+    if (!failure.empty()) {
         // Every later frame would fail alike, each with its messages: the
-        // animation stops at the first, with one box.
-        char text[ListNode::NODE_NAME_SIZE + 200];
-        snprintf(text, sizeof text,
-                 "Frame %d of the animation %s could not be calculated (the message window says why): the "
-                 "animation is stopped.",
-                 running->frameCounter, running->AnimName);
-        g_ErrorBox.Show("Animation system", text);
+        // animation stops at the first, with one box that says why.
+        const std::string text = "Frame " + std::to_string(running->frameCounter) + " of the animation " +
+                                 running->AnimName + " could not be calculated (" + failure +
+                                 "): the animation is stopped.";
+        g_ErrorBox.Show("Animation system", text.c_str());
         AbortAnimation();
         return;
     }

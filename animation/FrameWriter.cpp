@@ -124,9 +124,7 @@ bool WriteFramePicture(Fractal* f, const char* path, bool want3D)
         delete thread;
     }
     bool written = WorkerErrorCode == 0 && GetFileAttributesA(g_Job.path) != INVALID_FILE_ATTRIBUTES;
-    if (!ReportPictureError(g_Job.path))
-        for (const std::string& line : g_Job.failures)
-            AddErrorMessage(line.c_str());
+    HeldSaveReports::ReportHeld(&g_Job.failures, ReportPictureError(g_Job.path));
     WorkerErrorCode = 0;
     return written;
 }

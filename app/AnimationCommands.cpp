@@ -62,7 +62,9 @@ DWORD LoadAnimationDataThread(Thread* thread)
     return 0;
 }
 
-// Keys read on the worker get their places in the listings.
+// Keys read on the worker get their places in the listings. The folder
+// holds what its file says: nothing of it is changed yet. Its first key is
+// the selected one, whose name the window shows, as after a key is added.
 void ListKeys(FractalFolder* folder)
 {
     std::vector<Fractal*> keys;
@@ -81,6 +83,11 @@ void ListKeys(FractalFolder* folder)
         }
         behind = key;
     }
+    for (Fractal* key : keys)
+        FractalModified(key) = 0;
+    folder->int2 = 0;
+    folder->currentKey = FirstKey(folder->keys);
+    folder->UpdateListings();
 }
 
 bool ChooseOutput(const Animation*, const char* proposed, char* folder, int folderSize, char* name,

@@ -249,11 +249,7 @@ void TreeSelectionChanged(int controlId, ListNode* item, bool userFlag)
     if (controlId != FRACTAL_TREE_CONTROL || !userFlag)
         return;
     if (FractalFolder* folder = AsFolder(item)) {
-        // Current with none of its fractals chosen: the windows turn to
-        // none at once, not first to the fractal the folder had.
-        folder->currentFractal = NULL;
-        SetCurrentFolder(folder);
-        FollowCurrentFractal();
+        SelectFolderAlone(folder);
         return;
     }
     Fractal* fractal = AsFractal(item);

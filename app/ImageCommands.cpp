@@ -234,10 +234,7 @@ void SaveFractalImage(Fractal* fractal)
     requester.GetPath(WorkerPath, 0, sizeof WorkerPath);
     WorkerErrorCode = 0;
     RunImageWorker(&SaveImageThread, fractal, "Saving fractal image", "Save was aborted...");
-    if (!ShowImageSaveError(WorkerErrorCode, WorkerPath))
-        for (const std::string& line : WorkerSaveFailures)
-            AddErrorMessage(line.c_str());
-    WorkerSaveFailures.clear();
+    HeldSaveReports::ReportHeld(&WorkerSaveFailures, ShowImageSaveError(WorkerErrorCode, WorkerPath));
     WorkerErrorCode = 0;
     requester.RememberChosenFolder();
     requester.FreeResult();

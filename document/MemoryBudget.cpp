@@ -55,6 +55,12 @@ const uint64_t kWorkerRunBytes =
 const uint64_t kThreadSystemBytes = 1 << 20;
 // The reservations the heap makes around the buffers, counted a thread.
 const uint64_t kHeapSlackBytes = 1 << 19;
+// The heap grows by segments of 8 MB: an opening whose small blocks do
+// not fit the segment in use reserves a whole new one, however little of
+// it the opening takes (a 150-iteration escape-time entry reading oldz
+// took 10 MB of address space for 2.7 MB of blocks). Counted once an
+// opening.
+const uint64_t kHeapSegmentBytes = 8 << 20;
 // Cells around an attractor's image that catch its splats.
 const int64_t kAttractorMargin = 40;
 
@@ -152,11 +158,16 @@ TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
     const int bytesPerPixel = f->header->DisplayDepth / 8;
     const bool view3D = f->header->Dims != 0;
     const int workers = kind.workers ? CalculationWorkers() : 0;
+    // A map per light that casts shadows: a quaternion's by its shadow map
+    // multiplier, an attractor's by its scales.
+    const LightBlock* lights = quaternion ? &quaternion->lights : attractor ? &attractor->lights : nullptr;
     int shadows = 0;
-    if (quaternion)
-        for (uint8_t shadow : quaternion->lights.shadow)
+    if (lights)
+        for (uint8_t shadow : lights->shadow)
             shadows += shadow != 0;
-    const double shadowScale = quaternion && quaternion->shadowMapMultiplier > 0 ? quaternion->shadowMapMultiplier : 0;
+    const double multiplier = quaternion && quaternion->shadowMapMultiplier > 0 ? quaternion->shadowMapMultiplier : 0;
+    const double shadowScaleX = attractor ? attractor->shadowScaleX : multiplier;
+    const double shadowScaleY = attractor ? attractor->shadowScaleY : multiplier;
 
     TaskLayout l;
     l.workers = workers;
@@ -185,7 +196,8 @@ TaskLayout TaskLayoutOf(const Fractal* f, int width, int height)
     l.blocks[TB_POINT_COLOURS] = Block(columns, rows, 4, points);
     l.blocks[TB_COLOUR_PLANES] = Block(columns, rows, 4, points && sums, 4);
     l.blocks[TB_OCCLUSION] = Block(columns, rows, 4, quaternion != nullptr, 2);
-    l.blocks[TB_SHADOW_MAPS] = Block((int64_t)(w * shadowScale), (int64_t)(h * shadowScale), 4, shadows > 0, shadows);
+    l.blocks[TB_SHADOW_MAPS] =
+        Block((int64_t)(w * shadowScaleX), (int64_t)(h * shadowScaleY), 4, shadows > 0, shadows);
     l.blocks[TB_DEPTH_OF_FIELD] = Block(stride, h, 16, quaternion && quaternion->DOFEnabled);
     l.blocks[TB_IMAGE] = Block(stride * bytesPerPixel, h, 1);
     l.blocks[TB_SHADOW_IMAGE] = Block(stride, h, 1, ScreenDepth == 8 && f->header->DisplayDepth == 24);
@@ -223,7 +235,7 @@ uint64_t OpeningCost::Bytes() const
 {
     const int64_t allowance = HelperThreadAllowance();
     const int64_t helpers = helperThreads_ < allowance ? helperThreads_ : allowance;
-    return bytes_ + (uint64_t)helpers * ThreadBytes();
+    return bytes_ + (uint64_t)helpers * ThreadBytes() + kHeapSegmentBytes;
 }
 
 uint64_t TaskBytes(const Fractal* f, int width, int height)

@@ -221,6 +221,7 @@ AttractorParameters::AttractorParameters(Fractal* ownerIn)
     FieldOfView = 30.0;
     Viewpoint_x = Viewpoint_y = Viewpoint_z = 0.0;
     pointScale[0] = pointScale[1] = 1.0;
+    shadowScaleX = shadowScaleY = 1.0;
     lights.SetDefaults(kAttractorLights);
     opacity = 20.0;
     Gamma = Contrast = Brightness = 1.0;
@@ -286,6 +287,8 @@ AttractorParameters::AttractorParameters(Fractal* ownerIn, const AttractorParame
     memcpy(rendererGroups, source.rendererGroups, sizeof rendererGroups);
     rendererSingle = 0;
     memcpy(pointScale, source.pointScale, sizeof pointScale);
+    shadowScaleX = source.shadowScaleX;
+    shadowScaleY = source.shadowScaleY;
     memset(trailing, 0, sizeof trailing);
     colouring.CopyFrom(source.colouring, FK_COLORING, SK_ATTRACTOR);
     CopyAttractorFormulas(&source.formulas, &formulas);

@@ -148,6 +148,9 @@ struct AttractorParameters : ViewParameters {
     unsigned int displayList;        // OpenGL list of the point display; 0 = none
     void* quadric;                   // GLU quadric of the point display; null = none
     double pointScale[2];
+    // The size of a light's shadow map relative to the image (its task's
+    // TB_SHADOW_MAPS row).
+    double shadowScaleX, shadowScaleY;
     int trailing[8];
 };
 #pragma pack(pop)

@@ -115,11 +115,21 @@ Fractal* MakeFolderCurrent(Fractal* fractal, bool force)
 
 }  // namespace
 
+void SelectFolderAlone(FractalFolder* folder)
+{
+    // Cleared first: made current, the folder would otherwise bring the
+    // windows to the fractal it had, only for them to turn to none.
+    folder->currentFractal = nullptr;
+    SetCurrentFolder(folder);
+    SelectFractal(nullptr, true);
+}
+
 void FollowCurrentFractal()
 {
-    // An empty folder made current (File > New Folder) leaves the windows
-    // on the fractal they show, which is still there, rather than closing
-    // them under the user.
+    // An empty folder the program makes current (File > New Folder) leaves
+    // the windows on the fractal they show, which is still there, rather
+    // than hiding them under the user; a folder the user chooses alone goes
+    // through SelectFolderAlone.
     if (CurrentFractal() == nullptr && s_Shown != nullptr)
         return;
     if (s_Selecting == 0 && CurrentFractal() != s_Shown)

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 class Fractal;
+class FractalFolder;
 class PFrameWindow;
 
 // Set by the formula-slot panels while the user picks a complex value with
@@ -24,11 +25,19 @@ bool SelectFractal(Fractal* fractal, bool force);
 // The lighter selection of the layer list: no parsing, no turn to a layer,
 // no thread priorities, no refresh of the layer window.
 void SetCurrentFractal(Fractal* fractal, bool force);
+// A folder the user chose with none of its fractals (a folder clicked in
+// the Fractal Tree, an empty folder picked in the toolbar's box): it is
+// current with no current fractal, and the tool windows turn to none
+// (SelectFractal with none) rather than stay on a fractal that is no
+// longer current.
+void SelectFolderAlone(FractalFolder* folder);
 // The one way the tool windows learn of a current fractal that no
 // selection made (a folder made current, or deleted, with another current
-// fractal): when it is not the one they show, it is selected. A folder
-// without a current fractal leaves them on the one they show while it is
-// there. Nothing inside a selection, which brings them along itself.
+// fractal): when it is not the one they show, it is selected. A folder the
+// program makes current without a fractal (File > New Folder) leaves them
+// on the one they show while it is there: no fractal is current then, and
+// a value typed there is refused with an error line. Nothing inside a
+// selection, which brings them along itself.
 void FollowCurrentFractal();
 // A fractal that goes is no longer the one the tool windows show.
 void ForgetShownFractal(const Fractal* fractal);

@@ -333,6 +333,14 @@ HeldSaveReports::~HeldSaveReports()
     t_heldSaveReports = outer_;
 }
 
+void HeldSaveReports::ReportHeld(std::vector<std::string>* lines, bool toldInBox)
+{
+    if (!toldInBox)
+        for (const std::string& line : *lines)
+            AddErrorMessage(line.c_str());
+    lines->clear();
+}
+
 void ReportFailedSave(const char* path, const std::string& reason, const char* outcome)
 {
     std::string text = "Could not save " + std::string(path) + ": " + reason + "; " + outcome;

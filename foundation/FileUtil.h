@@ -149,6 +149,10 @@ public:
     // A save on the thread failed since this one began.
     bool Failed() const { return !lines_->empty(); }
     void Add(const std::string& line) { lines_->push_back(line); }
+    // The lines a worker's reports were held in, once it has ended: unless
+    // the caller's box has said why the save failed (toldInBox), each
+    // becomes an error line of the Messages window. The list is emptied.
+    static void ReportHeld(std::vector<std::string>* lines, bool toldInBox);
 
 private:
     std::vector<std::string> own_;

@@ -10,11 +10,13 @@
 #include <windows.h>
 
 #include "fractals/lsystem/LSystemCalculator.h"
+#include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Selection.h"
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
+#include "foundation/Messages.h"
 #include "foundation/Util.h"
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/ColourButtons.h"
@@ -238,6 +240,31 @@ static void ReportBoundRowFailure(const PControl* control, const ControlBinding&
     ReportSoftwareFailure(code, text);
 }
 
+// A row whose field is the current fractal's (not a setting's or the
+// window's own).
+static bool NeedsFractal(const ControlBinding& binding)
+{
+    return binding.field != nullptr && binding.field(nullptr) == nullptr;
+}
+
+// A value committed or a button pressed in a fractal's row where no
+// fractal is current: the windows still show the one they showed when a
+// folder was made current without a fractal (File > New Folder). Said once
+// per committed value, not per step of a slider's drag.
+static void RefuseWithoutFractal(int record, int recordOnly)
+{
+    if (!record || recordOnly)
+        return;
+    char text[200];
+    if (CurrentFolder != nullptr)
+        snprintf(text, sizeof text,
+                 "Nothing is changed: no fractal is selected in the folder \"%s\". Select a fractal first.",
+                 CurrentFolder->name);
+    else
+        snprintf(text, sizeof text, "Nothing is changed: no fractal is selected. Select a fractal first.");
+    AddErrorMessage(text);
+}
+
 bool EditBoundControl(PControl* control, const EntryValue& value, int record, int recordOnly)
 {
     const ControlBinding* binding = control != nullptr && control->row != nullptr ? control->row->binding : nullptr;
@@ -248,6 +275,10 @@ bool EditBoundControl(PControl* control, const EntryValue& value, int record, in
     if (value.source == REPORTED_DOUBLE_CLICK && binding->value != BV_PICK)
         return true;
     Fractal* fractal = CurrentFractal();
+    if (fractal == nullptr && NeedsFractal(*binding)) {
+        RefuseWithoutFractal(record, recordOnly);
+        return true;
+    }
     bool served = true;
     DWORD code = Guarded([&] {
         // A colour button's click opens the chooser on its colour, which

@@ -52,13 +52,14 @@ void FolderBox(int index)
     if (folder == nullptr)
         return;
     // Selecting the fractal makes its folder current, and the windows turn
-    // to it once; a folder without fractals is current with none.
+    // to it once; a folder without fractals is current with none, and so
+    // are the windows.
     Fractal* f = folder->currentFractal != nullptr ? folder->currentFractal
                                                     : static_cast<Fractal*>(folder->fractals.GetHead());
     if (f != nullptr)
         SelectFractal(f, false);
     else
-        SetCurrentFolder(folder);
+        SelectFolderAlone(folder);
     folder->MakeCurrent(false);
 }
 

@@ -105,10 +105,13 @@ void ShowMessageWindow()
     if (!ListWindow())
         OpenToolWindow(WID_OUTPUT);
     FillMessageListBox(true);
-    if (TakeUnseenError())
+    // An error must be seen: the window comes into sight and above the
+    // frame. A warning or an information line is added to the list and
+    // leaves the window where the user has it.
+    if (TakeUnseenError()) {
         BringMessageWindowIntoSight();
-    // New lines must be seen: the window comes above the frame.
-    LiftMessageWindow();
+        LiftMessageWindow();
+    }
 }
 
 void LiftMessageWindow()

@@ -20,10 +20,11 @@ extern HWND g_MessageListBox;
 // is shown. Returns 0 when the window is closed, 1 otherwise. Main thread.
 int FillMessageListBox(bool scrollToEnd);
 
-// Opens the window when it is closed, then refills it scrolled to the end
-// and lifts it above the other windows. After an error line it is also
-// brought into sight: unrolled, its dock container opened and scrolled to
-// it. The main frame's answer to a worker's UM_NEW_MESSAGE as well.
+// Opens the window when it is closed, then refills it scrolled to the end.
+// After an error line it is also brought into sight: unrolled, its dock
+// container opened and scrolled to it, lifted above the other windows;
+// warnings and information lines leave it as it is. The main frame's
+// answer to a worker's UM_NEW_MESSAGE as well.
 void ShowMessageWindow();
 
 // Unrolls the open window, opens its dock container when collapsed and

@@ -234,8 +234,7 @@ public:
     int textureSizes[3][2] = {};        // width, height of each loaded texture (0 when empty)
 
     // The attractor's shadow maps, one float map per light that casts
-    // shadows (unallocated otherwise), sized by shadowScaleX/Y times the
-    // image; they live with the task like the preview's sphere they frame.
+    // shadows (unallocated otherwise), sized by the task's TB_SHADOW_MAPS
+    // row; they live with the task like the preview's sphere they frame.
     Array2D shadowMaps[8];
-    double shadowScaleX = 1.0, shadowScaleY = 1.0;
 };

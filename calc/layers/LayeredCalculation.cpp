@@ -15,6 +15,7 @@
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/layers/Compositing.h"
 #include "calc/layers/LayerFileReader.h"
+#include "calc/task/CalculationResults.h"
 #include "calc/task/LayerCellHold.h"
 #include "calc/task/FractalThread.h"
 #include "document/DocumentHooks.h"
@@ -199,7 +200,7 @@ int ComposeRenderJobRows(Fractal* f, LayeredParameters* params, int y1)
     if (!out) {
         const char* lines[] = {"Renderjob cannot write its rows", path, nullptr};
         AddMessage(lines, MSG_ERROR, 0, 0, 0, 0, 0, 0, false);
-        return 2;
+        return CALC_CANNOT;
     }
     LayerFileReader reader(f, params);
     std::vector<LayerMergeRecord> records(params->layers.Count() + 2);
@@ -219,7 +220,7 @@ int ComposeRenderJobRows(Fractal* f, LayeredParameters* params, int y1)
         else
             MergeLayerLine(f, params, width - 1, r, records.data(), &reader);
         if (fwrite(reader.OutputRow(), 3, (size_t)width, out) != (size_t)width) {
-            result = 2;
+            result = CALC_CANNOT;
             break;
         }
         if ((DWORD)(GetTickCount() - task->lastDisplayTick) >= (DWORD)DrawingSpeed) {
@@ -229,7 +230,7 @@ int ComposeRenderJobRows(Fractal* f, LayeredParameters* params, int y1)
         }
     }
     if (fclose(out) != 0 && result == 0)
-        result = 2;
+        result = CALC_CANNOT;
     task->progress = f->GetProgress();
     PostProgress(f);
     return result;

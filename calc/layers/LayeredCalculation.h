@@ -11,8 +11,9 @@ struct LayeredParameters;
 // from the middle outwards (x0 only bounds the redrawn area). Without a
 // visible layer that has a task the image is the checkerboard. In a render
 // job it waits until every layer has stored its raw rows, then composes
-// rows 0..y1 from those files into the job's ".bits" file. 0 done, 2 the
-// job's file cannot be written, 3 a command stopped it.
+// rows 0..y1 from those files into the job's ".bits" file. 0 done, 1 the
+// job's file cannot be written, 3 a command stopped it (the thread's guard
+// gives 2 when the composition's memory could not be had).
 int DrawLayeredFractal(Fractal* layered, int x0, int y0, int x1, int y1);
 
 // Re-merges the rows marked dirty (each is cleared first). Nothing when a

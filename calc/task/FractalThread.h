@@ -48,7 +48,8 @@ void RecolourFractal(Fractal* fractal, Thread* thread);
 // Recolours every row, bottom to top, with progress; draws nothing.
 void RecolourAllLines(Fractal* fractal, int dither);
 
-// A calculator: (fractal, x0, y0, x1, y1) -> 0 finished, 3 stopped, else a failure.
+// A calculator: (fractal, x0, y0, x1, y1) -> its result (calc/task/CalculationResults.h;
+// what each means for its type: fractals/Calculators.cpp).
 typedef int (*Calculator)(Fractal* fractal, int x0, int y0, int x1, int y1);
 // The recolouring of a type that keeps its own data.
 typedef void (*Recolourer)(Fractal* fractal);

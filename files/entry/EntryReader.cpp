@@ -338,16 +338,23 @@ void InsertLayerFractal(Fractal* parent, Fractal* layerFractal, Fractal* previou
         parent->folder->InsertLayerFractal(layerFractal, previous, parent);
 }
 
-// The text after "layerfractal:" (at position) up to the next "layer:"
-// token or the closing brace is the layer fractal's entry without frame:
-// where it ends.
+bool IsLayerFractalToken(const std::string& token)
+{
+    return _stricmp(token.c_str(), "layerfractal:") == 0;
+}
+
+// The text after "layerfractal:" (at position) up to the next "layer:" or
+// "layerfractal:" token or the closing brace is the layer fractal's entry
+// without frame: where it ends. A second "layerfractal:" has lost its
+// "layer:" line; read on, its items would change the layer fractal before
+// it.
 int LayerFractalTextEnd(const char* body, int position)
 {
     std::string token;
     int end = position;
     for (;;) {
         int next = NextWholeToken(body, token, end);
-        if (next < 0 || token[0] == '}' || StartsWithNoCase(token.c_str(), "LAYER:"))
+        if (next < 0 || token[0] == '}' || StartsWithNoCase(token.c_str(), "LAYER:") || IsLayerFractalToken(token))
             break;
         end = next;
     }
@@ -365,7 +372,10 @@ std::vector<char> LayerFractalEntry(const char* body, int position, int end)
 int ReadLayerFractal(OwnFormState& s, const char* body, int position)
 {
     int end = LayerFractalTextEnd(body, position);
-    if (!s.layer)
+    // The survey refuses an entry with a layer fractal that has no layer
+    // of its own; should one come all the same, it is passed by rather
+    // than take the place of the layer's fractal.
+    if (!s.layer || s.layer->fractal)
         return end;
     std::vector<char> buffer = LayerFractalEntry(body, position, end);
     Fractal* parent = s.fractal;
@@ -444,7 +454,7 @@ void ParseOwnForm(OwnFormState& s, const char* body)
         position = next;
         if (token[0] == '{')
             continue;
-        if (_stricmp(token.c_str(), "layerfractal:") == 0 && IsLayered(s.fractal)) {
+        if (IsLayerFractalToken(token) && IsLayered(s.fractal)) {
             position = ReadLayerFractal(s, body, position);
             continue;
         }
@@ -662,8 +672,8 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
 
 // The entry at text (joined in place where lines were continued): its '{',
 // or null without braces; body receives it from '{' to '}' without its
-// comments, comment those.
-const char* LocateEntry(char* text, std::string& body, std::string& comment)
+// comments, comment those, and *closeAt (when given) the '}'.
+const char* LocateEntry(char* text, std::string& body, std::string& comment, const char** closeAt = nullptr)
 {
     JoinContinuedLines(text);
     const char* open = FindUncommentedUnquoted(text, '{');
@@ -671,6 +681,8 @@ const char* LocateEntry(char* text, std::string& body, std::string& comment)
     if (!close)
         return nullptr;
     SplitComments(open, (int)(close - open) + 1, body, comment);
+    if (closeAt)
+        *closeAt = close;
     return open;
 }
 
@@ -691,16 +703,44 @@ bool InflateEntry(const char* open, std::string& decoded, bool* tooLarge, size_t
     return true;
 }
 
+// Whether rest, the text after the brace where a reading stops, holds
+// anything but blanks, ';' comments and closing braces. A compressed body
+// ends only where its text does; a brace inside it would end the reading
+// early, and what follows (items, layers) would be lost without a word.
+bool HoldsTextPastItsEnd(const char* rest)
+{
+    std::string code, comment, token;
+    SplitComments(rest, (int)strlen(rest), code, comment);
+    for (int position = 0; (position = NextWholeToken(code.c_str(), token, position)) >= 0;)
+        if (token[0] != '}')
+            return true;
+    return false;
+}
+
+// Whether the layered form of other programs' files in decoded, read up
+// to its first token that starts with a brace, stops before its end.
+bool LayeredFormEndsEarly(const std::string& decoded)
+{
+    std::string token;
+    for (int position = 0; (position = NextWholeToken(decoded.c_str(), token, position)) >= 0;)
+        if (token[0] == '}')
+            return HoldsTextPastItsEnd(decoded.c_str() + position);
+    return false;
+}
+
 // When the decoded text of a compressed entry is in the own form (it names
 // its Type= and is no layered form of other programs), its body and
 // comment replace body and comment, scan becomes its scan (the type of
-// the fractal kept by a reading that keeps it) and the answer is true.
-bool TakeOwnFormBody(const std::string& decoded, std::string& body, std::string& comment, EntryTypeScan& scan)
+// the fractal kept by a reading that keeps it) and the answer is true;
+// *endsEarly tells whether a brace ends its body before its text ends.
+bool TakeOwnFormBody(const std::string& decoded, std::string& body, std::string& comment, EntryTypeScan& scan,
+                     bool* endsEarly)
 {
     std::vector<char> text(decoded.begin(), decoded.end());
     text.push_back(0);
     std::string innerBody, innerComment;
-    if (!LocateEntry(text.data(), innerBody, innerComment))
+    const char* close = nullptr;
+    if (!LocateEntry(text.data(), innerBody, innerComment, &close))
         return false;
     EntryTypeScan inner = ScanEntryType(innerBody.c_str());
     if (inner.layered || inner.compressed || (inner.typeName.empty() && !inner.unknownType))
@@ -708,6 +748,7 @@ bool TakeOwnFormBody(const std::string& decoded, std::string& body, std::string&
     body.swap(innerBody);
     comment.swap(innerComment);
     scan = inner;
+    *endsEarly = HoldsTextPastItsEnd(close + 1);
     return true;
 }
 
@@ -721,6 +762,8 @@ enum EntryRefusal {
     ENTRY_TOO_DEEP,
     ENTRY_TOO_MANY_LAYERS,
     ENTRY_LAYER_WITHOUT_FRACTAL,
+    ENTRY_FRACTAL_WITHOUT_LAYER,
+    ENTRY_ENDS_EARLY,
 };
 
 // An entry's text as the reader takes it apart: its brace, its body and
@@ -748,8 +791,13 @@ EntryRefusal OpenEntryBody(EntryParts& parts, bool keep, size_t* budget)
         return tooLarge ? ENTRY_TOO_LARGE : ENTRY_UNDECODABLE;
     // A compressed body in the own form (a layered fractal saved as a
     // layer of another) is read as if it stood there plainly.
-    if (parts.scan.compressed && TakeOwnFormBody(parts.decoded, parts.body, parts.comment, parts.scan))
+    bool endsEarly = false;
+    if (parts.scan.compressed && TakeOwnFormBody(parts.decoded, parts.body, parts.comment, parts.scan, &endsEarly))
         parts.decoded.clear();
+    else if (parts.scan.compressed)
+        endsEarly = LayeredFormEndsEarly(parts.decoded);
+    if (endsEarly)
+        return ENTRY_ENDS_EARLY;
     // The old compound type and the unnamed numbers have no block here.
     const EntryTypeScan& scan = parts.scan;
     if (!keep && (scan.unknownType || scan.type == 13 || scan.type == 19 || scan.type == 20))
@@ -771,44 +819,63 @@ struct LayerSurvey {
 // Walks the layer fractals of a body at depth (the nesting of the entry
 // whose body it is), their compressed entries inflated, as deep as the
 // reader would read them. Stops at the first refusal, or once the layers
-// pass MAX_LAYERS. A "layer:" whose "layerfractal:" is missing (the next
-// "layer:" or the body's end comes first) is refused: the reader would
-// drop the layer, and the next saving lose it.
+// pass MAX_LAYERS. Each "layer:" has its "layerfractal:" and each
+// "layerfractal:" its "layer:", or the entry is refused: a layer without
+// its fractal (the next "layer:" or the body's end comes first) the reader
+// would drop, a fractal without its layer (it comes first, or after the
+// last layer's fractal) pass by or read into the layer fractal before it,
+// and the next saving lose it.
 void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const std::string& prefix, LayerSurvey& survey)
 {
-    std::string token;
-    int layer = 0;
-    bool withoutFractal = false;  // the last "layer:" has had no "layerfractal:" yet
-    auto refuseLayerWithoutFractal = [&]() {
-        survey.layer = prefix + std::to_string(layer);
-        survey.refusal = ENTRY_LAYER_WITHOUT_FRACTAL;
+    auto refuse = [&](EntryRefusal refusal, int place) {
+        survey.layer = prefix + std::to_string(place);
+        survey.refusal = refusal;
     };
-    for (int position = 0; survey.refusal == ENTRY_READ && survey.layers <= MAX_LAYERS &&
-                           (position = NextWholeToken(body, token, position)) >= 0;) {
+    // This level's layers are paired before any layer fractal is opened: a
+    // layer fractal that took in the lines of a layer whose "layer:" line is
+    // missing may not read, and the fault is named at its own place.
+    struct LayerText {
+        int start, end;
+    };
+    std::vector<LayerText> texts;  // each layer's fractal, in order
+    std::string token;
+    bool withoutFractal = false;  // the last "layer:" has had no "layerfractal:" yet
+    for (int position = 0;
+         survey.layers <= MAX_LAYERS && (position = NextWholeToken(body, token, position)) >= 0;) {
         if (StartsWithNoCase(token.c_str(), "layer:")) {
             if (withoutFractal && readsLayerFractals) {
-                refuseLayerWithoutFractal();
+                refuse(ENTRY_LAYER_WITHOUT_FRACTAL, (int)texts.size() + 1);
                 return;
             }
             survey.layers++;
-            layer++;
             withoutFractal = true;
             continue;
         }
-        if (!readsLayerFractals || _stricmp(token.c_str(), "layerfractal:") != 0)
+        if (!readsLayerFractals || !IsLayerFractalToken(token))
             continue;
-        const int end = LayerFractalTextEnd(body, position);
-        const int start = position;
-        position = end;
-        if (layer == 0)
-            continue;  // before any "layer:" the reader passes it by
+        if (!withoutFractal) {
+            // Where its layer would stand: behind the last one paired.
+            refuse(ENTRY_FRACTAL_WITHOUT_LAYER, (int)texts.size() + 1);
+            return;
+        }
         withoutFractal = false;
-        survey.layer = prefix + std::to_string(layer);
+        const int end = LayerFractalTextEnd(body, position);
+        texts.push_back({position, end});
+        position = end;
+    }
+    if (survey.layers > MAX_LAYERS)
+        return;
+    if (withoutFractal && readsLayerFractals) {
+        refuse(ENTRY_LAYER_WITHOUT_FRACTAL, (int)texts.size() + 1);
+        return;
+    }
+    for (size_t i = 0; i < texts.size() && survey.refusal == ENTRY_READ && survey.layers <= MAX_LAYERS; ++i) {
+        survey.layer = prefix + std::to_string(i + 1);
         if (depth + 1 >= MAX_ENTRY_NESTING) {
             survey.refusal = ENTRY_TOO_DEEP;
             return;
         }
-        std::vector<char> text = LayerFractalEntry(body, start, end);
+        std::vector<char> text = LayerFractalEntry(body, texts[i].start, texts[i].end);
         EntryParts parts;
         parts.open = LocateEntry(text.data(), parts.body, parts.comment);
         parts.scan = ScanEntryType(parts.body.c_str());
@@ -817,8 +884,6 @@ void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const st
         if (survey.refusal == ENTRY_READ)
             SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), depth + 1, survey.layer + ".", survey);
     }
-    if (withoutFractal && readsLayerFractals && survey.refusal == ENTRY_READ && survey.layers <= MAX_LAYERS)
-        refuseLayerWithoutFractal();
 }
 
 // The fractal's name, or the one its entry gives when it has none yet.
@@ -837,13 +902,16 @@ void WarnRefusedEntry(const LayerSurvey& survey, const std::string& entryName)
     char message[400];
     switch (survey.refusal) {
     case ENTRY_UNDECODABLE:
+    case ENTRY_ENDS_EARLY: {
+        const char* why =
+            survey.refusal == ENTRY_UNDECODABLE ? "cannot be decoded" : "ends at a brace before its text does";
         if (inLayer)
-            snprintf(message, sizeof message,
-                     "The compressed layer %s of entry %s cannot be decoded  (Fractal not loaded)", layer, name);
+            snprintf(message, sizeof message, "The compressed layer %s of entry %s %s  (Fractal not loaded)", layer,
+                     name, why);
         else
-            snprintf(message, sizeof message, "The compressed entry %s cannot be decoded  (Fractal not loaded)",
-                     name);
+            snprintf(message, sizeof message, "The compressed entry %s %s  (Fractal not loaded)", name, why);
         break;
+    }
     case ENTRY_TOO_LARGE:
         if (inLayer)
             snprintf(message, sizeof message,
@@ -865,6 +933,10 @@ void WarnRefusedEntry(const LayerSurvey& survey, const std::string& entryName)
     case ENTRY_LAYER_WITHOUT_FRACTAL:
         snprintf(message, sizeof message,
                  "The layer %s of entry %s has no layerfractal: section  (Fractal not loaded)", layer, name);
+        break;
+    case ENTRY_FRACTAL_WITHOUT_LAYER:
+        snprintf(message, sizeof message,
+                 "The layer fractal %s of entry %s has no layer: section  (Fractal not loaded)", layer, name);
         break;
     case ENTRY_TOO_DEEP:
         snprintf(message, sizeof message, "Entry %s nests layered fractals more than %d deep  (Fractal not loaded)",

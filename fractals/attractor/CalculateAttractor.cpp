@@ -14,13 +14,16 @@
 #include "document/FractalTask.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
+#include "calc/task/CalculationResults.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/Plot.h"
 #include "calc/task/Reports.h"
+#include "calc/task/TaskBuffers.h"
 #include "calc/task/TaskHooks.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/ParameterTransfer.h"
 #include "document/Fractal.h"
+#include "document/MemoryBudget.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
@@ -486,19 +489,20 @@ int CalculateAttractor(Fractal* fractal)
     if (CommandPending(task))
         return 3;
     task->progress = 1.0;
-    return escaped ? 1 : 0;
+    return escaped ? CALC_NOTHING_TO_SHOW : CALC_FINISHED;
 }
 
 // A fresh map (every cell 1e20, farther than any point) for each light
-// that casts shadows, sized by the renderer's scales times the image; the
-// others are freed. A map that cannot be had leaves its light without
-// shadows and is reported. False when a command came in between.
+// that casts shadows, made by the task's shadow map row; the others are
+// freed. A map that cannot be had leaves its light without shadows and is
+// reported. False when a command came in between.
 static bool PrepareShadowMaps(Fractal* fractal)
 {
     OpenGLRenderer* renderer = AttractorRendererOf(fractal);
     if (!renderer)
         return true;
     AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
+    const TaskBlock shadowMap = TaskLayoutOf(fractal)[TB_SHADOW_MAPS];
     const float farAway = 1e20f;
     uint32_t farBits;
     memcpy(&farBits, &farAway, sizeof farBits);
@@ -508,9 +512,8 @@ static bool PrepareShadowMaps(Fractal* fractal)
         if (!block->lights.shadow[n]) {
             map.Free();
         } else {
-            int w = (int)(fractal->header->Width * renderer->shadowScaleX);
-            int h = (int)(fractal->header->Height * renderer->shadowScaleY);
-            if ((map.width != w || map.height != h || !map.data) && !map.Allocate(w, h, 4))
+            if ((map.width != shadowMap.count1 || map.height != shadowMap.count2 || !map.data) &&
+                !AllocatePlane(&map, shadowMap))
                 failed = true;
             if (map.data)
                 map.Fill(farBits);

@@ -23,7 +23,8 @@ void BindAttractorVariablesForCompiler(CompileHost* fractal, uint8_t* base, Node
 
 // 0 finished; 1 the colouring or a transformation cannot be used or does
 // not compile (the reason is stamped into the image); 2 not enough memory;
-// 3 stopped by a command.
+// 3 stopped by a command; 4 finished with no point to show, every orbit
+// escaping (the image says so).
 int CalculateAttractor(Fractal* fractal);
 // CalculateAttractor under the exception guard: after an exception the
 // pixel workers are stopped and joined, the failure is reported and 2 is

@@ -203,15 +203,53 @@ expect "pictures of keys nested three deep" "keys01.png keys02.png keys03.png" "
 # run stops there with one box and fails (it once wrote every such frame
 # and ended "frames=3 result=0", exit code 0).
 mkdir "$WORK/lost"
-for tree in '[escape,lost]' '[[lost]]'; do
+# The box names the layer and why.
+for case in '[escape,lost] 2' '[[lost]] 1.1'; do
+    read -r tree place <<<"$case"
     python3 "$ROOT/tools/layered_files.py" keys "$WORK/lost.anim" "$tree" "$tree" --size 16x12
     out=$(wine_ask run "$(win "$WORK/lost.anim")" --png-series "$(win "$WORK/lost")" </dev/null 2>"$WORK/err" | tr -d '\r'); rc=$?
-    expect "box of a frame not calculated ($tree)" 'box "Animation system" "Frame 1 of the animation keys could not be calculated (the message window says why): the animation is stopped." -> ok' "$(grep '^box ' <<<"$out")"
+    expect "box of a frame not calculated ($tree)" "box \"Animation system\" \"Frame 1 of the animation keys could not be calculated (layer $place: its formula cannot be found or compiled): the animation is stopped.\" -> ok" "$(grep '^box ' <<<"$out")"
     expect "last line of a frame not calculated ($tree)" "frames=0 result=1" "$(tail -1 <<<"$out")"
     expect "exit code of a frame not calculated ($tree)" 1 $rc
     expect "frames lost to a frame not calculated ($tree)" "spxanim: 3 of 3 frames were not written" "$(tr -d '\r' <"$WORK/err")"
     expect "pictures of a frame not calculated ($tree)" "" "$(ls "$WORK/lost")"
 done
+
+# A frame whose attractor finds no point, every orbit escaping, is a
+# finished frame: its picture says so, and the run writes it and goes on
+# (it once stopped there with a box that sent the user to a Messages
+# window holding no line about it).
+mkdir -p "$WORK/grow" "$WORK/formulas"
+cat >"$WORK/formulas/Grow.sfm" <<'EOF'
+grow(ATTRACTOR)
+{
+	parameter real rate;
+	real h, v;
+	void loop(void)
+	{
+		h = random.real() * 2 - 1;
+		v = random.real() * 2 - 1;
+		z = vector(h, v, 0) * rate * rate;
+	}
+	void description(void)
+	{
+		this.title = "Grow";
+		rate.caption = "Rate";
+		rate.default = 1;
+	}
+}
+EOF
+{
+    printf 'AnimDataSpecification {\n  Width=32 Height=24 AnimName=grow\n}\n'
+    for key in 1:1 2:1e300 3:1; do
+        printf '$%s$K {\n Type=Attractor Width=32 Height=24 DisplayDepth=24 NumFrames=1\nformula:\n maxiter=1\n' "${key%:*}"
+        printf 'iteration:\n weight=1.00 color=0.00 hide=no\npixeltransformation:\n filename="Grow.sfm" entry="grow" p_rate=%s\n}\n' "${key#*:}"
+    done
+} >"$WORK/grow.anim"
+out=$(anim run "$(win "$WORK/grow.anim")" --png-series "$(win "$WORK/grow")" --path "$(win "$WORK/formulas")"); rc=$?
+expect "a frame whose orbits all escape" "frame 1 frame 2 frame 3 frames=3 result=0" "$(echo $out)"
+expect "exit code of a frame whose orbits all escape" 0 $rc
+expect "pictures of a frame whose orbits all escape" "grow01.png grow02.png grow03.png" "$(ls "$WORK/grow" | tr '\n' ' ' | sed 's/ $//')"
 
 # --- Frames at another size than their keys': every layer at every depth
 # takes the frame's scale, so that a frame equals a render job of the

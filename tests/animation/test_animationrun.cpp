@@ -3,8 +3,8 @@
 // holds the finished frame until Continue, picture names by frame count,
 // an abort that keeps the pictures written, an AVI file that replaces the
 // old one only when whole, the AVI result names, a start whose key copies
-// fail, and steps that come for a frame that is not (or no longer) the
-// one finished.
+// fail, steps that come for a frame that is not (or no longer) the one
+// finished, and a layered frame whose own composition failed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +19,7 @@
 #include "animation/AnimationShell.h"
 #include "animation/CurrentAnimation.h"
 #include "animation/FrameWriter.h"
+#include "calc/layers/Compositing.h"
 #include "calc/task/FractalThread.h"
 #include "document/Fractal.h"
 #include "document/FractalTask.h"
@@ -56,6 +57,10 @@ bool g_FailNextFractal = false;
 bool g_FailCopies = false;
 // While set, the next allocation of a fractal folder fails (once).
 bool g_FailNextFolder = false;
+// While set, every allocation of that many bytes on that thread fails: the
+// records a layered frame's thread composes its layers with.
+DWORD g_StarvedThread = 0;
+size_t g_StarvedBytes = 0;
 
 bool ChooseOutput(const Animation*, const char*, char* folder, int folderSize, char* name, int nameSize)
 {
@@ -200,6 +205,8 @@ void* operator new(size_t size)
         g_FailNextFractal = false;
         throw std::bad_alloc();
     }
+    if (g_StarvedThread != 0 && size == g_StarvedBytes && GetCurrentThreadId() == g_StarvedThread)
+        throw std::bad_alloc();
     if (g_FailNextFolder && size == sizeof(FractalFolder)) {
         g_FailNextFolder = false;
         throw std::bad_alloc();
@@ -343,6 +350,35 @@ TEST_F(AnimationRun, AConversionWithoutItsFolderStopsWithItsMessage)
     EXPECT_EQ(boxes.Shown()[0].text, "Unable to create fractal project.\nPerhaps not enough memory?");
     EXPECT_EQ(FolderList.Count(), folders);
     EXPECT_FALSE(g_ProgressOpen);
+}
+
+// A layered frame whose layers all finished but whose own composition
+// failed (the memory it composes with could not be had) is no frame
+// either: the run stops with one box that says why. Only the layers'
+// results were read before, and the frame was written as it stood.
+TEST_F(AnimationRun, AFrameWhoseCompositionFailedStopsTheRun)
+{
+    AddLayeredKeys(2, 1);
+    folder->Savemode = 0;
+    ASSERT_FALSE(StartAnimation());
+    Fractal* f = RunningAnimationFractal;
+    ASSERT_TRUE(FrameFinishes());
+    g_StarvedBytes = 3 * sizeof(LayerMergeRecord);
+    g_StarvedThread = f->task->thread->threadId;
+    f->Recalculate();
+    const bool finished = FrameFinishes();
+    g_StarvedThread = 0;
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(f->lastResult, 2) << "the composition did not fail";
+    ScriptedBoxes boxes;
+    NextAnimationFrame();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, "Animation system");
+    EXPECT_EQ(boxes.Shown()[0].text, "Frame 1 of the animation K could not be calculated (there is not enough "
+                                     "memory to compose its layers): the animation is stopped.");
+    EXPECT_EQ(RunningAnimationFractal, nullptr);
+    EXPECT_EQ(AnimationFramesWritten, 0);
+    EXPECT_FALSE(Exists("run01.png"));
 }
 
 // Once the layers of a big animation took the address space, the worker

@@ -188,8 +188,10 @@ TEST_F(ControlEvents, DropWithoutTargetAddsALayer)
     EXPECT_EQ(1u, boxes.Count());
 }
 
-// A folder becomes current with no fractal; a layer without a window is
-// shown through its layered fractal with the layer selected there.
+// A folder becomes current with no fractal, and the tool windows turn to
+// none (they stayed on the fractal current before, which took what was
+// typed there no more); a layer without a window is shown through its
+// layered fractal with the layer selected there.
 TEST_F(ControlEvents, TreeSelection)
 {
     const HWND foreground = GetForegroundWindow();
@@ -198,9 +200,13 @@ TEST_F(ControlEvents, TreeSelection)
     Fractal* layerB = Named("LB");
     AddLayer(layered, layerA, true, false);
     AddLayer(layered, layerB, true, false);
+    SelectFractal(p1, true);
+    hooks.toolWindows.clear();
     TreeSelectionChanged(FRACTAL_TREE_CONTROL, plain2, true);
     EXPECT_EQ(plain2, CurrentFolder);
     EXPECT_EQ(nullptr, CurrentFractal());
+    EXPECT_EQ((std::vector<int>{2000, 2030, 400, 730, 680, 1150, 198}), hooks.toolWindows)
+        << "the windows were brought to none once, not first to p2";
 
     LayersOf(layered)->currentLayer = 1;
     TreeSelectionChanged(FRACTAL_TREE_CONTROL, layerA, true);

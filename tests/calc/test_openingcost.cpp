@@ -8,6 +8,7 @@
 
 #include <stdio.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -82,4 +83,28 @@ TEST(OpeningCost, TheEstimateCoversAQuaternionsOrbitHistoryShadowsAndDepthOfFiel
         EXPECT_LE(o.estimate, 3 * o.space) << o.entry << " space " << o.space;
     }
     EXPECT_EQ(entries, (std::set<std::string>{"Lit", "Orbit100k", "Orbit1M", "OrbitLayers"}));
+}
+
+// Room the estimate once left out: an attractor's shadow maps, a map of the
+// image's size for each light that casts shadows, and the 8 MB heap
+// segment that a small opening reserves whole when its blocks do not fit
+// the one in use (an escape-time entry reading oldz at MaxIter 150 took
+// 10,268 kB against 2,728 kB counted, four escape-time layers 18,544 kB
+// against 13,535 kB). The estimate covers them; it counts the segment
+// whether or not the opening needed one, so it stays within three times
+// what an opening takes plus that segment.
+TEST(OpeningCost, TheEstimateCoversShadowMapsAndTheHeapSegmentASmallOpeningReserves)
+{
+    const double segmentKb = 8 * 1024;
+    const std::string formulas = std::string(SPIRALIX_TEST_DATA) + "/calc";
+    std::map<std::string, Opening> openings;
+    for (const Opening& o : MeasureOpenings("openings-small.par", " --path \"" + formulas + "\"")) {
+        openings[o.entry] = o;
+        EXPECT_EQ(o.result, 0) << o.entry;
+        EXPECT_LE(o.estimate, 3 * o.space + segmentKb) << o.entry << " space " << o.space;
+    }
+    ASSERT_EQ(openings.size(), 4u);
+    // Eight maps of 64 x 48 cells of 4 bytes (each figure rounded to a kB).
+    EXPECT_NEAR(openings["ShadowAttractor"].estimate - openings["PlainAttractor"].estimate, 8 * 64 * 48 * 4 / 1024.0,
+                1.0);
 }

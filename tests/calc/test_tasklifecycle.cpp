@@ -71,7 +71,8 @@ int LayersWithTask(const Fractal* layered)
 // the messages. A layered fractal with a layer that cannot be read goes
 // whole: once, it opened with that layer left in the folder as a fractal
 // of no type; and so does one with a layer that has no fractal, which
-// once opened without that layer.
+// once opened without that layer, and one with a layer fractal that has
+// no layer, which once opened with it read into the layer before it.
 TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
 {
     FILE* file = fopen((temp / "broken.par").c_str(), "w");
@@ -79,7 +80,9 @@ TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
     fputs("Good {\n type=plasma\n}\nBroken {\n type=nosuchtype\n}\n"
           "Layers {\n Type=Layered_Fractal Width=64 Height=48\nlayer:\nlayerfractal:\n::ZZZZ\n}\n"
           "Third {\n type=plasma\n}\n"
-          "Ball {\n Type=Layered_Fractal Width=16 Height=12\nlayer:\n caption=\"Ball\"\n Type=Quaternion\n}\n",
+          "Ball {\n Type=Layered_Fractal Width=16 Height=12\nlayer:\n caption=\"Ball\"\n Type=Quaternion\n}\n"
+          "Merged {\n Type=Layered_Fractal Width=16 Height=12\nlayer:\n caption=\"A\"\nlayerfractal:\n Type=Escapetime\n"
+          " caption=\"B\"\nlayerfractal:\n Type=Quaternion\n}\n",
           file);
     fclose(file);
     LoadParameterFile(temp.Path().c_str(), "broken.par");
@@ -89,7 +92,7 @@ TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
     const struct {
         const char* name;
         const char* neighbour;
-    } removals[] = {{"Broken", "Good"}, {"Layers", "Third"}, {"Ball", "Good"}};
+    } removals[] = {{"Broken", "Good"}, {"Merged", "Third"}, {"Layers", "Third"}, {"Ball", "Good"}};
     for (const auto& removal : removals) {
         const char* name = removal.name;
         SCOPED_TRACE(name);
@@ -108,7 +111,8 @@ TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
     }
     EXPECT_EQ(FolderOrder(folder), "Good|Third");
     for (const char* message : {"The compressed layer 1 of entry Layers cannot be decoded",
-                                "The layer 1 of entry Ball has no layerfractal: section"})
+                                "The layer 1 of entry Ball has no layerfractal: section",
+                                "The layer fractal 2 of entry Merged has no layer: section"})
         EXPECT_NE(AllMessageText().find(message), std::string::npos) << message << "\n" << AllMessageText();
 }
 

@@ -89,8 +89,9 @@ private:
 // Slots
 
 // Values written into slots of each type and precision, then read back: int
-// rounds half away from zero, bool truncates value + 0.5, floats and
-// colours lose what a float can't hold, extended and double keep it.
+// rounds half away from zero, bool is 1 from a magnitude of 0.5 on (-1 is
+// true, as a folded constant reads it), floats and colours lose what a
+// float can't hold, extended and double keep it.
 TEST(Slots, ConvertIntoEachTypeAndBack)
 {
     struct Case {
@@ -106,6 +107,9 @@ TEST(Slots, ConvertIntoEachTypeAndBack)
         {"int 2.49", DT_INT, PREC_DOUBLE, {2.49}, {2}},
         {"bool 0.4", DT_BOOL, PREC_DOUBLE, {0.4}, {0}},
         {"bool 0.5", DT_BOOL, PREC_DOUBLE, {0.5}, {1}},
+        {"bool -1", DT_BOOL, PREC_DOUBLE, {-1}, {1}},
+        {"bool -0.4", DT_BOOL, PREC_DOUBLE, {-0.4}, {0}},
+        {"bool 2", DT_BOOL, PREC_DOUBLE, {2}, {1}},
         {"extended complex", DT_COMPLEX, PREC_EXTENDED, {third, -third}, {third, -third}},
         {"double quaternion", DT_QUATERNION, PREC_DOUBLE, {1, third, 3, 4}, {1, third, 3, 4}},
         {"float real", DT_REAL, PREC_FLOAT, {third}, {(double)(float)third}},

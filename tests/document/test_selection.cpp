@@ -218,4 +218,34 @@ TEST_F(Selecting, ToolWindowsFollowTheCurrentFractalAcrossFolders)
     EXPECT_FALSE(hooks.toolWindows.empty()) << "the windows stayed on apple";
 }
 
+// A folder the user chooses alone (a click on it in the Fractal Tree)
+// turns the windows to none at once, not first to the fractal it had; the
+// fractal they showed, selected again, brings them back to it. They stayed
+// on it, with no fractal current to take what was typed there.
+TEST_F(Selecting, AFolderChosenAloneTurnsTheToolWindowsToNone)
+{
+    FractalFolder* other = NewFolder("b.par");
+    Fractal* bee = Named("bee");
+    other->AddFractal(bee, false);
+    SelectFractal(bee, true);
+    SelectFractal(apple, true);
+    ASSERT_EQ(bee, other->currentFractal);
+
+    const std::vector<int> toNone = {2000, 2030, 400, 730, 680, 1150, 198};
+    for (FractalFolder* chosen : {other, folder}) {
+        SCOPED_TRACE(chosen->name);
+        SelectFractal(apple, false);
+        hooks.toolWindows.clear();
+        SelectFolderAlone(chosen);
+        EXPECT_EQ(chosen, CurrentFolder);
+        EXPECT_EQ(nullptr, CurrentFractal());
+        EXPECT_EQ(toNone, hooks.toolWindows);
+        EXPECT_EQ(-1, hooks.comboSelection[0]) << "the fractal box kept a fractal";
+    }
+    hooks.toolWindows.clear();
+    SelectFractal(apple, false);
+    EXPECT_EQ(apple, CurrentFractal());
+    EXPECT_FALSE(hooks.toolWindows.empty()) << "the windows stayed on none";
+}
+
 }  // namespace

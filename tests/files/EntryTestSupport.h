@@ -100,6 +100,59 @@ inline std::string NestedLayeredBody(int depth, bool bottomFractalLine = true)
     return body;
 }
 
+// A layered fractal as a tree of its layers: a layer with layers of its
+// own is a layered fractal, one without them a layer fractal of items.
+struct LayerTree {
+    std::string items;
+    std::vector<LayerTree> layers;
+};
+
+// The places of a tree's layers at every depth, each before its own
+// layers ("2.1": the first layer of the second).
+inline std::vector<std::string> LayerPlaces(const LayerTree& tree, const std::string& prefix = "")
+{
+    std::vector<std::string> places;
+    for (size_t i = 0; i < tree.layers.size(); ++i) {
+        const std::string place = prefix + std::to_string(i + 1);
+        places.push_back(place);
+        for (const std::string& inner : LayerPlaces(tree.layers[i], place + "."))
+            places.push_back(inner);
+    }
+    return places;
+}
+
+// The body of a layered tree, each layer captioned with its place and each
+// layered layer's entry compressed, as the writer writes it. The layer at
+// missing loses its "layer:" line (its caption and "layerfractal:" lines
+// stay); with missing empty, none does.
+inline std::string LayerTreeBody(const LayerTree& tree, const std::string& missing = "",
+                                 const std::string& prefix = "")
+{
+    if (tree.layers.empty())
+        return tree.items;
+    std::string body = " Type=Layered_Fractal Width=16 Height=12\r\n";
+    for (size_t i = 0; i < tree.layers.size(); ++i) {
+        const std::string place = prefix + std::to_string(i + 1);
+        const LayerTree& layer = tree.layers[i];
+        const std::string inner = LayerTreeBody(layer, missing, place + ".");
+        body += (place == missing ? "" : "layer:\r\n") + std::string(" caption=\"L") + place +
+                "\"\r\nlayerfractal:\r\n" + (layer.layers.empty() ? inner : EncodeCompressedBlock(inner) + "\r\n");
+    }
+    return body;
+}
+
+// A layered fractal of an escape-time layer, a layered layer (of an
+// escape-time layer, a quaternion and a layered layer of a plasma) and a
+// plasma: seven layers on three levels, each type's items as the writer
+// writes them.
+inline LayerTree NestedLayerTree()
+{
+    const LayerTree escape = {" Type=Escapetime Width=16 Height=12\r\nformula:\r\n maxiter=40\r\n", {}};
+    const LayerTree quaternion = {" Type=Quaternion Width=16 Height=12\r\nformula:\r\n maxiter=7\r\n", {}};
+    const LayerTree plasma = {" Type=Plasma Width=16 Height=12\r\n", {}};
+    return {"", {escape, {"", {escape, quaternion, {"", {plasma}}}}, plasma}};
+}
+
 // A compressed layer fractal's entry damaged count times over by a seeded
 // run of changed, dropped and doubled characters (the same run each time).
 inline std::vector<std::string> DamagedCompressedLayers(int count)

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -380,16 +381,27 @@ TEST_F(EntryHostile, LayerNamesAndForeignLayersSurviveSaving)
     delete own;
 }
 
-// A layer fractal the reader cannot read, or a layer without one, refuses
-// the whole entry before the fractal changes, with a warning naming the
-// entry and the layer ("1.1": the first layer of the first). Once, such a
-// layer stayed in the layered fractal as a fractal of no type, which
-// nothing could draw or save; a layer without its "layerfractal:" line
-// was dropped without a word (at any depth, a doubled "layer:" line
-// renumbering the rest), and the next saving lost it.
+// A layer fractal the reader cannot read, a layer without one or one
+// without its layer refuses the whole entry before the fractal changes,
+// with a warning naming the entry and the layer ("1.1": the first layer
+// of the first). Once, such a layer stayed in the layered fractal as a
+// fractal of no type, which nothing could draw or save; a layer without
+// its "layerfractal:" line was dropped without a word (at any depth, a
+// doubled "layer:" line renumbering the rest), a layer fractal without
+// its "layer:" line was dropped or read into the layer fractal before it
+// (an escape-time layer with the quaternion's formula and MaxIter), and
+// so was every layer behind a brace inside a compressed body; the next
+// saving made it for good.
 TEST_F(EntryHostile, LayersThatCannotBeReadRefuseTheEntry)
 {
     const std::string nested = EncodeCompressedBlock(" Type=Layered_Fractal\nlayer:\nlayerfractal:\n Type=Nosuch\n");
+    const std::string escape = " Type=Escapetime Width=16 Height=12\r\nformula:\r\n maxiter=40\r\n";
+    const std::string quaternion16 = " Type=Quaternion Width=16 Height=12\r\nformula:\r\n maxiter=7\r\n";
+    const std::string layered = "Q {\r\n Type=Layered_Fractal Width=16 Height=12\r\n";
+    const entrytest::LayerTree plasma = {" Type=Plasma\r\n", {}};
+    const entrytest::LayerTree threeLevels = {"", {{"", {{"", {plasma, plasma}}}}}};
+    const std::string braced = EncodeCompressedBlock(" Type=Layered_Fractal\r\nlayer:\r\nlayerfractal:\r\n Type=Plasma\r\n}"
+                                                     "\r\nlayer:\r\nlayerfractal:\r\n Type=IFS\r\n");
     const std::string ball =
         "Q {\r\n Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"Ball\" opacity=100\r\n";
     const std::string quaternion = " Type=Quaternion Width=16 Height=12\r\n}\r\n";
@@ -417,6 +429,25 @@ TEST_F(EntryHostile, LayersThatCannotBeReadRefuseTheEntry)
          "The layer 2 of entry Q has no layerfractal: section  (Fractal not loaded)"},
         {"a layer five levels deep without its fractal", "Q {\r\n" + entrytest::NestedLayeredBody(5, false) + "}\r\n",
          "The layer 1.1.1.1.1 of entry Q has no layerfractal: section  (Fractal not loaded)"},
+        {"the second layer without its layer: line",
+         layered + "layer:\r\n caption=\"A\"\r\nlayerfractal:\r\n" + escape + " caption=\"B\" opacity=50\r\nlayerfractal:\r\n" +
+             quaternion16 + "}\r\n",
+         "The layer fractal 2 of entry Q has no layer: section  (Fractal not loaded)"},
+        {"the first layer without its layer: line",
+         layered + " caption=\"A\"\r\nlayerfractal:\r\n" + escape + "layer:\r\n caption=\"B\"\r\nlayerfractal:\r\n" +
+             quaternion16 + "}\r\n",
+         "The layer fractal 1 of entry Q has no layer: section  (Fractal not loaded)"},
+        {"a layer fractal and no layer: line at all", layered + "layerfractal:\r\n" + escape + "}\r\n",
+         "The layer fractal 1 of entry Q has no layer: section  (Fractal not loaded)"},
+        {"a layer three levels down without its layer: line",
+         "Q {\r\n" + entrytest::LayerTreeBody(threeLevels, "1.1.2") + "}\r\n",
+         "The layer fractal 1.1.2 of entry Q has no layer: section  (Fractal not loaded)"},
+        {"a brace inside a compressed layer before its second layer",
+         "Q {\r\n Type=Layered_Fractal\r\nlayer:\r\nlayerfractal:\r\n" + braced + "\r\n}\r\n",
+         "The compressed layer 1 of entry Q ends at a brace before its text does  (Fractal not loaded)"},
+        {"a brace inside another program's compressed layers",
+         CompressedEntry("Q", "fractal:\nlayer:\n caption=\"One\"\n}\nlayer:\n caption=\"Two\"\n"),
+         "The compressed entry Q ends at a brace before its text does  (Fractal not loaded)"},
     };
     for (const auto& c : cases) {
         DeleteAllMessages();
@@ -449,6 +480,45 @@ TEST_F(EntryHostile, LayersThatCannotBeReadRefuseTheEntry)
         EXPECT_EQ("", Messages());
         delete f;
     }
+}
+
+// Every "layer:" line of a nested entry deleted in turn (its caption and
+// "layerfractal:" lines stay) refuses the entry, named by the place of the
+// layer that lost it; whole, the entry reads with every layer at its
+// place. Once, each deletion read without a word: the layer fractal was
+// read into the one before it, dropped, or took the layers below it along.
+TEST_F(EntryHostile, EveryLayerLineDeletedRefusesTheEntry)
+{
+    const entrytest::LayerTree tree = entrytest::NestedLayerTree();
+    const std::vector<std::string> places = entrytest::LayerPlaces(tree);
+    ASSERT_EQ(7u, places.size());
+    for (const std::string& place : places) {
+        DeleteAllMessages();
+        Fractal* f = new Fractal(FT_PLASMA, 0);
+        f->SetName("Q");
+        EXPECT_EQ(nullptr, Read("Q {\r\n" + entrytest::LayerTreeBody(tree, place) + "}\r\n", f)) << place;
+        EXPECT_EQ(FT_PLASMA, f->header->Type) << place;
+        const std::string message = "The layer fractal " + place + " of entry Q has no layer: section  (Fractal not loaded)";
+        EXPECT_NE(std::string::npos, Messages().find(message)) << place << "\n" << Messages();
+        delete f;
+    }
+    DeleteAllMessages();
+    Fractal* f = new Fractal();
+    f->SetName("Q");
+    ASSERT_EQ(f, Read("Q {\r\n" + entrytest::LayerTreeBody(tree) + "}\r\n", f)) << Messages();
+    // Each layer at every depth, in order, named by its place.
+    std::vector<std::string> read;
+    std::function<void(Fractal*)> walk = [&](Fractal* layered) {
+        ForEachLayerRecord(layered, [&](Layer* layer) {
+            read.push_back(std::string(layer->name).substr(1));
+            ASSERT_NE(nullptr, layer->fractal) << layer->name;
+            walk(layer->fractal);
+        });
+    };
+    walk(f);
+    EXPECT_EQ(places, read);
+    EXPECT_EQ("", Messages());
+    delete f;
 }
 
 // Compressed layers damaged by a seeded run of changed, dropped and

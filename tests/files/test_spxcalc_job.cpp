@@ -218,6 +218,70 @@ TEST_F(JobTest, StoppedJobResumesFromItsCheckpointWithoutDuplicatedRows)
     EXPECT_EQ(24u * 18, ReadAll(Raw("flags")).size());
 }
 
+// The same command with --stop-after-rows N run again goes on from the
+// checkpoint and stops N rows further, until a run with N rows or fewer
+// left ends the job with the rows of a straight run: an escape-time job,
+// a layered one (each layer job steps on its own) and a plasma, whose
+// picture is calculated whole and stored from the checkpoint's row. The
+// tool held every run again at row N, so a job stepped that way never
+// ended.
+TEST_F(JobTest, RepeatedStopAfterRowsStepsTheJobToTheRowsOfAStraightRun)
+{
+    const std::string plasma = TempPath("spx_job_plasma.par");
+    ASSERT_TRUE(WriteWholeFile(plasma, "Clouds {\r\n Type=Plasma Width=16 Height=12\r\n}\r\n"));
+    const struct {
+        std::string file;
+        const char* entry;
+        const char* size;
+        int width, height;
+        std::vector<std::string> rowJobs;   // the jobs that store rows, as prefixes of the job's id
+    } cases[] = {{EntryFile(), "Plain", "24x18", 24, 18, {""}},
+                 {std::string(kData) + "/files/layered.par", "Layered", "16x12", 16, 12, {"1_", "2_"}},
+                 {plasma, "Clouds", "16x12", 16, 12, {""}}};
+    const int step = 5;
+    // Pictures of their own: a job never writes over one, and other tests
+    // read theirs by name.
+    const std::string pictures = TempPath("spx_job_steps");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto job = [&](const std::string& id, const std::string& more) {
+            return Spxcalc("job", "\"" + c.file + "\" --entry " + c.entry + " --size " + c.size + " --temp \"" +
+                                      temp + "\" --dest \"" + pictures + "\" --id " + id + more);
+        };
+        std::vector<std::string> prefixes = c.rowJobs;
+        prefixes.push_back("");   // a layered job's own rows
+        for (const std::string& id : {std::string("STEPS"), std::string("STEPT")})
+            for (const std::string& prefix : prefixes)
+                for (const char* ext : {"bits", "alpha", "flags", "hist"})
+                    DeleteFileA((temp + "\\" + prefix + id + "." + ext).c_str());
+        ToolRun straight = job("STEPS", "");
+        ASSERT_NE(std::string::npos, straight.output.find("id=STEPS result=0 ")) << straight.output << straight.errors;
+        const Bytes rows = ReadAll(temp + "\\STEPS.bits");
+        ASSERT_EQ((size_t)c.width * c.height * 3, rows.size());
+
+        for (int held = step; held < c.height; held += step) {
+            ToolRun run = job("STEPT", " --stop-after-rows " + std::to_string(step));
+            ASSERT_EQ(0u, run.exitCode) << held << "\n" << run.errors;
+            ASSERT_NE(std::string::npos, run.output.find("id=STEPT result=3 ")) << held << "\n" << run.output;
+            for (const std::string& prefix : c.rowJobs) {
+                const Bytes whole = ReadAll(temp + "\\" + prefix + "STEPS.bits"),
+                            made = ReadAll(temp + "\\" + prefix + "STEPT.bits");
+                const size_t heldBytes = (size_t)held * c.width * 3;
+                ASSERT_GE(whole.size(), heldBytes) << prefix;
+                EXPECT_TRUE(made == Bytes(whole.begin(), whole.begin() + heldBytes))
+                    << prefix << " held at row " << held << ": " << made.size() / (c.width * 3) << " rows";
+            }
+        }
+        ToolRun last = job("STEPT", " --stop-after-rows " + std::to_string(step));
+        ASSERT_EQ(0u, last.exitCode) << last.errors;
+        EXPECT_NE(std::string::npos, last.output.find("id=STEPT result=0 ")) << last.output << last.errors;
+        EXPECT_TRUE(ReadAll(temp + "\\STEPT.bits") == rows);
+        for (const std::string& prefix : c.rowJobs)
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((temp + "\\" + prefix + "STEPT.hist").c_str()))
+                << prefix;
+    }
+}
+
 // A damaged checkpoint is never resumed into wrong rows reported as
 // success: raw rows cut or deleted, a checkpoint row beyond or below what
 // the raw files hold, or a checkpoint cut short or of another size make

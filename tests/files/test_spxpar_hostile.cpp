@@ -11,6 +11,7 @@
 #include <psapi.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/files/EntryTestSupport.h"
 #include "tests/support/ToolRunner.h"
@@ -153,53 +154,93 @@ TEST(SpxparHostile, EntriesWithUnreadableLayersAreRefusedWhole)
 
 // A layer whose "layerfractal:" line is missing refuses its entry whole,
 // named with the layer's place, at the top and five levels deep, and so
-// does a doubled "layer:" line; the good entry beside them reads and is
-// written. Once, dump printed such an entry without the layer (or without
-// the five levels, or renumbered) and exited 0, and rewrite wrote it back
-// so.
+// does a doubled "layer:" line; so does a layer fractal whose "layer:"
+// line is missing (the second, the first, every one, three levels down,
+// and each of a nested entry's in turn) and a brace inside a compressed
+// layer that ends it before its layers do. The whole entries beside them
+// read and are written. Once, dump printed such an entry without the layer
+// (or without the five levels, or renumbered, or an escape-time layer
+// with the quaternion's formula and MaxIter that followed it) and exited
+// 0, and rewrite wrote it back so.
 TEST(SpxparHostile, LayersWithoutTheirFractalAreRefusedWhole)
 {
     TempFolder temp;
     const std::string file = temp / "missing.par", out = temp / "out.par";
-    const struct {
-        const char* name;
+    const std::string escape = " Type=Escapetime Width=16 Height=12\r\nformula:\r\n maxiter=40\r\n";
+    const std::string quaternion = " Type=Quaternion Width=16 Height=12\r\nformula:\r\n maxiter=7\r\n";
+    const std::string layered = " Type=Layered_Fractal Width=16 Height=12\r\n";
+    const entrytest::LayerTree plasma = {" Type=Plasma\r\n", {}};
+    const entrytest::LayerTree tree = entrytest::NestedLayerTree();
+    struct Case {
+        std::string name;
         std::string body;
-        const char* place;
-    } cases[] = {
+        std::string message;  // after "The layer " and the place
+    };
+    const std::string noFractal = " has no layerfractal: section  (Fractal not loaded)";
+    const std::string noLayer = " has no layer: section  (Fractal not loaded)";
+    std::vector<Case> cases = {
         {"Ball",
-         " Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"Ball\" opacity=100\r\n"
-         " Type=Quaternion Width=16 Height=12\r\n",
-         "1"},
-        {"Deep", entrytest::NestedLayeredBody(5, false), "1.1.1.1.1"},
+         layered + "layer:\r\n caption=\"Ball\" opacity=100\r\n Type=Quaternion Width=16 Height=12\r\n",
+         "The layer 1 of entry Ball" + noFractal},
+        {"Deep", entrytest::NestedLayeredBody(5, false), "The layer 1.1.1.1.1 of entry Deep" + noFractal},
         {"Doubled",
          " Type=Layered_Fractal\r\nlayer:\r\nlayer:\r\n caption=\"Top\"\r\nlayerfractal:\r\n Type=Plasma\r\n"
          "layer:\r\nlayerfractal:\r\n Type=IFS\r\n",
-         "1"},
+         "The layer 1 of entry Doubled" + noFractal},
+        {"Merged",
+         layered + "layer:\r\n caption=\"A\" opacity=100\r\nlayerfractal:\r\n" + escape +
+             " caption=\"B\" opacity=50\r\nlayerfractal:\r\n" + quaternion,
+         "The layer fractal 2 of entry Merged" + noLayer},
+        {"Headless",
+         layered + " caption=\"A\"\r\nlayerfractal:\r\n" + escape + "layer:\r\n caption=\"B\"\r\nlayerfractal:\r\n" +
+             quaternion,
+         "The layer fractal 1 of entry Headless" + noLayer},
+        {"Bare", layered + "layerfractal:\r\n" + escape, "The layer fractal 1 of entry Bare" + noLayer},
+        {"Third", entrytest::LayerTreeBody({"", {{"", {{"", {plasma, plasma}}}}}}, "1.1.2"),
+         "The layer fractal 1.1.2 of entry Third" + noLayer},
+        {"Braced",
+         " Type=Layered_Fractal\r\nlayer:\r\nlayerfractal:\r\n" +
+             EncodeCompressedBlock(" Type=Layered_Fractal\r\nlayer:\r\nlayerfractal:\r\n Type=Plasma\r\n}\r\n"
+                                   "layer:\r\nlayerfractal:\r\n Type=IFS\r\n") +
+             "\r\n",
+         "The compressed layer 1 of entry Braced ends at a brace before its text does  (Fractal not loaded)"},
     };
+    for (const std::string& place : entrytest::LayerPlaces(tree)) {
+        std::string name = "Cut" + place;
+        for (char& c : name)
+            c = c == '.' ? '_' : c;
+        cases.push_back({name, entrytest::LayerTreeBody(tree, place), "The layer fractal " + place + " of entry " +
+                                                                          name + noLayer});
+    }
     std::string text;
     for (const auto& c : cases)
-        text += c.name + std::string("  {\r\n") + c.body + "}\r\n";
+        text += c.name + "  {\r\n" + c.body + "}\r\n";
     text += "Good  {\r\n" + entrytest::NestedLayeredBody(5) + "}\r\n";
+    text += "Whole  {\r\n" + entrytest::LayerTreeBody(tree) + "}\r\n";
     formulatest::WriteBytes(file, text);
 
     ToolRun dump = Spxpar("dump " + Quoted(file));
     EXPECT_EQ(1u, dump.exitCode) << dump.errors;
     for (const auto& c : cases) {
-        const std::string message = "message The layer " + std::string(c.place) + " of entry " + c.name +
-                                    " has no layerfractal: section  (Fractal not loaded)";
-        EXPECT_TRUE(Has("\n" + dump.output, "\n" + message + "\n")) << message << "\n" << dump.output;
-        EXPECT_TRUE(Has(dump.errors, "spxpar: entry " + std::string(c.name) + " not read\n")) << c.name << dump.errors;
-        EXPECT_FALSE(Has("\n" + dump.output, "\nentry=" + std::string(c.name) + "\n")) << c.name << "\n" << dump.output;
+        EXPECT_TRUE(Has("\n" + dump.output, "\nmessage " + c.message + "\n")) << c.message << "\n" << dump.output;
+        EXPECT_TRUE(Has(dump.errors, "spxpar: entry " + c.name + " not read\n")) << c.name << dump.errors;
+        EXPECT_FALSE(Has("\n" + dump.output, "\nentry=" + c.name + "\n")) << c.name << "\n" << dump.output;
     }
     EXPECT_TRUE(Has(dump.output, "\nentry=Good\n")) << dump.output;
     EXPECT_TRUE(Has(dump.output, "\nlayer0.layer0.layer0.layer0.layer0.Type=")) << dump.output;
+    // The whole nested entry with its seven layers: the plasma inside the
+    // second layer's third, and the third layer at the top.
+    EXPECT_TRUE(Has(dump.output, "\nentry=Whole\n")) << dump.output;
+    EXPECT_TRUE(Has(dump.output, "\nlayer1.layer2.layer0.Type=")) << dump.output;
+    EXPECT_TRUE(Has(dump.output, "\nlayer2.Type=")) << dump.output;
 
     ToolRun rewrite = Spxpar("rewrite " + Quoted(file) + " " + Quoted(out));
     EXPECT_EQ(1u, rewrite.exitCode) << rewrite.errors;
     const std::string written = formulatest::ReadBytes(out);
     EXPECT_TRUE(Has(written, "Good  {")) << written;
+    EXPECT_TRUE(Has(written, "Whole  {")) << written;
     for (const auto& c : cases)
-        EXPECT_FALSE(Has(written, c.name + std::string("  {"))) << c.name << "\n" << written;
+        EXPECT_FALSE(Has(written, c.name + "  {")) << c.name << "\n" << written;
 }
 
 // What was read is what is saved: a file with a stray quote and an unnamed

@@ -220,8 +220,9 @@ TEST(AttractorCalculation, BadMapsGiveTheirResult)
         const char* stamp;   // the message the image carries
     } cases[] = {
         // every orbit escapes and restarts: the run would never reach its
-        // target, so it ends with a message instead
-        {"escapes", "nan(ATTRACTOR)\n{\n\treal big;\n\tvoid loop(void)\n\t{\n\t\tbig = 1e300;\n\t\tz = (z + vector(1, 1, 1)) * big * big;\n\t\tz = z - z * 0.5 - z * 0.5;\n\t}\n}\n", 1,
+        // target, so it ends with a message instead, a finished picture
+        // of nothing (not a failure)
+        {"escapes", "nan(ATTRACTOR)\n{\n\treal big;\n\tvoid loop(void)\n\t{\n\t\tbig = 1e300;\n\t\tz = (z + vector(1, 1, 1)) * big * big;\n\t\tz = z - z * 0.5 - z * 0.5;\n\t}\n}\n", 4,
          "No points: every orbit escapes"},
         {"missing", "", 1, "Cannot compile missing"},
         {"broken", "broken(ATTRACTOR)\n{\n\tvoid loop(void)\n\t{\n\t\tz = ;\n\t}\n}\n", 1, "Cannot compile broken"},

@@ -2,7 +2,8 @@
 // every point to a fixed point light exactly the pixels the camera projects
 // them to, with 1 and with 4 workers; a hidden map draws nothing; a fixed
 // seed with one worker repeats the image byte for byte; --stop-after on an
-// endless attractor is answered while the sender polls, with result 3.
+// endless attractor is answered while the sender polls, with result 3; a
+// map whose every orbit escapes is a finished picture.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -19,12 +20,15 @@
 
 namespace {
 
-// Three maps to fixed points (the origin, (1, 0, 0), (0, 1, 0) hidden) and a
+// Three maps to fixed points (the origin, (1, 0, 0), (0, 1, 0) hidden), one
+// whose every orbit escapes to infinity, and a
 // colouring (its own file) that gives every point white of its own.
 const char kFormulas[] =
     "origin(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(0, 0, 0);\r\n\t}\r\n}\r\n"
     "right(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(1, 0, 0);\r\n\t}\r\n}\r\n"
-    "up(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(0, 1, 0);\r\n\t}\r\n}\r\n";
+    "up(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(0, 1, 0);\r\n\t}\r\n}\r\n"
+    "away(ATTRACTOR)\r\n{\r\n\treal big;\r\n\tvoid loop(void)\r\n\t{\r\n\t\tbig = 1e300;\r\n"
+    "\t\tz = (z + vector(1, 1, 1)) * big * big;\r\n\t}\r\n}\r\n";
 const char kColouring[] =
     "white(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tpixelcolor = rgb(1, 1, 1);\r\n\t}\r\n}\r\n";
 
@@ -61,8 +65,9 @@ protected:
         std::string maps = Map("Fixed.sfm", "origin", false) + Map("Fixed.sfm", "right", false) +
                            Map("Fixed.sfm", "up", true);
         std::string cube = Map("AttractorConstructor.sfm", "unitcube", false);
+        std::string away = Map("Fixed.sfm", "away", false);
         std::string entries = Entry("Fixed", 0.02, maps.c_str()) + Entry("Cube", 0.1, cube.c_str()) +
-                              Entry("Endless", 1000, cube.c_str());
+                              Entry("Endless", 1000, cube.c_str()) + Entry("Away", 0.02, away.c_str());
         ASSERT_TRUE(WriteWholeFile(Temp("entries.par"), entries.c_str()));
     }
     static std::string Temp(const char* name)
@@ -143,6 +148,16 @@ TEST_F(SpxcalcAttractor, SeedRepeatsAndStopIsAnsweredQuickly)
     // by itself, so a stop it did not answer ends in the deadlock box once
     // they run out.
     EXPECT_EQ(std::string::npos, stop.errors.find("Critical Error")) << stop.errors;
+}
+
+// A map whose every orbit escapes draws no point: its picture says so and
+// is a finished one (result 4, exit 0). It once counted as a failure
+// (result 1, exit 1), as a formula that does not compile does.
+TEST_F(SpxcalcAttractor, EveryOrbitEscapingIsAFinishedPicture)
+{
+    ToolRun run = Render("Away", "");
+    EXPECT_EQ(0u, run.exitCode) << run.output << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("result=4")) << run.output;
 }
 
 // A new attractor as File > New makes it, written by the program and drawn

@@ -8,8 +8,11 @@
 # the frames 64 x 48 pictures, the first three only; Start asks for the
 # output name and the frames come out as anim01.png .. anim03.png, PNGs of
 # that size that differ from each other, and the running frame goes away
-# after the third. File > New Animation then shows a new, empty animation
-# in the window. Every wait polls with a timeout (tools/spxprobe.exe).
+# after the third. Save writes the animation's file; File > New Animation
+# then shows a new, empty animation in the window, and Load brings the
+# saved one back: its first key selected and named, its name on the
+# settings page, and nothing of it marked changed in the Fractal Tree.
+# Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -154,12 +157,39 @@ probe click "$CODEC" 2 >/dev/null || fail "no Cancel button in the codec dialog"
 probe gone "$CODEC" 30000 >/dev/null || fail "the codec dialog stays"
 wait_for 30 no_running_frame || fail "the running frame stays after Cancel"
 
+step "Save writes the animation's file"
+wait_for 10 shown 515 || fail "the Key Frame Path tab shows no \"Sa&ve\""
+press 515
+DIALOG=$(probe window - "Please specify a name for the animation data file..." 30000) || fail "no save requester"
+probe settext "$DIALOG" 1148 "$(windows_path "$WORK/saved.anim")" >/dev/null || fail "no file name field"
+probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+wait_for 20 test -s "$WORK/saved.anim" || fail "the animation was not saved"
+
 step "File > New Animation shows the new, empty animation"
 probe command "$FRAME" 29191 >/dev/null || fail "the command could not be posted"
 wait_for 10 text_is 506 "" || fail "the key name of the new animation shows \"$(text_of 506)\""
 click_tab 1
 wait_for 10 shown 524 || fail "the Settings tab shows no \"&Name\""
 wait_for 10 text_is 524 Animation || fail "the new animation's name shows \"$(text_of 524)\""
+
+step "Load shows the saved animation, its first key selected, and marks nothing changed"
+click_tab 0
+wait_for 10 shown 514 || fail "the Key Frame Path tab shows no \"&Load\""
+press 514
+DIALOG=$(probe window - "Loading animation. Choose path..." 30000) || fail "no open requester"
+probe settext "$DIALOG" 1148 "$(windows_path "$WORK/saved.anim")" >/dev/null || fail "no file name field"
+probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+wait_for 30 text_is 506 Startup || fail "after Load the key name shows \"$(text_of 506)\""
+click_tab 1
+wait_for 10 text_is 524 Startup || fail "after Load the animation's name shows \"$(text_of 524)\""
+# The Fractal Tree marks a changed folder with "*": the one just loaded
+# holds what its file says.
+probe command "$FRAME" 29188 >/dev/null || fail "the Fractal Tree could not be opened"
+tree_window() { window_with 871 && TREEWIN=$FOUND; }
+wait_for 20 tree_window || fail "no Fractal Tree window"
+loaded_label() { probe tree "$TREEWIN" 871 | awk -F '\t' 'tolower($2) ~ /^saved\.anim\*?$/ { print $2; found = 1; exit } END { exit !found }'; }
+wait_for 20 loaded_label >/dev/null || fail "the tree does not list the loaded animation"
+case "$(loaded_label)" in *"*") fail "the loaded animation is marked changed: \"$(loaded_label)\"" ;; esac
 
 step "ends cleanly"
 close_program

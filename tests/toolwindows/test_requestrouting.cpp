@@ -143,7 +143,9 @@ TEST_F(Routing, GuardsReportEntryPointIdAndFractal)
 // event reaches unbound: a press or a check box's click as a button's, a
 // list's choice as a selection, a pick list's double click as the list's,
 // an entry as the fractal's entry change, or
-// the settings' when the row's field needs no fractal or none is current.
+// the settings' when the row's field needs no fractal or none is current
+// (a row of the fractal's own field is refused before its hook then: the
+// rows without a field stand for it).
 int g_Setting = 0;
 void FailingEdit(Fractal*, const ControlBinding&, const EntryValue&, int, int)
 {
@@ -161,6 +163,8 @@ TEST_F(Routing, BoundRowFaultsAreReportedAsTheirEntryPoints)
     ofSettings.field = [](Fractal*) -> void* { return &g_Setting; };
     ControlBinding pick = ofFractal;
     pick.value = BV_PICK;
+    ControlBinding hookOnly = ofFractal;
+    hookOnly.field = nullptr;
     const struct {
         bool withFractal;
         int type;
@@ -168,9 +172,9 @@ TEST_F(Routing, BoundRowFaultsAreReportedAsTheirEntryPoints)
         const ControlBinding* binding;
         const char* report;
     } cases[] = {
-        {false, CT_BUTTON, REPORTED_NUMBER, &ofFractal, "UR_ButtonClicked ID:2412 Fractal:No fractal selected"},
+        {false, CT_BUTTON, REPORTED_NUMBER, &hookOnly, "UR_ButtonClicked ID:2412 Fractal:No fractal selected"},
         {false, CT_NUMBEREDIT, REPORTED_NUMBER, &ofSettings, "UR_NoFractPic_EntryChanged ID:2412"},
-        {false, CT_NUMBEREDIT, REPORTED_NUMBER, &ofFractal, "UR_NoFractPic_EntryChanged ID:2412"},
+        {false, CT_NUMBEREDIT, REPORTED_NUMBER, &hookOnly, "UR_NoFractPic_EntryChanged ID:2412"},
         {true, CT_CHECKBOX, REPORTED_NUMBER, &ofFractal, "UR_ButtonClicked ID:2412 Fractal:Spiral"},
         {true, CT_COMBOBOX, REPORTED_CHOICE, &ofFractal, "UR_ListBoxSelected ID:2412 Fractal:Spiral"},
         {true, CT_LISTBOX, REPORTED_DOUBLE_CLICK, &pick, "UR_ListBoxDblclk ID:2412 Fractal:Spiral"},
@@ -195,6 +199,55 @@ TEST_F(Routing, BoundRowFaultsAreReportedAsTheirEntryPoints)
         control.row = nullptr;
     }
     EXPECT_EQ(kFailure, g_codes.back());
+}
+
+// A value committed in a row of the fractal's own field while no fractal
+// is current (the windows still show the one they showed when File > New
+// Folder made an empty folder current) is refused with an error line
+// naming the folder, where it was dropped without a word; a slider's drag
+// steps and an unchanged field add no line, and a setting's row needs no
+// fractal.
+TEST_F(Routing, AFractalRowWithNoFractalCurrentIsRefusedAloud)
+{
+    ControlBinding ofFractal = {};
+    ofFractal.value = BV_DOUBLE;
+    ofFractal.field = [](Fractal* f) -> void* { return f != nullptr ? &f->header->Width : nullptr; };
+    ofFractal.label = "Width";
+    ControlBinding ofSettings = ofFractal;
+    ofSettings.value = BV_INT;
+    ofSettings.field = [](Fractal*) -> void* { return &g_Setting; };
+    ASSERT_EQ(nullptr, CurrentFractal());
+    const struct {
+        const ControlBinding* binding;
+        int record;
+        int recordOnly;
+        bool refused;
+    } cases[] = {
+        {&ofFractal, 1, 0, true},    // typed and Enter
+        {&ofFractal, 0, 0, false},   // a step of a drag
+        {&ofFractal, 1, 1, false},   // left unchanged
+        {&ofSettings, 1, 0, false},
+    };
+    g_Setting = 0;
+    for (const auto& c : cases) {
+        ControlDescriptor row = {};
+        row.binding = c.binding;
+        PNumberEdit* field = Field(2412, "10");
+        field->row = &row;
+        const int before = g_Messages.Count();
+        EXPECT_TRUE(EditBoundControl(field, Typed("10"), c.record, c.recordOnly));
+        ASSERT_EQ(before + (c.refused ? 1 : 0), g_Messages.Count()) << c.record << c.recordOnly;
+        if (c.refused) {
+            const MessageNode* line = static_cast<MessageNode*>(g_Messages.GetTail());
+            EXPECT_EQ(MSG_ERROR, line->type);
+            EXPECT_STREQ("Nothing is changed: no fractal is selected in the folder \"Editing.par\". Select a fractal "
+                         "first.",
+                         line->text);
+        }
+        field->row = nullptr;
+    }
+    EXPECT_EQ(10, g_Setting) << "a setting's row needs no fractal";
+    EXPECT_TRUE(g_reports.empty());
 }
 
 // Formula-parameter ids go to the formula-slot code (only with a current

@@ -399,8 +399,10 @@ TEST_F(ToolWindowTest, WorkerNoticeOpensAndFillsTheMessageWindow)
 }
 
 // An error line brings the window into sight when it shows the list: a
-// window rolled up to its title showed nothing of it. Other lines leave it
-// as the user rolled it.
+// window rolled up to its title showed nothing of it, one behind another
+// window is lifted over it. Other lines leave it as the user has it: a
+// warning (an entry whose type has no name to store) lifted the floating
+// window over the user's work.
 TEST_F(ToolWindowTest, AnErrorLineUnrollsTheMessageWindow)
 {
     BindToolWindowHandlers();
@@ -416,6 +418,27 @@ TEST_F(ToolWindowTest, AnErrorLineUnrollsTheMessageWindow)
         EXPECT_TRUE(HandleWorkerMessage(UM_NEW_MESSAGE, 0, 0));
         EXPECT_EQ(type != MSG_ERROR, window->IsRolledUp()) << "type " << type;
     }
+
+    HWND shown = GetAncestor(g_MessageListBox, GA_ROOT);
+    ASSERT_TRUE(shown != nullptr);
+    HWND cover = CreateWindowExA(0, "STATIC", "cover", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(cover != nullptr);
+    auto above = [](HWND a, HWND b) {
+        for (HWND w = GetWindow(b, GW_HWNDPREV); w != nullptr; w = GetWindow(w, GW_HWNDPREV))
+            if (w == a)
+                return true;
+        return false;
+    };
+    for (int type : {MSG_WARNING, MSG_INFO, MSG_ERROR}) {
+        SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_TRUE(above(cover, shown));
+        const char* lines[] = {"from a worker", nullptr};
+        AddMessage(lines, type, 0, 0, 0, 0, 0, 0, false);
+        EXPECT_TRUE(HandleWorkerMessage(UM_NEW_MESSAGE, 0, 0));
+        EXPECT_EQ(type == MSG_ERROR, above(shown, cover)) << "type " << type;
+    }
+    DestroyWindow(cover);
 }
 
 TEST_F(ToolWindowTest, MissingGridColumnsShowTheFailureBox)

@@ -4,9 +4,10 @@
 // window does (project = the file's name, DIR the temporary folder), runs
 // it through RenderJob::Start, its runner and RenderJobThread, and prints
 // "id=ID result=N output=PATH". With --stop-after-rows the job is stopped
-// as the program's exit does once it holds before its row N (result 3; a
-// layered job once each of its layers does); the same command again
-// continues from the checkpoint. A layered entry's
+// as the program's exit does once it holds N rows past the row this run
+// started it at (result 3; a layered job once each of its layers does);
+// the same command again continues from the checkpoint and stops N rows
+// further on, so that repeated runs take the job to its end. A layered entry's
 // layers (at every depth) calculate as jobs of their own, their rows in the
 // temporary folder.
 // Exit 0 the job ended (whatever its result), 1 a thread of the job still
@@ -15,6 +16,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,25 +92,32 @@ int PrintBox(UINT, const char* title, const char* text)
 }
 
 // --stop-after-rows: every fractal of the job that calculates or stores
-// rows (a layered entry's layers at every depth) waits before its row N
-// until the stop arrives, so that each checkpoint lies at exactly that row;
+// rows (a layered entry's layers at every depth) waits N rows past the
+// first row it makes in this run (its checkpoint's row when the job
+// resumes) until the stop arrives, so that each checkpoint lies at exactly
+// that row and the same command run again takes the job N rows further;
 // the job is stopped once one waits and each of the others waits too or
 // has stored all its rows.
-int g_stopRow = -1;
-// The fractals waiting at the row, recorded by their calculation threads.
+int g_stopAfterRows = -1;
+// The first row each fractal made in this run and the fractals waiting,
+// recorded by their calculation threads.
 struct HoldLock {
     CRITICAL_SECTION section;
     HoldLock() { InitializeCriticalSection(&section); }
 } g_holdLock;
+std::map<Fractal*, int> g_firstRow;
 std::set<Fractal*> g_holding;
 
 void HoldAtStopRow(Fractal* f, int row)
 {
-    if (row < g_stopRow)
-        return;
     EnterCriticalSection(&g_holdLock.section);
-    g_holding.insert(f);
+    const int first = g_firstRow.emplace(f, row).first->second;
+    const bool hold = row - first >= g_stopAfterRows;
+    if (hold)
+        g_holding.insert(f);
     LeaveCriticalSection(&g_holdLock.section);
+    if (!hold)
+        return;
     while (f->task && !CommandPending(f->task))
         Sleep(1);
 }
@@ -158,7 +167,7 @@ int RunJobCommand(int argc, char** argv)
                *id = nullptr;
     int width = 0, height = 0, base = 2, depth = 1, aa = 0, jpeg = 0;
     double threshold = 0.0;
-    int stopRow = -1;
+    int stopAfterRows = -1;
     for (int i = 0; i < argc; i++) {
         const char* a = argv[i];
         bool more = i + 1 < argc;
@@ -175,7 +184,7 @@ int RunJobCommand(int argc, char** argv)
         else if (strcmp(a, "--threshold") == 0 && more) threshold = atof(argv[++i]);
         else if (strcmp(a, "--jpeg") == 0) jpeg = 1;
         else if (strcmp(a, "--stop-after-rows") == 0 && more) {
-            if (!ParseWholeInt(argv[++i], 0, 2147483647, &stopRow)) {
+            if (!ParseWholeInt(argv[++i], 0, 2147483647, &stopAfterRows)) {
                 fprintf(stderr, "job: bad value %s\n", argv[i]);
                 return 2;
             }
@@ -228,8 +237,9 @@ int RunJobCommand(int argc, char** argv)
     // job at a row.
     g_RenderJobRowGate = nullptr;
     g_holding.clear();
-    if (stopRow >= 0) {
-        g_stopRow = stopRow;
+    g_firstRow.clear();
+    if (stopAfterRows >= 0) {
+        g_stopAfterRows = stopAfterRows;
         g_RenderJobRowGate = HoldAtStopRow;
     }
     // The tests' disk that refuses the data (docs/tools/README.md) takes
@@ -241,7 +251,7 @@ int RunJobCommand(int argc, char** argv)
     int result = started == 0 ? -1 : 1;
     bool stopped = false;
     while (started == 0 && job->runState != RJ_FINISHED) {
-        if (stopRow >= 0 && AllHeldAtStopRow(job)) {
+        if (stopAfterRows >= 0 && AllHeldAtStopRow(job)) {
             // As the program's exit does: the runner is told to end and
             // the calculation closed, which leaves the checkpoint.
             job->runner->Stop();

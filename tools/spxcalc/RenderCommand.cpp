@@ -65,6 +65,7 @@
 #include "files/ImageFilterFile.h"
 #include "files/formulafiles/FormulaFiles.h"
 #include "files/image/ImageWrite.h"
+#include "fractals/Calculators.h"
 #include "tools/spxcalc/AttractorRender.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/QuaternionRender.h"
@@ -429,10 +430,13 @@ int RunRenderCommand(int argc, char** argv)
     if (run.criticalBoxes)
         fprintf(stderr, "spxcalc render: %d Critical Error boxes\n", run.criticalBoxes);
     bool drawing = IsDrawingType(f->header->Type);
+    // A finished picture may show only why it is empty (an attractor whose
+    // every orbit escapes): the type's list of results says which.
+    const CalculationOutcome outcome = CalculationResultOf(f->header->Type, run.result).outcome;
     DeleteFractalTask(f, 1, 0, 0);
     printf("result=%d\n", run.result);
     fflush(stdout);
-    if (run.result == 0 || (run.result == 3 && !drawing))
+    if (outcome == CO_PICTURE || (outcome == CO_STOPPED && !drawing))
         return written ? 0 : 2;
     if (g_EscapeTimeStatistics.shownText[0])
         fprintf(stderr, "%s\n", g_EscapeTimeStatistics.shownText);

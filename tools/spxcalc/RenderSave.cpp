@@ -37,8 +37,6 @@ bool SaveThroughWorker(Fractal* fractal, int type, const char* path)
     delete thread;
     g_RefusedSaveBuffer = -1;
     // No box here: the tool's report is the writer's lines beside its own.
-    for (const std::string& line : WorkerSaveFailures)
-        AddErrorMessage(line.c_str());
-    WorkerSaveFailures.clear();
+    HeldSaveReports::ReportHeld(&WorkerSaveFailures, false);
     return WorkerErrorCode == 0 && WorkerSaved;
 }
