@@ -80,16 +80,16 @@ void HandPaletteToTask(Fractal* f)
         g_AnimationShell.showFrame(f);
 }
 
-void SetFrameSize(Fractal* f, const Animation* a)
+// The width of a running animation's frames: a multiple of 4.
+int FrameWidth(const Animation* a)
 {
-    f->header->Width = f->header->WinWidth = a->Width;
-    f->header->Height = f->header->WinHeight = a->Height;
+    return (a->Width + 3) & ~3;
 }
 
 void CopySettings(Animation* to, const Animation* from)
 {
     lstrcpynA(to->AnimName, from->AnimName, sizeof to->AnimName);
-    to->Width = (from->Width + 3) & ~3;
+    to->Width = FrameWidth(from);
     to->Height = from->Height;
     to->Planes = from->Planes;
     to->Interpolation = from->Interpolation;
@@ -115,9 +115,9 @@ void Restart(Fractal* f, int mask, bool layered)
 }
 
 // Builds the layers' frames, at every depth, into the running fractal's
-// layer fractals ("Layer 1", "Layer 1.2", ...). Starting, the running
-// fractal's own layers take the frame's size (a layered layer's own keep
-// theirs) and are opened with it. Afterwards they are restarted: every
+// layer fractals ("Layer 1", "Layer 1.2", ...), which the keys' copies
+// gave the frame's scale; starting, they are opened with the running
+// fractal. Afterwards they are restarted: every
 // layer's frame is built, and every layer that will be restarted counts
 // as unfinished, before the first one is restarted: otherwise the layers
 // still showing the last frame would let the layered fractal report the
@@ -141,10 +141,8 @@ int BuildLayerFrames(Fractal* running, int frame, bool start)
     });
     if (!built || layers.size() != g_LayerKeys.Count())
         return 1;
-    if (start) {
-        ForEachLayerFractal(running, [&](Fractal* layer) { SetFrameSize(layer, Running()); });
+    if (start)
         return 0;
-    }
     const int restarts = FRAME_RECALCULATE | FRAME_RECOLOUR | FRAME_REDRAW3D;
     for (size_t i = 0; i < layers.size(); i++)
         if ((masks[i] & restarts) && layers[i]->task)
@@ -162,31 +160,31 @@ int BuildLayerFrames(Fractal* running, int frame, bool start)
     return 0;
 }
 
-// Step 5 of the start: copies of the keys in the running folder, and the
-// layer key lists.
+// Step 5 of the start: copies of the keys in the running folder at the
+// frames' size, and the layer key lists made from those copies, so that
+// the layers' offsets are interpolated at the frames' scale too.
 void CopyKeys(Animation* animation, FractalFolder* running)
 {
     for (ListNode* n = FirstKey(animation->keys); n; n = ListNode::NextNonLayer(n)) {
-        Fractal* key = static_cast<Fractal*>(n);
-        Fractal* copy = new Fractal(*key);
-        copy->kind = 0;
+        Fractal* copy = CopyKeyAtSize(static_cast<Fractal*>(n), FrameWidth(animation), animation->Height);
         copy->folder = running;
         running->fractals.Append(copy);
-        g_LayerKeys.Add(key, animation);
+        g_LayerKeys.Add(copy, animation);
     }
 }
 
-// What a running frame holds open: the key at the animation's size with
-// each of its layers at that size too (as BuildLayerFrames opens them), a
-// layer's own layers at theirs.
+// What a running frame holds open: the key at the frames' size with its
+// layers at every depth scaled along, as CopyKeyAtSize scales them.
 uint64_t FrameBytes(const Fractal* key, int width, int height)
 {
     OpeningCost cost;
     cost.AddTask(key, width, height);
-    ForEachLayerFractal(key, [&](Fractal* layer) {
-        cost.AddTask(layer, width, height);
-        ForEachLayerFractal(layer, [&](Fractal* inner) { cost.AddOpening(inner); });
-    });
+    int keyWidth, keyHeight;
+    SizeOrDefault(key, &keyWidth, &keyHeight);
+    ForEachScaledLayer(key, ScaleRatio(width, keyWidth), ScaleRatio(height, keyHeight),
+                       [&](Layer* layer, int layerWidth, int layerHeight) {
+                           cost.AddTask(layer->fractal, layerWidth, layerHeight);
+                       });
     return cost.Bytes();
 }
 
@@ -319,9 +317,17 @@ void LayerKeyLists::Clear()
     places_.clear();
 }
 
+Fractal* CopyKeyAtSize(const Fractal* key, int width, int height)
+{
+    Fractal* copy = new Fractal(*key);
+    copy->kind = 0;
+    ScaleToSize(copy, width, height);
+    return copy;
+}
+
 std::string AnimationRefusal(Animation* animation)
 {
-    const int width = (animation->Width + 3) & ~3, height = animation->Height;
+    const int width = FrameWidth(animation), height = animation->Height;
     uint64_t most = 0;
     const Fractal* largest = nullptr;
     for (ListNode* n = FirstKey(animation->keys); n; n = ListNode::NextNonLayer(n)) {
@@ -450,7 +456,6 @@ bool StartAnimation()
     }
     AnimationPauseState = 0;
     AnimationFramesWritten = 0;
-    SetFrameSize(f, running);
     if (!HasOwnRenderer(f))
         f->header->Dims = running->Dimension;
     const char* data = Services().dataFolder();

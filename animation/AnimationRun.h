@@ -56,6 +56,13 @@ bool RefuseToRun(Animation* animation, const char* title, int* frames);
 // message that says why it is not started.
 std::string AnimationRefusal(Animation* animation);
 
+// A copy of an animation key (not marked as a key) at the frames' size
+// width x height, its layers at every depth and their offsets scaled with
+// it, as every frame built from the keys is to have them: the layers'
+// frames take the size and place that a render job of the frame gives
+// them.
+Fractal* CopyKeyAtSize(const Fractal* key, int width, int height);
+
 // The name of an AVI result code.
 const char* AviErrorText(HRESULT result);
 

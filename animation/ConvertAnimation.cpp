@@ -57,18 +57,16 @@ void AppendToFolder(FractalFolder* folder, Fractal* f, int kind)
 // The frames, built into the folder; false when cancelled.
 bool ConvertFrames(Animation* source, FractalFolder* folder)
 {
-    // A private copy of the keys, one key list per layer beside them, at
-    // every depth.
+    // A private copy of the keys at the animation's size, one key list per
+    // layer beside them, at every depth.
     Animation keys;
     LayerKeyLists layers;
     keys.Interpolation = source->Interpolation;
     keys.Dimension = source->Dimension;
     for (ListNode* n = FirstKey(source->keys); n; n = ListNode::NextNonLayer(n)) {
-        Fractal* key = static_cast<Fractal*>(n);
-        Fractal* copy = new Fractal(*key);
-        copy->kind = 0;
+        Fractal* copy = CopyKeyAtSize(static_cast<Fractal*>(n), source->Width, source->Height);
         keys.keys.Append(copy);
-        layers.Add(key, source);
+        layers.Add(copy, source);
     }
     int frames = 0, keyCount = 0;
     source->CountFrames(&frames, &keyCount);
@@ -89,8 +87,6 @@ bool ConvertFrames(Animation* source, FractalFolder* folder)
         Fractal* f = BuildAnimationFrame(&keys, nullptr, frame, name, nullptr);
         if (!f)
             break;
-        f->header->Width = f->header->WinWidth = source->Width;
-        f->header->Height = f->header->WinHeight = source->Height;
         f->header->Dims = HasOwnRenderer(f) ? 1 : source->Dimension;
         if (!folder->currentFractal)
             folder->currentFractal = f;

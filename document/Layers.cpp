@@ -12,6 +12,41 @@
 #include "document/Layer.h"
 #include "document/Selection.h"
 
+namespace {
+
+void SetHeaderSize(Fractal* fractal, int width, int height)
+{
+    FractalHeader* h = fractal->header;
+    h->Width = h->WinWidth = width;
+    h->Height = h->WinHeight = height;
+}
+
+bool SetLayerHeaderSize(Layer* layer, int width, int height)
+{
+    SetHeaderSize(layer->fractal, width, height);
+    return true;
+}
+
+}  // namespace
+
+void SizeOrDefault(const Fractal* f, int* width, int* height)
+{
+    *width = f->header->Width;
+    *height = f->header->Height;
+    if (*width <= 0 || *height <= 0) {
+        *width = g_DefaultImageWidth;
+        *height = g_DefaultImageHeight;
+    }
+}
+
+void ScaleToSize(Fractal* fractal, int width, int height)
+{
+    int ownWidth, ownHeight;
+    SizeOrDefault(fractal, &ownWidth, &ownHeight);
+    ScaleLayers(fractal, ScaleRatio(width, ownWidth), ScaleRatio(height, ownHeight), &SetLayerHeaderSize);
+    SetHeaderSize(fractal, width, height);
+}
+
 int LayersAtAnyDepth(const Fractal* fractal)
 {
     int count = 0;

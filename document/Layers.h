@@ -5,6 +5,8 @@
 // layered fractals that use a changed fractal. RemoveLayer is declared with
 // the layered block (document/EscapetimeParameters.h).
 #pragma once
+#include <math.h>
+
 #include <string>
 
 #include "document/EscapetimeParameters.h"
@@ -55,6 +57,69 @@ void ForEachLayerFractalInOrder(const Fractal* f, F&& visit, const std::string& 
         ForEachLayerFractalInOrder(layer, visit, place);
     });
 }
+
+// The size a fractal is opened at: its own, or the default image size
+// (g_DefaultImageWidth x g_DefaultImageHeight) where it has none.
+void SizeOrDefault(const Fractal* f, int* width, int* height);
+
+// A picture's width or height scaled by ratio, to the nearest pixel.
+inline int ScaledLength(int length, double ratio)
+{
+    return (int)floor(length * ratio + 0.5);
+}
+
+// The ratio of a new width or height to a picture's: 1 for a picture of
+// no size.
+inline double ScaleRatio(int newLength, int length)
+{
+    return length > 0 ? (double)newLength / length : 1.0;
+}
+
+// Calls visit(Layer*, width, height) for every layer that has a fractal,
+// at every depth (a layer before its own layers), with the size its
+// fractal takes when the outermost layered fractal's picture is scaled by
+// rx, ry (a layer of no size yet counted at the default size it would be
+// opened at): every layer keeps its share of the picture, so that layers
+// as large as their layered fractal stay as large as it at any depth.
+template <class F>
+void ForEachScaledLayer(const Fractal* layered, double rx, double ry, F&& visit)
+{
+    ForEachLayerRecord(layered, [&](Layer* layer) {
+        Fractal* lf = layer->fractal;
+        if (!lf)
+            return;
+        int width, height;
+        SizeOrDefault(lf, &width, &height);
+        visit(layer, ScaledLength(width, rx), ScaledLength(height, ry));
+        ForEachScaledLayer(lf, rx, ry, visit);
+    });
+}
+
+// Scales a layered fractal's layers at every depth with its picture by
+// rx, ry: each layer's offsets (kept exact; the composition cuts them to
+// whole pixels), and its fractal's size through resize(Layer*, width,
+// height), which answers false when that size could not be given; the
+// walk stops then, and so answers false. Every path that gives a layered
+// fractal another size takes its layers along through it: the program's
+// Fractal Size, a render job, an animation's frames and spxcalc render.
+template <class F>
+bool ScaleLayers(Fractal* layered, double rx, double ry, F&& resize)
+{
+    bool resized = true;
+    ForEachScaledLayer(layered, rx, ry, [&](Layer* layer, int width, int height) {
+        if (!resized)
+            return;
+        layer->leftOffset *= rx;
+        layer->bottomOffset *= ry;
+        resized = resize(layer, width, height);
+    });
+    return resized;
+}
+
+// Gives a fractal that has no calculation the size width x height (the
+// header's image and window size), its layers at every depth scaled along
+// from the size it would be opened at.
+void ScaleToSize(Fractal* fractal, int width, int height);
 
 // Limits no real entry reaches: more layers in one entry (its layers'
 // own layers counted), or layer fractals nested deeper, and the entry

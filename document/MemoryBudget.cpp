@@ -69,16 +69,6 @@ int64_t Stride(int64_t width)
     return (width + 4) & ~(int64_t)3;
 }
 
-void SizeOrDefault(const Fractal* f, int* width, int* height)
-{
-    *width = f->header->Width;
-    *height = f->header->Height;
-    if (*width <= 0 || *height <= 0) {
-        *width = g_DefaultImageWidth;
-        *height = g_DefaultImageHeight;
-    }
-}
-
 TaskBlock Block(int64_t count1, int64_t count2, int64_t cellSize, bool made = true, int copies = 1)
 {
     return TaskBlock{count1, count2, cellSize, made ? copies : 0};

@@ -235,6 +235,30 @@ char* Fractal::GetParameterText()
     return text;
 }
 
+namespace {
+
+// A layer of a layered fractal the user resizes: at least 112 x 50, as a
+// fractal with a calculation, and at whole pixels, as its entry stores
+// its place.
+bool ResizeLayer(Layer* layer, int width, int height)
+{
+    layer->leftOffset = floor(layer->leftOffset + 0.5);
+    layer->bottomOffset = floor(layer->bottomOffset + 0.5);
+    return layer->fractal->SetSize(width < 112 ? 112 : width, height < 50 ? 50 : height, 1, 0) == 0;
+}
+
+// A layered layer composes its own layers' new pictures: each is
+// restarted after them.
+void RecalculateLayersAtEveryDepth(Fractal* layered)
+{
+    ForEachLayerFractal(layered, [](Fractal* layer) {
+        RecalculateLayersAtEveryDepth(layer);
+        layer->Recalculate();
+    });
+}
+
+}  // namespace
+
 int ResizeFractal(Fractal* fractal, int width, int height, int layersToo, int noRecalculation)
 {
     if (!fractal || IsImage(fractal))
@@ -253,29 +277,22 @@ int ResizeFractal(Fractal* fractal, int width, int height, int layersToo, int no
     }
     if (width == h->Width && height == h->Height)
         return 0;
-    double fx = h->Width > 0 ? (double)width / h->Width : 1.0;
-    double fy = h->Height > 0 ? (double)height / h->Height : 1.0;
-    LayeredParameters* layered = layersToo ? LayersOf(fractal) : nullptr;
-    if (layered) {
-        for (ListNode* n = layered->layers.GetHead(); n; n = n->next) {
-            Layer* layer = static_cast<Layer*>(n);
-            Fractal* lf = layer->fractal;
-            if (!lf)
-                continue;
-            lf->StopCalculation();
-            int lw = (int)(lf->header->Width * fx + 0.5), lh = (int)(lf->header->Height * fy + 0.5);
-            layer->leftOffset = (int)(layer->leftOffset * fx + 0.5);
-            layer->bottomOffset = (int)(layer->bottomOffset * fy + 0.5);
-            if (lf->SetSize(lw < 112 ? 112 : lw, lh < 50 ? 50 : lh, 1, 0) != 0)
-                return -1;
-        }
-    }
+    const bool layered = layersToo && LayersOf(fractal);
+    // Every layer at every depth is stopped before any buffer changes: a
+    // layer that finished meanwhile would restart its layered fractal's
+    // composition over buffers being made anew.
+    if (layered)
+        fractal->StopWithLayers();
+    const bool resized =
+        !layered || ScaleLayers(fractal, ScaleRatio(width, h->Width), ScaleRatio(height, h->Height), &ResizeLayer);
+    if (!resized)
+        return -1;
     fractal->StopCalculation();
     if (fractal->SetSize(width, height, 1, 0) != 0)
         return -1;
     if (!noRecalculation) {
         if (layered)
-            ForEachLayerFractal(fractal, [](Fractal* lf) { lf->Recalculate(); });
+            RecalculateLayersAtEveryDepth(fractal);
         fractal->Recalculate();
     }
     return 0;

@@ -202,10 +202,9 @@ void Fractal::StopCalculation()
 
 void Fractal::StopWithLayers()
 {
-    ForEachLayerFractal(this, [](Fractal* layer) {
-        if (layer->task)
-            layer->SendThreadCommand(FTC_STOP, FTC_STOPPED);
-    });
+    // Deepest first: a layer that is still running may restart the
+    // layered fractal above it when it finishes.
+    ForEachLayerFractal(this, [](Fractal* layer) { layer->StopWithLayers(); });
     if (task)
         SendThreadCommand(FTC_STOP, FTC_STOPPED);
 }

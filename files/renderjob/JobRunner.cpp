@@ -206,18 +206,14 @@ void RenderJob::AddLayerJobs(Fractal* layered, bool* layerFilter)
 
 namespace {
 
-// Scales the layers of a layered fractal (at every depth) and their
-// offsets by rx, ry with it, each to its own supersampling; a layer's job
-// writes its rows at the layer's own output size, which the layered job
-// reads them back with.
-void ScaleLayers(const RenderJob* job, Fractal* layered, double rx, double ry)
+// The layers at every depth take the job's scale, each at its own
+// supersampling; a layer's job writes its rows at the layer's own output
+// size, which the layered job reads them back with.
+void ScaleJobLayers(const RenderJob* job, Fractal* layered, double rx, double ry)
 {
-    ForEachLayerRecord(layered, [&](Layer* layer) {
+    ScaleLayers(layered, rx, ry, [&](Layer* layer, int width, int height) {
         Fractal* lf = layer->fractal;
-        if (!lf)
-            return;
         int own = job->GetSupersampling(lf);
-        int width = (int)floor(lf->header->Width * rx + 0.5), height = (int)floor(lf->header->Height * ry + 0.5);
         lf->header->Width = lf->header->WinWidth = width * own;
         lf->header->Height = lf->header->WinHeight = height * own;
         if (lf->renderJob && lf->renderJob != job) {
@@ -225,9 +221,7 @@ void ScaleLayers(const RenderJob* job, Fractal* layered, double rx, double ry)
             lf->renderJob->height = height;
         }
         lf->header->Scrollbar = 1;
-        layer->leftOffset *= rx;
-        layer->bottomOffset *= ry;
-        ScaleLayers(job, lf, rx, ry);
+        return true;
     });
 }
 
@@ -240,8 +234,7 @@ RenderJobRunner::RenderJobRunner(RenderJob* owner) : job(owner)
     h->Scrollbar = 1;
     f->renderJob = job;
     int s = job->GetSupersampling(f);
-    double rx = h->Width > 0 ? (double)job->width / h->Width : 1.0;
-    double ry = h->Height > 0 ? (double)job->height / h->Height : 1.0;
+    double rx = ScaleRatio(job->width, h->Width), ry = ScaleRatio(job->height, h->Height);
     // An OpenGL view renders its height field at the output's size, as the
     // view does in a window of any size: the field keeps the fractal's own
     // size, since a plasma's heights grow with the image it is drawn in and
@@ -254,7 +247,7 @@ RenderJobRunner::RenderJobRunner(RenderJob* owner) : job(owner)
         h->Width = h->WinWidth = s * job->width;
         h->Height = h->WinHeight = s * job->height;
     }
-    ScaleLayers(job, f, rx, ry);
+    ScaleJobLayers(job, f, rx, ry);
     // A failed parse deletes the fractal: its name is kept for the report.
     std::string name = f->name;
     // A layered fractal's thread is started with its task, before its

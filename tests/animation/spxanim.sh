@@ -251,6 +251,47 @@ expect "a frame whose orbits all escape" "frame 1 frame 2 frame 3 frames=3 resul
 expect "exit code of a frame whose orbits all escape" 0 $rc
 expect "pictures of a frame whose orbits all escape" "grow01.png grow02.png grow03.png" "$(ls "$WORK/grow" | tr '\n' ' ' | sed 's/ $//')"
 
+# --- Frames at another size than their keys': every layer at every depth
+# takes the frame's scale, so that a frame equals a render job of the
+# converted frame at the frame's size, and so does spxcalc render --size.
+# The inner layers once kept the keys' size and filled the bottom-left
+# corner of the frame, the rest transparent; keys 18 wide, which run 20
+# wide, left them 2 columns short. A key's own frame is compared (an
+# interpolated one is converted to the digits its entry keeps); a channel
+# may differ by one where the job composes from its layers' raw rows.
+rgb() { ffmpeg -nostdin -v error -i "$1" -f rawvideo -pix_fmt rgb24 - 2>/dev/null; }
+alike() {   # alike A.png B.png: "alike", or where and how they differ
+    python3 -c '
+import sys
+a, b = (open(name, "rb").read() for name in sys.argv[1:])
+apart = sorted({i // 3 for i in range(len(b)) if len(a) != len(b) or abs(a[i] - b[i]) > 1})
+print("alike" if b and not apart else "%d bytes against %d, pixels %s apart" % (len(a), len(b), apart[:8]))
+' <(rgb "$1") <(rgb "$2")
+}
+unix() { local p=${1#Z:}; echo "${p//\\//}"; }
+mkdir "$WORK/scaled" "$WORK/jobs"
+while read -r tree keys size frame; do
+    python3 "$ROOT/tools/layered_files.py" keys "$WORK/scaled.anim" "$tree" "$tree" --size "$keys"
+    rm -rf "$WORK/scaled"/* "$WORK/jobs"/*
+    sized=()
+    [ "$size" == - ] || sized=(--size "$size")
+    what="$tree keys of $keys run at ${size/-/their size}"
+    out=$(anim run "$(win "$WORK/scaled.anim")" --png-series "$(win "$WORK/scaled")" "${sized[@]}")
+    expect "$what" "frame 1 frame 2 frame 3 frames=3 result=0" "$(echo $out)"
+    anim convert "$(win "$WORK/scaled.anim")" "$(win "$WORK/scaled.par")" >/dev/null
+    job=$(wine "$BUILD/spxcalc.exe" job "$(win "$WORK/scaled.par")" --entry "keys- 1[ 3]" --size "$frame" \
+          --temp "$(win "$WORK/jobs")" --dest "$(win "$WORK/jobs")" --id "J$frame" </dev/null 2>/dev/null | tr -d '\r')
+    output=$(unix "$(sed -n 's/^id=.* result=0 output=//p' <<<"$job")")
+    expect "$what: its frame against a render job of it" alike "$(alike "$WORK/scaled/keys01.png" "$output")"
+done <<'CASES'
+[[escape]] 16x12 32x24 32x24
+[[[escape]]] 16x12 24x36 24x36
+[[escape]] 18x12 - 20x12
+CASES
+wine "$BUILD/spxcalc.exe" render "$(win "$WORK/scaled.par")" --entry "keys- 1[ 3]" --size 20x12 \
+    --png "$(win "$WORK/rendered.png")" </dev/null >/dev/null 2>&1
+expect "spxcalc render --size against a render job" alike "$(alike "$WORK/rendered.png" "$output")"
+
 # --- Key checks: every message as the user reads it.
 cat >"$WORK/keys.anim" <<'EOF'
 AnimDataSpecification {

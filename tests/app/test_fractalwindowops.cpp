@@ -1,11 +1,17 @@
 // The window side of the shared fractal operations: a resize clamps to the
 // virtual screen (unless scroll bars), keeps at least 112 x 50 while the
-// fractal has a calculation and gives the window the new client size;
+// fractal has a calculation and gives the window the new client size, and
+// with its layers scales them at every depth;
 // layer references are counted once per layered fractal, and only the open
 // ones on request; a duplicate becomes the current fractal of the folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <stdlib.h>
+
+#include <utility>
+#include <vector>
 
 #include "app/FractalWindowOps.h"
 #include "document/FractalTask.h"
@@ -22,9 +28,9 @@ namespace {
 
 // A windowed fractal with a task and no thread.
 struct WindowedFractal {
-    explicit WindowedFractal(int width, int height, bool withTask = true, bool withWindow = true)
+    explicit WindowedFractal(int width, int height, bool withTask = true, bool withWindow = true, int type = FT_PLASMA)
     {
-        fractal = new Fractal(FT_PLASMA, 0);
+        fractal = new Fractal(type, 0);
         fractal->header->Width = width;
         fractal->header->Height = height;
         if (withTask) {
@@ -52,6 +58,29 @@ struct WindowedFractal {
     Fractal* fractal = nullptr;
     FractalTask* task = nullptr;
     PFrameWindow* window = nullptr;
+};
+
+// Layer records made by hand, taken out of their layered fractals again
+// before the fractals go (a layered fractal deletes its layers' fractals).
+struct LayerLinks {
+    void Attach(Fractal* layered, Fractal* fractal, double left, double bottom)
+    {
+        Layer* record = new Layer();
+        record->fractal = fractal;
+        record->leftOffset = left;
+        record->bottomOffset = bottom;
+        LayersOf(layered)->layers.Append(record);
+        made.push_back({layered, record});
+    }
+    ~LayerLinks()
+    {
+        for (auto& link : made) {
+            LayersOf(link.first)->layers.Remove(link.second);
+            link.second->fractal = nullptr;
+            delete link.second;
+        }
+    }
+    std::vector<std::pair<Fractal*, Layer*>> made;
 };
 
 class FractalWindowOpsTest : public ::testing::Test {
@@ -113,6 +142,52 @@ TEST_F(FractalWindowOpsTest, ResizeClampsAndTheWindowFollows)
     Fractal image(FT_IMAGE, 0);
     EXPECT_EQ(-1, ResizeFractalWindow(&image, 100, 100, 0, 1));
     EXPECT_EQ(-1, ResizeFractalWindow(nullptr, 100, 100, 0, 1));
+}
+
+// Fractal Size with its layers scales them at every depth, each with its
+// buffers made anew and its offsets at whole pixels: a layered layer's
+// own layers once kept their size and place, and filled a corner of the
+// picture.
+TEST_F(FractalWindowOpsTest, ResizeScalesLayersAtEveryDepth)
+{
+    WindowedFractal outer(160, 120, true, false, FT_LAYERED);
+    WindowedFractal plain(160, 120, true, false);
+    WindowedFractal middle(160, 120, true, false, FT_LAYERED);
+    WindowedFractal inner(120, 60, true, false);
+    WindowedFractal innermost(140, 100, true, false);
+    LayerLinks links;
+    links.Attach(outer.fractal, plain.fractal, 0, 0);
+    links.Attach(outer.fractal, middle.fractal, 8, 4);
+    links.Attach(middle.fractal, inner.fractal, 5, 3);
+    links.Attach(middle.fractal, innermost.fractal, -3, 7);
+    outer.fractal->header->Scrollbar = 1;   // beyond the virtual screen of the fixture
+    ASSERT_EQ(0, ResizeFractalWindow(outer.fractal, 320, 180, 1, 1));
+    struct Expected {
+        const WindowedFractal& w;
+        const char* what;
+        int width, height;
+    } sizes[] = {
+        {outer, "the layered fractal", 320, 180}, {plain, "layer 1", 320, 180}, {middle, "layer 2", 320, 180},
+        {inner, "layer 2.1", 240, 90},            {innermost, "layer 2.2", 280, 150},
+    };
+    for (const Expected& e : sizes) {
+        EXPECT_EQ(e.width, e.w.fractal->header->Width) << e.what;
+        EXPECT_EQ(e.height, e.w.fractal->header->Height) << e.what;
+        // The buffers follow: the image was made anew at the new size.
+        EXPECT_EQ(e.height, abs(e.w.task->dib.header.biHeight)) << e.what;
+    }
+    // x by 2, y by 1.5: 4.5 and 10.5 to the nearest whole pixel.
+    const double offsets[][2] = {{0, 0}, {16, 6}, {10, 5}, {-6, 11}};
+    for (size_t i = 0; i < links.made.size(); i++) {
+        EXPECT_EQ(offsets[i][0], links.made[i].second->leftOffset) << "layer record " << i;
+        EXPECT_EQ(offsets[i][1], links.made[i].second->bottomOffset) << "layer record " << i;
+    }
+    // Without its layers only the layered fractal changes.
+    ASSERT_EQ(0, ResizeFractalWindow(outer.fractal, 160, 120, 0, 1));
+    EXPECT_EQ(160, outer.fractal->header->Width);
+    EXPECT_EQ(320, middle.fractal->header->Width);
+    EXPECT_EQ(240, inner.fractal->header->Width);
+    EXPECT_EQ(16, links.made[1].second->leftOffset);
 }
 
 TEST_F(FractalWindowOpsTest, LayerReferencesCountEachLayeredFractalOnce)

@@ -39,8 +39,8 @@
 //                       system "u v depth c" per integration step
 // A layered entry calculates its layers first, each on a windowless task
 // of its own (a layered layer's own layers before it), and then composes
-// them; --size scales the layers and their offsets with the layered
-// fractal; --stop-after counts from the first layer's start.
+// them; --size scales the layers at every depth and their offsets with
+// the layered fractal; --stop-after counts from the first layer's start.
 // Last line "result=N". Exit 0 for the results 0 and 3 (0 only, for the
 // drawing types IFS, L-system, plasma and dynamic system), 1 for a failed
 // calculation (the text it showed on stderr), 2 for bad arguments, an
@@ -210,20 +210,8 @@ int ParseOptions(int argc, char** argv, RenderOptions* o)
 // 0 applied; 2 when a setting does not fit the fractal's type.
 int ApplySettings(Fractal* f, const RenderOptions& o)
 {
-    if (o.width > 0) {
-        double rx = f->header->Width > 0 ? (double)o.width / f->header->Width : 1.0;
-        double ry = f->header->Height > 0 ? (double)o.height / f->header->Height : 1.0;
-        ForEachLayerRecord(f, [&](Layer* layer) {
-            if (Fractal* lf = layer->fractal) {
-                lf->header->Width = (int)floor(lf->header->Width * rx + 0.5);
-                lf->header->Height = (int)floor(lf->header->Height * ry + 0.5);
-            }
-            layer->leftOffset *= rx;
-            layer->bottomOffset *= ry;
-        });
-        f->header->Width = o.width;
-        f->header->Height = o.height;
-    }
+    if (o.width > 0)
+        ScaleToSize(f, o.width, o.height);
     bool escape = TypeParameters<EscapetimeParameters>(f) != nullptr;
     bool any = o.passes >= 0 || o.eliminate >= 0 || o.periodicity >= 0 || o.setMaxIter;
     if (!escape)
