@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "document/Selection.h"
 #include "files/entry/EntryWriter.h"
 #include "files/formulafiles/IfsFile.h"
+#include "tests/app/NewCommands.h"
 #include "tests/app/SettledCalculation.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
@@ -46,22 +48,12 @@ const TypeCode kTypes[] = {
 // The command id of the New command of a type.
 int NewCommandOf(int type)
 {
-    struct Row {
-        const char* routine;
-        int id;
-        const char* parameter;
-    };
-    const Row commands[] = {
-#define MENU_COMMAND(name, id, routine, parameter, state, hint) {#routine, id, #parameter},
-#define MENU_ITEM(name, id, hint)
-#include "app/MenuCommandList.h"
-#undef MENU_COMMAND
-#undef MENU_ITEM
-    };
-    for (const TypeCode& t : kTypes)
-        for (const Row& row : commands)
-            if (t.code == type && strcmp(row.routine, "NewFractal") == 0 && strcmp(row.parameter, t.name) == 0)
-                return row.id;
+    static const std::map<std::string, int> commands = NewFractalCommands();
+    for (const TypeCode& t : kTypes) {
+        auto row = commands.find(t.name);
+        if (t.code == type && row != commands.end())
+            return row->second;
+    }
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "fractals/Calculators.h"
 #include "foundation/List.h"
 #include "foundation/Messages.h"
+#include "tests/app/NewCommands.h"
 #include "tests/app/ProgramResources.h"
 #include "toolwindows/ParameterPages.h"
 
@@ -101,24 +102,7 @@ TEST(FractalTypes, EachKindRowHasItsStoredNameCalculatorWindowAndNewCommand)
     const ParameterWindowRow* const* rows = ParameterWindowRows(&rowCount);
     for (int i = 0; i < rowCount; ++i)
         windows.insert(rows[i]->page->fractalType);
-    // The command id of each New command, by the name of the type code it
-    // hands NewFractal.
-    std::map<std::string, int> newCommands;
-    struct Row {
-        const char* routine;
-        int id;
-        const char* parameter;
-    };
-    const Row commands[] = {
-#define MENU_COMMAND(name, id, routine, parameter, state, hint) {#routine, id, #parameter},
-#define MENU_ITEM(name, id, hint)
-#include "app/MenuCommandList.h"
-#undef MENU_COMMAND
-#undef MENU_ITEM
-    };
-    for (const Row& row : commands)
-        if (std::string(row.routine) == "NewFractal")
-            newCommands[row.parameter] = row.id;
+    std::map<std::string, int> newCommands = NewFractalCommands();
     HMODULE program = LoadProgramResources();
     ASSERT_NE((HMODULE)NULL, program);
     std::set<int> menuItems;
