@@ -34,6 +34,7 @@
 #include "foundation/Thread.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/support/FullAddressSpace.h"
+#include "tests/support/LayerRequests.h"
 #include "tests/support/MessageText.h"
 #include "tests/support/OpenBudget.h"
 #include "tests/support/ScriptedBoxes.h"
@@ -140,6 +141,9 @@ protected:
         g_Progress = savedProgress;
     }
     ProgressHooks savedProgress;
+    // What the frame's layers ask of the main thread comes to this one,
+    // which answers it while it waits.
+    LayerRequestsToThisThread layerRequests;
     void AddKeys(int count, double gap)
     {
         for (int i = 0; i < count; i++) {
@@ -179,11 +183,12 @@ protected:
     bool FrameFinishes() const
     {
         const DWORD end = GetTickCount() + ScaledTimeout(60000);
-        while (!AnimationFrameFinished(RunningAnimationFractal))
+        while (!AnimationFrameFinished(RunningAnimationFractal)) {
             if ((LONG)(GetTickCount() - end) >= 0)
                 return false;
-            else
-                Sleep(5);
+            AnswerLayerRequests();
+            Sleep(5);
+        }
         return true;
     }
     bool Exists(const char* name) const

@@ -6,6 +6,7 @@
 
 #include "calc/task/FractalThread.h"
 #include "document/Fractal.h"
+#include "tests/support/LayerRequests.h"
 
 // Whether the fractal comes to that within a minute: a layer that has just
 // finished asks its layered fractal to merge after it says so, and the
@@ -24,6 +25,7 @@ inline bool Settles(Fractal* fractal, bool (*finishedNow)(const Fractal*) = Anim
         } else if (GetTickCount() - finishedAt >= 300) {
             return true;
         }
+        AnswerLayerRequests();
         Sleep(5);
     }
     return false;

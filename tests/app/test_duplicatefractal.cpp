@@ -110,6 +110,9 @@ protected:
         fclose(file);
         LoadIfsFile(temp.Path().c_str(), "Fern.ifs");
     }
+    // A layered fractal composes again when its layers finish after it:
+    // the request they post to the main thread is answered while we wait.
+    LayerRequestsToThisThread layerRequests;
     void TearDown() override
     {
         FolderFixture::TearDown();

@@ -19,6 +19,7 @@
 #include "app/StatusTimer.h"
 #include "calc/escapetime/PrecisionLimit.h"
 #include "document/FractalTask.h"
+#include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
@@ -241,11 +242,15 @@ TEST(StatusTimer, TheQuaternionProbeFollowsControlWithoutAMouseMove)
     DeleteFolder(folder, false, false);
 }
 
-// The timer keeps the selected render job's times going; its other texts
-// are shown anew by the window when they change, not by every tick.
+// The timer keeps the selected render job's times going, from the job's
+// own clock; its other texts are shown anew by the window when they
+// change, not by every tick.
+static DWORD g_JobNow;
 TEST(StatusTimer, KeepsTheRenderJobsTimesGoing)
 {
     StartToolWindowEnvironment();
+    DWORD (*savedClock)() = g_TickCount.Get();
+    g_TickCount = [] { return g_JobNow; };
     RenderJob job;
     job.fractal = new Fractal(FT_ESCAPETIME, 0);
     job.fractal->SetName("Spiral");
@@ -255,9 +260,8 @@ TEST(StatusTimer, KeepsTheRenderJobsTimesGoing)
     task.fractal = job.fractal;
     task.progress = 0.5;
     job.fractal->task = &task;
-    job.fractal->header->CalcStart = 1000;
-    job.fractal->header->CalcEnd = 2500;
-    job.fractal->header->PausedTime = job.fractal->header->ExtraTime = 0;
+    job.clock.Run(1000);
+    g_JobNow = 2500;
     g_RenderJobsLock.Lock();
     g_RenderJobs.Append(&job);
     g_RenderJobsLock.Unlock();
@@ -272,7 +276,7 @@ TEST(StatusTimer, KeepsTheRenderJobsTimesGoing)
     EXPECT_EQ("0:00:01.500", text(g_RenderJobsMain.remaining));
 
     job.width = 2048;
-    job.fractal->header->CalcEnd = 4000;
+    g_JobNow = 4000;
     for (int tick = 0; tick < 11; tick++)
         UpdateStatusOnTimer(TIMER_STATUS);
     EXPECT_EQ("0:00:03.000", text(g_RenderJobsMain.elapsed));
@@ -286,6 +290,7 @@ TEST(StatusTimer, KeepsTheRenderJobsTimesGoing)
     job.fractal->task = nullptr;
     delete job.fractal;
     job.fractal = nullptr;
+    g_TickCount = savedClock;
     EndToolWindowEnvironment();
 }
 
