@@ -8,13 +8,8 @@
 
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
-#include "document/TypeParameters.h"
 #include "foundation/Buffers.h"
 #include "files/image/ImageRead.h"
-#include "document/EscapetimeParameters.h"
-#include "document/FormulaInstance.h"
-#include "document/FormulaSlot.h"
-#include "document/Fractal.h"
 #include "foundation/Thread.h"
 
 namespace {
@@ -103,7 +98,11 @@ Texture* AcquireTexture(const char* name, Fractal* owner, int slot, const void* 
     return texture;
 }
 
-void ReleaseTextureUser(Fractal* owner, int slot, const void* key)
+namespace {
+
+// Removes and deletes every user of every texture that matches.
+template <class Matches>
+void RemoveUsers(Matches matches)
 {
     TexturesLocked locked;
     for (ListNode* n = g_Textures.GetHead(); n; n = n->next) {
@@ -111,13 +110,20 @@ void ReleaseTextureUser(Fractal* owner, int slot, const void* key)
         for (ListNode* u = users.GetHead(); u;) {
             ListNode* next = u->next;
             TextureUser* user = static_cast<TextureUser*>(u);
-            if (user->owner == owner && user->slot == slot && user->key == key) {
+            if (matches(*user)) {
                 users.Remove(user);
                 delete user;
             }
             u = next;
         }
     }
+}
+
+}  // namespace
+
+void ReleaseTextureUser(Fractal* owner, int slot, const void* key)
+{
+    RemoveUsers([&](const TextureUser& user) { return user.owner == owner && user.slot == slot && user.key == key; });
 }
 
 void PurgeUnusedTextures()
@@ -134,16 +140,9 @@ void PurgeUnusedTextures()
     }
 }
 
-void ReleaseEscapeTimeTextures(Fractal* fractal)
+void ReleaseFractalTextures(Fractal* fractal)
 {
-    auto* block = TypeParameters<EscapetimeParameters>(fractal);
-    if (block) {
-        for (ListNode* n = block->transformations.GetHead(); n; n = n->next)
-            ReleaseTextureUser(fractal, 0, static_cast<FormulaInstance*>(n)->holder);
-        ReleaseTextureUser(fractal, 1, block->iteration.holder);
-        ReleaseTextureUser(fractal, 2, block->outside.holder);
-        ReleaseTextureUser(fractal, 3, block->inside.holder);
-    }
+    RemoveUsers([&](const TextureUser& user) { return user.owner == fractal; });
     PurgeUnusedTextures();
 }
 
@@ -231,9 +230,10 @@ int FillTextureParameter(FormulaSymbol* array, uint8_t* dataBlock, const Texture
     return 0;
 }
 
-int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* owner, int slot, int instance)
+int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* owner, int slot,
+                       const FormulaHolder* holder)
 {
     const char* fileName = parameter->enumList ? static_cast<const char*>(parameter->enumList->GetData()) : nullptr;
-    Texture* texture = AcquireTexture(fileName, owner, slot, reinterpret_cast<const void*>((intptr_t)instance));
+    Texture* texture = AcquireTexture(fileName, owner, slot, holder);
     return FillTextureParameter(parameter, dataBlock, texture);
 }

@@ -7,6 +7,7 @@
 
 class Fractal;
 class FormulaSymbol;
+class FormulaHolder;
 
 enum { TEXTURE_NAME_SIZE = 512 };
 
@@ -43,10 +44,10 @@ Texture* AcquireTexture(const char* fileName, Fractal* owner, int slot, const vo
 void ReleaseTextureUser(Fractal* owner, int slot, const void* key);
 // Deletes every texture without users.
 void PurgeUnusedTextures();
-// Drops the texture uses of an escape-time fractal's formulas (every
-// transformation, the iteration, the outside and the inside colouring) and
-// deletes the textures nobody uses any more.
-void ReleaseEscapeTimeTextures(Fractal* fractal);
+// Drops every texture use of a fractal's formulas, whatever its type, slot
+// or formula, and deletes the textures nobody uses any more: the end of its
+// task, after which an image is read again from its file when next used.
+void ReleaseFractalTextures(Fractal* fractal);
 
 // Allocates the value block of an array symbol (header and zeroed
 // elements) and stores its address at the symbol's slot of dataBlock.
@@ -58,6 +59,8 @@ int AllocateParameterArray(uint8_t* dataBlock, const FormulaSymbol* array);
 // without an image form; 1 when the array cannot be allocated.
 int FillTextureParameter(FormulaSymbol* array, uint8_t* dataBlock, const Texture* texture);
 // Fills an image parameter from the texture of the image file its enumList
-// names, recording owner, slot and instance as a user of the texture:
+// names, recording owner, slot and the holder of the parameter's formula as
+// a user of the texture (the key its ReleaseTextureUser gives):
 // FillTextureParameter's answer.
-int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* owner, int slot, int instance);
+int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* owner, int slot,
+                       const FormulaHolder* holder);

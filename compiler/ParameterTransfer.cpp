@@ -208,7 +208,7 @@ int storeSymbolValues(uint8_t* base, const NodeList* symbols, GrowBuffer* arrayT
 }
 
 int storeParameterValues(uint8_t* base, NodeList* parameters, const NodeList* compiledSymbols, Fractal* textureOwner,
-                         int slot, int instance, bool markWriteBack, bool recordOffsets)
+                         int slot, const FormulaHolder* holder, bool markWriteBack, bool recordOffsets)
 {
     if (!base || !parameters || !compiledSymbols)
         return 0;
@@ -234,15 +234,15 @@ int storeParameterValues(uint8_t* base, NodeList* parameters, const NodeList* co
             continue;
         }
         if (markWriteBack && IsArrayType(p->dataType)) {
-            if (g_FillImageParameter(p, base, textureOwner, slot, instance) != 0)
+            if (g_FillImageParameter(p, base, textureOwner, slot, holder) != 0)
                 return 1;
         }
     }
     return 0;
 }
 
-int storeParameterValuesDirect(uint8_t* base, NodeList* parameters, Fractal* textureOwner, int slot, int instance,
-                               bool fillTextures)
+int storeParameterValuesDirect(uint8_t* base, NodeList* parameters, Fractal* textureOwner, int slot,
+                               const FormulaHolder* holder, bool fillTextures)
 {
     if (!base || !parameters)
         return 0;
@@ -258,7 +258,7 @@ int storeParameterValuesDirect(uint8_t* base, NodeList* parameters, Fractal* tex
             continue;
         }
         if (fillTextures && IsArrayType(p->dataType)) {
-            if (g_FillImageParameter(p, base, textureOwner, slot, instance) != 0)
+            if (g_FillImageParameter(p, base, textureOwner, slot, holder) != 0)
                 return 1;
         }
     }

@@ -18,6 +18,7 @@ class NodeList;
 class GrowBuffer;
 class Fractal;
 class FormulaSymbol;
+class FormulaHolder;
 
 // ---------------------------------------------------------------------------
 // Slots
@@ -64,24 +65,28 @@ int storeSymbolValues(uint8_t* base, const NodeList* symbols, GrowBuffer* arrayT
 // the parameters the compiled formula assigns; with recordOffsets each
 // parameter takes its twin's dataOffset. Image parameters (an array type
 // whose twin holds no value) are filled through g_FillImageParameter with
-// markWriteBack. Returns 0, or 1 when an image parameter can't be filled.
+// markWriteBack, the texture recording textureOwner, slot and holder (the
+// holder of the formula whose values these are, as the formula's release
+// names it) as its user. Returns 0, or 1 when an image parameter can't be
+// filled.
 int storeParameterValues(uint8_t* base, NodeList* parameters, const NodeList* compiledSymbols, Fractal* textureOwner,
-                         int slot, int instance, bool markWriteBack, bool recordOffsets);
+                         int slot, const FormulaHolder* holder, bool markWriteBack, bool recordOffsets);
 
 // The same at each parameter's own dataOffset (recorded by
 // storeParameterValues) in its own type and precision, without lookups; the
 // further data blocks of attractor workers. Image parameters are filled
 // with fillTextures from the textures of textureOwner (the fractal of the
 // calculating task).
-int storeParameterValuesDirect(uint8_t* base, NodeList* parameters, Fractal* textureOwner, int slot, int instance,
-                               bool fillTextures);
+int storeParameterValuesDirect(uint8_t* base, NodeList* parameters, Fractal* textureOwner, int slot,
+                               const FormulaHolder* holder, bool fillTextures);
 
 // Fills an image parameter of a data block from its texture (the image
 // file named in the parameter's enumList), the texture cache recording
-// textureOwner, slot and instance as its user; non-zero when the array
-// can't be had. Bound by the program to the texture cache; unbound
-// (compiler tests and tools), image parameters are left alone.
-extern Required<int(FormulaSymbol* parameter, uint8_t* base, Fractal* textureOwner, int slot, int instance)>
+// textureOwner, slot and holder as its user; non-zero when the array can't
+// be had. Bound by the program to the texture cache; unbound (compiler
+// tests and tools), image parameters are left alone.
+extern Required<int(FormulaSymbol* parameter, uint8_t* base, Fractal* textureOwner, int slot,
+                    const FormulaHolder* holder)>
     g_FillImageParameter;
 
 // ---------------------------------------------------------------------------

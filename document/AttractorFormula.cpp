@@ -16,6 +16,8 @@ AttractorTransformation::AttractorTransformation(AttractorFormula* parentIn)
 
 AttractorTransformation::~AttractorTransformation()
 {
+    // The calculation and the search record its texture uses in slot 1.
+    ReleaseTextures(owner, 1, holder);
     delete holder;
     parameters.DeleteAllNodes();
     functions.DeleteAllNodes();

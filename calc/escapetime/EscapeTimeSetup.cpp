@@ -139,7 +139,8 @@ struct Setup {
             return;
         if (storeSymbolValues(base, &compiler->symbols, task->smallBuffer, &run->arrayPairs, true, 2) != 0)
             memoryFailure = 1;
-        if (storeParameterValues(base, &slot.parameters, &compiler->symbols, f, textureSlot, 0, true, true) != 0)
+        if (storeParameterValues(base, &slot.parameters, &compiler->symbols, f, textureSlot, slot.holder, true,
+                                 true) != 0)
             memoryFailure = 1;
     }
 
@@ -395,7 +396,8 @@ int SetUpEscapeTime(EscapeTimeRun* run)
     if (storeSymbolValues(base, &s.compiler->symbols, task->smallBuffer, &run->arrayPairs, true, 2) != 0)
         s.memoryFailure = 1;
     WriteSmallIntConstants(base);
-    if (storeParameterValues(base, &block->iteration.parameters, &s.compiler->symbols, f, 1, 0, true, true) != 0)
+    if (storeParameterValues(base, &block->iteration.parameters, &s.compiler->symbols, f, 1, block->iteration.holder,
+                             true, true) != 0)
         s.memoryFailure = 1;
     DeleteAllNodes(&s.compiler->symbols);
     PurgeUnusedTextures();

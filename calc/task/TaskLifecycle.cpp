@@ -377,14 +377,12 @@ bool TakeStoredPicture(Fractal* f)
 }
 
 // What a type's task asks beyond the others': a check before the task is
-// made (0 when it may be), and what the task's end releases.
+// made (0 when it may be).
 const struct {
     int type;
     int (*check)(Fractal* f, int showMessages);
-    void (*release)(Fractal* f);
 } kTaskRooms[] = {
-    {FT_IFS, CheckIfsFormula, nullptr},
-    {FT_ESCAPETIME, nullptr, ReleaseEscapeTimeTextures},
+    {FT_IFS, CheckIfsFormula},
 };
 
 }  // namespace
@@ -555,9 +553,9 @@ int DeleteFractalTask(Fractal* f, int deleteWindow, int confirm, int keepParents
     FreeScratch(t);
     f->busyLock->Lock();
     FreeTaskBlocks(t);
-    const auto* room = TypeRowOf(kTaskRooms, f->header->Type);
-    if (room != nullptr && room->release != nullptr)
-        room->release(f);
+    // The images its formulas read are read again from their files when a
+    // formula next uses them.
+    ReleaseFractalTextures(f);
     f->taskReady = 0;
     // A thread that answered its quit is on its way out, through the
     // runtime's thread end, which takes the loader's and the heap's locks:

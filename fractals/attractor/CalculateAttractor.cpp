@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/FractalTask.h"
+#include "calc/Textures.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/escapetime/EscapeTime.h"
 #include "calc/task/CalculationResults.h"
@@ -85,6 +86,16 @@ void ForUsedTransformations(AttractorParameters* block, F f)
     }
 }
 
+// Drops the texture uses the colouring and the used transformations
+// recorded when their values were last written into the workers' blocks.
+void ReleaseTextureUses(Fractal* fractal, AttractorParameters* block)
+{
+    ReleaseTextureUser(fractal, COLOURING_KIND, block->colouring.holder);
+    ForUsedTransformations(block, [&](AttractorTransformation* t) {
+        ReleaseTextureUser(fractal, TRANSFORMATION_KIND, t->holder);
+    });
+}
+
 void FreeWorkerArrays(FractalTask* task)
 {
     for (int i = 0; i < WORKER_SLOTS; ++i)
@@ -115,9 +126,10 @@ void Stamp(Fractal* fractal, const char* format, const char* name)
 }
 
 // Reserves a worker's block to the compiler's extent and writes the
-// compiled symbols and the parameter values into it; false on a failure.
+// compiled symbols and the parameter values of the formula of holder into
+// it; false on a failure.
 bool StoreIntoWorker(FractalTask* task, int i, FormulaCompiler* c, NodeList* parameters, Fractal* fractal, int kind,
-                     bool withCopy)
+                     const FormulaHolder* holder, bool withCopy)
 {
     WorkerSlot& w = task->workers[i];
     w.dataBlock->Reserve(c->dataTop, -c->dataBottom, SPARE, SPARE);
@@ -127,7 +139,7 @@ bool StoreIntoWorker(FractalTask* task, int i, FormulaCompiler* c, NodeList* par
     if (!base)
         return false;
     int failed = storeSymbolValues(base, &c->symbols, w.arrayTable, &w.arrayCount, true, kind);
-    failed |= storeParameterValues(base, parameters, &c->symbols, fractal, kind, 0, true, true);
+    failed |= storeParameterValues(base, parameters, &c->symbols, fractal, kind, holder, true, true);
     return failed == 0;
 }
 
@@ -251,6 +263,7 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
     c->setKind2(COLOURING_KIND, 0);
     int top = 0, bottom = -128;
     FormulaSlot& colouring = block->colouring;
+    ReleaseTextureUser(fractal, COLOURING_KIND, colouring.holder);
     bool direct = false;
     if (colouring.holder && colouring.holder->GetSource()) {
         c->setSharedVariables(nullptr);
@@ -279,9 +292,10 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
         top = c->dataTop;
         bottom = c->dataBottom;
         for (int i = 0; i < workers; ++i)
-            if (!StoreIntoWorker(task, i, c, &colouring.parameters, fractal, COLOURING_KIND, true))
+            if (!StoreIntoWorker(task, i, c, &colouring.parameters, fractal, COLOURING_KIND, colouring.holder, true))
                 *memoryFailure = true;
     }
+    PurgeUnusedTextures();
     for (int i = 0; i < WORKER_SLOTS; ++i)
         task->workers[i].calculatorArea[CA_READS_PALETTE] = direct ? 1 : 0;
     c->symbols.DeleteAllNodes();
@@ -290,6 +304,7 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
     ForUsedTransformations(block, [&](AttractorTransformation* t) {
         if (result)
             return;
+        ReleaseTextureUser(fractal, TRANSFORMATION_KIND, t->holder);
         c->setKind(TRANSFORMATION_KIND);
         c->setSharedVariables(&shared);
         bool ok = c->compile(t->holder->GetSource(), top, bottom, &t->parameters, &t->functions, fractal, nullptr,
@@ -314,9 +329,10 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
         top = c->dataTop;
         bottom = c->dataBottom;
         for (int i = 0; i < workers; ++i)
-            if (!StoreIntoWorker(task, i, c, &t->parameters, fractal, TRANSFORMATION_KIND, true))
+            if (!StoreIntoWorker(task, i, c, &t->parameters, fractal, TRANSFORMATION_KIND, t->holder, true))
                 *memoryFailure = true;
     });
+    PurgeUnusedTextures();
     shared.DeleteAllNodes();
     if (result) {
         c->freeResults();
@@ -432,6 +448,9 @@ int CalculateAttractor(Fractal* fractal)
         // the program runs only where it was assembled: codeBuffer has not
         // moved since, so the saved bytes are put back in place
         memcpy(task->codeBuffer->GetData(), task->codeBuffer4->GetData(), task->codeBuffer4->GetCapacity());
+        // The blocks take their textures again: the uses of the last run go
+        // first, or each resume would add one more for every worker.
+        ReleaseTextureUses(fractal, block);
         for (int i = 0; i < workers && !memoryFailure; ++i) {
             if (CommandPending(task))
                 return 3;
@@ -441,13 +460,15 @@ int CalculateAttractor(Fractal* fractal)
             memcpy(w.dataBlock->GetRaw(), w.dataBlockCopy->GetRaw(), size);
             uint8_t* base = w.dataBlock->GetBase();
             if (!BindWorker(fractal, i) ||
-                storeParameterValuesDirect(base, &block->colouring.parameters, fractal, COLOURING_KIND, 0, true))
+                storeParameterValuesDirect(base, &block->colouring.parameters, fractal, COLOURING_KIND,
+                                           block->colouring.holder, true))
                 memoryFailure = true;
             ForUsedTransformations(block, [&](AttractorTransformation* t) {
-                if (storeParameterValuesDirect(base, &t->parameters, fractal, TRANSFORMATION_KIND, 0, true))
+                if (storeParameterValuesDirect(base, &t->parameters, fractal, TRANSFORMATION_KIND, t->holder, true))
                     memoryFailure = true;
             });
         }
+        PurgeUnusedTextures();
     } else {
         int result = CompileAndAssemble(fractal, workers, &memoryFailure);
         if (result)

@@ -138,8 +138,11 @@ double Estimate(void* context, bool precise)
         b.colours = run->task->attractorColours;
     }
     BindAttractorVariables(b, run->base);
+    // The images were filled when the block was made and no trial changes
+    // one: filled again, each trial would leave an array and a texture use
+    // behind.
     for (AttractorTransformation* t : run->considered)
-        if (storeParameterValuesDirect(run->base, &t->parameters, run->fractal, TRANSFORMATION_KIND, 0, true))
+        if (storeParameterValuesDirect(run->base, &t->parameters, run->fractal, TRANSFORMATION_KIND, t->holder, false))
             run->memoryFailure = true;
     if (run->memoryFailure)
         return 0;
@@ -247,8 +250,8 @@ AttractorSearchOutcome SearchAttractorFormula(Fractal* fractal, AttractorFormula
         data.Reserve(top, -bottom, SPARE, SPARE);
         uint8_t* base = data.GetBase();
         if (!base || storeSymbolValues(base, &compiler.symbols, &arrayTable, &arrayCount, true, SYMBOL_KIND) ||
-            storeParameterValues(base, &t->parameters, &compiler.symbols, fractal, TRANSFORMATION_KIND, 0, true,
-                                 true))
+            storeParameterValues(base, &t->parameters, &compiler.symbols, fractal, TRANSFORMATION_KIND, t->holder,
+                                 true, true))
             run.memoryFailure = true;
         run.symbols.push_back(new NodeList());
         FormulaCompiler::copySymbols(&compiler.symbols, run.symbols.back(), 2);

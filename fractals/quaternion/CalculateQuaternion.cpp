@@ -231,7 +231,7 @@ struct Driver {
             return false;
         if (storeSymbolValues(base, &c->symbols, w.arrayTable, &w.arrayCount, true, 2) != 0)
             return false;
-        return storeParameterValues(base, &slot.parameters, &c->symbols, fractal, textureSlot, 0, true, true) == 0;
+        return storeParameterValues(base, &slot.parameters, &c->symbols, fractal, textureSlot, slot.holder, true, true) == 0;
     }
 
     // The colouring formula (a slot without text is allowed). 0 to go on.

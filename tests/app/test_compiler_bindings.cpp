@@ -113,7 +113,7 @@ TEST_F(CompilerBindings, ImageParameterGetsItsTexturesPixels)
     memcpy(picture->enumList->GetData(), path.c_str(), path.size() + 1);
 
     Block block;
-    ASSERT_EQ(0, storeParameterValues(block.Base(), &parameters, &compiled, nullptr, 1, 0, true, false));
+    ASSERT_EQ(0, storeParameterValues(block.Base(), &parameters, &compiled, nullptr, 1, nullptr, true, false));
     uint8_t* array;
     memcpy(&array, block.Base() + 16, sizeof array);
     ASSERT_NE(nullptr, array) << "the image parameter was left without its array";

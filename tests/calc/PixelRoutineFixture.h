@@ -95,8 +95,8 @@ protected:
         }
         // The parameter values as a calculation writes them.
         for (size_t k = 0; k < parameterLists.size(); k += 2)
-            storeParameterValues(Base(), parameterLists[k], &parameterOwners[k / 2]->symbols, &fractal, 1, 0, false,
-                                 false);
+            storeParameterValues(Base(), parameterLists[k], &parameterOwners[k / 2]->symbols, &fractal, 1, nullptr,
+                                 false, false);
         BindPredefinedVariables(&fractal, block, Base(), nullptr);
     }
 

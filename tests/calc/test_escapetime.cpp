@@ -39,6 +39,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "tests/calc/TaskTestSupport.h"
+#include "tests/support/ImageParameters.h"
 #include "tests/support/TestData.h"
 #include "tests/support/Waits.h"
 
@@ -486,6 +487,55 @@ TEST(EscapeTimeCalculation, MaxIterBelowOneRunsOneIteration)
         EXPECT_LT(GetTickCount() - start, ScaledTimeout(60000)) << maxiter;
         EXPECT_TRUE(e.Flag(4, 3) & PF_CALCULATED);
     }
+}
+
+// An image parameter: however often the fractal is calculated, its formula
+// holds one use of the image's texture; the formula freed, the texture
+// goes, and the image changed on disk is what the next calculation reads.
+// Before, every calculation added a use that nothing released, and the
+// first reading of an image stayed for the rest of the run.
+TEST(EscapeTimeCalculation, ImageParameterIsUsedOnceAndReadAgainOnceFreed)
+{
+    const char textured[] = "Textured {\n parameter array pic[2] of double;\n void init(void)\n {\n  z = 0;\n }\n"
+                            " void loop(void)\n {\n  z = z + pic[0, 0];\n }\n bool bailout(void)\n {\n"
+                            "  return(|z| < 4);\n }\n}\n";
+    // Pixels inside after a calculation: every one for a black image (z
+    // stays 0), none for a white one.
+    auto insidePixels = [&](EscapeTimeTask& e, int calculations) {
+        int inside = 0;
+        for (int k = 0; k < calculations; ++k) {
+            EXPECT_EQ(0, e.Calculate()) << g_EscapeTimeStatistics.shownText;
+            inside = 0;
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 8; ++x)
+                    inside += (e.Flag(x, y) & PF_INSIDE) != 0;
+        }
+        return inside;
+    };
+    auto textureOf = [&](EscapeTimeTask& e, const std::string& path) {
+        e.SetFormula(textured, "Textured");
+        AddImageParameter(&e.Block()->iteration.parameters, "pic", path);
+        e.Block()->MaxIter = 20;
+        e.Block()->Passes = 0;
+        e.Block()->Eliminate = 0;
+        e.Block()->Periodicity = 0;
+    };
+    std::string path = WriteGreyImage("spx_escape_texture.png", 2, 2, 255);
+    {
+        EscapeTimeTask e(8, 6);
+        textureOf(e, path);
+        EXPECT_EQ(0, insidePixels(e, 2));
+        EXPECT_EQ(1, TextureUsesOf(e.base.fractal)) << "a calculation again kept the last one's texture use";
+    }
+    EXPECT_FALSE(TextureLoaded(path)) << "the freed formula left its texture loaded";
+    WriteGreyImage("spx_escape_texture.png", 2, 2, 0);
+    {
+        EscapeTimeTask e(8, 6);
+        textureOf(e, path);
+        EXPECT_EQ(8 * 6, insidePixels(e, 1)) << "the image changed on disk was not read again";
+    }
+    EXPECT_FALSE(TextureLoaded(path));
+    DeleteFileA(path.c_str());
 }
 
 // ---------------------------------------------------------------------------

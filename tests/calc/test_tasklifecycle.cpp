@@ -27,6 +27,7 @@
 #include "tests/document/FolderTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/FullAddressSpace.h"
+#include "tests/support/ImageParameters.h"
 #include "tests/support/MessageText.h"
 #include "tests/support/OpenBudget.h"
 #include "tests/support/ScriptedBoxes.h"
@@ -43,16 +44,6 @@ protected:
             if (std::string(n->name) == name)
                 return static_cast<Fractal*>(n);
         return nullptr;
-    }
-    int TexturesOf(Fractal* owner)
-    {
-        int count = 0;
-        g_TexturesLock.Lock();
-        for (ListNode* t = g_Textures.GetHead(); t; t = t->next)
-            for (ListNode* u = static_cast<Texture*>(t)->users.GetHead(); u; u = u->next)
-                count += static_cast<TextureUser*>(u)->owner == owner;
-        g_TexturesLock.Unlock();
-        return count;
     }
 
     TempFolder temp;
@@ -139,32 +130,39 @@ TEST_F(TaskLifecycle, AnEntryReadWhenItsTaskOpensKeepsItsTextForRevert)
     DeleteFractalTask(kept, 1, 0, 1);
 }
 
-// Closing an escape-time task drops the texture uses of its formulas and
-// deletes what nobody else uses; another fractal's texture stays.
-TEST_F(TaskLifecycle, ClosingAnEscapeTimeTaskGivesItsTexturesBack)
+// Closing a task drops the texture uses of its fractal's formulas, whatever
+// the type, and deletes what nobody else uses; another fractal's texture
+// stays. Before, only an escape-time task gave its textures back.
+TEST_F(TaskLifecycle, ClosingATaskGivesItsTexturesBack)
 {
-    Fractal* fractal = Named("Textured", FT_ESCAPETIME);
-    Fractal* other = Named("Other", FT_ESCAPETIME);
-    fractal->header->Width = 8;
-    fractal->header->Height = 4;
-    ASSERT_EQ(PictureToTask(fractal, 1, 0, 0, 0, 0, 0), 0);
-    auto* block = TypeParameters<EscapetimeParameters>(fractal);
-    AcquireTexture("", fractal, 1, block->iteration.holder);
-    AcquireTexture("", fractal, 2, block->outside.holder);
-    AcquireTexture("", fractal, 3, block->inside.holder);
-    AcquireTexture("", other, 1, nullptr);
-    int before = g_Textures.Count();
-    ASSERT_EQ(TexturesOf(fractal), 3);
+    const struct {
+        int type;
+        const char* name;
+    } kinds[] = {{FT_ESCAPETIME, "escape-time"}, {FT_QUATERNION, "quaternion"}, {FT_ATTRACTOR, "attractor"}};
+    for (const auto& kind : kinds) {
+        Fractal* fractal = Named("Textured", kind.type);
+        Fractal* other = Named("Other", kind.type);
+        fractal->header->Width = 8;
+        fractal->header->Height = 4;
+        ASSERT_EQ(PictureToTask(fractal, 1, 0, 0, 0, 0, 0), 0) << kind.name;
+        // Uses in three slots, each keyed by a formula of the fractal.
+        const int keys[3] = {};
+        for (int slot = 1; slot <= 3; ++slot)
+            AcquireTexture("", fractal, slot, &keys[slot - 1]);
+        AcquireTexture("", other, 1, nullptr);
+        int before = g_Textures.Count();
+        ASSERT_EQ(TextureUsesOf(fractal), 3) << kind.name;
 
-    DeleteFractalTask(fractal, 1, 0, 1);
+        DeleteFractalTask(fractal, 1, 0, 1);
 
-    EXPECT_EQ(TexturesOf(fractal), 0);
-    EXPECT_EQ(g_Textures.Count(), before - 3);
-    EXPECT_EQ(TexturesOf(other), 1);
-    ReleaseTextureUser(other, 1, nullptr);
-    PurgeUnusedTextures();
-    delete fractal;
-    delete other;
+        EXPECT_EQ(TextureUsesOf(fractal), 0) << kind.name;
+        EXPECT_EQ(g_Textures.Count(), before - 3) << kind.name;
+        EXPECT_EQ(TextureUsesOf(other), 1) << kind.name;
+        ReleaseTextureUser(other, 1, nullptr);
+        PurgeUnusedTextures();
+        delete fractal;
+        delete other;
+    }
 }
 
 // Once the layers of a big layered fractal took the address space, a new

@@ -191,7 +191,7 @@ TEST(StoreParameterValues, WritesAtTheCompiledOffsetsInTheCompiledTypes)
     FormulaSymbol* gone = parameters.Add("gone", SYM_PARAMETER, DT_REAL, PREC_DOUBLE, 100, {9});
 
     Block block;
-    ASSERT_EQ(0, storeParameterValues(block.bytes, &parameters.list, &compiled.list, nullptr, 1, 0, true, true));
+    ASSERT_EQ(0, storeParameterValues(block.bytes, &parameters.list, &compiled.list, nullptr, 1, nullptr, true, true));
     EXPECT_EQ(3, ReadSymbolComponent(block.bytes, cp, 0)) << "2.6 into the compiled int";
     const FormulaSymbol* cq = static_cast<const FormulaSymbol*>(compiled.list.Find("q"));
     EXPECT_EQ(1.5, ReadSymbolComponent(block.bytes, cq, 0));
@@ -207,7 +207,8 @@ TEST(StoreParameterValues, WritesAtTheCompiledOffsetsInTheCompiledTypes)
     // Without recordOffsets and markWriteBack the parameters keep theirs.
     p->dataOffset = 8;
     p->writeBack = 0;
-    ASSERT_EQ(0, storeParameterValues(block.bytes, &parameters.list, &compiled.list, nullptr, 1, 0, false, false));
+    ASSERT_EQ(0,
+              storeParameterValues(block.bytes, &parameters.list, &compiled.list, nullptr, 1, nullptr, false, false));
     EXPECT_EQ(8, p->dataOffset);
     EXPECT_EQ(0, p->writeBack);
 
@@ -215,7 +216,7 @@ TEST(StoreParameterValues, WritesAtTheCompiledOffsetsInTheCompiledTypes)
     // a parameter whose offset says the formula lacks it.
     Block second;
     p->dataOffset = 40;
-    ASSERT_EQ(0, storeParameterValuesDirect(second.bytes, &parameters.list, nullptr, 1, 0, false));
+    ASSERT_EQ(0, storeParameterValuesDirect(second.bytes, &parameters.list, nullptr, 1, nullptr, false));
     double v;
     memcpy(&v, second.bytes + 40, 8);
     EXPECT_EQ(2.6, v);
@@ -355,7 +356,7 @@ TEST(WriteBack, ValuesAFormulaAssignsReachTheFractalAndTheMainFrameIsTold)
 
     // The values into the block, the assigned parameters marked.
     uint8_t* base = run.DataBase();
-    ASSERT_EQ(0, storeParameterValues(base, &parameters.list, &run.Holder()->compiler->symbols, nullptr, 1, 0,
+    ASSERT_EQ(0, storeParameterValues(base, &parameters.list, &run.Holder()->compiler->symbols, nullptr, 1, nullptr,
                                       true, true));
     FormulaSymbol* step = static_cast<FormulaSymbol*>(parameters.list.Find("step"));
     FormulaSymbol* seed = static_cast<FormulaSymbol*>(parameters.list.Find("seed"));

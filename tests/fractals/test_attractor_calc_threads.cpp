@@ -37,6 +37,7 @@
 #include "fractals/attractor/CalculateAttractor.h"
 #include "fractals/attractor/CalculationPreview.h"
 #include "view3d/OpenGLRenderer.h"
+#include "tests/support/ImageParameters.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/Waits.h"
 
@@ -181,6 +182,46 @@ TEST(AttractorCalculation, FixedPointsLightTheirProjectedPixels)
         EXPECT_EQ(rows, 1);
         EXPECT_EQ(columns, 1);
     }
+}
+
+// A map whose point comes from an image parameter: calculated twice, it
+// holds the texture uses of one calculation (one for each worker's block);
+// its task closed, the texture goes and the next calculation reads the
+// image changed on disk; the map deleted, its uses go with it. Before, each
+// calculation added uses nothing released, and the image was read once.
+TEST(AttractorCalculation, ImageParameterIsReadAgainOnceItsUsesAreGone)
+{
+    std::string path = WriteGreyImage("spx_attractor_texture.png", 2, 2, 255);
+    Rig rig(2, 0.002);   // a few thousand points light the one pixel
+    ASSERT_EQ(rig.created, 0);
+    AttractorTransformation* t = rig.AddMap("image(ATTRACTOR)\n{\n\tparameter array pic[2] of double;\n"
+                                            "\tvoid loop(void)\n\t{\n\t\tz = vector(pic[0, 0], 0, 0);\n\t}\n}\n",
+                                            "image");
+    t->owner = rig.fractal;
+    AddImageParameter(&t->parameters, "pic", path);
+    // How far the one lit pixel lies from the view's centre, in columns:
+    // the point's x, 0 for a black image, one unit for a white one.
+    auto pointColumn = [&] {
+        std::set<std::pair<int, int>> lit = rig.Lit();
+        EXPECT_EQ(lit.size(), 1u);
+        return lit.empty() ? -1.0 : fabs(lit.begin()->first - kWidth / 2.0);
+    };
+    for (int k = 0; k < 2; ++k)
+        ASSERT_EQ(CalculateAttractor(rig.fractal), 0);
+    EXPECT_EQ(TextureUsesOf(rig.fractal), 2) << "a calculation again kept the last one's texture uses";
+    EXPECT_LT(fabs(pointColumn() - kPixelsPerUnit), 1.5);
+
+    DeleteFractalTask(rig.fractal, 0, 0, 0);
+    EXPECT_FALSE(TextureLoaded(path)) << "the closed task left its texture loaded";
+    WriteGreyImage("spx_attractor_texture.png", 2, 2, 0);
+    ASSERT_EQ(CreateFractalTask(rig.fractal, 1, 0, 0, 0, 0, 0), 0);
+    rig.task = rig.fractal->task;
+    ASSERT_EQ(CalculateAttractor(rig.fractal), 0);
+    EXPECT_LT(pointColumn(), 1.5) << "the image changed on disk was not read again";
+
+    rig.block->formulas.DeleteAllNodes();
+    EXPECT_FALSE(TextureLoaded(path)) << "the deleted map left its texture loaded";
+    DeleteFileA(path.c_str());
 }
 
 TEST(AttractorCalculation, HiddenMapsAndTransformationsDrawNothing)
