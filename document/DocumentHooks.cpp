@@ -18,6 +18,12 @@ SEAM_SLOT(g_TickCount);
 // ----- Folders, selection and listings
 SEAM_GLOBAL(ListingHooks, g_Listings);
 SEAM_SLOT(g_OpenTask);
+
+const char* OpenTaskFailureText(int result)
+{
+    return result == OPEN_TASK_NO_MEMORY ? "Not enough memory available"
+                                         : "Fractal cannot be calculated due to missing or invalid data.";
+}
 SEAM_SLOT(g_CloseTask);
 SEAM_SLOT(g_DeleteAnimationKey);
 SEAM_SLOT(g_AnimationPaused);
