@@ -18,16 +18,16 @@ SEAM_SLOT(g_TickCount);
 // ----- Folders, selection and listings
 SEAM_GLOBAL(ListingHooks, g_Listings);
 SEAM_SLOT(g_OpenTask);
+SEAM_SLOT(g_CloseTask);
+SEAM_SLOT(g_DeleteAnimationKey);
+SEAM_SLOT(g_AnimationPaused);
+SEAM_SLOT(g_RunningAnimationFractal);
 
 const char* OpenTaskFailureText(int result)
 {
     return result == OPEN_TASK_NO_MEMORY ? "Not enough memory available"
                                          : "Fractal cannot be calculated due to missing or invalid data.";
 }
-SEAM_SLOT(g_CloseTask);
-SEAM_SLOT(g_DeleteAnimationKey);
-SEAM_SLOT(g_AnimationPaused);
-SEAM_SLOT(g_RunningAnimationFractal);
 
 bool OpenClipboardWhenFree(HWND owner)
 {
