@@ -23,6 +23,12 @@ SEAM_SLOT(g_DeleteAnimationKey);
 SEAM_SLOT(g_AnimationPaused);
 SEAM_SLOT(g_RunningAnimationFractal);
 
+const char* OpenTaskFailureText(int result)
+{
+    return result == OPEN_TASK_NO_MEMORY ? "Not enough memory available"
+                                         : "Fractal cannot be calculated due to missing or invalid data.";
+}
+
 bool OpenClipboardWhenFree(HWND owner)
 {
     const DWORD begin = GetTickCount();

@@ -115,6 +115,9 @@ extern Optional<char*(), &SystemClipboardText> g_ClipboardText;
 // is the answer of an opening that found too little memory, or that its
 // cost kept from starting.
 enum { OPEN_TASK_NO_MEMORY = 2 };
+// Why an opening that answered result (not 0) made no task, as a render
+// says it: "Not enough memory available" for OPEN_TASK_NO_MEMORY.
+const char* OpenTaskFailureText(int result);
 extern Required<int(Fractal* fractal, int stayIdle, int start, int show, int openParent, int withWindow,
                     int showMessages)>
     g_OpenTask;

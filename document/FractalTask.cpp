@@ -213,6 +213,14 @@ void JoinQuitting(Slot* slots, int count, const WorkerInterrupt& interrupt, Join
     }
 }
 
+template <class Slot>
+void EndSlots(Slot* slots, int count, const WorkerInterrupt& interrupt)
+{
+    TellToQuit(slots, count);
+    JoinClock clock;
+    JoinQuitting(slots, count, interrupt, clock);
+}
+
 void InterruptEveryWorkerInTaskCode(void* context)
 {
     FractalTask* task = static_cast<FractalTask*>(context);
@@ -235,9 +243,12 @@ bool InterruptWorkerInTaskCode(FractalTask* task, WorkerSlot& slot)
 
 void EndWorkers(WorkerSlot* slots, int count, const WorkerInterrupt& interrupt)
 {
-    TellToQuit(slots, count);
-    JoinClock clock;
-    JoinQuitting(slots, count, interrupt, clock);
+    EndSlots(slots, count, interrupt);
+}
+
+void EndWorkers(RowWorkerSlot* slots, int count, const WorkerInterrupt& interrupt)
+{
+    EndSlots(slots, count, interrupt);
 }
 
 void EndWorkersLeftRunning(FractalTask* task)

@@ -145,6 +145,8 @@ struct WorkerInterrupt {
 // all (one stuck outside compiled code) is ended by force, so that neither
 // a calculation's end nor a window's close waits for good.
 void EndWorkers(WorkerSlot* slots, int count, const WorkerInterrupt& interrupt);
+// The same for the attractor's pixel workers.
+void EndWorkers(RowWorkerSlot* slots, int count, const WorkerInterrupt& interrupt);
 // Ends every helper thread still on the task's worker slots before what
 // they use goes: a calculation normally ends its own, but one abandoned by
 // an exception, or whose thread was ended from outside (a thread that

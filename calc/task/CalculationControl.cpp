@@ -245,8 +245,14 @@ bool TakeLayeredRequest(UINT message, WPARAM wParam)
     if (message != UM_LAYER_CELLS_FREE && message != UM_LAYER_FINISHED)
         return false;
     Fractal* layered = reinterpret_cast<Fractal*>(wParam);
-    if (IsLiveFractal(layered))
-        layered->RecomposeForLayers();
+    if (!IsLiveFractal(layered))
+        return true;
+    // A finished layer's time counts in the layered fractal's and in that
+    // of every fractal above it: each sums its layers at every depth.
+    if (message == UM_LAYER_FINISHED)
+        for (Fractal* above = layered; above; above = above->baseFractal)
+            above->header->CalcTime = above->GetEstimatedCalculationTime();
+    layered->RecomposeForLayers();
     return true;
 }
 

@@ -435,7 +435,9 @@ LONG StartTimedRun(Fractal* f)
 
 // The end of a timed run. Interrupted, it leaves no stamps (nothing shows
 // as finished) and hands its time on; finished, it stores the time and
-// reports the end (a layer's to its layered fractal).
+// reports the end (a layer's to its layered fractal, whose time the main
+// thread sums when it takes the layer's UM_LAYER_FINISHED: the layer list
+// it walks is the main thread's to change).
 void EndTimedRun(Fractal* f, LONG restarts)
 {
     FractalTask* t = f->task;
@@ -450,11 +452,7 @@ void EndTimedRun(Fractal* f, LONG restarts)
     f->SetTimeStamp(2, nullptr);
     t->carriedTime = 0;
     h->CalcTime = f->GetEstimatedCalculationTime();
-    Fractal* notified = f;
-    if (IsLayer(f)) {
-        notified = f->baseFractal;
-        notified->header->CalcTime = notified->GetEstimatedCalculationTime();
-    }
+    Fractal* notified = IsLayer(f) ? f->baseFractal : f;
     PostToMainFrame(UM_CALCULATION_DONE, reinterpret_cast<WPARAM>(notified), 0);
 }
 

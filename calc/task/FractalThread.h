@@ -33,6 +33,8 @@ bool AnimationFrameFinished(const Fractal* f);
 // The main thread's answer to what a layered fractal's layers post to it
 // (UM_LAYER_FINISHED, UM_LAYER_CELLS_FREE; wParam the layered fractal):
 // the fractal, while alive, composes again (Fractal::RecomposeForLayers).
+// A finished layer also sets the calculation time (CalcTime) of the
+// layered fractal and of every fractal above it to the sum of its layers'.
 // False for any other message, which is left to the caller.
 bool TakeLayeredRequest(UINT message, WPARAM wParam);
 

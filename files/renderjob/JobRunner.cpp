@@ -257,15 +257,14 @@ RenderJobRunner::RenderJobRunner(RenderJob* owner) : job(owner)
     int start = KindOf(h->Type).layered ? 1 : 0;
     int result = g_OpenTask(f, 0, start, 0, 0, 1, 0);
     if (result != 0) {
-        const char* reason = result == 2 ? "Not enough memory available"
-                                         : "Fractal cannot be calculated due to missing or invalid data.";
         if (result == 3)
             job->fractal = nullptr;
-        ReportJob("Renderjob \"%s\" cannot be rendered", name.c_str(), reason, MSG_ERROR);
+        ReportJob("Renderjob \"%s\" cannot be rendered", name.c_str(), OpenTaskFailureText(result), MSG_ERROR);
         return;
     }
     if (openGLView && (!f->task->renderer || !f->task->renderer->CreateView(job->width, job->height, nullptr))) {
-        ReportJob("Renderjob \"%s\" cannot be rendered", name.c_str(), "Not enough memory available", MSG_ERROR);
+        ReportJob("Renderjob \"%s\" cannot be rendered", name.c_str(), OpenTaskFailureText(OPEN_TASK_NO_MEMORY),
+                  MSG_ERROR);
         return;
     }
     f->SendThreadCommand(FTC_START, 0);

@@ -73,6 +73,21 @@ bool Pending(const AttractorRunHooks& hooks)
     return hooks.commandPending && hooks.commandPending(hooks.context);
 }
 
+// The workers of one run while their join polls.
+struct SendingOut {
+    WorkerSlot* slots;
+    int count;
+    const AttractorRunHooks* hooks;
+};
+
+void SendOutOfProgram(void* context)
+{
+    const SendingOut* s = static_cast<const SendingOut*>(context);
+    for (int i = 0; i < s->count; i++)
+        if (s->slots[i].thread)
+            s->hooks->sendOut(s->hooks->context, &s->slots[i]);
+}
+
 }  // namespace
 
 int IterateAttractorBatch(AttractorPointWork* work)
@@ -177,22 +192,21 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
         }
     }
 
-    // Stop every worker, then join each: its thread has ended before its
-    // block, records or slot can go. (Waiting for workerDone alone could
-    // miss a worker that set it just before the state changed.)
-    for (int i = 0; i < count; i++) {
-        slots[i].workerState = WORKER_QUIT;
-        SetEvent(slots[i].wakeEvent);
+    // Every worker told to quit, then joined: its thread has ended before
+    // its block, records or slot can go. (Waiting for workerDone alone could
+    // miss a worker that set it just before the state changed.) A worker
+    // still at a batch while the join polls is sent out of the program,
+    // whose points no one takes any more, and one in a formula that never
+    // ends with it.
+    SendingOut sending = {slots, count, &hooks};
+    WorkerInterrupt interrupt;
+    if (hooks.sendOut) {
+        interrupt.call = &SendOutOfProgram;
+        interrupt.context = &sending;
     }
-    for (int i = 0; i < count; i++) {
-        if (slots[i].thread) {
-            while (slots[i].thread->handle && WaitForSingleObject(slots[i].thread->handle, 1) == WAIT_TIMEOUT)
-                SetEvent(slots[i].wakeEvent);
-            EndHelperThread(slots[i].thread);
-            slots[i].thread = nullptr;
-        }
+    EndWorkers(slots, count, interrupt);
+    for (int i = 0; i < count; i++)
         CloseHandle(slots[i].wakeEvent);
-    }
     CloseHandle(done);
     if (stopped)
         *stopped = pending;

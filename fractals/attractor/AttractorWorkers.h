@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+struct WorkerSlot;
+
 // At most this many point workers (and as many pixel workers).
 enum { ATTRACTOR_MAX_WORKERS = 32 };
 
@@ -46,6 +48,11 @@ struct AttractorRunHooks {
     // Milliseconds since some start (GetTickCount when null): refreshes come
     // after 500 ms, then after half as long again each time.
     uint32_t (*now)(void* context) = nullptr;
+    // Sends a worker that stands in the program out of it, while the end of
+    // the run joins the workers (InterruptWorkerInTaskCode). Null: the join
+    // waits for each batch, and a worker that has not ended after about
+    // 10 s (one in a formula that never ends) is ended by force.
+    void (*sendOut)(void* context, WorkerSlot* slot) = nullptr;
 };
 
 // Runs count workers until points reaches target or a command is pending.

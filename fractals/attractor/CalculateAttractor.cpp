@@ -194,6 +194,13 @@ bool RunPending(void* context)
     return run->escaped || run->faultCode != 0 || CommandPending(run->task);
 }
 
+// The program lives in the task's code buffer, where a stop request can
+// be raised in it.
+void RunSendOut(void* context, WorkerSlot* slot)
+{
+    InterruptWorkerInTaskCode(static_cast<PointRun*>(context)->task, *slot);
+}
+
 void RunAccumulate(void* context, const uint8_t* records, int count)
 {
     PointRun* run = static_cast<PointRun*>(context);
@@ -698,6 +705,7 @@ bool RenderAttractor(Fractal* fractal, bool redraw)
         hooks.commandPending = &RunPending;
         hooks.accumulate = &RunAccumulate;
         hooks.refresh = &RunRefresh;
+        hooks.sendOut = &RunSendOut;
         bool stopped = false;
         double counted = RunAttractorPointWorkers(work.data(), workers, task->attractorPointCount, target, hooks,
                                                   &stopped);

@@ -323,18 +323,10 @@ bool StartAttractorPixelWorkers(Fractal* fractal, int count, AttractorRenderReco
 
 void StopAttractorPixelWorkers(Fractal* fractal, int count) {
     FractalTask* t = fractal->task;
-    for (int i = 0; i < count; ++i) {
-        RowWorkerSlot& slot = t->rowWorkers[i];
-        if (!slot.thread)
-            continue;
-        slot.workerDone = 0;
-        slot.workerState = WORKER_QUIT;
-        SetEvent(slot.wakeEvent);
-        // The worker ends right after its acknowledgement; wait for the
-        // thread itself so that nothing outlives the record.
-        WaitForSingleObject(slot.thread->handle, 10000);
-        EndHelperThread(slot.thread);
-        slot.thread = nullptr;
-        slot.workerState = 0;
-    }
+    // The worker ends right after its acknowledgement; the join waits for
+    // the thread itself so that nothing outlives the record. Its rows run
+    // no compiled code, so none is sent out of any.
+    EndWorkers(t->rowWorkers, count, WorkerInterrupt());
+    for (int i = 0; i < count; ++i)
+        t->rowWorkers[i].workerState = 0;
 }

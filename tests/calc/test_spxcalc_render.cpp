@@ -4,7 +4,8 @@
 // points, the default passes (guessing, elimination, periodicity) close to
 // it, a stop that ends an endless formula at once and one that reaches the
 // layers of a layered entry, the invalid-result warning, the listing of the
-// bench, the address space fractals leave behind (none), and the exit codes.
+// bench, the address space fractals leave behind (none), and the exit codes
+// with their reasons.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -420,6 +421,17 @@ TEST(SpxcalcRender, FailuresHaveTheirExitCodes)
     }
     ToolRun missing = RunSibling("spxcalc.exe", "render \"" + std::string(kData) + "/calc/none.par\" --entry X");
     EXPECT_EQ(2u, missing.exitCode);
+
+    // A size the memory cannot hold fails with the words of the program's
+    // render job, for a layered entry as for a plain one (a layered one
+    // once ended "no task for the fractal").
+    for (const char* entry : {"Default", "EndlessLayers"}) {
+        ToolRun big = Render(entry, "--size 16384x16384");
+        EXPECT_EQ(1u, big.exitCode) << entry << "\n" << big.errors;
+        EXPECT_NE(std::string::npos, big.errors.find("spxcalc render: Not enough memory available"))
+            << entry << "\n" << big.errors;
+        EXPECT_EQ(std::string::npos, big.output.find("result=")) << entry << "\n" << big.output;
+    }
 
     // The other commands refuse them the same way.
     const std::string tempDir = TempPath("");

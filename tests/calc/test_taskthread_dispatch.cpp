@@ -12,7 +12,10 @@
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "document/DocumentHooks.h"
+#include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/Layer.h"
+#include "document/TypeParameters.h"
 
 namespace {
 
@@ -216,6 +219,26 @@ Recolourer StepRecolourerOf(int)
     return &TakeStepTime;
 }
 
+// The test's clock and step calculators in place of the program's while
+// one lives.
+struct StepClock {
+    StepClock() : savedClock(g_TickCount.Get()), savedCalculators(g_TypeCalculators)
+    {
+        g_TickCount = &TestClock;
+        g_TypeCalculators.calculatorOf = &StepCalculatorOf;
+        g_TypeCalculators.recolourerOf = &StepRecolourerOf;
+        g_now = 100000;
+    }
+    ~StepClock()
+    {
+        g_step = nullptr;
+        g_TypeCalculators = savedCalculators;
+        g_TickCount = savedClock;
+    }
+    DWORD (*savedClock)();
+    TypeCalculators savedCalculators;
+};
+
 }  // namespace
 
 // The time a picture took adds up the runs that made it: a run a command
@@ -244,11 +267,7 @@ TEST(CalculationTime, RunsThatCarryAPictureOnAddUp)
          {{false, 3000, FTC_RECOLOUR, false}, {true, 1000, FTC_RECOLOUR, false}, {true, 1000, 0, false}}, 5000},
         {"finished attractor recoloured", FT_ATTRACTOR, {{false, 3000, 0, false}, {true, 500, 0, false}}, 3000},
     };
-    DWORD (*savedClock)() = g_TickCount.Get();
-    TypeCalculators savedCalculators = g_TypeCalculators;
-    g_TickCount = &TestClock;
-    g_TypeCalculators.calculatorOf = &StepCalculatorOf;
-    g_TypeCalculators.recolourerOf = &StepRecolourerOf;
+    StepClock clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Recorders recorders;
@@ -271,9 +290,6 @@ TEST(CalculationTime, RunsThatCarryAPictureOnAddUp)
         EXPECT_EQ(CountDone((WPARAM)f), 1);
         Discard(f);
     }
-    g_step = nullptr;
-    g_TypeCalculators = savedCalculators;
-    g_TickCount = savedClock;
 }
 
 // A stopped picture tells the time its runs spent on it so far, and that
@@ -281,12 +297,8 @@ TEST(CalculationTime, RunsThatCarryAPictureOnAddUp)
 // forgets it.
 TEST(CalculationTime, StoppedPictureKeepsItsTime)
 {
-    DWORD (*savedClock)() = g_TickCount.Get();
-    TypeCalculators savedCalculators = g_TypeCalculators;
-    g_TickCount = &TestClock;
-    g_TypeCalculators.calculatorOf = &StepCalculatorOf;
+    StepClock clock;
     Recorders recorders;
-    g_now = 100000;
     Fractal* f = NewFractalWithTask(FT_IMAGE, 8, 4);
     f->ForgetCalculationTime();
     const Step stopped = {false, 3000, FTC_STOP, false};
@@ -299,9 +311,64 @@ TEST(CalculationTime, StoppedPictureKeepsItsTime)
     f->ForgetCalculationTime();
     EXPECT_EQ(f->GetCalculationTime(), 0);
     Discard(f);
-    g_step = nullptr;
-    g_TypeCalculators = savedCalculators;
-    g_TickCount = savedClock;
+}
+
+// A finished layer's thread leaves the time of the fractals above it
+// alone: their layer lists are the main thread's to change, and the main
+// thread, taking the layer's UM_LAYER_FINISHED, sets the layered fractal's
+// time and that of every fractal above it to the sum of their layers', at
+// depth 1 (Top [Mid, Alpha]) and at depth 2 (Mid [Beta]).
+TEST(CalculationTime, TheMainThreadSumsALayersTimeIntoEveryFractalAbove)
+{
+    StepClock clock;
+    Recorders recorders;
+    Fractal* top = NewFractalWithTask(FT_LAYERED, 8, 4);
+    Fractal* mid = NewFractalWithTask(FT_LAYERED, 8, 4);
+    Fractal* alpha = NewFractalWithTask(FT_IMAGE, 8, 4);
+    Fractal* beta = NewFractalWithTask(FT_IMAGE, 8, 4);
+    Layer layers[3];
+    const std::pair<Fractal*, Fractal*> tree[] = {{mid, top}, {alpha, top}, {beta, mid}};
+    for (int i = 0; i < 3; ++i) {
+        layers[i].fractal = tree[i].first;
+        tree[i].first->layer = &layers[i];
+        tree[i].first->baseFractal = tree[i].second;
+        TypeParameters<LayeredParameters>(tree[i].second)->layers.Append(&layers[i]);
+    }
+    const int kUnwritten = -7;
+    for (Fractal* f : {top, mid, alpha, beta}) {
+        f->ForgetCalculationTime();
+        f->header->CalcTime = kUnwritten;
+    }
+    const Step alphaRun = {false, 1000, 0, false}, betaRun = {false, 3000, 0, false};
+
+    g_step = &alphaRun;
+    DispatchFractalCalculation(alpha, nullptr, 0, 0, 8, 3);
+    EXPECT_EQ(alpha->header->CalcTime, 1000);
+    EXPECT_EQ(top->header->CalcTime, kUnwritten);
+    EXPECT_EQ(CountDone((WPARAM)top), 1);
+    EXPECT_TRUE(TakeLayeredRequest(UM_LAYER_FINISHED, (WPARAM)top));
+    EXPECT_EQ(top->header->CalcTime, 1000);
+    EXPECT_EQ(mid->header->CalcTime, kUnwritten);
+
+    g_step = &betaRun;
+    DispatchFractalCalculation(beta, nullptr, 0, 0, 8, 3);
+    EXPECT_EQ(mid->header->CalcTime, kUnwritten);
+    EXPECT_EQ(top->header->CalcTime, 1000);
+    EXPECT_TRUE(TakeLayeredRequest(UM_LAYER_FINISHED, (WPARAM)mid));
+    EXPECT_EQ(mid->header->CalcTime, 3000);
+    EXPECT_EQ(top->header->CalcTime, 4000);
+    // The holds on the cells say nothing of the time.
+    top->header->CalcTime = kUnwritten;
+    EXPECT_TRUE(TakeLayeredRequest(UM_LAYER_CELLS_FREE, (WPARAM)top));
+    EXPECT_EQ(top->header->CalcTime, kUnwritten);
+
+    for (int i = 2; i >= 0; --i) {
+        TypeParameters<LayeredParameters>(tree[i].second)->layers.Remove(&layers[i]);
+        tree[i].first->layer = nullptr;
+        tree[i].first->baseFractal = nullptr;
+    }
+    for (Fractal* f : {beta, alpha, mid, top})
+        Discard(f);
 }
 
 // The thread clears or answers only the command it read: one written

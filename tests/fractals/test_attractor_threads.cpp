@@ -2,7 +2,7 @@
 // inside RunAttractorPointWorkers): a run reaches its point target with
 // every record accumulated (also when no worker thread can be made), a
 // command stops it at the run's next look, and no worker is left running
-// afterwards.
+// afterwards, not even one in a formula that never ends.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 
 #include "compiler/CodeTemplate.h"
 #include "compiler/FormulaSymbol.h"
+#include "document/FractalTask.h"
 #include "foundation/Buffers.h"
 #include "fractals/attractor/AttractorBlock.h"
 #include "fractals/attractor/AttractorProgram.h"
@@ -21,6 +22,7 @@
 #include "fractals/attractor/AttractorWorkers.h"
 #include "fractals/attractor/UnitCube.h"
 #include "tests/support/FullAddressSpace.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -37,13 +39,13 @@ struct Workers {
     std::vector<std::vector<int32_t>> history;
     std::vector<AttractorPointWork> work;
 
-    explicit Workers(int count)
+    explicit Workers(int count, const uint8_t* loopCode = kFixed, int loopBytes = sizeof kFixed)
     {
         InitProcessorFeatures();
         fixupTemplates();
         strcpy(loop->decoratedName, "Vloop@@");
-        memcpy(loop->code->GetData(), kFixed, sizeof kFixed);
-        loop->codeLength = sizeof kFixed;
+        memcpy(loop->code->GetData(), loopCode, loopBytes);
+        loop->codeLength = loopBytes;
         AttractorProgramInput in;
         AttractorMapCode map;
         AttractorPieces p;
@@ -254,6 +256,76 @@ TEST(AttractorWorkerThreads, ACommandStopsTheRunAtItsNextLook)
         Sleep(50);
         EXPECT_EQ(At<int32_t>(w.work[0].base, AV_NUMITER), numiter);
     }
+}
+
+namespace {
+
+struct EndlessRun {
+    Workers* workers;
+    FractalTask* task;
+    bool stopped = false;
+};
+
+void SendOutOfTaskCode(void* context, WorkerSlot* slot)
+{
+    InterruptWorkerInTaskCode(static_cast<EndlessRun*>(context)->task, *slot);
+}
+
+volatile LONG g_InFormula = 0;
+DWORD g_EndlessStart = 0;
+
+// The stop comes once every worker is in the formula.
+bool PendingOnceInFormula(void*)
+{
+    return g_InFormula >= 2 || GetTickCount() - g_EndlessStart > ScaledTimeout(10000);
+}
+
+DWORD WINAPI RunEndlessWorkers(LPVOID p)
+{
+    EndlessRun* run = static_cast<EndlessRun*>(p);
+    AttractorRunHooks hooks;
+    hooks.context = run;
+    hooks.commandPending = &PendingOnceInFormula;
+    hooks.accumulate = &CountNothing;
+    hooks.sendOut = &SendOutOfTaskCode;
+    // Points already counted: no warm-up batch on this thread.
+    RunAttractorPointWorkers(run->workers->work.data(), (int)run->workers->work.size(), 1, 1e15, hooks,
+                             &run->stopped);
+    return 0;
+}
+
+}  // namespace
+
+// A run stopped while its workers are in a formula that never ends sends
+// them out of the program as it joins them, and ends at once. Its join
+// once waited for them for good, and the calculation thread with it:
+// the window could not close, nor the program end.
+TEST(AttractorWorkerThreads, AStoppedRunSendsItsWorkersOutOfAnEndlessFormula)
+{
+    // lock inc dword [g_InFormula]; jmp $
+    const uint32_t counter = (uint32_t)(uintptr_t)&g_InFormula;
+    const uint8_t spin[] = {0xF0, 0xFF, 0x05, (uint8_t)counter, (uint8_t)(counter >> 8), (uint8_t)(counter >> 16),
+                            (uint8_t)(counter >> 24), 0xEB, 0xFE};
+    g_InFormula = 0;
+    g_EndlessStart = GetTickCount();
+    // Kept when the run does not end: its workers still spin in the code.
+    EndlessRun* run = new EndlessRun{new Workers(2, spin, sizeof spin), new FractalTask};
+    run->task->codeBuffer = &run->workers->code;
+    HANDLE runner = CreateThread(nullptr, 0, &RunEndlessWorkers, run, 0, nullptr);
+    ASSERT_NE(runner, nullptr);
+    const bool ended = WaitForSingleObject(runner, ScaledTimeout(5000)) == WAIT_OBJECT_0;
+    CloseHandle(runner);
+    ASSERT_TRUE(ended) << "the join still waits for the workers";
+    EXPECT_TRUE(run->stopped);
+    EXPECT_EQ(g_InFormula, 2);
+    // Sent out, each took the stop request in its guard: none was ended by force.
+    for (const AttractorPointWork& work : run->workers->work)
+        EXPECT_EQ(work.faults, 1);
+    EXPECT_EQ(HelperThreadsInUse(), 0) << "a worker thread was not ended";
+    run->task->codeBuffer = nullptr;
+    delete run->task;
+    delete run->workers;
+    delete run;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskLifecycle.h"
 #include "compiler/CodeTemplate.h"
+#include "document/DocumentHooks.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/FractalKinds.h"
@@ -160,7 +161,8 @@ bool RunThreadCalculation(Fractal* fractal, int stopAfterMs, ThreadRun* run)
 {
     Services().postToMainFrame = &RecordPost;
     g_MessageBoxAnswerer = &AnswerBox;
-    if (PictureToTask(fractal, 1, 0, 0, 0, 0, 0) != 0 || !fractal->task)
+    run->opened = PictureToTask(fractal, 1, 0, 0, 0, 0, 0);
+    if (run->opened != 0 || !fractal->task)
         return false;
     LONG criticalBefore = g_CriticalBoxes;
     fractal->SendThreadCommand(FTC_START, 0);
@@ -190,15 +192,19 @@ int StopTimeLeft(int stopAfterMs, DWORD start)
     return spent >= (DWORD)stopAfterMs ? 0 : stopAfterMs - (int)spent;
 }
 
-bool RunLayerCalculations(Fractal* layered, int stopAfterMs, bool* stopped)
+bool RunLayerCalculations(Fractal* layered, int stopAfterMs, bool* stopped, int* opened)
 {
     const DWORD start = GetTickCount();
     auto left = [&] { return StopTimeLeft(stopAfterMs, start); };
     bool ran = true;
     ForEachLayerFractal(layered, [&](Fractal* layer) {
+        if (!ran)
+            return;
         ThreadRun run;
-        if (!ran || (IsLayered(layer) && !RunLayerCalculations(layer, left(), stopped)) ||
+        if ((IsLayered(layer) && !RunLayerCalculations(layer, left(), stopped, opened)) ||
             !RunThreadCalculation(layer, left(), &run)) {
+            if (run.opened != 0 && opened)
+                *opened = run.opened;
             ran = false;
             return;
         }
@@ -209,6 +215,13 @@ bool RunLayerCalculations(Fractal* layered, int stopAfterMs, bool* stopped)
         layer->SendThreadCommand(FTC_STOP, FTC_STOPPED);
     });
     return ran;
+}
+
+int NoTaskFailure(const char* tool, int opened)
+{
+    FlushRenderMessages();
+    fprintf(stderr, "%s: %s\n", tool, opened != 0 ? OpenTaskFailureText(opened) : "no task for the fractal");
+    return 1;
 }
 
 void PostToThisThread()

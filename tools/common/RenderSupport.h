@@ -40,6 +40,7 @@ struct ThreadRun {
     int result = -1;           // the calculator's result
     unsigned long ms = 0;      // from the recalculate command to its end
     int criticalBoxes = 0;     // "Critical Error" boxes shown meanwhile
+    int opened = 0;            // PictureToTask's answer (not 0: no task was made)
 };
 
 // The answerer of a tool that has no one to ask: every box goes to
@@ -51,7 +52,7 @@ int AnswerBox(UINT style, const char* title, const char* text);
 // FTC_RECALCULATE; with stopAfterMs >= 0 FTC_STOP follows after that many
 // milliseconds unless the calculation ended before. The task stays (the
 // caller reads its buffers and ends it with DeleteFractalTask). False when
-// no task could be made.
+// no task could be made (run->opened tells why).
 bool RunThreadCalculation(Fractal* fractal, int stopAfterMs, ThreadRun* run);
 
 // What is left of stopAfterMs milliseconds counted from start (a tick
@@ -63,8 +64,14 @@ int StopTimeLeft(int stopAfterMs, DWORD start);
 // calculate before it, at every depth. The tasks stay. With stopAfterMs >=
 // 0 the time counts from the first layer's start: the layer calculating
 // when it has passed gets FTC_STOP, and every later one gets it at once;
-// *stopped (when given) is then set. False when a layer got no task.
-bool RunLayerCalculations(Fractal* layered, int stopAfterMs = -1, bool* stopped = nullptr);
+// *stopped (when given) is then set. False when a layer got no task, its
+// opening's answer then in *opened (when given).
+bool RunLayerCalculations(Fractal* layered, int stopAfterMs = -1, bool* stopped = nullptr, int* opened = nullptr);
+
+// Reports on standard error, as "TOOL: REASON", why a calculation got no
+// task (opened: the opening's answer), in the words of the program's
+// render job ("Not enough memory available"...). Answers 1, the exit code.
+int NoTaskFailure(const char* tool, int opened);
 
 // Has what the calculations post to the main frame go to the calling
 // thread's queue, as the program's main frame gets it.

@@ -77,11 +77,8 @@ int RenderQuaternion(Fractal* f, const QuaternionRenderRequest& r)
     }
     g_QuaternionWorkers = r.workers;
     ThreadRun run;
-    if (!RunThreadCalculation(f, r.stopAfter, &run)) {
-        FlushRenderMessages();
-        fprintf(stderr, "spxcalc render: no task for the fractal\n");
-        return 1;
-    }
+    if (!RunThreadCalculation(f, r.stopAfter, &run))
+        return NoTaskFailure("spxcalc render", run.opened);
     bool written = true;
     if (r.dumpDepth)
         written &= WriteQuaternionDepth(f, r.dumpDepth);

@@ -347,7 +347,8 @@ int RunRenderCommand(int argc, char** argv)
     // whose layers were stopped is a stopped one, however its merge ended.
     const DWORD start = GetTickCount();
     bool layersStopped = false;
-    bool ran = (!IsLayered(f) || RunLayerCalculations(f, o.stopAfter, &layersStopped)) &&
+    int layerOpened = 0;
+    bool ran = (!IsLayered(f) || RunLayerCalculations(f, o.stopAfter, &layersStopped, &layerOpened)) &&
                RunThreadCalculation(f, StopTimeLeft(o.stopAfter, start), &run);
     if (layersStopped && run.result == 0)
         run.result = 3;
@@ -358,11 +359,8 @@ int RunRenderCommand(int argc, char** argv)
         if (!saved)
             return 2;
     }
-    if (!ran) {
-        FlushRenderMessages();
-        fprintf(stderr, "spxcalc render: no task for the fractal\n");
-        return 1;
-    }
+    if (!ran)
+        return NoTaskFailure("spxcalc render", layerOpened ? layerOpened : run.opened);
     g_IterationRecord.counts = nullptr;
     FractalTask* t = f->task;
     int w = f->header->Width, h = f->header->Height;
