@@ -80,7 +80,7 @@ void ShowSelectedFractal(Fractal* fractal)
 
 void RecordStartingPoint(Fractal* fractal)
 {
-    Fractal* owner = fractal->baseFractal ? fractal->baseFractal : fractal;
+    Fractal* owner = GetBaseFractal(fractal);
     if (owner->undoSteps.IsEmpty())
         g_RecordStartingPoint(owner);
 }
