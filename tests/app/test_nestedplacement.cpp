@@ -22,6 +22,7 @@
 #include "app/MenuStates.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalTask.h"
+#include "document/FractalThreads.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
@@ -260,6 +261,7 @@ TEST_F(NestedPlacement, AnInnerLayerBelongsToTheOutermostItsListToItsOwn)
     ASSERT_EQ(c, CurrentFractal());
     EXPECT_TRUE(mid->undoSteps.IsEmpty()) << "the starting point went to the layered layer";
     ASSERT_FALSE(base->undoSteps.IsEmpty());
+    EXPECT_EQ(1, AddUndoStep(c, "Layer added"));
 
     const BigNumber before = c->typeParameters->TopLeftR;
     c->typeParameters->TopLeftR = BigNumber(-3);
