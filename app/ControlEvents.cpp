@@ -125,9 +125,7 @@ void TakeOutOfFolder(Fractal* fractal)
 // current fractal, so a current layer stands for its layered fractal.
 void DropAsLayer(Fractal* dragged)
 {
-    Fractal* current = CurrentFractal();
-    if (current != NULL && current->baseFractal != NULL)
-        current = current->baseFractal;
+    Fractal* current = DirectLayeredParent(CurrentFractal());
     if (IsLayered(dragged) || current == NULL || !IsLayered(current) ||
         dragged->baseFractal == current)
         return;

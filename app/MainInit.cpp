@@ -633,8 +633,8 @@ int InitializeProgram()
     g_HelpContexts.SetWindowHelp(g_App->mainFrame->hwnd, "Mainwindow");
     g_HelpContexts.SetWindowHelp(g_App->mainFrame->mdiClient, "Mainwindow");
 
-    // Selecting a layered fractal makes its chosen layer current: the
-    // layered fractal is the one that opens.
+    // Selecting a layered fractal makes its chosen layer current, at every
+    // depth: the fractal that layer belongs to is the one that opens.
     Fractal* current = GetBaseFractal(CurrentFractal());
     if (current != NULL && strcmp(current->name, "Startup") == 0)
         PictureToTask(current, 0, 1, 1, 0, 1, 1);

@@ -88,27 +88,26 @@ const char kCopyFailedText[] =
     "The fractal could not be copied to the clipboard. Another program may be holding the clipboard open: "
     "try again.";
 
-// The layered fractal that holds the current layer (the one the layer
-// list shows): the layer, undo and calculation commands act on it.
-Fractal* Base()
-{
-    Fractal* f = CurrentFractal();
-    return f != nullptr ? GetBaseFractal(f) : nullptr;
-}
-
 // The fractal of the window, an entry of its folder of its own: the
-// commands on the whole fractal (revert, duplicate, save, delete, copy,
-// export, print) act on it also when the current layer lies in a layered
-// fractal that is a layer itself.
+// commands on the whole fractal (undo, the calculation, revert, duplicate,
+// save, delete, copy, export, print) act on it also when the current layer
+// lies in a layered fractal that is a layer itself.
 Fractal* Whole()
 {
-    return OutermostFractal(CurrentFractal());
+    return GetBaseFractal(CurrentFractal());
 }
 
-// The base fractal when it has a calculation (and so a window to draw in).
-Fractal* BaseWithTask()
+// The layered fractal whose layer list holds the current layer (the one
+// the Layer Properties window shows): the layer commands act on it.
+Fractal* LayerListOwner()
 {
-    Fractal* f = Base();
+    return DirectLayeredParent(CurrentFractal());
+}
+
+// The whole fractal when it has a calculation (and so a window to draw in).
+Fractal* WholeWithTask()
+{
+    Fractal* f = Whole();
     return f != nullptr && f->task != nullptr ? f : nullptr;
 }
 
@@ -133,7 +132,7 @@ void UndoOrRedo(int redo)
         SendMessageA(editor, redo ? EM_REDO : WM_UNDO, 0, 0);
         return;
     }
-    if (Fractal* base = Base())
+    if (Fractal* base = Whole())
         DoUndo(base, redo != 0);
 }
 
@@ -166,13 +165,13 @@ void StartBox(Fractal* f)
 
 void SelectCentre(int)
 {
-    if (Fractal* f = BaseWithTask())
+    if (Fractal* f = WholeWithTask())
         StartBox(f);
 }
 
 void SelectAll(int)
 {
-    Fractal* f = BaseWithTask();
+    Fractal* f = WholeWithTask();
     if (f == nullptr)
         return;
     int width = f->header->Width, height = f->header->Height;
@@ -183,13 +182,13 @@ void SelectAll(int)
 
 void Deselect(int)
 {
-    if (Fractal* f = BaseWithTask())
+    if (Fractal* f = WholeWithTask())
         RemoveBox(f);
 }
 
 void BoxZoom(int in)
 {
-    Fractal* f = BaseWithTask();
+    Fractal* f = WholeWithTask();
     if (f == nullptr)
         return;
     if (HasBox(f->task)) {
@@ -256,29 +255,29 @@ void Duplicate(int)
 
 void StopCalculation(int)
 {
-    if (Fractal* base = Base())
+    if (Fractal* base = Whole())
         base->StopWithLayers();
 }
 
 void ResumeCalculation(int)
 {
-    if (Fractal* base = Base())
+    if (Fractal* base = Whole())
         base->CalculateAllPasses();
 }
 
 void Recalculate(int)
 {
-    if (Fractal* base = Base())
+    if (Fractal* base = Whole())
         base->RecalculateWithLayers();
 }
 
 void Redraw(int)
 {
-    Fractal* base = Base();
+    Fractal* base = Whole();
     if (base == nullptr)
         return;
     base->Recolour();
-    ForEachLayerFractal(base, [](Fractal* layer) { layer->Recolour(); });
+    ForEachLayerFractalInOrder(base, [](Fractal* layer, const std::string&) { layer->Recolour(); });
 }
 
 void SetColourDepth(int depth)
@@ -365,7 +364,7 @@ void NewFractal(int type)
 
 void NewLayer(int type)
 {
-    Fractal* base = Base();
+    Fractal* base = LayerListOwner();
     if (base == nullptr || LayersOf(base) == nullptr)
         return;
     Fractal* fractal = new Fractal(type, 0);
@@ -391,11 +390,15 @@ void ResetLayer(int)
 
 void ResetFractal(int)
 {
-    Fractal* base = Base();
+    Fractal* base = Whole();
     if (base == nullptr)
         return;
     if (LayersOf(base) != nullptr) {
-        ForEachLayerFractal(base, [](Fractal* layer) {
+        // A layered layer keeps its block, which holds its own layers:
+        // they are reset in its place.
+        ForEachLayerFractalInOrder(base, [](Fractal* layer, const std::string&) {
+            if (IsLayered(layer))
+                return;
             layer->ResetTypeParameters();
             FitViewOnNextCalculation(layer);
         });
@@ -473,7 +476,7 @@ void PasteFractal(int target)
         return;
     }
     if (target == PASTE_LAYER) {
-        Fractal* base = Base();
+        Fractal* base = LayerListOwner();
         if (base != nullptr && LayersOf(base) != nullptr)
             PasteFractalFromClipboard(base);
         return;
@@ -677,7 +680,7 @@ void DuplicateFolder(int)
 // fractal, null when there is none.
 Layer* SelectedLayer()
 {
-    LayeredParameters* block = LayersOf(Base());
+    LayeredParameters* block = LayersOf(LayerListOwner());
     if (block == nullptr || block->currentLayer < 0)
         return nullptr;
     ListNode* node = block->layers.GetHead();
@@ -691,7 +694,7 @@ Layer* SelectedLayer()
 void ToggleLayerSwitch(int which)
 {
     Layer* layer = SelectedLayer();
-    Fractal* base = Base();
+    Fractal* base = LayerListOwner();
     if (layer == nullptr)
         return;
     switch (which) {

@@ -77,10 +77,10 @@ void ShowStatusProgress()
     if (f == nullptr || MainStatusBar == nullptr)
         return;
     // A layer's window with the focus shows its own progress, else the
-    // layered fractal's.
+    // window's fractal's, at any depth.
     const bool focused = f->task != nullptr && f->task->window != nullptr && GetFocus() == f->task->window->hwnd;
-    if (!focused && f->baseFractal != nullptr)
-        f = f->baseFractal;
+    if (!focused)
+        f = OutermostFractal(f);
     const double progress = f->GetProgress();
     const int elapsed = f->GetCalculationTime();
     if (progress != g_ShownProgress || elapsed != g_ShownElapsed) {

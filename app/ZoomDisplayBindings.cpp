@@ -201,12 +201,15 @@ void BindZoomDisplay()
     d.stretchImage = &StretchImage;
     d.scrollWindow = &ScrollContent;
     // The Area page shows the current fractal: a zoom of another window's
-    // fractal leaves it alone, one of the current layer's base shows the
-    // layer that followed it.
+    // fractal leaves it alone, one of a layered fractal the current layer
+    // lies in, at any depth, shows the layer that followed it.
     d.refreshAreaTab = [](Fractal* f) {
         Fractal* current = CurrentFractal();
-        if (current != nullptr && (current == f || current->baseFractal == f))
-            RefreshAreaTab(current);
+        for (Fractal* holder = current; holder != nullptr; holder = holder->baseFractal)
+            if (holder == f) {
+                RefreshAreaTab(current);
+                return;
+            }
     };
     // A zoom moves the observer and may pull the clipping planes in.
     d.refreshQuaternionViewTab = [](Fractal* f) { RefreshQuaternionViewTab(f); };

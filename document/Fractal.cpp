@@ -398,9 +398,10 @@ void Fractal::Rename(const char* newName, bool makeUnique)
         lstrcpynA(text, unique, sizeof text);
         SetName(text);
     }
-    FractalModified(this) = 1;
-    if (baseFractal)
-        FractalModified(baseFractal) = 1;
+    // A layer's name is saved in its outermost fractal's entry, which has
+    // changed with it.
+    for (Fractal* renamed = this; renamed; renamed = renamed->baseFractal)
+        FractalModified(renamed) = 1;
     if (folder)
         folder->int2 = 1;
     UpdateListings();

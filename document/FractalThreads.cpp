@@ -5,6 +5,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/FractalTask.h"
+#include "document/Layers.h"
 
 bool IsFractalThread()
 {
@@ -44,7 +45,5 @@ int WaitForLockOrCommand(Fractal* fractal, BusyLock* lock, bool keepRedraw)
 
 Fractal* GetBaseFractal(Fractal* fractal)
 {
-    if (fractal == NULL)
-        return NULL;
-    return fractal->baseFractal != NULL ? fractal->baseFractal : fractal;
+    return OutermostFractal(fractal);
 }

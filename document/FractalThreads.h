@@ -16,6 +16,9 @@ bool IsFractalThread();
 // Returns 1 with the lock taken, 0 without it.
 int WaitForLockOrCommand(Fractal* fractal, BusyLock* lock, bool keepRedraw);
 
-// The layered fractal a layer belongs to, the fractal itself when it is not
-// a layer, null for null.
+// The fractal a layer belongs to at any depth: the one with the window,
+// the undo steps, the size, the comment and the menu's state, which stands
+// in its folder as an entry of its own (OutermostFractal). The fractal
+// itself when it is not a layer, null for null. The layered fractal whose
+// layer list holds a layer is DirectLayeredParent.
 Fractal* GetBaseFractal(Fractal* fractal);

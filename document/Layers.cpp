@@ -74,6 +74,11 @@ Fractal* OutermostFractal(Fractal* fractal, int* depth)
     return fractal;
 }
 
+Fractal* DirectLayeredParent(Fractal* fractal)
+{
+    return fractal && fractal->baseFractal ? fractal->baseFractal : fractal;
+}
+
 Fractal* PlaceLayerFractals(Fractal* layered)
 {
     Fractal* last = layered;

@@ -135,11 +135,14 @@ int LayerNestingBelow(const Fractal* fractal);
 
 // The fractal that owns the window and stands in the folder as an entry of
 // its own: a layer's layered fractal, followed up through every layered
-// fractal that is a layer itself (GetBaseFractal goes one level only: the
-// layer list, undo and the layer edits belong to the direct one). The
-// fractal itself when it is no layer; null for null. With depth, the
-// number of levels climbed.
+// fractal that is a layer itself (GetBaseFractal). The fractal itself when
+// it is no layer; null for null. With depth, the number of levels climbed.
 Fractal* OutermostFractal(Fractal* fractal, int* depth = nullptr);
+// One level up only: the layered fractal whose layer list holds the
+// fractal, which the Layer Properties window lists and whose layers the
+// layer edits change; the fractal itself when it is no layer, null for
+// null.
+Fractal* DirectLayeredParent(Fractal* fractal);
 
 // Places the fractals of a layered fractal's layers at every depth in its
 // folder: behind it, each followed by its own, as adding them one by one

@@ -80,7 +80,7 @@ void ShowSelectedFractal(Fractal* fractal)
 
 void RecordStartingPoint(Fractal* fractal)
 {
-    Fractal* owner = fractal->baseFractal ? fractal->baseFractal : fractal;
+    Fractal* owner = GetBaseFractal(fractal);
     if (owner->undoSteps.IsEmpty())
         g_RecordStartingPoint(owner);
 }
@@ -194,9 +194,11 @@ bool SelectFractal(Fractal* fractal, bool force)
             return false;
         }
     }
-    if (fractal && fractal->layer && fractal->baseFractal)
-        if (LayeredParameters* base = LayersOf(fractal->baseFractal))
-            base->currentLayer = base->layers.IndexOf(fractal->layer);
+    // The layer becomes the chosen one of its layered fractal at every
+    // depth up, so that selecting the outermost comes back to it.
+    for (Fractal* layer = fractal; layer && layer->layer && layer->baseFractal; layer = layer->baseFractal)
+        if (LayeredParameters* base = LayersOf(layer->baseFractal))
+            base->currentLayer = base->layers.IndexOf(layer->layer);
     if (LayeredParameters* block = LayersOf(fractal)) {
         if (!block->layers.IsEmpty()) {
             ListNode* current = block->layers.GetAt(block->currentLayer);

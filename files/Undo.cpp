@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <vector>
 #include "calc/DisplayPalette.h"
 #include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
@@ -128,6 +129,33 @@ void ReadSnapshot(Fractal* base, const char* snapshot)
     }
 }
 
+// The current layer's place at every depth below a layered fractal, the
+// outermost first: the snapshot read makes the layers anew, and the same
+// layer is current after an undo as before.
+std::vector<int> ChosenLayers(Fractal* layered)
+{
+    std::vector<int> chosen;
+    for (LayeredParameters* block = LayersOf(layered); block && block->currentLayer >= 0;) {
+        chosen.push_back(block->currentLayer);
+        Layer* layer = static_cast<Layer*>(block->layers.GetAt(block->currentLayer));
+        block = layer ? LayersOf(layer->fractal) : nullptr;
+    }
+    return chosen;
+}
+
+// Makes the layers of those places current again, as far as the read
+// fractal has them; a place past its layers chooses the first.
+void ChooseLayers(Fractal* layered, const std::vector<int>& chosen)
+{
+    LayeredParameters* block = LayersOf(layered);
+    for (size_t depth = 0; block && depth < chosen.size(); depth++) {
+        const int count = block->layers.Count();
+        block->currentLayer = chosen[depth] < count ? chosen[depth] : count > 0 ? 0 : -1;
+        Layer* layer = static_cast<Layer*>(block->layers.GetAt(block->currentLayer));
+        block = layer ? LayersOf(layer->fractal) : nullptr;
+    }
+}
+
 }  // namespace
 
 int AddUndoStep(Fractal* fractal, const char* description)
@@ -136,8 +164,8 @@ int AddUndoStep(Fractal* fractal, const char* description)
         return 0;
     bool startingPoint = strcmp(description, kStartingPoint) == 0;
     if (!startingPoint) {
-        MarkModified(fractal);
-        MarkModified(fractal->baseFractal);
+        for (Fractal* changed = fractal; changed; changed = changed->baseFractal)
+            MarkModified(changed);
         if (fractal->folder && fractal->folder->int2 == 0) {
             fractal->folder->int2 = 1;
             fractal->folder->UpdateListings();
@@ -189,15 +217,10 @@ void RestoreUndoSnapshot(Fractal* fractal, int redo)
     UndoStep* cursor = base->undoCursor;
     UndoStep* target = cursor ? static_cast<UndoStep*>(redo ? cursor->next : cursor->prev) : nullptr;
     if (target) {
-        LayeredParameters* layered = LayersOf(base);
-        int layerIndex = layered ? layered->currentLayer : -1;
+        const std::vector<int> chosen = ChosenLayers(base);
         ReadSnapshot(base, target->Snapshot());
         base->undoCursor = target;
-        layered = LayersOf(base);
-        if (layered && layerIndex >= 0)
-            layered->currentLayer = layerIndex < layered->layers.Count() ? layerIndex
-                                    : layered->layers.Count() > 0 ? 0
-                                                                  : -1;
+        ChooseLayers(base, chosen);
     }
     // Selected by force: it is the current one already, and the tool
     // windows must show what was read.

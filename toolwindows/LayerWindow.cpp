@@ -42,9 +42,8 @@ void FillList(PListBox* list, LayeredParameters* block)
 
 Fractal* LayeredBaseOf(Fractal* fractal)
 {
-    if (fractal != nullptr && fractal->baseFractal != nullptr)
-        fractal = fractal->baseFractal;
-    return fractal != nullptr && LayersOf(fractal) != nullptr ? fractal : nullptr;
+    fractal = DirectLayeredParent(fractal);
+    return LayersOf(fractal) != nullptr ? fractal : nullptr;
 }
 
 Layer* SelectedLayerOf(Fractal* layered)

@@ -8,8 +8,9 @@ class Fractal;
 class Layer;
 struct LayeredParameters;
 
-// The layered fractal the window shows (the base of a layer), null when
-// the fractal is neither layered nor a layer.
+// The layered fractal the window shows (a layer's DirectLayeredParent,
+// whose layer list holds it), null when the fractal is neither layered
+// nor a layer.
 Fractal* LayeredBaseOf(Fractal* fractal);
 // The layer selected in the list of a layered fractal, null when none.
 Layer* SelectedLayerOf(Fractal* layered);

@@ -4,7 +4,6 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
-#include "document/FractalThreads.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "files/PresetLibrary.h"
@@ -25,7 +24,7 @@ void RenameListRow(int listId, int index, const char* text)
     }
     if (listId != LayersMainControls::layersId || index < 0 || CurrentFolder == NULL)
         return;
-    const LayeredParameters* block = LayersOf(GetBaseFractal(CurrentFractal()));
+    const LayeredParameters* block = LayersOf(DirectLayeredParent(CurrentFractal()));
     Layer* layer = block != NULL ? static_cast<Layer*>(block->layers.GetAt(index)) : NULL;
     if (layer != NULL && layer->fractal != NULL)
         layer->fractal->Rename(text, false);

@@ -13,6 +13,7 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/FractalThreads.h"
 #include "files/entry/EntryReader.h"
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
@@ -325,8 +326,8 @@ void RefreshRenderJobWindow(Fractal*)
 void OpenRenderJobWindow(int choice)
 {
     RenderJobSetup& s = g_RenderJobSetup;
-    Fractal* current = CurrentFractal();
-    Fractal* base = current != nullptr && current->baseFractal != nullptr ? current->baseFractal : current;
+    // A layer at any depth renders the entry it is saved in.
+    Fractal* base = GetBaseFractal(CurrentFractal());
     s.source = choice == 3 ? 1 : 0;
     if (CurrentFolder != nullptr && IsRenderJobProject(CurrentFolder))
         s.project = CurrentFolder->name;

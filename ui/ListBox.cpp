@@ -8,6 +8,7 @@
 #include "document/FractalKinds.h"
 #include "document/FractalThreads.h"
 #include "document/Layer.h"
+#include "document/Layers.h"
 #include "document/Selection.h"
 #include "ui/FrameWindow.h"
 #include "ui/TimerTable.h"
@@ -73,7 +74,8 @@ bool ToggleFormulaSlot(HWND hwnd, int row)
 void ToggleLayerSwitch(HWND hwnd, int row, int x)
 {
     Layer* layer = reinterpret_cast<Layer*>(SendMessageA(hwnd, LB_GETITEMDATA, row, 0));
-    Fractal* base = GetBaseFractal(CurrentFractal());
+    // The rows are the layers of the current layer's own layered fractal.
+    Fractal* base = DirectLayeredParent(CurrentFractal());
     if (layer == NULL || layer == (Layer*)(LONG_PTR)LB_ERR || base == NULL)
         return;
     const int column = x / 20;
@@ -92,7 +94,9 @@ void ToggleLayerSwitch(HWND hwnd, int row, int x)
         if (window != NULL && window->hwnd != NULL) {
             if (IsWindowVisible(window->hwnd)) {
                 ShowWindow(window->hwnd, SW_HIDE);
-                PFrameWindow* baseWindow = base->task != NULL ? base->task->window : NULL;
+                // The window that stays in front is the whole fractal's.
+                Fractal* whole = GetBaseFractal(base);
+                PFrameWindow* baseWindow = whole->task != NULL ? whole->task->window : NULL;
                 if (baseWindow != NULL && baseWindow->hwnd != NULL)
                     SendMessageA(GetParent(baseWindow->hwnd), WM_MDIACTIVATE, (WPARAM)baseWindow->hwnd, 0);
             } else {

@@ -6,7 +6,9 @@
 // the direct layers only: the layers of the inner layered fractal stood in
 // no folder, and their windows belonged to no fractal. A layered fractal
 // pasted as a layer came without its layers, and dragging an inner layer
-// took its layered fractal out of the outer one.
+// took its layered fractal out of the outer one. With the inner layer
+// current, the whole fractal's state (undo steps, size) is the outermost
+// one's, and the layer commands change the inner layer list.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,15 +19,19 @@
 
 #include "app/ControlEvents.h"
 #include "app/MenuCommands.h"
+#include "app/MenuStates.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalTask.h"
+#include "document/FractalThreads.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
+#include "document/Undo.h"
 #include "foundation/Thread.h"
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryWriter.h"
 #include "tests/document/FolderTestSupport.h"
+#include "toolwindows/SizeButtons.h"
 #include "ui/FrameWindow.h"
 
 namespace {
@@ -234,4 +240,70 @@ TEST_F(NestedPlacement, EveryPathPlacesTheLayersAtEveryDepth)
             DeleteFolder(static_cast<FractalFolder*>(head), false, false);
         CurrentFolder = nullptr;
     }
+}
+
+// Base[A, Mid[B, C]] with C current, two levels down. The start once
+// opened Mid, Undo and Fractal Size acted on it and its own undo steps
+// held the starting point and C's changes: Mid has no window and no entry
+// of its own. What belongs to the whole fractal is Base's; the layer list
+// the layer commands change is Mid's, which holds C.
+TEST_F(NestedPlacement, AnInnerLayerBelongsToTheOutermostItsListToItsOwn)
+{
+    const int savedSteps = g_UndoSteps, savedAll = g_SizeApplyToAll;
+    const TypedSizes savedTyped = g_TypedSize;
+    g_UndoSteps = 50;
+    FractalFolder* folder = NewFolder("nested.par");
+    Fractal* base = Build(folder);
+    Fractal* mid = LayerFractal(base, 1);
+    ASSERT_NE(nullptr, AddLayer(mid, Named("C"), true, false));
+    Fractal* c = LayerFractal(mid, 1);
+    SelectFractal(c, true);
+    ASSERT_EQ(c, CurrentFractal());
+    EXPECT_TRUE(mid->undoSteps.IsEmpty()) << "the starting point went to the layered layer";
+    ASSERT_FALSE(base->undoSteps.IsEmpty());
+    EXPECT_EQ(1, AddUndoStep(c, "Layer added"));
+
+    const BigNumber before = c->typeParameters->TopLeftR;
+    c->typeParameters->TopLeftR = BigNumber(-3);
+    EXPECT_EQ(1, AddUndoStep(c, "Zoomed in"));
+    EXPECT_TRUE(mid->undoSteps.IsEmpty());
+    ASSERT_NE(nullptr, base->undoCursor);
+    EXPECT_STREQ("Zoomed in", base->undoCursor->name);
+    EXPECT_EQ(1, FractalModified(base)) << "the entry saved is Base's";
+    EXPECT_EQ("Undo: Zoomed in\tCtrl+Z", std::string(UndoState(0).text));
+
+    // Undo reads Base's snapshot, which makes its layers anew: C, the
+    // second layer of the second layer, is current again, as it was.
+    HandleMenuCommand(CMD_UNDO);
+    Fractal* undone = CurrentFractal();
+    ASSERT_NE(nullptr, undone);
+    EXPECT_STREQ("C", undone->name);
+    EXPECT_EQ(base, GetBaseFractal(undone));
+    EXPECT_TRUE(undone->typeParameters->TopLeftR == before) << "the change was not undone";
+    mid = LayerFractal(base, 1);
+    ASSERT_NE(nullptr, mid);
+    EXPECT_EQ(mid, undone->baseFractal);
+
+    // Fractal Size with the layers: Base and every layer take the size.
+    g_SizeApplyToAll = 1;
+    g_TypedSize = {160, 120, 0, 0};
+    ApplyTypedSize(false);
+    EXPECT_EQ(160, base->header->Width);
+    EXPECT_EQ(120, base->header->Height);
+    ForEachLayerFractalInOrder(base, [](Fractal* layer, const std::string& place) {
+        EXPECT_EQ(160, layer->header->Width) << place;
+        EXPECT_EQ(120, layer->header->Height) << place;
+    });
+    ASSERT_NE(nullptr, base->undoCursor);
+    EXPECT_STREQ("Size changed", base->undoCursor->name);
+    EXPECT_TRUE(mid->undoSteps.IsEmpty());
+
+    // A new layer goes into the list that holds the current layer.
+    HandleMenuCommand(CMD_NEW_PLASMA_LAYER);
+    EXPECT_EQ(3, LayersOf(mid)->layers.Count());
+    EXPECT_EQ(2, LayersOf(base)->layers.Count());
+
+    g_UndoSteps = savedSteps;
+    g_SizeApplyToAll = savedAll;
+    g_TypedSize = savedTyped;
 }

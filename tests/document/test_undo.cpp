@@ -176,7 +176,8 @@ TEST(Undo, CreditsPerUser)
 }
 
 // The snapshot: an entry without carriage returns, terminated, with 20
-// spare bytes; layers record into their layered fractal's history.
+// spare bytes; layers record into their outermost layered fractal's
+// history.
 TEST(Undo, SnapshotTextAndLayerHistory)
 {
     UndoSettings settings(50, "Tester");
@@ -190,15 +191,25 @@ TEST(Undo, SnapshotTextAndLayerHistory)
     EXPECT_GE(_msize(text), length + 20);
     free(text);
 
-    Fractal* base = new Fractal(FT_LAYERED, 0);
-    f->baseFractal = base;
-    Change(f, 4);
-    EXPECT_EQ(AddUndoStep(f, "Layer changed"), 1);
-    EXPECT_EQ(f->undoSteps.Count(), 0);
-    EXPECT_EQ(base->undoSteps.Count(), 1);
-    EXPECT_EQ(FractalModified(base), 1);
-    f->baseFractal = nullptr;
-    delete base;
+    // At any depth a layer records into its outermost layered fractal's
+    // history, the one the window's Undo walks, and every fractal up to it
+    // is changed.
+    Fractal* mid = new Fractal(FT_LAYERED, 0);
+    Fractal* outer = new Fractal(FT_LAYERED, 0);
+    f->baseFractal = mid;
+    for (Fractal* top : {mid, outer}) {
+        SCOPED_TRACE(top == mid ? "one level down" : "two levels down");
+        mid->baseFractal = top == outer ? outer : nullptr;
+        Change(f, top == mid ? 4 : 5);
+        EXPECT_EQ(AddUndoStep(f, "Layer changed"), 1);
+        EXPECT_EQ(f->undoSteps.Count(), 0);
+        EXPECT_EQ(top->undoSteps.Count(), 1);
+        EXPECT_EQ(FractalModified(top), 1);
+    }
+    EXPECT_EQ(mid->undoSteps.Count(), 1) << "the layered layer took a step two levels down";
+    f->baseFractal = mid->baseFractal = nullptr;
+    delete outer;
+    delete mid;
     delete f;
     EXPECT_EQ(AddUndoStep(nullptr, "x"), 0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "document/Fractal.h"
 #include "document/FractalThreads.h"
+#include "document/Layers.h"
 #include "ui/FractalWindowHelpers.h"
 #include "ui/FrameWindow.h"
 
@@ -25,11 +26,24 @@ TEST(FractalWindowCoordinates, ScrollPositionsAreTheImageOriginOfTheWindow)
     EXPECT_EQ(-7, y);
 }
 
-TEST(GetBaseFractal, LayerGivesItsLayeredFractalOthersThemselves)
+// A layer at any depth belongs to the outermost layered fractal (its
+// window, undo steps and size); its layer list is its direct one's. The
+// start once opened the layered layer one level up from the layer chosen
+// at depth 2, which has no window of its own.
+TEST(GetBaseFractal, LayerAtAnyDepthGivesTheOutermostItsListTheDirectOne)
 {
-    Fractal layered, layer, plain;
-    layer.baseFractal = &layered;
-    EXPECT_EQ(&layered, GetBaseFractal(&layer));
-    EXPECT_EQ(&plain, GetBaseFractal(&plain));
-    EXPECT_EQ(nullptr, GetBaseFractal(nullptr));
+    Fractal outer, mid, inner, plain;
+    mid.baseFractal = &outer;
+    inner.baseFractal = &mid;
+    const struct {
+        Fractal* fractal;
+        Fractal* base;
+        Fractal* direct;
+    } cases[] = {{&inner, &outer, &mid}, {&mid, &outer, &outer}, {&outer, &outer, &outer},
+                 {&plain, &plain, &plain}, {nullptr, nullptr, nullptr}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.base, GetBaseFractal(c.fractal));
+        EXPECT_EQ(c.direct, DirectLayeredParent(c.fractal));
+    }
+    mid.baseFractal = inner.baseFractal = nullptr;
 }

@@ -8,7 +8,6 @@
 #include "document/FractalTask.h"
 #include "document/colour/Palette.h"
 #include "document/Fractal.h"
-#include "document/FractalThreads.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
@@ -140,9 +139,7 @@ void PaintFormulaSlot(HDC dc, const DRAWITEMSTRUCT* item, bool selected)
 // current one (its row is drawn indented with a tree line).
 bool IsNestedLayer(const Layer* layer)
 {
-    Fractal* current = CurrentFractal();
-    Fractal* base = GetBaseFractal(current);
-    const LayeredParameters* block = LayersOf(base);
+    const LayeredParameters* block = LayersOf(DirectLayeredParent(CurrentFractal()));
     return block != NULL && layer != NULL && block->layers.IndexOf(const_cast<Layer*>(layer)) < 0;
 }
 
