@@ -264,7 +264,9 @@ TEST_F(JobTest, RepeatedStopAfterRowsStepsTheJobToTheRowsOfAStraightRun)
         for (int held = step; held < c.height; held += step) {
             ToolRun run = job("STEPT", " --stop-after-rows " + std::to_string(step));
             ASSERT_EQ(0u, run.exitCode) << held << "\n" << run.errors;
-            ASSERT_NE(std::string::npos, run.output.find("id=STEPT result=3 ")) << held << "\n" << run.output;
+            ASSERT_NE(std::string::npos, run.output.find("id=STEPT result=3")) << held << "\n" << run.output;
+            // A stopped job wrote no picture and names none.
+            EXPECT_EQ(std::string::npos, run.output.find("output=")) << held << "\n" << run.output;
             for (const std::string& prefix : c.rowJobs) {
                 const Bytes whole = ReadAll(temp + "\\" + prefix + "STEPS.bits"),
                             made = ReadAll(temp + "\\" + prefix + "STEPT.bits");
