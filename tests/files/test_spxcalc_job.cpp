@@ -690,8 +690,12 @@ TEST_F(JobTest, JobWritesEveryFinishedPictureAndNamesNoOtherOutput)
         EXPECT_EQ(48, written.height);
         // Not a black picture: the message, or the layers.
         EXPECT_GT(written.rgb.size() - std::count(written.rgb.begin(), written.rgb.end(), 0), 50u);
-        if (!c.likeRender)
+        if (!c.likeRender) {
+            // Shown whole, its message on black: with the opacity of no
+            // point counted, every pixel was transparent (read as white).
+            EXPECT_GT(std::count(written.rgb.begin(), written.rgb.end(), 0), (long)written.rgb.size() / 2);
             continue;
+        }
         const std::string rendered = TempPath("spx_job_away_render.png");
         DeleteFileA(rendered.c_str());
         const ToolRun render = RunSibling("spxcalc.exe", "render \"" + file + "\" --entry " + c.entry +
