@@ -18,6 +18,7 @@
 #include "animation/CurrentAnimation.h"
 #include "animation/FrameWriter.h"
 #include "document/FractalTask.h"
+#include "calc/task/CalculationJudge.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskLifecycle.h"
 #include "document/DocumentHooks.h"
@@ -31,7 +32,6 @@
 #include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
-#include "fractals/Calculators.h"
 #include "document/FractalKinds.h"
 
 Fractal* RunningAnimationFractal = nullptr;
@@ -276,15 +276,8 @@ std::string LayerMismatch(const Animation* animation)
 // calculators' results mean is their own table's word.
 std::string FrameFailure(const Fractal* f)
 {
-    std::string why;
-    auto judge = [&](const Fractal* calculated, const std::string& place) {
-        const CalculatorResult result = CalculationResultOf(calculated->header->Type, calculated->lastResult);
-        if (why.empty() && result.outcome == CO_FAILED)
-            why = (place.empty() ? std::string() : "layer " + place + ": ") + result.reason;
-    };
-    ForEachLayerFractalInOrder(f, [&](Fractal* layer, const std::string& place) { judge(layer, place); });
-    judge(f, std::string());
-    return why;
+    const CalculationVerdict verdict = JudgeCalculation(f);
+    return verdict.outcome == CO_FAILED ? verdict.reason : std::string();
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ void BindCalculationEngine()
     g_TypeCalculators.calculatorOf = &CalculatorOfType;
     g_TypeCalculators.recolourerOf = &RecolourerOfType;
     g_TypeCalculators.searchAttractor = &SearchAttractor;
+    g_TypeCalculators.resultOf = &CalculationResultOf;
 }
 
 void BindDraw3D()

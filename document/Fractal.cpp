@@ -446,20 +446,6 @@ int Fractal::GetImageStride() const
     return (header->Width + 4) & ~3;
 }
 
-int Fractal::GetCalculationResult() const
-{
-    if (!IsLayered(this) || !typeParameters)
-        return lastResult;
-    int result = 0;
-    const LayeredParameters* block = TypeParameters<LayeredParameters>(this);
-    for (ListNode* n = block->layers.GetHead(); n; n = n->next) {
-        const Fractal* f = static_cast<const Layer*>(n)->fractal;
-        if (f && f->lastResult != 0)
-            result = f->lastResult;
-    }
-    return result;
-}
-
 void Fractal::Lock()
 {
     while (InterlockedCompareExchange(&imageLockCount, 1, 0) != 0)

@@ -112,9 +112,6 @@ public:
     int GetBufferWidth() const;
     // Row length in bytes of an 8-bit image: (Width + 4) & ~3.
     int GetImageStride() const;
-    // lastResult; for a layered fractal the last non-zero result of its
-    // layers in layer order.
-    int GetCalculationResult() const;
 
     // The image lock used around painting and copying between threads:
     // waits, sleeping 10 ms between tries, until it is free, then takes it.

@@ -4,6 +4,7 @@
 // with Fractal::SendThreadCommand and wait for the answer.
 #pragma once
 #include <windows.h>
+#include "calc/task/CalculationResults.h"
 #include "foundation/Seam.h"
 
 class Fractal;
@@ -71,7 +72,9 @@ typedef void (*Recolourer)(Fractal* fractal);
     /* The recolouring of a type, null for the types recoloured row by row. */                         \
     REQUIRED(recolourerOf, Recolourer(int type))                                                        \
     /* The search command of an attractor fractal (its arguments as FTC_SEARCH's). */                  \
-    REQUIRED(searchAttractor, void(Fractal* fractal, int currentOnly, int count, int measureOnly, int fromDefaults))
+    REQUIRED(searchAttractor, void(Fractal* fractal, int currentOnly, int count, int measureOnly, int fromDefaults)) \
+    /* What a type's calculator meant by a result (its row's list). */                                 \
+    REQUIRED(resultOf, CalculatorResult(int type, int code))
 SEAM_TABLE(TypeCalculators, TYPE_CALCULATORS_SLOTS);
 extern TypeCalculators g_TypeCalculators;
 

@@ -18,6 +18,7 @@
 #include "files/image/ImageWrite.h"
 #include "foundation/FileUtil.h"
 #include "document/Parameters3D.h"
+#include "calc/task/CalculationResults.h"
 #include "calc/task/FractalThread.h"
 
 double SolidPixelAlpha(const SolidOpacities& opacities, uint8_t flags)
@@ -99,7 +100,12 @@ bool TakeJobSource(Fractal* fractal, JobSource& source)
     source.flags = task->flags;
     source.flagStride = fractal->GetBufferWidth();
     source.solid = SolidOpacitiesOf(fractal);
-    if (KindOf(h->Type).formulaSlots && task->oldz && task->oldz->IsAllocated())
+    // A job's own picture with nothing to show but its stamped message is
+    // shown whole, as the saved image shows it: its opacity cells counted
+    // no point, and would hide the text. A layer's stays transparent in
+    // the composition, as in the window.
+    const bool onlyMessage = fractal->lastResult == CALC_NOTHING_TO_SHOW && !fractal->baseFractal;
+    if (KindOf(h->Type).formulaSlots && task->oldz && task->oldz->IsAllocated() && !onlyMessage)
         source.alpha = task->oldz;
     return source.bits != nullptr;
 }

@@ -6,6 +6,7 @@
 // thread to end and waits for it: it is never killed while it writes.
 #include "files/renderjob/RenderJob.h"
 
+#include <ctype.h>
 #include <float.h>
 #include <math.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 
 #include <string>
 
+#include "calc/task/CalculationJudge.h"
 #include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -307,7 +309,17 @@ DWORD RenderJobThread(Thread* thread)
         Sleep(100);
     }
     job->outcome = RJO_NOT_CALCULATED;
-    if (f->GetCalculationResult() == 0) {
+    // A finished picture is written, also one that shows only why it is
+    // empty; a failure or a stop at any depth, or a layered fractal's own
+    // composition that failed, leaves none, and the messages say why.
+    const CalculationVerdict verdict = JudgeCalculation(f);
+    if (verdict.outcome != CO_PICTURE) {
+        std::string why = verdict.outcome == CO_STOPPED ? "its calculation was stopped before it was done"
+                                                          : verdict.reason;
+        if (!why.empty())
+            why[0] = (char)toupper((unsigned char)why[0]);
+        ReportJob("Renderjob \"%s\" could not be calculated", f->name, (why + ".").c_str(), MSG_ERROR);
+    } else {
         char wanted[MAX_PATH + 400], path[MAX_PATH + 400];
         job->OutputPath(wanted, sizeof(wanted));
         CreatePathFolders(wanted);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DocumentTestSupport.h"
+#include "calc/task/CalculationJudge.h"
 #include "document/FractalTask.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
@@ -241,24 +244,65 @@ TEST_F(FractalTest, LiveRegistryForgetsDeletedFractals)
     delete copy;
 }
 
-// The layered result is the last non-zero result of the layers in order.
-TEST_F(FractalTest, CalculationResultOfLayers)
+// A calculation is judged by its type's own results at every depth, each
+// layer before the fractal that composes it: the first failure decides
+// (named by its place), else a stop anywhere, else it is a picture, also
+// an attractor's that only says why it is empty. The layered fractal's own
+// composition counts as its layers do.
+TEST_F(FractalTest, CalculationIsJudgedAtEveryDepth)
 {
+    // Layers of a layered fractal (type, result, and for a layered layer
+    // its own layers), the layered fractal's own result, and the verdict.
+    struct Leaf {
+        int type, result;
+        std::vector<std::pair<int, int>> inner;
+    };
     const struct {
-        int results[3];
-        int expected;
-    } cases[] = {{{0, 2, 0}, 2}, {{1, 3, 0}, 3}, {{0, 0, 0}, 0}, {{4, 0, 0}, 4}};
+        std::vector<Leaf> layers;
+        int own;
+        CalculationOutcome outcome;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {{{FT_PLASMA, 0, {}}, {FT_PLASMA, 2, {}}, {FT_PLASMA, 0, {}}}, 0, CO_FAILED, 2,
+         "layer 2: there is not enough memory for its noise formula"},
+        {{{FT_PLASMA, 3, {}}, {FT_PLASMA, 0, {}}}, 0, CO_STOPPED, 3, ""},
+        {{{FT_PLASMA, 3, {}}, {FT_PLASMA, 2, {}}}, 0, CO_FAILED, 2,
+         "layer 2: there is not enough memory for its noise formula"},
+        {{{FT_PLASMA, 0, {}}, {FT_PLASMA, 0, {}}}, 0, CO_PICTURE, 0, ""},
+        {{{FT_ATTRACTOR, 4, {}}, {FT_ESCAPETIME, 0, {}}}, 0, CO_PICTURE, 0, ""},
+        {{{FT_PLASMA, 0, {}}}, 1, CO_FAILED, 1, "its render job's file cannot take the composed rows"},
+        {{{FT_PLASMA, 0, {}}, {FT_LAYERED, 0, {{FT_ATTRACTOR, 4}, {FT_ESCAPETIME, 0}}}}, 0, CO_PICTURE, 0, ""},
+        {{{FT_LAYERED, 0, {{FT_ESCAPETIME, 0}, {FT_ATTRACTOR, 1}}}, {FT_PLASMA, 2, {}}}, 0, CO_FAILED, 1,
+         "layer 1.2: a formula of it cannot be found or compiled"},
+        {{{FT_LAYERED, 0, {{FT_ATTRACTOR, 3}}}}, 0, CO_STOPPED, 3, ""},
+    };
+    auto addLayer = [](Fractal* layered, int type, int result) {
+        Layer* layer = new Layer();
+        layer->fractal = new Fractal(type, 0);
+        layer->fractal->lastResult = result;
+        TypeParameters<LayeredParameters>(layered)->layers.Append(layer);
+        return layer->fractal;
+    };
+    int number = 0;
     for (const auto& c : cases) {
+        SCOPED_TRACE(++number);
         Fractal layered(FT_LAYERED, 0);
-        LayeredParameters* block = TypeParameters<LayeredParameters>(&layered);
-        for (int r : c.results) {
-            Layer* layer = new Layer();
-            layer->fractal = new Fractal(FT_PLASMA, 0);
-            layer->fractal->lastResult = r;
-            block->layers.Append(layer);
+        layered.lastResult = c.own;
+        for (const Leaf& leaf : c.layers) {
+            Fractal* layer = addLayer(&layered, leaf.type, leaf.result);
+            for (const auto& inner : leaf.inner)
+                addLayer(layer, inner.first, inner.second);
         }
-        EXPECT_EQ(layered.GetCalculationResult(), c.expected);
+        const CalculationVerdict verdict = JudgeCalculation(&layered);
+        EXPECT_EQ(c.outcome, verdict.outcome);
+        EXPECT_EQ(c.code, verdict.code);
+        EXPECT_EQ(c.reason, verdict.reason);
     }
+    Fractal away(FT_ATTRACTOR, 0);
+    away.lastResult = 4;
+    EXPECT_EQ(CO_PICTURE, JudgeCalculation(&away).outcome);
+    EXPECT_EQ(4, JudgeCalculation(&away).code);
 }
 
 TEST_F(FractalTest, ImageLockIsExclusive)

@@ -11,6 +11,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,13 @@
 #include "calc/task/BareTask.h"
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
+#include "document/Layer.h"
+#include "document/TypeParameters.h"
 #include "files/image/ImageRead.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
+#include "toolwindows/RenderJobWindows.h"
 
 namespace {
 
@@ -51,15 +55,22 @@ protected:
         g_CloseTask = CloseBare;
         snprintf(g_RenderJobFolder, sizeof(g_RenderJobFolder), "%s", Folder("spx_runner_jobs").c_str());
         g_RenderJobTempFolder[0] = 0;
-        job = new RenderJob();
-        job->fractal = new Fractal(FT_PLASMA, 0);
-        job->fractal->SetName("Runner fractal");
-        job->fractal->header->Width = 4;
-        job->fractal->header->Height = 3;
-        job->width = 4, job->height = 3;
-        job->fractal->header->DisplayDepth = 24;
-        strcpy(job->project, "Thread.par");
-        snprintf(job->destination, sizeof(job->destination), "%s", Folder("spx_runner_out").c_str());
+        job = NewJob(new Fractal(FT_PLASMA, 0), "Runner fractal");
+    }
+    // A job of 4 x 3 pixels for the fractal (of that size), into the
+    // folder "Thread" of the test's destination.
+    static RenderJob* NewJob(Fractal* fractal, const char* name)
+    {
+        RenderJob* made = new RenderJob();
+        made->fractal = fractal;
+        fractal->SetName(name);
+        fractal->header->Width = 4;
+        fractal->header->Height = 3;
+        made->width = 4, made->height = 3;
+        fractal->header->DisplayDepth = 24;
+        strcpy(made->project, "Thread.par");
+        snprintf(made->destination, sizeof(made->destination), "%s", Folder("spx_runner_out").c_str());
+        return made;
     }
     void TearDown() override
     {
@@ -89,8 +100,11 @@ protected:
 }  // namespace
 
 // The raw rows as the calculation leaves them (bottom row first), then the
-// calculation run and marked complete.
-void RunnerTest_RunWithRows(RenderJob* job, std::vector<unsigned char>& raw)
+// calculation run and marked complete, each fractal of the job (the job's
+// and its layers' at every depth) with the result results gives it (by
+// default none: 0).
+void RunnerTest_RunWithRows(RenderJob* job, std::vector<unsigned char>& raw,
+                            const std::function<void()>& results = nullptr)
 {
     char bitsPath[260];
     job->RawFilePath("bits", bitsPath);
@@ -105,9 +119,13 @@ void RunnerTest_RunWithRows(RenderJob* job, std::vector<unsigned char>& raw)
     ASSERT_EQ(0, job->Start());
     ASSERT_NE(nullptr, job->runner);
     ASSERT_NE(nullptr, job->runner->thread);
-    EXPECT_EQ(8, job->fractal->header->Width);   // plasma: twice the output
+    if (job->fractal->header->Type == FT_PLASMA) {
+        EXPECT_EQ(8, job->fractal->header->Width);   // twice the output
+    }
     Sleep(200);
     EXPECT_EQ(RJ_RUNNING, job->runState);
+    if (results)
+        results();
     job->fractal->task->calculationState = CS_COMPLETE;
 }
 
@@ -191,4 +209,84 @@ TEST_F(RunnerTest, StoppedJobEndsItsThreadAndWritesNothing)
     EXPECT_EQ(nullptr, job->fractal->task);
     EXPECT_NE(RJ_FINISHED, job->runState);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path));
+}
+
+// A finished job is judged with its layers at every depth by what their
+// types' results mean, and the Render Jobs window shows its end once the
+// main thread has taken it in: an attractor whose every orbit escapes
+// (result 4) is a finished picture, alone and as a layer, and is written
+// ("Done"); a layer that failed, or a layered fractal whose own rows could
+// not be composed, fails the job ("Failed"), whose reason the Messages
+// window shows, and no picture is written. The job wrote result 4 off as
+// no picture with no word, and wrote a picture its layered fractal could
+// not compose.
+TEST_F(RunnerTest, FinishedJobIsJudgedAtEveryDepth)
+{
+    // A layered fractal's layers: type and result each.
+    typedef std::vector<std::pair<int, int>> Layers;
+    const struct {
+        const char* name;
+        int type, result;
+        Layers layers;
+        const char* reason;   // null: the picture is written
+    } cases[] = {
+        {"Escaping", FT_ATTRACTOR, 4, {}, nullptr},
+        {"Beside", FT_LAYERED, 0, {{FT_ATTRACTOR, 4}, {FT_ESCAPETIME, 0}}, nullptr},
+        {"Uncomposed", FT_LAYERED, 1, {{FT_ESCAPETIME, 0}}, "Its render job's file cannot take the composed rows."},
+        {"Layer failed", FT_LAYERED, 0, {{FT_ESCAPETIME, 0}, {FT_PLASMA, 2}},
+         "Layer 2: there is not enough memory for its noise formula."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fractal* fractal = new Fractal(c.type, 0);
+        std::vector<Fractal*> layers;
+        for (const auto& l : c.layers) {
+            Layer* layer = new Layer();
+            layer->fractal = new Fractal(l.first, 0);
+            layer->fractal->header->Width = 4;
+            layer->fractal->header->Height = 3;
+            TypeParameters<LayeredParameters>(fractal)->layers.Append(layer);
+            layers.push_back(layer->fractal);
+        }
+        RenderJob* made = NewJob(fractal, c.name);
+        char path[700];
+        made->OutputPath(path, sizeof(path));
+        DeleteFileA(path);
+        g_Messages.DeleteAllNodes();
+        std::vector<unsigned char> raw;
+        ASSERT_NO_FATAL_FAILURE(RunnerTest_RunWithRows(made, raw, [&] {
+            fractal->lastResult = c.result;
+            for (size_t i = 0; i < layers.size(); i++)
+                layers[i]->lastResult = c.layers[i].second;
+        }));
+        job = made;   // deleted by the fixture should the test stop here
+        ASSERT_TRUE(WaitFinished(30000));
+        g_RenderJobsLock.Lock();
+        g_RenderJobs.Append(made);
+        g_RenderJobsLock.Unlock();
+        EndRenderJob(made);
+        RenderJobTexts texts;
+        MakeRenderJobTexts(made, 0, 0.0, &texts);
+        g_RenderJobsLock.Lock();
+        g_RenderJobs.Remove(made);
+        g_RenderJobsLock.Unlock();
+        std::string messages;
+        for (ListNode* n = g_Messages.GetHead(); n; n = n->next)
+            messages += std::string(static_cast<MessageNode*>(n)->text) + "\n";
+        if (c.reason == nullptr) {
+            EXPECT_EQ(RJO_WRITTEN, made->outcome);
+            EXPECT_STREQ("Done", texts.remaining);
+            EXPECT_STREQ(path, texts.destination);
+            EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path)) << path;
+        } else {
+            EXPECT_EQ(RJO_NOT_CALCULATED, made->outcome);
+            EXPECT_STREQ("Failed", texts.remaining);
+            EXPECT_EQ("Renderjob \"" + std::string(c.name) + "\" could not be calculated\n" + c.reason + "\n",
+                      messages);
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path)) << path;
+        }
+        DeleteFileA(path);
+        delete made;
+        job = nullptr;
+    }
 }

@@ -13,11 +13,13 @@
 #include <string.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "files/entry/CompressedBlock.h"
 #include "files/image/ImageRead.h"
 #include "tests/support/ToolRunner.h"
 #include "tests/support/TestData.h"
@@ -262,7 +264,9 @@ TEST_F(JobTest, RepeatedStopAfterRowsStepsTheJobToTheRowsOfAStraightRun)
         for (int held = step; held < c.height; held += step) {
             ToolRun run = job("STEPT", " --stop-after-rows " + std::to_string(step));
             ASSERT_EQ(0u, run.exitCode) << held << "\n" << run.errors;
-            ASSERT_NE(std::string::npos, run.output.find("id=STEPT result=3 ")) << held << "\n" << run.output;
+            ASSERT_NE(std::string::npos, run.output.find("id=STEPT result=3")) << held << "\n" << run.output;
+            // A stopped job wrote no picture and names none.
+            EXPECT_EQ(std::string::npos, run.output.find("output=")) << held << "\n" << run.output;
             for (const std::string& prefix : c.rowJobs) {
                 const Bytes whole = ReadAll(temp + "\\" + prefix + "STEPS.bits"),
                             made = ReadAll(temp + "\\" + prefix + "STEPT.bits");
@@ -362,7 +366,7 @@ TEST_F(JobTest, FullTemporaryFolderNamesTheFileAndKeepsTheCheckpoint)
 }
 
 // Raw files that cannot be opened fail the calculation: a message, result
-// 2 and no image.
+// 2, no image and no output named, and the job's failure in its exit code.
 TEST_F(JobTest, UnwritableRawFilesFailWithoutAnImage)
 {
     std::string blocker = TempPath("spx_job_blocker");
@@ -370,22 +374,25 @@ TEST_F(JobTest, UnwritableRawFilesFailWithoutAnImage)
     DeleteFileA((dest + "\\renderjob\\Plain.png").c_str());
     temp = blocker + "\\sub";
     ToolRun run = Job("--size 8x6");
-    ASSERT_EQ(0u, run.exitCode) << run.errors;
+    ASSERT_EQ(1u, run.exitCode) << run.errors;
     EXPECT_NE(std::string::npos, run.output.find("result=2")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("output=")) << run.output;
     EXPECT_NE(std::string::npos, run.errors.find("Renderjob cannot write its rows")) << run.errors;
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((dest + "\\renderjob\\Plain.png").c_str()));
     DeleteFileA(blocker.c_str());
 }
 
-// An output image that cannot be written is reported; the job still ends.
+// An output image that cannot be written is reported; the job still ends,
+// failed, and names no picture.
 TEST_F(JobTest, UnwritableOutputImageIsReported)
 {
     std::string blocker = TempPath("spx_job_dest_blocker");
     WriteAll(blocker, "a file where the destination folder should be");
     dest = blocker + "\\sub";
     ToolRun run = Job("--size 8x6");
-    ASSERT_EQ(0u, run.exitCode) << run.errors;
+    ASSERT_EQ(1u, run.exitCode) << run.errors;
     EXPECT_NE(std::string::npos, run.output.find("result=0")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("output=")) << run.output;
     EXPECT_NE(std::string::npos, run.errors.find("Renderjob \"Plain\" could not write its image")) << run.errors;
     DeleteFileA(blocker.c_str());
 }
@@ -619,6 +626,105 @@ TEST_F(JobTest, MultiplyLayersComposeInEveryProgram)
     ToolRun job = LayeredJob(file, "Multiplied", "MULT");
     ASSERT_EQ(0u, job.exitCode) << job.errors;
     EXPECT_TRUE(ReadAll(temp + "\\MULT.bits") == expected);
+}
+
+// A map whose every orbit escapes to infinity: an attractor of it draws no
+// point, and its finished picture (result 4) says so.
+const char kAwayFormula[] =
+    "away(ATTRACTOR)\r\n{\r\n\treal big;\r\n\tvoid loop(void)\r\n\t{\r\n\t\tbig = 1e300;\r\n"
+    "\t\tz = (z + vector(1, 1, 1)) * big * big;\r\n\t}\r\n}\r\n";
+
+// A job writes every finished picture, judged with its layers at every
+// depth, and names only the picture it wrote: the attractor whose every
+// orbit escapes alone (result 4: its message stamped at the job's
+// supersampled size, so not the render's pixels), and beside an
+// escape-time layer and one level deeper, where the job writes what
+// spxcalc render writes of the entry. A
+// layered job whose own rows cannot be written (a folder stands at its
+// .bits path) failed: exit 1, the reason on stderr, no output named and no
+// picture. The job wrote nothing for the attractor at the first two
+// depths, and claimed a picture for the folder with exit 0.
+TEST_F(JobTest, JobWritesEveryFinishedPictureAndNamesNoOtherOutput)
+{
+    const std::string formulas = TempPath("spx_job_away"), pictures = TempPath("spx_job_away_out");
+    CreateDirectoryA(formulas.c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(formulas + "\\Away.sfm", kAwayFormula));
+    const std::string away =
+        " Type=Attractor Width=64 Height=48 DisplayDepth=24\r\nformula:\r\n maxiter=0.02\r\n"
+        "iteration:\r\n weight=1.00 color=0.00 hide=no\r\npixeltransformation:\r\n"
+        " filename=\"Away.sfm\" entry=\"away\"\r\n";
+    const std::string beside =
+        " Type=Layered_Fractal Width=64 Height=48\r\nlayer:\r\n caption=\"Away\" opacity=50\r\nlayerfractal:\r\n" +
+        away + "layer:\r\n caption=\"Plane\" opacity=100\r\nlayerfractal:\r\n"
+               " Type=Escapetime Width=64 Height=48\r\nformula:\r\n maxiter=40 percheck=\"off\"\r\n";
+    const std::string deeper = " Type=Layered_Fractal Width=64 Height=48\r\nlayer:\r\n caption=\"Inner\" opacity=100\r\n"
+                               "layerfractal:\r\n" +
+                               EncodeCompressedBlock(beside) + "\r\n";
+    const std::string file = formulas + "\\away.par";
+    ASSERT_TRUE(WriteWholeFile(file, "Away {\r\n" + away + "}\r\nBeside {\r\n" + beside + "}\r\nDeeper {\r\n" +
+                                         deeper + "}\r\n"));
+    auto job = [&](const std::string& entryFile, const char* entry, const std::string& id) {
+        for (const char* prefix : {"", "1_", "2_", "1_1_", "1_2_"})
+            for (const char* ext : {"bits", "alpha", "flags", "hist"})
+                DeleteFileA((temp + "\\" + prefix + id + "." + ext).c_str());
+        return RunSibling("spxcalc.exe", "job \"" + entryFile + "\" --entry " + entry + " --size 64x48 --temp \"" +
+                                             temp + "\" --dest \"" + pictures + "\" --id " + id + " --path \"" +
+                                             formulas + ";" + FormulaPath() + "\"");
+    };
+    const struct {
+        const char* entry;
+        const char* result;
+        bool likeRender;
+    } cases[] = {{"Away", "result=4 ", false}, {"Beside", "result=0 ", true}, {"Deeper", "result=0 ", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string picture = pictures + "\\away\\" + c.entry + ".png";
+        DeleteFileA(picture.c_str());
+        const ToolRun run = job(file, c.entry, std::string("AWAY") + c.entry[0]);
+        EXPECT_EQ(0u, run.exitCode) << run.errors;
+        EXPECT_NE(std::string::npos, run.output.find(c.result + std::string("output=") + picture))
+            << run.output << run.errors;
+        const JobPicture written = PictureOfJob(run);
+        ASSERT_FALSE(written.rgb.empty()) << run.output;
+        EXPECT_EQ(64, written.width);
+        EXPECT_EQ(48, written.height);
+        // Not a black picture: the message, or the layers.
+        EXPECT_GT(written.rgb.size() - std::count(written.rgb.begin(), written.rgb.end(), 0), 50u);
+        if (!c.likeRender) {
+            // Shown whole, its message on black: with the opacity of no
+            // point counted, every pixel was transparent (read as white).
+            EXPECT_GT(std::count(written.rgb.begin(), written.rgb.end(), 0), (long)written.rgb.size() / 2);
+            continue;
+        }
+        const std::string rendered = TempPath("spx_job_away_render.png");
+        DeleteFileA(rendered.c_str());
+        const ToolRun render = RunSibling("spxcalc.exe", "render \"" + file + "\" --entry " + c.entry +
+                                                             " --size 64x48 --png \"" + rendered + "\" --path \"" +
+                                                             formulas + ";" + FormulaPath() + "\"");
+        ASSERT_EQ(0u, render.exitCode) << render.output << render.errors;
+        int width = 0, height = 0;
+        unsigned char* rgb = ReadPngFile(rendered.c_str(), &width, &height);
+        ASSERT_TRUE(rgb);
+        ASSERT_EQ(64, width);
+        ASSERT_EQ(48, height);
+        EXPECT_TRUE(written.rgb == Bytes(rgb, rgb + 3 * width * height));
+        delete[] rgb;
+    }
+
+    const std::string layered = std::string(kData) + "/files/layered.par",
+                      picture = pictures + "\\layered\\Layered.png", bits = temp + "\\BITSF.bits";
+    DeleteFileA(picture.c_str());
+    DeleteFileA(bits.c_str());
+    ASSERT_TRUE(CreateDirectoryA(bits.c_str(), nullptr));
+    const ToolRun failed = job(layered, "Layered", "BITSF");
+    RemoveDirectoryA(bits.c_str());
+    EXPECT_EQ(1u, failed.exitCode) << failed.output << failed.errors;
+    EXPECT_NE(std::string::npos, failed.output.find("id=BITSF result=1")) << failed.output;
+    EXPECT_EQ(std::string::npos, failed.output.find("output=")) << failed.output;
+    for (const char* line : {"Renderjob \"Layered\" could not be calculated",
+                             "Its render job's file cannot take the composed rows."})
+        EXPECT_NE(std::string::npos, failed.errors.find(line)) << failed.errors;
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(picture.c_str()));
 }
 
 // --filters loads the filters before the entry is read, so that the

@@ -398,7 +398,7 @@ TEST(AttractorCalculation, StopThroughTheTaskThreadIsAnsweredQuickly)
     ScriptedBoxes boxes;
     rig.fractal->StopCalculation();
     EXPECT_EQ(boxes.Count(), 0u) << "the stop was not answered while the sender polled";
-    EXPECT_EQ(rig.fractal->GetCalculationResult(), 3);
+    EXPECT_EQ(rig.fractal->lastResult, 3);
     EXPECT_LT(rig.task->attractorPointCount, rig.block->Maxiter * 1000000.0);
 }
 

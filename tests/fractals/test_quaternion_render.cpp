@@ -419,8 +419,9 @@ TEST_F(QuaternionRender, StoppedQuaternionJobsResumeToTheRowsOfAStraightRun)
 
         ToolRun first = job(c.entry, stopped, " --stop-after-rows 5");
         EXPECT_EQ(first.exitCode, 0u) << c.entry << "\n" << first.output << first.errors;
-        EXPECT_NE(first.output.find("id=" + stopped + " result=3 "), std::string::npos)
+        EXPECT_NE(first.output.find("id=" + stopped + " result=3"), std::string::npos)
             << c.entry << "\n" << first.output << first.errors;
+        EXPECT_EQ(first.output.find("output="), std::string::npos) << c.entry << "\n" << first.output;
         for (const std::string& prefix : c.rowJobs) {
             const std::string raw = temp + "\\" + prefix + stopped + ".";
             const std::string held = ReadWholeFile(raw + "bits");

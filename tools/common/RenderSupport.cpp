@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/FractalTask.h"
+#include "calc/task/CalculationJudge.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskLifecycle.h"
 #include "compiler/CodeTemplate.h"
@@ -179,7 +180,8 @@ bool RunThreadCalculation(Fractal* fractal, int stopAfterMs, ThreadRun* run)
         Sleep(1);
     }
     run->ms = GetTickCount() - start;
-    run->result = fractal->lastResult;
+    run->verdict = JudgeCalculation(fractal);
+    run->result = run->verdict.code;
     run->criticalBoxes = (int)(g_CriticalBoxes - criticalBefore);
     return true;
 }
@@ -208,7 +210,7 @@ bool RunLayerCalculations(Fractal* layered, int stopAfterMs, bool* stopped, int*
             ran = false;
             return;
         }
-        if (run.result == 3 && stopped)
+        if (run.verdict.outcome == CO_STOPPED && stopped)
             *stopped = true;
         // Stopped, so that its thread no longer asks the layered fractal to
         // re-merge once the layered fractal has a task of its own.
@@ -221,6 +223,17 @@ int NoTaskFailure(const char* tool, int opened)
 {
     FlushRenderMessages();
     fprintf(stderr, "%s: %s\n", tool, opened != 0 ? OpenTaskFailureText(opened) : "no task for the fractal");
+    return 1;
+}
+
+int EndOfRender(const ThreadRun& run, bool stopsKeep, bool written)
+{
+    printf("result=%d\n", run.result);
+    fflush(stdout);
+    if (run.verdict.outcome == CO_PICTURE || (run.verdict.outcome == CO_STOPPED && stopsKeep))
+        return written ? 0 : 2;
+    if (run.verdict.outcome == CO_FAILED)
+        fprintf(stderr, "spxcalc render: the fractal could not be calculated: %s\n", run.verdict.reason.c_str());
     return 1;
 }
 

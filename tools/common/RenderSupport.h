@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "calc/task/CalculationJudge.h"
 #include "foundation/Messages.h"
 
 class Fractal;
@@ -37,7 +38,11 @@ Fractal* ReadEntryIntoNewFolder(const std::string& text);
 
 // What a threaded calculation answered.
 struct ThreadRun {
-    int result = -1;           // the calculator's result
+    // How it ended with its layers at every depth (JudgeCalculation), and
+    // the result that decided (the calculator's own, for a fractal
+    // without layers).
+    CalculationVerdict verdict = {CO_FAILED, -1, std::string()};
+    int result = -1;
     unsigned long ms = 0;      // from the recalculate command to its end
     int criticalBoxes = 0;     // "Critical Error" boxes shown meanwhile
     int opened = 0;            // PictureToTask's answer (not 0: no task was made)
@@ -72,6 +77,12 @@ bool RunLayerCalculations(Fractal* layered, int stopAfterMs = -1, bool* stopped 
 // task (opened: the opening's answer), in the words of the program's
 // render job ("Not enough memory available"...). Answers 1, the exit code.
 int NoTaskFailure(const char* tool, int opened);
+
+// The end of a render: "result=N" on standard output and the exit code,
+// 0 for a picture (also one that shows only why it is empty) and, where
+// stopsKeep, for a stopped calculation, 2 for either when an output could
+// not be written (!written), else 1, with why on standard error.
+int EndOfRender(const ThreadRun& run, bool stopsKeep, bool written);
 
 // Has what the calculations post to the main frame go to the calling
 // thread's queue, as the program's main frame gets it.

@@ -3,15 +3,19 @@
 // [--stop-after-rows N]: makes a render job of one entry as the render-job
 // window does (project = the file's name, DIR the temporary folder), runs
 // it through RenderJob::Start, its runner and RenderJobThread, and prints
-// "id=ID result=N output=PATH". With --stop-after-rows the job is stopped
+// "id=ID result=N output=PATH" (without " output=PATH" when the job wrote
+// no picture; N is the judged result of the job's fractal with its layers
+// at every depth). With --stop-after-rows the job is stopped
 // as the program's exit does once it holds N rows past the row this run
 // started it at (result 3; a layered job once each of its layers does);
 // the same command again continues from the checkpoint and stops N rows
 // further on, so that repeated runs take the job to its end. A layered entry's
 // layers (at every depth) calculate as jobs of their own, their rows in the
 // temporary folder.
-// Exit 0 the job ended (whatever its result), 1 a thread of the job still
-// runs after it, 2 bad arguments or no entry.
+// Exit 0 the job wrote its picture or was stopped as asked, 1 the job
+// failed (no picture: its calculation, a layer's, its composition or its
+// writing failed, as the messages on stderr say) or a thread of the job
+// still runs after it, 2 bad arguments or no entry.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,6 +28,7 @@
 #include "document/FractalTask.h"
 #include "document/FractalKinds.h"
 #include "app/EngineBindings.h"
+#include "calc/task/CalculationJudge.h"
 #include "calc/task/FractalThread.h"
 #include "calc/task/TaskHooks.h"
 #include "calc/task/TaskLifecycle.h"
@@ -262,7 +267,7 @@ int RunJobCommand(int argc, char** argv)
     }
     if (started == 0) {
         if (!stopped)
-            result = fractal->GetCalculationResult();
+            result = JudgeCalculation(fractal).code;
         if (job->runner) {
             job->runner->Stop();
             delete job->runner;
@@ -272,9 +277,10 @@ int RunJobCommand(int argc, char** argv)
             result = fractal->lastResult;
     }
     g_RefusedSaveBuffer = -1;
-    char output[MAX_PATH + 400];
-    job->OutputPath(output, sizeof(output));
-    printf("id=%s result=%d output=%s\n", job->id, result, output);
+    // The picture is named only when the job wrote it, under the name it
+    // took (beside a picture that was there already).
+    const bool written = job->outcome == RJO_WRITTEN;
+    printf("id=%s result=%d%s%s\n", job->id, result, written ? " output=" : "", written ? job->outputFile : "");
     FlushRenderMessages();
     // Every thread the job started has ended with it: one left would run
     // on into what the process frees as it ends (or into the next command
@@ -284,5 +290,7 @@ int RunJobCommand(int argc, char** argv)
         fprintf(stderr, "job: %ld threads of the job still run after its end\n", (long)left);
         return 1;
     }
-    return 0;
+    // A job that ended without its picture failed (the messages above say
+    // why); one stopped as asked did not.
+    return written || stopped ? 0 : 1;
 }

@@ -93,15 +93,11 @@ int RenderQuaternion(Fractal* f, const QuaternionRenderRequest& r)
                run.ms);
     // The stop is sent as soon as --stop-after has passed: the rest of the
     // run is the time the calculation took to answer it.
-    if (r.stopAfter >= 0 && run.result == 3)
+    if (r.stopAfter >= 0 && run.verdict.outcome == CO_STOPPED)
         printf("stop_ms=%ld\n", (long)run.ms - r.stopAfter);
     FlushRenderMessages();
     if (run.criticalBoxes)
         fprintf(stderr, "spxcalc render: %d Critical Error boxes\n", run.criticalBoxes);
     DeleteFractalTask(f, 1, 0, 0);
-    printf("result=%d\n", run.result);
-    fflush(stdout);
-    if (run.result == 0 || run.result == 3)
-        return written ? 0 : 2;
-    return 1;
+    return EndOfRender(run, true, written);
 }

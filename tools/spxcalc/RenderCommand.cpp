@@ -41,10 +41,13 @@
 // of its own (a layered layer's own layers before it), and then composes
 // them; --size scales the layers at every depth and their offsets with
 // the layered fractal; --stop-after counts from the first layer's start.
-// Last line "result=N". Exit 0 for the results 0 and 3 (0 only, for the
-// drawing types IFS, L-system, plasma and dynamic system), 1 for a failed
-// calculation (the text it showed on stderr), 2 for bad arguments, an
-// unreadable file or a missing entry.
+// Last line "result=N", the result judged with the layers at every depth
+// (a layer's failure or stop is the picture's). Exit 0 for a picture (also
+// an attractor's that only says every orbit escapes) and a stopped
+// calculation (not for the drawing types IFS, L-system, plasma and
+// dynamic system), 1 for a failed calculation (its reason on stderr, and
+// the text it showed), 2 for bad arguments, an unreadable file or a
+// missing entry, or an output that could not be written.
 #include <windows.h>
 #include <math.h>
 #include <stdio.h>
@@ -65,7 +68,6 @@
 #include "files/ImageFilterFile.h"
 #include "files/formulafiles/FormulaFiles.h"
 #include "files/image/ImageWrite.h"
-#include "fractals/Calculators.h"
 #include "tools/spxcalc/AttractorRender.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/QuaternionRender.h"
@@ -350,8 +352,10 @@ int RunRenderCommand(int argc, char** argv)
     int layerOpened = 0;
     bool ran = (!IsLayered(f) || RunLayerCalculations(f, o.stopAfter, &layersStopped, &layerOpened)) &&
                RunThreadCalculation(f, StopTimeLeft(o.stopAfter, start), &run);
-    if (layersStopped && run.result == 0)
-        run.result = 3;
+    if (layersStopped && run.verdict.outcome == CO_PICTURE) {
+        run.verdict.outcome = CO_STOPPED;
+        run.result = run.verdict.code = CALC_STOPPED;
+    }
     g_DrawTrace = nullptr;
     if (g_drawFile) {
         bool saved = CloseDumpFile("spxcalc render", g_drawFile, o.dumpDraw);
@@ -409,7 +413,7 @@ int RunRenderCommand(int argc, char** argv)
         // --stop-after has passed, so the rest of the run is the answer time.
         if (o.stats)
             printf("points=%.0f ms=%lu\n", t->attractorPointCount, run.ms);
-        if (o.stopAfter >= 0 && run.result == 3)
+        if (o.stopAfter >= 0 && run.verdict.outcome == CO_STOPPED)
             printf("stop_ms=%ld\n", (long)run.ms - o.stopAfter);
     } else if (o.stats) {
         long long calculated = 0, eliminated = 0;
@@ -427,16 +431,10 @@ int RunRenderCommand(int argc, char** argv)
     FlushRenderMessages();
     if (run.criticalBoxes)
         fprintf(stderr, "spxcalc render: %d Critical Error boxes\n", run.criticalBoxes);
-    bool drawing = IsDrawingType(f->header->Type);
-    // A finished picture may show only why it is empty (an attractor whose
-    // every orbit escapes): the type's list of results says which.
-    const CalculationOutcome outcome = CalculationResultOf(f->header->Type, run.result).outcome;
+    // A stopped drawing is no picture: it is drawn whole or not at all.
+    const bool drawing = IsDrawingType(f->header->Type);
     DeleteFractalTask(f, 1, 0, 0);
-    printf("result=%d\n", run.result);
-    fflush(stdout);
-    if (outcome == CO_PICTURE || (outcome == CO_STOPPED && !drawing))
-        return written ? 0 : 2;
-    if (g_EscapeTimeStatistics.shownText[0])
+    if (run.verdict.outcome == CO_FAILED && g_EscapeTimeStatistics.shownText[0])
         fprintf(stderr, "%s\n", g_EscapeTimeStatistics.shownText);
-    return 1;
+    return EndOfRender(run, !drawing, written);
 }
