@@ -174,7 +174,7 @@ shows_render() {
     [ "$(probe origin "$NESTED" | cut -d' ' -f3-)" = "${2/x/ }" ] ||
         { fault "the nested fractal $3 is $(probe origin "$NESTED" | cut -d' ' -f3-), not $2"; return; }
     [ -f "$WORK/${1%.par}-$2.bgr" ] || render_nested "$1" "$2" || fail "spxcalc render of $1 at $2 failed"
-    alike=$(nested_alike "$3" "${1%.par}-$2")
+    alike=$(nested_alike "$3" "${1%.par}-$2") || alike=0
     awk -v s="$alike" 'BEGIN { exit !(s >= 0.99) }' ||
         fault "the nested fractal $3 differs from its windowless render ($alike alike)"
 }
@@ -182,21 +182,7 @@ shows_render() {
 step "the nested fractal, Alpha hidden, shows its render at 128 x 64"
 shows_render nested.par 128x64 loaded
 
-step "dragged to a client area of 256 x 128 it shows its render at that size"
-read -r L T R B <<<"$(probe rect "$NESTED")"
-read -r _ _ CW CH <<<"$(probe origin "$NESTED")"
-# The bottom right corner of the frame, grabbed as a user does.
-xdotool mousemove $((R - 2)) $((B - 2)) mousedown 1 sleep 0.2 mousemove $((R + 60)) $((B + 30)) sleep 0.2 \
-    mousemove $((R - 2 + 256 - CW)) $((B - 2 + 128 - CH)) sleep 0.2 mouseup 1
-shows_render nested.par 256x128 resized "$WORK/loaded.ppm"
-
-step "F5, Calculation > Stop at once and F5 again: the render still"
-probe command "$FRAME" 29184 >/dev/null || fail "the Recalculate command could not be posted"
-probe command "$FRAME" 29161 >/dev/null || fail "the Stop command could not be posted"
-probe command "$FRAME" 29184 >/dev/null || fail "the Recalculate command could not be posted"
-shows_render nested.par 256x128 restarted
-
-step "\"160 x &120\" in Fractal Size, then Edit > Undo: the render at 256 x 128 again"
+step "\"160 x &120\" in Fractal Size with its layers, then Edit > Undo: the render at 128 x 64 again"
 # Fractal Size, floating or docked (opened by its menu command where it is
 # neither).
 size_window() {
@@ -205,17 +191,34 @@ size_window() {
 size_window || probe command "$FRAME" 29141 >/dev/null || fail "Windows > Fractal Size could not be posted"
 within 20 size_window || fail "no Fractal Size window"
 wait_for 10 control_shown "$SIZE" 690 || fail "no \"160 x &120\" in Fractal Size"
+# "Change other &layers as well": the layers at every depth take the new
+# size along, as spxcalc render's --size gives them.
+click_control "$SIZE" 716 8
 click_control "$SIZE" 690 8
-shows_render nested.par 160x120 sized "$WORK/restarted.ppm"
+shows_render nested.par 160x120 sized "$WORK/loaded.ppm"
 probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
-shows_render nested.par 256x128 undone "$WORK/sized.ppm"
+shows_render nested.par 128x64 undone "$WORK/sized.ppm"
+
+step "dragged to a client area of 256 x 128 it shows its render at that size"
+read -r L T R B <<<"$(probe rect "$NESTED")"
+read -r _ _ CW CH <<<"$(probe origin "$NESTED")"
+# The bottom right corner of the frame, grabbed as a user does.
+xdotool mousemove $((R - 2)) $((B - 2)) mousedown 1 sleep 0.2 mousemove $((R + 60)) $((B + 30)) sleep 0.2 \
+    mousemove $((R - 2 + 256 - CW)) $((B - 2 + 128 - CH)) sleep 0.2 mouseup 1
+shows_render nested.par 256x128 resized "$WORK/undone.ppm"
+
+step "F5, Calculation > Stop at once and F5 again: the render still"
+probe command "$FRAME" 29184 >/dev/null || fail "the Recalculate command could not be posted"
+probe command "$FRAME" 29161 >/dev/null || fail "the Stop command could not be posted"
+probe command "$FRAME" 29184 >/dev/null || fail "the Recalculate command could not be posted"
+shows_render nested.par 256x128 restarted
 
 step "a wheel turn zooms every depth: the saved fractal's render"
 read -r OX OY CW CH <<<"$(probe origin "$NESTED")"
 # A click gives the window the focus (the wheel goes to the focus).
 xdotool mousemove $((OX + 20)) $((OY + 20)) click 1
 xdotool mousemove $((OX + CW / 2 + 30)) $((OY + CH / 2 + 10)) click 4
-CHILD=$NESTED wait_picture Nested 240 "$WORK/undone.ppm" "$WORK/zoomed.ppm" ||
+CHILD=$NESTED wait_picture Nested 240 "$WORK/restarted.ppm" "$WORK/zoomed.ppm" ||
     fault "the nested fractal shows no new picture after a wheel turn (title \"$(probe title "$NESTED")\")"
 probe command "$FRAME" 29106 >/dev/null || fail "the Save Fractal command could not be posted"
 REQUESTER=$(probe window '#32770' "Please select a parameter file to save the fractal in..." "$(ms 15)") ||
@@ -225,9 +228,11 @@ xdotool mousemove $((RX + 30)) $((RY + 10))
 type_into_requester "$REQUESTER" "$(windows_path "$WORK/zoomed.par")"
 wait_for 30 grep -qs "Nested" "$WORK/zoomed.par" || fail "the zoomed nested fractal was not saved"
 render_nested zoomed.par 256x128 || fail "spxcalc render of the saved nested fractal failed"
-ZOOMED=$(nested_alike zoomed zoomed-256x128)
-UNZOOMED=$(nested_alike zoomed nested-256x128)
-awk -v z="$ZOOMED" -v u="$UNZOOMED" 'BEGIN { exit !(z >= 0.99 && u < 0.9) }' ||
+ZOOMED=$(nested_alike zoomed zoomed-256x128) || ZOOMED=0
+UNZOOMED=$(nested_alike zoomed nested-256x128) || UNZOOMED=1
+# The saved entry keeps the view to the digits it writes: a few edge
+# pixels of its render may fall the other way.
+awk -v z="$ZOOMED" -v u="$UNZOOMED" 'BEGIN { exit !(z >= 0.97 && u < 0.9) }' ||
     fault "after a wheel turn the nested fractal is no zoom at every depth ($ZOOMED alike its saved render, $UNZOOMED the unzoomed one)"
 
 step "the Fractal Tree shows Beta and Gamma under Mid"
