@@ -205,8 +205,13 @@ void RestoreUndoSnapshotWithWindow(Fractal* fractal, int redo)
         // The picture follows the values read, and the window a size read.
         if (base->header->Width != width || base->header->Height != height)
             FitWindowToPicture(base, 1);
-        if (base->undoCursor != before && base->task != NULL)
+        if (base->undoCursor != before && base->task != NULL) {
+            // A layered fractal read again has new layer fractals at every
+            // depth: they get their calculations, as at its opening.
+            if (IsLayered(base))
+                OpenLayerWindows(base, true);
             base->RecalculateWithLayers();
+        }
         return;
     }
     UpdateLayeredParents(base, 0);

@@ -58,6 +58,21 @@ void ForEachLayerFractalInOrder(const Fractal* f, F&& visit, const std::string& 
     });
 }
 
+// Calls visit(Fractal*) for every fractal of a layered fractal's tree:
+// the layer fractals at every depth, a layered layer's own layers right
+// before it, and the fractal itself last (alone when it has no layers).
+// A layered fractal composes the pictures of its layers, so a restart
+// reaches each layer before the fractal that composes it, and a stop each
+// layer before the composition that could restart it; each subtree once.
+// Every path that restarts, continues or stops a layered fractal's
+// calculation goes through it, so that no depth is left behind.
+template <class F>
+void ForEachFractalOfTree(Fractal* f, F&& visit)
+{
+    ForEachLayerFractal(f, [&](Fractal* layer) { ForEachFractalOfTree(layer, visit); });
+    visit(f);
+}
+
 // The size a fractal is opened at: its own, or the default image size
 // (g_DefaultImageWidth x g_DefaultImageHeight) where it has none.
 void SizeOrDefault(const Fractal* f, int* width, int* height);

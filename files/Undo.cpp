@@ -270,16 +270,6 @@ bool ResizeLayer(Layer* layer, int width, int height)
     return layer->fractal->SetSize(width < 112 ? 112 : width, height < 50 ? 50 : height, 1, 0) == 0;
 }
 
-// A layered layer composes its own layers' new pictures: each is
-// restarted after them.
-void RecalculateLayersAtEveryDepth(Fractal* layered)
-{
-    ForEachLayerFractal(layered, [](Fractal* layer) {
-        RecalculateLayersAtEveryDepth(layer);
-        layer->Recalculate();
-    });
-}
-
 }  // namespace
 
 int ResizeFractal(Fractal* fractal, int width, int height, int layersToo, int noRecalculation)
@@ -315,8 +305,9 @@ int ResizeFractal(Fractal* fractal, int width, int height, int layersToo, int no
         return -1;
     if (!noRecalculation) {
         if (layered)
-            RecalculateLayersAtEveryDepth(fractal);
-        fractal->Recalculate();
+            fractal->RecalculateWithLayers();
+        else
+            fractal->Recalculate();
     }
     return 0;
 }

@@ -132,12 +132,13 @@ PFrameWindow* ToolWindowUnder(int x, int y, const ControlDescriptor** table)
     return taken;
 }
 
-// Every layer's fractal of a layered fractal, else the fractal itself.
+// Every layer's fractal of a layered fractal at every depth, as a click's
+// zoom follows them, else the fractal itself.
 template <class F>
 void ForZoomTargets(Fractal* fractal, F&& zoom)
 {
     if (IsLayered(fractal))
-        ForEachLayerFractal(fractal, zoom);
+        ForEachLayerFractalInOrder(fractal, [&](Fractal* layer, const std::string&) { zoom(layer); });
     else
         zoom(fractal);
 }
@@ -313,7 +314,7 @@ void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY,
         snapshot->Apply(fractal);
     if (RedrawOnMouseWheel) {
         if (IsLayered(fractal))
-            ForEachLayerFractal(fractal, [](Fractal* layer) { layer->Recalculate(); });
+            ForEachLayerFractal(fractal, [](Fractal* layer) { layer->RecalculateWithLayers(); });
         fractal->CommitAndRecalculate(false, "Zoom with mouse wheel");
     }
 }

@@ -204,9 +204,7 @@ void Fractal::StopWithLayers()
 {
     // Deepest first: a layer that is still running may restart the
     // layered fractal above it when it finishes.
-    ForEachLayerFractal(this, [](Fractal* layer) { layer->StopWithLayers(); });
-    if (task)
-        SendThreadCommand(FTC_STOP, FTC_STOPPED);
+    ForEachFractalOfTree(this, [](Fractal* f) { f->StopCalculation(); });
 }
 
 void Fractal::StartSearch(int fromCurrent)
@@ -265,44 +263,61 @@ void Fractal::RecalculateLayer(Fractal* layerFractal)
     SendLayerThreadCommand(layerFractal, FTC_RECALCULATE, 0);
 }
 
+// A layered layer's own restart only composes its layers' buffers anew:
+// the layers at every depth restart before it.
 void Fractal::RecalculateWithLayers()
 {
-    ForEachLayerFractal(this, [](Fractal* layer) { layer->Recalculate(); });
-    Recalculate();
+    ForEachFractalOfTree(this, [](Fractal* f) { f->Recalculate(); });
 }
+
+namespace {
+
+// One fractal's part of Calculate, its layers left to the caller: its
+// buffers start afresh (a type with a camera goes on from what it has)
+// and it calculates up to its pass limit.
+void CalculateOwn(Fractal* f)
+{
+    FractalTask* task = f->task;
+    if (!task)
+        return;
+    if (!IsFractalThread()) {
+        DeleteSnapshot(task);
+        if (!HasCameraAndLights(f))
+            f->Recalculate();
+    }
+    if (HasOpenGLView(f)) {
+        task->attractorDataInvalid = 1;
+        task->stateByte = 0;
+        f->ForgetCalculationTime();
+    }
+    if (f->header->ImageFilter)
+        f->Recalculate();
+    else
+        f->SendThreadCommand(FTC_CONTINUE, 0);
+}
+
+}  // namespace
 
 void Fractal::Calculate()
 {
     if (!task)
         return;
-    if (!IsFractalThread()) {
-        DeleteSnapshot(task);
-        if (!HasCameraAndLights(this))
-            RecalculateWithLayers();
-    }
-    if (HasOpenGLView(this)) {
-        task->attractorDataInvalid = 1;
-        task->stateByte = 0;
-        ForgetCalculationTime();
-    }
-    if (header->ImageFilter)
-        Recalculate();
-    else
-        SendThreadCommand(FTC_CONTINUE, 0);
+    if (!IsFractalThread() && !HasCameraAndLights(this))
+        ForEachLayerFractal(this, [](Fractal* layer) { layer->RecalculateWithLayers(); });
+    CalculateOwn(this);
 }
 
+// Every fractal of the tree once, each layer before the fractal that
+// composes it: a layer's own Calculate would restart its layers again for
+// every level above it.
 void Fractal::CalculateAllPasses()
 {
-    ForEachLayerFractal(this, [](Fractal* layer) {
-        if (layer->task) {
-            layer->task->passLimit = 1000;
-            layer->Calculate();
+    ForEachFractalOfTree(this, [](Fractal* f) {
+        if (f->task) {
+            f->task->passLimit = 1000;
+            CalculateOwn(f);
         }
     });
-    if (task) {
-        task->passLimit = 1000;
-        Calculate();
-    }
 }
 
 void Fractal::Redraw3D()

@@ -1,8 +1,9 @@
 // Commands to a calculation thread, played against fake thread procedures:
 // a thread that answers, one that never does, one spinning in generated
 // code and one sleeping in a system call while its flag says "generated
-// code". Also the calculation times (with a fake clock), progress, state
-// and the reaction to a palette change.
+// code". Also the calculation times (with a fake clock), progress, state,
+// the reaction to a palette change and the commands a layered fractal's
+// tree takes at every depth.
 #include <gtest/gtest.h>
 #include <string.h>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
+#include "document/Layers.h"
 #include "document/TypeParameters.h"
 #include "calc/task/FractalThread.h"
 #include "foundation/Buffers.h"
@@ -35,17 +37,23 @@ struct FakeCalculation {
     void* code = nullptr;                // the spinning formula code
     volatile LONG stopRequests = 0;      // times the thread was sent out of formula code
     std::vector<int> taken;              // commands taken, in order (written by the thread only)
+    std::vector<LONG> turns;             // the turn of each taken command among every fake's
 };
+
+// The turns of the commands taken by all fake threads: a sender awaits
+// each answer, so they count the commands in the order they were sent.
+volatile LONG g_Turn = 0;
 
 // The answer of a calculation thread to a command: 3 to a stop, 5 to a
 // quit, 0 (taken) to anything else. Like the real thread it answers only
 // while the word still holds the command it read.
-void Answer(FractalTask* task, std::vector<int>& taken)
+void Answer(FractalTask* task, std::vector<int>& taken, std::vector<LONG>& turns)
 {
     int c = task->command;
     if (c == 0 || c == FTC_STOPPED || c == FTC_QUIT_DONE)
         return;
     taken.push_back(c);
+    turns.push_back(InterlockedIncrement(&g_Turn));
     LONG answer = c == FTC_STOP ? FTC_STOPPED : c == FTC_QUIT ? FTC_QUIT_DONE : 0;
     InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&task->command), answer, c);
 }
@@ -57,7 +65,7 @@ DWORD FakeThreadProc(Thread* thread)
     while (thread->state != THREAD_STATE_STOP) {
         switch (fake->behaviour) {
         case ANSWERS:
-            Answer(task, fake->taken);
+            Answer(task, fake->taken, fake->turns);
             Sleep(1);
             break;
         case SILENT:
@@ -76,7 +84,7 @@ DWORD FakeThreadProc(Thread* thread)
             task->inCompiledCode = 0;
             if (code == EXCEPTION_STOP_THREAD)
                 InterlockedIncrement(&fake->stopRequests);
-            Answer(task, fake->taken);
+            Answer(task, fake->taken, fake->turns);
             fake->behaviour = ANSWERS;
             break;
         }
@@ -89,7 +97,7 @@ DWORD FakeThreadProc(Thread* thread)
             task->inCompiledCode = 0;
             if (code == EXCEPTION_STOP_THREAD)
                 InterlockedIncrement(&fake->stopRequests);
-            Answer(task, fake->taken);
+            Answer(task, fake->taken, fake->turns);
             break;
         }
         }
@@ -453,6 +461,119 @@ TEST_F(CalcControlTest, PaletteChangeRecalculatesOrRecolours)
     delete[] escapeTask.values;
     escape->task = nullptr;
     delete escape;
+}
+
+// A layered fractal's tree, each fractal with buffers and a fake thread
+// that answers: outer holds plain and middle, middle holds inner and
+// innermost.
+class LayerTree {
+public:
+    enum { OUTER, PLAIN, MIDDLE, INNER, INNERMOST, COUNT };
+    LayerTree()
+    {
+        const int types[COUNT] = {FT_LAYERED, FT_PLASMA, FT_LAYERED, FT_PLASMA, FT_PLASMA};
+        for (int i = 0; i < COUNT; ++i) {
+            Node& n = nodes[i];
+            n.fractal = new Fractal(types[i], 0);
+            n.fractal->header->Width = 8;
+            n.fractal->header->Height = 4;
+            n.task.fractal = n.fractal;
+            n.fractal->task = &n.task;
+            n.task.values = new float[(size_t)n.fractal->GetBufferWidth() * n.fractal->header->Height];
+            n.fake.task = &n.task;
+            n.thread = new Thread(&FakeThreadProc, &n.fake, true, 0);
+            n.task.thread = n.thread;
+        }
+        Attach(OUTER, PLAIN);
+        Attach(OUTER, MIDDLE);
+        Attach(MIDDLE, INNER);
+        Attach(MIDDLE, INNERMOST);
+    }
+    ~LayerTree()
+    {
+        for (auto& link : records) {
+            LayersOf(link.first)->layers.Remove(link.second);
+            link.second->fractal = nullptr;
+            delete link.second;
+        }
+        for (Node& n : nodes) {
+            delete n.thread;
+            n.fractal->task = nullptr;
+            delete n.fractal;
+            delete[] n.task.values;
+        }
+    }
+    // Every fractal's buffers calculated, and no command taken yet.
+    void Reset()
+    {
+        for (Node& n : nodes) {
+            n.task.values[0] = 1.0f;
+            n.task.passLimit = 1;
+            n.fake.taken.clear();
+            n.fake.turns.clear();
+        }
+    }
+    // The turn of fractal i's first command (0: none).
+    LONG FirstTurn(int i) const { return nodes[i].fake.turns.empty() ? 0 : nodes[i].fake.turns[0]; }
+
+    struct Node {
+        Fractal* fractal = nullptr;
+        FractalTask task;
+        FakeCalculation fake;
+        Thread* thread = nullptr;
+    } nodes[COUNT];
+
+private:
+    void Attach(int layered, int layer)
+    {
+        Layer* record = new Layer();
+        record->fractal = nodes[layer].fractal;
+        LayersOf(nodes[layered].fractal)->layers.Append(record);
+        records.push_back({nodes[layered].fractal, record});
+    }
+    std::vector<std::pair<Fractal*, Layer*>> records;
+};
+
+// A restart, a stop or a calculation of a layered fractal reaches every
+// fractal of its tree once, each layer before the layered fractal that
+// composes it: a layered layer's own restart composes its layers' buffers
+// only, so that layers left behind at depth 2 stayed empty or part-done.
+TEST(LayeredCalcControl, EveryDepthOnceEachLayerBeforeItsComposer)
+{
+    PrepareDocumentModel();
+    ScriptedBoxes boxes;
+    LayerTree tree;
+    const std::vector<int> restart{FTC_RECALCULATE}, stop{FTC_STOP}, go{FTC_RECALCULATE, FTC_CONTINUE};
+    const struct {
+        const char* what;
+        void (Fractal::*command)();
+        std::vector<int> outer, layers;
+        bool cleared;
+        int passLimit;
+    } cases[] = {
+        {"RecalculateWithLayers", &Fractal::RecalculateWithLayers, restart, restart, true, 1},
+        {"StopWithLayers", &Fractal::StopWithLayers, stop, stop, false, 1},
+        {"Calculate", &Fractal::Calculate, go, restart, true, 1},
+        {"CalculateAllPasses", &Fractal::CalculateAllPasses, go, go, true, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.Reset();
+        (tree.nodes[LayerTree::OUTER].fractal->*c.command)();
+        for (int i = 0; i < LayerTree::COUNT; ++i) {
+            const LayerTree::Node& n = tree.nodes[i];
+            EXPECT_EQ(i == LayerTree::OUTER ? c.outer : c.layers, n.fake.taken) << "fractal " << i;
+            EXPECT_EQ(c.cleared ? 0.0f : 1.0f, n.task.values[0]) << "fractal " << i;
+            EXPECT_EQ(c.passLimit, n.task.passLimit) << "fractal " << i;
+        }
+        const int before[][2] = {{LayerTree::INNER, LayerTree::MIDDLE},
+                                 {LayerTree::INNERMOST, LayerTree::MIDDLE},
+                                 {LayerTree::PLAIN, LayerTree::OUTER},
+                                 {LayerTree::MIDDLE, LayerTree::OUTER}};
+        for (const auto& pair : before)
+            EXPECT_LT(tree.FirstTurn(pair[0]), tree.FirstTurn(pair[1])) << pair[0] << " before " << pair[1];
+    }
+    EXPECT_EQ(0u, boxes.Count());
 }
 
 }  // namespace

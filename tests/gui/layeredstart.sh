@@ -10,8 +10,13 @@
 # Fractal > Duplicate of the calculated Startup opens a copy that shows the
 # same picture, and F5 calculates the copy again. File > Load of a nested
 # entry (tests/gui/fixtures/Nested.par: Nested holds Alpha and Mid, Mid
-# holds Beta and Gamma) shows no layer's window at any depth, the Fractal
-# Tree puts Beta and Gamma under Mid, and the nested fractal's duplicate
+# holds Beta and Gamma; Alpha hidden here, so that every depth shows)
+# shows no layer's window at any depth and the picture spxcalc renders of
+# the entry; so it does at each size it is given, whatever path restarts
+# it: its window dragged larger, F5 with Calculation > Stop between, a
+# preset of Fractal Size and Edit > Undo of it; a wheel turn zooms every
+# depth, as the render of the fractal then saved shows. The Fractal Tree
+# puts Beta and Gamma under Mid, and the nested fractal's duplicate
 # shows its picture too, as does the copy of a new plasma, whose picture
 # has one byte a pixel. These faults are told together at the end.
 # Every wait polls with a timeout (tools/spxprobe.exe).
@@ -136,7 +141,9 @@ else
 fi
 
 step "File > Load of a nested layered entry shows no layer's window"
-cp "$ROOT/tests/gui/fixtures/Nested.par" "$WORK/nested.par"
+# Alpha hidden, so that Mid and its own layers Beta and Gamma show.
+sed 's/^\( caption="Alpha" opacity=100\)\(\r\?\)$/\1 visible=no\2/' "$ROOT/tests/gui/fixtures/Nested.par" >"$WORK/nested.par"
+grep -q 'visible=no' "$WORK/nested.par" || fail "Alpha could not be hidden in the nested entry"
 probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted"
 REQUESTER=$(probe window '#32770' "Loading fractal data structures" "$(ms 15)") || fail "no Load requester"
 read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
@@ -147,6 +154,86 @@ within 60 titled "$NESTED" "Nested (100%)" || fault "the loaded Nested never sho
 for layer in Alpha Mid Beta Gamma; do
     ! probe child "$layer" 0 >/dev/null || fault "the window of the layer $layer is shown"
 done
+
+# The nested fractal's window shows what spxcalc renders of the entry $1
+# (in $WORK) at its size $2 (WxH): the steady picture at 100 % left in
+# $WORK/$3.ppm; a fault otherwise.
+render_nested() {
+    wine "$BUILD/spxcalc.exe" render "$(windows_path "$WORK/$1")" --entry Nested --size "$2" \
+        --path "$(windows_path "$DATA/Formulas/Compiler")" \
+        --dump-bgr "$(windows_path "$WORK/${1%.par}-$2.bgr")" </dev/null >/dev/null 2>&1
+}
+nested_alike() {
+    python3 "$ROOT/tests/gui/pictures.py" facts "$WORK/$1.ppm" 0 0 0 "$WORK/$2.bgr" 2 | sed -n 's/.* alike //p'
+}
+shows_render() {
+    local alike
+    CHILD=$NESTED wait_picture Nested 240 "${4:-}" "$WORK/$3.ppm" ||
+        { fault "the nested fractal $3 shows no new steady picture (title \"$(probe title "$NESTED")\")"; return; }
+    keep_screen "nested-$3"
+    [ "$(probe origin "$NESTED" | cut -d' ' -f3-)" = "${2/x/ }" ] ||
+        { fault "the nested fractal $3 is $(probe origin "$NESTED" | cut -d' ' -f3-), not $2"; return; }
+    [ -f "$WORK/${1%.par}-$2.bgr" ] || render_nested "$1" "$2" || fail "spxcalc render of $1 at $2 failed"
+    alike=$(nested_alike "$3" "${1%.par}-$2") || alike=0
+    awk -v s="$alike" 'BEGIN { exit !(s >= 0.99) }' ||
+        fault "the nested fractal $3 differs from its windowless render ($alike alike)"
+}
+
+step "the nested fractal, Alpha hidden, shows its render at 128 x 64"
+shows_render nested.par 128x64 loaded
+
+step "\"160 x &120\" in Fractal Size with its layers, then Edit > Undo: the render at 128 x 64 again"
+# Fractal Size, floating or docked (opened by its menu command where it is
+# neither).
+size_window() {
+    SIZE=$(probe window - "Fractal Size*" 100) || SIZE=$(probe inner "$FRAME" vuzaz_window "Fractal Size*" 100)
+}
+size_window || probe command "$FRAME" 29141 >/dev/null || fail "Windows > Fractal Size could not be posted"
+within 20 size_window || fail "no Fractal Size window"
+wait_for 10 control_shown "$SIZE" 690 || fail "no \"160 x &120\" in Fractal Size"
+# "Change other &layers as well": the layers at every depth take the new
+# size along, as spxcalc render's --size gives them.
+click_control "$SIZE" 716 8
+click_control "$SIZE" 690 8
+shows_render nested.par 160x120 sized "$WORK/loaded.ppm"
+probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
+shows_render nested.par 128x64 undone "$WORK/sized.ppm"
+
+step "dragged to a client area of 256 x 128 it shows its render at that size"
+read -r L T R B <<<"$(probe rect "$NESTED")"
+read -r _ _ CW CH <<<"$(probe origin "$NESTED")"
+# The bottom right corner of the frame, grabbed as a user does.
+xdotool mousemove $((R - 2)) $((B - 2)) mousedown 1 sleep 0.2 mousemove $((R + 60)) $((B + 30)) sleep 0.2 \
+    mousemove $((R - 2 + 256 - CW)) $((B - 2 + 128 - CH)) sleep 0.2 mouseup 1
+shows_render nested.par 256x128 resized "$WORK/undone.ppm"
+
+step "F5, Calculation > Stop at once and F5 again: the render still"
+probe command "$FRAME" 29184 >/dev/null || fail "the Recalculate command could not be posted"
+probe command "$FRAME" 29161 >/dev/null || fail "the Stop command could not be posted"
+probe command "$FRAME" 29184 >/dev/null || fail "the Recalculate command could not be posted"
+shows_render nested.par 256x128 restarted
+
+step "a wheel turn zooms every depth: the saved fractal's render"
+read -r OX OY CW CH <<<"$(probe origin "$NESTED")"
+# A click gives the window the focus (the wheel goes to the focus).
+xdotool mousemove $((OX + 20)) $((OY + 20)) click 1
+xdotool mousemove $((OX + CW / 2 + 30)) $((OY + CH / 2 + 10)) click 4
+CHILD=$NESTED wait_picture Nested 240 "$WORK/restarted.ppm" "$WORK/zoomed.ppm" ||
+    fault "the nested fractal shows no new picture after a wheel turn (title \"$(probe title "$NESTED")\")"
+probe command "$FRAME" 29106 >/dev/null || fail "the Save Fractal command could not be posted"
+REQUESTER=$(probe window '#32770' "Please select a parameter file to save the fractal in..." "$(ms 15)") ||
+    fail "no Save Fractal requester"
+read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
+xdotool mousemove $((RX + 30)) $((RY + 10))
+type_into_requester "$REQUESTER" "$(windows_path "$WORK/zoomed.par")"
+wait_for 30 grep -qs "Nested" "$WORK/zoomed.par" || fail "the zoomed nested fractal was not saved"
+render_nested zoomed.par 256x128 || fail "spxcalc render of the saved nested fractal failed"
+ZOOMED=$(nested_alike zoomed zoomed-256x128) || ZOOMED=0
+UNZOOMED=$(nested_alike zoomed nested-256x128) || UNZOOMED=1
+# The saved entry keeps the view to the digits it writes: a few edge
+# pixels of its render may fall the other way.
+awk -v z="$ZOOMED" -v u="$UNZOOMED" 'BEGIN { exit !(z >= 0.97 && u < 0.9) }' ||
+    fault "after a wheel turn the nested fractal is no zoom at every depth ($ZOOMED alike its saved render, $UNZOOMED the unzoomed one)"
 
 step "the Fractal Tree shows Beta and Gamma under Mid"
 wait_for 20 has_item Nested || fail "the Fractal Tree does not show the loaded Nested"
