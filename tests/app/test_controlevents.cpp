@@ -331,6 +331,9 @@ TEST_F(ControlEvents, NewFoldersCarryNoModifiedMark)
         int command;
         int kind;
     } cases[] = {{CMD_NEW_PROJECT, FOLDER_PARAMETERS}, {CMD_NEW_ANIMATION, FOLDER_ANIMATION}};
+    // The new animation goes with the fixture's folders: the tests after
+    // this one find the animation the window edited before.
+    FractalFolder* savedAnimation = CurrentAnimationFolder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         FractalFolder* before = CurrentFolder;
@@ -346,6 +349,7 @@ TEST_F(ControlEvents, NewFoldersCarryNoModifiedMark)
         EXPECT_NE(0, made->int2) << "a fractal put in marks it";
     }
     CloseToolWindow(WID_ANIM, true);
+    CurrentAnimationFolder = savedAnimation;
 }
 
 // Activating a tree item opens the current fractal through button 206,
