@@ -10,8 +10,10 @@
 # matches a windowless render of the same entry. Then Search on the
 # Formula page of the Parameters window moves the chaotic map's value, the
 # main window records the new random parameters (the Edit menu grows by
-# the undo label) and calculates the attractor again to 100 %. Every wait
-# polls with a timeout (tools/spxprobe.exe).
+# the undo label) and calculates the attractor again to 100 %. Fractal >
+# Duplicate of the finished attractor opens a copy at 100 % that shows its
+# picture and never calculates. Every wait polls with a timeout
+# (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -61,5 +63,22 @@ read -r _ R G B _ DRAWN _ _ <<<"$(facts "$WORK/searched.ppm")"
     fail "after Search the picture is no attractor on the red background ($R $G $B, $DRAWN drawn)"
 edit_menu menu-after
 [ "$MENU_WIDTH" -gt "$BEFORE_WIDTH" ] || fail "the Edit menu ($MENU_WIDTH pixels, $BEFORE_WIDTH before) shows no undo label for the search"
+
+step "Fractal > Duplicate of the finished attractor: the copy shows its picture and calculates nothing"
+probe command "$FRAME" 29134 >/dev/null || fail "the Duplicate command could not be posted"
+COPY=$(probe child Startup.1 "$(ms 30)") || fail "Duplicate of the attractor opened no window"
+COPY_TITLE=$(probe title "$COPY")
+[ "$COPY_TITLE" = "Startup.1 (100%)" ] || fail "the copy opened as \"$COPY_TITLE\", not at 100 %"
+# A calculation of the copy would take its title off 100 %, also for a
+# moment on a fast machine: the probe looks every millisecond.
+! COPY_TITLE=$(probe retitled "$COPY" "Startup.1 (100%)" "$(ms 3)") ||
+    fail "the copy calculates afresh (\"$COPY_TITLE\")"
+# Side by side in the MDI area, neither covering the other.
+read -r MX MY _ _ <<<"$(probe origin "$(probe mdiclient "$FRAME")")"
+probe move "$CHILD" "$MX" "$MY" >/dev/null
+read -r _ _ RIGHT _ <<<"$(probe rect "$CHILD")"
+probe move "$COPY" $((RIGHT + 8)) "$MY" >/dev/null
+within 30 same_picture "$CHILD" "$COPY" || fail "the copy does not show the attractor's picture (title \"$(probe title "$COPY")\")"
+[ "$(probe title "$COPY")" = "Startup.1 (100%)" ] || fail "the copy's title became \"$(probe title "$COPY")\""
 close_program
 step "passed"
