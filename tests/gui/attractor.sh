@@ -67,12 +67,19 @@ edit_menu menu-after
 step "Fractal > Duplicate of the finished attractor: the copy shows its picture and calculates nothing"
 probe command "$FRAME" 29134 >/dev/null || fail "the Duplicate command could not be posted"
 COPY=$(probe child Startup.1 "$(ms 30)") || fail "Duplicate of the attractor opened no window"
+# Every title the copy takes until one has stayed for 3 s (scaled): the
+# probe looks every millisecond, so a calculation of the copy shows its
+# percentage below 100 also for a moment on a fast machine. The new
+# window may be titled without a percentage before it shows its source's.
 COPY_TITLE=$(probe title "$COPY")
-[ "$COPY_TITLE" = "Startup.1 (100%)" ] || fail "the copy opened as \"$COPY_TITLE\", not at 100 %"
-# A calculation of the copy would take its title off 100 %, also for a
-# moment on a fast machine: the probe looks every millisecond.
-! COPY_TITLE=$(probe retitled "$COPY" "Startup.1 (100%)" "$(ms 3)") ||
-    fail "the copy calculates afresh (\"$COPY_TITLE\")"
+TITLES=()
+while [ -n "$COPY_TITLE" ]; do
+    TITLES+=("\"$COPY_TITLE\"")
+    ! [[ $COPY_TITLE =~ \([0-9]+%\)$ ]] || [ "$COPY_TITLE" = "Startup.1 (100%)" ] ||
+        fail "the copy calculates afresh: its titles were ${TITLES[*]}"
+    COPY_TITLE=$(probe retitled "$COPY" "$COPY_TITLE" "$(ms 3)") || COPY_TITLE=""
+done
+[ "${TITLES[-1]}" = '"Startup.1 (100%)"' ] || fail "the copy's titles were ${TITLES[*]}, not at 100 %"
 # Side by side in the MDI area, neither covering the other.
 read -r MX MY _ _ <<<"$(probe origin "$(probe mdiclient "$FRAME")")"
 probe move "$CHILD" "$MX" "$MY" >/dev/null
