@@ -538,16 +538,25 @@ void ToggleLineNumbers(int)
     ApplyFormulaEditorSettings();
 }
 
+// A new folder holds nothing to save yet: it carries no modified mark, so
+// the tree shows none and the exit asks nothing until something is put in.
+FractalFolder* NewEmptyFolder(const char* name, int kind)
+{
+    FractalFolder* folder = new FractalFolder(ProjectFolder, name, kind, true, true);
+    folder->int2 = 0;
+    folder->UpdateListings();
+    SetCurrentFolder(folder);
+    return folder;
+}
+
 void NewProject(int)
 {
-    FractalFolder* folder = new FractalFolder(ProjectFolder, "Change me", FOLDER_PARAMETERS, true, true);
-    SetCurrentFolder(folder);
+    NewEmptyFolder("Change me", FOLDER_PARAMETERS);
 }
 
 void NewAnimation(int)
 {
-    FractalFolder* folder = new FractalFolder(ProjectFolder, "Animation", FOLDER_ANIMATION, true, true);
-    SetCurrentFolder(folder);
+    FractalFolder* folder = NewEmptyFolder("Animation", FOLDER_ANIMATION);
     // The new animation is the one the Animation window edits.
     SelectAnimationFolder(folder);
     OpenToolWindow(WID_ANIM);

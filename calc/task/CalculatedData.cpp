@@ -87,6 +87,12 @@ void CopyCalculatedBlocks(const Fractal* from, Fractal* to)
         if (SameCells(cells, copy))
             memcpy(copy.data, cells.data, (size_t)cells.width * cells.height * cells.cellSize);
     }
+    // An attractor's planes are sums over the points it has counted: the
+    // count and the mark of a started accumulation go with them, or the
+    // copy's recolour would take its planes for none and count afresh.
+    target->attractorPointCount = source->attractorPointCount;
+    target->attractorDataInvalid = source->attractorDataInvalid;
+    target->stateByte = source->stateByte;
     // The opacity cells copied are made for the source's size, as the
     // target's are now.
     if (source->oldz->IsAllocated() && SameCells(*source->oldz, *target->oldz)) {

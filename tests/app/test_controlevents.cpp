@@ -2,8 +2,9 @@
 // plain folders and animations, moving a fractal (its layers along, never a
 // layer alone, nothing when it stays in its folder), dropping as a layer
 // (refused past the most layers), selection of folders and window-less
-// layers, renaming, the timeline's key, and what window activation
-// selects, raises or closes.
+// layers, renaming, the timeline's key, what window activation selects,
+// raises or closes, and the File menu's new folders, which hold nothing to
+// save and carry no modified mark.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "animation/CurrentAnimation.h"
 #include "app/ControlEvents.h"
+#include "app/MenuCommands.h"
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "tests/document/FolderTestSupport.h"
@@ -316,6 +319,37 @@ TEST_F(ControlEvents, TimelineKeySelection)
     EXPECT_EQ(nullptr, anim1->currentKey) << "other controls";
     EXPECT_EQ("", shown());
     CloseToolWindow(WID_ANIM, true);
+}
+
+// File > New Folder and File > New Animation make an empty folder, current
+// (the animation shown in the Animation window): nothing in it differs from
+// a file yet, so the tree shows no "*" and the exit asks nothing about it.
+// What is put into it marks it.
+TEST_F(ControlEvents, NewFoldersCarryNoModifiedMark)
+{
+    const struct {
+        int command;
+        int kind;
+    } cases[] = {{CMD_NEW_PROJECT, FOLDER_PARAMETERS}, {CMD_NEW_ANIMATION, FOLDER_ANIMATION}};
+    // The new animation goes with the fixture's folders: the tests after
+    // this one find the animation the window edited before.
+    FractalFolder* savedAnimation = CurrentAnimationFolder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        FractalFolder* before = CurrentFolder;
+        HandleMenuCommand(c.command);
+        FractalFolder* made = CurrentFolder;
+        ASSERT_NE(before, made);
+        EXPECT_EQ(c.kind, made->Kind());
+        EXPECT_EQ(0, made->int2) << made->name << " is marked changed";
+        if (c.kind == FOLDER_ANIMATION) {
+            EXPECT_EQ(made, CurrentAnimationFolder) << "the Animation window shows another animation";
+        }
+        made->AddFractal(Named("added"), false);
+        EXPECT_NE(0, made->int2) << "a fractal put in marks it";
+    }
+    CloseToolWindow(WID_ANIM, true);
+    CurrentAnimationFolder = savedAnimation;
 }
 
 // Activating a tree item opens the current fractal through button 206,

@@ -5,7 +5,8 @@
 // they do, one level down and nested. The data were copied as if every
 // picture held three bytes a pixel: an 8-bit picture's copy read and wrote
 // past both pictures and the program ended; the values and the 3D image
-// stopped short of their ends.
+// stopped short of their ends. An attractor's copy, set to another size
+// first, counted its points afresh: its planes came without their count.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "app/FractalClipboard.h"
+#include "app/FractalWindowOps.h"
 #include "app/MenuCommands.h"
+#include "calc/task/CalculatedData.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalKinds.h"
 #include "document/FractalTask.h"
@@ -181,6 +184,26 @@ TEST_F(DuplicateCalculated, EveryTypeAtEachDepth)
             ExpectCopyShowsItsSource(NewCalculated(type, depth));
         }
     }
+}
+
+// An attractor set to another size as the Fractal Size window's buttons
+// set it, then duplicated.
+TEST_F(DuplicateCalculated, AttractorAfterANewSize)
+{
+    Fractal* attractor = NewCalculated(FT_ATTRACTOR, 24);
+    ASSERT_NE(nullptr, attractor);
+    ASSERT_EQ(0, ResizeFractalWindow(attractor, 160, 120, 1, 0));
+    ASSERT_TRUE(Settles(attractor));
+    ASSERT_EQ(160, attractor->header->Width);
+    // A mark in the last cell of the values, which no picture shows: a copy
+    // that took the calculated data holds it, one calculated afresh does not.
+    const size_t last = MadeBytes(attractor, TB_VALUES) / sizeof(float) - 1;
+    attractor->task->values[last] = 12345.0f;
+    ExpectCopyShowsItsSource(attractor);
+    Fractal* copy = CurrentFractal();
+    ASSERT_NE(attractor, copy);
+    EXPECT_EQ(12345.0f, copy->task->values[last]) << "the copy calculated its points afresh";
+    EXPECT_EQ(attractor->task->attractorPointCount, copy->task->attractorPointCount);
 }
 
 // A 24-bit layered fractal with an 8-bit plasma layer and an escape-time

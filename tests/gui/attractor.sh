@@ -10,8 +10,10 @@
 # matches a windowless render of the same entry. Then Search on the
 # Formula page of the Parameters window moves the chaotic map's value, the
 # main window records the new random parameters (the Edit menu grows by
-# the undo label) and calculates the attractor again to 100 %. Every wait
-# polls with a timeout (tools/spxprobe.exe).
+# the undo label) and calculates the attractor again to 100 %. Fractal >
+# Duplicate of the finished attractor opens a copy at 100 % that shows its
+# picture and never calculates. Every wait polls with a timeout
+# (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -61,5 +63,29 @@ read -r _ R G B _ DRAWN _ _ <<<"$(facts "$WORK/searched.ppm")"
     fail "after Search the picture is no attractor on the red background ($R $G $B, $DRAWN drawn)"
 edit_menu menu-after
 [ "$MENU_WIDTH" -gt "$BEFORE_WIDTH" ] || fail "the Edit menu ($MENU_WIDTH pixels, $BEFORE_WIDTH before) shows no undo label for the search"
+
+step "Fractal > Duplicate of the finished attractor: the copy shows its picture and calculates nothing"
+probe command "$FRAME" 29134 >/dev/null || fail "the Duplicate command could not be posted"
+COPY=$(probe child Startup.1 "$(ms 30)") || fail "Duplicate of the attractor opened no window"
+# Every title the copy takes until one has stayed for 3 s (scaled): the
+# probe looks every millisecond, so a calculation of the copy shows its
+# percentage below 100 also for a moment on a fast machine. The new
+# window may be titled without a percentage before it shows its source's.
+COPY_TITLE=$(probe title "$COPY")
+TITLES=()
+while [ -n "$COPY_TITLE" ]; do
+    TITLES+=("\"$COPY_TITLE\"")
+    ! [[ $COPY_TITLE =~ \([0-9]+%\)$ ]] || [ "$COPY_TITLE" = "Startup.1 (100%)" ] ||
+        fail "the copy calculates afresh: its titles were ${TITLES[*]}"
+    COPY_TITLE=$(probe retitled "$COPY" "$COPY_TITLE" "$(ms 3)") || COPY_TITLE=""
+done
+[ "${TITLES[-1]}" = '"Startup.1 (100%)"' ] || fail "the copy's titles were ${TITLES[*]}, not at 100 %"
+# Side by side in the MDI area, neither covering the other.
+read -r MX MY _ _ <<<"$(probe origin "$(probe mdiclient "$FRAME")")"
+probe move "$CHILD" "$MX" "$MY" >/dev/null
+read -r _ _ RIGHT _ <<<"$(probe rect "$CHILD")"
+probe move "$COPY" $((RIGHT + 8)) "$MY" >/dev/null
+within 30 same_picture "$CHILD" "$COPY" || fail "the copy does not show the attractor's picture (title \"$(probe title "$COPY")\")"
+[ "$(probe title "$COPY")" = "Startup.1 (100%)" ] || fail "the copy's title became \"$(probe title "$COPY")\""
 close_program
 step "passed"

@@ -295,6 +295,12 @@ click_control() {
     read -r x y w h <<<"$(probe origin "$(control "$1" "$2")")" || fail "no control $2"
     click_in "$1" $((x + ${3:-w / 2})) $((y + h / 2))
 }
+# Whether windows $1 and $2 show the same picture in their client areas.
+same_picture() {
+    probe pixels "$1" "$(windows_path "$WORK/source.ppm")" >/dev/null &&
+        probe pixels "$2" "$(windows_path "$WORK/copy.ppm")" >/dev/null &&
+        cmp -s "$WORK/source.ppm" "$WORK/copy.ppm"
+}
 # The handle of the shown top-level window whose title starts with $1.
 window_of() { probe zorder | awk -v t="$1" 'index(substr($0, index($0, " ") + 1), t) == 1 { print $1; exit }'; }
 opened() { [ -n "$(window_of "$1")" ]; }

@@ -87,12 +87,6 @@ fault() {
     step "fault: $1"
     FAULTS+=("$1")
 }
-# Whether windows $1 and $2 show the same picture in their client areas.
-same_picture() {
-    probe pixels "$1" "$(windows_path "$WORK/source.ppm")" >/dev/null &&
-        probe pixels "$2" "$(windows_path "$WORK/copy.ppm")" >/dev/null &&
-        cmp -s "$WORK/source.ppm" "$WORK/copy.ppm"
-}
 # Puts window $1 at the top left of the MDI area and window $2 right of
 # it, so that neither covers the other; a floating Fractal Tree goes
 # below them.

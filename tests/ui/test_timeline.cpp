@@ -1,8 +1,9 @@
 // The animation timeline: the scroll range, frame positions that skip
 // layer keys, a drag that never brings a key closer than one frame to the
 // one before, the keys that walk the key list (layer keys included), the
-// palette toggle, Delete, the scale combo box, and a thumb position beyond
-// 16 bits that does not jump.
+// palette toggle, Delete, the scale combo box, a thumb position beyond
+// 16 bits that does not jump, and the labels of keys a frame or two apart,
+// which stand apart where their rows would overlap.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -63,7 +64,7 @@ protected:
     // The middle of a key's text box, in the timeline's client pixels.
     POINT TextOf(const Fractal* key) const
     {
-        const RECT r = timeline->GetRowGeometry(timeline->GetKeyframeOffset(key)).text;
+        const RECT r = timeline->GetKeyRow(key).text;
         return POINT{r.left + 20, (r.top + r.bottom) / 2};
     }
     void Mouse(UINT message, POINT at) { SendMessageA(timeline->hwnd, message, MK_LBUTTON, MAKELPARAM(at.x, at.y)); }
@@ -143,6 +144,53 @@ TEST_F(TimelineTest, KeysWalkTheKeyList)
     g_events.clear();
     Press(VK_DELETE);
     EXPECT_EQ((std::vector<std::string>{"button 509"}), g_events);
+}
+
+// Keys at frames 0, 1, 2 and 4, at every scale: no two
+// labels (text boxes, bands) intersect, each lies in the window from the
+// list's top, the marker stays at the key's frame on the ruler, and a
+// press on a label takes its key, whose frame does not move until the
+// pointer does.
+TEST_F(TimelineTest, LabelsOfNearKeysStayApart)
+{
+    std::vector<Fractal*> placed = {Key("K", 10), Key("K", 1), Key("K", 1), Key("K", 2)};
+    const char* const scales[] = {"1", "2", "4", "6", "8"};
+    for (int s = 0; s < 5; s++) {
+        SCOPED_TRACE(std::string("scale ") + scales[s]);
+        timeline->combo->SetCurSel(s);
+        OnSelectionChanged(window, 505, 0);
+        timeline->ScrollTo(Range().nMin);
+        const auto rows = timeline->KeyRows();
+        ASSERT_EQ(placed.size(), rows.size());
+        // Right and bottom are inclusive.
+        auto meet = [](RECT a, RECT b) {
+            RECT both;
+            a.right++, a.bottom++, b.right++, b.bottom++;
+            return IntersectRect(&both, &a, &b) != FALSE;
+        };
+        for (size_t i = 0; i < rows.size(); i++) {
+            const TimelineRow& row = rows[i].second;
+            EXPECT_EQ(placed[i], rows[i].first);
+            EXPECT_EQ(timeline->GetRowGeometry(timeline->GetKeyframeOffset(placed[i])).marker.top, row.marker.top)
+                << "key " << i << "'s marker left its frame";
+            EXPECT_TRUE(row.text.left >= 0 && row.text.top >= 0 && row.text.right < timeline->clientWidth &&
+                        row.text.bottom < timeline->clientHeight)
+                << "key " << i << "'s label leaves the window";
+            for (size_t j = i + 1; j < rows.size(); j++) {
+                EXPECT_FALSE(meet(row.text, rows[j].second.text)) << "labels " << i << " and " << j << " overlap";
+                EXPECT_FALSE(meet(row.band, rows[j].second.band)) << "bands " << i << " and " << j << " overlap";
+            }
+        }
+        for (size_t i = 0; i < placed.size(); i++) {
+            const POINT at = TextOf(placed[i]);
+            const double frames = placed[i]->key;
+            Mouse(WM_LBUTTONDOWN, at);
+            Mouse(WM_MOUSEMOVE, at);
+            Mouse(WM_LBUTTONUP, at);
+            EXPECT_EQ(placed[i], timeline->selected) << "a press on label " << i;
+            EXPECT_EQ(frames, placed[i]->key) << "a press on label " << i << " moved its key";
+        }
+    }
 }
 
 // A long animation: the thumb's position beyond 65535 is taken whole (the

@@ -23,7 +23,7 @@ float GuiFontHeight()
 
 PTimeline::PTimeline(PFrameWindow* ownerWindow, HWND parent, const char* caption, int id, int descriptorId,
                      int secondId, int left, int top, int w, int h)
-    : keys(NULL), selected(NULL), hover(NULL), dragging(0), pixelsPerFrame(6), combo(NULL),
+    : keys(NULL), selected(NULL), hover(NULL), dragging(0), dragDrop(0), pixelsPerFrame(6), combo(NULL),
       comboId(secondId), comboHeight(0), clientWidth(0), clientHeight(0), innerLeft(5), innerTop(5), innerRight(0), innerBottom(0), innerWidth(0),
       innerHeight(0), lastScrollPos(0), dotColour(0), fillColours{0, 0, 0}, dotPen(CreatePen(PS_DOT, 1, 0)),
       dc(NULL), backing(NULL)
@@ -55,6 +55,10 @@ PTimeline::PTimeline(PFrameWindow* ownerWindow, HWND parent, const char* caption
         GetClientRect(hwnd, &client);
     OnClientSize(client.right, client.bottom);
     UpdateScrollRange(-1);
+    // From the top of the range: the first key's label lies above frame 0's
+    // row, and would start cut off.
+    SetScrollPos(-20);
+    lastScrollPos = GetScrollPos();
 }
 
 PTimeline::~PTimeline()
@@ -149,18 +153,20 @@ int PTimeline::GetKeyframeOffset(const Fractal* key) const
 
 void PTimeline::UpdateScrollRange(int minimumMax)
 {
-    int total = 0;
+    int total = 0, drop = 0;
     if (keys != NULL)
         for (const ListNode* n = keys->GetTail(); n != NULL; n = n->prev)
             if (IsShown(n)) {
                 total = GetKeyframeOffset(static_cast<const Fractal*>(n));
+                drop = GetKeyRow(static_cast<const Fractal*>(n)).drop;
                 break;
             }
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE;
     info.nMin = -20;
-    info.nMax = total * pixelsPerFrame + 50;
+    // The last label may lie below its frame's row.
+    info.nMax = total * pixelsPerFrame + drop + 50;
     if (minimumMax >= 0 && minimumMax > info.nMax)
         info.nMax = minimumMax;
     info.nPage = height;
@@ -218,20 +224,54 @@ void PTimeline::InvalidateRow(const RECT& r)
     InvalidateRect(hwnd, &area, FALSE);
 }
 
-TimelineRow PTimeline::GetRowGeometry(int n) const
+TimelineRow PTimeline::GetRowGeometry(int n, int drop) const
 {
     const int L = innerLeft + 33, p = GetScrollPos();
     const int yc = n * pixelsPerFrame - pixelsPerFrame / 2 + innerTop - p - 1;
-    const int row = yc + (int)(RowFontHeight() / 2 + 1);
+    const int marker = yc + (int)(RowFontHeight() / 2 + 1), row = marker + drop;
     TimelineRow g;
     SetRect(&g.icon, L + 10, row - 15, L + 49, row + 6);
     SetRect(&g.toggle, L + 41, row - 13, L + 60, row + 6);
-    SetRect(&g.marker, L, row, L + 5, row + 5);
+    SetRect(&g.marker, L, marker, L + 5, marker + 5);
     SetRect(&g.band, L, row - 16, clientWidth - 3, row + 8);
     SetRect(&g.text, L + 63, row - 15, clientWidth - 4, row + 7);
     g.origin.x = L + 63;
-    g.origin.y = yc;
+    g.origin.y = yc + drop;
+    g.frame = n;
+    g.drop = drop;
     return g;
+}
+
+std::vector<std::pair<Fractal*, TimelineRow>> PTimeline::KeyRows() const
+{
+    std::vector<std::pair<Fractal*, TimelineRow>> rows;
+    if (keys == NULL)
+        return rows;
+    int position = 0;
+    for (ListNode* n = keys->GetHead(); n != NULL; n = n->next) {
+        if (!IsShown(n))
+            continue;
+        if (!rows.empty())
+            position += (int)n->key;
+        TimelineRow row = GetRowGeometry(position);
+        // Keys a few frames apart (or at one frame) would draw their labels
+        // over each other: each goes at least a band below the one before.
+        if (!rows.empty()) {
+            const int below = rows.back().second.band.top + LABEL_PITCH - row.band.top;
+            if (below > 0)
+                row = GetRowGeometry(position, below);
+        }
+        rows.emplace_back(static_cast<Fractal*>(n), row);
+    }
+    return rows;
+}
+
+TimelineRow PTimeline::GetKeyRow(const Fractal* key) const
+{
+    for (const auto& row : KeyRows())
+        if (row.first == key)
+            return row.second;
+    return GetRowGeometry(0);
 }
 
 void PTimeline::OnScaleChanged()

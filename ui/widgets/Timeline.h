@@ -11,6 +11,9 @@
 
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 #include "foundation/List.h"
 #include "ui/Control.h"
 #include "ui/widgets/WidgetInput.h"
@@ -19,14 +22,20 @@ class Fractal;
 class PComboBox;
 
 // The rectangles of one key row (right and bottom inclusive, as the hit
-// tests take them) and the origin of its text.
+// tests take them) and the origin of its text. The marker square stands at
+// the key's frame on the ruler; the rest is its label, which may lie lower
+// (drop pixels) where keys a few frames apart would draw over each other.
 struct TimelineRow {
     RECT icon, toggle, marker, band, text;
     POINT origin;
+    int frame;  // the frame position
+    int drop;
 };
 
 class PTimeline : public PControl, public ListNode, public WidgetInput {
 public:
+    // The height of a key's band: labels closer than this would overlap.
+    enum { LABEL_PITCH = 25 };
     // caption: the tooltip text (not shown); comboId: the descriptor's id
     // (unused); secondId: the scale combo box's id.
     PTimeline(PFrameWindow* owner, HWND parent, const char* caption, int controlId, int comboId, int secondId, int x,
@@ -49,7 +58,12 @@ public:
     void SetFillColor2(int r, int g, int b);
     void SetFillColor3(int r, int g, int b);
     void Invalidate();
-    TimelineRow GetRowGeometry(int framePosition) const;
+    // The rectangles of a row at a frame position, its label drop pixels
+    // below the marker.
+    TimelineRow GetRowGeometry(int framePosition, int drop = 0) const;
+    // The row of a shown key: each label at least a band's height below the
+    // label of the key before, so that no two overlap.
+    TimelineRow GetKeyRow(const Fractal* key) const;
     // Places the combo box below a timeline of width x height at (x, y).
     void Layout(int x, int y, int width, int height);
     // The scale combo box chose an entry: pixels per frame and scroll range.
@@ -67,6 +81,9 @@ public:
 
     // The keys shown (not layer keys), in list order.
     static bool IsShown(const ListNode* node) { return node->kind != NODE_KIND_LAYER; }
+    // The rows of the shown keys in list order (GetKeyRow of each, in one
+    // walk).
+    std::vector<std::pair<Fractal*, TimelineRow>> KeyRows() const;
     // Flips the palette flag of a key and of its layers' fractals.
     void TogglePalette(Fractal* key);
     // The selected key's row scrolled into the window.
@@ -77,6 +94,7 @@ public:
     Fractal* selected;
     Fractal* hover;
     int dragging;
+    int dragDrop;  // the dragged key's label drop when it was pressed
     int pixelsPerFrame;
     PComboBox* combo;  // "Scale": pixels per frame
     // The window's Delete button, which the Delete key presses (null: the
@@ -103,3 +121,4 @@ LRESULT CALLBACK TimelineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 // The timeline whose scale combo box has this id among the window's
 // timelines, null when none.
 PTimeline* TimelineOfScaleCombo(PFrameWindow* window, int comboId);
+

@@ -40,7 +40,7 @@ void PTimeline::ScrollIntoView()
 {
     if (selected == NULL)
         return;
-    const RECT band = GetRowGeometry(GetKeyframeOffset(selected)).band;
+    const RECT band = GetKeyRow(selected).band;
     int position = GetScrollPos();
     if (band.top < 0)
         position += band.top - 20;
@@ -69,7 +69,10 @@ void PTimeline::OnMouse(int x, int y, int action)
             return;
         const float fontHeight = RowFontHeight();
         const int p = GetScrollPos();
-        const int under = (int)((y - innerTop + 4 - fontHeight / 2 + pixelsPerFrame / 2 + p) / (float)pixelsPerFrame);
+        // The frame under the pointer as the label was pressed: a label
+        // drawn below its frame moves its key from where it is.
+        const int under =
+            (int)((y - dragDrop - innerTop + 4 - fontHeight / 2 + pixelsPerFrame / 2 + p) / (float)pixelsPerFrame);
         const int position = GetKeyframeOffset(selected);
         double frames = selected->key + (under - position);
         if (under <= position && frames < 1)
@@ -88,31 +91,33 @@ void PTimeline::OnMouse(int x, int y, int action)
     if (dragging || x < innerLeft - 2 || x > innerRight + 2 || y < innerTop - 2 || y > innerBottom + 2)
         return;
     Fractal* under = NULL;
-    for (ListNode* n = keys != NULL ? keys->GetHead() : NULL; n != NULL; n = n->next) {
-        if (!IsShown(n))
-            continue;
-        Fractal* key = static_cast<Fractal*>(n);
-        const TimelineRow row = GetRowGeometry(GetKeyframeOffset(key));
+    int underDrop = 0;
+    for (const auto& keyRow : KeyRows()) {
+        Fractal* key = keyRow.first;
+        const TimelineRow& row = keyRow.second;
         if ((action == MA_LEFT_DOWN || action == MA_LEFT_DOUBLE) && Inside(row.toggle, x, y)) {
             TogglePalette(key);
             InvalidateRow(row.toggle);
         }
-        if (under == NULL && Inside(row.text, x, y))
+        if (under == NULL && Inside(row.text, x, y)) {
             under = key;
+            underDrop = row.drop;
+        }
     }
     if (under != NULL && action == MA_LEFT_DOWN) {
         if (selected != NULL)
-            InvalidateRow(GetRowGeometry(GetKeyframeOffset(selected)).band);
+            InvalidateRow(GetKeyRow(selected).band);
         Select(under);
-        InvalidateRow(GetRowGeometry(GetKeyframeOffset(under)).band);
+        InvalidateRow(GetKeyRow(under).band);
         SetCapture(hwnd);
         dragging = 1;
+        dragDrop = underDrop;
     }
     if (under != hover) {
         if (hover != NULL)
-            InvalidateRow(GetRowGeometry(GetKeyframeOffset(hover)).text);
+            InvalidateRow(GetKeyRow(hover).text);
         if (under != NULL)
-            InvalidateRow(GetRowGeometry(GetKeyframeOffset(under)).text);
+            InvalidateRow(GetKeyRow(under).text);
         hover = under;
     }
 }
@@ -128,7 +133,7 @@ void PTimeline::OnKey(int code)
     case KEY_SPACE:
         if (selected != NULL) {
             TogglePalette(selected);
-            InvalidateRow(GetRowGeometry(GetKeyframeOffset(selected)).toggle);
+            InvalidateRow(GetKeyRow(selected).toggle);
         }
         return;
     case KEY_PRIOR:
@@ -151,9 +156,9 @@ void PTimeline::OnKey(int code)
         if (next == NULL)
             return;
         if (selected != NULL)
-            InvalidateRow(GetRowGeometry(GetKeyframeOffset(selected)).band);
+            InvalidateRow(GetKeyRow(selected).band);
         Select(static_cast<Fractal*>(next));
-        InvalidateRow(GetRowGeometry(GetKeyframeOffset(selected)).band);
+        InvalidateRow(GetKeyRow(selected).band);
         ScrollIntoView();
         return;
     }

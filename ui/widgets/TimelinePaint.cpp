@@ -77,22 +77,23 @@ void PTimeline::Paint(HDC target)
 
     int previous = -1;
     bool first = true;
-    for (ListNode* n = keys != NULL ? keys->GetHead() : NULL; n != NULL; n = n->next) {
-        if (!IsShown(n))
-            continue;
-        Fractal* key = static_cast<Fractal*>(n);
-        const int position = GetKeyframeOffset(key);
+    for (const auto& keyRow : KeyRows()) {
+        Fractal* key = keyRow.first;
+        const TimelineRow& row = keyRow.second;
+        const int position = row.frame;
         for (int frame = previous + 1; previous >= 0 && frame < position; frame++) {
             const int dotY = (int)(fontHeight * 0.5 + (frame * ppf + innerTop - p - ppf / 2 - 3) + 1);
             RECT dot = {innerLeft + 40, dotY, innerLeft + 42, dotY + 2};
             FillRect(memory, &dot, fillBrushes[0]);
         }
-        const TimelineRow row = GetRowGeometry(position);
         if (key == selected) {
             HBRUSH band = CreateSolidBrush(RGB(160, 180, 208));
             FillRect(memory, &row.band, band);
             DeleteObject(band);
         }
+        // A label moved down from its frame is tied to its marker.
+        if (row.drop > 0)
+            Line(memory, row.marker.right, row.marker.top + 2, row.icon.left, row.icon.top + 10);
         DrawPicture(memory, KEY_ICON, row.icon);
         DrawPicture(memory, first || key->paletteKey ? PALETTE_ON : PALETTE_OFF, row.toggle);
         char text[ListNode::NODE_NAME_SIZE + 40];
