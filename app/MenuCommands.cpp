@@ -276,8 +276,7 @@ void Redraw(int)
     Fractal* base = Whole();
     if (base == nullptr)
         return;
-    base->Recolour();
-    ForEachLayerFractalInOrder(base, [](Fractal* layer, const std::string&) { layer->Recolour(); });
+    ForEachFractalOfTree(base, [](Fractal* f) { f->Recolour(); });
 }
 
 void SetColourDepth(int depth)
