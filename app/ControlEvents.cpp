@@ -220,6 +220,16 @@ ListNode* CanDropOnFractalTree(int controlId, ListNode* dragged, ListNode* targe
     return IsAnimation(onto->folder) ? NULL : onto->folder;
 }
 
+namespace {
+
+bool HasShownWindow(const Fractal* fractal)
+{
+    const PFrameWindow* window = fractal->task != NULL ? fractal->task->window : NULL;
+    return window != NULL && window->hwnd != NULL && IsWindowVisible(window->hwnd);
+}
+
+}  // namespace
+
 void ActivateFractalWindow(Fractal* fractal)
 {
     PFrameWindow* window = fractal->task != NULL ? fractal->task->window : NULL;
@@ -253,20 +263,16 @@ void TreeSelectionChanged(int controlId, ListNode* item, bool userFlag)
     Fractal* fractal = AsFractal(item);
     if (fractal == NULL)
         return;
-    // A layer without a window of its own is shown through its layered
-    // fractal, with the layer selected there.
-    if (fractal->baseFractal != NULL && (fractal->task == NULL || fractal->task->window == NULL)) {
-        if (LayeredParameters* block = LayersOf(fractal->baseFractal)) {
-            int position = 0;
-            for (ListNode* n = block->layers.GetHead(); n != NULL; n = n->next, position++)
-                if (static_cast<Layer*>(n)->fractal == fractal)
-                    block->currentLayer = position;
-        }
-        fractal = fractal->baseFractal;
-    }
-    if (fractal->task != NULL && fractal->task->window != NULL) {
+    // A layer without a window shown of its own is shown through the
+    // fractal that holds it, at any depth: the nearest one above it with a
+    // shown window, the outermost at the latest. The selection makes the
+    // layer the chosen one of every layered fractal above it.
+    Fractal* shown = fractal;
+    while (shown->baseFractal != NULL && !HasShownWindow(shown))
+        shown = shown->baseFractal;
+    if (HasShownWindow(shown)) {
         MainToForeground();
-        ActivateFractalWindow(fractal);
+        ActivateFractalWindow(shown);
         TreeToForeground();
     }
     SelectFractal(fractal, true);

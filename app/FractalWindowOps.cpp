@@ -112,14 +112,6 @@ bool OpenIdleWithLayers(Fractal* fractal, int show)
     return opened;
 }
 
-// The layers at every depth first, each layered fractal merging its own
-// once they report.
-void RecalculateAtEveryDepth(Fractal* fractal)
-{
-    ForEachLayerFractal(fractal, [](Fractal* layer) { RecalculateAtEveryDepth(layer); });
-    fractal->Recalculate();
-}
-
 }  // namespace
 
 FractalFolder* FolderForNewFractals()
@@ -252,7 +244,7 @@ Fractal* DuplicateFractal(Fractal* fractal)
             // the source's from the start.
             copy->UpdateWindowTitle();
         } else {
-            RecalculateAtEveryDepth(copy);
+            copy->RecalculateWithLayers();
         }
     }
     SelectFractal(copy, true);

@@ -392,23 +392,20 @@ void ResetFractal(int)
     Fractal* base = Whole();
     if (base == nullptr)
         return;
-    if (LayersOf(base) != nullptr) {
-        // A layered layer keeps its block, which holds its own layers:
-        // they are reset in its place.
-        ForEachLayerFractalInOrder(base, [](Fractal* layer, const std::string&) {
-            if (IsLayered(layer))
-                return;
-            layer->ResetTypeParameters();
-            FitViewOnNextCalculation(layer);
-        });
-        base->CommitAndRecalculate(0, "Complete Reset");
-    } else {
-        // Reset shows what a new fractal of the type shows: the view fits
-        // the window as it is now, not the one of the defaults' shape.
-        base->ResetTypeParameters();
-        FitViewOnNextCalculation(base);
-        base->CommitAndRecalculate(0, "Reset");
-    }
+    // Every plain fractal of the tree gets its type's defaults; a layered
+    // one, the whole fractal or a layer at any depth, keeps its block,
+    // which holds its own layers. Reset shows what a new fractal of the
+    // type shows: the view fits the window as it is now, not the one of
+    // the defaults' shape. The tree restarts as one, so that no layer
+    // keeps its old picture under a composition of the new ones.
+    const bool layered = LayersOf(base) != nullptr;
+    ChangeView(base, VIEW_WHOLE_TREE, VIEW_RECALCULATE, layered ? "Complete Reset" : "Reset",
+               [](Fractal* f, int, int) {
+                   if (LayersOf(f) != nullptr)
+                       return;
+                   f->ResetTypeParameters();
+                   FitViewOnNextCalculation(f);
+               });
     // Selected by force, as after an undo: it is the current one already,
     // and its pages must show the values the reset gave (the Area page
     // kept the zoomed corners).

@@ -157,7 +157,9 @@ bool CalculationFinished(const Fractal* f)
     return f->task == nullptr || f->task->calculationState != CS_NONE;
 }
 
-// Every layer of a layered fractal cycles together once all have an image.
+// Every layer of a layered fractal, at every depth, cycles together once
+// all have an image; each layered one then merges its layers' new colours,
+// each layer before the fractal that composes it.
 void StepColourCycling()
 {
     Fractal* f = CurrentFractal();
@@ -166,20 +168,25 @@ void StepColourCycling()
     const DWORD now = GetTickCount();
     const DWORD elapsed = now - g_ColourCycling.lastTick;
     g_ColourCycling.lastTick = now;
-    Fractal* base = f->baseFractal;
-    if (base != nullptr) {
-        bool ready = CalculationFinished(base);
-        ForEachLayerFractal(base, [&](Fractal* layer) { ready = ready && CalculationFinished(layer); });
+    Fractal* whole = OutermostFractal(f);
+    if (whole != f) {
+        bool ready = true;
+        ForEachFractalOfTree(whole, [&](Fractal* g) { ready = ready && CalculationFinished(g); });
         if (!ready)
             return;
         const double step = ColourCyclingStep(elapsed, g_ColourCycling.speed, g_ColourCycling.up, 1001);
-        ForEachLayerFractal(base, [&](Fractal* layer) {
-            layer->palette.offset = WrapPaletteOffset(layer->palette.offset, step);
+        ForEachFractalOfTree(whole, [&](Fractal* g) {
+            if (IsLayered(g))
+                return;
+            g->palette.offset = WrapPaletteOffset(g->palette.offset, step);
             // The offset takes effect when the table is rebuilt from the knots.
-            ApplyPaletteChange(g_PaletteEditor, layer, layer == f);
+            ApplyPaletteChange(g_PaletteEditor, g, g == f);
         });
         ShowPaletteOffset(f);
-        base->Recolour();
+        ForEachFractalOfTree(whole, [](Fractal* g) {
+            if (IsLayered(g))
+                g->Recolour();
+        });
         return;
     }
     if (!CalculationFinished(f))

@@ -2,7 +2,9 @@
 // factor, with an animated preview, into and out of a selection box, and by
 // a pixel offset. New corners are worked out on the displayed view and
 // turned back by minus Angle before they are stored; quaternions move their
-// camera instead. Window effects go through g_ZoomDisplay.
+// camera instead. Every change goes through ChangeView, which stops, changes
+// and restarts a layered fractal's tree as one edit. Window effects go
+// through g_ZoomDisplay.
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,12 +28,6 @@
 #include "document/FractalKinds.h"
 
 namespace {
-
-// Layers that follow zooms and moves of their layered fractal.
-bool FollowsView(const Layer* layer)
-{
-    return layer->fractal && layer->fractal->task && layer->autoZoom;
-}
 
 // Turns new displayed corners back about (cx, cy) by minus Angle and stores
 // them as the view.
@@ -309,73 +305,49 @@ void MoveCamera(Fractal* f, int dx, int dy)
 }
 
 // ---------------------------------------------------------------------------
-// Shared bodies; the layers of a layered fractal run them without recording,
-// and the layered fractal records one step for all of them.
+// The changes of one fractal's view; ChangeView runs them over the fractals
+// a change reaches, with their calculations stopped.
 
-// Zoom steps 2 to 8: the view of f and of its following layers, each layer
-// recalculated.
-void ZoomView(Fractal* f, int col, int row, int animate, double factor)
+// The zoom animation previews the whole picture: only right when every
+// layer at every depth zooms with it.
+bool EveryLayerFollows(Fractal* f)
 {
-    if (!KindOf(f).zoomBox || !f->typeParameters)
-        return;
     bool all = true;
-    ForEachLayerRecord(f, [&](Layer* layer) { all = all && layer->autoZoom; });
-    if (f->task) {
-        if (f->header->Scrollbar)
-            g_ZoomDisplay.windowToImage(f, &col, &row);
-        f->StopCalculation();
-        ClearValuesAndFlags(f);
-        if (animate && all && g_AnimatedZoom)
-            AnimateZoom(f, col, row, factor);
-    }
-    f->ZoomAt(col, row, factor);
-    ForEachLayerRecord(f, [&](Layer* layer) {
-        if (!FollowsView(layer))
-            return;
-        Fractal* lf = layer->fractal;
-        if (!lf->task->snapshot)
-            ZoomView(lf, col - (int)layer->leftOffset, (int)layer->bottomOffset + row, 1, factor);
-        lf->Recalculate();
-    });
+    ForEachFractalOfTree(f, [&](Fractal* g) { ForEachLayerRecord(g, [&](Layer* l) { all = all && l->autoZoom; }); });
+    return all;
 }
 
-void BoxZoom(Fractal* f, int zoomIn, bool record)
+// The view zoomed at the image pixel, the old values forgotten.
+void ZoomViewAt(Fractal* f, int col, int row, double factor)
 {
-    if (!KindOf(f).zoomBox || !f->typeParameters)
-        return;
-    FractalTask* t = f->task;
-    const char* description = zoomIn ? "Zooming in" : "Zooming out";
-    if (IsLayered(f)) {
-        if (!t)
-            return;
-        ForEachLayerRecord(f, [&](Layer* layer) {
-            if (!FollowsView(layer))
-                return;
-            FractalTask* lt = layer->fractal->task;
-            int left = (int)layer->leftOffset, bottom = (int)layer->bottomOffset;
-            lt->selectionBox[0] = t->selectionBox[0] - left;
-            lt->selectionBox[1] = t->selectionBox[1] - left;
-            lt->selectionBox[2] = t->selectionBox[2] + bottom;
-            lt->selectionBox[3] = t->selectionBox[3] + bottom;
-            lt->selectionBoxShown = t->selectionBoxShown;
-            BoxZoom(layer->fractal, zoomIn, false);
-            lt->selectionBoxShown = 0;
-        });
-        RemoveSelectionBox(f);
-        if (record)
-            AddUndoStep(f, description);
-        f->Recalculate();
-        return;
-    }
+    if (f->task && f->task->values)
+        ClearValuesAndFlags(f);
+    f->ZoomAt(col, row, factor);
+}
+
+// The image pixels of a box drawn in window pixels (x1, x2, y1, y2), its
+// corners ordered; false for no box to zoom into.
+bool BoxInImage(Fractal* f, int box[4])
+{
+    const FractalTask* t = f->task;
     int x1 = t ? t->selectionBox[0] : 0, x2 = t ? t->selectionBox[1] : 0;
     int y1 = t ? t->selectionBox[2] : 0, y2 = t ? t->selectionBox[3] : 0;
-    if (!KindOf(f).viewArea || !t || x1 == x2 || y1 == y2 || x1 == -10000 || !t->selectionBoxShown)
-        return;
+    if (!t || x1 == x2 || y1 == y2 || x1 == -10000 || !t->selectionBoxShown)
+        return false;
     OrderCorners(x1, y1, x2, y2);
     g_ZoomDisplay.windowToImage(f, &x1, &y1);
     g_ZoomDisplay.windowToImage(f, &x2, &y2);
+    box[0] = x1, box[1] = x2, box[2] = y1, box[3] = y2;
+    return true;
+}
 
-    f->StopCalculation();
+// Into the box (image pixels, rows from the top) or out of it, so that
+// the old view fills it.
+void ZoomViewToBox(Fractal* f, const int box[4], int zoomIn)
+{
+    if (!KindOf(f).viewArea || !f->typeParameters)
+        return;
+    const int x1 = box[0], x2 = box[1], y1 = box[2], y2 = box[3];
     double W = f->header->Width, H = f->header->Height;
     double ya = (H - 1) - y1, yb = (H - 1) - y2;
     if (ya < yb) {
@@ -392,52 +364,35 @@ void BoxZoom(Fractal* f, int zoomIn, bool record)
         if (v->Angle != 0.0)
             f->PixelToPoint(x1 + (x2 - x1) * v->RotateX / 100, yb + (ya - yb) * v->RotateY / 100, cx, cy);
         StoreDisplayedCorners(f, x, y, cx, cy);
-    } else {
-        // The old view becomes the box that zooming in would have used: the
-        // box is x2 - x1 columns and ya - yb rows, with x1, W - x2,
-        // H - 1 - ya and yb + 1 pixels around it.
-        double bw = x2 - x1, bh = ya - yb;
-        BigNumber vx[3], vy[3];
-        f->GetViewCorners(vx, vy);
-        BigNumber ax = vx[1] - vx[0], ay = vy[1] - vy[0];   // along the top edge
-        BigNumber dx = vx[2] - vx[1], dy = vy[2] - vy[1];   // down the right edge
-        BigNumber left(x1 / bw), right((W - x2) / bw), above((H - 1 - ya) / bh), below((yb + 1) / bh);
-        x[0] = vx[0] - ax * left - dx * above;
-        y[0] = vy[0] - ay * left - dy * above;
-        x[1] = vx[1] - dx * above + ax * right;
-        y[1] = vy[1] - dy * above + ay * right;
-        x[2] = vx[2] + ax * right + dx * below;
-        y[2] = vy[2] + ay * right + dy * below;
-        StoreWithOwnCentre(f, x, y);
+        return;
     }
-    RemoveSelectionBox(f);
-    if (record)
-        AddUndoStep(f, description);
-    f->Recalculate();
+    // The old view becomes the box that zooming in would have used: the
+    // box is x2 - x1 columns and ya - yb rows, with x1, W - x2,
+    // H - 1 - ya and yb + 1 pixels around it.
+    double bw = x2 - x1, bh = ya - yb;
+    BigNumber vx[3], vy[3];
+    f->GetViewCorners(vx, vy);
+    BigNumber ax = vx[1] - vx[0], ay = vy[1] - vy[0];   // along the top edge
+    BigNumber dx = vx[2] - vx[1], dy = vy[2] - vy[1];   // down the right edge
+    BigNumber left(x1 / bw), right((W - x2) / bw), above((H - 1 - ya) / bh), below((yb + 1) / bh);
+    x[0] = vx[0] - ax * left - dx * above;
+    y[0] = vy[0] - ay * left - dy * above;
+    x[1] = vx[1] - dx * above + ax * right;
+    y[1] = vy[1] - dy * above + ay * right;
+    x[2] = vx[2] + ax * right + dx * below;
+    y[2] = vy[2] + ay * right + dy * below;
+    StoreWithOwnCentre(f, x, y);
 }
 
-void MoveView(Fractal* f, int dx, int dy, bool record)
+// The content moved dx pixels right and dy down: the calculated part is
+// shifted along (or everything cleared after a move too far to keep
+// anything), the window scrolled, and the view or the camera moved. A
+// layered fractal has nothing of its own to move: it composes its layers.
+void MoveViewBy(Fractal* f, int dx, int dy)
 {
     FractalTask* t = f->task;
-    if (!(KindOf(f).moveByDragging || HasOwnRenderer(f)) || !t || !f->typeParameters)
+    if (!(KindOf(f).moveByDragging || HasOwnRenderer(f)) || !t || !f->typeParameters || IsLayered(f))
         return;
-    if (IsLayered(f)) {
-        ForEachLayerRecord(f, [&](Layer* layer) {
-            if (FollowsView(layer))
-                MoveView(layer->fractal, dx, dy, false);
-        });
-        if (record)
-            AddUndoStep(f, "Moving fractal");
-        if (t->snapshot) {
-            delete t->snapshot;
-            t->snapshot = nullptr;
-            f->RecalculateWithLayers();
-        } else {
-            f->Recalculate();
-        }
-        return;
-    }
-    t->command = FTC_STOP;
     // The moved view is another picture: its time starts afresh.
     f->ForgetCalculationTime();
     if (t->rowLock)
@@ -467,20 +422,24 @@ void MoveView(Fractal* f, int dx, int dy, bool record)
                 kept += t->values[i] != 0.0f;
         t->passLimit = kept < cells / 13 ? 4 : kept < cells / 7 ? 3 : kept < cells / 3 ? 2 : 1;
     }
-    if (record)
-        AddUndoStep(f, "Moving fractal");
-    if (!KindOf(f).pixelwise) {
-        f->Recalculate();
-    } else if (t->snapshot) {
-        delete t->snapshot;
-        t->snapshot = nullptr;
-        f->RecalculateWithLayers();
-    } else {
-        t->command = FTC_CONTINUE;
-    }
     t->rowsMoved = 1;
     if (t->rowLock)
         t->rowLock->Unlock();
+}
+
+// After a move, a plane whose values each follow from their place alone
+// goes on from what it shifted; every other picture is calculated afresh.
+bool ContinuesShifted(const Fractal* f)
+{
+    return KindOf(f).pixelwise && !IsLayered(f) && f->task && !f->task->snapshot;
+}
+
+void RestartAfterChange(Fractal* f, ViewRestart restart)
+{
+    if (restart == VIEW_CONTINUE_KEPT && ContinuesShifted(f))
+        f->task->command = FTC_CONTINUE;
+    else
+        f->Recalculate();
 }
 
 }  // namespace
@@ -531,20 +490,48 @@ void Fractal::Zoom(int col, int row, int animate, double factor)
     }
     if (!KindOf(this).zoomBox || !typeParameters)
         return;
-    ZoomView(this, col, row, animate, factor);
-    AddUndoStep(this, factor >= 1 ? "Zoomed in" : "Zoomed out");
-    // The buffers were cleared: the new view is calculated whether or not
-    // a step was recorded. A layered fractal's layers recalculated already.
-    if (!IsLayered(this))
-        Recalculate();
+    if (task && header->Scrollbar)
+        g_ZoomDisplay.windowToImage(this, &col, &row);
+    const bool preview = task && animate && g_AnimatedZoom && EveryLayerFollows(this);
+    ChangeView(this, VIEW_FOLLOWERS, VIEW_RECALCULATE, factor >= 1 ? "Zoomed in" : "Zoomed out",
+               [&](Fractal* f, int left, int bottom) {
+                   // The fractal itself comes last, its calculation stopped.
+                   if (f == this && preview)
+                       AnimateZoom(f, col, row, factor);
+                   ZoomViewAt(f, col - left, row + bottom, factor);
+               });
 }
 
 void Fractal::ZoomToBox(int zoomIn)
 {
-    BoxZoom(this, zoomIn, true);
+    int box[4];
+    if (!KindOf(this).zoomBox || !typeParameters || !BoxInImage(this, box))
+        return;
+    ChangeView(this, VIEW_FOLLOWERS, VIEW_RECALCULATE, zoomIn ? "Zooming in" : "Zooming out",
+               [&](Fractal* f, int left, int bottom) {
+                   const int shifted[4] = {box[0] - left, box[1] - left, box[2] + bottom, box[3] + bottom};
+                   ZoomViewToBox(f, shifted, zoomIn);
+                   if (f == this)
+                       RemoveSelectionBox(f);
+               });
 }
 
 void Fractal::Move(int dx, int dy, int record)
 {
-    MoveView(this, dx, dy, record != 0);
+    if (!(KindOf(this).moveByDragging || HasOwnRenderer(this)) || !task || !typeParameters)
+        return;
+    ChangeView(this, VIEW_FOLLOWERS, VIEW_CONTINUE_KEPT, record ? "Moving fractal" : nullptr,
+               [&](Fractal* f, int, int) { MoveViewBy(f, dx, dy); });
+}
+
+void ChangeView(Fractal* f, ViewReach reach, ViewRestart restart, const char* undoText, const ViewChange& change)
+{
+    if (!f)
+        return;
+    ForEachFractalOfView(f, reach, [](Fractal* g, int, int) { g->StopCalculation(); });
+    ForEachFractalOfView(f, reach, change);
+    if (undoText)
+        AddUndoStep(f, undoText);
+    if (restart != VIEW_NO_RESTART)
+        ForEachFractalOfView(f, reach, [&](Fractal* g, int, int) { RestartAfterChange(g, restart); });
 }

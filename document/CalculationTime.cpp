@@ -125,19 +125,28 @@ double Fractal::GetProgress() const
     int total = 0, layers = 0;
     ForEachLayerFractal(this, [&](Fractal* layer) {
         layers++;
-        if (!layer->task || layer->task->progress <= 0.0)
+        // A layered layer has done what its own layers and its
+        // composition have: the progress its composition last wrote down
+        // fell behind them.
+        const double progress = layer->task ? layer->GetProgress() : 0.0;
+        if (progress <= 0.0)
             return;
-        progressSum += layer->task->progress;
+        progressSum += progress;
         int t = layer->GetCalculationTime();
         sum += t;
-        total += (int)(t / layer->task->progress);
+        total += (int)(t / progress);
     });
     // Without layers there is nothing left to calculate.
     if (layers == 0)
         return 1.0;
     // Layers calculated faster than the clock counts weigh alike: a
     // layered fractal of such layers showed no progress once they were done.
-    return total == 0 ? progressSum / layers : sum / total;
+    double progress = total == 0 ? progressSum / layers : sum / total;
+    // Every layer done, the picture is not until their composition is: a
+    // title at 100 % stood over a picture merged in its top rows only.
+    if (progress >= 1.0 && task->calculationState < CS_IMAGE_DONE && AllLayersCalculated(this))
+        progress = 0.99;
+    return progress;
 }
 
 int Fractal::GetEstimatedCalculationTime() const

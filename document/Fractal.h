@@ -226,8 +226,9 @@ public:
     void ZoomAt(int col, int row, double factor);
     // The click zoom: a pending wheel snapshot only recalculates; else the
     // calculation stops, the image is animated towards the new view, the
-    // view zooms (layers with auto-zoom too), an undo step is recorded and
-    // the fractal recalculated.
+    // view zooms (the layers that follow it too, at every depth), an undo
+    // step is recorded and everything zoomed calculates again (ChangeView,
+    // document/Layers.h, as the box zoom and the move).
     void Zoom(int col, int row, int animate, double factor);
     // Into the task's selection box, or out so that the view fits into it.
     void ZoomToBox(int zoomIn);

@@ -7,6 +7,7 @@
 #pragma once
 #include <math.h>
 
+#include <functional>
 #include <string>
 
 #include "document/EscapetimeParameters.h"
@@ -72,6 +73,51 @@ void ForEachFractalOfTree(Fractal* f, F&& visit)
     ForEachLayerFractal(f, [&](Fractal* layer) { ForEachFractalOfTree(layer, visit); });
     visit(f);
 }
+
+// What a change of a fractal's view reaches: the fractal and the layers
+// that follow its zooms and moves (Auto Zoom on), their own followers with
+// them at every depth, or every layer of its tree (a reset gives each plain
+// layer its defaults, whatever it follows).
+enum ViewReach { VIEW_FOLLOWERS, VIEW_WHOLE_TREE };
+
+// Calls visit(Fractal*, left, bottom) for every fractal a change of f's
+// view reaches, in the order of ForEachFractalOfTree (each layer before
+// the fractal that composes it, f last). left and bottom are the whole
+// pixels the fractal's picture lies right of and above f's, summed over
+// the levels between: f's pixel at column c, row r from the top is the
+// fractal's pixel at c - left, r + bottom. A layer that does not follow
+// keeps its view, and its own layers keep theirs.
+template <class F>
+void ForEachFractalOfView(Fractal* f, ViewReach reach, F&& visit, int left = 0, int bottom = 0)
+{
+    ForEachLayerRecord(f, [&](Layer* layer) {
+        if (layer->fractal && (reach == VIEW_WHOLE_TREE || layer->autoZoom))
+            ForEachFractalOfView(layer->fractal, reach, visit, left + (int)layer->leftOffset,
+                                 bottom + (int)layer->bottomOffset);
+    });
+    visit(f, left, bottom);
+}
+
+// How the fractals a change of the view reached calculate again.
+enum ViewRestart {
+    VIEW_RECALCULATE,     // each calculates its picture afresh
+    VIEW_CONTINUE_KEPT,   // a picture the change shifted continues; the others start afresh
+    VIEW_NO_RESTART,      // none: the window shows the wheel's stretched picture until asked
+};
+// The change itself, for one fractal reached (left, bottom as above).
+typedef std::function<void(Fractal*, int left, int bottom)> ViewChange;
+
+// Every change of the view that a user makes from a fractal's window (a
+// click or double click, Enter, a box, a drag, the wheel) and Reset Fractal
+// is one edit of the fractal and of what it reaches: the calculations
+// reached stop, each layer before the fractal that composes it; change
+// runs for each of them, the fractal last; one undo step undoText is
+// recorded (none for null); and each restarts as restart says, each layer
+// before its composer. A layered fractal composes only what its layers
+// give it: a layer restarted under a composer that stayed stopped, or a
+// composer restarted from layers that did not, leaves a picture that never
+// comes. (Lives with the zoom, calc/Zoom.cpp.)
+void ChangeView(Fractal* f, ViewReach reach, ViewRestart restart, const char* undoText, const ViewChange& change);
 
 // The size a fractal is opened at: its own, or the default image size
 // (g_DefaultImageWidth x g_DefaultImageHeight) where it has none.

@@ -132,17 +132,6 @@ PFrameWindow* ToolWindowUnder(int x, int y, const ControlDescriptor** table)
     return taken;
 }
 
-// Every layer's fractal of a layered fractal at every depth, as a click's
-// zoom follows them, else the fractal itself.
-template <class F>
-void ForZoomTargets(Fractal* fractal, F&& zoom)
-{
-    if (IsLayered(fractal))
-        ForEachLayerFractalInOrder(fractal, [&](Fractal* layer, const std::string&) { zoom(layer); });
-    else
-        zoom(fractal);
-}
-
 void CameraWheel(Fractal* fractal, int delta)
 {
     CameraWidget* widget = fractal->task->cameraWidget;
@@ -286,35 +275,38 @@ void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY,
     }
     const int w = fractal->header->Width, h = fractal->header->Height;
     const int row = h - point.y - 1;
-    if (task->snapshot == NULL) {
-        fractal->StopWithLayers();
-        fractal->TakeImageSnapshot();
-    }
-    ImageSnapshot* snapshot = task->snapshot;
+    // The part of the old picture the new view shows: narrowed about the
+    // zoom point, or widened about its centre.
+    const ImageSnapshot* pending = task->snapshot;
+    double left = pending != NULL ? pending->left : 0, top = pending != NULL ? pending->top : 0;
+    double right = pending != NULL ? pending->right : 1, bottom = pending != NULL ? pending->bottom : 1;
+    int zoomColumn = w / 2, zoomRow = h / 2 + 2;
+    double factor = 0.8333333333333334;
     if (IsForwardTurn(delta)) {
-        WheelZoomStep step = snapshot != NULL ? ForwardWheelStep(point.x, row, w, h, snapshot->left, snapshot->top,
-                                                                 snapshot->right, snapshot->bottom)
-                                              : ForwardWheelStep(point.x, row, w, h, 0, 0, 1, 1);
-        if (snapshot != NULL) {
-            snapshot->left = step.left;
-            snapshot->top = step.top;
-            snapshot->right = step.right;
-            snapshot->bottom = step.bottom;
-        }
+        const WheelZoomStep step = ForwardWheelStep(point.x, row, w, h, left, top, right, bottom);
+        left = step.left, top = step.top, right = step.right, bottom = step.bottom;
         const bool ownCamera = HasOwnRenderer(fractal);
-        const int zoomColumn = ownCamera ? point.x : step.column;
-        const int zoomRow = ownCamera ? row : h - step.row - 1;
-        ForZoomTargets(fractal, [&](Fractal* target) { target->ZoomAt(zoomColumn, zoomRow, 1.2); });
+        zoomColumn = ownCamera ? point.x : step.column;
+        zoomRow = ownCamera ? row : h - step.row - 1;
+        factor = 1.2;
     } else {
-        if (snapshot != NULL)
-            BackwardWheelRect(&snapshot->left, &snapshot->top, &snapshot->right, &snapshot->bottom);
-        ForZoomTargets(fractal, [&](Fractal* target) { target->ZoomAt(w / 2, h / 2 + 2, 0.8333333333333334); });
+        BackwardWheelRect(&left, &top, &right, &bottom);
     }
-    if (snapshot != NULL)
-        snapshot->Apply(fractal);
-    if (RedrawOnMouseWheel) {
-        if (IsLayered(fractal))
-            ForEachLayerFractal(fractal, [](Fractal* layer) { layer->RecalculateWithLayers(); });
-        fractal->CommitAndRecalculate(false, "Zoom with mouse wheel");
-    }
+    // The fractal and the layers that follow its zooms, at every depth, as
+    // one edit; the stretched old picture stands in at once, until the new
+    // one comes (or, without redrawing on the wheel, until it is asked for).
+    const bool redraw = RedrawOnMouseWheel != 0;
+    ChangeView(fractal, VIEW_FOLLOWERS, redraw ? VIEW_RECALCULATE : VIEW_NO_RESTART,
+               redraw ? "Zoom with mouse wheel" : NULL, [&](Fractal* target, int layerLeft, int layerBottom) {
+                   // The fractal comes last, its calculations stopped: its
+                   // picture is copied before its own view changes.
+                   if (target == fractal && task->snapshot == NULL)
+                       fractal->TakeImageSnapshot();
+                   target->ZoomAt(zoomColumn - layerLeft, zoomRow + layerBottom, factor);
+                   ImageSnapshot* snapshot = task->snapshot;
+                   if (target != fractal || snapshot == NULL)
+                       return;
+                   snapshot->left = left, snapshot->top = top, snapshot->right = right, snapshot->bottom = bottom;
+                   snapshot->Apply(fractal);
+               });
 }

@@ -438,15 +438,22 @@ LONG StartTimedRun(Fractal* f)
 // reports the end (a layer's to its layered fractal, whose time the main
 // thread sums when it takes the layer's UM_LAYER_FINISHED: the layer list
 // it walks is the main thread's to change).
+void EndInterruptedRun(Fractal* f, LONG restarts)
+{
+    FractalTask* t = f->task;
+    FractalHeader* h = f->header;
+    t->carriedTime = f->GetCalculationTime();
+    t->carriedRestarts = restarts;
+    h->CalcStart = h->CalcEnd = h->PausedTime = h->ExtraTime = -1;
+}
+
 void EndTimedRun(Fractal* f, LONG restarts)
 {
     FractalTask* t = f->task;
     FractalHeader* h = f->header;
     int c = ReadCommand(t);
     if (c != 0 && c != FTC_REDRAW3D) {
-        t->carriedTime = f->GetCalculationTime();
-        t->carriedRestarts = restarts;
-        h->CalcStart = h->CalcEnd = h->PausedTime = h->ExtraTime = -1;
+        EndInterruptedRun(f, restarts);
         return;
     }
     f->SetTimeStamp(2, nullptr);
@@ -517,7 +524,15 @@ DWORD FractalThreadProc(Thread* thread)
 
 void DrawFractal(Fractal* fractal, Thread* thread, int x0, int y0, int x1, int y1)
 {
+    const LONG restarts = fractal->task->restarts;
     DWORD code = Guarded([&] { DispatchFractalCalculation(fractal, thread, x0, y0, x1, y1); }, &IsSoftwareException);
+    // A command that sent the thread out of formula code cut the run short
+    // before it could end its time: it ends here as interrupted, or the
+    // stopped picture's time ran on with the clock, and with it the
+    // progress of the layered fractals above it.
+    if (code == EXCEPTION_STOP_THREAD && !IsLayered(fractal) && fractal->header->CalcStart != -1 &&
+        fractal->header->CalcEnd == -1 && ReadCommand(fractal->task) != 0)
+        EndInterruptedRun(fractal, restarts);
     if (code == EXCEPTION_NOT_ENOUGH_MEMORY) {
         // Reported and finished as a calculator that found too little
         // memory finishes (result 2); the thread goes on.

@@ -20,6 +20,7 @@
 #include "app/ControlEvents.h"
 #include "app/MenuCommands.h"
 #include "app/MenuStates.h"
+#include "app/StatusTimer.h"
 #include "document/DocumentSettings.h"
 #include "document/FractalTask.h"
 #include "document/FractalThreads.h"
@@ -306,4 +307,30 @@ TEST_F(NestedPlacement, AnInnerLayerBelongsToTheOutermostItsListToItsOwn)
     g_UndoSteps = savedSteps;
     g_SizeApplyToAll = savedAll;
     g_TypedSize = savedTyped;
+}
+
+// Colour cycling moves the colours of every plain layer at every depth,
+// whichever layer is current: it cycled the first level of the current
+// layer's own layered fractal only, so Mid's layers or Base's other layer
+// kept their colours.
+TEST_F(NestedPlacement, ColourCyclingMovesEveryLayerAtEveryDepth)
+{
+    const ColourCycling savedCycling = g_ColourCycling;
+    FractalFolder* folder = NewFolder("nested.par");
+    Fractal* base = Build(folder);
+    Fractal* a = LayerFractal(base, 0);
+    Fractal* b = LayerFractal(LayerFractal(base, 1), 0);
+    ASSERT_NE(nullptr, b);
+    for (Fractal* current : {a, b}) {
+        SCOPED_TRACE(current->name);
+        SelectFractal(current, true);
+        ASSERT_EQ(current, CurrentFractal());
+        a->palette.offset = b->palette.offset = 0;
+        g_ColourCycling = {1, 1, 50.0, GetTickCount() - 200};
+        UpdateStatusOnTimer(TIMER_COLOUR_CYCLING);
+        EXPECT_GE(a->palette.offset, 10.0);
+        EXPECT_GE(b->palette.offset, 10.0);
+        EXPECT_DOUBLE_EQ(a->palette.offset, b->palette.offset) << "the layers cycle together";
+    }
+    g_ColourCycling = savedCycling;
 }

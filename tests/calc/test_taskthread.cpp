@@ -64,6 +64,17 @@ int CalculateUntilCommand(Fractal* f, int, int, int, int)
     return 3;
 }
 
+// Runs until a command arrives and leaves by the stop request, as a
+// thread sent out of formula code does.
+int CalculateUntilStopRequest(Fractal* f, int, int, int, int)
+{
+    InterlockedIncrement(&g_calculatorRuns);
+    while (f->task->command == 0)
+        Sleep(1);
+    RaiseException(EXCEPTION_STOP_THREAD, 0, 0, nullptr);
+    return 3;
+}
+
 // A raise code of -1 throws std::bad_alloc, as a calculator that runs out
 // of memory in a C++ allocation does.
 int CalculateAtOnce(Fractal*, int, int, int, int)
@@ -208,24 +219,34 @@ TEST_F(TaskThread, StopBeforeStartIsAnswered)
     EXPECT_EQ(g_doneMessages, 0);
 }
 
-// A stop during a run: no completion message, time stamps -1, state CS_NONE.
+// A stop during a run: no completion message, time stamps -1, state CS_NONE,
+// also when the stop came as the request that sends a thread out of formula
+// code (its time ran on with the clock, and a stopped layered fractal's
+// percentage with it).
 TEST_F(TaskThread, InterruptedRunLeavesNoTrace)
 {
-    ReplaceCalculator(kType, &CalculateUntilCommand);
+    const Calculator calculators[] = {&CalculateUntilCommand, &CalculateUntilStopRequest};
     Start();
-    task->command = FTC_RECALCULATE;
-    while (g_calculatorRuns == 0)
-        Sleep(5);
-    ScriptedBoxes boxes;
-    Send(FTC_STOP, FTC_STOPPED);
-    EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_EQ(g_doneMessages, 0);
-    EXPECT_EQ(task->calculationState, CS_NONE);
-    const FractalHeader* h = fractal->header;
-    EXPECT_EQ(h->CalcStart, -1);
-    EXPECT_EQ(h->CalcEnd, -1);
-    EXPECT_EQ(h->PausedTime, -1);
-    EXPECT_EQ(h->ExtraTime, -1);
+    for (Calculator calculator : calculators) {
+        ReplaceCalculator(kType, calculator);
+        g_calculatorRuns = 0;
+        task->command = FTC_RECALCULATE;
+        while (g_calculatorRuns == 0)
+            Sleep(5);
+        ScriptedBoxes boxes;
+        Send(FTC_STOP, FTC_STOPPED);
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_EQ(g_doneMessages, 0);
+        EXPECT_EQ(task->calculationState, CS_NONE);
+        const FractalHeader* h = fractal->header;
+        EXPECT_EQ(h->CalcStart, -1);
+        EXPECT_EQ(h->CalcEnd, -1);
+        EXPECT_EQ(h->PausedTime, -1);
+        EXPECT_EQ(h->ExtraTime, -1);
+        const int carried = fractal->GetCalculationTime();
+        Sleep(30);
+        EXPECT_EQ(fractal->GetCalculationTime(), carried) << "the stopped picture's time runs on";
+    }
 }
 
 // The guards: the stop request passes silently, any other software

@@ -19,6 +19,7 @@
 #include "document/Layer.h"
 #include "document/Layers.h"
 #include "document/TypeParameters.h"
+#include "document/Undo.h"
 #include "calc/task/FractalThread.h"
 #include "foundation/Buffers.h"
 #include "foundation/Guard.h"
@@ -397,6 +398,7 @@ TEST_F(CalcControlTest, LayeredProgressWeighsLayersByTime)
     layered.task = nullptr;
 }
 
+
 TEST_F(CalcControlTest, CalculationStateByType)
 {
     const struct {
@@ -515,6 +517,29 @@ public:
     }
     // The turn of fractal i's first command (0: none).
     LONG FirstTurn(int i) const { return nodes[i].fake.turns.empty() ? 0 : nodes[i].fake.turns[0]; }
+    // The turn of fractal i's last command (0: none).
+    LONG LastTurn(int i) const { return nodes[i].fake.turns.empty() ? 0 : nodes[i].fake.turns.back(); }
+    // The record that holds fractal i as a layer.
+    Layer* RecordOf(int i) const
+    {
+        for (const auto& link : records)
+            if (link.second->fractal == nodes[i].fractal)
+                return link.second;
+        return nullptr;
+    }
+    // Until every fake has taken the commands written to its word without
+    // awaiting an answer (at most two seconds).
+    void AwaitIdle() const
+    {
+        for (int poll = 0; poll < 2000; ++poll) {
+            bool idle = true;
+            for (const Node& n : nodes)
+                idle = idle && (n.task.command == 0 || n.task.command == FTC_STOPPED);
+            if (idle)
+                return;
+            Sleep(1);
+        }
+    }
 
     struct Node {
         Fractal* fractal = nullptr;
@@ -574,6 +599,142 @@ TEST(LayeredCalcControl, EveryDepthOnceEachLayerBeforeItsComposer)
             EXPECT_LT(tree.FirstTurn(pair[0]), tree.FirstTurn(pair[1])) << pair[0] << " before " << pair[1];
     }
     EXPECT_EQ(0u, boxes.Count());
+}
+
+// Every change of the view made from a window stops each fractal it
+// reaches once and restarts it once, each layer before the fractal that
+// composes it, and leaves none stopped: a composer left stopped refuses its
+// layers' requests, and a zoom, Enter or a Reset of a nested fractal never
+// showed its picture. Each layer zooms about the point its offsets give it
+// at every depth; a layer with Auto Zoom off, and its own layers with it,
+// keep their view and their calculation.
+TEST(LayeredCalcControl, EveryViewChangeRestartsWhatItReachesOnce)
+{
+    PrepareDocumentModel();
+    ScriptedBoxes boxes;
+    LayerTree tree;
+    tree.RecordOf(LayerTree::MIDDLE)->leftOffset = 2;
+    tree.RecordOf(LayerTree::INNER)->bottomOffset = 1;
+    const int shifts[LayerTree::COUNT][2] = {{0, 0}, {0, 0}, {2, 0}, {2, 1}, {2, 0}};
+    const std::vector<int> zoomed{FTC_STOP, FTC_RECALCULATE}, moved{FTC_STOP, FTC_CONTINUE}, none;
+    Fractal* outer = tree.nodes[LayerTree::OUTER].fractal;
+    const struct {
+        const char* what;
+        int autoZoomOff;   // the layer that does not follow (-1: all do)
+        std::vector<int> plain, composer;
+        void (*change)(Fractal*);
+        void (*expected)(Fractal*, int left, int bottom);   // the view it leaves, null: unchanged
+    } cases[] = {
+        {"click zoom", -1, zoomed, zoomed, [](Fractal* f) { f->Zoom(4, 2, 0, 2.0); },
+         [](Fractal* f, int left, int bottom) { f->ZoomAt(4 - left, 2 + bottom, 2.0); }},
+        {"box zoom", -1, zoomed, zoomed,
+         [](Fractal* f) {
+             const int box[4] = {1, 6, 1, 3};
+             memcpy(f->task->selectionBox, box, sizeof box);
+             f->task->selectionBoxShown = 1;
+             f->ZoomToBox(1);
+         },
+         nullptr},
+        {"drag", -1, moved, zoomed, [](Fractal* f) { f->Move(1, 0, 1); }, nullptr},
+        {"click zoom, Mid not following", LayerTree::MIDDLE, zoomed, zoomed,
+         [](Fractal* f) { f->Zoom(4, 2, 0, 2.0); },
+         [](Fractal* f, int left, int bottom) { f->ZoomAt(4 - left, 2 + bottom, 2.0); }},
+        {"reset of the whole tree", LayerTree::MIDDLE, zoomed, zoomed,
+         [](Fractal* f) { ChangeView(f, VIEW_WHOLE_TREE, VIEW_RECALCULATE, "Complete Reset", [](Fractal*, int, int) {}); },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.Reset();
+        const int steps = outer->undoSteps.Count();
+        for (const LayerTree::Node& n : tree.nodes) {
+            n.fractal->typeParameters->SetCorners(-2, 1, 2, -1);
+            if (n.fractal != outer)
+                tree.RecordOf((int)(&n - tree.nodes))->autoZoom = 1;
+        }
+        if (c.autoZoomOff >= 0)
+            tree.RecordOf(c.autoZoomOff)->autoZoom = 0;
+        c.change(outer);
+        tree.AwaitIdle();
+        const bool wholeTree = strstr(c.what, "reset") != nullptr;
+        for (int i = 0; i < LayerTree::COUNT; ++i) {
+            const LayerTree::Node& n = tree.nodes[i];
+            const bool reached =
+                wholeTree || c.autoZoomOff < 0 || (i != c.autoZoomOff && !(c.autoZoomOff == LayerTree::MIDDLE &&
+                                                                          (i == LayerTree::INNER || i == LayerTree::INNERMOST)));
+            const bool composer = i == LayerTree::OUTER || i == LayerTree::MIDDLE;
+            EXPECT_EQ(reached ? (composer ? c.composer : c.plain) : none, n.fake.taken) << "fractal " << i;
+            EXPECT_EQ(0, n.task.command) << "fractal " << i << " left stopped";
+            if (c.expected && !composer) {
+                Fractal expected(FT_PLASMA, 0);
+                expected.header->Width = 8;
+                expected.header->Height = 4;
+                expected.typeParameters->SetCorners(-2, 1, 2, -1);
+                if (reached)
+                    c.expected(&expected, shifts[i][0], shifts[i][1]);
+                EXPECT_TRUE(expected.typeParameters->TopLeftR == n.fractal->typeParameters->TopLeftR &&
+                            expected.typeParameters->BottomRightI == n.fractal->typeParameters->BottomRightI)
+                    << "fractal " << i << " zoomed at " << n.fractal->typeParameters->TopLeftR.ToDouble();
+            }
+        }
+        // Stopped deepest first, restarted each layer before its composer
+        // (a shifted picture's continue is written, not awaited: its turn
+        // tells nothing).
+        const int before[][2] = {{LayerTree::INNER, LayerTree::MIDDLE},
+                                 {LayerTree::INNERMOST, LayerTree::MIDDLE},
+                                 {LayerTree::PLAIN, LayerTree::OUTER},
+                                 {LayerTree::MIDDLE, LayerTree::OUTER}};
+        for (const auto& pair : before) {
+            if (tree.nodes[pair[0]].fake.taken.empty())
+                continue;
+            EXPECT_LT(tree.FirstTurn(pair[0]), tree.FirstTurn(pair[1])) << pair[0] << " stopped before " << pair[1];
+            if (tree.nodes[pair[0]].fake.taken.back() != FTC_CONTINUE) {
+                EXPECT_LT(tree.LastTurn(pair[0]), tree.LastTurn(pair[1])) << pair[0] << " restarted before " << pair[1];
+            }
+        }
+        // One step at most, on the fractal itself, none on a layer.
+        EXPECT_LE(outer->undoSteps.Count() - steps, 1);
+        for (const LayerTree::Node& n : tree.nodes)
+            EXPECT_TRUE(n.fractal == outer || n.fractal->undoSteps.Count() == 0);
+    }
+    EXPECT_EQ(0u, boxes.Count());
+}
+
+// The title of a layered fractal says what its tree has done: a layered
+// layer counts with its own layers' progress, not the figure its last
+// composition wrote down, and every layer done is no 100 % while the
+// composition that merges them is under way (a title at 100 % stood over a
+// picture merged in its top rows only).
+TEST_F(CalcControlTest, NestedProgressIsTheTreesAndWaitsForTheComposition)
+{
+    g_TickCount = &FakeClock;
+    g_FakeNow = 10000;
+    LayerTree tree;
+    for (LayerTree::Node& n : tree.nodes) {
+        n.fractal->header->CalcStart = n.fractal->header->CalcEnd = 10000;
+        n.fractal->header->PausedTime = 0;
+        n.task.progress = 1.0;
+        n.task.calculationState = CS_IMAGE_DONE;
+    }
+    LayerTree::Node& middle = tree.nodes[LayerTree::MIDDLE];
+    LayerTree::Node& outer = tree.nodes[LayerTree::OUTER];
+    middle.task.progress = 0.2;   // written down while its layers were at a fifth
+    EXPECT_DOUBLE_EQ(outer.fractal->GetProgress(), 1.0);
+    const struct {
+        int composing;   // the fractal whose composition is under way
+        double outer, middle;
+    } cases[] = {{LayerTree::OUTER, 0.99, 1.0}, {LayerTree::MIDDLE, 0.995, 0.99}};
+    for (const auto& c : cases) {
+        tree.nodes[c.composing].task.calculationState = CS_NONE;
+        EXPECT_DOUBLE_EQ(outer.fractal->GetProgress(), c.outer) << c.composing;
+        EXPECT_DOUBLE_EQ(middle.fractal->GetProgress(), c.middle) << c.composing;
+        tree.nodes[c.composing].task.calculationState = CS_IMAGE_DONE;
+    }
+    // A layer at half way: the composition makes no difference then.
+    tree.nodes[LayerTree::INNER].task.progress = 0.5;
+    outer.task.calculationState = CS_NONE;
+    EXPECT_DOUBLE_EQ(middle.fractal->GetProgress(), 0.75);
+    EXPECT_DOUBLE_EQ(outer.fractal->GetProgress(), 0.875);
 }
 
 }  // namespace

@@ -15,8 +15,11 @@
 # the entry; so it does at each size it is given, whatever path restarts
 # it: its window dragged larger, F5 with Calculation > Stop between, a
 # preset of Fractal Size and Edit > Undo of it; a wheel turn zooms every
-# depth, as the render of the fractal then saved shows. The Fractal Tree
-# puts Beta and Gamma under Mid, and the nested fractal's duplicate
+# depth, as the render of the fractal then saved shows, and so do, twice
+# each, a double click, Enter, a box zoom, a drag and Fractal > Reset. The
+# Fractal Tree puts Beta and Gamma under Mid; a click there on Gamma brings
+# the nested fractal's window to the front, and with Gamma's Auto Zoom
+# off a wheel turn leaves Gamma's view. The nested fractal's duplicate
 # shows its picture too, as does the copy of a new plasma, whose picture
 # has one byte a pixel. These faults are told together at the end.
 # Every wait polls with a timeout (tools/spxprobe.exe).
@@ -173,6 +176,17 @@ shows_render() {
         fault "the nested fractal $3 differs from its windowless render ($alike alike)"
 }
 
+# File > Save Fractal of the nested fractal into $WORK/$1.par.
+save_nested() {
+    probe command "$FRAME" 29106 >/dev/null || fail "the Save Fractal command could not be posted"
+    REQUESTER=$(probe window '#32770' "Please select a parameter file to save the fractal in..." "$(ms 15)") ||
+        fail "no Save Fractal requester"
+    read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
+    xdotool mousemove $((RX + 30)) $((RY + 10))
+    type_into_requester "$REQUESTER" "$(windows_path "$WORK/$1.par")"
+    wait_for 30 grep -qs "Nested" "$WORK/$1.par"
+}
+
 step "the nested fractal, Alpha hidden, shows its render at 128 x 64"
 shows_render nested.par 128x64 loaded
 
@@ -214,13 +228,7 @@ xdotool mousemove $((OX + 20)) $((OY + 20)) click 1
 xdotool mousemove $((OX + CW / 2 + 30)) $((OY + CH / 2 + 10)) click 4
 CHILD=$NESTED wait_picture Nested 240 "$WORK/restarted.ppm" "$WORK/zoomed.ppm" ||
     fault "the nested fractal shows no new picture after a wheel turn (title \"$(probe title "$NESTED")\")"
-probe command "$FRAME" 29106 >/dev/null || fail "the Save Fractal command could not be posted"
-REQUESTER=$(probe window '#32770' "Please select a parameter file to save the fractal in..." "$(ms 15)") ||
-    fail "no Save Fractal requester"
-read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
-xdotool mousemove $((RX + 30)) $((RY + 10))
-type_into_requester "$REQUESTER" "$(windows_path "$WORK/zoomed.par")"
-wait_for 30 grep -qs "Nested" "$WORK/zoomed.par" || fail "the zoomed nested fractal was not saved"
+save_nested zoomed || fail "the zoomed nested fractal was not saved"
 render_nested zoomed.par 256x128 || fail "spxcalc render of the saved nested fractal failed"
 ZOOMED=$(nested_alike zoomed zoomed-256x128) || ZOOMED=0
 UNZOOMED=$(nested_alike zoomed nested-256x128) || UNZOOMED=1
@@ -228,6 +236,61 @@ UNZOOMED=$(nested_alike zoomed nested-256x128) || UNZOOMED=1
 # pixels of its render may fall the other way.
 awk -v z="$ZOOMED" -v u="$UNZOOMED" 'BEGIN { exit !(z >= 0.97 && u < 0.9) }' ||
     fault "after a wheel turn the nested fractal is no zoom at every depth ($ZOOMED alike its saved render, $UNZOOMED the unzoomed one)"
+
+PREVIOUS=zoomed
+# After a change of the view ($1 names it), the nested fractal ends at
+# 100 % with a steady picture other than the one before, and that picture
+# is the windowless render of its entry as it is then saved.
+changed_view_shows_render() {
+    local alike before
+    CHILD=$NESTED wait_picture Nested 240 "$WORK/$PREVIOUS.ppm" "$WORK/$1.ppm" ||
+        { fault "after $1 the nested fractal shows no new steady picture at 100 % (title \"$(probe title "$NESTED")\")"; return; }
+    keep_screen "nested-$1"
+    save_nested "$1" || fail "the nested fractal was not saved after $1"
+    render_nested "$1.par" 256x128 || fail "spxcalc render of the nested fractal after $1 failed"
+    alike=$(nested_alike "$1" "$1-256x128") || alike=0
+    before=$(nested_alike "$1" "$PREVIOUS-256x128") || before=1
+    # The entry keeps the view to the digits it writes (a few edge pixels
+    # fall the other way); the render of the view before is further off.
+    awk -v s="$alike" -v b="$before" 'BEGIN { exit !(s >= 0.95 && b < s) }' ||
+        fault "after $1 the nested fractal differs from the render of its entry ($alike alike, $before the one before)"
+    PREVIOUS=$1
+}
+# A click on the nested fractal's picture gives it the focus (and so the
+# keys); ($1, $2) from its top left.
+focus_nested() { xdotool mousemove $((OX + $1)) $((OY + $2)) click 1; }
+
+# Every change of the view stops, changes and restarts the whole tree as
+# one: a composer left stopped under restarted layers never showed the new
+# picture ("Nested (6%)" for good after a double click), and a Reset
+# composed the old layers' pictures. Each is tried twice: the fault came
+# and went from run to run.
+read -r OX OY CW CH <<<"$(probe origin "$NESTED")"
+for round in 1 2; do
+    step "a double click zooms every depth (round $round)"
+    xdotool mousemove $((OX + CW / 3)) $((OY + CH / 2)) click --repeat 2 --delay 80 1
+    changed_view_shows_render "doubleclick$round"
+
+    step "Enter zooms every depth (round $round)"
+    focus_nested $((CW / 2)) $((CH / 2))
+    xdotool key Return
+    changed_view_shows_render "enter$round"
+
+    step "Edit > Select and Calculation > Boxzoom in zoom every depth (round $round)"
+    probe command "$FRAME" 29034 >/dev/null || fail "the Select command could not be posted"
+    probe command "$FRAME" 29036 >/dev/null || fail "the Boxzoom in command could not be posted"
+    changed_view_shows_render "boxzoom$round"
+
+    step "a drag moves every depth (round $round)"
+    xdotool mousemove $((OX + CW / 2)) $((OY + CH / 2)) mousedown 1 sleep 0.2 \
+        mousemove $((OX + CW / 2 + 20)) $((OY + CH / 2 + 8)) sleep 0.2 \
+        mousemove $((OX + CW / 2 + 40)) $((OY + CH / 2 + 16)) sleep 0.2 mouseup 1
+    changed_view_shows_render "drag$round"
+
+    step "Fractal > Reset restarts every depth (round $round)"
+    probe command "$FRAME" 29296 >/dev/null || fail "the Reset command could not be posted"
+    changed_view_shows_render "reset$round"
+done
 
 step "the Fractal Tree shows Beta and Gamma under Mid"
 wait_for 20 has_item Nested || fail "the Fractal Tree does not show the loaded Nested"
@@ -243,6 +306,56 @@ for pair in Alpha:Nested Mid:Nested Beta:Mid Gamma:Mid; do
         fault "the Fractal Tree lists ${pair%%:*} under \"$(parent_item "${pair%%:*}")\", not under ${pair##*:}"
 done
 keep_screen dup-nested
+
+step "a wheel turn leaves the view of a layer whose Auto Zoom is off"
+# The layer $1 chosen in the Fractal Tree.
+chosen_in_tree() { [ "$(tree_selected "$TREEWIN" 871 | sed 's/\*$//')" = "$1" ]; }
+choose_layer() {
+    local ix iy iw ih
+    read -r ix iy iw ih <<<"$(item "$1")"
+    xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+    within 10 chosen_in_tree "$1" || fail "a click on $1 in the Fractal Tree does not choose it"
+}
+# The clipboard holds the entry of $COPIED (not yet, for a moment, the
+# layer copied before).
+copied() { { probe clipboard || true; } | grep -q "^$COPIED *{"; }
+# The corners of layer $1's entry, as Edit > Copy Fractal of it gives them.
+layer_corners() {
+    choose_layer "$1"
+    probe command "$FRAME" 29042 >/dev/null || fail "the Copy Fractal command could not be posted"
+    COPIED=$1
+    wait_for 20 copied || fail "Copy Fractal put no $1 on the clipboard"
+    probe clipboard | grep -o 'Corners=[^ ]*' | head -1
+}
+# Gamma lies two levels down and has no window shown of its own: a click
+# on it in the tree brings the window of the fractal that holds it to the
+# front (the click once climbed one level, to Mid, whose window is hidden
+# too). Startup.1 is put over the nested fractal's middle and made active
+# first.
+read -r OX OY CW CH <<<"$(probe origin "$NESTED")"
+probe move "$COPY" $((OX - 40)) $((OY - 30)) >/dev/null
+read -r L _ _ B <<<"$(probe rect "$COPY")"
+xdotool mousemove $((L + 20)) $((B - 20)) click 1
+nested_in_front() { probe at $((OX + CW / 2)) $((OY + CH / 2)) "$NESTED" >/dev/null; }
+within 10 eval '! nested_in_front' || fail "Startup.1 could not be put in front of the nested fractal"
+choose_layer Gamma
+within 10 nested_in_front || fault "a click on Gamma in the Fractal Tree leaves the nested fractal behind Startup.1"
+probe command "$FRAME" 29277 >/dev/null || fail "the Auto Zoom command could not be posted"
+GAMMA_BEFORE=$(layer_corners Gamma)
+BETA_BEFORE=$(layer_corners Beta)
+[ -n "$GAMMA_BEFORE" ] && [ -n "$BETA_BEFORE" ] || fail "the copied layers name no corners"
+read -r OX OY CW CH <<<"$(probe origin "$NESTED")"
+focus_nested 20 20
+CHILD=$NESTED wait_picture Nested 240 "" "$WORK/beforewheel.ppm" || fault "the nested fractal shows no steady picture before the wheel turn"
+xdotool mousemove $((OX + CW / 2 + 30)) $((OY + CH / 2 + 10)) click 4
+CHILD=$NESTED wait_picture Nested 240 "$WORK/beforewheel.ppm" "$WORK/wheel-autozoom.ppm" ||
+    fault "the nested fractal shows no new picture after a wheel turn (title \"$(probe title "$NESTED")\")"
+keep_screen nested-wheel-autozoom
+GAMMA_AFTER=$(layer_corners Gamma)
+BETA_AFTER=$(layer_corners Beta)
+[ "$GAMMA_AFTER" = "$GAMMA_BEFORE" ] ||
+    fault "the wheel moved Gamma, whose Auto Zoom is off ($GAMMA_BEFORE became $GAMMA_AFTER)"
+[ "$BETA_AFTER" != "$BETA_BEFORE" ] || fault "the wheel left Beta, which follows zooms, at $BETA_BEFORE"
 
 step "Fractal > Duplicate of the nested fractal shows its picture"
 duplicate Nested "$NESTED"
