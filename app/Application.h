@@ -192,11 +192,16 @@ extern ComputerShutdown g_ComputerShutdown;
 // built, the display has too few colours).
 int RunApplication(HINSTANCE instance);
 // The message loop: MDI accelerators, then the accelerator table except for
-// the key I typed into a formula editor. Returns when WM_QUIT arrives.
+// the keys a text field or a fractal window keeps. Returns when WM_QUIT
+// arrives.
 void RunMessageLoop();
-// True when msg is WM_KEYDOWN of 'I' aimed at a formula editor control,
-// which must get the letter rather than the accelerator.
-bool IsFormulaEditorLetterI(const MSG& msg);
+// True when msg is a key that types or edits text (a letter, a digit,
+// punctuation, the space, Backspace, Delete, the arrows ...), pressed
+// without Ctrl and Alt, in an edit control (a combo box's too), a rich
+// edit or the formula editor: the field gets it even where it is an
+// accelerator ("I", Calculation > Boxzoom in). Function keys, Escape and
+// Ctrl or Alt combinations stay accelerators there.
+bool IsTypedIntoTextField(const MSG& msg);
 // The keys of a fractal window's system menu that the MDI accelerators
 // leave out: Ctrl+F5 restores, Ctrl+F9 minimises and Ctrl+F10 maximises
 // the active window. True when msg was one of them.

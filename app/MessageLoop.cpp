@@ -1,8 +1,11 @@
 // The program's run: the application object, its start-up, the message
 // loop with the MDI and menu accelerators (but for the keys a window keeps
-// for itself), the shutdown sequence and the clean-up. WinMain
-// (WinMain.cpp) runs it under the exception guard.
+// for itself: what is typed into a text field stays text there, though a
+// plain letter is an accelerator elsewhere), the shutdown sequence and the
+// clean-up. WinMain (WinMain.cpp) runs it under the exception guard.
 #include "app/Application.h"
+
+#include <string.h>
 
 #include "app/FractalMouse.h"
 #include "app/HandlerBindings.h"
@@ -17,19 +20,37 @@
 
 namespace {
 
-// Type id of the formula editor control: the letter I is an accelerator
-// elsewhere but must reach the editor as text.
-const int kFormulaEditorType = 1042;
+// The keys that type or edit text: letters, digits, the space, the
+// punctuation and keypad keys, and the keys that move, delete and paste
+// within a field (Shift+Insert).
+bool IsTextKey(UINT message, WPARAM key)
+{
+    if (message == WM_CHAR)
+        return key >= 0x20 && key != 0x7F;
+    if (message != WM_KEYDOWN)
+        return false;
+    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == VK_SPACE ||
+           (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE || key == VK_BACK ||
+           (key >= VK_NUMPAD0 && key <= VK_DIVIDE) || (key >= VK_OEM_1 && key <= VK_OEM_3) ||
+           (key >= VK_OEM_4 && key <= VK_OEM_8) || key == VK_OEM_102;
+}
+
+// An edit control (a combo box's edit among them), a rich edit, or the
+// formula editor: windows whose keys are the user's text.
+bool IsTextField(HWND window)
+{
+    char name[32] = "";
+    if (window == NULL || GetClassNameA(window, name, sizeof name) == 0)
+        return false;
+    return _stricmp(name, "Edit") == 0 || _stricmp(name, "Scintilla") == 0 || _strnicmp(name, "RichEdit", 8) == 0;
+}
 
 }  // namespace
 
-bool IsFormulaEditorLetterI(const MSG& msg)
+bool IsTypedIntoTextField(const MSG& msg)
 {
-    if (msg.message != WM_KEYDOWN || msg.wParam != 'I' || msg.hwnd == NULL)
-        return false;
-    PTypedObject* object =
-        reinterpret_cast<PTypedObject*>((LONG_PTR)GetWindowLongA(msg.hwnd, GWL_USERDATA));
-    return object != NULL && object->typeId == kFormulaEditorType;
+    return IsTextKey(msg.message, msg.wParam) && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
+           IsTextField(msg.hwnd);
 }
 
 bool IsEscapeOfSelectionBox(const MSG& msg)
@@ -74,7 +95,7 @@ void RunMessageLoop()
             (TranslateMDISysAccel(frame->mdiClient, &msg) || TranslateMdiChildKeys(frame->mdiClient, msg)))
             continue;
         HACCEL accelerators = g_App != NULL ? g_App->GetAccelerators() : NULL;
-        const bool keyOfWindow = IsFormulaEditorLetterI(msg) || IsEscapeOfSelectionBox(msg);
+        const bool keyOfWindow = IsTypedIntoTextField(msg) || IsEscapeOfSelectionBox(msg);
         if (!keyOfWindow && accelerators != NULL && frame != NULL &&
             TranslateAcceleratorA(frame->hwnd, accelerators, &msg))
             continue;

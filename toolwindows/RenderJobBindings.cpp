@@ -2,7 +2,8 @@
 // table files) and the hooks their rows name. The Render Jobs window's
 // list selects the job it shows. The Render Job window edits the setup of
 // the next jobs, not the current fractal: nothing is recorded. The source
-// radios and the project list choose which entries are listed; a side is
+// radios and the project list choose which entries are listed, and so
+// does a typed parameter file; a typed destination is the jobs'; a side is
 // taken only within 1 to 65535 pixels, and with the aspect kept the other
 // follows; the anti-aliasing presets fix depth and threshold, which only
 // "Custom" leaves to their boxes.
@@ -17,6 +18,7 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
 namespace {
 
@@ -72,18 +74,30 @@ void ShowProjects(Fractal*, const ControlBinding&, PControl* control)
 }
 const BindingHook kProjectHook = {"Project", &EditProject, &ShowProjects};
 
-// The paths are chosen with the browse buttons; a file shows for its source.
+// The paths are chosen with the browse buttons or typed: a typed one is
+// taken as a chosen one when its field commits (the jobs write where the
+// field says). A file shows for its source.
+void EditFileName(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    if (value.text != nullptr && strcmp(value.text, g_RenderJobSetup.fileName) != 0)
+        TakeRenderJobFile(g_RenderJobSetup, value.text);
+}
 void ShowFileName(Fractal*, const ControlBinding&, PControl* control)
 {
     ShowTextIn(control, g_RenderJobSetup.fileName);
     control->Show(g_RenderJobSetup.source == 1);
 }
-const BindingHook kFileNameHook = {"FileName", nullptr, &ShowFileName};
+const BindingHook kFileNameHook = {"FileName", &EditFileName, &ShowFileName};
+void EditDestination(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    if (value.text != nullptr && strcmp(value.text, g_RenderJobSetup.destination) != 0)
+        TakeRenderJobDestination(g_RenderJobSetup, value.text);
+}
 void ShowDestination(Fractal*, const ControlBinding&, PControl* control)
 {
     ShowTextIn(control, g_RenderJobSetup.destination);
 }
-const BindingHook kDestinationHook = {"Destination", nullptr, &ShowDestination};
+const BindingHook kDestinationHook = {"Destination", &EditDestination, &ShowDestination};
 
 // With the aspect ratio kept, the other side follows the ratio of the
 // fractal the job is for (the first ticked one), whichever fractal is

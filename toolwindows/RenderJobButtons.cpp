@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "files/renderjob/RenderJob.h"
+#include "foundation/MessageBox.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/RenderJobWindows.h"
@@ -26,28 +27,30 @@ bool HandleRenderJobButton(int id)
             requester.GetFileName(name, 0, sizeof name) == nullptr)
             return true;
         snprintf(path, sizeof path, "%s\\%s", folder, name);
-        if (StoreRenderJobPath(s.fileName, sizeof s.fileName, path)) {
-            s.source = 1;
-            ListRenderJobEntries(s, nullptr);
-        }
-        RefreshRenderJobWindow(nullptr);
+        TakeRenderJobFile(s, path);
         return true;
     }
     case 2508: {
         char folder[2 * MAX_PATH] = "";
         if (BrowseForFolder("Render Jobs - Please choose a directory for the rendered images. Subfolders having "
                             "the name of the project will be created containing the images.",
-                            folder, sizeof folder) &&
-            StoreRenderJobPath(s.destination, sizeof s.destination, folder))
-            RefreshRenderJobWindow(nullptr);
+                            folder, sizeof folder))
+            TakeRenderJobDestination(s, folder);
         return true;
     }
     case 2510:
         if (g_ChooseRenderJobImageOptions(s.format))
             s.options = g_ImageSaveOptions;
         return true;
-    case 2520:
+    case 2520: {
         ReadRenderJobTicks(s);
+        // The folder shown is the one the pictures go to, or none is made.
+        const std::string problem = RenderJobDestinationProblem(s.destination);
+        if (!problem.empty()) {
+            g_ErrorBox.Show("Render Job", (problem + " No render job was added: type or choose (Browse...) the "
+                                                     "folder the pictures are to go to.").c_str());
+            return true;
+        }
         if (CreateRenderJobs(s) > 0) {
             RefreshRenderJobsWindow(nullptr);
             CloseToolWindow(WID_RENDERJOB, true);
@@ -56,6 +59,7 @@ bool HandleRenderJobButton(int id)
             RepaintRenderJobList();
         }
         return true;
+    }
     case 2523:
         CloseToolWindow(WID_RENDERJOB, true);
         return true;

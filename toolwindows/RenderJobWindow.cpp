@@ -6,6 +6,7 @@
 #include "document/Selection.h"
 #include "toolwindows/RenderJobWindows.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -221,6 +222,62 @@ bool StoreRenderJobPath(char* field, size_t size, const char* path)
     }
     snprintf(field, size, "%s", path);
     return true;
+}
+
+namespace {
+
+std::string TrimmedPath(const char* path)
+{
+    const std::string text = path;
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+}  // namespace
+
+void TakeRenderJobFile(RenderJobSetup& setup, const char* path)
+{
+    if (StoreRenderJobPath(setup.fileName, sizeof setup.fileName, TrimmedPath(path).c_str())) {
+        setup.source = 1;
+        ListRenderJobEntries(setup, nullptr);
+    }
+    RefreshRenderJobWindow(nullptr);
+}
+
+void TakeRenderJobDestination(RenderJobSetup& setup, const char* folder)
+{
+    std::string text = TrimmedPath(folder);
+    while (text.size() > 2 && IsSeparator(text.back()) && !(text.size() == 3 && text[1] == ':'))
+        text.pop_back();
+    StoreRenderJobPath(setup.destination, sizeof setup.destination, text.c_str());
+    RefreshRenderJobWindow(nullptr);
+}
+
+std::string RenderJobDestinationProblem(const char* folder)
+{
+    const bool drive = isalpha((unsigned char)folder[0]) && folder[1] == ':' && IsSeparator(folder[2]);
+    const bool share = IsSeparator(folder[0]) && IsSeparator(folder[1]);
+    char text[sizeof(RenderJobSetup::destination) + 200];
+    if (folder[0] == 0)
+        snprintf(text, sizeof text, "No destination folder is given.");
+    else if (!drive && !share)
+        snprintf(text, sizeof text, "The destination \"%s\" is no full path: name the folder from its drive "
+                 "(C:\\...) or its share (\\\\server\\...).", folder);
+    else {
+        const DWORD attributes = GetFileAttributesA(folder);
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            snprintf(text, sizeof text, "The destination folder \"%s\" does not exist.", folder);
+        else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            snprintf(text, sizeof text, "The destination \"%s\" is a file, not a folder.", folder);
+        else
+            return "";
+    }
+    return text;
 }
 
 void ListRenderJobEntries(RenderJobSetup& setup, const char* only)

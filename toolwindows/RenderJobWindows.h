@@ -98,6 +98,18 @@ void ListRenderJobEntries(RenderJobSetup& setup, const char* only);
 // Stores a path in a fixed field: false, with a warning, when it does not
 // fit (the field is left as it was).
 bool StoreRenderJobPath(char* field, size_t size, const char* path);
+// A parameter file or a destination folder, chosen with its Browse button
+// or typed into its field (blanks around it dropped, and a folder's
+// closing backslash but for a drive's root): stored as above, a file
+// then listed as the source. The open window shows what is stored, so a
+// path that does not fit leaves the one the jobs take in sight.
+void TakeRenderJobFile(RenderJobSetup& setup, const char* path);
+void TakeRenderJobDestination(RenderJobSetup& setup, const char* folder);
+// Why the jobs cannot write into the destination ("" when they can): it
+// must be an existing folder named from its drive or share, as a
+// relative one would follow whatever the current folder is. Add refuses
+// a job then, in a box, rather than write its picture anywhere else.
+std::string RenderJobDestinationProblem(const char* folder);
 // Makes one job per chosen entry, a file's entry from the text it was
 // listed with, a project's fractal read first when its entry is still
 // unread, appends it under the lock and writes its job file; images

@@ -2,13 +2,14 @@
 // it: row strides, the noise tables (against an independent model of the
 // runtime library's rand), the file-type registration on a fresh key and
 // beside a foreign owner, the run-state record, the data folders, the
-// conversion question, the compiler search path, the formula editor's
-// letter I and the idle power-off decision.
+// conversion question, the compiler search path, the keys typed into a
+// text field and the idle power-off decision.
 #include <windows.h>
 #include <shellapi.h>
 #include <shlwapi.h>
 #include <gtest/gtest.h>
 #include <math.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -313,27 +314,68 @@ TEST(ConversionQuestion, NamesTheKindsFoundInAllThreePlaces)
 
 // ------------------------------------------------------------ message loop
 
-TEST(MessageLoop, LetterIReachesFormulaEditorsOnly)
+// A key typed into a text field is the field's, though a plain letter is
+// an accelerator elsewhere: "I" (Calculation > Boxzoom in) took every
+// lower-case i typed into a tool window's field and zoomed the fractal
+// into its box. Function keys, Escape and Ctrl or Alt combinations, and
+// every key outside a field, stay accelerators.
+TEST(MessageLoop, KeysTypedIntoATextFieldStayText)
 {
-    HWND editor = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
-    ASSERT_NE((HWND)NULL, editor) << GetLastError();
-    PTypedObject object;
-    struct Case {
-        int type;
-        WPARAM key;
-        UINT message;
-        bool bypass;
+    LoadLibraryA("riched20.dll");
+    WNDCLASSA scintilla = {};
+    scintilla.lpfnWndProc = DefWindowProcA;
+    scintilla.lpszClassName = "Scintilla";
+    RegisterClassA(&scintilla);  // the editor's own class when SciLexer is loaded
+    HWND combo = CreateWindowA("COMBOBOX", "", CBS_DROPDOWN, 0, 0, 80, 80, NULL, NULL, NULL, NULL);
+    ASSERT_NE((HWND)NULL, combo) << GetLastError();
+    const struct {
+        const char* name;
+        HWND window;
+        bool field;
+    } windows[] = {
+        {"edit", CreateWindowA("EDIT", "", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL), true},
+        {"combo box's edit", GetWindow(combo, GW_CHILD), true},
+        {"rich edit", CreateWindowA("RichEdit20A", "", ES_MULTILINE, 0, 0, 10, 10, NULL, NULL, NULL, NULL), true},
+        {"formula editor", CreateWindowA("Scintilla", "", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL), true},
+        {"combo box", combo, false},
+        {"button", CreateWindowA("BUTTON", "", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL), false},
     };
-    const Case cases[] = {{1042, 'I', WM_KEYDOWN, true},  {1042, 'J', WM_KEYDOWN, false},
-                          {1042, 'I', WM_KEYUP, false},   {1043, 'I', WM_KEYDOWN, false},
-                          {0, 'I', WM_KEYDOWN, false}};
-    for (const Case& c : cases) {
-        object.typeId = c.type;
-        SetWindowLongA(editor, GWL_USERDATA, c.type != 0 ? (LONG)(LONG_PTR)&object : 0);
-        MSG msg = {editor, c.message, c.key, 0, 0, {0, 0}};
-        EXPECT_EQ(c.bypass, IsFormulaEditorLetterI(msg)) << c.type << " " << (char)c.key;
+    struct Key {
+        UINT message;
+        WPARAM key;
+        bool text;
+    };
+    const Key keys[] = {
+        {WM_KEYDOWN, 'I', true},          {WM_KEYDOWN, '7', true},        {WM_KEYDOWN, VK_SPACE, true},
+        {WM_KEYDOWN, VK_OEM_PERIOD, true}, {WM_KEYDOWN, VK_DELETE, true}, {WM_KEYDOWN, VK_LEFT, true},
+        {WM_CHAR, 'i', true},             {WM_KEYDOWN, VK_F5, false},     {WM_KEYDOWN, VK_ESCAPE, false},
+        {WM_KEYDOWN, VK_F2, false},       {WM_KEYUP, 'I', false},         {WM_SYSKEYDOWN, 'I', false},
+        {WM_CHAR, 27, false},
+    };
+    for (const auto& w : windows) {
+        ASSERT_NE((HWND)NULL, w.window) << w.name << " " << GetLastError();
+        for (const Key& k : keys) {
+            MSG msg = {w.window, k.message, k.key, 0, 0, {0, 0}};
+            EXPECT_EQ(w.field && k.text, IsTypedIntoTextField(msg)) << w.name << ", key " << k.key;
+        }
     }
-    DestroyWindow(editor);
+    // With Ctrl or Alt held a letter stays an accelerator in a field too
+    // (Ctrl+O loads from wherever the focus is).
+    BYTE state[256];
+    GetKeyboardState(state);
+    for (int modifier : {VK_CONTROL, VK_MENU}) {
+        BYTE held[256];
+        memcpy(held, state, sizeof held);
+        held[modifier] = 0x80;
+        SetKeyboardState(held);
+        MSG msg = {windows[0].window, WM_KEYDOWN, 'O', 0, 0, {0, 0}};
+        EXPECT_FALSE(IsTypedIntoTextField(msg)) << "modifier " << modifier;
+    }
+    SetKeyboardState(state);
+    for (const auto& w : windows)
+        if (w.window != combo && GetParent(w.window) != combo)
+            DestroyWindow(w.window);
+    DestroyWindow(combo);
 }
 
 // ------------------------------------------------------------ file requesters

@@ -12,7 +12,9 @@
 # floated, the container comes back at the very same
 # rectangle run after run; a wheel turn over the fixture's Startup zooms
 # it 1.2 times about the point a fifth of the way from the centre to the
-# pointer. Every wait polls with a timeout (tools/spxprobe.exe).
+# pointer; text typed into the Comments' template arrives whole, the box
+# shown on the Startup and its view unchanged. Every wait polls with a
+# timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -179,6 +181,26 @@ CENTRE=$(share $((CW / 2)) $((CH / 2)) 1.2)
 awk -v e="$EXPECTED" -v p="$POINTER" -v u="$UNZOOMED" -v c="$CENTRE" \
     'BEGIN { exit !(e >= 0.97 && e > p + 0.02 && e > u + 0.02 && e > c + 0.02) }' ||
     fail "not a 1.2 zoom about the predicted point ($EXPECTED; pointer $POINTER, no zoom $UNZOOMED, centre $CENTRE)"
+
+step "text typed into the Comments' template arrives whole; the box shown on the fractal stays"
+# "I" is Calculation > Boxzoom in: typed into a field it is a letter, and
+# the fractal keeps its view and its box.
+snap() { probe pixels "$CHILD" "$(windows_path "$1")" >/dev/null; }
+xdotool mousemove $((OX + 30)) $((OY + 30)) keydown shift mousedown 1 mousemove $((OX + 50)) $((OY + 45)) \
+    mousemove $((OX + 90)) $((OY + 75)) mouseup 1 keyup shift
+box_drawn() { snap "$WORK/now.ppm" && ! cmp -s "$WORK/now.ppm" "$WORK/after.ppm"; }
+wait_for 10 box_drawn || fail "a Shift+drag drew no box on the Startup"
+steady "$WORK/boxed.ppm" snap || fail "the Startup with its box did not settle"
+probe scroll "$PANE" v 0 >/dev/null || fail "the pane could not be scrolled back"
+click_tab_in "$COMMENTS" 731 1
+wait_for 10 control_shown "$COMMENTS" 733 || fail "the Comments' Template page shows no template"
+click_control "$COMMENTS" 733
+wait_read "the focused control of the Comments window" 733 probe focus "$COMMENTS"
+type_text "$(control "$COMMENTS" 733)" " this is it"
+keep_screen comments-typed
+steady "$WORK/typed.ppm" snap || fail "the Startup did not settle after the typing"
+cmp -s "$WORK/boxed.ppm" "$WORK/typed.ppm" || fail "typing into the Comments changed the Startup's picture or its box"
+startup_done || fail "typing into the Comments started a calculation (title \"$(probe title "$CHILD")\")"
 close_program
 [ "$(stored isAttached)" = 1 ] && [ "$(stored Width)" = 355 ] ||
     fail "after the first start the container is not stored attached and 355 wide"

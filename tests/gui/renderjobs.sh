@@ -5,7 +5,9 @@
 # window opens the Render Job window on the current project; a large size
 # and deep anti-aliasing keep the job busy; Add lists the job in the Render
 # Jobs window, and "Delete a Render Job" takes it out again. A small job
-# then runs to its end and stays listed as done, its fields showing its
+# then runs to its end in the folder typed as its destination (a file
+# typed there refused in a box; every "i" typed arrives, the box shown on
+# the Startup staying) and stays listed as done, its fields showing its
 # time and the picture it wrote, until it is deleted too. The list's
 # tooltip stays its own when the list is filled, and the docked window's
 # title buttons have tooltips. Then a parameter file chosen with the
@@ -102,13 +104,43 @@ xdotool mousemove $((LL + 5)) $((LB + 300))
 probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
 wait_for 10 unlisted || fail "the deleted job is still listed"
 
-step "a small job ends: listed as done, with the picture it wrote"
+step "a small job ends in the folder typed as its destination: listed as done, with the picture it wrote there"
+# A box is shown on the Startup meanwhile: "I" is Calculation > Boxzoom
+# in, and every "i" typed into the destination stays text there, the
+# Startup keeping its view and its box. A file typed there is refused in a
+# box, and no job is added.
+snap() { probe pixels "$CHILD" "$(windows_path "$1")" >/dev/null; }
+steady "$WORK/unboxed.ppm" snap || fail "the Startup did not settle"
+read -r OX OY _ _ <<<"$(probe origin "$CHILD")"
+xdotool mousemove $((OX + 30)) $((OY + 30)) keydown shift mousedown 1 mousemove $((OX + 50)) $((OY + 45)) \
+    mousemove $((OX + 90)) $((OY + 75)) mouseup 1 keyup shift
+box_drawn() { snap "$WORK/now.ppm" && ! cmp -s "$WORK/now.ppm" "$WORK/unboxed.ppm"; }
+wait_for 10 box_drawn || fail "a Shift+drag drew no box on the Startup"
+steady "$WORK/boxed.ppm" snap || fail "the Startup with its box did not settle"
+DEST="$WORK/pictures in it"
+mkdir -p "$DEST"
+printf 'text\r\n' >"$DEST/this is no folder.txt"
 probe click "$JOBS" 2702 >/dev/null || fail "no \"Add a Render Job\" button"
 SETUP=$(probe window - "Render Job" $((10000 * SCALE))) || fail "no Render Job window"
 probe pick "$SETUP" 2511 0 >/dev/null || fail "no width list"
 probe pick "$SETUP" 2512 0 >/dev/null || fail "no height list"
 probe pick "$SETUP" 2516 0 >/dev/null || fail "no anti-aliasing list"
-probe click "$SETUP" 2520 >/dev/null || fail "no Add button"
+type_destination() {
+    click_control "$SETUP" 2507
+    wait_read "the focused control of the Render Job window" 2507 probe focus "$SETUP"
+    type_text "$(control "$SETUP" 2507)" "$1" whole
+}
+type_destination "$(windows_path "$DEST/this is no folder.txt")"
+click_control "$SETUP" 2520
+REFUSAL=$(probe window '#32770' "Render Job" "$(ms 20)") || fail "Add took a file as the destination without a word"
+probe controls "$REFUSAL" | grep -q 'is a file, not a folder' ||
+    fail "the refusal does not say the destination is a file: $(probe controls "$REFUSAL" | grep '"' | tr '\n' ' ')"
+probe answer "Render Job" 1 "$(ms 10)" >/dev/null || fail "the refusal could not be answered"
+probe gone "$REFUSAL" "$(ms 10)" >/dev/null || fail "the refusal stayed open"
+unlisted || fail "a job was added for a destination that is a file"
+type_destination "$(windows_path "$DEST")"
+keep_screen renderjob-destination
+click_control "$SETUP" 2520
 wait_for 60 listed "Startup (done)" ||
     fail "the finished job is not listed as done (list: $(probe list "Render Jobs" 100 | tr '\n' ' '))"
 # The fields of the selected job: its time, its end and the file written.
@@ -117,8 +149,14 @@ fields | grep -q '"Done"' || fail "the job's fields do not say it is done: $(fie
 fields | grep -q 'Startup\.png"' ||
     fail "the job's fields do not name the picture written: $(fields | grep '"' | tr '\n' ' ')"
 fields | grep -q '"- - -"' && fail "an ended job's fields read \"- - -\""
-PICTURE=$(find "$WINEPREFIX/drive_c" -path '*/Spiralix/Startup.png' | head -1)
-[ -n "$PICTURE" ] || fail "no Startup.png was written"
+PICTURE="$DEST/Spiralix/Startup.png"
+[ -f "$PICTURE" ] || fail "no Startup.png was written into the typed folder"
+ELSEWHERE=$(find "$WINEPREFIX/drive_c" -name Startup.png | head -1)
+[ -z "$ELSEWHERE" ] || fail "the job wrote $ELSEWHERE, not into the typed folder"
+steady "$WORK/typed.ppm" snap || fail "the Startup did not settle after the typing"
+cmp -s "$WORK/boxed.ppm" "$WORK/typed.ppm" || fail "typing the destination changed the Startup's picture or its box"
+[ "$(probe title "$CHILD")" = "Startup (100%)" ] ||
+    fail "typing the destination started a calculation (title \"$(probe title "$CHILD")\")"
 # 320 x 200 keeping the Startup's 4:3 shape.
 file "$PICTURE" | grep -q '267 x 200' || fail "the picture is not 267 x 200: $(file "$PICTURE")"
 probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
@@ -169,8 +207,9 @@ wait_for 60 eval '[ "$(probe list "Render Jobs" 100 | tail -1)" = "Wide (done)" 
     fail "the job of Wide did not end done (list: $(probe list "Render Jobs" 100 | tr '\n' ' '))"
 [ "$(jobs)" = "First Indented Second Wide " ] || fail "the Render Jobs window lists \"$(jobs)\""
 ! probe list Messages 100 | grep -q "no name to store" || fail "the job of the unread entry was not saved"
-WIDE=$(find "$WINEPREFIX/drive_c" -ipath '*/unopened/wide.png' | head -1)
-[ -n "$WIDE" ] || fail "no Wide.png was written"
+# The destination typed before is the next jobs' too.
+WIDE=$(find "$DEST" -ipath '*/unopened/wide.png' | head -1)
+[ -n "$WIDE" ] || fail "no Wide.png was written into the destination typed before"
 file "$WIDE" | grep -q '320 x 160' || fail "the picture is not 320 x 160: $(file "$WIDE")"
 close_program
 step "passed"

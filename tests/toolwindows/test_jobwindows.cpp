@@ -3,8 +3,9 @@
 // project (images refused, unread entries read as opening them reads
 // them), a job's progress over its layers and its time held by a pause
 // in the open Render Jobs window,
-// paths that do not fit their fields, a typed side with the aspect ratio
-// of the ticked fractal kept; the Update
+// paths that do not fit their fields, typed paths taken as chosen ones
+// and a destination that is no folder refused, a typed side with the
+// aspect ratio of the ticked fractal kept; the Update
 // Formulas window's choices by age; the Options window's folder lists; and
 // presets made of the current fractal through a scratch stream.
 #include <gtest/gtest.h>
@@ -565,6 +566,69 @@ TEST_F(RenderJobSetupTest, TypedSideWithTheAspectKeptFollowsTheTickedFractal)
         EXPECT_EQ(c.height, s.height) << c.source << " " << c.ticked << " " << c.typed;
     }
     DeleteFolder(project, false, false);
+    g_RenderJobSetup = saved;
+}
+
+// A typed destination or parameter file is the one the jobs take, as a
+// chosen one is: the destination typed was shown while the pictures went
+// to the folder chosen before, and Done was said. Add refuses, in a box,
+// a destination that is no existing folder named from its drive.
+TEST_F(RenderJobSetupTest, TypedPathsAreTheJobsAndAddRefusesWhatIsNoFolder)
+{
+    RenderJobSetup saved = g_RenderJobSetup;
+    RenderJobSetup& s = g_RenderJobSetup;
+    const std::string file = folderPath + "\\Typed.par";
+    FILE* out = fopen(file.c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    fputs("Typed {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n", out);
+    fclose(out);
+    snprintf(s.fileName, sizeof s.fileName, "C:\\Old.par");
+    s.source = 1;
+    TypeIntoRenderJob(2503, ("  " + file + " ").c_str());
+    EXPECT_EQ(file, s.fileName);
+    EXPECT_EQ((std::vector<std::string>{"Typed"}), s.entries) << "the typed file's entries are listed";
+
+    const struct {
+        const char* typed;  // "%s": the test's folder
+        const char* stored;
+    } typings[] = {
+        {"%s", "%s"},
+        {" %s\\ ", "%s"},  // blanks and the closing backslash dropped
+        {"C:\\", "C:\\"}, // a drive's root keeps its own
+        {"%s", "%s"},
+    };
+    for (const auto& t : typings) {
+        char typed[400], stored[400];
+        snprintf(typed, sizeof typed, t.typed, folderPath.c_str());
+        snprintf(stored, sizeof stored, t.stored, folderPath.c_str());
+        TypeIntoRenderJob(2507, typed);
+        EXPECT_STREQ(stored, s.destination) << typed;
+    }
+    TypeIntoRenderJob(2507, ("C:\\" + std::string(400, 'd')).c_str());
+    EXPECT_EQ(folderPath, s.destination) << "a folder longer than the field leaves the one shown before";
+    EXPECT_NE(std::string::npos, AllMessageText().find("The path is too long"));
+
+    const struct {
+        std::string folder, said;
+    } refused[] = {
+        {"Pictures", "is no full path"},
+        {"C:Pictures", "is no full path"},
+        {folderPath + "\\missing", "does not exist"},
+        {file, "is a file, not a folder"},
+        {"", "No destination folder is given"},
+    };
+    for (const auto& r : refused) {
+        snprintf(s.destination, sizeof s.destination, "%s", r.folder.c_str());
+        ScriptedBoxes boxes;
+        EXPECT_TRUE(HandleButtonRequest(2520));
+        ASSERT_EQ(1u, boxes.Count()) << r.folder;
+        const std::string text = boxes.Shown()[0].text;
+        EXPECT_NE(std::string::npos, text.find(r.said)) << text;
+        EXPECT_NE(std::string::npos, text.find("No render job was added")) << text;
+        EXPECT_EQ(0, g_RenderJobs.Count()) << r.folder;
+    }
+    EXPECT_EQ("", RenderJobDestinationProblem(folderPath.c_str()));
+    EXPECT_EQ("", RenderJobDestinationProblem("C:\\"));
     g_RenderJobSetup = saved;
 }
 

@@ -64,8 +64,7 @@ const struct {
 } kNotEditable[] = {
     {2200, 2219, "the comment template is a rich edit: spxui types into edit fields and combo boxes only"},
     {2500, 2502, "lists the open projects: the fractal spxui edits is in none"},
-    {2500, 2503, "shown only: the browse button chooses the parameter file"},
-    {2500, 2507, "shown only: the browse button chooses the destination"},
+    {2500, 2503, "shown for a file source only, which lists the file: toolwindows_test_jobwindows"},
     // Edited in their own tests.
     {730, 733, "the expanded comment is checked in parts: SpxuiEditOtherWindows.CommentTemplateIsTakenAndExpanded"},
     {1600, 1601, "the chooser's fields edit the colour of the swatch it is open for: app_test_colourchooser"},

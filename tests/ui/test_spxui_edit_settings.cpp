@@ -33,11 +33,13 @@ const EditCase kCases[] = {
     {"2200", 2239, "500", "Escapetime", nullptr, nullptr, false, "\"500\""},
     {"2200", 2230, "Ann", "Escapetime", nullptr, nullptr, false, "\"Ann\""},
     // Render Job window: the setup of the next jobs (a side typed or
-    // chosen, a preset, a switch).
+    // chosen, a preset, a switch, the destination).
     {"2500", 2511, "1000", "Escapetime", nullptr, nullptr, false, "\"1000\""},
     {"2500", 2512, "1536", "Escapetime", nullptr, nullptr, false, "\"1536\""},
     {"2500", 2516, "Deep", "Escapetime", nullptr, nullptr, false, "\"Deep\""},
     {"2500", 2515, "0", "Escapetime", nullptr, nullptr, false, "0"},
+    // A typed destination is the jobs' (its closing backslash dropped).
+    {"2500", 2507, "C:\\windows\\", "Escapetime", nullptr, nullptr, false, "\"C:\\windows\""},
     // Colour cycling: the program's speed.
     {"660", 661, "25", "Escapetime", nullptr, nullptr, false, "\"25\""},
 };
