@@ -6,10 +6,14 @@
 #include <string.h>
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
 #include "foundation/Buffers.h"
 #include "files/image/ImageRead.h"
+#include "calc/task/Reports.h"
 #include "foundation/Thread.h"
 
 namespace {
@@ -23,6 +27,26 @@ public:
     TexturesLocked() { g_TexturesLock.Lock(); }
     ~TexturesLocked() { g_TexturesLock.Unlock(); }
 };
+
+// The image parameters reported since their fractal's calculation began.
+struct ImageReport {
+    Fractal* owner;
+    const void* key;
+    std::string parameter;
+};
+std::vector<ImageReport> g_ImageReports;   // under g_TexturesLock
+
+// True the first time since ForgetImageReports(owner) that this parameter
+// of the formula of key asks: every worker's block fills it again.
+bool FirstImageReport(Fractal* owner, const void* key, const char* parameter)
+{
+    TexturesLocked locked;
+    for (const ImageReport& r : g_ImageReports)
+        if (r.owner == owner && r.key == key && r.parameter == parameter)
+            return false;
+    g_ImageReports.push_back(ImageReport{owner, key, parameter});
+    return true;
+}
 
 void* ArrayBlockAt(uint8_t* dataBlock, const FormulaSymbol* array)
 {
@@ -55,14 +79,24 @@ void StoreComponent(uint8_t* slot, float value, int elementType, int precision)
 
 }  // namespace
 
-Texture::Texture(const char* name) : pixels(nullptr), width(0), height(0)
+Texture::Texture(const char* name)
+    : pixels(nullptr), width(0), height(0), readError(IMAGE_NO_NAME), blackPixel(true)
 {
     fileName[0] = 0;
-    if (name && strlen(name) < sizeof fileName) strcpy(fileName, name);
-    if (fileName[0]) {
-        pixels = ReadImageFile(fileName, &width, &height);
-        if (pixels && width > 0 && height > 0) return;
+    if (name && name[0] && strlen(name) >= sizeof fileName) {
+        readError = IMAGE_NAME_TOO_LONG;
+    } else if (name && name[0]) {
+        strcpy(fileName, name);
+        ImageReadError why = IMAGE_READ;
+        pixels = ReadImageFile(fileName, &width, &height, &why);
+        readError = why;
+        if (pixels && width > 0 && height > 0) {
+            blackPixel = false;
+            return;
+        }
         delete[] pixels;
+        if (readError == IMAGE_READ)
+            readError = IMAGE_DAMAGED;
     }
     // One black pixel (with room to spare for readers of a few pixels).
     pixels = new uint8_t[100]();
@@ -87,7 +121,7 @@ Texture* AcquireTexture(const char* name, Fractal* owner, int slot, const void* 
             if (_stricmp(static_cast<Texture*>(n)->fileName, name) == 0) texture = static_cast<Texture*>(n);
     }
     if (!texture) {
-        texture = new Texture(named ? name : nullptr);
+        texture = new Texture(name);
         g_Textures.Append(texture);
     }
     TextureUser* user = new TextureUser;
@@ -144,6 +178,15 @@ void ReleaseFractalTextures(Fractal* fractal)
 {
     RemoveUsers([&](const TextureUser& user) { return user.owner == fractal; });
     PurgeUnusedTextures();
+    ForgetImageReports(fractal);
+}
+
+void ForgetImageReports(Fractal* fractal)
+{
+    TexturesLocked locked;
+    for (size_t k = g_ImageReports.size(); k-- > 0;)
+        if (g_ImageReports[k].owner == fractal)
+            g_ImageReports.erase(g_ImageReports.begin() + (long)k);
 }
 
 // ---------------------------------------------------------------------------
@@ -235,5 +278,9 @@ int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* ow
 {
     const char* fileName = parameter->enumList ? static_cast<const char*>(parameter->enumList->GetData()) : nullptr;
     Texture* texture = AcquireTexture(fileName, owner, slot, holder);
+    // An image parameter left without a file is no failure to read one.
+    if (texture->readError != IMAGE_READ && texture->readError != IMAGE_NO_NAME &&
+        FirstImageReport(owner, holder, parameter->name))
+        ReportUnreadableImage(owner, holder, parameter->name, fileName, texture->readError, texture->blackPixel);
     return FillTextureParameter(parameter, dataBlock, texture);
 }

@@ -26,7 +26,8 @@ public:
 class Texture : public ListNode {
 public:
     // Loads the file (a name without a drive is taken in the texture
-    // folder); a missing, unreadable or over-long name gives one black pixel.
+    // folder); a missing, unreadable or over-long name gives one black
+    // pixel, and readError says why.
     explicit Texture(const char* fileName);
     virtual ~Texture();
 
@@ -34,6 +35,8 @@ public:
     uint8_t* pixels;
     int width, height;
     NodeList users;     // TextureUser
+    int readError;      // ImageReadError: IMAGE_READ when the file was read whole
+    bool blackPixel;    // the one black pixel stands in for the file
 };
 
 // The texture of that file name (case ignored), loaded when new, with a
@@ -61,6 +64,11 @@ int FillTextureParameter(FormulaSymbol* array, uint8_t* dataBlock, const Texture
 // Fills an image parameter from the texture of the image file its enumList
 // names, recording owner, slot and the holder of the parameter's formula as
 // a user of the texture (the key its ReleaseTextureUser gives):
-// FillTextureParameter's answer.
+// FillTextureParameter's answer. A named file that could not be read (or
+// only in part) is reported for owner once per calculation
+// (ReportUnreadableImage), however many blocks the parameter fills.
 int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* owner, int slot,
                        const FormulaHolder* holder);
+// A new calculation of the fractal begins: an image its formulas cannot
+// read is reported again.
+void ForgetImageReports(Fractal* fractal);

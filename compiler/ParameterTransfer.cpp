@@ -233,7 +233,9 @@ int storeParameterValues(uint8_t* base, NodeList* parameters, const NodeList* co
             WriteSymbolSlot(base + compiled->dataOffset, compiled->dataType, compiled->precision, p->value);
             continue;
         }
-        if (markWriteBack && IsArrayType(p->dataType)) {
+        if (IsArrayType(p->dataType)) {
+            // The image goes where the compiled formula keeps its array.
+            p->dataOffset = compiled->dataOffset;
             if (g_FillImageParameter(p, base, textureOwner, slot, holder) != 0)
                 return 1;
         }

@@ -64,11 +64,11 @@ int storeSymbolValues(uint8_t* base, const NodeList* symbols, GrowBuffer* arrayT
 // skipped. With markWriteBack every writeBack is cleared first and set on
 // the parameters the compiled formula assigns; with recordOffsets each
 // parameter takes its twin's dataOffset. Image parameters (an array type
-// whose twin holds no value) are filled through g_FillImageParameter with
-// markWriteBack, the texture recording textureOwner, slot and holder (the
-// holder of the formula whose values these are, as the formula's release
-// names it) as its user. Returns 0, or 1 when an image parameter can't be
-// filled.
+// whose twin holds no value) take their twin's dataOffset and are filled
+// there through g_FillImageParameter, the texture recording textureOwner,
+// slot and holder (the holder of the formula whose values these are, as
+// the formula's release names it) as its user. Returns 0, or 1 when an
+// image parameter can't be filled.
 int storeParameterValues(uint8_t* base, NodeList* parameters, const NodeList* compiledSymbols, Fractal* textureOwner,
                          int slot, const FormulaHolder* holder, bool markWriteBack, bool recordOffsets);
 

@@ -214,8 +214,7 @@ struct Setup {
     // instance that failed or was not found, ends the set-up.
     int Transformations()
     {
-        int scratch = 0;
-        int result = AssembleTransformChain(block, task, &alphaUsed, &scratch);
+        int result = AssembleTransformChain(block, task, &alphaUsed, &run->arrayPairs);
         if (result == 1) {
             ShowText(f, "%s", "Not enough memory");
             return Fail(1);

@@ -151,7 +151,8 @@ int CountDataBlockReads(const uint8_t* code, int from, int to, std::vector<int>*
 // Compiles every active transformation of the block with task->formulaCompiler
 // and emits the chain into task->codeBuffer3, its data into task->varBlock2
 // (both made when missing). *alphaUsed becomes 1 when a transformation uses
-// alpha; scratch is handed to the value stores. Results: 0 done (also when
+// alpha; scratch counts the pairs of the task's array table (smallBuffer)
+// into which the transformations' arrays are recorded. Results: 0 done (also when
 // it stopped at a transformation already marked failed: the caller checks
 // the holders' states), 1 out of memory (reported), 2 a transformation
 // failed to compile twice, -1 a command arrived during a compile. A

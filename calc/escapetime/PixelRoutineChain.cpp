@@ -15,6 +15,7 @@
 #include "calc/task/Reports.h"
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
+#include "compiler/ParameterTransfer.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "foundation/Buffers.h"
@@ -41,7 +42,6 @@ SEAM_SLOT(g_CompileTransformation);
 
 int AssembleTransformChain(EscapetimeParameters* block, FractalTask* task, int* alphaUsed, int* scratch)
 {
-    (void)scratch;   // the value stores here take no scratch word
     if (!block || !task)
         return 0;
     if (!task->formulaCompiler)
@@ -103,9 +103,10 @@ int AssembleTransformChain(EscapetimeParameters* block, FractalTask* task, int* 
         WriteSmallIntConstants(base);
 
         EmitTransformationCall(chain, body, &compiler->functions, &onceFlag);
-        // The values go into the chain block.
-        StoreTransformationValues(compiler, task->varBlock2, &t->parameters);
-        if (chain.failed || body.failed) {
+        // The values go into the chain block, its arrays into the task's
+        // table, which the calculation's end frees.
+        if (StoreTransformationValues(compiler, base, t, fractal, task->smallBuffer, scratch) != 0 || chain.failed ||
+            body.failed) {
             ReportNotEnoughMemory(fractal);
             return 1;
         }
@@ -142,17 +143,16 @@ void EmitTransformationCall(CodeWriter& calls, CodeWriter& body, NodeList* funct
     body.LinkCalls(transform);
 }
 
-// The compiler writes into its own block: it is pointed at the given one
-// for the stores.
-void StoreTransformationValues(FormulaCompiler* compiler, AlignedBuffer* block, NodeList* parameters)
+// The same stores as the formula slots', written into the transformation
+// block: its declared arrays get their blocks and its images their pixels.
+// Nothing is marked for write-back: a transformation's values stay the
+// user's.
+int StoreTransformationValues(FormulaCompiler* compiler, uint8_t* base, FormulaInstance* transformation,
+                              Fractal* fractal, GrowBuffer* arrayTable, int* pairCount)
 {
     compiler->freeResults();
-    AlignedBuffer* own = compiler->dataBlock;
-    NodeList* ownInputs = compiler->inputSymbols;
-    compiler->dataBlock = block;
-    compiler->inputSymbols = parameters;
-    compiler->storeSymbolValues();
-    compiler->storeParameterValues(0);
-    compiler->dataBlock = own;
-    compiler->inputSymbols = ownInputs;
+    if (storeSymbolValues(base, &compiler->symbols, arrayTable, pairCount, true, 1) != 0)
+        return 1;
+    return storeParameterValues(base, &transformation->parameters, &compiler->symbols, fractal, 0,
+                                transformation->holder, false, false);
 }

@@ -14,6 +14,8 @@
 
 class FormulaFunction;
 class FormulaCompiler;
+class FormulaInstance;
+class Fractal;
 class NodeList;
 
 class CodeWriter {
@@ -59,10 +61,15 @@ bool PieceHasCode(const FormulaFunction* piece);
 // written when the formula has no transform.
 void EmitTransformationCall(CodeWriter& calls, CodeWriter& body, NodeList* functions, int* onceFlag);
 
-// Frees the compiler's results and stores the values of the symbols and of
-// the parameters into block, which the compiler then points at its own
-// block again.
-void StoreTransformationValues(FormulaCompiler* compiler, AlignedBuffer* block, NodeList* parameters);
+// Frees the compiler's results and stores the values of the compiled
+// transformation's symbols and of its parameters into the data block at
+// base, image parameters filled from their textures with texture slot 0
+// under the transformation's holder (released with the chain). Arrays are
+// recorded in arrayTable as kind 1 (the transformation block), so that the
+// calculation's end frees them; *pairCount counts the table's pairs. 0
+// done, 1 an array could not be had.
+int StoreTransformationValues(FormulaCompiler* compiler, uint8_t* base, FormulaInstance* transformation,
+                              Fractal* fractal, GrowBuffer* arrayTable, int* pairCount);
 
 // ---------------------------------------------------------------------------
 // Values that stay on the x87 stack from one part of a loop to the next,

@@ -19,6 +19,7 @@
 #include "foundation/ImageFilter.h"
 #include "document/FractalTask.h"
 #include "calc/DisplayPalette.h"
+#include "calc/Textures.h"
 #include "calc/colour/OtherColouring.h"
 #include "calc/task/LayerCellHold.h"
 #include "calc/task/Reports.h"
@@ -168,6 +169,7 @@ bool RunCalculation(Fractal* f, Thread* thread, int c)
     FractalTask* t = f->task;
     t->attractorResume = HasOpenGLView(f) && c == FTC_CONTINUE;
     t->lastCalculateCommand = c;
+    ForgetImageReports(f);
     // The state goes first: a sender that sees its command taken must not
     // find the last picture's state still standing (a running animation
     // would take that for the new frame finished).
@@ -267,6 +269,7 @@ void RunSearch(Fractal* f)
     FractalTask* t = f->task;
     int argument = t->commandArgument;
     ReplaceCommand(t, FTC_SEARCH, 0);
+    ForgetImageReports(f);
     if (HasOpenGLView(f))
         g_TypeCalculators.searchAttractor(f, (argument >> 1) & 1, (signed char)((argument >> 8) & 0xFF), argument & 1,
                                           (argument & FractalTask::SEARCH_FROM_DEFAULTS) != 0);

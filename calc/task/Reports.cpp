@@ -5,12 +5,20 @@
 #include "calc/task/LayerCellHold.h"
 #include <stdio.h>
 #include <stdint.h>
+#include <string.h>
+#include <string>
 #include "foundation/Messages.h"
 #include "foundation/MainFramePost.h"
 #include "foundation/MainWindowMessages.h"
+#include "document/AttractorFormula.h"
+#include "document/FormulaInstance.h"
+#include "document/FormulaSlot.h"
+#include "document/FractalKinds.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
 #include "document/MemoryBudget.h"
+#include "files/image/ImageRead.h"
+#include "formulas/FormulaLookup.h"
 
 namespace {
 
@@ -37,7 +45,71 @@ Fractal* ComposingParent(const Fractal* f)
     return IsLayer(f) ? f->baseFractal : nullptr;
 }
 
+const char* FormulaName(const char* found, const char* entry)
+{
+    return found[0] && !FormulaNotFound(found) ? found : entry;
+}
+
+// The formula of the fractal whose holder is key, as a user knows it:
+// "transformation "Shift"", "outside colouring "Smooth"".
+std::string FormulaWithHolder(const Fractal* f, const void* key)
+{
+    auto named = [](const char* role, const char* name) { return std::string(role) + " \"" + name + "\""; };
+    if (NodeList* transformations = TransformationList(f))
+        for (ListNode* n = transformations->GetHead(); n; n = n->next) {
+            const FormulaInstance* t = static_cast<const FormulaInstance*>(n);
+            if (t->holder == key)
+                return named("transformation", FormulaName(t->foundName, t->entryName));
+        }
+    if (NodeList* maps = FormulaMapList(f))
+        for (ListNode* m = maps->GetHead(); m; m = m->next)
+            for (ListNode* n = static_cast<AttractorFormula*>(m)->transformations.GetHead(); n; n = n->next) {
+                const AttractorTransformation* t = static_cast<const AttractorTransformation*>(n);
+                if (t->holder == key)
+                    return named("formula", FormulaName(t->foundName, t->entryName));
+            }
+    // A type with one colouring keeps it at the inside place.
+    const bool twoColourings = FormulaSlotAt(f, FS_OUTSIDE) != nullptr;
+    const struct {
+        int place;
+        const char* role;
+    } places[] = {{FS_ITERATION, "formula"},
+                  {FS_INSIDE, twoColourings ? "inside colouring" : "colouring"},
+                  {FS_OUTSIDE, "outside colouring"}};
+    for (const auto& p : places) {
+        const FormulaSlot* slot = FormulaSlotAt(f, p.place);
+        if (slot && slot->holder == key)
+            return named(p.role, FormulaName(slot->foundName, slot->entryName));
+    }
+    return "formula";
+}
+
+// A file name short enough for a line of the message list: a name of
+// hundreds of characters keeps its start and its end.
+std::string ShownFileName(const char* name)
+{
+    const size_t most = 160, head = 100, tail = 40;
+    size_t length = strlen(name);
+    if (length <= most)
+        return name;
+    return std::string(name, head) + "..." + std::string(name + length - tail) + " (" + std::to_string(length) +
+           " characters)";
+}
+
 }  // namespace
+
+void ReportUnreadableImage(Fractal* fractal, const void* key, const char* parameter, const char* fileName,
+                           int error, bool blackPixel)
+{
+    std::string what = "cannot read the image of parameter \"" + std::string(parameter) + "\" of its " +
+                       FormulaWithHolder(fractal, key) + (blackPixel ? ":" : " whole:");
+    char first[400];
+    FirstLine(first, sizeof first, fractal, what.c_str());
+    std::string second = "\"" + ShownFileName(fileName ? fileName : "") + "\": " + ImageReadErrorText(error) +
+                         (blackPixel ? ". A black pixel stands in for the image."
+                                     : ". What could be read is used; the rest of the picture is grey.");
+    PostThreadMessageText(fractal, first, second.c_str(), MSG_WARNING);
+}
 
 void CheckInvalidOp(Fractal* fractal, int count)
 {

@@ -16,6 +16,14 @@ void ReportNotEnoughMemory(Fractal* fractal);
 // calculated because its formula (of the kind named, e.g. "L-system") is
 // not among the loaded ones.
 void ReportMissingFormula(Fractal* fractal, const char* kind, const char* formulaName);
+// Reports from the calculation thread (a warning in the message list,
+// then UM_NEW_MESSAGE) that an image of the fractal's formula whose holder
+// is key could not be read: the file name as the parameter holds it, the
+// parameter, the formula (by its role and name) and why (an
+// ImageReadError). With blackPixel the calculation goes on with a black
+// pixel in its place, else with what could be read of it.
+void ReportUnreadableImage(Fractal* fractal, const void* key, const char* parameter, const char* fileName,
+                           int error, bool blackPixel);
 // Frees every array recorded in the array table ({kind, offset} pairs
 // ended by a kind <= 0; kind 1 = a slot in firstBlock, 2 = in secondBlock)
 // and zeroes its slot, so a second call frees nothing twice.

@@ -140,8 +140,12 @@ struct Driver {
     {
         for (int k = 0; k < count; ++k) {
             WorkerSlot& w = task->workers[k];
-            if (w.arrayTable && w.arrayTable->GetData())
+            if (w.arrayTable && w.arrayTable->GetData()) {
                 FreeArrays_Normal(w.arrayTable->GetData(), w.transformBlock->GetBase(), w.dataBlock->GetBase());
+                // Emptied: the next calculation's blocks hold other
+                // values at these places, which nothing may free.
+                w.arrayTable->Reset(100);
+            }
             w.arrayCount = 0;
         }
     }
@@ -191,8 +195,9 @@ struct Driver {
             ray.basePoint[3] = block->Base_k;
             PointExtraAt(k);
             int alphaUsed = 0;
-            int result = AssembleQuaternionTransforms(block, fractal, task->formulaCompiler,
-                                                      task->workers[k].transformBlock, task->codeBuffer3, &alphaUsed);
+            WorkerSlot& w = task->workers[k];
+            int result = AssembleQuaternionTransforms(block, fractal, task->formulaCompiler, w.transformBlock,
+                                                      task->codeBuffer3, &alphaUsed, w.arrayTable, &w.arrayCount);
             task->dataBlockExtra = 0;
             bool failed = result >= 1;
             if (result == 1)

@@ -237,7 +237,8 @@ bool AssembleQuaternionProgram(GrowBuffer* colourCode, GrowBuffer* iterateCode, 
 }
 
 int AssembleQuaternionTransforms(QuaternionParameters* block, Fractal* fractal, FormulaCompiler* compiler,
-                                 AlignedBuffer* data, GrowBuffer* code, int* alphaUsed)
+                                 AlignedBuffer* data, GrowBuffer* code, int* alphaUsed, GrowBuffer* arrayTable,
+                                 int* arrayCount)
 {
     if (!block || !compiler || !data || !code)
         return 2;
@@ -296,9 +297,9 @@ int AssembleQuaternionTransforms(QuaternionParameters* block, Fractal* fractal, 
         }
 
         EmitTransformationCall(head, body, &compiler->functions, &onceFlag);
-        StoreTransformationValues(compiler, data, &t->parameters);
+        bool stored = StoreTransformationValues(compiler, base, t, fractal, arrayTable, arrayCount) == 0;
         WriteSmallIntConstants(base);
-        if (head.failed || body.failed) {
+        if (!stored || head.failed || body.failed) {
             ReportNotEnoughMemory(fractal);
             return 1;
         }

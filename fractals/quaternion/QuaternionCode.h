@@ -79,9 +79,13 @@ bool AssembleQuaternionProgram(GrowBuffer* colourCode, GrowBuffer* iterateCode, 
 // transformation did not compile (its holder's word becomes -1; a holder
 // already at -1 is not compiled again); -1 a command arrived during a
 // compile. *alphaUsed is set when a transformation reads alpha. Without
-// transformations the routine is the prologue and LEAVE RET.
+// transformations the routine is the prologue and LEAVE RET. The arrays of
+// the transformations (their images among them) are recorded as kind 1 in
+// arrayTable (the worker's, *arrayCount its pairs) for the calculation's
+// end to free; without a table nothing records them.
 int AssembleQuaternionTransforms(QuaternionParameters* block, Fractal* fractal, FormulaCompiler* compiler,
-                                 AlignedBuffer* data, GrowBuffer* code, int* alphaUsed);
+                                 AlignedBuffer* data, GrowBuffer* code, int* alphaUsed,
+                                 GrowBuffer* arrayTable = nullptr, int* arrayCount = nullptr);
 
 // Writes the predefined input variables of the block into the data block at
 // base: constants, view and image sizes, once flags, the 4D basis rows (the

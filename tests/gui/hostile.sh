@@ -6,9 +6,12 @@
 # closing brace after another entry (so the file has no Startup the
 # program can read), a compressed body that would inflate to gigabytes,
 # more layers than a file may hold, an L-system nesting without end, and a
-# width and a height no window can have. Forms whose faults are reported
-# apart share a start, as each start costs seconds under an emulator. Every
-# wait polls with a timeout (tools/spxprobe.exe).
+# width and a height no window can have in an entry (read at the default
+# size) whose transformation names an image that does not exist (the
+# calculation says which image of which formula it could not read, and
+# why). Forms whose faults are reported apart share a start, as each start
+# costs seconds under an emulator. Every wait polls with a timeout
+# (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -32,7 +35,9 @@ forms = {
     "bomb": "Startup {\r\n::" + compressed(b"fractal:\n" + b" " * (9 << 20)) + "\r\n}\r\n",
     "layers": "Startup {\r\n  Type=Layered_Fractal\r\n" + "layer:\r\nlayerfractal:\r\n  Type=Plasma\r\n" * 1001 + "}\r\n",
     "endless": "Startup {\r\n  Type=LSystem Formula=\"Koch1\" MaxIter=1000000000000\r\n}\r\n",
-    "huge": "Startup {\r\n  Type=Plasma Width=2147483647 Height=2147483647\r\n}\r\n",
+    "huge": "Startup {\r\n  Type=Escapetime Width=2147483647 Height=2147483647\r\ntransform:\r\n"
+            "  filename=\"Images.str\" entry=\"ImageShift\" enabled=yes p_pic=\"C:\\nowhere\\missing.png\"\r\n"
+            "formula:\r\n  filename=\"Spiralix.sfm\" entry=\"Mandelbrot\" maxiter=50\r\n}\r\n",
 }
 for name, text in forms.items():
     open(f"{work}/{name}.par", "w", newline="").write(text)
@@ -42,6 +47,8 @@ step "fresh Wine prefix"
 fresh_prefix installed
 step "first start installs the data folder"
 install_fixture Spiralix.par
+printf 'ImageShift {\r\n  parameter array pic[2] of double;\r\n  void transform(void)\r\n  {\r\n%s\r\n  }\r\n}\r\n' \
+    "    pixel = pixel + pic[0, 0] * 10;" >"$DATA/Formulas/Compiler/Images.str"
 wait "$FORMS" || fail "the forms could not be written"
 
 # The Messages window's lines ($MESSAGES) hold each text given.
@@ -69,6 +76,7 @@ check_form() {
     for text in "$@"; do
         grep -q -F "$text" <<<"$MESSAGES" || fail "$form: no line \"$text\" in: $MESSAGES"
     done
+    keep_screen "$form-messages"
     FRAME=$(probe window vuzaz_defwindow Spiralix 30000) || fail "$form: no visible main window"
     close_program
     [ "$RC" = 0 ] || fail "$form: exit code $RC"
@@ -79,5 +87,7 @@ check_form bomb "The compressed entry Startup inflates to more than 8 MB"
 check_form layers "Entry Startup holds more than 1000 layers"
 check_form endless "Not enough memory available"
 check_form huge "Entry Startup: Width=2147483647 is not an image size of 1 to 16384" \
-    "Entry Startup: Height=2147483647 is not an image size of 1 to 16384"
+    "Entry Startup: Height=2147483647 is not an image size of 1 to 16384" \
+    'Fractal "Startup" cannot read the image of parameter "pic" of its transformation "ImageShift":' \
+    '"C:\nowhere\missing.png": there is no such file. A black pixel stands in for the image.'
 step "passed"
