@@ -443,7 +443,12 @@ int Fractal::GetBufferWidth() const
 
 int Fractal::GetImageStride() const
 {
-    return (header->Width + 4) & ~3;
+    return ImageStrideOf(header->Width);
+}
+
+int Fractal::ImageStrideOf(int width)
+{
+    return (width + 4) & ~3;
 }
 
 void Fractal::Lock()

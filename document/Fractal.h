@@ -110,8 +110,10 @@ public:
 
     // Row length in pixels of the task's per-pixel buffers: Width + 1.
     int GetBufferWidth() const;
-    // Row length in bytes of an 8-bit image: (Width + 4) & ~3.
+    // Row length in bytes of an 8-bit image: (Width + 4) & ~3; the same
+    // for an image of width pixels.
     int GetImageStride() const;
+    static int ImageStrideOf(int width);
 
     // The image lock used around painting and copying between threads:
     // waits, sleeping 10 ms between tries, until it is free, then takes it.
@@ -143,7 +145,9 @@ public:
     // word and its buffers are cleared only where they are rebuilt. The
     // fractal calculates again, unless its task is gone, not yet ready or
     // blocked, or its word holds a command of the main thread's (a stop's
-    // answer above all, which stays). True when it was restarted.
+    // answer above all, which stays), and a render job's fractal never
+    // (its composition waits for its layers itself). True when it was
+    // restarted.
     bool RecomposeForLayers();
     void RecalculateLayer(Fractal* layer);
     void RecalculateWithLayers();

@@ -4,6 +4,7 @@
 // folder combo box (205), the fractal combo box (204) and the Fractal Tree
 // show folders and fractals through the listing hooks of DocumentHooks.h.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "foundation/List.h"
@@ -50,6 +51,10 @@ public:
 
     NodeList& fractals;          // the fractals of the folder: the Animation's key list
     char path[1024];
+    // The file the folder was read from when its reading left part of the
+    // text unread (the message window named it): a save of the folder
+    // never writes over it, which would lose that part. Empty otherwise.
+    std::string partlyReadFile;
     Fractal* currentFractal;     // null when none
     uint8_t treeExpanded;
 };

@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <stdint.h>
+#include <string>
 #include "foundation/List.h"
 #include "compiler/CompileHost.h"
 
@@ -258,6 +259,10 @@ public:
     volatile int rowsMoved;
     int heightsValid;
     unsigned char* imageBits;         // the image, 8 or 24 bits per pixel
+    // The text last stamped into the task's picture in place of what
+    // could not be shown (StampTextIntoImage), so that a picture made of
+    // it at another size is stamped with the same words.
+    std::string stampedText;
     unsigned char* shadowBits;        // 8-bit shadow of a 24-bit image on an 8-bit display
     ImageSnapshot* snapshot;          // preview shown while a moved or zoomed view is recalculated
     unsigned char* image3D;           // 24-bit image of the 3D view (a quaternion's shaded picture)

@@ -275,6 +275,7 @@ void CutIntoEntries(const char* text, const std::string& path, ParameterFileEntr
     if (!problem.empty())
         AddFileWarning(problem.c_str());
     file->problem = problem;
+    file->path = path;
 }
 
 std::string UnreadTextNote(const std::string& path, const std::string& reason)
@@ -321,6 +322,8 @@ FractalFolder* MakeParameterFolder(const ParameterFileEntries& file)
         // All at once: one by one, each entry's unique name and place would
         // be found by a walk over those before it.
         folder->AddFractals(listed);
+        if (!file.problem.empty())
+            folder->partlyReadFile = file.path;
         folder->int2 = 0;
         folder->UpdateListings();
         folder->MakeCurrent(false);

@@ -26,6 +26,7 @@ struct ParameterFileEntries {
         std::string name;  // at most 63 characters
         std::string text;  // from the '{' to its '}' inclusive
     };
+    std::string path;       // the file whose text was cut into the entries
     std::string directory;  // the folder part of the path (image: the image's)
     std::string name;       // the folder's name
     std::vector<Entry> entries;
@@ -74,7 +75,8 @@ std::string DefinitionEntryNote(const std::string& name, const std::string& path
 
 // Makes the folder of a file read (main thread): null when it holds no
 // entry; else the folder is added to the folder list and listed with its
-// fractals (unparsed), left unmodified and made current (not forced).
+// fractals (unparsed), left unmodified and made current (not forced); a
+// file that read with errors is kept as the folder's partly read file.
 // Sets LastLoadedFolder.
 FractalFolder* MakeParameterFolder(const ParameterFileEntries& file);
 

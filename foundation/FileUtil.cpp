@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -191,8 +192,6 @@ char* MakeRelativePath(const char* base, const char* target)
     return result;
 }
 
-namespace {
-
 // Windows opens a device, not a file, for these names, with any extension
 // and in any folder: "NUL.frm" writes nothing anywhere.
 bool IsDeviceName(const char* part, size_t length)
@@ -211,7 +210,28 @@ bool IsDeviceName(const char* part, size_t length)
            part[3] <= '9';
 }
 
-}  // namespace
+std::string NameBesideDevices(const std::string& name)
+{
+    if (!IsDeviceName(name.c_str(), name.size()))
+        return name;
+    std::string beside = name;
+    beside.insert(std::min(beside.find('.'), beside.size()), "_");
+    return beside;
+}
+
+bool SameFilePath(const char* a, const char* b)
+{
+    char fullA[MAX_PATH], fullB[MAX_PATH];
+    if (!GetFullPathNameA(a, sizeof fullA, fullA, nullptr) || !GetFullPathNameA(b, sizeof fullB, fullB, nullptr))
+        return _stricmp(a, b) == 0;
+    for (char* p = fullA; *p; ++p)
+        if (*p == '/')
+            *p = '\\';
+    for (char* p = fullB; *p; ++p)
+        if (*p == '/')
+            *p = '\\';
+    return _stricmp(fullA, fullB) == 0;
+}
 
 bool NameStaysInFolder(const char* name)
 {

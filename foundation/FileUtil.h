@@ -58,6 +58,17 @@ void FreeSplitPath(char** parts);
 // refuses the name and says so).
 bool NameStaysInFolder(const char* name);
 std::string FileNameInFolder(const char* name);
+// Whether Windows takes the path part (length characters) for a device
+// rather than a file: NUL, CON, PRN, AUX, COM1-9, LPT1-9, CONIN$ and
+// CONOUT$, any case, with any extension ("nul.txt.png" too).
+bool IsDeviceName(const char* part, size_t length);
+// A file name the program makes of a name (a fractal's, a project's) that
+// is never a device: such a name gets a '_' behind its first word
+// ("nul.txt" becomes "nul_.txt"), any other stays as it is.
+std::string NameBesideDevices(const std::string& name);
+// Whether two paths name one file: the same full path, in any case and
+// with either slash.
+bool SameFilePath(const char* a, const char* b);
 
 // Size of the text MakeRelativePath answers.
 const int RELATIVE_PATH_SIZE = 512;

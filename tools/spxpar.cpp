@@ -480,19 +480,6 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
     return rc;
 }
 
-// Whether two paths name one file (the same full path, any case).
-bool SameFile(const char* a, const char* b)
-{
-    char fullA[MAX_PATH], fullB[MAX_PATH];
-    if (!GetFullPathNameA(a, sizeof fullA, fullA, nullptr) || !GetFullPathNameA(b, sizeof fullB, fullB, nullptr))
-        return _stricmp(a, b) == 0;
-    for (char* p = fullA; *p; ++p)
-        if (*p == '/') *p = '\\';
-    for (char* p = fullB; *p; ++p)
-        if (*p == '/') *p = '\\';
-    return _stricmp(fullA, fullB) == 0;
-}
-
 int ReadCommand(int argc, char** argv)
 {
     bool rewrite = strcmp(argv[1], "rewrite") == 0;
@@ -546,7 +533,7 @@ int ReadCommand(int argc, char** argv)
     // back (Fractint's definitions, notes named "comment"), nor when it
     // yields no entry at all (a note, a file cut before its first entry,
     // other bytes).
-    if ((rc != 0 || !skipped.empty() || read == 0) && SameFile(files[0], files[1])) {
+    if ((rc != 0 || !skipped.empty() || read == 0) && SameFilePath(files[0], files[1])) {
         out->Finish(false);
         bool definitions = std::any_of(skipped.begin(), skipped.end(), [](const std::string& name) {
             return name.find(':') != std::string::npos;

@@ -20,9 +20,10 @@ class RenderJob;
 // The five texts of a job: the elapsed and remaining time, "%d x %d", "%s in
 // %s" (fractal, project) and the destination; "- - -" each without a job.
 // An ended job shows its calculation time, "Done" or "Failed" and the
-// picture it wrote (or why there is none).
+// picture it wrote (or why there is none: a job that failed at its start
+// "Not started: " and why).
 struct RenderJobTexts {
-    char elapsed[32], remaining[32], size[32], source[200], destination[320];
+    char elapsed[32], remaining[32], size[32], source[200], destination[700];
     int percent;
 };
 void MakeRenderJobTexts(const RenderJob* job, unsigned elapsedMs, double progress, RenderJobTexts* out);

@@ -5,6 +5,7 @@
 #include "toolwindows/RenderJobWindows.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -63,7 +64,9 @@ void SetPathText(PControl* control, const char* path)
     GetClientRect(control->hwnd, &r);
     HDC dc = GetDC(control->hwnd);
     HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageA(control->hwnd, WM_GETFONT, 0, 0));
-    if (r.right > 0)
+    // The compaction takes paths of up to MAX_PATH characters; a longer
+    // text (why a job did not start) shows its start.
+    if (r.right > 0 && strlen(shown) < MAX_PATH)
         PathCompactPathA(dc, shown, r.right);
     SelectObject(dc, old);
     ReleaseDC(control->hwnd, dc);
@@ -153,6 +156,8 @@ void MakeRenderJobTexts(const RenderJob* job, unsigned elapsedMs, double progres
         snprintf(out->remaining, sizeof out->remaining, "%s", job->outcome == RJO_WRITTEN ? "Done" : "Failed");
         if (job->outcome == RJO_WRITTEN)
             snprintf(out->destination, sizeof out->destination, "%s", job->outputFile);
+        else if (job->outcome == RJO_NOT_STARTED)
+            snprintf(out->destination, sizeof out->destination, "Not started: %s", job->failure.c_str());
         else if (job->outcome == RJO_NOT_WRITTEN)
             snprintf(out->destination, sizeof out->destination, "Could not write %s", job->outputFile);
         else

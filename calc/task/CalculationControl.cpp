@@ -232,6 +232,12 @@ void Fractal::Recalculate()
 
 bool Fractal::RecomposeForLayers()
 {
+    // A render job's fractal composes from its layers' files once all are
+    // stored, waiting for them on its own thread: it needs no request, and
+    // one that came after its composition ended would write anew the rows
+    // the job is writing its picture from.
+    if (renderJob)
+        return false;
     if (!task || !taskReady || suppressDrawing != 0 || task->command != 0)
         return false;
     Recalculate();

@@ -413,7 +413,8 @@ void StampTextIntoImage(Fractal* fractal, unsigned char* image, const char* text
             DeleteObject(section);
     }
     DeleteDC(dc);
+    if (fractal && fractal->task)
+        fractal->task->stampedText = text;
     if (fractal)
-
         g_PlotWindow.invalidate(fractal, nullptr);
 }

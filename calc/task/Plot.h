@@ -45,6 +45,8 @@ void InvalidateImageRect(Fractal* fractal, int x0, int y0, int x1, int y1, int c
 void CopyImageBlock(unsigned char* image, int x, int y, int imageWidth, int imageHeight,
                     const unsigned char* block, int blockWidth, int blockRows);
 // Clears a 24-bit image to black and writes text into its four corners and
-// its centre (10 pixels from the edges).
+// its centre (10 pixels from the edges); imageWidth is the rows' stride in
+// pixels. With a fractal, its window shows it and its task keeps the text
+// (FractalTask::stampedText).
 void StampTextIntoImage(Fractal* fractal, unsigned char* image, const char* text, int imageWidth,
                         int imageHeight);

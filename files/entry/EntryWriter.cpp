@@ -156,6 +156,10 @@ void WriteBody(TextWriter& writer, Fractal* fractal, Fractal* defaultFractal, bo
 // type has no Type= name; null when every one has its name.
 const Fractal* FractalWithoutTypeName(const Fractal* fractal)
 {
+    // An entry never opened is written back as it was read, with its own
+    // Type= (its fractal has no type of its own yet).
+    if (fractal->pendingEntryText)
+        return nullptr;
     if (EntryTypeName(fractal->header->Type) == nullptr)
         return fractal;
     if (!IsLayered(fractal) || !fractal->typeParameters)
@@ -447,6 +451,16 @@ bool ParameterFileWriter::Finish(bool keep)
 
 bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
 {
+    // What the reading of the folder's file left unread is not in the
+    // folder: the file written over would lose it.
+    if (!folder->partlyReadFile.empty() && SameFilePath(folder->partlyReadFile.c_str(), path)) {
+        std::string text = "The file " + std::string(path) +
+                           " was read with errors: the Messages window names what of it could not be read, and the "
+                           "folder does not hold that text.\nSaving the folder into this file would lose it, so the "
+                           "file is not written over. Please save the folder into another file.";
+        g_ErrorBox.Show("Error", text.c_str());
+        return false;
+    }
     return SaveOrShowError(path, [&] { return WriteFolderToParameterFile(folder, path); });
 }
 

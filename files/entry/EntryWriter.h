@@ -53,7 +53,9 @@ bool SaveFractalToParameterFile(Fractal* fractal, const char* path);
 // File > Save Folder: writes every fractal of folder (layer fractals
 // inside their layered fractal) into a new parameter file at path. True
 // when written; a fractal WriteParameterEntry refuses leaves the file as
-// it was. A file not written is told in the error box, as above.
+// it was. A file not written is told in the error box, as above; so is
+// the file the folder was read from when it read with errors, which is
+// never written over.
 bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path);
 // The same save for a caller without a user at the screen (a tool): a
 // file not written is said once in the message window, with why.

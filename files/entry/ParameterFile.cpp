@@ -227,6 +227,40 @@ int OpenBraceWithoutClose(const char* text, int from)
     return open ? (int)(open - text) : -1;
 }
 
+int TextOutsideEntries(const char* text, int from, int open)
+{
+    // The entry's name is the last line above its brace that is not blank
+    // (or what stands before the brace on its line): text above that line
+    // is outside every entry.
+    int end = open >= 0 ? open : from + (int)strlen(text + from);
+    if (open >= 0) {
+        int last = open - 1;
+        while (last >= from && (signed char)text[last] <= ' ')
+            last--;
+        end = last;
+        while (end > from && (signed char)text[end - 1] >= ' ')
+            end--;
+    }
+    for (int i = from; i < end; i++) {
+        if (text[i] == ';') {
+            while (i + 1 < end && text[i + 1] != '\n' && text[i + 1] != '\r')
+                i++;
+        } else if ((signed char)text[i] > ' ') {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void NoteTextOutsideEntries(EntryWalk& walk, const char* text, const EntryRange& last, int open)
+{
+    if (walk.strayAt >= 0)
+        return;
+    walk.strayAt = TextOutsideEntries(text, last.close + 1, open);
+    if (walk.strayAt >= 0)
+        walk.strayAfter = last;
+}
+
 std::string EntryWalkProblem(const EntryWalk& walk, const char* text, const char* fileName)
 {
     char line[400];
@@ -240,6 +274,19 @@ std::string EntryWalkProblem(const EntryWalk& walk, const char* text, const char
         snprintf(line, sizeof line, "The entry %s of file %s has no closing brace: it is not read.", name.c_str(),
                  fileName);
         return line;
+    }
+    if (walk.strayAt >= 0) {
+        const EntryRange& entry = walk.strayAfter;
+        std::string name = EntryNameBeforeBrace(text + entry.begin, entry.open - entry.begin, nullptr);
+        // Named by its first words: the rest of its line, at most 40
+        // characters.
+        std::string words(text + walk.strayAt, strcspn(text + walk.strayAt, "\r\n"));
+        while (!words.empty() && (signed char)words.back() <= ' ')
+            words.pop_back();
+        if (words.size() > 40)
+            words = words.substr(0, 40) + "...";
+        return "The file " + std::string(fileName) + " holds text after the entry " + name +
+               " that belongs to no entry (\"" + words + "\"): it is not read.";
     }
     return std::string();
 }

@@ -58,33 +58,54 @@ struct EntryWalk {
     int unclosedFrom = -1;  // ... where its text starts
     int unclosedOpen = -1;  // ... its '{'
     bool tooMany = false;   // more than MAX_ENTRIES_PER_FILE entries
+    // The first text after an entry's closing brace that belongs to no
+    // entry (-1: none), and the entry it follows.
+    int strayAt = -1;
+    EntryRange strayAfter = {-1, -1, -1};
 };
 // The '{' at or after from that no '}' closes, or -1.
 int OpenBraceWithoutClose(const char* text, int from);
+// The first character at or after from that belongs to no entry: neither
+// a blank nor in a ';' comment, and before the line that names the entry
+// whose '{' stands at open (-1: up to the end of the text). -1 when there
+// is none. A '}' taken for the end of an entry (a value "}") leaves the
+// rest of that entry such text.
+int TextOutsideEntries(const char* text, int from, int open);
+// Notes in walk the text after the entry last that belongs to no entry,
+// up to the entry whose '{' stands at open (-1: the end of the text).
+void NoteTextOutsideEntries(EntryWalk& walk, const char* text, const EntryRange& last, int open);
 // Calls visit(range) for each complete entry of text in order, at most
 // MAX_ENTRIES_PER_FILE times; visit returns false to stop early.
 template <class Visit>
 EntryWalk WalkEntries(const char* text, Visit visit)
 {
     EntryWalk walk;
-    EntryRange range;
+    EntryRange range, last = {-1, -1, -1};
     int from = 0;
     for (; NextEntryRange(text, from, &range); from = range.close + 1) {
         if (walk.count == MAX_ENTRIES_PER_FILE) {
             walk.tooMany = true;
             return walk;
         }
+        if (walk.count > 0)
+            NoteTextOutsideEntries(walk, text, last, range.open);
         walk.count++;
+        last = range;
         if (!visit(range))
             return walk;
     }
     walk.unclosedFrom = from;
     walk.unclosedOpen = OpenBraceWithoutClose(text, from);
     walk.unclosed = walk.unclosedOpen >= 0;
+    if (walk.count > 0)
+        NoteTextOutsideEntries(walk, text, last, walk.unclosedOpen);
     return walk;
 }
 // What a walk could not read, as one line naming the file (and the entry
-// without its brace); empty when it read everything.
+// without its brace, or the entry that text belonging to no entry
+// follows, with the text's first words); empty when it read everything.
+// Any of these is a read error: a file that holds one is not written over
+// with what was read of it.
 std::string EntryWalkProblem(const EntryWalk& walk, const char* text, const char* fileName);
 
 // The whole content of a file (binary), false when it cannot be read.

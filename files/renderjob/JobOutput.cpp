@@ -20,6 +20,7 @@
 #include "document/Parameters3D.h"
 #include "calc/task/CalculationResults.h"
 #include "calc/task/FractalThread.h"
+#include "calc/task/Plot.h"
 
 double SolidPixelAlpha(const SolidOpacities& opacities, uint8_t flags)
 {
@@ -100,14 +101,34 @@ bool TakeJobSource(Fractal* fractal, JobSource& source)
     source.flags = task->flags;
     source.flagStride = fractal->GetBufferWidth();
     source.solid = SolidOpacitiesOf(fractal);
-    // A job's own picture with nothing to show but its stamped message is
-    // shown whole, as the saved image shows it: its opacity cells counted
-    // no point, and would hide the text. A layer's stays transparent in
-    // the composition, as in the window.
-    const bool onlyMessage = fractal->lastResult == CALC_NOTHING_TO_SHOW && !fractal->baseFractal;
-    if (KindOf(h->Type).formulaSlots && task->oldz && task->oldz->IsAllocated() && !onlyMessage)
+    if (KindOf(h->Type).formulaSlots && task->oldz && task->oldz->IsAllocated())
         source.alpha = task->oldz;
     return source.bits != nullptr;
+}
+
+// A job's own picture with nothing to show but its stamped message.
+bool ShowsOnlyItsMessage(const Fractal* fractal)
+{
+    return fractal->lastResult == CALC_NOTHING_TO_SHOW && !fractal->baseFractal;
+}
+
+// The message of such a picture stamped anew at the job's size, as the
+// window and spxcalc render stamp it at theirs (rows of an image's stride,
+// bottom-up), into picture, which source then reads whole: averaged down
+// from the supersampled picture, the text came out small with its copies
+// run together. Its opacity cells counted no point, and would hide the
+// text. A layer's picture stays transparent in the composition, as in the
+// window.
+void StampOwnMessage(const Fractal* fractal, const RenderJob* job, std::vector<uint8_t>& picture, JobSource& source)
+{
+    const int stride = Fractal::ImageStrideOf(job->width);
+    picture.assign((size_t)stride * job->height * 3, 0);
+    StampTextIntoImage(nullptr, picture.data(), fractal->task->stampedText.c_str(), stride, job->height);
+    source = JobSource();
+    source.bits = picture.data();
+    source.width = job->width;
+    source.height = job->height;
+    source.rowBytes = (size_t)stride * 3;
 }
 
 }  // namespace
@@ -117,6 +138,10 @@ bool RenderJob::StoreResult(Fractal* fractal, RenderJob* job)
     JobSource source;
     if (!fractal || !job || !TakeJobSource(fractal, source))
         return true;
+    std::vector<uint8_t> stamped;
+    const bool onlyMessage = ShowsOnlyItsMessage(fractal);
+    if (onlyMessage)
+        StampOwnMessage(fractal, job, stamped, source);
     char bitsPath[260], flagsPath[260], alphaPath[260];
     job->RawFilePath("bits", bitsPath);
     job->RawFilePath("flags", flagsPath);
@@ -134,7 +159,7 @@ bool RenderJob::StoreResult(Fractal* fractal, RenderJob* job)
     FILE* flags = OpenReplacement(flagsPath, mode);
     FILE* alpha = withAlpha ? OpenReplacement(alphaPath, mode) : nullptr;
     int width = job->width;
-    int depth = job->GetEffectiveDepth(fractal);
+    int depth = onlyMessage ? 0 : job->GetEffectiveDepth(fractal);
     int factor = depth == 0 ? 1 : job->base3 ? 3 : 2;
     std::vector<uint8_t> colourRow((size_t)width * 3), flagRow(width);
     std::vector<float> alphaRow(width);
@@ -280,10 +305,11 @@ bool RenderJob::WritePng(const char* text, FILE* colours, FILE* alpha, const cha
     rows.reader.pixels.resize((size_t)width * 3);
     rows.reader.alphas.resize(width);
     rows.out.resize((size_t)width * 4);
-    // An attractor's background colour is its transparent colour.
+    // An attractor's background colour is its transparent colour, but for
+    // a picture of its message alone, which shows whole (on black).
     const unsigned char* background = nullptr;
     const AttractorParameters* attractor = TypeParameters<AttractorParameters>(fractal);
-    if (attractor != nullptr && (options.pngTransparency & 0xFF))
+    if (attractor != nullptr && (options.pngTransparency & 0xFF) && !ShowsOnlyItsMessage(fractal))
         background = attractor->BackgroundColor;
     return WritePngRows(path, width, height, 3, nullptr, text, withAlpha, NextPngRow, &rows, background);
 }

@@ -153,6 +153,16 @@ int RenderJob::Start()
             ReportJob(adjusted, fractal->name,
                       "Renderjobs don't support image filters. Image filter of layers will be ignored.", MSG_INFO);
     }
+    // A path that does not fit would be cut to another file's name: the
+    // job fails here, before anything of it runs, and stays listed so.
+    failure = PathThatDoesNotFit();
+    if (!failure.empty()) {
+        ReportJob("Renderjob \"%s\" cannot be rendered", fractal->name, failure.c_str(), MSG_ERROR);
+        outcome = RJO_NOT_STARTED;
+        runState = RJ_FINISHED;
+        PostToMainFrame(UM_RENDERJOB_DONE, (WPARAM)this);
+        return 1;
+    }
     if (h->DisplayDepth != 24) {
         if (fractal->task)
             fractal->SetColorDepth(24);
@@ -323,10 +333,15 @@ DWORD RenderJobThread(Thread* thread)
         char wanted[MAX_PATH + 400], path[MAX_PATH + 400];
         job->OutputPath(wanted, sizeof(wanted));
         CreatePathFolders(wanted);
-        job->FreeOutputPath(path, sizeof(path));
+        const bool free = job->FreeOutputPath(path, sizeof(path));
         snprintf(job->outputFile, sizeof(job->outputFile), "%s", path);
-        job->outcome = job->WriteImage(path) ? RJO_WRITTEN : RJO_NOT_WRITTEN;
-        if (job->outcome == RJO_NOT_WRITTEN)
+        job->outcome = free && job->WriteImage(path) ? RJO_WRITTEN : RJO_NOT_WRITTEN;
+        if (!free) {
+            char why[MAX_PATH + 500];
+            snprintf(why, sizeof(why), "%s and %d pictures beside it are there already: no name is free.", path,
+                     MAX_FREE_NAMES - 1);
+            ReportJob("Renderjob \"%s\" could not write its image", f->name, why, MSG_ERROR);
+        } else if (job->outcome == RJO_NOT_WRITTEN)
             ReportJob("Renderjob \"%s\" could not write its image", f->name, path, MSG_ERROR);
         else if (strcmp(path, wanted) != 0)
             ReportJob("Renderjob \"%s\" kept an existing picture and was written as", f->name, path, MSG_INFO);
@@ -453,6 +468,12 @@ RenderJob* StartNextRenderJob(RenderJob* after)
             break;
         }
         job->runState = RJ_FINISHED;
+        // It failed before anything ran: it stays listed, failed, and its
+        // end message takes it in.
+        if (job->outcome == RJO_NOT_STARTED) {
+            n = next;
+            continue;
+        }
         if (next == job)
             next = nullptr;
         g_RenderJobs.Remove(job);

@@ -5,6 +5,7 @@
 // start parses it.
 #include "files/renderjob/RenderJob.h"
 
+#include <ctype.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -65,7 +66,38 @@ bool IsSupersampledByTask(int type)
     return kind.drawn || kind.cameraAndLights;
 }
 
+// The files a job keeps in the temporary folder: its checkpoint and its
+// raw rows.
+const char* const kRawExtensions[] = {"hist", "bits", "alpha", "flags"};
+
+std::string JoinedName(const char* folder, const char* name, const char* extension)
+{
+    return std::string(folder) + "\\" + name + "." + extension;
+}
+
+// folder\name.extension into path (MAX_PATH bytes); false, with path empty,
+// when it is longer than Windows allows: a path cut short would name
+// another file (a layer job's raw files all one).
+bool FolderFilePath(const char* folder, const char* name, const char* extension, char* path)
+{
+    const std::string joined = JoinedName(folder, name, extension);
+    const bool fits = joined.size() < MAX_PATH;
+    snprintf(path, MAX_PATH, "%s", fits ? joined.c_str() : "");
+    return fits;
+}
+
 }  // namespace
+
+bool IsRenderJobId(const char* id)
+{
+    size_t length = strlen(id);
+    if (length == 0 || IsDeviceName(id, length))
+        return false;
+    for (const char* p = id; *p; p++)
+        if (!isalnum((unsigned char)*p) && *p != '_')
+            return false;
+    return true;
+}
 
 void SeedRenderJobIds(unsigned seed) { g_IdState = seed; }
 
@@ -125,7 +157,8 @@ bool RenderJob::MakeFileBytes(unsigned char** bytes, size_t* size)
 bool RenderJob::Save()
 {
     char path[MAX_PATH];
-    snprintf(path, sizeof(path), "%s\\%s.dat", g_RenderJobFolder, id);
+    if (!FolderFilePath(g_RenderJobFolder, id, "dat", path))
+        return false;
     unsigned char* bytes = nullptr;
     size_t size = 0;
     if (!MakeFileBytes(&bytes, &size))
@@ -151,6 +184,8 @@ bool RenderJob::Load(const unsigned char* file, size_t size)
     memcpy(project, file + 89, 64);
     memcpy(destination, file + 153, 310);
     id[63] = project[63] = destination[309] = 0;
+    if (!IsRenderJobId(id))
+        return false;
     memcpy(&threshold, file + 463, 8);
     antiAliasing = Get32(file + 471);
     base3 = Get32(file + 475);
@@ -180,9 +215,45 @@ bool RenderJob::Load(const unsigned char* file, size_t size)
 
 // ----- Names and files
 
-void RenderJob::RawFilePath(const char* extension, char* path) const
+bool RenderJob::RawFilePath(const char* extension, char* path) const
 {
-    snprintf(path, 260, "%s\\%s.%s", TemporaryFolder(), id, extension);
+    return FolderFilePath(TemporaryFolder(), id, extension, path);
+}
+
+namespace {
+
+std::string TooLong(const char* what, const std::string& path)
+{
+    return "The path of its " + std::string(what) + " " + path + " is longer than Windows allows (at most " +
+           std::to_string(MAX_PATH - 1) + " characters).";
+}
+
+// The first temporary file of the job and its layer jobs, at every depth,
+// whose path does not fit, as PathThatDoesNotFit says it.
+std::string RawPathThatDoesNotFit(const RenderJob& job)
+{
+    char path[MAX_PATH];
+    for (const char* extension : kRawExtensions)
+        if (!job.RawFilePath(extension, path))
+            return TooLong("temporary file", JoinedName(TemporaryFolder(), job.id, extension));
+    for (ListNode* n = job.layerJobs.GetHead(); n; n = n->next) {
+        std::string why = RawPathThatDoesNotFit(*static_cast<RenderJob*>(n));
+        if (!why.empty())
+            return why;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::string RenderJob::PathThatDoesNotFit() const
+{
+    std::string why = RawPathThatDoesNotFit(*this);
+    if (!why.empty())
+        return why;
+    char picture[MAX_PATH + 400];
+    OutputPath(picture, sizeof(picture));
+    return strlen(picture) < MAX_PATH ? std::string() : TooLong("picture", picture);
 }
 
 void RenderJob::OutputPath(char* path, size_t size) const
@@ -205,31 +276,37 @@ void RenderJob::OutputPath(char* path, size_t size) const
     }
     if (clean.empty())
         clean = "Unnamed";
-    snprintf(path, size, "%s\\%s\\%s.%s", destination, folder.c_str(), clean.c_str(), jpeg ? "jpg" : "png");
+    // A device's name would write the picture nowhere (and every free
+    // name beside it would be the device again).
+    snprintf(path, size, "%s\\%s\\%s.%s", destination, NameBesideDevices(folder).c_str(),
+             NameBesideDevices(clean).c_str(), jpeg ? "jpg" : "png");
 }
 
-void RenderJob::FreeOutputPath(char* path, size_t size) const
+bool RenderJob::FreeOutputPath(char* path, size_t size) const
 {
     OutputPath(path, size);
     if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
-        return;
+        return true;
     std::string wanted = path;
     size_t dot = wanted.rfind('.');
     std::string stem = wanted.substr(0, dot), extension = wanted.substr(dot);
-    for (int n = 2; GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; n++)
+    for (int n = 2; n <= MAX_FREE_NAMES; n++) {
         snprintf(path, size, "%s (%d)%s", stem.c_str(), n, extension.c_str());
+        if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+            return true;
+    }
+    snprintf(path, size, "%s", wanted.c_str());
+    return false;
 }
 
 void RenderJob::DeleteFiles()
 {
     char path[MAX_PATH];
-    snprintf(path, sizeof(path), "%s\\%s.dat", g_RenderJobFolder, id);
-    DeleteFileA(path);
-    static const char* const kExtensions[] = {"hist", "bits", "alpha", "flags"};
-    for (const char* extension : kExtensions) {
-        RawFilePath(extension, path);
+    if (FolderFilePath(g_RenderJobFolder, id, "dat", path))
         DeleteFileA(path);
-    }
+    for (const char* extension : kRawExtensions)
+        if (RawFilePath(extension, path))
+            DeleteFileA(path);
     for (ListNode* n = layerJobs.GetHead(); n; n = n->next)
         static_cast<RenderJob*>(n)->DeleteFiles();
 }

@@ -11,6 +11,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include <string>
+
 #include "files/image/ImageWrite.h"
 #include "foundation/List.h"
 #include "foundation/Seam.h"
@@ -31,8 +33,18 @@ enum {
 
 // What RenderJob::runState holds.
 enum RenderJobState { RJ_IDLE = 0, RJ_RUNNING = 1, RJ_FINISHED = 2 };
-// How a finished job ended (RenderJob::outcome).
-enum RenderJobOutcome { RJO_NONE = 0, RJO_WRITTEN = 1, RJO_NOT_CALCULATED = 2, RJO_NOT_WRITTEN = 3 };
+// How a finished job ended (RenderJob::outcome): RJO_NOT_STARTED failed at
+// its start, before anything of it ran (RenderJob::failure says why).
+enum RenderJobOutcome {
+    RJO_NONE = 0,
+    RJO_WRITTEN = 1,
+    RJO_NOT_CALCULATED = 2,
+    RJO_NOT_WRITTEN = 3,
+    RJO_NOT_STARTED = 4,
+};
+// The free names a job tries beside a picture that is there already
+// ("name (2).png" up to this number) before it gives up.
+enum { MAX_FREE_NAMES = 9999 };
 
 // The thread that starts a job's calculation, waits for it and writes the
 // output image.
@@ -125,14 +137,24 @@ public:
     void SetDepth(int newDepth) { depth = newDepth; }
     // Fits width x height to the fractal's aspect once (keep aspect).
     void FitSize();
-    // The temporary folder's "id.extension" into path (260 bytes).
-    void RawFilePath(const char* extension, char* path) const;
+    // The temporary folder's "id.extension" into path (MAX_PATH bytes);
+    // false, with path empty, when that path is longer than Windows allows:
+    // it is never cut to another file's name.
+    bool RawFilePath(const char* extension, char* path) const;
+    // Why the job cannot run where its files would be: the first of its
+    // temporary files, its layer jobs' at every depth, and its picture,
+    // whose path is longer than Windows allows, as a sentence; empty when
+    // every path fits.
+    std::string PathThatDoesNotFit() const;
     // The output path: destination\project (cut at its first '.')\name.png
-    // or .jpg, the name cleaned of path characters.
+    // or .jpg, the name cleaned of path characters; a project or name that
+    // Windows takes for a device ("nul.txt") gets a '_' behind its first
+    // word.
     void OutputPath(char* path, size_t size) const;
     // The output path, or where a picture is there already, the first free
-    // "name (2).png", "name (3).png", ...: a job never replaces a picture.
-    void FreeOutputPath(char* path, size_t size) const;
+    // "name (2).png", "name (3).png", ... up to MAX_FREE_NAMES: a job never
+    // replaces a picture. False (path the output path) when none is free.
+    bool FreeOutputPath(char* path, size_t size) const;
     // The entry as images carry it (heap, free()); null when none was made.
     char* GetParameterText();
 
@@ -172,6 +194,11 @@ public:
     bool WriteJpeg(const char* text, FILE* colours, FILE* alpha, const char* path);
 
     // ----- Running (JobRunner.cpp)
+    // Reads the fractal, adjusts what jobs cannot do and starts the runner:
+    // 0 when the calculation runs. 1 when the entry does not read, the
+    // fractal cannot be opened, or a path of the job does not fit (then
+    // finished as RJO_NOT_STARTED, its failure said in the message window
+    // and its end message posted).
     int Start();
     void Pause();
     void Resume();
@@ -207,6 +234,8 @@ public:
     // the main thread takes its end in.
     int outcome = RJO_NONE;
     char outputFile[MAX_PATH + 400] = "";
+    // Why a job that did not start failed (RJO_NOT_STARTED), as a sentence.
+    std::string failure;
     unsigned calculationMs = 0;
     // The main thread has taken the end in: runner stopped, files deleted.
     bool ended = false;
@@ -230,12 +259,19 @@ extern char g_RenderJobFolder[260];
 extern char g_RenderJobTempFolder[260];
 // Seeds the id generator (the tick count at program start).
 void SeedRenderJobIds(unsigned seed);
+// Whether id is one a job may have: letters, digits and '_' (a layer job's
+// number and '_' before its layered job's id), and no device's name. The
+// id names the job's files, which must stay in their folder and be files;
+// a job file of another id does not load.
+bool IsRenderJobId(const char* id);
 
 // Folder-scan callback for "*.dat" at start: loads and lists the job, or
 // deletes a file that does not load. Names not starting with a letter
 // (layer jobs) are skipped.
 void LoadRenderJobFile(const char* folder, const char* fileName);
 // Starts the next idle job after job (from the first when null), once
-// round; jobs that cannot start are removed with their files.
+// round; jobs that cannot start are removed with their files, except a
+// job whose paths do not fit (RJO_NOT_STARTED), which stays listed as
+// failed.
 RenderJob* StartNextRenderJob(RenderJob* job);
 bool IsAnyRenderJobActive();

@@ -21,6 +21,7 @@
 #include "document/TypeParameters.h"
 #include "document/Undo.h"
 #include "calc/task/FractalThread.h"
+#include "files/renderjob/RenderJob.h"
 #include "foundation/Buffers.h"
 #include "foundation/Guard.h"
 #include "foundation/ImageFilter.h"
@@ -277,6 +278,35 @@ TEST_F(CalcControlTest, LayersRequestRestartsOnlyAnIdleReadyFractal)
     }
     fractal->taskReady = 0;
     fractal->suppressDrawing = 0;
+    EXPECT_EQ(0u, boxes.Count());
+}
+
+// A render job's fractal composes from its layers' files once all of them
+// are stored, waiting for them on its own thread: a layer's request to
+// compose again never restarts it, least of all once its composition has
+// ended and the job writes its picture from the rows a restart would write
+// anew.
+TEST_F(CalcControlTest, LayersRequestNeverRestartsARenderJobsFractal)
+{
+    ScriptedBoxes boxes;
+    GiveBuffers();
+    Start(ANSWERS);
+    RenderJob job;
+    fractal->renderJob = &job;
+    fractal->taskReady = 1;
+    for (int state : {CS_NONE, CS_COMPLETE}) {
+        SCOPED_TRACE(state);
+        fake.taken.clear();
+        task.values[0] = 1.0f;
+        task.command = 0;
+        task.calculationState = state;
+        EXPECT_FALSE(fractal->RecomposeForLayers());
+        EXPECT_EQ(std::vector<int>{}, fake.taken);
+        EXPECT_EQ(1.0f, task.values[0]);
+        EXPECT_EQ(state, task.calculationState);
+    }
+    fractal->renderJob = nullptr;
+    fractal->taskReady = 0;
     EXPECT_EQ(0u, boxes.Count());
 }
 

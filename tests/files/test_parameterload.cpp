@@ -1,9 +1,10 @@
 // Loading a parameter file as a folder: which entries become fractals and
 // under which names, joined continuation lines, braces inside quoted values,
 // the folder's name and place (also for entries carried by an image), files
-// without entries, an entry without its closing brace, reading on a worker
-// without touching the library, the stop request; and the three path
-// functions.
+// without entries, an entry without its closing brace, text that belongs to
+// no entry (and Save Folder, which then never writes over the file, and
+// writes unopened entries as they were read), reading on a worker without
+// touching the library, the stop request; and the three path functions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +19,13 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/ParameterLoad.h"
+#include "files/entry/EntryWriter.h"
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "foundation/Progress.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/ScriptedBoxes.h"
 
 using formulatest::TempFolder;
 
@@ -126,6 +129,55 @@ TEST_F(ParameterLoadTest, FilesWithoutEntriesMakeNoFolder)
     FractalFolder* folder = Load("partial.par", "First {\n}\nSecond {\n type=plasma\n");
     ASSERT_TRUE(folder != nullptr);
     EXPECT_EQ(std::vector<std::string>{"First"}, Names(folder));
+}
+
+// Text after an entry's closing brace that begins no entry (a '}' as a
+// value ended the entry early, and its layers follow) is said in the
+// message window, and File > Save Folder never writes over the file the
+// folder was read from, which would drop that text: it says why in its
+// box and leaves the file as it was. Into another file the folder saves.
+// Once, the text was passed by without a word and the save cut the file.
+TEST_F(ParameterLoadTest, TextOutsideEntriesIsSaidAndTheFileIsNotSavedOver)
+{
+    DeleteAllMessages();
+    FractalFolder* folder = Load("cut.par",
+                                 "Cut {\n type=layered_fractal height=}\nlayer:\n caption=\"A\"\nlayerfractal:\n"
+                                 " type=plasma\n}\nNext {\n type=plasma\n}\n");
+    ASSERT_TRUE(folder != nullptr);
+    EXPECT_EQ((std::vector<std::string>{"Cut", "Next"}), Names(folder));
+    const std::string messages = AllMessageText();
+    EXPECT_NE(std::string::npos, messages.find("cut.par holds text after the entry Cut that belongs to no entry "
+                                               "(\"layer:\"): it is not read."))
+        << messages;
+    const std::string file = temp / "cut.par", before = formulatest::ReadBytes(file);
+    {
+        ScriptedBoxes boxes;
+        EXPECT_FALSE(SaveFolderAsParameterFile(folder, file.c_str()));
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("not written over")) << boxes.Shown()[0].text;
+    }
+    EXPECT_EQ(before, formulatest::ReadBytes(file));
+    ScriptedBoxes none;
+    EXPECT_TRUE(SaveFolderAsParameterFile(folder, (temp / "other.par").c_str())) << AllMessageText();
+    EXPECT_EQ(0u, none.Count());
+    DeleteAllMessages();
+}
+
+// File > Save Folder writes the entries never opened as they were read.
+// Once, the save of a folder just loaded wrote nothing: such a fractal has
+// no type yet, and was refused as one "of type -1, which has no name to
+// store in Type=".
+TEST_F(ParameterLoadTest, SaveFolderWritesUnopenedEntriesAsTheyWereRead)
+{
+    FractalFolder* folder = Load("two.par", "First {\n type=plasma\n}\nSecond {\n type=ifs ; kept\n}\n");
+    ASSERT_TRUE(folder != nullptr);
+    const std::string file = temp / "saved.par";
+    ScriptedBoxes boxes;
+    ASSERT_TRUE(SaveFolderAsParameterFile(folder, file.c_str())) << AllMessageText();
+    EXPECT_EQ(0u, boxes.Count());
+    const std::string saved = formulatest::ReadBytes(file);
+    for (const char* entry : {"First  {\r\ntype=plasma\r\n}", "Second  {\r\ntype=ifs ; kept\r\n}"})
+        EXPECT_NE(std::string::npos, saved.find(entry)) << entry << "\n" << saved;
 }
 
 // A NUL byte anywhere is read as a blank and said, with the line of the

@@ -230,8 +230,16 @@ TEST_F(RenderJobs, JobFilesThatDoNotLoadAreDeletedAndLayerFilesSkipped)
     delete loaded;
     DeleteFileA((folder + "\\1_GOODJOBA.dat").c_str());
 
-    // A cut file or a wrong second magic does not load either.
+    // A cut file or a wrong second magic does not load either, nor an id
+    // that is a device's name or leads out of the folder: it names the
+    // job's files.
     RenderJob probe;
+    for (const char* id : {"NUL", "com1.x", "..\\X", ""}) {
+        std::vector<unsigned char> bytes = good;
+        memset(&bytes[25], 0, 64);
+        memcpy(&bytes[25], id, strlen(id));
+        EXPECT_FALSE(probe.Load(bytes.data(), bytes.size())) << id;
+    }
     EXPECT_FALSE(probe.Load(good.data(), 500));
     good[511] ^= 1;
     EXPECT_FALSE(probe.Load(good.data(), good.size()));

@@ -3,8 +3,9 @@
 // entry (also across a stop and resume, and over stale files of an earlier
 // run), its anti-aliased pixels against a calculation at twice the size,
 // a layered entry (rendered and as a job) against a hand merge of its
-// layers rendered alone, image filters loaded with --filters, and the PNG,
-// JPEG and BMP outputs of render read back.
+// layers rendered alone, names Windows keeps for devices and paths that do
+// not fit, image filters loaded with --filters, and the PNG, JPEG and BMP
+// outputs of render read back.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -397,6 +398,85 @@ TEST_F(JobTest, UnwritableOutputImageIsReported)
     DeleteFileA(blocker.c_str());
 }
 
+// A name Windows keeps for a device, with any extension, never becomes a
+// picture's name, and the search for a free name beside the pictures there
+// ends: the jobs of entries named "nul.txt" and "COM1" write their
+// pictures with a '_' behind the device's word, the second run of each
+// beside the first. Once, such a job never ended: every "nul.txt (N).png"
+// was the NUL device, which always exists.
+TEST_F(JobTest, DeviceNamesNeverBecomePictureNames)
+{
+    const std::string file = TempPath("spx_job_devices.par"), pictures = TempPath("spx_job_devices_out");
+    const std::string plain = " Type=Escapetime\r\nformula:\r\n maxiter=20\r\n";
+    ASSERT_TRUE(WriteWholeFile(file, "nul.txt  {\r\n" + plain + "}\r\nCOM1  {\r\n" + plain + "}\r\n"));
+    const struct {
+        const char* entry;
+        const char* first;
+        const char* second;
+    } cases[] = {{"nul.txt", "nul_.txt.png", "nul_.txt (2).png"}, {"COM1", "COM1_.png", "COM1_ (2).png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string folder = pictures + "\\spx_job_devices\\";
+        for (const char* name : {c.first, c.second})
+            DeleteFileA((folder + name).c_str());
+        for (const char* name : {c.first, c.second}) {
+            const ToolRun run = RunSibling("spxcalc.exe", "job \"" + file + "\" --entry " + c.entry +
+                                                              " --size 8x6 --temp \"" + temp + "\" --dest \"" +
+                                                              pictures + "\" --id DEVICE --path \"" + FormulaPath() +
+                                                              "\"",
+                                           60000);
+            ASSERT_EQ(0u, run.exitCode) << run.output << run.errors;
+            EXPECT_NE(std::string::npos, run.output.find("result=0 output=" + folder + name)) << run.output;
+            int width = 0, height = 0;
+            unsigned char* rgb = ReadPngFile((folder + name).c_str(), &width, &height);
+            EXPECT_TRUE(rgb && width == 8 && height == 6) << name;
+            delete[] rgb;
+        }
+    }
+}
+
+// A path that does not fit is never cut: a layered job whose temporary
+// folder leaves no room for its layers' files fails at its start, names
+// the path, and writes no picture; so does a job whose picture's path is
+// too long. Once, the cut paths made a layer's .bits, .alpha and .flags
+// one file, and the job wrote a wrong picture with exit 0. A --temp longer
+// than the job's folder may be is refused.
+TEST_F(JobTest, PathsThatDoNotFitFailTheJobAtItsStart)
+{
+    std::string folder = TempPath("spx_job_long");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (bool last = false; !last;) {
+        last = 254 - folder.size() <= 70;
+        folder += "\\" + std::string(last ? 253 - folder.size() : 60, 'd');
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    ASSERT_EQ(254u, folder.size());
+    const std::string pictures = TempPath("spx_job_long_out"), picture = pictures + "\\layered\\Layered.png";
+    DeleteFileA(picture.c_str());
+    const std::string layered = "\"" + std::string(kData) + "/files/layered.par\" --entry Layered --size 16x12";
+    const ToolRun run = Spxcalc("job", layered + " --temp \"" + folder + "\" --dest \"" + pictures + "\" --id LONG");
+    EXPECT_EQ(1u, run.exitCode) << run.output << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("id=LONG result=1\n")) << run.output;
+    for (const std::string& line : {std::string("Renderjob \"Layered\" cannot be rendered"),
+                                    "The path of its temporary file " + folder + "\\LONG.hist is longer than "
+                                    "Windows allows (at most 259 characters)."})
+        EXPECT_NE(std::string::npos, run.errors.find(line)) << line << "\n" << run.errors;
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(picture.c_str()));
+    // The picture's path is checked at the start too: a calculation whose
+    // picture cannot be written is not begun.
+    const ToolRun distant = Spxcalc("job", layered + " --temp \"" + temp + "\" --dest \"" + folder + "\" --id LONG");
+    EXPECT_EQ(1u, distant.exitCode) << distant.output << distant.errors;
+    EXPECT_NE(std::string::npos, distant.errors.find("The path of its picture " + folder +
+                                                     "\\layered\\Layered.png is longer than Windows allows"))
+        << distant.errors;
+
+    const ToolRun longer = Spxcalc("job", layered + " --temp \"" + folder + "\\" + std::string(10, 'd') +
+                                              "\" --dest \"" + pictures + "\" --id LONG");
+    EXPECT_EQ(2u, longer.exitCode) << longer.output << longer.errors;
+    EXPECT_NE(std::string::npos, longer.errors.find("job: the temporary folder's path is longer than 259 characters"))
+        << longer.errors;
+}
+
 // Base 2, depth 1, threshold 0: the samples of pixel (x, y) are the points
 // (2x + i, 2y + j) of the image at twice the size; a pixel whose four block
 // corners (i, j in {0, 2}) agree takes that colour, any other the mean of
@@ -635,11 +715,12 @@ const char kAwayFormula[] =
     "\t\tz = (z + vector(1, 1, 1)) * big * big;\r\n\t}\r\n}\r\n";
 
 // A job writes every finished picture, judged with its layers at every
-// depth, and names only the picture it wrote: the attractor whose every
-// orbit escapes alone (result 4: its message stamped at the job's
-// supersampled size, so not the render's pixels), and beside an
-// escape-time layer and one level deeper, where the job writes what
-// spxcalc render writes of the entry. A
+// depth, and names only the picture it wrote, the picture spxcalc render
+// writes of the entry: the attractor whose every orbit escapes alone
+// (result 4: its message stamped at the picture's size, as the render and
+// the window stamp it; once, stamped at the job's supersampled size and
+// averaged down, three small rows against one large line), and beside an
+// escape-time layer and one level deeper. A
 // layered job whose own rows cannot be written (a folder stands at its
 // .bits path) failed: exit 1, the reason on stderr, no output named and no
 // picture. The job wrote nothing for the attractor at the first two
@@ -674,8 +755,7 @@ TEST_F(JobTest, JobWritesEveryFinishedPictureAndNamesNoOtherOutput)
     const struct {
         const char* entry;
         const char* result;
-        bool likeRender;
-    } cases[] = {{"Away", "result=4 ", false}, {"Beside", "result=0 ", true}, {"Deeper", "result=0 ", true}};
+    } cases[] = {{"Away", "result=4 "}, {"Beside", "result=0 "}, {"Deeper", "result=0 "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         const std::string picture = pictures + "\\away\\" + c.entry + ".png";
@@ -690,12 +770,6 @@ TEST_F(JobTest, JobWritesEveryFinishedPictureAndNamesNoOtherOutput)
         EXPECT_EQ(48, written.height);
         // Not a black picture: the message, or the layers.
         EXPECT_GT(written.rgb.size() - std::count(written.rgb.begin(), written.rgb.end(), 0), 50u);
-        if (!c.likeRender) {
-            // Shown whole, its message on black: with the opacity of no
-            // point counted, every pixel was transparent (read as white).
-            EXPECT_GT(std::count(written.rgb.begin(), written.rgb.end(), 0), (long)written.rgb.size() / 2);
-            continue;
-        }
         const std::string rendered = TempPath("spx_job_away_render.png");
         DeleteFileA(rendered.c_str());
         const ToolRun render = RunSibling("spxcalc.exe", "render \"" + file + "\" --entry " + c.entry +

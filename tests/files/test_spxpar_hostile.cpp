@@ -93,6 +93,24 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
           "message Entry T: the texture name ..\\..\\secret.png leads out of the texture folder: it is read as "
           "secret.png"},
          ""},
+        // Text after an entry's closing brace that begins no entry is named
+        // by the entry before it and its first words: a '}' as a value ends
+        // its entry early, and the rest of it followed unseen. Blank lines
+        // and ';' comments between entries are no such text.
+        {"text after a closing brace is named",
+         "A  {\r\n Type=Plasma Height=}\r\n Width=9\r\n}\r\nB  {\r\n Type=IFS\r\n}\r\n", 1,
+         {"entry=A", "entry=B",
+          "message The file " + file + " holds text after the entry A that belongs to no entry (\"Width=9\"): it is "
+                                       "not read."},
+         ""},
+        {"text at the end is named", "A  {\r\n Type=Plasma\r\n}\r\n; a note\r\n\r\nlayer: caption=\"x\"\r\n", 1,
+         {"entry=A",
+          "message The file " + file + " holds text after the entry A that belongs to no entry (\"layer: "
+                                       "caption=\"x\"\"): it is not read."},
+         ""},
+        {"comments between entries are no text of their own",
+         "A  {\r\n Type=Plasma\r\n} ; the first\r\n\r\n; the second:\r\nB  {\r\n Type=IFS\r\n}\r\n; end\r\n", 0,
+         {"entry=A", "entry=B"}, ""},
     };
     for (const Case& c : cases) {
         formulatest::WriteBytes(file, c.text);
@@ -297,6 +315,22 @@ TEST(SpxparHostile, FilesThatReadWithErrorsStayIntact)
         EXPECT_TRUE(Has(kept.errors, c.error)) << kept.errors;
         EXPECT_EQ(c.text, formulatest::ReadBytes(file));
     }
+    // A '}' as a value in a layered entry's head ends the entry there: the
+    // text behind it, the entry's layers and its real closing brace, is
+    // named, and the file is not written over without it. Once, dump showed
+    // the entry without its layers, and rewrite cut the file to its head.
+    const std::string cut =
+        "Layers  {\r\n Type=Layered_Fractal Width=64 Height=}\r\nlayer:\r\n caption=\"A\" opacity=100\r\n"
+        "layerfractal:\r\n Type=Plasma Width=64 Height=48\r\n}\r\n";
+    formulatest::WriteBytes(file, cut);
+    ToolRun cutShort = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(1u, cutShort.exitCode);
+    EXPECT_TRUE(Has(cutShort.output, "message The file " + file +
+                                         " holds text after the entry Layers that belongs to no entry (\"layer:\"): "
+                                         "it is not read.\n"))
+        << cutShort.output;
+    EXPECT_TRUE(Has(cutShort.errors, "read with errors: not written over")) << cutShort.errors;
+    EXPECT_EQ(cut, formulatest::ReadBytes(file));
     // UTF-16 text is read, and so kept; undecodable bytes are never
     // written over.
     formulatest::WriteBytes(file, Utf16("Wide  {\r\n Type=Plasma\r\n}\r\n", false));

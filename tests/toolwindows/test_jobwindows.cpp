@@ -5,7 +5,8 @@
 // in the open Render Jobs window,
 // paths that do not fit their fields, typed paths taken as chosen ones
 // and a destination that is no folder refused, a typed side with the
-// aspect ratio of the ticked fractal kept; the Update
+// aspect ratio of the ticked fractal kept; a job whose paths do not fit
+// failing at its start; the Update
 // Formulas window's choices by age; the Options window's folder lists; and
 // presets made of the current fractal through a scratch stream.
 #include <gtest/gtest.h>
@@ -376,6 +377,57 @@ TEST_F(RenderJobSetupTest, TheJobsWindowShowsWhatTheWholeJobHasDoneInItsOwnTime)
         FreeBareTask(f);
         delete f;
     }
+}
+
+// A job whose files' paths are longer than Windows allows fails at its
+// start and stays in the list as failed, saying why in its destination and
+// in the message window; nothing of it runs. Once, its paths were cut (a
+// layer's three raw files became one) and the job said Done over a wrong
+// picture.
+TEST_F(RenderJobSetupTest, AJobWhosePathsDoNotFitFailsAtItsStartAndSaysWhy)
+{
+    std::string file = folderPath + "\\Far.par";
+    FILE* out = fopen(file.c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    fputs("Far {\r\n  Type=EscapeTime Width=64 Height=48\r\n}\r\n", out);
+    fclose(out);
+    char savedTemp[sizeof g_RenderJobTempFolder];
+    snprintf(savedTemp, sizeof savedTemp, "%s", g_RenderJobTempFolder);
+    const std::string temp = folderPath + "\\" + std::string(250 - folderPath.size(), 't');
+    snprintf(g_RenderJobTempFolder, sizeof g_RenderJobTempFolder, "%s", temp.c_str());
+
+    RenderJobSetup setup;
+    setup.source = 1;
+    snprintf(setup.fileName, sizeof setup.fileName, "%s", file.c_str());
+    snprintf(setup.destination, sizeof setup.destination, "%s", folderPath.c_str());
+    ListRenderJobEntries(setup, nullptr);
+    ASSERT_EQ(1, CreateRenderJobs(setup));
+    RenderJob* job = static_cast<RenderJob*>(g_RenderJobs.GetHead());
+    DeleteAllMessages();
+    EXPECT_EQ(nullptr, StartNextRenderJob(nullptr));
+    ASSERT_TRUE(IsRenderJobListed(job));
+    EXPECT_EQ(RJ_FINISHED, job->runState);
+    EXPECT_EQ(nullptr, job->runner);
+    EXPECT_EQ(nullptr, job->fractal->task);
+    const std::string why = "The path of its temporary file " + temp + "\\" + job->id +
+                            ".hist is longer than Windows allows (at most 259 characters).";
+    EXPECT_NE(std::string::npos, AllMessageText().find("Renderjob \"Far\" cannot be rendered\n" + why))
+        << AllMessageText();
+
+    EndRenderJob(job);   // as the job's end message takes it in
+    EXPECT_FALSE(IsAnyRenderJobActive());
+    RenderJobTexts texts;
+    MakeRenderJobTexts(job, 0, 0.0, &texts);
+    EXPECT_STREQ("Failed", texts.remaining);
+    EXPECT_EQ("Not started: " + why, std::string(texts.destination));
+    ASSERT_EQ(2, OpenToolWindow(WID_RENDERJOBS));
+    RefreshRenderJobsWindow(nullptr);
+    char row[100] = "";
+    SendMessageA(g_RenderJobsMain.jobs->hwnd, LB_GETTEXT, 0, (LPARAM)row);
+    EXPECT_STREQ("Far (failed)", row);
+    CloseToolWindow(WID_RENDERJOBS, true);
+    snprintf(g_RenderJobTempFolder, sizeof g_RenderJobTempFolder, "%s", savedTemp);
+    DeleteAllMessages();
 }
 
 TEST(RenderJobPaths, RefuseWhatDoesNotFitAndKeepTheField)

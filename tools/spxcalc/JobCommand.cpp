@@ -206,6 +206,17 @@ int RunJobCommand(int argc, char** argv)
                         "[--stop-after-rows N]\n");
         return 2;
     }
+    // The job's files are named after its id in the temporary folder: a
+    // folder that does not fit the job's would be cut to another folder.
+    if (strlen(temp) >= sizeof(g_RenderJobTempFolder)) {
+        fprintf(stderr, "job: the temporary folder's path is longer than %d characters\n",
+                (int)sizeof(g_RenderJobTempFolder) - 1);
+        return 2;
+    }
+    if (id && (strlen(id) >= sizeof(RenderJob::id) || !IsRenderJobId(id))) {
+        fprintf(stderr, "job: %s is no job id (letters, digits and '_', no device's name)\n", id);
+        return 2;
+    }
     LoadRenderFormulaFolders(path);
     Fractal* fractal = nullptr;
     std::string error;
