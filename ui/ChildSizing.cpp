@@ -239,8 +239,7 @@ bool CalculationUnderway(const Fractal* fractal)
             break;
         }
     };
-    ForEachLayerFractal(fractal, [&check](Fractal* layer) { check(layer); });
-    check(fractal);
+    ForEachFractalOfTree(const_cast<Fractal*>(fractal), check);
     return underway;
 }
 

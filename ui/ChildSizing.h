@@ -19,8 +19,8 @@ extern Fractal* PendingResizeFractal;
 // about to run: a resize that ends at the old size must start it again.
 extern bool PendingResizeStoppedCalculation;
 void ForgetPendingResize(Fractal* fractal);
-// A calculation of the fractal (or of one of its layers) runs or waits to
-// run: a stop would leave it unfinished.
+// A calculation of the fractal or of one of its layers, at any depth, runs
+// or waits to run: a stop would leave it unfinished.
 bool CalculationUnderway(const Fractal* fractal);
 
 // WM_SIZE with the new client size.

@@ -7,6 +7,10 @@
 
 #include "document/DocumentHooks.h"
 #include "document/Fractal.h"
+#include "document/FractalTask.h"
+#include "document/FractalThreads.h"
+#include "document/Layer.h"
+#include "document/Layers.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ChildSizing.h"
@@ -25,6 +29,38 @@ TEST(FractalWindowSize, SizesTooSmallInBothDirectionsAreLeftAlone)
     } cases[] = {{40, 50, false}, {40, 51, true}, {50, 10, true}, {100, 0, false}, {0, 60, true}};
     for (const Case& c : cases)
         EXPECT_EQ(c.usable, IsUsableFractalWindowSize(c.width, c.height)) << c.width << "x" << c.height;
+}
+
+// A resize stops a layered fractal's tree and restarts it only where a
+// calculation was under way: one of a layer two levels down counts as
+// well, or a window dragged back to its size left that layer stopped.
+TEST(FractalWindowSize, ACalculationAtAnyDepthIsUnderway)
+{
+    PrepareDocumentModel();
+    Fractal outer(FT_LAYERED, 0), mid(FT_LAYERED, 0), inner(FT_PLASMA, 0);
+    Layer outerRecord, midRecord;
+    outerRecord.fractal = &mid;
+    midRecord.fractal = &inner;
+    LayersOf(&outer)->layers.Append(&outerRecord);
+    LayersOf(&mid)->layers.Append(&midRecord);
+    FractalTask tasks[3];
+    Fractal* tree[3] = {&outer, &mid, &inner};
+    for (int i = 0; i < 3; ++i) {
+        tasks[i].progress = 1.0;
+        tasks[i].calculationState = CS_IMAGE_DONE;
+        tree[i]->task = &tasks[i];
+    }
+    EXPECT_FALSE(CalculationUnderway(&outer));
+    for (int i = 0; i < 3; ++i) {
+        tasks[i].command = FTC_RECALCULATE;
+        EXPECT_TRUE(CalculationUnderway(&outer)) << "fractal " << i;
+        tasks[i].command = 0;
+    }
+    for (int i = 0; i < 3; ++i)
+        tree[i]->task = nullptr;
+    LayersOf(&mid)->layers.Remove(&midRecord);
+    LayersOf(&outer)->layers.Remove(&outerRecord);
+    midRecord.fractal = outerRecord.fractal = nullptr;
 }
 
 TEST(FractalWindowSize, APendingResizeIsForgottenWithItsFractal)

@@ -26,8 +26,8 @@ bool Inside(const RECT& r, int x, int y)
 
 void PTimeline::TogglePalette(Fractal* key)
 {
-    key->paletteKey = !key->paletteKey;
-    ForEachLayerFractal(key, [key](Fractal* layer) { layer->paletteKey = key->paletteKey; });
+    const int paletteKey = !key->paletteKey;
+    ForEachFractalOfTree(key, [paletteKey](Fractal* f) { f->paletteKey = paletteKey; });
 }
 
 void PTimeline::Select(Fractal* key)
