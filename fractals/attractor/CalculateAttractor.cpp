@@ -706,6 +706,7 @@ bool RenderAttractor(Fractal* fractal, bool redraw)
         hooks.accumulate = &RunAccumulate;
         hooks.refresh = &RunRefresh;
         hooks.sendOut = &RunSendOut;
+        hooks.callerInCode = &task->inCompiledCode;
         bool stopped = false;
         double counted = RunAttractorPointWorkers(work.data(), workers, task->attractorPointCount, target, hooks,
                                                   &stopped);

@@ -21,14 +21,16 @@
 namespace {
 
 // Three maps to fixed points (the origin, (1, 0, 0), (0, 1, 0) hidden), one
-// whose every orbit escapes to infinity, and a
+// whose every orbit escapes to infinity, one whose loop never ends, and a
 // colouring (its own file) that gives every point white of its own.
 const char kFormulas[] =
     "origin(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(0, 0, 0);\r\n\t}\r\n}\r\n"
     "right(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(1, 0, 0);\r\n\t}\r\n}\r\n"
     "up(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(0, 1, 0);\r\n\t}\r\n}\r\n"
     "away(ATTRACTOR)\r\n{\r\n\treal big;\r\n\tvoid loop(void)\r\n\t{\r\n\t\tbig = 1e300;\r\n"
-    "\t\tz = (z + vector(1, 1, 1)) * big * big;\r\n\t}\r\n}\r\n";
+    "\t\tz = (z + vector(1, 1, 1)) * big * big;\r\n\t}\r\n}\r\n"
+    "looping(ATTRACTOR)\r\n{\r\n\tint n;\r\n\tvoid loop(void)\r\n\t{\r\n\t\twhile (n < 1)\r\n\t\t{\r\n"
+    "\t\t\tz = z * 1;\r\n\t\t}\r\n\t}\r\n}\r\n";
 const char kColouring[] =
     "white(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tpixelcolor = rgb(1, 1, 1);\r\n\t}\r\n}\r\n";
 
@@ -66,8 +68,10 @@ protected:
                            Map("Fixed.sfm", "up", true);
         std::string cube = Map("AttractorConstructor.sfm", "unitcube", false);
         std::string away = Map("Fixed.sfm", "away", false);
+        std::string looping = Map("Fixed.sfm", "looping", false);
         std::string entries = Entry("Fixed", 0.02, maps.c_str()) + Entry("Cube", 0.1, cube.c_str()) +
-                              Entry("Endless", 1000, cube.c_str()) + Entry("Away", 0.02, away.c_str());
+                              Entry("Endless", 1000, cube.c_str()) + Entry("Away", 0.02, away.c_str()) +
+                              Entry("Looping", 0.02, looping.c_str());
         ASSERT_TRUE(WriteWholeFile(Temp("entries.par"), entries.c_str()));
     }
     static std::string Temp(const char* name)
@@ -148,6 +152,30 @@ TEST_F(SpxcalcAttractor, SeedRepeatsAndStopIsAnsweredQuickly)
     // by itself, so a stop it did not answer ends in the deadlock box once
     // they run out.
     EXPECT_EQ(std::string::npos, stop.errors.find("Critical Error")) << stop.errors;
+}
+
+// Stops that come while the calculation's thread is busy with work of its
+// own, each answered within the sender's wait: result 3, no box. The
+// thread stood in a map's loop that never ends, running the program
+// itself (the preview's points, the first batch of each worker), where no
+// stop sent it out: the sender's wait ran out with "Critical Error:
+// Deadlock assumed", and the tool said result 0 and exit 0 over a
+// picture of one colour.
+TEST_F(SpxcalcAttractor, StopsAreAnsweredWhileTheThreadIsBusy)
+{
+    const struct {
+        const char* what;
+        const char* entry;
+    } cases[] = {
+        {"a map whose loop never ends", "Looping"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolRun stop = Render(c.entry, "--size 16x12 --stop-after 500 --stats");
+        EXPECT_EQ(0u, stop.exitCode) << stop.output << stop.errors;
+        EXPECT_NE(std::string::npos, stop.output.find("result=3")) << stop.output;
+        EXPECT_EQ(std::string::npos, stop.errors.find("Critical Error")) << stop.errors;
+    }
 }
 
 // A map whose every orbit escapes draws no point: its picture says so and
