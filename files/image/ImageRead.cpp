@@ -15,6 +15,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "foundation/Thread.h"
+
 char g_TexturePath[260] = "";
 
 namespace {
@@ -41,6 +43,14 @@ void JpegErrorExit(j_common_ptr info)
 
 // Warnings of damaged data are not shown: the reader has no one to tell.
 void JpegOutputMessage(j_common_ptr) {}
+
+// The decoder's progress, told before every row and during a progressive
+// file's first pass: a stop of the reading thread ends the read there.
+void JpegProgress(j_common_ptr info)
+{
+    if (ThreadAsksToStop())
+        JpegErrorExit(info);
+}
 
 bool IsPngName(const char* name)
 {
@@ -87,7 +97,7 @@ unsigned char* ReadPngFile(const char* path, int* width, int* height)
     png_set_packing(png);
     if (!(colourType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(png);  // grey (with or without alpha) as RGB
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     int channels = png_get_channels(png, info);
@@ -104,8 +114,18 @@ unsigned char* ReadPngFile(const char* path, int* width, int* height)
         png_error(png, "no memory");
     for (png_uint_32 y = 0; y < h; y++)
         pointers[y] = rows + (size_t)y * rowBytes;
-    png_read_image(png, pointers);
+    // Row by row, as png_read_image reads them: a stop of the reading
+    // thread ends a read of many megapixels within a row, here and in the
+    // rows' copy below.
+    for (int pass = 0; pass < passes; pass++)
+        for (png_uint_32 y = 0; y < h; y++) {
+            if (ThreadAsksToStop())
+                png_longjmp(png, 1);
+            png_read_row(png, pointers[y], nullptr);
+        }
     for (png_uint_32 y = 0; y < h; y++) {
+        if (ThreadAsksToStop())
+            png_longjmp(png, 1);
         unsigned char* out = image + (size_t)y * w * 3;
         for (png_uint_32 x = 0; x < w; x++) {
             const unsigned char* p = pointers[y] + (size_t)x * channels;
@@ -143,6 +163,9 @@ unsigned char* ReadJpegFile(const char* path, int* width, int* height)
         return nullptr;
     }
     jpeg_create_decompress(&jpeg);
+    jpeg_progress_mgr progress = {};
+    progress.progress_monitor = &JpegProgress;
+    jpeg.progress = &progress;
     jpeg_stdio_src(&jpeg, file);
     jpeg_read_header(&jpeg, TRUE);
     jpeg.out_color_space = JCS_RGB;

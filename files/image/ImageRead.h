@@ -13,7 +13,8 @@ extern char g_TexturePath[260];
 // and a colon is used as it is, any other name is taken in g_TexturePath.
 // ".png" in any case reads PNG, everything else JPEG. Width and height are
 // set to 0 first. The buffer is the caller's (free with delete[]); null on
-// any failure and for an empty name.
+// any failure and for an empty name, and when the reading thread's stop
+// question (ThreadAsksToStop) says so between two rows.
 unsigned char* ReadImageFile(const char* name, int* width, int* height);
 // PNG: palettes and low bit depths are expanded, 16-bit samples cut to 8
 // bits, grey goes into all three channels; pixels with alpha 0 become white,

@@ -312,7 +312,9 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
         c->freeResults();
         top = c->dataTop;
         bottom = c->dataBottom;
-        for (int i = 0; i < workers; ++i)
+        // Each block takes the images of image parameters in full: a stop
+        // is answered between them.
+        for (int i = 0; i < workers && !CommandPending(task); ++i)
             if (!StoreIntoWorker(task, i, c, &colouring.parameters, fractal, COLOURING_KIND, colouring.holder, true))
                 *memoryFailure = true;
     }
@@ -348,7 +350,7 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
         t->data = functions;
         top = c->dataTop;
         bottom = c->dataBottom;
-        for (int i = 0; i < workers; ++i)
+        for (int i = 0; i < workers && !CommandPending(task); ++i)
             if (!StoreIntoWorker(task, i, c, &t->parameters, fractal, TRANSFORMATION_KIND, t->holder, true))
                 *memoryFailure = true;
     });
