@@ -315,11 +315,16 @@ TEST_F(DuplicateCalculated, AttractorCopyRecolouredResumedAndCalculatedAgain)
 {
     ShippedFormulasScope formulas;
     FailureReports reports;
-    Fractal* attractor = NewCalculated(FT_ATTRACTOR, 24);
+    // A new attractor, stopped at once and calculated again with fewer
+    // points: 50,000 a calculation.
+    g_DisplayDepthSetting = 24;
+    HandleMenuCommand(NewCommandOf(FT_ATTRACTOR));
+    HandleMenuCommand(CMD_STOP);
+    Fractal* attractor = CurrentFractal();
     ASSERT_NE(nullptr, attractor);
     AttractorParameters* block = TypeParameters<AttractorParameters>(attractor);
     ASSERT_NE(nullptr, block);
-    block->Maxiter = 0.05;   // 50,000 points a calculation
+    block->Maxiter = 0.05;
     const double target = block->Maxiter * 1000000.0;
     HandleMenuCommand(CMD_RECALCULATE);
     ASSERT_TRUE(Settles(attractor));
