@@ -7,8 +7,9 @@
 // past both pictures and the program ended; the values and the 3D image
 // stopped short of their ends. An attractor's copy, set to another size
 // first, counted its points afresh: its planes came without their count.
-// A calculated attractor's copy recoloured, resumed and calculated again
-// wrote past its workers' blocks, and the program failed.
+// Each copy calculated afresh finishes; a calculated attractor's copy
+// recoloured, resumed and calculated again wrote past its workers'
+// blocks, and the program failed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -195,15 +196,17 @@ protected:
     }
 
     // Duplicates the current fractal as Fractal > Duplicate does and
-    // checks that the copy shows the source's picture at every depth
-    // without calculating any of it again.
-    void ExpectCopyShowsItsSource(Fractal* source)
+    // checks that the copy (*made) shows the source's picture at every
+    // depth without calculating any of it again.
+    void DuplicateShowingItsSource(Fractal* source, Fractal** made)
     {
+        *made = nullptr;
         ASSERT_NE(nullptr, source);
         HandleMenuCommand(CMD_DUPLICATE_FRACTAL);
         Fractal* copy = CurrentFractal() != nullptr ? OutermostFractal(CurrentFractal()) : nullptr;
         ASSERT_NE(nullptr, copy);
         ASSERT_NE(source, copy) << "no copy became current";
+        *made = copy;
         ASSERT_TRUE(Settles(copy, ShowsFinished)) << "the copy never finished: " << States(copy);
         const bool paired = PairLayerTrees(source, copy, [](Fractal* a, Fractal* b, const std::string& place) {
             SCOPED_TRACE("layer \"" + place + "\" at " + std::to_string(a->header->DisplayDepth) + " bits");
@@ -221,6 +224,17 @@ protected:
             return true;
         });
         EXPECT_TRUE(paired) << "the copy's layers differ from its source's";
+    }
+
+    // The same, and the copy then calculated afresh (F5) from what it
+    // took comes to a finished picture at every depth.
+    void ExpectCopyShowsItsSource(Fractal* source)
+    {
+        Fractal* copy = nullptr;
+        DuplicateShowingItsSource(source, &copy);
+        ASSERT_NE(nullptr, copy);
+        HandleMenuCommand(CMD_RECALCULATE);
+        EXPECT_TRUE(Settles(copy, ShowsFinished)) << "the copy's calculation never finished: " << States(copy);
     }
 
     int savedWidth = 0, savedHeight = 0, savedDepth = 0;
@@ -257,9 +271,9 @@ TEST_F(DuplicateCalculated, AttractorAfterANewSize)
     // that took the calculated data holds it, one calculated afresh does not.
     const size_t last = MadeBytes(attractor, TB_VALUES) / sizeof(float) - 1;
     attractor->task->values[last] = 12345.0f;
-    ExpectCopyShowsItsSource(attractor);
-    Fractal* copy = CurrentFractal();
-    ASSERT_NE(attractor, copy);
+    Fractal* copy = nullptr;
+    DuplicateShowingItsSource(attractor, &copy);
+    ASSERT_NE(nullptr, copy);
     EXPECT_EQ(12345.0f, copy->task->values[last]) << "the copy calculated its points afresh";
     EXPECT_EQ(attractor->task->attractorPointCount, copy->task->attractorPointCount);
 }
@@ -347,9 +361,9 @@ TEST_F(DuplicateCalculated, AttractorCopyRecolouredResumedAndCalculatedAgain)
             ASSERT_EQ(0, attractor->lastResult);
         }
         SelectFractal(attractor, true);
-        ExpectCopyShowsItsSource(attractor);
-        Fractal* copy = CurrentFractal();
-        ASSERT_NE(attractor, copy);
+        Fractal* copy = nullptr;
+        DuplicateShowingItsSource(attractor, &copy);
+        ASSERT_NE(nullptr, copy);
         HandleMenuCommand(CMD_REDRAW);
         ASSERT_TRUE(Settles(copy));
         const size_t image = (size_t)copy->GetImageStride() * copy->header->Height * 3;
