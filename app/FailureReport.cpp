@@ -103,5 +103,7 @@ int ShowFailureReport(DWORD code, const char* location)
         g_App->log->Write(place.c_str());
     fprintf(stderr, "Spiralix: %s\n", place.c_str());
     fflush(stderr);
+    if (PostFailureBox(text.c_str()))
+        return IDOK;
     return g_ErrorBox.Show("Exception", text.c_str());
 }

@@ -13,5 +13,6 @@ std::string DescribeFaultPlace(DWORD code, const char* location);
 // The error box titled "Exception" with the exception described in words
 // (PApplication::GetExceptionText) and the guarded routine; the place of
 // the fault goes to the log and to standard error. Returns the
-// button pressed.
+// button pressed; a report of another thread posts its box to the main
+// window (PostFailureBox) and answers IDOK at once.
 int ShowFailureReport(DWORD code, const char* location);

@@ -97,6 +97,10 @@ Texture::Texture(const char* name)
         delete[] pixels;
         if (readError == IMAGE_READ)
             readError = IMAGE_DAMAGED;
+        // A read the thread's stop cut short is no picture of the file: it
+        // is never found under its name, and the next use reads the file.
+        if (readError == IMAGE_STOPPED)
+            fileName[0] = 0;
     }
     // One black pixel (with room to spare for readers of a few pixels).
     pixels = new uint8_t[100]();
@@ -109,27 +113,52 @@ Texture::~Texture()
     users.DeleteAllNodes();
 }
 
-Texture* AcquireTexture(const char* name, Fractal* owner, int slot, const void* key)
+namespace {
+
+// Adds the user to the texture; the caller holds g_TexturesLock.
+Texture* AddTextureUser(Texture* texture, Fractal* owner, int slot, const void* key)
 {
-    TexturesLocked locked;
-    // A name too long for the texture's field is never matched: it gets a
-    // texture of its own, as an unnamed one does.
-    bool named = name && name[0] && strlen(name) < TEXTURE_NAME_SIZE;
-    Texture* texture = nullptr;
-    if (named) {
-        for (ListNode* n = g_Textures.GetHead(); n && !texture; n = n->next)
-            if (_stricmp(static_cast<Texture*>(n)->fileName, name) == 0) texture = static_cast<Texture*>(n);
-    }
-    if (!texture) {
-        texture = new Texture(name);
-        g_Textures.Append(texture);
-    }
     TextureUser* user = new TextureUser;
     user->owner = owner;
     user->slot = slot;
     user->key = key;
     texture->users.Append(user);
     return texture;
+}
+
+// The loaded texture of that name; the caller holds g_TexturesLock.
+Texture* LoadedTexture(const char* name)
+{
+    for (ListNode* n = g_Textures.GetHead(); n; n = n->next)
+        if (_stricmp(static_cast<Texture*>(n)->fileName, name) == 0) return static_cast<Texture*>(n);
+    return nullptr;
+}
+
+}  // namespace
+
+Texture* AcquireTexture(const char* name, Fractal* owner, int slot, const void* key)
+{
+    // A name too long for the texture's field is never matched: it gets a
+    // texture of its own, as an unnamed one does.
+    bool named = name && name[0] && strlen(name) < TEXTURE_NAME_SIZE;
+    if (named) {
+        TexturesLocked locked;
+        if (Texture* loaded = LoadedTexture(name)) return AddTextureUser(loaded, owner, slot, key);
+    }
+    // Read without the lock: a picture of many megapixels takes seconds,
+    // and a thread that wants another texture, or has a stop to answer,
+    // must not wait for it. Of two reads of one file at once the first
+    // one kept serves both.
+    Texture* read = new Texture(named ? name : nullptr);
+    TexturesLocked locked;
+    Texture* texture = read->fileName[0] ? LoadedTexture(read->fileName) : nullptr;
+    if (texture) {
+        delete read;
+    } else {
+        texture = read;
+        g_Textures.Append(texture);
+    }
+    return AddTextureUser(texture, owner, slot, key);
 }
 
 namespace {
@@ -239,6 +268,9 @@ int FillTextureParameter(FormulaSymbol* array, uint8_t* dataBlock, const Texture
     int width = ComponentWidth(elementType, precision);
     int w = texture->width, h = texture->height;
     for (int y = 0; y < H; ++y) {
+        // An array of many megapixels takes long: a stop of the filling
+        // thread leaves it filled in part, for a calculation that ends.
+        if (ThreadAsksToStop()) return 0;
         for (int x = 0; x < W; ++x) {
             uint8_t* element = block + ARRAY_HEADER_BYTES + (size_t)(x + y * W) * elementSize;
             float c[4] = {0, 0, 0, 0};
@@ -278,8 +310,10 @@ int FillImageParameter(FormulaSymbol* parameter, uint8_t* dataBlock, Fractal* ow
 {
     const char* fileName = parameter->enumList ? static_cast<const char*>(parameter->enumList->GetData()) : nullptr;
     Texture* texture = AcquireTexture(fileName, owner, slot, holder);
-    // An image parameter left without a file is no failure to read one.
-    if (texture->readError != IMAGE_READ && texture->readError != IMAGE_NO_NAME &&
+    // An image parameter left without a file is no failure to read one,
+    // nor is a read the calculation's stop cut short.
+    const int error = texture->readError;
+    if (error != IMAGE_READ && error != IMAGE_NO_NAME && error != IMAGE_STOPPED &&
         FirstImageReport(owner, holder, parameter->name))
         ReportUnreadableImage(owner, holder, parameter->name, fileName, texture->readError, texture->blackPixel);
     return FillTextureParameter(parameter, dataBlock, texture);

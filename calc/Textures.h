@@ -41,7 +41,9 @@ public:
 
 // The texture of that file name (case ignored), loaded when new, with a
 // user {owner, slot, key} added. Without a name (or with one longer than a
-// texture keeps) a fresh unnamed black texture each time.
+// texture keeps) a fresh unnamed black texture each time, and so for a
+// read the calling thread's stop cut short (ThreadAsksToStop). The file is
+// read without g_TexturesLock.
 Texture* AcquireTexture(const char* fileName, Fractal* owner, int slot, const void* key);
 // Removes every user of every texture matching owner, slot and key.
 void ReleaseTextureUser(Fractal* owner, int slot, const void* key);
@@ -59,7 +61,8 @@ void ReleaseFractalTextures(Fractal* fractal);
 int AllocateParameterArray(uint8_t* dataBlock, const FormulaSymbol* array);
 // Fills an array symbol's elements from a texture (an image-sized array is
 // first sized to the texture and allocated). 0 done, also for element types
-// without an image form; 1 when the array cannot be allocated.
+// without an image form and when the thread's stop ended the filling
+// between two rows; 1 when the array cannot be allocated.
 int FillTextureParameter(FormulaSymbol* array, uint8_t* dataBlock, const Texture* texture);
 // Fills an image parameter from the texture of the image file its enumList
 // names, recording owner, slot and the holder of the parameter's formula as

@@ -27,6 +27,7 @@ FractalTask::FractalTask()
     attractorDataInvalid = 0;
     attractorKernel = attractorKernelMask = nullptr;
     attractorPointCount = 0.0;
+    attractorOwnColours = 0;
     stateByte = attractorResume = attractorProgramSaved = 0;
     formulaCompiler = nullptr;
     codeBuffer = codeBuffer2 = codeBuffer3 = codeBuffer4 = nullptr;

@@ -64,6 +64,10 @@ struct RendererLink {
     virtual bool CreateView(int width, int height, HWND window) { return false; }
     // Gives back the context and everything made in it.
     virtual void ReleaseView() {}
+    // Takes what a calculation left in another renderer of a picture of
+    // the same size, as a duplicate takes its source's picture: what a
+    // composition of the picture reads besides the task's planes.
+    virtual void TakeCalculated(const RendererLink& /*other*/) {}
     // What the renderer must rebuild: [0] recolour the 2D image before the
     // next frame, [1] the mesh (an attractor's points), [2] the mesh for
     // the observer (new colours or a new viewing side).
@@ -177,7 +181,13 @@ public:
     void* attractorKernel;          // 32 x 32 float splat kernel
     void* attractorKernelMask;      // 32 x 32 byte mask
     double attractorPointCount;
-    uint8_t stateByte;              // attractor started accumulating; cleared by Recalculate and Calculate
+    // The attractor's colour plane holds the points' own colours (its
+    // colouring writes pixelcolor), not indexes into the palette.
+    uint8_t attractorOwnColours;
+    // The attractor's own calculation compiled its program and bound its
+    // point workers' blocks: its accumulation can go on. Cleared by
+    // Recalculate and Calculate; a duplicate's task never takes it.
+    uint8_t stateByte;
     uint8_t attractorResume;
     uint8_t attractorProgramSaved;
     FormulaCompiler* formulaCompiler;

@@ -18,4 +18,5 @@ enum MainWindowMessage {
     UM_PARAMETER_FILES_READ = 1037,     // a load worker queued parameter files to list
     UM_LAYER_CELLS_FREE = 1038,         // the layers' holds on a layered fractal's cells ended
     UM_LAYER_FINISHED = 1039,           // a layer finished: its layered fractal composes again
+    UM_FAILURE_REPORT = 1040,           // a failure report's text (lParam) for the main window's box
 };

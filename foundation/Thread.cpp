@@ -28,6 +28,24 @@ LONG Thread::RunningRoutines()
     return g_RunningRoutines;
 }
 
+namespace {
+
+thread_local StopQuestion t_StopQuestion = nullptr;
+thread_local void* t_StopContext = nullptr;
+
+}  // namespace
+
+void SetThreadStopQuestion(StopQuestion question, void* context)
+{
+    t_StopQuestion = question;
+    t_StopContext = context;
+}
+
+bool ThreadAsksToStop()
+{
+    return t_StopQuestion != nullptr && t_StopQuestion(t_StopContext);
+}
+
 Thread::Thread(ThreadRoutine routine, void* userData, bool startNow, int stackReserve)
     : threadId(0), state(0), handle(NULL), userData(userData), routine(routine)
 {

@@ -87,6 +87,15 @@ int HelperThreadAllowance();
 // Start address handed to CreateThread: runs the routine and exits with its result.
 DWORD WINAPI ThreadEntry(LPVOID thread);
 
+// The stop question of the calling thread, which long work outside a
+// calculation's compiled code asks between its pieces (an image read row
+// by row, its copy into a formula's array): a calculation thread answers
+// it from its command word, so that its stop is answered while the sender
+// still waits. A thread without one is never asked to stop.
+typedef bool (*StopQuestion)(void* context);
+void SetThreadStopQuestion(StopQuestion question, void* context);
+bool ThreadAsksToStop();
+
 // Non-recursive lock that waits by sleeping in 10 ms steps.
 class BusyLock {
 public:

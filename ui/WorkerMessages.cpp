@@ -16,6 +16,7 @@
 #include "document/FractalTask.h"
 #include "files/ParameterLoad.h"
 #include "files/renderjob/RenderJob.h"
+#include "foundation/FailureReport.h"
 #include "foundation/MainFramePost.h"
 #include "ui/FrameWindow.h"
 #include "ui/UiHandlers.h"
@@ -85,8 +86,12 @@ void RenderJobDone(RenderJob* job)
 
 bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message < UM_NEW_MESSAGE || message > UM_LAYER_FINISHED)
+    if (message < UM_NEW_MESSAGE || message > UM_FAILURE_REPORT)
         return false;
+    if (message == UM_FAILURE_REPORT) {
+        ShowPostedFailureBox(lParam);
+        return true;
+    }
     if (message == UM_NEW_MESSAGE) {
         // Opened when closed, and brought into sight after an error.
         g_UiHandlers.RefreshMessageList(true);

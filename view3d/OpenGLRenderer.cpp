@@ -119,6 +119,25 @@ OpenGLRenderer::~OpenGLRenderer() {
         map.Free();
 }
 
+void OpenGLRenderer::TakeCalculated(const RendererLink& other) {
+    const OpenGLRenderer* source = dynamic_cast<const OpenGLRenderer*>(&other);
+    if (!source)
+        return;
+    memcpy(cloud.boxMin, source->cloud.boxMin, sizeof cloud.boxMin);
+    memcpy(cloud.boxMax, source->cloud.boxMax, sizeof cloud.boxMax);
+    memcpy(cloud.sphereCentre, source->cloud.sphereCentre, sizeof cloud.sphereCentre);
+    cloud.sphereRadius = source->cloud.sphereRadius;
+    for (int n = 0; n < 8; ++n) {
+        const Array2D& map = source->shadowMaps[n];
+        Array2D& copy = shadowMaps[n];
+        if (!map.data) {
+            copy.Free();
+        } else if (copy.Allocate(map.width, map.height, map.cellSize)) {
+            memcpy(copy.data, map.data, (size_t)map.width * map.height * map.cellSize);
+        }
+    }
+}
+
 bool OpenGLRenderer::Create(int w, int h, HWND window) {
     if (!LoadOpenGL())
         return false;

@@ -184,6 +184,9 @@ public:
     // falling back to offscreen when the window gives no context.
     bool CreateView(int width, int height, HWND window) override;
     void ReleaseView() override { Release(); }
+    // The attractor's measured object (the sphere its shadow cameras frame)
+    // and its shadow maps; the preview's points stay to be gathered again.
+    void TakeCalculated(const RendererLink& other) override;
     // Loads texture slot 0 (terrain: the fractal's own image for
     // TextureSource 1, the file Texturename for 2), 1 (water) or 2 (sky)
     // into a new texture object with mipmaps. A file that cannot be read

@@ -88,11 +88,16 @@ void CopyCalculatedBlocks(const Fractal* from, Fractal* to)
             memcpy(copy.data, cells.data, (size_t)cells.width * cells.height * cells.cellSize);
     }
     // An attractor's planes are sums over the points it has counted: the
-    // count and the mark of a started accumulation go with them, or the
-    // copy's recolour would take its planes for none and count afresh.
+    // count goes with them, or the copy's recolour would take its planes
+    // for none and count afresh, and so does what its colour plane holds
+    // (the points' own colours or indexes into the palette). The mark of a started accumulation stays
+    // the task's own: it says that the task's own calculation compiled its
+    // program and bound its workers' blocks, which the copy's never did.
     target->attractorPointCount = source->attractorPointCount;
     target->attractorDataInvalid = source->attractorDataInvalid;
-    target->stateByte = source->stateByte;
+    target->attractorOwnColours = source->attractorOwnColours;
+    if (source->renderer && target->renderer)
+        target->renderer->TakeCalculated(*source->renderer);
     // The opacity cells copied are made for the source's size, as the
     // target's are now.
     if (source->oldz->IsAllocated() && SameCells(*source->oldz, *target->oldz)) {

@@ -1,5 +1,6 @@
 // What a calculation left in a fractal's task (values, flags, image, 3D
-// image, work planes, an attractor's count of points), copied into the task of another fractal of the
+// image, work planes, an attractor's count of points and what its renderer
+// keeps for the composition), copied into the task of another fractal of the
 // same picture, as a duplicate takes its source's picture without
 // calculating it again. Each block is measured by the row of the task's
 // layout it was made by (TASK_BLOCKS), never by the pixels it shows.

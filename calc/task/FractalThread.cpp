@@ -78,6 +78,14 @@ bool NewCommand(FractalTask* task)
     return c != 0 && c != FTC_REDRAW3D;
 }
 
+// The thread's stop question (long work outside compiled code asks it):
+// any command but a pending 3D redraw ends what the thread does.
+bool AsksToStop(void* fractal)
+{
+    FractalTask* task = static_cast<Fractal*>(fractal)->task;
+    return task != nullptr && NewCommand(task);
+}
+
 bool IsLayer(const Fractal* f)
 {
     return f->baseFractal != nullptr && f->baseFractal != f;
@@ -516,6 +524,7 @@ DWORD FractalThreadProc(Thread* thread)
     SetCalculationFpu();
     DWORD lastCommand = GetTickCount();
     Fractal* f = static_cast<Fractal*>(thread->userData);
+    SetThreadStopQuestion(&AsksToStop, f);
     if (WaitForStart(f, &lastCommand))
         while (CommandCycle(f, thread, &lastCommand)) {
         }

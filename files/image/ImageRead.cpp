@@ -17,6 +17,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "foundation/Thread.h"
+
 char g_TexturePath[260] = "";
 
 namespace {
@@ -102,6 +104,13 @@ void PngReadData(png_structp png, png_bytep data, png_size_t length)
     }
 }
 
+// A stop of the reading thread ends the read between two rows.
+void PngStop(png_structp png)
+{
+    static_cast<PngRead*>(png_get_error_ptr(png))->why = IMAGE_STOPPED;
+    png_longjmp(png, 1);
+}
+
 void PngRefuse(png_structp png, ImageReadError why)
 {
     static_cast<PngRead*>(png_get_error_ptr(png))->why = why;
@@ -146,6 +155,16 @@ void JpegEmitMessage(j_common_ptr info, int level)
     if (failure->firstWarning == 0)
         failure->firstWarning = info->err->msg_code;
     info->err->num_warnings++;
+}
+
+// The decoder's progress, told before every row and during a progressive
+// file's first pass: a stop of the reading thread ends the read there.
+void JpegProgress(j_common_ptr info)
+{
+    if (ThreadAsksToStop()) {
+        reinterpret_cast<JpegFailure*>(info->err)->why = IMAGE_STOPPED;
+        JpegErrorExit(info);
+    }
 }
 
 bool IsPngName(const char* name)
@@ -209,7 +228,7 @@ unsigned char* ReadPngFile(const char* path, int* width, int* height, ImageReadE
     png_set_packing(png);
     if (!(colourType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(png);  // grey (with or without alpha) as RGB
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     int channels = png_get_channels(png, info);
@@ -226,8 +245,18 @@ unsigned char* ReadPngFile(const char* path, int* width, int* height, ImageReadE
         PngRefuse(png, IMAGE_NO_MEMORY);
     for (png_uint_32 y = 0; y < h; y++)
         pointers[y] = rows + (size_t)y * rowBytes;
-    png_read_image(png, pointers);
+    // Row by row, as png_read_image reads them: a stop of the reading
+    // thread ends a read of many megapixels within a row, here and in the
+    // rows' copy below.
+    for (int pass = 0; pass < passes; pass++)
+        for (png_uint_32 y = 0; y < h; y++) {
+            if (ThreadAsksToStop())
+                PngStop(png);
+            png_read_row(png, pointers[y], nullptr);
+        }
     for (png_uint_32 y = 0; y < h; y++) {
+        if (ThreadAsksToStop())
+            PngStop(png);
         unsigned char* out = image + (size_t)y * w * 3;
         for (png_uint_32 x = 0; x < w; x++) {
             const unsigned char* p = pointers[y] + (size_t)x * channels;
@@ -269,6 +298,9 @@ unsigned char* ReadJpegFile(const char* path, int* width, int* height, ImageRead
         return nullptr;
     }
     jpeg_create_decompress(&jpeg);
+    jpeg_progress_mgr progress = {};
+    progress.progress_monitor = &JpegProgress;
+    jpeg.progress = &progress;
     jpeg_stdio_src(&jpeg, file);
     jpeg_read_header(&jpeg, TRUE);
     jpeg.out_color_space = JCS_RGB;

@@ -24,7 +24,8 @@ extern char g_TexturePath[260];
     X(IMAGE_CUT, "the file ends before its picture does")                        \
     X(IMAGE_DAMAGED, "the picture's data is damaged")                            \
     X(IMAGE_TOO_LARGE, "the picture is larger than can be read")                 \
-    X(IMAGE_NO_MEMORY, "there is not enough memory for the picture")
+    X(IMAGE_NO_MEMORY, "there is not enough memory for the picture")            \
+    X(IMAGE_STOPPED, "its reading was stopped")
 #define IMAGE_READ_ERROR_CODE(code, text) code,
 enum ImageReadError { IMAGE_READ_ERRORS(IMAGE_READ_ERROR_CODE) IMAGE_READ_ERROR_COUNT };
 #undef IMAGE_READ_ERROR_CODE
@@ -35,9 +36,10 @@ const char* ImageReadErrorText(int error);
 // and a colon is used as it is, any other name is taken in g_TexturePath.
 // ".png" in any case reads PNG, everything else JPEG. Width and height are
 // set to 0 first. The buffer is the caller's (free with delete[]); null on
-// any failure and for an empty name. A path that does not fit is never
-// cut to another file's name: it is refused. With why, the reason is
-// written there (IMAGE_READ when the picture was read whole).
+// any failure and for an empty name, and when the reading thread's stop
+// question (ThreadAsksToStop) says so between two rows. A path that does
+// not fit is never cut to another file's name: it is refused. With why,
+// the reason is written there (IMAGE_READ when the picture was read whole).
 unsigned char* ReadImageFile(const char* name, int* width, int* height, ImageReadError* why = nullptr);
 // PNG: palettes and low bit depths are expanded, 16-bit samples cut to 8
 // bits, grey goes into all three channels; pixels with alpha 0 become white,

@@ -90,10 +90,15 @@ void SendOutOfProgram(void* context)
 
 }  // namespace
 
-int IterateAttractorBatch(AttractorPointWork* work)
+int IterateAttractorBatch(AttractorPointWork* work, volatile uint8_t* inCode)
 {
     work->batchPoints = 0;
-    if (RunGuarded(&RunBatch, work) != 0) {
+    if (inCode)
+        *inCode = 1;
+    const DWORD fault = RunGuarded(&RunBatch, work);
+    if (inCode)
+        *inCode = 0;
+    if (fault != 0) {
         work->faults++;
         work->batchPoints = 0;
     }
@@ -127,7 +132,7 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
                     *stopped = true;
                 return points;
             }
-            IterateAttractorBatch(&work[i]);
+            IterateAttractorBatch(&work[i], hooks.callerInCode);
         }
 
     HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -152,7 +157,7 @@ double RunAttractorPointWorkers(AttractorPointWork* work, int count, double poin
     auto runMissingWorkers = [&] {
         for (int i = 0; i < count; i++)
             if (!hasThread(i) && !slots[i].workerDone) {
-                IterateAttractorBatch(&work[i]);
+                IterateAttractorBatch(&work[i], hooks.callerInCode);
                 slots[i].workerDone = 1;
             }
     };

@@ -34,8 +34,12 @@ struct AttractorPointWork {
 // under the exception guard (a fault loses the batch, counted in faults),
 // counts a batch that raised the invalid-operation flag, and restarts an
 // orbit whose point became NaN or infinite at a random point of [-1, 1]³
-// (z and the orbit point alike). Answers the records written.
-int IterateAttractorBatch(AttractorPointWork* work);
+// (z and the orbit point alike). Answers the records written. On a task's
+// calculation thread inCode is its task's inCompiledCode, set while the
+// program runs: a stop then sends the thread out of a map that never ends
+// (the stop request, a fault of the batch), where it would otherwise keep
+// the sender waiting until it gives up.
+int IterateAttractorBatch(AttractorPointWork* work, volatile uint8_t* inCode = nullptr);
 
 struct AttractorRunHooks {
     void* context = nullptr;
@@ -53,6 +57,9 @@ struct AttractorRunHooks {
     // waits for each batch, and a worker that has not ended after about
     // 10 s (one in a formula that never ends) is ended by force.
     void (*sendOut)(void* context, WorkerSlot* slot) = nullptr;
+    // The calling thread's flag of IterateAttractorBatch, for the batches
+    // it runs itself (the warm-up, a worker without a thread).
+    volatile uint8_t* callerInCode = nullptr;
 };
 
 // Runs count workers until points reaches target or a command is pending.

@@ -53,13 +53,12 @@ namespace {
 enum { SUB_KIND_ATTRACTOR = 11, COLOURING_KIND = 2, TRANSFORMATION_KIND = 1, SPARE = 3000 };
 
 // What the calculator keeps in a point worker's calculator area.
-enum { CA_INVALID_BATCHES = 1, CA_READS_PALETTE = 2 };
+enum { CA_INVALID_BATCHES = 1 };
 
-// The colouring writes pixelcolor: the points carry their own colour
-// (kept in worker 0's slot, the task has no field of its own for it).
+// The colouring writes pixelcolor: the points carry their own colour.
 bool OwnColours(FractalTask* task)
 {
-    return task->workers[0].calculatorArea[CA_READS_PALETTE] != 0;
+    return task->attractorOwnColours != 0;
 }
 
 int WorkerCount()
@@ -246,6 +245,21 @@ AttractorPlanes PlanesOf(FractalTask* task, int mode)
     return p;
 }
 
+// The task's own calculation has compiled the program into its code
+// buffer and bound its point workers' blocks to it: its accumulation can
+// go on from where it stopped.
+bool OwnPointWorkers(const FractalTask* task)
+{
+    return task->stateByte != 0;
+}
+
+// The planes hold the points of a finished accumulation: a duplicate's,
+// taken with its source's count of them.
+bool HoldsFinishedPlanes(const FractalTask* task)
+{
+    return !task->attractorDataInvalid && task->attractorPointCount > 0 && task->progress == 1.0;
+}
+
 // The pixel workers of the fractal's render, stopped also by the guard
 // after an exception abandoned the render. They are found in the task's
 // own slots: every attractor's thread may render at the same time, and
@@ -298,13 +312,14 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
         c->freeResults();
         top = c->dataTop;
         bottom = c->dataBottom;
-        for (int i = 0; i < workers; ++i)
+        // Each block takes the images of image parameters in full: a stop
+        // is answered between them.
+        for (int i = 0; i < workers && !CommandPending(task); ++i)
             if (!StoreIntoWorker(task, i, c, &colouring.parameters, fractal, COLOURING_KIND, colouring.holder, true))
                 *memoryFailure = true;
     }
     PurgeUnusedTextures();
-    for (int i = 0; i < WORKER_SLOTS; ++i)
-        task->workers[i].calculatorArea[CA_READS_PALETTE] = direct ? 1 : 0;
+    task->attractorOwnColours = direct ? 1 : 0;
     c->symbols.DeleteAllNodes();
 
     int result = 0;
@@ -335,7 +350,7 @@ static int CompileAndAssemble(Fractal* fractal, int workers, bool* memoryFailure
         t->data = functions;
         top = c->dataTop;
         bottom = c->dataBottom;
-        for (int i = 0; i < workers; ++i)
+        for (int i = 0; i < workers && !CommandPending(task); ++i)
             if (!StoreIntoWorker(task, i, c, &t->parameters, fractal, TRANSFORMATION_KIND, t->holder, true))
                 *memoryFailure = true;
     });
@@ -619,6 +634,11 @@ bool RenderAttractor(Fractal* fractal, bool redraw)
     FractalTask* task = fractal->task;
     AttractorParameters* block = TypeParameters<AttractorParameters>(fractal);
     int workers = WorkerCount();
+    // The point workers' blocks are written and run only where this task's
+    // own calculation compiled and bound them. Planes taken from another
+    // fractal come to a task whose blocks are still the small ones of its
+    // start: the cameras written into them ran past their end.
+    const int pointWorkers = !redraw || OwnPointWorkers(task) ? workers : 0;
     srand(1000);
     double target = block->Maxiter * 1000000.0;
 
@@ -628,7 +648,7 @@ bool RenderAttractor(Fractal* fractal, bool redraw)
     double top[3] = {block->top_x, block->top_y, block->top_z};
     bool usable = SetupAttractorProjection(fractal, observer, viewpoint, top, block->FieldOfView,
                                            &record.projection, &record.viewRect) != 0;
-    PlaceCameras(fractal, &record, usable, workers);
+    PlaceCameras(fractal, &record, usable, pointWorkers);
     // Nothing runs yet: a command that came during the set-up leaves the
     // picture as it is shown.
     if (CommandPending(task))
@@ -649,7 +669,7 @@ bool RenderAttractor(Fractal* fractal, bool redraw)
     record.ownColours = OwnColours(task) ? 1 : 0;
     if (record.kernel && record.kernelMask)
         FillAttractorKernel(block->weightRadius, record.kernel, record.kernelMask);
-    for (int i = 0; i < workers; ++i)
+    for (int i = 0; i < pointWorkers; ++i)
         if (uint8_t* base = task->workers[i].dataBlock->GetBase())
             base[AV_PROJECT_FLAG] = 1;
     // the mode may have changed since the task sized its buffers
@@ -690,7 +710,8 @@ bool RenderAttractor(Fractal* fractal, bool redraw)
         Compose(&run, task->attractorPointCount);
         finished = task->progress == 1.0;
     }
-    if (!finished && run.planes.density && run.planes.depth && run.planes.colour && run.planes.flags) {
+    if (!finished && pointWorkers > 0 && run.planes.density && run.planes.depth && run.planes.colour &&
+        run.planes.flags) {
         task->stateByte = 1;
         std::vector<AttractorPointWork> work(workers);
         for (int i = 0; i < workers; ++i) {
@@ -706,6 +727,7 @@ bool RenderAttractor(Fractal* fractal, bool redraw)
         hooks.accumulate = &RunAccumulate;
         hooks.refresh = &RunRefresh;
         hooks.sendOut = &RunSendOut;
+        hooks.callerInCode = &task->inCompiledCode;
         bool stopped = false;
         double counted = RunAttractorPointWorkers(work.data(), workers, task->attractorPointCount, target, hooks,
                                                   &stopped);
@@ -723,7 +745,7 @@ bool RenderAttractor(Fractal* fractal, bool redraw)
         RaiseCaughtAgain(run.fault);
 
     std::vector<uint8_t*> bases;
-    for (int i = 0; i < workers; ++i)
+    for (int i = 0; i < pointWorkers; ++i)
         bases.push_back(task->workers[i].dataBlock->GetBase());
     bases.push_back(nullptr);
     HandleWritebackParameters(bases.data(), (WPARAM)fractal, block);
@@ -740,7 +762,10 @@ void RedrawAttractor(Fractal* fractal)
     FractalTask* task = fractal->task;
     if (!task)
         return;
-    if (!task->stateByte) {
+    const bool own = OwnPointWorkers(task);
+    // Taken planes are composed as they are; without them, or short of
+    // their points, there is nothing to go on from.
+    if (!own && !HoldsFinishedPlanes(task)) {
         CalculateAttractorGuarded(fractal);
         return;
     }
@@ -748,8 +773,9 @@ void RedrawAttractor(Fractal* fractal)
     task->workers[0].fractal = fractal;
     if (CommandPending(task))
         return;
+    // The preview runs the program of worker 0's block.
     OpenGLRenderer* renderer = AttractorRendererOf(fractal);
-    if (renderer && (renderer->rebuildPoints || renderer->rebuild[1]) &&
+    if (own && renderer && (renderer->rebuildPoints || renderer->rebuild[1]) &&
         ShowAttractorPreview(fractal, OwnColours(task)) != 0)
         return;
     // An exception that abandons the render goes on to the guard outside,

@@ -38,7 +38,12 @@ int CalculateAttractorArea(Fractal* fractal, int x0, int y0, int x1, int y1);
 bool PrepareAttractorBuffers(Fractal* fractal);
 // Accumulates until Maxiter x 1,000,000 points or a command; with redraw
 // it first composes what the planes hold (and stops there when the last
-// calculation finished). True when every orbit escaped.
+// calculation finished). A redraw of a task whose own calculation has not
+// bound its point workers composes only, touching none of their blocks.
+// True when every orbit escaped.
 bool RenderAttractor(Fractal* fractal, bool redraw);
-// Recolours from the stored planes, or calculates when there are none.
+// Recolours from the stored planes, going on with the accumulation where
+// the task's own calculation left it; planes of a finished accumulation
+// taken from another fractal are composed as they are. Without either it
+// calculates.
 void RedrawAttractor(Fractal* fractal);

@@ -40,7 +40,7 @@ int NextSamples(void* context, PreviewSample* out, int capacity)
 {
     WorkerSource* s = static_cast<WorkerSource*>(context);
     while (!CommandPending(s->task)) {
-        int n = IterateAttractorBatch(&s->work);
+        int n = IterateAttractorBatch(&s->work, &s->task->inCompiledCode);
         if (n <= 0) {
             if (++s->empty >= kEmptyBatches)
                 return 0;
@@ -125,7 +125,7 @@ int ShowAttractorPreview(Fractal* fractal, bool ownColours)
     if (gather) {
         memset(base + AV_ONCE_TRAFO, 0x80, 4);
         base[AV_PROJECT_FLAG] = 0;
-        IterateAttractorBatch(&s.work);   // warm-up: its points are not used
+        IterateAttractorBatch(&s.work, &task->inCompiledCode);   // warm-up: its points are not used
         renderer->rebuildPoints = 1;
     }
     bool drawn = task->window && DrawIntoImage(fractal, renderer, source, ownColours);

@@ -266,7 +266,9 @@ struct Driver {
             directColour = c->usageFlags[3] != 0;
             colouringCompiled = true;
             c->freeResults();
-            for (int k = 0; k < workers && !*transferFailed; ++k)
+            // Each block takes the images of image parameters in full: a
+            // stop is answered between them.
+            for (int k = 0; k < workers && !*transferFailed && !CommandPending(task); ++k)
                 if (!StoreValues(k, slot, 2))
                     *transferFailed = true;
         }
@@ -333,7 +335,7 @@ struct Driver {
         colouringParts.DeleteAllNodes();
         formulaParts.DeleteAllNodes();
         bool failed = !assembled;
-        for (int k = 0; k < workers && !failed; ++k) {
+        for (int k = 0; k < workers && !failed && !CommandPending(task); ++k) {
             if (!StoreValues(k, slot, 1)) {
                 failed = true;
                 break;
@@ -355,7 +357,7 @@ struct Driver {
             ReportNotEnoughMemory(fractal);
             return Fail(RESULT_MEMORY);
         }
-        return 0;
+        return CommandPending(task) ? Fail(RESULT_STOPPED) : 0;
     }
 
     // Everything from the compiles to the bound rays. 0 when the workers

@@ -7,6 +7,9 @@
 // past both pictures and the program ended; the values and the 3D image
 // stopped short of their ends. An attractor's copy, set to another size
 // first, counted its points afresh: its planes came without their count.
+// Each copy calculated afresh finishes; a calculated attractor's copy
+// recoloured, resumed and calculated again wrote past its workers'
+// blocks, and the program failed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,13 +31,19 @@
 #include "document/FractalTask.h"
 #include "document/LayerPairs.h"
 #include "document/Layers.h"
+#include "document/QuaternionParameters.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "files/entry/EntryWriter.h"
 #include "files/formulafiles/IfsFile.h"
+#include "formulas/FormulaLoader.h"
+#include "foundation/Buffers.h"
+#include "foundation/Services.h"
 #include "tests/app/NewCommands.h"
 #include "tests/app/SettledCalculation.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/TestData.h"
 
 namespace {
 
@@ -91,6 +101,55 @@ bool ShowsFinished(const Fractal* copy)
     });
 }
 
+// The formulas the program ships, in the formula trees and on the search
+// path for the scope: the attractor's maps and colouring are found, and
+// it calculates points instead of stamping that it cannot compile them.
+class ShippedFormulasScope {
+public:
+    ShippedFormulasScope() : saved(CompilerFormulaPath ? CompilerFormulaPath : "")
+    {
+        const std::string folder = SpiralixShippedFolder("Formulas");
+        ScanFormulaFolder(folder.c_str(), folder.c_str());
+        SetCompilerFormulaPath(folder.c_str());
+    }
+    ~ShippedFormulasScope()
+    {
+        formulatest::ClearFormulaTrees();
+        SetCompilerFormulaPath(saved.c_str());
+    }
+    ShippedFormulasScope(const ShippedFormulasScope&) = delete;
+    ShippedFormulasScope& operator=(const ShippedFormulasScope&) = delete;
+
+private:
+    std::string saved;
+};
+
+// The failure reports the program would show (the "Exception" box).
+class FailureReports {
+public:
+    FailureReports() : saved(Services().reportFailure.Get())
+    {
+        Texts().clear();
+        Services().reportFailure = [](DWORD code, const char* location) {
+            char text[300];
+            snprintf(text, sizeof text, "%08lx in %s", (unsigned long)code, location ? location : "");
+            Texts().push_back(text);
+            return IDOK;
+        };
+    }
+    ~FailureReports() { Services().reportFailure = saved; }
+    FailureReports(const FailureReports&) = delete;
+    FailureReports& operator=(const FailureReports&) = delete;
+    static std::vector<std::string>& Texts()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+
+private:
+    int (*saved)(DWORD, const char*);
+};
+
 class DuplicateCalculated : public FolderFixture {
 protected:
     void SetUp() override
@@ -137,15 +196,17 @@ protected:
     }
 
     // Duplicates the current fractal as Fractal > Duplicate does and
-    // checks that the copy shows the source's picture at every depth
-    // without calculating any of it again.
-    void ExpectCopyShowsItsSource(Fractal* source)
+    // checks that the copy (*made) shows the source's picture at every
+    // depth without calculating any of it again.
+    void DuplicateShowingItsSource(Fractal* source, Fractal** made)
     {
+        *made = nullptr;
         ASSERT_NE(nullptr, source);
         HandleMenuCommand(CMD_DUPLICATE_FRACTAL);
         Fractal* copy = CurrentFractal() != nullptr ? OutermostFractal(CurrentFractal()) : nullptr;
         ASSERT_NE(nullptr, copy);
         ASSERT_NE(source, copy) << "no copy became current";
+        *made = copy;
         ASSERT_TRUE(Settles(copy, ShowsFinished)) << "the copy never finished: " << States(copy);
         const bool paired = PairLayerTrees(source, copy, [](Fractal* a, Fractal* b, const std::string& place) {
             SCOPED_TRACE("layer \"" + place + "\" at " + std::to_string(a->header->DisplayDepth) + " bits");
@@ -163,6 +224,17 @@ protected:
             return true;
         });
         EXPECT_TRUE(paired) << "the copy's layers differ from its source's";
+    }
+
+    // The same, and the copy then calculated afresh (F5) from what it
+    // took comes to a finished picture at every depth.
+    void ExpectCopyShowsItsSource(Fractal* source)
+    {
+        Fractal* copy = nullptr;
+        DuplicateShowingItsSource(source, &copy);
+        ASSERT_NE(nullptr, copy);
+        HandleMenuCommand(CMD_RECALCULATE);
+        EXPECT_TRUE(Settles(copy, ShowsFinished)) << "the copy's calculation never finished: " << States(copy);
     }
 
     int savedWidth = 0, savedHeight = 0, savedDepth = 0;
@@ -199,9 +271,9 @@ TEST_F(DuplicateCalculated, AttractorAfterANewSize)
     // that took the calculated data holds it, one calculated afresh does not.
     const size_t last = MadeBytes(attractor, TB_VALUES) / sizeof(float) - 1;
     attractor->task->values[last] = 12345.0f;
-    ExpectCopyShowsItsSource(attractor);
-    Fractal* copy = CurrentFractal();
-    ASSERT_NE(attractor, copy);
+    Fractal* copy = nullptr;
+    DuplicateShowingItsSource(attractor, &copy);
+    ASSERT_NE(nullptr, copy);
     EXPECT_EQ(12345.0f, copy->task->values[last]) << "the copy calculated its points afresh";
     EXPECT_EQ(attractor->task->attractorPointCount, copy->task->attractorPointCount);
 }
@@ -241,3 +313,79 @@ TEST_F(DuplicateCalculated, LayeredWithAnEightBitLayerAtEveryDepth)
 }
 
 }  // namespace
+
+// A calculated attractor duplicated at a new attractor's size, and after
+// a new size with points of their own colour and a light casting shadows;
+// the copy then recoloured, resumed and calculated again (F5) through the
+// menu's commands. The copy took its source's mark of a started
+// accumulation with the planes, and its recolours then wrote the view's
+// and the eight lights' cameras into point workers' blocks that no
+// calculation of its own had made: blocks of 1,500 bytes, the last camera
+// ending at byte 1,612, over the heap beside them. Wherever that heap was
+// used next the program failed: an access violation at the address
+// 0x3f13cd3e, which is the float 0.57735, a light's direction. Its
+// composition also lacked the colours and shadow maps of the source's.
+TEST_F(DuplicateCalculated, AttractorCopyRecolouredResumedAndCalculatedAgain)
+{
+    ShippedFormulasScope formulas;
+    FailureReports reports;
+    // A new attractor, stopped at once and calculated again with fewer
+    // points: 50,000 a calculation.
+    g_DisplayDepthSetting = 24;
+    HandleMenuCommand(NewCommandOf(FT_ATTRACTOR));
+    HandleMenuCommand(CMD_STOP);
+    Fractal* attractor = CurrentFractal();
+    ASSERT_NE(nullptr, attractor);
+    AttractorParameters* block = TypeParameters<AttractorParameters>(attractor);
+    ASSERT_NE(nullptr, block);
+    block->Maxiter = 0.05;
+    const double target = block->Maxiter * 1000000.0;
+    HandleMenuCommand(CMD_RECALCULATE);
+    ASSERT_TRUE(Settles(attractor));
+    ASSERT_EQ(0, attractor->lastResult) << "the new attractor calculated no points";
+    for (bool resized : {false, true}) {
+        SCOPED_TRACE(resized ? "after a new size" : "at a new attractor's size");
+        if (resized) {
+            // Points of their own colour from here on: a copy's colour
+            // plane then holds colours, not indexes into the palette.
+            block->colouring.parameters.DeleteAllNodes();
+            block->colouring.functions.DeleteAllNodes();
+            block->colouring.holder->SetSource(
+                "White(ATTRACTOR)\n{\n\tvoid loop(void)\n\t{\n\t\tpixelcolor = rgb(1, 1, 1);\n\t}\n}\n");
+            block->colouring.SetNames("", "White", "White");
+            // and a light that casts shadows: the composition reads its
+            // shadow map, made by the calculation.
+            block->lights.shadow[0] = 1;
+            ASSERT_EQ(0, ResizeFractalWindow(attractor, 160, 120, 1, 0));
+            ASSERT_TRUE(Settles(attractor));
+            ASSERT_EQ(0, attractor->lastResult);
+        }
+        SelectFractal(attractor, true);
+        Fractal* copy = nullptr;
+        DuplicateShowingItsSource(attractor, &copy);
+        ASSERT_NE(nullptr, copy);
+        HandleMenuCommand(CMD_REDRAW);
+        ASSERT_TRUE(Settles(copy));
+        const size_t image = (size_t)copy->GetImageStride() * copy->header->Height * 3;
+        EXPECT_TRUE(Bytes(attractor->task->imageBits, image) == Bytes(copy->task->imageBits, image))
+            << "Redraw of the copy shows another picture than its source's";
+        // Its recolours composed the planes it took and wrote into no
+        // worker's block: each is still as its task made it.
+        for (const WorkerSlot& worker : copy->task->workers) {
+            if (worker.dataBlock == nullptr)
+                continue;
+            const std::vector<unsigned char> bytes =
+                Bytes(worker.dataBlock->GetBase(), (size_t)worker.dataBlock->GetAbove());
+            EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; }))
+                << "the copy's recolour wrote into a point worker's block it never bound";
+        }
+        for (int command : {CMD_RESUME, CMD_RECALCULATE, CMD_REDRAW}) {
+            SCOPED_TRACE(command);
+            HandleMenuCommand(command);
+            ASSERT_TRUE(Settles(copy)) << States(copy);
+            EXPECT_EQ(0, copy->lastResult);
+            EXPECT_GE(copy->task->attractorPointCount, target);
+        }
+    }
+    EXPECT_TRUE(FailureReports::Texts().empty()) << FailureReports::Texts().front();
+}

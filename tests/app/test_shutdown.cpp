@@ -6,13 +6,16 @@
 // written back, and edits that cannot be written are told of. The Zoom
 // window's close box takes the current quaternion's camera widget and
 // position markers along. A fractal window closed by its close box leaves
-// the fractal of the window activated in its place current.
+// the fractal of the window activated in its place current. A calculation
+// thread's exception leaves its box to the main window and the thread
+// answering its commands.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/Application.h"
+#include "app/FailureReport.h"
 #include "app/FractalWindows.h"
 #include "app/HandlerBindings.h"
 #include "app/Shutdown.h"
@@ -22,17 +25,23 @@
 #include "document/FractalTask.h"
 #include "document/ParameterTables.h"
 #include "formulas/FormulaNode.h"
+#include "foundation/Guard.h"
+#include "foundation/MainWindowMessages.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
+#include "foundation/Services.h"
+#include "fractals/Calculators.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/document/FolderTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "tests/support/Waits.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "tests/ui/UiTestSupport.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "ui/FrameWindow.h"
+#include "ui/WindowProcs.h"
 #include "view3d/CameraWidget.h"
 
 namespace {
@@ -399,3 +408,62 @@ TEST_F(FractalWindowClose, TheWindowActivatedInItsPlaceHoldsTheCurrentFractal)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<LPARAM> g_postedFailures;
+
+bool RecordFailurePost(UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == UM_FAILURE_REPORT)
+        g_postedFailures.push_back(lParam);
+    return true;
+}
+
+int RaiseInCalculation(Fractal*, int, int, int, int)
+{
+    RaiseException(EXCEPTION_PROGRAM_FAILURE, 0, 0, nullptr);
+    return 0;
+}
+
+}  // namespace
+
+// An exception on a calculation thread: its report's box is the main
+// window's to show, in front of it, and the thread answers its next
+// command at once. The thread showed the box itself, without an owner and
+// behind the main window, and answered nothing while it stood there: the
+// exit's stop and quit found no answer and the program did not end.
+TEST(CalculationFailure, TheMainWindowShowsTheBoxAndTheThreadGoesOn)
+{
+    ScriptedBoxes boxes;
+    g_postedFailures.clear();
+    bool (*savedPost)(UINT, WPARAM, LPARAM) = Services().postToMainFrame.Get();
+    int (*savedReport)(DWORD, const char*) = Services().reportFailure.Get();
+    Services().postToMainFrame = &RecordFailurePost;
+    Services().reportFailure = &ShowFailureReport;
+    const Calculator saved = ReplaceCalculator(FT_LSYSTEM, &RaiseInCalculation);
+    Fractal* fractal = new Fractal(FT_LSYSTEM, 0);
+    fractal->Rename("Failing", false);
+    fractal->header->Width = 16;
+    fractal->header->Height = 8;
+    ASSERT_EQ(0, PictureToTask(fractal, 1, 0, 0, 0, 0, 0));
+    fractal->SendThreadCommand(FTC_START, 0);
+    fractal->SendThreadCommand(FTC_RECALCULATE, 0);
+    const DWORD start = GetTickCount();
+    while (g_postedFailures.empty() && boxes.Count() == 0 && GetTickCount() - start < ScaledTimeout(10000))
+        Sleep(5);
+    EXPECT_EQ(0u, boxes.Count()) << "the calculation thread showed the box itself";
+    ASSERT_EQ(1u, g_postedFailures.size());
+    fractal->SendThreadCommand(FTC_STOP, FTC_STOPPED);
+    EXPECT_EQ(FTC_STOPPED, fractal->task->command) << "the thread did not answer its stop";
+    HandleWorkerMessage(UM_FAILURE_REPORT, 0, g_postedFailures[0]);
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Exception", boxes.Shown()[0].title);
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("DrawFractal Type=")) << boxes.Shown()[0].text;
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("Name=Failing")) << boxes.Shown()[0].text;
+    DeleteFractalTask(fractal, 1, 0, 1);
+    delete fractal;
+    ReplaceCalculator(FT_LSYSTEM, saved);
+    Services().postToMainFrame = savedPost;
+    Services().reportFailure = savedReport;
+}

@@ -1,11 +1,10 @@
 // The texture cache and the copy of a texture into a formula's array:
 // sharing by file name without case, release and purge, the black stand-in
-// for missing or unnamed images, every element type and precision, the
-// overlap of texture and array, the size limits, and transformations
-// releasing their textures. Image fixtures are PNG files written here.
+// for missing or unnamed images and for a read a stop cut short, every
+// element type and precision, the overlap of texture and array, the size
+// limits, and transformations releasing their textures. Image fixtures are PNG files written here.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <string.h>
 #include <windows.h>
 
@@ -17,6 +16,8 @@
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
 #include "foundation/List.h"
+#include "foundation/Thread.h"
+#include "tests/support/PngFixtures.h"
 
 namespace {
 
@@ -30,18 +31,7 @@ std::string TempPath(const char* name)
 // An RGB PNG of width x height pixels, rows top first.
 void WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, file);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; y++) png_write_row(png, const_cast<uint8_t*>(rgb.data()) + y * width * 3);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
+    WritePngRows(path, width, height, 8, PNG_COLOR_TYPE_RGB, rgb.data(), (size_t)width * 3);
 }
 
 // A texture built in memory: pixel (x, y) = (x + 10y, 100 + x, 200 + y),
@@ -146,6 +136,27 @@ TEST(TextureCache, MissingUnnamedAndOverlongNamesGiveABlackPixel)
     }
     ReleaseTextureUser(nullptr, 0, &key);
     PurgeUnusedTextures();
+}
+
+// A read the reading thread's stop cut short leaves no black pixel under
+// the file's name: the next use, without a stop, reads the file.
+TEST(TextureCache, AReadCutShortByAStopIsReadAgain)
+{
+    std::string path = TempPath("SpxStopped.png");
+    WriteRgbPng(path, 2, 1, {10, 20, 30, 40, 50, 60});
+    int key;
+    SetThreadStopQuestion([](void*) { return true; }, nullptr);
+    Texture* stopped = AcquireTexture(path.c_str(), nullptr, 0, &key);
+    SetThreadStopQuestion(nullptr, nullptr);
+    EXPECT_EQ(stopped->width, 1);
+    EXPECT_EQ(stopped->pixels[0] | stopped->pixels[1] | stopped->pixels[2], 0);
+    Texture* read = AcquireTexture(path.c_str(), nullptr, 0, &key);
+    EXPECT_NE(stopped, read);
+    EXPECT_EQ(read->width, 2);
+    EXPECT_EQ(read->pixels[3], 40);
+    ReleaseTextureUser(nullptr, 0, &key);
+    PurgeUnusedTextures();
+    DeleteFileA(path.c_str());
 }
 
 TEST(TextureCache, DeletingATransformationReleasesItsTextures)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <new>
-#include <png.h>
 #include <stdio.h>
 #include <string.h>
 #include <string>
@@ -24,6 +23,7 @@
 #include "document/Fractal.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "tests/support/MessageText.h"
+#include "tests/support/PngFixtures.h"
 #include "tests/support/Waits.h"
 
 namespace {
@@ -382,19 +382,7 @@ const char* TestDataFolder()
 // An RGB PNG of width x height pixels, rows top first.
 void WritePng(const char* path, int width, int height, const unsigned char* rgb)
 {
-    FILE* file = fopen(path, "wb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<unsigned char*>(rgb + y * width * 3));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
+    WritePngRows(path, width, height, 8, PNG_COLOR_TYPE_RGB, rgb, (size_t)width * 3);
 }
 
 }  // namespace

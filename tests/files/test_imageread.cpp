@@ -2,10 +2,12 @@
 // back as red, green, blue, top row first, as JPEG does; transparent pixels
 // turn white, grey (also with alpha) fills all three channels; names are
 // resolved against the texture folder and choose the reader by extension;
-// damaged and missing files give nothing. The fixtures are written at test
-// time through libpng and libjpeg.
+// damaged and missing files give nothing; a stop of the reading thread
+// ends a read between rows. The fixtures are written at test time through
+// libpng and libjpeg.
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -17,6 +19,7 @@
 #include <jpeglib.h>
 
 #include "files/image/ImageRead.h"
+#include "foundation/Thread.h"
 
 namespace {
 
@@ -245,6 +248,57 @@ TEST(ReadPngFile, DamagedFilesGiveNothing)
         delete[] image;
     }
     DeleteFileA(path.c_str());
+}
+
+// A stop of the reading thread (its stop question) ends a read between two
+// rows: nothing comes back, and the question is not asked again. A
+// calculation's thread read an image parameter of many megapixels whole
+// while its stop waited, until the sender gave up. Without a stop the
+// question is asked row by row and the image comes whole.
+TEST(ReadImageFile, TheThreadsStopEndsTheReadBetweenRows)
+{
+    const int w = 16, h = 64;
+    PngSpec spec = { w, h, PNG_COLOR_TYPE_RGB, 8, std::vector<unsigned char>(w * h * 3, 200), {}, {} };
+    const std::string png = TempPath("spx_stopped.png"), jpeg = TempPath("spx_stopped.jpg");
+    WritePng(png, spec);
+    WriteJpeg(jpeg, w, h, spec.rows);
+    struct Question {
+        int asked;
+        int stopAt;   // the call that first answers yes
+    };
+    const struct {
+        const char* what;
+        unsigned char* (*read)(const char* path, int* width, int* height, ImageReadError* why);
+        const std::string& path;
+    } readers[] = { { "PNG", &ReadPngFile, png }, { "JPEG", &ReadJpegFile, jpeg } };
+    for (const auto& reader : readers) {
+        for (int stopAt : { 1, h / 2, INT_MAX }) {
+            SCOPED_TRACE(std::string(reader.what) + ", a stop at question " + std::to_string(stopAt));
+            Question question = { 0, stopAt };
+            SetThreadStopQuestion([](void* context) {
+                Question* q = static_cast<Question*>(context);
+                return ++q->asked >= q->stopAt;
+            }, &question);
+            int rw = 0, rh = 0;
+            ImageReadError why = IMAGE_READ;
+            unsigned char* image = reader.read(reader.path.c_str(), &rw, &rh, &why);
+            SetThreadStopQuestion(nullptr, nullptr);
+            if (stopAt == INT_MAX) {
+                EXPECT_NE(nullptr, image);
+                EXPECT_EQ(h, rh);
+                EXPECT_GE(question.asked, h) << "not asked between the rows";
+                EXPECT_EQ(IMAGE_READ, why);
+            } else {
+                EXPECT_EQ(nullptr, image);
+                EXPECT_EQ(stopAt, question.asked) << "read on after the stop";
+                // A stop is no damage: the calculation names no unreadable image.
+                EXPECT_EQ(IMAGE_STOPPED, why);
+            }
+            delete[] image;
+        }
+    }
+    DeleteFileA(png.c_str());
+    DeleteFileA(jpeg.c_str());
 }
 
 }  // namespace

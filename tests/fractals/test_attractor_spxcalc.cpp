@@ -2,7 +2,8 @@
 // every point to a fixed point light exactly the pixels the camera projects
 // them to, with 1 and with 4 workers; a hidden map draws nothing; a fixed
 // seed with one worker repeats the image byte for byte; --stop-after on an
-// endless attractor is answered while the sender polls, with result 3; a
+// endless attractor, on a map that never ends and while a large image
+// parameter is read, is answered while the sender polls, with result 3; a
 // map whose every orbit escapes is a finished picture.
 #include <gtest/gtest.h>
 
@@ -14,21 +15,31 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "tests/support/PngFixtures.h"
 #include "tests/support/ToolRunner.h"
 #include "tests/support/TestData.h"
 
 namespace {
 
 // Three maps to fixed points (the origin, (1, 0, 0), (0, 1, 0) hidden), one
-// whose every orbit escapes to infinity, and a
+// whose every orbit escapes to infinity, one whose loop never ends, a map
+// and a quaternion formula that read an image parameter, and a
 // colouring (its own file) that gives every point white of its own.
 const char kFormulas[] =
     "origin(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(0, 0, 0);\r\n\t}\r\n}\r\n"
     "right(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(1, 0, 0);\r\n\t}\r\n}\r\n"
     "up(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = vector(0, 1, 0);\r\n\t}\r\n}\r\n"
     "away(ATTRACTOR)\r\n{\r\n\treal big;\r\n\tvoid loop(void)\r\n\t{\r\n\t\tbig = 1e300;\r\n"
-    "\t\tz = (z + vector(1, 1, 1)) * big * big;\r\n\t}\r\n}\r\n";
+    "\t\tz = (z + vector(1, 1, 1)) * big * big;\r\n\t}\r\n}\r\n"
+    "looping(ATTRACTOR)\r\n{\r\n\tint n;\r\n\tvoid loop(void)\r\n\t{\r\n\t\twhile (n < 1)\r\n\t\t{\r\n"
+    "\t\t\tz = z * 1;\r\n\t\t}\r\n\t}\r\n}\r\n"
+    "picture(ATTRACTOR)\r\n{\r\n\tparameter array pic[2] of double;\r\n\tvoid loop(void)\r\n\t{\r\n"
+    "\t\tz = vector(pic[0, 0], 0, 0);\r\n\t}\r\n}\r\n"
+    "picture(QUATERNION)\r\n{\r\n\tparameter array pic[2] of double;\r\n\tvoid init(void)\r\n\t{\r\n"
+    "\t\tz = pixel;\r\n\t}\r\n\tvoid loop(void)\r\n\t{\r\n\t\tz = z * pic[0, 0];\r\n\t}\r\n"
+    "\tbool bailout(void)\r\n\t{\r\n\t\treturn(|z| < 1);\r\n\t}\r\n}\r\n";
 const char kColouring[] =
     "white(ATTRACTOR)\r\n{\r\n\tvoid loop(void)\r\n\t{\r\n\t\tpixelcolor = rgb(1, 1, 1);\r\n\t}\r\n}\r\n";
 
@@ -52,6 +63,15 @@ std::string Map(const char* file, const char* entry, bool hidden)
            "\r\npixeltransformation:\r\n  filename=\"" + file + "\" entry=\"" + entry + "\"\r\n";
 }
 
+// A picture of 8000 x 8000 white pixels, one bit each (17 kB): reading it
+// takes the time of 64 million pixels, and so does its copy into a
+// formula's array.
+void WriteLargePicture(const std::string& path)
+{
+    const std::vector<unsigned char> white(8000 / 8, 0xFF);
+    WritePngRows(path, 8000, 8000, 1, PNG_COLOR_TYPE_GRAY, white.data(), 0);
+}
+
 class SpxcalcAttractor : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -66,8 +86,21 @@ protected:
                            Map("Fixed.sfm", "up", true);
         std::string cube = Map("AttractorConstructor.sfm", "unitcube", false);
         std::string away = Map("Fixed.sfm", "away", false);
+        std::string looping = Map("Fixed.sfm", "looping", false);
+        std::string picture = Map("Fixed.sfm", "picture", false) + "  p_pic=\"" + Temp("large.png") + "\"\r\n";
         std::string entries = Entry("Fixed", 0.02, maps.c_str()) + Entry("Cube", 0.1, cube.c_str()) +
-                              Entry("Endless", 1000, cube.c_str()) + Entry("Away", 0.02, away.c_str());
+                              Entry("Endless", 1000, cube.c_str()) + Entry("Away", 0.02, away.c_str()) +
+                              Entry("Looping", 0.02, looping.c_str()) + Entry("Picture", 0.02, picture.c_str());
+        // The map that reads the image as the layer of a layered fractal,
+        // and a quaternion that reads it.
+        const std::string points = Entry("Points", 0.02, picture.c_str());
+        const size_t body = points.find('\n') + 1;
+        entries += "LayeredPicture {\r\n Type=Layered_Fractal Width=64 Height=48\r\nlayer:\r\n caption=\"Points\" "
+                   "opacity=100\r\nlayerfractal:\r\n" +
+                   points.substr(body, points.rfind('}') - body) + "}\r\n";
+        entries += "QuaternionPicture {\r\n Type=Quaternion Width=64 Height=48 DisplayDepth=24\r\nformula:\r\n"
+                   "  filename=\"Fixed.sfm\" entry=\"picture\" maxiter=4 p_pic=\"" + Temp("large.png") +
+                   "\"\r\ninside:\r\n  filename=\"Quaternions.scl\" entry=\"SX_None\"\r\n}\r\n";
         ASSERT_TRUE(WriteWholeFile(Temp("entries.par"), entries.c_str()));
     }
     static std::string Temp(const char* name)
@@ -148,6 +181,46 @@ TEST_F(SpxcalcAttractor, SeedRepeatsAndStopIsAnsweredQuickly)
     // by itself, so a stop it did not answer ends in the deadlock box once
     // they run out.
     EXPECT_EQ(std::string::npos, stop.errors.find("Critical Error")) << stop.errors;
+}
+
+// Stops that come while the calculation's thread is busy with work of its
+// own are answered within the sender's wait: result 3, no box. The thread
+// stood in a map's loop that never ends, running the program itself (the
+// preview's points, the first batch of each worker), where no stop sent it
+// out; and it read an image of 64 million pixels for an image parameter,
+// then copied it into every worker's array, with no look at its commands.
+// The sender's wait ran out with "Critical Error: Deadlock assumed"
+// (under an emulator; a native machine answered after seconds), and the
+// tool said result 0 and exit 0 over a picture of one colour.
+TEST_F(SpxcalcAttractor, StopsAreAnsweredWhileTheThreadIsBusy)
+{
+    WriteLargePicture(Temp("large.png"));
+    const struct {
+        const char* what;
+        const char* entry;
+        int stopAfter;
+        bool measured;   // the tool tells the time the answer took
+    } cases[] = {
+        {"a map whose loop never ends", "Looping", 500, true},
+        {"a map reading a large image", "Picture", 300, true},
+        {"the same map as a layer", "LayeredPicture", 300, false},
+        {"a quaternion reading a large image", "QuaternionPicture", 300, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolRun stop = Render(c.entry, "--size 16x12 --workers 2 --stats --stop-after " + std::to_string(c.stopAfter));
+        EXPECT_EQ(0u, stop.exitCode) << stop.output << stop.errors;
+        EXPECT_NE(std::string::npos, stop.output.find("result=3")) << stop.output;
+        EXPECT_EQ(std::string::npos, stop.errors.find("Critical Error")) << stop.errors;
+        // At its next row, not after the whole image: well inside the
+        // sender's wait of some 3 s on any machine.
+        const size_t at = stop.output.find("stop_ms=");
+        if (c.measured) {
+            ASSERT_NE(std::string::npos, at) << stop.output;
+            EXPECT_LT(atol(stop.output.c_str() + at + 8), 1000) << stop.output;
+        }
+    }
+    DeleteFileA(Temp("large.png").c_str());
 }
 
 // A map whose every orbit escapes draws no point: its picture says so and

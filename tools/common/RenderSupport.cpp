@@ -181,6 +181,10 @@ bool RunThreadCalculation(Fractal* fractal, int stopAfterMs, ThreadRun* run)
     }
     run->ms = GetTickCount() - start;
     run->verdict = JudgeCalculation(fractal);
+    // A stop the thread did not answer (the deadlock box said so) leaves
+    // the result of no finished run to judge: the picture is a stopped one.
+    if (stopped && fractal->task->command != FTC_STOPPED)
+        run->verdict = {CO_STOPPED, CALC_STOPPED, std::string()};
     run->result = run->verdict.code;
     run->criticalBoxes = (int)(g_CriticalBoxes - criticalBefore);
     return true;
