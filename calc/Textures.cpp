@@ -149,7 +149,7 @@ Texture* AcquireTexture(const char* name, Fractal* owner, int slot, const void* 
     // and a thread that wants another texture, or has a stop to answer,
     // must not wait for it. Of two reads of one file at once the first
     // one kept serves both.
-    Texture* read = new Texture(named ? name : nullptr);
+    Texture* read = new Texture(name);
     TexturesLocked locked;
     Texture* texture = read->fileName[0] ? LoadedTexture(read->fileName) : nullptr;
     if (texture) {

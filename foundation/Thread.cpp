@@ -30,20 +30,38 @@ LONG Thread::RunningRoutines()
 
 namespace {
 
-thread_local StopQuestion t_StopQuestion = nullptr;
-thread_local void* t_StopContext = nullptr;
+// The question and its context in two slots of the system's own thread
+// storage: read row by row in the image readers, they stay clear of the
+// runtime's emulated thread_local storage.
+struct StopSlots {
+    DWORD question, context;
+    StopSlots() : question(TlsAlloc()), context(TlsAlloc()) {}
+};
+
+const StopSlots& Slots()
+{
+    static const StopSlots slots;
+    return slots;
+}
 
 }  // namespace
 
 void SetThreadStopQuestion(StopQuestion question, void* context)
 {
-    t_StopQuestion = question;
-    t_StopContext = context;
+    const StopSlots& slots = Slots();
+    if (slots.question == TLS_OUT_OF_INDEXES || slots.context == TLS_OUT_OF_INDEXES)
+        return;
+    TlsSetValue(slots.question, reinterpret_cast<void*>(question));
+    TlsSetValue(slots.context, context);
 }
 
 bool ThreadAsksToStop()
 {
-    return t_StopQuestion != nullptr && t_StopQuestion(t_StopContext);
+    const StopSlots& slots = Slots();
+    if (slots.question == TLS_OUT_OF_INDEXES || slots.context == TLS_OUT_OF_INDEXES)
+        return false;
+    StopQuestion question = reinterpret_cast<StopQuestion>(TlsGetValue(slots.question));
+    return question != nullptr && question(TlsGetValue(slots.context));
 }
 
 Thread::Thread(ThreadRoutine routine, void* userData, bool startNow, int stackReserve)
