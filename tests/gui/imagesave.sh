@@ -182,11 +182,16 @@ probe pick "$REQUESTER" 1136 1 >/dev/null || fail "no file type list"
 type_into_requester "$REQUESTER" "$(windows_path "$PIC")"
 probe gone "$REQUESTER" 20000 >/dev/null || fail "the Load requester did not take $PIC"
 # The image opens under the file's name, and the fractal it carries in a
-# window of its own beside the Startup it was saved from.
-IMAGE=$(probe child Mypic 30000) || fail "no image window"
-wait_for 10 titled "$IMAGE" Mypic || fail "the image window is called \"$(probe title "$IMAGE")\""
+# window of its own beside the Startup it was saved from. The load makes
+# the image twice (its size fixed, and not) and keeps one: the name is
+# looked at once the carried fractal's window stands, when the other one
+# has gone (a window of it caught while it was made was gone a moment
+# later).
+probe child Mypic 30000 >/dev/null || fail "no image window"
 carried() { CARRIED=$(probe child Startup 100) && [ "$CARRIED" != "$CHILD" ]; }
 wait_for 30 carried || fail "the fractal the image carries opened no window"
+IMAGE=$(probe child Mypic 100) || fail "the image window is gone"
+wait_for 10 titled "$IMAGE" Mypic || fail "the image window is called \"$(probe title "$IMAGE")\""
 
 step "File > Load again lists the parameter files, whatever type the last load chose"
 probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted"
