@@ -140,6 +140,11 @@ double Fractal::GetProgress() const
     return total == 0 ? progressSum / layers : sum / total;
 }
 
+int ProgressPercent(double progress)
+{
+    return progress >= 1.0 ? 100 : progress > 0.0 ? (int)(progress * 100.0) : 0;
+}
+
 int Fractal::GetEstimatedCalculationTime() const
 {
     if (!typeParameters)
