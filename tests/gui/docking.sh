@@ -121,6 +121,43 @@ read -r TOP2 BOTTOM2 <<<"$(column)"
     fail "scrolled to its end the column $TOP..$BOTTOM lies at $TOP2..$BOTTOM2 (pane $PY, $PH high)"
 probe scroll "$PANE" v 0 >/dev/null || fail "the pane could not be scrolled back"
 
+step "one docked window's title shows active: the one the keys go to"
+# Each docked window's title bar with its title, once: the stack moves
+# them, they stay.
+CAPTIONS=()
+for window in $(probe controls "$PANE" | awk '$2 == "vuzaz_window" { print $3 }'); do
+    CAPTIONS+=("$(probe controls "$window" | awk '$2 == "vuzaz_caption" { print $3, substr($0, index($0, "\"")) }')")
+done
+# ACTIVE: the titles in sight drawn in the active colour (blue well above
+# red; the inactive one is grey), read inside each bar's left end.
+active_titles() {
+    local shot="$WORK/captions.ppm" entry l t r b sw sh points=() titles=() i=0 R G B
+    probe screen "$(windows_path "$shot")" >/dev/null || return 1
+    read -r sw sh <<<"$(sed -n 2p "$shot" | head -c 20)"
+    for entry in "${CAPTIONS[@]}"; do
+        read -r l t r b <<<"$(probe rect "${entry%% *}")"
+        [ "$t" -ge "$PY" ] && [ "$b" -le $((PY + PH)) ] || continue
+        points+=("$(awk -v x=$((l + 4)) -v y=$(((t + b) / 2)) -v w="$sw" -v h="$sh" \
+            'BEGIN { printf "%.6f %.6f", (x + 0.5) / w, (y + 0.5) / h }')")
+        titles+=("${entry#* }")
+    done
+    ACTIVE=""
+    while read -r R G B; do
+        [ $((B - R)) -gt 80 ] && ACTIVE="$ACTIVE${titles[$i]}"
+        i=$((i + 1))
+    done < <(python3 "$ROOT/tests/gui/pictures.py" pixel "$shot" ${points[*]})
+}
+shows_active() { active_titles && [ "$ACTIVE" = "$1" ]; }
+click_control "$COMMENTS" 732
+wait_for 10 shows_active '"Comments"' || fail "a click into the Comments text left the active titles $ACTIVE"
+FIELD=$(probe controls "$SIZE" | awk '$2 == "Edit" { print $1; exit }')
+click_control "$SIZE" "$FIELD"
+wait_for 10 shows_active '"Fractal Size"' || fail "a click into the Fractal Size window's width left the active titles $ACTIVE"
+CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""
+read -r OX OY CW CH <<<"$(probe origin "$CHILD")"
+xdotool mousemove $((OX + 20)) $((OY + 20)) click 1
+wait_for 10 shows_active "" || fail "a click into the fractal window left the active titles $ACTIVE"
+
 step "a click on a rolled-up window's title opens it"
 CAPTION=$(probe controls "$ANIMATIONS" | awk '$2 == "vuzaz_caption" { print $3; exit }')
 [ -n "$CAPTION" ] || fail "the Animation window has no title bar"

@@ -74,8 +74,9 @@
 #                             corner per picture, "-1 -1" when it shows
 #                             nowhere whole (every pixel within 8 per
 #                             channel); exit code 1 when one is missing
-#   pixel CAPTURE FX FY       prints "R G B", the pixel at (FX x width,
-#                             FY x height), rounded down
+#   pixel CAPTURE FX FY [FX FY ...]
+#                             prints "R G B", the pixel at (FX x width,
+#                             FY x height), rounded down, a line per point
 #   highlight CAPTURE         prints "TOP HEIGHT" of the first run of 8 rows or
 #                             more whose most common colour is not the one most
 #                             rows have (a menu's highlighted item; the border
@@ -403,7 +404,8 @@ if __name__ == "__main__":
         sys.exit(0 if test(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])) else 1)
     if sys.argv[1] == "pixel":
         w, h, pixel = read_ppm(sys.argv[2])
-        print(*pixel(int(w * float(sys.argv[3])), int(h * float(sys.argv[4]))))
+        for fx, fy in zip(sys.argv[3::2], sys.argv[4::2]):
+            print(*pixel(int(w * float(fx)), int(h * float(fy))))
         sys.exit(0)
     if sys.argv[1] == "highlight":
         print(*highlight(sys.argv[2]))
