@@ -159,7 +159,8 @@
 //   spxprobe redraw HANDLE                       has the window and every
 //                                                window inside it paint
 //                                                themselves anew, their
-//                                                backgrounds first
+//                                                backgrounds first, and
+//                                                returns once they have
 //   spxprobe editor HANDLE                       prints a Scintilla editor's
 //                                                selection ("selection START
 //                                                END") and the lines folds
@@ -1575,7 +1576,8 @@ int Run(int argc, char** argv)
     if (argc >= 3 && strcmp(argv[1], "restore") == 0)
         return PostMessageA(ParseHandle(argv[2]), WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
     if (argc >= 3 && strcmp(argv[1], "redraw") == 0)
-        return RedrawWindow(ParseHandle(argv[2]), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN)
+        return RedrawWindow(ParseHandle(argv[2]), NULL, NULL,
+                            RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW)
                    ? 0
                    : 1;
     if (argc >= 3 && strcmp(argv[1], "editor") == 0)

@@ -216,8 +216,7 @@ painted_where_they_lie() {
     steady "$shot" capture_pane || fail "the pane kept changing at the column's $1"
     checkered=$(python3 "$ROOT/tests/gui/pictures.py" checker "$shot" 0 0 "$PW" "$PH")
     [ "$checkered" = 0 ] || fail "at the column's $1 $checkered rows of the pane show its background"
-    probe redraw "$PANE" >/dev/null || fail "the pane could not be painted anew"
-    steady "$anew" capture_pane || fail "the pane kept changing, painted anew at the column's $1"
+    probe redraw "$PANE" >/dev/null && capture_pane "$anew" || fail "the pane could not be painted anew"
     cmp -s "$shot" "$anew" || fail "at the column's $1 the pane showed other pixels than its windows paint there"
 }
 # The detector sees the background: below the first start's column, which
