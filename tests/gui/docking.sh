@@ -220,7 +220,7 @@ painted_where_they_lie() {
     cmp -s "$shot" "$anew" || fail "at the column's $1 the pane showed other pixels than its windows paint there"
 }
 # The detector sees the background: below the first start's column, which
-# fits the pane, in the last picture of the step before.
+# fits the pane, in the last picture the step of the active title took.
 [ "$(python3 "$ROOT/tests/gui/pictures.py" checker "$WORK/captions.ppm" "$PX" "$PY" "$PW" "$PH")" -gt 0 ] ||
     fail "no row below the column that fits the pane shows the checkerboard"
 # Over the column's scroll bar: no tab page under the pointer takes the
