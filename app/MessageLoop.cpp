@@ -15,6 +15,7 @@
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "foundation/LogFile.h"
+#include "ui/Caption.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
 
@@ -101,6 +102,7 @@ void RunMessageLoop()
             continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+        FollowDockedFocus();
     }
 }
 

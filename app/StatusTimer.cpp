@@ -33,6 +33,7 @@
 #include "ui/Keyboard.h"
 #include "ui/ListBox.h"
 #include "ui/StatusBar.h"
+#include "ui/Toolkit.h"
 #include "ui/WindowProcs.h"
 #include "document/Parameters3D.h"
 #include "document/FractalKinds.h"
@@ -71,17 +72,30 @@ void ShowPrecisionLimit(Fractal* f)
 
 }  // namespace
 
-void ShowStatusProgress()
+Fractal* StatusFractal()
 {
     Fractal* f = CurrentFractal();
+    if (f == nullptr || f->task == nullptr || f->task->window == nullptr)
+        return OutermostFractal(f);
+    // A layer's own window in front shows the layer's progress, also while
+    // the keys go to a tool window (the title the user reads is that
+    // window's); else the progress of the fractal that composes it.
+    HWND window = f->task->window->hwnd;
+    HWND client = g_Toolkit.mainFrame != nullptr ? g_Toolkit.mainFrame->mdiClient : NULL;
+    const bool active = GetFocus() == window ||
+                        (client != NULL && (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0) == window);
+    return active ? f : OutermostFractal(f);
+}
+
+void ShowStatusProgress()
+{
+    Fractal* f = StatusFractal();
     if (f == nullptr || MainStatusBar == nullptr)
         return;
-    // A layer's window with the focus shows its own progress, else the
-    // window's fractal's, at any depth.
-    const bool focused = f->task != nullptr && f->task->window != nullptr && GetFocus() == f->task->window->hwnd;
-    if (!focused)
-        f = OutermostFractal(f);
+    // One reading for both: the title of the fractal's window and the
+    // status bar never show two percentages of one calculation.
     const double progress = f->GetProgress();
+    f->UpdateWindowTitle(progress);
     const int elapsed = f->GetCalculationTime();
     if (progress != g_ShownProgress || elapsed != g_ShownElapsed) {
         g_ShownProgress = progress;
@@ -206,7 +220,7 @@ void FormatProgressTexts(double progress, int elapsedMs, ProgressTexts* texts)
     // a calculator that counts past its goal is done, with nothing left.
     if (progress < 0 || progress > 1)
         progress = 1.0;
-    snprintf(texts->percent, sizeof texts->percent, "%d%% done", (int)(progress * 100));
+    snprintf(texts->percent, sizeof texts->percent, "%d%% done", ProgressPercent(progress));
     FormatDuration(texts->elapsed, sizeof texts->elapsed, "Elapsed", elapsedMs);
     const int remaining = (int)(elapsedMs / progress - elapsedMs);
     if (progress > 0.02)

@@ -149,6 +149,11 @@ double Fractal::GetProgress() const
     return progress;
 }
 
+int ProgressPercent(double progress)
+{
+    return progress >= 1.0 ? 100 : progress > 0.0 ? (int)(progress * 100.0) : 0;
+}
+
 int Fractal::GetEstimatedCalculationTime() const
 {
     if (!typeParameters)

@@ -202,6 +202,9 @@ public:
     // The window caption from the progress: "Name (42%)", the bare name
     // before the calculation starts, the frame counter during an animation.
     void UpdateWindowTitle();
+    // The same caption from a progress read already: the status bar shows
+    // the very value it reads beside the title it sets.
+    void UpdateWindowTitle(double progress);
 
     // ----- Layers (Layers.cpp)
     // On a layered fractal the Layer whose fractal is the argument; null
@@ -312,6 +315,11 @@ public:
 // destroyed. Answered from the registry of live fractals, so a freed
 // pointer is never read.
 bool IsLiveFractal(const void* p);
+
+// The whole percentage that a progress (0 .. 1) shows, in a window's title
+// and in the status bar alike: a calculator that counts a little past its
+// goal is at 100.
+int ProgressPercent(double progress);
 
 // The modified flag (1 = changes not saved) is the list node's int2.
 inline int& FractalModified(Fractal* f) { return f->int2; }

@@ -385,10 +385,15 @@ void Fractal::UpdateListings()
 
 void Fractal::UpdateWindowTitle()
 {
+    if (task && task->window)
+        UpdateWindowTitle(GetProgress());
+}
+
+void Fractal::UpdateWindowTitle(double progress)
+{
     if (!task || !task->window)
         return;
-    double progress = GetProgress();
-    int percent = (int)(progress * 100.0);
+    const int percent = ProgressPercent(progress);
     char title[200];
     const Fractal* owner = baseFractal ? baseFractal : this;
     FractalFolder* animation = RunningAnimationFolder;

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""usage: screenshot.py SCREEN.ppm OUT.png LEFT TOP RIGHT BOTTOM
+"""usage: screenshot.py SCREEN.ppm OUT.png|OUT.ppm LEFT TOP RIGHT BOTTOM
 
 Cuts the rectangle (a window's outer rectangle as spxprobe rect prints it,
 clipped to the screen) out of a binary PPM capture and writes it as a PNG
 of at most 256 indexed colours: the window's own colours stay exact, a
 picture with more keeps its 256 most frequent ones and maps every other
-colour to the nearest of them. Plain Python (zlib), no imaging library."""
+colour to the nearest of them. An OUT ending in .ppm gets the rectangle's
+pixels as they are, at once (a script that compares captures). Plain
+Python (zlib), no imaging library."""
 import struct
 import sys
 import zlib
@@ -52,6 +54,10 @@ def main():
         raise SystemExit(__doc__)
     width, height, pixels = read_ppm(sys.argv[1])
     w, rows = crop(width, height, pixels, *(int(v) for v in sys.argv[3:7]))
+    if sys.argv[2].endswith(".ppm"):
+        with open(sys.argv[2], "wb") as out:
+            out.write(b"P6\n%d %d\n255\n" % (w, len(rows)) + b"".join(rows))
+        return
     colours, index = palette_of(rows)
     raw = b"".join(b"\0" + bytes(index[row[i:i + 3]] for i in range(0, len(row), 3)) for row in rows)
     png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, len(rows), 8, 3, 0, 0, 0)) +

@@ -156,6 +156,11 @@
 //                                                Maximize sends (SC_MAXIMIZE)
 //   spxprobe restore HANDLE                      the same with its Restore
 //                                                (SC_RESTORE)
+//   spxprobe redraw HANDLE                       has the window and every
+//                                                window inside it paint
+//                                                themselves anew, their
+//                                                backgrounds first, and
+//                                                returns once they have
 //   spxprobe editor HANDLE                       prints a Scintilla editor's
 //                                                selection ("selection START
 //                                                END") and the lines folds
@@ -1456,7 +1461,7 @@ int XWindow(HWND w)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|raise|maximise|restore|answers|editor|at|foreground|doubleclick|xwindow|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|raise|maximise|restore|redraw|answers|editor|at|foreground|doubleclick|xwindow|setvalue|value ...\n");
     return 2;
 }
 
@@ -1570,6 +1575,11 @@ int Run(int argc, char** argv)
         return PostMessageA(ParseHandle(argv[2]), WM_SYSCOMMAND, SC_MAXIMIZE, 0) ? 0 : 1;
     if (argc >= 3 && strcmp(argv[1], "restore") == 0)
         return PostMessageA(ParseHandle(argv[2]), WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
+    if (argc >= 3 && strcmp(argv[1], "redraw") == 0)
+        return RedrawWindow(ParseHandle(argv[2]), NULL, NULL,
+                            RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW)
+                   ? 0
+                   : 1;
     if (argc >= 3 && strcmp(argv[1], "editor") == 0)
         return EditorState(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "at") == 0)

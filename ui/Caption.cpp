@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "ui/DockContainer.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/WindowProcs.h"
@@ -119,7 +120,49 @@ int PCaption::HandleButton(int px, int py, int code)
     return 0;
 }
 
+PFrameWindow* DockedWindowWithFocus()
+{
+    // Up through the parents only: a top-level window's parent is its
+    // owner, a window of another column.
+    for (HWND window = GetFocus(); window != NULL;
+         window = (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0 ? GetParent(window) : NULL) {
+        PFrameWindow* frame = FrameObjectOf(window);
+        if (frame != NULL && frame->windowType == WT_DOCKED)
+            return frame;
+    }
+    return NULL;
+}
+
+bool CaptionShowsActive(const PCaption* caption)
+{
+    PContainer* c = g_DockContainer;
+    const bool columnActive = c != NULL && !c->attached
+                                  ? c->active
+                                  : g_Toolkit.mainFrame != NULL && g_Toolkit.mainFrame->active;
+    return columnActive && caption->owner != NULL && caption->owner == DockedWindowWithFocus();
+}
+
 namespace {
+
+void RepaintCaptionOf(PFrameWindow* window)
+{
+    if (window != NULL && window->caption != NULL && window->caption->hwnd != NULL)
+        InvalidateRect(window->caption->hwnd, NULL, FALSE);
+}
+
+// The docked window whose caption shows active, or is about to: the one
+// to repaint when the focus leaves it.
+HWND s_shownActive = NULL;
+
+void ShownActive(HWND window)
+{
+    if (window == s_shownActive)
+        return;
+    // The window that had it may be gone: only a live one is asked.
+    if (s_shownActive != NULL && IsWindow(s_shownActive))
+        RepaintCaptionOf(FrameObjectOf(s_shownActive));
+    s_shownActive = window;
+}
 
 void PaintCaption(PCaption* caption, HDC dc)
 {
@@ -127,7 +170,11 @@ void PaintCaption(PCaption* caption, HDC dc)
     RECT client;
     GetClientRect(caption->hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    bool active = g_Toolkit.mainFrame != NULL && g_Toolkit.mainFrame->active;
+    const bool active = CaptionShowsActive(caption);
+    // Painted active while the focus passed through (at start-up, before
+    // the message loop runs), it is taken back once the focus is elsewhere.
+    if (active)
+        ShownActive(owner->hwnd);
     UINT flags = DC_TEXT | DC_SMALLCAP | (DisplayMode > 8 ? DC_GRADIENT : 0) | (active ? DC_ACTIVE : 0);
     if (owner != NULL)
         DrawCaption(owner->hwnd, dc, &caption->captionRect, flags);
@@ -155,6 +202,24 @@ void PaintCaption(PCaption* caption, HDC dc)
 }
 
 }  // namespace
+
+void RepaintDockedCaptions()
+{
+    if (g_DockContainer == NULL)
+        return;
+    for (ListNode* node = g_DockContainer->docked.GetHead(); node != NULL; node = node->next)
+        RepaintCaptionOf(static_cast<DockNode*>(node)->Window());
+}
+
+void FollowDockedFocus()
+{
+    PFrameWindow* focused = DockedWindowWithFocus();
+    HWND now = focused != NULL ? focused->hwnd : NULL;
+    if (now == s_shownActive)
+        return;
+    ShownActive(now);
+    RepaintCaptionOf(focused);
+}
 
 LRESULT CALLBACK CaptionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

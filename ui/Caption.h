@@ -47,3 +47,18 @@ public:
 };
 
 LRESULT CALLBACK CaptionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The docked window that holds the keyboard focus (itself or one of its
+// controls); null when the focus is elsewhere.
+PFrameWindow* DockedWindowWithFocus();
+// A docked window's caption shows active as one window does: while the
+// column's window (the main frame, or the floating container) is active and
+// the focus is in that docked window.
+bool CaptionShowsActive(const PCaption* caption);
+// Repaints every docked window's caption: the main frame or the floating
+// container became active or inactive.
+void RepaintDockedCaptions();
+// Repaints the captions of the docked window that lost the focus and of
+// the one that took it. The program's message loop calls it after each
+// message: the focus moves by clicks, keys and the program itself alike.
+void FollowDockedFocus();

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 
+#include "ui/Caption.h"
 #include "ui/FrameWindow.h"
 #include "ui/Gripper.h"
 #include "ui/PanelBuilder.h"
@@ -527,6 +528,8 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_NCACTIVATE:
         c->active = wParam != 0;
+        // Floating, the column's captions go with the container.
+        RepaintDockedCaptions();
         break;
     case WM_MOUSEMOVE:
         InvalidateRect(hwnd, &c->button, FALSE);

@@ -3,6 +3,7 @@
 // worker threads' messages.
 #include "ui/WindowProcs.h"
 
+#include "ui/Caption.h"
 #include "ui/Control.h"
 #include "ui/ContextHelp.h"
 #include "ui/DockContainer.h"
@@ -92,6 +93,8 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCACTIVATE:
         if (object != NULL)
             object->active = wParam != 0;
+        // The focused docked window's caption goes with the frame.
+        RepaintDockedCaptions();
         return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
         if (object == NULL)

@@ -14,6 +14,7 @@
 #include "document/FractalFolder.h"
 #include "document/FractalKinds.h"
 #include "document/FractalTask.h"
+#include "document/Layers.h"
 #include "files/ParameterLoad.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/FailureReport.h"
@@ -135,8 +136,13 @@ bool HandleWorkerMessage(UINT message, WPARAM wParam, LPARAM lParam)
         LayerLinesDone(fractal);
         break;
     case UM_PROGRESS:
-        if (IsListed(fractal))
-            fractal->UpdateWindowTitle();
+        // A layer's progress is part of the progress of every fractal that
+        // composes it: each window on the way up shows it (a layer's own
+        // window kept the percentage it opened with). A fractal no folder
+        // holds, at any depth, is left alone.
+        if (IsListed(OutermostFractal(fractal)))
+            for (Fractal* shown = fractal; shown != NULL; shown = shown->baseFractal)
+                shown->UpdateWindowTitle();
         // The title and the status bar tell the same progress: the status
         // timer alone came up to half a second late, and a run's end
         // showed as 100 % in the title beside an older value below.

@@ -14,10 +14,14 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 
+#include "app/Application.h"
 #include "app/FractalMouse.h"
+#include "app/FractalWindows.h"
 #include "app/StatusTimer.h"
 #include "calc/escapetime/PrecisionLimit.h"
+#include "calc/task/TaskHooks.h"
 #include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -25,6 +29,7 @@
 #include "document/FractalFolder.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/List.h"
+#include "foundation/MainWindowMessages.h"
 #include "foundation/Messages.h"
 #include "foundation/bignum/BigNumber.h"
 #include "foundation/Thread.h"
@@ -35,6 +40,8 @@
 #include "ui/FrameWindow.h"
 #include "ui/StatusBar.h"
 #include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
+#include "ui/WindowProcs.h"
 
 TEST(StatusTimer, ProgressTexts)
 {
@@ -134,6 +141,113 @@ TEST(StatusTimer, TheElapsedTimeOfEveryCalculationShows)
     DeleteFolder(folder, false, false);
     delete MainStatusBar;
     MainStatusBar = NULL;
+    g_Toolkit.mainFrame = NULL;
+}
+
+// The status bar and the title of the window it follows show one reading
+// of one fractal's progress: a calculation moves on without a report (the
+// timer alone sees it), a layer's window in front shows the layer's own
+// progress also while the keys go to a tool window, and a layer's report
+// retitles its own window and the window of the fractal that composes it.
+TEST(StatusTimer, TheTitleAndTheStatusBarShowOnePercentage)
+{
+    StartToolkitOnce();
+    PFrameWindow frame("status", WID_MAIN, WT_MAIN, true, false, 0, 0, 640, 480, true, false);
+    ASSERT_NE(nullptr, frame.mdiClient);
+    ShowWindow(frame.hwnd, SW_SHOWNOACTIVATE);
+    g_Toolkit.mainFrame = &frame;
+    PApplication app{GetModuleHandleA(nullptr)};
+    PApplication* savedApp = g_App;
+    g_App = &app;
+    const TaskHooks savedHooks = g_TaskHooks;
+    const ListingHooks savedListings = g_Listings;
+    const UiHandlers savedHandlers = g_UiHandlers;
+    BindFractalWindows();
+    g_UiHandlers.CloseWindowById = [](PFrameWindow*, bool) {};
+    g_UiHandlers.ShowStatusProgress = &ShowStatusProgress;
+    MainStatusBar = new PStatusBar();
+    FractalFolder* saved = CurrentFolder;
+    FractalFolder* folder = new FractalFolder("C:\\Test", "Titles.par", FOLDER_PARAMETERS, true, false);
+    CurrentFolder = folder;
+    // The composing fractal is listed; its layer is not, as a layer is not.
+    Fractal* composer = new Fractal(FT_ESCAPETIME, 0);
+    composer->SetName("Startup");
+    folder->AddFractal(composer, false);
+    Fractal* layer = new Fractal(FT_ATTRACTOR, 0);
+    layer->SetName("Attractor");
+    layer->baseFractal = composer;
+    FractalTask composerTask, layerTask;
+    for (auto [fractal, task] : {std::pair{composer, &composerTask}, std::pair{layer, &layerTask}}) {
+        task->fractal = fractal;
+        fractal->task = task;
+        g_TaskHooks.createWindow(task, 0, 0, 1);
+        ASSERT_NE(nullptr, task->window);
+    }
+    auto title = [](Fractal* f) {
+        char text[200] = "";
+        GetWindowTextA(f->task->window->hwnd, text, sizeof text);
+        return std::string(text);
+    };
+    auto percent = [] {
+        char text[64] = "";
+        SendMessageA(MainStatusBar->hwnd, SB_GETTEXTA, 3, (LPARAM)text);
+        return std::string(text);
+    };
+    auto tick = [] {
+        for (int i = 0; i < 5; i++)
+            UpdateStatusOnTimer(TIMER_STATUS);
+    };
+
+    folder->currentFractal = composer;
+    SendMessageA(frame.mdiClient, WM_MDIACTIVATE, (WPARAM)composer->task->window->hwnd, 0);
+    composerTask.progress = 0.22;
+    tick();
+    EXPECT_EQ("22% done", percent());
+    EXPECT_EQ("Startup (22%)", title(composer)) << "the timer's reading shows in the title too";
+
+    // The layer's window in front, the focus in a field beside the two
+    // windows (as in a docked tool window).
+    folder->currentFractal = layer;
+    SendMessageA(frame.mdiClient, WM_MDIACTIVATE, (WPARAM)layer->task->window->hwnd, 0);
+    HWND field = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, frame.hwnd, NULL,
+                                 GetModuleHandleA(NULL), NULL);
+    SetFocus(field);
+    ASSERT_EQ(field, GetFocus());
+    layerTask.progress = 0.08;
+    tick();
+    EXPECT_EQ("8% done", percent());
+    EXPECT_EQ("Attractor (8%)", title(layer));
+
+    // A layer's report: its window and the composer's show it at once.
+    layerTask.progress = 0.5;
+    composerTask.progress = 0.4;
+    HandleWorkerMessage(UM_PROGRESS, reinterpret_cast<WPARAM>(layer), 0);
+    EXPECT_EQ("Attractor (50%)", title(layer));
+    EXPECT_EQ("Startup (40%)", title(composer));
+    EXPECT_EQ("50% done", percent());
+
+    // The composer's window in front again: its reading in both.
+    SendMessageA(frame.mdiClient, WM_MDIACTIVATE, (WPARAM)composer->task->window->hwnd, 0);
+    composerTask.progress = 0.625;
+    tick();
+    EXPECT_EQ("62% done", percent()) << "the layer is current, its composer's window in front";
+    EXPECT_EQ("Startup (62%)", title(composer));
+
+    DestroyWindow(field);
+    for (Fractal* f : {layer, composer}) {
+        g_TaskHooks.deleteWindow(f->task);
+        f->task = nullptr;
+    }
+    layer->baseFractal = nullptr;
+    delete layer;
+    CurrentFolder = saved;
+    DeleteFolder(folder, false, false);
+    delete MainStatusBar;
+    MainStatusBar = NULL;
+    g_UiHandlers = savedHandlers;
+    g_Listings = savedListings;
+    g_TaskHooks = savedHooks;
+    g_App = savedApp;
     g_Toolkit.mainFrame = NULL;
 }
 

@@ -6,10 +6,12 @@
 # tool windows stacked in it (the parameter window, the Comments and
 # Fractal Size windows, the rolled-up Animation window, then the Messages
 # window a broken entry opens), every one of them scrolled into reach;
-# the first start rolls up the windows that would reach below the pane; a
+# the first start rolls up the windows that would reach below the pane;
+# one docked window's title shows active, the one the keys go to; a
 # click on a rolled-up window's title opens it, the column showing
 # nothing on the way that it does not show at the end but its background;
-# floated, the container comes back at the very same
+# wheel turns over the column scroll it to each end, every window painted
+# where it lies; floated, the container comes back at the very same
 # rectangle run after run; a wheel turn over the fixture's Startup zooms
 # it 1.2 times about the point a fifth of the way from the centre to the
 # pointer; text typed into the Comments' template arrives whole, the box
@@ -123,6 +125,43 @@ read -r TOP2 BOTTOM2 <<<"$(column)"
     fail "scrolled to its end the column $TOP..$BOTTOM lies at $TOP2..$BOTTOM2 (pane $PY, $PH high)"
 probe scroll "$PANE" v 0 >/dev/null || fail "the pane could not be scrolled back"
 
+step "one docked window's title shows active: the one the keys go to"
+# Each docked window's title bar with its title, once: the stack moves
+# them, they stay.
+CAPTIONS=()
+for window in $(probe controls "$PANE" | awk '$2 == "vuzaz_window" { print $3 }'); do
+    CAPTIONS+=("$(probe controls "$window" | awk '$2 == "vuzaz_caption" { print $3, substr($0, index($0, "\"")) }')")
+done
+# ACTIVE: the titles in sight drawn in the active colour (blue well above
+# red; the inactive one is grey), read inside each bar's left end.
+active_titles() {
+    local shot="$WORK/captions.ppm" entry l t r b sw sh points=() titles=() i=0 R G B
+    probe screen "$(windows_path "$shot")" >/dev/null || return 1
+    read -r sw sh <<<"$(sed -n 2p "$shot" | head -c 20)"
+    for entry in "${CAPTIONS[@]}"; do
+        read -r l t r b <<<"$(probe rect "${entry%% *}")"
+        [ "$t" -ge "$PY" ] && [ "$b" -le $((PY + PH)) ] || continue
+        points+=("$(awk -v x=$((l + 4)) -v y=$(((t + b) / 2)) -v w="$sw" -v h="$sh" \
+            'BEGIN { printf "%.6f %.6f", (x + 0.5) / w, (y + 0.5) / h }')")
+        titles+=("${entry#* }")
+    done
+    ACTIVE=""
+    while read -r R G B; do
+        [ $((B - R)) -gt 80 ] && ACTIVE="$ACTIVE${titles[$i]}"
+        i=$((i + 1))
+    done < <(python3 "$ROOT/tests/gui/pictures.py" pixel "$shot" ${points[*]})
+}
+shows_active() { active_titles && [ "$ACTIVE" = "$1" ]; }
+click_control "$COMMENTS" 732
+wait_for 10 shows_active '"Comments"' || fail "a click into the Comments text left the active titles $ACTIVE"
+FIELD=$(probe controls "$SIZE" | awk '$2 == "Edit" { print $1; exit }')
+click_control "$SIZE" "$FIELD"
+wait_for 10 shows_active '"Fractal Size"' || fail "a click into the Fractal Size window's width left the active titles $ACTIVE"
+CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""
+read -r OX OY CW CH <<<"$(probe origin "$CHILD")"
+xdotool mousemove $((OX + 20)) $((OY + 20)) click 1
+wait_for 10 shows_active "" || fail "a click into the fractal window left the active titles $ACTIVE"
+
 step "a click on a rolled-up window's title opens it"
 CAPTION=$(probe controls "$ANIMATIONS" | awk '$2 == "vuzaz_caption" { print $3; exit }')
 [ -n "$CAPTION" ] || fail "the Animation window has no title bar"
@@ -162,6 +201,48 @@ read -r _ FRAME_SHOWN _ WRONG <<<"$(python3 "$ROOT/tests/gui/pictures.py" stale 
 }
 # Opened, it is scrolled into the pane.
 [ "$AT" -ge "$PY" ] && [ "$AT" -lt $((PY + PH)) ] || fail "the opened Animation window lies out of sight at $AT"
+
+step "wheel turns over the column scroll it to each end, every window painted where it lies"
+# The pane as the screen shows it, kept as $1; read until two captures in
+# a row agree (painting, unlike a calculation, does not pause).
+capture_pane() {
+    probe screen "$(windows_path "$WORK/screen.ppm")" >/dev/null &&
+        python3 "$ROOT/tools/screenshot.py" "$WORK/screen.ppm" "$1" "$PX" "$PY" $((PX + PW)) $((PY + PH))
+}
+# What the wheel's scrolling left in the pane ($WORK/$1.ppm) is what the
+# windows paint where they lie (the pane painted anew, $1-anew.ppm): never
+# rows carried along from a neighbour, nor the pane's own background, a
+# checkerboard, where a window should be.
+painted_where_they_lie() {
+    local shot="$WORK/$1.ppm" anew="$WORK/$1-anew.ppm" checkered
+    steady "$shot" capture_pane || fail "the pane kept changing at the column's $1"
+    checkered=$(python3 "$ROOT/tests/gui/pictures.py" checker "$shot" 0 0 "$PW" "$PH")
+    [ "$checkered" = 0 ] || fail "at the column's $1 $checkered rows of the pane show its background"
+    probe redraw "$PANE" >/dev/null && capture_pane "$anew" || fail "the pane could not be painted anew"
+    cmp -s "$shot" "$anew" || fail "at the column's $1 the pane showed other pixels than its windows paint there"
+}
+# The detector sees the background: below the first start's column, which
+# fits the pane, in the last picture the step of the active title took.
+[ "$(python3 "$ROOT/tests/gui/pictures.py" checker "$WORK/captions.ppm" "$PX" "$PY" "$PW" "$PH")" -gt 0 ] ||
+    fail "no row below the column that fits the pane shows the checkerboard"
+# Over the column's scroll bar: no tab page under the pointer takes the
+# turns. The opened Animation window made the column taller than the pane.
+read -r TOP BOTTOM <<<"$(column)"
+[ $((BOTTOM - TOP)) -gt "$PH" ] || fail "the column ($TOP..$BOTTOM) fits the pane ($PY, $PH high): nothing to scroll"
+# A first notch upwards tells how far a notch moves the column.
+xdotool mousemove $((PX + PW - 6)) $((PY + PH / 2)) click 4
+moved() { read -r NOW _ <<<"$(column)"; [ "$NOW" != "$TOP" ]; }
+wait_for 10 moved || fail "a wheel turn over the column did not scroll it (its top at $TOP)"
+NOTCH=$((NOW - TOP))
+at_top() { read -r TOP BOTTOM <<<"$(column)"; [ "$TOP" = "$PY" ]; }
+at_end() { read -r TOP BOTTOM <<<"$(column)"; [ "$BOTTOM" = $((PY + PH)) ]; }
+# As far as it goes and a notch further each way.
+xdotool click --repeat $(((PY - NOW) / NOTCH + 2)) --delay 50 4
+wait_for 30 at_top || fail "wheel turns upwards left the column at $TOP..$BOTTOM (pane $PY)"
+painted_where_they_lie top
+xdotool click --repeat $(((BOTTOM - PY - PH) / NOTCH + 2)) --delay 50 5
+wait_for 30 at_end || fail "wheel turns downwards left the column at $TOP..$BOTTOM (pane $PY, $PH high)"
+painted_where_they_lie end
 
 step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
 CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""

@@ -74,8 +74,14 @@
 #                             corner per picture, "-1 -1" when it shows
 #                             nowhere whole (every pixel within 8 per
 #                             channel); exit code 1 when one is missing
-#   pixel CAPTURE FX FY       prints "R G B", the pixel at (FX x width,
-#                             FY x height), rounded down
+#   checker CAPTURE X Y W H   the number of rows of the rectangle (X, Y, W x H)
+#                             that show a run of a checkerboard (cells of 1,
+#                             2 or 4 pixels of two colours taking turns, 8
+#                             cells long, the row a cell below in the other
+#                             phase): the dock column's background
+#   pixel CAPTURE FX FY [FX FY ...]
+#                             prints "R G B", the pixel at (FX x width,
+#                             FY x height), rounded down, a line per point
 #   highlight CAPTURE         prints "TOP HEIGHT" of the first run of 8 rows or
 #                             more whose most common colour is not the one most
 #                             rows have (a menu's highlighted item; the border
@@ -104,6 +110,7 @@
 #                             frame with the most other pixels and their
 #                             number ("-" and 0 when none has any)
 import os
+import re
 import signal
 import struct
 import subprocess
@@ -234,6 +241,32 @@ def differ(first, second):
     assert (w, h) == (w2, h2), "captures of different sizes"
     changed = sum(1 for y in range(h) for x in range(w) if any(abs(p - q) > 24 for p, q in zip(a(x, y), b(x, y))))
     return changed / (w * h)
+
+
+# Cells of two different colours taking turns in a row, four times each:
+# for cells of 1, 2 and 4 pixels (the brush's pattern may be scaled).
+CHECKER_RUNS = [(cell, re.compile(rb"((...)\2{%d})((?!\2)(...)\4{%d})(?:\1\3){3}" % (cell - 1, cell - 1), re.DOTALL))
+                for cell in (1, 2, 4)]
+
+
+def checker(capture, x, y, w, h):
+    width, height, pixels = read_ppm_bytes(capture)
+    rows = [pixels[((y + r) * width + x) * 3 : ((y + r) * width + x + w) * 3] for r in range(min(h + 4, height - y))]
+    counted = 0
+    for r, row in enumerate(rows[:h]):
+        found = False
+        for cell, run in CHECKER_RUNS:
+            for match in run.finditer(row):
+                start = match.start() - match.start() % 3
+                length = 18 * cell
+                # The row a cell below shows the same run a cell along.
+                if r + cell < len(rows) and rows[r + cell][start : start + length] == row[start + 3 * cell : start + 3 * cell + length]:
+                    found = True
+                    break
+            if found:
+                break
+        counted += found
+    return counted
 
 
 def bounds(capture):
@@ -401,9 +434,13 @@ if __name__ == "__main__":
     if sys.argv[1] in ("shows", "part"):
         test = {"shows": shows, "part": part_of}[sys.argv[1]]
         sys.exit(0 if test(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])) else 1)
+    if sys.argv[1] == "checker":
+        print(checker(sys.argv[2], *(int(c) for c in sys.argv[3:7])))
+        sys.exit(0)
     if sys.argv[1] == "pixel":
         w, h, pixel = read_ppm(sys.argv[2])
-        print(*pixel(int(w * float(sys.argv[3])), int(h * float(sys.argv[4]))))
+        for fx, fy in zip(sys.argv[3::2], sys.argv[4::2]):
+            print(*pixel(int(w * float(fx)), int(h * float(fy))))
         sys.exit(0)
     if sys.argv[1] == "highlight":
         print(*highlight(sys.argv[2]))

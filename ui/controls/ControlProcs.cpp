@@ -72,15 +72,20 @@ struct ChildMove {
 BOOL CALLBACK MoveOneChild(HWND child, LPARAM data)
 {
     ChildMove* move = reinterpret_cast<ChildMove*>(data);
-    if (GetParent(child) != move->pane || !IsWindowVisible(child))
+    // A hidden child moves too: shown again, it is where the others are.
+    if (GetParent(child) != move->pane)
         return TRUE;
     WINDOWPLACEMENT placement;
     memset(&placement, 0, sizeof(placement));
     placement.length = sizeof(placement);
     GetWindowPlacement(child, &placement);
+    // Each child paints itself anew where it lands. The batch moves one
+    // window after the other, and the pixels a window's move copies may
+    // already be its neighbour's, moved there a moment before: rows of
+    // one docked window showed in the next one's place after a wheel turn.
     move->batch = DeferWindowPos(move->batch, child, NULL, placement.rcNormalPosition.left + move->dx,
                                  placement.rcNormalPosition.top + move->dy, 0, 0,
-                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS);
     return move->batch != NULL;
 }
 

@@ -28,7 +28,8 @@ LRESULT PassOn(WNDPROC kept, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 // above, the rest to kept.
 LRESULT CommonControlProc(WNDPROC kept, bool noArrows, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Moves every visible child of pane by (dx, dy) in one deferred batch.
+// Moves every child of pane by (dx, dy) in one deferred batch, each to be
+// painted anew where it lands.
 void MoveChildWindows(HWND pane, int dx, int dy);
 
 // The list-view column sort: columns 2 and 3 compare as integers, the
