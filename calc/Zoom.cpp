@@ -56,7 +56,8 @@ void StoreWithOwnCentre(Fractal* f, BigNumber x[3], BigNumber y[3])
     StoreDisplayedCorners(f, x, y, cx, cy);
 }
 
-void ClearValuesAndFlags(Fractal* f)
+// Every per-pixel buffer after a move too far to keep anything.
+void ClearAllBuffers(Fractal* f)
 {
     FractalTask* t = f->task;
     size_t cells = (size_t)f->GetBufferWidth() * f->header->Height;
@@ -64,13 +65,6 @@ void ClearValuesAndFlags(Fractal* f)
         memset(t->values, 0, cells * sizeof(float));
     if (t->flags)
         memset(t->flags, 0, cells);
-}
-
-// Every per-pixel buffer after a move too far to keep anything.
-void ClearAllBuffers(Fractal* f)
-{
-    FractalTask* t = f->task;
-    ClearValuesAndFlags(f);
     for (Array2D& plane : t->arrays)
         if (plane.IsAllocated())
             memset(plane.data, 0, (size_t)plane.width * plane.height * plane.cellSize);
@@ -317,14 +311,6 @@ bool EveryLayerFollows(Fractal* f)
     return all;
 }
 
-// The view zoomed at the image pixel, the old values forgotten.
-void ZoomViewAt(Fractal* f, int col, int row, double factor)
-{
-    if (f->task && f->task->values)
-        ClearValuesAndFlags(f);
-    f->ZoomAt(col, row, factor);
-}
-
 // The image pixels of a box drawn in window pixels (x1, x2, y1, y2), its
 // corners ordered; false for no box to zoom into.
 bool BoxInImage(Fractal* f, int box[4])
@@ -427,11 +413,22 @@ void MoveViewBy(Fractal* f, int dx, int dy)
         t->rowLock->Unlock();
 }
 
+// The fractal whose window shows the stretched picture of wheel turns not
+// calculated yet: the whole fractal f belongs to, or f itself in a
+// layer's own window; null when none does.
+Fractal* WheelPictureShown(Fractal* f)
+{
+    Fractal* whole = GetBaseFractal(f);
+    if (whole && whole->task && whole->task->snapshot)
+        return whole;
+    return f->task && f->task->snapshot ? f : nullptr;
+}
+
 // After a move, a plane whose values each follow from their place alone
 // goes on from what it shifted; every other picture is calculated afresh.
 bool ContinuesShifted(const Fractal* f)
 {
-    return KindOf(f).pixelwise && !IsLayered(f) && f->task && !f->task->snapshot;
+    return KindOf(f).pixelwise && !IsLayered(f) && f->task;
 }
 
 void RestartAfterChange(Fractal* f, ViewRestart restart)
@@ -479,13 +476,9 @@ void Fractal::ZoomAt(int col, int row, double factor)
 
 void Fractal::Zoom(int col, int row, int animate, double factor)
 {
-    Fractal* base = GetBaseFractal(this);
-    if (base && base->task && base->task->snapshot) {
-        base->RecalculateWithLayers();
-        return;
-    }
-    if (task && task->snapshot) {
-        Recalculate();
+    // A zoom after wheel turns only starts their calculation.
+    if (Fractal* pending = WheelPictureShown(this)) {
+        pending->RecalculateWithLayers();
         return;
     }
     if (!KindOf(this).zoomBox || !typeParameters)
@@ -498,7 +491,7 @@ void Fractal::Zoom(int col, int row, int animate, double factor)
                    // The fractal itself comes last, its calculation stopped.
                    if (f == this && preview)
                        AnimateZoom(f, col, row, factor);
-                   ZoomViewAt(f, col - left, row + bottom, factor);
+                   f->ZoomAt(col - left, row + bottom, factor);
                });
 }
 
@@ -520,8 +513,11 @@ void Fractal::Move(int dx, int dy, int record)
 {
     if (!(KindOf(this).moveByDragging || HasOwnRenderer(this)) || !task || !typeParameters)
         return;
-    ChangeView(this, VIEW_FOLLOWERS, VIEW_CONTINUE_KEPT, record ? "Moving fractal" : nullptr,
-               [&](Fractal* f, int, int) { MoveViewBy(f, dx, dy); });
+    // Wheel turns that were not calculated yet changed the views at every
+    // depth and kept the old values: nothing shifted is a picture of them.
+    const bool pending = WheelPictureShown(this) != nullptr;
+    ChangeView(this, VIEW_FOLLOWERS, pending ? VIEW_RECALCULATE : VIEW_CONTINUE_KEPT,
+               record ? "Moving fractal" : nullptr, [&](Fractal* f, int, int) { MoveViewBy(f, dx, dy); });
 }
 
 void ChangeView(Fractal* f, ViewReach reach, ViewRestart restart, const char* undoText, const ViewChange& change)

@@ -11,6 +11,7 @@
 
 #include "DocumentTestSupport.h"
 #include "document/FractalTask.h"
+#include "document/ImageSnapshot.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
@@ -666,6 +667,14 @@ TEST(LayeredCalcControl, EveryViewChangeRestartsWhatItReachesOnce)
          },
          nullptr},
         {"drag", -1, moved, zoomed, [](Fractal* f) { f->Move(1, 0, 1); }, nullptr},
+        // Wheel turns not calculated yet changed every view and kept the
+        // old values: a drag then calculates everything afresh.
+        {"drag after a wheel turn", -1, zoomed, zoomed,
+         [](Fractal* f) {
+             f->task->snapshot = new ImageSnapshot(f);
+             f->Move(1, 0, 1);
+         },
+         nullptr},
         {"click zoom, Mid not following", LayerTree::MIDDLE, zoomed, zoomed,
          [](Fractal* f) { f->Zoom(4, 2, 0, 2.0); },
          [](Fractal* f, int left, int bottom) { f->ZoomAt(4 - left, 2 + bottom, 2.0); }},

@@ -15,6 +15,7 @@
 #include "document/DocumentSettings.h"
 #include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
+#include "document/FractalKinds.h"
 #include "document/Layer.h"
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
@@ -272,6 +273,63 @@ TEST(Zoom, MovePassLimitBySurvivingValues)
                    -1.5 + c.dy * step * 0.75 * 64 / 48, "moved view");
         Free(f);
     }
+}
+
+// Each view change on every type, at 8 bits where the type draws them and
+// at 24: a type whose window zooms or moves by it records one step and
+// changes the view its entry holds (the plane's corners, a quaternion's
+// camera); any other keeps its entry and records nothing. The changes now run
+// through one walk for every type: none may stumble over a type's buffers.
+TEST(Zoom, EveryTypeAtBothDepths)
+{
+    PrepareDocumentModel();
+    LoadShippedFormulas();
+    const int types[] = {FT_PLASMA,  FT_DYNAMICSYSTEM, FT_LSYSTEM, FT_IFS,      FT_ESCAPETIME,
+                         FT_LAYERED, FT_QUATERNION,    FT_IMAGE,   FT_ATTRACTOR};
+    const struct {
+        const char* what;
+        bool (*applies)(const Fractal*);
+        void (*change)(Fractal*);
+    } changes[] = {
+        {"click zoom", [](const Fractal* f) { return KindOf(f).zoomBox; },
+         [](Fractal* f) { f->Zoom(20, 10, 0, 2.0); }},
+        {"box zoom", [](const Fractal* f) { return KindOf(f).zoomBox; },
+         [](Fractal* f) {
+             const int box[4] = {8, 40, 6, 30};
+             memcpy(f->task->selectionBox, box, sizeof box);
+             f->task->selectionBoxShown = 1;
+             f->ZoomToBox(1);
+         }},
+        {"drag", [](const Fractal* f) { return KindOf(f).moveByDragging || HasOwnRenderer(f); },
+         [](Fractal* f) { f->Move(5, 3, 1); }},
+    };
+    for (int type : types)
+        for (int depth : {8, 24}) {
+            if (depth == 8 && KindOf(type).trueColour)
+                continue;
+            for (const auto& c : changes) {
+                SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(type) + ", " + std::to_string(depth) +
+                             " bits");
+                Fractal* f = new Fractal(type, 0);
+                f->header->Width = 64;
+                f->header->Height = 48;
+                f->header->DisplayDepth = depth;
+                ASSERT_NE(AttachBareTask(f), nullptr);
+                char* before = f->GetParameterText();
+                ASSERT_NE(before, nullptr);
+                const int steps = f->undoSteps.Count();
+                c.change(f);
+                char* after = f->GetParameterText();
+                ASSERT_NE(after, nullptr);
+                // A layered fractal's view is its layers' (it has none here).
+                const bool inEntry = KindOf(f).viewArea || HasOwnRenderer(f);
+                EXPECT_EQ(c.applies(f) && inEntry, strcmp(before, after) != 0);
+                EXPECT_EQ(steps + (c.applies(f) ? 1 : 0), f->undoSteps.Count());
+                free(before);
+                free(after);
+                Free(f);
+            }
+        }
 }
 
 // A layered move moves each following layer, records one "Moving fractal"
