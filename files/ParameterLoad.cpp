@@ -270,10 +270,12 @@ void CutIntoEntries(const char* text, const std::string& path, ParameterFileEntr
         return WorkerCancelState <= 0;
     });
     // What was left unread is named, so that a missing entry is never a
-    // mystery (the loader runs on a worker: the message is posted).
+    // mystery (the loader runs on a worker: the message is posted): an
+    // error, for the file read with errors, which brings the message
+    // window into sight.
     std::string problem = EntryWalkProblem(walk, text, path.c_str());
     if (!problem.empty())
-        AddFileWarning(problem.c_str());
+        AddFileError(problem.c_str());
     file->problem = problem;
     file->path = path;
 }

@@ -55,7 +55,7 @@ struct BatchState {
     int lines;
     bool showPending;
     bool postPending;
-    std::vector<std::string>* fileWarnings;
+    std::vector<std::pair<std::string, int>>* fileWarnings;   // the text and its type
 };
 thread_local BatchState t_Batch;
 
@@ -158,14 +158,29 @@ int AddWarningMessage(const char* text)
     return AddShownMessage(text, MSG_WARNING);
 }
 
+namespace {
+
+void AddFileMessage(const char* text, int type)
+{
+    if (t_Batch.depth > 0) {
+        t_Batch.fileWarnings->push_back({text != NULL ? text : "", type});
+    } else if (OnMainThread()) {
+        AddShownMessage(text, type);
+    } else {
+        PostThreadMessageText(text, nullptr, type);
+    }
+}
+
+}  // namespace
+
 void AddFileWarning(const char* text)
 {
-    if (t_Batch.depth > 0)
-        t_Batch.fileWarnings->push_back(text != NULL ? text : "");
-    else if (OnMainThread())
-        AddWarningMessage(text);
-    else
-        PostThreadMessageText(text, nullptr, MSG_WARNING);
+    AddFileMessage(text, MSG_WARNING);
+}
+
+void AddFileError(const char* text)
+{
+    AddFileMessage(text, MSG_ERROR);
 }
 
 void PostThreadMessageText(const char* text, const char* secondText, int type)
@@ -181,7 +196,7 @@ void PostThreadMessageText(const char* text, const char* secondText, int type)
 MessageBatch::MessageBatch()
 {
     if (t_Batch.depth++ == 0)
-        t_Batch.fileWarnings = new std::vector<std::string>;
+        t_Batch.fileWarnings = new std::vector<std::pair<std::string, int>>;
 }
 
 MessageBatch::~MessageBatch()
@@ -190,10 +205,10 @@ MessageBatch::~MessageBatch()
         return;
     const BatchState held = t_Batch;
     t_Batch = BatchState{};
-    std::unique_ptr<std::vector<std::string>> warnings(held.fileWarnings);
-    for (const std::string& text : *warnings) {
-        const char* lines[2] = {text.c_str(), NULL};
-        AddMessage(lines, MSG_WARNING, 0, 0, 0, 0, 0, 0, false);
+    std::unique_ptr<std::vector<std::pair<std::string, int>>> warnings(held.fileWarnings);
+    for (const auto& said : *warnings) {
+        const char* lines[2] = {said.first.c_str(), NULL};
+        AddMessage(lines, said.second, 0, 0, 0, 0, 0, 0, false);
     }
     bool said = !warnings->empty();
     if (OnMainThread()) {

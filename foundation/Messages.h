@@ -69,6 +69,9 @@ int AddWarningMessage(const char* text);
 // shown at once on the main thread, posted to it from any other (held to
 // the end of a MessageBatch of the thread).
 void AddFileWarning(const char* text);
+// The same for text of a file that is left unread (the file read with
+// errors): an error, which brings the message window into sight.
+void AddFileError(const char* text);
 
 // While one lives on a thread, what that thread says is listed but not
 // shown line by line: the Message Window is refilled (or, from a worker,

@@ -19,6 +19,7 @@
 #include "files/renderjob/RenderJob.h"
 #include "files/settings/Settings.h"
 #include "foundation/BraceScanner.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "toolwindows/ControlBinding.h"
@@ -215,9 +216,11 @@ Fractal* ReadProjectFractal(RenderJobSetup& setup, size_t i)
 bool StoreRenderJobPath(char* field, size_t size, const char* path)
 {
     if (strlen(path) >= size) {
+        // Said in a box: the field the user typed into shows the path
+        // before it again, and a line in the message list goes unseen.
         char text[400];
         snprintf(text, sizeof text, "The path is too long (at most %d characters): %.200s...", (int)size - 1, path);
-        AddWarningMessage(text);
+        g_ErrorBox.Show("Render Job", text);
         return false;
     }
     snprintf(field, size, "%s", path);

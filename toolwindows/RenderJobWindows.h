@@ -96,8 +96,8 @@ bool IsRenderJobProject(const ListNode* folder);
 // in a warning); every entry is chosen. only names the one entry to
 // choose (null: all). An open Render Job window lists them at once.
 void ListRenderJobEntries(RenderJobSetup& setup, const char* only);
-// Stores a path in a fixed field: false, with a warning, when it does not
-// fit (the field is left as it was).
+// Stores a path in a fixed field: false, said in an error box, when it
+// does not fit (the field is left as it was).
 bool StoreRenderJobPath(char* field, size_t size, const char* path);
 // A parameter file or a destination folder, chosen with its Browse button
 // or typed into its field (blanks around it dropped, and a folder's

@@ -108,7 +108,7 @@ void ReportUnreadableImage(Fractal* fractal, const void* key, const char* parame
     std::string second = "\"" + ShownFileName(fileName ? fileName : "") + "\": " + ImageReadErrorText(error) +
                          (blackPixel ? ". A black pixel stands in for the image."
                                      : ". What could be read is used; the rest of the picture is grey.");
-    PostThreadMessageText(fractal, first, second.c_str(), MSG_WARNING);
+    PostThreadMessageText(fractal, first, second.c_str(), MSG_ERROR);
 }
 
 void CheckInvalidOp(Fractal* fractal, int count)

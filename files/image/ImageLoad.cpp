@@ -253,7 +253,7 @@ FractalFolder* LinkEmbeddedEntries(Fractal* image, const char* imagePath, const 
     });
     std::string problem = EntryWalkProblem(walk, all.c_str(), imagePath);
     if (!problem.empty())
-        AddFileWarning(problem.c_str());
+        AddFileError(problem.c_str());
     Fractal* linked = ReadLinkedEntry(folder);
     // Just read: nothing differs from the image yet, so nothing asks to be
     // saved.

@@ -433,8 +433,11 @@ TEST_F(RenderJobSetupTest, AJobWhosePathsDoNotFitFailsAtItsStartAndSaysWhy)
 TEST(RenderJobPaths, RefuseWhatDoesNotFitAndKeepTheField)
 {
     char field[16] = "C:\\Old";
+    ScriptedBoxes boxes;
     EXPECT_FALSE(StoreRenderJobPath(field, sizeof field, "C:\\A folder far too long"));
     EXPECT_STREQ("C:\\Old", field);
+    ASSERT_EQ(1u, boxes.Count()) << "the refusal is said where it is seen";
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("The path is too long"));
     EXPECT_TRUE(StoreRenderJobPath(field, sizeof field, "C:\\Exactly15chr"));
     EXPECT_STREQ("C:\\Exactly15chr", field);
 }
@@ -521,10 +524,12 @@ TEST(RenderJobButtons, SwitchesAndChosenPathsThatMustFit)
     radio(2522, true);
     EXPECT_EQ(0, s.source);
 
+    ScriptedBoxes boxes;
     snprintf(s.destination, sizeof s.destination, "C:\\Old");
     g_Chosen = "C:\\" + std::string(400, 'd');
     EXPECT_TRUE(HandleButtonRequest(2508));
     EXPECT_STREQ("C:\\Old", s.destination) << "a folder longer than the field is refused";
+    EXPECT_EQ(1u, boxes.Count()) << "and the refusal is said in a box";
     g_Chosen = "D:\\Renders";
     EXPECT_TRUE(HandleButtonRequest(2508));
     EXPECT_STREQ("D:\\Renders", s.destination);
@@ -533,6 +538,7 @@ TEST(RenderJobButtons, SwitchesAndChosenPathsThatMustFit)
     g_Chosen = "C:\\" + std::string(300, 'f') + "\\Long.par";
     EXPECT_TRUE(HandleButtonRequest(2504));
     EXPECT_STREQ("C:\\Old.par", s.fileName);
+    EXPECT_EQ(2u, boxes.Count());
     EXPECT_EQ(0, s.source);
     g_Chosen = "C:\\Jobs\\New.par";
     EXPECT_TRUE(HandleButtonRequest(2504));
@@ -656,9 +662,13 @@ TEST_F(RenderJobSetupTest, TypedPathsAreTheJobsAndAddRefusesWhatIsNoFolder)
         TypeIntoRenderJob(2507, typed);
         EXPECT_STREQ(stored, s.destination) << typed;
     }
-    TypeIntoRenderJob(2507, ("C:\\" + std::string(400, 'd')).c_str());
-    EXPECT_EQ(folderPath, s.destination) << "a folder longer than the field leaves the one shown before";
-    EXPECT_NE(std::string::npos, AllMessageText().find("The path is too long"));
+    {
+        ScriptedBoxes boxes;
+        TypeIntoRenderJob(2507, ("C:\\" + std::string(400, 'd')).c_str());
+        EXPECT_EQ(folderPath, s.destination) << "a folder longer than the field leaves the one shown before";
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("The path is too long"));
+    }
 
     const struct {
         std::string folder, said;

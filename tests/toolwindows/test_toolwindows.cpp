@@ -7,6 +7,8 @@
 // file share them and run in one order.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -417,6 +419,16 @@ TEST_F(ToolWindowTest, AnErrorLineUnrollsTheMessageWindow)
         EXPECT_TRUE(window->IsRolledUp()) << "nothing shown before the notice";
         EXPECT_TRUE(HandleWorkerMessage(UM_NEW_MESSAGE, 0, 0));
         EXPECT_EQ(type != MSG_ERROR, window->IsRolledUp()) << "type " << type;
+    }
+    // A file's unread text is an error: the file read with errors is seen,
+    // where a warning about it stays in the list.
+    for (bool error : {false, true}) {
+        window->Minimize(true, false);
+        std::thread reader([error] { (error ? AddFileError : AddFileWarning)("a file left unread"); });
+        reader.join();
+        EXPECT_TRUE(window->IsRolledUp()) << "nothing shown before the notice";
+        EXPECT_TRUE(HandleWorkerMessage(UM_NEW_MESSAGE, 0, 0));
+        EXPECT_EQ(!error, window->IsRolledUp()) << "error " << error;
     }
 
     HWND shown = GetAncestor(g_MessageListBox, GA_ROOT);
