@@ -267,6 +267,13 @@ step "text typed into the Comments' template arrives whole; the box shown on the
 # "I" is Calculation > Boxzoom in: typed into a field it is a letter, and
 # the fractal keeps its view and its box.
 snap() { probe pixels "$CHILD" "$(windows_path "$1")" >/dev/null; }
+# The Area page's Top Left: a box zoom sets it in the key's own handling,
+# before the typed letter reaches its field, so a read once the text has
+# arrived tells, where a picture could still wait for its paint.
+parameters || fail "no Parameters window"
+area_left() { probe controls "$PARM" | awk '$1 == 1050 && $2 == "Edit" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+LEFT=$(area_left)
+[ -n "$LEFT" ] || fail "the Area page shows no Top Left"
 xdotool mousemove $((OX + 30)) $((OY + 30)) keydown shift mousedown 1 mousemove $((OX + 50)) $((OY + 45)) \
     mousemove $((OX + 90)) $((OY + 75)) mouseup 1 keyup shift
 box_drawn() { snap "$WORK/now.ppm" && ! cmp -s "$WORK/now.ppm" "$WORK/after.ppm"; }
@@ -279,6 +286,7 @@ click_control "$COMMENTS" 733
 wait_read "the focused control of the Comments window" 733 probe focus "$COMMENTS"
 type_text "$(control "$COMMENTS" 733)" " this is it"
 keep_screen comments-typed
+[ "$(area_left)" = "$LEFT" ] || fail "typing into the Comments zoomed the Startup (Top Left $LEFT became $(area_left))"
 steady "$WORK/typed.ppm" snap || fail "the Startup did not settle after the typing"
 cmp -s "$WORK/boxed.ppm" "$WORK/typed.ppm" || fail "typing into the Comments changed the Startup's picture or its box"
 startup_done || fail "typing into the Comments started a calculation (title \"$(probe title "$CHILD")\")"

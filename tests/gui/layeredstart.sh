@@ -16,7 +16,8 @@
 # it: its window dragged larger, F5 with Calculation > Stop between, a
 # preset of Fractal Size and Edit > Undo of it; a wheel turn zooms every
 # depth, as the render of the fractal then saved shows, and so do, twice
-# each, a double click, Enter, a box zoom, a drag and Fractal > Reset. The
+# each, a double click, Enter, a box zoom, a drag and Fractal > Reset, and
+# Edit > Undo of the Reset brings back the view before it. The
 # Fractal Tree puts Beta and Gamma under Mid; a click there on Gamma brings
 # the nested fractal's window to the front, and with Gamma's Auto Zoom
 # off a wheel turn leaves Gamma's view. The nested fractal's duplicate
@@ -291,6 +292,16 @@ for round in 1 2; do
     probe command "$FRAME" 29296 >/dev/null || fail "the Reset command could not be posted"
     changed_view_shows_render "reset$round"
 done
+
+step "Edit > Undo of the Reset: the dragged view again at every depth"
+probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
+if CHILD=$NESTED wait_picture Nested 240 "$WORK/reset2.ppm" "$WORK/undone-reset.ppm"; then
+    UNDONE=$(nested_alike undone-reset drag2-256x128) || UNDONE=0
+    awk -v s="$UNDONE" 'BEGIN { exit !(s >= 0.95) }' ||
+        fault "Undo of the Reset does not show the dragged view's render ($UNDONE alike)"
+else
+    fault "Undo of the Reset shows no new steady picture at 100 % (title \"$(probe title "$NESTED")\")"
+fi
 
 step "the Fractal Tree shows Beta and Gamma under Mid"
 wait_for 20 has_item Nested || fail "the Fractal Tree does not show the loaded Nested"
