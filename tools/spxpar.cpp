@@ -900,10 +900,14 @@ void DeleteImagePair(ImageFractalPair& pair)
 struct EmptyEntryTimes {
     double dump, load, png;
     double loadBytes, pngBytes;
+    // Whether the files were written and loaded: a time is no mark of
+    // that, as two readings of the thread's clock under Wine can come out
+    // a little backwards.
+    bool measured;
 };
 EmptyEntryTimes TimeEmptyEntries(int count)
 {
-    EmptyEntryTimes failed = {-1, -1, -1, 0, 0};
+    EmptyEntryTimes failed = {0, 0, 0, 0, 0, false};
     std::string path = BenchPath("spxpar-bench-empty.par");
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
@@ -917,7 +921,7 @@ EmptyEntryTimes TimeEmptyEntries(int count)
     FILE* sink = fopen("NUL", "w");
     if (!sink)
         return failed;
-    EmptyEntryTimes t;
+    EmptyEntryTimes t = {0, 0, 0, 0, 0, true};
     double start = ThreadSeconds();
     FractalFolder folder;
     ReadParameterFile(path.c_str(), nullptr, &folder, nullptr, [sink](FractalFolder* read) {
@@ -975,7 +979,7 @@ int BenchEmptyEntries(int count)
     g_QuietMessages = true;
     EmptyEntryTimes one = TimeEmptyEntries(count);
     EmptyEntryTimes two = TimeEmptyEntries(2 * count);
-    if (one.dump < 0 || two.dump < 0)
+    if (!one.measured || !two.measured)
         return Fail("cannot write or load %s", BenchPath("spxpar-bench-empty.*").c_str());
     for (const EmptyEntryTimes* t : {&one, &two})
         printf("empty=%d cpu.dump=%.3f s cpu.load=%.3f s cpu.png=%.3f s kb.load=%.1f kb.png=%.1f\n",
