@@ -70,8 +70,9 @@ void ShowPrecisionLimit(Fractal* f)
         MainStatusBar->SetHint("");
 }
 
-}  // namespace
-
+// The fractal the status bar follows: the current one when its window is
+// the active fractal window (or has the focus), else the outermost fractal
+// it is a layer of.
 Fractal* StatusFractal()
 {
     Fractal* f = CurrentFractal();
@@ -86,6 +87,8 @@ Fractal* StatusFractal()
                         (client != NULL && (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0) == window);
     return active ? f : OutermostFractal(f);
 }
+
+}  // namespace
 
 void ShowStatusProgress()
 {

@@ -19,12 +19,10 @@ enum {
 
 // The work of the main frame's timers, called on WM_TIMER with the timer id.
 void UpdateStatusOnTimer(int timerId);
-// The fractal the status bar follows: the current one when its window is
-// the active fractal window (or has the focus), else the outermost fractal
-// it is a layer of.
-Fractal* StatusFractal();
-// Shows the progress, times and image size of that fractal when they
-// changed, and sets its window's title from the same reading.
+// Shows the progress, times and image size of the fractal the status bar
+// follows (the current one when its window is the active fractal window,
+// else the outermost fractal it is a layer of) when they changed, and sets
+// its window's title from the same reading.
 void ShowStatusProgress();
 
 // The status-bar texts of a calculation at progress (0..1) after elapsed ms.

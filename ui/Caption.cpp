@@ -120,6 +120,10 @@ int PCaption::HandleButton(int px, int py, int code)
     return 0;
 }
 
+namespace {
+
+// The docked window that holds the keyboard focus (itself or one of its
+// controls); null when the focus is elsewhere.
 PFrameWindow* DockedWindowWithFocus()
 {
     // Up through the parents only: a top-level window's parent is its
@@ -141,8 +145,6 @@ bool CaptionShowsActive(const PCaption* caption)
                                   : g_Toolkit.mainFrame != NULL && g_Toolkit.mainFrame->active;
     return columnActive && caption->owner != NULL && caption->owner == DockedWindowWithFocus();
 }
-
-namespace {
 
 void RepaintCaptionOf(PFrameWindow* window)
 {

@@ -48,13 +48,9 @@ public:
 
 LRESULT CALLBACK CaptionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The docked window that holds the keyboard focus (itself or one of its
-// controls); null when the focus is elsewhere.
-PFrameWindow* DockedWindowWithFocus();
 // A docked window's caption shows active as one window does: while the
 // column's window (the main frame, or the floating container) is active and
-// the focus is in that docked window.
-bool CaptionShowsActive(const PCaption* caption);
+// the focus is in that docked window (itself or one of its controls).
 // Repaints every docked window's caption: the main frame or the floating
 // container became active or inactive.
 void RepaintDockedCaptions();
