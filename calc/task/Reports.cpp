@@ -16,6 +16,7 @@
 #include "document/FractalKinds.h"
 #include "document/FractalTask.h"
 #include "document/Fractal.h"
+#include "document/Layers.h"
 #include "document/MemoryBudget.h"
 #include "files/image/ImageRead.h"
 #include "formulas/FormulaLookup.h"
@@ -27,10 +28,24 @@ bool IsLayer(const Fractal* f)
     return f->baseFractal != nullptr && f->baseFractal != f;
 }
 
-// The first line of a report: "Layer "A" of Fractal "B" <what>" for a layer.
-void FirstLine(char* out, size_t size, const Fractal* f, const char* what)
+// The first line of a report: "Fractal "B" <what>", "Layer "A" of Fractal
+// "B" <what>" for a layer of it. A layer further down is named by its place
+// in the fractal of its entry, as a finished calculation's failure names it
+// ("Layer 2.1 ("A") of Fractal "B""): the layered layers between have
+// captions of their own, and two of them may share one.
+void FirstLine(char* out, size_t size, Fractal* f, const char* what)
 {
-    if (IsLayer(f))
+    int depth = 0;
+    const Fractal* entry = IsLayer(f) ? OutermostFractal(f, &depth) : f;
+    std::string place;
+    if (depth >= 2)
+        ForEachLayerFractalInOrder(entry, [&](Fractal* layer, const std::string& at) {
+            if (layer == f)
+                place = at;
+        });
+    if (!place.empty())
+        snprintf(out, size, "Layer %s (\"%s\") of Fractal \"%s\" %s", place.c_str(), f->name, entry->name, what);
+    else if (IsLayer(f))
         snprintf(out, size, "Layer \"%s\" of Fractal \"%s\" %s", f->name, f->baseFractal->name, what);
     else
         snprintf(out, size, "Fractal \"%s\" %s", f->name, what);

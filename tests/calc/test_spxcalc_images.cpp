@@ -3,7 +3,8 @@
 // quaternion fractal (a white image moves the picture as a real parameter
 // of 1 does, a black one leaves it as a 0 does), and an image that cannot
 // be read keeps its black pixel and is named, once, with its formula,
-// parameter and reason, while the render still ends with its picture.
+// parameter and reason (a layer's with its place in its entry's fractal),
+// while the render still ends with its picture.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/entry/CompressedBlock.h"
 #include "tests/support/ImageParameters.h"
 #include "tests/support/TestData.h"
 #include "tests/support/ToolRunner.h"
@@ -80,16 +82,21 @@ protected:
     static std::string Entry(const std::string& name, bool quaternion, const std::string& transformation,
                              const std::string& item)
     {
-        std::string text = name + " {\n";
-        text += quaternion ? " version=4.0 Type=Quaternion Width=24 Height=18 DisplayDepth=24\n"
-                           : " Type=Escapetime Width=16 Height=12\n";
+        return name + " {\n" + Body(quaternion, transformation, item) + "}\n";
+    }
+
+    // What stands between an entry's braces (a layer's "layerfractal:"
+    // items too).
+    static std::string Body(bool quaternion, const std::string& transformation, const std::string& item)
+    {
+        std::string text = quaternion ? " version=4.0 Type=Quaternion Width=24 Height=18 DisplayDepth=24\n"
+                                      : " Type=Escapetime Width=16 Height=12\n";
         if (!transformation.empty())
             text += "transform:\n filename=\"Images.str\" entry=\"" + transformation + "\" enabled=yes " + item + "\n";
-        text += quaternion ? "formula:\n filename=\"Ball.sfm\" entry=\"Ball\" p_radius=1 maxiter=4\n"
-                             " normal=0/0/0/1 basepoint=0/0/0/0\ninside:\n filename=\"Quaternions.scl\" "
-                             "entry=\"SX_None\"\n"
-                           : "formula:\n filename=\"Spiralix.sfm\" entry=\"Mandelbrot\" maxiter=20\n";
-        return text + "}\n";
+        return text + (quaternion ? "formula:\n filename=\"Ball.sfm\" entry=\"Ball\" p_radius=1 maxiter=4\n"
+                                    " normal=0/0/0/1 basepoint=0/0/0/0\ninside:\n filename=\"Quaternions.scl\" "
+                                    "entry=\"SX_None\"\n"
+                                  : "formula:\n filename=\"Spiralix.sfm\" entry=\"Mandelbrot\" maxiter=20\n");
     }
 
     // Renders the entry of text (written as the fixture's entry file) and
@@ -239,6 +246,28 @@ TEST_F(ImageParameters, AnUnreadableImageIsNamedOnceWithItsReason)
         // characters by its start.
         EXPECT_NE(std::string::npos, run.errors.find("\"" + c.file.substr(0, 100))) << c.entry << "\n" << run.errors;
     }
+
+    // A layer is named with the fractal of its entry, one two levels down
+    // by its place there ("2.2"), its caption beside it. Before, the deeper
+    // one was named by its own caption and its layered layer's ("Layer
+    // "Far" of Fractal "Mid""): no entry of the file is called "Mid", and
+    // captions may repeat at any depth.
+    const std::string image = "p_pic=\"" + missing + "\"";
+    const std::string deep =
+        "Deep {\n Type=Layered_Fractal Width=16 Height=12\nlayer:\n caption=\"Near\"\nlayerfractal:\n" +
+        Body(false, "ImageShift", image) + "layer:\n caption=\"Mid\"\nlayerfractal:\n " +
+        EncodeCompressedBlock(" Type=Layered_Fractal Width=16 Height=12\nlayer:\n caption=\"Plain\"\n"
+                              "layerfractal:\n" + Body(false, "", "") + "layer:\n caption=\"Far\"\n"
+                              "layerfractal:\n" + Body(false, "ImageShift", image)) +
+        "\n}\n";
+    std::string picture;
+    ToolRun run = Render(deep, "Deep", &picture);
+    EXPECT_EQ(0u, run.exitCode) << run.output << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("result=0")) << run.output;
+    const std::string what = " cannot read the image of parameter \"pic\" of its transformation \"ImageShift\":";
+    for (const char* named : {"Layer \"Near\" of Fractal \"Deep\"", "Layer 2.2 (\"Far\") of Fractal \"Deep\""})
+        EXPECT_EQ(1u, Count(run.errors, named + what)) << run.errors;
+    EXPECT_EQ(2u, Count(run.errors, what)) << run.errors;
 }
 
 // An image of the iteration formula itself is named with the formula; a
