@@ -74,6 +74,24 @@ protected:
         return nullptr;
     }
 
+    // File > Save Folder over the file the folder was read from is refused
+    // in a box that says why, the file left as it was; into another file
+    // the folder saves without a box.
+    void ExpectSavedElsewhereOnly(FractalFolder* folder, const char* name)
+    {
+        const std::string file = temp / name, before = formulatest::ReadBytes(file);
+        {
+            ScriptedBoxes boxes;
+            EXPECT_FALSE(SaveFolderAsParameterFile(folder, file.c_str()));
+            ASSERT_EQ(1u, boxes.Count());
+            EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("not written over")) << boxes.Shown()[0].text;
+        }
+        EXPECT_EQ(before, formulatest::ReadBytes(file));
+        ScriptedBoxes none;
+        EXPECT_TRUE(SaveFolderAsParameterFile(folder, (temp / "other.par").c_str())) << AllMessageText();
+        EXPECT_EQ(0u, none.Count());
+    }
+
     TempFolder temp;
     std::vector<FractalFolder*> made;
 };
@@ -154,17 +172,7 @@ TEST_F(ParameterLoadTest, TextOutsideEntriesIsSaidAndTheFileIsNotSavedOver)
     EXPECT_NE(std::string::npos, messages.find("cut.par holds text after the entry Cut that belongs to no entry "
                                                "(\"layer:\"): it is not read."))
         << messages;
-    const std::string file = temp / "cut.par", before = formulatest::ReadBytes(file);
-    {
-        ScriptedBoxes boxes;
-        EXPECT_FALSE(SaveFolderAsParameterFile(folder, file.c_str()));
-        ASSERT_EQ(1u, boxes.Count());
-        EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("not written over")) << boxes.Shown()[0].text;
-    }
-    EXPECT_EQ(before, formulatest::ReadBytes(file));
-    ScriptedBoxes none;
-    EXPECT_TRUE(SaveFolderAsParameterFile(folder, (temp / "other.par").c_str())) << AllMessageText();
-    EXPECT_EQ(0u, none.Count());
+    ExpectSavedElsewhereOnly(folder, "cut.par");
     DeleteAllMessages();
 }
 
@@ -178,7 +186,6 @@ TEST_F(ParameterLoadTest, NulBytesInCompressedTextKeepTheSaveOffTheFile)
     DeleteAllMessages();
     FractalFolder* folder = Load("stray.par", entrytest::EntriesWithNulInCompressedText());
     ASSERT_TRUE(folder != nullptr);
-    const std::string file = temp / "stray.par", before = formulatest::ReadBytes(file);
     Fractal* layered = Find(folder, "B");
     ASSERT_TRUE(layered != nullptr);
     ASSERT_TRUE(ParsePendingEntry(layered, false)) << AllMessageText();
@@ -189,16 +196,7 @@ TEST_F(ParameterLoadTest, NulBytesInCompressedTextKeepTheSaveOffTheFile)
     const std::string messages = AllMessageText();
     EXPECT_NE(std::string::npos, messages.find("The compressed layer 2 of entry B holds 1 NUL byte, read as blanks."))
         << messages;
-    {
-        ScriptedBoxes boxes;
-        EXPECT_FALSE(SaveFolderAsParameterFile(folder, file.c_str()));
-        ASSERT_EQ(1u, boxes.Count());
-        EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("not written over")) << boxes.Shown()[0].text;
-    }
-    EXPECT_EQ(before, formulatest::ReadBytes(file));
-    ScriptedBoxes none;
-    EXPECT_TRUE(SaveFolderAsParameterFile(folder, (temp / "other.par").c_str())) << AllMessageText();
-    EXPECT_EQ(0u, none.Count());
+    ExpectSavedElsewhereOnly(folder, "stray.par");
     DeleteAllMessages();
 }
 
