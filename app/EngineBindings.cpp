@@ -28,10 +28,18 @@
 
 namespace {
 
-// A pending entry is read as a load reads it: type and block renewed.
+// A pending entry is read as a load reads it: type and block renewed. Its
+// text is its folder's file's: read with errors, the file is one that
+// saving the folder must not write over.
 bool ReadEntryText(Fractal* fractal, char* text)
 {
-    return ReadParameterEntry(fractal, text, nullptr, false, -1, 0) != nullptr;
+    bool readWithErrors = false;
+    if (!ReadParameterEntry(fractal, text, nullptr, false, -1, 0, &readWithErrors))
+        return false;
+    FractalFolder* folder = fractal->folder;
+    if (readWithErrors && folder && folder->partlyReadFile.empty())
+        folder->partlyReadFile = folder->readFile;
+    return true;
 }
 
 void CreateRendererAndCamera(FractalTask* task)

@@ -55,6 +55,10 @@ public:
     // text unread (the message window named it): a save of the folder
     // never writes over it, which would lose that part. Empty otherwise.
     std::string partlyReadFile;
+    // The parameter file the folder was read from (empty for a folder made
+    // otherwise): an entry that reads with errors only once it is opened
+    // makes it the partly read file.
+    std::string readFile;
     Fractal* currentFractal;     // null when none
     uint8_t treeExpanded;
 };

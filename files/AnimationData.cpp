@@ -144,6 +144,27 @@ int AfterSettingsHead(const char* text)
     return pos < 0 || strcmp(token, "{") != 0 ? -1 : pos;
 }
 
+// The '}' that ends the settings block at the start of text: its first
+// token that is a '}' alone, as the settings reader ends at it. A name
+// such as AnimName=a}b holds a brace of its own; ended there, the block
+// lost the rest of the name and every item after it without a word. Null
+// when text begins no settings block, or the next block opens first (a
+// block closed as "Height=48}").
+const char* SettingsBlockEnd(const char* text)
+{
+    int pos = AfterSettingsHead(text);
+    if (pos < 0)
+        return nullptr;
+    std::string token;
+    while ((pos = NextWholeToken(text, token, pos)) >= 0) {
+        if (token == "}")
+            return text + pos - 1;
+        if (FindUnquoted(token.c_str(), '{'))
+            return nullptr;
+    }
+    return nullptr;
+}
+
 // Calls visit(block, position of its '}') for every block of the laid-out
 // text as the reader walks it, while visit returns true. A block runs from
 // the end of the one before to its own '}': only the block is copied (a
@@ -154,8 +175,11 @@ void ForEachBlock(const std::string& text, Visit&& visit)
 {
     size_t position = 0;
     for (;;) {
-        const char* open = FindUnquoted(text.c_str() + position, '{');
+        const char* start = text.c_str() + position;
+        const char* open = FindUnquoted(start, '{');
         const char* close = open ? FindUnquoted(open, '}') : nullptr;
+        if (const char* end = close ? SettingsBlockEnd(start) : nullptr)
+            close = end;
         if (!close)
             return;
         size_t closeAt = close - text.c_str();
@@ -199,9 +223,9 @@ void WriteAnimDataBlock(const Animation* animation, FILE* file)
             text += number;
             break;
         case ITEM_NAME:
-            // One word as it always was; a name with blanks is quoted so
-            // that it reads back whole.
-            text += strchr(field, ' ') ? "=\"" + std::string(field) + "\"" : "=" + std::string(field);
+            // One word as it always was; a name with blanks or braces is
+            // quoted so that it reads back whole.
+            text += strpbrk(field, " {}") ? "=\"" + std::string(field) + "\"" : "=" + std::string(field);
             break;
         case ITEM_TEXT:
             text += "=\"" + std::string(field) + "\"";

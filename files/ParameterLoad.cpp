@@ -324,6 +324,7 @@ FractalFolder* MakeParameterFolder(const ParameterFileEntries& file)
         // All at once: one by one, each entry's unique name and place would
         // be found by a walk over those before it.
         folder->AddFractals(listed);
+        folder->readFile = file.path;
         if (!file.problem.empty())
             folder->partlyReadFile = file.path;
         folder->int2 = 0;

@@ -459,8 +459,11 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
         f->SetName(e.name.c_str());
         f->folder = folder;
         folder->fractals.Append(f);
-        Fractal* read = ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0);
+        bool readWithErrors = false;
+        Fractal* read = ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0, &readWithErrors);
         FlushMessages();
+        if (readWithErrors)
+            rc = 1;
         if (!read) {
             fprintf(stderr, "spxpar: entry %s not read\n", e.name.c_str());
             folder->fractals.Remove(f);

@@ -83,8 +83,10 @@ int DecodeBase64(const char* text, unsigned char* out)
     return written;
 }
 
-char* InflateText(const unsigned char* data, int length, bool* tooLarge, size_t* budget)
+char* InflateText(const unsigned char* data, int length, bool* tooLarge, size_t* budget, size_t* nulBytes)
 {
+    if (nulBytes)
+        *nulBytes = 0;
     if (tooLarge)
         *tooLarge = false;
     const size_t limit = budget && *budget < MAX_INFLATED_BYTES ? *budget : (size_t)MAX_INFLATED_BYTES;
@@ -133,13 +135,22 @@ char* InflateText(const unsigned char* data, int length, bool* tooLarge, size_t*
         *budget -= output.size();
     memcpy(text, output.data(), output.size());
     memcpy(text + output.size(), "\r\n}", 4);
+    for (size_t i = 0; i < output.size(); i++) {
+        if (text[i] == 0) {
+            text[i] = ' ';
+            if (nulBytes)
+                ++*nulBytes;
+        }
+    }
     return text;
 }
 
-char* DecodeCompressedBlock(const char* text, bool* tooLarge, size_t* budget)
+char* DecodeCompressedBlock(const char* text, bool* tooLarge, size_t* budget, size_t* nulBytes)
 {
     if (tooLarge)
         *tooLarge = false;
+    if (nulBytes)
+        *nulBytes = 0;
     const char* p = text;
     for (int i = 0; i < 2 && *p == ':'; i++)
         p++;
@@ -156,7 +167,7 @@ char* DecodeCompressedBlock(const char* text, bool* tooLarge, size_t* budget)
     int count = DecodeBase64(sextets.c_str(), bytes.data());
     if (count < 4)
         return NULL;
-    return InflateText(bytes.data() + 4, count - 4, tooLarge, budget);
+    return InflateText(bytes.data() + 4, count - 4, tooLarge, budget, nulBytes);
 }
 
 std::string EncodeCompressedBlock(const std::string& text)

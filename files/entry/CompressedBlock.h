@@ -19,16 +19,21 @@ enum { MAX_INFLATED_BYTES = 8 * 1024 * 1024 };
 // it inflates beyond MAX_INFLATED_BYTES (*tooLarge set then, when given).
 // text is what follows the entry's opening brace. budget, when given, is
 // what the whole entry may still inflate: a lower limit than
-// MAX_INFLATED_BYTES, lessened by what this body inflated.
-char* DecodeCompressedBlock(const char* text, bool* tooLarge = nullptr, size_t* budget = nullptr);
+// MAX_INFLATED_BYTES, lessened by what this body inflated. NUL bytes of
+// the inflated text are blanks in it, *nulBytes (when given) their count:
+// read as a C string, the first would end the body there.
+char* DecodeCompressedBlock(const char* text, bool* tooLarge = nullptr, size_t* budget = nullptr,
+                            size_t* nulBytes = nullptr);
 // Decodes the sextet text into out (room for length * 3 / 4 + 1 bytes),
 // NUL-terminated; returns the byte count, or -1 for a length that is not a
 // multiple of 4 or a character outside the alphabet.
 int DecodeBase64(const char* text, unsigned char* out);
 // Inflates a zlib stream into a new heap text ending in CR LF "}" (free()),
 // or null on a zlib error or beyond MAX_INFLATED_BYTES or *budget
-// (*tooLarge set); *budget loses what it inflated.
-char* InflateText(const unsigned char* data, int length, bool* tooLarge = nullptr, size_t* budget = nullptr);
+// (*tooLarge set); *budget loses what it inflated. NUL bytes become blanks,
+// counted in *nulBytes.
+char* InflateText(const unsigned char* data, int length, bool* tooLarge = nullptr, size_t* budget = nullptr,
+                  size_t* nulBytes = nullptr);
 // The body text (an entry's inside, without braces) as the text of a
 // compressed body: "::", then the sextets of four bytes (the text's length,
 // little-endian) and its zlib stream, in lines of at most 64 characters,

@@ -57,7 +57,7 @@ namespace {
 enum EntryKeep { KEEP_NOTHING, KEEP_TYPE, KEEP_BLOCK };
 
 Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep keep, int mask,
-                     double versionOverride, int nesting);
+                     double versionOverride, int nesting, bool* readWithErrors = nullptr);
 
 // Whether one of the body's tokens is the section header (without case).
 bool HasSectionToken(const std::string& body, const char* header)
@@ -687,15 +687,16 @@ const char* LocateEntry(char* text, std::string& body, std::string& comment, con
 }
 
 // The body of a compressed entry whose '{' is at open, inflated within
-// *budget and opened with a brace again; false when it does not decode
-// (tooLarge: it inflates beyond the budget).
-bool InflateEntry(const char* open, std::string& decoded, bool* tooLarge, size_t* budget)
+// *budget and opened with a brace again, its NUL bytes blanks (counted in
+// *nulBytes); false when it does not decode (tooLarge: it inflates beyond
+// the budget).
+bool InflateEntry(const char* open, std::string& decoded, bool* tooLarge, size_t* budget, size_t* nulBytes)
 {
     // The first token is "::..."; the block starts at it.
     const char* block = open + 1;
     while (*block && (unsigned char)*block <= ' ')
         block++;
-    char* inflated = DecodeCompressedBlock(block, tooLarge, budget);
+    char* inflated = DecodeCompressedBlock(block, tooLarge, budget, nulBytes);
     if (!inflated)
         return false;
     decoded = std::string("{\r\n") + inflated;
@@ -774,6 +775,7 @@ struct EntryParts {
     const char* open = nullptr;
     std::string body, comment, decoded;
     EntryTypeScan scan;
+    size_t nulBytes = 0;  // of the compressed body, read as blanks
 
     // The text the items are read from.
     const char* Items() const { return scan.layered && scan.compressed ? decoded.c_str() : body.c_str(); }
@@ -787,7 +789,7 @@ struct EntryParts {
 EntryRefusal OpenEntryBody(EntryParts& parts, bool keep, size_t* budget)
 {
     bool tooLarge = false;
-    if (parts.scan.compressed && !InflateEntry(parts.open, parts.decoded, &tooLarge, budget))
+    if (parts.scan.compressed && !InflateEntry(parts.open, parts.decoded, &tooLarge, budget, &parts.nulBytes))
         return tooLarge ? ENTRY_TOO_LARGE : ENTRY_UNDECODABLE;
     // A compressed body in the own form (a layered fractal saved as a
     // layer of another) is read as if it stood there plainly.
@@ -814,6 +816,9 @@ struct LayerSurvey {
     EntryRefusal refusal = ENTRY_READ;
     std::string layer;     // the refused layer: "2", or "2.1" for the first of the second
     std::string typeName;  // its unknown type
+    // The compressed layers whose text held NUL bytes (read as blanks): each
+    // layer's place and the count.
+    std::vector<std::pair<std::string, size_t>> nulLayers;
 };
 
 // Walks the layer fractals of a body at depth (the nesting of the entry
@@ -881,6 +886,8 @@ void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const st
         parts.scan = ScanEntryType(parts.body.c_str());
         survey.refusal = OpenEntryBody(parts, false, &survey.budget);
         survey.typeName = parts.scan.typeName;
+        if (parts.nulBytes > 0)
+            survey.nulLayers.push_back({survey.layer, parts.nulBytes});
         if (survey.refusal == ENTRY_READ)
             SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), depth + 1, survey.layer + ".", survey);
     }
@@ -950,12 +957,32 @@ void WarnRefusedEntry(const LayerSurvey& survey, const std::string& entryName)
     AddFileWarning(message);
 }
 
+// The NUL bytes an entry's compressed bodies held, read as blanks, said by
+// each body's place: the file that holds them is read with errors, as one
+// whose own text holds them is, and the lines after them are no longer
+// lost without a word.
+void SayNulBytes(const EntryParts& parts, const LayerSurvey& survey, const std::string& entryName)
+{
+    auto say = [&](const std::string& layer, size_t count) {
+        std::string text = (layer.empty() ? "The compressed entry " + entryName
+                                          : "The compressed layer " + layer + " of entry " + entryName) +
+                           " holds " + std::to_string(count) + (count == 1 ? " NUL byte" : " NUL bytes") +
+                           ", read as blanks.";
+        AddFileError(text.c_str());
+    };
+    if (parts.nulBytes > 0)
+        say("", parts.nulBytes);
+    for (const auto& layer : survey.nulLayers)
+        say(layer.first, layer.second);
+}
+
 }  // namespace
 
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
-                            double versionOverride)
+                            double versionOverride, bool* readWithErrors)
 {
-    return ReadEntryAt(fractal, text, folderName, keepType ? KEEP_TYPE : KEEP_NOTHING, mask, versionOverride, 0);
+    return ReadEntryAt(fractal, text, folderName, keepType ? KEEP_TYPE : KEEP_NOTHING, mask, versionOverride, 0,
+                       readWithErrors);
 }
 
 Fractal* ApplyEntryOver(Fractal* fractal, char* text, int mask)
@@ -990,8 +1017,10 @@ int EntryTypeOfText(char* text)
 namespace {
 
 Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep keep, int mask,
-                     double versionOverride, int nesting)
+                     double versionOverride, int nesting, bool* readWithErrors)
 {
+    if (readWithErrors)
+        *readWithErrors = false;
     if (!fractal || !text)
         return nullptr;
     // What an earlier entry gave beyond its range is this entry's no more.
@@ -1032,6 +1061,11 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
                 fractal->folder->int2 = 1;
         }
         return nullptr;
+    }
+    if (nesting == 0) {
+        SayNulBytes(parts, survey, NameForMessages(fractal, text, open));
+        if (readWithErrors)
+            *readWithErrors = parts.nulBytes > 0 || !survey.nulLayers.empty();
     }
     const std::string& body = parts.body;
     const std::string& comment = parts.comment;

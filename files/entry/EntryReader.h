@@ -20,9 +20,11 @@ class Fractal;
 // its compressed bodies (its own and its layer fractals' at every depth)
 // inflate beyond MAX_INFLATED_BYTES in all, or one of its layer fractals
 // would be refused so (a warning each; the fractal is left as it was, and
-// no layer fractal is made).
+// no layer fractal is made). NUL bytes in its compressed bodies are read
+// as blanks and said, each body by its place; *readWithErrors (when
+// given) tells whether there were any: the text read is not the file's.
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
-                            double versionOverride);
+                            double versionOverride, bool* readWithErrors = nullptr);
 // The fractals reading the entry at text makes (joined in place where
 // lines were continued): one, and one per "layer:" section at any depth,
 // compressed bodies inflated (up to the first the reader would refuse);

@@ -217,7 +217,10 @@ struct Driver {
             bool stopped = result == -1 || CommandPending(task);
             if (stopped || failed) {
                 FreeArrays(k + 1);
-                return stopped ? RESULT_STOPPED : RESULT_FAILED;
+                // Values that could not be stored (an image's array beyond
+                // memory) are the lack of memory they were said to be, as
+                // for the iteration formula's own.
+                return stopped ? RESULT_STOPPED : result == 1 ? RESULT_MEMORY : RESULT_FAILED;
             }
         }
         return 0;

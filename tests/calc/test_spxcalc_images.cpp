@@ -4,7 +4,8 @@
 // of 1 does, a black one leaves it as a 0 does), and an image that cannot
 // be read keeps its black pixel and is named, once, with its formula,
 // parameter and reason (a layer's with its place in its entry's fractal),
-// while the render still ends with its picture.
+// while the render still ends with its picture; one whose arrays do not
+// fit into memory is a lack of memory.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,6 +16,7 @@
 
 #include "files/entry/CompressedBlock.h"
 #include "tests/support/ImageParameters.h"
+#include "tests/support/PngFixtures.h"
 #include "tests/support/TestData.h"
 #include "tests/support/ToolRunner.h"
 
@@ -30,7 +32,9 @@ const char kTransformations[] =
     "  pixel = pixel + k * 0.5;\n }\n}\n"
     "ArrayShift {\n real a[2];\n void transform(void)\n {\n  a[1] = 1;\n  pixel = pixel + a[1] * 10;\n }\n}\n"
     "QArrayShift(QUATERNION) {\n real a[2];\n void transform(void)\n {\n  a[1] = 1;\n"
-    "  pixel = pixel + a[1] * 0.5;\n }\n}\n";
+    "  pixel = pixel + a[1] * 0.5;\n }\n}\n"
+    "QQuaternionShift(QUATERNION) {\n parameter array pic[2] of quaternion;\n void transform(void)\n {\n"
+    "  pixel = pixel + pic[0, 0] * 0.5;\n }\n}\n";
 // An iteration formula of its own image: z starts at its first pixel.
 const char kFormulas[] =
     "Textured {\n parameter array pic[2] of double;\n void init(void)\n {\n  z = pic[0, 0];\n }\n"
@@ -305,6 +309,28 @@ TEST_F(ImageParameters, TheFormulaAndAPartlyReadPictureAreNamed)
     EXPECT_NE(std::string::npos,
               partly.errors.find(cutJpeg + "\": the file ends before its picture does. What could be read is used"))
         << partly.errors;
+}
+
+// A picture whose array does not fit into memory (8000 x 8000 pixels, one
+// bit each in its file, 2 GB as an array of quaternions) read by a
+// quaternion's transformation is the lack of memory it is, result 2, as
+// the same picture read by the iteration formula is. Once, the
+// transformation's was result 1, "its formula cannot be found or
+// compiled", though its message said "Not enough memory". (One render:
+// reading the picture takes the time of 64 million pixels; an array of
+// doubles, 512 MB, could be had and filled before the next worker's
+// failed, which took three times as long.)
+TEST_F(ImageParameters, AnImageBeyondMemoryInAQuaternionTransformationIsALackOfMemory)
+{
+    const std::string large = Path("huge.png");
+    const std::vector<unsigned char> white(8000 / 8, 0xFF);
+    WritePngRows(large, 8000, 8000, 1, PNG_COLOR_TYPE_GRAY, white.data(), 0);
+    std::string picture;
+    ToolRun run = Render(Entry("Huge", true, "QQuaternionShift", "p_pic=\"" + large + "\""), "Huge", &picture);
+    const std::string said = run.output + run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("result=2")) << said;
+    EXPECT_NE(std::string::npos, said.find("could not be calculated: there is not enough memory")) << said;
+    EXPECT_EQ(std::string::npos, said.find("cannot be found or compiled")) << said;
 }
 
 }  // namespace

@@ -100,6 +100,24 @@ inline std::string NestedLayeredBody(int depth, bool bottomFractalLine = true)
     return body;
 }
 
+// Two entries whose compressed text holds a NUL byte: B, a layered fractal
+// whose second layer is a layered fractal of two layers with the NUL in
+// its head line, and W, an escape-time fractal compressed whole with the
+// NUL between its Width= and Height=. Read as a C string, the text ended
+// at the NUL: B lost its layers 2.1 and 2.2, W its height and formula.
+inline std::string EntriesWithNulInCompressedText()
+{
+    using namespace std::string_literals;
+    const std::string escape = " Type=Escapetime Width=16 Height=12\r\nformula:\r\n maxiter=40\r\n";
+    const std::string inner = " Type=Layered_Fractal Width=16 Height=12\0\r\nlayer:\r\n caption=\"L2.1\"\r\n"
+                              "layerfractal:\r\n"s +
+                              escape + "layer:\r\n caption=\"L2.2\"\r\nlayerfractal:\r\n Type=Plasma Width=16 Height=12\r\n";
+    return "B  {\r\n Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"L1\"\r\nlayerfractal:\r\n" +
+           escape + "layer:\r\n caption=\"L2\"\r\nlayerfractal:\r\n" + EncodeCompressedBlock(inner) + "\r\n}\r\n" +
+           "W  {\r\n" + EncodeCompressedBlock(" Type=Escapetime Width=64\0 Height=48\r\nformula:\r\n maxiter=77\r\n"s) +
+           "\r\n}\r\n";
+}
+
 // A layered fractal as a tree of its layers: a layer with layers of its
 // own is a layered fractal, one without them a layer fractal of items.
 struct LayerTree {

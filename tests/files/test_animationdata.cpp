@@ -1,9 +1,9 @@
 // The animation-data file: the settings block with its sixteen items in
 // order, the keys as "$N$name" entries that read back under their own
-// names, names with blanks, texts holding a closing brace, blocks tried as
-// settings until one is, an entry the reader refuses, a key vector beyond
-// a double named in Messages, and the one limit of fractals an animation
-// makes that reading and saving keep alike.
+// names, names with blanks or braces, texts holding a closing brace,
+// blocks tried as settings until one is, an entry the reader refuses, a
+// key vector beyond a double named in Messages, and the one limit of
+// fractals an animation makes that reading and saving keep alike.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -186,6 +186,36 @@ TEST_F(AnimationData, NamesStayInTheirFolderAndFrameGapsAreBounded)
         EXPECT_NE(std::string::npos, messages.find("The animation name " + std::string(c.written))) << messages;
         EXPECT_NE(std::string::npos, messages.find("NumFrames=1e9 is more frames than a key may take")) << messages;
         delete loaded;
+    }
+}
+
+// A brace inside the animation's name ends no settings block: the whole
+// name and the items after it are read, and written back quoted; a block
+// closed by its last item's brace still ends there, before the first key.
+// Once, AnimName=a}b read as "a}" without a word, FPS at its default, and
+// the next save wrote AnimName=a}.
+TEST_F(AnimationData, ANameHoldingABraceIsReadWhole)
+{
+    const struct {
+        const char* settings;
+        const char* name;
+    } cases[] = {
+        {"AnimDataSpecification {\r\n  Width=64 Height=48 AnimName=a}b FPS=12\r\n}\r\n", "a}b"},
+        {"AnimDataSpecification { Width=64 AnimName={b FPS=12\r\n}\r\n", "{b"},
+        {"AnimDataSpecification { Width=64 AnimName=b FPS=12}\r\n", "b"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteWholeFile(path, c.settings + std::string("$1$A { Type=Escapetime Subtype=0 }\r\n")));
+        // As written, then as saved again.
+        for (int round = 0; round < 2; ++round) {
+            FractalFolder* loaded = nullptr;
+            EXPECT_EQ(Load(&loaded), 1) << c.settings << round;
+            EXPECT_EQ(Names(loaded), "A") << c.settings << round;
+            EXPECT_STREQ(loaded->AnimName, c.name) << c.settings << round;
+            EXPECT_EQ(loaded->FPS, 12) << c.settings << round;
+            EXPECT_TRUE(SaveAnimationDataFile(loaded, path.c_str()));
+            delete loaded;
+        }
     }
 }
 

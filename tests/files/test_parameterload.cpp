@@ -2,9 +2,10 @@
 // under which names, joined continuation lines, braces inside quoted values,
 // the folder's name and place (also for entries carried by an image), files
 // without entries, an entry without its closing brace, text that belongs to
-// no entry (and Save Folder, which then never writes over the file, and
-// writes unopened entries as they were read), reading on a worker without
-// touching the library, the stop request; and the three path functions.
+// no entry and NUL bytes in an entry's compressed text (and Save Folder,
+// which then never writes over the file, and writes unopened entries as
+// they were read), reading on a worker without touching the library, the
+// stop request; and the three path functions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +19,15 @@
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Layer.h"
+#include "document/Layers.h"
+#include "document/Selection.h"
 #include "files/ParameterLoad.h"
 #include "files/entry/EntryWriter.h"
 #include "foundation/FileUtil.h"
 #include "foundation/List.h"
 #include "foundation/Progress.h"
+#include "tests/files/EntryTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/MessageText.h"
 #include "tests/support/ScriptedBoxes.h"
@@ -67,6 +72,24 @@ protected:
             if (strcmp(n->name, name) == 0)
                 return static_cast<Fractal*>(n);
         return nullptr;
+    }
+
+    // File > Save Folder over the file the folder was read from is refused
+    // in a box that says why, the file left as it was; into another file
+    // the folder saves without a box.
+    void ExpectSavedElsewhereOnly(FractalFolder* folder, const char* name)
+    {
+        const std::string file = temp / name, before = formulatest::ReadBytes(file);
+        {
+            ScriptedBoxes boxes;
+            EXPECT_FALSE(SaveFolderAsParameterFile(folder, file.c_str()));
+            ASSERT_EQ(1u, boxes.Count());
+            EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("not written over")) << boxes.Shown()[0].text;
+        }
+        EXPECT_EQ(before, formulatest::ReadBytes(file));
+        ScriptedBoxes none;
+        EXPECT_TRUE(SaveFolderAsParameterFile(folder, (temp / "other.par").c_str())) << AllMessageText();
+        EXPECT_EQ(0u, none.Count());
     }
 
     TempFolder temp;
@@ -149,17 +172,31 @@ TEST_F(ParameterLoadTest, TextOutsideEntriesIsSaidAndTheFileIsNotSavedOver)
     EXPECT_NE(std::string::npos, messages.find("cut.par holds text after the entry Cut that belongs to no entry "
                                                "(\"layer:\"): it is not read."))
         << messages;
-    const std::string file = temp / "cut.par", before = formulatest::ReadBytes(file);
-    {
-        ScriptedBoxes boxes;
-        EXPECT_FALSE(SaveFolderAsParameterFile(folder, file.c_str()));
-        ASSERT_EQ(1u, boxes.Count());
-        EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("not written over")) << boxes.Shown()[0].text;
-    }
-    EXPECT_EQ(before, formulatest::ReadBytes(file));
-    ScriptedBoxes none;
-    EXPECT_TRUE(SaveFolderAsParameterFile(folder, (temp / "other.par").c_str())) << AllMessageText();
-    EXPECT_EQ(0u, none.Count());
+    ExpectSavedElsewhereOnly(folder, "cut.par");
+    DeleteAllMessages();
+}
+
+// An entry whose compressed text holds a NUL byte reads it as a blank once
+// it is opened, and says so by the body's place; File > Save Folder then
+// never writes over the file the folder was read from. Into another file
+// the folder saves. Once, the text ended at the NUL, and the entry was
+// read and saved without the layers after it.
+TEST_F(ParameterLoadTest, NulBytesInCompressedTextKeepTheSaveOffTheFile)
+{
+    DeleteAllMessages();
+    FractalFolder* folder = Load("stray.par", entrytest::EntriesWithNulInCompressedText());
+    ASSERT_TRUE(folder != nullptr);
+    Fractal* layered = Find(folder, "B");
+    ASSERT_TRUE(layered != nullptr);
+    ASSERT_TRUE(ParsePendingEntry(layered, false)) << AllMessageText();
+    const Layer* second = static_cast<const Layer*>(LayersOf(layered)->layers.GetTail());
+    ASSERT_TRUE(second != nullptr && second->fractal != nullptr);
+    ASSERT_TRUE(LayersOf(second->fractal) != nullptr);
+    EXPECT_EQ(2, LayersOf(second->fractal)->layers.Count());
+    const std::string messages = AllMessageText();
+    EXPECT_NE(std::string::npos, messages.find("The compressed layer 2 of entry B holds 1 NUL byte, read as blanks."))
+        << messages;
+    ExpectSavedElsewhereOnly(folder, "stray.par");
     DeleteAllMessages();
 }
 

@@ -261,6 +261,43 @@ TEST(SpxparHostile, LayersWithoutTheirFractalAreRefusedWhole)
         EXPECT_FALSE(Has(written, c.name + "  {")) << c.name << "\n" << written;
 }
 
+// NUL bytes in the inflated text of a compressed body are read as blanks
+// and said with the body's place, as those of the file's own text are: the
+// file read with errors (exit 1) is never written over itself, and into
+// another file every layer and item is written. Once, the inflated text
+// ended at its first NUL: dump gave B two layers of its four and W no
+// height or formula with exit 0, and rewrite wrote the file over so.
+TEST(SpxparHostile, NulBytesInCompressedTextAreReadAsBlanksAndSaid)
+{
+    TempFolder temp;
+    const std::string file = temp / "stray.par", out = temp / "out.par";
+    const std::string text = entrytest::EntriesWithNulInCompressedText();
+    formulatest::WriteBytes(file, text);
+    // What the entries hold after their NUL bytes, in a dump.
+    const std::vector<std::string> after = {"layer1.layer0.caption=L2.1", "layer1.layer1.caption=L2.2",
+                                            "layer1.layer1.Type=Plasma", "Height=48", "MaxIter=77"};
+
+    ToolRun dump = Spxpar("dump " + Quoted(file));
+    EXPECT_EQ(1u, dump.exitCode) << dump.errors;
+    std::vector<std::string> lines = after;
+    lines.push_back("message The compressed layer 2 of entry B holds 1 NUL byte, read as blanks.");
+    lines.push_back("message The compressed entry W holds 1 NUL byte, read as blanks.");
+    for (const std::string& line : lines)
+        EXPECT_TRUE(Has("\n" + dump.output, "\n" + line + "\n")) << line << "\n" << dump.output;
+
+    ToolRun same = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(1u, same.exitCode);
+    EXPECT_TRUE(Has(same.errors, "read with errors: not written over")) << same.errors;
+    EXPECT_EQ(text, formulatest::ReadBytes(file));
+
+    ToolRun elsewhere = Spxpar("rewrite " + Quoted(file) + " " + Quoted(out));
+    EXPECT_EQ(1u, elsewhere.exitCode) << elsewhere.errors;
+    ToolRun again = Spxpar("dump " + Quoted(out));
+    EXPECT_EQ(0u, again.exitCode) << again.errors << again.output;
+    for (const std::string& line : after)
+        EXPECT_TRUE(Has("\n" + again.output, "\n" + line + "\n")) << line << "\n" << again.output;
+}
+
 // What was read is what is saved: a file with a stray quote and an unnamed
 // entry rewritten over itself keeps every entry, also on the next reading.
 TEST(SpxparHostile, RewriteKeepsEveryEntry)
