@@ -129,21 +129,32 @@ TEST(FractalMouse, ArrowKeysStepOnePixelOrTenWithShift)
 
 namespace {
 
-// The current fractal of the fixture, with the box modifier setting kept.
+// The current fractal of the fixture, with the box and zoom modifier
+// settings and the menu command's binding kept.
 class MouseOnFractal : public CurrentFractalFixture {
 protected:
     void SetUp() override
     {
         CurrentFractalFixture::SetUp();
         savedZoomRect = keyboardZoomRect;
+        savedZoomIn = keyboardZoomIn;
+        savedZoomOut = keyboardZoomOut;
+        savedMenuCommand = g_UiHandlers.HandleMenuCommand;
+        savedLeft = g_Toolkit.mouse.left;
     }
     void TearDown() override
     {
         keyboardZoomRect = savedZoomRect;
+        keyboardZoomIn = savedZoomIn;
+        keyboardZoomOut = savedZoomOut;
+        g_UiHandlers.HandleMenuCommand = savedMenuCommand;
+        g_Toolkit.mouse.left = savedLeft;
         CurrentFractalFixture::TearDown();
     }
 
-    int savedZoomRect = 0;
+    int savedZoomRect = 0, savedZoomIn = 0, savedZoomOut = 0;
+    decltype(g_UiHandlers.HandleMenuCommand) savedMenuCommand;
+    bool savedLeft = false;
 };
 
 }  // namespace
@@ -241,8 +252,7 @@ TEST_F(MouseOnFractal, AZoomIntoTheBoxLeavesADragThatMovesTheView)
 {
     keyboardZoomRect = 4;   // Alt, not held: a plain drag moves the view
     keyboardZoomIn = keyboardZoomOut = 0;
-    const auto savedMenuCommand = g_UiHandlers.HandleMenuCommand;
-    g_UiHandlers.HandleMenuCommand = &HandleMenuCommand;
+    g_UiHandlers.HandleMenuCommand = &HandleMenuCommand;   // Enter goes through the menu's command
     const struct {
         const char* what;
         void (*zoom)(PFrameWindow* window);
@@ -267,14 +277,14 @@ TEST_F(MouseOnFractal, AZoomIntoTheBoxLeavesADragThatMovesTheView)
         ShowBox(fractal, {30, 89, 59, 20});
         const int steps = fractal->undoSteps.Count();
         c.zoom(&window);
-        ASSERT_EQ(steps + 1, fractal->undoSteps.Count()) << "the zoom is one step";
+        EXPECT_EQ(steps + 1, fractal->undoSteps.Count()) << "the zoom is one step";
         EXPECT_FALSE(HasBox(&task));
         EXPECT_EQ(BOX_NONE, task.mouseMode);
 
         BigNumber x0[3], y0[3];
         fractal->GetViewCorners(x0, y0);
         MouseClicked(&window, 50, 40, ME_LEFT_DOWN);
-        g_Toolkit.mouse.left = true;
+        g_Toolkit.mouse.left = true;   // held through the move
         MouseMoved(&window, 70, 40);
         g_Toolkit.mouse.left = false;
         MouseClicked(&window, 70, 40, ME_LEFT_UP);
@@ -282,10 +292,9 @@ TEST_F(MouseOnFractal, AZoomIntoTheBoxLeavesADragThatMovesTheView)
         fractal->GetViewCorners(x1, y1);
         const double pixel = (x0[1] - x0[0]).ToDouble() / fractal->header->Width;
         EXPECT_NEAR(-20 * pixel, (x1[0] - x0[0]).ToDouble(), 1e-6 * pixel) << "the content moved 20 pixels right";
-        ASSERT_EQ(steps + 2, fractal->undoSteps.Count());
+        EXPECT_EQ(steps + 2, fractal->undoSteps.Count());
         EXPECT_STREQ("Moving fractal", fractal->undoSteps.GetTail()->name);
     }
-    g_UiHandlers.HandleMenuCommand = savedMenuCommand;
 }
 
 namespace {
