@@ -36,7 +36,7 @@ int FractalWindowKey(PFrameWindow* window, int key)
         return false;
     FractalTask* t = f->task;
     if (key == VK_ESCAPE) {
-        RemoveBox(f);
+        f->RemoveSelectionBox();
         return true;
     }
     if (f->header->Dims || ParameterPickActive)

@@ -52,8 +52,6 @@ class FractalTask;
 bool HasBox(const FractalTask* t);
 // Shows the box (corners in any order), idle, on the fractal's window.
 void ShowBox(Fractal* f, const SelectionBox& b);
-// Takes the box away; the window repaints where it was.
-void RemoveBox(Fractal* f);
 
 // The box mode a left press at (x, y) starts on a shown box: a handle
 // within 4 pixels (corners first, then the edge middles), BOX_MOVING

@@ -98,15 +98,6 @@ void ShowBox(Fractal* f, const SelectionBox& b)
     f->SetSelectionBox(b.x1, b.y1, b.x2, b.y2);
 }
 
-void RemoveBox(Fractal* f)
-{
-    if (f->task == nullptr)
-        return;
-    f->task->mouseMode = BOX_NONE;
-    f->task->selectionBoxShown = 0;
-    f->SetSelectionBox(NOT_SET, 0, 0, 0);
-}
-
 namespace {
 
 SelectionBox BoxOf(const FractalTask* t)
@@ -142,7 +133,7 @@ void ZoomByDoubleClick(Fractal* f, FractalTask* t, int x, int y, const ModifierK
     // modifier leaves behind: it goes before the zoom at the point.
     if (HasBox(t) && abs(t->selectionBox[1] - t->selectionBox[0]) < 3 &&
         abs(t->selectionBox[3] - t->selectionBox[2]) < 3)
-        RemoveBox(f);
+        f->RemoveSelectionBox();
     if (!KindOf(f).zoomBox)
         return;
     if (HasBox(t)) {

@@ -185,7 +185,7 @@ void SelectAll(int)
 void Deselect(int)
 {
     if (Fractal* f = WholeWithTask())
-        RemoveBox(f);
+        f->RemoveSelectionBox();
 }
 
 void BoxZoom(int in)
@@ -195,7 +195,7 @@ void BoxZoom(int in)
         return;
     if (HasBox(f->task)) {
         f->ZoomToBox(in ? 1 : 0);
-        RemoveBox(f);
+        f->RemoveSelectionBox();
         return;
     }
     StartBox(f);

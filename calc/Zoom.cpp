@@ -80,12 +80,6 @@ void ClearAllBuffers(Fractal* f)
     }
 }
 
-void RemoveSelectionBox(Fractal* f)
-{
-    f->task->selectionBoxShown = 0;
-    f->SetSelectionBox(-10000, 0, 0, 0);
-}
-
 // ---------------------------------------------------------------------------
 // The zoom animation
 
@@ -505,7 +499,7 @@ void Fractal::ZoomToBox(int zoomIn)
                    const int shifted[4] = {box[0] - left, box[1] - left, box[2] + bottom, box[3] + bottom};
                    ZoomViewToBox(f, shifted, zoomIn);
                    if (f == this)
-                       RemoveSelectionBox(f);
+                       f->RemoveSelectionBox();
                });
 }
 

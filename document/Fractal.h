@@ -225,6 +225,9 @@ public:
     // Replaces the selection (zoom) box, invalidating the edges of the old
     // and the new box; -10000 in x0 or x1 means no box. (calc/task/Plot.cpp)
     void SetSelectionBox(int x0, int y0, int x1, int y1);
+    // Takes the box away and ends its mode, so that the next press on the
+    // window is a press without a box. (calc/task/Plot.cpp)
+    void RemoveSelectionBox();
 
     // ----- Zoom and move (Zoom.cpp)
     // Changes the view only: magnifies by factor (< 1 shows more, about the

@@ -162,6 +162,29 @@ void AttractorWheel(Fractal* fractal, int delta)
     g_UiHandlers.RefreshAttractorView(fractal, false);
 }
 
+// The pixel a turn zooms f about (column, row from the top), its pointer
+// at (x, y) of its own picture. A forward turn: one fifth of the way from
+// f's centre towards the pointer, which the zoom brings to the centre, so
+// that the point under the pointer stays there; a quaternion's camera
+// aims at the pointer itself (its row counted from the bottom). A backward
+// turn zooms out about the centre.
+void WheelZoomPoint(const Fractal* f, int x, int y, bool forward, int* column, int* row)
+{
+    const int w = f->header->Width, h = f->header->Height;
+    *column = w / 2;
+    *row = h / 2 + 2;
+    if (!forward)
+        return;
+    if (HasOwnRenderer(f)) {
+        *column = x;
+        *row = h - y - 1;
+        return;
+    }
+    const WheelZoomStep step = ForwardWheelStep(x, h - y - 1, w, h, 0, 0, 1, 1);
+    *column = step.column;
+    *row = h - step.row - 1;
+}
+
 }  // namespace
 
 bool WheelZoomAllowed(int setting, bool shift, bool control, bool alt)
@@ -273,25 +296,25 @@ void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY,
         point.x = clientWidth / 2;
         point.y = clientHeight / 2;
     }
+    WheelZoomAt(fractal, point.x, point.y, IsForwardTurn(delta));
+}
+
+void WheelZoomAt(Fractal* fractal, int x, int y, bool forward)
+{
+    FractalTask* task = fractal->task;
     const int w = fractal->header->Width, h = fractal->header->Height;
-    const int row = h - point.y - 1;
     // The part of the old picture the new view shows: narrowed about the
     // zoom point, or widened about its centre.
     const ImageSnapshot* pending = task->snapshot;
     double left = pending != NULL ? pending->left : 0, top = pending != NULL ? pending->top : 0;
     double right = pending != NULL ? pending->right : 1, bottom = pending != NULL ? pending->bottom : 1;
-    int zoomColumn = w / 2, zoomRow = h / 2 + 2;
-    double factor = 0.8333333333333334;
-    if (IsForwardTurn(delta)) {
-        const WheelZoomStep step = ForwardWheelStep(point.x, row, w, h, left, top, right, bottom);
+    if (forward) {
+        const WheelZoomStep step = ForwardWheelStep(x, h - y - 1, w, h, left, top, right, bottom);
         left = step.left, top = step.top, right = step.right, bottom = step.bottom;
-        const bool ownCamera = HasOwnRenderer(fractal);
-        zoomColumn = ownCamera ? point.x : step.column;
-        zoomRow = ownCamera ? row : h - step.row - 1;
-        factor = 1.2;
     } else {
         BackwardWheelRect(&left, &top, &right, &bottom);
     }
+    const double factor = forward ? 1.2 : 0.8333333333333334;
     // The fractal and the layers that follow its zooms, at every depth, as
     // one edit; the stretched old picture stands in at once, until the new
     // one comes (or, without redrawing on the wheel, until it is asked for).
@@ -302,7 +325,12 @@ void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY,
                    // picture is copied before its own view changes.
                    if (target == fractal && task->snapshot == NULL)
                        fractal->TakeImageSnapshot();
-                   target->ZoomAt(zoomColumn - layerLeft, zoomRow + layerBottom, factor);
+                   // Each layer zooms about its own pointer, the pointer
+                   // less its offsets: the point under the pointer stays
+                   // under it at every depth.
+                   int column, row;
+                   WheelZoomPoint(target, x - layerLeft, y + layerBottom, forward, &column, &row);
+                   target->ZoomAt(column, row, factor);
                    ImageSnapshot* snapshot = task->snapshot;
                    if (target != fractal || snapshot == NULL)
                        return;

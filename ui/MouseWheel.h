@@ -23,6 +23,10 @@ void MouseWheelRouting(int source, PFrameWindow* window, PScrollPane* pane, Frac
 // Five line steps of the pane: up for a positive delta, else down.
 void ScrollWheelLines(PScrollPane* pane, int delta);
 void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY, int delta);
+// The 2D wheel zoom of a fractal with a task, the pointer at (x, y) of
+// its picture (rows from the top): the fractal and the layers that follow
+// it at every depth, each about its own pointer, as one edit.
+void WheelZoomAt(Fractal* fractal, int x, int y, bool forward);
 
 // A forward turn: 0 <= delta < 10000; every other delta turns backward.
 inline bool IsForwardTurn(int delta)

@@ -346,6 +346,17 @@ void Fractal::SetSelectionBox(int x0, int y0, int x1, int y1)
     }
 }
 
+void Fractal::RemoveSelectionBox()
+{
+    if (!task)
+        return;
+    // A box mode left behind would keep every later drag editing a box
+    // that is not there: the view would never move again.
+    task->mouseMode = 0;
+    task->selectionBoxShown = 0;
+    SetSelectionBox(kAbsent, 0, 0, 0);
+}
+
 void CopyImageBlock(unsigned char* image, int x, int y, int imageWidth, int imageHeight,
                     const unsigned char* block, int blockWidth, int blockRows)
 {

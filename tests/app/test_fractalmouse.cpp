@@ -15,6 +15,7 @@
 #include "app/ControlKeys.h"
 #include "app/FractalMouse.h"
 #include "app/FractalMouseParts.h"
+#include "app/MenuCommands.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "document/FractalTask.h"
 #include "document/DocumentSettings.h"
@@ -25,6 +26,7 @@
 #include "toolwindows/ListRequests.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
 #include "view3d/CameraWidget.h"
 #include "document/Parameters3D.h"
 
@@ -127,21 +129,32 @@ TEST(FractalMouse, ArrowKeysStepOnePixelOrTenWithShift)
 
 namespace {
 
-// The current fractal of the fixture, with the box modifier setting kept.
+// The current fractal of the fixture, with the box and zoom modifier
+// settings and the menu command's binding kept.
 class MouseOnFractal : public CurrentFractalFixture {
 protected:
     void SetUp() override
     {
         CurrentFractalFixture::SetUp();
         savedZoomRect = keyboardZoomRect;
+        savedZoomIn = keyboardZoomIn;
+        savedZoomOut = keyboardZoomOut;
+        savedMenuCommand = g_UiHandlers.HandleMenuCommand;
+        savedLeft = g_Toolkit.mouse.left;
     }
     void TearDown() override
     {
         keyboardZoomRect = savedZoomRect;
+        keyboardZoomIn = savedZoomIn;
+        keyboardZoomOut = savedZoomOut;
+        g_UiHandlers.HandleMenuCommand = savedMenuCommand;
+        g_Toolkit.mouse.left = savedLeft;
         CurrentFractalFixture::TearDown();
     }
 
-    int savedZoomRect = 0;
+    int savedZoomRect = 0, savedZoomIn = 0, savedZoomOut = 0;
+    decltype(g_UiHandlers.HandleMenuCommand) savedMenuCommand;
+    bool savedLeft = false;
 };
 
 }  // namespace
@@ -229,6 +242,59 @@ TEST_F(MouseOnFractal, DoubleClickDropsADegenerateBoxAndZoomsAtThePoint)
     // Pixel (90, 20) of the old view is the new view's centre.
     const double oldX = x0[0].ToDouble() + (x0[1] - x0[0]).ToDouble() * 90 / 120;
     EXPECT_NEAR(oldX, ((x1[0] + x1[2]) / BigNumber(2.0)).ToDouble(), 1e-9 * width0);
+}
+
+// Every way into the box ends the box with its mode, and a drag after it
+// moves the view again and records the move: a double click inside the box
+// once left the mode idle without a box, and every later drag did nothing
+// until Edit > Deselect.
+TEST_F(MouseOnFractal, AZoomIntoTheBoxLeavesADragThatMovesTheView)
+{
+    keyboardZoomRect = 4;   // Alt, not held: a plain drag moves the view
+    keyboardZoomIn = keyboardZoomOut = 0;
+    g_UiHandlers.HandleMenuCommand = &HandleMenuCommand;   // Enter goes through the menu's command
+    const struct {
+        const char* what;
+        void (*zoom)(PFrameWindow* window);
+    } cases[] = {
+        {"double click inside the box",
+         [](PFrameWindow* w) {
+             MouseClicked(w, 60, 40, ME_LEFT_DOWN);
+             MouseClicked(w, 60, 40, ME_LEFT_UP);
+             MouseClicked(w, 60, 40, ME_LEFT_DOUBLE);
+         }},
+        {"right double click inside the box",
+         [](PFrameWindow* w) {
+             MouseClicked(w, 60, 40, ME_RIGHT_DOWN);
+             MouseClicked(w, 60, 40, ME_RIGHT_UP);
+             MouseClicked(w, 60, 40, ME_RIGHT_DOUBLE);
+         }},
+        {"Enter", [](PFrameWindow* w) { HandleControlKey(w, VK_RETURN); }},
+        {"Calculation > Boxzoom in", [](PFrameWindow*) { HandleMenuCommand(CMD_BOXZOOM_IN); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowBox(fractal, {30, 89, 59, 20});
+        const int steps = fractal->undoSteps.Count();
+        c.zoom(&window);
+        EXPECT_EQ(steps + 1, fractal->undoSteps.Count()) << "the zoom is one step";
+        EXPECT_FALSE(HasBox(&task));
+        EXPECT_EQ(BOX_NONE, task.mouseMode);
+
+        BigNumber x0[3], y0[3];
+        fractal->GetViewCorners(x0, y0);
+        MouseClicked(&window, 50, 40, ME_LEFT_DOWN);
+        g_Toolkit.mouse.left = true;   // held through the move
+        MouseMoved(&window, 70, 40);
+        g_Toolkit.mouse.left = false;
+        MouseClicked(&window, 70, 40, ME_LEFT_UP);
+        BigNumber x1[3], y1[3];
+        fractal->GetViewCorners(x1, y1);
+        const double pixel = (x0[1] - x0[0]).ToDouble() / fractal->header->Width;
+        EXPECT_NEAR(-20 * pixel, (x1[0] - x0[0]).ToDouble(), 1e-6 * pixel) << "the content moved 20 pixels right";
+        EXPECT_EQ(steps + 2, fractal->undoSteps.Count());
+        EXPECT_STREQ("Moving fractal", fractal->undoSteps.GetTail()->name);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // the reaction to a palette change and the commands a layered fractal's
 // tree takes at every depth.
 #include <gtest/gtest.h>
+#include <math.h>
 #include <string.h>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "foundation/ImageFilter.h"
 #include "foundation/Thread.h"
 #include "tests/support/ScriptedBoxes.h"
+#include "ui/MouseWheel.h"
 
 namespace {
 
@@ -632,13 +634,34 @@ TEST(LayeredCalcControl, EveryDepthOnceEachLayerBeforeItsComposer)
     EXPECT_EQ(0u, boxes.Count());
 }
 
+// The point of f's view at column c, row r from the top (no rotation).
+void PointAtPixel(Fractal* f, double c, double r, double point[2])
+{
+    BigNumber x[3], y[3];
+    f->GetViewCorners(x, y);
+    point[0] = x[0].ToDouble() + (x[1] - x[0]).ToDouble() * c / f->header->Width;
+    point[1] = y[0].ToDouble() + (y[2] - y[1]).ToDouble() * r / f->header->Height;
+}
+
+// The pixel (column, row from the top) of f's view at a point.
+void PixelOfPoint(Fractal* f, const double point[2], double pixel[2])
+{
+    BigNumber x[3], y[3];
+    f->GetViewCorners(x, y);
+    pixel[0] = (point[0] - x[0].ToDouble()) / (x[1] - x[0]).ToDouble() * f->header->Width;
+    pixel[1] = (point[1] - y[0].ToDouble()) / (y[2] - y[1]).ToDouble() * f->header->Height;
+}
+
 // Every change of the view made from a window stops each fractal it
 // reaches once and restarts it once, each layer before the fractal that
 // composes it, and leaves none stopped: a composer left stopped refuses its
 // layers' requests, and a zoom, Enter or a Reset of a nested fractal never
 // showed its picture. Each layer zooms about the point its offsets give it
 // at every depth; a layer with Auto Zoom off, and its own layers with it,
-// keep their view and their calculation.
+// keep their view and their calculation. A wheel turn keeps the point
+// under the pointer in every layer: the layers once zoomed about the
+// fractal's own zoom point less their offsets, and their content jumped
+// away from the pointer by the offsets at every turn.
 TEST(LayeredCalcControl, EveryViewChangeRestartsWhatItReachesOnce)
 {
     PrepareDocumentModel();
@@ -655,9 +678,11 @@ TEST(LayeredCalcControl, EveryViewChangeRestartsWhatItReachesOnce)
         std::vector<int> plain, composer;
         void (*change)(Fractal*);
         void (*expected)(Fractal*, int left, int bottom);   // the view it leaves, null: unchanged
+        bool wheel;   // a wheel turn with the pointer at (7, 1) of the fractal's picture
     } cases[] = {
         {"click zoom", -1, zoomed, zoomed, [](Fractal* f) { f->Zoom(4, 2, 0, 2.0); },
          [](Fractal* f, int left, int bottom) { f->ZoomAt(4 - left, 2 + bottom, 2.0); }},
+        {"wheel turn", -1, zoomed, zoomed, [](Fractal* f) { WheelZoomAt(f, 7, 1, true); }, nullptr, true},
         {"box zoom", -1, zoomed, zoomed,
          [](Fractal* f) {
              const int box[4] = {1, 6, 1, 3};
@@ -693,8 +718,20 @@ TEST(LayeredCalcControl, EveryViewChangeRestartsWhatItReachesOnce)
         }
         if (c.autoZoomOff >= 0)
             tree.RecordOf(c.autoZoomOff)->autoZoom = 0;
+        double under[LayerTree::COUNT][2];   // the point under each one's pointer before the change
+        for (int i = 0; i < LayerTree::COUNT; ++i)
+            PointAtPixel(tree.nodes[i].fractal, 7 - shifts[i][0], 1 + shifts[i][1], under[i]);
         c.change(outer);
         tree.AwaitIdle();
+        // The wheel's rule keeps the point within a pixel or so (its zoom
+        // point is a whole pixel); a layer zoomed about the fractal's zoom
+        // point less its offsets was 2.6 pixels off here.
+        for (int i = 0; c.wheel && i < LayerTree::COUNT; ++i) {
+            double now[2];
+            PixelOfPoint(tree.nodes[i].fractal, under[i], now);
+            EXPECT_LT(hypot(now[0] - (7 - shifts[i][0]), now[1] - (1 + shifts[i][1])), 1.5)
+                << "fractal " << i << ": the point under its pointer went to " << now[0] << ", " << now[1];
+        }
         const bool wholeTree = strstr(c.what, "reset") != nullptr;
         for (int i = 0; i < LayerTree::COUNT; ++i) {
             const LayerTree::Node& n = tree.nodes[i];

@@ -16,8 +16,10 @@
 # it: its window dragged larger, F5 with Calculation > Stop between, a
 # preset of Fractal Size and Edit > Undo of it; a wheel turn zooms every
 # depth, as the render of the fractal then saved shows, and so do, twice
-# each, a double click, Enter, a box zoom, a drag and Fractal > Reset, and
-# Edit > Undo of the Reset brings back the view before it. The
+# each, a double click, Enter, a box zoom (by the menu, then by a box
+# drawn with Shift and double-clicked), a drag and Fractal > Reset, and
+# Edit > Undo of the Reset brings back the view before it, and again the
+# view before the drag. The
 # Fractal Tree puts Beta and Gamma under Mid; a click there on Gamma brings
 # the nested fractal's window to the front, and with Gamma's Auto Zoom
 # off a wheel turn leaves Gamma's view. The nested fractal's duplicate
@@ -229,6 +231,7 @@ xdotool mousemove $((OX + 20)) $((OY + 20)) click 1
 xdotool mousemove $((OX + CW / 2 + 30)) $((OY + CH / 2 + 10)) click 4
 CHILD=$NESTED wait_picture Nested 240 "$WORK/restarted.ppm" "$WORK/zoomed.ppm" ||
     fault "the nested fractal shows no new picture after a wheel turn (title \"$(probe title "$NESTED")\")"
+keep_screen nested-wheel
 save_nested zoomed || fail "the zoomed nested fractal was not saved"
 render_nested zoomed.par 256x128 || fail "spxcalc render of the saved nested fractal failed"
 ZOOMED=$(nested_alike zoomed zoomed-256x128) || ZOOMED=0
@@ -277,9 +280,19 @@ for round in 1 2; do
     xdotool key Return
     changed_view_shows_render "enter$round"
 
-    step "Edit > Select and Calculation > Boxzoom in zoom every depth (round $round)"
-    probe command "$FRAME" 29034 >/dev/null || fail "the Select command could not be posted"
-    probe command "$FRAME" 29036 >/dev/null || fail "the Boxzoom in command could not be posted"
+    if [ "$round" = 1 ]; then
+        step "Edit > Select and Calculation > Boxzoom in zoom every depth (round $round)"
+        probe command "$FRAME" 29034 >/dev/null || fail "the Select command could not be posted"
+        probe command "$FRAME" 29036 >/dev/null || fail "the Boxzoom in command could not be posted"
+    else
+        # The box's own path: the box it leaves behind must not keep the
+        # drag below editing a box that is gone (the view never moved).
+        step "a box drawn with Shift and a drag, a double click inside it: every depth zooms (round $round)"
+        xdotool mousemove $((OX + CW / 2 - 40)) $((OY + CH / 2 - 20)) keydown shift mousedown 1 sleep 0.2 \
+            mousemove $((OX + CW / 2)) $((OY + CH / 2)) sleep 0.2 \
+            mousemove $((OX + CW / 2 + 40)) $((OY + CH / 2 + 20)) sleep 0.2 mouseup 1 keyup shift
+        xdotool mousemove $((OX + CW / 2 + 10)) $((OY + CH / 2 + 5)) click --repeat 2 --delay 80 1
+    fi
     changed_view_shows_render "boxzoom$round"
 
     step "a drag moves every depth (round $round)"
@@ -293,15 +306,23 @@ for round in 1 2; do
     changed_view_shows_render "reset$round"
 done
 
+# Edit > Undo shows the view before the step $1 (the render $3), from the
+# picture $2.
+undo_shows() {
+    local undone
+    probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
+    if CHILD=$NESTED wait_picture Nested 240 "$WORK/$2.ppm" "$WORK/undone-$1.ppm"; then
+        undone=$(nested_alike "undone-$1" "$3-256x128") || undone=0
+        awk -v s="$undone" 'BEGIN { exit !(s >= 0.95) }' ||
+            fault "Undo of the $1 does not show the render of the view before it ($undone alike)"
+    else
+        fault "Undo of the $1 shows no new steady picture at 100 % (title \"$(probe title "$NESTED")\")"
+    fi
+}
 step "Edit > Undo of the Reset: the dragged view again at every depth"
-probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
-if CHILD=$NESTED wait_picture Nested 240 "$WORK/reset2.ppm" "$WORK/undone-reset.ppm"; then
-    UNDONE=$(nested_alike undone-reset drag2-256x128) || UNDONE=0
-    awk -v s="$UNDONE" 'BEGIN { exit !(s >= 0.95) }' ||
-        fault "Undo of the Reset does not show the dragged view's render ($UNDONE alike)"
-else
-    fault "Undo of the Reset shows no new steady picture at 100 % (title \"$(probe title "$NESTED")\")"
-fi
+undo_shows reset reset2 drag2
+step "Edit > Undo of the drag after the box's double click: the box's zoomed view again"
+undo_shows drag undone-reset boxzoom2
 
 step "the Fractal Tree shows Beta and Gamma under Mid"
 wait_for 20 has_item Nested || fail "the Fractal Tree does not show the loaded Nested"

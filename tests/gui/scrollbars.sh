@@ -6,7 +6,8 @@
 # the image 1:1 and scrolls over it; a zoom box drawn with Shift in the
 # scrolled window and double-clicked zooms into the part of the plane
 # under the box (the new corners are read from Edit > Copy's entry and
-# from the Parameters window's Area fields), and the command again takes
+# from the Parameters window's Area fields), a drag then moves the view
+# (and Edit > Undo takes the move back), and the command again takes
 # the bars away and gives the client area the image's size. Every wait
 # polls with a timeout.
 set -euo pipefail
@@ -100,6 +101,18 @@ within 30 view_is $EXPECTED || fail "the view is $(corners), not $EXPECTED"
 step "the Parameters window's Area fields follow the zoom"
 wait_for 10 parameters || fail "no Parameters window"
 within 20 area_is $EXPECTED || fail "the Area fields show $(area), not $EXPECTED"
+
+step "a drag after the box's zoom moves the view, and Edit > Undo takes the move back"
+# The box gone, no box mode is left behind it: a drag that still edited
+# the box that was there never moved the view. The content goes 40 pixels
+# right and 20 down; a pixel is now 1/320 of the plane.
+xdotool mousemove $((OX + 40)) $((OY + 40)) mousedown 1 sleep 0.2 mousemove $((OX + 60)) $((OY + 50)) sleep 0.2 \
+    mousemove $((OX + 80)) $((OY + 60)) sleep 0.2 mouseup 1
+MOVED="-1.125 -0.125 -0.1875 0.5625"
+within 30 view_is $MOVED || fail "after the drag the view is $(corners), not $MOVED"
+keep_screen dragged-after-boxzoom
+probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
+within 30 view_is $EXPECTED || fail "Edit > Undo of the drag gives $(corners), not $EXPECTED"
 
 step "Calculation > Scrollbars again takes the bars away"
 probe command "$FRAME" 29030 >/dev/null
