@@ -17,6 +17,7 @@
 #include "document/Fractal.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/List.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Thread.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
@@ -271,6 +272,15 @@ void EndRenderJob(RenderJob* job)
     g_RenderJobsLock.Lock();
     job->ended = true;
     g_RenderJobsLock.Unlock();
+    // A job refused at its start has not run at all: the user is told so
+    // at once, over the list that shows it failed, and not only in its row
+    // and the Messages window.
+    if (job->outcome == RJO_NOT_STARTED) {
+        RefreshRenderJobsWindow(nullptr);
+        const std::string text = std::string("Renderjob \"") + (job->fractal != nullptr ? job->fractal->name : "") +
+                                 "\" cannot be rendered.\n\n" + job->failure;
+        g_ErrorBox.Show("Render Jobs", text.c_str());
+    }
 }
 
 void DeleteRenderJob(RenderJob* job)
