@@ -411,9 +411,9 @@ TEST_F(RenderJobSetupTest, AJobWhosePathsDoNotFitFailsAtItsStartAndSaysWhy)
     EXPECT_EQ(nullptr, job->runner);
     EXPECT_EQ(nullptr, job->fractal->task);
     const std::string why = "The path of its temporary file " + temp + "\\" + job->id +
-                            ".hist is too long to be saved: it has 264 characters, and a file that is saved may have "
-                            "at most 250 (its save writes a new file beside it first, whose name is 9 characters "
-                            "longer, and Windows allows 259).";
+                            ".hist is too long to be saved: it has " + std::to_string(temp.size() + 14) +
+                            " characters, and a file that is saved may have at most 250 (its save writes a new "
+                            "file beside it first, whose name is 9 characters longer, and Windows allows 259).";
     EXPECT_NE(std::string::npos, AllMessageText().find("Renderjob \"Far\" cannot be rendered\n" + why))
         << AllMessageText();
 
