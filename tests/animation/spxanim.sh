@@ -137,7 +137,7 @@ deep() {   # deep LENGTH: a folder whose Windows path has LENGTH characters
 for length in 246 238; do
     series=$(deep $length)
     expect "length of the deep folder" $length $((${#series} + 2))
-    out=$(wine_ask run "$(win "$WORK/long.anim")" --png-series "$(win "$series")" </dev/null 2>"$WORK/err" | tr -d '\r'); rc=$?
+    out=$(wine_ask run "$(win "$WORK/long.anim")" --png-series "$(win "$series")" --size 8x6 </dev/null 2>"$WORK/err" | tr -d '\r'); rc=$?
     if [ $length = 246 ]; then
         picture="$(win "$series")\\long100.png"
         expect "box of a series whose paths are too long" "box \"Starting animation\" \"The animation is not started: the path of its last frame's picture $picture is too long to be saved: it has 258 characters, and a file that is saved may have at most 250 (its save writes a new file beside it first, whose name is 9 characters longer, and Windows allows 259).\" -> ok" "$out"

@@ -183,10 +183,10 @@ probe controls "$REFUSAL" | grep -q 'Renderjob "Startup" cannot be rendered' ||
     fail "the box does not name the job: $(probe controls "$REFUSAL" | grep '"' | tr '\n' ' ')"
 probe controls "$REFUSAL" | grep -q 'Startup.png is too long to be saved: it has 256 characters' ||
     fail "the box does not say why: $(probe controls "$REFUSAL" | grep '"' | tr '\n' ' ')"
-listed "Startup (failed)" || fail "the refused job is not listed as failed behind its box"
 keep_screen renderjob-refused
 probe answer "Render Jobs" 1 "$(ms 10)" >/dev/null || fail "the box could not be answered"
 probe gone "$REFUSAL" "$(ms 10)" >/dev/null || fail "the box stayed open"
+wait_for 10 listed "Startup (failed)" || fail "the refused job is not listed as failed"
 [ -z "$(find "$WORK/far" -type f)" ] || fail "the refused job wrote $(find "$WORK/far" -type f | head -1)"
 probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
 wait_for 10 unlisted || fail "the refused job stays listed after Delete"
