@@ -247,6 +247,41 @@ void SelectRenderJobRow(int index)
     g_RenderJobsLock.Unlock();
 }
 
+namespace {
+
+// A box breaks its lines at spaces only: a long path would run past the
+// screen's edge. A longer word is broken after its last '\' within a
+// line, or at the line's end.
+std::string BrokenForBox(const std::string& text)
+{
+    const size_t kLine = 80;
+    std::string out, word;
+    auto putWord = [&] {
+        size_t start = 0;
+        while (word.size() - start > kLine) {
+            size_t cut = word.rfind('\\', start + kLine - 1);
+            cut = cut == std::string::npos || cut < start ? start + kLine : cut + 1;
+            out.append(word, start, cut - start);
+            out += '\n';
+            start = cut;
+        }
+        out.append(word, start, std::string::npos);
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            putWord();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    putWord();
+    return out;
+}
+
+}  // namespace
+
 void EndRenderJob(RenderJob* job)
 {
     g_RenderJobsLock.Lock();
@@ -279,7 +314,7 @@ void EndRenderJob(RenderJob* job)
         RefreshRenderJobsWindow(nullptr);
         const std::string text = std::string("Renderjob \"") + (job->fractal != nullptr ? job->fractal->name : "") +
                                  "\" cannot be rendered.\n\n" + job->failure;
-        g_ErrorBox.Show("Render Jobs", text.c_str());
+        g_ErrorBox.Show("Render Jobs", BrokenForBox(text).c_str());
     }
 }
 

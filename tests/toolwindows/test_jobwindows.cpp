@@ -16,6 +16,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -421,7 +422,16 @@ TEST_F(RenderJobSetupTest, AJobWhosePathsDoNotFitFailsAtItsStartAndSaysWhy)
     EndRenderJob(job);   // as the job's end message takes it in
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Render Jobs", boxes.Shown()[0].title);
-    EXPECT_EQ("Renderjob \"Far\" cannot be rendered.\n\n" + why, boxes.Shown()[0].text);
+    // The box breaks its lines at spaces alone: its long path is broken
+    // into lines the screen can show.
+    std::string shown = boxes.Shown()[0].text;
+    for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = shown.find_first_of(" \n", start);
+        EXPECT_LE(shown.substr(start, end - start).size(), 80u) << shown;
+    }
+    std::string expected = "Renderjob \"Far\" cannot be rendered." + why;
+    shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
+    EXPECT_EQ(expected, shown);
     EndRenderJob(job);   // a repeated end message shows no second box
     EXPECT_EQ(1u, boxes.Count());
     EXPECT_FALSE(IsAnyRenderJobActive());
