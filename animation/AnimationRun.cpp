@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "document/Animation.h"
@@ -29,6 +30,7 @@
 #include "document/Layers.h"
 #include "document/MemoryBudget.h"
 #include "document/Selection.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Guard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Services.h"
@@ -367,6 +369,18 @@ Fractal* BuildAnimationFrame(Animation* animation, Fractal* target, int frame, c
     return f;
 }
 
+std::string LongestOutputPath(const Animation* animation, const char* folder, const char* name)
+{
+    const size_t length = strlen(name);
+    char path[Animation::PATH_SIZE + Animation::NAME_SIZE + 32];
+    if (animation->Savemode == 1)
+        snprintf(path, sizeof path, length >= 4 && _stricmp(name + length - 4, ".AVI") == 0 ? "%s\\%s" : "%s\\%s.AVI",
+                 folder, name);
+    else
+        AnimationPictureName(path, sizeof path, folder, name, animation->frameCount, animation->frameCount);
+    return path;
+}
+
 bool RefuseToRun(Animation* animation, const char* title, int* frames)
 {
     int keyCount = 0;
@@ -426,6 +440,18 @@ bool StartAnimation()
         g_AnimationShell.enableButtons(1, -1, -1);
         return true;
     }
+    // Every frame is calculated before its picture is saved: a name that
+    // cannot be saved is refused before the first, not after the last.
+    const std::string output = LongestOutputPath(animation, folder, name);
+    const std::string tooLong = SavedPathTooLong(output);
+    if (!tooLong.empty()) {
+        const std::string text = std::string("The animation is not started: the path of its ") +
+                                 (animation->Savemode == 1 ? "AVI file " : "last frame's picture ") + output +
+                                 " is too long to be saved: " + tooLong;
+        g_ErrorBox.Show(kStartTitle, text.c_str());
+        g_AnimationShell.enableButtons(1, -1, -1);
+        return true;
+    }
     lstrcpynA(animation->outputPath, folder, sizeof animation->outputPath);
     lstrcpynA(animation->outputName, name, sizeof animation->outputName);
 
@@ -458,11 +484,7 @@ bool StartAnimation()
     PlaceLayerFractals(f);
 
     if (running->Savemode == 1) {
-        char path[MAX_PATH];
-        size_t length = strlen(name);
-        snprintf(path, sizeof path, length >= 4 && _stricmp(name + length - 4, ".AVI") == 0 ? "%s\\%s" : "%s\\%s.AVI",
-                 folder, name);
-        if (g_AviOutput.Open(path, f, running->FPS, running->Dimension) != 0) {
+        if (g_AviOutput.Open(output.c_str(), f, running->FPS, running->Dimension) != 0) {
             AbortAnimation();
             return true;
         }

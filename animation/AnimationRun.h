@@ -74,6 +74,11 @@ FractalFolder* ConvertAnimation(Animation* animation);
 // The file of a picture of the series: folder\name followed by the frame
 // number in 2, 3, 4 or 6 digits as the frame count needs, ".png".
 void AnimationPictureName(char* out, int size, const char* folder, const char* name, int frame, int frameCount);
+// The longest path a run's output is saved under, which its start checks:
+// the AVI file (folder\name, ".AVI" added when name lacks it), or the
+// series' picture of the last frame (no frame's number has more digits).
+// The animation's frameCount must be counted.
+std::string LongestOutputPath(const Animation* animation, const char* folder, const char* name);
 
 // The keys of the layers at every depth, one key list for each place of
 // the keys' layer tree in the order ForEachLayerFractalInOrder walks it:

@@ -420,9 +420,14 @@ std::string ForgetReplacement(FILE* file)
 HANDLE CreateReplacement(const char* path, std::string* temporary, std::string* reason)
 {
     static volatile LONG counter = 0;
+    unsigned long numbers = 1;
+    for (int digit = 0; digit < REPLACEMENT_NUMBER_DIGITS; digit++)
+        numbers *= 10;
     for (int attempt = 0; attempt < 10000; attempt++) {
+        // The numbers go round within their digits: a name whose file is
+        // still there is passed by.
         char number[16];
-        snprintf(number, sizeof number, "%ld", (long)InterlockedIncrement(&counter));
+        snprintf(number, sizeof number, "%lu", (unsigned long)InterlockedIncrement(&counter) % (numbers - 1) + 1);
         *temporary = std::string(path) + ".~new" + number;
         HANDLE handle = CreateFileA(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                     nullptr);
@@ -487,6 +492,16 @@ bool PutInPlace(const std::string& temporary, const char* path, std::string* rea
 }
 
 }  // namespace
+
+std::string SavedPathTooLong(const std::string& path)
+{
+    if (path.size() <= LONGEST_SAVED_PATH)
+        return std::string();
+    return "it has " + std::to_string(path.size()) + " characters, and a file that is saved may have at most " +
+           std::to_string((int)LONGEST_SAVED_PATH) + " (its save writes a new file beside it first, whose name is " +
+           std::to_string(5 + REPLACEMENT_NUMBER_DIGITS) + " characters longer, and Windows allows " +
+           std::to_string(MAX_PATH - 1) + ").";
+}
 
 FILE* OpenWritableFile(const char* path, const char* mode, int ask)
 {

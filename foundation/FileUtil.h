@@ -100,6 +100,15 @@ char* MakeRelativePath(const char* base, const char* target);
 // killed save leaves its "<path>.~newN" behind; no reader takes it for
 // data.
 FILE* OpenReplacement(const char* path, const char* mode);
+// The number N of a new file has at most REPLACEMENT_NUMBER_DIGITS digits,
+// so that the longest name a save writes is known beforehand: a path of
+// more than LONGEST_SAVED_PATH characters cannot be saved, though it fits
+// Windows itself, as its new file does not. A work whose end is a save (a
+// render job, an animation's pictures) asks SavedPathTooLong before it
+// begins: "" when path can be saved, else why not, as the end of a
+// sentence that names path ("... is too long to be saved: it has ...").
+enum { REPLACEMENT_NUMBER_DIGITS = 4, LONGEST_SAVED_PATH = MAX_PATH - 1 - 5 - REPLACEMENT_NUMBER_DIGITS };
+std::string SavedPathTooLong(const std::string& path);
 // OpenReplacement with the write-protection rule of MakeFileWritable's ask
 // (0: a write-protected file is refused, 1: asked, 2: the protection is
 // removed without asking); finished with FinishReplacement.

@@ -45,7 +45,9 @@ void SelectRenderJobRow(int index);
 bool IsRenderJobListed(RenderJob* job);
 // Takes in the end of a finished, listed job: its runner stops and its
 // files go, but it stays listed, showing how it ended, until the user
-// deletes it (or the program ends). Nothing for a job already ended.
+// deletes it (or the program ends). Nothing for a job already ended. A
+// job refused at its start (a path too long) says why in a box, "Render
+// Jobs", over the refreshed list.
 void EndRenderJob(RenderJob* job);
 // Removes a job whatever its state: its runner is stopped first.
 void DeleteRenderJob(RenderJob* job);

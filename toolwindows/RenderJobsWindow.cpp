@@ -17,6 +17,7 @@
 #include "document/Fractal.h"
 #include "files/renderjob/RenderJob.h"
 #include "foundation/List.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Thread.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
@@ -246,6 +247,41 @@ void SelectRenderJobRow(int index)
     g_RenderJobsLock.Unlock();
 }
 
+namespace {
+
+// A box breaks its lines at spaces only: a long path would run past the
+// screen's edge. A longer word is broken after its last '\' within a
+// line, or at the line's end.
+std::string BrokenForBox(const std::string& text)
+{
+    const size_t kLine = 80;
+    std::string out, word;
+    auto putWord = [&] {
+        size_t start = 0;
+        while (word.size() - start > kLine) {
+            size_t cut = word.rfind('\\', start + kLine - 1);
+            cut = cut == std::string::npos || cut < start ? start + kLine : cut + 1;
+            out.append(word, start, cut - start);
+            out += '\n';
+            start = cut;
+        }
+        out.append(word, start, std::string::npos);
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            putWord();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    putWord();
+    return out;
+}
+
+}  // namespace
+
 void EndRenderJob(RenderJob* job)
 {
     g_RenderJobsLock.Lock();
@@ -271,6 +307,15 @@ void EndRenderJob(RenderJob* job)
     g_RenderJobsLock.Lock();
     job->ended = true;
     g_RenderJobsLock.Unlock();
+    // A job refused at its start has not run at all: the user is told so
+    // at once, over the list that shows it failed, and not only in its row
+    // and the Messages window.
+    if (job->outcome == RJO_NOT_STARTED) {
+        RefreshRenderJobsWindow(nullptr);
+        const std::string text = std::string("Renderjob \"") + (job->fractal != nullptr ? job->fractal->name : "") +
+                                 "\" cannot be rendered.\n\n" + job->failure;
+        g_ErrorBox.Show("Render Jobs", BrokenForBox(text).c_str());
+    }
 }
 
 void DeleteRenderJob(RenderJob* job)

@@ -250,11 +250,12 @@ int RenderJob::CalculateRows(Fractal* f, JobSampleSource source, void* context, 
     failure.Check([&] { return fflush(files.flags) == 0; }, store.flagsPath);
     files.Close();
     if (stoppedAt >= 0 && !failure.path) {
-        // A checkpoint that cannot be written (the message window says
-        // why) leaves the older one, and the rows go back to it.
-        if (!SaveHistory(&store, stoppedAt))
-            CutRawFiles(store, checkpointRow);
-        return JR_INTERRUPTED;
+        if (SaveHistory(&store, stoppedAt))
+            return JR_INTERRUPTED;
+        // The older checkpoint stays, and the rows go back to it: the stop
+        // ends as a failure, not as a stop that kept them.
+        CutRawFiles(store, checkpointRow);
+        return JR_FILE_FAILED;
     }
     if (failure.path) {
         // After a buffered write the C runtime's error code is not always
@@ -297,17 +298,24 @@ bool RenderJob::SaveHistory(ImageStore* store, int row)
     char path[260];
     RawFilePath("hist", path);
     FILE* file = OpenReplacement(path, "wb");
-    if (!file)
-        return false;
     int32_t head[2] = {version, row};
-    bool ok = fwrite(head, 4, 2, file) == 2;
+    bool ok = file && fwrite(head, 4, 2, file) == 2;
     size_t n = store ? (size_t)store->ss * store->width : 0;
     for (int i = 0; ok && store && i < store->ss; i++) {
         ok = fwrite(store->flags[i], 1, n, file) == n && fwrite(store->colours[i], 3, n, file) == n &&
              fwrite(store->firstValues[i], 4, n, file) == n && fwrite(store->secondValues[i], 4, n, file) == n &&
              fwrite(store->thirdValues[i], 4, n, file) == n;
     }
-    return FinishReplacement(file, path, ok);
+    if (file && FinishReplacement(file, path, ok))
+        return true;
+    // The rows after the older checkpoint are dropped with it: a stop
+    // never loses them without a word.
+    char first[300];
+    snprintf(first, sizeof first, "Renderjob \"%s\" was stopped after row %d, but its checkpoint could not be written",
+             fractal ? fractal->name : id, row);
+    PostThreadMessageText(first, "The rows calculated since its last checkpoint are calculated again at its next start.",
+                          MSG_ERROR);
+    return false;
 }
 
 RenderJob::HistoryState RenderJob::RestoreHistory(ImageStore* store, int* row)

@@ -222,20 +222,26 @@ bool RenderJob::RawFilePath(const char* extension, char* path) const
 
 namespace {
 
+// Why the job's file at path cannot be saved, as a sentence; empty when
+// it can. Every file of a job is saved through a new file beside it (the
+// raw rows of a stored picture, the checkpoint, the picture): a path that
+// leaves no room for that name would fail at the job's first save, and a
+// stop would lose its rows.
 std::string TooLong(const char* what, const std::string& path)
 {
-    return "The path of its " + std::string(what) + " " + path + " is longer than Windows allows (at most " +
-           std::to_string(MAX_PATH - 1) + " characters).";
+    const std::string why = SavedPathTooLong(path);
+    return why.empty() ? why : "The path of its " + std::string(what) + " " + path + " is too long to be saved: " + why;
 }
 
 // The first temporary file of the job and its layer jobs, at every depth,
-// whose path does not fit, as PathThatDoesNotFit says it.
+// that cannot be saved, as PathThatDoesNotFit says it.
 std::string RawPathThatDoesNotFit(const RenderJob& job)
 {
-    char path[MAX_PATH];
-    for (const char* extension : kRawExtensions)
-        if (!job.RawFilePath(extension, path))
-            return TooLong("temporary file", JoinedName(TemporaryFolder(), job.id, extension));
+    for (const char* extension : kRawExtensions) {
+        std::string why = TooLong("temporary file", JoinedName(TemporaryFolder(), job.id, extension));
+        if (!why.empty())
+            return why;
+    }
     for (ListNode* n = job.layerJobs.GetHead(); n; n = n->next) {
         std::string why = RawPathThatDoesNotFit(*static_cast<RenderJob*>(n));
         if (!why.empty())
@@ -253,7 +259,7 @@ std::string RenderJob::PathThatDoesNotFit() const
         return why;
     char picture[MAX_PATH + 400];
     OutputPath(picture, sizeof(picture));
-    return strlen(picture) < MAX_PATH ? std::string() : TooLong("picture", picture);
+    return TooLong("picture", picture);
 }
 
 void RenderJob::OutputPath(char* path, size_t size) const

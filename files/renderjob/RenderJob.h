@@ -143,8 +143,9 @@ public:
     bool RawFilePath(const char* extension, char* path) const;
     // Why the job cannot run where its files would be: the first of its
     // temporary files, its layer jobs' at every depth, and its picture,
-    // whose path is longer than Windows allows, as a sentence; empty when
-    // every path fits.
+    // whose path is too long to be saved (SavedPathTooLong: a save's new
+    // file beside it too must fit), as a sentence; empty when every file
+    // can be saved.
     std::string PathThatDoesNotFit() const;
     // The output path: destination\project (cut at its first '.')\name.png
     // or .jpg, the name cleaned of path characters; a project or name that
@@ -165,7 +166,8 @@ public:
     int CalculateRows(Fractal* fractal, JobSampleSource source, void* context, bool (*interrupted)(void*),
                       void* interruptContext);
     // Replaces the checkpoint whole; false (the old one stays, the message
-    // window says why) when it could not be written. Without a store the
+    // window says why and that the rows since it are calculated again)
+    // when it could not be written. Without a store the
     // checkpoint is the head alone (version and row): that of a job whose
     // picture is calculated whole and stored row by row (StoreResult).
     bool SaveHistory(ImageStore* store, int row);

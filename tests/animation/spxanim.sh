@@ -123,6 +123,31 @@ expect "exit code of a picture run into no folder" 1 $rc
 # Each box is its picture's one report: standard error only counts them
 # (each picture was once named there again, "Could not save PATH: ...").
 expect "frames lost in a picture run into no folder" "spxanim: 2 of 2 frames were not written" "$(tr -d '\r' <"$WORK/err")"
+# A picture is saved through a new file beside it ("NAME.~newN", N of at
+# most 4 digits): a series whose pictures' paths leave no room for that
+# name is refused at its start with one box, before any frame is
+# calculated; a path of 250 characters is saved. Such a series once
+# calculated every frame and wrote none.
+deep() {   # deep LENGTH: a folder whose Windows path has LENGTH characters
+    local dir="$WORK/deep$1"
+    while [ $((${#dir} + 2 + 101)) -lt "$1" ]; do dir+="/$(head -c 99 /dev/zero | tr '\0' d)"; done
+    dir+="/$(head -c $(($1 - ${#dir} - 3)) /dev/zero | tr '\0' e)"
+    mkdir -p "$dir" && echo "$dir"
+}
+for length in 246 238; do
+    series=$(deep $length)
+    expect "length of the deep folder" $length $((${#series} + 2))
+    out=$(wine_ask run "$(win "$WORK/long.anim")" --png-series "$(win "$series")" --size 8x6 </dev/null 2>"$WORK/err" | tr -d '\r'); rc=$?
+    if [ $length = 246 ]; then
+        picture="$(win "$series")\\long100.png"
+        expect "box of a series whose paths are too long" "box \"Starting animation\" \"The animation is not started: the path of its last frame's picture $picture is too long to be saved: it has 258 characters, and a file that is saved may have at most 250 (its save writes a new file beside it first, whose name is 9 characters longer, and Windows allows 259).\" -> ok" "$out"
+        expect "exit code of a series whose paths are too long" 1 $rc
+        expect "pictures of a series whose paths are too long" "" "$(ls "$series")"
+    else
+        expect "series of 250 characters" "frame 1 frame 2 frames=2 result=0" "$(echo $out)"
+        expect "pictures of 250 characters" "long001.png long002.png" "$(ls "$series" | tr '\n' ' ' | sed 's/ $//')"
+    fi
+done
 out=$(anim run "$(win "$WORK/part.anim")" --avi "$(win "$WORK/cancel.avi")" --codec cancel); rc=$?
 expect "cancelled codec" "" "$out"
 expect "exit code of a cancelled codec" 1 $rc

@@ -435,46 +435,103 @@ TEST_F(JobTest, DeviceNamesNeverBecomePictureNames)
     }
 }
 
-// A path that does not fit is never cut: a layered job whose temporary
-// folder leaves no room for its layers' files fails at its start, names
-// the path, and writes no picture; so does a job whose picture's path is
-// too long. Once, the cut paths made a layer's .bits, .alpha and .flags
-// one file, and the job wrote a wrong picture with exit 0. A --temp longer
-// than the job's folder may be is refused.
-TEST_F(JobTest, PathsThatDoNotFitFailTheJobAtItsStart)
+// A folder under the temporary folder whose path has length characters,
+// made of parts short enough for Windows.
+std::string FolderOfLength(const std::string& name, size_t length)
 {
-    std::string folder = TempPath("spx_job_long");
+    std::string folder = TempPath(name);
     CreateDirectoryA(folder.c_str(), nullptr);
-    for (bool last = false; !last;) {
-        last = 254 - folder.size() <= 70;
-        folder += "\\" + std::string(last ? 253 - folder.size() : 60, 'd');
+    while (folder.size() + 101 < length) {
+        folder += "\\" + std::string(99, 'd');
         CreateDirectoryA(folder.c_str(), nullptr);
     }
-    ASSERT_EQ(254u, folder.size());
-    const std::string pictures = TempPath("spx_job_long_out"), picture = pictures + "\\layered\\Layered.png";
-    DeleteFileA(picture.c_str());
+    folder += "\\" + std::string(length - folder.size() - 1, 'e');
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+// A path that does not fit is never cut, and every file of a job is saved
+// through a new file beside it ("PATH.~newN", N of at most 4 digits): a
+// job one of whose files (its temporary files, a layer's too, or its
+// picture) has a path longer than 250 characters fails at its start,
+// names the path, and writes no picture. Once, the cut paths made a
+// layer's .bits, .alpha and .flags one file, and the job wrote a wrong
+// picture with exit 0; later, a temporary folder of 250 characters let
+// the job start, each stop's checkpoint failed and took its rows with it
+// (every run "result=3", exit 0, never past row 0), and a picture of 256
+// characters was refused only after the whole calculation. A picture of
+// 250 characters is written. A --temp longer than the job's folder may be
+// is refused.
+TEST_F(JobTest, PathsThatCannotBeSavedFailTheJobAtItsStart)
+{
+    const std::string folder = FolderOfLength("spx_job_long", 254), tight = FolderOfLength("spx_job_near", 250),
+                      distant = FolderOfLength("spx_job_far", 236), fits = FolderOfLength("spx_job_fits", 230);
+    const std::string picture = fits + "\\renderjob\\Plain.png";
+    for (const char* ext : {"bits", "alpha", "flags", "hist"})
+        DeleteFileA((tight + "\\J." + ext).c_str());
+    const std::string pictures = TempPath("spx_job_long_out");
     const std::string layered = "\"" + std::string(kData) + "/files/layered.par\" --entry Layered --size 16x12";
-    const ToolRun run = Spxcalc("job", layered + " --temp \"" + folder + "\" --dest \"" + pictures + "\" --id LONG");
-    EXPECT_EQ(1u, run.exitCode) << run.output << run.errors;
-    EXPECT_NE(std::string::npos, run.output.find("id=LONG result=1\n")) << run.output;
-    for (const std::string& line : {std::string("Renderjob \"Layered\" cannot be rendered"),
-                                    "The path of its temporary file " + folder + "\\LONG.hist is longer than "
-                                    "Windows allows (at most 259 characters)."})
-        EXPECT_NE(std::string::npos, run.errors.find(line)) << line << "\n" << run.errors;
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(picture.c_str()));
-    // The picture's path is checked at the start too: a calculation whose
-    // picture cannot be written is not begun.
-    const ToolRun distant = Spxcalc("job", layered + " --temp \"" + temp + "\" --dest \"" + folder + "\" --id LONG");
-    EXPECT_EQ(1u, distant.exitCode) << distant.output << distant.errors;
-    EXPECT_NE(std::string::npos, distant.errors.find("The path of its picture " + folder +
-                                                     "\\layered\\Layered.png is longer than Windows allows"))
-        << distant.errors;
+    const std::string plain = "\"" + EntryFile() + "\" --entry Plain --size 8x6";
+    const std::string why = " is too long to be saved: it has ";
+    const struct {
+        const char* name;
+        std::string arguments;
+        std::string reason;   // empty: the job writes its picture
+    } cases[] = {
+        {"a layered job's temporary folder", layered + " --temp \"" + folder + "\" --dest \"" + pictures + "\" --id LONG",
+         "The path of its temporary file " + folder + "\\LONG.hist" + why + "264 characters"},
+        {"a temporary folder of 250 characters", plain + " --temp \"" + tight + "\" --dest \"" + pictures +
+                                                     "\" --id J --stop-after-rows 3",
+         "The path of its temporary file " + tight + "\\J.hist" + why + "257 characters, and a file that is saved "
+         "may have at most 250 (its save writes a new file beside it first, whose name is 9 characters longer, and "
+         "Windows allows 259)."},
+        {"a picture of 256 characters", plain + " --temp \"" + temp + "\" --dest \"" + distant + "\" --id JOBT",
+         "The path of its picture " + distant + "\\renderjob\\Plain.png" + why +
+             "256 characters"},
+        {"a picture of 250 characters", plain + " --temp \"" + temp + "\" --dest \"" + fits + "\" --id JOBT",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(picture.c_str());
+        const ToolRun run = Spxcalc("job", c.arguments);
+        if (c.reason.empty()) {
+            EXPECT_EQ(0u, run.exitCode) << run.output << run.errors;
+            EXPECT_NE(std::string::npos, run.output.find("result=0 output=" + picture + "\n")) << run.output;
+            continue;
+        }
+        EXPECT_EQ(1u, run.exitCode) << run.output << run.errors;
+        EXPECT_NE(std::string::npos, run.output.find(" result=1\n")) << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("output=")) << run.output;
+        EXPECT_NE(std::string::npos, run.errors.find("cannot be rendered\n" + c.reason)) << run.errors;
+        // Nothing of it ran: no rows were made, no picture was tried.
+        EXPECT_EQ(std::string::npos, run.errors.find("could not write its image")) << run.errors;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((tight + "\\J.bits").c_str()));
+    }
 
     const ToolRun longer = Spxcalc("job", layered + " --temp \"" + folder + "\\" + std::string(10, 'd') +
                                               "\" --dest \"" + pictures + "\" --id LONG");
     EXPECT_EQ(2u, longer.exitCode) << longer.output << longer.errors;
     EXPECT_NE(std::string::npos, longer.errors.find("job: the temporary folder's path is longer than 259 characters"))
         << longer.errors;
+}
+
+// A stop whose checkpoint cannot be written (here a folder stands in its
+// place) takes the job's rows back to the checkpoint before it: it says so
+// and ends as a failure, not as a stop that kept them. Once it printed
+// "result=3" with exit 0, and the next run began again at row 0.
+TEST_F(JobTest, AStopWhoseCheckpointCannotBeWrittenSaysItsRowsAreLost)
+{
+    ASSERT_TRUE(CreateDirectoryA(Raw("hist").c_str(), nullptr));
+    const ToolRun run = Job("--size 24x18 --stop-after-rows 3");
+    RemoveDirectoryA(Raw("hist").c_str());
+    EXPECT_EQ(1u, run.exitCode) << run.output << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("id=JOBT result=2\n")) << run.output;
+    EXPECT_NE(std::string::npos,
+              run.errors.find("Renderjob \"Plain\" was stopped after row 3, but its checkpoint could not be written\n"
+                              "The rows calculated since its last checkpoint are calculated again at its next start."))
+        << run.errors;
+    EXPECT_EQ(0u, ReadAll(Raw("bits")).size());
 }
 
 // Base 2, depth 1, threshold 0: the samples of pixel (x, y) are the points

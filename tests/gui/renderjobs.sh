@@ -10,7 +10,8 @@
 # the box shown on the Startup staying) and stays listed as done, its fields showing its
 # time and the picture it wrote, until it is deleted too. The list's
 # tooltip stays its own when the list is filled, and the docked window's
-# title buttons have tooltips. Then a parameter file chosen with the
+# title buttons have tooltips. A job whose picture's path is too long to
+# be saved is refused at its start in a box, and listed as failed. Then a parameter file chosen with the
 # "&File" source lists its entries, one of them with an indented name line
 # (tests/gui/fixtures/Indented.par), and Add makes a job of each. Last, a
 # file loaded with File > Load (tests/gui/fixtures/Unopened.par) leaves its
@@ -170,10 +171,40 @@ file "$PICTURE" | grep -q '267 x 200' || fail "the picture is not 267 x 200: $(f
 probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
 wait_for 10 unlisted || fail "the ended job stays listed after Delete"
 
+step "a job whose picture's path is too long to be saved is refused at its start, in a box"
+# Its picture FAR\Spiralix\Startup.png has 256 characters: its save's new
+# file beside it (".~newN") would not fit. It was refused only after the
+# whole calculation.
+FAR="$WORK/far"
+while [ $((${#FAR} + 2 + 101)) -lt 235 ]; do FAR+="/$(head -c 99 /dev/zero | tr '\0' d)"; done
+FAR+="/$(head -c $((235 - ${#FAR} - 3)) /dev/zero | tr '\0' e)"
+mkdir -p "$FAR"
+[ "${#FAR}" = 233 ] || fail "the far folder's Windows path has $((${#FAR} + 2)) characters, not 235"
+probe click "$JOBS" 2702 >/dev/null || fail "no \"Add a Render Job\" button"
+SETUP=$(probe window - "Render Job" $((10000 * SCALE))) || fail "no Render Job window"
+probe pick "$SETUP" 2511 0 >/dev/null || fail "no width list"
+probe pick "$SETUP" 2512 0 >/dev/null || fail "no height list"
+type_destination "$(windows_path "$FAR")"
+click_control "$SETUP" 2520
+REFUSAL=$(probe window '#32770' "Render Jobs" "$(ms 20)") || fail "the job with a picture path too long started without a box"
+probe controls "$REFUSAL" | grep -q 'Renderjob "Startup" cannot be rendered' ||
+    fail "the box does not name the job: $(probe controls "$REFUSAL" | grep '"' | tr '\n' ' ')"
+probe controls "$REFUSAL" | grep -q 'Startup.png is too long to be saved: it has 256 characters' ||
+    fail "the box does not say why: $(probe controls "$REFUSAL" | grep '"' | tr '\n' ' ')"
+keep_screen renderjob-refused
+probe answer "Render Jobs" 1 "$(ms 10)" >/dev/null || fail "the box could not be answered"
+probe gone "$REFUSAL" "$(ms 10)" >/dev/null || fail "the box stayed open"
+wait_for 10 listed "Startup (failed)" || fail "the refused job is not listed as failed"
+[ -z "$(find "$WORK/far" -type f)" ] || fail "the refused job wrote $(find "$WORK/far" -type f | head -1)"
+probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
+wait_for 10 unlisted || fail "the refused job stays listed after Delete"
+
 step "Render File: every entry of the file is listed and gets its job, the indented one too"
 cp "$ROOT/tests/gui/fixtures/Indented.par" "$WORK/Indented.par"
 probe click "$JOBS" 2702 >/dev/null || fail "no \"Add a Render Job\" button"
 SETUP=$(probe window - "Render Job" $((10000 * SCALE))) || fail "no Render Job window"
+# The pictures go to the folder typed first again.
+type_destination "$(windows_path "$DEST")"
 click_control "$SETUP" 2521
 wait_for 10 enabled "$SETUP" 2504 || fail "the \"&File\" source leaves the file's Browse button greyed"
 click_control "$SETUP" 2504

@@ -16,6 +16,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -379,11 +380,12 @@ TEST_F(RenderJobSetupTest, TheJobsWindowShowsWhatTheWholeJobHasDoneInItsOwnTime)
     }
 }
 
-// A job whose files' paths are longer than Windows allows fails at its
-// start and stays in the list as failed, saying why in its destination and
+// A job whose files' paths are too long to be saved fails at its start and
+// stays in the list as failed, saying why in a box, in its destination and
 // in the message window; nothing of it runs. Once, its paths were cut (a
 // layer's three raw files became one) and the job said Done over a wrong
-// picture.
+// picture; later the refusal was only a line of a window that may be
+// rolled up.
 TEST_F(RenderJobSetupTest, AJobWhosePathsDoNotFitFailsAtItsStartAndSaysWhy)
 {
     std::string file = folderPath + "\\Far.par";
@@ -410,11 +412,28 @@ TEST_F(RenderJobSetupTest, AJobWhosePathsDoNotFitFailsAtItsStartAndSaysWhy)
     EXPECT_EQ(nullptr, job->runner);
     EXPECT_EQ(nullptr, job->fractal->task);
     const std::string why = "The path of its temporary file " + temp + "\\" + job->id +
-                            ".hist is longer than Windows allows (at most 259 characters).";
+                            ".hist is too long to be saved: it has " + std::to_string(temp.size() + 14) +
+                            " characters, and a file that is saved may have at most 250 (its save writes a new "
+                            "file beside it first, whose name is 9 characters longer, and Windows allows 259).";
     EXPECT_NE(std::string::npos, AllMessageText().find("Renderjob \"Far\" cannot be rendered\n" + why))
         << AllMessageText();
 
+    ScriptedBoxes boxes;
     EndRenderJob(job);   // as the job's end message takes it in
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Render Jobs", boxes.Shown()[0].title);
+    // The box breaks its lines at spaces alone: its long path is broken
+    // into lines the screen can show.
+    std::string shown = boxes.Shown()[0].text;
+    for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = shown.find_first_of(" \n", start);
+        EXPECT_LE(shown.substr(start, end - start).size(), 80u) << shown;
+    }
+    std::string expected = "Renderjob \"Far\" cannot be rendered." + why;
+    shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
+    EXPECT_EQ(expected, shown);
+    EndRenderJob(job);   // a repeated end message shows no second box
+    EXPECT_EQ(1u, boxes.Count());
     EXPECT_FALSE(IsAnyRenderJobActive());
     RenderJobTexts texts;
     MakeRenderJobTexts(job, 0, 0.0, &texts);

@@ -12,7 +12,8 @@
 // further on, so that repeated runs take the job to its end. A layered entry's
 // layers (at every depth) calculate as jobs of their own, their rows in the
 // temporary folder.
-// Exit 0 the job wrote its picture or was stopped as asked, 1 the job
+// Exit 0 the job wrote its picture or was stopped as asked (result 3: its
+// rows kept in its checkpoint), 1 the job
 // failed (no picture: its calculation, a layer's, its composition or its
 // writing failed, as the messages on stderr say) or a thread of the job
 // still runs after it, 2 bad arguments or no entry.
@@ -302,6 +303,6 @@ int RunJobCommand(int argc, char** argv)
         return 1;
     }
     // A job that ended without its picture failed (the messages above say
-    // why); one stopped as asked did not.
-    return written || stopped ? 0 : 1;
+    // why); one stopped as asked did not, unless its stop lost its rows.
+    return written || (stopped && result == 3) ? 0 : 1;
 }
