@@ -9,22 +9,7 @@
 #include "compiler/FormulaSymbol.h"
 #include "compiler/templates/RuntimeConstants.h"
 #include "compiler/templates/Signatures.h"
-
-// ---------------------------------------------------------------------------
-// The code labels of the assembler sources.
-
-#define OPERATION(number, opName, display, jumpTrue, jumpFalse)
-#define TPL(name, sig, res, scratch, frame) \
-    extern "C" const uint8_t tpl_##name[]; \
-    extern "C" const uint8_t tpl_##name##_end[];
-#define TPL_DISPLAY(name, sig, res, scratch, frame, display) TPL(name, sig, res, scratch, frame)
-#define TPL_TODO(name, sig, res)
-#define END_OPERATION(number)
-#include "compiler/templates/TemplateList.h"
-#undef OPERATION
-#undef TPL
-#undef TPL_DISPLAY
-#undef END_OPERATION
+#include "compiler/templates/TemplateLabels.h"
 
 // ---------------------------------------------------------------------------
 // The record lists, one namespace per operation, so that the records take
@@ -41,6 +26,7 @@
      (int32_t)(tpl_##name##_end - tpl_##name), kResult_##res, scratch, #name, \
      operationName, display, jumpIfTrue, jumpIfFalse, frame},
 #define TPL(name, sig, res, scratch, frame) TPL_DISPLAY(name, sig, res, scratch, frame, displayName)
+#define TPL_TODO(name, sig, res)
 #define END_OPERATION(number) \
     {} }; }
 #include "compiler/templates/TemplateList.h"

@@ -687,6 +687,9 @@ int RunCommand(int argc, char** argv)
 // printed as well.
 int Main(int argc, char** argv)
 {
+    // The bench's quiet lasts for its own command: a served process runs
+    // the next one, whose reader's messages are printed again.
+    g_QuietMessages = false;
     int rc = RunCommand(argc, argv);
     FlushMessages();
     return rc;

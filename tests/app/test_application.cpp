@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "tests/formulas/FormulaTestSupport.h"
 
 namespace {
 
@@ -248,9 +249,23 @@ TEST(Application, ConstructorAndFoldersFollowTheApplicationDataFolder)
 
     app.InitFolders();
     EXPECT_EQ(base + "\\Spiralix 4.0", app.dataFolder);
+
+    // The start folder is the current folder when it holds the help file,
+    // else the program's own, wherever the program was started from.
+    char module[MAX_PATH];
+    std::string programFolder(module, GetModuleFileNameA(NULL, module, MAX_PATH));
+    programFolder.erase(programFolder.find_last_of('\\'));
     char current[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, current);
-    EXPECT_STREQ(current, app.startFolder);
+    formulatest::TempFolder elsewhere;
+    for (bool withHelp : {false, true}) {
+        if (withHelp)
+            formulatest::WriteBytes(elsewhere / "Spiralix.chm", "");
+        ASSERT_TRUE(SetCurrentDirectoryA(elsewhere.Path().c_str()));
+        app.InitFolders();
+        SetCurrentDirectoryA(current);
+        EXPECT_STREQ(withHelp ? elsewhere.Path().c_str() : programFolder.c_str(), app.startFolder) << withHelp;
+    }
 }
 
 // The job files of the older render-job folder beside the data folder move

@@ -321,11 +321,12 @@ TEST(ConversionQuestion, NamesTheKindsFoundInAllThreePlaces)
 // every key outside a field, stay accelerators.
 TEST(MessageLoop, KeysTypedIntoATextFieldStayText)
 {
-    LoadLibraryA("riched20.dll");
-    WNDCLASSA scintilla = {};
-    scintilla.lpfnWndProc = DefWindowProcA;
-    scintilla.lpszClassName = "Scintilla";
-    RegisterClassA(&scintilla);  // the editor's own class when SciLexer is loaded
+    // The libraries of the rich edit and of the formula editor's own
+    // class, held for this test only: a stand-in class of the editor's
+    // name would stay and keep the real one from registering.
+    HMODULE richEdit = LoadLibraryA("riched20.dll");
+    HMODULE sciLexer = LoadLibraryA("SciLexer.DLL");
+    ASSERT_NE((HMODULE)NULL, sciLexer) << GetLastError();
     HWND combo = CreateWindowA("COMBOBOX", "", CBS_DROPDOWN, 0, 0, 80, 80, NULL, NULL, NULL, NULL);
     ASSERT_NE((HWND)NULL, combo) << GetLastError();
     const struct {
@@ -376,6 +377,8 @@ TEST(MessageLoop, KeysTypedIntoATextFieldStayText)
         if (w.window != combo && GetParent(w.window) != combo)
             DestroyWindow(w.window);
     DestroyWindow(combo);
+    FreeLibrary(sciLexer);
+    FreeLibrary(richEdit);
 }
 
 // ------------------------------------------------------------ file requesters

@@ -2,10 +2,12 @@
 // constants and their fix-up, and the run harness of the template tests.
 #include "tests/compiler/TemplateHarness.h"
 
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "compiler/templates/RuntimeConstants.h"
+#include "compiler/templates/TemplateLabels.h"
 
 namespace {
 
@@ -207,29 +209,46 @@ std::string SignatureLetters(const CodeTemplate* t)
     return s;
 }
 
-bool ContainsPlaceholder(const CodeTemplate* t)
+// The code of every template as the program image holds it, by name: the
+// fix-up works on a copy and leaves it as the assembler wrote it.
+struct ImageCode {
+    const uint8_t* code;
+    int length;
+};
+
+std::map<std::string, ImageCode> CodeInTheImage()
 {
-    for (int at = 0; at + 4 <= t->codeLength; at++) {
-        uint32_t window;
-        memcpy(&window, t->code + at, 4);
-        for (int k = 0; k < RC_COUNT; k++)
-            if (window == RuntimeConstantPlaceholder(k))
-                return true;
-    }
-    return false;
+    std::map<std::string, ImageCode> image;
+#define OPERATION(number, opName, display, jumpTrue, jumpFalse)
+#define TPL(name, sig, res, scratch, frame) \
+    image[#name] = {tpl_##name, (int)(tpl_##name##_end - tpl_##name)};
+#define TPL_DISPLAY(name, sig, res, scratch, frame, display) TPL(name, sig, res, scratch, frame)
+#define TPL_TODO(name, sig, res)
+#define END_OPERATION(number)
+#include "compiler/templates/TemplateList.h"
+#undef OPERATION
+#undef TPL
+#undef TPL_DISPLAY
+#undef TPL_TODO
+#undef END_OPERATION
+    return image;
 }
 
-int CountConstantAddresses(const CodeTemplate* t)
+// The image's code with each placeholder replaced by the address of its
+// own constant; count gets the number of placeholders.
+std::string WithConstantAddresses(const ImageCode& original, int& count)
 {
-    int count = 0;
-    for (int at = 0; at + 4 <= t->codeLength; at++) {
-        uint32_t window;
-        memcpy(&window, t->code + at, 4);
-        for (int k = 0; k < RC_COUNT; k++)
-            if (window == (uint32_t)(uintptr_t)RuntimeConstantAddress(k))
+    std::string code((const char*)original.code, (size_t)original.length);
+    for (int k = 0; k < RC_COUNT; k++) {
+        uint32_t placeholder = RuntimeConstantPlaceholder(k);
+        uint32_t address = (uint32_t)(uintptr_t)RuntimeConstantAddress(k);
+        for (size_t at = 0; at + 4 <= code.size(); at++)
+            if (memcmp(&code[at], &placeholder, 4) == 0) {
+                memcpy(&code[at], &address, 4);
                 count++;
+            }
     }
-    return count;
+    return code;
 }
 
 // Every record of every list (both comparison forms), the placeholder
@@ -247,19 +266,30 @@ template <typename F> void ForEachRecord(F f)
 
 }  // namespace
 
-// First in this program: the fix-up on the original code.
+// The fix-up, whether start-up or an earlier test has made it already:
+// every record runs a copy of the image's code in executable memory of its
+// own, with each placeholder replaced by its constant's address, and the
+// first call reports the placeholders it replaced.
 TEST(TemplateFixup, ReplacesEveryPlaceholderInACopyOnce)
 {
     ApplyProcessorFeatures(false, 0);   // both comparison forms reachable through the table
+    const std::map<std::string, ImageCode> image = CodeInTheImage();
+    const CodeTemplate* atan = FindTemplate(6, "atan_c");
+    ASSERT_TRUE(atan);
+    // Until the first fix-up the records point at the image.
+    const bool fixedBefore = atan->code != image.at("atan_c").code;
     int replaced = fixupTemplates();
     ASSERT_GE(replaced, 0);
-    int addresses = 0;
+    int placeholders = 0;
     int records = 0;
     ForEachRecord([&](int op, const CodeTemplate* t) {
         SCOPED_TRACE(t->name);
         records++;
-        EXPECT_FALSE(ContainsPlaceholder(t));
-        addresses += CountConstantAddresses(t);
+        auto original = image.find(t->name);
+        ASSERT_NE(image.end(), original);
+        ASSERT_EQ(original->second.length, t->codeLength);
+        EXPECT_EQ(WithConstantAddresses(original->second, placeholders),
+                  std::string((const char*)t->code, (size_t)t->codeLength));
         // The code runs from executable memory of its own, not from the
         // program image.
         MEMORY_BASIC_INFORMATION info;
@@ -269,8 +299,8 @@ TEST(TemplateFixup, ReplacesEveryPlaceholderInACopyOnce)
         EXPECT_EQ(t->code[t->codeLength], 0) << "zero byte after the code";
     });
     EXPECT_GT(records, 0);
-    EXPECT_GT(replaced, 0);
-    EXPECT_EQ(addresses, replaced);
+    EXPECT_GT(placeholders, 0);
+    EXPECT_EQ(fixedBefore ? 0 : placeholders, replaced);
     // Each placeholder became the address of its own constant: atan_c
     // reads 1.0 (constant 0), 0.5 (1) and 4.0 (17).
     auto reads = [](const CodeTemplate* t, int k) {
@@ -280,8 +310,6 @@ TEST(TemplateFixup, ReplacesEveryPlaceholderInACopyOnce)
                 return true;
         return false;
     };
-    const CodeTemplate* atan = FindTemplate(6, "atan_c");
-    ASSERT_TRUE(atan);
     EXPECT_TRUE(reads(atan, 0));
     EXPECT_TRUE(reads(atan, 1));
     EXPECT_TRUE(reads(atan, 17));

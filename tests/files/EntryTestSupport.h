@@ -207,12 +207,14 @@ protected:
         g_App = app;
         std::string folder = FormulaFolder();
         ScanFormulaFolder(folder.c_str(), folder.c_str());
+        previousMessageCount = g_NumberOfOutputMessages;
         g_NumberOfOutputMessages = 1000;
     }
     static void TearDownTestSuite()
     {
         formulatest::ClearFormulaTrees();
         DeleteAllMessages();
+        g_NumberOfOutputMessages = previousMessageCount;
         g_App = previousApp;
         delete app;
         app = nullptr;
@@ -221,9 +223,11 @@ protected:
 
     static PApplication* app;
     static PApplication* previousApp;
+    static int previousMessageCount;
 };
 
 inline PApplication* EntryTest::app = nullptr;
 inline PApplication* EntryTest::previousApp = nullptr;
+inline int EntryTest::previousMessageCount = 0;
 
 }  // namespace entrytest

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "calc/task/FractalThread.h"
 #include "document/DocumentSettings.h"
@@ -16,6 +17,7 @@
 #include "files/settings/Settings.h"
 #include "foundation/Buffers.h"
 #include "files/entry/ParameterFile.h"
+#include "files/image/ImageRead.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "formulas/FormulaLoader.h"
@@ -44,6 +46,62 @@ int SetDword(const char* key, const char* name, DWORD value)
     return 0;
 }
 
+// What a settings test changes beyond the values ResetSettings gives their
+// defaults: the texts, the comment, the values kept in the registry and
+// the seams, put back as they were for the tests after it (a user name
+// left behind became the creator of every fractal made later).
+class SettingsState {
+public:
+    SettingsState()
+    {
+        for (const Text& t : kTexts)
+            texts.push_back(t.text);
+        compilerPath = CompilerFormulaPath != NULL ? CompilerFormulaPath : "";
+        hadComment = g_DefaultComment != NULL;
+        if (hadComment)
+            comment = static_cast<const char*>(g_DefaultComment->GetData());
+    }
+    ~SettingsState()
+    {
+        for (size_t i = 0; i < texts.size(); i++)
+            snprintf(kTexts[i].text, kTexts[i].size, "%s", texts[i].c_str());
+        SetCompilerFormulaPath(compilerPath.c_str());
+        if (hadComment) {
+            SetDefaultComment(comment.c_str());
+        } else {
+            delete g_DefaultComment;
+            g_DefaultComment = NULL;
+        }
+        g_NumberOfOutputMessages = messages;
+        g_ProduceCompilerWarnings = warnings;
+        g_ProduceCompilerHints = hints;
+        UseIconsIfThemed = icons;
+        SizeApplyToAll = applyToAll;
+        g_SettingsRegistry = registry;
+        g_ReadMainWindowSetting = readMainWindow;
+    }
+
+private:
+    struct Text {
+        char* text;
+        size_t size;
+    };
+    static constexpr Text kTexts[] = {
+        {ProjectPath, sizeof ProjectPath},   {ProjectFolder, sizeof ProjectFolder}, {PalettePath, sizeof PalettePath},
+        {PaletteFolder, sizeof PaletteFolder}, {FormulaPath, sizeof FormulaPath}, {FormulaFolder, sizeof FormulaFolder},
+        {CompilerFormulaFolder, sizeof CompilerFormulaFolder}, {g_AuthorName, sizeof g_AuthorName},
+        {AnimPath, sizeof AnimPath},         {PicturePath, sizeof PicturePath},     {ExportPath, sizeof ExportPath},
+        {g_TexturePath, sizeof g_TexturePath}, {g_SettingsFolder, sizeof g_SettingsFolder},
+    };
+    std::vector<std::string> texts;
+    std::string compilerPath, comment;
+    bool hadComment;
+    int messages = g_NumberOfOutputMessages, warnings = g_ProduceCompilerWarnings, hints = g_ProduceCompilerHints;
+    int icons = UseIconsIfThemed, applyToAll = SizeApplyToAll;
+    SettingsRegistry registry = g_SettingsRegistry;
+    decltype(g_ReadMainWindowSetting) readMainWindow = g_ReadMainWindowSetting;
+};
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,12 +114,7 @@ protected:
         g_ReadMainWindowSetting = nullptr;
         snprintf(g_SettingsFolder, sizeof g_SettingsFolder, "%s", folder.Path().c_str());
     }
-    void TearDown() override
-    {
-        g_SettingsRegistry = {nullptr, nullptr};
-        g_SettingsFolder[0] = 0;
-        ResetSettings();
-    }
+    void TearDown() override { ResetSettings(); }
 
     // Writes the file in text mode (LF becomes CR LF) and loads it.
     void Load(const std::string& text)
@@ -80,6 +133,7 @@ protected:
         return bytes;
     }
 
+    SettingsState saved;  // made before SetUp changes anything, put back after TearDown
     TempFolder folder;
 };
 

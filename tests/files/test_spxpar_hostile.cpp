@@ -451,7 +451,9 @@ TEST(SpxparHostile, DeepViewsKeepTheirDigits)
 // bench --empty times N and 2N entries: a 2N past the most one file holds
 // is refused at once, since the reader would stop at 10,000 and the second
 // row would name more entries than it timed (once it ran on for minutes
-// and reported such rows). Within the limit both rows come.
+// and reported such rows). Within the limit both rows come. The bench's
+// quiet ends with it: a served spxpar once kept the reader's messages of
+// every later command to itself.
 TEST(SpxparHostile, BenchOfEmptyEntriesStaysWithinOneFile)
 {
     ToolRun past = RunSibling("spxpar.exe", "bench --empty 5001");
@@ -462,6 +464,13 @@ TEST(SpxparHostile, BenchOfEmptyEntriesStaysWithinOneFile)
     for (const char* row : {"\nempty=2 cpu.dump=", "\nempty=4 cpu.dump=", "\nratio.dump="})
         EXPECT_TRUE(Has("\n" + small.output, row)) << row << "\n" << small.output;
     EXPECT_FALSE(Has(small.output, "kb.load=-")) << small.output;
+
+    TempFolder temp;
+    std::string file = temp / "unknown.par";
+    formulatest::WriteBytes(file, "Bad  {\r\n Type=foo\r\n}\r\n");
+    ToolRun after = Spxpar("dump " + Quoted(file));
+    EXPECT_EQ(1u, after.exitCode);
+    EXPECT_TRUE(Has(after.output, "message Unknown type in entry Bad: FOO  (Fractal not loaded)\n")) << after.output;
 }
 
 // A dump and a rewrite keep one entry at a time: each is dropped once it

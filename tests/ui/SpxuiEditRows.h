@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <stdlib.h>
 
 #include <string>
@@ -108,6 +109,7 @@ inline std::vector<CaseOutput> RunCaseLines(const std::vector<std::string>& line
     std::vector<CaseOutput> outputs;
     EXPECT_TRUE(WriteWholeFile(file, text)) << file;
     ToolRun run = RunSibling("spxui.exe", "edit --cases " + file, 60000 + 20000 * (DWORD)lines.size());
+    DeleteFileA(file.c_str());
     EXPECT_TRUE(run.started);
     EXPECT_EQ(0u, run.exitCode) << run.errors;
     const auto out = SplitCaseStream(run.output);
