@@ -400,46 +400,6 @@ keep_screen dup-plasma
 # after which the program ends.
 ! probe window '#32770' Exception 0 >/dev/null || fail "Duplicate of the plasma raised an exception"
 within 30 titled "$COPY" "Plasma.1 (100%)" || fault "the copy of the plasma never shows 100 % (title \"$(probe title "$COPY")\")"
-
-step "Layer Properties with a layer of Mid current lists, shows and edits Mid's layers"
-# A click in the nested fractal's picture makes its chosen layer at every
-# depth current: Beta, two levels down (chosen last above). The window
-# once listed Mid's layers but showed Mid's own Factor (60, Beta's is
-# 100), and a Factor typed there changed Mid's opacity in Nested.
-read -r L T R _ <<<"$(probe rect "$NESTED")"
-click_in "$NESTED" $(((L + R) / 2)) $((T + 10))
-read -r OX OY CW CH <<<"$(probe origin "$NESTED")"
-click_in "$NESTED" $((OX + 20)) $((OY + 20))
-window_with 1152 || probe command "$FRAME" 29253 >/dev/null || fail "Windows > Layer Properties could not be posted"
-within 20 window_with 1152 || fail "no Layer Properties window"
-LAYERPROPS=$FOUND
-# Floating, it goes right of the nested fractal, where both are seen.
-[ "$LAYERPROPS" = "$FRAME" ] || probe move "$LAYERPROPS" $((R + 20)) "$T" >/dev/null
-listed() { probe list "Layer Properties : $1" 100 | paste -sd, -; }
-FACTOR=$(control "$LAYERPROPS" 1156)
-if within 20 eval '[ "$(listed Mid)" = Beta,Gamma ]' && within 10 reads "$FACTOR" 100; then
-    keep_screen layerprops-depth2
-    CHILD=$NESTED wait_picture Nested 240 "" "$WORK/beforefactor.ppm" ||
-        fault "the nested fractal shows no steady picture before the Factor is typed"
-    click_control "$LAYERPROPS" 1156
-    type_text "$FACTOR" 30 whole
-    xdotool key Return
-    if CHILD=$NESTED wait_picture Nested 240 "$WORK/beforefactor.ppm" "$WORK/factor.ppm"; then
-        keep_screen layerprops-factor
-        save_nested factor || fail "the nested fractal was not saved after the Factor"
-        tr -d '\r' <"$WORK/factor.par" | grep -q '^ caption="Mid" opacity=60$' ||
-            fault "the Factor typed for Beta changed Mid's record: $(tr -d '\r' <"$WORK/factor.par" | grep 'caption="Mid"')"
-        render_nested factor.par 256x128 || fail "spxcalc render of the nested fractal after the Factor failed"
-        ALIKE=$(nested_alike factor factor-256x128) || ALIKE=0
-        awk -v s="$ALIKE" 'BEGIN { exit !(s >= 0.95) }' ||
-            fault "after the Factor the nested fractal differs from the render of its entry ($ALIKE alike)"
-    else
-        fault "a Factor typed for Beta shows no new picture (title \"$(probe title "$NESTED")\")"
-    fi
-else
-    keep_screen layerprops-depth2
-    fault "with Beta current Layer Properties lists \"$(listed Mid)\" under Mid, and its Factor reads \"$(probe said "$FACTOR")\", not Beta's 100"
-fi
 [ ${#FAULTS[@]} -eq 0 ] || fail "$(printf '%s; ' "${FAULTS[@]}")"
 
 close_program

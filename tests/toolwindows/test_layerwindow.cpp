@@ -252,14 +252,6 @@ protected:
         for (size_t i = 0; i < before.size(); i++)
             EXPECT_EQ(before[i].first == changed, before[i].second != after[i].second) << before[i].second;
     }
-    static EntryValue Typed(const char* text)
-    {
-        EntryValue v;
-        v.source = REPORTED_NUMBER;
-        v.number = atof(text);
-        v.text = text;
-        return v;
-    }
     // A choice in the list, as the list reports it.
     static void Pick(int row)
     {
@@ -327,8 +319,12 @@ TEST_F(NestedLayerWindow, ListsShowsAndEditsTheLayersOfTheCurrentFractalsOwnList
         // and fractal, and nothing else.
         auto before = Records();
         const std::string factor = std::to_string(71 + (&c - cases));
-        ASSERT_TRUE(EditBoundControl(FindToolControl(LayersMainControls::factorId), Typed(factor.c_str()), 1, 0));
-        EXPECT_DOUBLE_EQ(atof(factor.c_str()), selected->opacity);
+        EntryValue typed;  // as the field reports what was typed
+        typed.source = REPORTED_NUMBER;
+        typed.number = atof(factor.c_str());
+        typed.text = factor.c_str();
+        ASSERT_TRUE(EditBoundControl(FindToolControl(LayersMainControls::factorId), typed, 1, 0));
+        EXPECT_DOUBLE_EQ(typed.number, selected->opacity);
         ExpectOnlyChanged(before, selected);
         before = Records();
         const std::string name = selected->fractal->name;
