@@ -125,7 +125,7 @@ void TakeOutOfFolder(Fractal* fractal)
 // current fractal, so a current layer stands for its layered fractal.
 void DropAsLayer(Fractal* dragged)
 {
-    Fractal* current = DirectLayeredParent(CurrentFractal());
+    Fractal* current = LayerListOwner();
     if (IsLayered(dragged) || current == NULL || !IsLayered(current) ||
         dragged->baseFractal == current)
         return;

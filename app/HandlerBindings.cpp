@@ -152,10 +152,8 @@ void BindEditingHandlers()
     // The Layer Properties window: its refresh, and every list, page and
     // document change that shows the layers again.
     if (ToolWindowEntry* row = FindToolWindowEntry(WID_LAYERPROP))
-        row->refresh = &RefreshLayerList;
-    g_Listings.refreshLayerList = [] {
-        RefreshLayerList(CurrentFractal());
-    };
+        row->refresh = [](Fractal*) { RefreshLayerList(); };
+    g_Listings.refreshLayerList = &RefreshLayerList;
 
     // The fractal tree's file commands are the menu's: the same requesters
     // and the same fractal (the base of the current one) or folder.

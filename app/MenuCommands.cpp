@@ -58,6 +58,7 @@
 #include "toolwindows/CompilerWindow.h"
 #include "toolwindows/FormulaFileRequester.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
+#include "toolwindows/LayerWindow.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/ToolWindows.h"
@@ -95,13 +96,6 @@ const char kCopyFailedText[] =
 Fractal* Whole()
 {
     return GetBaseFractal(CurrentFractal());
-}
-
-// The layered fractal whose layer list holds the current layer (the one
-// the Layer Properties window shows): the layer commands act on it.
-Fractal* LayerListOwner()
-{
-    return DirectLayeredParent(CurrentFractal());
 }
 
 // The whole fractal when it has a calculation (and so a window to draw in).
@@ -700,25 +694,12 @@ void DuplicateFolder(int)
     SetCurrentFolder(copy);
 }
 
-// The layer record selected in the layer list of the base (layered)
-// fractal, null when there is none.
-Layer* SelectedLayer()
-{
-    LayeredParameters* block = LayersOf(LayerListOwner());
-    if (block == nullptr || block->currentLayer < 0)
-        return nullptr;
-    ListNode* node = block->layers.GetHead();
-    for (int i = 0; node != nullptr && i < block->currentLayer; i++)
-        node = node->next;
-    return static_cast<Layer*>(node);
-}
-
 // The switches of the selected layer; each takes effect in the merged
 // image at once.
 void ToggleLayerSwitch(int which)
 {
-    Layer* layer = SelectedLayer();
     Fractal* base = LayerListOwner();
+    Layer* layer = SelectedLayerOf(base);
     if (layer == nullptr)
         return;
     switch (which) {

@@ -199,7 +199,7 @@ MenuItemState LineNumbersState(int)
 
 MenuItemState LayerSwitchState(int which)
 {
-    Layer* layer = SelectedLayerOf(LayeredBaseOf(CurrentFractal()));
+    Layer* layer = SelectedLayerOf(LayerListOwner());
     MenuItemState state = Checked(layer != nullptr && layer->*SwitchFlag(which) != 0);
     state.grayed = layer == nullptr;
     return state;
@@ -207,7 +207,7 @@ MenuItemState LayerSwitchState(int which)
 
 MenuItemState LayerButtonState(int)
 {
-    return Grayed(SelectedLayerOf(LayeredBaseOf(CurrentFractal())) == nullptr);
+    return Grayed(SelectedLayerOf(LayerListOwner()) == nullptr);
 }
 
 MenuItemState GradientState(int action)

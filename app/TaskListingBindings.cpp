@@ -37,13 +37,12 @@ void ReadMainWindowPlacement(MainWindowSetting* setting)
         setting->showCommand = (int)placement.showCmd;
 }
 
-// The layer window shows the current fractal's layered base: a layered
+// The layer window shows the current fractal's list owner: a layered
 // fractal opened elsewhere (a render job, a layer of another) leaves the
 // status of the one shown alone.
 void ShowStatusWhenShown(Fractal* layered)
 {
-    Fractal* current = CurrentFractal();
-    if (layered != NULL && LayeredBaseOf(current) == layered)
+    if (layered != NULL && LayerListOwner() == layered)
         ShowLayerCalcStatus(layered);
 }
 

@@ -200,9 +200,9 @@ int LayerNestingBelow(const Fractal* fractal);
 // it is no layer; null for null. With depth, the number of levels climbed.
 Fractal* OutermostFractal(Fractal* fractal, int* depth = nullptr);
 // One level up only: the layered fractal whose layer list holds the
-// fractal, which the Layer Properties window lists and whose layers the
-// layer edits change; the fractal itself when it is no layer, null for
-// null.
+// fractal (LayerListOwner, document/Selection.h, asks it of the current
+// fractal for the Layer Properties window and the layer edits); the
+// fractal itself when it is no layer, null for null.
 Fractal* DirectLayeredParent(Fractal* fractal);
 
 // Places the fractals of a layered fractal's layers at every depth in its

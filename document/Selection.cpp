@@ -147,6 +147,12 @@ Fractal* CurrentFractal()
     return CurrentFolder != nullptr ? CurrentFolder->currentFractal : nullptr;
 }
 
+Fractal* LayerListOwner()
+{
+    Fractal* owner = DirectLayeredParent(CurrentFractal());
+    return LayersOf(owner) != nullptr ? owner : nullptr;
+}
+
 bool ParsePendingEntry(Fractal* fractal, bool refresh)
 {
     if (!fractal->pendingEntryText)

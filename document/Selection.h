@@ -19,6 +19,14 @@ extern Fractal* ParameterPickFractal;
 // null when there is no folder or the folder has none.
 Fractal* CurrentFractal();
 
+// The layered fractal whose own layers the Layer Properties window lists,
+// selects, shows and edits, and the layer commands change: the one whose
+// layer list holds the current fractal, or the current fractal itself when
+// it is layered and no layer; null otherwise. Asked of the current fractal
+// every time, never of a layered fractal it answered: a layered fractal
+// that is a layer itself is a row of its own layered fractal's list there.
+Fractal* LayerListOwner();
+
 // Makes the fractal current (null: none). False only when a never-parsed
 // fractal failed to parse and was deleted.
 bool SelectFractal(Fractal* fractal, bool force);

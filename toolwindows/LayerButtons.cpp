@@ -1,5 +1,5 @@
 // The Layer Properties window's buttons act on the layer selected in the
-// list of the layered fractal (the base of the current fractal): delete,
+// list of the layered fractal that LayerListOwner names: delete,
 // clone, move up or down, and the Add Layer popup of the new-layer
 // commands. Each change is one undo step of the layered fractal, which
 // merges its layers again; a move past either end records nothing.
@@ -23,11 +23,6 @@
 namespace {
 
 enum { ADD_LAYER = 1153, DELETE_LAYER = 1154, LAYER_UP = 1163, LAYER_DOWN = 1164, CLONE_LAYER = 1168 };
-
-Fractal* CurrentLayered()
-{
-    return LayeredBaseOf(CurrentFractal());
-}
 
 // The popup of the new-layer commands opens below the button.
 void OfferNewLayers()
@@ -65,7 +60,7 @@ void MoveLayer(Fractal* layered, LayeredParameters* block, Layer* layer, bool up
     block->layers.MoveNode(layer, up);
     block->currentLayer = target;
     FollowInFolder(layered, layer);
-    RefreshLayerList(layered);
+    RefreshLayerList();
     layered->CommitAndRecalculate(0, up ? "Move Layer Up" : "Move Layer Down");
 }
 
@@ -73,7 +68,7 @@ void DeleteLayer(Fractal* layered, LayeredParameters* block, Layer* layer)
 {
     layered->StopCalculation();
     RemoveLayer(block, layer, 1);
-    RefreshLayerList(layered);
+    RefreshLayerList();
     layered->CommitAndRecalculate(0, "Delete Layer");
 }
 
@@ -86,7 +81,7 @@ void CloneLayer(Fractal* layered, Layer* layer)
         return;
     clone->CopyFieldsFrom(*layer);
     clone->windowShown = 0;
-    RefreshLayerList(layered);
+    RefreshLayerList();
     layered->CommitAndRecalculate(0, "Layer cloned");
 }
 
@@ -96,7 +91,7 @@ bool HandleLayerButton(int id)
 {
     if (id != ADD_LAYER && id != DELETE_LAYER && id != LAYER_UP && id != LAYER_DOWN && id != CLONE_LAYER)
         return false;
-    Fractal* layered = CurrentLayered();
+    Fractal* layered = LayerListOwner();
     if (layered == nullptr)
         return true;
     if (id == ADD_LAYER) {

@@ -1,6 +1,7 @@
-// The Layer Properties window shows the layered fractal's layers, the
-// topmost first, each row carrying its Layer record for the owner-drawn
-// switches; the list buttons and property controls follow the selection.
+// The Layer Properties window shows the layers of the current fractal's
+// list owner, the topmost first, each row carrying its Layer record for the
+// owner-drawn switches; the list buttons and property controls follow the
+// selection.
 #include "toolwindows/LayerWindow.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include "document/Fractal.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/OtherWindowLayouts.h"
@@ -38,13 +40,19 @@ void FillList(PListBox* list, LayeredParameters* block)
     list->SetCurSel(block->currentLayer);
 }
 
-}  // namespace
-
-Fractal* LayeredBaseOf(Fractal* fractal)
+// The layer rows' fields are reached through the layered fractal that
+// merges and commits them (toolwindows/OtherWindowBindings.cpp).
+void RefreshLayerProperties(Fractal* layered)
 {
-    fractal = DirectLayeredParent(fractal);
-    return LayersOf(fractal) != nullptr ? fractal : nullptr;
+    const bool chosen = SelectedLayerOf(layered) != nullptr;
+    for (PControl* property : {g_LayersMain.mergetype, g_LayersMain.mask, g_LayersMain.factor, g_LayersMain.left,
+                               g_LayersMain.bottom})
+        EnableIn(property, chosen);
+    if (chosen)
+        ShowBoundRows(layered, LayersMainTable);
 }
+
+}  // namespace
 
 Layer* SelectedLayerOf(Fractal* layered)
 {
@@ -69,19 +77,9 @@ void ShowLayerCalcStatus(Fractal* layered)
                                         layerWithoutTask, haveLayers, block && AllLayersCalculated(block)));
 }
 
-void RefreshLayerProperties(Fractal* layered)
+void RefreshLayerList()
 {
-    const bool chosen = SelectedLayerOf(layered) != nullptr;
-    for (PControl* property : {g_LayersMain.mergetype, g_LayersMain.mask, g_LayersMain.factor, g_LayersMain.left,
-                               g_LayersMain.bottom})
-        EnableIn(property, chosen);
-    if (chosen)
-        ShowBoundRows(layered, LayersMainTable);
-}
-
-void RefreshLayerList(Fractal* fractal)
-{
-    Fractal* layered = LayeredBaseOf(fractal);
+    Fractal* layered = LayerListOwner();
     LayeredParameters* block = LayersOf(layered);
     if (block == nullptr || !IsToolWindowOpen(WID_LAYERPROP))
         return;

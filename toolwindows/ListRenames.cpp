@@ -24,7 +24,7 @@ void RenameListRow(int listId, int index, const char* text)
     }
     if (listId != LayersMainControls::layersId || index < 0 || CurrentFolder == NULL)
         return;
-    const LayeredParameters* block = LayersOf(DirectLayeredParent(CurrentFractal()));
+    const LayeredParameters* block = LayersOf(LayerListOwner());
     Layer* layer = block != NULL ? static_cast<Layer*>(block->layers.GetAt(index)) : NULL;
     if (layer != NULL && layer->fractal != NULL)
         layer->fractal->Rename(text, false);

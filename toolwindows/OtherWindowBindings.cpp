@@ -41,22 +41,21 @@
 
 namespace {
 
-Layer* ChosenLayer(Fractal* f)
-{
-    return SelectedLayerOf(LayeredBaseOf(f));
-}
-
+// A layer row's field is that of the layer selected in the list of the
+// layered fractal it is given: the list owner, which merges the layers and
+// so records and recalculates their edits (never the current fractal,
+// which may be the selected layer itself).
 #define LAYER(member)                                                          \
-    [](Fractal* f) -> void* {                                                  \
-        Layer* layer = ChosenLayer(f);                                         \
+    [](Fractal* layered) -> void* {                                            \
+        Layer* layer = SelectedLayerOf(layered);                               \
         return layer != nullptr ? static_cast<void*>(&layer->member) : nullptr; \
     }
 
-void EditLayer(Fractal* f, const ControlBinding& b, const EntryValue& value, int record, int recordOnly)
+void EditLayer(Fractal*, const ControlBinding& b, const EntryValue& value, int record, int recordOnly)
 {
     ControlBinding plain = b;
     plain.hook = nullptr;
-    EditBinding(LayeredBaseOf(f), plain, value, record, recordOnly);
+    EditBinding(LayerListOwner(), plain, value, record, recordOnly);
 }
 const BindingHook kLayerHook = {"Layer", &EditLayer, nullptr};
 
@@ -64,12 +63,12 @@ const BindingHook kLayerHook = {"Layer", &EditLayer, nullptr};
 // in the list, which draws a mask layer's row apart.
 void EditLayerMask(Fractal* f, const ControlBinding& b, const EntryValue& value, int record, int recordOnly)
 {
-    Layer* layer = ChosenLayer(f);
+    Layer* layer = SelectedLayerOf(LayerListOwner());
     double checked = 0;
     if (layer == nullptr || !ReportedNumber(value, &checked) || (checked != 0) == (layer->mask != 0))
         return;
     EditLayer(f, b, value, record, recordOnly);
-    RefreshLayerList(f);
+    RefreshLayerList();
 }
 const BindingHook kLayerMaskHook = {"LayerMask", &EditLayerMask, nullptr};
 
@@ -97,9 +96,9 @@ bool ShowHiddenLayerWindow(Fractal* base, FractalTask* task)
 // The layer chosen in the list becomes the current fractal; a double click
 // opens the chosen layer's window when it has none shown and calculates
 // the layered fractal anew.
-void PickLayer(Fractal* f, const ControlBinding&, const EntryValue& value, int, int)
+void PickLayer(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
 {
-    Fractal* base = LayeredBaseOf(f);
+    Fractal* base = LayerListOwner();
     LayeredParameters* block = LayersOf(base);
     if (block == nullptr)
         return;
@@ -112,7 +111,7 @@ void PickLayer(Fractal* f, const ControlBinding&, const EntryValue& value, int, 
         else if (!ShowHiddenLayerWindow(base, layer->fractal->task))
             return;
         layer->windowShown = 1;
-        RefreshLayerList(base);
+        RefreshLayerList();
         base->Recalculate();
         return;
     }
@@ -123,7 +122,7 @@ void PickLayer(Fractal* f, const ControlBinding&, const EntryValue& value, int, 
     if (layer == nullptr)
         return;
     block->currentLayer = row;
-    RefreshLayerList(base);
+    RefreshLayerList();
     if (layer->fractal != nullptr)
         SetCurrentFractal(layer->fractal, false);
 }

@@ -200,7 +200,7 @@ void RefreshParameterWindow(Fractal* fractal)
     if (fractal == nullptr)
         return;
     if (IsLayered(fractal)) {
-        RefreshLayerList(fractal);
+        RefreshLayerList();
         return;
     }
     if (ParameterPage* page = PageOfType(fractal->header->Type))

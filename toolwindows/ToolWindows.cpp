@@ -159,9 +159,10 @@ Visibility DecideVisibility(int id, int effective, Fractal* fractal)
             v.caption = GetBaseFractal(fractal);
         break;
     case WID_LAYERPROP:
-        v.hide = !(fractal != NULL && (fractal->baseFractal != NULL || IsLayered(fractal)));
-        if (fractal != NULL && fractal->baseFractal != NULL)
-            v.caption = fractal->baseFractal;
+        // Named for the layered fractal it lists (the current fractal is
+        // the one UpdateToolWindow passes).
+        v.caption = LayerListOwner();
+        v.hide = v.caption == NULL;
         break;
     case WID_ALPHAWIN:
         v.hide = !HasAlphaChannel(fractal);

@@ -74,8 +74,8 @@ bool ToggleFormulaSlot(HWND hwnd, int row)
 void ToggleLayerSwitch(HWND hwnd, int row, int x)
 {
     Layer* layer = reinterpret_cast<Layer*>(SendMessageA(hwnd, LB_GETITEMDATA, row, 0));
-    // The rows are the layers of the current layer's own layered fractal.
-    Fractal* base = DirectLayeredParent(CurrentFractal());
+    // The rows are the layers of the list owner.
+    Fractal* base = LayerListOwner();
     if (layer == NULL || layer == (Layer*)(LONG_PTR)LB_ERR || base == NULL)
         return;
     const int column = x / 20;

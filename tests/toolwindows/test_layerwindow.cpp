@@ -1,12 +1,16 @@
 // The Layer Properties window's contents, filled by its refresh in the
 // real window built from its control table: the list of layer names with
 // their records, the status line, the buttons and property controls that
-// follow the selection.
+// follow the selection; in a nested layered fractal, the list, its fields,
+// the title and the edits are all of the current fractal's own layered
+// fractal.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
@@ -15,9 +19,13 @@
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/Selection.h"
 #include "tests/ui/UiTestSupport.h"
+#include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/LayerWindow.h"
+#include "toolwindows/ListRenames.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/Layouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
@@ -46,7 +54,7 @@ protected:
     {
         savedOpenTask = g_OpenTask.Get();
         g_OpenTask = nullptr;
-        FindToolWindowEntry(WID_LAYERPROP)->refresh = &RefreshLayerList;
+        FindToolWindowEntry(WID_LAYERPROP)->refresh = [](Fractal*) { RefreshLayerList(); };
         layered = new Fractal(FT_LAYERED, 0);
         layered->SetName("Layered");
         folder.AddFractal(layered, false);
@@ -105,7 +113,9 @@ TEST_F(LayerWindow, ListsTheLayersWithTheirRecordsAndStatus)
     // A layer fractal shows its layered fractal's list.
     Layer* second = static_cast<Layer*>(LayersOf(layered)->layers.GetAt(1));
     second->SetName("Renamed");
-    RefreshLayerList(second->fractal);
+    folder.currentFractal = second->fractal;
+    RefreshLayerList();
+    folder.currentFractal = layered;
     SendMessageA(list->hwnd, LB_GETTEXT, 1, (LPARAM)text);
     EXPECT_STREQ("Renamed", text);
 }
@@ -128,7 +138,7 @@ TEST_F(LayerWindow, ControlsFollowTheSelection)
     };
     for (const auto& c : cases) {
         LayersOf(layered)->currentLayer = c.selected;
-        RefreshLayerList(layered);
+        RefreshLayerList();
         EXPECT_EQ(c.selectedAfter, LayersOf(layered)->currentLayer) << c.selected;
         EXPECT_EQ(c.remove, Enabled(1154)) << c.selected;
         EXPECT_EQ(c.remove, Enabled(1168)) << c.selected;
@@ -161,6 +171,168 @@ TEST_F(LayerWindow, PropertiesShowTheSelectedLayer)
     EXPECT_DOUBLE_EQ(-12, value);
     EXPECT_TRUE(ReadControlNumber(1167, &value));
     EXPECT_DOUBLE_EQ(7, value);
+}
+
+// Layered[A, B, C, Mid[Beta, Gamma]], made as the program makes layers,
+// each record with merge values of its own.
+class NestedLayerWindow : public LayerWindow {
+protected:
+    void SetUp() override
+    {
+        LayerWindow::SetUp();
+        mid = new Fractal(FT_LAYERED, 0);
+        mid->SetName("Mid");
+        ASSERT_NE(nullptr, AddLayer(layered, mid, true, false));
+        for (const char* name : {"Beta", "Gamma"}) {
+            Fractal* layer = new Fractal(FT_ESCAPETIME, 0);
+            layer->SetName(name);
+            ASSERT_NE(nullptr, AddLayer(mid, layer, true, false));
+        }
+        int n = 0;
+        for (Fractal* f : {layered, mid})
+            ForEachLayerRecord(f, [&](Layer* layer) {
+                layer->opacity = 10 + 10 * n;
+                layer->leftOffset = -(++n);
+            });
+        CloseAllToolWindows();
+        // A selection refreshes the tool windows as the program binds it.
+        savedUpdate = g_Listings.updateToolWindow;
+        g_Listings.updateToolWindow = &UpdateToolWindow;
+    }
+    void TearDown() override
+    {
+        g_Listings.updateToolWindow = savedUpdate;
+        LayerWindow::TearDown();
+    }
+
+    Fractal* Named(const char* name)
+    {
+        Fractal* found = nullptr;
+        for (Fractal* f : {layered, mid})
+            ForEachLayerFractal(f, [&](Fractal* layer) {
+                if (strcmp(layer->name, name) == 0)
+                    found = layer;
+            });
+        return found != nullptr ? found : strcmp(layered->name, name) == 0 ? layered : nullptr;
+    }
+    static std::string Title()
+    {
+        char text[200] = "";
+        GetWindowTextA((*FindToolWindowEntry(WID_LAYERPROP)->definition->slot)->hwnd, text, sizeof text);
+        return text;
+    }
+    // The list's rows, "|" between them.
+    static std::string Rows()
+    {
+        HWND list = FindToolControl(LayersMainControls::layersId)->hwnd;
+        std::string rows;
+        for (int row = 0; row < (int)SendMessageA(list, LB_GETCOUNT, 0, 0); row++) {
+            char text[64] = "";
+            SendMessageA(list, LB_GETTEXT, row, (LPARAM)text);
+            rows += (row > 0 ? "|" : "") + std::string(text);
+        }
+        return rows;
+    }
+    // Every record at every depth with what the edits change: its
+    // opacity and its fractal's name.
+    std::vector<std::pair<Layer*, std::string>> Records()
+    {
+        std::vector<std::pair<Layer*, std::string>> all;
+        for (Fractal* f : {layered, mid})
+            ForEachLayerRecord(f, [&](Layer* layer) {
+                all.push_back({layer, std::to_string(layer->opacity) + " " + layer->fractal->name});
+            });
+        return all;
+    }
+    // Only the record changed has other values than before.
+    void ExpectOnlyChanged(const std::vector<std::pair<Layer*, std::string>>& before, Layer* changed)
+    {
+        const auto after = Records();
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); i++)
+            EXPECT_EQ(before[i].first == changed, before[i].second != after[i].second) << before[i].second;
+    }
+    // A choice in the list, as the list reports it.
+    static void Pick(int row)
+    {
+        EntryValue chosen;
+        chosen.source = REPORTED_CHOICE;
+        chosen.number = row;
+        ASSERT_TRUE(EditBoundControl(FindToolControl(LayersMainControls::layersId), chosen, 1, 0));
+    }
+
+    Fractal* mid = nullptr;
+    decltype(g_Listings.updateToolWindow) savedUpdate = nullptr;
+};
+
+// The list, the selection, the title and the fields are of the layered
+// fractal that holds the current fractal directly, and so are a typed
+// Factor and a rename of the selected row. With a layer of Mid current
+// the window once listed Mid's layers but showed Mid's own Factor and
+// Left, a typed Factor changed Mid's opacity, and a pick in the list
+// turned it to the outer list, whose row a rename then gave the picked
+// layer's name.
+TEST_F(NestedLayerWindow, ListsShowsAndEditsTheLayersOfTheCurrentFractalsOwnList)
+{
+    OpenToolWindow(WID_LAYERPROP);
+    const struct {
+        const char* current;  // made current as a user makes it
+        bool pick;            // by a pick in the list (a layered layer, else
+                              // as a click in the picture or the tree does)
+        const char* owner;
+        const char* rows;
+        int selected;
+    } cases[] = {
+        {"Beta", false, "Mid", "Beta|Gamma", 0},
+        {"Gamma", true, "Mid", "Beta|Gamma", 1},
+        {"A", false, "Layered", "A|B|C|Mid", 0},
+        {"Mid", true, "Layered", "A|B|C|Mid", 3},
+        {"Layered", false, "Layered", "A|B|C|Mid", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        Fractal* current = Named(c.current);
+        ASSERT_NE(nullptr, current);
+        if (c.pick) {
+            Pick(c.selected);
+        } else if (current == layered) {
+            // The outer fractal itself: its list keeps its selection.
+            folder.currentFractal = layered;
+            UpdateToolWindow(WID_LAYERPROP);
+        } else {
+            SelectFractal(current, true);
+        }
+        ASSERT_EQ(current, CurrentFractal());
+        Fractal* owner = Named(c.owner);
+        EXPECT_EQ(std::string("Layer Properties : ") + c.owner, Title());
+        EXPECT_EQ(c.rows, Rows());
+        HWND list = FindToolControl(LayersMainControls::layersId)->hwnd;
+        EXPECT_EQ(c.selected, (int)SendMessageA(list, LB_GETCURSEL, 0, 0));
+        Layer* selected = static_cast<Layer*>(LayersOf(owner)->layers.GetAt(c.selected));
+        double value = 0;
+        EXPECT_TRUE(ReadControlNumber(LayersMainControls::factorId, &value));
+        EXPECT_DOUBLE_EQ(selected->opacity, value);
+        EXPECT_TRUE(ReadControlNumber(LayersMainControls::leftId, &value));
+        EXPECT_DOUBLE_EQ(selected->leftOffset, value);
+
+        // A typed Factor and a rename change the selected row's record
+        // and fractal, and nothing else.
+        auto before = Records();
+        const std::string factor = std::to_string(71 + (&c - cases));
+        EntryValue typed;  // as the field reports what was typed
+        typed.source = REPORTED_NUMBER;
+        typed.number = atof(factor.c_str());
+        typed.text = factor.c_str();
+        ASSERT_TRUE(EditBoundControl(FindToolControl(LayersMainControls::factorId), typed, 1, 0));
+        EXPECT_DOUBLE_EQ(typed.number, selected->opacity);
+        ExpectOnlyChanged(before, selected);
+        before = Records();
+        const std::string name = selected->fractal->name;
+        RenameListRow(LayersMainControls::layersId, c.selected, (name + "2").c_str());
+        EXPECT_EQ(name + "2", selected->fractal->name);
+        ExpectOnlyChanged(before, selected);
+        selected->fractal->Rename(name.c_str(), false);
+    }
 }
 
 }  // namespace
