@@ -325,7 +325,9 @@ FractalFolder* MakeParameterFolder(const ParameterFileEntries& file)
         // be found by a walk over those before it.
         folder->AddFractals(listed);
         folder->readFile = file.path;
-        if (!file.problem.empty())
+        // Text read otherwise than it stands (NUL bytes as blanks) is no
+        // file to write over either: the save would drop what was there.
+        if (!file.problem.empty() || file.nulBytes > 0)
             folder->partlyReadFile = file.path;
         folder->int2 = 0;
         folder->UpdateListings();

@@ -219,7 +219,8 @@ TEST_F(ParameterLoadTest, SaveFolderWritesUnopenedEntriesAsTheyWereRead)
 
 // A NUL byte anywhere is read as a blank and said, with the line of the
 // first: read as the end of a line, it dropped the rest of that line
-// unseen (a whole entry when it stood before the brace).
+// unseen (a whole entry when it stood before the brace). Save Folder then
+// does not write over the file: its NUL bytes would be lost.
 TEST_F(ParameterLoadTest, NulBytesAreReadAsBlanksAndSaid)
 {
     using namespace std::string_literals;
@@ -235,13 +236,15 @@ TEST_F(ParameterLoadTest, NulBytesAreReadAsBlanksAndSaid)
     int n = 0;
     for (const auto& c : cases) {
         DeleteAllMessages();
-        FractalFolder* folder = Load("nul" + std::to_string(++n) + ".par", c.text);
+        const std::string name = "nul" + std::to_string(++n) + ".par";
+        FractalFolder* folder = Load(name, c.text);
         ASSERT_TRUE(folder != nullptr && folder != reinterpret_cast<FractalFolder*>(1)) << c.line;
         EXPECT_EQ(2u, Names(folder).size()) << c.line;
         EXPECT_TRUE(Find(folder, "Second") != nullptr) << c.line;
         const std::string messages = AllMessageText();
         EXPECT_NE(std::string::npos, messages.find(".par holds")) << messages;
         EXPECT_NE(std::string::npos, messages.find(c.line)) << messages;
+        ExpectSavedElsewhereOnly(folder, name.c_str());
     }
     DeleteAllMessages();
 }
