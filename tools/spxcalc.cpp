@@ -33,6 +33,17 @@ int Usage() {
     return 2;
 }
 
+// A served process runs every command but `openings`: what that measures
+// is the process's own address space, and a process that ran other
+// commands has grown its heap, whose next segment is larger each time it
+// grows (an attractor's opening after the tests' other commands took
+// 32 MB more than alone), which no command can give back. It runs in a
+// process of its own, as it would started alone.
+bool Servable(int argc, char** argv)
+{
+    return !(argc >= 2 && strcmp(argv[1], "openings") == 0);
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -61,6 +72,6 @@ int main(int argc, char** argv) {
     // Each command binds what it needs; a box nobody answers never waits.
     g_MessageBoxAnswerer = &AnswerBox;
     if (ServeRequested(argc, argv))
-        return ServeToolCommands("spxcalc", Main);
+        return ServeToolCommands("spxcalc", Main, &Servable);
     return RunToolCommand("spxcalc", [&] { return Main(argc, argv); });
 }

@@ -16,6 +16,7 @@
 #include "formulas/FormulaNode.h"
 #include "minizip/zip.h"
 #include "tests/support/TestData.h"
+#include "tests/support/WorkFolder.h"
 
 namespace formulatest {
 
@@ -155,7 +156,7 @@ public:
             }
         }
     }
-    ~TempFolder() { RemoveTree(path_); }
+    ~TempFolder() { WorkFolder::RemoveTree(path_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
@@ -189,28 +190,6 @@ public:
     }
 
 private:
-    static void RemoveTree(const std::string& path)
-    {
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = data.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                std::string child = path + "\\" + name;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    RemoveTree(child);
-                } else {
-                    SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                    DeleteFileA(child.c_str());
-                }
-            } while (FindNextFileA(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryA(path.c_str());
-    }
-
     std::string path_;
 };
 

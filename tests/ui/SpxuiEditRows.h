@@ -13,6 +13,7 @@
 
 #include "tests/support/TestData.h"
 #include "tests/support/ToolRunner.h"
+#include "tests/support/WorkFolder.h"
 
 struct EditCase {
     const char* window;

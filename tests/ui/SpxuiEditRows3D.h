@@ -24,6 +24,7 @@ inline const char kOpenGLEntries[] =
 template <size_t N>
 void ExpectOpenGLEditRows(const EditCase (&cases)[N], const std::string& file)
 {
+    const WorkFolder folder;
     ASSERT_TRUE(WriteWholeFile(file, kOpenGLEntries));
     ExpectEditRows(cases, file);
 }

@@ -91,6 +91,7 @@ TEST(SpxuiEdit, EditsRowsOnTabPagesAndThroughTheBrowser)
 
 TEST(SpxuiEdit, ButtonsAndFixedCommands)
 {
+    const WorkFolder folder;
     const std::string file = "spxui_edit_buttons.par";
     const std::string saved = "spxui_edit_saved.par";
     DeleteFileA(saved.c_str());

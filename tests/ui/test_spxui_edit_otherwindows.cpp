@@ -57,6 +57,7 @@ LIST_EDIT_CASES(kCurveCases);
 
 TEST(SpxuiEditOtherWindows, LayerPropertiesEditTheChosenLayer)
 {
+    const WorkFolder folder;
     ASSERT_TRUE(WriteWholeFile(kLayeredFile, kLayered));
     std::vector<std::pair<const EditCase*, std::string>> runs;
     for (const EditCase& c : kLayerCases)

@@ -103,6 +103,7 @@ LIST_EDIT_CASES(kEditorCases);
 
 TEST(SpxuiEditPlainTypeRows, FormulaEditorsEditTheFormulaShown)
 {
+    const WorkFolder folder;
     ASSERT_TRUE(WriteWholeFile(kIfsFile, kIfs));
     ASSERT_TRUE(WriteWholeFile(kLSystemFile, kLSystem));
     std::vector<std::pair<const EditCase*, std::string>> runs;
@@ -116,6 +117,7 @@ TEST(SpxuiEditPlainTypeRows, FormulaEditorsEditTheFormulaShown)
 // is printed before the failure.
 TEST(SpxuiEditPlainTypeRows, CutFormulaFilePrintsTheReadersWarning)
 {
+    const WorkFolder folder;
     const char* const cut = "spxui_edit_cut.l";
     ASSERT_TRUE(WriteWholeFile(cut, "Koch1 { Ang"));
     ToolRun run = RunSibling("spxui.exe", std::string("edit 1700 1709 8 --type LSystem --formulas ") + cut);
@@ -133,6 +135,7 @@ TEST(SpxuiEditPlainTypeRows, CutFormulaFilePrintsTheReadersWarning)
 // one cut before its closing brace is named and not read.
 TEST(SpxuiEditPlainTypeRows, EntryFilePrintsTheReadersWarnings)
 {
+    const WorkFolder folder;
     const char* const file = "spxui_edit_warned.par";
     ASSERT_TRUE(WriteWholeFile(file, "Warned  {\r\n Type=Plasma\r\ndims:\r\n Texturename=\"..\\..\\secret.png\"\r\n}\r\n"
                                      "Cut  {\r\n Type=Plasma H=0."));

@@ -60,6 +60,7 @@ LIST_EDIT_CASES(kTwoFormulasCases);
 
 TEST(SpxuiEditRowsAttractorView, TheFormulaListChoosesTheShownFormula)
 {
+    const WorkFolder folder;
     const std::string file = "spxui_edit_rows_attractorview.par";
     ASSERT_TRUE(WriteWholeFile(file, kTwoFormulasEntry));
     ExpectEdit(kTwoFormulasCases[0], "--entry " + file + " Two");

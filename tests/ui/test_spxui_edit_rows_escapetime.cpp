@@ -53,6 +53,7 @@ LIST_EDIT_CASES(kChosenTransformation);
 
 TEST(SpxuiEditRowsEscapeTime, ChoosingATransformationSelectsItWithoutAStep)
 {
+    const WorkFolder folder;
     const std::string file = "spxui_edit_rows_two.par";
     ASSERT_TRUE(WriteWholeFile(file, kTwoTransformations));
     ExpectEdit(kChosenTransformation[0],
@@ -77,6 +78,7 @@ LIST_EDIT_CASES(kListCases);
 
 TEST(SpxuiEditRowsEscapeTime, TheListButtonsAndColouringRemoval)
 {
+    const WorkFolder folder;
     const std::string file = "spxui_edit_rows_inv.par";
     ASSERT_TRUE(WriteWholeFile(file, kTransformedEntry));
     ExpectEditRows(kListCases, file);

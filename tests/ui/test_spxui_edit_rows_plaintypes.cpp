@@ -39,6 +39,7 @@ LIST_EDIT_CASES(kMidpointCases);
 
 TEST(SpxuiEditRowsPlainTypes, TheMidpointRadioSetsTheMethod)
 {
+    const WorkFolder folder;
     const std::string file = "spxui_edit_rows_brown.par";
     ASSERT_TRUE(WriteWholeFile(file, "Brown {\r\n Type=Plasma Method=1\r\n}\r\n"));
     ExpectEdit(kMidpointCases[0], "--entry " + file + " Brown");
@@ -54,6 +55,7 @@ LIST_EDIT_CASES(kFormulaCases);
 // formula is the first of its kind that ships with the program.
 TEST(SpxuiEditRowsPlainTypes, AFormulaChosenFromTheListIsStoredByName)
 {
+    const WorkFolder folder;
     // A folder of their own: the program scans the whole formula path.
     CreateDirectoryA("spxui_edit_rows_formulas", nullptr);
     ASSERT_TRUE(WriteWholeFile("spxui_edit_rows_formulas/spxui_edit_rows.ifs", "Fern  {\r\n  0 0 0 0.16 0 0 0.01\r\n"

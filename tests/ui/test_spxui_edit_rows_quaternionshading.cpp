@@ -46,6 +46,7 @@ LIST_EDIT_CASES(kChosenCases);
 
 TEST(SpxuiEditRowsQuaternionShading, TheChoicesANewFractalHasMadeAlready)
 {
+    const WorkFolder folder;
     const std::string file = "spxui_edit_rows_quaternionshading.par";
     ASSERT_TRUE(WriteWholeFile(file, kChosenEntry));
     ExpectEditRows(kChosenCases, file);

@@ -57,6 +57,7 @@ LIST_EDIT_CASES(kAskewCases);
 
 TEST(SpxuiEditRowsQuaternionView, TheTopAndTheAutomaticFocusOnAnAskewView)
 {
+    const WorkFolder folder;
     const std::string file = "spxui_edit_rows_quaternionview.par";
     ASSERT_TRUE(WriteWholeFile(file, kAskewEntry));
     ExpectEditRows(kAskewCases, file);

@@ -48,6 +48,7 @@ LIST_EDIT_CASES(kEntryCases);
 
 TEST(SpxuiEditRowsSize, EachFractalPageRowActsAsItsRowSays)
 {
+    const WorkFolder folder;
     ExpectEditRows(kCases);
     const std::string file = "spxui_edit_rows_sized.par";
     ASSERT_TRUE(WriteWholeFile(file, kSizedEntries));
@@ -63,6 +64,7 @@ LIST_EDIT_CASES(kFilterCases);
 // The image filter is no dump key: the refresh shows what was stored.
 TEST(SpxuiEditRowsSize, TheImageFilterAndItsStepCalculateAnew)
 {
+    const WorkFolder folder;
     // A folder of its own: the program scans the whole formula path.
     CreateDirectoryA("spxui_edit_rows_filters", nullptr);
     ASSERT_TRUE(WriteWholeFile("spxui_edit_rows_filters/spxui_edit_rows.flt",

@@ -33,6 +33,7 @@ LIST_EDIT_CASES(kCases);
 
 TEST(SpxuiEditRowsWorkArea, NoWorkAreaRowTouchesThePicture)
 {
+    const WorkFolder folder;
     const std::string file = "spxui_edit_rows_layered.par";
     ASSERT_TRUE(WriteWholeFile(file, "Layered {\r\n Type=Layered_Fractal\r\nlayer:\r\n caption=\"Top\" opacity=100\r\n"
                                      "layerfractal:\r\n Type=Escapetime\r\n}\r\n"));
