@@ -143,20 +143,12 @@ inline bool MakeZip(const std::string& path, const std::vector<std::pair<std::st
 
 class TempFolder {
 public:
-    TempFolder()
+    TempFolder() : path_(WorkFolder::MakeFolder("spxformulas")) {}
+    ~TempFolder()
     {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        for (unsigned i = GetTickCount() % 100000;; i++) {
-            char name[MAX_PATH + 40];
-            snprintf(name, sizeof name, "%sspxformulas%u", temp, i);
-            if (CreateDirectoryA(name, nullptr)) {
-                path_ = name;
-                break;
-            }
-        }
+        if (!path_.empty())
+            WorkFolder::RemoveTree(path_);
     }
-    ~TempFolder() { WorkFolder::RemoveTree(path_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 

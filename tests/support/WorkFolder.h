@@ -14,21 +14,12 @@ class WorkFolder {
 public:
     WorkFolder()
     {
-        char before[MAX_PATH], temp[MAX_PATH];
+        char before[MAX_PATH];
         GetCurrentDirectoryA(MAX_PATH, before);
         before_ = before;
-        GetTempPathA(MAX_PATH, temp);
-        for (unsigned i = GetTickCount() % 100000;; i++) {
-            char name[MAX_PATH + 40];
-            snprintf(name, sizeof name, "%sspxwork%u", temp, i);
-            if (CreateDirectoryA(name, nullptr)) {
-                path_ = name;
-                break;
-            }
-            if (GetLastError() != ERROR_ALREADY_EXISTS)
-                return;
-        }
-        SetCurrentDirectoryA(path_.c_str());
+        path_ = MakeFolder("spxwork");
+        if (!path_.empty())
+            SetCurrentDirectoryA(path_.c_str());
     }
     ~WorkFolder()
     {
@@ -41,6 +32,22 @@ public:
 
     // Empty when no folder could be made (the test then works where it was).
     const std::string& Path() const { return path_; }
+
+    // A new folder of the system's temporary folder, named prefix and a
+    // number; empty when none can be made.
+    static std::string MakeFolder(const char* prefix)
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        for (unsigned i = GetTickCount() % 100000;; i++) {
+            char name[MAX_PATH + 40];
+            snprintf(name, sizeof name, "%s%s%u", temp, prefix, i);
+            if (CreateDirectoryA(name, nullptr))
+                return name;
+            if (GetLastError() != ERROR_ALREADY_EXISTS)
+                return "";
+        }
+    }
 
     // Removes the folder and all below it (read-only files too).
     static void RemoveTree(const std::string& path)
