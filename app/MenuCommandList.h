@@ -28,7 +28,7 @@ MENU_COMMAND(CMD_BOXZOOM_IN, 29036, BoxZoom, 1, BoxZoomState, "Zooms into the se
 MENU_COMMAND(CMD_BOXZOOM_OUT, 29037, BoxZoom, 0, BoxZoomState, "Zooms out of the selection box")  // Calculation > Boxzoom out
 MENU_COMMAND(CMD_AUTOSAVE, 29038, ToggleAutoSave, 0, AutoSaveState, "Saves the window layout and the options when Spiralix ends")  // File > Autosave Configuration
 MENU_COMMAND(CMD_SELECT_ALL, 29041, SelectAll, 0, BoxState, "Shows a selection box over the whole fractal window")  // Edit > Select All
-MENU_COMMAND(CMD_COPY_FRACTAL, 29042, CopyFractal, COPY_CURRENT, NeedsFractal, "Copies the current fractal to the clipboard")  // Edit > Copy Fractal, Ctrl+C
+MENU_COMMAND(CMD_COPY_FRACTAL, 29042, CopyFractal, COPY_FIELD_OR_CURRENT, CopyState, "Copies the current fractal to the clipboard")  // Edit > Copy Fractal, Ctrl+C
 MENU_COMMAND(CMD_WIN_3D_PARAMETERS, 29048, ToggleWindow, WID_DIMS, WindowState, "Opens the 3D parameter window")  // Windows > 3D Parameters
 MENU_COMMAND(CMD_WIN_COMMENTS, 29052, ToggleWindow, WID_COMMENT, WindowState, "Opens the comment window of the current fractal")  // Windows > Comments
 MENU_COMMAND(CMD_WIN_FORMULA_IFS, 29057, ToggleWindow, WID_FORMULA_IFS, WindowState, "Opens the formula editor of IFS fractals")  // Windows > Formula Editor IFS

@@ -122,8 +122,10 @@ void ExitProgram(int)
 
 void UndoOrRedo(int redo)
 {
-    if (HWND editor = FocusedFormulaEditor()) {
-        SendMessageA(editor, redo ? EM_REDO : WM_UNDO, 0, 0);
+    bool redoes = false;
+    if (HWND field = FocusedTextField(&redoes)) {
+        if (!redo || redoes)
+            SendMessageA(field, redo ? EM_REDO : WM_UNDO, 0, 0);
         return;
     }
     if (Fractal* base = Whole())
@@ -322,6 +324,21 @@ HWND FocusedFormulaEditor()
     return owner != nullptr && owner->windowId == WID_COMPILER ? focus : NULL;
 }
 
+}  // namespace
+
+HWND FocusedTextField(bool* redoes)
+{
+    HWND focus = GetFocus();
+    const TextFieldKind kind = TextFieldOf(focus);
+    if (kind == TEXT_FIELD_FORMULA_EDITOR ? focus != FocusedFormulaEditor() : kind == TEXT_FIELD_NONE)
+        return NULL;
+    if (redoes != nullptr)
+        *redoes = kind != TEXT_FIELD_EDIT;
+    return focus;
+}
+
+namespace {
+
 // The name types give their new fractals (made unique in the folder).
 const char* NewFractalName(int type)
 {
@@ -448,21 +465,23 @@ void ToggleScrollbars(int)
 }
 
 // The current fractal (a layer itself for the layer commands); the
-// editor's copy outside a formula editor copies the whole fractal.
+// editor's copy outside a formula editor copies the whole fractal. Copy
+// Fractal and the editor's copy take a focused field's selection instead.
 void CopyFractal(int source)
 {
-    if (source == COPY_EDITOR && FocusedFormulaEditor() != NULL) {
-        SendMessageA(FocusedFormulaEditor(), WM_COPY, 0, 0);
+    HWND field = source != COPY_CURRENT ? FocusedTextField() : NULL;
+    if (field != NULL) {
+        SendMessageA(field, WM_COPY, 0, 0);
         return;
     }
-    if (CurrentFractal() != nullptr && !CopyFractalToClipboard(source == COPY_CURRENT ? CurrentFractal() : Whole()))
+    if (CurrentFractal() != nullptr && !CopyFractalToClipboard(source == COPY_EDITOR ? Whole() : CurrentFractal()))
         PMessageBox(MB_STYLE_ERROR).Show(kCopyFailedTitle, kCopyFailedText);
 }
 
 void PasteFractal(int target)
 {
-    if (HWND editor = FocusedFormulaEditor()) {
-        SendMessageA(editor, WM_PASTE, 0, 0);
+    if (HWND field = FocusedTextField()) {
+        SendMessageA(field, WM_PASTE, 0, 0);
         return;
     }
     if (target == PASTE_LAYER) {

@@ -26,6 +26,13 @@ struct MenuItemState {
     std::string text;
 };
 
+// The text field with the focus that Undo, Redo, Copy and Paste (Ctrl+Z,
+// Ctrl+Y, Ctrl+C, Ctrl+V) act on instead of the fractal: a formula editor
+// of the compiler window, an edit control (a combo box's edit too) or a
+// rich edit; NULL when the focus is elsewhere. A plain edit control keeps
+// one step, which its undo takes back again: it has no redo (redoes).
+HWND FocusedTextField(bool* redoes = nullptr);
+
 // Carries out the command; an id without a row does nothing.
 void HandleMenuCommand(int id);
 // Whether the table has a row for the id.

@@ -69,13 +69,21 @@ MenuItemState NeedsFractal(int)
     return Grayed(CurrentFractal() == nullptr);
 }
 
+// A focused text field takes the Edit menu's keys (Ctrl+Z, Ctrl+Y, Ctrl+C,
+// Ctrl+V) for its own text: their items are enabled for it, since a
+// greyed item's key is swallowed and never reaches the field, and Undo
+// and Redo name no step of the fractal then.
 MenuItemState UndoState(int redo)
 {
     MenuItemState state;
     Fractal* f = CurrentFractal();
     ListNode* cursor = f != nullptr ? GetBaseFractal(f)->undoCursor : nullptr;
     ListNode* step = cursor == nullptr ? nullptr : redo ? cursor->next : cursor->prev != nullptr ? cursor : nullptr;
-    state.grayed = step == nullptr;
+    bool redoes = false;
+    const bool field = FocusedTextField(&redoes) != NULL;
+    if (field)
+        step = nullptr;
+    state.grayed = field ? redo && !redoes : step == nullptr;
     char text[120];
     if (step != nullptr)
         snprintf(text, sizeof text, redo ? "Redo: %s\tCtrl+Y" : "Undo: %s\tCtrl+Z", step->name);
@@ -120,8 +128,15 @@ MenuItemState CopyLayerState(int)
     return Grayed(f == nullptr || f->kind != NODE_KIND_LAYER);
 }
 
+MenuItemState CopyState(int)
+{
+    return Grayed(CurrentFractal() == nullptr && FocusedTextField() == NULL);
+}
+
 MenuItemState PasteState(int target)
 {
+    if (FocusedTextField() != NULL)
+        return Grayed(false);
     if (CurrentFractal() == nullptr)
         return Grayed(true);
     const int type = GetClipboardFractalType();

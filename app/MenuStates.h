@@ -7,7 +7,9 @@
 #include "app/MenuCommands.h"
 
 // Parameters of the rows that the routines and the queries share.
-enum CopySource { COPY_EDITOR, COPY_CURRENT };  // the editor's copy falls back on the base fractal
+// Copy: the editor's copy falls back on the base fractal, Copy Fractal
+// (Ctrl+C) on the current one; the layers' copy takes the current one.
+enum CopySource { COPY_EDITOR, COPY_CURRENT, COPY_FIELD_OR_CURRENT };
 enum PasteTarget { PASTE_FRACTAL, PASTE_LAYER };
 enum HelpPage { HELP_PAGE_CONTENTS, HELP_PAGE_KEYS, HELP_PAGE_INDEX };
 // The switches of the layer selected in the layer list.
@@ -16,7 +18,7 @@ enum LayerSwitch { LAYER_VISIBLE, LAYER_MASK, LAYER_SHOW_WINDOW, LAYER_AUTO_UPDA
 // Greyed without a current fractal.
 MenuItemState NeedsFractal(int);
 // Undo (parameter 0) or Redo (1) with the name of the step, greyed at the
-// end of the steps.
+// end of the steps; for a focused text field without a step's name.
 MenuItemState UndoState(int redo);
 MenuItemState ProportionalState(int);
 MenuItemState ScrollbarState(int);
@@ -26,6 +28,8 @@ MenuItemState BoxState(int);
 MenuItemState BoxZoomState(int);
 MenuItemState AutoSaveState(int);
 MenuItemState CopyLayerState(int);
+// Copy Fractal and the pastes: enabled for a focused text field too.
+MenuItemState CopyState(int);
 MenuItemState PasteState(int target);
 // 256 Colors (8) and Interpolated Colors (24): the current depth's bullet.
 MenuItemState ColourDepthState(int depth);

@@ -36,22 +36,24 @@ bool IsTextKey(UINT message, WPARAM key)
            (key >= VK_OEM_4 && key <= VK_OEM_8) || key == VK_OEM_102;
 }
 
-// An edit control (a combo box's edit among them), a rich edit, or the
-// formula editor: windows whose keys are the user's text.
-bool IsTextField(HWND window)
+}  // namespace
+
+TextFieldKind TextFieldOf(HWND window)
 {
     char name[32] = "";
     if (window == NULL || GetClassNameA(window, name, sizeof name) == 0)
-        return false;
-    return _stricmp(name, "Edit") == 0 || _stricmp(name, "Scintilla") == 0 || _strnicmp(name, "RichEdit", 8) == 0;
+        return TEXT_FIELD_NONE;
+    if (_stricmp(name, "Edit") == 0)
+        return TEXT_FIELD_EDIT;
+    if (_strnicmp(name, "RichEdit", 8) == 0)
+        return TEXT_FIELD_RICH_EDIT;
+    return _stricmp(name, "Scintilla") == 0 ? TEXT_FIELD_FORMULA_EDITOR : TEXT_FIELD_NONE;
 }
-
-}  // namespace
 
 bool IsTypedIntoTextField(const MSG& msg)
 {
     return IsTextKey(msg.message, msg.wParam) && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
-           IsTextField(msg.hwnd);
+           TextFieldOf(msg.hwnd) != TEXT_FIELD_NONE;
 }
 
 bool IsEscapeOfSelectionBox(const MSG& msg)

@@ -82,6 +82,10 @@
 //   spxprobe menuselect HANDLE ID                sends WM_MENUSELECT of the
 //                                                menu item ID (its hint)
 //   spxprobe clipboard                           prints the clipboard's text
+//   spxprobe setclipboard TEXT                   puts TEXT on the clipboard
+//                                                (as a user's copy in another
+//                                                program; kept while the
+//                                                probe serves)
 //   spxprobe foreground                          prints the handle of the
 //                                                foreground window (0x0: none)
 //   spxprobe doubleclick                         prints the double-click time
@@ -1300,6 +1304,29 @@ int Clipboard()
     return text != NULL ? 0 : 1;
 }
 
+// The clipboard keeps a text only for an owner window, and the text goes
+// with it: one message-only window for the probe's run. A program reading
+// the clipboard holds it open for a moment: the probe waits up to a second.
+int SetClipboard(const char* text)
+{
+    static HWND owner = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+    const size_t size = strlen(text) + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (owner == NULL || memory == NULL)
+        return 1;
+    memcpy(GlobalLock(memory), text, size);
+    GlobalUnlock(memory);
+    bool open = false;
+    for (int i = 0; i < 20 && !(open = OpenClipboard(owner) != FALSE); i++)
+        Sleep(50);
+    bool put = open && EmptyClipboard() && SetClipboardData(CF_TEXT, memory) != NULL;
+    if (open)
+        CloseClipboard();
+    if (!put)
+        GlobalFree(memory);
+    return put ? 0 : 1;
+}
+
 // The window's control id, or exit 1 when it has none.
 struct NestedSearch {
     int id;
@@ -1461,7 +1488,7 @@ int XWindow(HWND w)
 
 int Usage()
 {
-    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|raise|maximise|restore|redraw|answers|editor|at|foreground|doubleclick|xwindow|setvalue|value ...\n");
+    fprintf(stderr, "usage: spxprobe serve|window|inner|menuselect|clipboard|setclipboard|title|said|retitled|status|list|answer|gone|hidden|process|ended|close|child|colours|placement|pixels|origin|text|focus|screen|display|style|mdiclient|zorder|command|rect|settext|pick|click|controls|outside|cut|tab|button|page|pagebuild|tree|scroll|size|move|raise|maximise|restore|redraw|answers|editor|at|foreground|doubleclick|xwindow|setvalue|value ...\n");
     return 2;
 }
 
@@ -1528,6 +1555,8 @@ int Run(int argc, char** argv)
     }
     if (argc >= 2 && strcmp(argv[1], "clipboard") == 0)
         return Clipboard();
+    if (argc >= 3 && strcmp(argv[1], "setclipboard") == 0)
+        return SetClipboard(argv[2]);
     if (argc >= 3 && strcmp(argv[1], "rect") == 0)
         return Rect(ParseHandle(argv[2]));
     if (argc >= 5 && strcmp(argv[1], "settext") == 0) {

@@ -3,11 +3,13 @@
 // new-layer commands; Exit asks the exit question; the 3D commands answer
 // fractals they cannot serve with their notices; the context menus'
 // commands reach their windows' buttons, the alpha channel and the formula
-// requester; ids without a row do nothing; the resource's menus and
+// requester; Undo, Redo, Copy and Paste act on a focused text field's
+// text; ids without a row do nothing; the resource's menus and
 // accelerators and the command rows name the same commands.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <string.h>
 
 #include <functional>
 #include <map>
@@ -683,6 +685,98 @@ TEST(MenuCommands, FindActsOnTheFocusedEditor)
     FormulaFindText[0] = 0;
     delete editor;
     delete window;
+}
+
+// The text on the clipboard, "" for none.
+std::string ClipboardText()
+{
+    std::string text;
+    if (!OpenClipboard(NULL))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::string WindowText(HWND window)
+{
+    char text[400] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::vector<int> g_Restored;
+
+// Undo, Redo, Copy Fractal and Paste Fractal (Ctrl+Z, Ctrl+Y, Ctrl+C,
+// Ctrl+V) in a focused edit control, a combo box's edit or a rich edit act
+// on its text, never on the fractal: no step of the fractal is undone, the
+// selected text is copied, a fractal's entry is pasted as text and adds no
+// fractal. Their items stay enabled, a greyed item's key would never reach
+// the field; a plain edit control has no redo. Outside a field Undo is the
+// fractal's again.
+TEST_F(MenuOnFractal, EditKeysInAFocusedTextFieldActOnItsText)
+{
+    LoadLibraryA("riched20.dll");
+    HWND parent = CreateWindowA("STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, NULL, NULL, NULL,
+                                NULL);
+    HWND combo = CreateWindowA("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 0, 200, 80,
+                               parent, NULL, NULL, NULL);
+    const struct {
+        const char* name;
+        HWND field;
+        bool redoes;
+    } fields[] = {
+        {"edit", CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 100, 200, 20, parent, NULL,
+                               NULL, NULL),
+         false},
+        {"combo box's edit", GetWindow(combo, GW_CHILD), false},
+        {"rich edit", CreateWindowA("RichEdit20A", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 130, 200, 40, parent,
+                                    NULL, NULL, NULL),
+         true},
+    };
+    auto saved = g_RestoreUndoSnapshot.Get();
+    g_RestoreUndoSnapshot = [](Fractal*, int redo) { g_Restored.push_back(redo); };
+    g_Restored.clear();
+    char* entry = MakeParameterText(fractal, true, -1, true);
+    ASSERT_NE(nullptr, entry);
+    const std::string firstLine(entry, strcspn(entry, "\r\n"));
+    free(entry);
+    for (const auto& f : fields) {
+        ASSERT_NE((HWND)NULL, f.field) << f.name;
+        SetWindowTextA(f.field, "abc def");
+        SendMessageA(f.field, EM_EMPTYUNDOBUFFER, 0, 0);
+        SetFocus(f.field);
+        ASSERT_EQ(f.field, GetFocus()) << f.name;
+        SendMessageA(f.field, EM_SETSEL, 4, 7);
+        HandleMenuCommand(CMD_COPY_FRACTAL);
+        EXPECT_EQ("def", ClipboardText()) << f.name;
+        EXPECT_EQ("Undo\tCtrl+Z", MenuCommandState(CMD_UNDO).text) << f.name;
+        for (int id : {CMD_UNDO, CMD_COPY_FRACTAL, CMD_PASTE_FRACTAL})
+            EXPECT_FALSE(MenuCommandState(id).grayed) << f.name << " " << id;
+        EXPECT_EQ(!f.redoes, MenuCommandState(CMD_REDO).grayed) << f.name;
+
+        SendMessageA(f.field, EM_SETSEL, 7, 7);
+        SendMessageA(f.field, EM_REPLACESEL, TRUE, (LPARAM) "!");
+        HandleMenuCommand(CMD_UNDO);
+        EXPECT_EQ("abc def", WindowText(f.field)) << f.name;
+        HandleMenuCommand(CMD_REDO);
+        EXPECT_EQ(f.redoes ? "abc def!" : "abc def", WindowText(f.field)) << f.name;
+
+        ASSERT_TRUE(CopyFractalToClipboard(fractal));
+        SetWindowTextA(f.field, "");
+        HandleMenuCommand(CMD_PASTE_FRACTAL);
+        EXPECT_EQ(0u, WindowText(f.field).find(firstLine)) << f.name << ": " << WindowText(f.field);
+        EXPECT_EQ(fractal, CurrentFractal()) << f.name;
+    }
+    EXPECT_TRUE(g_Restored.empty()) << "the fractal's steps were undone or redone " << g_Restored.size() << " times";
+    SetFocus(parent);
+    HandleMenuCommand(CMD_UNDO);
+    EXPECT_EQ(std::vector<int>{0}, g_Restored);
+    g_RestoreUndoSnapshot = saved;
+    DestroyWindow(parent);
 }
 
 // The layer list's and the formula browser's commands press the buttons of

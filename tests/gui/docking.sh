@@ -15,8 +15,9 @@
 # rectangle run after run; a wheel turn over the fixture's Startup zooms
 # it 1.2 times about the point a fifth of the way from the centre to the
 # pointer; text typed into the Comments' template arrives whole, the box
-# shown on the Startup and its view unchanged. Every wait polls with a
-# timeout (tools/spxprobe.exe).
+# shown on the Startup and its view unchanged; Ctrl+C there copies the
+# typed line and Ctrl+Z takes the typing back, the fractal untouched.
+# Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -284,12 +285,37 @@ click_tab_in "$COMMENTS" 731 1
 wait_for 10 control_shown "$COMMENTS" 733 || fail "the Comments' Template page shows no template"
 click_control "$COMMENTS" 733
 wait_read "the focused control of the Comments window" 733 probe focus "$COMMENTS"
-type_text "$(control "$COMMENTS" 733)" " this is it"
+TEMPLATE_FIELD=$(control "$COMMENTS" 733)
+read_text "$TEMPLATE_FIELD" || fail "the Comments' template could not be read"
+TEMPLATE=$TEXT
+type_text "$TEMPLATE_FIELD" " this is it"
 keep_screen comments-typed
-[ "$(area_left)" = "$LEFT" ] || fail "typing into the Comments zoomed the Startup (Top Left $LEFT became $(area_left))"
-steady "$WORK/typed.ppm" snap || fail "the Startup did not settle after the typing"
-cmp -s "$WORK/boxed.ppm" "$WORK/typed.ppm" || fail "typing into the Comments changed the Startup's picture or its box"
-startup_done || fail "typing into the Comments started a calculation (title \"$(probe title "$CHILD")\")"
+# The fractal stays as it was: its view, its picture with the box, no
+# calculation.
+unchanged_by() {
+    [ "$(area_left)" = "$LEFT" ] || fail "$1 zoomed the Startup (Top Left $LEFT became $(area_left))"
+    steady "$WORK/typed.ppm" snap || fail "the Startup did not settle after $1"
+    cmp -s "$WORK/boxed.ppm" "$WORK/typed.ppm" || fail "$1 changed the Startup's picture or its box"
+    startup_done || fail "$1 started a calculation (title \"$(probe title "$CHILD")\")"
+}
+unchanged_by "typing into the Comments"
+
+step "Ctrl+C and Ctrl+Z in the Comments' template copy and undo its text; the fractal stays"
+# Shift+Home selects the line typed on back to its start: Ctrl+C copies
+# that text, not the fractal's entry; Ctrl+Z takes the typing back, not
+# the wheel's zoom.
+read_text "$TEMPLATE_FIELD" || fail "the Comments' template could not be read"
+LINE=${TEXT%%" this is it"*}
+LINE="${LINE##*$'\n'} this is it"
+clipboard_holds() { [ "$(probe clipboard | tr -d '\r')" = "$1" ]; }
+xdotool key shift+Home ctrl+c
+wait_for 10 clipboard_holds "$LINE" ||
+    fail "Ctrl+C in the Comments' template put \"$(probe clipboard | head -1)\" on the clipboard, not \"$LINE\""
+keep_screen comments-copied
+xdotool key ctrl+z
+wait_for 10 reads "$TEMPLATE_FIELD" "$TEMPLATE" || fail "Ctrl+Z in the Comments' template left \"$TEXT\", not \"$TEMPLATE\""
+keep_screen comments-undone
+unchanged_by "Ctrl+C and Ctrl+Z in the Comments"
 close_program
 [ "$(stored isAttached)" = 1 ] && [ "$(stored Width)" = 355 ] ||
     fail "after the first start the container is not stored attached and 355 wide"

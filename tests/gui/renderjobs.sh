@@ -5,9 +5,9 @@
 # window opens the Render Job window on the current project; a large size
 # and deep anti-aliasing keep the job busy; Add lists the job in the Render
 # Jobs window, and "Delete a Render Job" takes it out again. A small job
-# then runs to its end in the folder typed as its destination (a file
-# typed there refused in a box; every "i" typed arrives, the box shown on
-# the Startup staying) and stays listed as done, its fields showing its
+# then runs to its end in the folder pasted as its destination with
+# Ctrl+V (a file typed there refused in a box; every "i" typed arrives,
+# the box shown on the Startup staying) and stays listed as done, its fields showing its
 # time and the picture it wrote, until it is deleted too. The list's
 # tooltip stays its own when the list is filled, and the docked window's
 # title buttons have tooltips. A job whose picture's path is too long to
@@ -105,7 +105,7 @@ xdotool mousemove $((LL + 5)) $((LB + 300))
 probe click "$JOBS" 2703 >/dev/null || fail "no \"Delete a Render Job\" button"
 wait_for 10 unlisted || fail "the deleted job is still listed"
 
-step "a small job ends in the folder typed as its destination: listed as done, with the picture it wrote there"
+step "a small job ends in the folder pasted as its destination: listed as done, with the picture it wrote there"
 # A box is shown on the Startup meanwhile: "I" is Calculation > Boxzoom
 # in, and every "i" typed into the destination stays text there, the
 # Startup keeping its view and its box. A file typed there is refused in a
@@ -139,7 +139,15 @@ probe controls "$REFUSAL" | grep -q 'is a file, not a folder' ||
 probe answer "Render Job" 1 "$(ms 10)" >/dev/null || fail "the refusal could not be answered"
 probe gone "$REFUSAL" "$(ms 10)" >/dev/null || fail "the refusal stayed open"
 unlisted || fail "a job was added for a destination that is a file"
-type_destination "$(windows_path "$DEST")"
+# The folder comes in pasted: Ctrl+V in the field pastes the path copied
+# into the clipboard (as from another program's window) there.
+DEST_PATH=$(windows_path "$DEST")
+probe setclipboard "$DEST_PATH" >/dev/null || fail "the destination could not be put on the clipboard"
+click_control "$SETUP" 2507
+wait_read "the focused control of the Render Job window" 2507 probe focus "$SETUP"
+xdotool key End shift+Home ctrl+v
+wait_for 10 reads "$(control "$SETUP" 2507)" "$DEST_PATH" ||
+    fail "Ctrl+V in the destination left \"$TEXT\", not the path on the clipboard \"$DEST_PATH\""
 keep_screen renderjob-destination
 click_control "$SETUP" 2520
 wait_for 60 listed "Startup (done)" ||

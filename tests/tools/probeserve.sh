@@ -10,15 +10,17 @@ trap 'rm -rf "$WORK"' EXIT
 US=$'\x1f'
 SHOT="$WORK/a shot.ppm"
 # A registry value written and read back (a key with a space, a number and
-# a text), and one that is missing.
+# a text), and one that is missing; a path put on the clipboard and read
+# back.
 KEY='HKCU\Software\Spiralix\Probe test'
+CLIP='C:\a folder\of pictures'
 out=$(printf '%s\n' "no-such-command" "display" "screen${US}Z:${SHOT//\//\\}" "gone${US}0${US}0" \
           "setvalue${US}$KEY${US}Width${US}dword${US}355" "value${US}$KEY${US}Width" \
           "setvalue${US}$KEY${US}State${US}sz${US}Successfully terminated" "value${US}$KEY${US}State" \
-          "value${US}$KEY${US}Missing" |
+          "value${US}$KEY${US}Missing" "setclipboard${US}$CLIP" "clipboard" |
       wine "$BUILD/spxprobe.exe" serve 2>/dev/null | tr -d '\r'); rc=$?
 [ $rc -eq 0 ] || fail "serve ended with exit code $rc"
-expected_codes="2 0 0 0 0 0 0 0 1"
+expected_codes="2 0 0 0 0 0 0 0 1 0 0"
 codes=$(grep -o $'\x1e[0-9]*' <<<"$out" | tr -d $'\x1e' | tr '\n' ' ' | sed 's/ $//')
 [ "$codes" = "$expected_codes" ] || fail "exit codes [$codes], not [$expected_codes]: [$out]"
 # display's line stands alone, its end mark on the next line.
@@ -26,6 +28,7 @@ grep -q "^bits [0-9]* palette [01] size [0-9]* reserved [0-9]*$" <<<"$out" ||
     fail "display printed no line of its own: [$out]"
 grep -qx "355" <<<"$out" || fail "the number written was not read back: [$out]"
 grep -qx "Successfully terminated" <<<"$out" || fail "the text written was not read back: [$out]"
+grep -qxF "$CLIP"$'\x1e0' <<<"$out" || fail "the text put on the clipboard was not read back: [$out]"
 head -c 2 "$SHOT" 2>/dev/null | grep -q P6 || fail "screen wrote no picture at a path with a space"
 
 [ $FAILED -eq 0 ] && echo "probeserve: passed"
