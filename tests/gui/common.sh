@@ -108,16 +108,11 @@ wait_line() {
 
 # Tenths of a second to wait for n seconds' worth of work on this machine.
 tenths() { echo $(($1 * 10 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
-# Polls until the command succeeds, at most $1 seconds (scaled).
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq "$(tenths "$seconds")"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Polls until the command succeeds, at most $1 seconds (scaled) by the
+# clock (within, below): a check that takes a picture and compares it
+# costs seconds under an emulator, and counting tries made a 30 s wait last
+# twenty minutes.
+wait_for() { within "$@"; }
 
 # Milliseconds for n seconds' worth of waiting on this machine (the
 # probe's timeouts take milliseconds).

@@ -5,8 +5,8 @@
 # opens the Parameters window, a click on its "Formula" tab shows the
 # "&Iteration" field, "500" typed into it with Enter starts a new calculation that ends
 # at 100 % with another picture (points that escape between 150 and 500
-# iterations are no longer inside), and Ctrl+Z takes the edit back: the
-# field shows 150 again and the picture is that of 150 iterations. The
+# iterations are no longer inside), and after a click on the picture
+# Ctrl+Z takes the edit back: the field shows 150 again and the picture is that of 150 iterations. The
 # field's mnemonic with Shift moves the focus to the slider's bar, without
 # Shift back to the field. Fractal > Reset shows its corners on the Area
 # page at once. Every wait polls with a timeout
@@ -69,8 +69,13 @@ field_shows 1003 500 || fail "the field shows \"$(field_text 1003)\" after the e
 capture edited
 EDITED=$(share_differing edited before)
 
-step "Ctrl+Z takes the edit back"
-xdotool mousemove $((MX + MW - 60)) $((MY + MH - 60)) click 1
+step "a click on the picture, then Ctrl+Z takes the edit back"
+# The field keeps the focus after Enter, and Ctrl+Z there would take back
+# its own typing: a still click into the picture gives the fractal the
+# focus (and moves nothing).
+read -r CX CY _ _ <<<"$(probe origin "$CHILD")"
+xdotool mousemove $((CX + 20)) $((CY + 20)) click 1
+wait_for 10 eval '[ "$(probe focus "$PARM")" != 1003 ]' || fail "a click on the picture left the focus in the field"
 xdotool key ctrl+z
 wait_for 10 field_shows 1003 150 || fail "after Ctrl+Z the field shows \"$(field_text 1003)\", not 150"
 wait_for 60 title_is "Startup (100%)" || fail "the calculation after Ctrl+Z did not end"

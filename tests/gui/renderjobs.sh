@@ -233,8 +233,15 @@ SETUP=$(probe window - "Render Job" $((10000 * SCALE))) || fail "no Render Job w
 wait_for 10 eval '[ "$(entries)" = "Shown Wide " ]' || fail "the Render Job window lists \"$(entries)\""
 # A click on the first row's box unticks Shown: Wide, still unread, is
 # the fractal the job is for.
-read -r EL ET _ _ <<<"$(probe rect "$(control "$SETUP" 2506)")"
+# The width is picked only once the list shows the box unticked: the pick
+# goes straight to the window, the click through the X server.
+ENTRY_LIST=$(control "$SETUP" 2506)
+entry_list() { probe pixels "$ENTRY_LIST" "$(windows_path "$WORK/$1.ppm")" >/dev/null; }
+entry_list ticked || fail "no picture of the entry list"
+read -r EL ET _ _ <<<"$(probe rect "$ENTRY_LIST")"
 xdotool mousemove $((EL + 8)) $((ET + 5)) click 1
+wait_for 10 eval 'entry_list unticked && ! cmp -s "$WORK/ticked.ppm" "$WORK/unticked.ppm"' ||
+    fail "a click on Shown's box left the entry list as it was"
 probe pick "$SETUP" 2511 0 >/dev/null || fail "no width list"
 height_shown() { probe controls "$SETUP" | awk '$1 == 2512' | grep -q '"160"'; }
 wait_for 10 height_shown ||

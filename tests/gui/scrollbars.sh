@@ -45,17 +45,6 @@ view_is() { corners | near "$@"; }
 field_text() { probe controls "$PARM" | awk -v id="$1" '$1 == id && $2 == "Edit" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
 area() { echo "$(field_text 1050) $(field_text 1051) $(field_text 1053) $(field_text 1052)"; }
 area_is() { area | near "$@"; }
-# Polls a check that is slow itself (each try copies the entry or lists
-# the controls) for at most $1 seconds (scaled).
-within() {
-    local end=$((SECONDS + $1 * SCALE))
-    shift
-    until "$@"; do
-        [ $SECONDS -lt $end ] || return 1
-        sleep 0.5
-    done
-}
-
 step "fresh Wine prefix"
 fresh_prefix installed
 install_fixture Spiralix.par
