@@ -120,11 +120,13 @@ ms() { echo $(($1 * 1000 * ${SPIRALIX_TIMEOUT_FACTOR:-1})); }
 # Polls until the command succeeds, for at most $1 seconds (scaled) by the
 # clock: each probe takes seconds under an emulator, so counting tries
 # would wait far longer than meant.
+# By the microsecond clock, as wait_read does: SECONDS counts whole
+# seconds, and a wait begun just before its tick would be a second short.
 within() {
-    local end=$((SECONDS + $1 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))
+    local end=$((${EPOCHREALTIME/./} + $1 * ${SPIRALIX_TIMEOUT_FACTOR:-1} * 1000000))
     shift
     until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
+        [ "${EPOCHREALTIME/./}" -lt "$end" ] || return 1
         sleep 0.2
     done
 }

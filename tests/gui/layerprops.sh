@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# GUI test of Layer Properties with a nested layered Startup in
+# Spiralix.exe, in a fresh Wine prefix under a virtual X display
+# (tests/gui/fixtures/Nested.par as the Startup: it holds Alpha, hidden
+# here, and Mid at 60 %, which holds Beta at 100 % and Gamma at 50 %). The pane
+# lists the Startup's layers; a click on Mid in it, then a click in the
+# picture, makes Beta (two levels down) current: the pane is then about
+# Mid's own layers, its title, list and fields, and a Factor typed there
+# lands on Beta, not on Mid (a pane that listed Mid's layers once showed
+# and edited Mid's own factor). Every wait polls with a timeout
+# (tools/spxprobe.exe).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+# The Layer Properties pane (floating or docked) in LAYERS.
+layer_pane() {
+    LAYERS=$(probe window - "Layer Properties*" 100) ||
+        LAYERS=$(probe inner "$FRAME" vuzaz_window "Layer Properties*" 100)
+}
+pane_title() { probe title "$LAYERS"; }
+# The rows of its list, comma-separated.
+rows() { probe list "$(pane_title)" 100 | paste -sd, -; }
+field_text() { probe controls "$LAYERS" | awk -v id="$1" '$1 == id && $2 == "Edit" { sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit }'; }
+pane_shows() { [ "$(pane_title)" = "$1" ] && [ "$(rows)" = "$2" ] && [ "$(field_text 1156)" = "$3" ]; }
+# What the pane shows, for a failure's line.
+pane_state() { echo "\"$(pane_title)\", rows $(rows), Factor $(field_text 1156)"; }
+# Clicks row $1 (from 0) of the layer list at its right end, clear of the
+# row's switches. The rows are 24 pixels high.
+click_row() {
+    local x y w h
+    read -r x y w h <<<"$(probe origin "$(control "$LAYERS" 1152)")"
+    xdotool mousemove $((x + w - 30)) $((y + $1 * 24 + 12)) click 1
+}
+
+step "fresh Wine prefix, the nested Startup with Alpha hidden"
+fresh_prefix installed
+install_fixture Nested.par
+sed -i 's/^Nested {/Startup {/; s/^\( caption="Alpha" opacity=100\)\(\r\?\)$/\1 visible=no\2/' "$DATA/Fractals/Spiralix.par"
+grep -q 'visible=no' "$DATA/Fractals/Spiralix.par" || fail "Alpha could not be hidden in the nested entry"
+open_startup
+activate_frame
+
+step "Layer Properties lists the Startup's layers"
+wait_for 20 layer_pane || probe command "$FRAME" 29253 >/dev/null
+wait_for 20 layer_pane || fail "no Layer Properties pane"
+wait_read "the pane's rows" "Alpha,Mid" rows
+
+step "Mid chosen in the pane, then a click in the picture: the pane is about Mid's layers, with Beta's fields"
+click_row 1
+wait_for 20 pane_shows "Layer Properties : Startup" "Alpha,Mid" 60 ||
+    fail "with Mid chosen the pane shows $(pane_state), not the Startup's layers with Mid's factor 60"
+read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
+xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2)) click 1
+wait_for 20 pane_shows "Layer Properties : Mid" "Beta,Gamma" 100 ||
+    fail "with Beta current the pane shows $(pane_state), not Mid's layers with Beta's factor 100"
+
+step "30 typed into Factor changes Beta alone"
+# The field lies below the fold of the pane: its scroll bar is dropped at
+# the end first.
+probe scroll "$(control "$LAYERS" 15000)" v 10000 >/dev/null || fail "the pane's scroll bar could not be moved"
+FIELD=$(control "$LAYERS" 1156)
+read -r FX FY FW FH <<<"$(probe origin "$FIELD")"
+xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
+type_text "$FIELD" 30 whole
+xdotool key Return
+wait_read "the Factor after the edit" 30 field_text 1156
+keep_screen layer-properties-factor
+probe scroll "$(control "$LAYERS" 15000)" v 0 >/dev/null || fail "the pane's scroll bar could not be moved back"
+click_row 1
+wait_for 20 pane_shows "Layer Properties : Mid" "Beta,Gamma" 50 || fail "with Gamma chosen the pane shows $(pane_state)"
+click_row 0
+wait_for 20 pane_shows "Layer Properties : Mid" "Beta,Gamma" 30 ||
+    fail "Beta chosen again, the pane shows $(pane_state): the Factor typed did not land on Beta"
+keep_screen layer-properties-depth2
+close_program
+step "passed"
