@@ -60,6 +60,12 @@ layered_in_front() {
 step "fresh Wine prefix, a layered Startup"
 fresh_prefix installed
 install_fixture Layered.par
+# The frame fills the screen as a normal window: a maximised one, handed
+# to no manager, is at times put back to its smaller size by Wine, and the
+# steps' windows (Fractal Size in the dock, the copy put over the nested
+# fractal) then lie partly outside it.
+sed -i 's/^Spiralix .*\r$/Spiralix 0 0 1280 1024 1\r/' "$DATA/Spiralix.cfg"
+grep -aq $'^Spiralix 0 0 1280 1024 1\r$' "$DATA/Spiralix.cfg" || fail "the main window's place could not be set"
 
 step "the layered Startup opens at start and is calculated"
 start_program
