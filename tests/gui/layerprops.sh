@@ -61,9 +61,13 @@ probe scroll "$(control "$LAYERS" 15000)" v 10000 >/dev/null || fail "the pane's
 FIELD=$(control "$LAYERS" 1156)
 read -r FX FY FW FH <<<"$(probe origin "$FIELD")"
 xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
+probe pixels "$CHILD" "$(windows_path "$WORK/before-factor.ppm")" >/dev/null || fail "no capture of the Startup"
 type_text "$FIELD" 30 whole
 xdotool key Return
-wait_read "the Factor after the edit" 30 field_text 1156
+# The field reads 30 as soon as it is typed: the picture merged anew is
+# what tells that the edit was taken.
+wait_picture Startup $((60 * SCALE)) "$WORK/before-factor.ppm" "$WORK/factor.ppm" ||
+    fail "the Startup shows no new steady picture after 30 was typed into Factor (title \"$(probe title "$CHILD")\")"
 keep_screen layer-properties-factor
 probe scroll "$(control "$LAYERS" 15000)" v 0 >/dev/null || fail "the pane's scroll bar could not be moved back"
 click_row 1
