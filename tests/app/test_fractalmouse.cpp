@@ -1,8 +1,9 @@
 // Mouse and keys of fractal windows: the modifier rule, the handle under the
 // mouse, corner drags that keep the box's aspect and edge drags that move
 // one side, the box ordered after the release, the 5-pixel threshold
-// before a press becomes a move (and its undo step), the arrow steps, the
-// observer drags of 3D views and the attractor's view menu.
+// before a press becomes a move (and its undo step), the arrow steps, a
+// Control drag of a nested layer, the observer drags of 3D views and the
+// attractor's view menu.
 #include <gtest/gtest.h>
 
 #include <windows.h>
