@@ -15,7 +15,9 @@
 #include "files/settings/Settings.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Util.h"
+#include "document/Selection.h"
 #include "toolwindows/ComplexPick.h"
+#include "toolwindows/LayerWindow.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
@@ -181,15 +183,17 @@ void EndDrag(Fractal* f, FractalTask* t)
     EndViewMove(f, t);
 }
 
-Layer* SelectedLayer(Fractal* f)
+// The layer a Control drag in f's window moves: the one chosen in the
+// Layer Properties window, of the list LayerListOwner decides, whose
+// offsets the window shows, at whatever depth it lies in f's picture;
+// *layered gets the fractal that merges it. Null when that list is not
+// part of f's picture (f is neither its fractal nor composes it).
+Layer* DraggedLayer(Fractal* f, Fractal** layered)
 {
-    LayeredParameters* block = LayersOf(f);
-    if (block == nullptr || block->currentLayer < 0)
-        return nullptr;
-    int index = 0;
-    for (ListNode* n = block->layers.GetHead(); n; n = n->next, index++)
-        if (index == block->currentLayer)
-            return static_cast<Layer*>(n);
+    *layered = LayerListOwner();
+    for (const Fractal* up = *layered; up != nullptr; up = up->baseFractal)
+        if (up == f)
+            return SelectedLayerOf(*layered);
     return nullptr;
 }
 
@@ -283,11 +287,15 @@ void BoxMoved(Fractal* f, FractalTask* t, int x, int y)
         return;
     const int dx = x - t->dragX, dy = y - t->dragY;
     const ModifierKeys keys = ModifierKeys::Current();
-    Layer* layer = keys.control && IsLayered(f) ? SelectedLayer(f) : nullptr;
+    Fractal* layered = nullptr;
+    Layer* layer = keys.control ? DraggedLayer(f, &layered) : nullptr;
     if (layer != nullptr) {
         layer->leftOffset += dx;
         layer->bottomOffset -= dy;
-        f->CommitAndRecalculate(1, "Drag Layer");
+        // Recorded and merged by its own layered fractal, as the Layer
+        // Properties window's Left and Bottom are, which show the move.
+        layered->CommitAndRecalculate(1, "Drag Layer");
+        ShowSelectedLayerProperties();
         t->dragX = x;
         t->dragY = y;
     } else if (ModifierMatches(keyboardMouseMove, keys) && (dx != 0 || dy != 0)) {

@@ -405,6 +405,10 @@ void Fractal::Rename(const char* newName, bool makeUnique)
     if (folder)
         folder->int2 = 1;
     UpdateListings();
+    // Layer Properties lists layers by their fractals' names and is named
+    // for the layered fractal it lists: the renamed one may be either,
+    // current or not.
+    g_Listings.refreshLayerList();
     if (CurrentFractal() == this)
         SelectFractal(this, true);
 }

@@ -1,8 +1,10 @@
-// The layer record: its defaults and the copy a layered fractal's copy
-// makes of each of its layers.
+// The layer record: its defaults, its name and the copy a layered
+// fractal's copy makes of each of its layers.
 #include "document/Layer.h"
 
 #include <string.h>
+
+#include "document/Fractal.h"
 
 const char* const g_MergeModeFileNames[] = {
     "Normal", "Multiply", "Screen",     "Overlay", "SoftLight", "HardLight", "Darken",      "Lighten", "Difference", "Hue",
@@ -19,6 +21,11 @@ Layer::Layer(const Layer& other) : Layer()
 {
     CopyFieldsFrom(other);
     memcpy(name, other.name, sizeof name);
+}
+
+const char* Layer::Name() const
+{
+    return fractal != nullptr ? fractal->name : name;
 }
 
 void Layer::CopyFieldsFrom(const Layer& other)

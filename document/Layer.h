@@ -17,6 +17,12 @@ public:
     explicit Layer(const Layer& other);
     // Copies every setting of other; name, links and fractal stay.
     void CopyFieldsFrom(const Layer& other);
+    // The layer's name, which every list shows and the entry saves as its
+    // caption: its fractal's, so that whatever renames the fractal (the
+    // list, the tree, the toolbar, Fractal > Rename) renames the layer.
+    // The record's own name counts only while it has no fractal: the entry
+    // reader holds the caption there until it has made the fractal.
+    const char* Name() const;
 
     int32_t mergeMode;      // index into the merge mode names; 0 Normal
     double leftOffset;      // horizontal shift of the layer's image, pixels

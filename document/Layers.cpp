@@ -1,5 +1,5 @@
-// Layers of layered fractals: removing them, keeping names in step and
-// opening their windows (adding and reinserting layers stop and start
+// Layers of layered fractals: removing them, placing their fractals in the
+// folder and opening their windows (adding and reinserting layers stop and start
 // calculations: calc/task/LayerEditing.cpp). Windows are reached through
 // DocumentHooks.h.
 #include "document/Layers.h"
@@ -111,24 +111,11 @@ Fractal* PreviousSiblingLayer(const Fractal* layer, const Fractal* layered)
     return nullptr;
 }
 
-void SyncLayerNames(Fractal* layered)
-{
-    LayeredParameters* block = LayersOf(layered);
-    if (!block)
-        return;
-    for (ListNode* n = block->layers.GetHead(); n; n = n->next) {
-        Layer* record = static_cast<Layer*>(n);
-        if (record->fractal)
-            record->SetName(record->fractal->name);
-    }
-}
-
 bool OpenLayerWindows(Fractal* layered, bool withWindow)
 {
     LayeredParameters* block = LayersOf(layered);
     if (!block)
         return true;
-    SyncLayerNames(layered);
     for (ListNode* n = block->layers.GetHead(); n; n = n->next) {
         Layer* record = static_cast<Layer*>(n);
         Fractal* fractal = record->fractal;

@@ -1,9 +1,9 @@
 // The operations on the layers of a layered fractal: adding a layer made
 // from a fractal, putting a layer taken from another layered fractal back
-// in, keeping the records' names and the folder order in step with their
-// fractals, opening the layers' windows and stopping or restarting the
-// layered fractals that use a changed fractal. RemoveLayer is declared with
-// the layered block (document/EscapetimeParameters.h).
+// in, keeping the folder order in step with their fractals, opening the
+// layers' windows and stopping or restarting the layered fractals that use
+// a changed fractal. RemoveLayer is declared with the layered block
+// (document/EscapetimeParameters.h).
 #pragma once
 #include <math.h>
 
@@ -236,8 +236,6 @@ Layer* AddLayer(Fractal* layered, Fractal* fractal, bool takeOver, bool fitSize)
 // Puts a record (with its fractal) taken out of another layered fractal
 // into this one, placed as AddLayer places, then recalculates.
 void ReinsertLayer(Fractal* layered, Layer* layer);
-// Copies every layer fractal's name into its record (layered fractals only).
-void SyncLayerNames(Fractal* layered);
 // Opens every layer's calculation, with a hidden window when withWindow is
 // set; shows those whose record says so. A layer that finds too little
 // memory has said so in its one box: no further layer is opened then, and

@@ -34,7 +34,7 @@ void FillList(PListBox* list, LayeredParameters* block)
 {
     list->ResetContent();
     for (ListNode* n = block->layers.GetHead(); n != nullptr; n = n->next) {
-        int row = list->AddString(n->name);
+        int row = list->AddString(static_cast<Layer*>(n)->Name());
         SendMessageA(list->hwnd, LB_SETITEMDATA, row, (LPARAM)n);
     }
     list->SetCurSel(block->currentLayer);
@@ -77,6 +77,13 @@ void ShowLayerCalcStatus(Fractal* layered)
                                         layerWithoutTask, haveLayers, block && AllLayersCalculated(block)));
 }
 
+void ShowSelectedLayerProperties()
+{
+    Fractal* layered = LayerListOwner();
+    if (LayersOf(layered) != nullptr && IsToolWindowOpen(WID_LAYERPROP))
+        RefreshLayerProperties(layered);
+}
+
 void RefreshLayerList()
 {
     Fractal* layered = LayerListOwner();
@@ -85,6 +92,9 @@ void RefreshLayerList()
         return;
     if (block->currentLayer >= block->layers.Count())
         block->currentLayer = -1;
+    // Named for the layered fractal it lists, which a rename may have
+    // renamed.
+    ShowToolWindowCaption(WID_LAYERPROP);
     ShowLayerCalcStatus(layered);
     PControl* list = g_LayersMain.layers;
     if (list != nullptr && list->typeId == CT_LISTBOX)

@@ -189,13 +189,8 @@ Visibility DecideVisibility(int id, int effective, Fractal* fractal)
     return v;
 }
 
-void ShowWindowPath(int id, const Visibility& v, Fractal* fractal)
+void ShowCaption(const ToolWindowEntry* entry, const Visibility& v)
 {
-    ToolWindowEntry* entry = FindToolWindowEntry(id);
-    if (entry == NULL || *entry->definition->slot == NULL)
-        return;
-    PFrameWindow* window = *entry->definition->slot;
-    WindowDescriptor* descriptor = entry->definition->descriptor;
     // A docked window stays in sight when it is hidden: its caption then
     // names no fractal, the one it showed may be gone.
     char caption[300];
@@ -203,7 +198,17 @@ void ShowWindowPath(int id, const Visibility& v, Fractal* fractal)
         snprintf(caption, sizeof caption, "%s : %s", entry->definition->title, v.caption->name);
     else
         snprintf(caption, sizeof caption, "%s", entry->definition->title);
-    window->SetTitle(caption);
+    (*entry->definition->slot)->SetTitle(caption);
+}
+
+void ShowWindowPath(int id, const Visibility& v, Fractal* fractal)
+{
+    ToolWindowEntry* entry = FindToolWindowEntry(id);
+    if (entry == NULL || *entry->definition->slot == NULL)
+        return;
+    PFrameWindow* window = *entry->definition->slot;
+    WindowDescriptor* descriptor = entry->definition->descriptor;
+    ShowCaption(entry, v);
     if (v.hide) {
         if (descriptor != NULL && descriptor->IsMinimized())
             window->Minimize(true, false);
@@ -509,6 +514,13 @@ int DestroyToolWindow(const WindowDefinition* definition, const ControlDescripto
         descriptor->controlTable = NULL;
     }
     return 0;
+}
+
+void ShowToolWindowCaption(int id)
+{
+    ToolWindowEntry* entry = FindToolWindowEntry(id);
+    if (entry != NULL && *entry->definition->slot != NULL)
+        ShowCaption(entry, DecideVisibility(id, id, CurrentFractal()));
 }
 
 void UpdateToolWindow(int id)

@@ -108,6 +108,9 @@ int DestroyToolWindow(const WindowDefinition* definition, const ControlDescripto
 // Brings one window (198: the parameter window) in line with the current
 // fractal: hides it or sets its caption "%s : %s", refreshes and shows it.
 void UpdateToolWindow(int id);
+// Sets only the caption of an open window as UpdateToolWindow would, for a
+// rename of the fractal it names; it is neither shown nor refreshed.
+void ShowToolWindowCaption(int id);
 // Whether the window of id exists (its slot holds a window).
 bool IsToolWindowOpen(int id);
 // The placement record of id's row, null when none.

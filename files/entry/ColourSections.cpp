@@ -376,8 +376,7 @@ void WriteLayer(TextWriter& writer, Layer* layer, Fractal* layered)
 {
     (void)layered;
     writer.WriteSection("layer:");
-    const char* caption = layer->fractal ? layer->fractal->name : layer->name;
-    writer.WriteItem(EntryFormat("caption=\"%s\"", caption));
+    writer.WriteItem(EntryFormat("caption=\"%s\"", layer->Name()));
     writer.WriteItem("opacity=" + ExactNumber("%.2lf", layer->opacity));
     writer.WriteItem(EntryFormat("visible=%s", YesNo(layer->visible)));
     if (layer->mask)

@@ -1,8 +1,9 @@
 // Mouse and keys of fractal windows: the modifier rule, the handle under the
 // mouse, corner drags that keep the box's aspect and edge drags that move
 // one side, the box ordered after the release, the 5-pixel threshold
-// before a press becomes a move (and its undo step), the arrow steps, the
-// observer drags of 3D views and the attractor's view menu.
+// before a press becomes a move (and its undo step), the arrow steps, a
+// Control drag of a nested layer, the observer drags of 3D views and the
+// attractor's view menu.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,12 +19,20 @@
 #include "app/MenuCommands.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "document/FractalTask.h"
+#include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "document/Layer.h"
+#include "document/Layers.h"
+#include "document/Selection.h"
 #include "document/Undo.h"
 #include "files/settings/Settings.h"
+#include "tests/toolwindows/ControlReading.h"
+#include "tests/toolwindows/ToolWindowEnvironment.h"
+#include "toolwindows/LayerWindow.h"
 #include "toolwindows/ListRequests.h"
+#include "toolwindows/OtherWindowLayouts.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
@@ -294,6 +303,110 @@ TEST_F(MouseOnFractal, AZoomIntoTheBoxLeavesADragThatMovesTheView)
         EXPECT_NEAR(-20 * pixel, (x1[0] - x0[0]).ToDouble(), 1e-6 * pixel) << "the content moved 20 pixels right";
         EXPECT_EQ(steps + 2, fractal->undoSteps.Count());
         EXPECT_STREQ("Moving fractal", fractal->undoSteps.GetTail()->name);
+    }
+}
+
+namespace {
+
+// Layered[A, Mid[Beta, Gamma]] in the fixture's window, made as the
+// program makes layers, with the Layer Properties window's layouts.
+class LayerDragOnFractal : public MouseOnFractal {
+protected:
+    static void SetUpTestSuite() { StartToolWindowEnvironment(); }
+    static void TearDownTestSuite() { EndToolWindowEnvironment(); }
+    void SetUp() override
+    {
+        MouseOnFractal::SetUp();
+        savedOpenTask = g_OpenTask.Get();
+        g_OpenTask = nullptr;  // the layers calculate nothing here
+        // The selections refresh the window as the program binds it.
+        savedUpdate = g_Listings.updateToolWindow;
+        g_Listings.updateToolWindow = &UpdateToolWindow;
+        pane = FindToolWindowEntry(WID_LAYERPROP);
+        savedRefresh = pane->refresh;
+        pane->refresh = [](Fractal*) { RefreshLayerList(); };
+        GetKeyboardState(savedKeys);
+        layered = LendTaskTo(FT_LAYERED);
+        AddNamedLayer(layered, "A", FT_ESCAPETIME);
+        Fractal* mid = AddNamedLayer(layered, "Mid", FT_LAYERED);
+        AddNamedLayer(mid, "Beta", FT_ESCAPETIME);
+        AddNamedLayer(mid, "Gamma", FT_ESCAPETIME);
+    }
+    void TearDown() override
+    {
+        CloseAllToolWindows();
+        SetKeyboardState(savedKeys);
+        GiveTaskBack(layered);
+        pane->refresh = savedRefresh;
+        g_Listings.updateToolWindow = savedUpdate;
+        g_OpenTask = savedOpenTask;
+        MouseOnFractal::TearDown();
+    }
+    static Fractal* AddNamedLayer(Fractal* to, const char* name, int type)
+    {
+        Fractal* f = new Fractal(type, 0);
+        f->SetName(name);
+        EXPECT_NE(nullptr, AddLayer(to, f, true, false));
+        return f;
+    }
+
+    Fractal* layered = nullptr;
+    ToolWindowEntry* pane = nullptr;
+    decltype(ToolWindowEntry::refresh) savedRefresh;
+    decltype(g_Listings.updateToolWindow) savedUpdate;
+    int (*savedOpenTask)(Fractal*, int, int, int, int, int, int) = nullptr;
+    BYTE savedKeys[256];
+};
+
+}  // namespace
+
+// A Control drag in the window of a nested layered fractal moves the layer
+// whose offsets Layer Properties shows, and no other: at depth 1 a layer
+// of the window's own list, at depth 2 one of Mid's, whose list the window
+// shows then; its Left and Bottom read the moved offsets afterwards. At
+// depth 2 the drag once moved Mid, the outermost fractal's chosen layer,
+// while the window went on showing Beta's offsets.
+TEST_F(LayerDragOnFractal, AControlDragMovesTheLayerLayerPropertiesShows)
+{
+    keyboardZoomRect = 4;  // Alt, not held: no box
+    BYTE keys[256];
+    memcpy(keys, savedKeys, sizeof keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    OpenToolWindow(WID_LAYERPROP);
+    for (const char* name : {"A", "Beta"}) {
+        SCOPED_TRACE(name);
+        Fractal* chosen = nullptr;
+        ForEachLayerFractalInOrder(layered, [&](Fractal* f, const std::string&) {
+            if (strcmp(f->name, name) == 0)
+                chosen = f;
+        });
+        ASSERT_NE(nullptr, chosen);
+        SelectFractal(chosen, true);
+        std::vector<std::pair<double, double>> before;
+        ForEachLayerFractalInOrder(layered, [&](Fractal* f, const std::string&) {
+            before.push_back({f->layer->leftOffset, f->layer->bottomOffset});
+        });
+
+        MouseClicked(&window, 50, 40, ME_LEFT_DOWN);
+        g_Toolkit.mouse.left = true;  // held through the move
+        MouseMoved(&window, 60, 33);
+        g_Toolkit.mouse.left = false;
+        MouseClicked(&window, 60, 33, ME_LEFT_UP);
+
+        ASSERT_EQ(chosen, CurrentFractal()) << "the press keeps the chosen layer";
+        size_t i = 0;
+        ForEachLayerFractalInOrder(layered, [&](Fractal* f, const std::string&) {
+            const bool moved = f == chosen;
+            EXPECT_DOUBLE_EQ(before[i].first + (moved ? 10 : 0), f->layer->leftOffset) << f->name;
+            EXPECT_DOUBLE_EQ(before[i].second + (moved ? 7 : 0), f->layer->bottomOffset) << f->name;
+            i++;
+        });
+        double value = 0;
+        EXPECT_TRUE(ReadControlNumber(LayersMainControls::leftId, &value));
+        EXPECT_DOUBLE_EQ(chosen->layer->leftOffset, value);
+        EXPECT_TRUE(ReadControlNumber(LayersMainControls::bottomId, &value));
+        EXPECT_DOUBLE_EQ(chosen->layer->bottomOffset, value);
     }
 }
 

@@ -240,20 +240,21 @@ TEST_F(Layers, ReinsertMovesARecordBetweenLayeredFractals)
     EXPECT_EQ(nullptr, other->FindLayer(record->fractal));
 }
 
-// Names follow a rename only through SyncLayerNames; FindLayer and
-// SyncLayerNames do nothing on other types.
-TEST_F(Layers, SyncNamesAndFindLayer)
+// A layer's name is its fractal's, whatever renamed the fractal; a record
+// without a fractal keeps the name it was given. FindLayer finds nothing
+// on other types.
+TEST_F(Layers, NamesFollowTheFractalAndFindLayer)
 {
     Fractal* fractal = Named("Clouds");
     Layer* record = AddLayer(layered, fractal, true, false);
     fractal->SetName("Sky");
-    EXPECT_STREQ("Clouds", record->name);
-    SyncLayerNames(layered);
-    EXPECT_STREQ("Sky", record->name);
+    EXPECT_STREQ("Sky", record->Name());
+    Layer alone;
+    alone.SetName("Caption read");
+    EXPECT_STREQ("Caption read", alone.Name());
 
     Fractal plain(FT_PLASMA, 0);
     plain.SetName("plain");
-    SyncLayerNames(&plain);
     EXPECT_EQ(nullptr, plain.FindLayer(fractal));
     EXPECT_EQ(record, layered->FindLayer(fractal));
     EXPECT_EQ(nullptr, layered->FindLayer(&plain));

@@ -7,8 +7,10 @@
 # picture, makes Beta (two levels down) current: the pane is then about
 # Mid's own layers, its title, list and fields, and a Factor typed there
 # lands on Beta, not on Mid (a pane that listed Mid's layers once showed
-# and edited Mid's own factor). Every wait polls with a timeout
-# (tools/spxprobe.exe).
+# and edited Mid's own factor). A slow second click on Beta's row renames
+# it in place: the list reads the new name at once, and after another row
+# is chosen and moved up (it once went on showing the name read from the
+# entry). Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -31,6 +33,9 @@ click_row() {
     read -r x y w h <<<"$(probe origin "$(control "$LAYERS" 1152)")"
     xdotool mousemove $((x + w - 30)) $((y + $1 * 24 + 12)) click 1
 }
+# The list's in-place rename editor, an edit control with the list's id.
+rename_editor() { probe controls "$LAYERS" | awk '$1 == 1152 && $2 == "Edit" { print $3; exit }'; }
+editor_open() { EDITOR=$(rename_editor) && [ -n "$EDITOR" ]; }
 
 step "fresh Wine prefix, the nested Startup with Alpha hidden"
 fresh_prefix installed
@@ -76,5 +81,19 @@ click_row 0
 wait_for 20 pane_shows "Layer Properties : Mid" "Beta,Gamma" 30 ||
     fail "Beta chosen again, the pane shows $(pane_state): the Factor typed did not land on Beta"
 keep_screen layer-properties-depth2
+
+step "a slow second click on Beta's row, Bx typed, Enter: the list reads Bx"
+# The wrapped xdotool presses again at the row's point only past the
+# double-click time; the editor opens once that time has passed.
+click_row 0
+wait_for 20 editor_open || fail "a second click on the chosen row opened no rename editor ($(pane_state))"
+type_text "$EDITOR" Bx whole
+xdotool key Return
+wait_for 20 pane_shows "Layer Properties : Mid" "Bx,Gamma" 30 || fail "after the rename the pane shows $(pane_state)"
+keep_screen layer-properties-renamed
+click_row 1
+wait_for 20 pane_shows "Layer Properties : Mid" "Bx,Gamma" 50 || fail "with Gamma chosen the pane shows $(pane_state)"
+click_control "$LAYERS" 1163
+wait_for 20 pane_shows "Layer Properties : Mid" "Gamma,Bx" 50 || fail "after Layer Up the pane shows $(pane_state)"
 close_program
 step "passed"

@@ -21,6 +21,7 @@
 #include "document/Layers.h"
 #include "document/Selection.h"
 #include "tests/ui/UiTestSupport.h"
+#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ControlBinding.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/LayerWindow.h"
@@ -30,7 +31,10 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/ListBox.h"
 #include "ui/Toolkit.h"
+#include "ui/UiHandlers.h"
+#include "ui/controls/NumberEdit.h"
 #include "tests/toolwindows/ControlReading.h"
 
 namespace {
@@ -99,7 +103,7 @@ TEST_F(LayerWindow, ListsTheLayersWithTheirRecordsAndStatus)
     ForEachLayerRecord(layered, [&](Layer* layer) {
         char text[64] = "";
         SendMessageA(list->hwnd, LB_GETTEXT, row, (LPARAM)text);
-        EXPECT_STREQ(layer->name, text) << row;
+        EXPECT_STREQ(layer->fractal->name, text) << row;
         EXPECT_EQ((LRESULT)layer, SendMessageA(list->hwnd, LB_GETITEMDATA, row, 0)) << "the switches' record";
         row++;
     });
@@ -112,7 +116,7 @@ TEST_F(LayerWindow, ListsTheLayersWithTheirRecordsAndStatus)
 
     // A layer fractal shows its layered fractal's list.
     Layer* second = static_cast<Layer*>(LayersOf(layered)->layers.GetAt(1));
-    second->SetName("Renamed");
+    second->fractal->SetName("Renamed");
     folder.currentFractal = second->fractal;
     RefreshLayerList();
     folder.currentFractal = layered;
@@ -333,6 +337,58 @@ TEST_F(NestedLayerWindow, ListsShowsAndEditsTheLayersOfTheCurrentFractalsOwnList
         ExpectOnlyChanged(before, selected);
         selected->fractal->Rename(name.c_str(), false);
     }
+}
+
+// A rename shows in the list at once and stays there after another row is
+// picked and after Layer Up, at either depth: typed into the list's own
+// editor (the row's text taken on Enter), or given as the tree, the
+// toolbar and Fractal > Rename give it, to a row that is not current too;
+// the title follows a rename of the fractal whose layers it lists. The
+// list once showed the names the entry was read with until it was read
+// again.
+TEST_F(NestedLayerWindow, ARenameShowsInTheListAtEveryDepth)
+{
+    // Bound as the program binds them.
+    const UiHandlers savedHandlers = g_UiHandlers;
+    g_UiHandlers.RenameListItem = &RenameListRow;
+    const auto savedRefresh = g_Listings.refreshLayerList;
+    g_Listings.refreshLayerList = &RefreshLayerList;
+    OpenToolWindow(WID_LAYERPROP);
+    PListBox* list = static_cast<PListBox*>(FindToolControl(LayersMainControls::layersId));
+    const struct {
+        const char* current;  // the row renamed, made current
+        const char* renamed;  // after the rename in the list's editor
+        int picked;           // the row picked then
+        const char* moved;    // after Layer Up on it
+        const char* other;    // a row that is not current, renamed "Far"
+        const char* farRows;  // the list then
+    } cases[] = {
+        {"Beta", "Bx|Gamma", 1, "Gamma|Bx", "Bx", "Gamma|Far"},
+        {"B", "A|Bx|C|Mid", 2, "A|C|Bx|Mid", "A", "Far|C|Bx|Mid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        SelectFractal(Named(c.current), true);
+        list->EditSelectedItem();
+        ASSERT_NE(nullptr, list->inPlaceEditor);
+        HWND editor = list->inPlaceEditor->hwnd;
+        SetWindowTextA(editor, "Bx");
+        SendMessageA(editor, WM_CHAR, '\r', 1);
+        ASSERT_EQ(nullptr, list->inPlaceEditor) << "Enter ends the editing";
+        EXPECT_EQ(c.renamed, Rows());
+        Pick(c.picked);
+        EXPECT_EQ(c.renamed, Rows()) << "another row picked";
+        ASSERT_TRUE(HandleButtonRequest(LayersMainControls::layerUpId));
+        EXPECT_EQ(c.moved, Rows()) << "after Layer Up";
+        Named(c.other)->Rename("Far", false);
+        EXPECT_EQ(c.farRows, Rows());
+    }
+    // Beta's list is Mid's, which is a layer itself.
+    SelectFractal(Named("Gamma"), true);
+    mid->Rename("Inner", false);
+    EXPECT_EQ("Layer Properties : Inner", Title());
+    g_Listings.refreshLayerList = savedRefresh;
+    g_UiHandlers = savedHandlers;
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ void DumpLayers(Dump& d, const LayeredParameters* block)
     for (ListNode* n = block->layers.GetHead(); n; n = n->next, ++index) {
         const Layer* layer = static_cast<const Layer*>(n);
         std::string p = "layer" + std::to_string(index);
-        d.Line(p + ".caption", layer->name);
+        d.Line(p + ".caption", layer->Name());
         d.Int(p + ".mergemode", layer->mergeMode);
         d.Double(p + ".opacity", layer->opacity);
         d.Int(p + ".visible", layer->visible);
