@@ -170,9 +170,19 @@ bool ParsePendingEntry(Fractal* fractal, bool refresh)
     }
     free(fractal->pendingEntryText);
     fractal->pendingEntryText = nullptr;
-    char message[200];
-    snprintf(message, sizeof message, "Fractal %s has been removed and deleted...", fractal->name);
-    AddErrorMessage(message);
+    // The entry leaves the folder, not the file it was read from: that file
+    // is one read with errors now, which saving the folder must not write
+    // over without the entry.
+    std::string message = "Fractal " + std::string(fractal->name) + " could not be read and has been removed";
+    FractalFolder* folder = fractal->folder;
+    if (folder && !folder->readFile.empty()) {
+        if (folder->partlyReadFile.empty())
+            folder->partlyReadFile = folder->readFile;
+        message += " from the folder; the file " + folder->readFile + " still holds its entry.";
+    } else {
+        message += ".";
+    }
+    AddErrorMessage(message.c_str());
     DeleteFractal(fractal, false, refresh);
     return false;
 }

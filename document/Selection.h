@@ -51,9 +51,9 @@ void FollowCurrentFractal();
 void ForgetShownFractal(const Fractal* fractal);
 // Reads a fractal whose entry a load kept unread (pendingEntryText): true
 // when it reads, its text then kept for Revert All; false when it does not,
-// the fractal then deleted (refresh as DeleteFractal) with the message
-// "Fractal NAME has been removed and deleted...". Without pending text,
-// true.
+// the fractal then deleted (refresh as DeleteFractal) with a message that
+// names it and the file that still holds its entry, which becomes the
+// folder's partly read file. Without pending text, true.
 bool ParsePendingEntry(Fractal* fractal, bool refresh);
 // Deletes the fractal after the questions (with ask). Returns the declined
 // answer (IDNO, IDCANCEL), else 0.

@@ -83,6 +83,29 @@ int DecodeBase64(const char* text, unsigned char* out)
     return written;
 }
 
+bool HoldsUnmarkedBlock(const char* text)
+{
+    std::string sextets;
+    size_t padding = 0;
+    for (const char* p = text; *p != 0 && *p != '}'; p++) {
+        if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+            continue;
+        if (*p == '=')
+            padding++;
+        else if (padding > 0 || SextetOf(*p) < 0)
+            return false;
+        sextets += *p;
+    }
+    // The four bytes of the length and zlib's two header bytes: the method
+    // (8, deflate) and a check that makes the pair a multiple of 31.
+    if (padding > 2 || sextets.size() % 4 != 0 || sextets.size() < 8)
+        return false;
+    unsigned char head[7];
+    if (DecodeBase64(sextets.substr(0, 8).c_str(), head) != 6)
+        return false;
+    return (head[4] & 0x0F) == 8 && (head[4] >> 4) <= 7 && (head[4] * 256 + head[5]) % 31 == 0;
+}
+
 char* InflateText(const unsigned char* data, int length, bool* tooLarge, size_t* budget, size_t* nulBytes)
 {
     if (nulBytes)

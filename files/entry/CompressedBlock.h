@@ -24,6 +24,12 @@ enum { MAX_INFLATED_BYTES = 8 * 1024 * 1024 };
 // read as a C string, the first would end the body there.
 char* DecodeCompressedBlock(const char* text, bool* tooLarge = nullptr, size_t* budget = nullptr,
                             size_t* nulBytes = nullptr);
+// Whether text (what follows an entry's opening brace) is a compressed
+// body that has lost its "::": up to the closing brace nothing but sextet
+// lines, padded only at their end, whose bytes after the first four open a
+// zlib stream. No body of items looks so: each item holds an '=' between
+// its key and its value.
+bool HoldsUnmarkedBlock(const char* text);
 // Decodes the sextet text into out (room for length * 3 / 4 + 1 bytes),
 // NUL-terminated; returns the byte count, or -1 for a length that is not a
 // multiple of 4 or a character outside the alphabet.

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "foundation/EntryTokens.h"
+#include "files/entry/CompressedBlock.h"
 #include "files/entry/EntryTypeNames.h"
 
 std::string EntryNameBeforeBrace(const char* text, int brace, std::string* folder)
@@ -64,12 +65,15 @@ EntryTypeScan ScanEntryType(const char* body)
     bool subtypeKnown = false;
     char token[TOKEN_CAPACITY];
     int count = 0;
-    for (int pos = NextToken(body, token, 0); pos >= 0; pos = NextToken(body, token, pos)) {
+    for (int start = 0, pos = NextToken(body, token, 0); pos >= 0; start = pos, pos = NextToken(body, token, pos)) {
         count++;
         if (token[0] == '}')
             break;
-        if (count == 2 && strncmp(token, "::", 2) == 0) {
+        // A body that kept one ':' of its mark, or none, is compressed all
+        // the same: read as items, its sextet lines gave a default fractal.
+        if (count == 2 && (token[0] == ':' || HoldsUnmarkedBlock(body + start))) {
             scan.compressed = true;
+            scan.unmarked = strncmp(token, "::", 2) != 0;
             scan.layered = true;
             scan.type = 15;
             typeKnown = true;

@@ -19,13 +19,16 @@ struct EntryTypeScan {
     bool fractint = false;  // RESET or a Fractint type name
     bool layered = false;   // the layered form of other programs' files
     bool compressed = false;
+    bool unmarked = false;  // compressed, its "::" cut to one ':' or lost
     bool unknownType = false;
     std::string typeName;     // Type= value as read (upper case)
     std::string formulaFile;  // FORMULAFILE= (upper case), older entries
     std::string formulaName;  // FORMULANAME=
 };
 
-// Scans body (from the opening brace) up to the closing brace. An unknown
+// Scans body (from the opening brace) up to the closing brace. A body
+// whose first token starts with ':', or that holds nothing but sextets
+// opening a zlib stream, is compressed (unmarked without its "::"). An unknown
 // Type= value sets unknownType and stops; otherwise a missing type is
 // "Mandel" (3) and a missing subtype 0, and a Fractint entry has type and
 // subtype -1.

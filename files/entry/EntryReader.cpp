@@ -775,7 +775,8 @@ struct EntryParts {
     const char* open = nullptr;
     std::string body, comment, decoded;
     EntryTypeScan scan;
-    size_t nulBytes = 0;  // of the compressed body, read as blanks
+    size_t nulBytes = 0;    // of the compressed body, read as blanks
+    bool unmarked = false;  // the compressed body has lost its "::"
 
     // The text the items are read from.
     const char* Items() const { return scan.layered && scan.compressed ? decoded.c_str() : body.c_str(); }
@@ -789,6 +790,7 @@ struct EntryParts {
 EntryRefusal OpenEntryBody(EntryParts& parts, bool keep, size_t* budget)
 {
     bool tooLarge = false;
+    parts.unmarked = parts.scan.unmarked;
     if (parts.scan.compressed && !InflateEntry(parts.open, parts.decoded, &tooLarge, budget, &parts.nulBytes))
         return tooLarge ? ENTRY_TOO_LARGE : ENTRY_UNDECODABLE;
     // A compressed body in the own form (a layered fractal saved as a
@@ -807,6 +809,19 @@ EntryRefusal OpenEntryBody(EntryParts& parts, bool keep, size_t* budget)
     return ENTRY_READ;
 }
 
+// What one body (the entry's own, or a layer fractal's at its place: "2.1"
+// for the first layer of the second) holds that is not read as it stands.
+// Each is said, and the file is one read with errors.
+struct BodyFaults {
+    std::string layer;
+    size_t nulBytes = 0;      // of compressed text, read as blanks
+    bool unmarked = false;    // compressed text without its "::"
+    size_t strays = 0;        // tokens passed by
+    std::string firstStray;
+
+    bool Any() const { return nulBytes > 0 || unmarked || strays > 0; }
+};
+
 // What reading an entry's layer fractals would make and refuse, found
 // before any is made: a layer fractal refused on its own would be left in
 // the folder as a fractal of no type.
@@ -816,10 +831,25 @@ struct LayerSurvey {
     EntryRefusal refusal = ENTRY_READ;
     std::string layer;     // the refused layer: "2", or "2.1" for the first of the second
     std::string typeName;  // its unknown type
-    // The compressed layers whose text held NUL bytes (read as blanks): each
-    // layer's place and the count.
-    std::vector<std::pair<std::string, size_t>> nulLayers;
+    std::vector<BodyFaults> faults;  // of the bodies read, in their order
 };
+
+// Whether a token without '=' is text the readers pass by: none of the
+// forms that stand alone (braces, section headers, Fractint's "reset").
+bool IsStrayText(const std::string& token)
+{
+    return !token.empty() && token.find('=') == std::string::npos && token[0] != '{' && token[0] != '}' &&
+           token.back() != ':' && !StartsWithNoCase(token.c_str(), "reset");
+}
+
+BodyFaults FaultsOfBody(const EntryParts& parts, const std::string& layer)
+{
+    BodyFaults faults;
+    faults.layer = layer;
+    faults.nulBytes = parts.nulBytes;
+    faults.unmarked = parts.unmarked;
+    return faults;
+}
 
 // Walks the layer fractals of a body at depth (the nesting of the entry
 // whose body it is), their compressed entries inflated, as deep as the
@@ -830,7 +860,8 @@ struct LayerSurvey {
 // would drop, a fractal without its layer (it comes first, or after the
 // last layer's fractal) pass by or read into the layer fractal before it,
 // and the next saving lose it.
-void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const std::string& prefix, LayerSurvey& survey)
+void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const std::string& prefix, BodyFaults faults,
+                  LayerSurvey& survey)
 {
     auto refuse = [&](EntryRefusal refusal, int place) {
         survey.layer = prefix + std::to_string(place);
@@ -847,6 +878,8 @@ void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const st
     bool withoutFractal = false;  // the last "layer:" has had no "layerfractal:" yet
     for (int position = 0;
          survey.layers <= MAX_LAYERS && (position = NextWholeToken(body, token, position)) >= 0;) {
+        if (IsStrayText(token) && faults.strays++ == 0)
+            faults.firstStray = token.substr(0, 40);
         if (StartsWithNoCase(token.c_str(), "layer:")) {
             if (withoutFractal && readsLayerFractals) {
                 refuse(ENTRY_LAYER_WITHOUT_FRACTAL, (int)texts.size() + 1);
@@ -874,6 +907,8 @@ void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const st
         refuse(ENTRY_LAYER_WITHOUT_FRACTAL, (int)texts.size() + 1);
         return;
     }
+    if (faults.Any())
+        survey.faults.push_back(faults);
     for (size_t i = 0; i < texts.size() && survey.refusal == ENTRY_READ && survey.layers <= MAX_LAYERS; ++i) {
         survey.layer = prefix + std::to_string(i + 1);
         if (depth + 1 >= MAX_ENTRY_NESTING) {
@@ -886,10 +921,9 @@ void SurveyLayers(const char* body, bool readsLayerFractals, int depth, const st
         parts.scan = ScanEntryType(parts.body.c_str());
         survey.refusal = OpenEntryBody(parts, false, &survey.budget);
         survey.typeName = parts.scan.typeName;
-        if (parts.nulBytes > 0)
-            survey.nulLayers.push_back({survey.layer, parts.nulBytes});
         if (survey.refusal == ENTRY_READ)
-            SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), depth + 1, survey.layer + ".", survey);
+            SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), depth + 1, survey.layer + ".",
+                         FaultsOfBody(parts, survey.layer), survey);
     }
 }
 
@@ -957,23 +991,32 @@ void WarnRefusedEntry(const LayerSurvey& survey, const std::string& entryName)
     AddFileWarning(message);
 }
 
-// The NUL bytes an entry's compressed bodies held, read as blanks, said by
-// each body's place: the file that holds them is read with errors, as one
-// whose own text holds them is, and the lines after them are no longer
-// lost without a word.
-void SayNulBytes(const EntryParts& parts, const LayerSurvey& survey, const std::string& entryName)
+// What the entry's bodies held that is not read as it stands, said by
+// each body's place: the file that holds it is read with errors, as one
+// whose own text holds NUL bytes or text outside its entries is, and
+// nothing is lost without a word (a body read as a C string ended at its
+// first NUL; a compressed body without its "::", read as items, gave a
+// default fractal).
+void SayBodyFaults(const std::vector<BodyFaults>& faults, const std::string& entryName)
 {
-    auto say = [&](const std::string& layer, size_t count) {
-        std::string text = (layer.empty() ? "The compressed entry " + entryName
-                                          : "The compressed layer " + layer + " of entry " + entryName) +
-                           " holds " + std::to_string(count) + (count == 1 ? " NUL byte" : " NUL bytes") +
-                           ", read as blanks.";
-        AddFileError(text.c_str());
-    };
-    if (parts.nulBytes > 0)
-        say("", parts.nulBytes);
-    for (const auto& layer : survey.nulLayers)
-        say(layer.first, layer.second);
+    for (const BodyFaults& body : faults) {
+        const std::string place = body.layer.empty() ? "entry " + entryName
+                                                     : "layer " + body.layer + " of entry " + entryName;
+        if (body.unmarked)
+            AddFileError(("The compressed " + place + " has lost the \"::\" before its text: it is read all the same.")
+                             .c_str());
+        if (body.nulBytes > 0)
+            AddFileError(("The compressed " + place + " holds " + std::to_string(body.nulBytes) +
+                          (body.nulBytes == 1 ? " NUL byte" : " NUL bytes") + ", read as blanks.")
+                             .c_str());
+        if (body.strays > 0) {
+            const std::string more =
+                body.strays > 1 ? " and " + std::to_string(body.strays - 1) + " more" : std::string();
+            AddFileError(("The " + place + " holds text that is no item (\"" + body.firstStray + "\"" + more +
+                          "): it is not read.")
+                             .c_str());
+        }
+    }
 }
 
 }  // namespace
@@ -1001,7 +1044,7 @@ int FractalsOfEntry(char* text)
     // An entry that does not read is refused, but its fractal is made
     // first.
     if (OpenEntryBody(parts, false, &survey.budget) == ENTRY_READ)
-        SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), 0, "", survey);
+        SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), 0, "", BodyFaults(), survey);
     return 1 + survey.layers;
 }
 
@@ -1047,7 +1090,7 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     if (survey.refusal == ENTRY_READ && nesting >= MAX_ENTRY_NESTING)
         survey.refusal = ENTRY_TOO_DEEP;
     if (survey.refusal == ENTRY_READ && nesting == 0) {
-        SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), 0, "", survey);
+        SurveyLayers(parts.Items(), parts.ReadsLayerFractals(), 0, "", FaultsOfBody(parts, ""), survey);
         if (survey.refusal == ENTRY_READ && survey.layers > MAX_LAYERS)
             survey.refusal = ENTRY_TOO_MANY_LAYERS;
     }
@@ -1063,9 +1106,9 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
         return nullptr;
     }
     if (nesting == 0) {
-        SayNulBytes(parts, survey, NameForMessages(fractal, text, open));
+        SayBodyFaults(survey.faults, NameForMessages(fractal, text, open));
         if (readWithErrors)
-            *readWithErrors = parts.nulBytes > 0 || !survey.nulLayers.empty();
+            *readWithErrors = !survey.faults.empty();
     }
     const std::string& body = parts.body;
     const std::string& comment = parts.comment;

@@ -20,9 +20,12 @@ class Fractal;
 // its compressed bodies (its own and its layer fractals' at every depth)
 // inflate beyond MAX_INFLATED_BYTES in all, or one of its layer fractals
 // would be refused so (a warning each; the fractal is left as it was, and
-// no layer fractal is made). NUL bytes in its compressed bodies are read
-// as blanks and said, each body by its place; *readWithErrors (when
-// given) tells whether there were any: the text read is not the file's.
+// no layer fractal is made). What its bodies hold that is not read as it
+// stands is said, each body by its place: NUL bytes in compressed text
+// (read as blanks), compressed text that lost its "::" (read all the
+// same) and text that is no item (a token without '=' that is neither a
+// brace, a section header nor "reset"; passed by). *readWithErrors (when
+// given) tells whether there was any: the text read is not the file's.
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride, bool* readWithErrors = nullptr);
 // The fractals reading the entry at text makes (joined in place where

@@ -5,7 +5,7 @@
 // it, a stop that ends an endless formula at once and one that reaches the
 // layers of a layered entry, the invalid-result warning, the listing of the
 // bench, the address space fractals leave behind (none), and the exit codes
-// with their reasons.
+// with their reasons (an entry read with errors among them).
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "files/entry/CompressedBlock.h"
 #include "tests/support/ToolRunner.h"
 #include "tests/support/TestData.h"
 
@@ -421,6 +422,39 @@ TEST(SpxcalcRender, FailuresHaveTheirExitCodes)
     }
     ToolRun missing = RunSibling("spxcalc.exe", "render \"" + std::string(kData) + "/calc/none.par\" --entry X");
     EXPECT_EQ(2u, missing.exitCode);
+
+    // An entry read otherwise than it stands is no picture of the file: it
+    // fails with the reader's words, also when the reading went on. Once,
+    // compressed text without its "::" drew a default fractal with exit 0.
+    const std::string damaged = TempPath("spxcalc_unmarked.par");
+    const struct {
+        const char* entry;
+        std::string body;
+        const char* said;
+    } misread[] = {
+        {"Unmarked", EncodeCompressedBlock(" Type=Escapetime Width=16 Height=12\r\n").substr(2),
+         "The compressed entry Unmarked has lost the \"::\" before its text: it is read all the same."},
+        {"Words", " Type=Escapetime Width=16 Height=12 Deep blue\r\n",
+         "The entry Words holds text that is no item (\"Deep\" and 1 more): it is not read."},
+    };
+    std::string text;
+    for (const auto& m : misread)
+        text += std::string(m.entry) + "  {\r\n" + m.body + "\r\n}\r\n";
+    FILE* file = fopen(damaged.c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+    for (const auto& m : misread) {
+        ToolRun run = RunSibling("spxcalc.exe", "render \"" + damaged + "\" --entry " + m.entry + " --path \"" +
+                                                    FormulaPath() + "\" --size 16x12");
+        EXPECT_EQ(2u, run.exitCode) << m.entry;
+        EXPECT_NE(std::string::npos, run.errors.find(m.said)) << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find("spxcalc render: entry " + std::string(m.entry) +
+                                                     " read with errors\n"))
+            << run.errors;
+        EXPECT_EQ(std::string::npos, run.output.find("result=")) << run.output;
+    }
+    DeleteFileA(damaged.c_str());
 
     // A size the memory cannot hold fails with the words of the program's
     // render job, for a layered entry as for a plain one (a layered one

@@ -97,7 +97,8 @@ TEST_F(TaskLifecycle, AnUnreadableEntryIsRemovedWhenItsTaskOpens)
         EXPECT_EQ(FindIn(folder, name), nullptr);
         ASSERT_NE(folder->currentFractal, nullptr);
         EXPECT_STREQ(folder->currentFractal->name, removal.neighbour);
-        EXPECT_NE(AllMessageText().find("Fractal " + std::string(name) + " has been removed and deleted..."),
+        EXPECT_NE(AllMessageText().find("Fractal " + std::string(name) +
+                                        " could not be read and has been removed from the folder; the file "),
                   std::string::npos);
     }
     EXPECT_EQ(FolderOrder(folder), "Good|Third");

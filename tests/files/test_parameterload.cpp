@@ -2,9 +2,9 @@
 // under which names, joined continuation lines, braces inside quoted values,
 // the folder's name and place (also for entries carried by an image), files
 // without entries, an entry without its closing brace, text that belongs to
-// no entry and NUL bytes in an entry's compressed text (and Save Folder,
-// which then never writes over the file, and writes unopened entries as
-// they were read), reading on a worker without touching the library, the
+// no entry, NUL bytes in an entry's compressed text and entries refused
+// once opened (and Save Folder, which then never writes over the file, and
+// writes unopened entries as they were read), reading on a worker without touching the library, the
 // stop request; and the three path functions.
 #include <gtest/gtest.h>
 
@@ -197,6 +197,44 @@ TEST_F(ParameterLoadTest, NulBytesInCompressedTextKeepTheSaveOffTheFile)
     EXPECT_NE(std::string::npos, messages.find("The compressed layer 2 of entry B holds 1 NUL byte, read as blanks."))
         << messages;
     ExpectSavedElsewhereOnly(folder, "stray.par");
+    DeleteAllMessages();
+}
+
+// An entry refused once it is opened (its compressed layer does not
+// decode, its type is unknown) leaves the folder, not its file: the
+// message names the file that still holds it, and File > Save Folder
+// never writes over that file, which would lose it; into another file the
+// folder saves. Once, the message said the fractal was "removed and
+// deleted", and the save wrote the file without the entry and no box.
+TEST_F(ParameterLoadTest, EntriesRefusedWhenOpenedKeepTheSaveOffTheFile)
+{
+    const struct {
+        const char* file;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"undecodable.par", "Layers",
+         "Layers {\n Type=Layered_Fractal Width=64 Height=48\nlayer:\nlayerfractal:\n::ZZZZ\n}\n"
+         "Good {\n type=plasma\n}\n"},
+        {"unknown.par", "Broken", "Good {\n type=plasma\n}\nBroken {\n type=nosuchtype\n}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteAllMessages();
+        FractalFolder* folder = Load(c.file, c.text);
+        ASSERT_TRUE(folder != nullptr);
+        Fractal* refused = Find(folder, c.name);
+        ASSERT_TRUE(refused != nullptr);
+        EXPECT_FALSE(ParsePendingEntry(refused, false));
+        EXPECT_EQ(std::vector<std::string>{"Good"}, Names(folder));
+        const std::string messages = AllMessageText();
+        EXPECT_NE(std::string::npos, messages.find("Fractal " + std::string(c.name) +
+                                                   " could not be read and has been removed from the folder; the "
+                                                   "file " + temp / c.file + " still holds its entry."))
+            << messages;
+        EXPECT_EQ(std::string::npos, messages.find("deleted")) << messages;
+        ExpectSavedElsewhereOnly(folder, c.file);
+    }
     DeleteAllMessages();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/image/ImageWrite.h"
 #include "tests/files/EntryTestSupport.h"
 #include "tests/support/ToolRunner.h"
 
@@ -34,6 +35,26 @@ std::string Quoted(const std::string& path)
 bool Has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// A file read with errors is never written over itself (exit 1, its bytes
+// kept); written into out (exit 1 too), it reads back without errors,
+// holding each of the dump's lines held.
+void ExpectRewrittenElsewhereOnly(const std::string& file, const std::string& out,
+                                  const std::vector<std::string>& held)
+{
+    const std::string text = formulatest::ReadBytes(file);
+    ToolRun same = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(1u, same.exitCode);
+    EXPECT_TRUE(Has(same.errors, "read with errors: not written over")) << same.errors;
+    EXPECT_EQ(text, formulatest::ReadBytes(file));
+
+    ToolRun elsewhere = Spxpar("rewrite " + Quoted(file) + " " + Quoted(out));
+    EXPECT_EQ(1u, elsewhere.exitCode) << elsewhere.errors;
+    ToolRun again = Spxpar("dump " + Quoted(out));
+    EXPECT_EQ(0u, again.exitCode) << again.errors << again.output;
+    for (const std::string& line : held)
+        EXPECT_TRUE(Has("\n" + again.output, "\n" + line + "\n")) << line << "\n" << again.output;
 }
 
 }  // namespace
@@ -284,18 +305,83 @@ TEST(SpxparHostile, NulBytesInCompressedTextAreReadAsBlanksAndSaid)
     lines.push_back("message The compressed entry W holds 1 NUL byte, read as blanks.");
     for (const std::string& line : lines)
         EXPECT_TRUE(Has("\n" + dump.output, "\n" + line + "\n")) << line << "\n" << dump.output;
+    ExpectRewrittenElsewhereOnly(file, out, after);
+}
 
-    ToolRun same = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
-    EXPECT_EQ(1u, same.exitCode);
-    EXPECT_TRUE(Has(same.errors, "read with errors: not written over")) << same.errors;
-    EXPECT_EQ(text, formulatest::ReadBytes(file));
+// A compressed body that lost its "::" (or kept one ':' of it), of an entry
+// compressed whole and of a layered layer, is read as compressed text and
+// said by its place; text in a body that is no item is said with its place
+// and count. Each makes the file one read with errors (exit 1), never
+// written over itself, also when an image carries the entry. Into another
+// file the bodies are written with their marks. Once, the sextet lines
+// were read as items that are none and passed by without a word: dump
+// gave W a default fractal of 640 x 480 and L two of its four layers with
+// exit 0, and rewrite wrote those defaults over the only copy of the text.
+TEST(SpxparHostile, CompressedTextWithoutItsMarkIsReadAndSaid)
+{
+    TempFolder temp;
+    const std::string file = temp / "unmarked.par", out = temp / "out.par", png = temp / "carried.png";
+    const std::string escape = " Type=Escapetime Width=16 Height=12\r\nformula:\r\n maxiter=40\r\n";
+    const entrytest::LayerTree leaf = {escape, {}};
+    const entrytest::LayerTree tree = {"", {leaf, {"", {leaf, {" Type=Plasma Width=16 Height=12\r\n", {}}}}}};
+    const std::string layered = entrytest::LayerTreeBody(tree);
+    // The layered layer's body with its mark cut to the first keep characters.
+    auto cutMark = [&layered](size_t keep) {
+        const std::string marked = "\r\nlayerfractal:\r\n::";
+        const size_t at = layered.find(marked) + marked.size();
+        return layered.substr(0, at - 2 + keep) + layered.substr(at);
+    };
+    const struct {
+        std::string name, body, message;
+    } cases[] = {
+        {"W", EncodeCompressedBlock(escape).substr(2), "The compressed entry W has lost"},
+        {"WOne", EncodeCompressedBlock(escape).substr(1), "The compressed entry WOne has lost"},
+        {"L", cutMark(0), "The compressed layer 2 of entry L has lost"},
+        {"LOne", cutMark(1), "The compressed layer 2 of entry LOne has lost"},
+    };
+    ASSERT_NE(layered, cases[2].body);
+    std::string text;
+    for (const auto& c : cases)
+        text += c.name + "  {\r\n" + c.body + "\r\n}\r\n";
+    const std::string lost = " the \"::\" before its text: it is read all the same.";
+    // The rest of a line after a name without quotes, at the top and in
+    // the second layer of a layered layer.
+    text += "Words  {\r\n Type=Plasma Width=16 Height=12 Pastel\r\n}\r\n";
+    const entrytest::LayerTree plasma = {" Type=Plasma Width=16 Height=12 Late spring\r\n", {}};
+    text += "Deep  {\r\n" + entrytest::LayerTreeBody({"", {leaf, {"", {leaf, plasma}}}}) + "}\r\n";
+    formulatest::WriteBytes(file, text);
+    // What the entries hold, read.
+    const std::vector<std::string> held = {"MaxIter=40", "layer1.layer0.caption=L2.1", "layer1.layer1.caption=L2.2",
+                                           "layer1.layer1.Type=Plasma"};
 
-    ToolRun elsewhere = Spxpar("rewrite " + Quoted(file) + " " + Quoted(out));
-    EXPECT_EQ(1u, elsewhere.exitCode) << elsewhere.errors;
-    ToolRun again = Spxpar("dump " + Quoted(out));
-    EXPECT_EQ(0u, again.exitCode) << again.errors << again.output;
-    for (const std::string& line : after)
-        EXPECT_TRUE(Has("\n" + again.output, "\n" + line + "\n")) << line << "\n" << again.output;
+    ToolRun dump = Spxpar("dump " + Quoted(file));
+    EXPECT_EQ(1u, dump.exitCode) << dump.errors;
+    std::vector<std::string> lines = held;
+    for (const auto& c : cases)
+        lines.push_back("message " + c.message + lost);
+    lines.push_back("message The entry Words holds text that is no item (\"Pastel\"): it is not read.");
+    lines.push_back("message The layer 2.2 of entry Deep holds text that is no item (\"Late\" and 1 more): it is "
+                    "not read.");
+    for (const std::string& line : lines)
+        EXPECT_TRUE(Has("\n" + dump.output, "\n" + line + "\n")) << line << "\n" << dump.output;
+    // Each compressed entry is read, not a default fractal of 640 x 480.
+    for (const auto& c : cases) {
+        const size_t at = dump.output.find("\nentry=" + c.name + "\n");
+        ASSERT_NE(std::string::npos, at) << c.name << "\n" << dump.output;
+        const std::string own = dump.output.substr(at, dump.output.find("\nentry=", at + 1) - at);
+        EXPECT_TRUE(Has(own, "\nHeight=12\n")) << c.name << "\n" << dump.output;
+    }
+    ExpectRewrittenElsewhereOnly(file, out, held);
+
+    // The same entry carried by an image's "Parameter" chunk.
+    unsigned char pixel[3] = {};
+    unsigned char* rows[] = {pixel};
+    const std::string carried = "W  {\n" + cases[0].body + "\n}\n";
+    ASSERT_TRUE(WritePngFile(rows, 1, 1, 3, png.c_str(), nullptr, carried.c_str(), false));
+    ToolRun image = Spxpar("dump " + Quoted(png));
+    EXPECT_EQ(1u, image.exitCode) << image.errors;
+    EXPECT_TRUE(Has(image.output, "message " + cases[0].message + lost + "\n")) << image.output;
+    EXPECT_TRUE(Has(image.output, "\nHeight=12\n")) << image.output;
 }
 
 // What was read is what is saved: a file with a stray quote and an unnamed

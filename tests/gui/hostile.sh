@@ -9,8 +9,10 @@
 # width and a height no window can have in an entry (read at the default
 # size) whose transformation names an image that does not exist (the
 # calculation says which image of which formula it could not read, and
-# why), and a layered Startup whose head holds "Height=}" (the rest of the
-# entry named, and File > Save Folder refused over the file). Forms whose
+# why), a layered Startup whose head holds "Height=}" (the rest of the
+# entry named) and a Startup compressed whole that lost its "::" (read all
+# the same, and said); for the last two File > Save Folder is refused over
+# the file. Forms whose
 # faults are reported apart share a start, as each start costs seconds
 # under an emulator. Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
@@ -41,6 +43,7 @@ forms = {
             "formula:\r\n  filename=\"Spiralix.sfm\" entry=\"Mandelbrot\" maxiter=50\r\n}\r\n",
     "cut": "Startup {\r\n  Type=Layered_Fractal Width=64 Height=}\r\nlayer:\r\n  caption=\"A\" opacity=100\r\n"
            "layerfractal:\r\n  Type=Plasma Width=64 Height=48\r\n}\r\n",
+    "unmarked": "Startup {\r\n" + compressed(b" Type=Plasma Width=64 Height=48\r\n") + "\r\n}\r\n",
 }
 for name, text in forms.items():
     open(f"{work}/{name}.par", "w", newline="").write(text)
@@ -98,31 +101,43 @@ check_form huge "Entry Startup: Width=2147483647 is not an image size of 1 to 16
     "Entry Startup: Height=2147483647 is not an image size of 1 to 16384" \
     'Fractal "Startup" cannot read the image of parameter "pic" of its transformation "ImageShift":' \
     '"C:\nowhere\missing.png": there is no such file. A black pixel stands in for the image.'
-# A '}' as a value in a layered Startup's head ends the entry there: the
-# text behind it (its layers and its real brace) is named, and File > Save
-# Folder never writes over the file the folder was read from, which would
-# lose that text. Once, the save cut the file to the entry's head.
-start_form cut "holds text after the entry Startup that belongs to no entry (\"layer:\")"
-step "cut: Save Folder over the file it was read from is refused in a box, the file as it was"
-probe command "$FRAME" 29107 >/dev/null || fail "Save Folder not posted"
-SAVE_TITLE="Please specify a name for the parameter file to save the fractals in..."
-REQUESTER=$(probe window '#32770' "$SAVE_TITLE" "$(ms 30)") || fail "no Save Folder requester"
-[ "$(probe text "$REQUESTER" 1148)" = Spiralix.Par ] || fail "the requester offers \"$(probe text "$REQUESTER" 1148)\""
-probe click "$REQUESTER" 1 >/dev/null || fail "no OK button"
+# File > Save Folder over the file the folder was read from is refused in
+# a box, and the file stays as it was: the form's Startup was read with
+# errors, and the folder does not hold what the file does.
+save_refused() {
+    local form=$1
+    step "$form: Save Folder over the file it was read from is refused in a box, the file as it was"
+    probe command "$FRAME" 29107 >/dev/null || fail "Save Folder not posted"
+    SAVE_TITLE="Please specify a name for the parameter file to save the fractals in..."
+    REQUESTER=$(probe window '#32770' "$SAVE_TITLE" "$(ms 30)") || fail "no Save Folder requester"
+    [ "$(probe text "$REQUESTER" 1148)" = Spiralix.Par ] || fail "the requester offers \"$(probe text "$REQUESTER" 1148)\""
+    probe click "$REQUESTER" 1 >/dev/null || fail "no OK button"
+    within 20 replace_asked || fail "replacing Spiralix.par was not asked about"
+    probe click "$CONFIRM" 6 >/dev/null || fail "no Yes button"
+    BOX=$(probe window '#32770' Error "$(ms 20)") || fail "no box refused the save"
+    keep_screen "$form-refused"
+    BOX_TEXT=$(probe text "$BOX" 65535) || BOX_TEXT=""
+    grep -q "so the file is not written over" <<<"$BOX_TEXT" || fail "the box says: $BOX_TEXT"
+    probe answer Error 1 "$(ms 20)" >/dev/null || fail "the box could not be answered"
+    cmp -s "$WORK/$form.par" "$DATA/Fractals/Spiralix.par" || fail "Spiralix.par was written over"
+    close_program
+    [ "$RC" = 0 ] || fail "$form: exit code $RC"
+}
 # The requester asks whether to replace the file, in a box of its title.
 replace_asked() {
     CONFIRM=$(probe zorder | awk -v r="$REQUESTER" -v t="$SAVE_TITLE" \
         '$1 != r && substr($0, index($0, " ") + 1) == t { print $1; exit }')
     [ -n "$CONFIRM" ] && control_shown "$CONFIRM" 6
 }
-within 20 replace_asked || fail "replacing Spiralix.par was not asked about"
-probe click "$CONFIRM" 6 >/dev/null || fail "no Yes button"
-BOX=$(probe window '#32770' Error "$(ms 20)") || fail "no box refused the save"
-keep_screen cut-refused
-BOX_TEXT=$(probe text "$BOX" 65535) || BOX_TEXT=""
-grep -q "so the file is not written over" <<<"$BOX_TEXT" || fail "the box says: $BOX_TEXT"
-probe answer Error 1 "$(ms 20)" >/dev/null || fail "the box could not be answered"
-cmp -s "$WORK/cut.par" "$DATA/Fractals/Spiralix.par" || fail "Spiralix.par was written over"
-close_program
-[ "$RC" = 0 ] || fail "cut: exit code $RC"
+# A '}' as a value in a layered Startup's head ends the entry there: the
+# text behind it (its layers and its real brace) is named. Once, the save
+# cut the file to the entry's head.
+start_form cut "holds text after the entry Startup that belongs to no entry (\"layer:\")"
+save_refused cut
+# A Startup compressed whole whose "::" is lost is read as compressed all
+# the same, and said. Once, its sextet lines were passed by without a
+# word: a default fractal of 640 x 480 came up, and the save wrote it
+# over the only copy of the text.
+start_form unmarked "The compressed entry Startup has lost the \"::\" before its text: it is read all the same."
+save_refused unmarked
 step "passed"

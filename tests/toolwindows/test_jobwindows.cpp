@@ -266,7 +266,9 @@ TEST_F(RenderJobSetupTest, AnUnopenedEntryOfALoadedProjectIsReadAsOpeningItReads
     EXPECT_EQ(2, CreateRenderJobs(s));
     EXPECT_EQ((std::vector<std::string>{"QNest", "Second"}), s.entries) << "the refused entry leaves the list";
     const std::string said = AllMessageText();
-    EXPECT_NE(std::string::npos, said.find("Fractal Refused has been removed and deleted...")) << said;
+    EXPECT_NE(std::string::npos, said.find("Fractal Refused could not be read and has been removed from the folder; "
+                                           "the file " + folderPath + "\\" + name + " still holds its entry."))
+        << said;
     EXPECT_EQ(std::string::npos, said.find("which has no name to store")) << said;
     ASSERT_EQ(2, g_RenderJobs.Count());
     RenderJob* job = static_cast<RenderJob*>(g_RenderJobs.GetHead());

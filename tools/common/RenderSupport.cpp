@@ -133,8 +133,15 @@ int ReadRenderEntry(const char* path, const char* entry, Fractal** fractal, std:
         Fractal* f = new Fractal();
         f->folder = folder;
         folder->fractals.Append(f);
-        if (!ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0)) {
+        // An entry read otherwise than it stands (text passed by, compressed
+        // text without its mark) is no picture of what the file holds.
+        bool readWithErrors = false;
+        if (!ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0, &readWithErrors)) {
             error = std::string("entry ") + entry + " not read";
+            return 2;
+        }
+        if (readWithErrors) {
+            error = std::string("entry ") + entry + " read with errors";
             return 2;
         }
         *fractal = f;

@@ -28,7 +28,8 @@ void LoadRenderFormulaFolders(const char* pathList);
 
 // Reads the entry named entry (without case) of the parameter file at path
 // into a new fractal. 0 read; 2 the file cannot be read or has no such
-// entry, or the reader refused it (the reason in error).
+// entry, or the reader refused it or read it with errors (the reason in
+// error, the reader's own words in the message list).
 int ReadRenderEntry(const char* path, const char* entry, Fractal** fractal, std::string& error);
 
 // Reads an entry's text (name, braces and body) into a new fractal of a
