@@ -278,8 +278,7 @@ ToolRun RunSibling(const std::string& program, const std::string& arguments, DWO
         if (ended)
             GetExitCodeProcess(server.process, &run.exitCode);
         EndServer(server, true);
-        if (!ended)
-            overdue = true;
+        overdue = !ended;
     }
     run.output = ReadAndDelete(outPath);
     run.errors = ReadAndDelete(errPath);
