@@ -11,14 +11,25 @@ namespace {
 
 volatile LONG g_RunningRoutines = 0;
 
+enum { PHASE_STARTING, PHASE_RUNNING, PHASE_RETURNED, PHASE_CUT_OFF };
+
 }  // namespace
 
 DWORD WINAPI ThreadEntry(LPVOID parameter)
 {
     Thread* thread = static_cast<Thread*>(parameter);
+    // Ended before it got here: its routine never runs.
+    if (InterlockedCompareExchange(&thread->phase, PHASE_RUNNING, PHASE_STARTING) != PHASE_STARTING)
+        return 0;
     InterlockedIncrement(&g_RunningRoutines);
     DWORD code = thread->routine(thread);
     InterlockedDecrement(&g_RunningRoutines);
+    // Its end gave up on the routine just as it returned and cuts the
+    // thread off: it waits for that here, holding no lock, instead of in
+    // the system's thread end. Past the exchange the object may be gone.
+    if (InterlockedCompareExchange(&thread->phase, PHASE_RETURNED, PHASE_RUNNING) != PHASE_RUNNING)
+        for (;;)
+            Sleep(INFINITE);
     ExitThread(code);
     return 0;  // not reached
 }
@@ -65,7 +76,7 @@ bool ThreadAsksToStop()
 }
 
 Thread::Thread(ThreadRoutine routine, void* userData, bool startNow, int stackReserve)
-    : threadId(0), state(0), handle(NULL), userData(userData), routine(routine)
+    : threadId(0), state(0), phase(PHASE_STARTING), handle(NULL), userData(userData), routine(routine)
 {
     DWORD flags = startNow ? 0 : CREATE_SUSPENDED;
     if (stackReserve > 0)
@@ -182,23 +193,46 @@ int HelperThreadsInUse()
 
 Thread::~Thread()
 {
-    state = THREAD_STATE_STOP;
-    if (handle == NULL)  // CreateThread failed: nothing runs, nothing to close
-        return;
-    Sleep(10);
+    if (handle != NULL)
+        End();
+    else
+        state = THREAD_STATE_STOP;
+}
 
-    // Give the routine about 100 ms to notice the stop request and return.
+bool Thread::End(int polls)
+{
+    state = THREAD_STATE_STOP;
+    if (handle == NULL)  // CreateThread failed or the thread has ended: nothing runs
+        return true;
+    // A thread that has not entered its routine (still in its system's
+    // start, or made suspended) never will; one made suspended is let go
+    // so that it ends.
+    const bool starting =
+        InterlockedCompareExchange(&phase, PHASE_CUT_OFF, PHASE_STARTING) == PHASE_STARTING;
+    if (starting)
+        for (DWORD before = ResumeThread(handle); before != (DWORD)-1 && before > 1;)
+            before = ResumeThread(handle);
     int poll = 0;
-    for (; poll < END_POLLS; poll++) {
-        DWORD code = 0;
-        if (GetExitCodeThread(handle, &code) && code != STILL_ACTIVE)
-            break;
-        Sleep(1);
+    if (phase == PHASE_RUNNING) {
+        Sleep(10);
+        for (; poll < polls && phase == PHASE_RUNNING; poll++)
+            Sleep(1);
     }
     InterlockedExchange(&lastEndPolls, poll);
-    if (poll == END_POLLS)
+    bool ended = false;
+    if (InterlockedCompareExchange(&phase, PHASE_CUT_OFF, PHASE_RUNNING) == PHASE_RUNNING) {
         TerminateThread(handle, 0);
+    } else {
+        ended = WaitForSingleObject(handle, END_WAIT_MS) == WAIT_OBJECT_0;
+        // One that never got to its routine in all that time would read
+        // this object once it did: it is cut off after all. One that
+        // returned touches it no more and goes on ending by itself.
+        if (!ended && starting)
+            TerminateThread(handle, 0);
+    }
     CloseHandle(handle);
+    handle = NULL;
+    return ended;
 }
 
 DWORD Thread::Resume()

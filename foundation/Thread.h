@@ -18,19 +18,29 @@ public:
     // suspended otherwise, with stackReserve bytes of address space for its
     // stack (0: the program's default, 2 MB).
     Thread(ThreadRoutine routine, void* userData, bool startNow, int stackReserve);
-    // Asks the routine to stop (state 11), waits about 110 ms for it to
-    // return, terminates it otherwise, and closes the handle.
+    // Ends the thread as End does, unless End was called.
     virtual ~Thread();
+
+    // Asks the routine to stop (state 11) and gives it `polls` 1 ms polls
+    // to return; one that has not is cut off (TerminateThread). A thread
+    // whose routine returned, or that had not entered it yet (which then
+    // never runs it), is left to end by itself and waited for up to
+    // END_WAIT_MS: its system's thread end or start holds the loader's
+    // lock, and a thread cut off there left that lock held for good and
+    // the program waiting on it at its next thread or its exit. Closes the
+    // handle. True when the thread ended by itself (or none was made).
+    bool End(int polls = END_POLLS);
 
     DWORD Resume();   // ResumeThread: previous suspend count
     DWORD Suspend();  // SuspendThread: previous suspend count
     // 0..4 = lowest, below normal, normal, above normal, highest; other values do nothing.
     void SetPriority(int level);
 
-    // 1 ms polls the deletion waits at most for the routine to return.
-    enum { END_POLLS = 100 };
-    // Polls the last deletion made before it found the routine returned;
-    // END_POLLS when it terminated the thread. Its cost in the work it did,
+    // 1 ms polls a deletion waits at most for the routine to return, and
+    // how long End waits for the system's end of a thread that left it.
+    enum { END_POLLS = 100, END_WAIT_MS = 10000 };
+    // Polls the last End made before it found the routine returned; all
+    // it was given when it cut the thread off. Its cost in the work it did,
     // which a loaded machine does not change the way it changes the time.
     static volatile LONG lastEndPolls;
     // Routines that have started and not yet returned, of every Thread (one
@@ -40,6 +50,10 @@ public:
 
     DWORD threadId;
     volatile int state;   // 0 at construction; THREAD_STATE_STOP asks the routine to finish
+    // Where the thread is (starting, in its routine, returned, cut off),
+    // moved by one exchange on each side: the thread and its end never
+    // both act on the same phase.
+    volatile LONG phase;
     HANDLE handle;
     void* userData;
     ThreadRoutine routine;

@@ -11,6 +11,8 @@
 
 namespace {
 
+enum { RECORDING_END_POLLS = 5000 };
+
 struct Recording {
     Fractal* fractal;
     CRITICAL_SECTION lock;
@@ -54,16 +56,20 @@ bool AttachRecordingTask(Fractal* fractal)
     return true;
 }
 
-void FreeRecordingTask(Fractal* fractal)
+bool FreeRecordingTask(Fractal* fractal)
 {
     Recording* r = RecordingOf(fractal);
     if (!r)
-        return;
+        return true;
+    // The routine looks at its state every millisecond: one that has not
+    // returned after thousands of polls is stuck, not slow.
+    const bool ended = fractal->task->thread->End(RECORDING_END_POLLS);
     delete fractal->task->thread;
     fractal->task->thread = nullptr;
     DeleteCriticalSection(&r->lock);
     delete r;
     FreeBareTask(fractal);
+    return ended;
 }
 
 std::vector<int> TakeRecordedCommands(Fractal* fractal)

@@ -78,8 +78,9 @@ void ReleaseCreationLockAfterFailure(Fractal* f)
 }
 
 enum { ATTRACTOR_TABLE_INTS = 516, BLOCK_MARGIN = 1500, CODE_BYTES = 1000 };
-// How long a calculation thread that answered its quit may take to end.
-enum { QUIT_EXIT_WAIT_MS = 10000 };
+// The 1 ms polls a calculation thread that answered its quit has to
+// return from its routine.
+enum { QUIT_RETURN_POLLS = 10000 };
 
 bool CompilesFormulas(int type)
 {
@@ -270,12 +271,11 @@ FractalTask* ConstructTask(Fractal* f, int stayIdle, int show, int withWindow, b
 }
 
 // A calculation thread that has quit (or will at its next look) waits for
-// its stop state before it returns: given it here, it ends by itself, and
-// the deletion after finds it gone rather than cutting it off.
+// its stop state before it returns: given it here with time to return, it
+// ends by itself rather than being cut off.
 void LetThreadEnd(Thread* thread)
 {
-    thread->state = THREAD_STATE_STOP;
-    WaitForSingleObject(thread->handle, QUIT_EXIT_WAIT_MS);
+    thread->End(QUIT_RETURN_POLLS);
 }
 
 // Undoes a task whose buffers or layers could not be made. The build's

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <stdio.h>
 #include <gtest/gtest.h>
 #include "foundation/Thread.h"
 #include "tests/support/Waits.h"
@@ -219,6 +220,59 @@ TEST(Thread, DeletingAThreadThatNeverLooksTerminatesItAfterAbout110Ms)
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, ScaledTimeout(2000))) << "thread still runs";
     EXPECT_EQ(0u, ExitCodeOf(handle)) << "terminated threads end with exit code 0";
     CloseHandle(handle);
+}
+
+// The system's end of a thread that has returned from its routine runs the
+// thread's fiber-storage callbacks; one that takes half a second stands for
+// that end on a loaded machine, where it waits for the server and holds the
+// loader's lock. Cut off there, the lock stayed held and the program (a
+// tool's exit, the next thread) waited on it for good.
+struct SlowEnd {
+    volatile LONG ran;
+    volatile LONG endDone;
+    DWORD (WINAPI* setValue)(DWORD, PVOID);
+    DWORD index;
+};
+
+VOID WINAPI HoldTheThreadsEnd(PVOID data)
+{
+    Sleep(500);
+    InterlockedExchange(&static_cast<SlowEnd*>(data)->endDone, 1);
+}
+
+DWORD ReturnIntoASlowEndRoutine(Thread* thread)
+{
+    SlowEnd* end = static_cast<SlowEnd*>(thread->userData);
+    end->setValue(end->index, end);
+    InterlockedExchange(&end->ran, 1);
+    return 9;
+}
+
+TEST(Thread, AThreadWhoseRoutineReturnedIsLetEndHoweverLongItsEndTakes)
+{
+    // Not declared for the Windows version the program targets.
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    auto flsAlloc = reinterpret_cast<DWORD(WINAPI*)(PFLS_CALLBACK_FUNCTION)>(GetProcAddress(kernel, "FlsAlloc"));
+    auto flsFree = reinterpret_cast<BOOL(WINAPI*)(DWORD)>(GetProcAddress(kernel, "FlsFree"));
+    SlowEnd end = {0, 0, reinterpret_cast<DWORD(WINAPI*)(DWORD, PVOID)>(GetProcAddress(kernel, "FlsSetValue")), 0};
+    ASSERT_TRUE(flsAlloc != nullptr && flsFree != nullptr && end.setValue != nullptr);
+    end.index = flsAlloc(&HoldTheThreadsEnd);
+    ASSERT_NE(0xFFFFFFFFu, end.index);
+    Thread* thread = new Thread(ReturnIntoASlowEndRoutine, &end, true, 0);
+    HANDLE handle = KeepHandle(thread);
+    while (!end.ran)
+        Sleep(1);
+    delete thread;
+    if (end.endDone == 0) {
+        // Cut off there, it left the loader's lock held: this program's
+        // next thread and its exit would wait for it for good.
+        ADD_FAILURE() << "the thread was cut off in its end";
+        fflush(stdout);
+        TerminateProcess(GetCurrentProcess(), 1);
+    }
+    EXPECT_EQ(9u, ExitCodeOf(handle));
+    CloseHandle(handle);
+    flsFree(end.index);
 }
 
 TEST(Thread, CreatedSuspendedRunsOnlyAfterResume)

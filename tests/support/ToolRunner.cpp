@@ -188,6 +188,14 @@ std::string Request(const std::string& outPath, const std::string& errPath, cons
     return std::to_string(fields.size()) + "\n" + fields;
 }
 
+// What a test prints of a tool it stopped waiting for: its output so far
+// rarely tells where it stood, and an exit code of -1 alone looks like a
+// crash.
+std::string OverdueNote(const std::string& program, DWORD limitMs)
+{
+    return "\n" + program + " had not ended after " + std::to_string(limitMs / 1000) + " s and was terminated\n";
+}
+
 bool Send(Server& server, const std::string& request)
 {
     DWORD written = 0;
@@ -253,6 +261,7 @@ ToolRun RunSibling(const std::string& program, const std::string& arguments, DWO
     }
     ToolRun run;
     run.started = server.process != nullptr;
+    bool overdue = false;
     std::string answer;
     if (run.started && ReadAnswer(server, answer, limit)) {
         if (answer == "fresh") {
@@ -265,12 +274,16 @@ ToolRun RunSibling(const std::string& program, const std::string& arguments, DWO
     } else if (run.started) {
         // The command ended the process (exit, a crash): its exit code is
         // the command's. One that is still running ran out of time.
-        if (WaitForSingleObject(server.process, 0) == WAIT_OBJECT_0)
+        const bool ended = WaitForSingleObject(server.process, 0) == WAIT_OBJECT_0;
+        if (ended)
             GetExitCodeProcess(server.process, &run.exitCode);
         EndServer(server, true);
+        overdue = !ended;
     }
     run.output = ReadAndDelete(outPath);
     run.errors = ReadAndDelete(errPath);
+    if (overdue)
+        run.errors += OverdueNote(program, limit);
     return run;
 }
 
@@ -280,6 +293,7 @@ ToolRun RunSiblingDriven(const std::string& program, const std::string& argument
 {
     timeoutMs = ScaledTimeout(timeoutMs);
     ToolRun run;
+    bool overdue = false;
     std::string command = "\"" + SiblingProgram(program) + "\"";
     if (!arguments.empty())
         command += " " + arguments;
@@ -304,15 +318,19 @@ ToolRun RunSiblingDriven(const std::string& program, const std::string& argument
     if (run.started) {
         if (drive)
             drive(pi);
-        if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        const bool ended = WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0;
+        if (ended)
             GetExitCodeProcess(pi.hProcess, &run.exitCode);
         else
             TerminateProcess(pi.hProcess, ~0u);
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
+        overdue = !ended;
     }
     run.output = ReadAndDelete(outPath);
     run.errors = ReadAndDelete(errPath);
+    if (overdue)
+        run.errors += OverdueNote(program, timeoutMs);
     return run;
 }
 

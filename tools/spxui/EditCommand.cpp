@@ -835,7 +835,10 @@ int Run(const Options& o)
         Pump();
         PrintShown(found, window, controlId, fractal->header->Type);
     }
-    FreeRecordingTask(fractal);
+    if (!FreeRecordingTask(fractal)) {
+        fprintf(stderr, "spxui: the fractal's recording thread did not end by itself when told to stop\n");
+        return 3;
+    }
     return 0;
 }
 
