@@ -11,7 +11,9 @@
 # after the third. Save writes the animation's file; File > New Animation
 # then shows a new, empty animation in the window, and Load brings the
 # saved one back: its first key selected and named, its name on the
-# settings page, and nothing of it marked changed in the Fractal Tree.
+# settings page, and nothing of it marked changed in the Fractal Tree. A
+# file with a key the reader refuses is loaded with the key named in the
+# Messages window, and Save never writes over it (the box says why).
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -190,6 +192,43 @@ wait_for 20 tree_window || fail "no Fractal Tree window"
 loaded_label() { probe tree "$TREEWIN" 871 | awk -F '\t' 'tolower($2) ~ /^saved\.anim\*?$/ { print $2; found = 1; exit } END { exit !found }'; }
 wait_for 20 loaded_label >/dev/null || fail "the tree does not list the loaded animation"
 case "$(loaded_label)" in *"*") fail "the loaded animation is marked changed: \"$(loaded_label)\"" ;; esac
+
+step "a file read with errors: Load names the refused key; Save over the file is refused in a box, the file as it was"
+# The saved animation with a key of a type no table holds, which the
+# reader drops: written over, the file would lose it.
+{ cat "$WORK/saved.anim"; printf '$9$Lost {\r\n  Type=NoSuchType\r\n}\r\n'; } >"$WORK/broken.anim"
+cp "$WORK/broken.anim" "$WORK/broken.kept"
+click_tab 0
+wait_for 10 shown 514 || fail "the Key Frame Path tab shows no \"&Load\""
+press 514
+DIALOG=$(probe window - "Loading animation. Choose path..." 30000) || fail "no open requester"
+probe settext "$DIALOG" 1148 "$(windows_path "$WORK/broken.anim")" >/dev/null || fail "no file name field"
+probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+refused_key_named() { probe list Messages 1000 | grep -q -F 'Unknown type in entry $9$Lost'; }
+wait_for 30 refused_key_named || fail "the Messages window does not name the refused key"
+wait_for 10 text_is 506 Startup || fail "after Load the key name shows \"$(text_of 506)\""
+keep_screen animation-refused-key
+# The Messages window may have come up over the Animation window.
+probe raise "$ANIM" >/dev/null || true
+click_control "$ANIM" 515
+SAVE_TITLE="Please specify a name for the animation data file..."
+DIALOG=$(probe window - "$SAVE_TITLE" 30000) || fail "no save requester"
+probe settext "$DIALOG" 1148 "$(windows_path "$WORK/broken.anim")" >/dev/null || fail "no file name field"
+probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+# The requester asks whether to replace the file, in a box of its title.
+replace_asked() {
+    CONFIRM=$(probe zorder | awk -v r="$DIALOG" -v t="$SAVE_TITLE" \
+        '$1 != r && substr($0, index($0, " ") + 1) == t { print $1; exit }')
+    [ -n "$CONFIRM" ] && control_shown "$CONFIRM" 6
+}
+within 20 replace_asked || fail "replacing broken.anim was not asked about"
+probe click "$CONFIRM" 6 >/dev/null || fail "no Yes button"
+BOX=$(probe window '#32770' Error "$(ms 20)") || fail "no box refused the save"
+keep_screen animation-refused
+BOX_TEXT=$(probe text "$BOX" 65535) || BOX_TEXT=""
+grep -q "so the file is not written over" <<<"$BOX_TEXT" || fail "the box says: $BOX_TEXT"
+probe answer Error 1 "$(ms 20)" >/dev/null || fail "the box could not be answered"
+cmp -s "$WORK/broken.kept" "$WORK/broken.anim" || fail "broken.anim was written over"
 
 step "ends cleanly"
 close_program
