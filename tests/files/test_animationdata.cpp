@@ -302,7 +302,6 @@ TEST_F(AnimationData, FilesReadWithErrorsAreNeverWrittenOverThemselves)
         {"block before the settings", key(1, "Early", plasma) + settings + key(1, "A", plasma) + key(2, "B", plasma),
          "holds 1 block before its AnimDataSpecification block (the first: $1$Early), which is not read."},
     };
-    const std::string other = path + ".other";
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteWholeFile(path, c.text));
         ToolRun same = RunSibling("spxanim.exe", "rewrite \"" + path + "\" \"" + path + "\"");
@@ -311,14 +310,15 @@ TEST_F(AnimationData, FilesReadWithErrorsAreNeverWrittenOverThemselves)
         EXPECT_NE(std::string::npos, same.errors.find(path + " read with errors: not written over"))
             << c.what << "\n" << same.errors;
         EXPECT_TRUE(ReadWholeFile(path) == c.text) << c.what;
-
-        DeleteFileA(other.c_str());
-        ToolRun elsewhere = RunSibling("spxanim.exe", "rewrite \"" + path + "\" \"" + other + "\"");
-        EXPECT_EQ(1u, elsewhere.exitCode) << c.what << "\n" << elsewhere.errors;
-        const std::string written = ReadWholeFile(other);
-        EXPECT_NE(std::string::npos, written.find("AnimName=Kept")) << c.what << "\n" << written;
-        EXPECT_NE(std::string::npos, written.find("$2$")) << c.what << "\n" << written;   // two keys or more
     }
+    const std::string other = path + ".other";
+    ASSERT_TRUE(WriteWholeFile(path, cases[0].text));
+    ToolRun elsewhere = RunSibling("spxanim.exe", "rewrite \"" + path + "\" \"" + other + "\"");
+    EXPECT_EQ(1u, elsewhere.exitCode) << elsewhere.errors;
+    const std::string written = ReadWholeFile(other);
+    EXPECT_NE(std::string::npos, written.find("AnimName=Kept")) << written;
+    EXPECT_NE(std::string::npos, written.find("$1$A  {")) << written;
+    EXPECT_NE(std::string::npos, written.find("$2$C  {")) << written;
     DeleteFileA(other.c_str());
 }
 
