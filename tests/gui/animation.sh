@@ -174,13 +174,18 @@ click_tab 1
 wait_for 10 shown 524 || fail "the Settings tab shows no \"&Name\""
 wait_for 10 text_is 524 Animation || fail "the new animation's name shows \"$(text_of 524)\""
 
+# Load on the Key Frame Path tab, the file $1 chosen in its requester.
+load_animation() {
+    click_tab 0
+    wait_for 10 shown 514 || fail "the Key Frame Path tab shows no \"&Load\""
+    press 514
+    DIALOG=$(probe window - "Loading animation. Choose path..." 30000) || fail "no open requester"
+    probe settext "$DIALOG" 1148 "$(windows_path "$1")" >/dev/null || fail "no file name field"
+    probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+}
+
 step "Load shows the saved animation, its first key selected, and marks nothing changed"
-click_tab 0
-wait_for 10 shown 514 || fail "the Key Frame Path tab shows no \"&Load\""
-press 514
-DIALOG=$(probe window - "Loading animation. Choose path..." 30000) || fail "no open requester"
-probe settext "$DIALOG" 1148 "$(windows_path "$WORK/saved.anim")" >/dev/null || fail "no file name field"
-probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+load_animation "$WORK/saved.anim"
 wait_for 30 text_is 506 Startup || fail "after Load the key name shows \"$(text_of 506)\""
 click_tab 1
 wait_for 10 text_is 524 Startup || fail "after Load the animation's name shows \"$(text_of 524)\""
@@ -198,12 +203,7 @@ step "a file read with errors: Load names the refused key; Save over the file is
 # reader drops: written over, the file would lose it.
 { cat "$WORK/saved.anim"; printf '$9$Lost {\r\n  Type=NoSuchType\r\n}\r\n'; } >"$WORK/broken.anim"
 cp "$WORK/broken.anim" "$WORK/broken.kept"
-click_tab 0
-wait_for 10 shown 514 || fail "the Key Frame Path tab shows no \"&Load\""
-press 514
-DIALOG=$(probe window - "Loading animation. Choose path..." 30000) || fail "no open requester"
-probe settext "$DIALOG" 1148 "$(windows_path "$WORK/broken.anim")" >/dev/null || fail "no file name field"
-probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+load_animation "$WORK/broken.anim"
 refused_key_named() { probe list Messages 1000 | grep -q -F 'Unknown type in entry $9$Lost'; }
 wait_for 30 refused_key_named || fail "the Messages window does not name the refused key"
 wait_for 10 text_is 506 Startup || fail "after Load the key name shows \"$(text_of 506)\""
@@ -214,20 +214,7 @@ click_control "$ANIM" 515
 SAVE_TITLE="Please specify a name for the animation data file..."
 DIALOG=$(probe window - "$SAVE_TITLE" 30000) || fail "no save requester"
 probe settext "$DIALOG" 1148 "$(windows_path "$WORK/broken.anim")" >/dev/null || fail "no file name field"
-probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
-# The requester asks whether to replace the file, in a box of its title.
-replace_asked() {
-    CONFIRM=$(probe zorder | awk -v r="$DIALOG" -v t="$SAVE_TITLE" \
-        '$1 != r && substr($0, index($0, " ") + 1) == t { print $1; exit }')
-    [ -n "$CONFIRM" ] && control_shown "$CONFIRM" 6
-}
-within 20 replace_asked || fail "replacing broken.anim was not asked about"
-probe click "$CONFIRM" 6 >/dev/null || fail "no Yes button"
-BOX=$(probe window '#32770' Error "$(ms 20)") || fail "no box refused the save"
-keep_screen animation-refused
-BOX_TEXT=$(probe text "$BOX" 65535) || BOX_TEXT=""
-grep -q "so the file is not written over" <<<"$BOX_TEXT" || fail "the box says: $BOX_TEXT"
-probe answer Error 1 "$(ms 20)" >/dev/null || fail "the box could not be answered"
+save_over_partly_read_file_refused "$DIALOG" "$SAVE_TITLE" animation-refused
 cmp -s "$WORK/broken.kept" "$WORK/broken.anim" || fail "broken.anim was written over"
 
 step "ends cleanly"
